@@ -1,0 +1,15 @@
+#include "Class/window_handles.h"
+
+HWND gWindowHandles[kWindowSlotCount] = {};
+
+HWND getWindowHandle(int slot)
+{
+    if (slot < 0 || slot >= kWindowSlotCount) return nullptr;
+    return gWindowHandles[slot];
+}
+
+void setWindowHandle(int slot, HWND window)
+{
+    if (slot < 0 || slot >= kWindowSlotCount) return;
+    gWindowHandles[slot] = window;
+}

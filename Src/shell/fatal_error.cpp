@@ -1,0 +1,15 @@
+#include "shell/fatal_error.h"
+
+#include <cstdlib>
+
+#include "platform/backend/backend.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/message_box.h"
+#include "Class/window_handles.h"
+
+void abortGameOnError()
+{
+    MessageBoxA(getWindowHandle(0), sj("もうしわけありません。ゲームを強制終了します"), sj("エラー"), MB_OK);
+    platform::currentBackend().exitProcess(-1);
+    std::abort(); // a backend never returns from exitProcess
+}
