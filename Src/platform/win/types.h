@@ -37,3 +37,43 @@ inline constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 
 inline constexpr BYTE LOBYTE(std::uintptr_t v) { return static_cast<BYTE>(v & 0xFF); }
 inline constexpr BYTE HIBYTE(std::uintptr_t v) { return static_cast<BYTE>((v >> 8) & 0xFF); }
 inline constexpr DWORD MAKELONG(WORD lo, WORD hi) { return static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16); }
+
+// Geometry shared by windows and drawing. Rectangles exclude their right and bottom edges.
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
+struct SIZE {
+    LONG cx;
+    LONG cy;
+};
+
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+// Drawing handles: each kind distinct, all reachable as a generic HGDIOBJ.
+struct HGDIOBJ__;
+using HGDIOBJ = HGDIOBJ__*;
+struct HDC__;
+using HDC = HDC__*;
+struct HBITMAP__ : HGDIOBJ__ {};
+using HBITMAP = HBITMAP__*;
+struct HPEN__ : HGDIOBJ__ {};
+using HPEN = HPEN__*;
+struct HBRUSH__ : HGDIOBJ__ {};
+using HBRUSH = HBRUSH__*;
+struct HFONT__ : HGDIOBJ__ {};
+using HFONT = HFONT__*;
+struct HPALETTE__ : HGDIOBJ__ {};
+using HPALETTE = HPALETTE__*;
+struct HMENU__;
+using HMENU = HMENU__*;
+struct HICON__;
+using HICON = HICON__*;
+struct HCURSOR__;
+using HCURSOR = HCURSOR__*;
