@@ -57,7 +57,7 @@ struct RECT {
 };
 
 // Drawing handles: each kind distinct, all reachable as a generic HGDIOBJ.
-struct HGDIOBJ__;
+struct HGDIOBJ__ {};
 using HGDIOBJ = HGDIOBJ__*;
 struct HDC__;
 using HDC = HDC__*;
