@@ -6,6 +6,9 @@ packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
+    libfreetype-dev libpng-dev fonts-ipafont
+    libsdl2-dev libsdl2-mixer-dev
+    xvfb xauth
 )
 
 missing=()
