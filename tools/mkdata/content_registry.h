@@ -1,0 +1,82 @@
+// Content makers: each file of the data tree is made by one maker, a function in its own .cpp file
+// in tools/mkdata that registers itself:
+//
+//     static bool makePalette(mkdata::ContentContext& ctx) { ... return ctx.writeGameFile("PAL.KTQ", bytes); }
+//     QORV_CONTENT_MAKER(palette, makePalette);
+//
+// mkdata runs every maker in name order, so the tree comes out the same on every run.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mkdata {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class ContentContext {
+public:
+    ContentContext(std::filesystem::path contentDir, std::filesystem::path outputDir);
+
+    // Where the sources are (the repo's content/).
+    const std::filesystem::path& contentDir() const { return contentDir_; }
+    // srcpath: the root of the data tree.
+    const std::filesystem::path& outputDir() const { return outputDir_; }
+    // srcpath/game/: where the game looks for its data files.
+    const std::filesystem::path& gameDir() const { return gameDir_; }
+
+    // Reads a source file (a path relative to contentDir, or absolute). False, with a message,
+    // when it cannot be read.
+    bool readSource(const std::filesystem::path& path, Bytes& out);
+
+    // Writes bytes to path through a temporary file and a rename, so that a failed run never
+    // leaves a half-written file; makes the folders. False, with a message, on failure.
+    bool writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    // writeFile into gameDir().
+    bool writeGameFile(std::string_view name, std::span<const std::uint8_t> bytes);
+    // A REDER container of the entries, in order, each stored in its smallest form.
+    bool writeRederContainer(const std::filesystem::path& path, std::span<const Bytes> entries);
+
+    // Reports an error of the current maker on stderr ("mkdata: <maker>: <message>"); returns false
+    // so that a maker can write `return ctx.fail("...")`.
+    bool fail(std::string_view message);
+
+    // Set by the runner while a maker runs.
+    void setCurrentMaker(std::string_view name) { currentMaker_ = name; }
+    int errorCount() const { return errors_; }
+
+private:
+    std::filesystem::path contentDir_;
+    std::filesystem::path outputDir_;
+    std::filesystem::path gameDir_;
+    std::string currentMaker_;
+    int errors_ = 0;
+};
+
+using ContentMaker = bool (*)(ContentContext& ctx);
+
+struct ContentMakerEntry {
+    std::string name;
+    ContentMaker make;
+};
+
+// Registers a maker at start-up; used through QORV_CONTENT_MAKER.
+struct ContentMakerRegistrar {
+    ContentMakerRegistrar(const char* name, ContentMaker make);
+};
+
+// Every registered maker, sorted by name. Two makers of one name are a build mistake: the runner
+// reports it.
+std::vector<ContentMakerEntry> contentMakers();
+
+// Runs every maker in name order; returns the number that failed (a duplicate name counts).
+int runContentMakers(ContentContext& ctx);
+
+} // namespace mkdata
+
+#define QORV_CONTENT_MAKER(name, function)                                                          \
+    static const ::mkdata::ContentMakerRegistrar qorvContentMaker_##name { #name, function }
