@@ -51,7 +51,6 @@ private:
 
     std::uint32_t capacity_ = 0;
     std::uint32_t count_ = 0;
-    std::uint32_t resetWord_ = 0;
     std::unique_ptr<PtrArrayItem[]> items_;
     std::uint32_t error_ = kPtrArrayOk;
 };
