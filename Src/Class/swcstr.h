@@ -60,7 +60,7 @@ inline constexpr int kFwStringSetAtLine = 65;
 inline constexpr int kFwStringGetAtLine = 73;
 inline constexpr int kFwStringAtLine = 78;
 
-// Shows "Assertion failed" naming Src/Class/swcstr and the line, then ends the game through the
-// fatal exit. An out-of-range index means the caller is broken; going on would read or write
-// outside the buffer.
+// Shows "Assertion failed" naming Src/Class/swcstr and the line (in a box and on stderr), then ends
+// the game through the fatal exit. An out-of-range index means the caller is broken; going on would
+// read or write outside the buffer.
 [[noreturn]] void reportFwStringIndexError(int line);

@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -8,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "Class/swcstr.h"
-#include "platform/backend/backend.h"
 #include "support/test_env.h"
 
 namespace {
@@ -156,21 +153,6 @@ TEST(FwStringTest, IndexAccessorsReadAndWriteInsideTheString)
     EXPECT_EQ(s.setAt(2, 'z'), '\0');
 }
 
-// Writes each box to stderr before the process ends, so that a death test can see what was shown.
-class BoxToStderrBackend final : public platform::Backend {
-public:
-    int showMessageBox(const platform::MessageBoxRequest& request) override
-    {
-        std::fprintf(stderr, "[%s] %s\n", request.caption.c_str(), request.text.c_str());
-        return 1;
-    }
-    [[noreturn]] void exitProcess(int code) override
-    {
-        std::fflush(nullptr);
-        std::_Exit(code);
-    }
-};
-
 TEST(FwStringDeathTest, IndexAtOrBeyondTheLengthReportsFileAndLineAndEndsTheGame)
 {
     struct Case {
@@ -189,8 +171,7 @@ TEST(FwStringDeathTest, IndexAtOrBeyondTheLengthReportsFileAndLineAndEndsTheGame
         for (std::uint32_t index : {3u, 0xFFFFFFFFu}) {
             EXPECT_EXIT(
                 {
-                    static BoxToStderrBackend boxes;
-                    platform::installBackend(&boxes);
+                    qorv::test::freshHeadless();
                     FwString s = FwString::fromText("abc");
                     c.access(s, index);
                 },
@@ -199,8 +180,7 @@ TEST(FwStringDeathTest, IndexAtOrBeyondTheLengthReportsFileAndLineAndEndsTheGame
         // A string that never held anything has no valid index at all.
         EXPECT_EXIT(
             {
-                static BoxToStderrBackend boxes;
-                platform::installBackend(&boxes);
+                qorv::test::freshHeadless();
                 FwString s;
                 c.access(s, 0);
             },
