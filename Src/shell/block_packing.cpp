@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "shell/data_files.h"
 #include "shell/run_length.h"
 
 namespace {
@@ -84,4 +85,32 @@ std::uint32_t packedBlockSize(const void* block, std::uint32_t size, BlockLength
     std::vector<std::uint8_t> framed = frameBlock({static_cast<const std::uint8_t*>(block), size}, width, false);
     std::uint32_t length = getLength(framed.data(), width);
     return blockLengthBytes(width) + (length != 0 ? length : size);
+}
+
+int saveBlock(HANDLE file, const void* block, std::uint32_t size, BlockLength width)
+{
+    if (block == nullptr || size == 0) return 0;
+    std::vector<std::uint8_t> framed = packBlock({static_cast<const std::uint8_t*>(block), size}, width);
+    return writeDataFile(file, framed.data(), static_cast<DWORD>(framed.size()));
+}
+
+int loadBlock(HANDLE file, void* block, std::uint32_t size, BlockLength width)
+{
+    if (block == nullptr || size == 0) return 0;
+    std::uint8_t head[4] = {};
+    const std::uint32_t headSize = blockLengthBytes(width);
+    if (readDataFile(file, head, headSize) != headSize) return 0;
+    const std::uint32_t length = getLength(head, width);
+    std::span<std::uint8_t> target(static_cast<std::uint8_t*>(block), size);
+    if (length == 0) {
+        // Read aside first so that a short file leaves the table whole.
+        std::vector<std::uint8_t> raw(size);
+        if (readDataFile(file, raw.data(), size) != size) return 0;
+        std::copy(raw.begin(), raw.end(), target.begin());
+        return 1;
+    }
+    if (length >= size) return 0;
+    std::vector<std::uint8_t> code(length);
+    if (readDataFile(file, code.data(), length) != length) return 0;
+    return decodeBlock(code, target) ? 1 : 0;
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
+#include "platform/sys/file_api.h"
+#include "shell/disk_file.h"
 #include "shell/run_length.h"
 
 namespace {
@@ -169,3 +172,147 @@ RederError encodeRederArchive(std::span<const std::vector<std::uint8_t>> entries
     out.insert(out.end(), data.begin(), data.end());
     return RederError::None;
 }
+
+RederEntry::~RederEntry() { resetRederEntry(this); }
+
+void initRederEntry(RederEntry* entry)
+{
+    if (entry != nullptr) resetRederEntry(entry);
+}
+
+void resetRederEntry(RederEntry* entry)
+{
+    if (entry == nullptr) return;
+    // Once device bitmaps exist, a held bitmap is deleted here; until then none is ever held.
+    entry->bitmap = nullptr;
+    entry->data = {};
+    entry->unpackedSize = 0;
+    entry->packedSize = 0;
+    entry->method = kRederStored;
+    entry->isBitmap = 0;
+}
+
+void freeRederEntry(RederEntry* entry) { resetRederEntry(entry); }
+
+RederEntry* newRederEntry() { return std::make_unique<RederEntry>().release(); }
+
+void deleteRederEntry(RederEntry* entry) { std::unique_ptr<RederEntry> owned(entry); }
+
+namespace {
+
+// Reads entry n through the game's file object. The directory is checked against the file size
+// first, so a damaged container fails quietly instead of raising read-error boxes.
+bool readRederEntryFromFile(DiskFile& file, int n, RederDirEntry& dir, std::vector<std::uint8_t>& packed)
+{
+    DWORD high = 0;
+    const DWORD fileSize = GetFileSize(file.handle(), &high);
+    if (fileSize == INVALID_FILE_SIZE || high != 0 || fileSize < kRederHeaderSize) return false;
+    std::uint8_t header[kRederHeaderSize];
+    if (file.readFileData(header, kRederHeaderSize) != kRederHeaderSize || !isRederHeader(header)) return false;
+    const int count = readU16(header + 16);
+    if (n < 0 || n >= count) return false;
+    const std::uint64_t at = kRederHeaderSize + kRederDirEntrySize * static_cast<std::uint64_t>(n);
+    if (at + kRederDirEntrySize > fileSize) return false;
+    std::uint8_t raw[kRederDirEntrySize];
+    if (!file.seekFile(static_cast<LONG>(at), 0) || file.readFileData(raw, kRederDirEntrySize) != kRederDirEntrySize)
+        return false;
+    dir = parseRederDirEntry(raw);
+    if (checkRederDirEntry(dir, fileSize) != RederError::None) return false;
+    try {
+        packed.resize(dir.packedSize);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (dir.packedSize == 0) return true;
+    return file.seekFile(static_cast<LONG>(dir.offset), 0) && file.readFileData(packed.data(), dir.packedSize) == dir.packedSize;
+}
+
+} // namespace
+
+std::uint8_t* loadRederEntry(RederEntry* entry, const char* fileName, int n)
+{
+    if (entry == nullptr) return nullptr;
+    resetRederEntry(entry);
+    if (fileName == nullptr) return nullptr;
+    DiskFile file;
+    file.openReadFile(fileName);
+    RederDirEntry dir;
+    std::vector<std::uint8_t> packed;
+    bool read = readRederEntryFromFile(file, n, dir, packed);
+    file.closeFile();
+    if (!read || file.isFileError()) return nullptr;
+    std::vector<std::uint8_t> data;
+    try {
+        if (decodeRederData(dir, packed, data) != RederError::None) return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    // An entry that unpacks to nothing has no data to hand out.
+    if (data.empty()) return nullptr;
+    entry->data = std::move(data);
+    entry->unpackedSize = dir.unpackedSize;
+    entry->packedSize = dir.packedSize;
+    entry->method = dir.method;
+    return entry->data.data();
+}
+
+HBITMAP loadRederBitmap(RederEntry* entry, const char* /*fileName*/, int /*n*/, int /*returnOnly*/)
+{
+    // Making a device bitmap from the entry's DIB needs the bitmap module, which is not built yet.
+    resetRederEntry(entry);
+    return nullptr;
+}
+
+RederEntryList::~RederEntryList() { freeRederEntryList(this); }
+
+RederEntry* getRederListEntry(RederEntryList* list, int i)
+{
+    if (list == nullptr || i < 0) return nullptr;
+    if (static_cast<std::uint32_t>(i) >= list->items.getPtrArrayCount()) return nullptr;
+    PtrArrayItem item = list->items.getPtrArrayAt(static_cast<std::uint32_t>(i));
+    return item == kPtrArrayEmpty ? nullptr : reinterpret_cast<RederEntry*>(item);
+}
+
+namespace {
+
+// The entry of slot i, or a new one appended to the list.
+RederEntry* listSlot(RederEntryList* list, int i)
+{
+    if (RederEntry* entry = getRederListEntry(list, i)) return entry;
+    std::unique_ptr<RederEntry> fresh(newRederEntry());
+    if (list->items.addPtrArray(reinterpret_cast<PtrArrayItem>(fresh.get()), 0) < 0) return nullptr;
+    return fresh.release();
+}
+
+} // namespace
+
+std::uint8_t* loadRederListEntry(RederEntryList* list, int i, const char* fileName, int n)
+{
+    if (list == nullptr) return nullptr;
+    RederEntry* entry = listSlot(list, i);
+    return entry == nullptr ? nullptr : loadRederEntry(entry, fileName, n);
+}
+
+HBITMAP loadRederListBitmap(RederEntryList* list, int i, const char* fileName, int n)
+{
+    if (list == nullptr) return nullptr;
+    RederEntry* entry = listSlot(list, i);
+    return entry == nullptr ? nullptr : loadRederBitmap(entry, fileName, n, 0);
+}
+
+void releaseRederListEntry(RederEntryList* list, int i)
+{
+    if (list == nullptr) return;
+    if (i == -1) {
+        for (std::uint32_t k = 0; k < list->items.getPtrArrayCount(); ++k)
+            deleteRederEntry(getRederListEntry(list, static_cast<int>(k)));
+        list->items.clearPtrArray();
+        return;
+    }
+    if (RederEntry* entry = getRederListEntry(list, i)) {
+        deleteRederEntry(entry);
+        list->items.emptyPtrArrayAt(static_cast<std::uint32_t>(i));
+    }
+}
+
+void freeRederEntryList(RederEntryList* list) { releaseRederListEntry(list, -1); }

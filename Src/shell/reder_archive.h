@@ -71,11 +71,12 @@ RederError encodeRederArchive(std::span<const std::vector<std::uint8_t>> entries
 
 // One loaded entry: the unpacked bytes, or a device bitmap when isBitmap is 1.
 struct RederEntry {
-    std::uint8_t* data = nullptr; // owned unpacked buffer
+    std::vector<std::uint8_t> data; // the unpacked bytes
     std::uint32_t unpackedSize = 0;
     std::uint32_t packedSize = 0;
     std::uint8_t method = kRederStored;
-    std::uint8_t isBitmap = 0; // device bitmaps are not built yet, so this stays 0
+    std::uint8_t isBitmap = 0;     // device bitmaps are not built yet, so this stays 0
+    HBITMAP bitmap = nullptr;      // owned when isBitmap is 1
 
     RederEntry() = default;
     RederEntry(const RederEntry&) = delete;
@@ -86,17 +87,20 @@ struct RederEntry {
 void initRederEntry(RederEntry* entry);
 // Frees what the entry holds and empties it (sizes 0, method 2, flag 0).
 void resetRederEntry(RederEntry* entry);
-void freeRederEntry(RederEntry* entry);   // as the destructor
-void deleteRederEntry(RederEntry* entry); // destroys and frees an entry made by newRederEntry
+void freeRederEntry(RederEntry* entry); // as the destructor
+// A heap entry for lists, and its deleting destructor.
 RederEntry* newRederEntry();
+void deleteRederEntry(RederEntry* entry);
 
-// Loads entry n of the container fileName. Returns the entry's data, or null: wrong magic, n
-// outside the directory, a damaged entry, an empty entry, or a read answered with abort/ignore.
-void* loadRederEntry(RederEntry* entry, const char* fileName, int n);
+// Loads entry n of the container fileName (the data-file lookup applies; a missing file gets the
+// fatal retry box). Returns the entry's data, or null: wrong magic, n outside the directory, a
+// damaged or empty entry, or a read answered with abort or ignore. The directory is checked
+// against the file's size before anything is read or allocated.
+std::uint8_t* loadRederEntry(RederEntry* entry, const char* fileName, int n);
 
-// Device bitmaps come with the bitmap and palette work and are not built yet: this frees the
+// Device bitmaps come with the bitmap and palette work and are not built yet: this empties the
 // entry and returns null.
-void* loadRederBitmap(RederEntry* entry, const char* fileName, int n, int returnOnly);
+HBITMAP loadRederBitmap(RederEntry* entry, const char* fileName, int n, int returnOnly);
 
 // A list of loaded entries that the list owns, kept in a PtrArray.
 struct RederEntryList {
@@ -109,8 +113,8 @@ struct RederEntryList {
 };
 
 // Reloads the entry in slot i, or (i = -1, beyond the end, or an empty slot) appends a new entry.
-void* loadRederListEntry(RederEntryList* list, int i, const char* fileName, int n);
-void* loadRederListBitmap(RederEntryList* list, int i, const char* fileName, int n);
+std::uint8_t* loadRederListEntry(RederEntryList* list, int i, const char* fileName, int n);
+HBITMAP loadRederListBitmap(RederEntryList* list, int i, const char* fileName, int n);
 // The entry of slot i by number, or null.
 RederEntry* getRederListEntry(RederEntryList* list, int i);
 // Deletes the entry of slot i and marks the slot empty; -1 deletes every entry and empties the list.

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "shell/block_packing.h"
+#include "shell/data_files.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -100,6 +102,66 @@ TEST(BlockPackingTest, DamagedFramesAreRejectedAndLeaveTheBlock)
     Bytes sound = {3, 0, 1, 1, 20};
     EXPECT_EQ(unpackBlock(sound, block, BlockLength::U16), 5u);
     EXPECT_EQ(block, Bytes(20, 1));
+}
+
+TEST(BlockPackingTest, SavesAndLoadsThroughFiles)
+{
+    qorv::test::freshHeadless();
+    auto dir = qorv::test::makeScratchDir("block_packing");
+    const std::string name = (dir / "BLOCKS.KTQ").string();
+    Bytes troops = troopLikeBlock(50, 11);
+    Bytes noise(64);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 37 + 5);
+
+    HANDLE file = nullptr;
+    ASSERT_EQ(openDataFile(&file, name.c_str(), 1), 1);
+    EXPECT_EQ(saveBlock(file, troops.data(), static_cast<std::uint32_t>(troops.size()), BlockLength::U32), 1);
+    EXPECT_EQ(saveBlock(file, noise.data(), static_cast<std::uint32_t>(noise.size()), BlockLength::U16), 1);
+    closeDataFile(file);
+    std::string written = qorv::test::readFileBytes(name);
+    EXPECT_EQ(written.size(), packedBlockSize(troops.data(), static_cast<std::uint32_t>(troops.size()), BlockLength::U32) +
+                                  packedBlockSize(noise.data(), static_cast<std::uint32_t>(noise.size()), BlockLength::U16));
+
+    Bytes troopsBack(troops.size()), noiseBack(noise.size());
+    ASSERT_EQ(openDataFile(&file, name.c_str(), 0), 1);
+    EXPECT_EQ(loadBlock(file, troopsBack.data(), static_cast<std::uint32_t>(troopsBack.size()), BlockLength::U32), 1);
+    EXPECT_EQ(loadBlock(file, noiseBack.data(), static_cast<std::uint32_t>(noiseBack.size()), BlockLength::U16), 1);
+    // Nothing left: a further block read fails cleanly.
+    Bytes extra(8, 0xAB);
+    EXPECT_EQ(loadBlock(file, extra.data(), 8, BlockLength::U16), 0);
+    closeDataFile(file);
+    EXPECT_EQ(troopsBack, troops);
+    EXPECT_EQ(noiseBack, noise);
+    EXPECT_EQ(extra, Bytes(8, 0xAB));
+}
+
+TEST(BlockPackingTest, DamagedFileBlocksFailWithoutTouchingTheTable)
+{
+    qorv::test::freshHeadless();
+    auto dir = qorv::test::makeScratchDir("block_packing_damaged");
+    const struct {
+        const char* name;
+        std::string bytes;
+        BlockLength width;
+    } cases[] = {
+        {"u16 length larger than the block", std::string("\xff\xff\x01\x01\x10", 5), BlockLength::U16},
+        {"u32 length of 4 GB", std::string("\xff\xff\xff\xff\x01\x01\x10", 7), BlockLength::U32},
+        {"code cut by the end of file", std::string("\x05\x00\x01\x01\x10", 5), BlockLength::U16},
+        {"raw block cut short", std::string("\x00\x00\x01\x02\x03", 5), BlockLength::U16},
+        {"length field cut short", std::string("\x03", 1), BlockLength::U16},
+        {"code gives too few bytes", std::string("\x03\x00\x01\x01\x05", 5), BlockLength::U16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / "DAMAGED.KTQ";
+        qorv::test::writeFileBytes(path, c.bytes);
+        Bytes block(16, 0xCC);
+        HANDLE file = nullptr;
+        ASSERT_EQ(openDataFile(&file, path.string().c_str(), 0), 1);
+        EXPECT_EQ(loadBlock(file, block.data(), 16, c.width), 0);
+        closeDataFile(file);
+        EXPECT_EQ(block, Bytes(16, 0xCC));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/reder_archive.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -180,6 +181,112 @@ TEST(RederArchiveTest, StoredEntryWithEqualSizesComesBackExactly)
     ASSERT_EQ(decodeRederEntry(file, 0, out), RederError::None);
     EXPECT_EQ(out, data);
     EXPECT_EQ(getU32(file, 20 + 12), kRederHeaderSize + kRederDirEntrySize);
+}
+
+// Writes a container into a scratch folder and gives its path.
+std::string containerFile(const std::string& folder, const Bytes& bytes)
+{
+    auto path = qorv::test::makeScratchDir(folder) / "PACK.KTQ";
+    qorv::test::writeFileBytes(path, std::string(bytes.begin(), bytes.end()));
+    return path.string();
+}
+
+TEST(RederArchiveTest, LoadsEntriesFromAFile)
+{
+    qorv::test::freshHeadless();
+    std::vector<Bytes> entries = {Bytes(3000, 0), sample(77, 2), Bytes{4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5}};
+    Bytes file;
+    ASSERT_EQ(encodeRederArchive(entries, file), RederError::None);
+    const std::string name = containerFile("reder_load", file);
+
+    RederEntry entry;
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        std::uint8_t* data = loadRederEntry(&entry, name.c_str(), n);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data, entry.data.data());
+        EXPECT_EQ(entry.data, entries[n]);
+        EXPECT_EQ(entry.unpackedSize, entries[n].size());
+        EXPECT_EQ(entry.method, file[20 + 16 * n]);
+        EXPECT_EQ(entry.packedSize, getU32(file, 20 + 16 * n + 8));
+    }
+    // A failed load leaves the entry empty.
+    EXPECT_EQ(loadRederEntry(&entry, name.c_str(), 3), nullptr);
+    EXPECT_EQ(loadRederEntry(&entry, name.c_str(), -1), nullptr);
+    EXPECT_TRUE(entry.data.empty());
+    EXPECT_EQ(entry.unpackedSize, 0u);
+    EXPECT_EQ(entry.method, kRederStored);
+    EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
+}
+
+TEST(RederArchiveTest, DamagedContainerFilesFailQuietly)
+{
+    qorv::test::freshHeadless();
+    Bytes good;
+    std::vector<Bytes> one = {Bytes(100, 1)};
+    ASSERT_EQ(encodeRederArchive(one, good), RederError::None);
+    Bytes outside = good;
+    outside[20 + 12] = 0xF0; // data offset past the end
+    Bytes huge = good;
+    huge[20 + 7] = 0x7F; // unpacked size near 2 GB
+    Bytes shortDir = Bytes(good.begin(), good.begin() + 30);
+    Bytes tiny = {'R', 'E'};
+    Bytes notRender = good;
+    notRender[0] = 'X';
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"offset outside", outside}, {"absurd size", huge}, {"directory cut", shortDir},
+        {"shorter than a header", tiny}, {"wrong magic", notRender},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = containerFile("reder_damaged", c.bytes);
+        RederEntry entry;
+        EXPECT_EQ(loadRederEntry(&entry, name.c_str(), 0), nullptr);
+        EXPECT_TRUE(entry.data.empty());
+    }
+    EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << "damage is not a disk error";
+}
+
+TEST(RederArchiveTest, ListReloadsHeldSlotsAndAppendsOtherwise)
+{
+    qorv::test::freshHeadless();
+    std::vector<Bytes> entries = {Bytes{1, 2, 3}, Bytes{4, 5}, Bytes{6}};
+    Bytes file;
+    ASSERT_EQ(encodeRederArchive(entries, file), RederError::None);
+    const std::string name = containerFile("reder_list", file);
+
+    RederEntryList list;
+    ASSERT_NE(loadRederListEntry(&list, -1, name.c_str(), 0), nullptr);
+    ASSERT_NE(loadRederListEntry(&list, 7, name.c_str(), 1), nullptr); // beyond the end: appended
+    EXPECT_EQ(list.items.getPtrArrayCount(), 2u);
+    RederEntry* first = getRederListEntry(&list, 0);
+    ASSERT_NE(loadRederListEntry(&list, 0, name.c_str(), 2), nullptr); // held slot: reloaded in place
+    EXPECT_EQ(getRederListEntry(&list, 0), first);
+    EXPECT_EQ(first->data, Bytes{6});
+    EXPECT_EQ(list.items.getPtrArrayCount(), 2u);
+
+    releaseRederListEntry(&list, 0);
+    EXPECT_EQ(getRederListEntry(&list, 0), nullptr);
+    releaseRederListEntry(&list, 0); // an empty slot is left alone
+    ASSERT_NE(loadRederListEntry(&list, 0, name.c_str(), 1), nullptr); // empty slot: a new entry at the end
+    EXPECT_EQ(list.items.getPtrArrayCount(), 3u);
+    EXPECT_EQ(getRederListEntry(&list, 2)->data, (Bytes{4, 5}));
+
+    releaseRederListEntry(&list, -1);
+    EXPECT_EQ(list.items.getPtrArrayCount(), 0u);
+    // Entries left in a list are freed with it (the sanitizer build checks for leaks).
+    loadRederListEntry(&list, -1, name.c_str(), 0);
+}
+
+TEST(RederArchiveTest, BitmapEntriesAreNotMadeYet)
+{
+    qorv::test::freshHeadless();
+    RederEntry entry;
+    EXPECT_EQ(loadRederBitmap(&entry, "NONE.KTQ", 0, 0), nullptr);
+    EXPECT_EQ(entry.isBitmap, 0);
 }
 
 } // namespace

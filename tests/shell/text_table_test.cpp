@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/sys/cp932.h"
+#include "shell/text_table.h"
+#include "support/test_env.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A text file from its texts, with offsets as the game's files have them.
+Bytes textFile(const std::vector<std::string>& texts)
+{
+    Bytes offsets, body;
+    for (const auto& t : texts) {
+        offsets.push_back(static_cast<std::uint8_t>(body.size()));
+        offsets.push_back(static_cast<std::uint8_t>(body.size() >> 8));
+        body.insert(body.end(), t.begin(), t.end());
+        body.push_back(0);
+    }
+    std::size_t size = offsets.size() + body.size();
+    Bytes file = {static_cast<std::uint8_t>(texts.size()), static_cast<std::uint8_t>(texts.size() >> 8),
+                  static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8)};
+    file.insert(file.end(), offsets.begin(), offsets.end());
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+TEST(TextTableTest, TextsAreFoundByTheirOffsets)
+{
+    std::vector<std::string> texts = {sj("真珠湾"), "", "Midway", sj("第一航空艦隊出撃")};
+    TextTable table;
+    ASSERT_TRUE(parseTextTable(textFile(texts), table));
+    EXPECT_EQ(table.count, 4);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(std::string(textTableEntry(table, k)), texts[k]) << k;
+}
+
+TEST(TextTableTest, OutOfRangeAndDamagedEntriesGiveTheEmptyText)
+{
+    Bytes file = textFile({"one", "two"});
+    TextTable table;
+    ASSERT_TRUE(parseTextTable(file, table));
+    for (int k : {-1, 2, 1000}) EXPECT_STREQ(textTableEntry(table, k), "") << k;
+
+    Bytes offsetOutside = file;
+    offsetOutside[4 + 2] = 0xFF; // offset of text 1 far past the block
+    ASSERT_TRUE(parseTextTable(offsetOutside, table));
+    EXPECT_STREQ(textTableEntry(table, 0), "one");
+    EXPECT_STREQ(textTableEntry(table, 1), "");
+
+    Bytes noTerminator = file;
+    noTerminator.back() = 'x'; // the last text runs to the block's end
+    ASSERT_TRUE(parseTextTable(noTerminator, table));
+    EXPECT_STREQ(textTableEntry(table, 1), "");
+}
+
+TEST(TextTableTest, FilesThatDoNotHoldTheirBlockAreRejected)
+{
+    Bytes file = textFile({"alpha", "beta"});
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"header only part", {2, 0, 1}},
+        {"block cut short", Bytes(file.begin(), file.end() - 1)},
+        {"offsets larger than the block", {3, 0, 4, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        TextTable table;
+        EXPECT_FALSE(parseTextTable(c.bytes, table)) << c.name;
+        EXPECT_EQ(table.count, 0) << c.name;
+    }
+}
+
+TEST(TextTableTest, LoadsTheNamedFileAndFreesIt)
+{
+    auto& headless = qorv::test::freshHeadless();
+    (void)headless;
+    auto dir = qorv::test::makeScratchDir("text_table");
+    Bytes bytes = textFile({"first", sj("二番目")});
+    qorv::test::writeFileBytes(dir / "TEXT.KTQ", std::string(bytes.begin(), bytes.end()));
+    std::string name = (dir / "TEXT.KTQ").string();
+
+    ASSERT_EQ(loadTextTable(name.c_str()), 1);
+    EXPECT_STREQ(getTextEntry(0), "first");
+    EXPECT_STREQ(getTextEntry(1), sj("二番目"));
+    EXPECT_STREQ(getTextEntry(2), "");
+    freeTextTable();
+    EXPECT_STREQ(getTextEntry(0), "");
+
+    // A damaged file is reported and leaves no table.
+    Bytes cut(bytes.begin(), bytes.end() - 3);
+    qorv::test::writeFileBytes(dir / "CUT.KTQ", std::string(cut.begin(), cut.end()));
+    std::string cutName = (dir / "CUT.KTQ").string();
+    ASSERT_EQ(loadTextTable(name.c_str()), 1);
+    EXPECT_EQ(loadTextTable(cutName.c_str()), 0);
+    EXPECT_STREQ(getTextEntry(0), "");
+    ASSERT_FALSE(qorv::test::shownBoxTexts().empty());
+    EXPECT_NE(qorv::test::shownBoxTexts().back().find("CUT.KTQ"), std::string::npos);
+}
+
+} // namespace
