@@ -1,0 +1,106 @@
+#include "data/commander_table.h"
+
+#include "data/data_module.h"
+#include "data/fleet_table.h"
+
+namespace {
+
+ModuleTable gCommanders;
+
+constexpr std::string_view kNoKind = "司令官番号";
+
+BYTE* commanderAt(WORD no, std::string_view accessor)
+{
+    if (!checkRange(no, kCommanderCount, kNoKind, accessor) || !gCommanders.allocated())
+        return nullptr;
+    return gCommanders.data() + no * kCommanderRecordSize;
+}
+
+constexpr std::uint32_t kName = 2;
+
+} // namespace
+
+int allocCommanderData() { return gCommanders.allocate(kCommanderTableSize) ? 1 : 0; }
+int freeCommanderData() { return gCommanders.release() ? 1 : 0; }
+std::uint32_t sizeCommanderData() { return kCommanderTableSize; }
+void snapCommanderData(int mode, int restore) { gCommanders.snap(mode, restore); }
+
+int loadCommanderData(HANDLE file) { return loadRawBlock(file, gCommanders.bytes()); }
+int saveCommanderData(HANDLE file) { return saveRawBlock(file, gCommanders.bytes()); }
+
+// The byte fields, one line each: accessor and offset.
+#define QORV_COMMANDER_BYTE_FIELDS(X) \
+    X(getADnoCountry, 1)              \
+    X(getADtype, 18)                  \
+    X(getADadjShip, 19)               \
+    X(getADadjLand, 20)               \
+    X(getADadjAir, 21)                \
+    X(getADadjSab, 22)                \
+    X(getADadjAvoid, 23)              \
+    X(getADspecial, 24)
+
+#define QORV_BYTE_GETTER(name, offset)            \
+    BYTE name(WORD no)                            \
+    {                                             \
+        const BYTE* record = commanderAt(no, #name); \
+        return record != nullptr ? record[offset] : 0; \
+    }
+QORV_COMMANDER_BYTE_FIELDS(QORV_BYTE_GETTER)
+#undef QORV_BYTE_GETTER
+
+BYTE getADstatus(WORD no)
+{
+    const BYTE* record = commanderAt(no, "getADstatus");
+    return record != nullptr ? record[0] & 0x07 : 0;
+}
+
+void setADstatus(WORD no, BYTE status)
+{
+    BYTE* record = commanderAt(no, "setADstatus");
+    if (record == nullptr || !checkRange(status, 5, "司令官状態", "setADstatus"))
+        return;
+    record[0] = static_cast<BYTE>((record[0] & 0xF8) | status);
+}
+
+BYTE checkADadmiral(WORD no)
+{
+    const BYTE* record = commanderAt(no, "checkADadmiral");
+    return record != nullptr && (record[0] & 0x80) != 0 ? 1 : 0;
+}
+
+void setADadmiral(WORD no)
+{
+    if (BYTE* record = commanderAt(no, "setADadmiral"))
+        record[0] |= 0x80;
+}
+
+BYTE* pgetADname(WORD no)
+{
+    BYTE* record = commanderAt(no, "pgetADname");
+    return record != nullptr ? record + kName : nullptr;
+}
+
+WORD searchADnoFleet(WORD no)
+{
+    constexpr WORD kNone = 16;
+    const BYTE* record = commanderAt(no, "searchADnoFleet");
+    if (record == nullptr)
+        return kNone;
+    const WORD country = record[1];
+    // Only the five major powers have fleets.
+    if (country >= 5)
+        return kNone;
+    for (WORD fleet = 0; fleet < 16; ++fleet) {
+        if (checkFDexistence(country, fleet) == 1 && getFDnoAdmiral(country, fleet) == no + 1)
+            return fleet;
+    }
+    return kNone;
+}
+
+void drowADgraph(int, int, WORD person, int)
+{
+    if (!checkRange(person, kPortraitCount, "人物番号", "drowADgraph"))
+        return;
+    // Portraits need the drawing layer (bitmap files, device bitmaps and blits), which is not
+    // built yet: nothing is drawn.
+}

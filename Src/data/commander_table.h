@@ -1,0 +1,46 @@
+// Commander table: 23 commanders of 25 bytes, the fleet each leads and their portraits.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win/types.h"
+
+inline constexpr WORD kCommanderCount = 23;
+inline constexpr std::uint32_t kCommanderRecordSize = 25;
+inline constexpr std::uint32_t kCommanderTableSize = kCommanderCount * kCommanderRecordSize;
+// Portraits in the strip, one per message speaker.
+inline constexpr int kPortraitCount = 41;
+inline constexpr int kPortraitSize = 80;
+
+int allocCommanderData();
+int freeCommanderData();
+// Raw 575-byte block at the file's current position. load gives 1 when it was read whole (the
+// table is then replaced), 0 when it was short (the table is left as it was).
+int loadCommanderData(HANDLE file);
+int saveCommanderData(HANDLE file);
+std::uint32_t sizeCommanderData();
+// Whole-table snapshot: mode 1 takes it, any other mode drops it, restoring it when restore is 1.
+void snapCommanderData(int mode, int restore);
+
+// Status 0-4 in bits 0-2 of byte 0; 3 marks a commander who is lost.
+BYTE getADstatus(WORD no);
+void setADstatus(WORD no, BYTE status);
+// Admiral rank, bit 7 of byte 0: set once, never cleared.
+BYTE checkADadmiral(WORD no);
+void setADadmiral(WORD no);
+BYTE getADnoCountry(WORD no);
+// The 16-byte cp932 name (not terminated); null out of range.
+BYTE* pgetADname(WORD no);
+BYTE getADtype(WORD no);
+BYTE getADadjShip(WORD no);
+BYTE getADadjLand(WORD no);
+BYTE getADadjAir(WORD no);
+BYTE getADadjSab(WORD no);
+BYTE getADadjAvoid(WORD no);
+BYTE getADspecial(WORD no);
+
+// The fleet of the commander's country whose admiral the commander is; 16 for none.
+WORD searchADnoFleet(WORD no);
+
+// Draws portrait `person` (0-40) at (x, y) on the current drawing surface, framed when framed is 1.
+void drowADgraph(int x, int y, WORD person, int framed);

@@ -1,0 +1,101 @@
+#include "data/scenario_record.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/data_module.h"
+#include "platform/sys/cp932.h"
+#include "shell/error_report.h"
+
+namespace {
+
+ModuleTable gScenario;
+
+const BYTE* field(std::uint32_t offset) { return gScenario.allocated() ? gScenario.data() + offset : nullptr; }
+
+void copyDate(std::uint32_t offset, GameDate* out)
+{
+    const BYTE* p = field(offset);
+    if (out == nullptr)
+        return;
+    if (p == nullptr) {
+        *out = GameDate{};
+        return;
+    }
+    *out = GameDate{p[0], p[1], p[2], p[3], p[4], p[5]};
+}
+
+} // namespace
+
+int allocScenarioData() { return gScenario.allocate(kScenarioRecordSize) ? 1 : 0; }
+int freeScenarioData() { return gScenario.release() ? 1 : 0; }
+std::uint32_t sizeScenarioData() { return kScenarioRecordSize; }
+
+bool installSDrecord(std::span<const BYTE> record)
+{
+    if (!gScenario.allocated() || record.size() != kScenarioRecordSize)
+        return false;
+    // Every country and base number is checked against these counts, and the tables are sized
+    // for at most 10 countries and 225 bases: a record beyond them would let indices run past
+    // the tables.
+    const BYTE countries = record[scenario_field::kNumCountry];
+    const WORD bases = loadLe16(record.data() + scenario_field::kNumBase);
+    if (countries < 1 || countries > kMaxCountries) {
+        showErrorMessage(sj("シナリオの国数が範囲外です(loadSDrecord)\n"));
+        return false;
+    }
+    if (bases > kMaxBases) {
+        showErrorMessage(sj("シナリオの基地数が範囲外です(loadSDrecord)\n"));
+        return false;
+    }
+    std::copy(record.begin(), record.end(), gScenario.bytes().begin());
+    return true;
+}
+
+std::span<const BYTE> viewSDrecord() { return gScenario.bytes(); }
+
+DWORD loadSDrecord(HANDLE file)
+{
+    std::vector<BYTE> scratch(kScenarioRecordSize);
+    if (loadRawBlock(file, scratch) != 1)
+        return 0;
+    return installSDrecord(scratch) ? kScenarioRecordSize : 0;
+}
+
+int saveSDrecord(HANDLE file) { return saveRawBlock(file, gScenario.bytes()); }
+
+BYTE getSDnumCountry()
+{
+    const BYTE* p = field(scenario_field::kNumCountry);
+    return p != nullptr ? *p : 0;
+}
+
+WORD getSDnumBase()
+{
+    const BYTE* p = field(scenario_field::kNumBase);
+    return p != nullptr ? loadLe16(p) : 0;
+}
+
+void getSDstartDate(GameDate* out) { copyDate(scenario_field::kStartDate, out); }
+void getSDsecondDate(GameDate* out) { copyDate(scenario_field::kSecondDate, out); }
+
+const BYTE* pgetSDunitFile() { return field(scenario_field::kUnitFile); }
+const BYTE* pgetSDarmFile() { return field(scenario_field::kArmFile); }
+const BYTE* pgetSDarmFile2() { return field(scenario_field::kArmFile2); }
+const BYTE* pgetSDmoveMapFile() { return field(scenario_field::kMoveMapFile); }
+const BYTE* pgetSDeventFile() { return field(scenario_field::kEventFile); }
+const BYTE* pgetSDtextFile() { return field(scenario_field::kTextFile); }
+const BYTE* pgetSDmapGraphFile() { return field(scenario_field::kMapGraphFile); }
+
+int getSDstrMap(int x, int y)
+{
+    if (x < 0 || x >= 10) {
+        showErrorMessage(sj("Ｘ座標が範囲外です(getSDstrMap)\n"));
+        return 0;
+    }
+    if (y < 0 || y >= 8) {
+        showErrorMessage(sj("Ｙ座標が範囲外です(getSDstrMap)\n"));
+        return 0;
+    }
+    return y * 10 + x;
+}

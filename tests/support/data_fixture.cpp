@@ -1,0 +1,146 @@
+#include "support/data_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/commander_table.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/scenario_record.h"
+#include "data/weather_grid.h"
+#include "platform/sys/cp932.h"
+#include "shell/data_files.h"
+#include "support/test_env.h"
+
+namespace qorv::test {
+
+namespace {
+
+void putText(std::vector<std::uint8_t>& bytes, std::size_t offset, std::size_t width, const char* utf8)
+{
+    const std::string text = utf8ToCp932(utf8);
+    std::copy_n(text.begin(), std::min(width, text.size()), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+void putDate(std::vector<std::uint8_t>& bytes, std::size_t offset, const GameDate& d)
+{
+    const std::uint8_t raw[6] = {d.year, d.month, d.day, d.hour, d.minute, d.extra};
+    std::copy_n(raw, 6, bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+} // namespace
+
+std::vector<std::uint8_t> makeScenarioRecord(const TinyScenario& spec)
+{
+    using namespace scenario_field;
+    std::vector<std::uint8_t> bytes(kScenarioRecordSize, 0);
+    putText(bytes, 0, 32, "小演習シナリオ");
+    putDate(bytes, kStartDate, spec.start);
+    putDate(bytes, kSecondDate, spec.second);
+    putText(bytes, kMapGraphFile, 8, "TMAP");
+    bytes[kNumCountry] = spec.countries;
+    bytes[kNumBase] = static_cast<std::uint8_t>(spec.bases);
+    bytes[kNumBase + 1] = static_cast<std::uint8_t>(spec.bases >> 8);
+    putText(bytes, kUnitFile, 14, "tiny.unt");
+    putText(bytes, kArmFile, 14, "tiny.arm");
+    putText(bytes, kArmFile2, 14, "tiny2.arm");
+    putText(bytes, kMoveMapFile, 14, "tinymove");
+    putText(bytes, kEventFile, 18, "tiny.evt");
+    putText(bytes, kTextFile, 18, "tiny.txt");
+    return bytes;
+}
+
+const std::vector<CommanderSpec> kTinyCommanders = {
+    {0, 0, "鷹野宗一郎", 1, {3, 1, 2, 0, 1}, 0},
+    {0x80 | 1, 0, "篠原周平", 2, {1, 4, 0, 2, 0}, 7},
+    {2, 1, "ウィンスレイ", 1, {2, 2, 2, 2, 2}, 0},
+    {0, 3, "ヴァイスバッハ", 3, {0, 5, 1, 0, 3}, 2},
+    {4, 6, "キルモア", 2, {1, 1, 1, 1, 1}, 0},
+};
+
+std::vector<std::uint8_t> makeCommanderTable(const std::vector<CommanderSpec>& commanders)
+{
+    std::vector<std::uint8_t> bytes(kCommanderTableSize, 0);
+    for (std::size_t i = 0; i < commanders.size() && i < kCommanderCount; ++i) {
+        const CommanderSpec& c = commanders[i];
+        const std::size_t at = i * kCommanderRecordSize;
+        bytes[at] = c.status;
+        bytes[at + 1] = c.country;
+        putText(bytes, at + 2, 16, c.name);
+        bytes[at + 18] = c.type;
+        std::copy_n(c.bonus, 5, bytes.begin() + static_cast<std::ptrdiff_t>(at + 19));
+        bytes[at + 24] = c.special;
+    }
+    return bytes;
+}
+
+void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
+{
+    writeFileBytes(file, std::string(bytes.begin(), bytes.end()));
+}
+
+std::vector<std::uint8_t> saveWith(const std::filesystem::path& file, const std::function<int(HANDLE)>& saver)
+{
+    HANDLE h = nullptr;
+    openDataFile(&h, file.c_str(), 1);
+    const int result = saver(h);
+    closeDataFile(h);
+    EXPECT_NE(result, 0) << "saver failed for " << file;
+    const std::string bytes = readFileBytes(file);
+    return {bytes.begin(), bytes.end()};
+}
+
+int loadWith(const std::filesystem::path& file, const std::function<int(HANDLE)>& loader)
+{
+    HANDLE h = nullptr;
+    openDataFile(&h, file.c_str(), 0);
+    const int result = loader(h);
+    closeDataFile(h);
+    return result;
+}
+
+std::vector<std::string> reportedErrors()
+{
+    std::vector<std::string> out;
+    for (std::string text : shownBoxTexts()) {
+        if (text.rfind("ERROR:", 0) == 0)
+            text.erase(0, 6);
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        out.push_back(text);
+    }
+    return out;
+}
+
+void TinyScenarioTest::SetUp()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = makeScratchDir(std::string(info->test_suite_name()) + "." + info->name());
+    ASSERT_EQ(allocScenarioData(), 1);
+    ASSERT_EQ(allocCommanderData(), 1);
+    ASSERT_EQ(allocUserData(), 1);
+    ASSERT_EQ(allocWeatherGrid(), 1);
+    resetRuntimeState();
+    freshHeadless();
+
+    writeBytes(scratch("tiny.scn"), makeScenarioRecord(spec_));
+    ASSERT_EQ(loadWith(scratch("tiny.scn"), [](HANDLE h) { return static_cast<int>(loadSDrecord(h)); }),
+              static_cast<int>(kScenarioRecordSize));
+    writeBytes(scratch("tiny.adt"), makeCommanderTable(kTinyCommanders));
+    ASSERT_EQ(loadWith(scratch("tiny.adt"), loadCommanderData), 1);
+
+    clearUserData();
+    setUDdate(&spec_.start);
+    clearWeatherGrid();
+    freshHeadless();
+}
+
+void TinyScenarioTest::TearDown()
+{
+    freeWeatherGrid();
+    freeUserData();
+    freeCommanderData();
+    freeScenarioData();
+}
+
+} // namespace qorv::test

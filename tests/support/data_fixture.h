@@ -1,0 +1,64 @@
+// A tiny scenario for the data tests: the data modules allocated, a scenario record of a few
+// countries and bases, a handful of commanders and a game state at a fixed date, all made through
+// the modules' own loaders and accessors. Tables not built yet are left to their modules.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/win/types.h"
+#include "strategy/game_date.h"
+
+namespace qorv::test {
+
+struct TinyScenario {
+    std::uint8_t countries = 4;
+    std::uint16_t bases = 6;
+    GameDate start{16, 12, 8, 6, 0, 0};  // 8 December 1941, 06:00
+    GameDate second{20, 8, 15, 0, 0, 0}; // 15 August 1945
+};
+
+// The 343 bytes of a scenario record with the given counts and dates and the fixture's file names.
+std::vector<std::uint8_t> makeScenarioRecord(const TinyScenario& spec);
+
+// The fixture's commanders: number, country, name (UTF-8), type and the five bonuses.
+struct CommanderSpec {
+    std::uint8_t status;
+    std::uint8_t country;
+    const char* name;
+    std::uint8_t type;
+    std::uint8_t bonus[5];
+    std::uint8_t special;
+};
+extern const std::vector<CommanderSpec> kTinyCommanders;
+std::vector<std::uint8_t> makeCommanderTable(const std::vector<CommanderSpec>& commanders);
+
+// Files of the data tests: write with a saver, read with a loader, through the game's file layer.
+std::vector<std::uint8_t> saveWith(const std::filesystem::path& file, const std::function<int(HANDLE)>& saver);
+int loadWith(const std::filesystem::path& file, const std::function<int(HANDLE)>& loader);
+void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+
+// The range and data errors shown since the last freshHeadless(), as the texts handed to
+// showErrorMessage (UTF-8, without the "ERROR:" frame and its added line feed).
+std::vector<std::string> reportedErrors();
+
+// Allocates every data module built so far, loads the tiny scenario into them and frees them
+// after the test. Tests shown boxes start from an empty log.
+class TinyScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::filesystem::path scratch(const std::string& name) const { return dir_ / name; }
+
+    TinyScenario spec_;
+
+private:
+    std::filesystem::path dir_;
+};
+
+} // namespace qorv::test
