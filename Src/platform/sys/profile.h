@@ -1,0 +1,21 @@
+// Private profile (ini) files. Section and key names match without regard to ASCII case; values and
+// everything else in the file keep their cp932 bytes and their order. The file is read anew on every
+// call and only written when a write changes it, through a new file renamed over the old one.
+#pragma once
+
+#include "platform/win/types.h"
+
+// Copies the value (surrounding blanks and one pair of quotes removed) or the default into buffer,
+// cut to size - 1 bytes without splitting a character; returns the bytes copied. With a null key it
+// lists the section's keys, with a null section the section names, each NUL-terminated, the list
+// ending with an extra NUL.
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
+                               DWORD size, const char* fileName);
+
+// The value read as a decimal integer (leading sign allowed, digits up to the first other character,
+// 0 when there are none); the default when the key is missing.
+UINT GetPrivateProfileIntA(const char* section, const char* key, INT defaultValue, const char* fileName);
+
+// Sets key = value in section, adding the section or the key at its end when missing. A null value
+// removes the key, a null key the whole section. A line break in the value ends it there.
+BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName);

@@ -1,0 +1,46 @@
+// The program's own path, the clocks and the free space of the disk written to.
+#pragma once
+
+#include <string>
+
+#include "platform/win/types.h"
+
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek; // 0 Sunday
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+
+// The executable's real path (cp932). A buffer too small gets as much as fits without splitting a
+// character, NUL-terminated; the result is then the buffer size and the error ERROR_INSUFFICIENT_BUFFER.
+DWORD GetModuleFileNameA(HINSTANCE module, char* buffer, DWORD size);
+
+// Milliseconds of a monotonic clock; wraps after 49.7 days.
+DWORD GetTickCount();
+
+void GetLocalTime(SYSTEMTIME* time);
+
+// Free space of the file system holding `folder` (cp932; null means the current folder; a file or a
+// folder still to be made stands for the nearest existing folder above it), in 4096-byte clusters of
+// 8 sectors of 512 bytes. Counts beyond 32 bits are capped.
+BOOL GetDiskFreeSpaceA(const char* folder, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
+                       DWORD* totalClusters);
+
+namespace platform {
+
+// The executable's real path in UTF-8.
+std::string executablePath();
+
+// Whether new files can be made in the folder (cp932 name).
+bool isFolderWritable(const char* cp932Folder);
+
+// The player's configuration folder for the game, $XDG_CONFIG_HOME/qorv/ (default ~/.config/qorv/),
+// made when missing; cp932 with a trailing slash, empty when it cannot be made.
+std::string userConfigFolder();
+
+} // namespace platform

@@ -1,0 +1,168 @@
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/sys/cp932.h"
+#include "platform/sys/profile.h"
+#include "support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qorv::test::makeScratchDir;
+using qorv::test::readFileBytes;
+using qorv::test::writeFileBytes;
+
+std::string cp(const fs::path& p) { return utf8ToCp932(p.string()); }
+
+std::string readString(const std::string& ini, const char* section, const char* key, const char* def = "none")
+{
+    char buffer[80];
+    GetPrivateProfileStringA(section, key, def, buffer, sizeof buffer, ini.c_str());
+    return buffer;
+}
+
+TEST(ProfileTest, AMissingFileGivesDefaultsAndIsNotMadeByReadsOrDeletions)
+{
+    auto dir = makeScratchDir("ini-missing");
+    std::string ini = cp(dir / "game.ini");
+    EXPECT_EQ(readString(ini, "Enviroment", "GameSpeed", "fast"), "fast");
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA("WINDOW", "MAINPOSX", -7, ini.c_str())), -7);
+    EXPECT_TRUE(WritePrivateProfileStringA("WINDOW", "MAINPOSX", nullptr, ini.c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("WINDOW", nullptr, nullptr, ini.c_str()));
+    EXPECT_FALSE(fs::exists(dir / "game.ini"));
+}
+
+TEST(ProfileTest, WritesKeepEverythingElseInPlace)
+{
+    auto dir = makeScratchDir("ini-edit");
+    fs::path file = dir / "game.ini";
+    writeFileBytes(file, "; kept comment\r\n"
+                         "[Enviroment]\r\n"
+                         "GameSpeed=fast\r\n"
+                         "MusicMode = ON\r\n"
+                         "\r\n"
+                         "[WINDOW]\r\n"
+                         "MAINPOSX=10\r\n"
+                         "odd line without equals\r\n");
+    std::string ini = cp(file);
+    EXPECT_TRUE(WritePrivateProfileStringA("enviroment", "MUSICMODE", "OFF", ini.c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("Enviroment", "SEMode", "ON", ini.c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("window", "MAINPOSY", "20", ini.c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("New", "Key", "v", ini.c_str()));
+    EXPECT_EQ(readFileBytes(file), "; kept comment\r\n"
+                                   "[Enviroment]\r\n"
+                                   "GameSpeed=fast\r\n"
+                                   "MusicMode=OFF\r\n"
+                                   "SEMode=ON\r\n"
+                                   "\r\n"
+                                   "[WINDOW]\r\n"
+                                   "MAINPOSX=10\r\n"
+                                   "odd line without equals\r\n"
+                                   "MAINPOSY=20\r\n"
+                                   "[New]\r\n"
+                                   "Key=v\r\n");
+
+    EXPECT_TRUE(WritePrivateProfileStringA("Enviroment", "gamespeed", nullptr, ini.c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("window", nullptr, nullptr, ini.c_str()));
+    EXPECT_EQ(readFileBytes(file), "; kept comment\r\n"
+                                   "[Enviroment]\r\n"
+                                   "MusicMode=OFF\r\n"
+                                   "SEMode=ON\r\n"
+                                   "\r\n"
+                                   "[New]\r\n"
+                                   "Key=v\r\n");
+    // Only the file itself is left: the new version was written beside it and renamed.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST(ProfileTest, FirstWriteMakesTheFileAndUnixLineEndsSurviveEdits)
+{
+    auto dir = makeScratchDir("ini-new");
+    std::string ini = cp(dir / "made.ini");
+    EXPECT_TRUE(WritePrivateProfileStringA("WINDOW", "HQ", "TRUE", ini.c_str()));
+    EXPECT_EQ(readFileBytes(dir / "made.ini"), "[WINDOW]\r\nHQ=TRUE\r\n");
+
+    writeFileBytes(dir / "unix.ini", "[A]\nx=1\n");
+    std::string unix = cp(dir / "unix.ini");
+    EXPECT_TRUE(WritePrivateProfileStringA("A", "y", "2", unix.c_str()));
+    EXPECT_EQ(readFileBytes(dir / "unix.ini"), "[A]\nx=1\ny=2\n");
+
+    // An unchanged value leaves the file as it is, byte for byte.
+    writeFileBytes(dir / "same.ini", "[A]\r\nx = 1 ; note\r\n");
+    std::string same = cp(dir / "same.ini");
+    EXPECT_TRUE(WritePrivateProfileStringA("A", "x", "1 ; note", same.c_str()));
+    EXPECT_EQ(readFileBytes(dir / "same.ini"), "[A]\r\nx = 1 ; note\r\n");
+}
+
+TEST(ProfileTest, DoubleByteNamesAndValuesKeepTheirBytes)
+{
+    auto dir = makeScratchDir("ini-sjis");
+    std::string ini = cp(dir / "game.ini");
+    // "ア" and "ヂ" differ only in a second byte that looks like 'A' and 'a'.
+    ASSERT_TRUE(WritePrivateProfileStringA("Enviroment", sj("ア"), sj("１月"), ini.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Enviroment", sj("ヂ"), sj("遅い"), ini.c_str()));
+    EXPECT_EQ(cp932ToUtf8(readString(ini, "ENVIROMENT", sj("ア"))), "１月");
+    EXPECT_EQ(cp932ToUtf8(readString(ini, "Enviroment", sj("ヂ"))), "遅い");
+    EXPECT_EQ(cp932ToUtf8(readFileBytes(dir / "game.ini")), "[Enviroment]\r\nア=１月\r\nヂ=遅い\r\n");
+
+    // A small buffer is cut before a character, never through it.
+    char small[4];
+    EXPECT_EQ(GetPrivateProfileStringA("Enviroment", sj("ヂ"), "", small, sizeof small, ini.c_str()), 2u);
+    EXPECT_EQ(cp932ToUtf8(small), "遅");
+}
+
+TEST(ProfileTest, ValuesAreTrimmedUnquotedAndReadAsNumbers)
+{
+    auto dir = makeScratchDir("ini-values");
+    fs::path file = dir / "v.ini";
+    writeFileBytes(file, "[S]\n"
+                         "plain =  spaced out  \n"
+                         "quoted=\"  inside  \"\n"
+                         "neg=-5\n"
+                         "pad= 42 \n"
+                         "tail=12abc\n"
+                         "word=abc\n"
+                         "huge=99999999999\n"
+                         "empty=\n");
+    std::string ini = cp(file);
+    EXPECT_EQ(readString(ini, "S", "plain"), "spaced out");
+    EXPECT_EQ(readString(ini, "S", "quoted"), "  inside  ");
+    EXPECT_EQ(readString(ini, "S", "empty"), "");
+    EXPECT_EQ(readString(ini, "T", "plain"), "none");
+
+    struct IntCase {
+        const char* key;
+        int value;
+    };
+    const IntCase ints[] = {{"neg", -5}, {"pad", 42},          {"tail", 12}, {"word", 0},
+                            {"empty", 0}, {"huge", 2147483647}, {"missing", 99}};
+    for (const auto& c : ints) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA("s", c.key, 99, ini.c_str())), c.value);
+    }
+}
+
+TEST(ProfileTest, NullNamesListSectionsAndKeys)
+{
+    auto dir = makeScratchDir("ini-list");
+    fs::path file = dir / "l.ini";
+    writeFileBytes(file, "[A]\nx=1\ny=2\n[B]\n");
+    std::string ini = cp(file);
+    char buffer[32];
+    DWORD n = GetPrivateProfileStringA(nullptr, nullptr, "", buffer, sizeof buffer, ini.c_str());
+    EXPECT_EQ(std::string(buffer, n + 1), std::string("A\0B\0\0", 5));
+    n = GetPrivateProfileStringA("a", nullptr, "", buffer, sizeof buffer, ini.c_str());
+    EXPECT_EQ(std::string(buffer, n + 1), std::string("x\0y\0\0", 5));
+}
+
+TEST(ProfileTest, AFileThatCannotBeWrittenReportsFailure)
+{
+    auto dir = makeScratchDir("ini-fail");
+    std::string ini = cp(dir / "missing-folder" / "game.ini");
+    EXPECT_FALSE(WritePrivateProfileStringA("A", "x", "1", ini.c_str()));
+    EXPECT_FALSE(fs::exists(dir / "missing-folder"));
+}
+
+} // namespace
