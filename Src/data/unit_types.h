@@ -5,6 +5,15 @@
 
 inline constexpr WORD kUnitTypeCount = 690;
 
+// Allocated and zeroed at start-up; filled from the scenario's files, not from the save file
+// (the played types 525-689 travel with the shipyard's block).
+int allocUnitTables();
+int freeUnitTables();
+void loadUnitTypeFile(const char* name);
+void loadArmamentFile(const char* name);
+void loadArmamentFile2(const char* name);
+void clearUserUnitTypes();
+
 // Kind byte: bit 0x80 surface ship, 0x20 submarine, 0x40 aircraft, 1 division, 0 no type.
 BYTE getUDtype(WORD type);
 BYTE checkUDexistence(WORD type);

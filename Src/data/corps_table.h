@@ -1,0 +1,17 @@
+// Corps table: 96 squadrons and air groups of 68 bytes for each major power 0 to 4.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win/types.h"
+
+// Five packed blocks of 6,528 bytes.
+int allocCorpsData();
+int freeCorpsData();
+int loadCorpsData(HANDLE file);
+int saveCorpsData(HANDLE file);
+std::uint32_t sizeCorpsData();
+void snapCorpsData(WORD country, int mode, int restore);
+void allclrCorpsData(WORD country);
+
+BYTE checkCpDexistence(WORD country, WORD corps);
