@@ -39,6 +39,35 @@ bool parseTextTable(std::span<const std::uint8_t> file, TextTable& out)
     return true;
 }
 
+bool encodeTextTable(std::span<const std::string> texts, std::vector<std::uint8_t>& out)
+{
+    out.clear();
+    if (texts.size() > 0xFFFF) return false;
+    std::size_t size = texts.size() * 2;
+    for (const auto& t : texts) {
+        if (t.find('\0') != std::string::npos) return false;
+        size += t.size() + 1;
+    }
+    if (size > 0xFFFF) return false;
+    out.reserve(kTextHeaderSize + size);
+    auto put16 = [&out](std::size_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    put16(texts.size());
+    put16(size);
+    std::size_t offset = 0;
+    for (const auto& t : texts) {
+        put16(offset);
+        offset += t.size() + 1;
+    }
+    for (const auto& t : texts) {
+        out.insert(out.end(), t.begin(), t.end());
+        out.push_back(0);
+    }
+    return true;
+}
+
 const char* textTableEntry(const TextTable& table, int k)
 {
     if (k < 0 || k >= table.count) return "";

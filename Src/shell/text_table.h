@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 // A parsed table: the block as stored, checked only for its outline; each text is checked when
@@ -17,6 +18,10 @@ struct TextTable {
 // Parses a whole text file. False when it is shorter than its header says or the offsets do not
 // fit in the block; out is then empty. Bytes after the block are ignored.
 bool parseTextTable(std::span<const std::uint8_t> file, TextTable& out);
+
+// Builds a text file from cp932 texts (each stored with its NUL), for the content tools. False
+// when the texts do not fit the format's 16-bit count and size, or a text holds a NUL.
+bool encodeTextTable(std::span<const std::string> texts, std::vector<std::uint8_t>& out);
 
 // Text k of a parsed table. A number outside the table, an offset outside the block or a text
 // with no NUL before the block's end gives the empty text, never a pointer past the block.

@@ -33,8 +33,11 @@ Bytes textFile(const std::vector<std::string>& texts)
 TEST(TextTableTest, TextsAreFoundByTheirOffsets)
 {
     std::vector<std::string> texts = {sj("真珠湾"), "", "Midway", sj("第一航空艦隊出撃")};
+    Bytes encoded;
+    ASSERT_TRUE(encodeTextTable(texts, encoded));
+    EXPECT_EQ(encoded, textFile(texts));
     TextTable table;
-    ASSERT_TRUE(parseTextTable(textFile(texts), table));
+    ASSERT_TRUE(parseTextTable(encoded, table));
     EXPECT_EQ(table.count, 4);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(std::string(textTableEntry(table, k)), texts[k]) << k;
 }
@@ -75,6 +78,16 @@ TEST(TextTableTest, FilesThatDoNotHoldTheirBlockAreRejected)
         EXPECT_FALSE(parseTextTable(c.bytes, table)) << c.name;
         EXPECT_EQ(table.count, 0) << c.name;
     }
+}
+
+TEST(TextTableTest, EncoderRefusesWhatTheFormatCannotHold)
+{
+    Bytes out;
+    EXPECT_FALSE(encodeTextTable(std::vector<std::string>{std::string("a\0b", 3)}, out));
+    EXPECT_FALSE(encodeTextTable(std::vector<std::string>{std::string(70000, 'x')}, out));
+    // 65,535 bytes in all is the largest block: 2 offset bytes, 65,532 text bytes and the NUL.
+    EXPECT_TRUE(encodeTextTable(std::vector<std::string>{std::string(65532, 'x')}, out));
+    EXPECT_FALSE(encodeTextTable(std::vector<std::string>{std::string(65533, 'x')}, out));
 }
 
 TEST(TextTableTest, LoadsTheNamedFileAndFreesIt)

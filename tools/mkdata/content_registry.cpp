@@ -33,11 +33,19 @@ std::vector<ContentMakerEntry> contentMakers()
     return makers;
 }
 
-int runContentMakers(ContentContext& ctx)
+int runContentMakers(ContentContext& ctx, const std::vector<std::string>& only)
 {
     int failed = 0;
     auto makers = contentMakers();
+    for (const auto& name : only) {
+        auto known = std::find_if(makers.begin(), makers.end(), [&](const ContentMakerEntry& m) { return m.name == name; });
+        if (known == makers.end()) {
+            ctx.fail("no content maker is called " + name);
+            ++failed;
+        }
+    }
     for (std::size_t i = 0; i < makers.size(); ++i) {
+        if (!only.empty() && std::find(only.begin(), only.end(), makers[i].name) == only.end()) continue;
         ctx.setCurrentMaker(makers[i].name);
         if (i + 1 < makers.size() && makers[i + 1].name == makers[i].name) {
             ctx.fail("two content makers have this name");

@@ -73,8 +73,9 @@ struct ContentMakerRegistrar {
 // reports it.
 std::vector<ContentMakerEntry> contentMakers();
 
-// Runs every maker in name order; returns the number that failed (a duplicate name counts).
-int runContentMakers(ContentContext& ctx);
+// Runs every maker in name order, or only those named in `only` (a name that no maker has is an
+// error); returns the number that failed (a duplicate or unknown name counts).
+int runContentMakers(ContentContext& ctx, const std::vector<std::string>& only = {});
 
 } // namespace mkdata
 

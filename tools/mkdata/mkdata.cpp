@@ -1,31 +1,62 @@
 // Makes the game's data tree from the sources under content/: mkdata CONTENT_DIR OUTPUT_DIR.
+// --only runs just the named makers (for tests and for working on one kind of content).
 // The output is laid out as the game looks for it: OUTPUT_DIR is srcpath, with the data files in
 // game/. Each file comes from a content maker registered in its own source file here; they run in
 // name order and write only through the context, so two runs give the same bytes.
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "content_registry.h"
 
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: mkdata [--only MAKER[,MAKER...]] CONTENT_DIR OUTPUT_DIR\n");
+    return 2;
+}
+
+std::vector<std::string> splitNames(std::string_view list)
+{
+    std::vector<std::string> names;
+    while (!list.empty()) {
+        auto comma = list.find(',');
+        if (comma != 0) names.emplace_back(list.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return names;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: mkdata CONTENT_DIR OUTPUT_DIR\n");
-        return 2;
+    std::vector<std::string> only;
+    int arg = 1;
+    if (argc > 1 && std::string_view(argv[1]) == "--only") {
+        if (argc < 3) return usage();
+        only = splitNames(argv[2]);
+        if (only.empty()) return usage();
+        arg = 3;
     }
+    if (argc - arg != 2) return usage();
     std::error_code ec;
-    if (!std::filesystem::is_directory(argv[1], ec)) {
-        std::fprintf(stderr, "mkdata: %s is not a folder\n", argv[1]);
+    if (!std::filesystem::is_directory(argv[arg], ec)) {
+        std::fprintf(stderr, "mkdata: %s is not a folder\n", argv[arg]);
         return 2;
     }
-    mkdata::ContentContext ctx(argv[1], argv[2]);
+    mkdata::ContentContext ctx(argv[arg], argv[arg + 1]);
     std::filesystem::create_directories(ctx.gameDir(), ec);
     if (ec) {
         std::fprintf(stderr, "mkdata: cannot make %s: %s\n", ctx.gameDir().c_str(), ec.message().c_str());
         return 1;
     }
-    int failed = mkdata::runContentMakers(ctx);
+    int failed = mkdata::runContentMakers(ctx, only);
     if (failed != 0) {
         std::fprintf(stderr, "mkdata: %d content maker%s failed\n", failed, failed == 1 ? "" : "s");
         return 1;
