@@ -38,6 +38,31 @@ inline void storeLe32(BYTE* p, std::uint32_t v)
     p[3] = static_cast<BYTE>(v >> 24);
 }
 
+// A field of width sizeof(T) (1, 2 or 4 bytes), for accessors generated from field tables.
+template <typename T>
+T loadLe(const BYTE* p)
+{
+    static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4);
+    if constexpr (sizeof(T) == 1)
+        return static_cast<T>(*p);
+    else if constexpr (sizeof(T) == 2)
+        return static_cast<T>(loadLe16(p));
+    else
+        return static_cast<T>(loadLe32(p));
+}
+
+template <typename T>
+void storeLe(BYTE* p, T v)
+{
+    static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4);
+    if constexpr (sizeof(T) == 1)
+        *p = static_cast<BYTE>(v);
+    else if constexpr (sizeof(T) == 2)
+        storeLe16(p, static_cast<std::uint16_t>(v));
+    else
+        storeLe32(p, static_cast<std::uint32_t>(v));
+}
+
 // Raw blocks at the file's current position. load reads into a scratch copy first and replaces
 // the table only when the whole block was read: it gives 1 then, 0 for a short file.
 int loadRawBlock(HANDLE file, std::span<BYTE> table);

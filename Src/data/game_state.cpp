@@ -27,26 +27,24 @@ ModuleTable gCoop;
 
 BYTE* user(std::uint32_t offset) { return gUser.allocated() ? gUser.data() + offset : nullptr; }
 
-BYTE readU8(std::uint32_t offset)
+// Little-endian fields of the record by width.
+template <typename T>
+T readField(std::uint32_t offset)
 {
     const BYTE* p = user(offset);
-    return p != nullptr ? *p : 0;
+    return p != nullptr ? loadLe<T>(p) : T{0};
 }
-void writeU8(std::uint32_t offset, BYTE v)
+
+template <typename T>
+void writeField(std::uint32_t offset, T v)
 {
     if (BYTE* p = user(offset))
-        *p = v;
+        storeLe<T>(p, v);
 }
-WORD readU16(std::uint32_t offset)
-{
-    const BYTE* p = user(offset);
-    return p != nullptr ? loadLe16(p) : 0;
-}
-void writeU16(std::uint32_t offset, WORD v)
-{
-    if (BYTE* p = user(offset))
-        storeLe16(p, v);
-}
+BYTE readU8(std::uint32_t offset) { return readField<BYTE>(offset); }
+void writeU8(std::uint32_t offset, BYTE v) { writeField<BYTE>(offset, v); }
+WORD readU16(std::uint32_t offset) { return readField<WORD>(offset); }
+void writeU16(std::uint32_t offset, WORD v) { writeField<WORD>(offset, v); }
 
 // Flag access shared by the checked accessors and the module's own fixed flag numbers.
 void putFlag(WORD n, bool on)
@@ -327,27 +325,20 @@ void setUDmode(BYTE mode)
         writeU8(user_field::kMode, mode);
 }
 
-// The one-byte fields without a bound, one line each.
-#define QORV_USER_BYTE_FIELDS(X)         \
-    X(dayStep, user_field::kDayStep)     \
-    X(tacStep, user_field::kTacStep)     \
-    X(selBase, user_field::kSelBase)     \
-    X(weather, user_field::kWeather)     \
-    X(eventLevel, user_field::kEventLevel)
-#define QORV_BYTE_FIELD(name, offset)                          \
-    void setUD##name(BYTE value) { writeU8(offset, value); }   \
-    BYTE getUD##name() { return readU8(offset); }
-QORV_USER_BYTE_FIELDS(QORV_BYTE_FIELD)
-#undef QORV_BYTE_FIELD
-
-#define QORV_USER_WORD_FIELDS(X)                  \
-    X(battleWord, user_field::kBattleWord)        \
-    X(battleCountries, user_field::kBattleCountries)
-#define QORV_WORD_FIELD(name, offset)                          \
-    void setUD##name(WORD value) { writeU16(offset, value); }  \
-    WORD getUD##name() { return readU16(offset); }
-QORV_USER_WORD_FIELDS(QORV_WORD_FIELD)
-#undef QORV_WORD_FIELD
+// The fields without a bound, one line each: accessor suffix, offset, width.
+#define QORV_USER_FIELDS(X)                              \
+    X(dayStep, user_field::kDayStep, BYTE)               \
+    X(tacStep, user_field::kTacStep, BYTE)               \
+    X(selBase, user_field::kSelBase, BYTE)               \
+    X(weather, user_field::kWeather, BYTE)               \
+    X(eventLevel, user_field::kEventLevel, BYTE)         \
+    X(battleWord, user_field::kBattleWord, WORD)         \
+    X(battleCountries, user_field::kBattleCountries, WORD)
+#define QORV_USER_FIELD(name, offset, Type)                       \
+    void setUD##name(Type value) { writeField<Type>(offset, value); } \
+    Type getUD##name() { return readField<Type>(offset); }
+QORV_USER_FIELDS(QORV_USER_FIELD)
+#undef QORV_USER_FIELD
 
 BYTE getUDmode() { return readU8(user_field::kMode); }
 
@@ -425,17 +416,8 @@ void getUDbattleScanPos(WORD* country, WORD* troop)
         *troop = readU16(user_field::kBattleScanTroop);
 }
 
-void setUDbattlePos(DWORD position)
-{
-    if (BYTE* p = user(user_field::kBattlePos))
-        storeLe32(p, position);
-}
-
-DWORD getUDbattlePos()
-{
-    const BYTE* p = user(user_field::kBattlePos);
-    return p != nullptr ? loadLe32(p) : 0;
-}
+void setUDbattlePos(DWORD position) { writeField<DWORD>(user_field::kBattlePos, position); }
+DWORD getUDbattlePos() { return readField<DWORD>(user_field::kBattlePos); }
 
 void getUDspecialDate(WORD index, GameDate* out)
 {

@@ -48,15 +48,25 @@ RuntimeState gState;
 
 void resetRuntimeState() { gState = RuntimeState{}; }
 
-void getMainClientSize(WORD* out) { std::copy_n(gState.mainClient, 2, out); }
-void setMainClientSize(const WORD* in) { std::copy_n(in, 2, gState.mainClient); }
-void getMapViewPixelSize(WORD* out) { std::copy_n(gState.mapViewPixels, 2, out); }
-void setMapViewPixelSize(const WORD* in) { std::copy_n(in, 2, gState.mapViewPixels); }
+namespace {
+// The copy accessors move a pair of values through the caller's pointer.
+template <typename T>
+void copyPair(const T* from, T* to)
+{
+    if (from != nullptr && to != nullptr)
+        std::copy_n(from, 2, to);
+}
+} // namespace
+
+void getMainClientSize(WORD* out) { copyPair<WORD>(gState.mainClient, out); }
+void setMainClientSize(const WORD* in) { copyPair<WORD>(in, gState.mainClient); }
+void getMapViewPixelSize(WORD* out) { copyPair<WORD>(gState.mapViewPixels, out); }
+void setMapViewPixelSize(const WORD* in) { copyPair<WORD>(in, gState.mapViewPixels); }
 
 void getViewPosition(WORD scale, WORD* out)
 {
-    if (checkRange(scale, 2, "ビューサイズ", "getViewPosition") && out != nullptr)
-        std::copy_n(gState.viewPositions[scale], 2, out);
+    if (checkRange(scale, 2, "ビューサイズ", "getViewPosition"))
+        copyPair<WORD>(gState.viewPositions[scale], out);
 }
 
 void getViewMapSize(WORD scale, BYTE* out)
@@ -68,7 +78,7 @@ void getViewMapSize(WORD scale, BYTE* out)
     out[1] = static_cast<BYTE>(gState.viewMapSize[1] * factor);
 }
 
-void setViewMapSize(const BYTE* in) { std::copy_n(in, 2, gState.viewMapSize); }
+void setViewMapSize(const BYTE* in) { copyPair<BYTE>(in, gState.viewMapSize); }
 WORD getViewScale() { return gState.viewScale; }
 
 void setViewScale(WORD scale)
@@ -77,14 +87,16 @@ void setViewScale(WORD scale)
         gState.viewScale = scale;
 }
 
-void getViewOrigin(BYTE* out) { std::copy_n(gState.viewOrigin, 2, out); }
+void getViewOrigin(BYTE* out) { copyPair<BYTE>(gState.viewOrigin, out); }
 
 void setViewOrigin(const BYTE* in)
 {
+    if (in == nullptr)
+        return;
     const bool xOk = checkRange(in[0], 64, "Ｘ座標", "setViewOrigin");
     const bool yOk = checkRange(in[1], 64, "Ｙ座標", "setViewOrigin");
     if (xOk && yOk)
-        std::copy_n(in, 2, gState.viewOrigin);
+        copyPair<BYTE>(in, gState.viewOrigin);
 }
 
 BYTE getViewMode() { return gState.viewMode; }
