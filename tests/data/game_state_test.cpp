@@ -70,6 +70,30 @@ TEST_F(GameStateTest, EveryPhaseReadsBackAsItself)
     EXPECT_EQ(getUDphase(), 0);
 }
 
+TEST_F(GameStateTest, FlagGroupsTouchOnlyTheirFlags)
+{
+    const WORD diplomacy[] = {101, 102, 103, 104, 105, 106, 107, 108, 152, 153, 263, 264};
+    const WORD neighbours[] = {100, 109, 151, 154, 262, 265};
+    for (WORD f : diplomacy)
+        setUDfGlobal(f);
+    for (WORD f : neighbours)
+        setUDfGlobal(f);
+    resetDiplomacyFlags();
+    for (WORD f : diplomacy)
+        EXPECT_EQ(checkUDfGlobal(f), 0) << f;
+    for (WORD f : neighbours)
+        EXPECT_EQ(checkUDfGlobal(f), 1) << f;
+
+    setUDfGlobal(139);
+    setUDfGlobal(143);
+    setProgressFlags139(0x0A | 0xF0); // only bits 0-3 count
+    EXPECT_EQ(std::make_tuple(checkUDfGlobal(139), checkUDfGlobal(140), checkUDfGlobal(141), checkUDfGlobal(142)),
+              std::make_tuple(0, 1, 0, 1));
+    EXPECT_EQ(checkUDfGlobal(143), 1);
+    EXPECT_EQ(checkUDfGlobal(138), 0);
+    EXPECT_EQ(getProgressFlags139(), 0x0A);
+}
+
 TEST_F(GameStateTest, UnitTypeNibblesSitInTheirHalfByte)
 {
     setUDfUseableUnit(0);
@@ -158,6 +182,17 @@ TEST_F(GameStateTest, AttackSettingsBelongToThePlayerOnly)
     EXPECT_EQ(getTDrankAttack(3, 5, 3), 2);
     setTDlongAttack(3, 5, 2);
     EXPECT_EQ(getTDlongAttack(3, 5), 0);
+
+    // The player's priorities by target kind.
+    setUDatRank(2, 5);
+    setUDatRank(4, 6);
+    setUDatRank(5, 7);
+    setUDatRank(6, 8);
+    EXPECT_EQ(getUDatRankOfKind(0x85), 5); // heavy cruiser: class 2
+    EXPECT_EQ(getUDatRankOfKind(0x25), 6); // submarine: class 4
+    EXPECT_EQ(getUDatRankOfKind(0x48), 7); // aircraft: class 5
+    EXPECT_EQ(getUDatRankOfKind(0x90), 8); // transport: class 6
+    EXPECT_EQ(getUDatRankOfKind(0x01), 8); // division: class 6
 
     // The index map reaches class 13 for entry 3 and class 0 for entry 39.
     setTDrankAttack(0, 7, 13, 3);
