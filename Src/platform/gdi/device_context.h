@@ -1,0 +1,127 @@
+// Device contexts: what a drawing call draws on (a memory DC's selected bitmap, the screen, or a
+// window's surface once windows exist), with the selected pen, brush, font and palette and the
+// text and background colours and modes.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/gdi/gdi_types.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/surface.h"
+
+HDC CreateCompatibleDC(HDC dc);
+BOOL DeleteDC(HDC dc);
+// The DC of a window's client area; null gives a DC on the whole screen.
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+HGDIOBJ GetCurrentObject(HDC dc, UINT type);
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
+// Maps the selected palette onto the device. The screen is true-colour, so nothing changes and
+// the result is 0.
+UINT RealizePalette(HDC dc);
+UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entries);
+
+COLORREF SetTextColor(HDC dc, COLORREF colour);
+COLORREF GetTextColor(HDC dc);
+COLORREF SetBkColor(HDC dc, COLORREF colour);
+COLORREF GetBkColor(HDC dc);
+int SetBkMode(HDC dc, int mode);
+int GetBkMode(HDC dc);
+int SetROP2(HDC dc, int mode);
+int GetROP2(HDC dc);
+UINT SetTextAlign(HDC dc, UINT align);
+UINT GetTextAlign(HDC dc);
+int SetStretchBltMode(HDC dc, int mode);
+
+int GetDeviceCaps(HDC dc, int index);
+
+// A bitmap in the format of what the DC draws on: the bitmap selected into a memory DC (keeping an
+// 8-bit one's colour table; a fresh memory DC holds a 1 × 1 monochrome bitmap, so its compatible
+// bitmaps are monochrome), or 32 bits for the screen and windows.
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+
+namespace platform {
+
+inline constexpr int kDesktopWidth = 1280;
+inline constexpr int kDesktopHeight = 1024;
+
+// The 32-bit surface of the whole virtual desktop.
+const std::shared_ptr<Surface>& screenSurface();
+
+// What a non-memory DC draws on: a surface, where the DC's (0, 0) lies on it, and the part of it
+// the DC may touch (in surface coordinates).
+struct SurfaceTarget {
+    std::shared_ptr<Surface> surface;
+    POINT origin{0, 0};
+    RECT clip{0, 0, 0, 0};
+};
+
+// The window system plugs its windows in here: given a window, the surface its client area draws
+// on. Until it does, GetDC of a window gives null.
+using WindowTargetSource = std::function<std::optional<SurfaceTarget>(HWND)>;
+void setWindowTargetSource(WindowTargetSource source);
+
+// A DC drawing on a surface target, for BeginPaint and GetDC of windows; freed by DeleteDC or
+// ReleaseDC.
+HDC createSurfaceDC(const SurfaceTarget& target, HWND window);
+
+// The surface a DC draws on now (a memory DC's selected bitmap), for tests and the PNG export.
+std::shared_ptr<Surface> dcSurface(HDC dc);
+
+// The number of live DCs (for leak checks in tests).
+std::size_t liveDCCount();
+
+namespace gdi {
+
+struct DeviceContext {
+    bool memory = false;
+    HWND window = nullptr;
+    std::optional<SurfaceTarget> target; // non-memory DCs
+    PixelFormat compatibleFormat = PixelFormat::Rgb32;
+
+    HBITMAP bitmap = nullptr;
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    HPALETTE palette = nullptr;
+    std::shared_ptr<BitmapObject> bitmapObject;
+    std::shared_ptr<PenObject> penObject;
+    std::shared_ptr<BrushObject> brushObject;
+    std::shared_ptr<FontObject> fontObject;
+    std::shared_ptr<PaletteObject> paletteObject;
+
+    COLORREF textColour = RGB(0, 0, 0);
+    COLORREF bkColour = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int stretchMode = BLACKONWHITE;
+    POINT position{0, 0};
+};
+
+DeviceContext* findDC(HDC dc);
+
+// Where drawing through a DC lands: the surface, the offset of the DC's (0, 0) on it, and the
+// rectangle of the surface drawing may change.
+struct DrawTarget {
+    Surface* surface = nullptr;
+    int originX = 0;
+    int originY = 0;
+    RECT clip{0, 0, 0, 0};
+    explicit operator bool() const { return surface != nullptr; }
+};
+DrawTarget drawTarget(DeviceContext& dc);
+
+// The stored value that stands for a colour on the DC's surface: palette-relative colours go
+// through the selected palette on a 32-bit surface, then to the nearest entry of an indexed
+// surface's colour table.
+std::uint32_t colourValue(const DeviceContext& dc, const Surface& surface, COLORREF colour);
+// The colour a COLORREF means through the DC's palette, as 0x00RRGGBB.
+Pixel32 resolveColour(const DeviceContext& dc, COLORREF colour);
+
+} // namespace gdi
+} // namespace platform

@@ -1,0 +1,271 @@
+#include "platform/gdi/shapes.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "platform/gdi/blit.h"
+#include "platform/gdi/device_context.h"
+
+namespace platform::gdi {
+namespace {
+
+struct Plotter {
+    DrawTarget t;
+    int rop2 = R2_COPYPEN;
+
+    void plot(int x, int y, std::uint32_t v) const
+    {
+        int sx = x + t.originX;
+        int sy = y + t.originY;
+        if (sx < t.clip.left || sx >= t.clip.right || sy < t.clip.top || sy >= t.clip.bottom) return;
+        Surface& s = *t.surface;
+        s.setValue(sx, sy, applyRop2(rop2, v, s.value(sx, sy)) & s.valueMask());
+    }
+
+    // Fills [left, right) × [top, bottom) in logical coordinates.
+    void span(int left, int right, int y, std::uint32_t v) const
+    {
+        for (int x = left; x < right; ++x) plot(x, y, v);
+    }
+};
+
+bool penVisible(const DeviceContext& dc) { return dc.penObject && dc.penObject->style != PS_NULL; }
+bool brushVisible(const DeviceContext& dc) { return dc.brushObject && dc.brushObject->style != BS_NULL; }
+
+// Bresenham from (x1, y1) towards (x2, y2); the end point itself is left out.
+void line(const Plotter& p, int x1, int y1, int x2, int y2, std::uint32_t v)
+{
+    int dx = std::abs(x2 - x1);
+    int dy = -std::abs(y2 - y1);
+    int stepX = x1 < x2 ? 1 : -1;
+    int stepY = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    int x = x1;
+    int y = y1;
+    while (x != x2 || y != y2) {
+        p.plot(x, y, v);
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += stepX;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += stepY;
+        }
+    }
+}
+
+// The outline points of the ellipse inscribed in the inclusive box (x0, y0)–(x1, y1), grouped by
+// row so that each point is drawn once.
+std::map<int, std::vector<int>> ellipsePoints(long long x0, long long y0, long long x1, long long y1)
+{
+    std::map<int, std::vector<int>> rows;
+    auto put = [&](long long x, long long y) { rows[static_cast<int>(y)].push_back(static_cast<int>(x)); };
+    long long a = std::llabs(x1 - x0);
+    long long b = std::llabs(y1 - y0);
+    long long b1 = b & 1;
+    long long dx = 4 * (1 - a) * b * b;
+    long long dy = 4 * (b1 + 1) * a * a;
+    long long err = dx + dy + b1 * a * a;
+    if (x0 > x1) {
+        x0 = x1;
+        x1 += a;
+    }
+    if (y0 > y1) y0 = y1;
+    y0 += (b + 1) / 2;
+    y1 = y0 - b1;
+    a *= 8 * a;
+    b1 = 8 * b * b;
+    do {
+        put(x1, y0);
+        put(x0, y0);
+        put(x0, y1);
+        put(x1, y1);
+        long long e2 = 2 * err;
+        if (e2 <= dy) {
+            ++y0;
+            --y1;
+            err += dy += a;
+        }
+        if (e2 >= dx || 2 * err > dy) {
+            ++x0;
+            --x1;
+            err += dx += b1;
+        }
+    } while (x0 <= x1);
+    while (y0 - y1 < b) {
+        put(x0 - 1, y0);
+        put(x1 + 1, y0++);
+        put(x0 - 1, y1);
+        put(x1 + 1, y1--);
+    }
+    for (auto& [y, xs] : rows) {
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    }
+    return rows;
+}
+
+bool prepare(HDC dc, DeviceContext*& context, Plotter& plotter)
+{
+    context = findDC(dc);
+    if (!context) return false;
+    plotter.t = drawTarget(*context);
+    plotter.rop2 = context->rop2;
+    return static_cast<bool>(plotter.t);
+}
+
+} // namespace
+} // namespace platform::gdi
+
+using namespace platform;
+using namespace platform::gdi;
+
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
+{
+    DeviceContext* context;
+    Plotter p;
+    if (!rect || !prepare(dc, context, p)) return 0;
+    auto object = findBrush(brush);
+    if (!object) return 0;
+    if (object->style == BS_NULL) return 1;
+    p.rop2 = R2_COPYPEN;
+    std::uint32_t v = colourValue(*context, *p.t.surface, object->colour);
+    for (int y = rect->top; y < rect->bottom; ++y) p.span(rect->left, rect->right, y, v);
+    return 1;
+}
+
+int FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
+{
+    DeviceContext* context;
+    Plotter p;
+    if (!rect || !prepare(dc, context, p)) return 0;
+    auto object = findBrush(brush);
+    if (!object) return 0;
+    if (object->style == BS_NULL || rect->right <= rect->left || rect->bottom <= rect->top) return 1;
+    p.rop2 = R2_COPYPEN;
+    std::uint32_t v = colourValue(*context, *p.t.surface, object->colour);
+    p.span(rect->left, rect->right, rect->top, v);
+    p.span(rect->left, rect->right, rect->bottom - 1, v);
+    for (int y = rect->top + 1; y < rect->bottom - 1; ++y) {
+        p.plot(rect->left, y, v);
+        p.plot(rect->right - 1, y, v);
+    }
+    return 1;
+}
+
+BOOL InvertRect(HDC dc, const RECT* rect)
+{
+    DeviceContext* context;
+    Plotter p;
+    if (!rect || !prepare(dc, context, p)) return FALSE;
+    p.rop2 = R2_NOT;
+    for (int y = rect->top; y < rect->bottom; ++y) p.span(rect->left, rect->right, y, 0);
+    return TRUE;
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour)
+{
+    DeviceContext* context;
+    Plotter p;
+    if (!prepare(dc, context, p)) return CLR_INVALID;
+    int sx = x + p.t.originX;
+    int sy = y + p.t.originY;
+    if (sx < p.t.clip.left || sx >= p.t.clip.right || sy < p.t.clip.top || sy >= p.t.clip.bottom) return CLR_INVALID;
+    Surface& s = *p.t.surface;
+    s.setValue(sx, sy, colourValue(*context, s, colour));
+    return colorrefFromPixel(s.colourAt(sx, sy));
+}
+
+COLORREF GetPixel(HDC dc, int x, int y)
+{
+    DeviceContext* context;
+    Plotter p;
+    if (!prepare(dc, context, p)) return CLR_INVALID;
+    int sx = x + p.t.originX;
+    int sy = y + p.t.originY;
+    if (sx < p.t.clip.left || sx >= p.t.clip.right || sy < p.t.clip.top || sy >= p.t.clip.bottom) return CLR_INVALID;
+    return colorrefFromPixel(p.t.surface->colourAt(sx, sy));
+}
+
+BOOL MoveToEx(HDC dc, int x, int y, POINT* previous)
+{
+    DeviceContext* context = findDC(dc);
+    if (!context) return FALSE;
+    if (previous) *previous = context->position;
+    context->position = POINT{x, y};
+    return TRUE;
+}
+
+BOOL LineTo(HDC dc, int x, int y)
+{
+    DeviceContext* context;
+    Plotter p;
+    if (!prepare(dc, context, p)) return FALSE;
+    if (penVisible(*context)) {
+        std::uint32_t v = colourValue(*context, *p.t.surface, context->penObject->colour);
+        line(p, context->position.x, context->position.y, x, y, v);
+    }
+    context->position = POINT{x, y};
+    return TRUE;
+}
+
+BOOL Polyline(HDC dc, const POINT* points, int count)
+{
+    DeviceContext* context;
+    Plotter p;
+    if (!points || count < 2 || !prepare(dc, context, p)) return FALSE;
+    if (!penVisible(*context)) return TRUE;
+    std::uint32_t v = colourValue(*context, *p.t.surface, context->penObject->colour);
+    for (int i = 1; i < count; ++i) line(p, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, v);
+    return TRUE;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
+{
+    DeviceContext* context;
+    Plotter p;
+    if (!prepare(dc, context, p)) return FALSE;
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    bool pen = penVisible(*context);
+    if (brushVisible(*context)) {
+        std::uint32_t v = colourValue(*context, *p.t.surface, context->brushObject->colour);
+        int inset = pen ? 1 : 0;
+        for (int y = top + inset; y < bottom - inset; ++y) p.span(left + inset, right - inset, y, v);
+    }
+    if (pen && right - left >= 1 && bottom - top >= 1) {
+        std::uint32_t v = colourValue(*context, *p.t.surface, context->penObject->colour);
+        p.span(left, right, top, v);
+        if (bottom - 1 > top) p.span(left, right, bottom - 1, v);
+        for (int y = top + 1; y < bottom - 1; ++y) {
+            p.plot(left, y, v);
+            if (right - 1 > left) p.plot(right - 1, y, v);
+        }
+    }
+    return TRUE;
+}
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
+{
+    DeviceContext* context;
+    Plotter p;
+    if (!prepare(dc, context, p)) return FALSE;
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    if (right - left < 1 || bottom - top < 1) return TRUE;
+    auto rows = ellipsePoints(left, top, right - 1, bottom - 1);
+    if (brushVisible(*context)) {
+        std::uint32_t v = colourValue(*context, *p.t.surface, context->brushObject->colour);
+        for (const auto& [y, xs] : rows) p.span(xs.front() + 1, xs.back(), y, v);
+    }
+    if (penVisible(*context)) {
+        std::uint32_t v = colourValue(*context, *p.t.surface, context->penObject->colour);
+        for (const auto& [y, xs] : rows)
+            for (int x : xs) p.plot(x, y, v);
+    }
+    return TRUE;
+}
