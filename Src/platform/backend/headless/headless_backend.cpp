@@ -1,5 +1,6 @@
 #include "platform/backend/headless/headless_backend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +36,63 @@ void HeadlessBackend::exitProcess(int code)
 {
     std::fflush(nullptr);
     std::_Exit(code);
+}
+
+void HeadlessBackend::insert(Scheduled item)
+{
+    auto at = std::upper_bound(scheduled_.begin(), scheduled_.end(), item, [](const Scheduled& a, const Scheduled& b) {
+        return a.time != b.time ? a.time < b.time : a.order < b.order;
+    });
+    scheduled_.insert(at, std::move(item));
+}
+
+void HeadlessBackend::injectAt(std::uint64_t time, const InputEvent& event)
+{
+    insert(Scheduled{time, order_++, true, event, {}});
+}
+
+void HeadlessBackend::scheduleAt(std::uint64_t time, std::function<void()> action)
+{
+    insert(Scheduled{time, order_++, false, {}, std::move(action)});
+}
+
+bool HeadlessBackend::pollInput(InputEvent& out)
+{
+    while (!scheduled_.empty() && scheduled_.front().time <= clock_) {
+        Scheduled item = std::move(scheduled_.front());
+        scheduled_.pop_front();
+        if (item.isInput) {
+            out = std::move(item.event);
+            return true;
+        }
+        // An action may schedule more, show boxes or post messages; it runs at its own time.
+        if (item.action) item.action();
+    }
+    return false;
+}
+
+void HeadlessBackend::waitForInput(std::uint64_t until)
+{
+    std::uint64_t next = until;
+    if (!scheduled_.empty()) next = std::min(next, scheduled_.front().time);
+    if (next == UINT64_MAX) {
+        if (idleHandler_) {
+            idleHandler_();
+            return;
+        }
+        std::fprintf(stderr, "headless: the program waits for input that will never come (virtual time %llu ms)\n",
+                     static_cast<unsigned long long>(clock_));
+        exitProcess(3);
+    }
+    clock_ = std::max(clock_, next);
+}
+
+void HeadlessBackend::reset()
+{
+    scheduled_.clear();
+    answers_.clear();
+    boxes_.clear();
+    idleHandler_ = nullptr;
 }
 
 HeadlessBackend& backend()

@@ -1,7 +1,10 @@
-// The headless backend: no screen, no sound device. Tests script its answers and read its log.
+// The headless backend: no screen, no sound device, a virtual clock. Tests script its input, its
+// message-box answers and its time, and read its log.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,10 @@ class HeadlessBackend final : public Backend {
 public:
     int showMessageBox(const MessageBoxRequest& request) override;
     [[noreturn]] void exitProcess(int code) override;
+    std::uint64_t ticks() override { return clock_; }
+    bool pollInput(InputEvent& out) override;
+    void waitForInput(std::uint64_t until) override;
+    void idlePoll() override { ++clock_; }
 
     // The answer for the next box (IDOK, IDRETRY, …); boxes without a queued answer take their
     // first button, as pressing Enter would.
@@ -24,9 +31,39 @@ public:
     const std::vector<MessageBoxRequest>& messageBoxLog() const { return boxes_; }
     void clearMessageBoxLog() { boxes_.clear(); }
 
+    // The virtual clock. It never runs backwards; it jumps forward when the program waits.
+    std::uint64_t now() const { return clock_; }
+    void advanceClock(std::uint64_t ms) { clock_ += ms; }
+
+    // Input and actions at virtual times (absolute milliseconds); equal times keep their order.
+    void injectAt(std::uint64_t time, const InputEvent& event);
+    void scheduleAt(std::uint64_t time, std::function<void()> action);
+    bool hasScheduled() const { return !scheduled_.empty(); }
+    void clearScheduled() { scheduled_.clear(); }
+
+    // What happens when the program waits with nothing that could ever wake it: by default the
+    // process ends with a message, so that a test fails instead of hanging.
+    void setIdleHandler(std::function<void()> handler) { idleHandler_ = std::move(handler); }
+
+    // Back to no schedule, no answers, no log, the default idle handler (the clock keeps its time).
+    void reset();
+
 private:
+    struct Scheduled {
+        std::uint64_t time;
+        std::uint64_t order;
+        bool isInput;
+        InputEvent event;
+        std::function<void()> action;
+    };
+    void insert(Scheduled item);
+
+    std::uint64_t clock_ = 1000;
+    std::uint64_t order_ = 0;
+    std::deque<Scheduled> scheduled_; // by time, then order
     std::deque<int> answers_;
     std::vector<MessageBoxRequest> boxes_;
+    std::function<void()> idleHandler_;
 };
 
 HeadlessBackend& backend();

@@ -1,0 +1,329 @@
+#include "platform/win/dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "platform/win/input.h"
+#include "platform/win/message_box.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
+#include "platform/win/window_system.h"
+
+using platform::WindowRecord;
+using platform::windowSystem;
+
+namespace {
+
+std::map<int, DialogTemplate>& templates()
+{
+    static std::map<int, DialogTemplate> registry;
+    return registry;
+}
+
+LRESULT dialogClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefDlgProcA(window, message, wParam, lParam);
+}
+
+bool isTabStop(HWND h)
+{
+    WindowRecord* w = windowSystem().find(h);
+    return w != nullptr && (w->style & WS_TABSTOP) && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED);
+}
+
+HWND createDialog(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param)
+{
+    auto& ws = windowSystem();
+    platform::registerDialogClass();
+    DWORD style = t.style & ~WS_VISIBLE;
+    bool child = (style & WS_CHILD) != 0;
+    if (child && ws.find(owner) == nullptr) return nullptr;
+
+    // The template gives the client size; the frame the style asks for goes around it.
+    RECT r{0, 0, t.width, t.height};
+    WindowRecord probe;
+    probe.style = style;
+    probe.exStyle = t.exStyle | ((style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
+    platform::FrameMetrics m = platform::frameMetrics(probe);
+    r.right += 2 * m.frameX + m.vscroll;
+    r.bottom += 2 * m.frameY + m.caption + m.hscroll;
+    int width = r.right, height = r.bottom;
+    POINT at{t.x, t.y};
+    if (child) {
+        // Children are placed in the parent's client area directly.
+    } else if (style & DS_CENTER) {
+        at.x = (platform::desktopWidth() - width) / 2;
+        at.y = (platform::desktopHeight() - height) / 2;
+    } else if (WindowRecord* o = ws.find(owner); o != nullptr && !(style & DS_ABSALIGN)) {
+        POINT origin = platform::clientOrigin(*o);
+        at.x += origin.x;
+        at.y += origin.y;
+    }
+
+    HWND dlg = CreateWindowExA(probe.exStyle, kDialogClassName, t.caption.c_str(), style, at.x, at.y, width, height,
+                               owner, nullptr, nullptr, nullptr);
+    if (dlg == nullptr) return nullptr;
+    WindowRecord* w = ws.find(dlg);
+    w->dialog = std::make_unique<platform::DialogState>();
+    w->dialog->proc = proc;
+
+    for (const auto& item : t.items) {
+        HWND control = CreateWindowExA(item.exStyle, item.className.c_str(), item.text.c_str(), item.style | WS_CHILD,
+                                       item.x, item.y, item.width, item.height, dlg,
+                                       reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(item.id)), nullptr, nullptr);
+        if (control == nullptr) {
+            std::fprintf(stderr, "dialog %d: control %d of class \"%s\" could not be made\n", t.id, item.id,
+                         item.className.c_str());
+            DestroyWindow(dlg);
+            return nullptr;
+        }
+    }
+
+    HWND firstTab = GetNextDlgTabItem(dlg, nullptr, FALSE);
+    LRESULT focus = SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTab), param);
+    if (ws.find(dlg) == nullptr) return nullptr;
+    if (focus) {
+        HWND target = firstTab != nullptr ? firstTab : dlg;
+        ws.find(dlg)->dialog->defaultFocus = target;
+    }
+    return dlg;
+}
+
+void giveDefaultFocus(HWND dlg)
+{
+    WindowRecord* w = windowSystem().find(dlg);
+    if (w == nullptr || !w->dialog) return;
+    HWND target = w->dialog->defaultFocus;
+    if (target != nullptr && IsWindow(target)) SetFocus(target);
+    else SetActiveWindow(dlg);
+}
+
+} // namespace
+
+namespace platform {
+
+void registerDialogClass()
+{
+    if (windowSystem().findClass(kDialogClassName)) return;
+    WNDCLASSA wc{};
+    wc.style = CS_DBLCLKS | CS_SAVEBITS;
+    wc.lpfnWndProc = dialogClassProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1));
+    wc.lpszClassName = kDialogClassName;
+    RegisterClassA(&wc);
+}
+
+} // namespace platform
+
+void registerDialogTemplate(DialogTemplate dialogTemplate)
+{
+    int id = dialogTemplate.id;
+    templates()[id] = std::move(dialogTemplate);
+}
+
+const DialogTemplate* findDialogTemplate(int id)
+{
+    auto it = templates().find(id);
+    return it == templates().end() ? nullptr : &it->second;
+}
+
+LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto held = windowSystem().hold(dialog);
+    if (!held) return 0;
+    if (held->dialog && held->dialog->proc) {
+        INT_PTR r = held->dialog->proc(dialog, message, wParam, lParam);
+        switch (message) {
+        case WM_INITDIALOG:
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+            return r;
+        default:
+            break;
+        }
+        if (r != 0) return held->dialog ? held->dialog->msgResult : 0;
+        if (windowSystem().find(dialog) == nullptr) return 0;
+    }
+    switch (message) {
+    case WM_CLOSE:
+        // A dialog closes through its cancel command, never by being destroyed from here.
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && held->dialog) {
+            HWND focus = GetFocus();
+            if (focus == nullptr || (focus != dialog && !IsChild(dialog, focus))) giveDefaultFocus(dialog);
+        }
+        return 0;
+    default:
+        return DefWindowProcA(dialog, message, wParam, lParam);
+    }
+}
+
+INT_PTR DialogBoxIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc, LPARAM param)
+{
+    if (dialogTemplate == nullptr) return -1;
+    auto& ws = windowSystem();
+    HWND ownerTop = platform::topLevelOf(owner);
+    HWND dlg = createDialog(*dialogTemplate, owner, proc, param);
+    if (dlg == nullptr) return -1;
+    auto held = ws.hold(dlg);
+
+    // The owner takes no input while the dialog runs.
+    bool disabledOwner = false;
+    if (ownerTop != nullptr && IsWindowEnabled(ownerTop) && ownerTop != dlg) {
+        EnableWindow(ownerTop, FALSE);
+        disabledOwner = true;
+    }
+    if (!held->dialog->ended && ws.find(dlg) != nullptr) {
+        ShowWindow(dlg, SW_SHOW);
+        giveDefaultFocus(dlg);
+    }
+    MSG msg;
+    while (ws.find(dlg) != nullptr && !held->dialog->ended) {
+        if (!GetMessageA(&msg, nullptr, 0, 0)) {
+            // The outer loop must see the quit too.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (!IsDialogMessageA(dlg, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    INT_PTR result = held->dialog->ended ? held->dialog->result : 0;
+    if (disabledOwner) EnableWindow(ownerTop, TRUE);
+    if (ws.find(dlg) != nullptr) DestroyWindow(dlg);
+    if (disabledOwner && IsWindow(ownerTop) && IsWindowVisible(ownerTop)) SetActiveWindow(ownerTop);
+    return result;
+}
+
+INT_PTR DialogBoxParamA(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc, LPARAM param)
+{
+    if (templateName == nullptr || !IS_INTRESOURCE(templateName)) return -1;
+    const DialogTemplate* t = findDialogTemplate(static_cast<int>(reinterpret_cast<std::uintptr_t>(templateName)));
+    return DialogBoxIndirectParamA(instance, t, owner, proc, param);
+}
+
+HWND CreateDialogParamA(HINSTANCE, const char* templateName, HWND owner, DLGPROC proc, LPARAM param)
+{
+    if (templateName == nullptr || !IS_INTRESOURCE(templateName)) return nullptr;
+    const DialogTemplate* t = findDialogTemplate(static_cast<int>(reinterpret_cast<std::uintptr_t>(templateName)));
+    if (t == nullptr) return nullptr;
+    HWND dlg = createDialog(*t, owner, proc, param);
+    if (dlg != nullptr && (t->style & WS_VISIBLE)) {
+        ShowWindow(dlg, SW_SHOW);
+        giveDefaultFocus(dlg);
+    }
+    return dlg;
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result)
+{
+    WindowRecord* w = windowSystem().find(dialog);
+    if (w == nullptr || !w->dialog) return FALSE;
+    w->dialog->ended = true;
+    w->dialog->result = result;
+    ShowWindow(dialog, SW_HIDE);
+    return TRUE;
+}
+
+BOOL IsDialogMessageA(HWND dialog, MSG* msg)
+{
+    if (msg == nullptr || dialog == nullptr) return FALSE;
+    if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+    if (msg->message == WM_KEYDOWN) {
+        LRESULT code = msg->hwnd != dialog ? SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, 0) : 0;
+        if (!(code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
+            switch (static_cast<int>(msg->wParam)) {
+            case VK_RETURN:
+                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+                return TRUE;
+            case VK_ESCAPE:
+                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+                return TRUE;
+            case VK_TAB:
+                if (!(code & DLGC_WANTTAB)) {
+                    bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+                    if (HWND next = GetNextDlgTabItem(dialog, GetFocus(), back ? TRUE : FALSE)) SetFocus(next);
+                    return TRUE;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    TranslateMessage(msg);
+    DispatchMessageA(msg);
+    return TRUE;
+}
+
+HWND GetDlgItem(HWND dialog, int id)
+{
+    WindowRecord* w = windowSystem().find(dialog);
+    if (w == nullptr) return nullptr;
+    for (HWND c : w->children)
+        if (WindowRecord* child = windowSystem().find(c); child != nullptr && static_cast<int>(child->id) == id) return c;
+    return nullptr;
+}
+
+BOOL SetDlgItemTextA(HWND dialog, int id, const char* text) { return SetWindowTextA(GetDlgItem(dialog, id), text); }
+
+UINT GetDlgItemTextA(HWND dialog, int id, char* buffer, int size)
+{
+    return static_cast<UINT>(GetWindowTextA(GetDlgItem(dialog, id), buffer, size));
+}
+
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned)
+{
+    char text[16];
+    if (isSigned) std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    else std::snprintf(text, sizeof text, "%u", value);
+    return SetDlgItemTextA(dialog, id, text);
+}
+
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
+{
+    char text[32];
+    if (translated) *translated = FALSE;
+    if (GetDlgItemTextA(dialog, id, text, sizeof text) == 0 && GetDlgItem(dialog, id) == nullptr) return 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text, &end, 10);
+    while (end != nullptr && *end == ' ') ++end;
+    if (end == text || end == nullptr || *end != '\0') return 0;
+    if (!isSigned && v < 0) return 0;
+    if (v > 0xFFFFFFFFLL || v < -0x80000000LL) return 0;
+    if (translated) *translated = TRUE;
+    return static_cast<UINT>(v);
+}
+
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return SendMessageA(GetDlgItem(dialog, id), message, wParam, lParam);
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
+{
+    WindowRecord* w = windowSystem().find(dialog);
+    if (w == nullptr || w->children.empty()) return nullptr;
+    const auto& kids = w->children;
+    std::size_t n = kids.size();
+    auto it = std::find(kids.begin(), kids.end(), control);
+    std::size_t start = it == kids.end() ? (previous ? 0 : n - 1) : static_cast<std::size_t>(it - kids.begin());
+    for (std::size_t step = 1; step <= n; ++step) {
+        std::size_t i = previous ? (start + n - step % n) % n : (start + step) % n;
+        if (isTabStop(kids[i])) return kids[i];
+    }
+    return nullptr;
+}
