@@ -1,0 +1,255 @@
+#include "shell/data_files.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "Class/swcstr.h"
+#include "Class/window_handles.h"
+#include "platform/sys/cp932.h"
+#include "platform/sys/file_api.h"
+#include "platform/sys/registry.h"
+#include "platform/win/message_box.h"
+#include "shell/fatal_error.h"
+#include "shell/reg_value.h"
+
+namespace {
+
+std::string gSrcPath;
+std::string gDstPath;
+
+constexpr DWORD kDataFileFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
+
+// A save in progress: the handle writes to `temp`, which replaces `target` on a good close.
+struct PendingSave {
+    std::string temp;
+    std::string target;
+};
+
+std::map<HANDLE, PendingSave>& pendingSaves()
+{
+    static std::map<HANDLE, PendingSave> saves;
+    return saves;
+}
+
+void dropPendingSave(HANDLE file)
+{
+    auto& saves = pendingSaves();
+    auto it = saves.find(file);
+    if (it == saves.end()) return;
+    CloseHandle(file);
+    DeleteFileA(it->second.temp.c_str());
+    saves.erase(it);
+}
+
+void dropAllPendingSaves()
+{
+    while (!pendingSaves().empty()) dropPendingSave(pendingSaves().begin()->first);
+}
+
+const char* installKey() { return sj("SOFTWARE\\Tressolvin\\ヴェルトラの艦隊KORMINE\\1.0"); }
+
+// A missing or unreadable value gives an empty path. The size is asked first, so any length fits.
+std::string queryInstallPath(const char* valueName)
+{
+    RegValue value(HKEY_LOCAL_MACHINE, installKey(), valueName, REG_SZ);
+    DWORD size = 0;
+    if (value.query(nullptr, &size) != 0 || value.type() != REG_SZ || size == 0) return {};
+    std::vector<BYTE> bytes(size);
+    if (value.query(bytes.data(), &size) != 0) return {};
+    bytes.resize(std::min<std::size_t>(size, bytes.size()));
+    std::string text(bytes.begin(), bytes.end());
+    return text.substr(0, text.find('\0'));
+}
+
+// True when the text ends in a separator that is not the second byte of a double-byte character.
+bool endsWithSeparator(std::string_view text)
+{
+    bool separator = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (isCp932LeadByte(c)) {
+            ++i;
+            separator = false;
+        } else {
+            separator = c == '/' || c == '\\';
+        }
+    }
+    return separator;
+}
+
+std::string lookUpDataFile(const char* name)
+{
+    if (existFile(name)) return name;
+    return joinDataPath(joinDataPath(gSrcPath, "game"), name);
+}
+
+} // namespace
+
+int readInstallPaths()
+{
+    gDstPath = queryInstallPath("dstpath");
+    gSrcPath = queryInstallPath("srcpath");
+    return 1;
+}
+
+const char* getSrcPath() { return gSrcPath.c_str(); }
+const char* getDstPath() { return gDstPath.c_str(); }
+void makeDstPath(FwString& out) { out.assign(gDstPath.c_str()); }
+void makeSrcPath(FwString& out) { out.assign(gSrcPath.c_str()); }
+
+std::string joinDataPath(std::string_view folder, std::string_view name)
+{
+    while (!name.empty() && (name.front() == '/' || name.front() == '\\')) name.remove_prefix(1);
+    if (folder.empty()) return std::string(name);
+    std::string path(folder);
+    if (!endsWithSeparator(path)) path += '/';
+    path += name;
+    return path;
+}
+
+int existFile(const char* name)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(name, &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    FindClose(search);
+    return 1;
+}
+
+int openDataFile(HANDLE* out, const char* name, int mode)
+{
+    const char* shown = name ? name : "";
+    for (;;) {
+        HANDLE file = INVALID_HANDLE_VALUE;
+        if (mode == 1) {
+            std::string temp = std::string(shown) + ".tmp";
+            file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, kDataFileFlags, nullptr);
+            if (file != INVALID_HANDLE_VALUE) pendingSaves()[file] = PendingSave{temp, shown};
+        } else {
+            std::string path = lookUpDataFile(shown);
+            file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, kDataFileFlags, nullptr);
+        }
+        if (file != INVALID_HANDLE_VALUE) {
+            if (out) *out = file;
+            return 1;
+        }
+        diskErrorBox(shown);
+    }
+}
+
+DWORD readDataFile(HANDLE file, void* buffer, DWORD count)
+{
+    LONG high = 0;
+    const DWORD start = SetFilePointer(file, 0, &high, FILE_CURRENT);
+    const LONG startHigh = high;
+    for (;;) {
+        DWORD got = 0;
+        if (ReadFile(file, buffer, count, &got, nullptr)) return got;
+        diskErrorBox(sj("リードエラー"));
+        high = startHigh;
+        if (start != INVALID_SET_FILE_POINTER) SetFilePointer(file, static_cast<LONG>(start), &high, FILE_BEGIN);
+    }
+}
+
+int writeDataFile(HANDLE file, const void* buffer, DWORD count)
+{
+    LONG high = 0;
+    const DWORD start = SetFilePointer(file, 0, &high, FILE_CURRENT);
+    const LONG startHigh = high;
+    for (;;) {
+        DWORD written = 0;
+        if (WriteFile(file, buffer, count, &written, nullptr) && written == count) return 1;
+        diskErrorBox(sj("書き込みエラー"));
+        // A partial write moved the position; the retry writes the whole block from where it began.
+        high = startHigh;
+        if (start != INVALID_SET_FILE_POINTER) SetFilePointer(file, static_cast<LONG>(start), &high, FILE_BEGIN);
+    }
+}
+
+DWORD seekDataFile(HANDLE file, LONG distance, int origin)
+{
+    const DWORD method = origin == 0 ? FILE_BEGIN : origin == 1 ? FILE_CURRENT : FILE_END;
+    for (;;) {
+        DWORD position = SetFilePointer(file, distance, nullptr, method);
+        if (position != INVALID_SET_FILE_POINTER) return position;
+        diskErrorBox(sj("シークエラー"));
+    }
+}
+
+int closeDataFile(HANDLE file)
+{
+    auto& saves = pendingSaves();
+    auto it = saves.find(file);
+    if (it != saves.end()) {
+        while (!FlushFileBuffers(file)) diskErrorBox(sj("書き込みエラー"));
+    }
+    bool attempted = false;
+    while (!CloseHandle(file)) {
+        // A failed close may already have released the handle; then there is nothing left to retry.
+        if (attempted && GetLastError() == ERROR_INVALID_HANDLE) break;
+        attempted = true;
+        diskErrorBox(sj("クロースエラー"));
+    }
+    if (it != saves.end()) {
+        while (!MoveFileExA(it->second.temp.c_str(), it->second.target.c_str(), MOVEFILE_REPLACE_EXISTING))
+            diskErrorBox(sj("書き込みエラー"));
+        saves.erase(it);
+    }
+    return 1;
+}
+
+void discardDataFile(HANDLE file)
+{
+    if (pendingSaves().count(file))
+        dropPendingSave(file);
+    else
+        CloseHandle(file);
+}
+
+DWORD loadWholeFile(const char* name, void* buffer, DWORD count)
+{
+    if (!buffer || count == 0) return 0;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    openDataFile(&file, name, 0);
+    // Read aside first: a file that turns out too short must not leave half a table behind.
+    std::vector<BYTE> scratch(count);
+    DWORD got = readDataFile(file, scratch.data(), count);
+    closeDataFile(file);
+    if (got != count) return 0;
+    std::memcpy(buffer, scratch.data(), count);
+    return count;
+}
+
+DWORD loadFileUpTo(const char* name, void* buffer, DWORD count)
+{
+    if (!buffer || count == 0) return 0;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    openDataFile(&file, name, 0);
+    DWORD got = readDataFile(file, buffer, count);
+    closeDataFile(file);
+    return got;
+}
+
+int saveWholeFile(const char* name, const void* buffer, DWORD count)
+{
+    HANDLE file = INVALID_HANDLE_VALUE;
+    openDataFile(&file, name, 1);
+    int ok = writeDataFile(file, buffer, count);
+    if (!ok) {
+        discardDataFile(file);
+        return 0;
+    }
+    closeDataFile(file);
+    return 1;
+}
+
+int diskErrorBox(const char* text)
+{
+    int answer = MessageBoxA(getWindowHandle(0), text, sj("デイスクエラー"), MB_ABORTRETRYIGNORE);
+    if (answer == IDRETRY) return 4;
+    // The game ends here: unfinished saves go, so only complete files stay on disk.
+    dropAllPendingSaves();
+    abortGameOnError();
+}

@@ -1,0 +1,55 @@
+// The game's files: the install paths, the data-file lookup and the plain handle functions whose
+// failures go to the disk error box (retry, or end the game).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/win/types.h"
+
+class FwString;
+
+// Reads "dstpath" and "srcpath" of the game's registry key; missing values leave a path empty.
+// Always 1.
+int readInstallPaths();
+// The install paths read at start-up (cp932, normally ending in a slash); "" before.
+const char* getSrcPath();
+const char* getDstPath();
+void makeDstPath(FwString& out);
+void makeSrcPath(FwString& out);
+
+// folder + name with exactly one separator between them; name alone when folder is empty.
+std::string joinDataPath(std::string_view folder, std::string_view name);
+
+// 1 when the name (wildcards allowed) names something on disk.
+int existFile(const char* name);
+
+// mode 1: write a new version of name. The data goes to a file beside it and replaces name only
+// when closeDataFile completes, so the old file survives a failed or abandoned save; a missing
+// file is created. Any other mode: read name, found as given or else under srcpath + "game/".
+// A failure shows the box with the caller's name; retry tries again, the other answers end the game.
+// Returns 1 with the handle in *out.
+int openDataFile(HANDLE* out, const char* name, int mode);
+// The bytes read: count, or fewer at the end of the file. Callers that need the whole count must
+// check it: a short count means the file is too short.
+DWORD readDataFile(HANDLE file, void* buffer, DWORD count);
+// Writes all count bytes; retry writes them again from the same place. Returns 1.
+int writeDataFile(HANDLE file, const void* buffer, DWORD count);
+// origin 0 from the start, 1 from the current position, any other from the end; the new position.
+DWORD seekDataFile(HANDLE file, LONG distance, int origin);
+// Closes; a file opened with mode 1 then replaces its target. Returns 1.
+int closeDataFile(HANDLE file);
+// Closes a file opened with mode 1 without replacing its target (a save given up half-way).
+void discardDataFile(HANDLE file);
+
+// Reads exactly count bytes from the start of the file into buffer: count, or 0 with the buffer
+// untouched when the file is shorter or empty.
+DWORD loadWholeFile(const char* name, void* buffer, DWORD count);
+// Reads at most count bytes; a shorter file fills only the front of the buffer. The bytes read.
+DWORD loadFileUpTo(const char* name, void* buffer, DWORD count);
+// Replaces the file with count bytes (making it when missing). 1 on success.
+int saveWholeFile(const char* name, const void* buffer, DWORD count);
+
+// The abort/retry/ignore box captioned "デイスクエラー" over the main window. Retry returns 4; abort
+// and ignore drop every unfinished save and end the game.
+int diskErrorBox(const char* text);

@@ -1,0 +1,205 @@
+#include "shell/settings.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "platform/sys/cp932.h"
+#include "platform/sys/profile.h"
+#include "platform/sys/system_info.h"
+#include "shell/string_table.h"
+
+std::string gIniPath;
+
+namespace {
+
+std::string gHelpFile;
+std::string gGuideFile;
+
+constexpr UINT kEnviromentSection = 1375;
+constexpr UINT kGameSpeedKey = 1371;
+constexpr UINT kRealFightModeKey = 1369;
+constexpr UINT kReportModeKey = 1370;
+constexpr UINT kStrMessPauseKey = 1367;
+constexpr UINT kTacMessPauseKey = 1373;
+constexpr UINT kStrMessSpeedKey = 1368;
+constexpr UINT kTacMessSpeedKey = 1374;
+constexpr UINT kMusicModeKey = 1361;
+constexpr UINT kSEModeKey = 1362;
+constexpr UINT kWeatherModeKey = 1366;
+constexpr UINT kSupportModeKey = 1364;
+constexpr UINT kScoutModeKey = 1365;
+constexpr UINT kEnemyFightModeKey = 1363;
+constexpr UINT kStrategyTurnKey = 1404;
+constexpr UINT kDisplayFightModeKey = 1372;
+
+constexpr std::size_t kNameSize = 80;
+
+// Section and key both come from the one shared string buffer, so each is copied out first.
+struct SettingName {
+    char section[kNameSize];
+    char key[kNameSize];
+
+    explicit SettingName(UINT keyId)
+    {
+        copy(section, loadResString(kEnviromentSection));
+        copy(key, loadResString(keyId));
+    }
+    static void copy(char (&out)[kNameSize], const char* text)
+    {
+        std::size_t n = cp932CutLength(text, kNameSize - 1);
+        std::memcpy(out, text, n);
+        out[n] = '\0';
+    }
+};
+
+// The index of the stored word among the choices (UTF-8 in the code, cp932 in the file), compared
+// exactly; a word that is none of them gives the count, the getter's last answer.
+int readChoice(UINT keyId, const char* defaultWord, std::initializer_list<const char*> choices)
+{
+    SettingName name(keyId);
+    char value[kNameSize];
+    readIniString(name.section, name.key, sj(defaultWord), value, sizeof value);
+    int index = 0;
+    for (const char* choice : choices) {
+        if (std::strcmp(value, sj(choice)) == 0) return index;
+        ++index;
+    }
+    return index;
+}
+
+// words[value] for the listed values, the last word for any other value.
+BOOL writeChoice(UINT keyId, int value, std::initializer_list<const char*> words)
+{
+    std::vector<const char*> list(words);
+    const char* word = value >= 0 && static_cast<std::size_t>(value) < list.size() ? list[value] : list.back();
+    SettingName name(keyId);
+    return writeIniString(name.section, name.key, sj(word));
+}
+
+int readSwitch(UINT keyId, const char* onWord) { return readChoice(keyId, onWord, {onWord}) == 0 ? 1 : 0; }
+
+BOOL writeSwitch(UINT keyId, int on, const char* onWord, const char* offWord)
+{
+    SettingName name(keyId);
+    return writeIniString(name.section, name.key, sj(on ? onWord : offWord));
+}
+
+} // namespace
+
+std::string iniPathForProgram(const std::string& program)
+{
+    std::size_t slash = program.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : program.substr(0, slash + 1);
+    std::string fileName = slash == std::string::npos ? program : program.substr(slash + 1);
+    // Only the file name's own extension is replaced; a dot in a folder name is not one.
+    std::size_t dot = fileName.rfind('.');
+    std::string stem = dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+    std::string iniName = stem + ".ini";
+    if (!platform::isFolderWritable(folder.empty() ? "." : folder.c_str())) {
+        std::string config = platform::userConfigFolder();
+        if (!config.empty()) return config + iniName;
+    }
+    return folder + iniName;
+}
+
+void makeIniPath(HINSTANCE instance)
+{
+    std::vector<char> buffer(260);
+    for (;;) {
+        DWORD n = GetModuleFileNameA(instance, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n < buffer.size()) break;
+        buffer.resize(buffer.size() * 2);
+    }
+    gIniPath = iniPathForProgram(buffer.data());
+    gHelpFile = "QorvWin.hlp";
+    gGuideFile = "HandBook.hlp";
+}
+
+const char* getHelpFileName() { return gHelpFile.c_str(); }
+const char* getGuideFileName() { return gGuideFile.c_str(); }
+
+DWORD readIniString(const char* section, const char* key, const char* defaultValue, char* buffer, DWORD size)
+{
+    return GetPrivateProfileStringA(section, key, defaultValue, buffer, size, gIniPath.c_str());
+}
+
+BOOL writeIniString(const char* section, const char* key, const char* value)
+{
+    return WritePrivateProfileStringA(section, key, value, gIniPath.c_str());
+}
+
+int readIniInt(const char* section, const char* key, int defaultValue)
+{
+    return static_cast<int>(GetPrivateProfileIntA(section, key, defaultValue, gIniPath.c_str()));
+}
+
+BOOL writeIniInt(const char* section, const char* key, LONG value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    return writeIniString(section, key, text);
+}
+
+int getGameSpeed() { return readChoice(kGameSpeedKey, "速い", {"速い", "普通"}); }
+BOOL setGameSpeed(SHORT speed) { return writeChoice(kGameSpeedKey, speed, {"速い", "普通", "遅い"}); }
+
+int getRealFightMode() { return readChoice(kRealFightModeKey, "詳細", {"詳細", "標準", "簡易"}); }
+BOOL setRealFightMode(int mode) { return writeChoice(kRealFightModeKey, mode, {"詳細", "標準", "簡易", "なし"}); }
+
+int getReportMode() { return readChoice(kReportModeKey, "全て", {"全て", "少し"}); }
+BOOL setReportMode(int mode) { return writeChoice(kReportModeKey, mode, {"全て", "少し", "なし"}); }
+
+int getStrMessPause() { return readSwitch(kStrMessPauseKey, "ON"); }
+BOOL setStrMessPause(int on) { return writeSwitch(kStrMessPauseKey, on, "ON", "OFF"); }
+
+int getTacMessPause() { return readSwitch(kTacMessPauseKey, "ON"); }
+BOOL setTacMessPause(int on) { return writeSwitch(kTacMessPauseKey, on, "ON", "OFF"); }
+
+int getStrMessSpeed() { return readChoice(kStrMessSpeedKey, "速い", {"速い", "普通"}); }
+BOOL setStrMessSpeed(int speed) { return writeChoice(kStrMessSpeedKey, speed, {"速い", "普通", "遅い"}); }
+
+int getTacMessSpeed() { return readChoice(kTacMessSpeedKey, "速い", {"速い", "普通"}); }
+BOOL setTacMessSpeed(int speed) { return writeChoice(kTacMessSpeedKey, speed, {"速い", "普通", "遅い"}); }
+
+int getMusicMode() { return readSwitch(kMusicModeKey, "ON"); }
+BOOL setMusicMode(int on) { return writeSwitch(kMusicModeKey, on, "ON", "OFF"); }
+
+int getSEMode() { return readSwitch(kSEModeKey, "ON"); }
+BOOL setSEMode(int on) { return writeSwitch(kSEModeKey, on, "ON", "OFF"); }
+
+int getWeatherMode()
+{
+    SettingName name(kWeatherModeKey);
+    return readIniInt(name.section, name.key, 99);
+}
+
+BOOL setWeatherMode(SHORT mode)
+{
+    SettingName name(kWeatherModeKey);
+    return writeIniInt(name.section, name.key, mode);
+}
+
+int getSupportMode() { return readSwitch(kSupportModeKey, "ON"); }
+BOOL setSupportMode(int on) { return writeSwitch(kSupportModeKey, on, "ON", "OFF"); }
+
+int getScoutMode() { return readSwitch(kScoutModeKey, "ON"); }
+BOOL setScoutMode(int on) { return writeSwitch(kScoutModeKey, on, "ON", "OFF"); }
+
+int getEnemyFightMode() { return readSwitch(kEnemyFightModeKey, "ON"); }
+BOOL setEnemyFightMode(int on) { return writeSwitch(kEnemyFightModeKey, on, "ON", "OFF"); }
+
+int getStrategyTurn() { return readChoice(kStrategyTurnKey, "フェーズ", {"フェーズ", "１日", "１週間"}); }
+BOOL setStrategyTurn(int turn) { return writeChoice(kStrategyTurnKey, turn, {"フェーズ", "１日", "１週間", "１月"}); }
+
+int getDisplayFightMode() { return readSwitch(kDisplayFightModeKey, "追尾"); }
+BOOL setDisplayFightMode(int follow) { return writeSwitch(kDisplayFightModeKey, follow, "追尾", "固定"); }
+
+int getMessageWait(int speed)
+{
+    if (speed == 0) return 500;
+    if (speed == 1) return 1500;
+    return 3000;
+}

@@ -1,0 +1,64 @@
+// The game's settings in its private ini file: the path, thin wrappers on the profile calls and one
+// getter and setter for each setting of section "Enviroment". Settings are stored as option words
+// and read from the file each time, so a change takes effect at the next read.
+#pragma once
+
+#include <string>
+
+#include "platform/win/types.h"
+
+// The ini file's path (cp932). Tests may point it elsewhere after makeIniPath.
+extern std::string gIniPath;
+
+// The program's name with the extension "ini", in the program's folder or, when that folder cannot
+// be written, in the player's configuration folder; also sets the help file names.
+void makeIniPath(HINSTANCE instance);
+// The ini path makeIniPath picks for a program path (cp932).
+std::string iniPathForProgram(const std::string& program);
+const char* getHelpFileName();  // "QorvWin.hlp" once makeIniPath has run
+const char* getGuideFileName(); // "HandBook.hlp" once makeIniPath has run
+
+DWORD readIniString(const char* section, const char* key, const char* defaultValue, char* buffer, DWORD size);
+BOOL writeIniString(const char* section, const char* key, const char* value);
+int readIniInt(const char* section, const char* key, int defaultValue);
+BOOL writeIniInt(const char* section, const char* key, LONG value);
+
+// 0 fast, 1 normal, 2 slow.
+int getGameSpeed();
+BOOL setGameSpeed(SHORT speed);
+// 0 detailed, 1 standard, 2 simple, 3 none.
+int getRealFightMode();
+BOOL setRealFightMode(int mode);
+// 0 all, 1 some, 2 none.
+int getReportMode();
+BOOL setReportMode(int mode);
+int getStrMessPause();
+BOOL setStrMessPause(int on);
+int getTacMessPause();
+BOOL setTacMessPause(int on);
+// 0 fast, 1 normal, 2 slow; see getMessageWait.
+int getStrMessSpeed();
+BOOL setStrMessSpeed(int speed);
+int getTacMessSpeed();
+BOOL setTacMessSpeed(int speed);
+int getMusicMode();
+BOOL setMusicMode(int on);
+int getSEMode();
+BOOL setSEMode(int on);
+int getWeatherMode();
+BOOL setWeatherMode(SHORT mode);
+int getSupportMode();
+BOOL setSupportMode(int on);
+int getScoutMode();
+BOOL setScoutMode(int on);
+int getEnemyFightMode();
+BOOL setEnemyFightMode(int on);
+// 0 every phase, 1 daily, 2 weekly, 3 monthly.
+int getStrategyTurn();
+BOOL setStrategyTurn(int turn);
+// 1 the view follows the attack, 0 it stays.
+int getDisplayFightMode();
+BOOL setDisplayFightMode(int follow);
+
+// Milliseconds a message stays up at a message speed: 500, 1500, else 3000.
+int getMessageWait(int speed);
