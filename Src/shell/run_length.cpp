@@ -6,14 +6,16 @@ namespace {
 
 // Units are read and written little-endian whatever the host, so the word form matches the files.
 struct ByteUnits {
-    static constexpr std::size_t kSize = 1;
     static constexpr std::uint32_t kMaxCount = 0xFF;
     static std::uint32_t get(const std::uint8_t* p, std::size_t i) { return p[i]; }
     static void put(std::uint8_t* p, std::size_t i, std::uint32_t v) { p[i] = static_cast<std::uint8_t>(v); }
+    static void fill(std::uint8_t* p, std::size_t i, std::size_t n, std::uint32_t v)
+    {
+        std::memset(p + i, static_cast<int>(v & 0xFF), n);
+    }
 };
 
 struct WordUnits {
-    static constexpr std::size_t kSize = 2;
     static constexpr std::uint32_t kMaxCount = 0xFFFF;
     static std::uint32_t get(const std::uint8_t* p, std::size_t i)
     {
@@ -23,6 +25,10 @@ struct WordUnits {
     {
         p[2 * i] = static_cast<std::uint8_t>(v);
         p[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+    }
+    static void fill(std::uint8_t* p, std::size_t i, std::size_t n, std::uint32_t v)
+    {
+        for (std::size_t k = 0; k < n; ++k) put(p, i + k, v);
     }
 };
 
@@ -106,12 +112,14 @@ RunLengthDecoded unpackUnits(std::uint8_t* out, std::size_t limit, const std::ui
             }
             std::uint32_t count = U::get(in, pos + 1);
             pos += 2;
-            for (std::uint32_t k = 1; k < count; ++k) {
-                if (len >= limit) {
+            if (count > 1) {
+                std::size_t more = count - 1;
+                if (more > limit - len) {
+                    more = limit - len;
                     r.truncated = true;
-                    break;
                 }
-                U::put(out, len++, value);
+                U::fill(out, len, more, value);
+                len += more;
             }
             if (r.truncated || pos >= n) break;
             if (len >= limit) {
