@@ -15,9 +15,9 @@ enum class BlockLength : std::uint8_t { U16 = 2, U32 = 4 };
 
 constexpr std::uint32_t blockLengthBytes(BlockLength width) { return static_cast<std::uint32_t>(width); }
 
-// Writes the block to an open file (byte-form code, or a zero length field and the raw block).
-// 1 on success; 0 when the write failed (the file is then closed, as the plain file functions do)
-// or when size is 0 / block is null.
+// Writes the block to an open file (byte-form code, or a zero length field and the raw block) in
+// one write. Blocks whose code would not fit a u16 length go raw. 1 on success; 0 when size is 0
+// or block is null. Write failures are the plain file functions' (their box, retry or end).
 int saveBlock(HANDLE file, const void* block, std::uint32_t size, BlockLength width);
 
 // Reads a block written by saveBlock into block (size bytes). 1 on success. 0 when the stored block

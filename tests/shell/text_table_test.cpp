@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "data/scenario_record.h"
 #include "platform/sys/cp932.h"
 #include "shell/text_table.h"
 #include "support/test_env.h"
@@ -115,6 +117,33 @@ TEST(TextTableTest, LoadsTheNamedFileAndFreesIt)
     EXPECT_STREQ(getTextEntry(0), "");
     ASSERT_FALSE(qorv::test::shownBoxTexts().empty());
     EXPECT_NE(qorv::test::shownBoxTexts().back().find("CUT.KTQ"), std::string::npos);
+}
+
+TEST(TextTableTest, LoadsTheFileTheScenarioNames)
+{
+    qorv::test::freshHeadless();
+    auto dir = qorv::test::makeScratchDir("text_table_scenario");
+    // A name that fills its whole 18-byte field, the record's last: nothing terminates it.
+    const std::string name = "SCENARIO_TEXT1.MSG";
+    ASSERT_EQ(name.size(), 18u);
+    Bytes bytes = textFile({"from the scenario"});
+    qorv::test::writeFileBytes(dir / name, std::string(bytes.begin(), bytes.end()));
+
+    ASSERT_EQ(allocScenarioData(), 1);
+    std::vector<BYTE> record(kScenarioRecordSize, 0);
+    record[scenario_field::kNumCountry] = 1;
+    std::copy(name.begin(), name.end(), record.begin() + scenario_field::kTextFile);
+    ASSERT_TRUE(installSDrecord(record));
+
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir); // data files are looked for as named first
+    int loaded = loadTextTable();
+    std::filesystem::current_path(previous);
+    freeScenarioData();
+
+    ASSERT_EQ(loaded, 1);
+    EXPECT_STREQ(getTextEntry(0), "from the scenario");
+    freeTextTable();
 }
 
 } // namespace
