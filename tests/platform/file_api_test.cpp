@@ -279,6 +279,16 @@ TEST(SystemInfoTest, FreeSpaceIsCountedInFourKilobyteClustersOfTheFolderWrittenT
     }
 }
 
+TEST(SystemInfoTest, TicksFollowTheBackendClockAndWrapAt32Bits)
+{
+    auto& headless = platform::headless::backend();
+    DWORD before = GetTickCount();
+    headless.advanceClock(250);
+    EXPECT_EQ(static_cast<DWORD>(GetTickCount() - before), 250u);
+    headless.advanceClock(0x100000000ull); // 49.7 days later the count has come round again
+    EXPECT_EQ(static_cast<DWORD>(GetTickCount() - before), 250u);
+}
+
 TEST(SystemInfoTest, LocalTimeIsAPlausibleDate)
 {
     SYSTEMTIME t{};

@@ -1,7 +1,6 @@
 #include "platform/sys/system_info.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "platform/backend/backend.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
 
@@ -89,9 +89,8 @@ DWORD GetModuleFileNameA(HINSTANCE /*module*/, char* buffer, DWORD size)
 
 DWORD GetTickCount()
 {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    return static_cast<DWORD>(static_cast<std::uint64_t>(ms.count()) & 0xFFFFFFFFu);
+    // The backend's clock: real time on screen, virtual time in the headless world.
+    return static_cast<DWORD>(platform::currentBackend().ticks() & 0xFFFFFFFFu);
 }
 
 void GetLocalTime(SYSTEMTIME* time)

@@ -20,7 +20,7 @@ struct SYSTEMTIME {
 // character, NUL-terminated; the result is then the buffer size and the error ERROR_INSUFFICIENT_BUFFER.
 DWORD GetModuleFileNameA(HINSTANCE module, char* buffer, DWORD size);
 
-// Milliseconds of a monotonic clock; wraps after 49.7 days.
+// Milliseconds of the backend's monotonic clock (virtual when headless); wraps after 49.7 days.
 DWORD GetTickCount();
 
 void GetLocalTime(SYSTEMTIME* time);
