@@ -16,6 +16,8 @@ TEST(Cp932, BadBytesBecomeQuestionMarks)
 {
     EXPECT_EQ(cp932ToUtf8(std::string("A\x81", 2)), "A?");
     EXPECT_EQ(cp932ToUtf8(std::string("\xa0Z", 2)), "?Z");
+    // A character with no cp932 form is one "?", however many UTF-8 bytes it takes.
+    EXPECT_EQ(utf8ToCp932("a€b😀c"), "a?b?c");
 }
 
 TEST(Cp932, CutNeverSplitsADoubleByteCharacter)

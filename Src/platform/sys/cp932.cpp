@@ -1,18 +1,24 @@
 #include "platform/sys/cp932.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <iconv.h>
 #include <map>
-#include <memory>
-#include <stdexcept>
 
 namespace {
 
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from))
+    // fromUtf8: skip a whole UTF-8 sequence when a character has no cp932 form, so that it
+    // becomes one "?" and not one per byte.
+    Converter(const char* to, const char* from, bool fromUtf8) : cd_(iconv_open(to, from)), fromUtf8_(fromUtf8)
     {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv cannot convert cp932");
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+            // Without the C library's cp932 tables no text of the game can be shown or stored.
+            std::fprintf(stderr, "qorv: the C library cannot convert between %s and %s\n", from, to);
+            std::exit(1);
+        }
     }
     ~Converter() { iconv_close(cd_); }
     Converter(const Converter&) = delete;
@@ -33,10 +39,12 @@ public:
             out.append(buffer, static_cast<std::size_t>(dst - buffer));
             if (r == static_cast<std::size_t>(-1)) {
                 if (errno == E2BIG) continue;
-                // EILSEQ or a truncated final character: replace one byte and carry on.
+                // EILSEQ or a truncated final character: replace one character and carry on.
                 out.append(replacement);
-                ++src;
-                --srcLeft;
+                std::size_t skip = fromUtf8_ ? utf8SequenceLength(static_cast<unsigned char>(*src)) : 1;
+                if (skip > srcLeft) skip = srcLeft;
+                src += skip;
+                srcLeft -= skip;
                 iconv(cd_, nullptr, nullptr, nullptr, nullptr);
             }
         }
@@ -48,7 +56,16 @@ public:
     }
 
 private:
+    static std::size_t utf8SequenceLength(unsigned char lead)
+    {
+        if (lead >= 0xF0 && lead <= 0xF4) return 4;
+        if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+        if (lead >= 0xC2 && lead <= 0xDF) return 2;
+        return 1;
+    }
+
     iconv_t cd_;
+    bool fromUtf8_;
 };
 
 } // namespace
@@ -67,13 +84,13 @@ std::size_t cp932CutLength(std::string_view text, std::size_t maxBytes)
 
 std::string cp932ToUtf8(std::string_view cp932)
 {
-    static Converter converter("UTF-8", "CP932");
+    static Converter converter("UTF-8", "CP932", false);
     return converter.convert(cp932, "?");
 }
 
 std::string utf8ToCp932(std::string_view utf8)
 {
-    static Converter converter("CP932", "UTF-8");
+    static Converter converter("CP932", "UTF-8", true);
     return converter.convert(utf8, "?");
 }
 
