@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/sys/file_api.h"
+#include "platform/win/message_box.h"
 #include "shell/reder_archive.h"
 #include "support/test_env.h"
 
@@ -287,6 +289,35 @@ TEST(RederArchiveTest, BitmapEntriesAreNotMadeYet)
     RederEntry entry;
     EXPECT_EQ(loadRederBitmap(&entry, "NONE.KTQ", 0, 0), nullptr);
     EXPECT_EQ(entry.isBitmap, 0);
+}
+
+TEST(RederArchiveTest, ReadErrorsFollowThePlayersAnswer)
+{
+    std::vector<Bytes> entries = {Bytes(600, 3)};
+    Bytes file;
+    ASSERT_EQ(encodeRederArchive(entries, file), RederError::None);
+    const std::string name = containerFile("reder_read_error", file);
+    const std::size_t handlesBefore = platform::openFileHandleCount();
+    const struct {
+        const char* name;
+        int answer;
+        bool loads;
+    } cases[] = {{"retry", IDRETRY, true}, {"ignore", IDIGNORE, false}, {"abort", IDABORT, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& headless = qorv::test::freshHeadless();
+        headless.queueMessageBoxAnswer(c.answer);
+        platform::failNextFileCalls(platform::FileCall::Read, 1, ERROR_READ_FAULT);
+        RederEntry entry;
+        std::uint8_t* data = loadRederEntry(&entry, name.c_str(), 0);
+        platform::clearFileFaults();
+        EXPECT_EQ(data != nullptr, c.loads);
+        if (c.loads) {
+            EXPECT_EQ(entry.data, entries[0]);
+        }
+        EXPECT_EQ(qorv::test::shownBoxCaptions().size(), 1u);
+        EXPECT_EQ(platform::openFileHandleCount(), handlesBefore) << "the container is closed on every path";
+    }
 }
 
 } // namespace
