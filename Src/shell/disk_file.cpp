@@ -30,6 +30,7 @@ void DiskFile::setAutoClose() { autoClose_ = 1; }
 
 int DiskFile::openReadFile(const char* name)
 {
+    if (handle_ != INVALID_HANDLE_VALUE) closeFile(); // reopening must not leak the old handle
     openDataFile(&handle_, name, 0);
     return 1;
 }
