@@ -12,6 +12,7 @@
 #include "data/unit_types.h"
 #include "shell/block_packing.h"
 #include "shell/random.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -217,8 +218,8 @@ void clearUserData()
 {
     if (gUser.allocated())
         std::fill(gUser.bytes().begin(), gUser.bytes().end(), BYTE{0});
-    // The weather setting of the ini file goes back to 1 here once the settings module offers
-    // setWeatherMode.
+    // A new game starts with the weather setting of the options back at 1.
+    setWeatherMode(1);
 }
 
 // ---- progress flags ----

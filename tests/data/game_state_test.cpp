@@ -6,6 +6,7 @@
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "shell/random.h"
+#include "shell/settings.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
 
@@ -161,6 +162,16 @@ TEST_F(GameStateTest, FieldsAndTheirChecks)
     setUDbattlePos(0x01020304);
     EXPECT_EQ(record()[540], 0x04);
     EXPECT_EQ(getUDbattlePos(), 0x01020304u);
+}
+
+TEST_F(GameStateTest, NewGameRecordIsZeroAndWeatherSettingBackAtOne)
+{
+    setUDfGlobal(500);
+    setUDmode(1);
+    setWeatherMode(0);
+    clearUserData();
+    EXPECT_TRUE(std::all_of(record(), record() + kUserDataSize, [](BYTE b) { return b == 0; }));
+    EXPECT_EQ(getWeatherMode(), 1);
 }
 
 TEST_F(GameStateTest, EventCounterSaturates)

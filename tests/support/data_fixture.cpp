@@ -10,6 +10,7 @@
 #include "data/weather_grid.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
+#include "shell/settings.h"
 #include "support/test_env.h"
 
 namespace qorv::test {
@@ -116,6 +117,7 @@ void TinyScenarioTest::SetUp()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = makeScratchDir(std::string(info->test_suite_name()) + "." + info->name());
+    gIniPath = (dir_ / "qorv.ini").string();
     ASSERT_EQ(allocScenarioData(), 1);
     ASSERT_EQ(allocCommanderData(), 1);
     ASSERT_EQ(allocUserData(), 1);
