@@ -8,8 +8,7 @@
 
 #include "shell/reder_archive.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> file(data, data + size);
     std::uint16_t count = 0;
     if (parseRederHeader(file, count) == RederError::None) {
@@ -18,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             RederDirEntry entry;
             RederError dirError = readRederDirEntry(file, n, entry);
             RederError error = decodeRederEntry(file, n, out);
-            if (error == RederError::None && (dirError != RederError::None || out.size() != entry.unpackedSize))
+            if (error == RederError::None &&
+                (dirError != RederError::None || out.size() != entry.unpackedSize))
                 std::abort();
             if (error != RederError::None && !out.empty()) std::abort();
         }
@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (encodeRederArchive(entries, packed) != RederError::None) std::abort();
     for (std::size_t n = 0; n < entries.size(); ++n) {
         std::vector<std::uint8_t> out;
-        if (decodeRederEntry(packed, static_cast<int>(n), out) != RederError::None || out != entries[n]) std::abort();
+        if (decodeRederEntry(packed, static_cast<int>(n), out) != RederError::None || out != entries[n])
+            std::abort();
     }
     return 0;
 }

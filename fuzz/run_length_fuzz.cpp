@@ -8,8 +8,7 @@
 
 #include "shell/run_length.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     // The first two bytes choose the output limit; the rest is the code.
     const std::size_t limit = static_cast<std::size_t>(data[0] | (data[1] << 8)) % 8192;

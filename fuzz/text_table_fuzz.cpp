@@ -8,8 +8,7 @@
 
 #include "shell/text_table.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> file(data, data + size);
     TextTable table;
     if (!parseTextTable(file, table)) return 0;

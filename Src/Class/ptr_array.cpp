@@ -6,8 +6,7 @@
 
 namespace {
 
-std::unique_ptr<PtrArrayItem[]> newSlots(std::uint32_t capacity)
-{
+std::unique_ptr<PtrArrayItem[]> newSlots(std::uint32_t capacity) {
     std::unique_ptr<PtrArrayItem[]> slots(new (std::nothrow) PtrArrayItem[capacity]);
     if (slots) std::fill_n(slots.get(), capacity, kPtrArrayEmpty);
     return slots;
@@ -17,8 +16,7 @@ std::unique_ptr<PtrArrayItem[]> newSlots(std::uint32_t capacity)
 
 PtrArray::PtrArray() : PtrArray(0) {}
 
-PtrArray::PtrArray(std::uint32_t size)
-{
+PtrArray::PtrArray(std::uint32_t size) {
     // Sizes below 9 round down to no slots at all; the first add then grows the buffer.
     std::uint32_t capacity = size == 0 ? 10 : (size == UINT32_MAX ? size : size + 1) / 10 * 10;
     items_ = newSlots(capacity);
@@ -30,8 +28,7 @@ PtrArray::PtrArray(std::uint32_t size)
 
 PtrArray::~PtrArray() = default;
 
-bool PtrArray::grow()
-{
+bool PtrArray::grow() {
     if (capacity_ > UINT32_MAX - 10) return false;
     auto bigger = newSlots(capacity_ + 10);
     if (!bigger) return false;
@@ -41,8 +38,7 @@ bool PtrArray::grow()
     return true;
 }
 
-int PtrArray::addPtrArray(PtrArrayItem item, int reuse)
-{
+int PtrArray::addPtrArray(PtrArrayItem item, int reuse) {
     if (reuse == 1) {
         for (std::uint32_t i = 0; i < count_; ++i) {
             if (items_[i] == kPtrArrayEmpty) {
@@ -59,8 +55,7 @@ int PtrArray::addPtrArray(PtrArrayItem item, int reuse)
     return static_cast<int>(count_++);
 }
 
-PtrArrayItem PtrArray::getPtrArrayAt(std::uint32_t i)
-{
+PtrArrayItem PtrArray::getPtrArrayAt(std::uint32_t i) {
     if (i >= count_) {
         error_ = kPtrArrayBadIndex;
         return kPtrArrayEmpty;
@@ -68,8 +63,7 @@ PtrArrayItem PtrArray::getPtrArrayAt(std::uint32_t i)
     return items_[i];
 }
 
-int PtrArray::emptyPtrArrayAt(std::uint32_t i)
-{
+int PtrArray::emptyPtrArrayAt(std::uint32_t i) {
     if (i >= count_) {
         error_ = kPtrArrayBadIndex;
         return 0;
@@ -78,8 +72,7 @@ int PtrArray::emptyPtrArrayAt(std::uint32_t i)
     return 1;
 }
 
-int PtrArray::insertPtrArrayAt(std::uint32_t i, PtrArrayItem item)
-{
+int PtrArray::insertPtrArrayAt(std::uint32_t i, PtrArrayItem item) {
     if (i >= count_) {
         error_ = kPtrArrayBadIndex;
         return 0;
@@ -94,8 +87,7 @@ int PtrArray::insertPtrArrayAt(std::uint32_t i, PtrArrayItem item)
     return 1;
 }
 
-void PtrArray::compactPtrArray()
-{
+void PtrArray::compactPtrArray() {
     auto fresh = newSlots(capacity_);
     if (!fresh) {
         error_ = kPtrArrayAllocFailed;
@@ -108,14 +100,12 @@ void PtrArray::compactPtrArray()
     count_ = kept;
 }
 
-void PtrArray::clearPtrArray()
-{
+void PtrArray::clearPtrArray() {
     if (items_) std::fill_n(items_.get(), capacity_, kPtrArrayEmpty);
     count_ = 0;
 }
 
-int PtrArray::findPtrArray(PtrArrayItem item, int forward) const
-{
+int PtrArray::findPtrArray(PtrArrayItem item, int forward) const {
     if (forward == 1) {
         for (std::uint32_t i = 0; i < count_; ++i)
             if (items_[i] == item) return static_cast<int>(i);
@@ -126,8 +116,7 @@ int PtrArray::findPtrArray(PtrArrayItem item, int forward) const
     return -1;
 }
 
-void PtrArray::sortPtrArray(PtrArrayCompare compare, void* context)
-{
+void PtrArray::sortPtrArray(PtrArrayCompare compare, void* context) {
     if (count_ < 2 || compare == nullptr) return;
     for (std::uint32_t i = 0; i + 1 < count_; ++i)
         for (std::uint32_t j = i + 1; j < count_; ++j)

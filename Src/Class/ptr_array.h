@@ -19,7 +19,7 @@ enum PtrArrayError : std::uint32_t {
 using PtrArrayCompare = int (*)(PtrArrayItem a, PtrArrayItem b, void* context);
 
 class PtrArray {
-public:
+  public:
     PtrArray();
     // Capacity 10 for 0, else (size + 1) rounded down to a multiple of 10.
     explicit PtrArray(std::uint32_t size);
@@ -46,7 +46,7 @@ public:
     std::uint32_t getPtrArrayCapacity() const { return capacity_; }
     std::uint32_t getPtrArrayError() const { return error_; }
 
-private:
+  private:
     bool grow();
 
     std::uint32_t capacity_ = 0;

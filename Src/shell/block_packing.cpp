@@ -9,27 +9,25 @@
 
 namespace {
 
-std::uint32_t maxLength(BlockLength width)
-{
+std::uint32_t maxLength(BlockLength width) {
     return width == BlockLength::U16 ? 0xFFFFu : 0xFFFFFFFFu;
 }
 
-void putLength(std::uint8_t* p, std::uint32_t length, BlockLength width)
-{
-    for (std::uint32_t i = 0; i < blockLengthBytes(width); ++i) p[i] = static_cast<std::uint8_t>(length >> (8 * i));
+void putLength(std::uint8_t* p, std::uint32_t length, BlockLength width) {
+    for (std::uint32_t i = 0; i < blockLengthBytes(width); ++i)
+        p[i] = static_cast<std::uint8_t>(length >> (8 * i));
 }
 
-std::uint32_t getLength(const std::uint8_t* p, BlockLength width)
-{
+std::uint32_t getLength(const std::uint8_t* p, BlockLength width) {
     std::uint32_t v = 0;
-    for (std::uint32_t i = 0; i < blockLengthBytes(width); ++i) v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
+    for (std::uint32_t i = 0; i < blockLengthBytes(width); ++i)
+        v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
     return v;
 }
 
 // The framed block: the length field, then the code; the code is empty when the block goes raw.
 // A code too long for a u16 field (blocks beyond 64 KB) is also stored raw, rather than cut.
-std::vector<std::uint8_t> frameBlock(std::span<const std::uint8_t> block, BlockLength width, bool withRaw)
-{
+std::vector<std::uint8_t> frameBlock(std::span<const std::uint8_t> block, BlockLength width, bool withRaw) {
     const std::uint32_t head = blockLengthBytes(width);
     std::vector<std::uint8_t> out(head + block.size());
     std::size_t packed = encodeRunLength(std::span(out).subspan(head), block, kRunLengthBytes);
@@ -46,8 +44,7 @@ std::vector<std::uint8_t> frameBlock(std::span<const std::uint8_t> block, BlockL
 
 // Checks a stored length against the block and decodes code into a scratch copy, so that a damaged
 // block leaves the table as it was. True when the code gives exactly the block.
-bool decodeBlock(std::span<const std::uint8_t> code, std::span<std::uint8_t> block)
-{
+bool decodeBlock(std::span<const std::uint8_t> code, std::span<std::uint8_t> block) {
     // A packed form is always shorter than its block; anything else is not one.
     if (code.empty() || code.size() >= block.size()) return false;
     std::vector<std::uint8_t> scratch(block.size());
@@ -59,13 +56,12 @@ bool decodeBlock(std::span<const std::uint8_t> code, std::span<std::uint8_t> blo
 
 } // namespace
 
-std::vector<std::uint8_t> packBlock(std::span<const std::uint8_t> block, BlockLength width)
-{
+std::vector<std::uint8_t> packBlock(std::span<const std::uint8_t> block, BlockLength width) {
     return frameBlock(block, width, true);
 }
 
-std::size_t unpackBlock(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> block, BlockLength width)
-{
+std::size_t unpackBlock(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> block,
+                        BlockLength width) {
     const std::uint32_t head = blockLengthBytes(width);
     if (block.empty() || bytes.size() < head) return 0;
     std::uint32_t length = getLength(bytes.data(), width);
@@ -79,23 +75,21 @@ std::size_t unpackBlock(std::span<const std::uint8_t> bytes, std::span<std::uint
     return head + length;
 }
 
-std::uint32_t packedBlockSize(const void* block, std::uint32_t size, BlockLength width)
-{
+std::uint32_t packedBlockSize(const void* block, std::uint32_t size, BlockLength width) {
     if (block == nullptr || size == 0) return blockLengthBytes(width);
-    std::vector<std::uint8_t> framed = frameBlock({static_cast<const std::uint8_t*>(block), size}, width, false);
+    std::vector<std::uint8_t> framed =
+        frameBlock({static_cast<const std::uint8_t*>(block), size}, width, false);
     std::uint32_t length = getLength(framed.data(), width);
     return blockLengthBytes(width) + (length != 0 ? length : size);
 }
 
-int saveBlock(HANDLE file, const void* block, std::uint32_t size, BlockLength width)
-{
+int saveBlock(HANDLE file, const void* block, std::uint32_t size, BlockLength width) {
     if (block == nullptr || size == 0) return 0;
     std::vector<std::uint8_t> framed = packBlock({static_cast<const std::uint8_t*>(block), size}, width);
     return writeDataFile(file, framed.data(), static_cast<DWORD>(framed.size()));
 }
 
-int loadBlock(HANDLE file, void* block, std::uint32_t size, BlockLength width)
-{
+int loadBlock(HANDLE file, void* block, std::uint32_t size, BlockLength width) {
     if (block == nullptr || size == 0) return 0;
     std::uint8_t head[4] = {};
     const std::uint32_t headSize = blockLengthBytes(width);

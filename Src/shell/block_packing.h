@@ -13,7 +13,9 @@
 // (and for troop blocks of older saves, u16 again).
 enum class BlockLength : std::uint8_t { U16 = 2, U32 = 4 };
 
-constexpr std::uint32_t blockLengthBytes(BlockLength width) { return static_cast<std::uint32_t>(width); }
+constexpr std::uint32_t blockLengthBytes(BlockLength width) {
+    return static_cast<std::uint32_t>(width);
+}
 
 // Writes the block to an open file (byte-form code, or a zero length field and the raw block) in
 // one write. Blocks whose code would not fit a u16 length go raw. 1 on success; 0 when size is 0
@@ -36,4 +38,5 @@ std::vector<std::uint8_t> packBlock(std::span<const std::uint8_t> block, BlockLe
 // Parses one framed block from the start of bytes into block (whose size is the block size).
 // Returns the number of bytes of `bytes` the framed block took, or 0 when it is damaged or
 // truncated; on 0 block is left unchanged.
-std::size_t unpackBlock(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> block, BlockLength width);
+std::size_t unpackBlock(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> block,
+                        BlockLength width);

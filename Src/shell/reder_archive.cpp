@@ -12,53 +12,59 @@
 
 namespace {
 
-std::uint16_t readU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t readU16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
-std::uint32_t readU32(const std::uint8_t* p)
-{
+std::uint32_t readU32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-void putU16(std::uint8_t* p, std::uint32_t v)
-{
+void putU16(std::uint8_t* p, std::uint32_t v) {
     p[0] = static_cast<std::uint8_t>(v);
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-void putU32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+void putU32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 } // namespace
 
-const char* rederErrorText(RederError error)
-{
+const char* rederErrorText(RederError error) {
     switch (error) {
-    case RederError::None: return "no error";
-    case RederError::BadMagic: return "not a REDER container";
-    case RederError::Truncated: return "header or directory cut short";
-    case RederError::NoSuchEntry: return "no such entry";
-    case RederError::BadEntry: return "directory entry is inconsistent";
-    case RederError::TooLarge: return "entry size is beyond any the game uses";
-    case RederError::OutsideFile: return "entry data lies outside the file";
-    case RederError::BadCode: return "entry data does not decode to its size";
-    case RederError::TooManyEntries: return "too many entries or too much data for one container";
+    case RederError::None:
+        return "no error";
+    case RederError::BadMagic:
+        return "not a REDER container";
+    case RederError::Truncated:
+        return "header or directory cut short";
+    case RederError::NoSuchEntry:
+        return "no such entry";
+    case RederError::BadEntry:
+        return "directory entry is inconsistent";
+    case RederError::TooLarge:
+        return "entry size is beyond any the game uses";
+    case RederError::OutsideFile:
+        return "entry data lies outside the file";
+    case RederError::BadCode:
+        return "entry data does not decode to its size";
+    case RederError::TooManyEntries:
+        return "too many entries or too much data for one container";
     }
     return "unknown error";
 }
 
-int isRederHeader(const void* header)
-{
+int isRederHeader(const void* header) {
     if (header == nullptr) return 0;
     // The magic is NUL-terminated text inside its 16-byte field; the field bounds the compare.
     const auto* p = static_cast<const char*>(header);
     return std::memcmp(p, kRederMagic, sizeof kRederMagic) == 0 ? 1 : 0;
 }
 
-RederError parseRederHeader(std::span<const std::uint8_t> file, std::uint16_t& count)
-{
+RederError parseRederHeader(std::span<const std::uint8_t> file, std::uint16_t& count) {
     count = 0;
     // A file too short for the magic still gets told apart from a cut container when it can be.
     const std::size_t magicSize = std::min(file.size(), sizeof kRederMagic);
@@ -70,8 +76,7 @@ RederError parseRederHeader(std::span<const std::uint8_t> file, std::uint16_t& c
     return RederError::None;
 }
 
-RederDirEntry parseRederDirEntry(std::span<const std::uint8_t, kRederDirEntrySize> bytes)
-{
+RederDirEntry parseRederDirEntry(std::span<const std::uint8_t, kRederDirEntrySize> bytes) {
     RederDirEntry e;
     e.method = bytes[0];
     e.unpackedSize = readU32(bytes.data() + 4);
@@ -80,23 +85,24 @@ RederDirEntry parseRederDirEntry(std::span<const std::uint8_t, kRederDirEntrySiz
     return e;
 }
 
-RederError checkRederDirEntry(const RederDirEntry& entry, std::uint64_t fileSize)
-{
+RederError checkRederDirEntry(const RederDirEntry& entry, std::uint64_t fileSize) {
     if (entry.method > kRederStored) return RederError::BadEntry;
-    if (entry.unpackedSize > kRederMaxEntrySize || entry.packedSize > kRederMaxEntrySize) return RederError::TooLarge;
+    if (entry.unpackedSize > kRederMaxEntrySize || entry.packedSize > kRederMaxEntrySize)
+        return RederError::TooLarge;
     // Stored bytes shorter than the entry would leave part of it undefined.
     if (entry.method == kRederStored && entry.packedSize < entry.unpackedSize) return RederError::BadEntry;
     if (entry.method == kRederWordCode && (entry.unpackedSize % 2 != 0 || entry.packedSize % 2 != 0))
         return RederError::BadEntry;
     // A code needs at least one unit to give anything.
-    if (entry.method != kRederStored && entry.unpackedSize != 0 && entry.packedSize == 0) return RederError::BadEntry;
-    if (fileSize != 0 && std::uint64_t{entry.offset} + entry.packedSize > fileSize) return RederError::OutsideFile;
+    if (entry.method != kRederStored && entry.unpackedSize != 0 && entry.packedSize == 0)
+        return RederError::BadEntry;
+    if (fileSize != 0 && std::uint64_t{entry.offset} + entry.packedSize > fileSize)
+        return RederError::OutsideFile;
     return RederError::None;
 }
 
 RederError decodeRederData(const RederDirEntry& entry, std::span<const std::uint8_t> packed,
-                           std::vector<std::uint8_t>& out)
-{
+                           std::vector<std::uint8_t>& out) {
     RederError check = checkRederDirEntry(entry, 0);
     if (check != RederError::None) return check;
     if (packed.size() < entry.packedSize) return RederError::OutsideFile;
@@ -116,19 +122,18 @@ RederError decodeRederData(const RederDirEntry& entry, std::span<const std::uint
     return RederError::None;
 }
 
-RederError readRederDirEntry(std::span<const std::uint8_t> file, int n, RederDirEntry& entry)
-{
+RederError readRederDirEntry(std::span<const std::uint8_t> file, int n, RederDirEntry& entry) {
     std::uint16_t count = 0;
     RederError error = parseRederHeader(file, count);
     if (error != RederError::None) return error;
     if (n < 0 || n >= count) return RederError::NoSuchEntry;
-    entry = parseRederDirEntry(
-        file.subspan(kRederHeaderSize + kRederDirEntrySize * static_cast<std::size_t>(n)).first<kRederDirEntrySize>());
+    entry =
+        parseRederDirEntry(file.subspan(kRederHeaderSize + kRederDirEntrySize * static_cast<std::size_t>(n))
+                               .first<kRederDirEntrySize>());
     return checkRederDirEntry(entry, file.size());
 }
 
-RederError decodeRederEntry(std::span<const std::uint8_t> file, int n, std::vector<std::uint8_t>& out)
-{
+RederError decodeRederEntry(std::span<const std::uint8_t> file, int n, std::vector<std::uint8_t>& out) {
     out.clear();
     RederDirEntry entry;
     RederError error = readRederDirEntry(file, n, entry);
@@ -136,8 +141,8 @@ RederError decodeRederEntry(std::span<const std::uint8_t> file, int n, std::vect
     return decodeRederData(entry, file.subspan(entry.offset, entry.packedSize), out);
 }
 
-RederError encodeRederArchive(std::span<const std::vector<std::uint8_t>> entries, std::vector<std::uint8_t>& out)
-{
+RederError encodeRederArchive(std::span<const std::vector<std::uint8_t>> entries,
+                              std::vector<std::uint8_t>& out) {
     out.clear();
     if (entries.size() > 0xFFFF) return RederError::TooManyEntries;
     std::vector<std::uint8_t> dir(kRederHeaderSize + kRederDirEntrySize * entries.size(), 0);
@@ -175,15 +180,15 @@ RederError encodeRederArchive(std::span<const std::vector<std::uint8_t>> entries
     return RederError::None;
 }
 
-RederEntry::~RederEntry() { resetRederEntry(this); }
+RederEntry::~RederEntry() {
+    resetRederEntry(this);
+}
 
-void initRederEntry(RederEntry* entry)
-{
+void initRederEntry(RederEntry* entry) {
     if (entry != nullptr) resetRederEntry(entry);
 }
 
-void resetRederEntry(RederEntry* entry)
-{
+void resetRederEntry(RederEntry* entry) {
     if (entry == nullptr) return;
     // Once device bitmaps exist, a held bitmap is deleted here; until then none is ever held.
     entry->bitmap = nullptr;
@@ -194,29 +199,36 @@ void resetRederEntry(RederEntry* entry)
     entry->isBitmap = 0;
 }
 
-void freeRederEntry(RederEntry* entry) { resetRederEntry(entry); }
+void freeRederEntry(RederEntry* entry) {
+    resetRederEntry(entry);
+}
 
-RederEntry* newRederEntry() { return std::make_unique<RederEntry>().release(); }
+RederEntry* newRederEntry() {
+    return std::make_unique<RederEntry>().release();
+}
 
-void deleteRederEntry(RederEntry* entry) { std::unique_ptr<RederEntry> owned(entry); }
+void deleteRederEntry(RederEntry* entry) {
+    std::unique_ptr<RederEntry> owned(entry);
+}
 
 namespace {
 
 // Reads entry n through the game's file object. The directory is checked against the file size
 // first, so a damaged container fails quietly instead of raising read-error boxes.
-bool readRederEntryFromFile(DiskFile& file, int n, RederDirEntry& dir, std::vector<std::uint8_t>& packed)
-{
+bool readRederEntryFromFile(DiskFile& file, int n, RederDirEntry& dir, std::vector<std::uint8_t>& packed) {
     DWORD high = 0;
     const DWORD fileSize = GetFileSize(file.handle(), &high);
     if (fileSize == INVALID_FILE_SIZE || high != 0 || fileSize < kRederHeaderSize) return false;
     std::uint8_t header[kRederHeaderSize];
-    if (file.readFileData(header, kRederHeaderSize) != kRederHeaderSize || !isRederHeader(header)) return false;
+    if (file.readFileData(header, kRederHeaderSize) != kRederHeaderSize || !isRederHeader(header))
+        return false;
     const int count = readU16(header + 16);
     if (n < 0 || n >= count) return false;
     const std::uint64_t at = kRederHeaderSize + kRederDirEntrySize * static_cast<std::uint64_t>(n);
     if (at + kRederDirEntrySize > fileSize) return false;
     std::uint8_t raw[kRederDirEntrySize];
-    if (!file.seekFile(static_cast<LONG>(at), 0) || file.readFileData(raw, kRederDirEntrySize) != kRederDirEntrySize)
+    if (!file.seekFile(static_cast<LONG>(at), 0) ||
+        file.readFileData(raw, kRederDirEntrySize) != kRederDirEntrySize)
         return false;
     dir = parseRederDirEntry(raw);
     if (checkRederDirEntry(dir, fileSize) != RederError::None) return false;
@@ -226,13 +238,13 @@ bool readRederEntryFromFile(DiskFile& file, int n, RederDirEntry& dir, std::vect
         return false;
     }
     if (dir.packedSize == 0) return true;
-    return file.seekFile(static_cast<LONG>(dir.offset), 0) && file.readFileData(packed.data(), dir.packedSize) == dir.packedSize;
+    return file.seekFile(static_cast<LONG>(dir.offset), 0) &&
+           file.readFileData(packed.data(), dir.packedSize) == dir.packedSize;
 }
 
 } // namespace
 
-std::uint8_t* loadRederEntry(RederEntry* entry, const char* fileName, int n)
-{
+std::uint8_t* loadRederEntry(RederEntry* entry, const char* fileName, int n) {
     if (entry == nullptr) return nullptr;
     resetRederEntry(entry);
     if (fileName == nullptr) return nullptr;
@@ -258,17 +270,17 @@ std::uint8_t* loadRederEntry(RederEntry* entry, const char* fileName, int n)
     return entry->data.data();
 }
 
-HBITMAP loadRederBitmap(RederEntry* entry, const char* /*fileName*/, int /*n*/, int /*returnOnly*/)
-{
+HBITMAP loadRederBitmap(RederEntry* entry, const char* /*fileName*/, int /*n*/, int /*returnOnly*/) {
     // Making a device bitmap from the entry's DIB needs the bitmap module, which is not built yet.
     resetRederEntry(entry);
     return nullptr;
 }
 
-RederEntryList::~RederEntryList() { freeRederEntryList(this); }
+RederEntryList::~RederEntryList() {
+    freeRederEntryList(this);
+}
 
-RederEntry* getRederListEntry(RederEntryList* list, int i)
-{
+RederEntry* getRederListEntry(RederEntryList* list, int i) {
     if (list == nullptr || i < 0) return nullptr;
     if (static_cast<std::uint32_t>(i) >= list->items.getPtrArrayCount()) return nullptr;
     PtrArrayItem item = list->items.getPtrArrayAt(static_cast<std::uint32_t>(i));
@@ -278,8 +290,7 @@ RederEntry* getRederListEntry(RederEntryList* list, int i)
 namespace {
 
 // The entry of slot i, or a new one appended to the list.
-RederEntry* listSlot(RederEntryList* list, int i)
-{
+RederEntry* listSlot(RederEntryList* list, int i) {
     if (RederEntry* entry = getRederListEntry(list, i)) return entry;
     std::unique_ptr<RederEntry> fresh(newRederEntry());
     if (list->items.addPtrArray(reinterpret_cast<PtrArrayItem>(fresh.get()), 0) < 0) return nullptr;
@@ -288,22 +299,19 @@ RederEntry* listSlot(RederEntryList* list, int i)
 
 } // namespace
 
-std::uint8_t* loadRederListEntry(RederEntryList* list, int i, const char* fileName, int n)
-{
+std::uint8_t* loadRederListEntry(RederEntryList* list, int i, const char* fileName, int n) {
     if (list == nullptr) return nullptr;
     RederEntry* entry = listSlot(list, i);
     return entry == nullptr ? nullptr : loadRederEntry(entry, fileName, n);
 }
 
-HBITMAP loadRederListBitmap(RederEntryList* list, int i, const char* fileName, int n)
-{
+HBITMAP loadRederListBitmap(RederEntryList* list, int i, const char* fileName, int n) {
     if (list == nullptr) return nullptr;
     RederEntry* entry = listSlot(list, i);
     return entry == nullptr ? nullptr : loadRederBitmap(entry, fileName, n, 0);
 }
 
-void releaseRederListEntry(RederEntryList* list, int i)
-{
+void releaseRederListEntry(RederEntryList* list, int i) {
     if (list == nullptr) return;
     if (i == -1) {
         for (std::uint32_t k = 0; k < list->items.getPtrArrayCount(); ++k)
@@ -317,4 +325,6 @@ void releaseRederListEntry(RederEntryList* list, int i)
     }
 }
 
-void freeRederEntryList(RederEntryList* list) { releaseRederListEntry(list, -1); }
+void freeRederEntryList(RederEntryList* list) {
+    releaseRederListEntry(list, -1);
+}

@@ -67,7 +67,8 @@ RederError decodeRederEntry(std::span<const std::uint8_t> file, int n, std::vect
 
 // Builds a container of the given entries, in order, each with the method that stores it smallest
 // (stored when coding gains nothing). Returns TooManyEntries when the format cannot hold them.
-RederError encodeRederArchive(std::span<const std::vector<std::uint8_t>> entries, std::vector<std::uint8_t>& out);
+RederError encodeRederArchive(std::span<const std::vector<std::uint8_t>> entries,
+                              std::vector<std::uint8_t>& out);
 
 // One loaded entry: the unpacked bytes, or a device bitmap when isBitmap is 1.
 struct RederEntry {
@@ -75,8 +76,8 @@ struct RederEntry {
     std::uint32_t unpackedSize = 0;
     std::uint32_t packedSize = 0;
     std::uint8_t method = kRederStored;
-    std::uint8_t isBitmap = 0;     // device bitmaps are not built yet, so this stays 0
-    HBITMAP bitmap = nullptr;      // owned when isBitmap is 1
+    std::uint8_t isBitmap = 0; // device bitmaps are not built yet, so this stays 0
+    HBITMAP bitmap = nullptr;  // owned when isBitmap is 1
 
     RederEntry() = default;
     RederEntry(const RederEntry&) = delete;

@@ -9,50 +9,45 @@ struct ByteUnits {
     static constexpr std::uint32_t kMaxCount = 0xFF;
     static std::uint32_t get(const std::uint8_t* p, std::size_t i) { return p[i]; }
     static void put(std::uint8_t* p, std::size_t i, std::uint32_t v) { p[i] = static_cast<std::uint8_t>(v); }
-    static void fill(std::uint8_t* p, std::size_t i, std::size_t n, std::uint32_t v)
-    {
+    static void fill(std::uint8_t* p, std::size_t i, std::size_t n, std::uint32_t v) {
         std::memset(p + i, static_cast<int>(v & 0xFF), n);
     }
 };
 
 struct WordUnits {
     static constexpr std::uint32_t kMaxCount = 0xFFFF;
-    static std::uint32_t get(const std::uint8_t* p, std::size_t i)
-    {
+    static std::uint32_t get(const std::uint8_t* p, std::size_t i) {
         return static_cast<std::uint32_t>(p[2 * i]) | (static_cast<std::uint32_t>(p[2 * i + 1]) << 8);
     }
-    static void put(std::uint8_t* p, std::size_t i, std::uint32_t v)
-    {
+    static void put(std::uint8_t* p, std::size_t i, std::uint32_t v) {
         p[2 * i] = static_cast<std::uint8_t>(v);
         p[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
     }
-    static void fill(std::uint8_t* p, std::size_t i, std::size_t n, std::uint32_t v)
-    {
-        for (std::size_t k = 0; k < n; ++k) put(p, i + k, v);
+    static void fill(std::uint8_t* p, std::size_t i, std::size_t n, std::uint32_t v) {
+        for (std::size_t k = 0; k < n; ++k)
+            put(p, i + k, v);
     }
 };
 
 // Writes units into out and reports when the code has grown as long as the input.
 template <class U> class Packer {
-public:
+  public:
     Packer(std::uint8_t* out, std::size_t n) : out_(out), n_(n) {}
     // False once the output has reached n units: no gain.
-    bool put(std::uint32_t v)
-    {
+    bool put(std::uint32_t v) {
         U::put(out_, len_++, v);
         return len_ < n_;
     }
     std::size_t length() const { return len_; }
 
-private:
+  private:
     std::uint8_t* out_;
     std::size_t n_;
     std::size_t len_ = 0;
 };
 
 // Returns the packed length in units, or 0 for no gain.
-template <class U> std::size_t packUnits(std::uint8_t* out, const std::uint8_t* in, std::size_t n)
-{
+template <class U> std::size_t packUnits(std::uint8_t* out, const std::uint8_t* in, std::size_t n) {
     if (n == 0) return 0;
     Packer<U> p(out, n);
     std::uint32_t value = U::get(in, 0);
@@ -86,8 +81,7 @@ template <class U> std::size_t packUnits(std::uint8_t* out, const std::uint8_t* 
 }
 
 template <class U>
-RunLengthDecoded unpackUnits(std::uint8_t* out, std::size_t limit, const std::uint8_t* in, std::size_t n)
-{
+RunLengthDecoded unpackUnits(std::uint8_t* out, std::size_t limit, const std::uint8_t* in, std::size_t n) {
     RunLengthDecoded r;
     if (n == 0 || limit == 0) {
         r.truncated = n != 0;
@@ -137,8 +131,7 @@ RunLengthDecoded unpackUnits(std::uint8_t* out, std::size_t limit, const std::ui
 
 } // namespace
 
-std::size_t encodeRunLength(std::span<std::uint8_t> out, std::span<const std::uint8_t> in, int mode)
-{
+std::size_t encodeRunLength(std::span<std::uint8_t> out, std::span<const std::uint8_t> in, int mode) {
     if (out.size() < in.size()) return 0;
     std::size_t packed = 0;
     if (mode == kRunLengthBytes) {
@@ -153,24 +146,21 @@ std::size_t encodeRunLength(std::span<std::uint8_t> out, std::span<const std::ui
     return packed;
 }
 
-RunLengthDecoded decodeRunLength(std::span<std::uint8_t> out, std::span<const std::uint8_t> in, int mode)
-{
+RunLengthDecoded decodeRunLength(std::span<std::uint8_t> out, std::span<const std::uint8_t> in, int mode) {
     if (mode == kRunLengthBytes) return unpackUnits<ByteUnits>(out.data(), out.size(), in.data(), in.size());
     if (mode == kRunLengthWords)
         return unpackUnits<WordUnits>(out.data(), out.size() / 2, in.data(), in.size() / 2);
     return {};
 }
 
-int packRunLength(void* out, const void* in, int mode, int size)
-{
+int packRunLength(void* out, const void* in, int mode, int size) {
     if (size <= 0 || out == nullptr || in == nullptr) return 0;
     auto n = static_cast<std::size_t>(size);
     return static_cast<int>(encodeRunLength({static_cast<std::uint8_t*>(out), n},
                                             {static_cast<const std::uint8_t*>(in), n}, mode));
 }
 
-int unpackRunLengthLimited(void* out, const void* in, int mode, int packedLen, int limit)
-{
+int unpackRunLengthLimited(void* out, const void* in, int mode, int packedLen, int limit) {
     if (packedLen <= 0 || out == nullptr || in == nullptr) return 0;
     // Without a limit the caller vouches for the room.
     std::size_t room = limit < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(limit);
@@ -182,7 +172,6 @@ int unpackRunLengthLimited(void* out, const void* in, int mode, int packedLen, i
     return 0;
 }
 
-int unpackRunLength(void* out, const void* in, int mode, int packedLen)
-{
+int unpackRunLength(void* out, const void* in, int mode, int packedLen) {
     return unpackRunLengthLimited(out, in, mode, packedLen, -1);
 }

@@ -16,10 +16,11 @@ constexpr std::size_t kTextFileNameSize = 18;
 
 TextTable gTextTable;
 
-std::uint16_t readU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t readU16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
-void reportDamagedTable(const char* fileName)
-{
+void reportDamagedTable(const char* fileName) {
     std::string text = fileName;
     text += "(loadTextTable)\n";
     showErrorMessage(text.c_str());
@@ -27,8 +28,7 @@ void reportDamagedTable(const char* fileName)
 
 } // namespace
 
-bool parseTextTable(std::span<const std::uint8_t> file, TextTable& out)
-{
+bool parseTextTable(std::span<const std::uint8_t> file, TextTable& out) {
     out = {};
     if (file.size() < kTextHeaderSize) return false;
     std::uint16_t count = readU16(file.data());
@@ -39,8 +39,7 @@ bool parseTextTable(std::span<const std::uint8_t> file, TextTable& out)
     return true;
 }
 
-bool encodeTextTable(std::span<const std::string> texts, std::vector<std::uint8_t>& out)
-{
+bool encodeTextTable(std::span<const std::string> texts, std::vector<std::uint8_t>& out) {
     out.clear();
     if (texts.size() > 0xFFFF) return false;
     std::size_t size = texts.size() * 2;
@@ -68,8 +67,7 @@ bool encodeTextTable(std::span<const std::string> texts, std::vector<std::uint8_
     return true;
 }
 
-const char* textTableEntry(const TextTable& table, int k)
-{
+const char* textTableEntry(const TextTable& table, int k) {
     if (k < 0 || k >= table.count) return "";
     const std::size_t textsStart = std::size_t{table.count} * 2;
     const std::size_t at = textsStart + readU16(table.block.data() + 2 * static_cast<std::size_t>(k));
@@ -79,8 +77,7 @@ const char* textTableEntry(const TextTable& table, int k)
     return reinterpret_cast<const char*>(text);
 }
 
-int loadTextTable(const char* fileName)
-{
+int loadTextTable(const char* fileName) {
     freeTextTable();
     if (fileName == nullptr || fileName[0] == '\0') return 0;
     HANDLE file = nullptr;
@@ -101,14 +98,17 @@ int loadTextTable(const char* fileName)
     return 1;
 }
 
-int loadTextTable()
-{
+int loadTextTable() {
     // The name field may fill its whole width without a terminator.
     char name[kTextFileNameSize + 1] = {};
     std::memcpy(name, pgetSDtextFile(), kTextFileNameSize);
     return loadTextTable(name);
 }
 
-const char* getTextEntry(int k) { return textTableEntry(gTextTable, k); }
+const char* getTextEntry(int k) {
+    return textTableEntry(gTextTable, k);
+}
 
-void freeTextTable() { gTextTable = {}; }
+void freeTextTable() {
+    gTextTable = {};
+}

@@ -6,15 +6,14 @@
 
 namespace {
 
-std::vector<PtrArrayItem> itemsOf(PtrArray& a)
-{
+std::vector<PtrArrayItem> itemsOf(PtrArray& a) {
     std::vector<PtrArrayItem> r;
-    for (std::uint32_t i = 0; i < a.getPtrArrayCount(); ++i) r.push_back(a.getPtrArrayAt(i));
+    for (std::uint32_t i = 0; i < a.getPtrArrayCount(); ++i)
+        r.push_back(a.getPtrArrayAt(i));
     return r;
 }
 
-TEST(PtrArrayTest, InitialCapacityFollowsTheRequestedSize)
-{
+TEST(PtrArrayTest, InitialCapacityFollowsTheRequestedSize) {
     const struct {
         std::uint32_t size, capacity;
     } cases[] = {{0, 10}, {5, 0}, {9, 10}, {10, 10}, {19, 20}, {25, 20}};
@@ -27,19 +26,19 @@ TEST(PtrArrayTest, InitialCapacityFollowsTheRequestedSize)
     }
 }
 
-TEST(PtrArrayTest, GrowsByTenKeepingItems)
-{
+TEST(PtrArrayTest, GrowsByTenKeepingItems) {
     PtrArray a;
-    for (PtrArrayItem i = 0; i < 10; ++i) ASSERT_EQ(a.addPtrArray(100 + i, 0), static_cast<int>(i));
+    for (PtrArrayItem i = 0; i < 10; ++i)
+        ASSERT_EQ(a.addPtrArray(100 + i, 0), static_cast<int>(i));
     EXPECT_EQ(a.getPtrArrayCapacity(), 10u);
     EXPECT_EQ(a.addPtrArray(110, 0), 10);
     EXPECT_EQ(a.getPtrArrayCapacity(), 20u);
     auto items = itemsOf(a);
-    for (PtrArrayItem i = 0; i < 11; ++i) EXPECT_EQ(items[i], 100 + i);
+    for (PtrArrayItem i = 0; i < 11; ++i)
+        EXPECT_EQ(items[i], 100 + i);
 }
 
-TEST(PtrArrayTest, BadIndexGivesAllOnesAndErrorOne)
-{
+TEST(PtrArrayTest, BadIndexGivesAllOnesAndErrorOne) {
     PtrArray a;
     a.addPtrArray(1, 0);
     EXPECT_EQ(a.getPtrArrayAt(1), kPtrArrayEmpty);
@@ -49,10 +48,10 @@ TEST(PtrArrayTest, BadIndexGivesAllOnesAndErrorOne)
     EXPECT_EQ(a.getPtrArrayCount(), 1u);
 }
 
-TEST(PtrArrayTest, ReuseFillsTheFirstEmptySlot)
-{
+TEST(PtrArrayTest, ReuseFillsTheFirstEmptySlot) {
     PtrArray a;
-    for (PtrArrayItem v : {1, 2, 3}) a.addPtrArray(v, 0);
+    for (PtrArrayItem v : {1, 2, 3})
+        a.addPtrArray(v, 0);
     a.emptyPtrArrayAt(1);
     EXPECT_EQ(a.getPtrArrayCount(), 3u);
     EXPECT_EQ(a.addPtrArray(9, 0), 3); // without reuse: appended
@@ -60,10 +59,10 @@ TEST(PtrArrayTest, ReuseFillsTheFirstEmptySlot)
     EXPECT_EQ(itemsOf(a), (std::vector<PtrArrayItem>{1, 8, 3, 9}));
 }
 
-TEST(PtrArrayTest, InsertCompactClear)
-{
+TEST(PtrArrayTest, InsertCompactClear) {
     PtrArray a;
-    for (PtrArrayItem v = 0; v < 10; ++v) a.addPtrArray(v, 0);
+    for (PtrArrayItem v = 0; v < 10; ++v)
+        a.addPtrArray(v, 0);
     ASSERT_EQ(a.insertPtrArrayAt(0, 50), 1); // full: grows
     EXPECT_EQ(a.getPtrArrayCount(), 11u);
     EXPECT_EQ(a.getPtrArrayAt(0), 50u);
@@ -77,20 +76,20 @@ TEST(PtrArrayTest, InsertCompactClear)
     EXPECT_EQ(a.addPtrArray(4, 0), 0);
 }
 
-TEST(PtrArrayTest, FindInBothDirections)
-{
+TEST(PtrArrayTest, FindInBothDirections) {
     PtrArray a;
-    for (PtrArrayItem v : {4, 5, 4, 6}) a.addPtrArray(v, 0);
+    for (PtrArrayItem v : {4, 5, 4, 6})
+        a.addPtrArray(v, 0);
     EXPECT_EQ(a.findPtrArray(4, 1), 0);
     EXPECT_EQ(a.findPtrArray(4, 0), 2);
     EXPECT_EQ(a.findPtrArray(7, 1), -1);
     EXPECT_EQ(a.findPtrArray(7, 0), -1);
 }
 
-TEST(PtrArrayTest, SortSwapsWhenCompareIsNegative)
-{
+TEST(PtrArrayTest, SortSwapsWhenCompareIsNegative) {
     PtrArray a;
-    for (PtrArrayItem v : {3, 1, 4, 1, 5, 9, 2, 6}) a.addPtrArray(v, 0);
+    for (PtrArrayItem v : {3, 1, 4, 1, 5, 9, 2, 6})
+        a.addPtrArray(v, 0);
     int calls = 0;
     // Negative when a < b: the exchange sort then puts the largest first.
     a.sortPtrArray(

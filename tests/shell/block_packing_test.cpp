@@ -12,28 +12,29 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes troopLikeBlock(std::size_t records, std::uint32_t seed)
-{
+Bytes troopLikeBlock(std::size_t records, std::uint32_t seed) {
     std::mt19937 rng(seed);
     Bytes b(records * 118, 0);
     for (std::size_t r = 0; r < records; ++r) {
         if (rng() % 3 == 0) continue; // unused records stay zero
-        for (std::size_t k = 0; k < 24; ++k) b[r * 118 + rng() % 118] = static_cast<std::uint8_t>(rng());
+        for (std::size_t k = 0; k < 24; ++k)
+            b[r * 118 + rng() % 118] = static_cast<std::uint8_t>(rng());
     }
     return b;
 }
 
-TEST(BlockPackingTest, FramesRoundTripForBothWidths)
-{
+TEST(BlockPackingTest, FramesRoundTripForBothWidths) {
     const struct {
         const char* name;
         Bytes block;
     } cases[] = {
         {"zeros", Bytes(6528, 0)},
         {"troop records", troopLikeBlock(40, 3)},
-        {"noise is stored raw", [] {
+        {"noise is stored raw",
+         [] {
              Bytes b(300);
-             for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 7 + 1);
+             for (std::size_t i = 0; i < b.size(); ++i)
+                 b[i] = static_cast<std::uint8_t>(i * 7 + 1);
              return b;
          }()},
         {"one byte", Bytes{42}},
@@ -42,7 +43,8 @@ TEST(BlockPackingTest, FramesRoundTripForBothWidths)
         for (BlockLength width : {BlockLength::U16, BlockLength::U32}) {
             SCOPED_TRACE(testing::Message() << c.name << " width " << blockLengthBytes(width));
             Bytes framed = packBlock(c.block, width);
-            EXPECT_EQ(framed.size(), packedBlockSize(c.block.data(), static_cast<std::uint32_t>(c.block.size()), width));
+            EXPECT_EQ(framed.size(),
+                      packedBlockSize(c.block.data(), static_cast<std::uint32_t>(c.block.size()), width));
             // Followed by other bytes, as blocks are in a save file.
             Bytes stream = framed;
             stream.push_back(0x5A);
@@ -53,16 +55,14 @@ TEST(BlockPackingTest, FramesRoundTripForBothWidths)
     }
 }
 
-TEST(BlockPackingTest, RawBlockHasZeroLength)
-{
+TEST(BlockPackingTest, RawBlockHasZeroLength) {
     Bytes block = {1, 2, 3, 4};
     EXPECT_EQ(packBlock(block, BlockLength::U16), (Bytes{0, 0, 1, 2, 3, 4}));
     Bytes zeros(10, 0);
     EXPECT_EQ(packBlock(zeros, BlockLength::U32), (Bytes{3, 0, 0, 0, 0, 0, 10}));
 }
 
-TEST(BlockPackingTest, BlockBeyondU16IsStoredRawNotCut)
-{
+TEST(BlockPackingTest, BlockBeyondU16IsStoredRawNotCut) {
     // 200,000 bytes whose code is longer than 65,535 bytes but shorter than the block.
     Bytes block(200000);
     for (std::size_t i = 0; i < block.size(); ++i)
@@ -76,8 +76,7 @@ TEST(BlockPackingTest, BlockBeyondU16IsStoredRawNotCut)
     EXPECT_EQ(back, block);
 }
 
-TEST(BlockPackingTest, DamagedFramesAreRejectedAndLeaveTheBlock)
-{
+TEST(BlockPackingTest, DamagedFramesAreRejectedAndLeaveTheBlock) {
     const Bytes before(20, 0xCC);
     const struct {
         const char* name;
@@ -104,14 +103,14 @@ TEST(BlockPackingTest, DamagedFramesAreRejectedAndLeaveTheBlock)
     EXPECT_EQ(block, Bytes(20, 1));
 }
 
-TEST(BlockPackingTest, SavesAndLoadsThroughFiles)
-{
+TEST(BlockPackingTest, SavesAndLoadsThroughFiles) {
     qorv::test::freshHeadless();
     auto dir = qorv::test::makeScratchDir("block_packing");
     const std::string name = (dir / "BLOCKS.KTQ").string();
     Bytes troops = troopLikeBlock(50, 11);
     Bytes noise(64);
-    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 37 + 5);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<std::uint8_t>(i * 37 + 5);
 
     HANDLE file = nullptr;
     ASSERT_EQ(openDataFile(&file, name.c_str(), 1), 1);
@@ -119,13 +118,17 @@ TEST(BlockPackingTest, SavesAndLoadsThroughFiles)
     EXPECT_EQ(saveBlock(file, noise.data(), static_cast<std::uint32_t>(noise.size()), BlockLength::U16), 1);
     closeDataFile(file);
     std::string written = qorv::test::readFileBytes(name);
-    EXPECT_EQ(written.size(), packedBlockSize(troops.data(), static_cast<std::uint32_t>(troops.size()), BlockLength::U32) +
-                                  packedBlockSize(noise.data(), static_cast<std::uint32_t>(noise.size()), BlockLength::U16));
+    EXPECT_EQ(written.size(),
+              packedBlockSize(troops.data(), static_cast<std::uint32_t>(troops.size()), BlockLength::U32) +
+                  packedBlockSize(noise.data(), static_cast<std::uint32_t>(noise.size()), BlockLength::U16));
 
     Bytes troopsBack(troops.size()), noiseBack(noise.size());
     ASSERT_EQ(openDataFile(&file, name.c_str(), 0), 1);
-    EXPECT_EQ(loadBlock(file, troopsBack.data(), static_cast<std::uint32_t>(troopsBack.size()), BlockLength::U32), 1);
-    EXPECT_EQ(loadBlock(file, noiseBack.data(), static_cast<std::uint32_t>(noiseBack.size()), BlockLength::U16), 1);
+    EXPECT_EQ(
+        loadBlock(file, troopsBack.data(), static_cast<std::uint32_t>(troopsBack.size()), BlockLength::U32),
+        1);
+    EXPECT_EQ(
+        loadBlock(file, noiseBack.data(), static_cast<std::uint32_t>(noiseBack.size()), BlockLength::U16), 1);
     // Nothing left: a further block read fails cleanly.
     Bytes extra(8, 0xAB);
     EXPECT_EQ(loadBlock(file, extra.data(), 8, BlockLength::U16), 0);
@@ -135,8 +138,7 @@ TEST(BlockPackingTest, SavesAndLoadsThroughFiles)
     EXPECT_EQ(extra, Bytes(8, 0xAB));
 }
 
-TEST(BlockPackingTest, DamagedFileBlocksFailWithoutTouchingTheTable)
-{
+TEST(BlockPackingTest, DamagedFileBlocksFailWithoutTouchingTheTable) {
     qorv::test::freshHeadless();
     auto dir = qorv::test::makeScratchDir("block_packing_damaged");
     const struct {

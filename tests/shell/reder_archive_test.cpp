@@ -13,19 +13,17 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void putU32(Bytes& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+void putU32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-std::uint32_t getU32(const Bytes& b, std::size_t at)
-{
+std::uint32_t getU32(const Bytes& b, std::size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
 // A container written by hand: header, directory and data as given.
-Bytes container(const std::vector<RederDirEntry>& dir, const Bytes& data)
-{
+Bytes container(const std::vector<RederDirEntry>& dir, const Bytes& data) {
     Bytes b(kRederHeaderSize + kRederDirEntrySize * dir.size(), 0);
     std::memcpy(b.data(), kRederMagic, sizeof kRederMagic);
     b[16] = static_cast<std::uint8_t>(dir.size());
@@ -42,8 +40,7 @@ Bytes container(const std::vector<RederDirEntry>& dir, const Bytes& data)
     return b;
 }
 
-Bytes sample(std::size_t n, std::uint32_t seed)
-{
+Bytes sample(std::size_t n, std::uint32_t seed) {
     Bytes b(n);
     std::uint32_t x = seed;
     for (auto& v : b) {
@@ -53,15 +50,15 @@ Bytes sample(std::size_t n, std::uint32_t seed)
     return b;
 }
 
-TEST(RederArchiveTest, EncoderChoosesTheSmallestMethodAndRoundTrips)
-{
+TEST(RederArchiveTest, EncoderChoosesTheSmallestMethodAndRoundTrips) {
     Bytes words; // a word pattern that the byte form cannot shorten
     for (int i = 0; i < 200; ++i) {
         Bytes w = i < 100 ? Bytes{0x12, 0x34} : Bytes{0x56, 0x78};
         words.insert(words.end(), w.begin(), w.end());
     }
     Bytes byteRuns; // runs of seven bytes: word units straddle them
-    for (int i = 0; i < 70; ++i) byteRuns.insert(byteRuns.end(), 7, static_cast<std::uint8_t>(i));
+    for (int i = 0; i < 70; ++i)
+        byteRuns.insert(byteRuns.end(), 7, static_cast<std::uint8_t>(i));
     const struct {
         const char* name;
         Bytes data;
@@ -75,7 +72,8 @@ TEST(RederArchiveTest, EncoderChoosesTheSmallestMethodAndRoundTrips)
         {"odd size with runs", Bytes(301, 9), kRederByteCode},
     };
     std::vector<Bytes> entries;
-    for (const auto& c : cases) entries.push_back(c.data);
+    for (const auto& c : cases)
+        entries.push_back(c.data);
     Bytes file;
     ASSERT_EQ(encodeRederArchive(entries, file), RederError::None);
 
@@ -101,8 +99,7 @@ TEST(RederArchiveTest, EncoderChoosesTheSmallestMethodAndRoundTrips)
     EXPECT_EQ(again, file);
 }
 
-TEST(RederArchiveTest, EntryNumbersOutsideTheDirectory)
-{
+TEST(RederArchiveTest, EntryNumbersOutsideTheDirectory) {
     Bytes file;
     std::vector<Bytes> three = {Bytes{1}, Bytes{2}, Bytes{3}};
     ASSERT_EQ(encodeRederArchive(three, file), RederError::None);
@@ -113,8 +110,7 @@ TEST(RederArchiveTest, EntryNumbersOutsideTheDirectory)
     EXPECT_EQ(decodeRederEntry(file, -1, out), RederError::NoSuchEntry);
 }
 
-TEST(RederArchiveTest, HeaderChecks)
-{
+TEST(RederArchiveTest, HeaderChecks) {
     Bytes file;
     std::vector<Bytes> two = {Bytes{1}, Bytes{2}};
     ASSERT_EQ(encodeRederArchive(two, file), RederError::None);
@@ -135,8 +131,7 @@ TEST(RederArchiveTest, HeaderChecks)
               RederError::Truncated);
 }
 
-TEST(RederArchiveTest, DamagedDirectoryEntriesAreErrors)
-{
+TEST(RederArchiveTest, DamagedDirectoryEntriesAreErrors) {
     const Bytes data = {7, 7, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     const struct {
         const char* name;
@@ -164,8 +159,7 @@ TEST(RederArchiveTest, DamagedDirectoryEntriesAreErrors)
     }
 }
 
-TEST(RederArchiveTest, WordEntryReadsItsPackedWordsOnly)
-{
+TEST(RederArchiveTest, WordEntryReadsItsPackedWordsOnly) {
     // 8 packed bytes are 4 words: 1, 2, 2 (count word 3). The data after them repeats the last
     // word; a reader going further would take it for another run.
     Bytes data = {1, 0, 2, 0, 2, 0, 3, 0, 2, 0, 9, 0};
@@ -175,8 +169,7 @@ TEST(RederArchiveTest, WordEntryReadsItsPackedWordsOnly)
     EXPECT_EQ(out, (Bytes{1, 0, 2, 0, 2, 0, 2, 0}));
 }
 
-TEST(RederArchiveTest, StoredEntryWithEqualSizesComesBackExactly)
-{
+TEST(RederArchiveTest, StoredEntryWithEqualSizesComesBackExactly) {
     Bytes data = sample(64, 5);
     Bytes file = container({{kRederStored, 64, 64, 0}}, data);
     Bytes out;
@@ -186,17 +179,16 @@ TEST(RederArchiveTest, StoredEntryWithEqualSizesComesBackExactly)
 }
 
 // Writes a container into a scratch folder and gives its path.
-std::string containerFile(const std::string& folder, const Bytes& bytes)
-{
+std::string containerFile(const std::string& folder, const Bytes& bytes) {
     auto path = qorv::test::makeScratchDir(folder) / "PACK.KTQ";
     qorv::test::writeFileBytes(path, std::string(bytes.begin(), bytes.end()));
     return path.string();
 }
 
-TEST(RederArchiveTest, LoadsEntriesFromAFile)
-{
+TEST(RederArchiveTest, LoadsEntriesFromAFile) {
     qorv::test::freshHeadless();
-    std::vector<Bytes> entries = {Bytes(3000, 0), sample(77, 2), Bytes{4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5}};
+    std::vector<Bytes> entries = {Bytes(3000, 0), sample(77, 2),
+                                  Bytes{4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5}};
     Bytes file;
     ASSERT_EQ(encodeRederArchive(entries, file), RederError::None);
     const std::string name = containerFile("reder_load", file);
@@ -221,8 +213,7 @@ TEST(RederArchiveTest, LoadsEntriesFromAFile)
     EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
 }
 
-TEST(RederArchiveTest, DamagedContainerFilesFailQuietly)
-{
+TEST(RederArchiveTest, DamagedContainerFilesFailQuietly) {
     qorv::test::freshHeadless();
     Bytes good;
     std::vector<Bytes> one = {Bytes(100, 1)};
@@ -239,7 +230,7 @@ TEST(RederArchiveTest, DamagedContainerFilesFailQuietly)
         const char* name;
         Bytes bytes;
     } cases[] = {
-        {"offset outside", outside}, {"absurd size", huge}, {"directory cut", shortDir},
+        {"offset outside", outside},     {"absurd size", huge},      {"directory cut", shortDir},
         {"shorter than a header", tiny}, {"wrong magic", notRender},
     };
     for (const auto& c : cases) {
@@ -252,8 +243,7 @@ TEST(RederArchiveTest, DamagedContainerFilesFailQuietly)
     EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << "damage is not a disk error";
 }
 
-TEST(RederArchiveTest, ListReloadsHeldSlotsAndAppendsOtherwise)
-{
+TEST(RederArchiveTest, ListReloadsHeldSlotsAndAppendsOtherwise) {
     qorv::test::freshHeadless();
     std::vector<Bytes> entries = {Bytes{1, 2, 3}, Bytes{4, 5}, Bytes{6}};
     Bytes file;
@@ -272,7 +262,7 @@ TEST(RederArchiveTest, ListReloadsHeldSlotsAndAppendsOtherwise)
 
     releaseRederListEntry(&list, 0);
     EXPECT_EQ(getRederListEntry(&list, 0), nullptr);
-    releaseRederListEntry(&list, 0); // an empty slot is left alone
+    releaseRederListEntry(&list, 0);                                   // an empty slot is left alone
     ASSERT_NE(loadRederListEntry(&list, 0, name.c_str(), 1), nullptr); // empty slot: a new entry at the end
     EXPECT_EQ(list.items.getPtrArrayCount(), 3u);
     EXPECT_EQ(getRederListEntry(&list, 2)->data, (Bytes{4, 5}));
@@ -283,16 +273,14 @@ TEST(RederArchiveTest, ListReloadsHeldSlotsAndAppendsOtherwise)
     loadRederListEntry(&list, -1, name.c_str(), 0);
 }
 
-TEST(RederArchiveTest, BitmapEntriesAreNotMadeYet)
-{
+TEST(RederArchiveTest, BitmapEntriesAreNotMadeYet) {
     qorv::test::freshHeadless();
     RederEntry entry;
     EXPECT_EQ(loadRederBitmap(&entry, "NONE.KTQ", 0, 0), nullptr);
     EXPECT_EQ(entry.isBitmap, 0);
 }
 
-TEST(RederArchiveTest, ReadErrorsFollowThePlayersAnswer)
-{
+TEST(RederArchiveTest, ReadErrorsFollowThePlayersAnswer) {
     std::vector<Bytes> entries = {Bytes(600, 3)};
     Bytes file;
     ASSERT_EQ(encodeRederArchive(entries, file), RederError::None);

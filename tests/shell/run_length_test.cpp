@@ -10,8 +10,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes pack(const Bytes& in, int mode = kRunLengthBytes)
-{
+Bytes pack(const Bytes& in, int mode = kRunLengthBytes) {
     Bytes out(in.size() + 1, 0xEE);
     int n = packRunLength(out.data(), in.data(), mode, static_cast<int>(in.size()));
     EXPECT_LE(static_cast<std::size_t>(n), in.size());
@@ -20,23 +19,25 @@ Bytes pack(const Bytes& in, int mode = kRunLengthBytes)
     return out;
 }
 
-Bytes unpack(const Bytes& packed, std::size_t limit, int mode = kRunLengthBytes)
-{
+Bytes unpack(const Bytes& packed, std::size_t limit, int mode = kRunLengthBytes) {
     Bytes out(limit + 8, 0xEE);
     int n = unpackRunLengthLimited(out.data(), packed.data(), mode, static_cast<int>(packed.size()),
                                    static_cast<int>(limit));
     // Nothing may be written past the limit.
-    for (std::size_t i = limit; i < out.size(); ++i) EXPECT_EQ(out[i], 0xEE) << "byte " << i;
+    for (std::size_t i = limit; i < out.size(); ++i)
+        EXPECT_EQ(out[i], 0xEE) << "byte " << i;
     out.resize(static_cast<std::size_t>(n) * (mode == kRunLengthWords ? 2 : 1));
     return out;
 }
 
-Bytes repeat(std::uint8_t v, std::size_t n) { return Bytes(n, v); }
+Bytes repeat(std::uint8_t v, std::size_t n) {
+    return Bytes(n, v);
+}
 
-Bytes concat(std::initializer_list<Bytes> parts)
-{
+Bytes concat(std::initializer_list<Bytes> parts) {
     Bytes r;
-    for (const auto& p : parts) r.insert(r.end(), p.begin(), p.end());
+    for (const auto& p : parts)
+        r.insert(r.end(), p.begin(), p.end());
     return r;
 }
 
@@ -46,8 +47,7 @@ struct ByteCase {
     Bytes packed; // empty: no gain
 };
 
-TEST(RunLengthTest, ByteFormPacksKnownInputs)
-{
+TEST(RunLengthTest, ByteFormPacksKnownInputs) {
     const std::vector<ByteCase> cases = {
         {"four equal then one", {0x41, 0x41, 0x41, 0x41, 0x42}, {0x41, 0x41, 0x04, 0x42}},
         {"no repeats", {0x41, 0x42, 0x43}, {}},
@@ -67,27 +67,25 @@ TEST(RunLengthTest, ByteFormPacksKnownInputs)
     }
 }
 
-TEST(RunLengthTest, NoGainLeavesACopyOfTheInput)
-{
+TEST(RunLengthTest, NoGainLeavesACopyOfTheInput) {
     Bytes in = {1, 2, 3, 3, 4};
     Bytes out(in.size(), 0);
     EXPECT_EQ(packRunLength(out.data(), in.data(), kRunLengthBytes, 5), 0);
     EXPECT_EQ(out, in);
 }
 
-TEST(RunLengthTest, AllZeroBlockPacksToGroupsOf253)
-{
+TEST(RunLengthTest, AllZeroBlockPacksToGroupsOf253) {
     Bytes in(6528, 0);
     Bytes packed = pack(in);
     // 6528 = 25 × 253 + 203: 25 split groups and a final one, three bytes each.
     ASSERT_EQ(packed.size(), 26u * 3);
-    for (std::size_t g = 0; g < 25; ++g) EXPECT_EQ(packed[g * 3 + 2], 253) << g;
+    for (std::size_t g = 0; g < 25; ++g)
+        EXPECT_EQ(packed[g * 3 + 2], 253) << g;
     EXPECT_EQ(packed.back(), 203);
     EXPECT_EQ(unpack(packed, in.size()), in);
 }
 
-TEST(RunLengthTest, UnknownModeAndEmptyInputGiveZero)
-{
+TEST(RunLengthTest, UnknownModeAndEmptyInputGiveZero) {
     Bytes in = {5, 5, 5, 5, 5, 5};
     Bytes out(in.size());
     EXPECT_EQ(packRunLength(out.data(), in.data(), 2, 6), 0);
@@ -96,8 +94,7 @@ TEST(RunLengthTest, UnknownModeAndEmptyInputGiveZero)
     EXPECT_EQ(unpackRunLengthLimited(out.data(), in.data(), kRunLengthBytes, 0, 6), 0);
 }
 
-TEST(RunLengthTest, WordFormRunEndingAfterItsSecondWord)
-{
+TEST(RunLengthTest, WordFormRunEndingAfterItsSecondWord) {
     // Words 0x1234 0x5678 0x5678 0x5678: a literal and a run of three.
     Bytes in = {0x34, 0x12, 0x78, 0x56, 0x78, 0x56, 0x78, 0x56};
     EXPECT_EQ(pack(in, kRunLengthWords), Bytes{});     // 4 words → 4 words: no gain
@@ -114,22 +111,19 @@ TEST(RunLengthTest, WordFormRunEndingAfterItsSecondWord)
     EXPECT_EQ(unpack(twoAtEnd, 16, kRunLengthWords), (Bytes{9, 0, 3, 0, 3, 0}));
 }
 
-TEST(RunLengthTest, WordFormOddSizeIsStoredRaw)
-{
+TEST(RunLengthTest, WordFormOddSizeIsStoredRaw) {
     Bytes in(9, 0);
     EXPECT_EQ(pack(in, kRunLengthWords), Bytes{});
 }
 
-TEST(RunLengthTest, WordFormSplitsRunsLongerThanACount)
-{
+TEST(RunLengthTest, WordFormSplitsRunsLongerThanACount) {
     Bytes in(2 * 70000, 0);
     Bytes packed = pack(in, kRunLengthWords);
     ASSERT_FALSE(packed.empty());
     EXPECT_EQ(unpack(packed, in.size(), kRunLengthWords), in);
 }
 
-TEST(RunLengthTest, DecoderNeverReadsPastThePackedLength)
-{
+TEST(RunLengthTest, DecoderNeverReadsPastThePackedLength) {
     // The last unit repeats the value before it and has no count after it. The buffer holds a
     // guard past the packed length so a read beyond it would show as extra output.
     struct Case {
@@ -157,8 +151,7 @@ TEST(RunLengthTest, DecoderNeverReadsPastThePackedLength)
     }
 }
 
-TEST(RunLengthTest, DecoderStopsAtTheLimitAndReportsLeftoverCode)
-{
+TEST(RunLengthTest, DecoderStopsAtTheLimitAndReportsLeftoverCode) {
     Bytes packed = {7, 7, 200, 1, 2, 3};
     for (std::size_t limit : {0u, 1u, 50u, 200u, 202u}) {
         SCOPED_TRACE(limit);
@@ -175,15 +168,13 @@ TEST(RunLengthTest, DecoderStopsAtTheLimitAndReportsLeftoverCode)
     EXPECT_EQ(d.consumed, packed.size());
 }
 
-TEST(RunLengthTest, LiteralsDoNotOverrunTheLimit)
-{
+TEST(RunLengthTest, LiteralsDoNotOverrunTheLimit) {
     Bytes packed = {1, 2, 3, 4, 5, 6, 7, 8};
     EXPECT_EQ(unpack(packed, 3), (Bytes{1, 2, 3}));
 }
 
 // Blocks shaped like the game's tables: stretches of zeros, repeated fields and noise.
-Bytes tableLikeBlock(std::uint32_t seed, std::size_t size)
-{
+Bytes tableLikeBlock(std::uint32_t seed, std::size_t size) {
     std::mt19937 rng(seed);
     Bytes b(size);
     std::size_t i = 0;
@@ -197,8 +188,7 @@ Bytes tableLikeBlock(std::uint32_t seed, std::size_t size)
     return b;
 }
 
-TEST(RunLengthTest, RoundTripsRandomBlocks)
-{
+TEST(RunLengthTest, RoundTripsRandomBlocks) {
     const std::uint32_t seeds[] = {1, 2, 3, 17, 99, 1234, 40000, 777777};
     const std::size_t sizes[] = {2, 3, 118, 254, 255, 256, 257, 4096, 65535};
     for (auto seed : seeds) {

@@ -15,8 +15,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // A text file from its texts, with offsets as the game's files have them.
-Bytes textFile(const std::vector<std::string>& texts)
-{
+Bytes textFile(const std::vector<std::string>& texts) {
     Bytes offsets, body;
     for (const auto& t : texts) {
         offsets.push_back(static_cast<std::uint8_t>(body.size()));
@@ -32,8 +31,7 @@ Bytes textFile(const std::vector<std::string>& texts)
     return file;
 }
 
-TEST(TextTableTest, TextsAreFoundByTheirOffsets)
-{
+TEST(TextTableTest, TextsAreFoundByTheirOffsets) {
     std::vector<std::string> texts = {sj("真珠湾"), "", "Midway", sj("第一航空艦隊出撃")};
     Bytes encoded;
     ASSERT_TRUE(encodeTextTable(texts, encoded));
@@ -41,15 +39,16 @@ TEST(TextTableTest, TextsAreFoundByTheirOffsets)
     TextTable table;
     ASSERT_TRUE(parseTextTable(encoded, table));
     EXPECT_EQ(table.count, 4);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(std::string(textTableEntry(table, k)), texts[k]) << k;
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(std::string(textTableEntry(table, k)), texts[k]) << k;
 }
 
-TEST(TextTableTest, OutOfRangeAndDamagedEntriesGiveTheEmptyText)
-{
+TEST(TextTableTest, OutOfRangeAndDamagedEntriesGiveTheEmptyText) {
     Bytes file = textFile({"one", "two"});
     TextTable table;
     ASSERT_TRUE(parseTextTable(file, table));
-    for (int k : {-1, 2, 1000}) EXPECT_STREQ(textTableEntry(table, k), "") << k;
+    for (int k : {-1, 2, 1000})
+        EXPECT_STREQ(textTableEntry(table, k), "") << k;
 
     Bytes offsetOutside = file;
     offsetOutside[4 + 2] = 0xFF; // offset of text 1 far past the block
@@ -63,8 +62,7 @@ TEST(TextTableTest, OutOfRangeAndDamagedEntriesGiveTheEmptyText)
     EXPECT_STREQ(textTableEntry(table, 1), "");
 }
 
-TEST(TextTableTest, FilesThatDoNotHoldTheirBlockAreRejected)
-{
+TEST(TextTableTest, FilesThatDoNotHoldTheirBlockAreRejected) {
     Bytes file = textFile({"alpha", "beta"});
     const struct {
         const char* name;
@@ -82,8 +80,7 @@ TEST(TextTableTest, FilesThatDoNotHoldTheirBlockAreRejected)
     }
 }
 
-TEST(TextTableTest, EncoderRefusesWhatTheFormatCannotHold)
-{
+TEST(TextTableTest, EncoderRefusesWhatTheFormatCannotHold) {
     Bytes out;
     EXPECT_FALSE(encodeTextTable(std::vector<std::string>{std::string("a\0b", 3)}, out));
     EXPECT_FALSE(encodeTextTable(std::vector<std::string>{std::string(70000, 'x')}, out));
@@ -92,8 +89,7 @@ TEST(TextTableTest, EncoderRefusesWhatTheFormatCannotHold)
     EXPECT_FALSE(encodeTextTable(std::vector<std::string>{std::string(65533, 'x')}, out));
 }
 
-TEST(TextTableTest, LoadsTheNamedFileAndFreesIt)
-{
+TEST(TextTableTest, LoadsTheNamedFileAndFreesIt) {
     auto& headless = qorv::test::freshHeadless();
     (void)headless;
     auto dir = qorv::test::makeScratchDir("text_table");
@@ -119,8 +115,7 @@ TEST(TextTableTest, LoadsTheNamedFileAndFreesIt)
     EXPECT_NE(qorv::test::shownBoxTexts().back().find("CUT.KTQ"), std::string::npos);
 }
 
-TEST(TextTableTest, LoadsTheFileTheScenarioNames)
-{
+TEST(TextTableTest, LoadsTheFileTheScenarioNames) {
     qorv::test::freshHeadless();
     auto dir = qorv::test::makeScratchDir("text_table_scenario");
     // A name that fills its whole 18-byte field, the record's last: nothing terminates it.

@@ -17,33 +17,35 @@ namespace fs = std::filesystem;
 using qorv::test::runTool;
 
 // Every file under root by its relative path, with its bytes.
-std::map<std::string, std::string> treeOf(const fs::path& root)
-{
+std::map<std::string, std::string> treeOf(const fs::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (e.is_regular_file()) files[fs::relative(e.path(), root).generic_string()] = qorv::test::readFileBytes(e.path());
-        else if (e.is_directory()) files[fs::relative(e.path(), root).generic_string() + "/"] = "";
+        if (e.is_regular_file())
+            files[fs::relative(e.path(), root).generic_string()] = qorv::test::readFileBytes(e.path());
+        else if (e.is_directory())
+            files[fs::relative(e.path(), root).generic_string() + "/"] = "";
     }
     return files;
 }
 
-std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> bytesOf(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 const fs::path kFixture = fs::path(QORV_SOURCE_DIR) / "tests/tools/fixtures/content";
 
-TEST(MkdataTest, TwoRunsGiveTheSameTree)
-{
+TEST(MkdataTest, TwoRunsGiveTheSameTree) {
     const auto dir = qorv::test::makeScratchDir("mkdata_twice");
     ASSERT_EQ(runTool("mkdata", {fs::path(QORV_SOURCE_DIR) / "content", dir / "a"}).exitCode, 0);
     ASSERT_EQ(runTool("mkdata", {fs::path(QORV_SOURCE_DIR) / "content", dir / "b"}).exitCode, 0);
     auto a = treeOf(dir / "a");
     EXPECT_TRUE(a.count("game/")) << "the data files live in game/";
     EXPECT_EQ(a, treeOf(dir / "b"));
-    for (const auto& [path, bytes] : a) EXPECT_FALSE(path.ends_with(".part")) << path;
+    for (const auto& [path, bytes] : a)
+        EXPECT_FALSE(path.ends_with(".part")) << path;
 }
 
-TEST(MkdataTest, MakesContainersAndTextTablesFromTheirSources)
-{
+TEST(MkdataTest, MakesContainersAndTextTablesFromTheirSources) {
     const auto dir = qorv::test::makeScratchDir("mkdata_fixture");
     ASSERT_EQ(runTool("mkdata", {"--only", "containers,texts", kFixture, dir / "one"}).exitCode, 0);
     ASSERT_EQ(runTool("mkdata", {"--only", "texts,containers", kFixture, dir / "two"}).exitCode, 0);
@@ -72,8 +74,7 @@ TEST(MkdataTest, MakesContainersAndTextTablesFromTheirSources)
     EXPECT_STREQ(textTableEntry(table, 3), "back\\slash");
 }
 
-TEST(MkdataTest, BadSourcesFailTheRunWithoutHalfWrittenFiles)
-{
+TEST(MkdataTest, BadSourcesFailTheRunWithoutHalfWrittenFiles) {
     const auto dir = qorv::test::makeScratchDir("mkdata_bad");
     const struct {
         const char* name;

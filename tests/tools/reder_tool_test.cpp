@@ -12,24 +12,24 @@ namespace {
 
 using qorv::test::runTool;
 
-TEST(RederToolTest, PacksExtractsAndListsInputsUnchanged)
-{
+TEST(RederToolTest, PacksExtractsAndListsInputsUnchanged) {
     const auto dir = qorv::test::makeScratchDir("reder_tool");
     std::string noise(500, '\0');
-    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 131 + 7);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>(i * 131 + 7);
     std::string words;
-    for (int i = 0; i < 300; ++i) words += i < 150 ? std::string("\x01\x02", 2) : std::string("\x03\x04", 2);
+    for (int i = 0; i < 300; ++i)
+        words += i < 150 ? std::string("\x01\x02", 2) : std::string("\x03\x04", 2);
     std::string byteRuns;
-    for (int i = 0; i < 50; ++i) byteRuns += std::string(5, static_cast<char>('a' + i % 20));
+    for (int i = 0; i < 50; ++i)
+        byteRuns += std::string(5, static_cast<char>('a' + i % 20));
     const struct {
         const char* file;
         std::string bytes;
         const char* method;
     } inputs[] = {
-        {"noise.bin", noise, "stored"},
-        {"zeros.bin", std::string(4000, '\0'), "words"},
-        {"empty.bin", "", "stored"},
-        {"words.bin", words, "words"},
+        {"noise.bin", noise, "stored"},  {"zeros.bin", std::string(4000, '\0'), "words"},
+        {"empty.bin", "", "stored"},     {"words.bin", words, "words"},
         {"runs.bin", byteRuns, "bytes"},
     };
     const auto container = (dir / "OUT.KTQ").string();
@@ -71,8 +71,7 @@ TEST(RederToolTest, PacksExtractsAndListsInputsUnchanged)
     EXPECT_FALSE(std::getline(lines, line));
 }
 
-TEST(RederToolTest, ExitCodesTellUsageFromBadFiles)
-{
+TEST(RederToolTest, ExitCodesTellUsageFromBadFiles) {
     const auto dir = qorv::test::makeScratchDir("reder_tool_errors");
     qorv::test::writeFileBytes(dir / "plain.txt", "not a container");
     // A container whose only entry claims data past the end of the file.

@@ -14,8 +14,7 @@ struct ToolRun {
     std::string out; // standard output; standard error goes to the test's log
 };
 
-inline std::string shellQuoted(const std::string& arg)
-{
+inline std::string shellQuoted(const std::string& arg) {
     std::string q = "'";
     for (char c : arg) {
         if (c == '\'')
@@ -27,16 +26,17 @@ inline std::string shellQuoted(const std::string& arg)
 }
 
 // Runs QORV_BIN_DIR/tool with the arguments.
-inline ToolRun runTool(const std::string& tool, const std::vector<std::string>& args)
-{
+inline ToolRun runTool(const std::string& tool, const std::vector<std::string>& args) {
     std::string command = shellQuoted(std::string(QORV_BIN_DIR) + "/" + tool);
-    for (const auto& a : args) command += " " + shellQuoted(a);
+    for (const auto& a : args)
+        command += " " + shellQuoted(a);
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     std::array<char, 4096> buffer;
     std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), got);
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), got);
     int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;

@@ -8,8 +8,7 @@
 
 namespace {
 
-bool makeContainers(mkdata::ContentContext& ctx)
-{
+bool makeContainers(mkdata::ContentContext& ctx) {
     constexpr std::string_view kSuffix = ".list";
     bool ok = true;
     for (const auto& manifest : mkdata::sourceFiles(ctx, "containers", kSuffix)) {

@@ -12,33 +12,30 @@ namespace mkdata {
 
 namespace {
 
-std::vector<ContentMakerEntry>& registry()
-{
+std::vector<ContentMakerEntry>& registry() {
     static std::vector<ContentMakerEntry> makers;
     return makers;
 }
 
 } // namespace
 
-ContentMakerRegistrar::ContentMakerRegistrar(const char* name, ContentMaker make)
-{
+ContentMakerRegistrar::ContentMakerRegistrar(const char* name, ContentMaker make) {
     registry().push_back({name, make});
 }
 
-std::vector<ContentMakerEntry> contentMakers()
-{
+std::vector<ContentMakerEntry> contentMakers() {
     auto makers = registry();
     std::stable_sort(makers.begin(), makers.end(),
                      [](const ContentMakerEntry& a, const ContentMakerEntry& b) { return a.name < b.name; });
     return makers;
 }
 
-int runContentMakers(ContentContext& ctx, const std::vector<std::string>& only)
-{
+int runContentMakers(ContentContext& ctx, const std::vector<std::string>& only) {
     int failed = 0;
     auto makers = contentMakers();
     for (const auto& name : only) {
-        auto known = std::find_if(makers.begin(), makers.end(), [&](const ContentMakerEntry& m) { return m.name == name; });
+        auto known = std::find_if(makers.begin(), makers.end(),
+                                  [&](const ContentMakerEntry& m) { return m.name == name; });
         if (known == makers.end()) {
             ctx.fail("no content maker is called " + name);
             ++failed;
@@ -64,12 +61,9 @@ int runContentMakers(ContentContext& ctx, const std::vector<std::string>& only)
 }
 
 ContentContext::ContentContext(std::filesystem::path contentDir, std::filesystem::path outputDir)
-    : contentDir_(std::move(contentDir)), outputDir_(std::move(outputDir)), gameDir_(outputDir_ / "game")
-{
-}
+    : contentDir_(std::move(contentDir)), outputDir_(std::move(outputDir)), gameDir_(outputDir_ / "game") {}
 
-bool ContentContext::fail(std::string_view message)
-{
+bool ContentContext::fail(std::string_view message) {
     ++errors_;
     if (currentMaker_.empty())
         std::fprintf(stderr, "mkdata: %.*s\n", static_cast<int>(message.size()), message.data());
@@ -79,8 +73,7 @@ bool ContentContext::fail(std::string_view message)
     return false;
 }
 
-bool ContentContext::readSource(const std::filesystem::path& path, Bytes& out)
-{
+bool ContentContext::readSource(const std::filesystem::path& path, Bytes& out) {
     const std::filesystem::path full = path.is_absolute() ? path : contentDir_ / path;
     std::ifstream in(full, std::ios::binary);
     if (!in) return fail("cannot open source " + full.string());
@@ -89,8 +82,7 @@ bool ContentContext::readSource(const std::filesystem::path& path, Bytes& out)
     return true;
 }
 
-bool ContentContext::writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
-{
+bool ContentContext::writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     std::error_code ec;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
@@ -100,7 +92,9 @@ bool ContentContext::writeFile(const std::filesystem::path& path, std::span<cons
     temp += ".part";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (out)
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
         if (out) out.flush();
         if (!out) {
             std::filesystem::remove(temp, ec);
@@ -116,13 +110,11 @@ bool ContentContext::writeFile(const std::filesystem::path& path, std::span<cons
     return true;
 }
 
-bool ContentContext::writeGameFile(std::string_view name, std::span<const std::uint8_t> bytes)
-{
+bool ContentContext::writeGameFile(std::string_view name, std::span<const std::uint8_t> bytes) {
     return writeFile(gameDir_ / std::filesystem::path(name), bytes);
 }
 
-bool ContentContext::writeRederContainer(const std::filesystem::path& path, std::span<const Bytes> entries)
-{
+bool ContentContext::writeRederContainer(const std::filesystem::path& path, std::span<const Bytes> entries) {
     Bytes file;
     RederError error = encodeRederArchive(entries, file);
     if (error != RederError::None) return fail(path.string() + ": " + rederErrorText(error));

@@ -1,8 +1,8 @@
 // Content makers: each file of the data tree is made by one maker, a function in its own .cpp file
 // in tools/mkdata that registers itself:
 //
-//     static bool makePalette(mkdata::ContentContext& ctx) { ... return ctx.writeGameFile("PAL.KTQ", bytes); }
-//     QORV_CONTENT_MAKER(palette, makePalette);
+//     static bool makePalette(mkdata::ContentContext& ctx) { ... return ctx.writeGameFile("PAL.KTQ", bytes);
+//     } QORV_CONTENT_MAKER(palette, makePalette);
 //
 // mkdata runs every maker in name order, so the tree comes out the same on every run.
 #pragma once
@@ -19,7 +19,7 @@ namespace mkdata {
 using Bytes = std::vector<std::uint8_t>;
 
 class ContentContext {
-public:
+  public:
     ContentContext(std::filesystem::path contentDir, std::filesystem::path outputDir);
 
     // Where the sources are (the repo's content/).
@@ -49,7 +49,7 @@ public:
     void setCurrentMaker(std::string_view name) { currentMaker_ = name; }
     int errorCount() const { return errors_; }
 
-private:
+  private:
     std::filesystem::path contentDir_;
     std::filesystem::path outputDir_;
     std::filesystem::path gameDir_;
@@ -79,5 +79,7 @@ int runContentMakers(ContentContext& ctx, const std::vector<std::string>& only =
 
 } // namespace mkdata
 
-#define QORV_CONTENT_MAKER(name, function)                                                          \
-    static const ::mkdata::ContentMakerRegistrar qorvContentMaker_##name { #name, function }
+#define QORV_CONTENT_MAKER(name, function)                                                                   \
+    static const ::mkdata::ContentMakerRegistrar qorvContentMaker_##name {                                   \
+#name, function                                                                                      \
+    }

@@ -14,14 +14,12 @@
 
 namespace {
 
-int usage()
-{
+int usage() {
     std::fprintf(stderr, "usage: mkdata [--only MAKER[,MAKER...]] CONTENT_DIR OUTPUT_DIR\n");
     return 2;
 }
 
-std::vector<std::string> splitNames(std::string_view list)
-{
+std::vector<std::string> splitNames(std::string_view list) {
     std::vector<std::string> names;
     while (!list.empty()) {
         auto comma = list.find(',');
@@ -34,8 +32,7 @@ std::vector<std::string> splitNames(std::string_view list)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> only;
     int arg = 1;
     if (argc > 1 && std::string_view(argv[1]) == "--only") {

@@ -6,8 +6,7 @@
 namespace mkdata {
 
 std::vector<std::filesystem::path> sourceFiles(const ContentContext& ctx, std::string_view folder,
-                                               std::string_view suffix)
-{
+                                               std::string_view suffix) {
     std::vector<std::filesystem::path> found;
     std::error_code ec;
     const auto dir = ctx.contentDir() / folder;
@@ -21,8 +20,7 @@ std::vector<std::filesystem::path> sourceFiles(const ContentContext& ctx, std::s
     return found;
 }
 
-std::vector<std::string> splitLines(const Bytes& text)
-{
+std::vector<std::string> splitLines(const Bytes& text) {
     std::vector<std::string> lines;
     std::string line;
     for (std::uint8_t c : text) {
@@ -41,8 +39,7 @@ std::vector<std::string> splitLines(const Bytes& text)
     return lines;
 }
 
-bool isContentRelative(const std::filesystem::path& path)
-{
+bool isContentRelative(const std::filesystem::path& path) {
     if (path.empty() || path.is_absolute() || path.has_root_name()) return false;
     for (const auto& part : path)
         if (part == "..") return false;

@@ -11,8 +11,7 @@
 
 namespace {
 
-bool unescape(const std::string& line, std::string& out)
-{
+bool unescape(const std::string& line, std::string& out) {
     out.clear();
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] != '\\') {
@@ -31,8 +30,7 @@ bool unescape(const std::string& line, std::string& out)
     return true;
 }
 
-bool makeTextTables(mkdata::ContentContext& ctx)
-{
+bool makeTextTables(mkdata::ContentContext& ctx) {
     constexpr std::string_view kSuffix = ".texts";
     bool ok = true;
     for (const auto& source : mkdata::sourceFiles(ctx, "texts", kSuffix)) {

@@ -20,16 +20,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-int usage()
-{
+int usage() {
     std::fprintf(stderr, "usage: reder t FILE\n"
                          "       reder x FILE DIR\n"
                          "       reder c FILE INPUT...\n");
     return 2;
 }
 
-bool readFile(const std::filesystem::path& path, Bytes& out)
-{
+bool readFile(const std::filesystem::path& path, Bytes& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "reder: cannot open %s\n", path.c_str());
@@ -44,14 +42,15 @@ bool readFile(const std::filesystem::path& path, Bytes& out)
 }
 
 // Through a temporary file and a rename, so a failure never leaves half a file behind.
-bool writeFile(const std::filesystem::path& path, const Bytes& bytes)
-{
+bool writeFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::filesystem::path temp = path;
     temp += ".part";
     std::error_code ec;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (out)
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
         if (out) out.flush();
         if (!out) {
             std::filesystem::remove(temp, ec);
@@ -69,18 +68,20 @@ bool writeFile(const std::filesystem::path& path, const Bytes& bytes)
     return true;
 }
 
-const char* methodName(std::uint8_t method)
-{
+const char* methodName(std::uint8_t method) {
     switch (method) {
-    case kRederByteCode: return "bytes";
-    case kRederWordCode: return "words";
-    case kRederStored: return "stored";
-    default: return "unknown";
+    case kRederByteCode:
+        return "bytes";
+    case kRederWordCode:
+        return "words";
+    case kRederStored:
+        return "stored";
+    default:
+        return "unknown";
     }
 }
 
-bool openContainer(const char* name, Bytes& file, std::uint16_t& count)
-{
+bool openContainer(const char* name, Bytes& file, std::uint16_t& count) {
     if (!readFile(name, file)) return false;
     RederError error = parseRederHeader(file, count);
     if (error != RederError::None) {
@@ -90,8 +91,7 @@ bool openContainer(const char* name, Bytes& file, std::uint16_t& count)
     return true;
 }
 
-int list(const char* name)
-{
+int list(const char* name) {
     Bytes file;
     std::uint16_t count = 0;
     if (!openContainer(name, file, count)) return 1;
@@ -110,8 +110,7 @@ int list(const char* name)
     return status;
 }
 
-int extract(const char* name, const std::filesystem::path& dir)
-{
+int extract(const char* name, const std::filesystem::path& dir) {
     Bytes file;
     std::uint16_t count = 0;
     if (!openContainer(name, file, count)) return 1;
@@ -137,8 +136,7 @@ int extract(const char* name, const std::filesystem::path& dir)
     return status;
 }
 
-int create(const char* name, int inputCount, char** inputs)
-{
+int create(const char* name, int inputCount, char** inputs) {
     std::vector<Bytes> entries(static_cast<std::size_t>(inputCount));
     for (int i = 0; i < inputCount; ++i)
         if (!readFile(inputs[i], entries[static_cast<std::size_t>(i)])) return 1;
@@ -153,8 +151,7 @@ int create(const char* name, int inputCount, char** inputs)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 3) return usage();
     std::string_view command = argv[1];
     if (command == "t" && argc == 3) return list(argv[2]);
