@@ -1,0 +1,56 @@
+// The game palette and its colour table, the back buffer every painter draws into, the memory DCs
+// that draw on it, and palette-aware painting.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/gdi/gdi_types.h"
+
+struct PAINTSTRUCT;
+
+// The 256 colours of the palette file "PAL.KTQ" (kept for the whole run).
+extern RGBQUAD gGameColors[256];
+// The logical palette of colours 10 to 255 (246 entries, in index order).
+extern HPALETTE gPalette;
+// The 8-bit back buffer of the main client size, with gGameColors.
+extern HBITMAP gBackBitmap;
+
+// What is wrong with a palette file's bytes, or empty when they hold a usable palette: "BM", a
+// 40-byte information header of an 8-bit picture with at most 256 colours, and the whole colour
+// table inside the file.
+std::string checkPaletteFile(std::span<const std::uint8_t> bytes);
+// Fills gGameColors from checked palette-file bytes.
+void readPaletteColours(std::span<const std::uint8_t> bytes);
+// Builds gPalette from gGameColors; null when the platform refuses it.
+HPALETTE createGamePalette();
+
+// Reads the palette file and creates gPalette. A damaged file is named in a box with what is
+// wrong, and the game ends, as it does when the palette cannot be made.
+void loadGamePalette();
+
+// A new back buffer of the current main client size on the window's DC (the old one deleted).
+void createBackBitmap(HWND window);
+HBITMAP getBackBitmap();
+
+// The back buffer in a memory DC compatible with the DC of the window in a slot, made the
+// drawing DC; releaseMemDC undoes it. Always paired, never nested.
+void getMemDC(int slot);
+void releaseMemDC(int slot);
+// The same for any window and bitmap; createWindowBackBitmap makes a bitmap of the window's
+// client size with gGameColors and keeps it with its window (for the ending sequence).
+void beginMemDC(HWND window, HBITMAP bitmap);
+void endMemDC(HWND window);
+HBITMAP createWindowBackBitmap(HWND window);
+
+// Painting with the game palette selected and realised.
+HDC beginPalPaint(HWND window, PAINTSTRUCT* paint);
+void endPalPaint(HWND window, PAINTSTRUCT* paint);
+HDC getPalDC(HWND window);
+void releasePalDC(HWND window, HDC dc);
+UINT realizeGamePalette(HDC dc);
+
+// The two palette messages every painting window answers.
+LRESULT onPaletteChanged(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT onQueryNewPalette(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,45 @@
+// Sizing and placing windows and dialogs, laying out dialog items from tables, stepping plain
+// scroll bars, and creating plain child controls.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win/types.h"
+
+// Gives the window a client area of width × height, keeping its top-left corner (the main window
+// also records the size and gets a new back buffer first). 0 when the client already had that
+// size, else 1.
+int resizeClientArea(HWND window, int width, int height);
+// True while resizeClientArea moves a window, so that size handlers can ignore what it causes.
+bool isResizingClientArea();
+
+// Moves and sizes the window after correcting the position against the desktop by the rule
+// (0 as given, 1 wholly on the desktop, 2 top-left corner on it, 3 some corner on it else the
+// desktop's corner). 1 when the position was corrected.
+int fitWindowToDesktop(HWND window, int x, int y, int width, int height, BOOL repaint, int rule);
+
+// Grows the client size by the decorations the low flag bits ask (0x01 frame width, 0x02 frame
+// height, 0x04 vertical scroll bar, 0x08 horizontal scroll bar, 0x10 caption, 0x20 menu), centres
+// by 0x0100/0x0200 on the screen or (0x8000, 0x4000) the parent, treats x, y as the centre with
+// 0x0400/0x0800, keeps the window on the screen and moves it (no repaint with 0x80).
+void placeDialog(HWND window, int x, int y, int width, int height, DWORD flags);
+
+// One row of a dialog item layout: the item's id and its rectangle in the dialog.
+struct DlgItemRow {
+    std::int32_t id;
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t width;
+    std::int32_t height;
+};
+// Moves the items of n rows (no repaint).
+void layoutDlgItems(HWND dialog, const DlgItemRow* rows, int n);
+
+// Moves a scroll-bar control's position by delta, held to its range (below the minimum: 0).
+// 1 when the position changed.
+int stepScrollBar(HWND scrollBar, int delta);
+
+// A "ToolbarWindow32" child at (0, 0) with the id and size (the other arguments are not used).
+HWND createToolbar(HWND parent, int id, int width, int height, int unused1 = 0, int unused2 = 0);
+// A "SCROLLBAR" child with the style plus WS_CHILD, without an id.
+HWND createScrollBarWindow(HWND parent, DWORD style, int x, int y, int width, int height);
