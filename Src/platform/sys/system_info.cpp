@@ -48,8 +48,7 @@ std::string executablePath()
 bool isFolderWritable(const char* cp932Folder)
 {
     std::string folder = resolvePath(cp932Folder);
-    if (folder.empty()) folder = ".";
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
 
 std::string userConfigFolder()
