@@ -6,7 +6,9 @@
 #include <new>
 #include <utility>
 
+#include "platform/gdi/objects.h"
 #include "platform/sys/file_api.h"
+#include "shell/bitmap_files.h"
 #include "shell/disk_file.h"
 #include "shell/run_length.h"
 
@@ -190,7 +192,7 @@ void initRederEntry(RederEntry* entry) {
 
 void resetRederEntry(RederEntry* entry) {
     if (entry == nullptr) return;
-    // Once device bitmaps exist, a held bitmap is deleted here; until then none is ever held.
+    if (entry->isBitmap != 0 && entry->bitmap != nullptr) DeleteObject(entry->bitmap);
     entry->bitmap = nullptr;
     entry->data = {};
     entry->unpackedSize = 0;
@@ -270,10 +272,20 @@ std::uint8_t* loadRederEntry(RederEntry* entry, const char* fileName, int n) {
     return entry->data.data();
 }
 
-HBITMAP loadRederBitmap(RederEntry* entry, const char* /*fileName*/, int /*n*/, int /*returnOnly*/) {
-    // Making a device bitmap from the entry's DIB needs the bitmap module, which is not built yet.
+HBITMAP loadRederBitmap(RederEntry* entry, const char* fileName, int n, int returnOnly) {
+    if (loadRederEntry(entry, fileName, n) == nullptr) return nullptr;
+    // The entry is a whole BMP file; its headers are checked like any other picture's, so a
+    // damaged entry fails here instead of making a bitmap from stray bytes.
+    PackedDIBPtr dib;
+    const bool read = readDIB(entry->data, dib) == DIBError::None;
     resetRederEntry(entry);
-    return nullptr;
+    if (!read) return nullptr;
+    HBITMAP bitmap = createDDBfromDIB(dib.get(), 0);
+    if (bitmap != nullptr && returnOnly == 0) {
+        entry->bitmap = bitmap;
+        entry->isBitmap = 1;
+    }
+    return bitmap;
 }
 
 RederEntryList::~RederEntryList() {

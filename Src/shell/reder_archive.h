@@ -76,7 +76,7 @@ struct RederEntry {
     std::uint32_t unpackedSize = 0;
     std::uint32_t packedSize = 0;
     std::uint8_t method = kRederStored;
-    std::uint8_t isBitmap = 0; // device bitmaps are not built yet, so this stays 0
+    std::uint8_t isBitmap = 0; // 1: bitmap holds the entry, data is empty
     HBITMAP bitmap = nullptr;  // owned when isBitmap is 1
 
     RederEntry() = default;
@@ -99,8 +99,10 @@ void deleteRederEntry(RederEntry* entry);
 // against the file's size before anything is read or allocated.
 std::uint8_t* loadRederEntry(RederEntry* entry, const char* fileName, int n);
 
-// Device bitmaps come with the bitmap and palette work and are not built yet: this empties the
-// entry and returns null.
+// Loads entry n, a whole BMP file, as a device bitmap realised with the game palette. With
+// returnOnly 0 the entry keeps the bitmap (isBitmap 1) and deletes it when freed; otherwise the
+// caller owns it and the entry is left empty. Null when the entry does not load or is not a sound
+// BMP image.
 HBITMAP loadRederBitmap(RederEntry* entry, const char* fileName, int n, int returnOnly);
 
 // A list of loaded entries that the list owns, kept in a PtrArray.

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/objects.h"
 #include "platform/sys/file_api.h"
 #include "platform/win/message_box.h"
+#include "shell/bitmap_files.h"
 #include "shell/reder_archive.h"
 #include "support/test_env.h"
 
@@ -273,11 +275,55 @@ TEST(RederArchiveTest, ListReloadsHeldSlotsAndAppendsOtherwise) {
     loadRederListEntry(&list, -1, name.c_str(), 0);
 }
 
-TEST(RederArchiveTest, BitmapEntriesAreNotMadeYet) {
+TEST(RederArchiveTest, BitmapEntriesBecomeDeviceBitmaps) {
     qorv::test::freshHeadless();
-    RederEntry entry;
-    EXPECT_EQ(loadRederBitmap(&entry, "NONE.KTQ", 0, 0), nullptr);
-    EXPECT_EQ(entry.isBitmap, 0);
+    std::vector<RGBQUAD> colours(256, RGBQUAD{0, 0, 0, 0});
+    colours[1] = RGBQUAD{255, 0, 0, 0};
+    const Bytes bits = {1, 0, 1, 0, 0, 1, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0}; // 4 × 4, rows of 4 bytes
+    PackedDIBPtr dib = makePackedDIB(4, 4, 8, colours, bits);
+    ASSERT_NE(dib, nullptr);
+    std::vector<Bytes> entries = {dibFileBytes(*dib), Bytes(64, 0x42)};
+    Bytes file;
+    ASSERT_EQ(encodeRederArchive(entries, file), RederError::None);
+    const std::string name = containerFile("reder_bitmap", file);
+    const std::size_t objectsBefore = platform::gdi::liveObjectCount();
+
+    {
+        RederEntry entry;
+        HBITMAP kept = loadRederBitmap(&entry, name.c_str(), 0, 0);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(entry.isBitmap, 1);
+        EXPECT_EQ(entry.bitmap, kept);
+        EXPECT_TRUE(entry.data.empty());
+        BITMAP info{};
+        ASSERT_NE(GetObjectA(kept, sizeof info, &info), 0);
+        EXPECT_EQ(info.bmWidth, 4);
+        EXPECT_EQ(info.bmHeight, 4);
+        resetRederEntry(&entry);
+        EXPECT_EQ(GetObjectType(kept), 0u) << "freeing the entry deletes its bitmap";
+        EXPECT_EQ(entry.isBitmap, 0);
+    }
+    {
+        RederEntry entry;
+        HBITMAP owned = loadRederBitmap(&entry, name.c_str(), 0, 1);
+        ASSERT_NE(owned, nullptr);
+        EXPECT_EQ(entry.isBitmap, 0);
+        EXPECT_EQ(entry.bitmap, nullptr);
+        EXPECT_TRUE(entry.data.empty());
+        freeRederEntry(&entry);
+        EXPECT_NE(GetObjectType(owned), 0u) << "the caller owns a returned bitmap";
+        DeleteObject(owned);
+    }
+    {
+        RederEntryList list;
+        ASSERT_NE(loadRederListBitmap(&list, -1, name.c_str(), 0), nullptr);
+        EXPECT_EQ(getRederListEntry(&list, 0)->isBitmap, 1);
+        // An entry that is not a BMP image gives no bitmap and leaves its slot empty-handed.
+        EXPECT_EQ(loadRederListBitmap(&list, 0, name.c_str(), 1), nullptr);
+        EXPECT_EQ(getRederListEntry(&list, 0)->isBitmap, 0);
+        ASSERT_NE(loadRederListBitmap(&list, 0, name.c_str(), 0), nullptr);
+    }
+    EXPECT_EQ(platform::gdi::liveObjectCount(), objectsBefore) << "lists delete the bitmaps of their entries";
 }
 
 TEST(RederArchiveTest, ReadErrorsFollowThePlayersAnswer) {
