@@ -1,0 +1,113 @@
+// The window background tiles "WINBACK.KTQ" and "winback2.ktq": 32 × 32 pictures in the game
+// palette, drawn here. The game tiles dialogs and panels with their top-left 32 × 32 pixels, so
+// both patterns repeat seamlessly at that size.
+#include <cstdint>
+#include <vector>
+
+#include "content_registry.h"
+#include "game_palette.h"
+#include "shell/bitmap_files.h"
+
+namespace {
+
+constexpr int kTile = 32;
+
+class Tile {
+public:
+    explicit Tile(const mkdata::PaletteTable& palette) : palette_(palette), pixels_(kTile * kTile) {}
+    void set(int x, int y, std::uint32_t rgb)
+    {
+        x = ((x % kTile) + kTile) % kTile; // wrap, so shapes crossing an edge continue on the other side
+        y = ((y % kTile) + kTile) % kTile;
+        pixels_[static_cast<std::size_t>(y * kTile + x)] = mkdata::paletteIndex(palette_, rgb);
+    }
+    void fill(std::uint32_t rgb)
+    {
+        for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x) set(x, y, rgb);
+    }
+    mkdata::Bytes bmp() const
+    {
+        std::vector<std::uint8_t> bits(kTile * kTile);
+        for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x)
+                bits[static_cast<std::size_t>((kTile - 1 - y) * kTile + x)] = pixels_[static_cast<std::size_t>(y * kTile + x)];
+        return dibFileBytes(*makePackedDIB(kTile, kTile, 8, palette_, bits));
+    }
+
+private:
+    const mkdata::PaletteTable& palette_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+// A fixed pseudo-random sequence, so the speckle is the same on every run.
+class Speckle {
+public:
+    bool next(int oneIn)
+    {
+        state_ = state_ * 1103515245u + 12345u;
+        return ((state_ >> 16) % static_cast<std::uint32_t>(oneIn)) == 0;
+    }
+
+private:
+    std::uint32_t state_ = 0x51A7E;
+};
+
+// Dark slate tread plate: short raised bars in alternating diagonals, lit from the top left.
+mkdata::Bytes treadPlate(const mkdata::PaletteTable& palette)
+{
+    constexpr std::uint32_t kBase = 0x28324A, kSpeck = 0x323C58, kLight = 0x5A6482, kShade = 0x121828, kTop = 0x46506E;
+    Tile t(palette);
+    t.fill(kBase);
+    Speckle speckle;
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x)
+            if (speckle.next(11)) t.set(x, y, kSpeck);
+    for (int cy = 0; cy < 4; ++cy)
+        for (int cx = 0; cx < 4; ++cx) {
+            int x0 = cx * 8 + 4;
+            int y0 = cy * 8 + 4;
+            bool rising = (cx + cy) % 2 == 0;
+            for (int d = -2; d <= 2; ++d) {
+                int x = x0 + d;
+                int y = rising ? y0 - d : y0 + d;
+                t.set(x - 1, y, kLight);
+                t.set(x, y - 1, kLight);
+                t.set(x, y, kTop);
+                t.set(x + 1, y, kShade);
+                t.set(x, y + 1, kShade);
+            }
+        }
+    return t.bmp();
+}
+
+// Basket weave in dark olive: 8 × 8 squares of two strands, horizontal and vertical in turn.
+mkdata::Bytes basketWeave(const mkdata::PaletteTable& palette)
+{
+    constexpr std::uint32_t kGap = 0x1C180E, kEdge = 0x3A3222, kMid = 0x4E4430, kShine = 0x6A5C44;
+    const std::uint32_t strand[4] = {kEdge, kMid, kShine, kMid};
+    Tile t(palette);
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            bool horizontal = ((x / 8) + (y / 8)) % 2 == 0;
+            int across = horizontal ? y % 4 : x % 4;
+            int along = horizontal ? x % 8 : y % 8;
+            std::uint32_t c = strand[across];
+            if (along == 7) c = kGap; // where the strand dips under its neighbour
+            if (along == 0 && c == kShine) c = kMid;
+            t.set(x, y, c);
+        }
+    return t.bmp();
+}
+
+bool makeTiles(mkdata::ContentContext& ctx)
+{
+    mkdata::PaletteTable palette;
+    if (!mkdata::readGamePalette(ctx, palette)) return false;
+    bool ok = ctx.writeGameFile("WINBACK.KTQ", treadPlate(palette));
+    return ctx.writeGameFile("winback2.ktq", basketWeave(palette)) && ok;
+}
+
+} // namespace
+
+QORV_CONTENT_MAKER(tiles, makeTiles);
