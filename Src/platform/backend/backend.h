@@ -49,7 +49,8 @@ public:
     // The desktop's size in pixels.
     virtual int desktopWidth() const { return 1280; }
     virtual int desktopHeight() const { return 1024; }
-    // The desktop picture changed; a backend with a screen shows it.
+    // A backend with a screen wants the composed desktop whenever the program waits.
+    virtual bool wantsFrames() const { return false; }
     virtual void present(const Surface& /*desktop*/) {}
 };
 

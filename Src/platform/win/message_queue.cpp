@@ -5,6 +5,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/desktop.h"
 #include "platform/win/input.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -76,16 +77,16 @@ namespace platform {
 bool takeMessage(MSG* msg, HWND filter, UINT lo, UINT hi, bool remove)
 {
     auto& ws = windowSystem();
+    // Input that is due joins its own queue now; it still comes after posted messages. (An action
+    // the backend runs here may post messages or the quit.)
+    InputEvent event;
+    while (currentBackend().pollInput(event)) routeInput(event);
     if (takeFrom(ws.posted, msg, filter, lo, hi, remove)) return true;
     if (ws.quitPending) {
         *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(ws.quitCode), 0, static_cast<DWORD>(now()), ws.cursorPos};
         if (remove) ws.quitPending = false;
         return true;
     }
-    InputEvent event;
-    while (currentBackend().pollInput(event)) routeInput(event);
-    // An action run by the backend may have posted something.
-    if (takeFrom(ws.posted, msg, filter, lo, hi, remove)) return true;
     if (takeFrom(ws.input, msg, filter, lo, hi, remove)) return true;
     if (rangeMatches(lo, hi, WM_PAINT) && takePaint(msg, filter)) return true;
     if (rangeMatches(lo, hi, WM_TIMER) && takeTimer(msg, filter, remove)) return true;
@@ -131,8 +132,11 @@ BOOL GetMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax)
 {
     if (msg == nullptr) return -1;
     if (window != nullptr && window != kThreadOnly && windowSystem().find(window) == nullptr) return -1;
-    while (!platform::takeMessage(msg, window, filterMin, filterMax, true))
-        platform::currentBackend().waitForInput(platform::nextTimerDue());
+    while (!platform::takeMessage(msg, window, filterMin, filterMax, true)) {
+        auto& backend = platform::currentBackend();
+        if (backend.wantsFrames()) platform::presentDesktop(true);
+        backend.waitForInput(platform::nextTimerDue());
+    }
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -140,7 +144,9 @@ BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
 {
     if (msg == nullptr) return FALSE;
     if (platform::takeMessage(msg, window, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0)) return TRUE;
-    platform::currentBackend().idlePoll();
+    auto& backend = platform::currentBackend();
+    if (backend.wantsFrames()) platform::presentDesktop();
+    backend.idlePoll();
     return FALSE;
 }
 
@@ -148,7 +154,9 @@ BOOL WaitMessage()
 {
     auto& ws = windowSystem();
     if (!ws.posted.empty() || !ws.input.empty() || ws.quitPending) return TRUE;
-    platform::currentBackend().waitForInput(platform::nextTimerDue());
+    auto& backend = platform::currentBackend();
+    if (backend.wantsFrames()) platform::presentDesktop(true);
+    backend.waitForInput(platform::nextTimerDue());
     return TRUE;
 }
 

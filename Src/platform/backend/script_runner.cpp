@@ -1,0 +1,261 @@
+#include "platform/backend/script_runner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <strings.h>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/desktop.h"
+#include "platform/win/input.h"
+#include "platform/win/message_box.h"
+#include "platform/win/message_queue.h"
+
+namespace platform {
+
+namespace {
+
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::vector<std::string_view> words(std::string_view line)
+{
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+bool parseInt(std::string_view s, int& out)
+{
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size();
+}
+
+struct NamedKey {
+    const char* name;
+    int vk;
+};
+const NamedKey kKeys[] = {
+    {"Return", VK_RETURN}, {"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Esc", VK_ESCAPE}, {"Tab", VK_TAB},
+    {"Back", VK_BACK},     {"Backspace", VK_BACK}, {"Space", VK_SPACE}, {"Up", VK_UP},      {"Down", VK_DOWN},
+    {"Left", VK_LEFT},     {"Right", VK_RIGHT},  {"Home", VK_HOME},     {"End", VK_END},    {"PageUp", VK_PRIOR},
+    {"PageDown", VK_NEXT}, {"Insert", VK_INSERT}, {"Delete", VK_DELETE}, {"Shift", VK_SHIFT}, {"Ctrl", VK_CONTROL},
+    {"Alt", VK_MENU},      {"Pause", VK_PAUSE},
+};
+
+} // namespace
+
+bool parseKeyName(std::string_view name, int& vk, std::vector<int>& modifiers)
+{
+    modifiers.clear();
+    while (true) {
+        auto plus = name.find('+');
+        if (plus == std::string_view::npos || plus + 1 >= name.size()) break;
+        std::string_view mod = name.substr(0, plus);
+        if (equalsNoCase(mod, "Shift")) modifiers.push_back(VK_SHIFT);
+        else if (equalsNoCase(mod, "Ctrl") || equalsNoCase(mod, "Control")) modifiers.push_back(VK_CONTROL);
+        else if (equalsNoCase(mod, "Alt")) modifiers.push_back(VK_MENU);
+        else return false;
+        name = name.substr(plus + 1);
+    }
+    for (const auto& k : kKeys) {
+        if (equalsNoCase(name, k.name)) {
+            vk = k.vk;
+            return true;
+        }
+    }
+    if (name.size() == 1) {
+        char c = name[0];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+            vk = c;
+            return true;
+        }
+    }
+    if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
+        int n = 0;
+        if (parseInt(name.substr(1), n) && n >= 1 && n <= 12) {
+            vk = VK_F1 + n - 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+int parseButtonName(std::string_view name)
+{
+    struct Named {
+        const char* name;
+        int id;
+    };
+    static const Named kButtons[] = {{"OK", IDOK},       {"Cancel", IDCANCEL}, {"Abort", IDABORT}, {"Retry", IDRETRY},
+                                     {"Ignore", IDIGNORE}, {"Yes", IDYES},       {"No", IDNO}};
+    for (const auto& b : kButtons)
+        if (equalsNoCase(name, b.name)) return b.id;
+    return 0;
+}
+
+bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, ScriptError& error)
+{
+    steps.clear();
+    int lineNo = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        auto w = words(line);
+        if (w.empty() || w[0].front() == '#') {
+            if (end == text.size()) break;
+            continue;
+        }
+        auto fail = [&](std::string message) {
+            error = ScriptError{lineNo, std::move(message)};
+            return false;
+        };
+        ScriptStep step;
+        step.line = lineNo;
+        std::string_view cmd = w[0];
+        struct Shape {
+            const char* name;
+            ScriptStep::Op op;
+            std::size_t numbers;
+        };
+        static const Shape kNumeric[] = {{"wait", ScriptStep::Op::Wait, 1},         {"move", ScriptStep::Op::Move, 2},
+                                         {"click", ScriptStep::Op::Click, 2},       {"rclick", ScriptStep::Op::RightClick, 2},
+                                         {"dclick", ScriptStep::Op::DoubleClick, 2}, {"drag", ScriptStep::Op::Drag, 4}};
+        bool known = false;
+        for (const auto& s : kNumeric) {
+            if (cmd != s.name) continue;
+            known = true;
+            if (w.size() != s.numbers + 1)
+                return fail(std::string(cmd) + " needs " + std::to_string(s.numbers) + " number(s)");
+            step.op = s.op;
+            for (std::size_t i = 0; i < s.numbers; ++i)
+                if (!parseInt(w[i + 1], step.args[i])) return fail("not a number: " + std::string(w[i + 1]));
+            if (s.op == ScriptStep::Op::Wait && step.args[0] < 0) return fail("a wait cannot be negative");
+        }
+        if (!known) {
+            if (cmd == "key") {
+                if (w.size() != 2) return fail("key needs one key name");
+                step.op = ScriptStep::Op::Key;
+                if (!parseKeyName(w[1], step.vk, step.modifiers)) return fail("unknown key: " + std::string(w[1]));
+            } else if (cmd == "text") {
+                std::size_t at = line.find("text") + 4;
+                if (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+                step.op = ScriptStep::Op::Text;
+                step.text = std::string(line.substr(std::min(at, line.size())));
+                if (step.text.empty()) return fail("text needs something to type");
+            } else if (cmd == "answer") {
+                if (w.size() != 2) return fail("answer needs one button name");
+                step.op = ScriptStep::Op::Answer;
+                step.args[0] = parseButtonName(w[1]);
+                if (step.args[0] == 0) return fail("unknown button: " + std::string(w[1]));
+            } else if (cmd == "shot") {
+                if (w.size() != 2) return fail("shot needs one file name");
+                step.op = ScriptStep::Op::Shot;
+                step.text = std::string(w[1]);
+            } else if (cmd == "quit") {
+                if (w.size() != 1) return fail("quit takes nothing");
+                step.op = ScriptStep::Op::Quit;
+            } else {
+                return fail("unknown command: " + std::string(cmd));
+            }
+        }
+        steps.push_back(std::move(step));
+        if (end == text.size()) break;
+    }
+    return true;
+}
+
+void ScriptRunner::schedule(const std::vector<ScriptStep>& steps, headless::HeadlessBackend& backend,
+                            const std::filesystem::path& baseFolder)
+{
+    using K = InputEvent::Kind;
+    std::uint64_t t = backend.now();
+    auto mouse = [&](K kind, int x, int y, int button) { backend.injectAt(t, InputEvent{kind, x, y, button, 0, {}}); };
+    for (const auto& s : steps) {
+        switch (s.op) {
+        case ScriptStep::Op::Wait: t += static_cast<std::uint64_t>(s.args[0]); break;
+        case ScriptStep::Op::Move: mouse(K::MouseMove, s.args[0], s.args[1], 0); break;
+        case ScriptStep::Op::Click:
+        case ScriptStep::Op::RightClick:
+        case ScriptStep::Op::DoubleClick: {
+            int button = s.op == ScriptStep::Op::RightClick ? 1 : 0;
+            int times = s.op == ScriptStep::Op::DoubleClick ? 2 : 1;
+            mouse(K::MouseMove, s.args[0], s.args[1], 0);
+            for (int i = 0; i < times; ++i) {
+                mouse(K::MouseDown, s.args[0], s.args[1], button);
+                mouse(K::MouseUp, s.args[0], s.args[1], button);
+            }
+            break;
+        }
+        case ScriptStep::Op::Drag: {
+            mouse(K::MouseMove, s.args[0], s.args[1], 0);
+            mouse(K::MouseDown, s.args[0], s.args[1], 0);
+            // The way there in short steps, as a hand would move.
+            int dx = s.args[2] - s.args[0], dy = s.args[3] - s.args[1];
+            int n = std::max(1, std::max(std::abs(dx), std::abs(dy)) / 8);
+            for (int i = 1; i <= n; ++i) mouse(K::MouseMove, s.args[0] + dx * i / n, s.args[1] + dy * i / n, 0);
+            mouse(K::MouseUp, s.args[2], s.args[3], 0);
+            break;
+        }
+        case ScriptStep::Op::Key:
+            for (int m : s.modifiers) backend.injectAt(t, InputEvent{K::KeyDown, 0, 0, 0, m, {}});
+            backend.injectAt(t, InputEvent{K::KeyDown, 0, 0, 0, s.vk, {}});
+            backend.injectAt(t, InputEvent{K::KeyUp, 0, 0, 0, s.vk, {}});
+            for (auto it = s.modifiers.rbegin(); it != s.modifiers.rend(); ++it)
+                backend.injectAt(t, InputEvent{K::KeyUp, 0, 0, 0, *it, {}});
+            break;
+        case ScriptStep::Op::Text: backend.injectAt(t, InputEvent{K::Text, 0, 0, 0, 0, s.text}); break;
+        case ScriptStep::Op::Answer: {
+            int answer = s.args[0];
+            backend.scheduleAt(t, [&backend, answer] { backend.queueMessageBoxAnswer(answer); });
+            break;
+        }
+        case ScriptStep::Op::Shot: {
+            std::filesystem::path path = s.text;
+            if (path.is_relative()) path = baseFolder / path;
+            backend.scheduleAt(t, [this, &backend, path] {
+                bool ok = captureDesktopPng(path);
+                events_.push_back(std::to_string(backend.now()) + (ok ? " shot " : " shot failed ") + path.string());
+            });
+            break;
+        }
+        case ScriptStep::Op::Quit:
+            backend.scheduleAt(t, [this, &backend] {
+                events_.push_back(std::to_string(backend.now()) + " quit");
+                PostQuitMessage(0);
+            });
+            break;
+        }
+    }
+    endTime_ = t;
+}
+
+bool ScriptRunner::writeLog(const std::filesystem::path& path, const headless::HeadlessBackend& backend) const
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    for (const auto& box : backend.messageBoxLog())
+        out << "message box [" << cp932ToUtf8(box.caption) << "] " << cp932ToUtf8(box.text) << '\n';
+    for (const auto& e : events_) out << e << '\n';
+    return static_cast<bool>(out);
+}
+
+} // namespace platform

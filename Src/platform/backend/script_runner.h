@@ -1,0 +1,67 @@
+// Scripts of input for the headless world: one command a line, times in virtual milliseconds,
+// coordinates in desktop pixels.
+//
+//   wait MS            let MS milliseconds pass before the next command
+//   move X Y           the mouse moves there
+//   click X Y          left click (rclick: right, dclick: double)
+//   drag X1 Y1 X2 Y2   left button down at the first point, up at the second
+//   key NAME           a key press: Return, Escape, F1, A, 5, Shift+F2, Ctrl+Alt+Delete, …
+//   text UTF8          typed text (the rest of the line)
+//   answer BUTTON      the answer to the next message box: OK, Cancel, Abort, Retry, Ignore, Yes, No
+//   shot PATH.png      a PNG of the desktop (relative paths are relative to the script's folder)
+//   quit               the program is asked to end (WM_QUIT)
+//
+// Blank lines and lines starting with # are skipped.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+namespace headless {
+class HeadlessBackend;
+}
+
+struct ScriptStep {
+    enum class Op { Wait, Move, Click, RightClick, DoubleClick, Drag, Key, Text, Answer, Shot, Quit };
+    Op op = Op::Wait;
+    int line = 0;
+    int args[4] = {0, 0, 0, 0};
+    int vk = 0;
+    std::vector<int> modifiers; // virtual-key codes held around the key
+    std::string text;           // UTF-8 text, or the shot's path
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string message;
+};
+
+// Parses a whole script; false with the first error (its line and what is wrong).
+bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, ScriptError& error);
+// A key name with optional Shift+/Ctrl+/Alt+ prefixes; false for an unknown name.
+bool parseKeyName(std::string_view name, int& vk, std::vector<int>& modifiers);
+// IDOK, IDYES, … for a button name; 0 for an unknown one.
+int parseButtonName(std::string_view name);
+
+class ScriptRunner {
+public:
+    // Puts every step on the backend's timeline, starting at its current virtual time.
+    void schedule(const std::vector<ScriptStep>& steps, headless::HeadlessBackend& backend,
+                  const std::filesystem::path& baseFolder);
+    // The virtual time the last step runs at.
+    std::uint64_t endTime() const { return endTime_; }
+    // What happened: shots taken or failed, the quit, and (from writeLog) the message boxes shown.
+    const std::vector<std::string>& events() const { return events_; }
+    // Writes the events and the message boxes shown so far (UTF-8, one a line). False on failure.
+    bool writeLog(const std::filesystem::path& path, const headless::HeadlessBackend& backend) const;
+
+private:
+    std::vector<std::string> events_;
+    std::uint64_t endTime_ = 0;
+};
+
+} // namespace platform
