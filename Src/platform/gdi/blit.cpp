@@ -55,6 +55,8 @@ public:
         }
     }
 
+    bool identity() const { return mode_ == Mode::Identity; }
+
     std::uint32_t operator()(int x, int y)
     {
         std::uint32_t v = src_.value(x, y);
@@ -182,6 +184,21 @@ BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sou
         s = copy.get();
     }
     SourceConverter convert(*destDC, d, *srcDC, *s);
+
+    // A plain copy between surfaces of one format copies whole rows.
+    const std::size_t count = m.columns.size();
+    const int firstColumn = m.columns.front();
+    if (rop3 == 0xCC && convert.identity() && s->format() == d.format() && d.format() != PixelFormat::Mono1 &&
+        firstColumn >= 0 && m.columns.back() == firstColumn + static_cast<int>(count) - 1) {
+        const std::size_t bytes = static_cast<std::size_t>(d.bitsPerPixel() / 8);
+        for (std::size_t r = 0; r < m.rows.size(); ++r) {
+            if (m.rows[r] < 0) continue;
+            std::memcpy(d.row(m.destTop + static_cast<int>(r)) + static_cast<std::size_t>(m.destLeft) * bytes,
+                        s->row(m.rows[r]) + static_cast<std::size_t>(firstColumn) * bytes, count * bytes);
+        }
+        return TRUE;
+    }
+
     for (std::size_t r = 0; r < m.rows.size(); ++r) {
         int srow = m.rows[r];
         if (srow < 0) continue;
