@@ -2,6 +2,10 @@
 
 #include "data/data_module.h"
 #include "data/fleet_table.h"
+#include "platform/gdi/gdi.h"
+#include "shell/bitmap_files.h"
+#include "shell/drawing.h"
+#include "shell/string_table.h"
 
 namespace {
 
@@ -97,10 +101,20 @@ WORD searchADnoFleet(WORD no)
     return kNone;
 }
 
-void drowADgraph(int, int, WORD person, int)
+void drowADgraph(int x, int y, WORD person, int framed)
 {
     if (!checkRange(person, kPortraitCount, "人物番号", "drowADgraph"))
         return;
-    // Portraits need the drawing layer (bitmap files, device bitmaps and blits), which is not
-    // built yet: nothing is drawn.
+    // The strip is read for every portrait: the dialogs that show one are few and short-lived.
+    constexpr UINT kPortraitFile = 1313;
+    HBITMAP strip = loadBitmapFile(loadResString(kPortraitFile));
+    if (strip == nullptr)
+        return; // a damaged file has been reported by the loader
+    blitBitmap(x, y, strip, person * kPortraitSize, 0, kPortraitSize, kPortraitSize);
+    if (framed == 1) {
+        drawFrame(x - 1, y - 1, x + kPortraitSize, y + kPortraitSize, 0x02808080);
+        drawFrame(x - 2, y - 2, x + kPortraitSize + 1, y + kPortraitSize + 1, 0x02FFFFFF);
+        drawFrame(x - 3, y - 3, x + kPortraitSize + 2, y + kPortraitSize + 2, 0x02808080);
+    }
+    DeleteObject(strip);
 }

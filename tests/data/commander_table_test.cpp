@@ -3,8 +3,13 @@
 #include <cstring>
 
 #include "data/commander_table.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi_fixtures.h"
 #include "platform/sys/cp932.h"
+#include "shell/bitmap_files.h"
+#include "shell/drawing.h"
 #include "support/data_fixture.h"
+#include "support/env_guard.h"
 #include "support/test_env.h"
 
 namespace {
@@ -81,12 +86,85 @@ TEST_F(CommanderTableTest, CommandersWithoutFleetsFindNone)
     EXPECT_TRUE(reportedErrors().empty());
 }
 
-TEST_F(CommanderTableTest, PortraitNumberIsChecked)
+// A portrait strip whose portrait p is filled with value 10 + p, drawn onto an 8-bit target.
+class PortraitTest : public CommanderTableTest {
+protected:
+    void SetUp() override
+    {
+        CommanderTableTest::SetUp();
+        const auto table = qorv::test::rampTable();
+        std::vector<std::uint8_t> bits(kPortraitCount * kPortraitSize * kPortraitSize);
+        for (int row = 0; row < kPortraitSize; ++row)
+            for (int col = 0; col < kPortraitCount * kPortraitSize; ++col)
+                bits[row * kPortraitCount * kPortraitSize + col] = static_cast<std::uint8_t>(10 + col / kPortraitSize);
+        auto dib = makePackedDIB(kPortraitCount * kPortraitSize, kPortraitSize, 8, table, bits);
+        ASSERT_NE(dib, nullptr);
+        const auto file = dibFileBytes(*dib);
+        qorv::test::writeBytes(scratch("MAN.KTQ"), {file.begin(), file.end()});
+        target_.fill(kBackground);
+        setDrawDC(target_.dc());
+        // The grey and white of the frames as this target's palette gives them.
+        fillBox(0, 0, 1, 1, 0x02808080);
+        fillBox(1, 0, 1, 1, 0x02FFFFFF);
+        grey_ = target_.at(0, 0);
+        white_ = target_.at(1, 0);
+        target_.fill(kBackground);
+    }
+    void TearDown() override
+    {
+        setDrawDC(nullptr);
+        CommanderTableTest::TearDown();
+    }
+    static constexpr std::uint32_t kBackground = 3;
+    qorv::test::MemoryDC target_ = qorv::test::MemoryDC::indexed(200, 120);
+    std::uint32_t grey_ = 0;
+    std::uint32_t white_ = 0;
+};
+
+TEST_F(PortraitTest, DrawsThePersonsCellOfTheStrip)
 {
-    drowADgraph(0, 0, 40, 1);
+    qorv::test::CwdGuard inScratch(scratch("").string());
+    drowADgraph(10, 20, 7, 0);
+    EXPECT_EQ(target_.at(10, 20), 17u);
+    EXPECT_EQ(target_.at(89, 99), 17u);
+    EXPECT_EQ(target_.at(9, 20), kBackground);
+    EXPECT_EQ(target_.at(90, 99), kBackground);
+    EXPECT_EQ(target_.at(10, 100), kBackground);
+
+    drowADgraph(100, 20, 40, 0); // the last cell of the strip
+    EXPECT_EQ(target_.at(100, 20), 50u);
+    EXPECT_EQ(target_.at(179, 99), 50u);
     EXPECT_TRUE(reportedErrors().empty());
-    drowADgraph(0, 0, 41, 0);
+}
+
+TEST_F(PortraitTest, FrameIsThreeOutlinesGreyWhiteGrey)
+{
+    qorv::test::CwdGuard inScratch(scratch("").string());
+    drowADgraph(10, 20, 0, 1);
+    // Outlines from (x - 1, y - 1) to (x + 80, y + 80), one pixel further out each.
+    EXPECT_EQ(target_.at(9, 19), grey_);
+    EXPECT_EQ(target_.at(8, 18), white_);
+    EXPECT_EQ(target_.at(7, 17), grey_);
+    EXPECT_EQ(target_.at(89, 50), grey_);
+    EXPECT_EQ(target_.at(90, 50), white_);
+    EXPECT_EQ(target_.at(91, 50), grey_);
+    EXPECT_EQ(target_.at(92, 50), kBackground);
+    EXPECT_EQ(target_.at(50, 60), 10u);
+}
+
+TEST_F(PortraitTest, BadPersonOrDamagedStripDrawsNothing)
+{
+    qorv::test::CwdGuard inScratch(scratch("").string());
+    drowADgraph(0, 0, 41, 1);
     EXPECT_EQ(reportedErrors(), std::vector<std::string>{"人物番号(drowADgraph)\n"});
+
+    qorv::test::writeBytes(scratch("MAN.KTQ"), {'B', 'M', 0, 0});
+    qorv::test::freshHeadless();
+    drowADgraph(10, 20, 3, 1);
+    EXPECT_EQ(qorv::test::shownBoxTexts().size(), 1u);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(target_.at(x, y), kBackground) << x << "," << y;
 }
 
 TEST_F(CommanderTableTest, SnapshotRestoresOnlyWhenAsked)
