@@ -1,13 +1,10 @@
 #include "data/troop_table.h"
 
-// The troop table is not built yet: it holds nothing, so it allocates, frees, loads and saves
-// nothing and its blocks are empty; every reader gives 0 until the table is built.
+#include "data/data_module.h"
+
+// The troop table is not built yet: every reader gives 0 until it is.
 // No troop exists; the name pointer is null, as for a troop out of range.
-int allocTroopTables() { return 1; }
-int freeTroopTables() { return 1; }
-int loadTroopTables(HANDLE) { return 1; }
-int saveTroopTables(HANDLE) { return 1; }
-std::uint32_t sizeTroopTables() { return 0; }
+QORV_EMPTY_MODULE_LIFECYCLE(TroopTables)
 void snapTroopTables(WORD, int, int) {}
 void clearTroopTables() {}
 void allclrTroopData(WORD) {}

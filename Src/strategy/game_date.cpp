@@ -16,25 +16,12 @@ int daysInMonth(int yearByte, int month)
     return kLengths[month - 1];
 }
 
-void nextDate(GameDate* date)
-{
-    int day = date->day + 1;
-    int month = date->month;
-    int year = date->year;
-    if (day > daysInMonth(year, month)) {
-        day = 1;
-        if (++month > 12) {
-            month = 1;
-            ++year;
-        }
-    }
-    date->day = static_cast<std::uint8_t>(day);
-    date->month = static_cast<std::uint8_t>(month);
-    date->year = static_cast<std::uint8_t>(year);
-}
+void nextDate(GameDate* date) { addDate(date, {0, 0, 1}); }
 
 void addDate(GameDate* date, const DateSpan& span)
 {
+    if (date == nullptr)
+        return;
     int year = date->year + span.years;
     int month = date->month + span.months;
     int day = date->day + span.days;
