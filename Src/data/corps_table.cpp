@@ -6,4 +6,6 @@
 QORV_EMPTY_MODULE_LIFECYCLE(CorpsData)
 void snapCorpsData(WORD, int, int) {}
 void allclrCorpsData(WORD) {}
-BYTE checkCpDexistence(WORD, WORD) { return 0; }
+BYTE checkCpDexistence(WORD, WORD) {
+    return 0;
+}

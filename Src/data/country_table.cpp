@@ -7,6 +7,12 @@
 // and no loss count move.
 QORV_EMPTY_MODULE_LIFECYCLE(CountryData)
 void snapCountryData(WORD, int, int) {}
-BYTE checkCDenter(WORD) { return 0; }
-WORD getCDsPoint(WORD) { return 0; }
-BYTE getCDdiplo(WORD, WORD) { return 0; }
+BYTE checkCDenter(WORD) {
+    return 0;
+}
+WORD getCDsPoint(WORD) {
+    return 0;
+}
+BYTE getCDdiplo(WORD, WORD) {
+    return 0;
+}

@@ -9,8 +9,7 @@
 #include "shell/error_report.h"
 #include "shell/fatal_error.h"
 
-void reportRange(std::string_view kind, std::string_view accessor)
-{
+void reportRange(std::string_view kind, std::string_view accessor) {
     std::string text;
     text.reserve(kind.size() + accessor.size() + 3);
     text.append(kind).append("(").append(accessor).append(")\n");
@@ -18,16 +17,13 @@ void reportRange(std::string_view kind, std::string_view accessor)
     showErrorMessage(sj(text));
 }
 
-bool checkRange(std::uint32_t value, std::uint32_t bound, std::string_view kind, std::string_view accessor)
-{
-    if (value < bound)
-        return true;
+bool checkRange(std::uint32_t value, std::uint32_t bound, std::string_view kind, std::string_view accessor) {
+    if (value < bound) return true;
     reportRange(kind, accessor);
     return false;
 }
 
-bool ModuleTable::allocate(std::size_t size)
-{
+bool ModuleTable::allocate(std::size_t size) {
     try {
         bytes_.assign(size, 0);
     } catch (const std::bad_alloc&) {
@@ -37,21 +33,17 @@ bool ModuleTable::allocate(std::size_t size)
     return true;
 }
 
-bool ModuleTable::release()
-{
-    if (bytes_.empty())
-        return false;
+bool ModuleTable::release() {
+    if (bytes_.empty()) return false;
     std::vector<BYTE>().swap(bytes_);
     std::vector<BYTE>().swap(snapshot_);
     snapshotHeld_ = false;
     return true;
 }
 
-void ModuleTable::snap(int mode, int restore, std::size_t offset, std::size_t length)
-{
+void ModuleTable::snap(int mode, int restore, std::size_t offset, std::size_t length) {
     if (mode == 1) {
-        if (offset > bytes_.size() || length > bytes_.size() - offset)
-            return;
+        if (offset > bytes_.size() || length > bytes_.size() - offset) return;
         try {
             snapshot_.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(offset),
                              bytes_.begin() + static_cast<std::ptrdiff_t>(offset + length));
@@ -63,29 +55,24 @@ void ModuleTable::snap(int mode, int restore, std::size_t offset, std::size_t le
         snapshotHeld_ = true;
         return;
     }
-    if (!snapshotHeld_)
-        return;
+    if (!snapshotHeld_) return;
     if (restore == 1 && snapshotOffset_ + snapshot_.size() <= bytes_.size())
-        std::copy(snapshot_.begin(), snapshot_.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(snapshotOffset_));
+        std::copy(snapshot_.begin(), snapshot_.end(),
+                  bytes_.begin() + static_cast<std::ptrdiff_t>(snapshotOffset_));
     std::vector<BYTE>().swap(snapshot_);
     snapshotHeld_ = false;
 }
 
-int loadRawBlock(HANDLE file, std::span<BYTE> table)
-{
-    if (table.empty())
-        return 0;
+int loadRawBlock(HANDLE file, std::span<BYTE> table) {
+    if (table.empty()) return 0;
     std::vector<BYTE> scratch(table.size());
     const auto got = readDataFile(file, scratch.data(), static_cast<DWORD>(scratch.size()));
-    if (got != scratch.size())
-        return 0;
+    if (got != scratch.size()) return 0;
     std::copy(scratch.begin(), scratch.end(), table.begin());
     return 1;
 }
 
-int saveRawBlock(HANDLE file, std::span<const BYTE> table)
-{
-    if (table.empty())
-        return 0;
+int saveRawBlock(HANDLE file, std::span<const BYTE> table) {
+    if (table.empty()) return 0;
     return writeDataFile(file, table.data(), static_cast<DWORD>(table.size())) != 0 ? 1 : 0;
 }

@@ -19,19 +19,18 @@ bool checkRange(std::uint32_t value, std::uint32_t bound, std::string_view kind,
 void reportRange(std::string_view kind, std::string_view accessor);
 
 // Little-endian fields inside a table's bytes.
-inline std::uint16_t loadLe16(const BYTE* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-inline std::uint32_t loadLe32(const BYTE* p)
-{
+inline std::uint16_t loadLe16(const BYTE* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline std::uint32_t loadLe32(const BYTE* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-inline void storeLe16(BYTE* p, std::uint16_t v)
-{
+inline void storeLe16(BYTE* p, std::uint16_t v) {
     p[0] = static_cast<BYTE>(v);
     p[1] = static_cast<BYTE>(v >> 8);
 }
-inline void storeLe32(BYTE* p, std::uint32_t v)
-{
+inline void storeLe32(BYTE* p, std::uint32_t v) {
     p[0] = static_cast<BYTE>(v);
     p[1] = static_cast<BYTE>(v >> 8);
     p[2] = static_cast<BYTE>(v >> 16);
@@ -39,9 +38,7 @@ inline void storeLe32(BYTE* p, std::uint32_t v)
 }
 
 // A field of width sizeof(T) (1, 2 or 4 bytes), for accessors generated from field tables.
-template <typename T>
-T loadLe(const BYTE* p)
-{
+template <typename T> T loadLe(const BYTE* p) {
     static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4);
     if constexpr (sizeof(T) == 1)
         return static_cast<T>(*p);
@@ -51,9 +48,7 @@ T loadLe(const BYTE* p)
         return static_cast<T>(loadLe32(p));
 }
 
-template <typename T>
-void storeLe(BYTE* p, T v)
-{
+template <typename T> void storeLe(BYTE* p, T v) {
     static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4);
     if constexpr (sizeof(T) == 1)
         *p = static_cast<BYTE>(v);
@@ -71,17 +66,27 @@ int saveRawBlock(HANDLE file, std::span<const BYTE> table);
 
 // The lifecycle of a module whose table is not built yet: it holds nothing, so it allocates,
 // frees, loads and saves nothing, and its blocks are empty.
-#define QORV_EMPTY_MODULE_LIFECYCLE(Name)          \
-    int alloc##Name() { return 1; }                \
-    int free##Name() { return 1; }                 \
-    int load##Name(HANDLE) { return 1; }           \
-    int save##Name(HANDLE) { return 1; }           \
-    std::uint32_t size##Name() { return 0; }
+#define QORV_EMPTY_MODULE_LIFECYCLE(Name)                                                                    \
+    int alloc##Name() {                                                                                      \
+        return 1;                                                                                            \
+    }                                                                                                        \
+    int free##Name() {                                                                                       \
+        return 1;                                                                                            \
+    }                                                                                                        \
+    int load##Name(HANDLE) {                                                                                 \
+        return 1;                                                                                            \
+    }                                                                                                        \
+    int save##Name(HANDLE) {                                                                                 \
+        return 1;                                                                                            \
+    }                                                                                                        \
+    std::uint32_t size##Name() {                                                                             \
+        return 0;                                                                                            \
+    }
 
 // One module's table: a fixed-size byte block that is also its save-file image, and the snapshot
 // copy that force-organisation dialogs take and may restore.
 class ModuleTable {
-public:
+  public:
     // Takes the block from the runtime allocator; false when memory is short, so that start-up can
     // stop instead of ending the program. The contents are zeroed either way: a table read before
     // anything was loaded then reads as empty rather than as leftover heap bytes.
@@ -102,7 +107,7 @@ public:
     void snap(int mode, int restore) { snap(mode, restore, 0, size()); }
     bool hasSnapshot() const { return snapshotHeld_; }
 
-private:
+  private:
     std::vector<BYTE> bytes_;
     std::vector<BYTE> snapshot_;
     std::size_t snapshotOffset_ = 0;

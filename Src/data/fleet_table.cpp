@@ -7,5 +7,9 @@
 QORV_EMPTY_MODULE_LIFECYCLE(FleetData)
 void snapshotFleetData(WORD, int, int) {}
 void allclrFleetData(WORD) {}
-BYTE checkFDexistence(WORD, WORD) { return 0; }
-BYTE getFDnoAdmiral(WORD, WORD) { return 0; }
+BYTE checkFDexistence(WORD, WORD) {
+    return 0;
+}
+BYTE getFDnoAdmiral(WORD, WORD) {
+    return 0;
+}

@@ -26,38 +26,40 @@ ModuleTable gAttackRows;
 std::array<ModuleTable, kMajorPowers> gRelations;
 ModuleTable gCoop;
 
-BYTE* user(std::uint32_t offset) { return gUser.allocated() ? gUser.data() + offset : nullptr; }
+BYTE* user(std::uint32_t offset) {
+    return gUser.allocated() ? gUser.data() + offset : nullptr;
+}
 
 // Little-endian fields of the record by width.
-template <typename T>
-T readField(std::uint32_t offset)
-{
+template <typename T> T readField(std::uint32_t offset) {
     const BYTE* p = user(offset);
     return p != nullptr ? loadLe<T>(p) : T{0};
 }
 
-template <typename T>
-void writeField(std::uint32_t offset, T v)
-{
-    if (BYTE* p = user(offset))
-        storeLe<T>(p, v);
+template <typename T> void writeField(std::uint32_t offset, T v) {
+    if (BYTE* p = user(offset)) storeLe<T>(p, v);
 }
-BYTE readU8(std::uint32_t offset) { return readField<BYTE>(offset); }
-void writeU8(std::uint32_t offset, BYTE v) { writeField<BYTE>(offset, v); }
-WORD readU16(std::uint32_t offset) { return readField<WORD>(offset); }
-void writeU16(std::uint32_t offset, WORD v) { writeField<WORD>(offset, v); }
+BYTE readU8(std::uint32_t offset) {
+    return readField<BYTE>(offset);
+}
+void writeU8(std::uint32_t offset, BYTE v) {
+    writeField<BYTE>(offset, v);
+}
+WORD readU16(std::uint32_t offset) {
+    return readField<WORD>(offset);
+}
+void writeU16(std::uint32_t offset, WORD v) {
+    writeField<WORD>(offset, v);
+}
 
 // Flag access shared by the checked accessors and the module's own fixed flag numbers.
-void putFlag(WORD n, bool on)
-{
+void putFlag(WORD n, bool on) {
     BYTE* p = user(user_field::kFlags + n / 8);
-    if (p == nullptr)
-        return;
+    if (p == nullptr) return;
     const BYTE bit = static_cast<BYTE>(0x80 >> (n % 8));
     *p = static_cast<BYTE>(on ? (*p | bit) : (*p & ~bit));
 }
-bool flag(WORD n)
-{
+bool flag(WORD n) {
     const BYTE* p = user(user_field::kFlags + n / 8);
     return p != nullptr && (*p & (0x80 >> (n % 8))) != 0;
 }
@@ -70,24 +72,21 @@ constexpr BYTE kUsableBit = 0x8;
 constexpr BYTE kKnownBit = 0x4;
 constexpr BYTE kProducedBit = 0x2;
 
-BYTE* unitNibbleByte(WORD type, std::string_view accessor)
-{
-    if (!checkRange(type, kUnitTypeCount, kUnitKind, accessor))
-        return nullptr;
+BYTE* unitNibbleByte(WORD type, std::string_view accessor) {
+    if (!checkRange(type, kUnitTypeCount, kUnitKind, accessor)) return nullptr;
     return user(user_field::kUnitFlags + type / 2);
 }
-BYTE nibbleShift(WORD type) { return (type % 2) != 0 ? 4 : 0; }
+BYTE nibbleShift(WORD type) {
+    return (type % 2) != 0 ? 4 : 0;
+}
 
-void putUnitBit(WORD type, BYTE bit, bool on, std::string_view accessor)
-{
+void putUnitBit(WORD type, BYTE bit, bool on, std::string_view accessor) {
     BYTE* p = unitNibbleByte(type, accessor);
-    if (p == nullptr)
-        return;
+    if (p == nullptr) return;
     const BYTE mask = static_cast<BYTE>(bit << nibbleShift(type));
     *p = static_cast<BYTE>(on ? (*p | mask) : (*p & ~mask));
 }
-BYTE unitBit(WORD type, BYTE bit, std::string_view accessor)
-{
+BYTE unitBit(WORD type, BYTE bit, std::string_view accessor) {
     const BYTE* p = unitNibbleByte(type, accessor);
     return p != nullptr && (*p & (bit << nibbleShift(type))) != 0 ? 1 : 0;
 }
@@ -96,7 +95,9 @@ BYTE unitBit(WORD type, BYTE bit, std::string_view accessor)
 constexpr BYTE kPlayerClassOfShip[20] = {1, 1, 0, 0, 0, 2, 2, 3, 3, 1, 1, 0, 2, 2, 3, 0, 6, 0, 0, 0};
 constexpr BYTE kTroopClassOfShip[20] = {1, 1, 0, 0, 0, 2, 2, 3, 3, 1, 1, 0, 2, 2, 3, 0, 5, 1, 0, 0};
 constexpr BYTE kLossClassOfShip[20] = {3, 3, 0, 1, 2, 4, 5, 6, 6, 3, 3, 0, 4, 4, 6, 0, 8, 3, 0, 0};
-bool inShipTable(BYTE kind) { return kind >= 0x80 && kind <= 0x93; }
+bool inShipTable(BYTE kind) {
+    return kind >= 0x80 && kind <= 0x93;
+}
 
 constexpr BYTE kRankIndexMap[40] = {8, 11, 10, 13, 15, 9, 9, 12, 12, 12, 14, 13, 10, 0, 0, 0, 1, 1, 0, 0,
                                     0, 2,  2,  3,  3,  1, 1, 0,  2,  2,  3,  0,  6,  0, 0, 0, 0, 0, 0, 0};
@@ -106,35 +107,29 @@ constexpr BYTE kDefaultRanks[2][17] = {
 };
 constexpr BYTE kNewRowRank = 2;
 
-WORD troopClassOfKind(BYTE kind)
-{
-    if ((kind & 0x80) != 0)
-        return inShipTable(kind) ? kTroopClassOfShip[kind - 0x80] : 7;
-    if ((kind & 0x20) != 0)
-        return 4;
-    if ((kind & 0x40) != 0)
-        return 6;
+WORD troopClassOfKind(BYTE kind) {
+    if ((kind & 0x80) != 0) return inShipTable(kind) ? kTroopClassOfShip[kind - 0x80] : 7;
+    if ((kind & 0x20) != 0) return 4;
+    if ((kind & 0x40) != 0) return 6;
     return 7;
 }
 
-BYTE* attackRow(WORD troop) { return gAttackRows.allocated() ? gAttackRows.data() + troop * kTroopAttackRowSize : nullptr; }
+BYTE* attackRow(WORD troop) {
+    return gAttackRows.allocated() ? gAttackRows.data() + troop * kTroopAttackRowSize : nullptr;
+}
 
-void fillNewRow(BYTE* row)
-{
+void fillNewRow(BYTE* row) {
     std::fill(row, row + 16, kNewRowRank);
     row[16] = 0;
 }
 
-BYTE* coopEntry(WORD country, std::string_view accessor)
-{
-    if (!checkRange(country, kMajorPowers, "国番号", accessor) || !gCoop.allocated())
-        return nullptr;
+BYTE* coopEntry(WORD country, std::string_view accessor) {
+    if (!checkRange(country, kMajorPowers, "国番号", accessor) || !gCoop.allocated()) return nullptr;
     return gCoop.data() + country * 4;
 }
 
 // The packed blocks of the module in save order; the cooperation table follows them raw.
-std::vector<ModuleTable*> packedTables()
-{
+std::vector<ModuleTable*> packedTables() {
     std::vector<ModuleTable*> tables{&gUser, &gAttackRows};
     for (auto& relation : gRelations)
         tables.push_back(&relation);
@@ -145,36 +140,28 @@ std::vector<ModuleTable*> packedTables()
 
 // ---- lifecycle ----
 
-int allocUserData()
-{
-    if (!gUser.allocate(kUserDataSize) || !gAttackRows.allocate(kAttackTableSize))
-        return 0;
+int allocUserData() {
+    if (!gUser.allocate(kUserDataSize) || !gAttackRows.allocate(kAttackTableSize)) return 0;
     for (WORD troop = 0; troop < kAttackRows; ++troop)
         fillNewRow(attackRow(troop));
     for (WORD c = 0; c < kMajorPowers; ++c) {
-        if (!gRelations[c].allocate(kMaxTroops[c] * 2u))
-            return 0;
+        if (!gRelations[c].allocate(kMaxTroops[c] * 2u)) return 0;
     }
     return gCoop.allocate(kCoopRequestTableSize) ? 1 : 0;
 }
 
-int freeUserData()
-{
+int freeUserData() {
     int result = 1;
-    if (!gUser.release())
-        result = 0;
-    if (!gAttackRows.release())
-        result = 0;
+    if (!gUser.release()) result = 0;
+    if (!gAttackRows.release()) result = 0;
     for (auto& relation : gRelations) {
-        if (!relation.release())
-            result = 0;
+        if (!relation.release()) result = 0;
     }
     gCoop.release();
     return result;
 }
 
-int saveUserData(HANDLE file)
-{
+int saveUserData(HANDLE file) {
     for (ModuleTable* table : packedTables()) {
         if (saveBlock(file, table->data(), static_cast<std::uint32_t>(table->size()), BlockLength::U16) == 0)
             return 0;
@@ -182,86 +169,72 @@ int saveUserData(HANDLE file)
     return saveRawBlock(file, gCoop.bytes());
 }
 
-int loadUserData(HANDLE file)
-{
+int loadUserData(HANDLE file) {
     // Everything is read into copies first, so that a damaged save changes no table.
     const auto tables = packedTables();
     std::vector<std::vector<BYTE>> copies;
     for (ModuleTable* table : tables) {
-        if (!table->allocated())
-            return 0;
+        if (!table->allocated()) return 0;
         std::vector<BYTE> copy(table->bytes().begin(), table->bytes().end());
         if (loadBlock(file, copy.data(), static_cast<std::uint32_t>(copy.size()), BlockLength::U16) == 0)
             return 0;
         copies.push_back(std::move(copy));
     }
     std::vector<BYTE> coop(kCoopRequestTableSize);
-    if (loadRawBlock(file, coop) == 0)
-        return 0;
+    if (loadRawBlock(file, coop) == 0) return 0;
     for (std::size_t i = 0; i < tables.size(); ++i)
         std::copy(copies[i].begin(), copies[i].end(), tables[i]->bytes().begin());
     std::copy(coop.begin(), coop.end(), gCoop.bytes().begin());
     return 1;
 }
 
-std::uint32_t sizeUserData()
-{
+std::uint32_t sizeUserData() {
     std::uint32_t total = kCoopRequestTableSize;
     for (ModuleTable* table : packedTables())
         total += packedBlockSize(table->data(), static_cast<std::uint32_t>(table->size()), BlockLength::U16);
     return total;
 }
 
-void snapUserData(int mode, int restore) { gAttackRows.snap(mode, restore); }
+void snapUserData(int mode, int restore) {
+    gAttackRows.snap(mode, restore);
+}
 
-void clearUserData()
-{
-    if (gUser.allocated())
-        std::fill(gUser.bytes().begin(), gUser.bytes().end(), BYTE{0});
+void clearUserData() {
+    if (gUser.allocated()) std::fill(gUser.bytes().begin(), gUser.bytes().end(), BYTE{0});
     // A new game starts with the weather setting of the options back at 1.
     setWeatherMode(1);
 }
 
 // ---- progress flags ----
 
-void setUDfGlobal(WORD n)
-{
-    if (checkRange(n, kProgressFlagCount, kFlagKind, "setUDfGlobal"))
-        putFlag(n, true);
+void setUDfGlobal(WORD n) {
+    if (checkRange(n, kProgressFlagCount, kFlagKind, "setUDfGlobal")) putFlag(n, true);
 }
 
-void resetUDfGlobal(WORD n)
-{
-    if (checkRange(n, kProgressFlagCount, kFlagKind, "resetUDfGlobal"))
-        putFlag(n, false);
+void resetUDfGlobal(WORD n) {
+    if (checkRange(n, kProgressFlagCount, kFlagKind, "resetUDfGlobal")) putFlag(n, false);
 }
 
-BYTE checkUDfGlobal(WORD n)
-{
-    if (!checkRange(n, kProgressFlagCount, kFlagKind, "checkUDfGlobal"))
-        return 0;
+BYTE checkUDfGlobal(WORD n) {
+    if (!checkRange(n, kProgressFlagCount, kFlagKind, "checkUDfGlobal")) return 0;
     return flag(n) ? 1 : 0;
 }
 
-void resetDiplomacyFlags()
-{
+void resetDiplomacyFlags() {
     static constexpr WORD kOrder[] = {101, 102, 103, 104, 105, 152, 153, 263, 264, 106, 107, 108};
     for (WORD n : kOrder)
         putFlag(n, false);
 }
 
-void setProgressFlags139(BYTE bits)
-{
+void setProgressFlags139(BYTE bits) {
     for (WORD i = 0; i < 4; ++i)
         putFlag(static_cast<WORD>(139 + i), ((bits >> i) & 1) != 0);
 }
 
-BYTE getProgressFlags139()
-{
+BYTE getProgressFlags139() {
     BYTE bits = 0;
     for (WORD i = 0; i < 4; ++i) {
-        if (flag(static_cast<WORD>(139 + i)))
-            bits = static_cast<BYTE>(bits | (1 << i));
+        if (flag(static_cast<WORD>(139 + i))) bits = static_cast<BYTE>(bits | (1 << i));
     }
     return bits;
 }
@@ -278,17 +251,14 @@ struct PhaseFlag {
 constexpr PhaseFlag kPhaseFlags[] = {{144, 0}, {145, 1}, {154, 4}, {155, 5}, {156, 6}, {157, 7}, {158, 8}};
 } // namespace
 
-BYTE getUDphase()
-{
+BYTE getUDphase() {
     for (const PhaseFlag& p : kPhaseFlags) {
-        if (flag(p.flag))
-            return p.phase;
+        if (flag(p.flag)) return p.phase;
     }
     return flag(kPhase3Flag) ? 3 : 2;
 }
 
-void setUDphase(BYTE phase)
-{
+void setUDphase(BYTE phase) {
     for (const PhaseFlag& p : kPhaseFlags) {
         if (p.phase == phase) {
             putFlag(p.flag, true);
@@ -296,198 +266,191 @@ void setUDphase(BYTE phase)
         }
     }
     // Phase 2 is the absence of every phase flag, so that it reads back as 2.
-    if (phase == 2)
-        return;
+    if (phase == 2) return;
     putFlag(kPhase3Flag, true);
 }
 
 // ---- plain fields ----
 
-void setUDdate(const GameDate* date)
-{
+void setUDdate(const GameDate* date) {
     BYTE* p = user(user_field::kDate);
-    if (p == nullptr || date == nullptr)
-        return;
+    if (p == nullptr || date == nullptr) return;
     const BYTE bytes[6] = {date->year, date->month, date->day, date->hour, date->minute, date->extra};
     std::copy(bytes, bytes + 6, p);
 }
 
-void getUDdate(GameDate* out)
-{
+void getUDdate(GameDate* out) {
     const BYTE* p = user(user_field::kDate);
-    if (out == nullptr)
-        return;
+    if (out == nullptr) return;
     *out = p != nullptr ? GameDate{p[0], p[1], p[2], p[3], p[4], p[5]} : GameDate{};
 }
 
-void setUDmode(BYTE mode)
-{
-    if (checkRange(mode, 2, "ゲームモード", "setUDmode"))
-        writeU8(user_field::kMode, mode);
+void setUDmode(BYTE mode) {
+    if (checkRange(mode, 2, "ゲームモード", "setUDmode")) writeU8(user_field::kMode, mode);
 }
 
 // The fields without a bound, one line each: accessor suffix, offset, width.
-#define QORV_USER_FIELDS(X)                              \
-    X(dayStep, user_field::kDayStep, BYTE)               \
-    X(tacStep, user_field::kTacStep, BYTE)               \
-    X(selBase, user_field::kSelBase, BYTE)               \
-    X(weather, user_field::kWeather, BYTE)               \
-    X(eventLevel, user_field::kEventLevel, BYTE)         \
-    X(battleWord, user_field::kBattleWord, WORD)         \
+#define QORV_USER_FIELDS(X)                                                                                  \
+    X(dayStep, user_field::kDayStep, BYTE)                                                                   \
+    X(tacStep, user_field::kTacStep, BYTE)                                                                   \
+    X(selBase, user_field::kSelBase, BYTE)                                                                   \
+    X(weather, user_field::kWeather, BYTE)                                                                   \
+    X(eventLevel, user_field::kEventLevel, BYTE)                                                             \
+    X(battleWord, user_field::kBattleWord, WORD)                                                             \
     X(battleCountries, user_field::kBattleCountries, WORD)
-#define QORV_USER_FIELD(name, offset, Type)                       \
-    void setUD##name(Type value) { writeField<Type>(offset, value); } \
-    Type getUD##name() { return readField<Type>(offset); }
+#define QORV_USER_FIELD(name, offset, Type)                                                                  \
+    void setUD##name(Type value) {                                                                           \
+        writeField<Type>(offset, value);                                                                     \
+    }                                                                                                        \
+    Type getUD##name() {                                                                                     \
+        return readField<Type>(offset);                                                                      \
+    }
 QORV_USER_FIELDS(QORV_USER_FIELD)
 #undef QORV_USER_FIELD
 
-BYTE getUDmode() { return readU8(user_field::kMode); }
+BYTE getUDmode() {
+    return readU8(user_field::kMode);
+}
 
-BYTE* pgetUDname() { return user(user_field::kName); }
+BYTE* pgetUDname() {
+    return user(user_field::kName);
+}
 
-void setUDname(const BYTE* name14)
-{
+void setUDname(const BYTE* name14) {
     if (BYTE* p = user(user_field::kName); p != nullptr && name14 != nullptr)
         std::copy(name14, name14 + 14, p);
 }
 
-BYTE checkUDflag8() { return (readU16(user_field::kSwitches) & 0x0100) != 0 ? 1 : 0; }
-BYTE checkUDflag15() { return (readU16(user_field::kSwitches) & 0x8000) != 0 ? 1 : 0; }
+BYTE checkUDflag8() {
+    return (readU16(user_field::kSwitches) & 0x0100) != 0 ? 1 : 0;
+}
+BYTE checkUDflag15() {
+    return (readU16(user_field::kSwitches) & 0x8000) != 0 ? 1 : 0;
+}
 
-void setUDflag8(int on)
-{
+void setUDflag8(int on) {
     const WORD v = readU16(user_field::kSwitches);
     writeU16(user_field::kSwitches, static_cast<WORD>(on == 1 ? (v | 0x0100) : (v & ~0x0100)));
 }
 
-void setUDflag15(int on)
-{
+void setUDflag15(int on) {
     const WORD v = readU16(user_field::kSwitches);
     writeU16(user_field::kSwitches, static_cast<WORD>(on == 1 ? (v | 0x8000) : (v & ~0x8000)));
 }
 
-void setUDatlong(BYTE distance)
-{
+void setUDatlong(BYTE distance) {
     if (checkRange(distance, 3, "戦闘距離が範囲外です", "setUDatlong"))
         writeU8(user_field::kAtLong, distance);
 }
 
-BYTE getUDatlong() { return readU8(user_field::kAtLong); }
+BYTE getUDatlong() {
+    return readU8(user_field::kAtLong);
+}
 
-BYTE getUDatRank(WORD index)
-{
-    if (!checkRange(index, 7, "攻撃優先順位のインデックスが範囲外です", "getUDatRank"))
-        return 1;
+BYTE getUDatRank(WORD index) {
+    if (!checkRange(index, 7, "攻撃優先順位のインデックスが範囲外です", "getUDatRank")) return 1;
     return readU8(user_field::kAtRank + index);
 }
 
-void setUDatRank(WORD index, BYTE rank)
-{
+void setUDatRank(WORD index, BYTE rank) {
     if (checkRange(index, 7, "攻撃優先順位のインデックスが範囲外です", "setUDatRank"))
         writeU8(user_field::kAtRank + index, rank);
 }
 
-void setUDviewPos(const WORD* xy)
-{
-    if (xy == nullptr)
-        return;
+void setUDviewPos(const WORD* xy) {
+    if (xy == nullptr) return;
     writeU16(user_field::kViewPos, xy[0]);
     writeU16(user_field::kViewPos + 2, xy[1]);
 }
 
-void getUDviewPos(WORD* xy)
-{
-    if (xy == nullptr)
-        return;
+void getUDviewPos(WORD* xy) {
+    if (xy == nullptr) return;
     xy[0] = readU16(user_field::kViewPos);
     xy[1] = readU16(user_field::kViewPos + 2);
 }
 
-void setUDbattleScanPos(WORD country, WORD troop)
-{
+void setUDbattleScanPos(WORD country, WORD troop) {
     writeU16(user_field::kBattleScanCountry, country);
     writeU16(user_field::kBattleScanTroop, troop);
 }
 
-void getUDbattleScanPos(WORD* country, WORD* troop)
-{
-    if (country != nullptr)
-        *country = readU16(user_field::kBattleScanCountry);
-    if (troop != nullptr)
-        *troop = readU16(user_field::kBattleScanTroop);
+void getUDbattleScanPos(WORD* country, WORD* troop) {
+    if (country != nullptr) *country = readU16(user_field::kBattleScanCountry);
+    if (troop != nullptr) *troop = readU16(user_field::kBattleScanTroop);
 }
 
-void setUDbattlePos(DWORD position) { writeField<DWORD>(user_field::kBattlePos, position); }
-DWORD getUDbattlePos() { return readField<DWORD>(user_field::kBattlePos); }
+void setUDbattlePos(DWORD position) {
+    writeField<DWORD>(user_field::kBattlePos, position);
+}
+DWORD getUDbattlePos() {
+    return readField<DWORD>(user_field::kBattlePos);
+}
 
-void getUDspecialDate(WORD index, GameDate* out)
-{
-    if (!checkRange(index, 10, "最大値超過", "getUDspecialDate") || out == nullptr)
-        return;
+void getUDspecialDate(WORD index, GameDate* out) {
+    if (!checkRange(index, 10, "最大値超過", "getUDspecialDate") || out == nullptr) return;
     const BYTE* p = user(user_field::kSpecialDates + index * 6u);
     *out = p != nullptr ? GameDate{p[0], p[1], p[2], p[3], p[4], p[5]} : GameDate{};
 }
 
-void setUDspecialDate(WORD index, const GameDate* date)
-{
+void setUDspecialDate(WORD index, const GameDate* date) {
     // The setter's report names the getter: both share one message.
-    if (!checkRange(index, 10, "最大値超過", "getUDspecialDate") || date == nullptr)
-        return;
+    if (!checkRange(index, 10, "最大値超過", "getUDspecialDate") || date == nullptr) return;
     if (BYTE* p = user(user_field::kSpecialDates + index * 6u)) {
         const BYTE bytes[6] = {date->year, date->month, date->day, date->hour, date->minute, date->extra};
         std::copy(bytes, bytes + 6, p);
     }
 }
 
-WORD getUDeventCounter() { return readU16(user_field::kEventCounter); }
+WORD getUDeventCounter() {
+    return readU16(user_field::kEventCounter);
+}
 
-void incUDeventCounter()
-{
+void incUDeventCounter() {
     const WORD v = readU16(user_field::kEventCounter);
-    if (v != 0xFFFF)
-        writeU16(user_field::kEventCounter, static_cast<WORD>(v + 1));
+    if (v != 0xFFFF) writeU16(user_field::kEventCounter, static_cast<WORD>(v + 1));
 }
 
 // ---- unit-type knowledge ----
 
-void setUDfUseableUnit(WORD type) { putUnitBit(type, kUsableBit, true, "setUDfUseableUnit"); }
-void resetUDfUseableUnit(WORD type) { putUnitBit(type, kUsableBit, false, "resetUDfUseableUnit"); }
-void setUDfInfoUnit(WORD type) { putUnitBit(type, kKnownBit, true, "setUDfInfoUnit"); }
-void setUDfProductUnit(WORD type) { putUnitBit(type, kProducedBit, true, "setUDfProductUnit"); }
-BYTE checkUDfProductUnit(WORD type) { return unitBit(type, kProducedBit, "checkUDfProductUnit"); }
+void setUDfUseableUnit(WORD type) {
+    putUnitBit(type, kUsableBit, true, "setUDfUseableUnit");
+}
+void resetUDfUseableUnit(WORD type) {
+    putUnitBit(type, kUsableBit, false, "resetUDfUseableUnit");
+}
+void setUDfInfoUnit(WORD type) {
+    putUnitBit(type, kKnownBit, true, "setUDfInfoUnit");
+}
+void setUDfProductUnit(WORD type) {
+    putUnitBit(type, kProducedBit, true, "setUDfProductUnit");
+}
+BYTE checkUDfProductUnit(WORD type) {
+    return unitBit(type, kProducedBit, "checkUDfProductUnit");
+}
 
 namespace {
 constexpr WORD kPlayableTypes = 525;
 // In phase 3 the player's own ships and submarines of the scenario are withheld.
-bool withheldInPhase3(WORD type, bool exceptTransports)
-{
-    if (!flag(kPhase3Flag) || type >= kPlayableTypes)
-        return false;
+bool withheldInPhase3(WORD type, bool exceptTransports) {
+    if (!flag(kPhase3Flag) || type >= kPlayableTypes) return false;
     const BYTE kind = getUDtype(type);
-    if ((kind & 0xA0) == 0)
-        return false;
-    if (exceptTransports && kind == 0x90)
-        return false;
+    if ((kind & 0xA0) == 0) return false;
+    if (exceptTransports && kind == 0x90) return false;
     return getUDfCountry(type) == 0;
 }
 } // namespace
 
-BYTE checkUDfUseableUnit(WORD type)
-{
-    if (type < kUnitTypeCount && withheldInPhase3(type, true))
-        return 0;
+BYTE checkUDfUseableUnit(WORD type) {
+    if (type < kUnitTypeCount && withheldInPhase3(type, true)) return 0;
     return unitBit(type, kUsableBit, "checkUDfUseableUnit");
 }
 
-BYTE checkUDfInfoUnit(WORD type)
-{
-    if (type < kUnitTypeCount && withheldInPhase3(type, false))
-        return 0;
+BYTE checkUDfInfoUnit(WORD type) {
+    if (type < kUnitTypeCount && withheldInPhase3(type, false)) return 0;
     return unitBit(type, kKnownBit, "checkUDfInfoUnit");
 }
 
-void initUDfUnits()
-{
+void initUDfUnits() {
     for (WORD type = 0; type < kPlayableTypes; ++type) {
         if (checkUDexistence(type) == 1 && getUDnEnter(type) <= getCDsPoint(getUDfCountry(type))) {
             setUDfUseableUnit(type);
@@ -498,16 +461,14 @@ void initUDfUnits()
     for (WORD c = 0; c < countries; ++c) {
         const WORD troops = getMaxTroop(c);
         for (WORD t = 0; t < troops; ++t) {
-            if (checkTDexistence(c, t) == 1)
-                setUDfProductUnit(getTDnoUnit(c, t));
+            if (checkTDexistence(c, t) == 1) setUDfProductUnit(getTDnoUnit(c, t));
         }
     }
 }
 
 // ---- attack priorities ----
 
-BYTE getUDatRankOfKind(BYTE kind)
-{
+BYTE getUDatRankOfKind(BYTE kind) {
     WORD cls = 6;
     if ((kind & 0x80) != 0)
         cls = inShipTable(kind) ? kPlayerClassOfShip[kind - 0x80] : 6;
@@ -521,105 +482,89 @@ BYTE getUDatRankOfKind(BYTE kind)
 namespace {
 constexpr WORD kTargetClasses = 16;
 // The attack-row checks shared by the getters and setters: country, then troop, then class.
-BYTE* checkedAttackRow(WORD country, WORD troop, std::string_view accessor, std::string_view troopKind = "部隊番号")
-{
-    if (!checkRange(country, getSDnumCountry(), "国番号", accessor))
-        return nullptr;
-    if (!checkRange(troop, kAttackRows, troopKind, accessor))
-        return nullptr;
+BYTE* checkedAttackRow(WORD country, WORD troop, std::string_view accessor,
+                       std::string_view troopKind = "部隊番号") {
+    if (!checkRange(country, getSDnumCountry(), "国番号", accessor)) return nullptr;
+    if (!checkRange(troop, kAttackRows, troopKind, accessor)) return nullptr;
     return attackRow(troop);
 }
 } // namespace
 
-BYTE getTDrankAttack(WORD country, WORD troop, WORD targetClass)
-{
+BYTE getTDrankAttack(WORD country, WORD troop, WORD targetClass) {
     BYTE* row = checkedAttackRow(country, troop, "getTDrankAttack");
     if (row == nullptr || !checkRange(targetClass, kTargetClasses, "攻撃目標種別", "getTDrankAttack"))
         return 0;
     return country == 0 ? row[targetClass] : kNewRowRank;
 }
 
-void setTDrankAttack(WORD country, WORD troop, WORD targetClass, BYTE value)
-{
+void setTDrankAttack(WORD country, WORD troop, WORD targetClass, BYTE value) {
     BYTE* row = checkedAttackRow(country, troop, "setTDrankAttack");
-    if (row == nullptr || !checkRange(targetClass, kTargetClasses, "攻撃目標種別", "setTDrankAttack"))
-        return;
-    if (country == 0)
-        row[targetClass] = value;
+    if (row == nullptr || !checkRange(targetClass, kTargetClasses, "攻撃目標種別", "setTDrankAttack")) return;
+    if (country == 0) row[targetClass] = value;
 }
 
-BYTE getTDlongAttack(WORD country, WORD troop)
-{
+BYTE getTDlongAttack(WORD country, WORD troop) {
     const BYTE* row = checkedAttackRow(country, troop, "getTDlongAttack");
     return row != nullptr && country == 0 ? row[16] : 0;
 }
 
-void setTDlongAttack(WORD country, WORD troop, BYTE value)
-{
+void setTDlongAttack(WORD country, WORD troop, BYTE value) {
     BYTE* row = checkedAttackRow(country, troop, "setTDlongAttack", "戦隊番号");
-    if (row != nullptr && country == 0)
-        row[16] = value;
+    if (row != nullptr && country == 0) row[16] = value;
 }
 
-BYTE getTDrankAttackOfKind(WORD troop, BYTE kind) { return getTDrankAttack(0, troop, troopClassOfKind(kind)); }
+BYTE getTDrankAttackOfKind(WORD troop, BYTE kind) {
+    return getTDrankAttack(0, troop, troopClassOfKind(kind));
+}
 
-BYTE getTDrankAttackMapped(WORD troop, WORD i)
-{
-    if (!checkRange(i, 40, "インデックスが範囲外です", "getTDrankAttackMapped"))
-        return 0;
+BYTE getTDrankAttackMapped(WORD troop, WORD i) {
+    if (!checkRange(i, 40, "インデックスが範囲外です", "getTDrankAttackMapped")) return 0;
     return getTDrankAttack(0, troop, kRankIndexMap[i]);
 }
 
-BYTE getDefaultRankOfKind(BYTE kind) { return kDefaultRanks[getRandomRange(0, 1)][troopClassOfKind(kind)]; }
+BYTE getDefaultRankOfKind(BYTE kind) {
+    return kDefaultRanks[getRandomRange(0, 1)][troopClassOfKind(kind)];
+}
 
-BYTE getDefaultRankMapped(WORD i)
-{
-    if (!checkRange(i, 40, "インデックスが範囲外です", "getDefaultRankMapped"))
-        return 0;
+BYTE getDefaultRankMapped(WORD i) {
+    if (!checkRange(i, 40, "インデックスが範囲外です", "getDefaultRankMapped")) return 0;
     return kDefaultRanks[getRandomRange(0, 1)][kRankIndexMap[i]];
 }
 
-void initTDattack(WORD country, WORD troop)
-{
+void initTDattack(WORD country, WORD troop) {
     if (!checkRange(country, kMaxCountries, "国番号", "initTDattack") ||
         !checkRange(troop, getMaxTroop(country) + 100u, "部隊番号", "initTDattack"))
         return;
     if (country == 0 && troop < kAttackRows) {
-        if (BYTE* row = attackRow(troop))
-            fillNewRow(row);
+        if (BYTE* row = attackRow(troop)) fillNewRow(row);
     }
 }
 
 // ---- fleet relations ----
 
 namespace {
-BYTE* relationSlot(WORD country, WORD troop, std::string_view accessor)
-{
+BYTE* relationSlot(WORD country, WORD troop, std::string_view accessor) {
     const std::uint32_t bound = std::min<std::uint32_t>(getSDnumCountry(), kMajorPowers);
-    if (!checkRange(country, bound, "国番号", accessor) || !checkRange(troop, kMaxTroops[country], "戦隊番号", accessor))
+    if (!checkRange(country, bound, "国番号", accessor) ||
+        !checkRange(troop, kMaxTroops[country], "戦隊番号", accessor))
         return nullptr;
     return gRelations[country].allocated() ? gRelations[country].data() + troop * 2u : nullptr;
 }
 } // namespace
 
-void getTDrelaFleet(WORD country, WORD troop, WORD* out)
-{
+void getTDrelaFleet(WORD country, WORD troop, WORD* out) {
     const BYTE* p = relationSlot(country, troop, "getTDrelaFleet");
-    if (p != nullptr && out != nullptr)
-        *out = loadLe16(p);
+    if (p != nullptr && out != nullptr) *out = loadLe16(p);
 }
 
-void setTDrelaFleet(WORD country, WORD troop, const WORD* in)
-{
+void setTDrelaFleet(WORD country, WORD troop, const WORD* in) {
     BYTE* p = relationSlot(country, troop, "setTDrelaFleet");
-    if (p != nullptr && in != nullptr)
-        storeLe16(p, *in);
+    if (p != nullptr && in != nullptr) storeLe16(p, *in);
 }
 
 // ---- cooperation requests ----
 
-void setUDcoopRequest(WORD country, BYTE a, BYTE b)
-{
+void setUDcoopRequest(WORD country, BYTE a, BYTE b) {
     if (BYTE* e = coopEntry(country, "setUDcoopRequest")) {
         e[0] = 1;
         e[1] = 2;
@@ -628,17 +573,13 @@ void setUDcoopRequest(WORD country, BYTE a, BYTE b)
     }
 }
 
-void clearUDcoopRequest(WORD country)
-{
-    if (BYTE* e = coopEntry(country, "clearUDcoopRequest"))
-        std::fill(e, e + 4, BYTE{0});
+void clearUDcoopRequest(WORD country) {
+    if (BYTE* e = coopEntry(country, "clearUDcoopRequest")) std::fill(e, e + 4, BYTE{0});
 }
 
-int countUDcoopRequest(WORD country)
-{
+int countUDcoopRequest(WORD country) {
     BYTE* e = coopEntry(country, "countUDcoopRequest");
-    if (e == nullptr || e[1] == 0)
-        return 0;
+    if (e == nullptr || e[1] == 0) return 0;
     if (e[1] > 1) {
         --e[1];
         return 0;
@@ -647,21 +588,16 @@ int countUDcoopRequest(WORD country)
     return 1;
 }
 
-BYTE getUDcoopRequestWait(WORD country)
-{
+BYTE getUDcoopRequestWait(WORD country) {
     const BYTE* e = coopEntry(country, "getUDcoopRequestWait");
     return e != nullptr ? e[1] : 0;
 }
 
-int getUDcoopRequest(WORD country, BYTE* a, BYTE* b)
-{
+int getUDcoopRequest(WORD country, BYTE* a, BYTE* b) {
     const BYTE* e = coopEntry(country, "getUDcoopRequest");
-    if (e == nullptr || e[0] == 0)
-        return 0;
-    if (a != nullptr)
-        *a = e[2];
-    if (b != nullptr)
-        *b = e[3];
+    if (e == nullptr || e[0] == 0) return 0;
+    if (a != nullptr) *a = e[2];
+    if (b != nullptr) *b = e[3];
     return 1;
 }
 
@@ -669,17 +605,16 @@ int getUDcoopRequest(WORD country, BYTE* a, BYTE* b)
 
 namespace {
 constexpr WORD kLossClasses = 11;
-BYTE* lossCounter(WORD side, WORD cls) { return user(user_field::kLossCounts + (side * kLossClasses + cls) * 2u); }
+BYTE* lossCounter(WORD side, WORD cls) {
+    return user(user_field::kLossCounts + (side * kLossClasses + cls) * 2u);
+}
 } // namespace
 
-void addUDlossCount(WORD country, BYTE kind, WORD count)
-{
-    if (!checkRange(country, kMaxCountries, "国番号", "addUDlossCount"))
-        return;
+void addUDlossCount(WORD country, BYTE kind, WORD count) {
+    if (!checkRange(country, kMaxCountries, "国番号", "addUDlossCount")) return;
     WORD side = 0;
     if (country != 0) {
-        if (getCDdiplo(0, country) != 3)
-            return;
+        if (getCDdiplo(0, country) != 3) return;
         side = 1;
     }
     WORD cls;
@@ -693,12 +628,10 @@ void addUDlossCount(WORD country, BYTE kind, WORD count)
         cls = kLossClassOfShip[kind - 0x80];
     else
         return; // no unit kind of ours: nothing to count it under
-    if (BYTE* p = lossCounter(side, cls))
-        storeLe16(p, static_cast<WORD>(loadLe16(p) + count));
+    if (BYTE* p = lossCounter(side, cls)) storeLe16(p, static_cast<WORD>(loadLe16(p) + count));
 }
 
-WORD getUDlossCount(WORD side, WORD lossClass)
-{
+WORD getUDlossCount(WORD side, WORD lossClass) {
     if (!checkRange(side, 2, "陣営番号", "getUDlossCount") ||
         !checkRange(lossClass, kLossClasses, "損害分類", "getUDlossCount"))
         return 0;
@@ -706,10 +639,8 @@ WORD getUDlossCount(WORD side, WORD lossClass)
     return p != nullptr ? loadLe16(p) : 0;
 }
 
-void clearTacParticipation()
-{
-    if (BYTE* p = user(user_field::kLossCounts))
-        std::fill(p, p + 2 * kLossClasses * 2, BYTE{0});
+void clearTacParticipation() {
+    if (BYTE* p = user(user_field::kLossCounts)) std::fill(p, p + 2 * kLossClasses * 2, BYTE{0});
 }
 
 // ---- battle participation ----
@@ -717,59 +648,49 @@ void clearTacParticipation()
 namespace {
 constexpr WORD kTacFleetFlags = 300;
 constexpr WORD kTacAdmiralFlags = 400;
-bool tacFleetInRange(WORD country, WORD fleet, std::string_view accessor)
-{
-    return checkRange(country, kMajorPowers, "国番号", accessor) && checkRange(fleet, 16, "艦隊番号", accessor);
+bool tacFleetInRange(WORD country, WORD fleet, std::string_view accessor) {
+    return checkRange(country, kMajorPowers, "国番号", accessor) &&
+           checkRange(fleet, 16, "艦隊番号", accessor);
 }
-WORD tacFleetFlag(WORD country, WORD fleet) { return static_cast<WORD>(kTacFleetFlags + 16 * country + fleet); }
+WORD tacFleetFlag(WORD country, WORD fleet) {
+    return static_cast<WORD>(kTacFleetFlags + 16 * country + fleet);
+}
 } // namespace
 
-void setTacFleet(WORD country, WORD fleet)
-{
-    if (tacFleetInRange(country, fleet, "setTacFleet"))
-        putFlag(tacFleetFlag(country, fleet), true);
+void setTacFleet(WORD country, WORD fleet) {
+    if (tacFleetInRange(country, fleet, "setTacFleet")) putFlag(tacFleetFlag(country, fleet), true);
 }
 
-void resetTacFleet(WORD country, WORD fleet)
-{
-    if (tacFleetInRange(country, fleet, "resetTacFleet"))
-        putFlag(tacFleetFlag(country, fleet), false);
+void resetTacFleet(WORD country, WORD fleet) {
+    if (tacFleetInRange(country, fleet, "resetTacFleet")) putFlag(tacFleetFlag(country, fleet), false);
 }
 
-BYTE checkTacFleet(WORD country, WORD fleet)
-{
-    if (!tacFleetInRange(country, fleet, "checkTacFleet"))
-        return 0;
+BYTE checkTacFleet(WORD country, WORD fleet) {
+    if (!tacFleetInRange(country, fleet, "checkTacFleet")) return 0;
     return flag(tacFleetFlag(country, fleet)) ? 1 : 0;
 }
 
-void clearTacFleets()
-{
+void clearTacFleets() {
     for (WORD n = 0; n < 80; ++n)
         putFlag(static_cast<WORD>(kTacFleetFlags + n), false);
 }
 
-void setTacAdmiral(WORD no)
-{
+void setTacAdmiral(WORD no) {
     if (checkRange(no, 23, "司令官番号", "setTacAdmiral"))
         putFlag(static_cast<WORD>(kTacAdmiralFlags + no), true);
 }
 
-void resetTacAdmiral(WORD no)
-{
+void resetTacAdmiral(WORD no) {
     if (checkRange(no, 23, "司令官番号", "resetTacAdmiral"))
         putFlag(static_cast<WORD>(kTacAdmiralFlags + no), false);
 }
 
-BYTE checkTacAdmiral(WORD no)
-{
-    if (!checkRange(no, 23, "司令官番号", "checkTacAdmiral"))
-        return 0;
+BYTE checkTacAdmiral(WORD no) {
+    if (!checkRange(no, 23, "司令官番号", "checkTacAdmiral")) return 0;
     return flag(static_cast<WORD>(kTacAdmiralFlags + no)) ? 1 : 0;
 }
 
-void clearTacAdmirals()
-{
+void clearTacAdmirals() {
     for (WORD n = 0; n < 23; ++n)
         putFlag(static_cast<WORD>(kTacAdmiralFlags + n), false);
 }

@@ -11,13 +11,13 @@ namespace {
 
 ModuleTable gScenario;
 
-const BYTE* field(std::uint32_t offset) { return gScenario.allocated() ? gScenario.data() + offset : nullptr; }
+const BYTE* field(std::uint32_t offset) {
+    return gScenario.allocated() ? gScenario.data() + offset : nullptr;
+}
 
-void copyDate(std::uint32_t offset, GameDate* out)
-{
+void copyDate(std::uint32_t offset, GameDate* out) {
     const BYTE* p = field(offset);
-    if (out == nullptr)
-        return;
+    if (out == nullptr) return;
     if (p == nullptr) {
         *out = GameDate{};
         return;
@@ -27,14 +27,18 @@ void copyDate(std::uint32_t offset, GameDate* out)
 
 } // namespace
 
-int allocScenarioData() { return gScenario.allocate(kScenarioRecordSize) ? 1 : 0; }
-int freeScenarioData() { return gScenario.release() ? 1 : 0; }
-std::uint32_t sizeScenarioData() { return kScenarioRecordSize; }
+int allocScenarioData() {
+    return gScenario.allocate(kScenarioRecordSize) ? 1 : 0;
+}
+int freeScenarioData() {
+    return gScenario.release() ? 1 : 0;
+}
+std::uint32_t sizeScenarioData() {
+    return kScenarioRecordSize;
+}
 
-bool installSDrecord(std::span<const BYTE> record)
-{
-    if (!gScenario.allocated() || record.size() != kScenarioRecordSize)
-        return false;
+bool installSDrecord(std::span<const BYTE> record) {
+    if (!gScenario.allocated() || record.size() != kScenarioRecordSize) return false;
     // Every country and base number is checked against these counts, and the tables are sized
     // for at most 10 countries and 225 bases: a record beyond them would let indices run past
     // the tables.
@@ -52,43 +56,60 @@ bool installSDrecord(std::span<const BYTE> record)
     return true;
 }
 
-std::span<const BYTE> viewSDrecord() { return gScenario.bytes(); }
+std::span<const BYTE> viewSDrecord() {
+    return gScenario.bytes();
+}
 
-DWORD loadSDrecord(HANDLE file)
-{
+DWORD loadSDrecord(HANDLE file) {
     std::vector<BYTE> scratch(kScenarioRecordSize);
-    if (loadRawBlock(file, scratch) != 1)
-        return 0;
+    if (loadRawBlock(file, scratch) != 1) return 0;
     return installSDrecord(scratch) ? kScenarioRecordSize : 0;
 }
 
-int saveSDrecord(HANDLE file) { return saveRawBlock(file, gScenario.bytes()); }
+int saveSDrecord(HANDLE file) {
+    return saveRawBlock(file, gScenario.bytes());
+}
 
-BYTE getSDnumCountry()
-{
+BYTE getSDnumCountry() {
     const BYTE* p = field(scenario_field::kNumCountry);
     return p != nullptr ? *p : 0;
 }
 
-WORD getSDnumBase()
-{
+WORD getSDnumBase() {
     const BYTE* p = field(scenario_field::kNumBase);
     return p != nullptr ? loadLe16(p) : 0;
 }
 
-void getSDstartDate(GameDate* out) { copyDate(scenario_field::kStartDate, out); }
-void getSDsecondDate(GameDate* out) { copyDate(scenario_field::kSecondDate, out); }
+void getSDstartDate(GameDate* out) {
+    copyDate(scenario_field::kStartDate, out);
+}
+void getSDsecondDate(GameDate* out) {
+    copyDate(scenario_field::kSecondDate, out);
+}
 
-const BYTE* pgetSDunitFile() { return field(scenario_field::kUnitFile); }
-const BYTE* pgetSDarmFile() { return field(scenario_field::kArmFile); }
-const BYTE* pgetSDarmFile2() { return field(scenario_field::kArmFile2); }
-const BYTE* pgetSDmoveMapFile() { return field(scenario_field::kMoveMapFile); }
-const BYTE* pgetSDeventFile() { return field(scenario_field::kEventFile); }
-const BYTE* pgetSDtextFile() { return field(scenario_field::kTextFile); }
-const BYTE* pgetSDmapGraphFile() { return field(scenario_field::kMapGraphFile); }
+const BYTE* pgetSDunitFile() {
+    return field(scenario_field::kUnitFile);
+}
+const BYTE* pgetSDarmFile() {
+    return field(scenario_field::kArmFile);
+}
+const BYTE* pgetSDarmFile2() {
+    return field(scenario_field::kArmFile2);
+}
+const BYTE* pgetSDmoveMapFile() {
+    return field(scenario_field::kMoveMapFile);
+}
+const BYTE* pgetSDeventFile() {
+    return field(scenario_field::kEventFile);
+}
+const BYTE* pgetSDtextFile() {
+    return field(scenario_field::kTextFile);
+}
+const BYTE* pgetSDmapGraphFile() {
+    return field(scenario_field::kMapGraphFile);
+}
 
-int getSDstrMap(int x, int y)
-{
+int getSDstrMap(int x, int y) {
     if (x < 0 || x >= 10) {
         showErrorMessage(sj("Ｘ座標が範囲外です(getSDstrMap)\n"));
         return 0;

@@ -16,15 +16,15 @@ inline constexpr WORD kMaxBases = 225;
 namespace scenario_field {
 inline constexpr std::uint32_t kStartDate = 32;
 inline constexpr std::uint32_t kSecondDate = 38;
-inline constexpr std::uint32_t kMapGraphFile = 48;  // 8 bytes
-inline constexpr std::uint32_t kNumCountry = 70;    // u8
-inline constexpr std::uint32_t kNumBase = 71;       // u16
-inline constexpr std::uint32_t kUnitFile = 87;      // 14 bytes
-inline constexpr std::uint32_t kArmFile = 101;      // 14 bytes
-inline constexpr std::uint32_t kArmFile2 = 115;     // 14 bytes
-inline constexpr std::uint32_t kMoveMapFile = 199;  // 14 bytes
-inline constexpr std::uint32_t kEventFile = 307;    // 18 bytes
-inline constexpr std::uint32_t kTextFile = 325;     // 18 bytes
+inline constexpr std::uint32_t kMapGraphFile = 48; // 8 bytes
+inline constexpr std::uint32_t kNumCountry = 70;   // u8
+inline constexpr std::uint32_t kNumBase = 71;      // u16
+inline constexpr std::uint32_t kUnitFile = 87;     // 14 bytes
+inline constexpr std::uint32_t kArmFile = 101;     // 14 bytes
+inline constexpr std::uint32_t kArmFile2 = 115;    // 14 bytes
+inline constexpr std::uint32_t kMoveMapFile = 199; // 14 bytes
+inline constexpr std::uint32_t kEventFile = 307;   // 18 bytes
+inline constexpr std::uint32_t kTextFile = 325;    // 18 bytes
 } // namespace scenario_field
 
 int allocScenarioData();

@@ -8,10 +8,24 @@ QORV_EMPTY_MODULE_LIFECYCLE(TroopTables)
 void snapTroopTables(WORD, int, int) {}
 void clearTroopTables() {}
 void allclrTroopData(WORD) {}
-BYTE checkTDexistence(WORD, WORD) { return 0; }
-WORD getTDnoUnit(WORD, WORD) { return 0; }
-BYTE* pgetTDsName(WORD, WORD) { return nullptr; }
-WORD getTDendurance(WORD, WORD, WORD) { return 0; }
-BYTE getTDkGunHead(WORD, WORD, WORD) { return 0; }
-BYTE getTDstrAction(WORD, WORD) { return 0; }
-WORD getTDstrActionTarget(WORD, WORD) { return 0; }
+BYTE checkTDexistence(WORD, WORD) {
+    return 0;
+}
+WORD getTDnoUnit(WORD, WORD) {
+    return 0;
+}
+BYTE* pgetTDsName(WORD, WORD) {
+    return nullptr;
+}
+WORD getTDendurance(WORD, WORD, WORD) {
+    return 0;
+}
+BYTE getTDkGunHead(WORD, WORD, WORD) {
+    return 0;
+}
+BYTE getTDstrAction(WORD, WORD) {
+    return 0;
+}
+WORD getTDstrActionTarget(WORD, WORD) {
+    return 0;
+}

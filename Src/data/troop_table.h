@@ -15,7 +15,6 @@ void snapTroopTables(WORD country, int mode, int restore);
 void clearTroopTables();
 void allclrTroopData(WORD country);
 
-
 BYTE checkTDexistence(WORD country, WORD troop);
 WORD getTDnoUnit(WORD country, WORD troop);
 // Pointer to the 20-byte name field; null when out of range.

@@ -20,50 +20,40 @@ constexpr BYTE kStorm = 5;
 
 // Chance of each new weather (columns) next to a cell of the row's weather.
 constexpr int kWeights[6][6] = {
-    {62, 36, 2, 0, 2, 0},   {32, 36, 31, 2, 31, 0}, {2, 53, 20, 20, 20, 5},
-    {50, 35, 2, 13, 2, 0},  {2, 53, 20, 20, 20, 5}, {70, 28, 0, 0, 0, 2},
+    {62, 36, 2, 0, 2, 0},  {32, 36, 31, 2, 31, 0}, {2, 53, 20, 20, 20, 5},
+    {50, 35, 2, 13, 2, 0}, {2, 53, 20, 20, 20, 5}, {70, 28, 0, 0, 0, 2},
 };
 
 // Season of each month: 0 spring, 1 summer, 2 autumn, 3 winter.
-int seasonOf(int month)
-{
-    if (month == 12 || month <= 2)
-        return 3;
-    if (month <= 4)
-        return 0;
-    if (month <= 10)
-        return 1;
+int seasonOf(int month) {
+    if (month == 12 || month <= 2) return 3;
+    if (month <= 4) return 0;
+    if (month <= 10) return 1;
     return 2;
 }
 
 constexpr WORD kCycleFlags[3] = {268, 269, 270};
 constexpr int kNorthernRows = 19;
 
-BYTE drawWeather(BYTE from)
-{
+BYTE drawWeather(BYTE from) {
     const int* weights = kWeights[from];
     int total = 0;
     for (int k = 0; k < 6; ++k)
         total += weights[k];
-    if (total > 1)
-        --total;
+    if (total > 1) --total;
     int x = getRandomRange(0, total);
     for (BYTE k = 0; k < 5; ++k) {
-        if (x < weights[k])
-            return k;
+        if (x < weights[k]) return k;
         x -= weights[k];
     }
     return kStorm;
 }
 
-BYTE adjustForSeason(BYTE w, int row, int season)
-{
-    if (row >= kNorthernRows)
-        return w == kSnow ? kRain : w;
+BYTE adjustForSeason(BYTE w, int row, int season) {
+    if (row >= kNorthernRows) return w == kSnow ? kRain : w;
     switch (season) {
     case 0:
-        if (w == kSnow && getRandomRange(0, 3) != 0)
-            return kRain;
+        if (w == kSnow && getRandomRange(0, 3) != 0) return kRain;
         return w;
     case 1:
         return w == kSnow ? kRain : w;
@@ -76,49 +66,50 @@ BYTE adjustForSeason(BYTE w, int row, int season)
 
 } // namespace
 
-int allocWeatherGrid() { return gWeather.allocate(kWeatherGridSize) ? 1 : 0; }
-int freeWeatherGrid() { return gWeather.release() ? 1 : 0; }
-std::uint32_t sizeWeatherGrid() { return kWeatherGridSize; }
-int saveWeatherGrid(HANDLE file) { return saveRawBlock(file, gWeather.bytes()); }
+int allocWeatherGrid() {
+    return gWeather.allocate(kWeatherGridSize) ? 1 : 0;
+}
+int freeWeatherGrid() {
+    return gWeather.release() ? 1 : 0;
+}
+std::uint32_t sizeWeatherGrid() {
+    return kWeatherGridSize;
+}
+int saveWeatherGrid(HANDLE file) {
+    return saveRawBlock(file, gWeather.bytes());
+}
 
-int loadWeatherGrid(HANDLE file)
-{
-    if (!gWeather.allocated())
-        return 0;
+int loadWeatherGrid(HANDLE file) {
+    if (!gWeather.allocated()) return 0;
     std::vector<BYTE> grid(kWeatherGridSize);
-    if (loadRawBlock(file, grid) == 0)
-        return 0;
+    if (loadRawBlock(file, grid) == 0) return 0;
     // The codes index the weight table on the next update: a damaged cell must not get there.
-    if (std::any_of(grid.begin(), grid.end(), [](BYTE w) { return w > kStorm; }))
-        return 0;
+    if (std::any_of(grid.begin(), grid.end(), [](BYTE w) { return w > kStorm; })) return 0;
     std::copy(grid.begin(), grid.end(), gWeather.bytes().begin());
     return 1;
 }
 
-void clearWeatherGrid()
-{
-    if (gWeather.allocated())
-        std::fill(gWeather.bytes().begin(), gWeather.bytes().end(), kClear);
+void clearWeatherGrid() {
+    if (gWeather.allocated()) std::fill(gWeather.bytes().begin(), gWeather.bytes().end(), kClear);
 }
 
-std::span<const BYTE> viewWeatherGrid() { return gWeather.bytes(); }
+std::span<const BYTE> viewWeatherGrid() {
+    return gWeather.bytes();
+}
 
-void setWeatherCell(int column, int row, BYTE weather)
-{
+void setWeatherCell(int column, int row, BYTE weather) {
     if (gWeather.allocated() && column >= 0 && column < kWeatherColumns && row >= 0 && row < kWeatherRows &&
         weather <= kStorm)
         gWeather.data()[row * kWeatherColumns + column] = weather;
 }
 
-void updateWeatherMap()
-{
-    if (!gWeather.allocated())
-        return;
+void updateWeatherMap() {
+    if (!gWeather.allocated()) return;
     GameDate today{};
     getUDdate(&today);
     const int season = seasonOf(today.month);
-    const bool regenerate =
-        checkUDfGlobal(kCycleFlags[0]) == 0 && checkUDfGlobal(kCycleFlags[1]) == 0 && checkUDfGlobal(kCycleFlags[2]) == 0;
+    const bool regenerate = checkUDfGlobal(kCycleFlags[0]) == 0 && checkUDfGlobal(kCycleFlags[1]) == 0 &&
+                            checkUDfGlobal(kCycleFlags[2]) == 0;
 
     for (int r = 0; r < kWeatherRows; ++r) {
         BYTE* row = gWeather.data() + r * kWeatherColumns;
@@ -129,8 +120,7 @@ void updateWeatherMap()
             const BYTE neighbour = std::min<BYTE>(c < 2 ? old[kWeatherColumns - 1] : old[c - 1], kStorm);
             // The draw is made in both modes so that the random sequence does not depend on it.
             BYTE w = drawWeather(neighbour);
-            if (!regenerate)
-                w = neighbour;
+            if (!regenerate) w = neighbour;
             row[c] = adjustForSeason(w, r, season);
         }
     }
@@ -141,19 +131,16 @@ void updateWeatherMap()
         setUDfGlobal(kCycleFlags[1]);
     else
         setUDfGlobal(kCycleFlags[2]);
-    if (checkUDfGlobal(kCycleFlags[0]) == 1 && checkUDfGlobal(kCycleFlags[1]) == 1 && checkUDfGlobal(kCycleFlags[2]) == 1) {
+    if (checkUDfGlobal(kCycleFlags[0]) == 1 && checkUDfGlobal(kCycleFlags[1]) == 1 &&
+        checkUDfGlobal(kCycleFlags[2]) == 1) {
         for (WORD f : kCycleFlags)
             resetUDfGlobal(f);
     }
 }
 
-BYTE getWeatherAt(WORD* position)
-{
-    if (position == nullptr || !gWeather.allocated())
-        return 0;
-    if (position[1] / 10 > kWeatherRows - 1)
-        position[1] = 0;
-    if (position[0] / 10 > kWeatherColumns - 1)
-        position[0] = 0;
+BYTE getWeatherAt(WORD* position) {
+    if (position == nullptr || !gWeather.allocated()) return 0;
+    if (position[1] / 10 > kWeatherRows - 1) position[1] = 0;
+    if (position[0] / 10 > kWeatherColumns - 1) position[0] = 0;
     return gWeather.data()[(position[1] / 10) * kWeatherColumns + position[0] / 10];
 }

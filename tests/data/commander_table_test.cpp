@@ -18,16 +18,16 @@ using qorv::test::reportedErrors;
 
 class CommanderTableTest : public qorv::test::TinyScenarioTest {};
 
-TEST_F(CommanderTableTest, GettersReadTheirFieldsOfEachRecord)
-{
+TEST_F(CommanderTableTest, GettersReadTheirFieldsOfEachRecord) {
     struct Getter {
         const char* name;
         BYTE (*get)(WORD);
         int offset;
     };
     const Getter getters[] = {
-        {"getADnoCountry", getADnoCountry, 1}, {"getADtype", getADtype, 18},   {"getADadjShip", getADadjShip, 19},
-        {"getADadjLand", getADadjLand, 20},    {"getADadjAir", getADadjAir, 21}, {"getADadjSab", getADadjSab, 22},
+        {"getADnoCountry", getADnoCountry, 1}, {"getADtype", getADtype, 18},
+        {"getADadjShip", getADadjShip, 19},    {"getADadjLand", getADadjLand, 20},
+        {"getADadjAir", getADadjAir, 21},      {"getADadjSab", getADadjSab, 22},
         {"getADadjAvoid", getADadjAvoid, 23},  {"getADspecial", getADspecial, 24},
     };
     const auto table = qorv::test::makeCommanderTable(qorv::test::kTinyCommanders);
@@ -44,8 +44,7 @@ TEST_F(CommanderTableTest, GettersReadTheirFieldsOfEachRecord)
     EXPECT_TRUE(reportedErrors().empty());
 }
 
-TEST_F(CommanderTableTest, IndexPastTheTableReportsAndGivesZero)
-{
+TEST_F(CommanderTableTest, IndexPastTheTableReportsAndGivesZero) {
     // The last record is reachable and the next is not.
     setADstatus(22, 4);
     EXPECT_EQ(getADstatus(22), 4);
@@ -66,8 +65,7 @@ TEST_F(CommanderTableTest, IndexPastTheTableReportsAndGivesZero)
                                 }));
 }
 
-TEST_F(CommanderTableTest, StatusKeepsTheAdmiralBitAndRejectsFiveOrMore)
-{
+TEST_F(CommanderTableTest, StatusKeepsTheAdmiralBitAndRejectsFiveOrMore) {
     setADadmiral(0);
     setADstatus(0, 4);
     EXPECT_EQ(getADstatus(0), 4);
@@ -78,8 +76,7 @@ TEST_F(CommanderTableTest, StatusKeepsTheAdmiralBitAndRejectsFiveOrMore)
     EXPECT_EQ(reportedErrors(), std::vector<std::string>{"司令官状態(setADstatus)\n"});
 }
 
-TEST_F(CommanderTableTest, CommandersWithoutFleetsFindNone)
-{
+TEST_F(CommanderTableTest, CommandersWithoutFleetsFindNone) {
     // Commander 4 belongs to country 6, which has no fleet block; the rest lead no fleet yet.
     for (WORD no = 0; no < 5; ++no)
         EXPECT_EQ(searchADnoFleet(no), 16) << no;
@@ -88,15 +85,15 @@ TEST_F(CommanderTableTest, CommandersWithoutFleetsFindNone)
 
 // A portrait strip whose portrait p is filled with value 10 + p, drawn onto an 8-bit target.
 class PortraitTest : public CommanderTableTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         CommanderTableTest::SetUp();
         const auto table = qorv::test::rampTable();
         std::vector<std::uint8_t> bits(kPortraitCount * kPortraitSize * kPortraitSize);
         for (int row = 0; row < kPortraitSize; ++row)
             for (int col = 0; col < kPortraitCount * kPortraitSize; ++col)
-                bits[row * kPortraitCount * kPortraitSize + col] = static_cast<std::uint8_t>(10 + col / kPortraitSize);
+                bits[row * kPortraitCount * kPortraitSize + col] =
+                    static_cast<std::uint8_t>(10 + col / kPortraitSize);
         auto dib = makePackedDIB(kPortraitCount * kPortraitSize, kPortraitSize, 8, table, bits);
         ASSERT_NE(dib, nullptr);
         const auto file = dibFileBytes(*dib);
@@ -110,8 +107,7 @@ protected:
         white_ = target_.at(1, 0);
         target_.fill(kBackground);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         setDrawDC(nullptr);
         CommanderTableTest::TearDown();
     }
@@ -121,8 +117,7 @@ protected:
     std::uint32_t white_ = 0;
 };
 
-TEST_F(PortraitTest, DrawsThePersonsCellOfTheStrip)
-{
+TEST_F(PortraitTest, DrawsThePersonsCellOfTheStrip) {
     qorv::test::CwdGuard inScratch(scratch("").string());
     drowADgraph(10, 20, 7, 0);
     EXPECT_EQ(target_.at(10, 20), 17u);
@@ -137,8 +132,7 @@ TEST_F(PortraitTest, DrawsThePersonsCellOfTheStrip)
     EXPECT_TRUE(reportedErrors().empty());
 }
 
-TEST_F(PortraitTest, FrameIsThreeOutlinesGreyWhiteGrey)
-{
+TEST_F(PortraitTest, FrameIsThreeOutlinesGreyWhiteGrey) {
     qorv::test::CwdGuard inScratch(scratch("").string());
     drowADgraph(10, 20, 0, 1);
     // Outlines from (x - 1, y - 1) to (x + 80, y + 80), one pixel further out each.
@@ -152,8 +146,7 @@ TEST_F(PortraitTest, FrameIsThreeOutlinesGreyWhiteGrey)
     EXPECT_EQ(target_.at(50, 60), 10u);
 }
 
-TEST_F(PortraitTest, BadPersonOrDamagedStripDrawsNothing)
-{
+TEST_F(PortraitTest, BadPersonOrDamagedStripDrawsNothing) {
     qorv::test::CwdGuard inScratch(scratch("").string());
     drowADgraph(0, 0, 41, 1);
     EXPECT_EQ(reportedErrors(), std::vector<std::string>{"人物番号(drowADgraph)\n"});
@@ -167,8 +160,7 @@ TEST_F(PortraitTest, BadPersonOrDamagedStripDrawsNothing)
             ASSERT_EQ(target_.at(x, y), kBackground) << x << "," << y;
 }
 
-TEST_F(CommanderTableTest, SnapshotRestoresOnlyWhenAsked)
-{
+TEST_F(CommanderTableTest, SnapshotRestoresOnlyWhenAsked) {
     snapCommanderData(0, 1); // no copy held: nothing happens
     snapCommanderData(1, 0);
     setADstatus(2, 0);
@@ -185,8 +177,7 @@ TEST_F(CommanderTableTest, SnapshotRestoresOnlyWhenAsked)
     EXPECT_EQ(getADstatus(2), 4);
 }
 
-TEST_F(CommanderTableTest, RawBlockRoundTripsAndShortFilesChangeNothing)
-{
+TEST_F(CommanderTableTest, RawBlockRoundTripsAndShortFilesChangeNothing) {
     setADstatus(3, 3);
     setADadmiral(4);
     const auto saved = qorv::test::saveWith(scratch("adt.bin"), saveCommanderData);

@@ -10,8 +10,7 @@ namespace {
 
 using qorv::test::reportedErrors;
 
-TEST(DataModuleTest, RangeCheckPassesBelowTheBoundAndReportsItsMessageAtIt)
-{
+TEST(DataModuleTest, RangeCheckPassesBelowTheBoundAndReportsItsMessageAtIt) {
     qorv::test::freshHeadless();
     EXPECT_TRUE(checkRange(0, 1, "国番号", "getFDstatus"));
     EXPECT_TRUE(checkRange(22, 23, "司令官番号", "getADstatus"));
@@ -19,13 +18,13 @@ TEST(DataModuleTest, RangeCheckPassesBelowTheBoundAndReportsItsMessageAtIt)
     EXPECT_FALSE(checkRange(23, 23, "司令官番号", "getADstatus"));
     EXPECT_FALSE(checkRange(0, 0, "国番号が範囲外です", "getPLno"));
     EXPECT_FALSE(checkRange(0xFFFFFFFF, 5, "国番号", "getFDstatus"));
-    EXPECT_EQ(reportedErrors(), (std::vector<std::string>{"司令官番号(getADstatus)\n", "国番号が範囲外です(getPLno)\n",
-                                                          "国番号(getFDstatus)\n"}));
+    EXPECT_EQ(reportedErrors(),
+              (std::vector<std::string>{"司令官番号(getADstatus)\n", "国番号が範囲外です(getPLno)\n",
+                                        "国番号(getFDstatus)\n"}));
     EXPECT_EQ(qorv::test::shownBoxCaptions(), (std::vector<std::string>{"ERROR", "ERROR", "ERROR"}));
 }
 
-TEST(DataModuleTest, TableLifecycle)
-{
+TEST(DataModuleTest, TableLifecycle) {
     ModuleTable table;
     EXPECT_FALSE(table.release());
     ASSERT_TRUE(table.allocate(912));
@@ -36,8 +35,7 @@ TEST(DataModuleTest, TableLifecycle)
     EXPECT_FALSE(table.release());
 }
 
-TEST(DataModuleTest, RegionSnapshotRestoresOnlyItsRegion)
-{
+TEST(DataModuleTest, RegionSnapshotRestoresOnlyItsRegion) {
     // A per-country snapshot covers one block of a table of several.
     ModuleTable table;
     ASSERT_TRUE(table.allocate(40));
@@ -54,8 +52,7 @@ TEST(DataModuleTest, RegionSnapshotRestoresOnlyItsRegion)
     EXPECT_FALSE(table.hasSnapshot());
 }
 
-TEST(DataModuleTest, LittleEndianFields)
-{
+TEST(DataModuleTest, LittleEndianFields) {
     BYTE bytes[4] = {};
     storeLe<WORD>(bytes, 0x1234);
     EXPECT_EQ(bytes[0], 0x34);

@@ -15,19 +15,19 @@ namespace {
 using qorv::test::reportedErrors;
 
 class GameStateTest : public qorv::test::TinyScenarioTest {
-protected:
+  protected:
     // The record's bytes as the save writes them (the first packed block, unpacked).
     static const BYTE* record() { return pgetUDname() - user_field::kName; }
 };
 
-TEST_F(GameStateTest, ProgressFlagsAreMostSignificantBitFirst)
-{
+TEST_F(GameStateTest, ProgressFlagsAreMostSignificantBitFirst) {
     struct FlagCase {
         WORD flag;
         int byte;
         BYTE bit;
     };
-    const FlagCase cases[] = {{0, 0, 0x80}, {1, 0, 0x40}, {7, 0, 0x01}, {8, 1, 0x80}, {146, 18, 0x20}, {1023, 127, 0x01}};
+    const FlagCase cases[] = {{0, 0, 0x80}, {1, 0, 0x40},    {7, 0, 0x01},
+                              {8, 1, 0x80}, {146, 18, 0x20}, {1023, 127, 0x01}};
     for (const FlagCase& c : cases) {
         setUDfGlobal(c.flag);
         EXPECT_EQ(record()[c.byte], c.bit) << "flag " << c.flag;
@@ -49,13 +49,13 @@ TEST_F(GameStateTest, ProgressFlagsAreMostSignificantBitFirst)
                                                           "進行フラグの番号が範囲外です(checkUDfGlobal)\n"}));
 }
 
-TEST_F(GameStateTest, EveryPhaseReadsBackAsItself)
-{
+TEST_F(GameStateTest, EveryPhaseReadsBackAsItself) {
     struct PhaseCase {
         BYTE phase;
         int flag; // -1: none of the nine
     };
-    const PhaseCase cases[] = {{0, 144}, {1, 145}, {2, -1}, {3, 146}, {4, 154}, {5, 155}, {6, 156}, {7, 157}, {8, 158}};
+    const PhaseCase cases[] = {{0, 144}, {1, 145}, {2, -1},  {3, 146}, {4, 154},
+                               {5, 155}, {6, 156}, {7, 157}, {8, 158}};
     const WORD phaseFlags[] = {144, 145, 146, 154, 155, 156, 157, 158};
     for (const PhaseCase& c : cases) {
         for (WORD f : phaseFlags)
@@ -71,8 +71,7 @@ TEST_F(GameStateTest, EveryPhaseReadsBackAsItself)
     EXPECT_EQ(getUDphase(), 0);
 }
 
-TEST_F(GameStateTest, FlagGroupsTouchOnlyTheirFlags)
-{
+TEST_F(GameStateTest, FlagGroupsTouchOnlyTheirFlags) {
     const WORD diplomacy[] = {101, 102, 103, 104, 105, 106, 107, 108, 152, 153, 263, 264};
     const WORD neighbours[] = {100, 109, 151, 154, 262, 265};
     for (WORD f : diplomacy)
@@ -88,15 +87,15 @@ TEST_F(GameStateTest, FlagGroupsTouchOnlyTheirFlags)
     setUDfGlobal(139);
     setUDfGlobal(143);
     setProgressFlags139(0x0A | 0xF0); // only bits 0-3 count
-    EXPECT_EQ(std::make_tuple(checkUDfGlobal(139), checkUDfGlobal(140), checkUDfGlobal(141), checkUDfGlobal(142)),
-              std::make_tuple(0, 1, 0, 1));
+    EXPECT_EQ(
+        std::make_tuple(checkUDfGlobal(139), checkUDfGlobal(140), checkUDfGlobal(141), checkUDfGlobal(142)),
+        std::make_tuple(0, 1, 0, 1));
     EXPECT_EQ(checkUDfGlobal(143), 1);
     EXPECT_EQ(checkUDfGlobal(138), 0);
     EXPECT_EQ(getProgressFlags139(), 0x0A);
 }
 
-TEST_F(GameStateTest, UnitTypeNibblesSitInTheirHalfByte)
-{
+TEST_F(GameStateTest, UnitTypeNibblesSitInTheirHalfByte) {
     setUDfUseableUnit(0);
     EXPECT_EQ(record()[195], 0x08);
     setUDfInfoUnit(0);
@@ -126,8 +125,7 @@ TEST_F(GameStateTest, UnitTypeNibblesSitInTheirHalfByte)
                                                           "兵器番号が範囲外です(checkUDfUseableUnit)\n"}));
 }
 
-TEST_F(GameStateTest, FieldsAndTheirChecks)
-{
+TEST_F(GameStateTest, FieldsAndTheirChecks) {
     GameDate d{};
     getUDdate(&d);
     EXPECT_EQ(std::make_tuple(d.year, d.month, d.day, d.hour), std::make_tuple(16, 12, 8, 6));
@@ -164,8 +162,7 @@ TEST_F(GameStateTest, FieldsAndTheirChecks)
     EXPECT_EQ(getUDbattlePos(), 0x01020304u);
 }
 
-TEST_F(GameStateTest, NewGameRecordIsZeroAndWeatherSettingBackAtOne)
-{
+TEST_F(GameStateTest, NewGameRecordIsZeroAndWeatherSettingBackAtOne) {
     setUDfGlobal(500);
     setUDmode(1);
     setWeatherMode(0);
@@ -174,8 +171,7 @@ TEST_F(GameStateTest, NewGameRecordIsZeroAndWeatherSettingBackAtOne)
     EXPECT_EQ(getWeatherMode(), 1);
 }
 
-TEST_F(GameStateTest, EventCounterSaturates)
-{
+TEST_F(GameStateTest, EventCounterSaturates) {
     for (int i = 0; i < 65535; ++i)
         incUDeventCounter();
     EXPECT_EQ(getUDeventCounter(), 65535);
@@ -183,8 +179,7 @@ TEST_F(GameStateTest, EventCounterSaturates)
     EXPECT_EQ(getUDeventCounter(), 65535);
 }
 
-TEST_F(GameStateTest, AttackSettingsBelongToThePlayerOnly)
-{
+TEST_F(GameStateTest, AttackSettingsBelongToThePlayerOnly) {
     EXPECT_EQ(getTDrankAttack(0, 949, 15), 2);
     EXPECT_EQ(getTDlongAttack(0, 949), 0);
     setTDrankAttack(0, 5, 3, 1);
@@ -236,8 +231,7 @@ TEST_F(GameStateTest, AttackSettingsBelongToThePlayerOnly)
                                 }));
 }
 
-TEST_F(GameStateTest, DefaultRanksComeFromOneOfTheTwoRows)
-{
+TEST_F(GameStateTest, DefaultRanksComeFromOneOfTheTwoRows) {
     // Class 7 is 0 in row 0 and 2 in row 1; class 0 is 2 in both.
     setRandomSeed(1);
     bool seen[3] = {};
@@ -250,8 +244,7 @@ TEST_F(GameStateTest, DefaultRanksComeFromOneOfTheTwoRows)
     EXPECT_TRUE(seen[0] && seen[2]);
 }
 
-TEST_F(GameStateTest, CooperationRequestFallsDueOnTheSecondCount)
-{
+TEST_F(GameStateTest, CooperationRequestFallsDueOnTheSecondCount) {
     setUDcoopRequest(2, 7, 9);
     EXPECT_EQ(countUDcoopRequest(2), 0);
     EXPECT_EQ(countUDcoopRequest(2), 1);
@@ -267,13 +260,13 @@ TEST_F(GameStateTest, CooperationRequestFallsDueOnTheSecondCount)
     EXPECT_EQ(reportedErrors(), std::vector<std::string>{"国番号(setUDcoopRequest)\n"});
 }
 
-TEST_F(GameStateTest, LossesCountByClassForThePlayer)
-{
+TEST_F(GameStateTest, LossesCountByClassForThePlayer) {
     struct LossCase {
         BYTE kind;
         WORD cls;
     };
-    const LossCase cases[] = {{0x80, 3}, {0x83, 1}, {0x84, 2}, {0x87, 6}, {0x90, 8}, {0x22, 7}, {0x45, 9}, {0x01, 10}};
+    const LossCase cases[] = {{0x80, 3}, {0x83, 1}, {0x84, 2}, {0x87, 6},
+                              {0x90, 8}, {0x22, 7}, {0x45, 9}, {0x01, 10}};
     for (const LossCase& c : cases) {
         const WORD before = getUDlossCount(0, c.cls);
         addUDlossCount(0, c.kind, 2);
@@ -287,8 +280,7 @@ TEST_F(GameStateTest, LossesCountByClassForThePlayer)
         EXPECT_EQ(getUDlossCount(0, cls), 0);
 }
 
-TEST_F(GameStateTest, BattleParticipationFlags)
-{
+TEST_F(GameStateTest, BattleParticipationFlags) {
     setTacFleet(4, 15);
     EXPECT_EQ(checkUDfGlobal(379), 1);
     setTacFleet(2, 3);
@@ -311,8 +303,7 @@ TEST_F(GameStateTest, BattleParticipationFlags)
                                                           "司令官番号(setTacAdmiral)\n"}));
 }
 
-TEST_F(GameStateTest, FleetRelationsAndTheirBounds)
-{
+TEST_F(GameStateTest, FleetRelationsAndTheirBounds) {
     const WORD fleet = 12;
     setTDrelaFleet(1, 2039, &fleet);
     WORD back = 0;
@@ -322,13 +313,13 @@ TEST_F(GameStateTest, FleetRelationsAndTheirBounds)
     getTDrelaFleet(4, 0, &back); // beyond the tiny scenario's 4 countries
     getTDrelaFleet(0, 850, &back);
     setTDrelaFleet(3, 1550, &fleet);
-    EXPECT_EQ(reportedErrors(), (std::vector<std::string>{"国番号(getTDrelaFleet)\n", "戦隊番号(getTDrelaFleet)\n",
-                                                          "戦隊番号(setTDrelaFleet)\n"}));
+    EXPECT_EQ(reportedErrors(),
+              (std::vector<std::string>{"国番号(getTDrelaFleet)\n", "戦隊番号(getTDrelaFleet)\n",
+                                        "戦隊番号(setTDrelaFleet)\n"}));
 }
 
 // Fills the tables with values that exercise every block.
-void fillGameState(bool incompressible)
-{
+void fillGameState(bool incompressible) {
     setUDfGlobal(3);
     setUDfGlobal(1000);
     setUDfUseableUnit(600);
@@ -339,7 +330,8 @@ void fillGameState(bool incompressible)
     for (WORD t = 0; t < 950; ++t) {
         for (WORD cls = 0; cls < 16; ++cls) {
             // A pattern with no two equal neighbours gives the coder nothing to gain.
-            const BYTE v = incompressible ? static_cast<BYTE>((t * 16 + cls) * 37 + (t >> 3)) : BYTE(1 + (t % 3 == 0));
+            const BYTE v =
+                incompressible ? static_cast<BYTE>((t * 16 + cls) * 37 + (t >> 3)) : BYTE(1 + (t % 3 == 0));
             setTDrankAttack(0, t, cls, v);
         }
         setTDlongAttack(0, t, incompressible ? static_cast<BYTE>(t * 7 + 1) : 1);
@@ -352,13 +344,11 @@ void fillGameState(bool incompressible)
     }
 }
 
-std::uint16_t lengthAt(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
+std::uint16_t lengthAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-TEST_F(GameStateTest, SaveBlocksRoundTripPackedAndRaw)
-{
+TEST_F(GameStateTest, SaveBlocksRoundTripPackedAndRaw) {
     for (bool incompressible : {false, true}) {
         SCOPED_TRACE(incompressible ? "raw attack rows" : "packed attack rows");
         clearUserData();
@@ -390,8 +380,7 @@ TEST_F(GameStateTest, SaveBlocksRoundTripPackedAndRaw)
     }
 }
 
-TEST_F(GameStateTest, DamagedSaveChangesNothing)
-{
+TEST_F(GameStateTest, DamagedSaveChangesNothing) {
     fillGameState(false);
     const auto saved = qorv::test::saveWith(scratch("ud.bin"), saveUserData);
     clearUserData();
@@ -423,8 +412,7 @@ TEST_F(GameStateTest, DamagedSaveChangesNothing)
     }
 }
 
-TEST_F(GameStateTest, SnapshotCoversTheAttackRowsOnly)
-{
+TEST_F(GameStateTest, SnapshotCoversTheAttackRowsOnly) {
     snapUserData(1, 0);
     setTDrankAttack(0, 3, 3, 1);
     setUDfGlobal(5);

@@ -12,10 +12,11 @@ using qorv::test::reportedErrors;
 
 class RuntimeStateTest : public qorv::test::TinyScenarioTest {};
 
-std::string utf8(const char* cp932) { return cp932 != nullptr ? cp932ToUtf8(cp932) : "(null)"; }
+std::string utf8(const char* cp932) {
+    return cp932 != nullptr ? cp932ToUtf8(cp932) : "(null)";
+}
 
-TEST_F(RuntimeStateTest, StartValues)
-{
+TEST_F(RuntimeStateTest, StartValues) {
     WORD size[2] = {};
     getMainClientSize(size);
     EXPECT_EQ(size[0], 640);
@@ -30,8 +31,7 @@ TEST_F(RuntimeStateTest, StartValues)
     EXPECT_EQ(getUnitRef(0), 2040);
 }
 
-TEST_F(RuntimeStateTest, ViewSettersCheckTheirValues)
-{
+TEST_F(RuntimeStateTest, ViewSettersCheckTheirValues) {
     const BYTE edge[2] = {63, 63};
     setViewOrigin(edge);
     const BYTE pastX[2] = {64, 0};
@@ -64,8 +64,7 @@ TEST_F(RuntimeStateTest, ViewSettersCheckTheirValues)
                                 }));
 }
 
-TEST_F(RuntimeStateTest, OneLinkedViewFlagStaysOn)
-{
+TEST_F(RuntimeStateTest, OneLinkedViewFlagStaysOn) {
     setViewFlag1(0);
     EXPECT_EQ(std::make_tuple(getViewFlag1(), getViewFlag2()), std::make_tuple(0u, 1u));
     setViewFlag2(0);
@@ -75,18 +74,15 @@ TEST_F(RuntimeStateTest, OneLinkedViewFlagStaysOn)
     EXPECT_EQ(std::make_tuple(getViewFlag1(), getViewFlag2()), std::make_tuple(0u, 1u));
 }
 
-TEST_F(RuntimeStateTest, BattleClockRollsIntoTheCalendar)
-{
+TEST_F(RuntimeStateTest, BattleClockRollsIntoTheCalendar) {
     struct ClockCase {
         GameDate from;
         GameDate to;
     };
     const ClockCase cases[] = {
-        {{16, 12, 8, 10, 0, 0}, {16, 12, 8, 10, 1, 0}},
-        {{16, 12, 8, 10, 59, 0}, {16, 12, 8, 11, 0, 0}},
+        {{16, 12, 8, 10, 0, 0}, {16, 12, 8, 10, 1, 0}}, {{16, 12, 8, 10, 59, 0}, {16, 12, 8, 11, 0, 0}},
         {{15, 2, 28, 23, 59, 0}, {15, 2, 29, 0, 0, 0}}, // 1940: leap
-        {{16, 2, 28, 23, 59, 0}, {16, 3, 1, 0, 0, 0}},
-        {{16, 12, 31, 23, 59, 0}, {17, 1, 1, 0, 0, 0}},
+        {{16, 2, 28, 23, 59, 0}, {16, 3, 1, 0, 0, 0}},  {{16, 12, 31, 23, 59, 0}, {17, 1, 1, 0, 0, 0}},
     };
     for (const ClockCase& c : cases) {
         GameDate d = c.from;
@@ -100,8 +96,7 @@ TEST_F(RuntimeStateTest, BattleClockRollsIntoTheCalendar)
     EXPECT_EQ(checkNightBattle(), 1);
 }
 
-TEST_F(RuntimeStateTest, UnitRefListHoldsKeysUpToItsCapacity)
-{
+TEST_F(RuntimeStateTest, UnitRefListHoldsKeysUpToItsCapacity) {
     addUnitRef(3, 17);
     EXPECT_EQ(getUnitRef(0), 3 * 4096 + 17);
     EXPECT_EQ(getUnitRef(1), 2040);
@@ -119,8 +114,7 @@ TEST_F(RuntimeStateTest, UnitRefListHoldsKeysUpToItsCapacity)
     EXPECT_EQ(getActionTargetMark(4), 8);
 }
 
-TEST_F(RuntimeStateTest, MarkPositionFollowsScaleAndOrigin)
-{
+TEST_F(RuntimeStateTest, MarkPositionFollowsScaleAndOrigin) {
     const BYTE origin[2] = {2, 3};
     setViewOrigin(origin);
     const WORD point[2] = {40, 24}; // 24 map units right of the origin, none below
@@ -136,8 +130,7 @@ TEST_F(RuntimeStateTest, MarkPositionFollowsScaleAndOrigin)
     EXPECT_EQ(x, 2 * -8 - 8);
 }
 
-TEST(NameSerialTest, LowestFreeSerialIgnoresSerialsOutsideTheTable)
-{
+TEST(NameSerialTest, LowestFreeSerialIgnoresSerialsOutsideTheTable) {
     struct SerialCase {
         std::vector<WORD> held;
         WORD limit;
@@ -154,8 +147,7 @@ TEST(NameSerialTest, LowestFreeSerialIgnoresSerialsOutsideTheTable)
         EXPECT_EQ(lowestFreeNameSerial(c.held, c.limit), c.expected);
 }
 
-TEST(DamageStateTest, ClassificationAndLabels)
-{
+TEST(DamageStateTest, ClassificationAndLabels) {
     struct DamageCase {
         std::uint32_t current;
         std::uint32_t maximum;
@@ -164,9 +156,11 @@ TEST(DamageStateTest, ClassificationAndLabels)
         COLORREF colour;
     };
     const DamageCase cases[] = {
-        {400, 400, 0, "正常", 0x02FFFFFF}, {399, 400, 1, "小破", 0x0214CC14}, {299, 400, 2, "中破", 0x020066CC},
-        {300, 400, 1, "小破", 0x0214CC14}, {99, 400, 3, "大破", 0x021414C8},   {0, 400, 3, "大破", 0x021414C8},
-        {0, 0, 0, "正常", 0x02FFFFFF},     {0, 3, 2, "中破", 0x020066CC},   {0, 1, 4, "破壊", 0x02000000},
+        {400, 400, 0, "正常", 0x02FFFFFF}, {399, 400, 1, "小破", 0x0214CC14},
+        {299, 400, 2, "中破", 0x020066CC}, {300, 400, 1, "小破", 0x0214CC14},
+        {99, 400, 3, "大破", 0x021414C8},  {0, 400, 3, "大破", 0x021414C8},
+        {0, 0, 0, "正常", 0x02FFFFFF},     {0, 3, 2, "中破", 0x020066CC},
+        {0, 1, 4, "破壊", 0x02000000},
     };
     for (const DamageCase& c : cases) {
         const int state = classifyDamage(c.current, c.maximum);
@@ -181,8 +175,7 @@ TEST(DamageStateTest, ClassificationAndLabels)
     EXPECT_EQ(utf8(damageStateLabel(0, nullptr, 1)), "損害なし");
 }
 
-TEST_F(RuntimeStateTest, LabelTables)
-{
+TEST_F(RuntimeStateTest, LabelTables) {
     struct SpeedCase {
         WORD bits;
         int flag;
@@ -218,8 +211,7 @@ TEST_F(RuntimeStateTest, LabelTables)
                                 }));
 }
 
-TEST_F(RuntimeStateTest, EraFollowsTheLatestEraFlag)
-{
+TEST_F(RuntimeStateTest, EraFollowsTheLatestEraFlag) {
     EXPECT_EQ(utf8(getEraName()), "照和");
     setUDfGlobal(89);
     EXPECT_EQ(utf8(getEraName()), "紹和");
@@ -230,8 +222,7 @@ TEST_F(RuntimeStateTest, EraFollowsTheLatestEraFlag)
     EXPECT_EQ(utf8(getEraName()), "正和");
 }
 
-TEST_F(RuntimeStateTest, TroopCapacities)
-{
+TEST_F(RuntimeStateTest, TroopCapacities) {
     const WORD expected[10] = {850, 2040, 600, 1550, 400, 45, 100, 25, 80, 100};
     int total = 0;
     for (WORD c = 0; c < 10; ++c) {

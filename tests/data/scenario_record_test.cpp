@@ -12,13 +12,11 @@ using qorv::test::reportedErrors;
 
 class ScenarioRecordTest : public qorv::test::TinyScenarioTest {};
 
-std::string fieldText(const BYTE* p, std::size_t width)
-{
+std::string fieldText(const BYTE* p, std::size_t width) {
     return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), width));
 }
 
-TEST_F(ScenarioRecordTest, GettersReadTheRecord)
-{
+TEST_F(ScenarioRecordTest, GettersReadTheRecord) {
     EXPECT_EQ(getSDnumCountry(), 4);
     EXPECT_EQ(getSDnumBase(), 6);
     GameDate start{}, second{};
@@ -35,8 +33,7 @@ TEST_F(ScenarioRecordTest, GettersReadTheRecord)
     EXPECT_EQ(fieldText(pgetSDmapGraphFile(), 8), "TMAP");
 }
 
-TEST_F(ScenarioRecordTest, MapPieceIndexAndItsRange)
-{
+TEST_F(ScenarioRecordTest, MapPieceIndexAndItsRange) {
     EXPECT_EQ(getSDstrMap(0, 0), 0);
     EXPECT_EQ(getSDstrMap(9, 7), 79);
     EXPECT_EQ(getSDstrMap(3, 2), 23);
@@ -49,8 +46,7 @@ TEST_F(ScenarioRecordTest, MapPieceIndexAndItsRange)
                                                           "Ｘ座標が範囲外です(getSDstrMap)\n"}));
 }
 
-TEST_F(ScenarioRecordTest, ImpossibleCountsAreRejectedAndTheRecordKept)
-{
+TEST_F(ScenarioRecordTest, ImpossibleCountsAreRejectedAndTheRecordKept) {
     struct CountCase {
         std::uint8_t countries;
         std::uint16_t bases;
@@ -72,7 +68,8 @@ TEST_F(ScenarioRecordTest, ImpossibleCountsAreRejectedAndTheRecordKept)
         spec.countries = c.countries;
         spec.bases = c.bases;
         qorv::test::writeBytes(scratch("case.scn"), qorv::test::makeScenarioRecord(spec));
-        const int read = qorv::test::loadWith(scratch("case.scn"), [](HANDLE h) { return int(loadSDrecord(h)); });
+        const int read =
+            qorv::test::loadWith(scratch("case.scn"), [](HANDLE h) { return int(loadSDrecord(h)); });
         if (c.message == nullptr) {
             EXPECT_EQ(read, 343);
             EXPECT_EQ(getSDnumCountry(), c.countries);
@@ -87,8 +84,7 @@ TEST_F(ScenarioRecordTest, ImpossibleCountsAreRejectedAndTheRecordKept)
     }
 }
 
-TEST_F(ScenarioRecordTest, RawRecordRoundTripsByteForByte)
-{
+TEST_F(ScenarioRecordTest, RawRecordRoundTripsByteForByte) {
     // The fields no code reads travel along unchanged.
     auto record = qorv::test::makeScenarioRecord(spec_);
     for (std::size_t i = 213; i < 307; ++i)

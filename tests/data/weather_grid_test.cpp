@@ -14,17 +14,17 @@ namespace {
 using Grid = std::vector<BYTE>;
 
 class WeatherGridTest : public qorv::test::TinyScenarioTest {
-protected:
-    void setMonth(BYTE month)
-    {
+  protected:
+    void setMonth(BYTE month) {
         GameDate d{16, month, 1, 0, 0, 0};
         setUDdate(&d);
     }
     static Grid grid() { return {viewWeatherGrid().begin(), viewWeatherGrid().end()}; }
-    static bool cycleFlagsClear() { return !checkUDfGlobal(268) && !checkUDfGlobal(269) && !checkUDfGlobal(270); }
+    static bool cycleFlagsClear() {
+        return !checkUDfGlobal(268) && !checkUDfGlobal(269) && !checkUDfGlobal(270);
+    }
     // Every row shifted one cell east, cells 0 and 1 both taking cell 79.
-    static Grid drifted(const Grid& old)
-    {
+    static Grid drifted(const Grid& old) {
         Grid out(old.size());
         for (int r = 0; r < kWeatherRows; ++r) {
             for (int c = 0; c < kWeatherColumns; ++c)
@@ -32,8 +32,7 @@ protected:
         }
         return out;
     }
-    static void fillPattern(int codes)
-    {
+    static void fillPattern(int codes) {
         for (int r = 0; r < kWeatherRows; ++r) {
             for (int c = 0; c < kWeatherColumns; ++c)
                 setWeatherCell(c, r, static_cast<BYTE>((r * 7 + c * 3 + c / 5) % codes));
@@ -41,8 +40,7 @@ protected:
     }
 };
 
-TEST_F(WeatherGridTest, DriftMovesEachRowOneCellEastAcrossTheWrap)
-{
+TEST_F(WeatherGridTest, DriftMovesEachRowOneCellEastAcrossTheWrap) {
     setMonth(7); // summer: only snow changes, and the pattern holds none
     fillPattern(4);
     const Grid before = grid();
@@ -54,8 +52,7 @@ TEST_F(WeatherGridTest, DriftMovesEachRowOneCellEastAcrossTheWrap)
     EXPECT_EQ(grid()[2], before[1]);
 }
 
-TEST_F(WeatherGridTest, ThreeUpdatesRegenerateOnceAndClearTheCycle)
-{
+TEST_F(WeatherGridTest, ThreeUpdatesRegenerateOnceAndClearTheCycle) {
     setMonth(7);
     setRandomSeed(77);
     ASSERT_TRUE(cycleFlagsClear());
@@ -63,8 +60,7 @@ TEST_F(WeatherGridTest, ThreeUpdatesRegenerateOnceAndClearTheCycle)
     int regenerated = 0;
     for (int update = 0; update < 3; ++update) {
         updateWeatherMap();
-        if (grid() != drifted(grids.back()))
-            ++regenerated;
+        if (grid() != drifted(grids.back())) ++regenerated;
         grids.push_back(grid());
     }
     EXPECT_EQ(regenerated, 1);
@@ -75,8 +71,7 @@ TEST_F(WeatherGridTest, ThreeUpdatesRegenerateOnceAndClearTheCycle)
     EXPECT_TRUE(checkUDfGlobal(268));
 }
 
-TEST_F(WeatherGridTest, SeasonAndLatitudeRules)
-{
+TEST_F(WeatherGridTest, SeasonAndLatitudeRules) {
     struct SeasonCase {
         BYTE month;
         bool northRainOrFogAllowed;
@@ -109,8 +104,7 @@ TEST_F(WeatherGridTest, SeasonAndLatitudeRules)
     }
 }
 
-std::uint64_t fnv1a(const Grid& g)
-{
+std::uint64_t fnv1a(const Grid& g) {
     std::uint64_t h = 1469598103934665603ull;
     for (BYTE b : g) {
         h ^= b;
@@ -119,8 +113,7 @@ std::uint64_t fnv1a(const Grid& g)
     return h;
 }
 
-TEST_F(WeatherGridTest, FixedSeedGivesTheSameGrid)
-{
+TEST_F(WeatherGridTest, FixedSeedGivesTheSameGrid) {
     // Spring draws a further number for every northern snow cell, so this pins the order and the
     // count of the random calls, and the next value drawn after the update pins their number.
     setMonth(4);
@@ -135,8 +128,7 @@ TEST_F(WeatherGridTest, FixedSeedGivesTheSameGrid)
     EXPECT_EQ(nextRandomValue(), 5303);
 }
 
-TEST_F(WeatherGridTest, LookupByMapPosition)
-{
+TEST_F(WeatherGridTest, LookupByMapPosition) {
     setWeatherCell(79, 39, 5);
     setWeatherCell(0, 0, 3);
     setWeatherCell(12, 4, 1);
@@ -148,7 +140,8 @@ TEST_F(WeatherGridTest, LookupByMapPosition)
         WORD xAfter, yAfter;
     };
     const LookupCase cases[] = {
-        {799, 399, 5, 799, 399}, {0, 0, 3, 0, 0}, {129, 45, 1, 129, 45}, {800, 45, 2, 0, 45}, {129, 400, 4, 129, 0},
+        {799, 399, 5, 799, 399}, {0, 0, 3, 0, 0},       {129, 45, 1, 129, 45},
+        {800, 45, 2, 0, 45},     {129, 400, 4, 129, 0},
     };
     for (const LookupCase& c : cases) {
         WORD pos[2] = {c.x, c.y};
@@ -158,8 +151,7 @@ TEST_F(WeatherGridTest, LookupByMapPosition)
     }
 }
 
-TEST_F(WeatherGridTest, RawBlockRoundTripsAndBadCodesAreRefused)
-{
+TEST_F(WeatherGridTest, RawBlockRoundTripsAndBadCodesAreRefused) {
     fillPattern(6);
     const Grid before = grid();
     const auto saved = qorv::test::saveWith(scratch("wg.bin"), saveWeatherGrid);

@@ -10,17 +10,12 @@ struct DateCase {
 };
 
 // Year bytes count from 1925: 15 is 1940 (leap), 16 is 1941, 75 is 2000 (leap), 175 is 2100 (not).
-TEST(GameDateTest, NextDateFollowsTheGregorianCalendar)
-{
+TEST(GameDateTest, NextDateFollowsTheGregorianCalendar) {
     const DateCase cases[] = {
-        {{15, 2, 28, 9, 30, 7}, {15, 2, 29, 9, 30, 7}},
-        {{15, 2, 29, 0, 0, 0}, {15, 3, 1, 0, 0, 0}},
-        {{16, 2, 28, 0, 0, 0}, {16, 3, 1, 0, 0, 0}},
-        {{75, 2, 28, 0, 0, 0}, {75, 2, 29, 0, 0, 0}},
-        {{175, 2, 28, 0, 0, 0}, {175, 3, 1, 0, 0, 0}},
-        {{16, 4, 30, 0, 0, 0}, {16, 5, 1, 0, 0, 0}},
-        {{16, 1, 30, 0, 0, 0}, {16, 1, 31, 0, 0, 0}},
-        {{16, 12, 31, 23, 59, 0}, {17, 1, 1, 23, 59, 0}},
+        {{15, 2, 28, 9, 30, 7}, {15, 2, 29, 9, 30, 7}}, {{15, 2, 29, 0, 0, 0}, {15, 3, 1, 0, 0, 0}},
+        {{16, 2, 28, 0, 0, 0}, {16, 3, 1, 0, 0, 0}},    {{75, 2, 28, 0, 0, 0}, {75, 2, 29, 0, 0, 0}},
+        {{175, 2, 28, 0, 0, 0}, {175, 3, 1, 0, 0, 0}},  {{16, 4, 30, 0, 0, 0}, {16, 5, 1, 0, 0, 0}},
+        {{16, 1, 30, 0, 0, 0}, {16, 1, 31, 0, 0, 0}},   {{16, 12, 31, 23, 59, 0}, {17, 1, 1, 23, 59, 0}},
     };
     for (const DateCase& c : cases) {
         GameDate d = c.from;
@@ -31,8 +26,7 @@ TEST(GameDateTest, NextDateFollowsTheGregorianCalendar)
     }
 }
 
-TEST(GameDateTest, AddDateNormalisesMonthsAndDays)
-{
+TEST(GameDateTest, AddDateNormalisesMonthsAndDays) {
     struct AddCase {
         GameDate from;
         DateSpan span;
@@ -59,8 +53,7 @@ TEST(GameDateTest, AddDateNormalisesMonthsAndDays)
     }
 }
 
-TEST(GameDateTest, DamagedMonthsDoNotStallTheCalendar)
-{
+TEST(GameDateTest, DamagedMonthsDoNotStallTheCalendar) {
     GameDate d{16, 13, 5, 0, 0, 0};
     nextDate(&d);
     EXPECT_EQ(d.month, 1);

@@ -17,22 +17,20 @@ namespace qorv::test {
 
 namespace {
 
-void putText(std::vector<std::uint8_t>& bytes, std::size_t offset, std::size_t width, const char* utf8)
-{
+void putText(std::vector<std::uint8_t>& bytes, std::size_t offset, std::size_t width, const char* utf8) {
     const std::string text = utf8ToCp932(utf8);
-    std::copy_n(text.begin(), std::min(width, text.size()), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    std::copy_n(text.begin(), std::min(width, text.size()),
+                bytes.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-void putDate(std::vector<std::uint8_t>& bytes, std::size_t offset, const GameDate& d)
-{
+void putDate(std::vector<std::uint8_t>& bytes, std::size_t offset, const GameDate& d) {
     const std::uint8_t raw[6] = {d.year, d.month, d.day, d.hour, d.minute, d.extra};
     std::copy_n(raw, 6, bytes.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
 } // namespace
 
-std::vector<std::uint8_t> makeScenarioRecord(const TinyScenario& spec)
-{
+std::vector<std::uint8_t> makeScenarioRecord(const TinyScenario& spec) {
     using namespace scenario_field;
     std::vector<std::uint8_t> bytes(kScenarioRecordSize, 0);
     putText(bytes, 0, 32, "小演習シナリオ");
@@ -52,15 +50,12 @@ std::vector<std::uint8_t> makeScenarioRecord(const TinyScenario& spec)
 }
 
 const std::vector<CommanderSpec> kTinyCommanders = {
-    {0, 0, "鷹野宗一郎", 1, {3, 1, 2, 0, 1}, 0},
-    {0x80 | 1, 0, "篠原周平", 2, {1, 4, 0, 2, 0}, 7},
-    {2, 1, "ウィンスレイ", 1, {2, 2, 2, 2, 2}, 0},
-    {0, 3, "ヴァイスバッハ", 3, {0, 5, 1, 0, 3}, 2},
+    {0, 0, "鷹野宗一郎", 1, {3, 1, 2, 0, 1}, 0},   {0x80 | 1, 0, "篠原周平", 2, {1, 4, 0, 2, 0}, 7},
+    {2, 1, "ウィンスレイ", 1, {2, 2, 2, 2, 2}, 0}, {0, 3, "ヴァイスバッハ", 3, {0, 5, 1, 0, 3}, 2},
     {4, 6, "キルモア", 2, {1, 1, 1, 1, 1}, 0},
 };
 
-std::vector<std::uint8_t> makeCommanderTable(const std::vector<CommanderSpec>& commanders)
-{
+std::vector<std::uint8_t> makeCommanderTable(const std::vector<CommanderSpec>& commanders) {
     std::vector<std::uint8_t> bytes(kCommanderTableSize, 0);
     for (std::size_t i = 0; i < commanders.size() && i < kCommanderCount; ++i) {
         const CommanderSpec& c = commanders[i];
@@ -75,13 +70,12 @@ std::vector<std::uint8_t> makeCommanderTable(const std::vector<CommanderSpec>& c
     return bytes;
 }
 
-void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
-{
+void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
     writeFileBytes(file, std::string(bytes.begin(), bytes.end()));
 }
 
-std::vector<std::uint8_t> saveWith(const std::filesystem::path& file, const std::function<int(HANDLE)>& saver)
-{
+std::vector<std::uint8_t> saveWith(const std::filesystem::path& file,
+                                   const std::function<int(HANDLE)>& saver) {
     HANDLE h = nullptr;
     openDataFile(&h, file.c_str(), 1);
     const int result = saver(h);
@@ -91,8 +85,7 @@ std::vector<std::uint8_t> saveWith(const std::filesystem::path& file, const std:
     return {bytes.begin(), bytes.end()};
 }
 
-int loadWith(const std::filesystem::path& file, const std::function<int(HANDLE)>& loader)
-{
+int loadWith(const std::filesystem::path& file, const std::function<int(HANDLE)>& loader) {
     HANDLE h = nullptr;
     openDataFile(&h, file.c_str(), 0);
     const int result = loader(h);
@@ -100,21 +93,17 @@ int loadWith(const std::filesystem::path& file, const std::function<int(HANDLE)>
     return result;
 }
 
-std::vector<std::string> reportedErrors()
-{
+std::vector<std::string> reportedErrors() {
     std::vector<std::string> out;
     for (std::string text : shownBoxTexts()) {
-        if (text.rfind("ERROR:", 0) == 0)
-            text.erase(0, 6);
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
+        if (text.rfind("ERROR:", 0) == 0) text.erase(0, 6);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
         out.push_back(text);
     }
     return out;
 }
 
-void TinyScenarioTest::SetUp()
-{
+void TinyScenarioTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = makeScratchDir(std::string(info->test_suite_name()) + "." + info->name());
     gIniPath = (dir_ / "qorv.ini").string();
@@ -137,8 +126,7 @@ void TinyScenarioTest::SetUp()
     freshHeadless();
 }
 
-void TinyScenarioTest::TearDown()
-{
+void TinyScenarioTest::TearDown() {
     freeWeatherGrid();
     freeUserData();
     freeCommanderData();

@@ -39,7 +39,8 @@ extern const std::vector<CommanderSpec> kTinyCommanders;
 std::vector<std::uint8_t> makeCommanderTable(const std::vector<CommanderSpec>& commanders);
 
 // Files of the data tests: write with a saver, read with a loader, through the game's file layer.
-std::vector<std::uint8_t> saveWith(const std::filesystem::path& file, const std::function<int(HANDLE)>& saver);
+std::vector<std::uint8_t> saveWith(const std::filesystem::path& file,
+                                   const std::function<int(HANDLE)>& saver);
 int loadWith(const std::filesystem::path& file, const std::function<int(HANDLE)>& loader);
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 
@@ -50,14 +51,14 @@ std::vector<std::string> reportedErrors();
 // Allocates every data module built so far, loads the tiny scenario into them and frees them
 // after the test. Tests shown boxes start from an empty log.
 class TinyScenarioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     std::filesystem::path scratch(const std::string& name) const { return dir_ / name; }
 
     TinyScenario spec_;
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 
