@@ -1,0 +1,236 @@
+#include "platform/backend/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/gdi/surface.h"
+#include "platform/win/input.h"
+
+namespace platform::sdl {
+
+struct SdlBackend::State {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::string error;
+    bool fullScreen = false;
+    int lastCursor = 0;
+    SDL_Cursor* cursor = nullptr;
+    int width = 1280;
+    int height = 1024;
+};
+
+namespace {
+
+int virtualKey(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (key - SDLK_KP_1);
+    switch (key) {
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    default: return 0;
+    }
+}
+
+int buttonIndex(Uint8 b)
+{
+    if (b == SDL_BUTTON_RIGHT) return 1;
+    if (b == SDL_BUTTON_MIDDLE) return 2;
+    return 0;
+}
+
+// Whole steps of the desktop when the window is big enough, else any fraction; letter-boxed.
+void fitScale(SdlBackend::State& s)
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s.renderer, &w, &h);
+    SDL_RenderSetIntegerScale(s.renderer, (w >= s.width && h >= s.height) ? SDL_TRUE : SDL_FALSE);
+}
+
+} // namespace
+
+SdlBackend::SdlBackend(const char* title) : state_(std::make_unique<State>())
+{
+    auto& s = *state_;
+    s.width = Backend::desktopWidth();
+    s.height = Backend::desktopHeight();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        s.error = SDL_GetError();
+        return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // Start at the largest whole fraction of the desktop that fits the display.
+    SDL_DisplayMode mode{};
+    int w = s.width, h = s.height;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        while ((w > mode.w - 32 || h > mode.h - 64) && w > 320) {
+            w = w * 3 / 4;
+            h = h * 3 / 4;
+        }
+    }
+    s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (s.window == nullptr) {
+        s.error = SDL_GetError();
+        return;
+    }
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
+    if (s.renderer == nullptr) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (s.renderer == nullptr) {
+        s.error = SDL_GetError();
+        return;
+    }
+    SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
+    fitScale(s);
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, s.width, s.height);
+    if (s.texture == nullptr) {
+        s.error = SDL_GetError();
+        return;
+    }
+    SDL_StartTextInput();
+}
+
+SdlBackend::~SdlBackend()
+{
+    auto& s = *state_;
+    if (s.cursor) SDL_FreeCursor(s.cursor);
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.window) SDL_DestroyWindow(s.window);
+    SDL_Quit();
+}
+
+bool SdlBackend::ok() const { return state_->texture != nullptr; }
+const char* SdlBackend::error() const { return state_->error.c_str(); }
+
+// The window system shows the box as one of its own dialogs.
+int SdlBackend::showMessageBox(const MessageBoxRequest&) { return -1; }
+
+void SdlBackend::exitProcess(int code)
+{
+    std::fflush(nullptr);
+    SDL_Quit();
+    std::_Exit(code);
+}
+
+std::uint64_t SdlBackend::ticks() { return SDL_GetTicks64(); }
+
+bool SdlBackend::pollInput(InputEvent& out)
+{
+    auto& s = *state_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            out = InputEvent{InputEvent::Kind::Quit, 0, 0, 0, 0, {}};
+            return true;
+        case SDL_MOUSEMOTION:
+            out = InputEvent{InputEvent::Kind::MouseMove, e.motion.x, e.motion.y, 0, 0, {}};
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            out = InputEvent{e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp,
+                             e.button.x, e.button.y, buttonIndex(e.button.button), 0, {}};
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            SDL_Keycode key = e.key.keysym.sym;
+            if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                    s.fullScreen = !s.fullScreen;
+                    SDL_SetWindowFullscreen(s.window, s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                }
+                break;
+            }
+            int vk = virtualKey(key);
+            if (vk == 0) break;
+            out = InputEvent{e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, 0, 0, vk, {}};
+            return true;
+        }
+        case SDL_TEXTINPUT:
+            out = InputEvent{InputEvent::Kind::Text, 0, 0, 0, 0, e.text.text};
+            return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitScale(s);
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void SdlBackend::waitForInput(std::uint64_t until)
+{
+    std::uint64_t nowMs = ticks();
+    // Wake at least now and then, so that a screen left behind by the window manager is redrawn.
+    std::uint64_t wait = until == UINT64_MAX ? 100 : (until > nowMs ? until - nowMs : 0);
+    if (wait > 100) wait = 100;
+    if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+}
+
+void SdlBackend::idlePoll() { SDL_Delay(1); }
+
+void SdlBackend::present(const Surface& desktop)
+{
+    auto& s = *state_;
+    if (s.texture == nullptr) return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) == 0) {
+        int w = std::min(desktop.width(), s.width), h = std::min(desktop.height(), s.height);
+        for (int y = 0; y < h; ++y) {
+            auto* dst = static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
+            std::memcpy(dst, desktop.row(y), static_cast<std::size_t>(w) * 4);
+        }
+        SDL_UnlockTexture(s.texture);
+    }
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+    SDL_RenderPresent(s.renderer);
+
+    int cursor = systemCursorId(GetCursor());
+    if (cursor != s.lastCursor) {
+        s.lastCursor = cursor;
+        if (s.cursor) SDL_FreeCursor(s.cursor);
+        s.cursor = SDL_CreateSystemCursor(cursor == 32514 ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
+        SDL_SetCursor(s.cursor);
+    }
+}
+
+} // namespace platform::sdl

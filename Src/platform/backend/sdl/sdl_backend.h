@@ -1,0 +1,38 @@
+// The SDL2 backend: one resizable window shows the virtual desktop scaled to fit (nearest
+// neighbour, whole steps where the window allows, letter-boxed); Alt+Enter toggles full screen;
+// mouse positions come back in desktop pixels; SDL's text input feeds the program's characters.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend/backend.h"
+
+namespace platform::sdl {
+
+class SdlBackend final : public Backend {
+public:
+    // Opens the window; check ok() before installing the backend.
+    explicit SdlBackend(const char* title = "Qorv");
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool ok() const;
+    const char* error() const;
+
+    int showMessageBox(const MessageBoxRequest& request) override;
+    [[noreturn]] void exitProcess(int code) override;
+    std::uint64_t ticks() override;
+    bool pollInput(InputEvent& out) override;
+    void waitForInput(std::uint64_t until) override;
+    void idlePoll() override;
+    bool wantsFrames() const override { return true; }
+    void present(const Surface& desktop) override;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+} // namespace platform::sdl
