@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi_fixtures.h"
+#include "platform/win_fixture.h"
 #include "platform/sys/cp932.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
@@ -285,6 +286,91 @@ TEST_F(DrawingTest, DrawDCIsWhatWasSet)
     fillBox(0, 0, 3, 3, kPanelLight);
     setDrawDC(buffer.dc());
     EXPECT_EQ(buffer.at(0, 0), kBlack);
+}
+
+// The calls that work on a window: its client size, its client DC and its paint DC.
+class WindowDrawingTest : public qorv::test::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        registerPlainClass("DrawingTestWindow");
+        window = CreateWindowExA(0, "DrawingTestWindow", "", WS_POPUP | WS_VISIBLE, 10, 20, 40, 30, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        setDrawDC(buffer.dc());
+    }
+    void TearDown() override
+    {
+        setDrawDC(nullptr);
+        WindowTest::TearDown();
+    }
+    HWND window = nullptr;
+    MemoryDC buffer = MemoryDC::indexed(64, 40, panelTable());
+};
+
+TEST_F(WindowDrawingTest, ClientAreaAndClientBitmap)
+{
+    buffer.fill(kNavy);
+    clearClientArea(window);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(buffer.at(x, y), x < 40 && y < 30 ? kBlack : kNavy) << x << "," << y;
+
+    auto table = panelTable();
+    HBITMAP bitmap = createClientBitmap(window, table.data());
+    auto s = platform::bitmapSurface(bitmap);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->width(), 40);
+    EXPECT_EQ(s->height(), 30);
+    EXPECT_EQ(s->format(), platform::PixelFormat::Indexed8);
+    EXPECT_EQ(s->colourTable()[kDark].rgbRed, 0x40);
+    HBITMAP sized = createWindowBitmap(window, 7, 5, table.data());
+    EXPECT_EQ(platform::bitmapSurface(sized)->width(), 7);
+    DeleteObject(sized);
+
+    // A holder with a memory DC on the bitmap draws into it, and gives everything back.
+    std::size_t dcs = platform::liveDCCount();
+    {
+        DCHolder holder;
+        holder.openMemDC(window, bitmap);
+        holder.fillRectDC(2, 3, 4, 1, kPanelFill);
+        holder.closeMemDC(window);
+        EXPECT_EQ(holder.getDCHandle(), nullptr);
+    }
+    EXPECT_EQ(platform::liveDCCount(), dcs);
+    EXPECT_EQ(s->value(2, 3), kGrey);
+    EXPECT_EQ(s->value(5, 3), kGrey);
+    EXPECT_EQ(s->value(6, 3), kBlack);
+    {
+        DCHolder forgotten; // closed by its destructor
+        forgotten.openMemDC(window, bitmap);
+    }
+    EXPECT_EQ(platform::liveDCCount(), dcs);
+    EXPECT_TRUE(DeleteObject(bitmap));
+}
+
+TEST_F(WindowDrawingTest, HolderDrawsOnTheWindow)
+{
+    std::size_t dcs = platform::liveDCCount();
+    DCHolder holder;
+    holder.getClientDC(window);
+    ASSERT_NE(holder.getDCHandle(), nullptr);
+    holder.fillRectDC(0, 0, 2, 2, RGB(255, 0, 0));
+    holder.releaseClientDC(window);
+    EXPECT_EQ(platform::liveDCCount(), dcs);
+    auto surface = platform::windowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->colourAt(1, 1), 0xFF0000u);
+
+    InvalidateRect(window, nullptr, FALSE);
+    holder.beginPaintDC(window);
+    ASSERT_NE(holder.getDCHandle(), nullptr);
+    holder.drawLineDC(0, 5, 3, 5, RGB(0, 255, 0));
+    holder.endPaintDC(window);
+    EXPECT_EQ(holder.getDCHandle(), nullptr);
+    EXPECT_EQ(platform::liveDCCount(), dcs);
+    EXPECT_EQ(surface->colourAt(2, 5), 0x00FF00u);
+    EXPECT_NE(surface->colourAt(3, 5), 0x00FF00u);
 }
 
 } // namespace
