@@ -5,7 +5,9 @@
 #include <set>
 
 #include "platform/gdi/gdi.h"
+#include "platform/sys/cp932.h"
 #include "shell/bitmap_files.h"
+#include "shell/drawing.h"
 #include "support/test_env.h"
 #include "tools/tool_runner.h"
 
@@ -130,6 +132,60 @@ TEST_F(GamePaletteTest, WindowBackgroundTilesAreInThePalette)
         EXPECT_GE(used.size(), 3u);
         EXPECT_EQ(used.count(0), 0u);
     }
+}
+
+// The game's dialog look drawn with the made palette and tiles on an 8-bit back buffer; the
+// picture goes to the test output for a person to look at.
+TEST_F(GamePaletteTest, DialogLookOnTheBackBuffer)
+{
+    auto palette = load("PAL.KTQ");
+    ASSERT_NE(palette, nullptr);
+    const fs::path previous = fs::current_path();
+    fs::current_path(out_ / "game");
+    ASSERT_EQ(loadWindowBackgrounds(), 1);
+    fs::current_path(previous);
+
+    HDC screen = GetDC(nullptr);
+    HBITMAP back = createPalBitmap(screen, 320, 200, nullptr, palette->colours().data(), nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, back);
+    setDrawDC(dc);
+    gFont16 = createFixedFont(16);
+    gFont12 = createFixedFont(12);
+
+    fillWinBack(0, 0, 320, 200);
+    fillRectTiled(200, 120, 100, 60, 1);
+    drawBevelFrame(8, 8, 311, 111, 0x02404040, 0x02FFFFFF);
+    fillBox(9, 9, 302, 102, 0x02800000);
+    drawCaptionBox(24, 20, 160, 20, sj("艦隊編成"));
+    drawText(24, 50, sj("第一艦隊　戦艦ｶﾞﾝﾀｲ 12隻"), 0x02FFFFFF);
+    drawTextAlt(24, 72, sj("燃料 1234 / 弾薬 567"), 0x0233CCFF);
+    fillBox(200, 20, 60, 20, 0x021414C8);
+    drawShadowText(208, 22, sj("決定"));
+    drawScrollBar(ScrollBarPlace{280, 14, 90}, 30, 20);
+    drawCircle(250, 80, 12, 0x02FFFF00);
+
+    auto surface = platform::bitmapSurface(back);
+    // The panel and caption colours land on their exact palette entries.
+    EXPECT_EQ(surface->colourAt(10, 100), platform::pixelFromColorref(RGB(0, 0, 0x80)));
+    EXPECT_EQ(surface->colourAt(26, 38), platform::pixelFromColorref(RGB(0x80, 0x80, 0x80)));
+    EXPECT_EQ(surface->colourAt(8, 50), platform::pixelFromColorref(RGB(0x40, 0x40, 0x40)));
+    EXPECT_EQ(surface->colourAt(201, 39), platform::pixelFromColorref(RGB(0xC8, 0x14, 0x14)));
+    // The tiled background outside the panel is the pattern's top-left corner, repeated.
+    auto tile = platform::bitmapSurface(getWindowBackground(0));
+    for (int y = 112; y < 120; ++y)
+        for (int x = 0; x < 200; ++x) ASSERT_EQ(surface->value(x, y), tile->value(x % 32, y % 32)) << x << "," << y;
+    EXPECT_TRUE(platform::savePng(*surface, qorv::test::testOutputDir() / "dialog_look.png"));
+
+    setDrawDC(nullptr);
+    DeleteObject(gFont16);
+    DeleteObject(gFont12);
+    gFont16 = gFont12 = nullptr;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(back);
+    freeWindowBackgrounds();
 }
 
 TEST(GamePaletteSource, DamagedSourcesFailWithoutWritingAnything)
