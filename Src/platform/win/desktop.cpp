@@ -1,6 +1,7 @@
 #include "platform/win/desktop.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/device_context.h"
@@ -142,6 +143,12 @@ void blit(Surface& to, const Surface& from, int atX, int atY)
 {
     int x0 = std::max(0, -atX), y0 = std::max(0, -atY);
     int x1 = std::min(from.width(), to.width() - atX), y1 = std::min(from.height(), to.height() - atY);
+    if (x0 >= x1) return;
+    if (from.format() == PixelFormat::Rgb32 && to.format() == PixelFormat::Rgb32) {
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(to.row(atY + y) + 4 * (atX + x0), from.row(y) + 4 * x0, static_cast<std::size_t>(x1 - x0) * 4);
+        return;
+    }
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) to.setValue(atX + x, atY + y, from.colourAt(x, y));
 }

@@ -8,6 +8,7 @@
 #include "platform/win/desktop.h"
 #include "platform/win/input.h"
 #include "platform/win/paint.h"
+#include "platform/win/single_instance.h"
 #include "platform/win/window.h"
 #include "platform/win/window_system.h"
 
@@ -81,6 +82,7 @@ bool takeMessage(MSG* msg, HWND filter, UINT lo, UINT hi, bool remove)
     // the backend runs here may post messages or the quit.)
     InputEvent event;
     while (currentBackend().pollInput(event)) routeInput(event);
+    checkSingleInstanceRequests();
     if (takeFrom(ws.posted, msg, filter, lo, hi, remove)) return true;
     if (ws.quitPending) {
         *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(ws.quitCode), 0, static_cast<DWORD>(now()), ws.cursorPos};
@@ -134,7 +136,7 @@ BOOL GetMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax)
     if (window != nullptr && window != kThreadOnly && windowSystem().find(window) == nullptr) return -1;
     while (!platform::takeMessage(msg, window, filterMin, filterMax, true)) {
         auto& backend = platform::currentBackend();
-        if (backend.wantsFrames()) platform::presentDesktop(true);
+        if (backend.wantsFrames()) platform::presentDesktop();
         backend.waitForInput(platform::nextTimerDue());
     }
     return msg->message == WM_QUIT ? FALSE : TRUE;
@@ -155,7 +157,7 @@ BOOL WaitMessage()
     auto& ws = windowSystem();
     if (!ws.posted.empty() || !ws.input.empty() || ws.quitPending) return TRUE;
     auto& backend = platform::currentBackend();
-    if (backend.wantsFrames()) platform::presentDesktop(true);
+    if (backend.wantsFrames()) platform::presentDesktop();
     backend.waitForInput(platform::nextTimerDue());
     return TRUE;
 }

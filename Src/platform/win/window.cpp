@@ -299,12 +299,7 @@ BOOL DestroyWindow(HWND window)
         SendMessageA(window, WM_SHOWWINDOW, FALSE, 0);
         held->style &= ~WS_VISIBLE;
         if (held->isChild())
-            if (WindowRecord* p = ws.find(held->parent)) {
-                RECT r = held->rect;
-                RECT pc = platform::clientArea(*p);
-                (void)pc;
-                platform::invalidate(*p, &r, true);
-            }
+            if (WindowRecord* p = ws.find(held->parent)) platform::invalidate(*p, &held->rect, true);
     }
     if (wasActive) activateNext(window);
 
