@@ -67,6 +67,12 @@ TEST(GdiObjects, CompatibleBitmapsFollowTheDC)
     EXPECT_EQ(bm.bmHeight, 2);
     EXPECT_EQ(bm.bmBitsPixel, 8);
     for (HBITMAP b : {fromScreen, fresh, like}) DeleteObject(b);
+
+    // Sizes no picture of the game comes near are refused, not allocated.
+    EXPECT_EQ(CreateCompatibleBitmap(screen, 30000, 30000), nullptr);
+    EXPECT_EQ(CreateCompatibleBitmap(screen, 0, 5), nullptr);
+    EXPECT_EQ(CreateBitmap(20000, 20000, 1, 1, nullptr), nullptr);
+    EXPECT_EQ(CreateBitmap(4, 4, 1, 16, nullptr), nullptr);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
 }

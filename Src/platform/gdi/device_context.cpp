@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/gdi/dib.h"
+
 namespace platform {
 
 namespace {
@@ -375,7 +377,9 @@ int GetDeviceCaps(HDC dc, int index)
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height)
 {
     auto* context = findDC(dc);
-    if (!context || width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
+    if (!context || width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+        static_cast<long long>(width) * height > kMaxBitmapPixels)
+        return nullptr;
     std::shared_ptr<Surface> surface;
     if (context->memory && context->bitmapObject) {
         const Surface& like = *context->bitmapObject->surface;

@@ -26,7 +26,8 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, 
 
 namespace platform {
 
-// Largest width or height, and pixel count, of a bitmap made from a DIB.
+// Largest width or height, and pixel count, of any bitmap: larger requests fail instead of
+// asking for gigabytes.
 inline constexpr int kMaxBitmapSide = 16384;
 inline constexpr long long kMaxBitmapPixels = 64LL << 20;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/gdi/dib.h"
 #include "platform/gdi/font_text.h"
 
 namespace platform::gdi {
@@ -133,7 +134,9 @@ using namespace platform::gdi;
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
 {
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || planes != 1) return nullptr;
+    if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+        static_cast<long long>(width) * height > kMaxBitmapPixels || planes != 1)
+        return nullptr;
     PixelFormat format;
     switch (bitsPerPixel) {
     case 1: format = PixelFormat::Mono1; break;
