@@ -56,6 +56,8 @@ public:
     }
 
     bool identity() const { return mode_ == Mode::Identity; }
+    // The value of each index of an 8-bit source, when the conversion is a table.
+    const std::array<std::uint32_t, 256>* table() const { return mode_ == Mode::Table ? &table_ : nullptr; }
 
     std::uint32_t operator()(int x, int y)
     {
@@ -195,6 +197,24 @@ BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sou
             if (m.rows[r] < 0) continue;
             std::memcpy(d.row(m.destTop + static_cast<int>(r)) + static_cast<std::size_t>(m.destLeft) * bytes,
                         s->row(m.rows[r]) + static_cast<std::size_t>(firstColumn) * bytes, count * bytes);
+        }
+        return TRUE;
+    }
+    // Painting the 8-bit back buffer onto a 32-bit window goes through the colour table row by row.
+    if (rop3 == 0xCC && convert.table() && d.format() == PixelFormat::Rgb32 && firstColumn >= 0 &&
+        m.columns.back() == firstColumn + static_cast<int>(count) - 1) {
+        const auto& table = *convert.table();
+        for (std::size_t r = 0; r < m.rows.size(); ++r) {
+            if (m.rows[r] < 0) continue;
+            const std::uint8_t* from = s->row(m.rows[r]) + firstColumn;
+            std::uint8_t* to = d.row(m.destTop + static_cast<int>(r)) + static_cast<std::size_t>(m.destLeft) * 4;
+            for (std::size_t i = 0; i < count; ++i, to += 4) {
+                std::uint32_t v = table[from[i]];
+                to[0] = static_cast<std::uint8_t>(v);
+                to[1] = static_cast<std::uint8_t>(v >> 8);
+                to[2] = static_cast<std::uint8_t>(v >> 16);
+                to[3] = 0;
+            }
         }
         return TRUE;
     }
