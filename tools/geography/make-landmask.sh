@@ -1,0 +1,53 @@
+#!/bin/sh
+# Makes content/geography/landmask.txt, the land mask of the strategic map, from public coastline
+# data (GSHHG, low resolution, through GMT). Run it by hand when the recipe changes; the build
+# only reads the file it leaves. It installs what it needs on a Debian machine.
+#
+#   tools/geography/make-landmask.sh [OUTPUT]      (OUTPUT defaults to content/geography/landmask.txt)
+#
+# The map: 800 columns x 400 rows that wrap east-west. Columns are 0.45 degrees of longitude from
+# the west edge at 30 W, so the Atlantic seam sits outside the Pacific theatre. Rows follow a
+# Mercator projection from 79 N (top edge) to 62 S (bottom edge); with these edges the isthmuses of
+# Suez and Panama fall on the map blocks that the game opens and closes as canals.
+set -eu
+
+WEST=-30
+NORTH=79
+SOUTH=-62
+COLUMNS=800
+ROWS=400
+# The fine grid that the cells are averaged from: 18 x 18 samples over a cell at the equator, a
+# little margin beyond the map's rows.
+STEP=0.025
+GRID_NORTH=81
+GRID_SOUTH=-64
+
+here=$(cd "$(dirname "$0")" && pwd)
+out=${1:-$here/../../content/geography/landmask.txt}
+
+need=""
+command -v gmt >/dev/null 2>&1 || need="$need gmt"
+dpkg -s gmt-gshhg-low >/dev/null 2>&1 || need="$need gmt-gshhg-low"
+command -v python3 >/dev/null 2>&1 || need="$need python3"
+if [ -n "$need" ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y $need
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+EAST=$((WEST + 360))
+# 1 on land, 0 in the oceans and lakes (-N ocean/land/lake/island/pond); pixel registration so
+# that the samples tile the cells exactly.
+gmt grdlandmask -R$WEST/$EAST/$GRID_SOUTH/$GRID_NORTH -I$STEP -r -Dl -N0/1/0/1/0 -Gfine.nc
+gmt grd2xyz fine.nc -ZTLc >fine.bin
+grid_columns=$(awk "BEGIN { printf \"%d\", 360 / $STEP + 0.5 }")
+grid_rows=$(awk "BEGIN { printf \"%d\", ($GRID_NORTH - $GRID_SOUTH) / $STEP + 0.5 }")
+python3 "$here/landmask.py" fine.bin "$grid_columns" "$grid_rows" "$STEP" "$GRID_NORTH" \
+    "$WEST" "$NORTH" "$SOUTH" "$COLUMNS" "$ROWS" >mask.txt
+mv mask.txt "$out.part"
+mv "$out.part" "$out"
+echo "wrote $out"
