@@ -7,7 +7,7 @@
 #include "Class/window_object.h"
 
 class ControlBase : public WindowHandlePair {
-public:
+  public:
     ControlBase() = default;
     virtual ~ControlBase() = default;
     ControlBase(const ControlBase&) = delete;

@@ -11,62 +11,106 @@ namespace {
 
 constexpr const char* kObjectProperty = "w+";
 
-bool isMouseMessage(UINT m) { return m >= WM_MOUSEMOVE && m <= WM_MBUTTONDBLCLK; }
+bool isMouseMessage(UINT m) {
+    return m >= WM_MOUSEMOVE && m <= WM_MBUTTONDBLCLK;
+}
 
 // Dialog templates are found by id alone, so no module instance is needed to run one.
-HINSTANCE dialogInstance() { return nullptr; }
+HINSTANCE dialogInstance() {
+    return nullptr;
+}
 
 } // namespace
 
-LONG MessageTarget::onInitDialog(WindowMessage&) { return 1; }
-LONG MessageTarget::onPaint(WindowMessage&) { return 0; }
-LONG MessageTarget::onClose(WindowMessage&) { return 0; }
-LONG MessageTarget::onDestroy(WindowMessage&) { return 1; }
-LONG MessageTarget::onLButtonDown(WindowMessage&) { return 0; }
-LONG MessageTarget::onRButtonDown(WindowMessage&) { return 0; }
-LONG MessageTarget::onLButtonUp(WindowMessage&) { return 0; }
-LONG MessageTarget::onRButtonUp(WindowMessage&) { return 0; }
-LONG MessageTarget::onTimer(WindowMessage&) { return 0; }
-LONG MessageTarget::onDrawItem(WindowMessage&) { return 0; }
-LONG MessageTarget::onCommand(WindowMessage&) { return 0; }
-LONG MessageTarget::onKey(WindowMessage&) { return 0; }
-LONG MessageTarget::onMouse(WindowMessage&) { return 0; }
-LONG MessageTarget::onScroll(WindowMessage&) { return 0; }
-LONG MessageTarget::onNotify(WindowMessage&) { return 0; }
-LONG MessageTarget::onMessage(WindowMessage&) { return 0; }
-LONG MessageTarget::onUserMessage(WindowMessage&) { return 0; }
+LONG MessageTarget::onInitDialog(WindowMessage&) {
+    return 1;
+}
+LONG MessageTarget::onPaint(WindowMessage&) {
+    return 0;
+}
+LONG MessageTarget::onClose(WindowMessage&) {
+    return 0;
+}
+LONG MessageTarget::onDestroy(WindowMessage&) {
+    return 1;
+}
+LONG MessageTarget::onLButtonDown(WindowMessage&) {
+    return 0;
+}
+LONG MessageTarget::onRButtonDown(WindowMessage&) {
+    return 0;
+}
+LONG MessageTarget::onLButtonUp(WindowMessage&) {
+    return 0;
+}
+LONG MessageTarget::onRButtonUp(WindowMessage&) {
+    return 0;
+}
+LONG MessageTarget::onTimer(WindowMessage&) {
+    return 0;
+}
+LONG MessageTarget::onDrawItem(WindowMessage&) {
+    return 0;
+}
+LONG MessageTarget::onCommand(WindowMessage&) {
+    return 0;
+}
+LONG MessageTarget::onKey(WindowMessage&) {
+    return 0;
+}
+LONG MessageTarget::onMouse(WindowMessage&) {
+    return 0;
+}
+LONG MessageTarget::onScroll(WindowMessage&) {
+    return 0;
+}
+LONG MessageTarget::onNotify(WindowMessage&) {
+    return 0;
+}
+LONG MessageTarget::onMessage(WindowMessage&) {
+    return 0;
+}
+LONG MessageTarget::onUserMessage(WindowMessage&) {
+    return 0;
+}
 
-void WindowHandlePair::enableWindow(BOOL flag) { EnableWindow(own, flag); }
-void WindowHandlePair::disableWindow() { EnableWindow(own, FALSE); }
-void WindowHandlePair::setWindowVisible(BOOL flag) { ShowWindow(own, flag == 1 ? SW_SHOW : SW_HIDE); }
-void WindowHandlePair::setWindowText(const char* text) { SetWindowTextA(own, text); }
-void WindowHandlePair::setWindowFont(HGDIOBJ font, BOOL redraw)
-{
+void WindowHandlePair::enableWindow(BOOL flag) {
+    EnableWindow(own, flag);
+}
+void WindowHandlePair::disableWindow() {
+    EnableWindow(own, FALSE);
+}
+void WindowHandlePair::setWindowVisible(BOOL flag) {
+    ShowWindow(own, flag == 1 ? SW_SHOW : SW_HIDE);
+}
+void WindowHandlePair::setWindowText(const char* text) {
+    SetWindowTextA(own, text);
+}
+void WindowHandlePair::setWindowFont(HGDIOBJ font, BOOL redraw) {
     SendMessageA(own, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
 }
-void WindowHandlePair::moveWindowRect(int x, int y, int width, int height, BOOL repaint)
-{
+void WindowHandlePair::moveWindowRect(int x, int y, int width, int height, BOOL repaint) {
     MoveWindow(own, x, y, width, height, repaint);
 }
-void WindowHandlePair::repaintWindow()
-{
+void WindowHandlePair::repaintWindow() {
     InvalidateRect(own, nullptr, TRUE);
     UpdateWindow(own);
 }
-void WindowHandlePair::repaintWindowRect(const RECT* rect, BOOL erase)
-{
+void WindowHandlePair::repaintWindowRect(const RECT* rect, BOOL erase) {
     InvalidateRect(own, rect, erase);
     UpdateWindow(own);
 }
-void WindowHandlePair::getWindowRect(RECT* rect) { GetWindowRect(own, rect); }
-LONG WindowHandlePair::readWindowLong(int index) { return GetWindowLongA(own, index); }
-LRESULT WindowHandlePair::sendControlMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
+void WindowHandlePair::getWindowRect(RECT* rect) {
+    GetWindowRect(own, rect);
+}
+LONG WindowHandlePair::readWindowLong(int index) {
+    return GetWindowLongA(own, index);
+}
+LRESULT WindowHandlePair::sendControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return SendMessageA(own, message, wParam, lParam);
 }
 
-LONG runDialog(WindowObject& object, HWND parent, int templateId)
-{
+LONG runDialog(WindowObject& object, HWND parent, int templateId) {
     object.modal = 1;
     object.parent = parent;
     INT_PTR r = DialogBoxParamA(dialogInstance(), MAKEINTRESOURCEA(templateId), parent, dispatchDialogMessage,
@@ -75,26 +119,25 @@ LONG runDialog(WindowObject& object, HWND parent, int templateId)
     return object.result;
 }
 
-LONG createDialog(WindowObject& object, HWND parent, int templateId)
-{
+LONG createDialog(WindowObject& object, HWND parent, int templateId) {
     object.modal = 0;
     object.parent = parent;
-    HWND made = CreateDialogParamA(dialogInstance(), MAKEINTRESOURCEA(templateId), parent, dispatchDialogMessage,
-                                   reinterpret_cast<LPARAM>(&object));
+    HWND made = CreateDialogParamA(dialogInstance(), MAKEINTRESOURCEA(templateId), parent,
+                                   dispatchDialogMessage, reinterpret_cast<LPARAM>(&object));
     object.own = made;
     return 1;
 }
 
-void closeWindow(WindowObject& object, LONG result)
-{
+void closeWindow(WindowObject& object, LONG result) {
     object.result = result;
     if (object.own == nullptr) return;
-    if (object.modal) EndDialog(object.own, result);
-    else DestroyWindow(object.own);
+    if (object.modal)
+        EndDialog(object.own, result);
+    else
+        DestroyWindow(object.own);
 }
 
-INT_PTR dispatchDialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+INT_PTR dispatchDialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowMessage msg{message, wParam, lParam, 0};
     if (message == WM_INITDIALOG) {
         auto* object = reinterpret_cast<WindowObject*>(lParam);
@@ -118,23 +161,31 @@ INT_PTR dispatchDialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     if (message >= WM_USER && message <= 0x7FFF) return object->onUserMessage(msg);
     if (message == WM_NOTIFY && object->onNotify(msg) == 1) return 1;
     switch (message) {
-    case WM_DRAWITEM: return object->onDrawItem(msg);
-    case WM_PAINT: return object->onPaint(msg);
+    case WM_DRAWITEM:
+        return object->onDrawItem(msg);
+    case WM_PAINT:
+        return object->onPaint(msg);
     case WM_CLOSE:
         if (object->onClose(msg) == 0) closeWindow(*object, 0);
         return 1;
-    case WM_COMMAND: return object->onCommand(msg);
-    case WM_TIMER: return object->onTimer(msg);
-    case WM_LBUTTONDOWN: return object->onLButtonDown(msg);
-    case WM_LBUTTONUP: return object->onLButtonUp(msg);
-    case WM_RBUTTONDOWN: return object->onRButtonDown(msg);
-    case WM_RBUTTONUP: return object->onRButtonUp(msg);
-    default: return object->onMessage(msg);
+    case WM_COMMAND:
+        return object->onCommand(msg);
+    case WM_TIMER:
+        return object->onTimer(msg);
+    case WM_LBUTTONDOWN:
+        return object->onLButtonDown(msg);
+    case WM_LBUTTONUP:
+        return object->onLButtonUp(msg);
+    case WM_RBUTTONDOWN:
+        return object->onRButtonDown(msg);
+    case WM_RBUTTONUP:
+        return object->onRButtonUp(msg);
+    default:
+        return object->onMessage(msg);
     }
 }
 
-void fitWindowToClient(WindowHandlePair& pair, int x, int y, int width, int height, DWORD flags)
-{
+void fitWindowToClient(WindowHandlePair& pair, int x, int y, int width, int height, DWORD flags) {
     DWORD style = static_cast<DWORD>(GetWindowLongA(pair.own, GWL_STYLE));
     int frameW = 0, frameH = 0;
     if (style & WS_BORDER) {
@@ -199,8 +250,7 @@ void fitWindowToClient(WindowHandlePair& pair, int x, int y, int width, int heig
     pair.moveWindowRect(x, y, width, height, repaint);
 }
 
-int createControl(ControlBase& control, const char* className, HWND parent, int id, int)
-{
+int createControl(ControlBase& control, const char* className, HWND parent, int id, int) {
     control.parent = parent;
     control.id = static_cast<DWORD>(id);
     if (HWND item = GetDlgItem(parent, id)) {
@@ -210,16 +260,15 @@ int createControl(ControlBase& control, const char* className, HWND parent, int 
         if (control.width != 0 || control.height != 0)
             MoveWindow(item, control.x, control.y, control.width, control.height, FALSE);
     } else {
-        control.own = CreateWindowExA(control.exStyle, className, nullptr, control.style, control.x, control.y,
-                                      control.width, control.height, parent,
-                                      reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(static_cast<DWORD>(id))),
-                                      nullptr, nullptr);
+        control.own = CreateWindowExA(
+            control.exStyle, className, nullptr, control.style, control.x, control.y, control.width,
+            control.height, parent,
+            reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(static_cast<DWORD>(id))), nullptr, nullptr);
     }
     return control.own != nullptr ? 1 : 0;
 }
 
-BYTE combinePixelByte(BYTE destination, BYTE source, DWORD flags)
-{
+BYTE combinePixelByte(BYTE destination, BYTE source, DWORD flags) {
     if (flags == 0) return source;
     if (flags & 0x8) source = static_cast<BYTE>(~source);
     if (flags & 0x4) return static_cast<BYTE>(destination ^ source);

@@ -18,30 +18,30 @@ struct WindowMessage {
 // The seventeen handlers, in slot order. onInitDialog and onDestroy answer 1 by default, the
 // others 0.
 class MessageTarget {
-public:
+  public:
     MessageTarget() = default;
     // Virtual, so that a dialog deleted through a base pointer frees what its class holds.
     virtual ~MessageTarget() = default;
     MessageTarget(const MessageTarget&) = delete;
     MessageTarget& operator=(const MessageTarget&) = delete;
 
-    virtual LONG onInitDialog(WindowMessage& msg);   // WM_INITDIALOG
-    virtual LONG onPaint(WindowMessage& msg);        // WM_PAINT
-    virtual LONG onClose(WindowMessage& msg);        // WM_CLOSE; 0 closes the dialog with result 0
-    virtual LONG onDestroy(WindowMessage& msg);      // WM_DESTROY
-    virtual LONG onLButtonDown(WindowMessage& msg);  // WM_LBUTTONDOWN
-    virtual LONG onRButtonDown(WindowMessage& msg);  // WM_RBUTTONDOWN
-    virtual LONG onLButtonUp(WindowMessage& msg);    // WM_LBUTTONUP
-    virtual LONG onRButtonUp(WindowMessage& msg);    // WM_RBUTTONUP
-    virtual LONG onTimer(WindowMessage& msg);        // WM_TIMER
-    virtual LONG onDrawItem(WindowMessage& msg);     // WM_DRAWITEM
-    virtual LONG onCommand(WindowMessage& msg);      // WM_COMMAND
-    virtual LONG onKey(WindowMessage& msg);          // WM_KEYDOWN, WM_KEYUP
-    virtual LONG onMouse(WindowMessage& msg);        // 0x200 to 0x209
-    virtual LONG onScroll(WindowMessage& msg);       // WM_HSCROLL, WM_VSCROLL
-    virtual LONG onNotify(WindowMessage& msg);       // WM_NOTIFY
-    virtual LONG onMessage(WindowMessage& msg);      // everything else, and what slots 11–14 left
-    virtual LONG onUserMessage(WindowMessage& msg);  // 0x400 to 0x7FFF
+    virtual LONG onInitDialog(WindowMessage& msg);  // WM_INITDIALOG
+    virtual LONG onPaint(WindowMessage& msg);       // WM_PAINT
+    virtual LONG onClose(WindowMessage& msg);       // WM_CLOSE; 0 closes the dialog with result 0
+    virtual LONG onDestroy(WindowMessage& msg);     // WM_DESTROY
+    virtual LONG onLButtonDown(WindowMessage& msg); // WM_LBUTTONDOWN
+    virtual LONG onRButtonDown(WindowMessage& msg); // WM_RBUTTONDOWN
+    virtual LONG onLButtonUp(WindowMessage& msg);   // WM_LBUTTONUP
+    virtual LONG onRButtonUp(WindowMessage& msg);   // WM_RBUTTONUP
+    virtual LONG onTimer(WindowMessage& msg);       // WM_TIMER
+    virtual LONG onDrawItem(WindowMessage& msg);    // WM_DRAWITEM
+    virtual LONG onCommand(WindowMessage& msg);     // WM_COMMAND
+    virtual LONG onKey(WindowMessage& msg);         // WM_KEYDOWN, WM_KEYUP
+    virtual LONG onMouse(WindowMessage& msg);       // 0x200 to 0x209
+    virtual LONG onScroll(WindowMessage& msg);      // WM_HSCROLL, WM_VSCROLL
+    virtual LONG onNotify(WindowMessage& msg);      // WM_NOTIFY
+    virtual LONG onMessage(WindowMessage& msg);     // everything else, and what slots 11–14 left
+    virtual LONG onUserMessage(WindowMessage& msg); // 0x400 to 0x7FFF
 };
 
 // A parent window and an own window, with the thin operations on the own window that the game's
@@ -66,11 +66,11 @@ struct WindowHandlePair {
 // The base of every game dialog. Construction clears the handles, the result and the modal flag;
 // destruction leaves the window alone.
 class WindowObject : public MessageTarget, public WindowHandlePair {
-public:
+  public:
     WindowObject() = default;
 
-    LONG result = 0;  // the value given to closeWindow; for a modal dialog its return value
-    DWORD modal = 0;  // 1 while run by runDialog, 0 when made by createDialog
+    LONG result = 0; // the value given to closeWindow; for a modal dialog its return value
+    DWORD modal = 0; // 1 while run by runDialog, 0 when made by createDialog
 };
 
 // Runs the object as a modal dialog of the template; returns the value given to closeWindow, or

@@ -42,18 +42,15 @@ MemDCPair gSecondPair;
 HBITMAP gWindowBackBitmap = nullptr;
 HWND gWindowBackWindow = nullptr;
 
-std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at)
-{
+std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
            (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
-std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at)
-{
+std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-void openPair(MemDCPair& pair, HWND window, HBITMAP bitmap, bool withPalette)
-{
+void openPair(MemDCPair& pair, HWND window, HBITMAP bitmap, bool withPalette) {
     pair.window = window;
     pair.windowDC = withPalette ? getPalDC(window) : GetDC(window);
     pair.memoryDC = CreateCompatibleDC(pair.windowDC);
@@ -61,8 +58,7 @@ void openPair(MemDCPair& pair, HWND window, HBITMAP bitmap, bool withPalette)
     setDrawDC(pair.memoryDC);
 }
 
-void closePair(MemDCPair& pair)
-{
+void closePair(MemDCPair& pair) {
     if (pair.memoryDC != nullptr) {
         SelectObject(pair.memoryDC, pair.previous);
         DeleteDC(pair.memoryDC);
@@ -74,8 +70,7 @@ void closePair(MemDCPair& pair)
 
 } // namespace
 
-std::string checkPaletteFile(std::span<const std::uint8_t> bytes)
-{
+std::string checkPaletteFile(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < kFileHeader + kInfoHeader) return "the file is too short for its headers";
     if (bytes[0] != 'B' || bytes[1] != 'M') return "it is not a bitmap file";
     if (u32(bytes, kFileHeader) != kInfoHeader) return "its information header is not 40 bytes";
@@ -86,28 +81,26 @@ std::string checkPaletteFile(std::span<const std::uint8_t> bytes)
     return {};
 }
 
-void readPaletteColours(std::span<const std::uint8_t> bytes)
-{
+void readPaletteColours(std::span<const std::uint8_t> bytes) {
     for (int i = 0; i < 256; ++i) {
         std::size_t at = kFileHeader + kInfoHeader + 4 * static_cast<std::size_t>(i);
         gGameColors[i] = RGBQUAD{bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]};
     }
 }
 
-HPALETTE createGamePalette()
-{
+HPALETTE createGamePalette() {
     // A palette record with room for 246 entries after its header.
     std::vector<std::uint8_t> block(sizeof(LOGPALETTE) + 245 * sizeof(PALETTEENTRY));
     auto* record = reinterpret_cast<LOGPALETTE*>(block.data());
     record->palVersion = 0x300;
     record->palNumEntries = 246;
     for (int k = 10; k < 256; ++k)
-        record->palPalEntry[k - 10] = PALETTEENTRY{gGameColors[k].rgbRed, gGameColors[k].rgbGreen, gGameColors[k].rgbBlue, 0};
+        record->palPalEntry[k - 10] =
+            PALETTEENTRY{gGameColors[k].rgbRed, gGameColors[k].rgbGreen, gGameColors[k].rgbBlue, 0};
     return CreatePalette(record);
 }
 
-void loadGamePalette()
-{
+void loadGamePalette() {
     const char* name = loadResString(1301);
     std::string fileName = name;
     std::vector<std::uint8_t> bytes(kPaletteBytes);
@@ -125,8 +118,7 @@ void loadGamePalette()
     if (gPalette == nullptr) abortGameOnError();
 }
 
-void createBackBitmap(HWND window)
-{
+void createBackBitmap(HWND window) {
     if (gBackBitmap != nullptr) {
         DeleteObject(gBackBitmap);
         gBackBitmap = nullptr;
@@ -134,34 +126,43 @@ void createBackBitmap(HWND window)
     WORD size[2] = {0, 0};
     getMainClientSize(size);
     HDC dc = GetDC(window);
-    gBackBitmap = createPalBitmap(dc, size[0] > 0 ? size[0] : 1, size[1] > 0 ? size[1] : 1, nullptr, gGameColors, nullptr);
+    gBackBitmap = createPalBitmap(dc, size[0] > 0 ? size[0] : 1, size[1] > 0 ? size[1] : 1, nullptr,
+                                  gGameColors, nullptr);
     ReleaseDC(window, dc);
     if (gBackBitmap == nullptr) abortGameOnError();
 }
 
-HBITMAP getBackBitmap() { return gBackBitmap; }
+HBITMAP getBackBitmap() {
+    return gBackBitmap;
+}
 
-void getMemDC(int slot) { openPair(gMainPair, getWindowHandle(slot), gBackBitmap, false); }
-void releaseMemDC(int) { closePair(gMainPair); }
+void getMemDC(int slot) {
+    openPair(gMainPair, getWindowHandle(slot), gBackBitmap, false);
+}
+void releaseMemDC(int) {
+    closePair(gMainPair);
+}
 
-void beginMemDC(HWND window, HBITMAP bitmap) { openPair(gSecondPair, window, bitmap, true); }
-void endMemDC(HWND) { closePair(gSecondPair); }
+void beginMemDC(HWND window, HBITMAP bitmap) {
+    openPair(gSecondPair, window, bitmap, true);
+}
+void endMemDC(HWND) {
+    closePair(gSecondPair);
+}
 
-HBITMAP createWindowBackBitmap(HWND window)
-{
+HBITMAP createWindowBackBitmap(HWND window) {
     HDC dc = getPalDC(window);
     RECT client{};
     GetClientRect(window, &client);
-    HBITMAP bitmap = createPalBitmap(dc, client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1,
-                                     nullptr, gGameColors, nullptr);
+    HBITMAP bitmap = createPalBitmap(dc, client.right > 0 ? client.right : 1,
+                                     client.bottom > 0 ? client.bottom : 1, nullptr, gGameColors, nullptr);
     releasePalDC(window, dc);
     gWindowBackBitmap = bitmap;
     gWindowBackWindow = window;
     return bitmap;
 }
 
-HDC beginPalPaint(HWND window, PAINTSTRUCT* paint)
-{
+HDC beginPalPaint(HWND window, PAINTSTRUCT* paint) {
     HDC dc = BeginPaint(window, paint);
     if (dc != nullptr && gPalette != nullptr) {
         SelectPalette(dc, gPalette, FALSE);
@@ -170,10 +171,11 @@ HDC beginPalPaint(HWND window, PAINTSTRUCT* paint)
     return dc;
 }
 
-void endPalPaint(HWND window, PAINTSTRUCT* paint) { EndPaint(window, paint); }
+void endPalPaint(HWND window, PAINTSTRUCT* paint) {
+    EndPaint(window, paint);
+}
 
-HDC getPalDC(HWND window)
-{
+HDC getPalDC(HWND window) {
     HDC dc = GetDC(window);
     if (dc != nullptr && gPalette != nullptr) {
         SelectPalette(dc, gPalette, FALSE);
@@ -182,18 +184,20 @@ HDC getPalDC(HWND window)
     return dc;
 }
 
-void releasePalDC(HWND window, HDC dc) { ReleaseDC(window, dc); }
+void releasePalDC(HWND window, HDC dc) {
+    ReleaseDC(window, dc);
+}
 
-UINT realizeGamePalette(HDC dc) { return RealizePalette(dc); }
+UINT realizeGamePalette(HDC dc) {
+    return RealizePalette(dc);
+}
 
-LRESULT onPaletteChanged(HWND window, UINT, WPARAM wParam, LPARAM)
-{
+LRESULT onPaletteChanged(HWND window, UINT, WPARAM wParam, LPARAM) {
     if (reinterpret_cast<HWND>(wParam) != window) SendMessageA(window, WM_QUERYNEWPALETTE, 0, 0);
     return 0;
 }
 
-LRESULT onQueryNewPalette(HWND window, UINT, WPARAM, LPARAM)
-{
+LRESULT onQueryNewPalette(HWND window, UINT, WPARAM, LPARAM) {
     HDC dc = GetDC(window);
     if (dc == nullptr) return 0;
     if (gPalette != nullptr) SelectPalette(dc, gPalette, FALSE);

@@ -12,8 +12,7 @@ DWORD gTickCounter = 0;
 
 } // namespace
 
-void waitTicks(int n)
-{
+void waitTicks(int n) {
     if (n <= 0) return;
     const long span = static_cast<long>(n) * 1000 / 60;
     const DWORD start = platformTickCount();
@@ -30,8 +29,7 @@ void waitTicks(int n)
     }
 }
 
-LRESULT timerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT timerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
     case WM_DESTROY:
@@ -44,7 +42,15 @@ LRESULT timerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void startTickTimer(UINT intervalMs) { SetTimer(getWindowHandle(1), kTickTimer, intervalMs, nullptr); }
-void stopTickTimer() { KillTimer(getWindowHandle(1), kTickTimer); }
-DWORD getTickCounter() { return gTickCounter; }
-void setTickCounter(DWORD value) { gTickCounter = value; }
+void startTickTimer(UINT intervalMs) {
+    SetTimer(getWindowHandle(1), kTickTimer, intervalMs, nullptr);
+}
+void stopTickTimer() {
+    KillTimer(getWindowHandle(1), kTickTimer);
+}
+DWORD getTickCounter() {
+    return gTickCounter;
+}
+void setTickCounter(DWORD value) {
+    gTickCounter = value;
+}

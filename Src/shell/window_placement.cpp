@@ -21,10 +21,11 @@ constexpr UINT SBM_GETRANGE = 0x00E3;
 
 } // namespace
 
-bool isResizingClientArea() { return gResizing; }
+bool isResizingClientArea() {
+    return gResizing;
+}
 
-int resizeClientArea(HWND window, int width, int height)
-{
+int resizeClientArea(HWND window, int width, int height) {
     if (window != nullptr && window == getWindowHandle(0)) {
         WORD size[2] = {static_cast<WORD>(width), static_cast<WORD>(height)};
         setMainClientSize(size);
@@ -41,8 +42,7 @@ int resizeClientArea(HWND window, int width, int height)
     return 1;
 }
 
-int fitWindowToDesktop(HWND window, int x, int y, int width, int height, BOOL repaint, int rule)
-{
+int fitWindowToDesktop(HWND window, int x, int y, int width, int height, BOOL repaint, int rule) {
     RECT d{};
     GetWindowRect(GetDesktopWindow(), &d);
     int nx = x, ny = y;
@@ -54,14 +54,21 @@ int fitWindowToDesktop(HWND window, int x, int y, int width, int height, BOOL re
         if (ny + height > d.bottom) ny = std::max<int>(d.bottom - height, d.top);
         break;
     case 2:
-        if (nx < d.left) nx = d.left;
-        else if (nx >= d.right) nx = d.right - 1;
-        if (ny < d.top) ny = d.top;
-        else if (ny >= d.bottom) ny = d.bottom - 1;
+        if (nx < d.left)
+            nx = d.left;
+        else if (nx >= d.right)
+            nx = d.right - 1;
+        if (ny < d.top)
+            ny = d.top;
+        else if (ny >= d.bottom)
+            ny = d.bottom - 1;
         break;
     case 3: {
-        auto on = [&](int px, int py) { return px >= d.left && px < d.right && py >= d.top && py < d.bottom; };
-        if (!on(x, y) && !on(x + width - 1, y) && !on(x, y + height - 1) && !on(x + width - 1, y + height - 1)) {
+        auto on = [&](int px, int py) {
+            return px >= d.left && px < d.right && py >= d.top && py < d.bottom;
+        };
+        if (!on(x, y) && !on(x + width - 1, y) && !on(x, y + height - 1) &&
+            !on(x + width - 1, y + height - 1)) {
             nx = d.left;
             ny = d.top;
         }
@@ -74,8 +81,7 @@ int fitWindowToDesktop(HWND window, int x, int y, int width, int height, BOOL re
     return (nx != x || ny != y) ? 1 : 0;
 }
 
-void placeDialog(HWND window, int x, int y, int width, int height, DWORD flags)
-{
+void placeDialog(HWND window, int x, int y, int width, int height, DWORD flags) {
     flags |= 0x2000;
     BOOL repaint = (flags & 0x80) ? FALSE : TRUE;
     DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
@@ -118,33 +124,32 @@ void placeDialog(HWND window, int x, int y, int width, int height, DWORD flags)
     MoveWindow(window, x, y, width, height, repaint);
 }
 
-void layoutDlgItems(HWND dialog, const DlgItemRow* rows, int n)
-{
+void layoutDlgItems(HWND dialog, const DlgItemRow* rows, int n) {
     for (int i = 0; rows != nullptr && i < n; ++i)
-        MoveWindow(GetDlgItem(dialog, rows[i].id), rows[i].x, rows[i].y, rows[i].width, rows[i].height, FALSE);
+        MoveWindow(GetDlgItem(dialog, rows[i].id), rows[i].x, rows[i].y, rows[i].width, rows[i].height,
+                   FALSE);
 }
 
-int stepScrollBar(HWND scrollBar, int delta)
-{
+int stepScrollBar(HWND scrollBar, int delta) {
     int lo = 0, hi = 0;
     SendMessageA(scrollBar, SBM_GETRANGE, reinterpret_cast<WPARAM>(&lo), reinterpret_cast<LPARAM>(&hi));
     int old = static_cast<int>(SendMessageA(scrollBar, SBM_GETPOS, 0, 0));
     int next = old + delta;
-    if (next < lo) next = 0;
-    else if (next > hi) next = hi;
+    if (next < lo)
+        next = 0;
+    else if (next > hi)
+        next = hi;
     if (next == old) return 0;
     SendMessageA(scrollBar, SBM_SETPOS, static_cast<WPARAM>(next), TRUE);
     return 1;
 }
 
-HWND createToolbar(HWND parent, int id, int width, int height, int, int)
-{
+HWND createToolbar(HWND parent, int id, int width, int height, int, int) {
     return CreateWindowExA(0, "ToolbarWindow32", nullptr, 0x40000004, 0, 0, width, height, parent,
                            reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
 }
 
-HWND createScrollBarWindow(HWND parent, DWORD style, int x, int y, int width, int height)
-{
-    return CreateWindowExA(0, "SCROLLBAR", nullptr, style | WS_CHILD, x, y, width, height, parent, nullptr, nullptr,
-                           nullptr);
+HWND createScrollBarWindow(HWND parent, DWORD style, int x, int y, int width, int height) {
+    return CreateWindowExA(0, "SCROLLBAR", nullptr, style | WS_CHILD, x, y, width, height, parent, nullptr,
+                           nullptr, nullptr);
 }

@@ -17,8 +17,7 @@ namespace {
 
 std::unique_ptr<std::array<HWND, kWindowRegistrySize>> gRegistry;
 
-std::array<HWND, kWindowRegistrySize>& table()
-{
+std::array<HWND, kWindowRegistrySize>& table() {
     // A window may register before the module chain ran (tests, tools): the table is then made here.
     if (!gRegistry) allocWindowRegistry();
     return *gRegistry;
@@ -26,28 +25,24 @@ std::array<HWND, kWindowRegistrySize>& table()
 
 } // namespace
 
-int allocWindowRegistry()
-{
+int allocWindowRegistry() {
     gRegistry.reset(new (std::nothrow) std::array<HWND, kWindowRegistrySize>);
     if (!gRegistry) return 0;
     clearWindowRegistry();
     return 1;
 }
 
-int freeWindowRegistry()
-{
+int freeWindowRegistry() {
     if (!gRegistry) return 0;
     gRegistry.reset();
     return 1;
 }
 
-void clearWindowRegistry()
-{
+void clearWindowRegistry() {
     if (gRegistry) gRegistry->fill(nullptr);
 }
 
-void registerPalWindow(HWND window)
-{
+void registerPalWindow(HWND window) {
     auto& t = table();
     // Entering a window twice would leave a stale slot behind after its one unregistering.
     if (std::find(t.begin(), t.end(), window) != t.end()) return;
@@ -56,16 +51,14 @@ void registerPalWindow(HWND window)
     *free = window;
 }
 
-void unregisterPalWindow(HWND window)
-{
+void unregisterPalWindow(HWND window) {
     auto& t = table();
     auto at = window != nullptr ? std::find(t.begin(), t.end(), window) : t.end();
     if (at == t.end()) abortGameOnError();
     *at = nullptr;
 }
 
-void repaintAllWindows()
-{
+void repaintAllWindows() {
     if (!gRegistry) return;
     auto windows = *gRegistry; // a repaint may register or unregister windows
     for (HWND w : windows) {
@@ -75,36 +68,31 @@ void repaintAllWindows()
     }
 }
 
-int countPalWindows()
-{
+int countPalWindows() {
     if (!gRegistry) return 0;
-    return static_cast<int>(std::count_if(gRegistry->begin(), gRegistry->end(), [](HWND w) { return w != nullptr; }));
+    return static_cast<int>(
+        std::count_if(gRegistry->begin(), gRegistry->end(), [](HWND w) { return w != nullptr; }));
 }
 
-void repaintWindowArea(HWND window, int x, int y, int width, int height, BOOL erase)
-{
+void repaintWindowArea(HWND window, int x, int y, int width, int height, BOOL erase) {
     RECT r{x, y, x + width, y + height};
     InvalidateRect(window, &r, erase);
     UpdateWindow(window);
 }
 
-void repaintWindowNow(HWND window, int x, int y, int width, int height)
-{
+void repaintWindowNow(HWND window, int x, int y, int width, int height) {
     repaintWindowArea(window, x, y, width, height, FALSE);
 }
 
-void captureMouse(HWND window)
-{
+void captureMouse(HWND window) {
     if (GetCapture() != window) SetCapture(window);
 }
 
-void releaseMouse(HWND window)
-{
+void releaseMouse(HWND window) {
     if (GetCapture() == window) ReleaseCapture();
 }
 
-void placeBoxOnWindow(HWND window, int x, int y, int width, int height, RECT* out)
-{
+void placeBoxOnWindow(HWND window, int x, int y, int width, int height, RECT* out) {
     if (window == nullptr || out == nullptr) return;
     RECT w{};
     GetWindowRect(window, &w);
@@ -113,8 +101,7 @@ void placeBoxOnWindow(HWND window, int x, int y, int width, int height, RECT* ou
     *out = RECT{std::max<LONG>(left, 0), std::max<LONG>(top, 0), w.right, w.bottom};
 }
 
-bool isDeveloperMode()
-{
+bool isDeveloperMode() {
     const char* env = std::getenv("QORV_DEVELOPER");
     if (env != nullptr && std::strcmp(env, "1") == 0) return true;
     char value[16] = {};
@@ -122,13 +109,16 @@ bool isDeveloperMode()
     return std::strcmp(value, "ON") == 0;
 }
 
-int checkOverrideKey()
-{
+int checkOverrideKey() {
     if (!(GetKeyState(VK_SHIFT) & 0x8000)) return 0;
     return isDeveloperMode() ? 1 : 0;
 }
 
 // Both questions are the yes/no dialog of the common popups, which is not built yet: until it is,
 // they answer no, so the current mode simply goes on.
-int confirmModeChange(HWND) { return 0; }
-int confirmReturnToMenu(HWND) { return 0; }
+int confirmModeChange(HWND) {
+    return 0;
+}
+int confirmReturnToMenu(HWND) {
+    return 0;
+}

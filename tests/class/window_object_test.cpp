@@ -26,7 +26,7 @@ const DialogTemplateRegistration plainDialog{[] {
 
 // Records which slots a message reached and answers with configurable results.
 class RecordingDialog : public WindowObject {
-public:
+  public:
     std::vector<std::string> calls;
     LONG mouseResult = 0;
     LONG keyResult = 0;
@@ -35,8 +35,7 @@ public:
     std::function<void(RecordingDialog&, WindowMessage&)> onUser;
     std::function<void(RecordingDialog&, WindowMessage&)> onTick;
 
-    LONG onInitDialog(WindowMessage&) override
-    {
+    LONG onInitDialog(WindowMessage&) override {
         calls.push_back("onInitDialog");
         if (onInit) onInit(*this);
         return 1;
@@ -48,8 +47,7 @@ public:
     LONG onRButtonDown(WindowMessage&) override { return note("onRButtonDown", 0); }
     LONG onLButtonUp(WindowMessage&) override { return note("onLButtonUp", 0); }
     LONG onRButtonUp(WindowMessage&) override { return note("onRButtonUp", 0); }
-    LONG onTimer(WindowMessage& m) override
-    {
+    LONG onTimer(WindowMessage& m) override {
         calls.push_back("onTimer");
         if (onTick) onTick(*this, m);
         return 0;
@@ -61,16 +59,14 @@ public:
     LONG onScroll(WindowMessage&) override { return note("onScroll", 0); }
     LONG onNotify(WindowMessage&) override { return note("onNotify", notifyResult); }
     LONG onMessage(WindowMessage&) override { return note("onMessage", 0); }
-    LONG onUserMessage(WindowMessage& m) override
-    {
+    LONG onUserMessage(WindowMessage& m) override {
         calls.push_back("onUserMessage");
         if (onUser) onUser(*this, m);
         return 0;
     }
 
-private:
-    LONG note(const char* name, LONG result)
-    {
+  private:
+    LONG note(const char* name, LONG result) {
         calls.push_back(name);
         return result;
     }
@@ -78,8 +74,7 @@ private:
 
 class FrameworkTest : public WindowTest {};
 
-TEST_F(FrameworkTest, DefaultSlotResults)
-{
+TEST_F(FrameworkTest, DefaultSlotResults) {
     WindowObject object;
     WindowMessage m{0, 0, 0, 0};
     MessageTarget& t = object;
@@ -98,8 +93,7 @@ TEST_F(FrameworkTest, DefaultSlotResults)
 }
 
 // The offer order of the shared dialog procedure, message by message.
-TEST_F(FrameworkTest, DispatchReachesSlotsInOfferOrder)
-{
+TEST_F(FrameworkTest, DispatchReachesSlotsInOfferOrder) {
     struct Case {
         UINT message;
         LONG mouse, key, notify;
@@ -138,8 +132,7 @@ TEST_F(FrameworkTest, DispatchReachesSlotsInOfferOrder)
     }
 }
 
-TEST_F(FrameworkTest, WindowWithoutTheBindingAnswersZero)
-{
+TEST_F(FrameworkTest, WindowWithoutTheBindingAnswersZero) {
     registerPlainClass("Plain");
     HWND plain = CreateWindowExA(0, "Plain", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(dispatchDialogMessage(plain, WM_CLOSE, 0, 0), 0);
@@ -147,8 +140,7 @@ TEST_F(FrameworkTest, WindowWithoutTheBindingAnswersZero)
     EXPECT_TRUE(IsWindow(plain));
 }
 
-TEST_F(FrameworkTest, DefaultCloseEndsModelessDialogWithZeroAndForgetsTheDeadHandle)
-{
+TEST_F(FrameworkTest, DefaultCloseEndsModelessDialogWithZeroAndForgetsTheDeadHandle) {
     RecordingDialog dialog;
     dialog.result = 5;
     createDialog(dialog, nullptr, kPlainDialog);
@@ -164,8 +156,7 @@ TEST_F(FrameworkTest, DefaultCloseEndsModelessDialogWithZeroAndForgetsTheDeadHan
     EXPECT_EQ(dialog.result, 3);
 }
 
-TEST_F(FrameworkTest, RunDialogReturnsTheValueGivenToCloseWindow)
-{
+TEST_F(FrameworkTest, RunDialogReturnsTheValueGivenToCloseWindow) {
     RecordingDialog dialog;
     dialog.onInit = [](RecordingDialog& d) {
         EXPECT_EQ(d.modal, 1u);
@@ -178,8 +169,7 @@ TEST_F(FrameworkTest, RunDialogReturnsTheValueGivenToCloseWindow)
     EXPECT_EQ(dialog.calls.back(), "onDestroy");
 }
 
-TEST_F(FrameworkTest, WmCloseOfModalDialogReturnsZero)
-{
+TEST_F(FrameworkTest, WmCloseOfModalDialogReturnsZero) {
     RecordingDialog dialog;
     dialog.onInit = [](RecordingDialog& d) { PostMessageA(d.own, WM_CLOSE, 0, 0); };
     dialog.result = 9;
@@ -187,8 +177,7 @@ TEST_F(FrameworkTest, WmCloseOfModalDialogReturnsZero)
     EXPECT_NE(std::find(dialog.calls.begin(), dialog.calls.end(), "onClose"), dialog.calls.end());
 }
 
-TEST_F(FrameworkTest, UnknownTemplateGivesMinusOneOrNoHandle)
-{
+TEST_F(FrameworkTest, UnknownTemplateGivesMinusOneOrNoHandle) {
     RecordingDialog modal;
     EXPECT_EQ(runDialog(modal, nullptr, 424242), -1);
     RecordingDialog modeless;
@@ -196,11 +185,10 @@ TEST_F(FrameworkTest, UnknownTemplateGivesMinusOneOrNoHandle)
     EXPECT_EQ(modeless.own, nullptr);
 }
 
-TEST_F(FrameworkTest, NestedModalDialogsDisableTheirOwnersAndReturnInOrder)
-{
+TEST_F(FrameworkTest, NestedModalDialogsDisableTheirOwnersAndReturnInOrder) {
     registerPlainClass("Main");
-    HWND main = CreateWindowExA(0, "Main", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                                nullptr, nullptr);
+    HWND main = CreateWindowExA(0, "Main", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                nullptr, nullptr, nullptr);
     RecordingDialog outer, inner;
     bool outerDisabledDuringInner = false;
     bool mainDisabledDuringOuter = false;
@@ -224,8 +212,7 @@ TEST_F(FrameworkTest, NestedModalDialogsDisableTheirOwnersAndReturnInOrder)
     EXPECT_EQ(GetActiveWindow(), main);
 }
 
-TEST_F(FrameworkTest, TimerFiresOnVirtualTimeWhileModalDialogRuns)
-{
+TEST_F(FrameworkTest, TimerFiresOnVirtualTimeWhileModalDialogRuns) {
     RecordingDialog dialog;
     int ticks = 0;
     std::uint64_t start = headless().now();
@@ -238,8 +225,7 @@ TEST_F(FrameworkTest, TimerFiresOnVirtualTimeWhileModalDialogRuns)
     EXPECT_EQ(headless().now() - start, 500u);
 }
 
-TEST_F(FrameworkTest, QuitInsideModalDialogReachesTheOuterLoop)
-{
+TEST_F(FrameworkTest, QuitInsideModalDialogReachesTheOuterLoop) {
     RecordingDialog dialog;
     dialog.onInit = [](RecordingDialog&) { PostQuitMessage(7); };
     runDialog(dialog, nullptr, kPlainDialog);
@@ -248,11 +234,11 @@ TEST_F(FrameworkTest, QuitInsideModalDialogReachesTheOuterLoop)
     EXPECT_EQ(msg.wParam, 7u);
 }
 
-TEST_F(FrameworkTest, FitWindowToClientFlagCases)
-{
+TEST_F(FrameworkTest, FitWindowToClientFlagCases) {
     registerPlainClass("Frame");
     const DWORD popup = WS_POPUP | WS_CAPTION | WS_SYSMENU; // frame 2 × (1 + 3), caption 19, menu 19
-    HWND parent = CreateWindowExA(0, "Frame", "", WS_POPUP, 100, 50, 1024, 768, nullptr, nullptr, nullptr, nullptr);
+    HWND parent =
+        CreateWindowExA(0, "Frame", "", WS_POPUP, 100, 50, 1024, 768, nullptr, nullptr, nullptr, nullptr);
     const int screenW = GetSystemMetrics(SM_CXFULLSCREEN);
     struct Case {
         const char* what;
@@ -264,9 +250,21 @@ TEST_F(FrameworkTest, FitWindowToClientFlagCases)
         {"frame only, placed as given", 10, 20, 200, 100, 0x3, {10, 20, 218, 128}},
         {"frame, caption and menu", 10, 20, 200, 100, 0x33, {10, 20, 218, 166}},
         {"0x2000000 alone places nothing", 2000, -40, 200, 100, 0x2000000, {2000, -40, 2200, 60}},
-        {"too wide for the screen ends at 0", 0, 0, screenW + 120, 100, 0x2001000, {0, 0, screenW + 120, 100}},
-        {"centred over the parent", 0, 0, 200, 100, 0x800301F, {100 + (1024 - 208) / 2, 50 + (768 - 127) / 2,
-                                                                100 + (1024 - 208) / 2 + 208, 50 + (768 - 127) / 2 + 127}},
+        {"too wide for the screen ends at 0",
+         0,
+         0,
+         screenW + 120,
+         100,
+         0x2001000,
+         {0, 0, screenW + 120, 100}},
+        {"centred over the parent",
+         0,
+         0,
+         200,
+         100,
+         0x800301F,
+         {100 + (1024 - 208) / 2, 50 + (768 - 127) / 2, 100 + (1024 - 208) / 2 + 208,
+          50 + (768 - 127) / 2 + 127}},
         {"x, y given as the centre", 300, 200, 100, 50, 0xC000, {250, 175, 350, 225}},
         {"kept on the screen", screenW - 50, 10, 100, 50, 0x2004000, {screenW - 100, 10, screenW, 60}},
     };
@@ -286,8 +284,7 @@ TEST_F(FrameworkTest, FitWindowToClientFlagCases)
     }
 }
 
-TEST_F(FrameworkTest, FitWindowToClientMatchesTheFrameTheLayerDraws)
-{
+TEST_F(FrameworkTest, FitWindowToClientMatchesTheFrameTheLayerDraws) {
     registerPlainClass("Frame");
     struct Case {
         DWORD style;
@@ -312,11 +309,10 @@ TEST_F(FrameworkTest, FitWindowToClientMatchesTheFrameTheLayerDraws)
     }
 }
 
-TEST_F(FrameworkTest, KeepPlaceFlagsUseTheChildsPositionInItsParent)
-{
+TEST_F(FrameworkTest, KeepPlaceFlagsUseTheChildsPositionInItsParent) {
     registerPlainClass("Frame");
-    HWND parent = CreateWindowExA(0, "Frame", "", WS_POPUP | WS_VISIBLE, 300, 200, 400, 300, nullptr, nullptr, nullptr,
-                                  nullptr);
+    HWND parent = CreateWindowExA(0, "Frame", "", WS_POPUP | WS_VISIBLE, 300, 200, 400, 300, nullptr, nullptr,
+                                  nullptr, nullptr);
     WindowHandlePair pair;
     pair.parent = parent;
     pair.own = CreateWindowExA(0, "Frame", "", WS_CHILD, 30, 40, 10, 10, parent, nullptr, nullptr, nullptr);
@@ -328,23 +324,22 @@ TEST_F(FrameworkTest, KeepPlaceFlagsUseTheChildsPositionInItsParent)
     EXPECT_EQ(r.right - r.left, 50);
 }
 
-TEST_F(FrameworkTest, CombinePixelByte)
-{
+TEST_F(FrameworkTest, CombinePixelByte) {
     struct Case {
         BYTE dst, src;
         DWORD flags;
         BYTE expected;
     };
     const std::vector<Case> cases = {
-        {0xF0, 0x3C, 0x0, 0x3C}, {0xF0, 0x3C, 0x4, 0xCC}, {0xF0, 0x3C, 0x1, 0xFC}, {0xF0, 0x3C, 0x2, 0x30},
-        {0xF0, 0x3C, 0x8, 0xF0}, {0xF0, 0x3C, 0xC, 0x33}, {0xF0, 0x3C, 0x5, 0xCC}, {0xF0, 0x3C, 0xA, 0xC0},
-        {0xF0, 0x3C, 0x10, 0xF0},
+        {0xF0, 0x3C, 0x0, 0x3C}, {0xF0, 0x3C, 0x4, 0xCC}, {0xF0, 0x3C, 0x1, 0xFC},
+        {0xF0, 0x3C, 0x2, 0x30}, {0xF0, 0x3C, 0x8, 0xF0}, {0xF0, 0x3C, 0xC, 0x33},
+        {0xF0, 0x3C, 0x5, 0xCC}, {0xF0, 0x3C, 0xA, 0xC0}, {0xF0, 0x3C, 0x10, 0xF0},
     };
-    for (const auto& c : cases) EXPECT_EQ(combinePixelByte(c.dst, c.src, c.flags), c.expected) << c.flags;
+    for (const auto& c : cases)
+        EXPECT_EQ(combinePixelByte(c.dst, c.src, c.flags), c.expected) << c.flags;
 }
 
-TEST_F(FrameworkTest, CreateControlAttachesToTheDialogItemOrCreatesIt)
-{
+TEST_F(FrameworkTest, CreateControlAttachesToTheDialogItemOrCreatesIt) {
     registerPlainClass("TestCtl");
     DialogTemplate t;
     t.id = 9002;
@@ -389,11 +384,11 @@ TEST_F(FrameworkTest, CreateControlAttachesToTheDialogItemOrCreatesIt)
     EXPECT_EQ(createControl(missingClass, "NoSuchClass", dialog.own, 61, 0), 0);
 }
 
-TEST_F(FrameworkTest, HandlePairWrappersActOnTheOwnWindow)
-{
+TEST_F(FrameworkTest, HandlePairWrappersActOnTheOwnWindow) {
     registerPlainClass("Frame");
     WindowHandlePair pair;
-    pair.own = CreateWindowExA(0, "Frame", "", WS_POPUP | WS_BORDER, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    pair.own = CreateWindowExA(0, "Frame", "", WS_POPUP | WS_BORDER, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                               nullptr);
     pair.setWindowText("abc");
     char text[8];
     GetWindowTextA(pair.own, text, sizeof text);
@@ -414,8 +409,7 @@ TEST_F(FrameworkTest, HandlePairWrappersActOnTheOwnWindow)
     EXPECT_EQ(static_cast<DWORD>(pair.readWindowLong(GWL_STYLE)) & WS_BORDER, WS_BORDER);
 }
 
-TEST(WindowHandles, SlotsOutsideTheTableReadAsNoWindowAndAreNotWritten)
-{
+TEST(WindowHandles, SlotsOutsideTheTableReadAsNoWindowAndAreNotWritten) {
     HWND marker = reinterpret_cast<HWND>(std::uintptr_t{0x1234});
     setWindowHandle(29, marker);
     EXPECT_EQ(getWindowHandle(29), marker);

@@ -1,6 +1,7 @@
 // Dialogs from template records: modal loops, the owner, keyboard commands and item text.
 #include <vector>
 
+#include "platform/sys/cp932.h"
 #include "platform/win/message_box.h"
 #include "platform/win_fixture.h"
 
@@ -14,8 +15,7 @@ constexpr int kItemsDialog = 9101;
 std::vector<WPARAM> gCommands;
 
 // Ends with the command's id on IDOK and IDCANCEL; records every command.
-INT_PTR commandDialog(HWND dlg, UINT m, WPARAM wp, LPARAM lp)
-{
+INT_PTR commandDialog(HWND dlg, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_INITDIALOG) {
         if (lp == 1) EndDialog(dlg, 55); // ends before it is ever shown
         if (lp == 2) PostMessageA(dlg, WM_KEYDOWN, VK_RETURN, 1);
@@ -31,9 +31,8 @@ INT_PTR commandDialog(HWND dlg, UINT m, WPARAM wp, LPARAM lp)
 }
 
 class DialogTest : public WindowTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         WindowTest::SetUp();
         gCommands.clear();
         registerPlainClass("Item");
@@ -51,8 +50,7 @@ protected:
     }
 };
 
-TEST_F(DialogTest, ModalLoopReturnsTheEndDialogValue)
-{
+TEST_F(DialogTest, ModalLoopReturnsTheEndDialogValue) {
     struct Case {
         LPARAM param;
         INT_PTR expected;
@@ -65,32 +63,33 @@ TEST_F(DialogTest, ModalLoopReturnsTheEndDialogValue)
     };
     for (const auto& c : cases) {
         gCommands.clear();
-        EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kItemsDialog), nullptr, commandDialog, c.param), c.expected);
+        EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kItemsDialog), nullptr, commandDialog, c.param),
+                  c.expected);
         EXPECT_EQ(gCommands, c.commands);
         EXPECT_TRUE(platform::windowSystem().topLevels.empty());
     }
     EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(4711), nullptr, commandDialog, 0), -1);
 }
 
-TEST_F(DialogTest, OwnerIsDisabledOnlyWhileTheDialogRuns)
-{
-    HWND owner = CreateWindowExA(0, "Item", "", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr, nullptr,
-                                 nullptr);
+TEST_F(DialogTest, OwnerIsDisabledOnlyWhileTheDialogRuns) {
+    HWND owner = CreateWindowExA(0, "Item", "", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr,
+                                 nullptr, nullptr);
     static HWND sOwner;
     static bool ownerEnabledInside;
     static RECT dialogRect;
     sOwner = owner;
-    INT_PTR r = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kItemsDialog), owner,
-                                [](HWND dlg, UINT m, WPARAM, LPARAM) -> INT_PTR {
-                                    if (m == WM_INITDIALOG) PostMessageA(dlg, WM_USER, 0, 0);
-                                    if (m == WM_USER) {
-                                        ownerEnabledInside = IsWindowEnabled(sOwner);
-                                        GetWindowRect(dlg, &dialogRect);
-                                        EndDialog(dlg, 3);
-                                    }
-                                    return m == WM_INITDIALOG;
-                                },
-                                0);
+    INT_PTR r = DialogBoxParamA(
+        nullptr, MAKEINTRESOURCEA(kItemsDialog), owner,
+        [](HWND dlg, UINT m, WPARAM, LPARAM) -> INT_PTR {
+            if (m == WM_INITDIALOG) PostMessageA(dlg, WM_USER, 0, 0);
+            if (m == WM_USER) {
+                ownerEnabledInside = IsWindowEnabled(sOwner);
+                GetWindowRect(dlg, &dialogRect);
+                EndDialog(dlg, 3);
+            }
+            return m == WM_INITDIALOG;
+        },
+        0);
     EXPECT_EQ(r, 3);
     EXPECT_FALSE(ownerEnabledInside);
     EXPECT_TRUE(IsWindowEnabled(owner));
@@ -102,16 +101,15 @@ TEST_F(DialogTest, OwnerIsDisabledOnlyWhileTheDialogRuns)
     EXPECT_EQ(dialogRect.bottom - dialogRect.top, 120 + 8 + 19);
 }
 
-TEST_F(DialogTest, ClicksOnTheDisabledOwnerAreDropped)
-{
+TEST_F(DialogTest, ClicksOnTheDisabledOwnerAreDropped) {
     static std::vector<UINT> ownerMessages;
     ownerMessages.clear();
     registerPlainClass("Owner", [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
         if (m == WM_LBUTTONDOWN) ownerMessages.push_back(m);
         return DefWindowProcA(w, m, wp, lp);
     });
-    HWND owner = CreateWindowExA(0, "Owner", "", WS_POPUP | WS_VISIBLE, 600, 600, 200, 200, nullptr, nullptr, nullptr,
-                                 nullptr);
+    HWND owner = CreateWindowExA(0, "Owner", "", WS_POPUP | WS_VISIBLE, 600, 600, 200, 200, nullptr, nullptr,
+                                 nullptr, nullptr);
     std::uint64_t t = headless().now();
     headless().injectAt(t + 10, {Kind::MouseDown, 650, 650, 0, 0, {}});
     headless().injectAt(t + 10, {Kind::MouseUp, 650, 650, 0, 0, {}});
@@ -121,8 +119,7 @@ TEST_F(DialogTest, ClicksOnTheDisabledOwnerAreDropped)
     EXPECT_TRUE(ownerMessages.empty());
 }
 
-TEST_F(DialogTest, ItemsTextNumbersAndTabOrder)
-{
+TEST_F(DialogTest, ItemsTextNumbersAndTabOrder) {
     HWND dlg = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kItemsDialog), nullptr, commandDialog, 0);
     ASSERT_NE(dlg, nullptr);
     EXPECT_FALSE(IsWindowVisible(dlg)); // the template is not WS_VISIBLE
@@ -148,8 +145,22 @@ TEST_F(DialogTest, ItemsTextNumbersAndTabOrder)
     EXPECT_STREQ(text, "ab");
 }
 
-TEST_F(DialogTest, DialogWithAMissingControlClassFails)
-{
+TEST_F(DialogTest, TemplateFontReachesTheDialogAndItsItems) {
+    DialogTemplate t = *findDialogTemplate(kItemsDialog);
+    t.id = 9103;
+    t.fontFace = sj("ＭＳ ゴシック");
+    t.fontHeight = 12;
+    registerDialogTemplate(t);
+    HWND dlg = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(9103), nullptr, commandDialog, 0);
+    ASSERT_NE(dlg, nullptr);
+    LRESULT font = SendMessageA(dlg, WM_GETFONT, 0, 0);
+    EXPECT_NE(font, 0);
+    EXPECT_EQ(SendMessageA(GetDlgItem(dlg, 101), WM_GETFONT, 0, 0), font);
+    HWND plain = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kItemsDialog), nullptr, commandDialog, 0);
+    EXPECT_EQ(SendMessageA(plain, WM_GETFONT, 0, 0), 0);
+}
+
+TEST_F(DialogTest, DialogWithAMissingControlClassFails) {
     DialogTemplate t;
     t.id = 9102;
     t.items = {{"NoSuchControl", 1, "", WS_VISIBLE, 0, 0, 0, 10, 10}};

@@ -16,15 +16,13 @@
 namespace qorv::test {
 
 class WindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         freshHeadless();
         platform::headless::backend().reset();
         platform::resetWindowSystem();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         platform::resetWindowSystem();
         platform::headless::backend().reset();
     }
@@ -32,8 +30,8 @@ protected:
     static platform::headless::HeadlessBackend& headless() { return platform::headless::backend(); }
 
     // Registers a class whose procedure is DefWindowProcA unless given.
-    static void registerPlainClass(const char* name, WNDPROC proc = DefWindowProcA, UINT style = 0, int extra = 0)
-    {
+    static void registerPlainClass(const char* name, WNDPROC proc = DefWindowProcA, UINT style = 0,
+                                   int extra = 0) {
         WNDCLASSA wc{};
         wc.style = style;
         wc.lpfnWndProc = proc;
@@ -43,13 +41,11 @@ protected:
     }
 
     // Input at the current virtual time, then everything that is ready is dispatched.
-    static void inject(const platform::InputEvent& e)
-    {
+    static void inject(const platform::InputEvent& e) {
         headless().injectAt(headless().now(), e);
         platform::pumpReadyMessages();
     }
-    static void click(int x, int y, int button = 0)
-    {
+    static void click(int x, int y, int button = 0) {
         using K = platform::InputEvent::Kind;
         inject({K::MouseDown, x, y, button, 0, {}});
         inject({K::MouseUp, x, y, button, 0, {}});

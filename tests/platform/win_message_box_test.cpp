@@ -11,7 +11,7 @@ using Kind = platform::InputEvent::Kind;
 
 // The headless world, except that boxes are left to the window system to draw.
 class DrawnBoxBackend final : public platform::Backend {
-public:
+  public:
     int showMessageBox(const platform::MessageBoxRequest&) override { return -1; }
     [[noreturn]] void exitProcess(int code) override { h().exitProcess(code); }
     std::uint64_t ticks() override { return h().ticks(); }
@@ -19,25 +19,22 @@ public:
     void waitForInput(std::uint64_t until) override { h().waitForInput(until); }
     void idlePoll() override { h().idlePoll(); }
 
-private:
+  private:
     static platform::headless::HeadlessBackend& h() { return platform::headless::backend(); }
 };
 
 class DrawnMessageBoxTest : public WindowTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         WindowTest::SetUp();
         platform::installBackend(&drawn);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         platform::installBackend(nullptr);
         WindowTest::TearDown();
     }
     // At a little later, presses a key or clicks a button of the box that is up then.
-    void answerLater(int vk, int button)
-    {
+    void answerLater(int vk, int button) {
         auto& h = headless();
         h.scheduleAt(h.now() + 10, [vk, button] {
             auto& h = platform::headless::backend();
@@ -57,8 +54,7 @@ protected:
     DrawnBoxBackend drawn;
 };
 
-TEST_F(DrawnMessageBoxTest, KeysAndClicksAnswerTheBox)
-{
+TEST_F(DrawnMessageBoxTest, KeysAndClicksAnswerTheBox) {
     struct Case {
         UINT type;
         int vk;
@@ -76,16 +72,16 @@ TEST_F(DrawnMessageBoxTest, KeysAndClicksAnswerTheBox)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         answerLater(c.vk, c.button);
-        EXPECT_EQ(MessageBoxA(nullptr, sj("ファイルが見つかりません"), sj("デイスクエラー"), c.type), c.expected);
+        EXPECT_EQ(MessageBoxA(nullptr, sj("ファイルが見つかりません"), sj("デイスクエラー"), c.type),
+                  c.expected);
         EXPECT_TRUE(platform::windowSystem().topLevels.empty());
     }
 }
 
-TEST_F(DrawnMessageBoxTest, OwnerIsDisabledWhileTheBoxIsUpAndThePictureShowsIt)
-{
+TEST_F(DrawnMessageBoxTest, OwnerIsDisabledWhileTheBoxIsUpAndThePictureShowsIt) {
     registerPlainClass("Owner");
-    HWND owner = CreateWindowExA(0, "Owner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 600, 400, nullptr,
-                                 nullptr, nullptr, nullptr);
+    HWND owner = CreateWindowExA(0, "Owner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 600, 400,
+                                 nullptr, nullptr, nullptr, nullptr);
     static bool ownerEnabled;
     static std::filesystem::path shot;
     ownerEnabled = true;

@@ -10,37 +10,40 @@ using qorv::test::WindowTest;
 
 std::vector<std::string> gLog;
 
-LRESULT loggingProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
-{
+LRESULT loggingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
     case WM_PAINT:
         gLog.push_back("paint");
         ValidateRect(w, nullptr);
         return 0;
-    case WM_TIMER: gLog.push_back("timer" + std::to_string(wp)); return 0;
-    case WM_USER: gLog.push_back("user" + std::to_string(wp)); return 0;
+    case WM_TIMER:
+        gLog.push_back("timer" + std::to_string(wp));
+        return 0;
+    case WM_USER:
+        gLog.push_back("user" + std::to_string(wp));
+        return 0;
     case WM_USER + 1:
         // Re-entrant: a sent message runs inside this one.
         gLog.push_back("outer");
         SendMessageA(w, WM_USER, 99, 0);
         gLog.push_back("outer-end");
         return 5;
-    default: return DefWindowProcA(w, m, wp, lp);
+    default:
+        return DefWindowProcA(w, m, wp, lp);
     }
 }
 
 class QueueTest : public WindowTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         WindowTest::SetUp();
         gLog.clear();
         registerPlainClass("Log", loggingProc);
-        window = CreateWindowExA(0, "Log", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        window = CreateWindowExA(0, "Log", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
     }
     // Takes and dispatches n messages with GetMessageA.
-    void run(int n)
-    {
+    void run(int n) {
         MSG msg;
         for (int i = 0; i < n; ++i) {
             ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
@@ -50,8 +53,7 @@ protected:
     HWND window = nullptr;
 };
 
-TEST_F(QueueTest, PostedMessagesComeBeforePaintAndPaintBeforeTimers)
-{
+TEST_F(QueueTest, PostedMessagesComeBeforePaintAndPaintBeforeTimers) {
     SetTimer(window, 1, 10, nullptr);
     headless().advanceClock(50); // the timer is long overdue
     PostMessageA(window, WM_USER, 1, 0);
@@ -60,8 +62,7 @@ TEST_F(QueueTest, PostedMessagesComeBeforePaintAndPaintBeforeTimers)
     EXPECT_EQ(gLog, (std::vector<std::string>{"user1", "user2", "paint", "timer1"}));
 }
 
-TEST_F(QueueTest, AnOverdueTimerGivesOneMessageAndTheClockJumpsToTheNext)
-{
+TEST_F(QueueTest, AnOverdueTimerGivesOneMessageAndTheClockJumpsToTheNext) {
     platform::pumpReadyMessages();
     gLog.clear();
     SetTimer(window, 7, 100, nullptr);
@@ -77,8 +78,7 @@ TEST_F(QueueTest, AnOverdueTimerGivesOneMessageAndTheClockJumpsToTheNext)
     EXPECT_FALSE(KillTimer(window, 7));
 }
 
-TEST_F(QueueTest, TimerProcIsCalledInsteadOfTheWindow)
-{
+TEST_F(QueueTest, TimerProcIsCalledInsteadOfTheWindow) {
     static std::vector<UINT_PTR> calls;
     calls.clear();
     UINT_PTR a = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) { calls.push_back(id); });
@@ -86,34 +86,33 @@ TEST_F(QueueTest, TimerProcIsCalledInsteadOfTheWindow)
     EXPECT_NE(a, b);
     platform::pumpReadyMessages();
     MSG msg;
-    while (calls.size() < 3 && GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+    while (calls.size() < 3 && GetMessageA(&msg, nullptr, 0, 0))
+        DispatchMessageA(&msg);
     EXPECT_EQ(calls, (std::vector<UINT_PTR>{a, b, a}));
     KillTimer(nullptr, a);
     KillTimer(nullptr, b);
 }
 
-TEST_F(QueueTest, SendMessageIsReentrantAndReturnsTheResult)
-{
+TEST_F(QueueTest, SendMessageIsReentrantAndReturnsTheResult) {
     EXPECT_EQ(SendMessageA(window, WM_USER + 1, 0, 0), 5);
     EXPECT_EQ(gLog, (std::vector<std::string>{"outer", "user99", "outer-end"}));
 }
 
-TEST_F(QueueTest, QuitComesOnceThePostedMessagesAreGone)
-{
+TEST_F(QueueTest, QuitComesOnceThePostedMessagesAreGone) {
     platform::pumpReadyMessages();
     gLog.clear();
     PostMessageA(window, WM_USER, 1, 0);
     PostQuitMessage(4);
     PostMessageA(window, WM_USER, 2, 0);
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+    while (GetMessageA(&msg, nullptr, 0, 0))
+        DispatchMessageA(&msg);
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 4u);
     EXPECT_EQ(gLog, (std::vector<std::string>{"user1", "user2"}));
 }
 
-TEST_F(QueueTest, MessagesForADestroyedWindowGoNowhereAndItsHandleIsNeverReused)
-{
+TEST_F(QueueTest, MessagesForADestroyedWindowGoNowhereAndItsHandleIsNeverReused) {
     PostMessageA(window, WM_USER, 1, 0);
     SetTimer(window, 2, 10, nullptr);
     DestroyWindow(window);
@@ -127,8 +126,7 @@ TEST_F(QueueTest, MessagesForADestroyedWindowGoNowhereAndItsHandleIsNeverReused)
     EXPECT_NE(again, window);
 }
 
-TEST_F(QueueTest, PeekMessageFiltersAndLetsTimePass)
-{
+TEST_F(QueueTest, PeekMessageFiltersAndLetsTimePass) {
     platform::pumpReadyMessages();
     PostMessageA(window, WM_USER, 1, 0);
     PostMessageA(window, WM_CLOSE + 0x100, 0, 0);
@@ -143,8 +141,7 @@ TEST_F(QueueTest, PeekMessageFiltersAndLetsTimePass)
     EXPECT_GT(headless().now(), t); // a busy wait on PeekMessage still sees time pass
 }
 
-TEST_F(QueueTest, PaintComesOnlyForVisibleWindowsWithSomethingToPaint)
-{
+TEST_F(QueueTest, PaintComesOnlyForVisibleWindowsWithSomethingToPaint) {
     platform::pumpReadyMessages();
     gLog.clear();
     ShowWindow(window, SW_HIDE);
@@ -162,6 +159,20 @@ TEST_F(QueueTest, PaintComesOnlyForVisibleWindowsWithSomethingToPaint)
     UpdateWindow(window);
     EXPECT_FALSE(GetUpdateRect(window, &u, FALSE));
     EXPECT_EQ(gLog.size(), 2u);
+}
+
+TEST_F(QueueTest, RunForDispatchesWhatBecomesDueAndStopsAtItsEnd) {
+    platform::pumpReadyMessages();
+    gLog.clear();
+    SetTimer(window, 9, 300, nullptr);
+    std::uint64_t start = headless().now();
+    headless().scheduleAt(start + 450, [this] { PostMessageA(window, WM_USER, 4, 0); });
+    EXPECT_TRUE(platform::runFor(1000));
+    EXPECT_EQ(headless().now(), start + 1000);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"timer9", "user4", "timer9", "timer9"}));
+    PostQuitMessage(0);
+    EXPECT_FALSE(platform::runFor(1000));
+    EXPECT_EQ(headless().now(), start + 1000);
 }
 
 } // namespace

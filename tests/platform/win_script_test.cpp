@@ -12,11 +12,10 @@
 
 namespace {
 
-using qorv::test::WindowTest;
 using platform::ScriptStep;
+using qorv::test::WindowTest;
 
-TEST(Script, ParsesEveryCommand)
-{
+TEST(Script, ParsesEveryCommand) {
     const char* text = "# a comment\n"
                        "wait 120\n"
                        "move 1 2\r\n"
@@ -49,16 +48,16 @@ TEST(Script, ParsesEveryCommand)
     EXPECT_EQ(steps[11].op, ScriptStep::Op::Quit);
 }
 
-TEST(Script, ErrorsNameTheirLine)
-{
+TEST(Script, ErrorsNameTheirLine) {
     struct Case {
         const char* text;
         int line;
     };
     const Case cases[] = {
-        {"jump 3", 1},          {"wait", 1},           {"wait -5", 1},         {"click 1", 1},
-        {"click 1 x", 1},       {"wait 1\nkey Hyper", 2}, {"key Shift+", 1},   {"answer Maybe", 1},
-        {"shot", 1},            {"quit now", 1},        {"text", 1},           {"\n\ndrag 1 2 3", 3},
+        {"jump 3", 1},     {"wait", 1},         {"wait -5", 1},
+        {"click 1", 1},    {"click 1 x", 1},    {"wait 1\nkey Hyper", 2},
+        {"key Shift+", 1}, {"answer Maybe", 1}, {"shot", 1},
+        {"quit now", 1},   {"text", 1},         {"\n\ndrag 1 2 3", 3},
     };
     for (const auto& c : cases) {
         std::vector<ScriptStep> steps;
@@ -69,15 +68,29 @@ TEST(Script, ErrorsNameTheirLine)
     }
 }
 
-TEST(Script, KeyNames)
-{
+TEST(Script, LoadsAScriptFile) {
+    auto dir = qorv::test::makeScratchDir("script-file");
+    qorv::test::writeFileBytes(dir / "a.txt", "wait 5\nquit\n");
+    std::vector<ScriptStep> steps;
+    platform::ScriptError error;
+    EXPECT_TRUE(platform::loadScript(dir / "a.txt", steps, error));
+    EXPECT_EQ(steps.size(), 2u);
+    EXPECT_FALSE(platform::loadScript(dir / "missing.txt", steps, error));
+    EXPECT_EQ(error.line, 0);
+}
+
+TEST(Script, KeyNames) {
     struct Case {
         const char* name;
         int vk;
         std::vector<int> modifiers;
     };
-    const Case cases[] = {{"Escape", VK_ESCAPE, {}}, {"f12", VK_F12, {}},  {"a", 'A', {}}, {"7", '7', {}},
-                          {"Ctrl+Alt+Delete", VK_DELETE, {VK_CONTROL, VK_MENU}}, {"PageDown", VK_NEXT, {}}};
+    const Case cases[] = {{"Escape", VK_ESCAPE, {}},
+                          {"f12", VK_F12, {}},
+                          {"a", 'A', {}},
+                          {"7", '7', {}},
+                          {"Ctrl+Alt+Delete", VK_DELETE, {VK_CONTROL, VK_MENU}},
+                          {"PageDown", VK_NEXT, {}}};
     for (const auto& c : cases) {
         int vk = 0;
         std::vector<int> mods;
@@ -92,8 +105,7 @@ TEST(Script, KeyNames)
 }
 
 // A push button of the test's own: grey, and a click tells the parent.
-LRESULT testButtonProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
-{
+LRESULT testButtonProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -107,9 +119,11 @@ LRESULT testButtonProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
         return 0;
     }
     case WM_LBUTTONUP:
-        SendMessageA(GetParent(w), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w), BN_CLICKED), reinterpret_cast<LPARAM>(w));
+        SendMessageA(GetParent(w), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(w));
         return 0;
-    default: return DefWindowProcA(w, m, wp, lp);
+    default:
+        return DefWindowProcA(w, m, wp, lp);
     }
 }
 
@@ -118,15 +132,13 @@ constexpr int kButton = 300;
 constexpr COLORREF kClientColour = RGB(0, 160, 64);
 
 class ButtonDialog : public WindowObject {
-public:
+  public:
     int clicks = 0;
-    LONG onCommand(WindowMessage& m) override
-    {
+    LONG onCommand(WindowMessage& m) override {
         if (LOWORD(m.wParam) == kButton) ++clicks;
         return 1;
     }
-    LONG onPaint(WindowMessage&) override
-    {
+    LONG onPaint(WindowMessage&) override {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(own, &ps);
         RECT r;
@@ -141,8 +153,7 @@ public:
 
 class ScriptRunTest : public WindowTest {};
 
-TEST_F(ScriptRunTest, ScriptClicksTheDialogsButtonAndCapturesFrameCaptionAndClient)
-{
+TEST_F(ScriptRunTest, ScriptClicksTheDialogsButtonAndCapturesFrameCaptionAndClient) {
     registerPlainClass("TestButton", testButtonProc);
     registerPlainClass("TestMain");
     DialogTemplate t;
@@ -156,8 +167,8 @@ TEST_F(ScriptRunTest, ScriptClicksTheDialogsButtonAndCapturesFrameCaptionAndClie
     t.items = {{"TestButton", kButton, "OK", WS_VISIBLE, 0, 80, 80, 80, 24}};
     registerDialogTemplate(t);
 
-    HWND main = CreateWindowExA(0, "TestMain", "Main window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 500, 400,
-                                nullptr, nullptr, nullptr, nullptr);
+    HWND main = CreateWindowExA(0, "TestMain", "Main window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 500,
+                                400, nullptr, nullptr, nullptr, nullptr);
     ButtonDialog dialog;
     createDialog(dialog, main, kScriptDialog);
     ASSERT_NE(dialog.own, nullptr);
@@ -168,7 +179,9 @@ TEST_F(ScriptRunTest, ScriptClicksTheDialogsButtonAndCapturesFrameCaptionAndClie
 
     auto out = qorv::test::testOutputDir();
     std::string script = "wait 50\n"
-                         "click " + std::to_string(b.left + 10) + " " + std::to_string(b.top + 10) + "\n"
+                         "click " +
+                         std::to_string(b.left + 10) + " " + std::to_string(b.top + 10) +
+                         "\n"
                          "wait 50\n"
                          "shot scripted_dialog.png\n"
                          "quit\n";
@@ -197,12 +210,12 @@ TEST_F(ScriptRunTest, ScriptClicksTheDialogsButtonAndCapturesFrameCaptionAndClie
     // the button, over the main window and the desktop.
     const platform::Surface& desk = platform::composeDesktop();
     auto at = [&](int x, int y) { return desk.colourAt(x, y); };
-    EXPECT_EQ(at(d.left, d.top + 40), 0x000000u);            // the one-pixel border
-    EXPECT_EQ(at(d.left + 1, d.top + 40), 0xFFFFFFu);        // the frame's light edge
-    EXPECT_EQ(at(d.left + 20, d.top + 4 + 2), 0x000080u);    // the active caption
+    EXPECT_EQ(at(d.left, d.top + 40), 0x000000u);                 // the one-pixel border
+    EXPECT_EQ(at(d.left + 1, d.top + 40), 0xFFFFFFu);             // the frame's light edge
+    EXPECT_EQ(at(d.left + 20, d.top + 4 + 2), 0x000080u);         // the active caption
     EXPECT_EQ(at(d.left + 4 + 5, d.top + 4 + 19 + 5), 0x00A040u); // the client area
-    EXPECT_EQ(at(b.left + 2, b.top + 2), 0xC0C0C0u);         // the button
-    EXPECT_EQ(at(5, 5), platform::kDesktopColour);           // the desktop
+    EXPECT_EQ(at(b.left + 2, b.top + 2), 0xC0C0C0u);              // the button
+    EXPECT_EQ(at(5, 5), platform::kDesktopColour);                // the desktop
     RECT m;
     GetWindowRect(main, &m);
     EXPECT_EQ(at(m.left + 20, m.top + 6), 0x808080u); // the main window's caption is inactive
@@ -212,8 +225,7 @@ TEST_F(ScriptRunTest, ScriptClicksTheDialogsButtonAndCapturesFrameCaptionAndClie
     EXPECT_NE(qorv::test::readFileBytes(log).find("quit"), std::string::npos);
 }
 
-TEST_F(ScriptRunTest, AnswersGoToTheNextMessageBoxAtTheirTime)
-{
+TEST_F(ScriptRunTest, AnswersGoToTheNextMessageBoxAtTheirTime) {
     std::vector<ScriptStep> steps;
     platform::ScriptError error;
     ASSERT_TRUE(platform::parseScript("wait 10\nanswer No\nwait 10\nquit", steps, error));
@@ -226,7 +238,8 @@ TEST_F(ScriptRunTest, AnswersGoToTheNextMessageBoxAtTheirTime)
     });
     answers[1] = MessageBoxA(nullptr, "before", "c", MB_YESNO); // before the answer's time: the default
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+    while (GetMessageA(&msg, nullptr, 0, 0))
+        DispatchMessageA(&msg);
     EXPECT_EQ(answers[1], IDYES);
     EXPECT_EQ(answers[0], IDNO);
 }

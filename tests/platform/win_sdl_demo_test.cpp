@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(SdlDemo, RunsUnderXvfbAndCapturesItsDesktop)
-{
+TEST(SdlDemo, RunsUnderXvfbAndCapturesItsDesktop) {
 #ifndef QORV_SDL_DEMO
     GTEST_SKIP() << "built without the SDL backend";
 #else
@@ -20,9 +19,10 @@ TEST(SdlDemo, RunsUnderXvfbAndCapturesItsDesktop)
     auto log = out / "sdl_demo.log";
     std::filesystem::remove(png);
     // SDL picks the X11 driver by itself; leak reports of the X libraries are not ours.
-    std::string command = "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 "
-                          "1280x1024x24' '" QORV_SDL_DEMO "' '" +
-                          png.string() + "' > '" + log.string() + "' 2>&1";
+    std::string command =
+        "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 "
+        "1280x1024x24' '" QORV_SDL_DEMO "' '" +
+        png.string() + "' > '" + log.string() + "' 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << qorv::test::readFileBytes(log);

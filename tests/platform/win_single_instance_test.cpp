@@ -8,8 +8,7 @@ using qorv::test::WindowTest;
 
 class SingleInstanceTest : public WindowTest {};
 
-TEST_F(SingleInstanceTest, ASecondStartFindsTheLockAndRaisesTheRunningWindow)
-{
+TEST_F(SingleInstanceTest, ASecondStartFindsTheLockAndRaisesTheRunningWindow) {
     auto folder = qorv::test::makeScratchDir("single-instance");
     EXPECT_FALSE(platform::SingleInstance::signalRunning(folder)); // nobody runs yet
     {
@@ -21,11 +20,11 @@ TEST_F(SingleInstanceTest, ASecondStartFindsTheLockAndRaisesTheRunningWindow)
         EXPECT_FALSE(second.acquire(folder));
 
         registerPlainClass("QorvMainWindowClass");
-        HWND main = CreateWindowExA(0, "QorvMainWindowClass", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
-                                    nullptr, nullptr, nullptr, nullptr);
+        HWND main = CreateWindowExA(0, "QorvMainWindowClass", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                                    200, nullptr, nullptr, nullptr, nullptr);
         registerPlainClass("Other");
-        HWND other = CreateWindowExA(0, "Other", "", WS_POPUP | WS_VISIBLE, 0, 0, 30, 20, nullptr, nullptr, nullptr,
-                                     nullptr);
+        HWND other = CreateWindowExA(0, "Other", "", WS_POPUP | WS_VISIBLE, 0, 0, 30, 20, nullptr, nullptr,
+                                     nullptr, nullptr);
         ShowWindow(main, SW_MINIMIZE);
         EXPECT_EQ(GetActiveWindow(), other);
 

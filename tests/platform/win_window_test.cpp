@@ -20,45 +20,44 @@ struct Seen {
 };
 std::vector<Seen> gSeen;
 
-LRESULT recordingProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
-{
+LRESULT recordingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if ((m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || m == WM_KEYDOWN || m == WM_KEYUP || m == WM_CHAR ||
         m == WM_SYSKEYDOWN || m == WM_COMMAND || m == WM_CLOSE)
         gSeen.push_back({w, m, wp, lp});
-    if (m == WM_CREATE && reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams == reinterpret_cast<void*>(1)) return -1;
+    if (m == WM_CREATE && reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams == reinterpret_cast<void*>(1))
+        return -1;
     return DefWindowProcA(w, m, wp, lp);
 }
 
 class WindowsTest : public WindowTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         WindowTest::SetUp();
         gSeen.clear();
         registerPlainClass("Rec", recordingProc, CS_DBLCLKS, 8);
     }
-    HWND make(DWORD style, int x, int y, int w, int h, HWND parent = nullptr, int id = 0)
-    {
+    HWND make(DWORD style, int x, int y, int w, int h, HWND parent = nullptr, int id = 0) {
         return CreateWindowExA(0, "Rec", "title", style, x, y, w, h, parent,
                                reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
     }
 };
 
-TEST_F(WindowsTest, ClassesAreUniqueAndCreationCanFail)
-{
+TEST_F(WindowsTest, ClassesAreUniqueAndCreationCanFail) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "REC"; // names compare without case
     EXPECT_EQ(RegisterClassA(&wc), 0);
-    EXPECT_EQ(CreateWindowExA(0, "Missing", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
-    EXPECT_EQ(CreateWindowExA(0, "Rec", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, reinterpret_cast<void*>(1)),
+    EXPECT_EQ(CreateWindowExA(0, "Missing", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
               nullptr);
-    EXPECT_EQ(CreateWindowExA(0, "Rec", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "Rec", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                              reinterpret_cast<void*>(1)),
+              nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "Rec", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
     EXPECT_TRUE(platform::windowSystem().windows.empty());
 }
 
-TEST_F(WindowsTest, ClientAreaFollowsTheStyle)
-{
+TEST_F(WindowsTest, ClientAreaFollowsTheStyle) {
     struct Case {
         DWORD style;
         int clientW, clientH;
@@ -87,8 +86,7 @@ TEST_F(WindowsTest, ClientAreaFollowsTheStyle)
     }
 }
 
-TEST_F(WindowsTest, MainWindowSizeFromTheSystemMetrics)
-{
+TEST_F(WindowsTest, MainWindowSizeFromTheSystemMetrics) {
     // A sizing frame, caption and menu bar around 1024 × 768, as the main window is made.
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
@@ -96,16 +94,17 @@ TEST_F(WindowsTest, MainWindowSizeFromTheSystemMetrics)
     wc.lpszClassName = "WithMenu";
     RegisterClassA(&wc);
     int w = 1024 + 2 * GetSystemMetrics(SM_CXFRAME);
-    int h = 768 + 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU);
-    HWND main = CreateWindowExA(0, "WithMenu", "", 0x02CE0000, 0, 0, w, h, nullptr, nullptr, nullptr, nullptr);
+    int h =
+        768 + 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU);
+    HWND main =
+        CreateWindowExA(0, "WithMenu", "", 0x02CE0000, 0, 0, w, h, nullptr, nullptr, nullptr, nullptr);
     RECT r;
     GetClientRect(main, &r);
     EXPECT_EQ(r.right, 1024);
     EXPECT_EQ(r.bottom, 768);
 }
 
-TEST_F(WindowsTest, ChildPositionsAndPointConversions)
-{
+TEST_F(WindowsTest, ChildPositionsAndPointConversions) {
     HWND top = make(WS_POPUP | WS_BORDER | WS_VISIBLE, 100, 200, 300, 300);
     HWND child = make(WS_CHILD | WS_VISIBLE, 10, 20, 50, 50, top, 5);
     RECT r;
@@ -126,8 +125,7 @@ TEST_F(WindowsTest, ChildPositionsAndPointConversions)
     EXPECT_EQ(WindowFromPoint(POINT{105, 205}), top);
 }
 
-TEST_F(WindowsTest, LongsWordsAndPropertiesStayInsideTheirBounds)
-{
+TEST_F(WindowsTest, LongsWordsAndPropertiesStayInsideTheirBounds) {
     HWND w = make(WS_POPUP, 0, 0, 10, 10);
     EXPECT_EQ(SetWindowWord(w, 0, 0x1234), 0);
     EXPECT_EQ(GetWindowWord(w, 0), 0x1234);
@@ -149,8 +147,7 @@ TEST_F(WindowsTest, LongsWordsAndPropertiesStayInsideTheirBounds)
     EXPECT_FALSE(SetPropA(w, "w+", &object));
 }
 
-TEST_F(WindowsTest, DestroyingAnOwnerTakesItsOwnedWindowsAndChildrenFirst)
-{
+TEST_F(WindowsTest, DestroyingAnOwnerTakesItsOwnedWindowsAndChildrenFirst) {
     static std::vector<HWND> destroyed;
     destroyed.clear();
     registerPlainClass("D", [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
@@ -166,8 +163,7 @@ TEST_F(WindowsTest, DestroyingAnOwnerTakesItsOwnedWindowsAndChildrenFirst)
     EXPECT_FALSE(IsWindow(child));
 }
 
-TEST_F(WindowsTest, ClicksReachTheWindowUnderThePointInClientCoordinates)
-{
+TEST_F(WindowsTest, ClicksReachTheWindowUnderThePointInClientCoordinates) {
     HWND top = make(WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 300, 200);
     HWND child = make(WS_CHILD | WS_VISIBLE, 20, 30, 40, 40, top, 1);
     click(100 + 4 + 25, 100 + 4 + 19 + 35); // inside the child, 5, 5 into it
@@ -190,8 +186,7 @@ TEST_F(WindowsTest, ClicksReachTheWindowUnderThePointInClientCoordinates)
     EXPECT_EQ(GET_X_LPARAM(gSeen[0].lParam), 25);
 }
 
-TEST_F(WindowsTest, CaptureDoubleClicksAndDisabledWindows)
-{
+TEST_F(WindowsTest, CaptureDoubleClicksAndDisabledWindows) {
     HWND a = make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     HWND b = make(WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
     SetCapture(a);
@@ -216,8 +211,7 @@ TEST_F(WindowsTest, CaptureDoubleClicksAndDisabledWindows)
     EXPECT_TRUE(gSeen.empty());
 }
 
-TEST_F(WindowsTest, KeysGoToTheFocusAndTextArrivesAsCp932Characters)
-{
+TEST_F(WindowsTest, KeysGoToTheFocusAndTextArrivesAsCp932Characters) {
     HWND top = make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     HWND edit = make(WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, top, 3);
     SetFocus(edit);
@@ -236,12 +230,12 @@ TEST_F(WindowsTest, KeysGoToTheFocusAndTextArrivesAsCp932Characters)
         if (s.message == WM_CHAR && s.wParam != 0x0D) text += static_cast<char>(s.wParam);
     }
     // Return makes its own character; the text comes byte by byte.
-    EXPECT_EQ(messages, (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_CHAR, WM_CHAR, WM_CHAR, WM_KEYUP}));
+    EXPECT_EQ(messages,
+              (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_CHAR, WM_CHAR, WM_CHAR, WM_KEYUP}));
     EXPECT_EQ(text, std::string("a") + sj("ア"));
 }
 
-TEST_F(WindowsTest, CloseBoxClosesAndCaptionDragMoves)
-{
+TEST_F(WindowsTest, CloseBoxClosesAndCaptionDragMoves) {
     HWND w = make(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100, 100, 300, 200);
     // Drag by the caption.
     inject({Kind::MouseDown, 150, 110, 0, 0, {}});
@@ -260,8 +254,7 @@ TEST_F(WindowsTest, CloseBoxClosesAndCaptionDragMoves)
     EXPECT_FALSE(IsWindow(w));
 }
 
-TEST_F(WindowsTest, FindWindowAndIconicRestore)
-{
+TEST_F(WindowsTest, FindWindowAndIconicRestore) {
     HWND w = make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
     EXPECT_EQ(FindWindowA("rec", nullptr), w);
     EXPECT_EQ(FindWindowA("Rec", "title"), w);

@@ -17,14 +17,13 @@ namespace {
 using qorv::test::WindowTest;
 
 // A palette file: headers of an 8-bit BMP and 256 colours where colour i is (i, 255 - i, i / 2).
-std::vector<std::uint8_t> paletteFile()
-{
+std::vector<std::uint8_t> paletteFile() {
     std::vector<std::uint8_t> b(14 + 40 + 1024 + 16, 0);
     b[0] = 'B';
     b[1] = 'M';
     b[14] = 40;
-    b[14 + 12] = 1;  // planes
-    b[14 + 14] = 8;  // bits
+    b[14 + 12] = 1; // planes
+    b[14 + 14] = 8; // bits
     for (int i = 0; i < 256; ++i) {
         std::size_t at = 54 + 4 * static_cast<std::size_t>(i);
         b[at] = static_cast<std::uint8_t>(i / 2);
@@ -34,8 +33,7 @@ std::vector<std::uint8_t> paletteFile()
     return b;
 }
 
-TEST(PaletteFile, DamagedHeadersAndLengthsAreNamed)
-{
+TEST(PaletteFile, DamagedHeadersAndLengthsAreNamed) {
     struct Case {
         const char* what;
         std::function<void(std::vector<std::uint8_t>&)> damage;
@@ -48,7 +46,12 @@ TEST(PaletteFile, DamagedHeadersAndLengthsAreNamed)
         {"not a bitmap", [](auto& b) { b[0] = 'X'; }, false},
         {"core header", [](auto& b) { b[14] = 12; }, false},
         {"24-bit picture", [](auto& b) { b[14 + 14] = 24; }, false},
-        {"too many colours", [](auto& b) { b[14 + 32] = 1; b[14 + 33] = 1; }, false},
+        {"too many colours",
+         [](auto& b) {
+             b[14 + 32] = 1;
+             b[14 + 33] = 1;
+         },
+         false},
         {"all 256 colours named", [](auto& b) { b[14 + 33] = 1; }, true},
         {"colour table cut short", [](auto& b) { b.resize(14 + 40 + 1000); }, false},
         {"empty", [](auto& b) { b.clear(); }, false},
@@ -61,8 +64,7 @@ TEST(PaletteFile, DamagedHeadersAndLengthsAreNamed)
     }
 }
 
-TEST(PaletteFile, OnlyColoursTenToTwoHundredFiftyFiveEnterTheLogicalPalette)
-{
+TEST(PaletteFile, OnlyColoursTenToTwoHundredFiftyFiveEnterTheLogicalPalette) {
     auto bytes = paletteFile();
     readPaletteColours(bytes);
     EXPECT_EQ(gGameColors[200].rgbRed, 200);
@@ -70,7 +72,8 @@ TEST(PaletteFile, OnlyColoursTenToTwoHundredFiftyFiveEnterTheLogicalPalette)
     EXPECT_EQ(gGameColors[200].rgbBlue, 100);
     HPALETTE first = createGamePalette();
     // Colours 0 to 9 may be anything: the palette does not change.
-    for (int i = 0; i < 10; ++i) gGameColors[i] = RGBQUAD{1, 2, 3, 4};
+    for (int i = 0; i < 10; ++i)
+        gGameColors[i] = RGBQUAD{1, 2, 3, 4};
     HPALETTE second = createGamePalette();
     ASSERT_NE(first, nullptr);
     std::vector<PALETTEENTRY> a(256), b(256);
@@ -86,8 +89,7 @@ TEST(PaletteFile, OnlyColoursTenToTwoHundredFiftyFiveEnterTheLogicalPalette)
     DeleteObject(second);
 }
 
-TEST(PaletteFileDeathTest, ADamagedPaletteFileEndsTheGameWithItsName)
-{
+TEST(PaletteFileDeathTest, ADamagedPaletteFileEndsTheGameWithItsName) {
     auto dir = qorv::test::makeScratchDir("palette-damaged");
     auto bytes = paletteFile();
     bytes.resize(100);
@@ -101,8 +103,7 @@ TEST(PaletteFileDeathTest, ADamagedPaletteFileEndsTheGameWithItsName)
         ::testing::ExitedWithCode(255), "");
 }
 
-TEST(PaletteFile, LoadGamePaletteReadsTheFile)
-{
+TEST(PaletteFile, LoadGamePaletteReadsTheFile) {
     auto dir = qorv::test::makeScratchDir("palette-good");
     auto bytes = paletteFile();
     qorv::test::writeFileBytes(dir / "PAL.KTQ", std::string(bytes.begin(), bytes.end()));
@@ -119,10 +120,10 @@ TEST(PaletteFile, LoadGamePaletteReadsTheFile)
 
 class BackBufferTest : public WindowTest {};
 
-TEST_F(BackBufferTest, MemoryDCDrawsIntoTheBackBufferOfTheMainClientSize)
-{
+TEST_F(BackBufferTest, MemoryDCDrawsIntoTheBackBufferOfTheMainClientSize) {
     registerPlainClass("Main");
-    HWND main = CreateWindowExA(0, "Main", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND main = CreateWindowExA(0, "Main", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr,
+                                nullptr, nullptr);
     WORD size[2] = {320, 200};
     setMainClientSize(size);
     readPaletteColours(paletteFile());

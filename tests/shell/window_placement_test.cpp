@@ -10,26 +10,22 @@ namespace {
 using qorv::test::WindowTest;
 
 class PlacementTest : public WindowTest {
-protected:
-    HWND popup(DWORD style, int x, int y, int w, int h, HWND parent = nullptr)
-    {
+  protected:
+    HWND popup(DWORD style, int x, int y, int w, int h, HWND parent = nullptr) {
         return CreateWindowExA(0, "Place", "", style, x, y, w, h, parent, nullptr, nullptr, nullptr);
     }
-    void SetUp() override
-    {
+    void SetUp() override {
         WindowTest::SetUp();
         registerPlainClass("Place");
     }
-    static RECT rectOf(HWND w)
-    {
+    static RECT rectOf(HWND w) {
         RECT r{};
         GetWindowRect(w, &r);
         return r;
     }
 };
 
-TEST_F(PlacementTest, ResizeClientAreaKeepsTheCornerAndSkipsTheSameSize)
-{
+TEST_F(PlacementTest, ResizeClientAreaKeepsTheCornerAndSkipsTheSameSize) {
     HWND w = popup(WS_POPUP | WS_CAPTION | WS_THICKFRAME, 40, 30, 300, 200);
     EXPECT_EQ(resizeClientArea(w, 640, 400), 1);
     RECT c{};
@@ -42,8 +38,7 @@ TEST_F(PlacementTest, ResizeClientAreaKeepsTheCornerAndSkipsTheSameSize)
     EXPECT_FALSE(isResizingClientArea());
 }
 
-TEST_F(PlacementTest, FitWindowToDesktopRules)
-{
+TEST_F(PlacementTest, FitWindowToDesktopRules) {
     const int dw = GetSystemMetrics(SM_CXSCREEN), dh = GetSystemMetrics(SM_CYSCREEN);
     struct Case {
         const char* what;
@@ -70,8 +65,7 @@ TEST_F(PlacementTest, FitWindowToDesktopRules)
     }
 }
 
-TEST_F(PlacementTest, PlaceDialogCentresOnTheParent)
-{
+TEST_F(PlacementTest, PlaceDialogCentresOnTheParent) {
     HWND parent = popup(WS_POPUP, 100, 50, 1024, 768);
     HWND dialog = popup(WS_POPUP, 0, 0, 10, 10, parent);
     placeDialog(dialog, 0, 0, 200, 100, 0x8300);
@@ -86,11 +80,12 @@ TEST_F(PlacementTest, PlaceDialogCentresOnTheParent)
     EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
 }
 
-TEST_F(PlacementTest, LayoutDlgItemsMovesEachRow)
-{
+TEST_F(PlacementTest, LayoutDlgItemsMovesEachRow) {
     HWND parent = popup(WS_POPUP, 0, 0, 300, 300);
-    HWND a = CreateWindowExA(0, "Place", "", WS_CHILD, 0, 0, 5, 5, parent, reinterpret_cast<HMENU>(11), nullptr, nullptr);
-    HWND b = CreateWindowExA(0, "Place", "", WS_CHILD, 0, 0, 5, 5, parent, reinterpret_cast<HMENU>(12), nullptr, nullptr);
+    HWND a = CreateWindowExA(0, "Place", "", WS_CHILD, 0, 0, 5, 5, parent, reinterpret_cast<HMENU>(11),
+                             nullptr, nullptr);
+    HWND b = CreateWindowExA(0, "Place", "", WS_CHILD, 0, 0, 5, 5, parent, reinterpret_cast<HMENU>(12),
+                             nullptr, nullptr);
     const DlgItemRow rows[] = {{11, 10, 20, 30, 40}, {12, 50, 60, 70, 80}, {99, 1, 1, 1, 1}};
     layoutDlgItems(parent, rows, 3);
     EXPECT_EQ(rectOf(a).left, 10);
@@ -100,21 +95,23 @@ TEST_F(PlacementTest, LayoutDlgItemsMovesEachRow)
 }
 
 // A scroll bar of range 0 .. 10 that answers the position messages.
-LRESULT fakeScrollBar(HWND w, UINT m, WPARAM wp, LPARAM lp)
-{
+LRESULT fakeScrollBar(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
-    case 0x00E0: SetWindowLongA(w, 0, static_cast<LONG>(wp)); return 0;
-    case 0x00E1: return GetWindowLongA(w, 0);
+    case 0x00E0:
+        SetWindowLongA(w, 0, static_cast<LONG>(wp));
+        return 0;
+    case 0x00E1:
+        return GetWindowLongA(w, 0);
     case 0x00E3:
         *reinterpret_cast<int*>(wp) = 0;
         *reinterpret_cast<int*>(lp) = 10;
         return 0;
-    default: return DefWindowProcA(w, m, wp, lp);
+    default:
+        return DefWindowProcA(w, m, wp, lp);
     }
 }
 
-TEST_F(PlacementTest, StepScrollBarHoldsTheRange)
-{
+TEST_F(PlacementTest, StepScrollBarHoldsTheRange) {
     registerPlainClass("FakeBar", fakeScrollBar, 0, 4);
     HWND bar = CreateWindowExA(0, "FakeBar", "", WS_POPUP, 0, 0, 16, 100, nullptr, nullptr, nullptr, nullptr);
     SendMessageA(bar, 0x00E0, 3, 0);
@@ -125,8 +122,7 @@ TEST_F(PlacementTest, StepScrollBarHoldsTheRange)
     EXPECT_EQ(SendMessageA(bar, 0x00E1, 0, 0), 10);
 }
 
-TEST_F(PlacementTest, WaitTicksPumpsMessagesForItsVirtualTime)
-{
+TEST_F(PlacementTest, WaitTicksPumpsMessagesForItsVirtualTime) {
     static int timerCalls;
     timerCalls = 0;
     std::uint64_t start = headless().now();
@@ -139,8 +135,7 @@ TEST_F(PlacementTest, WaitTicksPumpsMessagesForItsVirtualTime)
     waitTicks(0);
 }
 
-TEST_F(PlacementTest, WaitTicksPutsBackAQuit)
-{
+TEST_F(PlacementTest, WaitTicksPutsBackAQuit) {
     PostQuitMessage(3);
     std::uint64_t start = headless().now();
     waitTicks(600);
@@ -150,13 +145,13 @@ TEST_F(PlacementTest, WaitTicksPutsBackAQuit)
     EXPECT_EQ(msg.wParam, 3u);
 }
 
-TEST_F(PlacementTest, TimerWindowCountsTimerFour)
-{
+TEST_F(PlacementTest, TimerWindowCountsTimerFour) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = timerWindowProc;
     wc.lpszClassName = "QorvTimerWindowClass";
     ASSERT_NE(RegisterClassA(&wc), 0);
-    HWND timer = CreateWindowExA(0, "QorvTimerWindowClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HWND timer = CreateWindowExA(0, "QorvTimerWindowClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                 nullptr, nullptr);
     setWindowHandle(1, timer);
     setTickCounter(0);
     startTickTimer(50);

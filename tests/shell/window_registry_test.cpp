@@ -9,65 +9,64 @@ namespace {
 
 using qorv::test::WindowTest;
 
-HWND fakeWindow(std::uintptr_t n) { return reinterpret_cast<HWND>(0x500000 + 2 * n); }
+HWND fakeWindow(std::uintptr_t n) {
+    return reinterpret_cast<HWND>(0x500000 + 2 * n);
+}
 
 class WindowRegistryTest : public WindowTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         WindowTest::SetUp();
         ASSERT_EQ(allocWindowRegistry(), 1);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         freeWindowRegistry();
         ::unsetenv("QORV_DEVELOPER");
         WindowTest::TearDown();
     }
 };
 
-TEST_F(WindowRegistryTest, ThousandthWindowFillsTheLastSlotAndTheNextEndsTheGame)
-{
-    for (int i = 0; i < kWindowRegistrySize; ++i) registerPalWindow(fakeWindow(static_cast<std::uintptr_t>(i)));
+TEST_F(WindowRegistryTest, ThousandthWindowFillsTheLastSlotAndTheNextEndsTheGame) {
+    for (int i = 0; i < kWindowRegistrySize; ++i)
+        registerPalWindow(fakeWindow(static_cast<std::uintptr_t>(i)));
     EXPECT_EQ(countPalWindows(), kWindowRegistrySize);
     EXPECT_EXIT(registerPalWindow(fakeWindow(5000)), ::testing::ExitedWithCode(255), "");
 }
 
-TEST_F(WindowRegistryTest, UnregisteringTwiceEndsTheGameOnTheSecondCall)
-{
+TEST_F(WindowRegistryTest, UnregisteringTwiceEndsTheGameOnTheSecondCall) {
     registerPalWindow(fakeWindow(1));
     unregisterPalWindow(fakeWindow(1));
     EXPECT_EQ(countPalWindows(), 0);
     EXPECT_EXIT(unregisterPalWindow(fakeWindow(1)), ::testing::ExitedWithCode(255), "");
 }
 
-TEST_F(WindowRegistryTest, AWindowEnteredTwiceLeavesNoStaleSlot)
-{
+TEST_F(WindowRegistryTest, AWindowEnteredTwiceLeavesNoStaleSlot) {
     registerPalWindow(fakeWindow(1));
     registerPalWindow(fakeWindow(1));
     unregisterPalWindow(fakeWindow(1));
     EXPECT_EQ(countPalWindows(), 0);
     // Every slot is free again.
-    for (int i = 0; i < kWindowRegistrySize; ++i) registerPalWindow(fakeWindow(static_cast<std::uintptr_t>(100 + i)));
+    for (int i = 0; i < kWindowRegistrySize; ++i)
+        registerPalWindow(fakeWindow(static_cast<std::uintptr_t>(100 + i)));
     EXPECT_EQ(countPalWindows(), kWindowRegistrySize);
 }
 
-TEST_F(WindowRegistryTest, FreeReportsWhetherThereWasATable)
-{
+TEST_F(WindowRegistryTest, FreeReportsWhetherThereWasATable) {
     EXPECT_EQ(freeWindowRegistry(), 1);
     EXPECT_EQ(freeWindowRegistry(), 0);
 }
 
-TEST_F(WindowRegistryTest, RepaintAllWindowsPaintsEveryRegisteredWindowAtOnce)
-{
+TEST_F(WindowRegistryTest, RepaintAllWindowsPaintsEveryRegisteredWindowAtOnce) {
     static int paints;
     paints = 0;
     registerPlainClass("Painted", [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
         if (m == WM_PAINT) ++paints;
         return DefWindowProcA(w, m, wp, lp);
     });
-    HWND a = CreateWindowExA(0, "Painted", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-    HWND b = CreateWindowExA(0, "Painted", "", WS_POPUP | WS_VISIBLE, 60, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    HWND a = CreateWindowExA(0, "Painted", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                             nullptr);
+    HWND b = CreateWindowExA(0, "Painted", "", WS_POPUP | WS_VISIBLE, 60, 0, 50, 50, nullptr, nullptr,
+                             nullptr, nullptr);
     platform::pumpReadyMessages();
     paints = 0;
     registerPalWindow(a);
@@ -76,8 +75,7 @@ TEST_F(WindowRegistryTest, RepaintAllWindowsPaintsEveryRegisteredWindowAtOnce)
     EXPECT_EQ(paints, 2);
 }
 
-TEST_F(WindowRegistryTest, OverrideKeyNeedsShiftAndDeveloperMode)
-{
+TEST_F(WindowRegistryTest, OverrideKeyNeedsShiftAndDeveloperMode) {
     struct Case {
         const char* env; // QORV_DEVELOPER, or null
         const char* ini; // "Developer" in "Enviroment", or null
@@ -87,16 +85,19 @@ TEST_F(WindowRegistryTest, OverrideKeyNeedsShiftAndDeveloperMode)
     };
     const Case cases[] = {
         {nullptr, nullptr, true, false, 0}, // a player holding Shift changes nothing
-        {"1", nullptr, true, false, 1},     {"1", nullptr, true, true, 1}, {"1", nullptr, false, true, 0},
+        {"1", nullptr, true, false, 1},     {"1", nullptr, true, true, 1},   {"1", nullptr, false, true, 0},
         {"0", nullptr, true, false, 0},     {nullptr, "ON", true, false, 1}, {nullptr, "on", true, false, 0},
     };
     auto dir = qorv::test::makeScratchDir("override-key");
     std::string saved = gIniPath;
     gIniPath = (dir / "qorv.ini").string();
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.env ? c.env : "-") << " " << (c.ini ? c.ini : "-") << " " << c.shift);
-        if (c.env) ::setenv("QORV_DEVELOPER", c.env, 1);
-        else ::unsetenv("QORV_DEVELOPER");
+        SCOPED_TRACE(testing::Message()
+                     << (c.env ? c.env : "-") << " " << (c.ini ? c.ini : "-") << " " << c.shift);
+        if (c.env)
+            ::setenv("QORV_DEVELOPER", c.env, 1);
+        else
+            ::unsetenv("QORV_DEVELOPER");
         std::filesystem::remove(gIniPath);
         if (c.ini) writeIniString("Enviroment", "Developer", c.ini);
         platform::setKeyDown(VK_SHIFT, c.shift);
@@ -106,8 +107,7 @@ TEST_F(WindowRegistryTest, OverrideKeyNeedsShiftAndDeveloperMode)
     gIniPath = saved;
 }
 
-TEST_F(WindowRegistryTest, PlaceBoxOnWindow)
-{
+TEST_F(WindowRegistryTest, PlaceBoxOnWindow) {
     registerPlainClass("Box");
     HWND w = CreateWindowExA(0, "Box", "", WS_POPUP, 100, 50, 400, 300, nullptr, nullptr, nullptr, nullptr);
     struct Case {
@@ -132,8 +132,7 @@ TEST_F(WindowRegistryTest, PlaceBoxOnWindow)
     EXPECT_EQ(untouched.left, 1);
 }
 
-TEST_F(WindowRegistryTest, CaptureHelpersOnlyTouchTheirOwnCapture)
-{
+TEST_F(WindowRegistryTest, CaptureHelpersOnlyTouchTheirOwnCapture) {
     registerPlainClass("Cap");
     HWND a = CreateWindowExA(0, "Cap", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     HWND b = CreateWindowExA(0, "Cap", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);

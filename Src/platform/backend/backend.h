@@ -24,13 +24,13 @@ struct InputEvent {
     Kind kind = Kind::MouseMove;
     int x = 0;
     int y = 0;
-    int button = 0; // 0 left, 1 right, 2 middle
-    int vk = 0;     // a virtual-key code for key events
+    int button = 0;   // 0 left, 1 right, 2 middle
+    int vk = 0;       // a virtual-key code for key events
     std::string text; // UTF-8, for Text
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Runs a modal message box and returns the IDxxx of the button pressed. A backend that draws
     // returns -1 to have the window system show the box as a real dialog.

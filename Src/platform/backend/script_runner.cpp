@@ -19,26 +19,25 @@ namespace platform {
 
 namespace {
 
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
+bool equalsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-std::vector<std::string_view> words(std::string_view line)
-{
+std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
         if (i > start) out.push_back(line.substr(start, i - start));
     }
     return out;
 }
 
-bool parseInt(std::string_view s, int& out)
-{
+bool parseInt(std::string_view s, int& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc{} && end == s.data() + s.size();
 }
@@ -48,26 +47,30 @@ struct NamedKey {
     int vk;
 };
 const NamedKey kKeys[] = {
-    {"Return", VK_RETURN}, {"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Esc", VK_ESCAPE}, {"Tab", VK_TAB},
-    {"Back", VK_BACK},     {"Backspace", VK_BACK}, {"Space", VK_SPACE}, {"Up", VK_UP},      {"Down", VK_DOWN},
-    {"Left", VK_LEFT},     {"Right", VK_RIGHT},  {"Home", VK_HOME},     {"End", VK_END},    {"PageUp", VK_PRIOR},
-    {"PageDown", VK_NEXT}, {"Insert", VK_INSERT}, {"Delete", VK_DELETE}, {"Shift", VK_SHIFT}, {"Ctrl", VK_CONTROL},
+    {"Return", VK_RETURN}, {"Enter", VK_RETURN},  {"Escape", VK_ESCAPE},  {"Esc", VK_ESCAPE},
+    {"Tab", VK_TAB},       {"Back", VK_BACK},     {"Backspace", VK_BACK}, {"Space", VK_SPACE},
+    {"Up", VK_UP},         {"Down", VK_DOWN},     {"Left", VK_LEFT},      {"Right", VK_RIGHT},
+    {"Home", VK_HOME},     {"End", VK_END},       {"PageUp", VK_PRIOR},   {"PageDown", VK_NEXT},
+    {"Insert", VK_INSERT}, {"Delete", VK_DELETE}, {"Shift", VK_SHIFT},    {"Ctrl", VK_CONTROL},
     {"Alt", VK_MENU},      {"Pause", VK_PAUSE},
 };
 
 } // namespace
 
-bool parseKeyName(std::string_view name, int& vk, std::vector<int>& modifiers)
-{
+bool parseKeyName(std::string_view name, int& vk, std::vector<int>& modifiers) {
     modifiers.clear();
     while (true) {
         auto plus = name.find('+');
         if (plus == std::string_view::npos || plus + 1 >= name.size()) break;
         std::string_view mod = name.substr(0, plus);
-        if (equalsNoCase(mod, "Shift")) modifiers.push_back(VK_SHIFT);
-        else if (equalsNoCase(mod, "Ctrl") || equalsNoCase(mod, "Control")) modifiers.push_back(VK_CONTROL);
-        else if (equalsNoCase(mod, "Alt")) modifiers.push_back(VK_MENU);
-        else return false;
+        if (equalsNoCase(mod, "Shift"))
+            modifiers.push_back(VK_SHIFT);
+        else if (equalsNoCase(mod, "Ctrl") || equalsNoCase(mod, "Control"))
+            modifiers.push_back(VK_CONTROL);
+        else if (equalsNoCase(mod, "Alt"))
+            modifiers.push_back(VK_MENU);
+        else
+            return false;
         name = name.substr(plus + 1);
     }
     for (const auto& k : kKeys) {
@@ -94,21 +97,20 @@ bool parseKeyName(std::string_view name, int& vk, std::vector<int>& modifiers)
     return false;
 }
 
-int parseButtonName(std::string_view name)
-{
+int parseButtonName(std::string_view name) {
     struct Named {
         const char* name;
         int id;
     };
-    static const Named kButtons[] = {{"OK", IDOK},       {"Cancel", IDCANCEL}, {"Abort", IDABORT}, {"Retry", IDRETRY},
-                                     {"Ignore", IDIGNORE}, {"Yes", IDYES},       {"No", IDNO}};
+    static const Named kButtons[] = {{"OK", IDOK},       {"Cancel", IDCANCEL}, {"Abort", IDABORT},
+                                     {"Retry", IDRETRY}, {"Ignore", IDIGNORE}, {"Yes", IDYES},
+                                     {"No", IDNO}};
     for (const auto& b : kButtons)
         if (equalsNoCase(name, b.name)) return b.id;
     return 0;
 }
 
-bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, ScriptError& error)
-{
+bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, ScriptError& error) {
     steps.clear();
     int lineNo = 0;
     std::size_t pos = 0;
@@ -136,9 +138,10 @@ bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, ScriptEr
             ScriptStep::Op op;
             std::size_t numbers;
         };
-        static const Shape kNumeric[] = {{"wait", ScriptStep::Op::Wait, 1},         {"move", ScriptStep::Op::Move, 2},
-                                         {"click", ScriptStep::Op::Click, 2},       {"rclick", ScriptStep::Op::RightClick, 2},
-                                         {"dclick", ScriptStep::Op::DoubleClick, 2}, {"drag", ScriptStep::Op::Drag, 4}};
+        static const Shape kNumeric[] = {
+            {"wait", ScriptStep::Op::Wait, 1},          {"move", ScriptStep::Op::Move, 2},
+            {"click", ScriptStep::Op::Click, 2},        {"rclick", ScriptStep::Op::RightClick, 2},
+            {"dclick", ScriptStep::Op::DoubleClick, 2}, {"drag", ScriptStep::Op::Drag, 4}};
         bool known = false;
         for (const auto& s : kNumeric) {
             if (cmd != s.name) continue;
@@ -154,7 +157,8 @@ bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, ScriptEr
             if (cmd == "key") {
                 if (w.size() != 2) return fail("key needs one key name");
                 step.op = ScriptStep::Op::Key;
-                if (!parseKeyName(w[1], step.vk, step.modifiers)) return fail("unknown key: " + std::string(w[1]));
+                if (!parseKeyName(w[1], step.vk, step.modifiers))
+                    return fail("unknown key: " + std::string(w[1]));
             } else if (cmd == "text") {
                 std::size_t at = line.find("text") + 4;
                 if (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
@@ -183,16 +187,32 @@ bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, ScriptEr
     return true;
 }
 
+bool loadScript(const std::filesystem::path& path, std::vector<ScriptStep>& steps, ScriptError& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = ScriptError{0, "cannot read " + path.string()};
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parseScript(text.str(), steps, error);
+}
+
 void ScriptRunner::schedule(const std::vector<ScriptStep>& steps, headless::HeadlessBackend& backend,
-                            const std::filesystem::path& baseFolder)
-{
+                            const std::filesystem::path& baseFolder) {
     using K = InputEvent::Kind;
     std::uint64_t t = backend.now();
-    auto mouse = [&](K kind, int x, int y, int button) { backend.injectAt(t, InputEvent{kind, x, y, button, 0, {}}); };
+    auto mouse = [&](K kind, int x, int y, int button) {
+        backend.injectAt(t, InputEvent{kind, x, y, button, 0, {}});
+    };
     for (const auto& s : steps) {
         switch (s.op) {
-        case ScriptStep::Op::Wait: t += static_cast<std::uint64_t>(s.args[0]); break;
-        case ScriptStep::Op::Move: mouse(K::MouseMove, s.args[0], s.args[1], 0); break;
+        case ScriptStep::Op::Wait:
+            t += static_cast<std::uint64_t>(s.args[0]);
+            break;
+        case ScriptStep::Op::Move:
+            mouse(K::MouseMove, s.args[0], s.args[1], 0);
+            break;
         case ScriptStep::Op::Click:
         case ScriptStep::Op::RightClick:
         case ScriptStep::Op::DoubleClick: {
@@ -211,18 +231,22 @@ void ScriptRunner::schedule(const std::vector<ScriptStep>& steps, headless::Head
             // The way there in short steps, as a hand would move.
             int dx = s.args[2] - s.args[0], dy = s.args[3] - s.args[1];
             int n = std::max(1, std::max(std::abs(dx), std::abs(dy)) / 8);
-            for (int i = 1; i <= n; ++i) mouse(K::MouseMove, s.args[0] + dx * i / n, s.args[1] + dy * i / n, 0);
+            for (int i = 1; i <= n; ++i)
+                mouse(K::MouseMove, s.args[0] + dx * i / n, s.args[1] + dy * i / n, 0);
             mouse(K::MouseUp, s.args[2], s.args[3], 0);
             break;
         }
         case ScriptStep::Op::Key:
-            for (int m : s.modifiers) backend.injectAt(t, InputEvent{K::KeyDown, 0, 0, 0, m, {}});
+            for (int m : s.modifiers)
+                backend.injectAt(t, InputEvent{K::KeyDown, 0, 0, 0, m, {}});
             backend.injectAt(t, InputEvent{K::KeyDown, 0, 0, 0, s.vk, {}});
             backend.injectAt(t, InputEvent{K::KeyUp, 0, 0, 0, s.vk, {}});
             for (auto it = s.modifiers.rbegin(); it != s.modifiers.rend(); ++it)
                 backend.injectAt(t, InputEvent{K::KeyUp, 0, 0, 0, *it, {}});
             break;
-        case ScriptStep::Op::Text: backend.injectAt(t, InputEvent{K::Text, 0, 0, 0, 0, s.text}); break;
+        case ScriptStep::Op::Text:
+            backend.injectAt(t, InputEvent{K::Text, 0, 0, 0, 0, s.text});
+            break;
         case ScriptStep::Op::Answer: {
             int answer = s.args[0];
             backend.scheduleAt(t, [&backend, answer] { backend.queueMessageBoxAnswer(answer); });
@@ -233,7 +257,8 @@ void ScriptRunner::schedule(const std::vector<ScriptStep>& steps, headless::Head
             if (path.is_relative()) path = baseFolder / path;
             backend.scheduleAt(t, [this, &backend, path] {
                 bool ok = captureDesktopPng(path);
-                events_.push_back(std::to_string(backend.now()) + (ok ? " shot " : " shot failed ") + path.string());
+                events_.push_back(std::to_string(backend.now()) + (ok ? " shot " : " shot failed ") +
+                                  path.string());
             });
             break;
         }
@@ -248,13 +273,14 @@ void ScriptRunner::schedule(const std::vector<ScriptStep>& steps, headless::Head
     endTime_ = t;
 }
 
-bool ScriptRunner::writeLog(const std::filesystem::path& path, const headless::HeadlessBackend& backend) const
-{
+bool ScriptRunner::writeLog(const std::filesystem::path& path,
+                            const headless::HeadlessBackend& backend) const {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     for (const auto& box : backend.messageBoxLog())
         out << "message box [" << cp932ToUtf8(box.caption) << "] " << cp932ToUtf8(box.text) << '\n';
-    for (const auto& e : events_) out << e << '\n';
+    for (const auto& e : events_)
+        out << e << '\n';
     return static_cast<bool>(out);
 }
 

@@ -42,13 +42,15 @@ struct ScriptError {
 
 // Parses a whole script; false with the first error (its line and what is wrong).
 bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, ScriptError& error);
+// Reads and parses a script file; an unreadable file is an error on line 0.
+bool loadScript(const std::filesystem::path& path, std::vector<ScriptStep>& steps, ScriptError& error);
 // A key name with optional Shift+/Ctrl+/Alt+ prefixes; false for an unknown name.
 bool parseKeyName(std::string_view name, int& vk, std::vector<int>& modifiers);
 // IDOK, IDYES, … for a button name; 0 for an unknown one.
 int parseButtonName(std::string_view name);
 
 class ScriptRunner {
-public:
+  public:
     // Puts every step on the backend's timeline, starting at its current virtual time.
     void schedule(const std::vector<ScriptStep>& steps, headless::HeadlessBackend& backend,
                   const std::filesystem::path& baseFolder);
@@ -59,7 +61,7 @@ public:
     // Writes the events and the message boxes shown so far (UTF-8, one a line). False on failure.
     bool writeLog(const std::filesystem::path& path, const headless::HeadlessBackend& backend) const;
 
-private:
+  private:
     std::vector<std::string> events_;
     std::uint64_t endTime_ = 0;
 };

@@ -20,10 +20,11 @@ namespace {
 
 std::uint64_t gLastPresent = 0;
 
-COLORREF sys(int index) { return GetSysColor(index); }
+COLORREF sys(int index) {
+    return GetSysColor(index);
+}
 
-void fill(HDC dc, RECT r, COLORREF colour)
-{
+void fill(HDC dc, RECT r, COLORREF colour) {
     if (r.left >= r.right || r.top >= r.bottom) return;
     HBRUSH brush = CreateSolidBrush(colour);
     FillRect(dc, &r, brush);
@@ -31,22 +32,19 @@ void fill(HDC dc, RECT r, COLORREF colour)
 }
 
 // A raised edge: light on the top and left, dark on the bottom and right.
-void bevel(HDC dc, RECT r, COLORREF light, COLORREF dark)
-{
+void bevel(HDC dc, RECT r, COLORREF light, COLORREF dark) {
     fill(dc, RECT{r.left, r.top, r.right, r.top + 1}, light);
     fill(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, light);
     fill(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, dark);
     fill(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, dark);
 }
 
-HFONT captionFont()
-{
+HFONT captionFont() {
     static HFONT font = CreateFontA(-12, 0, 0, 0, 400, 0, 0, 0, 128, 0, 0, 0, 0, sj("ＭＳ Ｐゴシック"));
     return font;
 }
 
-void drawCloseBox(HDC dc, RECT box)
-{
+void drawCloseBox(HDC dc, RECT box) {
     fill(dc, box, sys(COLOR_BTNFACE));
     bevel(dc, box, sys(COLOR_BTNHIGHLIGHT), 0x00000000);
     HPEN pen = CreatePen(0, 1, 0x00000000);
@@ -62,8 +60,7 @@ void drawCloseBox(HDC dc, RECT box)
     DeleteObject(pen);
 }
 
-void drawFrame(HDC dc, const WindowRecord& w, RECT outer, bool active)
-{
+void drawFrame(HDC dc, const WindowRecord& w, RECT outer, bool active) {
     FrameMetrics m = frameMetrics(w);
     RECT r = outer;
     if (w.style & WS_BORDER) {
@@ -77,8 +74,10 @@ void drawFrame(HDC dc, const WindowRecord& w, RECT outer, bool active)
         COLORREF face = sys(COLOR_BTNFACE);
         for (int i = 0; i < inner; ++i) {
             RECT ring{r.left + i, r.top + i, r.right - i, r.bottom - i};
-            if (i == 0) bevel(dc, ring, sys(COLOR_BTNHIGHLIGHT), sys(COLOR_BTNSHADOW));
-            else bevel(dc, ring, face, face);
+            if (i == 0)
+                bevel(dc, ring, sys(COLOR_BTNHIGHLIGHT), sys(COLOR_BTNSHADOW));
+            else
+                bevel(dc, ring, face, face);
         }
     }
     RECT client = clientArea(w);
@@ -114,18 +113,19 @@ void drawFrame(HDC dc, const WindowRecord& w, RECT outer, bool active)
         fill(dc, RECT{bar.left, bar.bottom - 1, bar.right, bar.bottom}, sys(COLOR_BTNSHADOW));
     }
     if (m.vscroll)
-        fill(dc, RECT{outer.left + client.right, outer.top + client.top, outer.left + client.right + m.vscroll,
-                      outer.top + client.bottom},
+        fill(dc,
+             RECT{outer.left + client.right, outer.top + client.top, outer.left + client.right + m.vscroll,
+                  outer.top + client.bottom},
              sys(COLOR_SCROLLBAR));
     if (m.hscroll)
-        fill(dc, RECT{outer.left + client.left, outer.top + client.bottom, outer.left + client.right + m.vscroll,
-                      outer.top + client.bottom + m.hscroll},
+        fill(dc,
+             RECT{outer.left + client.left, outer.top + client.bottom, outer.left + client.right + m.vscroll,
+                  outer.top + client.bottom + m.hscroll},
              sys(COLOR_SCROLLBAR));
 }
 
 // Children's frames lie in their parent's client area, so they are drawn after the parent painted.
-void drawChildFrames(HDC dc, const WindowRecord& parent, POINT topOrigin)
-{
+void drawChildFrames(HDC dc, const WindowRecord& parent, POINT topOrigin) {
     auto& ws = windowSystem();
     for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it) {
         WindowRecord* c = ws.find(*it);
@@ -133,30 +133,32 @@ void drawChildFrames(HDC dc, const WindowRecord& parent, POINT topOrigin)
         RECT s = screenRect(*c);
         FrameMetrics m = frameMetrics(*c);
         if (m.frameX || m.caption || m.vscroll || m.hscroll)
-            drawFrame(dc, *c, RECT{s.left - topOrigin.x, s.top - topOrigin.y, s.right - topOrigin.x, s.bottom - topOrigin.y},
+            drawFrame(dc, *c,
+                      RECT{s.left - topOrigin.x, s.top - topOrigin.y, s.right - topOrigin.x,
+                           s.bottom - topOrigin.y},
                       false);
         drawChildFrames(dc, *c, topOrigin);
     }
 }
 
-void blit(Surface& to, const Surface& from, int atX, int atY)
-{
+void blit(Surface& to, const Surface& from, int atX, int atY) {
     int x0 = std::max(0, -atX), y0 = std::max(0, -atY);
     int x1 = std::min(from.width(), to.width() - atX), y1 = std::min(from.height(), to.height() - atY);
     if (x0 >= x1) return;
     if (from.format() == PixelFormat::Rgb32 && to.format() == PixelFormat::Rgb32) {
         for (int y = y0; y < y1; ++y)
-            std::memcpy(to.row(atY + y) + 4 * (atX + x0), from.row(y) + 4 * x0, static_cast<std::size_t>(x1 - x0) * 4);
+            std::memcpy(to.row(atY + y) + 4 * (atX + x0), from.row(y) + 4 * x0,
+                        static_cast<std::size_t>(x1 - x0) * 4);
         return;
     }
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) to.setValue(atX + x, atY + y, from.colourAt(x, y));
+        for (int x = x0; x < x1; ++x)
+            to.setValue(atX + x, atY + y, from.colourAt(x, y));
 }
 
 } // namespace
 
-void drawNonClient(HWND topLevel)
-{
+void drawNonClient(HWND topLevel) {
     auto& ws = windowSystem();
     WindowRecord* w = ws.find(topLevel);
     if (w == nullptr || w->isChild()) return;
@@ -169,8 +171,7 @@ void drawNonClient(HWND topLevel)
     ReleaseDC(topLevel, dc);
 }
 
-const Surface& composeDesktop()
-{
+const Surface& composeDesktop() {
     auto& ws = windowSystem();
     Surface& screen = *screenSurface();
     screen.fill(kDesktopColour);
@@ -184,18 +185,18 @@ const Surface& composeDesktop()
     return screen;
 }
 
-void presentDesktop(bool force)
-{
+void presentDesktop(bool force) {
     std::uint64_t t = now();
     if (!force && t - gLastPresent < 15) return;
     gLastPresent = t;
     currentBackend().present(composeDesktop());
 }
 
-bool captureDesktopPng(const std::filesystem::path& path) { return savePng(composeDesktop(), path); }
+bool captureDesktopPng(const std::filesystem::path& path) {
+    return savePng(composeDesktop(), path);
+}
 
-bool captureWindowPng(HWND window, const std::filesystem::path& path)
-{
+bool captureWindowPng(HWND window, const std::filesystem::path& path) {
     HWND top = topLevelOf(window);
     if (top == nullptr) return false;
     drawNonClient(top);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/gdi/font_text.h"
 #include "platform/win/input.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
@@ -16,25 +17,32 @@ using platform::windowSystem;
 
 namespace {
 
-std::map<int, DialogTemplate>& templates()
-{
+std::map<int, DialogTemplate>& templates() {
     static std::map<int, DialogTemplate> registry;
     return registry;
 }
 
-LRESULT dialogClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT dialogClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefDlgProcA(window, message, wParam, lParam);
 }
 
-bool isTabStop(HWND h)
-{
+// Fonts named by templates live for the whole run, one per face and height.
+HFONT dialogFont(const std::string& face, int height) {
+    static std::map<std::pair<std::string, int>, HFONT> fonts;
+    auto key = std::make_pair(face, height);
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    HFONT font = CreateFontA(-std::abs(height), 0, 0, 0, 400, 0, 0, 0, 128, 0, 0, 0, 0, face.c_str());
+    fonts.emplace(key, font);
+    return font;
+}
+
+bool isTabStop(HWND h) {
     WindowRecord* w = windowSystem().find(h);
     return w != nullptr && (w->style & WS_TABSTOP) && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED);
 }
 
-HWND createDialog(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param)
-{
+HWND createDialog(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param) {
     auto& ws = windowSystem();
     platform::registerDialogClass();
     DWORD style = t.style & ~WS_VISIBLE;
@@ -62,17 +70,22 @@ HWND createDialog(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM para
         at.y += origin.y;
     }
 
-    HWND dlg = CreateWindowExA(probe.exStyle, kDialogClassName, t.caption.c_str(), style, at.x, at.y, width, height,
-                               owner, nullptr, nullptr, nullptr);
+    HWND dlg = CreateWindowExA(probe.exStyle, kDialogClassName, t.caption.c_str(), style, at.x, at.y, width,
+                               height, owner, nullptr, nullptr, nullptr);
     if (dlg == nullptr) return nullptr;
     WindowRecord* w = ws.find(dlg);
     w->dialog = std::make_unique<platform::DialogState>();
     w->dialog->proc = proc;
+    HFONT font = t.fontFace.empty() ? nullptr : dialogFont(t.fontFace, t.fontHeight);
+    if (font != nullptr) w->font = font;
 
     for (const auto& item : t.items) {
-        HWND control = CreateWindowExA(item.exStyle, item.className.c_str(), item.text.c_str(), item.style | WS_CHILD,
-                                       item.x, item.y, item.width, item.height, dlg,
-                                       reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(item.id)), nullptr, nullptr);
+        HWND control =
+            CreateWindowExA(item.exStyle, item.className.c_str(), item.text.c_str(), item.style | WS_CHILD,
+                            item.x, item.y, item.width, item.height, dlg,
+                            reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(item.id)), nullptr, nullptr);
+        if (control != nullptr && font != nullptr)
+            SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (control == nullptr) {
             std::fprintf(stderr, "dialog %d: control %d of class \"%s\" could not be made\n", t.id, item.id,
                          item.className.c_str());
@@ -91,21 +104,21 @@ HWND createDialog(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM para
     return dlg;
 }
 
-void giveDefaultFocus(HWND dlg)
-{
+void giveDefaultFocus(HWND dlg) {
     WindowRecord* w = windowSystem().find(dlg);
     if (w == nullptr || !w->dialog) return;
     HWND target = w->dialog->defaultFocus;
-    if (target != nullptr && IsWindow(target)) SetFocus(target);
-    else SetActiveWindow(dlg);
+    if (target != nullptr && IsWindow(target))
+        SetFocus(target);
+    else
+        SetActiveWindow(dlg);
 }
 
 } // namespace
 
 namespace platform {
 
-void registerDialogClass()
-{
+void registerDialogClass() {
     if (windowSystem().findClass(kDialogClassName)) return;
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS | CS_SAVEBITS;
@@ -117,20 +130,17 @@ void registerDialogClass()
 
 } // namespace platform
 
-void registerDialogTemplate(DialogTemplate dialogTemplate)
-{
+void registerDialogTemplate(DialogTemplate dialogTemplate) {
     int id = dialogTemplate.id;
     templates()[id] = std::move(dialogTemplate);
 }
 
-const DialogTemplate* findDialogTemplate(int id)
-{
+const DialogTemplate* findDialogTemplate(int id) {
     auto it = templates().find(id);
     return it == templates().end() ? nullptr : &it->second;
 }
 
-LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto held = windowSystem().hold(dialog);
     if (!held) return 0;
     if (held->dialog && held->dialog->proc) {
@@ -168,8 +178,8 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-INT_PTR DialogBoxIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc, LPARAM param)
-{
+INT_PTR DialogBoxIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc,
+                                LPARAM param) {
     if (dialogTemplate == nullptr) return -1;
     auto& ws = windowSystem();
     HWND ownerTop = platform::topLevelOf(owner);
@@ -206,17 +216,18 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate,
     return result;
 }
 
-INT_PTR DialogBoxParamA(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc, LPARAM param)
-{
+INT_PTR DialogBoxParamA(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc,
+                        LPARAM param) {
     if (templateName == nullptr || !IS_INTRESOURCE(templateName)) return -1;
-    const DialogTemplate* t = findDialogTemplate(static_cast<int>(reinterpret_cast<std::uintptr_t>(templateName)));
+    const DialogTemplate* t =
+        findDialogTemplate(static_cast<int>(reinterpret_cast<std::uintptr_t>(templateName)));
     return DialogBoxIndirectParamA(instance, t, owner, proc, param);
 }
 
-HWND CreateDialogParamA(HINSTANCE, const char* templateName, HWND owner, DLGPROC proc, LPARAM param)
-{
+HWND CreateDialogParamA(HINSTANCE, const char* templateName, HWND owner, DLGPROC proc, LPARAM param) {
     if (templateName == nullptr || !IS_INTRESOURCE(templateName)) return nullptr;
-    const DialogTemplate* t = findDialogTemplate(static_cast<int>(reinterpret_cast<std::uintptr_t>(templateName)));
+    const DialogTemplate* t =
+        findDialogTemplate(static_cast<int>(reinterpret_cast<std::uintptr_t>(templateName)));
     if (t == nullptr) return nullptr;
     HWND dlg = createDialog(*t, owner, proc, param);
     if (dlg != nullptr && (t->style & WS_VISIBLE)) {
@@ -226,8 +237,7 @@ HWND CreateDialogParamA(HINSTANCE, const char* templateName, HWND owner, DLGPROC
     return dlg;
 }
 
-BOOL EndDialog(HWND dialog, INT_PTR result)
-{
+BOOL EndDialog(HWND dialog, INT_PTR result) {
     WindowRecord* w = windowSystem().find(dialog);
     if (w == nullptr || !w->dialog) return FALSE;
     w->dialog->ended = true;
@@ -236,8 +246,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result)
     return TRUE;
 }
 
-BOOL IsDialogMessageA(HWND dialog, MSG* msg)
-{
+BOOL IsDialogMessageA(HWND dialog, MSG* msg) {
     if (msg == nullptr || dialog == nullptr) return FALSE;
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
     if (msg->message == WM_KEYDOWN) {
@@ -255,7 +264,8 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg)
             case VK_TAB:
                 if (!(code & DLGC_WANTTAB)) {
                     bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-                    if (HWND next = GetNextDlgTabItem(dialog, GetFocus(), back ? TRUE : FALSE)) SetFocus(next);
+                    if (HWND next = GetNextDlgTabItem(dialog, GetFocus(), back ? TRUE : FALSE))
+                        SetFocus(next);
                     return TRUE;
                 }
                 break;
@@ -269,38 +279,41 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg)
     return TRUE;
 }
 
-HWND GetDlgItem(HWND dialog, int id)
-{
+HWND GetDlgItem(HWND dialog, int id) {
     WindowRecord* w = windowSystem().find(dialog);
     if (w == nullptr) return nullptr;
     for (HWND c : w->children)
-        if (WindowRecord* child = windowSystem().find(c); child != nullptr && static_cast<int>(child->id) == id) return c;
+        if (WindowRecord* child = windowSystem().find(c);
+            child != nullptr && static_cast<int>(child->id) == id)
+            return c;
     return nullptr;
 }
 
-BOOL SetDlgItemTextA(HWND dialog, int id, const char* text) { return SetWindowTextA(GetDlgItem(dialog, id), text); }
+BOOL SetDlgItemTextA(HWND dialog, int id, const char* text) {
+    return SetWindowTextA(GetDlgItem(dialog, id), text);
+}
 
-UINT GetDlgItemTextA(HWND dialog, int id, char* buffer, int size)
-{
+UINT GetDlgItemTextA(HWND dialog, int id, char* buffer, int size) {
     return static_cast<UINT>(GetWindowTextA(GetDlgItem(dialog, id), buffer, size));
 }
 
-BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned)
-{
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
     char text[16];
-    if (isSigned) std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-    else std::snprintf(text, sizeof text, "%u", value);
+    if (isSigned)
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    else
+        std::snprintf(text, sizeof text, "%u", value);
     return SetDlgItemTextA(dialog, id, text);
 }
 
-UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
-{
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
     char text[32];
     if (translated) *translated = FALSE;
     if (GetDlgItemTextA(dialog, id, text, sizeof text) == 0 && GetDlgItem(dialog, id) == nullptr) return 0;
     char* end = nullptr;
     long long v = std::strtoll(text, &end, 10);
-    while (end != nullptr && *end == ' ') ++end;
+    while (end != nullptr && *end == ' ')
+        ++end;
     if (end == text || end == nullptr || *end != '\0') return 0;
     if (!isSigned && v < 0) return 0;
     if (v > 0xFFFFFFFFLL || v < -0x80000000LL) return 0;
@@ -308,19 +321,18 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
     return static_cast<UINT>(v);
 }
 
-LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
     return SendMessageA(GetDlgItem(dialog, id), message, wParam, lParam);
 }
 
-HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
-{
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     WindowRecord* w = windowSystem().find(dialog);
     if (w == nullptr || w->children.empty()) return nullptr;
     const auto& kids = w->children;
     std::size_t n = kids.size();
     auto it = std::find(kids.begin(), kids.end(), control);
-    std::size_t start = it == kids.end() ? (previous ? 0 : n - 1) : static_cast<std::size_t>(it - kids.begin());
+    std::size_t start =
+        it == kids.end() ? (previous ? 0 : n - 1) : static_cast<std::size_t>(it - kids.begin());
     for (std::size_t step = 1; step <= n; ++step) {
         std::size_t i = previous ? (start + n - step % n) % n : (start + step) % n;
         if (isTabStop(kids[i])) return kids[i];

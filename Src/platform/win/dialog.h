@@ -53,7 +53,7 @@ struct DialogTemplate {
     int id = 0;
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     DWORD exStyle = 0;
-    std::string caption; // cp932
+    std::string caption;  // cp932
     std::string fontFace; // cp932; empty for the system font
     int fontHeight = 0;
     int x = 0;
@@ -69,15 +69,17 @@ const DialogTemplate* findDialogTemplate(int id);
 
 // Registers a template while the program starts: a static object beside the dialog's code.
 struct DialogTemplateRegistration {
-    explicit DialogTemplateRegistration(DialogTemplate dialogTemplate) { registerDialogTemplate(std::move(dialogTemplate)); }
+    explicit DialogTemplateRegistration(DialogTemplate dialogTemplate) {
+        registerDialogTemplate(std::move(dialogTemplate));
+    }
 };
 
 // The template is named by number (MAKEINTRESOURCEA). The modal form returns the value given to
 // EndDialog, or -1 when the template is unknown or the dialog could not be made.
 INT_PTR DialogBoxParamA(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc, LPARAM param);
 HWND CreateDialogParamA(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc, LPARAM param);
-INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc,
-                                LPARAM param);
+INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner,
+                                DLGPROC proc, LPARAM param);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 BOOL IsDialogMessageA(HWND dialog, MSG* msg);
 LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -16,34 +16,29 @@ int gCursorCount = 0;
 
 } // namespace
 
-SHORT GetKeyState(int vk)
-{
+SHORT GetKeyState(int vk) {
     BYTE s = platform::windowSystem().keys[static_cast<std::size_t>(vk & 0xFF)];
     SHORT r = (s & 0x80) ? static_cast<SHORT>(0x8000) : 0;
     return static_cast<SHORT>(r | (s & 1));
 }
 
-SHORT GetAsyncKeyState(int vk)
-{
+SHORT GetAsyncKeyState(int vk) {
     BYTE s = platform::windowSystem().keys[static_cast<std::size_t>(vk & 0xFF)];
     return (s & 0x80) ? static_cast<SHORT>(0x8000) : 0;
 }
 
-BOOL GetCursorPos(POINT* point)
-{
+BOOL GetCursorPos(POINT* point) {
     if (point == nullptr) return FALSE;
     *point = platform::windowSystem().cursorPos;
     return TRUE;
 }
 
-BOOL SetCursorPos(int x, int y)
-{
+BOOL SetCursorPos(int x, int y) {
     platform::windowSystem().cursorPos = POINT{x, y};
     return TRUE;
 }
 
-HCURSOR LoadCursorA(HINSTANCE instance, const char* name)
-{
+HCURSOR LoadCursorA(HINSTANCE instance, const char* name) {
     if (instance != nullptr) return nullptr; // the game's own cursors come with its resources
     auto id = reinterpret_cast<std::uintptr_t>(name);
     for (auto& c : gSystemCursors)
@@ -51,33 +46,33 @@ HCURSOR LoadCursorA(HINSTANCE instance, const char* name)
     return nullptr;
 }
 
-HCURSOR SetCursor(HCURSOR cursor)
-{
+HCURSOR SetCursor(HCURSOR cursor) {
     auto& ws = platform::windowSystem();
     HCURSOR old = ws.cursor;
     ws.cursor = cursor;
     return old;
 }
 
-HCURSOR GetCursor() { return platform::windowSystem().cursor; }
+HCURSOR GetCursor() {
+    return platform::windowSystem().cursor;
+}
 
-int ShowCursor(BOOL show)
-{
+int ShowCursor(BOOL show) {
     gCursorCount += show ? 1 : -1;
     return gCursorCount;
 }
 
 namespace platform {
 
-void setKeyDown(int vk, bool down)
-{
+void setKeyDown(int vk, bool down) {
     BYTE& s = windowSystem().keys[static_cast<std::size_t>(vk & 0xFF)];
-    if (down) s = static_cast<BYTE>(((s & 0x80) ? s : (s ^ 1)) | 0x80);
-    else s &= static_cast<BYTE>(~0x80);
+    if (down)
+        s = static_cast<BYTE>(((s & 0x80) ? s : (s ^ 1)) | 0x80);
+    else
+        s &= static_cast<BYTE>(~0x80);
 }
 
-int systemCursorId(HCURSOR cursor)
-{
+int systemCursorId(HCURSOR cursor) {
     for (auto& c : gSystemCursors)
         if (reinterpret_cast<HCURSOR>(&c) == cursor) return c.id;
     return 0;
@@ -85,40 +80,57 @@ int systemCursorId(HCURSOR cursor)
 
 } // namespace platform
 
-int GetSystemMetrics(int index)
-{
+int GetSystemMetrics(int index) {
     using namespace platform;
     switch (index) {
-    case SM_CXSCREEN: return desktopWidth();
-    case SM_CYSCREEN: return desktopHeight();
-    case SM_CXFULLSCREEN: return desktopWidth();
-    case SM_CYFULLSCREEN: return desktopHeight() - kCaptionHeight;
+    case SM_CXSCREEN:
+        return desktopWidth();
+    case SM_CYSCREEN:
+        return desktopHeight();
+    case SM_CXFULLSCREEN:
+        return desktopWidth();
+    case SM_CYFULLSCREEN:
+        return desktopHeight() - kCaptionHeight;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return kScrollBarSize;
-    case SM_CYCAPTION: return kCaptionHeight;
+    case SM_CXHTHUMB:
+        return kScrollBarSize;
+    case SM_CYCAPTION:
+        return kCaptionHeight;
     case SM_CXBORDER:
-    case SM_CYBORDER: return kBorder;
+    case SM_CYBORDER:
+        return kBorder;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return kDialogFrame;
+    case SM_CYDLGFRAME:
+        return kDialogFrame;
     case SM_CXFRAME:
-    case SM_CYFRAME: return kSizingFrame;
-    case SM_CYMENU: return kMenuHeight;
+    case SM_CYFRAME:
+        return kSizingFrame;
+    case SM_CYMENU:
+        return kMenuHeight;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
+    case SM_CYCURSOR:
+        return 32;
     case SM_CXSIZE:
-    case SM_CYSIZE: return kCaptionHeight - 1;
-    case SM_CXMIN: return 112;
-    case SM_CYMIN: return 27;
+    case SM_CYSIZE:
+        return kCaptionHeight - 1;
+    case SM_CXMIN:
+        return 112;
+    case SM_CYMIN:
+        return 27;
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 2 * kDoubleClickDistance;
-    default: return 0;
+    case SM_CYDOUBLECLK:
+        return 2 * kDoubleClickDistance;
+    default:
+        return 0;
     }
 }
 
-DWORD GetDoubleClickTime() { return static_cast<DWORD>(platform::kDoubleClickMs); }
+DWORD GetDoubleClickTime() {
+    return static_cast<DWORD>(platform::kDoubleClickMs);
+}

@@ -24,22 +24,19 @@ constexpr int kButtonHeight = 23;
 constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
 
-HFONT boxFont()
-{
+HFONT boxFont() {
     static HFONT font = CreateFontA(-12, 0, 0, 0, 400, 0, 0, 0, 128, 0, 0, 0, 0, sj("ＭＳ Ｐゴシック"));
     return font;
 }
 
-void fillRect(HDC dc, RECT r, COLORREF colour)
-{
+void fillRect(HDC dc, RECT r, COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);
     FillRect(dc, &r, brush);
     DeleteObject(brush);
 }
 
 // The box's own push button: a raised grey face that sinks while pressed and reports a click.
-LRESULT boxButtonProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
-{
+LRESULT boxButtonProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -87,7 +84,8 @@ LRESULT boxButtonProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
         GetClientRect(w, &r);
         int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
         if (wasDown && x >= 0 && y >= 0 && x < r.right && y < r.bottom)
-            PostMessageA(GetParent(w), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w), BN_CLICKED), reinterpret_cast<LPARAM>(w));
+            PostMessageA(GetParent(w), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(w));
         return 0;
     }
     case WM_SETFOCUS:
@@ -105,38 +103,51 @@ struct BoxState {
     std::vector<int> buttons;
 };
 
-std::vector<int> buttonsOf(UINT type)
-{
+std::vector<int> buttonsOf(UINT type) {
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    default: return {IDOK};
+    case MB_OKCANCEL:
+        return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+        return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+        return {IDRETRY, IDCANCEL};
+    default:
+        return {IDOK};
     }
 }
 
-const char* buttonLabel(int id)
-{
+const char* buttonLabel(int id) {
     switch (id) {
-    case IDOK: return "OK";
-    case IDCANCEL: return sj("キャンセル");
-    case IDABORT: return sj("中止");
-    case IDRETRY: return sj("再試行");
-    case IDIGNORE: return sj("無視");
-    case IDYES: return sj("はい");
-    case IDNO: return sj("いいえ");
-    default: return "";
+    case IDOK:
+        return "OK";
+    case IDCANCEL:
+        return sj("キャンセル");
+    case IDABORT:
+        return sj("中止");
+    case IDRETRY:
+        return sj("再試行");
+    case IDIGNORE:
+        return sj("無視");
+    case IDYES:
+        return sj("はい");
+    case IDNO:
+        return sj("いいえ");
+    default:
+        return "";
     }
 }
 
-void drawIcon(HDC dc, int x, int y, UINT icon)
-{
+void drawIcon(HDC dc, int x, int y, UINT icon) {
     if (icon == 0) return;
     HPEN none = CreatePen(0, 1, 0);
     HGDIOBJ oldPen = SelectObject(dc, none);
-    COLORREF colour = icon == MB_ICONHAND ? RGB(208, 0, 0) : icon == MB_ICONEXCLAMATION ? RGB(240, 200, 0) : RGB(0, 64, 192);
+    COLORREF colour = icon == MB_ICONHAND          ? RGB(208, 0, 0)
+                      : icon == MB_ICONEXCLAMATION ? RGB(240, 200, 0)
+                                                   : RGB(0, 64, 192);
     HBRUSH brush = CreateSolidBrush(colour);
     HGDIOBJ oldBrush = SelectObject(dc, brush);
     if (icon == MB_ICONEXCLAMATION) {
@@ -151,7 +162,8 @@ void drawIcon(HDC dc, int x, int y, UINT icon)
         // Ellipse draws the outline; fill the inside row by row.
         for (int row = 1; row < kIconSize - 1; ++row) {
             double dy = row + 0.5 - kIconSize / 2.0;
-            int half = static_cast<int>(std::sqrt(std::max(0.0, (kIconSize / 2.0) * (kIconSize / 2.0) - dy * dy)));
+            int half =
+                static_cast<int>(std::sqrt(std::max(0.0, (kIconSize / 2.0) * (kIconSize / 2.0) - dy * dy)));
             RECT r{x + kIconSize / 2 - half, y + row, x + kIconSize / 2 + half, y + row + 1};
             FillRect(dc, &r, brush);
         }
@@ -163,14 +175,16 @@ void drawIcon(HDC dc, int x, int y, UINT icon)
     SetBkMode(dc, 1);
     SetTextColor(dc, icon == MB_ICONEXCLAMATION ? RGB(0, 0, 0) : RGB(255, 255, 255));
     HGDIOBJ oldFont = SelectObject(dc, boxFont());
-    const char* mark = icon == MB_ICONHAND ? "X" : icon == MB_ICONEXCLAMATION ? "!" : icon == MB_ICONQUESTION ? "?" : "i";
+    const char* mark = icon == MB_ICONHAND          ? "X"
+                       : icon == MB_ICONEXCLAMATION ? "!"
+                       : icon == MB_ICONQUESTION    ? "?"
+                                                    : "i";
     RECT t{x, y + (icon == MB_ICONEXCLAMATION ? 6 : 0), x + kIconSize, y + kIconSize};
     DrawTextA(dc, mark, -1, &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, oldFont);
 }
 
-INT_PTR boxProc(HWND dlg, UINT m, WPARAM wp, LPARAM lp)
-{
+INT_PTR boxProc(HWND dlg, UINT m, WPARAM wp, LPARAM lp) {
     auto* state = reinterpret_cast<BoxState*>(GetPropA(dlg, "box"));
     switch (m) {
     case WM_INITDIALOG:
@@ -221,8 +235,7 @@ INT_PTR boxProc(HWND dlg, UINT m, WPARAM wp, LPARAM lp)
     }
 }
 
-int runBoxDialog(const platform::MessageBoxRequest& request)
-{
+int runBoxDialog(const platform::MessageBoxRequest& request) {
     if (!platform::windowSystem().findClass(kBoxButtonClass)) {
         WNDCLASSA wc{};
         wc.lpfnWndProc = boxButtonProc;
@@ -255,12 +268,13 @@ int runBoxDialog(const platform::MessageBoxRequest& request)
     t.height = height;
     int x = (width - buttonsWidth) / 2;
     for (int id : state.buttons) {
-        t.items.push_back({kBoxButtonClass, id, buttonLabel(id), WS_VISIBLE | WS_TABSTOP, 0, x, height - kMargin - kButtonHeight,
-                           kButtonWidth, kButtonHeight});
+        t.items.push_back({kBoxButtonClass, id, buttonLabel(id), WS_VISIBLE | WS_TABSTOP, 0, x,
+                           height - kMargin - kButtonHeight, kButtonWidth, kButtonHeight});
         x += kButtonWidth + 8;
     }
-    INT_PTR r = DialogBoxIndirectParamA(nullptr, &t, request.owner == GetDesktopWindow() ? nullptr : request.owner, boxProc,
-                                        reinterpret_cast<LPARAM>(&state));
+    INT_PTR r =
+        DialogBoxIndirectParamA(nullptr, &t, request.owner == GetDesktopWindow() ? nullptr : request.owner,
+                                boxProc, reinterpret_cast<LPARAM>(&state));
     // A box that could not be shown, or was closed without an answer, takes its first button.
     if (r <= 0) return state.buttons.front();
     return static_cast<int>(r);
@@ -268,16 +282,14 @@ int runBoxDialog(const platform::MessageBoxRequest& request)
 
 } // namespace
 
-int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
-{
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     platform::MessageBoxRequest request{owner, text ? text : "", caption ? caption : "", type};
     int answer = platform::currentBackend().showMessageBox(request);
     if (answer >= 0) return answer;
     return runBoxDialog(request);
 }
 
-HWND GetDesktopWindow()
-{
+HWND GetDesktopWindow() {
     // The virtual desktop has no window object of its own; a fixed non-null value stands for it.
     return reinterpret_cast<HWND>(std::uintptr_t{1});
 }

@@ -19,21 +19,18 @@ namespace {
 inline constexpr UINT kTimerMinimum = 10;
 HWND const kThreadOnly = reinterpret_cast<HWND>(~std::uintptr_t{0});
 
-bool windowMatches(HWND filter, HWND window)
-{
+bool windowMatches(HWND filter, HWND window) {
     if (filter == nullptr) return true;
     if (filter == kThreadOnly) return window == nullptr;
     return window == filter || IsChild(filter, window);
 }
 
-bool rangeMatches(UINT lo, UINT hi, UINT message)
-{
+bool rangeMatches(UINT lo, UINT hi, UINT message) {
     if (lo == 0 && hi == 0) return true;
     return message >= lo && message <= hi;
 }
 
-bool takeFrom(std::deque<MSG>& queue, MSG* msg, HWND filter, UINT lo, UINT hi, bool remove)
-{
+bool takeFrom(std::deque<MSG>& queue, MSG* msg, HWND filter, UINT lo, UINT hi, bool remove) {
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         if (!windowMatches(filter, it->hwnd) || !rangeMatches(lo, hi, it->message)) continue;
         *msg = *it;
@@ -44,8 +41,7 @@ bool takeFrom(std::deque<MSG>& queue, MSG* msg, HWND filter, UINT lo, UINT hi, b
 }
 
 // Parents before their children: handles grow with creation, and a parent exists before its child.
-bool takePaint(MSG* msg, HWND filter)
-{
+bool takePaint(MSG* msg, HWND filter) {
     auto& ws = windowSystem();
     for (auto& [id, w] : ws.windows) {
         if (w->update.left >= w->update.right || w->update.top >= w->update.bottom) continue;
@@ -56,14 +52,13 @@ bool takePaint(MSG* msg, HWND filter)
     return false;
 }
 
-bool takeTimer(MSG* msg, HWND filter, bool remove)
-{
+bool takeTimer(MSG* msg, HWND filter, bool remove) {
     auto& ws = windowSystem();
     std::uint64_t t = platform::now();
     for (auto& timer : ws.timers) {
         if (timer.due > t || !windowMatches(filter, timer.window)) continue;
-        *msg = MSG{timer.window, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc), static_cast<DWORD>(t),
-                   ws.cursorPos};
+        *msg = MSG{timer.window,          WM_TIMER,    timer.id, reinterpret_cast<LPARAM>(timer.proc),
+                   static_cast<DWORD>(t), ws.cursorPos};
         // One message however late it is: a timer never piles up.
         if (remove) timer.due = t + timer.interval;
         return true;
@@ -75,17 +70,18 @@ bool takeTimer(MSG* msg, HWND filter, bool remove)
 
 namespace platform {
 
-bool takeMessage(MSG* msg, HWND filter, UINT lo, UINT hi, bool remove)
-{
+bool takeMessage(MSG* msg, HWND filter, UINT lo, UINT hi, bool remove) {
     auto& ws = windowSystem();
     // Input that is due joins its own queue now; it still comes after posted messages. (An action
     // the backend runs here may post messages or the quit.)
     InputEvent event;
-    while (currentBackend().pollInput(event)) routeInput(event);
+    while (currentBackend().pollInput(event))
+        routeInput(event);
     checkSingleInstanceRequests();
     if (takeFrom(ws.posted, msg, filter, lo, hi, remove)) return true;
     if (ws.quitPending) {
-        *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(ws.quitCode), 0, static_cast<DWORD>(now()), ws.cursorPos};
+        *msg = MSG{nullptr,     WM_QUIT, static_cast<WPARAM>(ws.quitCode), 0, static_cast<DWORD>(now()),
+                   ws.cursorPos};
         if (remove) ws.quitPending = false;
         return true;
     }
@@ -95,8 +91,7 @@ bool takeMessage(MSG* msg, HWND filter, UINT lo, UINT hi, bool remove)
     return false;
 }
 
-bool pumpReadyMessages()
-{
+bool pumpReadyMessages() {
     MSG msg;
     while (takeMessage(&msg, nullptr, 0, 0, true)) {
         if (msg.message == WM_QUIT) {
@@ -109,29 +104,35 @@ bool pumpReadyMessages()
     return true;
 }
 
+bool runFor(std::uint64_t ms) {
+    const std::uint64_t end = now() + ms;
+    while (true) {
+        if (!pumpReadyMessages()) return false;
+        if (now() >= end) return true;
+        currentBackend().waitForInput(std::min(nextTimerDue(), end));
+    }
+}
+
 } // namespace platform
 
-BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto& ws = windowSystem();
     if (window != nullptr && ws.find(window) == nullptr) return FALSE;
-    ws.posted.push_back(MSG{window, message, wParam, lParam, static_cast<DWORD>(platform::now()), ws.cursorPos});
+    ws.posted.push_back(
+        MSG{window, message, wParam, lParam, static_cast<DWORD>(platform::now()), ws.cursorPos});
     return TRUE;
 }
 
-LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return platform::callWindowProc(window, message, wParam, lParam);
 }
 
-LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (proc == nullptr) return 0;
     return proc(window, message, wParam, lParam);
 }
 
-BOOL GetMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax)
-{
+BOOL GetMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     if (msg == nullptr) return -1;
     if (window != nullptr && window != kThreadOnly && windowSystem().find(window) == nullptr) return -1;
     while (!platform::takeMessage(msg, window, filterMin, filterMax, true)) {
@@ -142,8 +143,7 @@ BOOL GetMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax)
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
-BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags)
-{
+BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (msg == nullptr) return FALSE;
     if (platform::takeMessage(msg, window, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0)) return TRUE;
     auto& backend = platform::currentBackend();
@@ -152,8 +152,7 @@ BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
     return FALSE;
 }
 
-BOOL WaitMessage()
-{
+BOOL WaitMessage() {
     auto& ws = windowSystem();
     if (!ws.posted.empty() || !ws.input.empty() || ws.quitPending) return TRUE;
     auto& backend = platform::currentBackend();
@@ -162,24 +161,31 @@ BOOL WaitMessage()
     return TRUE;
 }
 
-BOOL TranslateMessage(const MSG* msg)
-{
+BOOL TranslateMessage(const MSG* msg) {
     if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     // Printable characters arrive as text input; only the control keys make characters here.
     WPARAM ch = 0;
     switch (static_cast<int>(msg->wParam)) {
-    case VK_RETURN: ch = 0x0D; break;
-    case VK_ESCAPE: ch = 0x1B; break;
-    case VK_BACK: ch = 0x08; break;
-    case VK_TAB: ch = 0x09; break;
-    default: return FALSE;
+    case VK_RETURN:
+        ch = 0x0D;
+        break;
+    case VK_ESCAPE:
+        ch = 0x1B;
+        break;
+    case VK_BACK:
+        ch = 0x08;
+        break;
+    case VK_TAB:
+        ch = 0x09;
+        break;
+    default:
+        return FALSE;
     }
     PostMessageA(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, ch, msg->lParam);
     return TRUE;
 }
 
-LRESULT DispatchMessageA(const MSG* msg)
-{
+LRESULT DispatchMessageA(const MSG* msg) {
     if (msg == nullptr) return 0;
     if (msg->message == WM_TIMER && msg->lParam != 0) {
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
@@ -190,15 +196,13 @@ LRESULT DispatchMessageA(const MSG* msg)
     return platform::callWindowProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-void PostQuitMessage(int exitCode)
-{
+void PostQuitMessage(int exitCode) {
     auto& ws = windowSystem();
     ws.quitPending = true;
     ws.quitCode = exitCode;
 }
 
-UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc)
-{
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     auto& ws = windowSystem();
     if (window != nullptr && ws.find(window) == nullptr) return 0;
     if (window == nullptr) id = ws.nextTimerId++;
@@ -216,8 +220,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc)
     return id == 0 ? 1 : id;
 }
 
-BOOL KillTimer(HWND window, UINT_PTR id)
-{
+BOOL KillTimer(HWND window, UINT_PTR id) {
     auto& timers = windowSystem().timers;
     auto it = std::find_if(timers.begin(), timers.end(),
                            [&](const platform::TimerRecord& t) { return t.window == window && t.id == id; });
@@ -226,10 +229,11 @@ BOOL KillTimer(HWND window, UINT_PTR id)
     return TRUE;
 }
 
-DWORD platformTickCount() { return static_cast<DWORD>(platform::now()); }
+DWORD platformTickCount() {
+    return static_cast<DWORD>(platform::now());
+}
 
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto& ws = windowSystem();
     platform::WindowRecord* w = ws.find(window);
     if (w == nullptr) return 0;
@@ -244,14 +248,22 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
-        case SC_CLOSE: SendMessageA(window, WM_CLOSE, 0, 0); break;
-        case SC_MINIMIZE: ShowWindow(window, SW_MINIMIZE); break;
-        case SC_RESTORE: ShowWindow(window, SW_RESTORE); break;
-        default: break;
+        case SC_CLOSE:
+            SendMessageA(window, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(window, SW_MINIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(window, SW_RESTORE);
+            break;
+        default:
+            break;
         }
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == static_cast<WPARAM>(VK_F1 + 3) && !w->isChild()) PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (wParam == static_cast<WPARAM>(VK_F1 + 3) && !w->isChild())
+            PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";

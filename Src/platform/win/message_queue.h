@@ -6,6 +6,8 @@
 // virtual clock to the next input or timer in the headless world.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win/messages.h"
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -36,4 +38,8 @@ bool takeMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool rem
 // Dispatches everything that is ready now (no waiting); false when WM_QUIT was met (it stays
 // pending). Tests use it to let the windows settle.
 bool pumpReadyMessages();
+// Runs the program for ms milliseconds of the backend's clock, dispatching everything that
+// becomes ready (in the headless world the clock jumps from one due input or timer to the next).
+// False when WM_QUIT was met (it stays pending).
+bool runFor(std::uint64_t ms);
 } // namespace platform

@@ -22,17 +22,19 @@ struct MSG {
     POINT pt;
 };
 
-inline constexpr LPARAM MAKELPARAM(int lo, int hi)
-{
+inline constexpr LPARAM MAKELPARAM(int lo, int hi) {
     return static_cast<LPARAM>(MAKELONG(static_cast<WORD>(lo), static_cast<WORD>(hi)));
 }
-inline constexpr WPARAM MAKEWPARAM(int lo, int hi)
-{
+inline constexpr WPARAM MAKEWPARAM(int lo, int hi) {
     return static_cast<WPARAM>(MAKELONG(static_cast<WORD>(lo), static_cast<WORD>(hi)));
 }
 // Signed coordinates packed in an lParam (a mouse position may be negative under capture).
-inline constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(l))); }
-inline constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(l))); }
+inline constexpr int GET_X_LPARAM(LPARAM l) {
+    return static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(l)));
+}
+inline constexpr int GET_Y_LPARAM(LPARAM l) {
+    return static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(l)));
+}
 
 inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_CREATE = 0x0001;

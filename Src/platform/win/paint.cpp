@@ -12,17 +12,18 @@ using platform::windowSystem;
 
 namespace {
 
-bool isEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+bool isEmpty(const RECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
 
-RECT intersect(const RECT& a, const RECT& b)
-{
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+RECT intersect(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
 }
 
 // Where a window's client area (or whole window) lies on its top-level window's picture, clipped
 // by every ancestor's client area.
-std::optional<platform::SurfaceTarget> targetFor(HWND window, bool wholeWindow)
-{
+std::optional<platform::SurfaceTarget> targetFor(HWND window, bool wholeWindow) {
     auto& ws = windowSystem();
     WindowRecord* w = ws.find(window);
     if (w == nullptr) return std::nullopt;
@@ -42,7 +43,8 @@ std::optional<platform::SurfaceTarget> targetFor(HWND window, bool wholeWindow)
          p = p->isChild() ? ws.find(p->parent) : nullptr) {
         RECT ps = platform::screenRect(*p);
         RECT pc = platform::clientArea(*p);
-        clip = intersect(clip, RECT{ps.left + pc.left, ps.top + pc.top, ps.left + pc.right, ps.top + pc.bottom});
+        clip =
+            intersect(clip, RECT{ps.left + pc.left, ps.top + pc.top, ps.left + pc.right, ps.top + pc.bottom});
     }
     platform::SurfaceTarget target;
     target.surface = surface;
@@ -57,8 +59,7 @@ std::optional<platform::SurfaceTarget> targetFor(HWND window, bool wholeWindow)
 
 namespace platform {
 
-std::shared_ptr<Surface> windowSurface(HWND topLevel)
-{
+std::shared_ptr<Surface> windowSurface(HWND topLevel) {
     WindowRecord* w = windowSystem().find(topLevel);
     if (w == nullptr || w->isChild()) return nullptr;
     int width = std::max<LONG>(1, w->rect.right - w->rect.left);
@@ -69,25 +70,25 @@ std::shared_ptr<Surface> windowSurface(HWND topLevel)
             // Keep what was drawn where it still fits; the program repaints the rest.
             int cw = std::min(width, w->surface->width()), ch = std::min(height, w->surface->height());
             for (int y = 0; y < ch; ++y)
-                for (int x = 0; x < cw; ++x) next->setValue(x, y, w->surface->value(x, y));
+                for (int x = 0; x < cw; ++x)
+                    next->setValue(x, y, w->surface->value(x, y));
         }
         w->surface = std::move(next);
     }
     return w->surface;
 }
 
-void connectWindowSurfaces()
-{
+void connectWindowSurfaces() {
     static bool connected = false;
     if (connected) return;
     connected = true;
     setWindowTargetSource([](HWND window) { return targetFor(window, false); });
 }
 
-bool eraseBackground(HWND window, HDC dc)
-{
+bool eraseBackground(HWND window, HDC dc) {
     WindowRecord* w = windowSystem().find(window);
-    if (w == nullptr || !w->windowClass || w->windowClass->background == nullptr || dc == nullptr) return false;
+    if (w == nullptr || !w->windowClass || w->windowClass->background == nullptr || dc == nullptr)
+        return false;
     RECT client;
     GetClientRect(window, &client);
     auto value = reinterpret_cast<std::uintptr_t>(w->windowClass->background);
@@ -104,8 +105,7 @@ bool eraseBackground(HWND window, HDC dc)
 
 } // namespace platform
 
-BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
-{
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     auto& ws = windowSystem();
     if (window == nullptr) {
         for (HWND h : ws.topLevels)
@@ -118,8 +118,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
     return TRUE;
 }
 
-BOOL ValidateRect(HWND window, const RECT* rect)
-{
+BOOL ValidateRect(HWND window, const RECT* rect) {
     WindowRecord* w = windowSystem().find(window);
     if (w == nullptr) return FALSE;
     // The update area is kept as one rectangle: it becomes valid once the validated part covers it.
@@ -131,24 +130,21 @@ BOOL ValidateRect(HWND window, const RECT* rect)
     return TRUE;
 }
 
-BOOL UpdateWindow(HWND window)
-{
+BOOL UpdateWindow(HWND window) {
     WindowRecord* w = windowSystem().find(window);
     if (w == nullptr) return FALSE;
     if (!isEmpty(w->update) && platform::reallyVisible(*w)) SendMessageA(window, WM_PAINT, 0, 0);
     return TRUE;
 }
 
-BOOL GetUpdateRect(HWND window, RECT* rect, BOOL)
-{
+BOOL GetUpdateRect(HWND window, RECT* rect, BOOL) {
     WindowRecord* w = windowSystem().find(window);
     if (w == nullptr) return FALSE;
     if (rect != nullptr) *rect = isEmpty(w->update) ? RECT{} : w->update;
     return isEmpty(w->update) ? FALSE : TRUE;
 }
 
-HDC BeginPaint(HWND window, PAINTSTRUCT* paint)
-{
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     WindowRecord* w = windowSystem().find(window);
     if (w == nullptr || paint == nullptr) return nullptr;
     *paint = PAINTSTRUCT{};
@@ -161,56 +157,76 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint)
     if (auto target = targetFor(window, false)) {
         // Painting touches only what needed it.
         RECT area = paint->rcPaint;
-        RECT onSurface{area.left + target->origin.x, area.top + target->origin.y, area.right + target->origin.x,
-                       area.bottom + target->origin.y};
+        RECT onSurface{area.left + target->origin.x, area.top + target->origin.y,
+                       area.right + target->origin.x, area.bottom + target->origin.y};
         target->clip = intersect(target->clip, onSurface);
         if (isEmpty(target->clip)) target->clip = RECT{0, 0, 0, 0};
         dc = platform::createSurfaceDC(*target, window);
     }
     paint->hdc = dc;
-    if (erase) paint->fErase = SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+    if (erase)
+        paint->fErase = SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
     return dc;
 }
 
-BOOL EndPaint(HWND window, const PAINTSTRUCT* paint)
-{
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
     if (paint != nullptr && paint->hdc != nullptr) ReleaseDC(window, paint->hdc);
     return TRUE;
 }
 
-HDC GetWindowDC(HWND window)
-{
+HDC GetWindowDC(HWND window) {
     platform::connectWindowSurfaces();
     auto target = targetFor(window, true);
     if (!target) return nullptr;
     return platform::createSurfaceDC(*target, window);
 }
 
-DWORD GetSysColor(int index)
-{
+DWORD GetSysColor(int index) {
     // A plain grey look: light faces, dark shadows, navy captions.
     switch (index) {
-    case COLOR_SCROLLBAR: return 0x00C0C0C0;
-    case COLOR_BACKGROUND: return 0x00808000;
-    case COLOR_ACTIVECAPTION: return 0x00800000;
-    case COLOR_INACTIVECAPTION: return 0x00808080;
-    case COLOR_MENU: return 0x00C0C0C0;
-    case COLOR_WINDOW: return 0x00FFFFFF;
-    case COLOR_WINDOWFRAME: return 0x00000000;
-    case COLOR_MENUTEXT: return 0x00000000;
-    case COLOR_WINDOWTEXT: return 0x00000000;
-    case COLOR_CAPTIONTEXT: return 0x00FFFFFF;
-    case COLOR_ACTIVEBORDER: return 0x00C0C0C0;
-    case COLOR_INACTIVEBORDER: return 0x00C0C0C0;
-    case COLOR_APPWORKSPACE: return 0x00808080;
-    case COLOR_HIGHLIGHT: return 0x00800000;
-    case COLOR_HIGHLIGHTTEXT: return 0x00FFFFFF;
-    case COLOR_BTNFACE: return 0x00C0C0C0;
-    case COLOR_BTNSHADOW: return 0x00808080;
-    case COLOR_GRAYTEXT: return 0x00808080;
-    case COLOR_BTNTEXT: return 0x00000000;
-    case COLOR_INACTIVECAPTIONTEXT: return 0x00C0C0C0;
-    case COLOR_BTNHIGHLIGHT: return 0x00FFFFFF;
-    default: return 0;
+    case COLOR_SCROLLBAR:
+        return 0x00C0C0C0;
+    case COLOR_BACKGROUND:
+        return 0x00808000;
+    case COLOR_ACTIVECAPTION:
+        return 0x00800000;
+    case COLOR_INACTIVECAPTION:
+        return 0x00808080;
+    case COLOR_MENU:
+        return 0x00C0C0C0;
+    case COLOR_WINDOW:
+        return 0x00FFFFFF;
+    case COLOR_WINDOWFRAME:
+        return 0x00000000;
+    case COLOR_MENUTEXT:
+        return 0x00000000;
+    case COLOR_WINDOWTEXT:
+        return 0x00000000;
+    case COLOR_CAPTIONTEXT:
+        return 0x00FFFFFF;
+    case COLOR_ACTIVEBORDER:
+        return 0x00C0C0C0;
+    case COLOR_INACTIVEBORDER:
+        return 0x00C0C0C0;
+    case COLOR_APPWORKSPACE:
+        return 0x00808080;
+    case COLOR_HIGHLIGHT:
+        return 0x00800000;
+    case COLOR_HIGHLIGHTTEXT:
+        return 0x00FFFFFF;
+    case COLOR_BTNFACE:
+        return 0x00C0C0C0;
+    case COLOR_BTNSHADOW:
+        return 0x00808080;
+    case COLOR_GRAYTEXT:
+        return 0x00808080;
+    case COLOR_BTNTEXT:
+        return 0x00000000;
+    case COLOR_INACTIVECAPTIONTEXT:
+        return 0x00C0C0C0;
+    case COLOR_BTNHIGHLIGHT:
+        return 0x00FFFFFF;
+    default:
+        return 0;
     }
 }

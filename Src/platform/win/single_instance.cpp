@@ -20,8 +20,7 @@ std::string gMainClass;
 
 } // namespace
 
-SingleInstance::~SingleInstance()
-{
+SingleInstance::~SingleInstance() {
     if (gInstalled == this) gInstalled = nullptr;
     if (fifoFd_ >= 0) ::close(fifoFd_);
     if (fifoKeepAlive_ >= 0) ::close(fifoKeepAlive_);
@@ -32,8 +31,7 @@ SingleInstance::~SingleInstance()
     }
 }
 
-bool SingleInstance::acquire(const std::filesystem::path& folder)
-{
+bool SingleInstance::acquire(const std::filesystem::path& folder) {
     if (lockFd_ >= 0) return true;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -54,8 +52,7 @@ bool SingleInstance::acquire(const std::filesystem::path& folder)
     return true;
 }
 
-bool SingleInstance::signalRunning(const std::filesystem::path& folder)
-{
+bool SingleInstance::signalRunning(const std::filesystem::path& folder) {
     int fd = ::open((folder / kFifoName).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     char bell = 'r';
@@ -64,23 +61,21 @@ bool SingleInstance::signalRunning(const std::filesystem::path& folder)
     return ok;
 }
 
-bool SingleInstance::raiseRequested()
-{
+bool SingleInstance::raiseRequested() {
     if (fifoFd_ < 0) return false;
     char buffer[64];
     bool rung = false;
-    while (::read(fifoFd_, buffer, sizeof buffer) > 0) rung = true;
+    while (::read(fifoFd_, buffer, sizeof buffer) > 0)
+        rung = true;
     return rung;
 }
 
-void installSingleInstance(SingleInstance* instance, const std::string& mainClassName)
-{
+void installSingleInstance(SingleInstance* instance, const std::string& mainClassName) {
     gInstalled = instance;
     gMainClass = mainClassName;
 }
 
-void checkSingleInstanceRequests()
-{
+void checkSingleInstanceRequests() {
     if (gInstalled == nullptr || !gInstalled->raiseRequested()) return;
     HWND main = FindWindowA(gMainClass.c_str(), nullptr);
     if (main == nullptr) return;

@@ -8,7 +8,7 @@
 namespace platform {
 
 class SingleInstance {
-public:
+  public:
     SingleInstance() = default;
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
@@ -23,7 +23,7 @@ public:
     // True (once per request) when a second start asked this process to raise its window.
     bool raiseRequested();
 
-private:
+  private:
     int lockFd_ = -1;
     int fifoFd_ = -1;
     int fifoKeepAlive_ = -1;

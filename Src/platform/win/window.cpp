@@ -19,18 +19,18 @@ namespace {
 // A fresh top-level window without a position cascades from here.
 int gCascade = 0;
 
-WindowRecord* rec(HWND window) { return windowSystem().find(window); }
+WindowRecord* rec(HWND window) {
+    return windowSystem().find(window);
+}
 
-template <typename T> T readExtra(const WindowRecord& w, int index)
-{
+template <typename T> T readExtra(const WindowRecord& w, int index) {
     T v{};
     if (index < 0 || static_cast<std::size_t>(index) + sizeof(T) > w.extra.size()) return v;
     std::memcpy(&v, w.extra.data() + index, sizeof(T));
     return v;
 }
 
-template <typename T> T writeExtra(WindowRecord& w, int index, T value)
-{
+template <typename T> T writeExtra(WindowRecord& w, int index, T value) {
     T old{};
     if (index < 0 || static_cast<std::size_t>(index) + sizeof(T) > w.extra.size()) return old;
     std::memcpy(&old, w.extra.data() + index, sizeof(T));
@@ -38,11 +38,12 @@ template <typename T> T writeExtra(WindowRecord& w, int index, T value)
     return old;
 }
 
-void eraseFrom(std::vector<HWND>& list, HWND h) { list.erase(std::remove(list.begin(), list.end(), h), list.end()); }
+void eraseFrom(std::vector<HWND>& list, HWND h) {
+    list.erase(std::remove(list.begin(), list.end(), h), list.end());
+}
 
 // The window, then every window it owns above it: the owned ones stay in front of their owner.
-void collectOwned(HWND owner, std::vector<HWND>& out)
-{
+void collectOwned(HWND owner, std::vector<HWND>& out) {
     auto& ws = windowSystem();
     for (HWND h : ws.topLevels) {
         WindowRecord* w = ws.find(h);
@@ -53,8 +54,7 @@ void collectOwned(HWND owner, std::vector<HWND>& out)
     }
 }
 
-void raise(HWND top)
-{
+void raise(HWND top) {
     auto& ws = windowSystem();
     if (ws.find(top) == nullptr || rec(top)->isChild()) return;
     std::vector<HWND> group;
@@ -63,15 +63,15 @@ void raise(HWND top)
     std::vector<HWND> owned;
     for (HWND h : ws.topLevels)
         if (std::find(group.begin(), group.end(), h) != group.end()) owned.push_back(h);
-    for (HWND h : owned) eraseFrom(ws.topLevels, h);
+    for (HWND h : owned)
+        eraseFrom(ws.topLevels, h);
     eraseFrom(ws.topLevels, top);
     ws.topLevels.insert(ws.topLevels.begin(), top);
     ws.topLevels.insert(ws.topLevels.begin(), owned.begin(), owned.end());
 }
 
 // After the active window goes away: its owner, else the topmost visible enabled window.
-void activateNext(HWND leaving)
-{
+void activateNext(HWND leaving) {
     auto& ws = windowSystem();
     WindowRecord* w = ws.find(leaving);
     HWND next = nullptr;
@@ -93,8 +93,7 @@ void activateNext(HWND leaving)
     if (next != nullptr) SetActiveWindow(next);
 }
 
-void sendDestroy(HWND h)
-{
+void sendDestroy(HWND h) {
     auto held = windowSystem().hold(h);
     if (!held) return;
     SendMessageA(h, WM_DESTROY, 0, 0);
@@ -107,13 +106,13 @@ void sendDestroy(HWND h)
     }
 }
 
-void forget(HWND h)
-{
+void forget(HWND h) {
     auto& ws = windowSystem();
     auto held = ws.hold(h);
     if (!held) return;
     std::vector<HWND> children = held->children;
-    for (HWND c : children) forget(c);
+    for (HWND c : children)
+        forget(c);
     SendMessageA(h, WM_NCDESTROY, 0, 0);
     std::erase_if(ws.timers, [h](const platform::TimerRecord& t) { return t.window == h; });
     if (held->isChild()) {
@@ -128,8 +127,7 @@ void forget(HWND h)
     ws.windows.erase(reinterpret_cast<std::uintptr_t>(h));
 }
 
-void notifyMoveSize(WindowRecord& w, bool moved, bool sized)
-{
+void notifyMoveSize(WindowRecord& w, bool moved, bool sized) {
     HWND h = w.handle;
     if (moved) {
         POINT o = platform::clientOrigin(w);
@@ -151,12 +149,13 @@ void notifyMoveSize(WindowRecord& w, bool moved, bool sized)
     }
 }
 
-bool textEquals(const std::string& a, const char* b) { return b != nullptr && a == b; }
+bool textEquals(const std::string& a, const char* b) {
+    return b != nullptr && a == b;
+}
 
 } // namespace
 
-ATOM RegisterClassA(const WNDCLASSA* wc)
-{
+ATOM RegisterClassA(const WNDCLASSA* wc) {
     auto& ws = windowSystem();
     if (wc == nullptr || wc->lpszClassName == nullptr || IS_INTRESOURCE(wc->lpszClassName)) return 0;
     if (ws.findClass(wc->lpszClassName)) return 0;
@@ -170,15 +169,16 @@ ATOM RegisterClassA(const WNDCLASSA* wc)
     c->cursor = wc->hCursor;
     c->background = wc->hbrBackground;
     if (wc->lpszMenuName != nullptr) {
-        if (IS_INTRESOURCE(wc->lpszMenuName)) c->menuId = reinterpret_cast<std::uintptr_t>(wc->lpszMenuName);
-        else c->menuName = wc->lpszMenuName;
+        if (IS_INTRESOURCE(wc->lpszMenuName))
+            c->menuId = reinterpret_cast<std::uintptr_t>(wc->lpszMenuName);
+        else
+            c->menuName = wc->lpszMenuName;
     }
     ws.classes.push_back(c);
     return static_cast<ATOM>(0xC000 + ws.classes.size());
 }
 
-BOOL UnregisterClassA(const char* className, HINSTANCE)
-{
+BOOL UnregisterClassA(const char* className, HINSTANCE) {
     auto& ws = windowSystem();
     if (className == nullptr || IS_INTRESOURCE(className)) return FALSE;
     auto c = ws.findClass(className);
@@ -189,18 +189,16 @@ BOOL UnregisterClassA(const char* className, HINSTANCE)
     return TRUE;
 }
 
-BOOL GetClassInfoA(HINSTANCE, const char* className, WNDCLASSA* out)
-{
+BOOL GetClassInfoA(HINSTANCE, const char* className, WNDCLASSA* out) {
     if (className == nullptr || IS_INTRESOURCE(className) || out == nullptr) return FALSE;
     auto c = windowSystem().findClass(className);
     if (!c) return FALSE;
-    *out = WNDCLASSA{c->style, c->proc, 0, c->wndExtra, c->instance, c->icon, c->cursor, c->background, nullptr,
-                     c->name.c_str()};
+    *out = WNDCLASSA{c->style,  c->proc,       0,       c->wndExtra,    c->instance, c->icon,
+                     c->cursor, c->background, nullptr, c->name.c_str()};
     return TRUE;
 }
 
-int GetClassNameA(HWND window, char* buffer, int size)
-{
+int GetClassNameA(HWND window, char* buffer, int size) {
     WindowRecord* w = rec(window);
     if (w == nullptr || buffer == nullptr || size <= 0 || !w->windowClass) return 0;
     int n = std::min<int>(size - 1, static_cast<int>(w->windowClass->name.size()));
@@ -210,8 +208,7 @@ int GetClassNameA(HWND window, char* buffer, int size)
 }
 
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
-{
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
     auto& ws = windowSystem();
     platform::connectWindowSurfaces();
     if (className == nullptr || IS_INTRESOURCE(className)) return nullptr;
@@ -219,7 +216,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     if (!cls) return nullptr;
     bool child = (style & WS_CHILD) != 0;
     if (child && (parent == nullptr || ws.find(parent) == nullptr)) return nullptr;
-    if (!child && parent != nullptr && parent != GetDesktopWindow() && ws.find(parent) == nullptr) return nullptr;
+    if (!child && parent != nullptr && parent != GetDesktopWindow() && ws.find(parent) == nullptr)
+        return nullptr;
 
     auto w = std::make_shared<WindowRecord>();
     w->handle = ws.newHandle();
@@ -229,7 +227,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     w->exStyle = exStyle;
     w->instance = instance;
     w->extra.assign(static_cast<std::size_t>(cls->wndExtra), 0);
-    if (!child && (style & WS_POPUP) == 0) w->style |= WS_CLIPSIBLINGS | WS_CAPTION; // overlapped windows have a caption
+    if (!child && (style & WS_POPUP) == 0)
+        w->style |= WS_CLIPSIBLINGS | WS_CAPTION; // overlapped windows have a caption
     if (child) {
         w->parent = parent;
         w->id = reinterpret_cast<UINT_PTR>(menu);
@@ -248,11 +247,13 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
 
     HWND h = w->handle;
     ws.windows.emplace(reinterpret_cast<std::uintptr_t>(h), w);
-    if (child) ws.find(parent)->children.push_back(h);
-    else ws.topLevels.insert(ws.topLevels.begin(), h);
+    if (child)
+        ws.find(parent)->children.push_back(h);
+    else
+        ws.topLevels.insert(ws.topLevels.begin(), h);
 
-    CREATESTRUCTA cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName,
-                     className, exStyle};
+    CREATESTRUCTA cs{param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+                     windowName, className, exStyle};
     if (!SendMessageA(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         forget(h);
         return nullptr;
@@ -273,14 +274,13 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     return h;
 }
 
-HWND CreateWindowA(const char* className, const char* windowName, DWORD style, int x, int y, int width, int height,
-                   HWND parent, HMENU menu, HINSTANCE instance, void* param)
-{
-    return CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menu, instance, param);
+HWND CreateWindowA(const char* className, const char* windowName, DWORD style, int x, int y, int width,
+                   int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+    return CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menu, instance,
+                           param);
 }
 
-BOOL DestroyWindow(HWND window)
-{
+BOOL DestroyWindow(HWND window) {
     auto& ws = windowSystem();
     auto held = ws.hold(window);
     if (!held || held->destroying) return FALSE;
@@ -290,7 +290,8 @@ BOOL DestroyWindow(HWND window)
     std::vector<HWND> owned;
     for (HWND h : ws.topLevels)
         if (WindowRecord* t = ws.find(h); t != nullptr && t->owner == window) owned.push_back(h);
-    for (HWND h : owned) DestroyWindow(h);
+    for (HWND h : owned)
+        DestroyWindow(h);
 
     bool wasActive = ws.active == window;
     if (ws.focus != nullptr && (ws.focus == window || IsChild(window, ws.focus))) ws.focus = nullptr;
@@ -308,10 +309,11 @@ BOOL DestroyWindow(HWND window)
     return TRUE;
 }
 
-BOOL IsWindow(HWND window) { return rec(window) != nullptr; }
+BOOL IsWindow(HWND window) {
+    return rec(window) != nullptr;
+}
 
-BOOL IsChild(HWND parent, HWND window)
-{
+BOOL IsChild(HWND parent, HWND window) {
     if (parent == nullptr) return FALSE;
     WindowRecord* w = rec(window);
     while (w != nullptr && w->isChild()) {
@@ -321,8 +323,7 @@ BOOL IsChild(HWND parent, HWND window)
     return FALSE;
 }
 
-LONG_PTR GetWindowLongPtrA(HWND window, int index)
-{
+LONG_PTR GetWindowLongPtrA(HWND window, int index) {
     WindowRecord* w = rec(window);
     if (w == nullptr) return 0;
     if (w->dialog && index >= 0) {
@@ -331,37 +332,48 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index)
         if (index == DWLP_USER) return w->dialog->user;
     }
     switch (index) {
-    case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWL_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
-    case GWL_HWNDPARENT: return reinterpret_cast<LONG_PTR>(w->isChild() ? w->parent : w->owner);
-    case GWL_ID: return static_cast<LONG_PTR>(w->id);
-    case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w->style));
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w->exStyle));
-    case GWL_USERDATA: return w->userData;
-    default: return readExtra<LONG_PTR>(*w, index);
+    case GWL_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWL_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWL_HWNDPARENT:
+        return reinterpret_cast<LONG_PTR>(w->isChild() ? w->parent : w->owner);
+    case GWL_ID:
+        return static_cast<LONG_PTR>(w->id);
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(static_cast<LONG>(w->style));
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(static_cast<LONG>(w->exStyle));
+    case GWL_USERDATA:
+        return w->userData;
+    default:
+        return readExtra<LONG_PTR>(*w, index);
     }
 }
 
-LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
-{
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
     WindowRecord* w = rec(window);
     if (w == nullptr) return 0;
     if (w->dialog && index >= 0) {
         if (index == DWLP_MSGRESULT) return std::exchange(w->dialog->msgResult, value);
         if (index == DWLP_DLGPROC)
-            return reinterpret_cast<LONG_PTR>(std::exchange(w->dialog->proc, reinterpret_cast<DLGPROC>(value)));
+            return reinterpret_cast<LONG_PTR>(
+                std::exchange(w->dialog->proc, reinterpret_cast<DLGPROC>(value)));
         if (index == DWLP_USER) return std::exchange(w->dialog->user, value);
     }
     switch (index) {
-    case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(std::exchange(w->proc, reinterpret_cast<WNDPROC>(value)));
+    case GWL_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(std::exchange(w->proc, reinterpret_cast<WNDPROC>(value)));
     case GWL_HINSTANCE:
         return reinterpret_cast<LONG_PTR>(std::exchange(w->instance, reinterpret_cast<HINSTANCE>(value)));
     case GWL_HWNDPARENT: {
         if (w->isChild()) return reinterpret_cast<LONG_PTR>(w->parent);
         HWND owner = reinterpret_cast<HWND>(value);
-        return reinterpret_cast<LONG_PTR>(std::exchange(w->owner, owner ? platform::topLevelOf(owner) : nullptr));
+        return reinterpret_cast<LONG_PTR>(
+            std::exchange(w->owner, owner ? platform::topLevelOf(owner) : nullptr));
     }
-    case GWL_ID: return static_cast<LONG_PTR>(std::exchange(w->id, static_cast<UINT_PTR>(value)));
+    case GWL_ID:
+        return static_cast<LONG_PTR>(std::exchange(w->id, static_cast<UINT_PTR>(value)));
     case GWL_STYLE: {
         DWORD old = w->style;
         // The child bit decides which list the window lives in; it does not change after creation.
@@ -370,41 +382,38 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
     }
     case GWL_EXSTYLE:
         return static_cast<LONG_PTR>(static_cast<LONG>(std::exchange(w->exStyle, static_cast<DWORD>(value))));
-    case GWL_USERDATA: return std::exchange(w->userData, value);
-    default: return writeExtra<LONG_PTR>(*w, index, value);
+    case GWL_USERDATA:
+        return std::exchange(w->userData, value);
+    default:
+        return writeExtra<LONG_PTR>(*w, index, value);
     }
 }
 
-LONG GetWindowLongA(HWND window, int index)
-{
+LONG GetWindowLongA(HWND window, int index) {
     WindowRecord* w = rec(window);
     if (w == nullptr) return 0;
     if (index >= 0 && !w->dialog) return readExtra<LONG>(*w, index);
     return static_cast<LONG>(GetWindowLongPtrA(window, index));
 }
 
-LONG SetWindowLongA(HWND window, int index, LONG value)
-{
+LONG SetWindowLongA(HWND window, int index, LONG value) {
     WindowRecord* w = rec(window);
     if (w == nullptr) return 0;
     if (index >= 0 && !w->dialog) return writeExtra<LONG>(*w, index, value);
     return static_cast<LONG>(SetWindowLongPtrA(window, index, value));
 }
 
-WORD GetWindowWord(HWND window, int index)
-{
+WORD GetWindowWord(HWND window, int index) {
     WindowRecord* w = rec(window);
     return w ? readExtra<WORD>(*w, index) : 0;
 }
 
-WORD SetWindowWord(HWND window, int index, WORD value)
-{
+WORD SetWindowWord(HWND window, int index, WORD value) {
     WindowRecord* w = rec(window);
     return w ? writeExtra<WORD>(*w, index, value) : 0;
 }
 
-BOOL SetPropA(HWND window, const char* name, HANDLE value)
-{
+BOOL SetPropA(HWND window, const char* name, HANDLE value) {
     WindowRecord* w = rec(window);
     if (w == nullptr || name == nullptr) return FALSE;
     for (auto& [key, v] : w->props) {
@@ -417,8 +426,7 @@ BOOL SetPropA(HWND window, const char* name, HANDLE value)
     return TRUE;
 }
 
-HANDLE GetPropA(HWND window, const char* name)
-{
+HANDLE GetPropA(HWND window, const char* name) {
     WindowRecord* w = rec(window);
     if (w == nullptr || name == nullptr) return nullptr;
     for (auto& [key, v] : w->props)
@@ -426,8 +434,7 @@ HANDLE GetPropA(HWND window, const char* name)
     return nullptr;
 }
 
-HANDLE RemovePropA(HWND window, const char* name)
-{
+HANDLE RemovePropA(HWND window, const char* name) {
     WindowRecord* w = rec(window);
     if (w == nullptr || name == nullptr) return nullptr;
     for (auto it = w->props.begin(); it != w->props.end(); ++it) {
@@ -440,15 +447,13 @@ HANDLE RemovePropA(HWND window, const char* name)
     return nullptr;
 }
 
-HWND GetParent(HWND window)
-{
+HWND GetParent(HWND window) {
     WindowRecord* w = rec(window);
     if (w == nullptr) return nullptr;
     return w->isChild() ? w->parent : w->owner;
 }
 
-HWND SetParent(HWND window, HWND newParent)
-{
+HWND SetParent(HWND window, HWND newParent) {
     auto& ws = windowSystem();
     WindowRecord* w = rec(window);
     if (w == nullptr || !w->isChild() || rec(newParent) == nullptr || newParent == window ||
@@ -462,8 +467,7 @@ HWND SetParent(HWND window, HWND newParent)
     return old;
 }
 
-HWND GetWindow(HWND window, UINT relation)
-{
+HWND GetWindow(HWND window, UINT relation) {
     auto& ws = windowSystem();
     WindowRecord* w = rec(window);
     if (w == nullptr) return nullptr;
@@ -478,16 +482,20 @@ HWND GetWindow(HWND window, UINT relation)
     if (siblings->empty()) return nullptr;
     auto it = std::find(siblings->begin(), siblings->end(), window);
     switch (relation) {
-    case GW_HWNDFIRST: return siblings->front();
-    case GW_HWNDLAST: return siblings->back();
-    case GW_HWNDNEXT: return (it == siblings->end() || it + 1 == siblings->end()) ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return (it == siblings->end() || it == siblings->begin()) ? nullptr : *(it - 1);
-    default: return nullptr;
+    case GW_HWNDFIRST:
+        return siblings->front();
+    case GW_HWNDLAST:
+        return siblings->back();
+    case GW_HWNDNEXT:
+        return (it == siblings->end() || it + 1 == siblings->end()) ? nullptr : *(it + 1);
+    case GW_HWNDPREV:
+        return (it == siblings->end() || it == siblings->begin()) ? nullptr : *(it - 1);
+    default:
+        return nullptr;
     }
 }
 
-HWND FindWindowA(const char* className, const char* windowName)
-{
+HWND FindWindowA(const char* className, const char* windowName) {
     auto& ws = windowSystem();
     for (HWND h : ws.topLevels) {
         WindowRecord* w = ws.find(h);
@@ -501,14 +509,12 @@ HWND FindWindowA(const char* className, const char* windowName)
     return nullptr;
 }
 
-int GetDlgCtrlID(HWND window)
-{
+int GetDlgCtrlID(HWND window) {
     WindowRecord* w = rec(window);
     return (w != nullptr && w->isChild()) ? static_cast<int>(w->id) : 0;
 }
 
-BOOL ShowWindow(HWND window, int command)
-{
+BOOL ShowWindow(HWND window, int command) {
     auto& ws = windowSystem();
     WindowRecord* w = rec(window);
     if (w == nullptr) return FALSE;
@@ -560,8 +566,7 @@ BOOL ShowWindow(HWND window, int command)
     return wasVisible;
 }
 
-BOOL IsWindowVisible(HWND window)
-{
+BOOL IsWindowVisible(HWND window) {
     WindowRecord* w = rec(window);
     if (w == nullptr) return FALSE;
     for (WindowRecord* r = w; r != nullptr; r = r->isChild() ? rec(r->parent) : nullptr)
@@ -569,36 +574,35 @@ BOOL IsWindowVisible(HWND window)
     return TRUE;
 }
 
-BOOL IsIconic(HWND window)
-{
+BOOL IsIconic(HWND window) {
     WindowRecord* w = rec(window);
     return w != nullptr && w->iconic;
 }
 
-BOOL EnableWindow(HWND window, BOOL enable)
-{
+BOOL EnableWindow(HWND window, BOOL enable) {
     auto& ws = windowSystem();
     WindowRecord* w = rec(window);
     if (w == nullptr) return FALSE;
     bool wasDisabled = (w->style & WS_DISABLED) != 0;
-    if (enable) w->style &= ~WS_DISABLED;
-    else w->style |= WS_DISABLED;
+    if (enable)
+        w->style &= ~WS_DISABLED;
+    else
+        w->style |= WS_DISABLED;
     if (wasDisabled != !enable) {
-        if (!enable && ws.focus != nullptr && (ws.focus == window || IsChild(window, ws.focus))) ws.focus = nullptr;
+        if (!enable && ws.focus != nullptr && (ws.focus == window || IsChild(window, ws.focus)))
+            ws.focus = nullptr;
         SendMessageA(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
         if (WindowRecord* again = rec(window)) platform::invalidate(*again, nullptr, true);
     }
     return wasDisabled ? TRUE : FALSE;
 }
 
-BOOL IsWindowEnabled(HWND window)
-{
+BOOL IsWindowEnabled(HWND window) {
     WindowRecord* w = rec(window);
     return w != nullptr && !(w->style & WS_DISABLED);
 }
 
-BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags)
-{
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
     WindowRecord* w = rec(window);
     if (w == nullptr) return FALSE;
     WINDOWPOS pos{window, insertAfter, x, y, width, height, flags};
@@ -628,7 +632,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         next.bottom = next.top + (old.bottom - old.top);
     }
     bool moved = next.left != old.left || next.top != old.top;
-    bool sized = (next.right - next.left) != (old.right - old.left) || (next.bottom - next.top) != (old.bottom - old.top);
+    bool sized = (next.right - next.left) != (old.right - old.left) ||
+                 (next.bottom - next.top) != (old.bottom - old.top);
     w->rect = next;
     if (!(flags & SWP_NOZORDER) && !w->isChild() && (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST))
         raise(window);
@@ -646,20 +651,18 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     return TRUE;
 }
 
-BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
-{
-    return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+    return SetWindowPos(window, nullptr, x, y, width, height,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-BOOL BringWindowToTop(HWND window)
-{
+BOOL BringWindowToTop(HWND window) {
     if (rec(window) == nullptr) return FALSE;
     raise(platform::topLevelOf(window));
     return TRUE;
 }
 
-BOOL GetWindowRect(HWND window, RECT* rect)
-{
+BOOL GetWindowRect(HWND window, RECT* rect) {
     if (rect == nullptr) return FALSE;
     if (window == GetDesktopWindow()) {
         *rect = RECT{0, 0, platform::desktopWidth(), platform::desktopHeight()};
@@ -671,8 +674,7 @@ BOOL GetWindowRect(HWND window, RECT* rect)
     return TRUE;
 }
 
-BOOL GetClientRect(HWND window, RECT* rect)
-{
+BOOL GetClientRect(HWND window, RECT* rect) {
     if (rect == nullptr) return FALSE;
     if (window == GetDesktopWindow()) {
         *rect = RECT{0, 0, platform::desktopWidth(), platform::desktopHeight()};
@@ -685,8 +687,7 @@ BOOL GetClientRect(HWND window, RECT* rect)
     return TRUE;
 }
 
-BOOL ClientToScreen(HWND window, POINT* point)
-{
+BOOL ClientToScreen(HWND window, POINT* point) {
     WindowRecord* w = rec(window);
     if (w == nullptr || point == nullptr) return window == GetDesktopWindow();
     POINT o = platform::clientOrigin(*w);
@@ -695,8 +696,7 @@ BOOL ClientToScreen(HWND window, POINT* point)
     return TRUE;
 }
 
-BOOL ScreenToClient(HWND window, POINT* point)
-{
+BOOL ScreenToClient(HWND window, POINT* point) {
     WindowRecord* w = rec(window);
     if (w == nullptr || point == nullptr) return window == GetDesktopWindow();
     POINT o = platform::clientOrigin(*w);
@@ -705,8 +705,7 @@ BOOL ScreenToClient(HWND window, POINT* point)
     return TRUE;
 }
 
-int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
-{
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
     POINT a{0, 0}, b{0, 0};
     if (WindowRecord* f = rec(from)) a = platform::clientOrigin(*f);
     if (WindowRecord* t = rec(to)) b = platform::clientOrigin(*t);
@@ -718,10 +717,11 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
     return static_cast<int>(MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy)));
 }
 
-HWND WindowFromPoint(POINT point) { return platform::hitTest(point).window; }
+HWND WindowFromPoint(POINT point) {
+    return platform::hitTest(point).window;
+}
 
-BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle)
-{
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
     if (rect == nullptr) return FALSE;
     WindowRecord probe;
     probe.style = style;
@@ -735,28 +735,25 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle)
     return TRUE;
 }
 
-BOOL SetWindowTextA(HWND window, const char* text)
-{
+BOOL SetWindowTextA(HWND window, const char* text) {
     if (rec(window) == nullptr) return FALSE;
     return SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
 }
 
-int GetWindowTextA(HWND window, char* buffer, int size)
-{
+int GetWindowTextA(HWND window, char* buffer, int size) {
     if (buffer == nullptr || size <= 0) return 0;
     buffer[0] = '\0';
     if (rec(window) == nullptr) return 0;
-    return static_cast<int>(SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
-int GetWindowTextLengthA(HWND window)
-{
+int GetWindowTextLengthA(HWND window) {
     if (rec(window) == nullptr) return 0;
     return static_cast<int>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0));
 }
 
-HWND SetFocus(HWND window)
-{
+HWND SetFocus(HWND window) {
     auto& ws = windowSystem();
     HWND old = ws.focus;
     if (window != nullptr) {
@@ -768,15 +765,18 @@ HWND SetFocus(HWND window)
     }
     if (old == window) return old;
     ws.focus = window;
-    if (old != nullptr && rec(old) != nullptr) SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
-    if (window != nullptr && ws.focus == window) SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    if (old != nullptr && rec(old) != nullptr)
+        SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+    if (window != nullptr && ws.focus == window)
+        SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     return old;
 }
 
-HWND GetFocus() { return windowSystem().focus; }
+HWND GetFocus() {
+    return windowSystem().focus;
+}
 
-HWND SetActiveWindow(HWND window)
-{
+HWND SetActiveWindow(HWND window) {
     auto& ws = windowSystem();
     HWND top = platform::topLevelOf(window);
     WindowRecord* w = rec(top);
@@ -796,38 +796,44 @@ HWND SetActiveWindow(HWND window)
     return old;
 }
 
-HWND GetActiveWindow() { return windowSystem().active; }
-BOOL SetForegroundWindow(HWND window) { return SetActiveWindow(window) != nullptr || GetActiveWindow() == platform::topLevelOf(window); }
-HWND GetForegroundWindow() { return windowSystem().active; }
+HWND GetActiveWindow() {
+    return windowSystem().active;
+}
+BOOL SetForegroundWindow(HWND window) {
+    return SetActiveWindow(window) != nullptr || GetActiveWindow() == platform::topLevelOf(window);
+}
+HWND GetForegroundWindow() {
+    return windowSystem().active;
+}
 
-HWND SetCapture(HWND window)
-{
+HWND SetCapture(HWND window) {
     auto& ws = windowSystem();
     HWND old = ws.capture;
     if (rec(window) != nullptr) ws.capture = window;
     return old;
 }
 
-BOOL ReleaseCapture()
-{
+BOOL ReleaseCapture() {
     windowSystem().capture = nullptr;
     return TRUE;
 }
 
-HWND GetCapture() { return windowSystem().capture; }
+HWND GetCapture() {
+    return windowSystem().capture;
+}
 
-HMENU GetMenu(HWND window)
-{
+HMENU GetMenu(HWND window) {
     WindowRecord* w = rec(window);
     return (w != nullptr && !w->isChild()) ? w->menu : nullptr;
 }
 
-BOOL SetMenu(HWND window, HMENU menu)
-{
+BOOL SetMenu(HWND window, HMENU menu) {
     WindowRecord* w = rec(window);
     if (w == nullptr || w->isChild()) return FALSE;
     w->menu = menu;
     return TRUE;
 }
 
-BOOL MessageBeep(UINT) { return TRUE; }
+BOOL MessageBeep(UINT) {
+    return TRUE;
+}

@@ -101,8 +101,12 @@ inline constexpr UINT GW_CHILD = 5;
 inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
 // A resource named by number rather than by text.
-inline const char* MAKEINTRESOURCEA(int id) { return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(static_cast<WORD>(id))); }
-inline bool IS_INTRESOURCE(const char* p) { return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0; }
+inline const char* MAKEINTRESOURCEA(int id) {
+    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(static_cast<WORD>(id)));
+}
+inline bool IS_INTRESOURCE(const char* p) {
+    return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0;
+}
 
 struct WNDCLASSA {
     UINT style;

@@ -15,8 +15,7 @@ namespace platform {
 
 namespace {
 
-WindowSystem& instance()
-{
+WindowSystem& instance() {
     static WindowSystem system;
     return system;
 }
@@ -24,10 +23,11 @@ WindowSystem& instance()
 // Handles are never reused, so a stale copy can only ever name no window.
 std::uintptr_t gNextHandle = 0x10000;
 
-bool contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+bool contains(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
-WPARAM mouseKeyFlags(const WindowSystem& ws)
-{
+WPARAM mouseKeyFlags(const WindowSystem& ws) {
     WPARAM flags = 0;
     if (ws.keys[VK_LBUTTON] & 0x80) flags |= MK_LBUTTON;
     if (ws.keys[VK_RBUTTON] & 0x80) flags |= MK_RBUTTON;
@@ -37,15 +37,13 @@ WPARAM mouseKeyFlags(const WindowSystem& ws)
     return flags;
 }
 
-void queueInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+void queueInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto& ws = instance();
     ws.input.push_back(MSG{window, message, wParam, lParam, static_cast<DWORD>(now()), ws.cursorPos});
 }
 
 // The nearest window from this one up that accepts input; null when a top-level window is disabled.
-HWND enabledTarget(HWND window)
-{
+HWND enabledTarget(HWND window) {
     auto& ws = instance();
     HWND target = window;
     for (HWND w = window; w != nullptr;) {
@@ -61,8 +59,7 @@ HWND enabledTarget(HWND window)
 }
 
 // Keys that reach the program while nothing has the focus go to the active window.
-HWND keyboardTarget()
-{
+HWND keyboardTarget() {
     auto& ws = instance();
     HWND target = ws.focus != nullptr ? ws.focus : ws.active;
     if (target == nullptr || ws.find(target) == nullptr) return nullptr;
@@ -71,14 +68,14 @@ HWND keyboardTarget()
     return target;
 }
 
-void routeMouse(const InputEvent& e)
-{
+void routeMouse(const InputEvent& e) {
     auto& ws = instance();
     POINT p{e.x, e.y};
     ws.cursorPos = p;
     const int buttonVk[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
     int b = std::clamp(e.button, 0, 2);
-    if (e.kind == InputEvent::Kind::MouseDown) ws.keys[buttonVk[b]] = static_cast<BYTE>((ws.keys[buttonVk[b]] ^ 1) | 0x80);
+    if (e.kind == InputEvent::Kind::MouseDown)
+        ws.keys[buttonVk[b]] = static_cast<BYTE>((ws.keys[buttonVk[b]] ^ 1) | 0x80);
     if (e.kind == InputEvent::Kind::MouseUp) ws.keys[buttonVk[b]] &= static_cast<BYTE>(~0x80);
 
     // A caption drag or a pressed close box follows the mouse until the button comes up.
@@ -115,8 +112,10 @@ void routeMouse(const InputEvent& e)
                 MessageBeep(0);
                 return;
             }
-            if (ws.active != hit.topLevel) SetActiveWindow(hit.topLevel);
-            else BringWindowToTop(hit.topLevel);
+            if (ws.active != hit.topLevel)
+                SetActiveWindow(hit.topLevel);
+            else
+                BringWindowToTop(hit.topLevel);
         }
         if (target == nullptr) return;
         if (area != HTCLIENT) {
@@ -162,14 +161,15 @@ void routeMouse(const InputEvent& e)
     queueInput(target, message, mouseKeyFlags(ws), pos);
 }
 
-void routeKey(const InputEvent& e)
-{
+void routeKey(const InputEvent& e) {
     auto& ws = instance();
     int vk = e.vk & 0xFF;
     bool down = e.kind == InputEvent::Kind::KeyDown;
     bool wasDown = (ws.keys[vk] & 0x80) != 0;
-    if (down) ws.keys[vk] = static_cast<BYTE>((wasDown ? ws.keys[vk] : ws.keys[vk] ^ 1) | 0x80);
-    else ws.keys[vk] &= static_cast<BYTE>(~0x80);
+    if (down)
+        ws.keys[vk] = static_cast<BYTE>((wasDown ? ws.keys[vk] : ws.keys[vk] ^ 1) | 0x80);
+    else
+        ws.keys[vk] &= static_cast<BYTE>(~0x80);
     HWND target = keyboardTarget();
     if (target == nullptr) return;
     bool alt = (ws.keys[VK_MENU] & 0x80) != 0 || vk == VK_MENU;
@@ -180,18 +180,17 @@ void routeKey(const InputEvent& e)
     queueInput(target, message, static_cast<WPARAM>(vk), flags);
 }
 
-void routeText(const InputEvent& e)
-{
+void routeText(const InputEvent& e) {
     HWND target = keyboardTarget();
     if (target == nullptr) return;
     // The program reads text byte by byte, as cp932, the way its edit controls expect it.
-    for (unsigned char c : utf8ToCp932(e.text)) queueInput(target, WM_CHAR, c, 1);
+    for (unsigned char c : utf8ToCp932(e.text))
+        queueInput(target, WM_CHAR, c, 1);
 }
 
 // The first window made that owns no other: the program's main window, to which a request from
 // the outside world to close goes.
-HWND mainWindow()
-{
+HWND mainWindow() {
     auto& ws = instance();
     for (auto& [id, w] : ws.windows)
         if (!w->isChild() && w->owner == nullptr && !w->destroying) return w->handle;
@@ -200,10 +199,11 @@ HWND mainWindow()
 
 } // namespace
 
-WindowSystem& windowSystem() { return instance(); }
+WindowSystem& windowSystem() {
+    return instance();
+}
 
-void resetWindowSystem()
-{
+void resetWindowSystem() {
     auto& ws = instance();
     ws.windows.clear();
     ws.classes.clear();
@@ -223,46 +223,51 @@ void resetWindowSystem()
     registerDialogClass();
 }
 
-WindowRecord* WindowSystem::find(HWND window)
-{
+WindowRecord* WindowSystem::find(HWND window) {
     auto it = windows.find(reinterpret_cast<std::uintptr_t>(window));
     if (it == windows.end()) return nullptr;
     return it->second.get();
 }
 
-std::shared_ptr<WindowRecord> WindowSystem::hold(HWND window)
-{
+std::shared_ptr<WindowRecord> WindowSystem::hold(HWND window) {
     auto it = windows.find(reinterpret_cast<std::uintptr_t>(window));
     if (it == windows.end()) return nullptr;
     return it->second;
 }
 
-std::shared_ptr<const WindowClassRecord> WindowSystem::findClass(std::string_view name) const
-{
+std::shared_ptr<const WindowClassRecord> WindowSystem::findClass(std::string_view name) const {
     for (const auto& c : classes)
-        if (c->name.size() == name.size() && strncasecmp(c->name.data(), name.data(), name.size()) == 0) return c;
+        if (c->name.size() == name.size() && strncasecmp(c->name.data(), name.data(), name.size()) == 0)
+            return c;
     return nullptr;
 }
 
-HWND WindowSystem::newHandle()
-{
+HWND WindowSystem::newHandle() {
     gNextHandle += 2;
     return reinterpret_cast<HWND>(gNextHandle);
 }
 
-int desktopWidth() { return currentBackend().desktopWidth(); }
-int desktopHeight() { return currentBackend().desktopHeight(); }
+int desktopWidth() {
+    return currentBackend().desktopWidth();
+}
+int desktopHeight() {
+    return currentBackend().desktopHeight();
+}
 
-std::uint64_t now() { return currentBackend().ticks(); }
+std::uint64_t now() {
+    return currentBackend().ticks();
+}
 
-FrameMetrics frameMetrics(const WindowRecord& w)
-{
+FrameMetrics frameMetrics(const WindowRecord& w) {
     FrameMetrics m;
     int frame = (w.style & WS_BORDER) ? kBorder : 0;
-    bool dialogFrame = (w.style & WS_DLGFRAME) || (w.exStyle & WS_EX_DLGMODALFRAME) ||
-                       (w.windowClass && w.windowClass->name == kDialogClassName && (w.style & DS_MODALFRAME));
-    if (dialogFrame) frame += kDialogFrame;
-    else if (w.style & WS_THICKFRAME) frame += kSizingFrame;
+    bool dialogFrame =
+        (w.style & WS_DLGFRAME) || (w.exStyle & WS_EX_DLGMODALFRAME) ||
+        (w.windowClass && w.windowClass->name == kDialogClassName && (w.style & DS_MODALFRAME));
+    if (dialogFrame)
+        frame += kDialogFrame;
+    else if (w.style & WS_THICKFRAME)
+        frame += kSizingFrame;
     m.frameX = m.frameY = frame;
     if ((w.style & WS_CAPTION) == WS_CAPTION) m.caption = kCaptionHeight;
     bool classMenu = w.windowClass && (!w.windowClass->menuName.empty() || w.windowClass->menuId != 0);
@@ -272,8 +277,7 @@ FrameMetrics frameMetrics(const WindowRecord& w)
     return m;
 }
 
-RECT clientArea(const WindowRecord& w)
-{
+RECT clientArea(const WindowRecord& w) {
     FrameMetrics m = frameMetrics(w);
     int width = w.rect.right - w.rect.left;
     int height = w.rect.bottom - w.rect.top;
@@ -285,8 +289,7 @@ RECT clientArea(const WindowRecord& w)
     return r;
 }
 
-RECT screenRect(const WindowRecord& w)
-{
+RECT screenRect(const WindowRecord& w) {
     if (!w.isChild()) return w.rect;
     WindowRecord* parent = instance().find(w.parent);
     if (parent == nullptr) return w.rect;
@@ -294,15 +297,13 @@ RECT screenRect(const WindowRecord& w)
     return RECT{w.rect.left + o.x, w.rect.top + o.y, w.rect.right + o.x, w.rect.bottom + o.y};
 }
 
-POINT clientOrigin(const WindowRecord& w)
-{
+POINT clientOrigin(const WindowRecord& w) {
     RECT s = screenRect(w);
     RECT c = clientArea(w);
     return POINT{s.left + c.left, s.top + c.top};
 }
 
-bool reallyVisible(const WindowRecord& w)
-{
+bool reallyVisible(const WindowRecord& w) {
     const WindowRecord* r = &w;
     while (r != nullptr) {
         if (!(r->style & WS_VISIBLE) || r->iconic || r->destroying) return false;
@@ -311,8 +312,7 @@ bool reallyVisible(const WindowRecord& w)
     return true;
 }
 
-HWND topLevelOf(HWND window)
-{
+HWND topLevelOf(HWND window) {
     auto& ws = instance();
     WindowRecord* r = ws.find(window);
     while (r != nullptr && r->isChild()) {
@@ -323,8 +323,7 @@ HWND topLevelOf(HWND window)
     return r ? r->handle : nullptr;
 }
 
-RECT closeBoxRect(const WindowRecord& w)
-{
+RECT closeBoxRect(const WindowRecord& w) {
     FrameMetrics m = frameMetrics(w);
     if (m.caption == 0 || !(w.style & WS_SYSMENU)) return RECT{};
     int width = w.rect.right - w.rect.left;
@@ -334,8 +333,7 @@ RECT closeBoxRect(const WindowRecord& w)
     return RECT{right - size - 2, top, right, top + size};
 }
 
-HitResult hitTest(POINT p)
-{
+HitResult hitTest(POINT p) {
     auto& ws = instance();
     HitResult hit;
     for (HWND h : ws.topLevels) {
@@ -348,16 +346,20 @@ HitResult hitTest(POINT p)
             FrameMetrics m = frameMetrics(*w);
             RECT close = closeBoxRect(*w);
             int width = w->rect.right - w->rect.left;
-            if (contains(close, local)) hit.area = HTCLOSE;
-            else if (m.caption && local.y >= m.frameY && local.y < m.frameY + m.caption && local.x >= m.frameX &&
-                     local.x < width - m.frameX)
+            if (contains(close, local))
+                hit.area = HTCLOSE;
+            else if (m.caption && local.y >= m.frameY && local.y < m.frameY + m.caption &&
+                     local.x >= m.frameX && local.x < width - m.frameX)
                 hit.area = HTCAPTION;
-            else if (m.menu && local.y >= m.frameY + m.caption && local.y < client.top) hit.area = HTMENU;
+            else if (m.menu && local.y >= m.frameY + m.caption && local.y < client.top)
+                hit.area = HTMENU;
             else if (m.vscroll && local.x >= client.right && local.y >= client.top && local.y < client.bottom)
                 hit.area = HTVSCROLL;
-            else if (m.hscroll && local.y >= client.bottom && local.x >= client.left && local.x < client.right)
+            else if (m.hscroll && local.y >= client.bottom && local.x >= client.left &&
+                     local.x < client.right)
                 hit.area = HTHSCROLL;
-            else hit.area = HTBORDER;
+            else
+                hit.area = HTBORDER;
             return hit;
         }
         hit.area = HTCLIENT;
@@ -367,7 +369,8 @@ HitResult hitTest(POINT p)
             found = false;
             for (HWND c : cur->children) {
                 WindowRecord* child = ws.find(c);
-                if (child == nullptr || !(child->style & WS_VISIBLE) || !contains(screenRect(*child), p)) continue;
+                if (child == nullptr || !(child->style & WS_VISIBLE) || !contains(screenRect(*child), p))
+                    continue;
                 cur = child;
                 hit.window = c;
                 found = true;
@@ -379,8 +382,7 @@ HitResult hitTest(POINT p)
     return hit;
 }
 
-void invalidate(WindowRecord& w, const RECT* rect, bool erase)
-{
+void invalidate(WindowRecord& w, const RECT* rect, bool erase) {
     RECT c = clientArea(w);
     RECT all{0, 0, c.right - c.left, c.bottom - c.top};
     RECT r = rect ? *rect : all;
@@ -417,22 +419,20 @@ void invalidate(WindowRecord& w, const RECT* rect, bool erase)
     }
 }
 
-std::uint64_t nextTimerDue()
-{
+std::uint64_t nextTimerDue() {
     std::uint64_t next = UINT64_MAX;
-    for (const auto& t : instance().timers) next = std::min(next, t.due);
+    for (const auto& t : instance().timers)
+        next = std::min(next, t.due);
     return next;
 }
 
-LRESULT callWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT callWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::shared_ptr<WindowRecord> w = instance().hold(window);
     if (!w || w->proc == nullptr) return 0;
     return w->proc(window, message, wParam, lParam);
 }
 
-void routeInput(const InputEvent& event)
-{
+void routeInput(const InputEvent& event) {
     switch (event.kind) {
     case InputEvent::Kind::MouseMove:
     case InputEvent::Kind::MouseDown:
@@ -448,8 +448,10 @@ void routeInput(const InputEvent& event)
         break;
     case InputEvent::Kind::Quit: {
         HWND main = mainWindow();
-        if (main != nullptr) PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
-        else PostQuitMessage(0);
+        if (main != nullptr)
+            PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else
+            PostQuitMessage(0);
         break;
     }
     }

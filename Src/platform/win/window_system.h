@@ -98,7 +98,7 @@ struct FrameMetrics {
 };
 
 class WindowSystem {
-public:
+  public:
     // Records.
     WindowRecord* find(HWND window);
     std::shared_ptr<WindowRecord> hold(HWND window);

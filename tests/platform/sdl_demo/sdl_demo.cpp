@@ -21,8 +21,7 @@ namespace {
 std::string gShotPath;
 bool gShotTaken = false;
 
-LRESULT buttonProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
-{
+LRESULT buttonProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_PAINT) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(w, &ps);
@@ -45,8 +44,7 @@ LRESULT buttonProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
     return DefWindowProcA(w, m, wp, lp);
 }
 
-LRESULT mainProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
-{
+LRESULT mainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_TIMER && wp == 1) {
         KillTimer(w, 1);
         platform::pumpReadyMessages();
@@ -58,8 +56,7 @@ LRESULT mainProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
     return DefWindowProcA(w, m, wp, lp);
 }
 
-INT_PTR dialogProc(HWND dlg, UINT m, WPARAM wp, LPARAM)
-{
+INT_PTR dialogProc(HWND dlg, UINT m, WPARAM wp, LPARAM) {
     if (m == WM_INITDIALOG) return TRUE;
     if (m == WM_COMMAND && LOWORD(wp) == IDOK) {
         DestroyWindow(dlg);
@@ -70,8 +67,7 @@ INT_PTR dialogProc(HWND dlg, UINT m, WPARAM wp, LPARAM)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s SHOT.png\n", argv[0]);
         return 2;
@@ -107,8 +103,8 @@ int main(int argc, char** argv)
     t.items = {{"DemoButton", IDOK, "OK", WS_VISIBLE | WS_TABSTOP, 0, 90, 70, 80, 24}};
     registerDialogTemplate(t);
 
-    HWND main = CreateWindowExA(0, "DemoMain", "Qorv", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 800, 600, nullptr,
-                                nullptr, nullptr, nullptr);
+    HWND main = CreateWindowExA(0, "DemoMain", "Qorv", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 800, 600,
+                                nullptr, nullptr, nullptr, nullptr);
     CreateDialogParamA(nullptr, MAKEINTRESOURCEA(1), main, dialogProc, 0);
     SetTimer(main, 1, 700, nullptr);
 

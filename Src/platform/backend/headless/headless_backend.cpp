@@ -8,8 +8,7 @@
 
 namespace platform::headless {
 
-int defaultMessageBoxAnswer(UINT type)
-{
+int defaultMessageBoxAnswer(UINT type) {
     switch (type & MB_TYPEMASK) {
     case MB_ABORTRETRYIGNORE:
         return IDABORT;
@@ -23,8 +22,7 @@ int defaultMessageBoxAnswer(UINT type)
     }
 }
 
-int HeadlessBackend::showMessageBox(const MessageBoxRequest& request)
-{
+int HeadlessBackend::showMessageBox(const MessageBoxRequest& request) {
     boxes_.push_back(request);
     if (answers_.empty()) return defaultMessageBoxAnswer(request.type);
     int answer = answers_.front();
@@ -32,32 +30,28 @@ int HeadlessBackend::showMessageBox(const MessageBoxRequest& request)
     return answer;
 }
 
-void HeadlessBackend::exitProcess(int code)
-{
+void HeadlessBackend::exitProcess(int code) {
     std::fflush(nullptr);
     std::_Exit(code);
 }
 
-void HeadlessBackend::insert(Scheduled item)
-{
-    auto at = std::upper_bound(scheduled_.begin(), scheduled_.end(), item, [](const Scheduled& a, const Scheduled& b) {
-        return a.time != b.time ? a.time < b.time : a.order < b.order;
-    });
+void HeadlessBackend::insert(Scheduled item) {
+    auto at = std::upper_bound(scheduled_.begin(), scheduled_.end(), item,
+                               [](const Scheduled& a, const Scheduled& b) {
+                                   return a.time != b.time ? a.time < b.time : a.order < b.order;
+                               });
     scheduled_.insert(at, std::move(item));
 }
 
-void HeadlessBackend::injectAt(std::uint64_t time, const InputEvent& event)
-{
+void HeadlessBackend::injectAt(std::uint64_t time, const InputEvent& event) {
     insert(Scheduled{time, order_++, true, event, {}});
 }
 
-void HeadlessBackend::scheduleAt(std::uint64_t time, std::function<void()> action)
-{
+void HeadlessBackend::scheduleAt(std::uint64_t time, std::function<void()> action) {
     insert(Scheduled{time, order_++, false, {}, std::move(action)});
 }
 
-bool HeadlessBackend::pollInput(InputEvent& out)
-{
+bool HeadlessBackend::pollInput(InputEvent& out) {
     while (!scheduled_.empty() && scheduled_.front().time <= clock_) {
         Scheduled item = std::move(scheduled_.front());
         scheduled_.pop_front();
@@ -71,8 +65,7 @@ bool HeadlessBackend::pollInput(InputEvent& out)
     return false;
 }
 
-void HeadlessBackend::waitForInput(std::uint64_t until)
-{
+void HeadlessBackend::waitForInput(std::uint64_t until) {
     std::uint64_t next = until;
     if (!scheduled_.empty()) next = std::min(next, scheduled_.front().time);
     if (next == UINT64_MAX) {
@@ -80,23 +73,22 @@ void HeadlessBackend::waitForInput(std::uint64_t until)
             idleHandler_();
             return;
         }
-        std::fprintf(stderr, "headless: the program waits for input that will never come (virtual time %llu ms)\n",
+        std::fprintf(stderr,
+                     "headless: the program waits for input that will never come (virtual time %llu ms)\n",
                      static_cast<unsigned long long>(clock_));
         exitProcess(3);
     }
     clock_ = std::max(clock_, next);
 }
 
-void HeadlessBackend::reset()
-{
+void HeadlessBackend::reset() {
     scheduled_.clear();
     answers_.clear();
     boxes_.clear();
     idleHandler_ = nullptr;
 }
 
-HeadlessBackend& backend()
-{
+HeadlessBackend& backend() {
     static HeadlessBackend instance;
     return instance;
 }

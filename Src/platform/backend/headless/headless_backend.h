@@ -13,7 +13,7 @@
 namespace platform::headless {
 
 class HeadlessBackend final : public Backend {
-public:
+  public:
     int showMessageBox(const MessageBoxRequest& request) override;
     [[noreturn]] void exitProcess(int code) override;
     std::uint64_t ticks() override { return clock_; }
@@ -48,7 +48,7 @@ public:
     // Back to no schedule, no answers, no log, the default idle handler (the clock keeps its time).
     void reset();
 
-private:
+  private:
     struct Scheduled {
         std::uint64_t time;
         std::uint64_t order;

@@ -26,56 +26,79 @@ struct SdlBackend::State {
 
 namespace {
 
-int virtualKey(SDL_Keycode key)
-{
+int virtualKey(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
     if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
     if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (key - SDLK_KP_1);
     switch (key) {
-    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_KP_0:
+        return VK_NUMPAD0;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_END: return VK_END;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_PAUSE:
+        return VK_PAUSE;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_RCTRL:
+        return VK_CONTROL;
     case SDLK_LALT:
-    case SDLK_RALT: return VK_MENU;
-    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDLK_KP_PLUS: return VK_ADD;
-    case SDLK_KP_MINUS: return VK_SUBTRACT;
-    case SDLK_KP_DIVIDE: return VK_DIVIDE;
-    case SDLK_KP_PERIOD: return VK_DECIMAL;
-    default: return 0;
+    case SDLK_RALT:
+        return VK_MENU;
+    case SDLK_KP_MULTIPLY:
+        return VK_MULTIPLY;
+    case SDLK_KP_PLUS:
+        return VK_ADD;
+    case SDLK_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDLK_KP_DIVIDE:
+        return VK_DIVIDE;
+    case SDLK_KP_PERIOD:
+        return VK_DECIMAL;
+    default:
+        return 0;
     }
 }
 
-int buttonIndex(Uint8 b)
-{
+int buttonIndex(Uint8 b) {
     if (b == SDL_BUTTON_RIGHT) return 1;
     if (b == SDL_BUTTON_MIDDLE) return 2;
     return 0;
 }
 
 // Whole steps of the desktop when the window is big enough, else any fraction; letter-boxed.
-void fitScale(SdlBackend::State& s)
-{
+void fitScale(SdlBackend::State& s) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(s.renderer, &w, &h);
     SDL_RenderSetIntegerScale(s.renderer, (w >= s.width && h >= s.height) ? SDL_TRUE : SDL_FALSE);
@@ -83,8 +106,7 @@ void fitScale(SdlBackend::State& s)
 
 } // namespace
 
-SdlBackend::SdlBackend(const char* title) : state_(std::make_unique<State>())
-{
+SdlBackend::SdlBackend(const char* title) : state_(std::make_unique<State>()) {
     auto& s = *state_;
     s.width = Backend::desktopWidth();
     s.height = Backend::desktopHeight();
@@ -116,7 +138,8 @@ SdlBackend::SdlBackend(const char* title) : state_(std::make_unique<State>())
     }
     SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
     fitScale(s);
-    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, s.width, s.height);
+    s.texture =
+        SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, s.width, s.height);
     if (s.texture == nullptr) {
         s.error = SDL_GetError();
         return;
@@ -124,8 +147,7 @@ SdlBackend::SdlBackend(const char* title) : state_(std::make_unique<State>())
     SDL_StartTextInput();
 }
 
-SdlBackend::~SdlBackend()
-{
+SdlBackend::~SdlBackend() {
     auto& s = *state_;
     if (s.cursor) SDL_FreeCursor(s.cursor);
     if (s.texture) SDL_DestroyTexture(s.texture);
@@ -134,23 +156,29 @@ SdlBackend::~SdlBackend()
     SDL_Quit();
 }
 
-bool SdlBackend::ok() const { return state_->texture != nullptr; }
-const char* SdlBackend::error() const { return state_->error.c_str(); }
+bool SdlBackend::ok() const {
+    return state_->texture != nullptr;
+}
+const char* SdlBackend::error() const {
+    return state_->error.c_str();
+}
 
 // The window system shows the box as one of its own dialogs.
-int SdlBackend::showMessageBox(const MessageBoxRequest&) { return -1; }
+int SdlBackend::showMessageBox(const MessageBoxRequest&) {
+    return -1;
+}
 
-void SdlBackend::exitProcess(int code)
-{
+void SdlBackend::exitProcess(int code) {
     std::fflush(nullptr);
     SDL_Quit();
     std::_Exit(code);
 }
 
-std::uint64_t SdlBackend::ticks() { return SDL_GetTicks64(); }
+std::uint64_t SdlBackend::ticks() {
+    return SDL_GetTicks64();
+}
 
-bool SdlBackend::pollInput(InputEvent& out)
-{
+bool SdlBackend::pollInput(InputEvent& out) {
     auto& s = *state_;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -163,8 +191,13 @@ bool SdlBackend::pollInput(InputEvent& out)
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            out = InputEvent{e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp,
-                             e.button.x, e.button.y, buttonIndex(e.button.button), 0, {}};
+            out = InputEvent{e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown
+                                                           : InputEvent::Kind::MouseUp,
+                             e.button.x,
+                             e.button.y,
+                             buttonIndex(e.button.button),
+                             0,
+                             {}};
             return true;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -178,7 +211,8 @@ bool SdlBackend::pollInput(InputEvent& out)
             }
             int vk = virtualKey(key);
             if (vk == 0) break;
-            out = InputEvent{e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, 0, 0, vk, {}};
+            out = InputEvent{
+                e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, 0, 0, vk, {}};
             return true;
         }
         case SDL_TEXTINPUT:
@@ -194,8 +228,7 @@ bool SdlBackend::pollInput(InputEvent& out)
     return false;
 }
 
-void SdlBackend::waitForInput(std::uint64_t until)
-{
+void SdlBackend::waitForInput(std::uint64_t until) {
     std::uint64_t nowMs = ticks();
     // Wake at least now and then, so that a screen left behind by the window manager is redrawn.
     std::uint64_t wait = until == UINT64_MAX ? 100 : (until > nowMs ? until - nowMs : 0);
@@ -203,10 +236,11 @@ void SdlBackend::waitForInput(std::uint64_t until)
     if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
 }
 
-void SdlBackend::idlePoll() { SDL_Delay(1); }
+void SdlBackend::idlePoll() {
+    SDL_Delay(1);
+}
 
-void SdlBackend::present(const Surface& desktop)
-{
+void SdlBackend::present(const Surface& desktop) {
     auto& s = *state_;
     if (s.texture == nullptr) return;
     void* pixels = nullptr;

@@ -10,7 +10,7 @@
 namespace platform::sdl {
 
 class SdlBackend final : public Backend {
-public:
+  public:
     // Opens the window; check ok() before installing the backend.
     explicit SdlBackend(const char* title = "Qorv");
     ~SdlBackend() override;
@@ -31,7 +31,7 @@ public:
 
     struct State;
 
-private:
+  private:
     std::unique_ptr<State> state_;
 };
 
