@@ -8,8 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "shell/bitmap_files.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     PackedDIBPtr dib;
     if (readDIB(std::span(data, size), dib) != DIBError::None) {
         if (dib) std::abort();

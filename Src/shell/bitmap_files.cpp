@@ -18,26 +18,25 @@ constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kCoreHeaderSize = 12;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t le32(const std::uint8_t* p)
-{
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+std::uint32_t le32(const std::uint8_t* p) {
     return p[0] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16) |
            (static_cast<std::uint32_t>(p[3]) << 24);
 }
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
+void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     put16(out, v & 0xFFFF);
     put16(out, v >> 16);
 }
 
 // Where the image's bytes come from: a data file or memory. Reads are all-or-nothing.
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     virtual std::int64_t position() = 0;
     virtual std::int64_t size() = 0;
@@ -46,13 +45,12 @@ public:
 };
 
 class MemorySource final : public ByteSource {
-public:
+  public:
     explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
     std::int64_t position() override { return static_cast<std::int64_t>(at_); }
     std::int64_t size() override { return static_cast<std::int64_t>(bytes_.size()); }
     void seek(std::int64_t position) override { at_ = static_cast<std::size_t>(position); }
-    bool read(void* buffer, std::uint32_t count) override
-    {
+    bool read(void* buffer, std::uint32_t count) override {
         if (count == 0) return true;
         if (at_ > bytes_.size() || bytes_.size() - at_ < count) return false;
         std::memcpy(buffer, bytes_.data() + at_, count);
@@ -60,15 +58,14 @@ public:
         return true;
     }
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
     std::size_t at_ = 0;
 };
 
 class FileSource final : public ByteSource {
-public:
-    explicit FileSource(HANDLE file) : file_(file)
-    {
+  public:
+    explicit FileSource(HANDLE file) : file_(file) {
         start_ = seekDataFile(file_, 0, 1);
         size_ = seekDataFile(file_, 0, 2);
         seekDataFile(file_, static_cast<LONG>(start_), 0);
@@ -76,21 +73,19 @@ public:
     std::int64_t position() override { return seekDataFile(file_, 0, 1); }
     std::int64_t size() override { return size_; }
     void seek(std::int64_t position) override { seekDataFile(file_, static_cast<LONG>(position), 0); }
-    bool read(void* buffer, std::uint32_t count) override
-    {
+    bool read(void* buffer, std::uint32_t count) override {
         if (count == 0) return true;
         return readDataFile(file_, buffer, count) == count;
     }
 
-private:
+  private:
     HANDLE file_;
     std::int64_t start_ = 0;
     std::int64_t size_ = 0;
 };
 
 // The image at the source's position, checked field by field before anything is allocated.
-DIBError readImage(ByteSource& in, PackedDIBPtr& out)
-{
+DIBError readImage(ByteSource& in, PackedDIBPtr& out) {
     out.reset();
     const std::int64_t start = in.position();
     const std::int64_t fileSize = in.size();
@@ -153,7 +148,8 @@ DIBError readImage(ByteSource& in, PackedDIBPtr& out)
     if (!in.read(table.data(), static_cast<std::uint32_t>(table.size()))) return DIBError::Truncated;
 
     if (bitsOffset != 0) {
-        const std::int64_t headersEnd = static_cast<std::int64_t>(kFileHeaderSize) + headerSize + table.size();
+        const std::int64_t headersEnd =
+            static_cast<std::int64_t>(kFileHeaderSize) + headerSize + table.size();
         if (bitsOffset < headersEnd) return DIBError::BadBitsOffset;
         if (start + bitsOffset > fileSize) return DIBError::BitsOutsideFile;
         in.seek(start + bitsOffset);
@@ -188,10 +184,9 @@ int gTextOldBkMode = 0;
 
 // A memory DC for a source bitmap, compatible with gDrawDC; restores and deletes itself.
 class SourceDC {
-public:
+  public:
     explicit SourceDC(HBITMAP bitmap) : dc_(CreateCompatibleDC(gDrawDC)), old_(SelectObject(dc_, bitmap)) {}
-    ~SourceDC()
-    {
+    ~SourceDC() {
         if (old_) SelectObject(dc_, old_);
         DeleteDC(dc_);
     }
@@ -200,18 +195,16 @@ public:
     HDC dc() const { return dc_; }
     explicit operator bool() const { return old_ != nullptr; }
 
-private:
+  private:
     HDC dc_;
     HGDIOBJ old_;
 };
 
 // A monochrome bitmap of the size in a memory DC.
 class MaskDC {
-public:
+  public:
     MaskDC(int width, int height)
-        : bitmap_(CreateBitmap(std::max(width, 1), std::max(height, 1), 1, 1, nullptr)), source_(bitmap_)
-    {
-    }
+        : bitmap_(CreateBitmap(std::max(width, 1), std::max(height, 1), 1, 1, nullptr)), source_(bitmap_) {}
     ~MaskDC() = default;
     HDC dc() const { return source_.dc(); }
     // The bitmap goes once the DC has let go of it.
@@ -220,7 +213,7 @@ public:
         ~Deleter() { DeleteObject(bitmap); }
     };
 
-private:
+  private:
     HBITMAP bitmap_;
     Deleter deleter_{bitmap_};
     SourceDC source_;
@@ -228,86 +221,94 @@ private:
 
 // Sets gDrawDC's text and background colours for one blit and puts them back.
 class DrawColours {
-public:
+  public:
     DrawColours(COLORREF text, COLORREF background)
-        : text_(SetTextColor(gDrawDC, text)), background_(SetBkColor(gDrawDC, background))
-    {
-    }
-    ~DrawColours()
-    {
+        : text_(SetTextColor(gDrawDC, text)), background_(SetBkColor(gDrawDC, background)) {}
+    ~DrawColours() {
         SetTextColor(gDrawDC, text_);
         SetBkColor(gDrawDC, background_);
     }
     DrawColours(const DrawColours&) = delete;
     DrawColours& operator=(const DrawColours&) = delete;
 
-private:
+  private:
     COLORREF text_;
     COLORREF background_;
 };
 
 } // namespace
 
-std::span<const RGBQUAD> PackedDIB::colours() const
-{
+std::span<const RGBQUAD> PackedDIB::colours() const {
     return std::span<const RGBQUAD>(reinterpret_cast<const RGBQUAD*>(bytes.data() + header().biSize),
                                     dibColourCount(header()));
 }
 
-std::uint32_t PackedDIB::bitsOffset() const { return header().biSize + dibColourCount(header()) * 4; }
+std::uint32_t PackedDIB::bitsOffset() const {
+    return header().biSize + dibColourCount(header()) * 4;
+}
 
-std::uint32_t dibColourCount(const BITMAPINFOHEADER& header)
-{
+std::uint32_t dibColourCount(const BITMAPINFOHEADER& header) {
     if (header.biClrUsed != 0) return header.biClrUsed;
     switch (header.biBitCount) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    case 8:
+        return 256;
+    default:
+        return 0;
     }
 }
 
-std::uint32_t dibImageSize(std::int32_t width, std::int32_t height, int bitCount)
-{
+std::uint32_t dibImageSize(std::int32_t width, std::int32_t height, int bitCount) {
     return platform::dibStride(width, bitCount) * static_cast<std::uint32_t>(height < 0 ? -height : height);
 }
 
-const char* dibErrorText(DIBError error)
-{
+const char* dibErrorText(DIBError error) {
     switch (error) {
-    case DIBError::None: return "no error";
-    case DIBError::Truncated: return "the file ends inside the bitmap headers or colour table";
-    case DIBError::BadHeaderSize: return "the bitmap header is neither 12 nor 40 bytes";
-    case DIBError::BadPlanes: return "the bitmap has more than one plane";
-    case DIBError::BadBitCount: return "the bitmap is not 1, 4, 8 or 24 bits a pixel";
-    case DIBError::Compressed: return "the bitmap is compressed";
-    case DIBError::BadSize: return "the bitmap's width or height is out of range";
-    case DIBError::BadColourCount: return "the bitmap has more colours than its bit count allows";
-    case DIBError::BadBitsOffset: return "the bitmap's bits offset points into its headers";
-    case DIBError::BitsOutsideFile: return "the bitmap's pixel data reaches past the end of the file";
+    case DIBError::None:
+        return "no error";
+    case DIBError::Truncated:
+        return "the file ends inside the bitmap headers or colour table";
+    case DIBError::BadHeaderSize:
+        return "the bitmap header is neither 12 nor 40 bytes";
+    case DIBError::BadPlanes:
+        return "the bitmap has more than one plane";
+    case DIBError::BadBitCount:
+        return "the bitmap is not 1, 4, 8 or 24 bits a pixel";
+    case DIBError::Compressed:
+        return "the bitmap is compressed";
+    case DIBError::BadSize:
+        return "the bitmap's width or height is out of range";
+    case DIBError::BadColourCount:
+        return "the bitmap has more colours than its bit count allows";
+    case DIBError::BadBitsOffset:
+        return "the bitmap's bits offset points into its headers";
+    case DIBError::BitsOutsideFile:
+        return "the bitmap's pixel data reaches past the end of the file";
     }
     return "unknown error";
 }
 
-DIBError readDIB(std::span<const std::uint8_t> bytes, PackedDIBPtr& out)
-{
+DIBError readDIB(std::span<const std::uint8_t> bytes, PackedDIBPtr& out) {
     MemorySource source(bytes);
     return readImage(source, out);
 }
 
-PackedDIBPtr loadDIBFile(HANDLE file)
-{
+PackedDIBPtr loadDIBFile(HANDLE file) {
     FileSource source(file);
     PackedDIBPtr dib;
     gLastDIBError = readImage(source, dib);
     return dib;
 }
 
-DIBError lastDIBError() { return gLastDIBError; }
+DIBError lastDIBError() {
+    return gLastDIBError;
+}
 
-PackedDIBPtr makePackedDIB(std::int32_t width, std::int32_t height, int bitCount, std::span<const RGBQUAD> colours,
-                           std::span<const std::uint8_t> bits)
-{
+PackedDIBPtr makePackedDIB(std::int32_t width, std::int32_t height, int bitCount,
+                           std::span<const RGBQUAD> colours, std::span<const std::uint8_t> bits) {
     BITMAPINFOHEADER h{};
     h.biSize = kInfoHeaderSize;
     h.biWidth = width;
@@ -319,13 +320,14 @@ PackedDIBPtr makePackedDIB(std::int32_t width, std::int32_t height, int bitCount
     auto dib = std::make_unique<PackedDIB>();
     dib->bytes.resize(kInfoHeaderSize + colours.size() * 4 + h.biSizeImage);
     std::memcpy(dib->bytes.data(), &h, sizeof h);
-    if (!colours.empty()) std::memcpy(dib->bytes.data() + kInfoHeaderSize, colours.data(), colours.size() * 4);
-    if (!bits.empty()) std::memcpy(dib->bits(), bits.data(), std::min<std::size_t>(bits.size(), h.biSizeImage));
+    if (!colours.empty())
+        std::memcpy(dib->bytes.data() + kInfoHeaderSize, colours.data(), colours.size() * 4);
+    if (!bits.empty())
+        std::memcpy(dib->bits(), bits.data(), std::min<std::size_t>(bits.size(), h.biSizeImage));
     return dib;
 }
 
-HBITMAP createDDBfromDIB(const PackedDIB* dib, UINT usage)
-{
+HBITMAP createDDBfromDIB(const PackedDIB* dib, UINT usage) {
     if (!dib) return nullptr;
     HDC screen = GetDC(nullptr);
     HPALETTE old = nullptr;
@@ -340,14 +342,14 @@ HBITMAP createDDBfromDIB(const PackedDIB* dib, UINT usage)
     return bitmap;
 }
 
-HBITMAP loadBitmapFile(const char* name)
-{
+HBITMAP loadBitmapFile(const char* name) {
     HANDLE file = INVALID_HANDLE_VALUE;
     openDataFile(&file, name, 0);
     PackedDIBPtr dib = loadDIBFile(file);
     closeDataFile(file);
     if (!dib) {
-        std::string text = std::string(name) + sj(": ビットマップが壊れています (") + dibErrorText(lastDIBError()) + ")\n";
+        std::string text =
+            std::string(name) + sj(": ビットマップが壊れています (") + dibErrorText(lastDIBError()) + ")\n";
         showErrorMessage(text.c_str());
         return nullptr;
     }
@@ -355,8 +357,7 @@ HBITMAP loadBitmapFile(const char* name)
 }
 
 HBITMAP createPalBitmap(HDC dc, int width, int height, const BITMAPINFOHEADER* header, const RGBQUAD* colours,
-                        const void* bits)
-{
+                        const void* bits) {
     struct {
         BITMAPINFOHEADER h;
         RGBQUAD colours[256];
@@ -375,27 +376,28 @@ HBITMAP createPalBitmap(HDC dc, int width, int height, const BITMAPINFOHEADER* h
     } else {
         PALETTEENTRY system[256] = {};
         GetSystemPaletteEntries(dc, 0, 256, system);
-        for (int i = 0; i < 256; ++i) info.colours[i] = {system[i].peBlue, system[i].peGreen, system[i].peRed, 0};
+        for (int i = 0; i < 256; ++i)
+            info.colours[i] = {system[i].peBlue, system[i].peGreen, system[i].peRed, 0};
     }
     std::vector<std::uint8_t> zeros;
     if (!bits) {
         int h = info.h.biHeight < 0 ? -info.h.biHeight : info.h.biHeight;
-        zeros.assign(static_cast<std::size_t>(std::max(0, (info.h.biWidth + 3) & ~3)) * static_cast<std::size_t>(std::max(h, 0)),
+        zeros.assign(static_cast<std::size_t>(std::max(0, (info.h.biWidth + 3) & ~3)) *
+                         static_cast<std::size_t>(std::max(h, 0)),
                      0);
         bits = zeros.data();
     }
-    return CreateDIBitmap(dc, &info.h, CBM_INIT, bits, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    return CreateDIBitmap(dc, &info.h, CBM_INIT, bits, reinterpret_cast<const BITMAPINFO*>(&info),
+                          DIB_RGB_COLORS);
 }
 
-HBITMAP createClientBitmap(HWND window, const RGBQUAD* colours)
-{
+HBITMAP createClientBitmap(HWND window, const RGBQUAD* colours) {
     RECT client{};
     if (!GetClientRect(window, &client)) return nullptr;
     return createWindowBitmap(window, client.right - client.left, client.bottom - client.top, colours);
 }
 
-HBITMAP createWindowBitmap(HWND window, int width, int height, const RGBQUAD* colours)
-{
+HBITMAP createWindowBitmap(HWND window, int width, int height, const RGBQUAD* colours) {
     HDC dc = GetDC(window);
     if (!dc) return nullptr;
     HBITMAP bitmap = createPalBitmap(dc, width, height, nullptr, colours, nullptr);
@@ -403,16 +405,14 @@ HBITMAP createWindowBitmap(HWND window, int width, int height, const RGBQUAD* co
     return bitmap;
 }
 
-int loadWindowBackgrounds()
-{
+int loadWindowBackgrounds() {
     freeWindowBackgrounds();
     gWinBack = loadBitmapFile("WINBACK.KTQ");
     gWinBack2 = loadBitmapFile("winback2.ktq");
     return gWinBack && gWinBack2 ? 1 : 0;
 }
 
-int freeWindowBackgrounds()
-{
+int freeWindowBackgrounds() {
     for (HBITMAP* pattern : {&gWinBack, &gWinBack2}) {
         if (*pattern) DeleteObject(*pattern);
         *pattern = nullptr;
@@ -420,15 +420,17 @@ int freeWindowBackgrounds()
     return 1;
 }
 
-HBITMAP getWindowBackground(int which) { return which ? gWinBack2 : gWinBack; }
+HBITMAP getWindowBackground(int which) {
+    return which ? gWinBack2 : gWinBack;
+}
 
-PackedDIBPtr bitmapToPackedDIB(HBITMAP bitmap, int bitCount, HPALETTE palette)
-{
+PackedDIBPtr bitmapToPackedDIB(HBITMAP bitmap, int bitCount, HPALETTE palette) {
     BITMAP bm{};
     if (!GetObjectA(bitmap, sizeof bm, &bm)) return nullptr;
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
-    HPALETTE old = SelectPalette(dc, palette ? palette : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    HPALETTE old =
+        SelectPalette(dc, palette ? palette : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
     RealizePalette(dc);
 
     int bits = bitCount ? bitCount : bm.bmBitsPixel;
@@ -443,7 +445,8 @@ PackedDIBPtr bitmapToPackedDIB(HBITMAP bitmap, int bitCount, HPALETTE palette)
     h.biHeight = bm.bmHeight;
     h.biPlanes = 1;
     h.biBitCount = static_cast<WORD>(bits);
-    int rows = GetDIBits(dc, bitmap, 0, static_cast<UINT>(bm.bmHeight), dib->bytes.data() + kInfoHeaderSize + colourCount * 4,
+    int rows = GetDIBits(dc, bitmap, 0, static_cast<UINT>(bm.bmHeight),
+                         dib->bytes.data() + kInfoHeaderSize + colourCount * 4,
                          reinterpret_cast<BITMAPINFO*>(dib->bytes.data()), DIB_RGB_COLORS);
     h.biClrUsed = colourCount;
 
@@ -454,8 +457,7 @@ PackedDIBPtr bitmapToPackedDIB(HBITMAP bitmap, int bitCount, HPALETTE palette)
     return dib;
 }
 
-std::vector<std::uint8_t> dibFileBytes(const PackedDIB& dib)
-{
+std::vector<std::uint8_t> dibFileBytes(const PackedDIB& dib) {
     std::vector<std::uint8_t> out;
     out.reserve(kFileHeaderSize + dib.bytes.size());
     out.push_back('B');
@@ -481,24 +483,23 @@ std::vector<std::uint8_t> dibFileBytes(const PackedDIB& dib)
     return out;
 }
 
-int writeDIBFile(HANDLE file, const PackedDIB* dib)
-{
+int writeDIBFile(HANDLE file, const PackedDIB* dib) {
     if (!dib) return 0;
     auto bytes = dibFileBytes(*dib);
     writeDataFile(file, bytes.data(), static_cast<DWORD>(bytes.size()));
     return 1;
 }
 
-void blitBitmap(int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int width, int height)
-{
+void blitBitmap(int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int width, int height) {
     SourceDC source(bitmap);
     if (source) BitBlt(gDrawDC, x, y, width, height, source.dc(), sourceX, sourceY, SRCCOPY);
 }
 
-void drawBitmapAt(HBITMAP bitmap, int x, int y, int width, int height) { blitBitmap(x, y, bitmap, 0, 0, width, height); }
+void drawBitmapAt(HBITMAP bitmap, int x, int y, int width, int height) {
+    blitBitmap(x, y, bitmap, 0, 0, width, height);
+}
 
-void blitMasked(int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int width, int height)
-{
+void blitMasked(int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int width, int height) {
     if (!bitmap) return;
     SourceDC source(bitmap);
     if (!source) return;
@@ -513,8 +514,7 @@ void blitMasked(int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int widt
 }
 
 void blitMonoBitmap(int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int width, int height,
-                    COLORREF background, COLORREF text)
-{
+                    COLORREF background, COLORREF text) {
     SourceDC source(bitmap);
     if (!source) return;
     DrawColours colours(text, background);
@@ -522,8 +522,7 @@ void blitMonoBitmap(int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int 
 }
 
 void blitMonoTransparent(int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int width, int height,
-                         COLORREF colour)
-{
+                         COLORREF colour) {
     SourceDC source(bitmap);
     if (!source) return;
     MaskDC mask(width, height);
@@ -536,14 +535,13 @@ void blitMonoTransparent(int x, int y, HBITMAP bitmap, int sourceX, int sourceY,
     BitBlt(gDrawDC, x, y, width, height, source.dc(), sourceX, sourceY, SRCPAINT);
 }
 
-void blitBitmapViaDC(HBITMAP bitmap, int x, int y, int width, int height, int sourceX, int sourceY)
-{
+void blitBitmapViaDC(HBITMAP bitmap, int x, int y, int width, int height, int sourceX, int sourceY) {
     SourceDC target(bitmap);
     if (target) BitBlt(target.dc(), x, y, width, height, gDrawDC, sourceX, sourceY, SRCCOPY);
 }
 
-void blitBitmapToBitmap(HBITMAP target, int x, int y, int width, int height, HBITMAP source, int sourceX, int sourceY)
-{
+void blitBitmapToBitmap(HBITMAP target, int x, int y, int width, int height, HBITMAP source, int sourceX,
+                        int sourceY) {
     HDC screen = GetDC(nullptr);
     HDC to = CreateCompatibleDC(screen);
     HDC from = CreateCompatibleDC(screen);
@@ -557,16 +555,14 @@ void blitBitmapToBitmap(HBITMAP target, int x, int y, int width, int height, HBI
     ReleaseDC(nullptr, screen);
 }
 
-void fillRectColor(int x, int y, int width, int height, COLORREF colour)
-{
+void fillRectColor(int x, int y, int width, int height, COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);
     RECT r{x, y, x + width, y + height};
     FillRect(gDrawDC, &r, brush);
     DeleteObject(brush);
 }
 
-void fillRectTiled(int x, int y, int width, int height, int which)
-{
+void fillRectTiled(int x, int y, int width, int height, int which) {
     constexpr int kTile = 32;
     HBITMAP pattern = getWindowBackground(which);
     if (!pattern || width <= 0 || height <= 0) return;
@@ -579,12 +575,12 @@ void fillRectTiled(int x, int y, int width, int height, int which)
         if (width % kTile) BitBlt(gDrawDC, left, top, width % kTile, rowHeight, source.dc(), 0, 0, SRCCOPY);
     };
     int top = y;
-    for (int j = 0; j < height / kTile; ++j, top += kTile) row(top, kTile);
+    for (int j = 0; j < height / kTile; ++j, top += kTile)
+        row(top, kTile);
     if (height % kTile) row(top, height % kTile);
 }
 
-HFONT createTextFont(int height, const char* faceName)
-{
+HFONT createTextFont(int height, const char* faceName) {
     LOGFONTA lf{};
     lf.lfHeight = height;
     lf.lfCharSet = SHIFTJIS_CHARSET;
@@ -594,22 +590,21 @@ HFONT createTextFont(int height, const char* faceName)
     return CreateFontIndirectA(&lf);
 }
 
-HFONT createFixedFont(int height) { return createTextFont(height, ""); }
+HFONT createFixedFont(int height) {
+    return createTextFont(height, "");
+}
 
-void beginTextDraw(COLORREF colour, HFONT font)
-{
+void beginTextDraw(COLORREF colour, HFONT font) {
     gTextOldFont = SelectObject(gDrawDC, font);
     gTextOldColour = SetTextColor(gDrawDC, colour);
     gTextOldBkMode = SetBkMode(gDrawDC, TRANSPARENT);
 }
 
-void outTextAt(int x, int y, const char* text)
-{
+void outTextAt(int x, int y, const char* text) {
     if (text) TextOutA(gDrawDC, x, y, text, static_cast<int>(std::strlen(text)));
 }
 
-void endTextDraw()
-{
+void endTextDraw() {
     if (gTextOldBkMode) SetBkMode(gDrawDC, gTextOldBkMode);
     SetTextColor(gDrawDC, gTextOldColour);
     if (gTextOldFont) SelectObject(gDrawDC, gTextOldFont);

@@ -16,7 +16,9 @@
 struct PackedDIB {
     std::vector<std::uint8_t> bytes;
 
-    const BITMAPINFOHEADER& header() const { return *reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data()); }
+    const BITMAPINFOHEADER& header() const {
+        return *reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data());
+    }
     BITMAPINFOHEADER& header() { return *reinterpret_cast<BITMAPINFOHEADER*>(bytes.data()); }
     const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(bytes.data()); }
     std::span<const RGBQUAD> colours() const;
@@ -59,8 +61,8 @@ PackedDIBPtr loadDIBFile(HANDLE file);
 DIBError lastDIBError();
 
 // A packed DIB of the given size and depth (1, 4, 8 or 24 bits) from its colours and bits.
-PackedDIBPtr makePackedDIB(std::int32_t width, std::int32_t height, int bitCount, std::span<const RGBQUAD> colours,
-                           std::span<const std::uint8_t> bits);
+PackedDIBPtr makePackedDIB(std::int32_t width, std::int32_t height, int bitCount,
+                           std::span<const RGBQUAD> colours, std::span<const std::uint8_t> bits);
 
 // A device bitmap realised with the game palette (when it exists); null for a null DIB. A DIB that
 // the platform refuses ends the game.

@@ -71,7 +71,7 @@ void drawScrollBar(const ScrollBarPlace& bar, int thumbPosition, int thumbLength
 
 // A DC and what a dialog's painter selected into it.
 class DCHolder {
-public:
+  public:
     DCHolder();
     DCHolder(const DCHolder&) = delete;
     DCHolder& operator=(const DCHolder&) = delete;
@@ -104,7 +104,7 @@ public:
     void getClientDC(HWND window);
     void releaseClientDC(HWND window);
 
-private:
+  private:
     HDC dc_ = nullptr;
     HDC windowDC_ = nullptr;
     HDC memDC_ = nullptr;

@@ -18,8 +18,7 @@ struct RopCase {
 };
 
 // On 8-bit surfaces the operations combine colour indices, which the game's masked blits rely on.
-TEST(GdiBlit, RasterOperationsCombineColourIndices)
-{
+TEST(GdiBlit, RasterOperationsCombineColourIndices) {
     const RopCase cases[] = {
         {"SRCCOPY", SRCCOPY, 0x5A, 0x0F, 0, 0x5A},         {"SRCAND", SRCAND, 0x5A, 0x0F, 0, 0x0A},
         {"SRCPAINT", SRCPAINT, 0x5A, 0x0F, 0, 0x5F},       {"SRCINVERT", SRCINVERT, 0x5A, 0x0F, 0, 0x55},
@@ -43,12 +42,12 @@ TEST(GdiBlit, RasterOperationsCombineColourIndices)
         SelectObject(dst.dc(), old);
         DeleteObject(brush);
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 3; ++x) EXPECT_EQ(dst.at(x, y), c.expected) << x << "," << y;
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(dst.at(x, y), c.expected) << x << "," << y;
     }
 }
 
-TEST(GdiBlit, ConvertsBetweenDepthsThroughColourTables)
-{
+TEST(GdiBlit, ConvertsBetweenDepthsThroughColourTables) {
     auto table = rampTable();
     auto indexed = MemoryDC::indexed(2, 1, table);
     indexed.surface().setValue(0, 0, 17);
@@ -84,8 +83,7 @@ TEST(GdiBlit, ConvertsBetweenDepthsThroughColourTables)
     EXPECT_EQ(b.at(0, 0), 40u);
 }
 
-TEST(GdiBlit, MonochromeTakesTextAndBackgroundColours)
-{
+TEST(GdiBlit, MonochromeTakesTextAndBackgroundColours) {
     auto table = rampTable();
     auto mono = MemoryDC::mono(4, 1);
     mono.surface().setValue(1, 0, 1);
@@ -110,14 +108,14 @@ TEST(GdiBlit, MonochromeTakesTextAndBackgroundColours)
 }
 
 // The game's transparent blit: a mask from the source's black, AND, then OR.
-TEST(GdiBlit, MaskedSequenceKeepsDestinationUnderBlack)
-{
+TEST(GdiBlit, MaskedSequenceKeepsDestinationUnderBlack) {
     for (bool indexedDest : {true, false}) {
         SCOPED_TRACE(indexedDest ? "8-bit destination" : "32-bit destination");
         auto table = rampTable();
         auto src = MemoryDC::indexed(4, 4, table);
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) src.surface().setValue(x, y, (x + y) % 2 ? 0 : 100 + x);
+            for (int x = 0; x < 4; ++x)
+                src.surface().setValue(x, y, (x + y) % 2 ? 0 : 100 + x);
         auto dst = indexedDest ? MemoryDC::indexed(4, 4, table) : MemoryDC::rgb(4, 4);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
@@ -134,22 +132,23 @@ TEST(GdiBlit, MaskedSequenceKeepsDestinationUnderBlack)
                 if ((x + y) % 2)
                     EXPECT_EQ(dst.at(x, y), before.value(x, y)) << x << "," << y;
                 else
-                    EXPECT_EQ(dst.surface().colourAt(x, y), platform::pixelFromQuad(table[100 + x])) << x << "," << y;
+                    EXPECT_EQ(dst.surface().colourAt(x, y), platform::pixelFromQuad(table[100 + x]))
+                        << x << "," << y;
             }
     }
 }
 
-TEST(GdiBlit, ClipsToBothSurfaces)
-{
+TEST(GdiBlit, ClipsToBothSurfaces) {
     auto src = MemoryDC::indexed(4, 4);
     auto dst = MemoryDC::indexed(5, 5);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) src.surface().setValue(x, y, 1 + x + 4 * y);
+        for (int x = 0; x < 4; ++x)
+            src.surface().setValue(x, y, 1 + x + 4 * y);
     dst.fill(200);
     // Starts left of and above the destination, and reads past the source's right edge.
     ASSERT_TRUE(BitBlt(dst.dc(), -1, -1, 8, 8, src.dc(), 0, 0, SRCCOPY));
-    EXPECT_EQ(dst.at(0, 0), 6u);  // source (1, 1)
-    EXPECT_EQ(dst.at(2, 2), 16u); // source (3, 3)
+    EXPECT_EQ(dst.at(0, 0), 6u);   // source (1, 1)
+    EXPECT_EQ(dst.at(2, 2), 16u);  // source (3, 3)
     EXPECT_EQ(dst.at(3, 0), 200u); // beyond the source: untouched
     EXPECT_EQ(dst.at(0, 3), 200u);
     // Entirely outside: nothing, and no failure.
@@ -158,18 +157,18 @@ TEST(GdiBlit, ClipsToBothSurfaces)
     EXPECT_EQ(dst.at(4, 4), 200u);
 }
 
-TEST(GdiBlit, OverlappingCopyWithinOneSurface)
-{
+TEST(GdiBlit, OverlappingCopyWithinOneSurface) {
     auto dc = MemoryDC::indexed(6, 1);
-    for (int x = 0; x < 6; ++x) dc.surface().setValue(x, 0, 10 + x);
+    for (int x = 0; x < 6; ++x)
+        dc.surface().setValue(x, 0, 10 + x);
     ASSERT_TRUE(BitBlt(dc.dc(), 1, 0, 5, 1, dc.dc(), 0, 0, SRCCOPY));
     std::vector<std::uint32_t> got;
-    for (int x = 0; x < 6; ++x) got.push_back(dc.at(x, 0));
+    for (int x = 0; x < 6; ++x)
+        got.push_back(dc.at(x, 0));
     EXPECT_EQ(got, (std::vector<std::uint32_t>{10, 10, 11, 12, 13, 14}));
 }
 
-TEST(GdiBlit, StretchScalesAndMirrors)
-{
+TEST(GdiBlit, StretchScalesAndMirrors) {
     auto src = MemoryDC::indexed(2, 2);
     src.surface().setValue(0, 0, 1);
     src.surface().setValue(1, 0, 2);
@@ -194,8 +193,7 @@ TEST(GdiBlit, StretchScalesAndMirrors)
     EXPECT_EQ(shrunk.at(0, 0), 1u);
 }
 
-TEST(GdiBlit, PatBltUsesTheBrushAndRefusesSourceOperations)
-{
+TEST(GdiBlit, PatBltUsesTheBrushAndRefusesSourceOperations) {
     auto table = rampTable();
     auto dst = MemoryDC::indexed(3, 3, table);
     dst.fill(7);

@@ -9,8 +9,7 @@ using qorv::test::rampTable;
 
 namespace {
 
-TEST(GdiObjects, StaleAndSelectedHandlesAreRefused)
-{
+TEST(GdiObjects, StaleAndSelectedHandlesAreRefused) {
     std::size_t objects = platform::gdi::liveObjectCount();
     std::size_t dcs = platform::liveDCCount();
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
@@ -43,8 +42,7 @@ TEST(GdiObjects, StaleAndSelectedHandlesAreRefused)
     EXPECT_EQ(platform::liveDCCount(), dcs);
 }
 
-TEST(GdiObjects, CompatibleBitmapsFollowTheDC)
-{
+TEST(GdiObjects, CompatibleBitmapsFollowTheDC) {
     HDC screen = GetDC(nullptr);
     EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES), 32);
     HBITMAP fromScreen = CreateCompatibleBitmap(screen, 3, 2);
@@ -66,7 +64,8 @@ TEST(GdiObjects, CompatibleBitmapsFollowTheDC)
     EXPECT_EQ(bm.bmWidth, 3);
     EXPECT_EQ(bm.bmHeight, 2);
     EXPECT_EQ(bm.bmBitsPixel, 8);
-    for (HBITMAP b : {fromScreen, fresh, like}) DeleteObject(b);
+    for (HBITMAP b : {fromScreen, fresh, like})
+        DeleteObject(b);
 
     // Sizes no picture of the game comes near are refused, not allocated.
     EXPECT_EQ(CreateCompatibleBitmap(screen, 30000, 30000), nullptr);
@@ -78,14 +77,14 @@ TEST(GdiObjects, CompatibleBitmapsFollowTheDC)
 }
 
 // A 4-bit DIB of 3 × 2 with its rows bottom-up and padded to 4 bytes.
-TEST(GdiDib, FourBitDibKeepsItsColoursInAnEightBitBitmap)
-{
+TEST(GdiDib, FourBitDibKeepsItsColoursInAnEightBitBitmap) {
     struct {
         BITMAPINFOHEADER h;
         RGBQUAD colours[16];
     } info{};
     info.h = {40, 3, 2, 1, 4, BI_RGB, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 16; ++i) info.colours[i] = {static_cast<BYTE>(i * 16), 0, static_cast<BYTE>(255 - i), 0};
+    for (int i = 0; i < 16; ++i)
+        info.colours[i] = {static_cast<BYTE>(i * 16), 0, static_cast<BYTE>(255 - i), 0};
     const BYTE bits[] = {0x12, 0x30, 0, 0, /* top row: */ 0xAB, 0xC0, 0, 0};
     HBITMAP bitmap = CreateDIBitmap(nullptr, &info.h, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(&info),
                                     DIB_RGB_COLORS);
@@ -104,13 +103,13 @@ TEST(GdiDib, FourBitDibKeepsItsColoursInAnEightBitBitmap)
                      BITMAPINFOHEADER{40, 3, 2, 1, 8, BI_RLE8, 0, 0, 0, 0, 0},
                      BITMAPINFOHEADER{40, 100000, 2, 1, 8, BI_RGB, 0, 0, 0, 0, 0}}) {
         info.h = bad;
-        EXPECT_EQ(CreateDIBitmap(nullptr, &info.h, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS),
+        EXPECT_EQ(CreateDIBitmap(nullptr, &info.h, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(&info),
+                                 DIB_RGB_COLORS),
                   nullptr);
     }
 }
 
-TEST(GdiDib, SectionBitsAreThePixels)
-{
+TEST(GdiDib, SectionBitsAreThePixels) {
     struct {
         BITMAPINFOHEADER h;
         RGBQUAD colours[256];
@@ -119,7 +118,8 @@ TEST(GdiDib, SectionBitsAreThePixels)
     auto table = rampTable();
     std::copy(table.begin(), table.end(), info.colours);
     void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP section =
+        CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_NE(section, nullptr);
     ASSERT_NE(bits, nullptr);
     // Bottom-up: the first stored row is the bottom one; rows are 8 bytes apart.
@@ -138,7 +138,9 @@ TEST(GdiDib, SectionBitsAreThePixels)
     out.h.biBitCount = 8;
     std::vector<BYTE> copy(8 * 3);
     HDC screen = GetDC(nullptr);
-    EXPECT_EQ(GetDIBits(screen, section, 0, 3, copy.data(), reinterpret_cast<BITMAPINFO*>(&out), DIB_RGB_COLORS), 3);
+    EXPECT_EQ(
+        GetDIBits(screen, section, 0, 3, copy.data(), reinterpret_cast<BITMAPINFO*>(&out), DIB_RGB_COLORS),
+        3);
     EXPECT_EQ(out.h.biWidth, 5);
     EXPECT_EQ(out.h.biHeight, 3);
     EXPECT_EQ(out.h.biSizeImage, 24u);
@@ -149,7 +151,8 @@ TEST(GdiDib, SectionBitsAreThePixels)
     // As 24 bits: the colours themselves.
     out.h.biBitCount = 24;
     std::vector<BYTE> rgb(16 * 3);
-    EXPECT_EQ(GetDIBits(screen, section, 0, 3, rgb.data(), reinterpret_cast<BITMAPINFO*>(&out), DIB_RGB_COLORS), 3);
+    EXPECT_EQ(
+        GetDIBits(screen, section, 0, 3, rgb.data(), reinterpret_cast<BITMAPINFO*>(&out), DIB_RGB_COLORS), 3);
     EXPECT_EQ(rgb[0], table[9].rgbBlue);
     EXPECT_EQ(rgb[1], table[9].rgbGreen);
     EXPECT_EQ(rgb[2], table[9].rgbRed);
@@ -157,8 +160,7 @@ TEST(GdiDib, SectionBitsAreThePixels)
     DeleteObject(section);
 }
 
-TEST(GdiPng, WritesWhatTheSurfaceHolds)
-{
+TEST(GdiPng, WritesWhatTheSurfaceHolds) {
     auto dc = MemoryDC::indexed(3, 2);
     dc.surface().setValue(2, 1, 255);
     auto path = qorv::test::makeScratchDir("png") / "out.png";

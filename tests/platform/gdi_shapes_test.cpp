@@ -13,8 +13,7 @@ constexpr std::uint32_t kInk = 255; // white on the ramp table
 
 struct Selected {
     Selected(HDC dc, HGDIOBJ object) : dc_(dc), object_(object), old_(SelectObject(dc, object)) {}
-    ~Selected()
-    {
+    ~Selected() {
         SelectObject(dc_, old_);
         DeleteObject(object_);
     }
@@ -23,8 +22,7 @@ struct Selected {
     HGDIOBJ old_;
 };
 
-TEST(GdiShapes, LinesLeaveOutTheirLastPoint)
-{
+TEST(GdiShapes, LinesLeaveOutTheirLastPoint) {
     struct Case {
         const char* name;
         std::vector<POINT> points;
@@ -47,8 +45,7 @@ TEST(GdiShapes, LinesLeaveOutTheirLastPoint)
     }
 }
 
-TEST(GdiShapes, RectanglesExcludeRightAndBottom)
-{
+TEST(GdiShapes, RectanglesExcludeRightAndBottom) {
     auto dc = MemoryDC::indexed(6, 6);
     HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
     RECT frame{0, 0, 4, 4};
@@ -69,8 +66,7 @@ TEST(GdiShapes, RectanglesExcludeRightAndBottom)
     EXPECT_EQ(dc.at(2, 0), 0x0Fu);
 }
 
-TEST(GdiShapes, EllipseOutlineStaysInItsBox)
-{
+TEST(GdiShapes, EllipseOutlineStaysInItsBox) {
     auto dc = MemoryDC::indexed(9, 7);
     Selected pen(dc.dc(), CreatePen(PS_SOLID, 1, RGB(255, 255, 255)));
     HGDIOBJ oldBrush = SelectObject(dc.dc(), GetStockObject(HOLLOW_BRUSH));
@@ -105,10 +101,10 @@ TEST(GdiShapes, EllipseOutlineStaysInItsBox)
     DeleteObject(fillBrush);
 }
 
-TEST(GdiShapes, XorPenTwiceRestores)
-{
+TEST(GdiShapes, XorPenTwiceRestores) {
     auto dc = MemoryDC::indexed(4, 1);
-    for (int x = 0; x < 4; ++x) dc.surface().setValue(x, 0, 0x30 + x);
+    for (int x = 0; x < 4; ++x)
+        dc.surface().setValue(x, 0, 0x30 + x);
     Selected pen(dc.dc(), CreatePen(PS_SOLID, 1, RGB(255, 255, 255)));
     SetROP2(dc.dc(), R2_XORPEN);
     MoveToEx(dc.dc(), 0, 0, nullptr);
@@ -116,16 +112,17 @@ TEST(GdiShapes, XorPenTwiceRestores)
     EXPECT_EQ(dc.at(0, 0), 0x30u ^ 0xFF);
     MoveToEx(dc.dc(), 0, 0, nullptr);
     LineTo(dc.dc(), 4, 0);
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(dc.at(x, 0), 0x30u + x);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(dc.at(x, 0), 0x30u + x);
 }
 
-TEST(GdiShapes, PixelsAndPaletteRelativeColours)
-{
+TEST(GdiShapes, PixelsAndPaletteRelativeColours) {
     auto table = rampTable();
     auto dc = MemoryDC::indexed(2, 2, table);
     const RGBQUAD q = table[77];
     // Palette-relative colours find their exact entry in the table.
-    EXPECT_EQ(SetPixel(dc.dc(), 1, 1, PALETTERGB(q.rgbRed, q.rgbGreen, q.rgbBlue)), RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
+    EXPECT_EQ(SetPixel(dc.dc(), 1, 1, PALETTERGB(q.rgbRed, q.rgbGreen, q.rgbBlue)),
+              RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
     EXPECT_EQ(dc.at(1, 1), 77u);
     EXPECT_EQ(GetPixel(dc.dc(), 1, 1), RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
     // Outside the surface: nothing, and CLR_INVALID.

@@ -14,8 +14,7 @@ namespace {
 constexpr std::uint32_t kBackground = 0;
 constexpr std::uint32_t kInk = 255;
 
-HFONT makeFont(int height, const char* faceUtf8, BYTE pitch)
-{
+HFONT makeFont(int height, const char* faceUtf8, BYTE pitch) {
     LOGFONTA lf{};
     lf.lfHeight = height;
     lf.lfCharSet = SHIFTJIS_CHARSET;
@@ -26,8 +25,7 @@ HFONT makeFont(int height, const char* faceUtf8, BYTE pitch)
     return CreateFontIndirectA(&lf);
 }
 
-bool fontsInstalled()
-{
+bool fontsInstalled() {
     LOGFONTA lf{};
     return !platform::fontFileFor(lf).empty();
 }
@@ -42,12 +40,17 @@ struct FontCase {
 };
 
 // The game's faces at the two heights the game uses, all drawn into one PNG for a person to look at.
-TEST(GdiText, JapaneseLineInTheGameFaces)
-{
+TEST(GdiText, JapaneseLineInTheGameFaces) {
     if (!fontsInstalled()) GTEST_SKIP() << "the IPA fonts (fonts-ipafont) are not installed";
     const FontCase cases[] = {
-        {"ＭＳ ゴシック", 16, true}, {"ＭＳ ゴシック", 12, true},      {"ＭＳ 明朝", 16, true}, {"ＭＳ 明朝", 12, true},
-        {"ＭＳ Ｐゴシック", 16, false}, {"ＭＳ Ｐゴシック", 12, false}, {"", 16, true},          {"", 12, true},
+        {"ＭＳ ゴシック", 16, true},
+        {"ＭＳ ゴシック", 12, true},
+        {"ＭＳ 明朝", 16, true},
+        {"ＭＳ 明朝", 12, true},
+        {"ＭＳ Ｐゴシック", 16, false},
+        {"ＭＳ Ｐゴシック", 12, false},
+        {"", 16, true},
+        {"", 12, true},
     };
     const std::string text = sj(kLine);
     ASSERT_EQ(text.size(), 24u);
@@ -96,7 +99,8 @@ TEST(GdiText, JapaneseLineInTheGameFaces)
                         if (dc.at(x, y) == kInk) return true;
                 return false;
             };
-            for (int ch = 0; ch < 6; ++ch) EXPECT_TRUE(cellHasInk(2 * ch, 2)) << "full-width " << ch;
+            for (int ch = 0; ch < 6; ++ch)
+                EXPECT_TRUE(cellHasInk(2 * ch, 2)) << "full-width " << ch;
             for (int cell = 12; cell < 24; ++cell) {
                 if (cell == 16) continue; // the space
                 EXPECT_TRUE(cellHasInk(cell, 1)) << "half-width cell " << cell;
@@ -107,11 +111,11 @@ TEST(GdiText, JapaneseLineInTheGameFaces)
         SelectObject(dc.dc(), old);
         DeleteObject(font);
     }
-    EXPECT_TRUE(platform::saveBitmapPng(sheet.bitmap(), qorv::test::testOutputDir() / "gdi_text_japanese.png"));
+    EXPECT_TRUE(
+        platform::saveBitmapPng(sheet.bitmap(), qorv::test::testOutputDir() / "gdi_text_japanese.png"));
 }
 
-TEST(GdiText, BackgroundModesAndAlignment)
-{
+TEST(GdiText, BackgroundModesAndAlignment) {
     HFONT font = makeFont(16, "ＭＳ ゴシック", FIXED_PITCH | FF_MODERN);
     auto dc = MemoryDC::indexed(40, 20);
     HGDIOBJ old = SelectObject(dc.dc(), font);
@@ -132,13 +136,13 @@ TEST(GdiText, BackgroundModesAndAlignment)
     SetTextAlign(dc.dc(), TA_RIGHT);
     TextOutA(dc.dc(), 16, 0, "II", 2);
     for (int y = 0; y < 20; ++y)
-        for (int x = 16; x < 40; ++x) EXPECT_EQ(dc.at(x, y), kBackground);
+        for (int x = 16; x < 40; ++x)
+            EXPECT_EQ(dc.at(x, y), kBackground);
     SelectObject(dc.dc(), old);
     DeleteObject(font);
 }
 
-TEST(GdiText, DrawTextLaysOutLines)
-{
+TEST(GdiText, DrawTextLaysOutLines) {
     HFONT font = makeFont(12, "ＭＳ ゴシック", FIXED_PITCH | FF_MODERN);
     auto dc = MemoryDC::indexed(64, 40);
     HGDIOBJ old = SelectObject(dc.dc(), font);
@@ -180,7 +184,8 @@ TEST(GdiText, DrawTextLaysOutLines)
     RECT clip{0, 0, 5, 12};
     DrawTextA(dc.dc(), "WWWW", -1, &clip, DT_LEFT);
     for (int y = 0; y < 40; ++y)
-        for (int x = 5; x < 64; ++x) EXPECT_EQ(dc.at(x, y), kBackground);
+        for (int x = 5; x < 64; ++x)
+            EXPECT_EQ(dc.at(x, y), kBackground);
     SelectObject(dc.dc(), old);
     DeleteObject(font);
 }

@@ -18,13 +18,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-void put16(Bytes& b, unsigned v)
-{
+void put16(Bytes& b, unsigned v) {
     b.push_back(static_cast<std::uint8_t>(v));
     b.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-void put32(Bytes& b, std::uint32_t v)
-{
+void put32(Bytes& b, std::uint32_t v) {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
 }
@@ -41,20 +39,18 @@ struct BmpSpec {
     std::uint32_t compression = 0;
     std::uint32_t sizeImage = 0;
     std::uint32_t colourCount = 0; // written to colours-used (information header) or implied
-    int tableEntries = -1;          // entries actually written; -1: the implied count
+    int tableEntries = -1;         // entries actually written; -1: the implied count
     std::int64_t bitsOffsetDelta = 0;
     std::int64_t bitsBytesDelta = 0; // more or fewer bytes of bits than the rows need
 };
 
-std::uint32_t impliedColours(const BmpSpec& s)
-{
+std::uint32_t impliedColours(const BmpSpec& s) {
     if (s.colourCount) return s.colourCount;
     return s.bitCount <= 8 ? (1u << s.bitCount) : 0;
 }
 
 // Colour entry i is (blue i, green 100 + i, red 200 - i); pixel bytes count up from 1.
-Bytes makeBmp(const BmpSpec& s)
-{
+Bytes makeBmp(const BmpSpec& s) {
     Bytes info;
     std::uint32_t headerSize = s.headerSize ? s.headerSize : (s.coreHeader ? 12 : 40);
     if (s.coreHeader) {
@@ -75,7 +71,8 @@ Bytes makeBmp(const BmpSpec& s)
         put32(info, 0);
         put32(info, s.colourCount);
         put32(info, 0);
-        while (info.size() < headerSize) info.push_back(0);
+        while (info.size() < headerSize)
+            info.push_back(0);
     }
     int entries = s.tableEntries >= 0 ? s.tableEntries : static_cast<int>(impliedColours(s));
     for (int i = 0; i < entries; ++i) {
@@ -84,9 +81,11 @@ Bytes makeBmp(const BmpSpec& s)
         info.push_back(static_cast<std::uint8_t>(200 - i));
         if (!s.coreHeader) info.push_back(0);
     }
-    std::int64_t rows = ((static_cast<std::int64_t>(s.width) * s.bitCount + 31) / 32) * 4 * std::max(s.height, 0);
+    std::int64_t rows =
+        ((static_cast<std::int64_t>(s.width) * s.bitCount + 31) / 32) * 4 * std::max(s.height, 0);
     Bytes bits(static_cast<std::size_t>(std::max<std::int64_t>(0, rows + s.bitsBytesDelta)));
-    for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<std::uint8_t>(1 + i);
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        bits[i] = static_cast<std::uint8_t>(1 + i);
 
     Bytes out;
     if (s.fileHeader) {
@@ -94,30 +93,31 @@ Bytes makeBmp(const BmpSpec& s)
         out.push_back('M');
         put32(out, static_cast<std::uint32_t>(14 + info.size() + bits.size()));
         put32(out, 0);
-        put32(out, static_cast<std::uint32_t>(14 + static_cast<std::int64_t>(info.size()) + s.bitsOffsetDelta));
+        put32(out,
+              static_cast<std::uint32_t>(14 + static_cast<std::int64_t>(info.size()) + s.bitsOffsetDelta));
     }
     out.insert(out.end(), info.begin(), info.end());
     out.insert(out.end(), bits.begin(), bits.end());
     return out;
 }
 
-std::string asString(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string asString(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
 
 // Runs a test in a scratch folder (data files are found relative to it first) and goes back.
 class InFolder {
-public:
-    explicit InFolder(const std::string& name) : old_(std::filesystem::current_path())
-    {
+  public:
+    explicit InFolder(const std::string& name) : old_(std::filesystem::current_path()) {
         std::filesystem::current_path(qorv::test::makeScratchDir(name));
     }
     ~InFolder() { std::filesystem::current_path(old_); }
 
-private:
+  private:
     std::filesystem::path old_;
 };
 
-TEST(BitmapFiles, CoreHeaderSixteenColoursBecomesInformationHeader)
-{
+TEST(BitmapFiles, CoreHeaderSixteenColoursBecomesInformationHeader) {
     for (bool withFileHeader : {true, false}) {
         SCOPED_TRACE(withFileHeader ? "with file header" : "bare");
         BmpSpec spec;
@@ -150,8 +150,7 @@ TEST(BitmapFiles, CoreHeaderSixteenColoursBecomesInformationHeader)
     }
 }
 
-TEST(BitmapFiles, DepthsLoadIntoDeviceBitmaps)
-{
+TEST(BitmapFiles, DepthsLoadIntoDeviceBitmaps) {
     struct Case {
         unsigned bitCount;
         int x, y;
@@ -159,11 +158,9 @@ TEST(BitmapFiles, DepthsLoadIntoDeviceBitmaps)
     };
     // Rows are bottom-up: the first stored row is the bottom one. Bytes count up from 1.
     const Case cases[] = {
-        {1, 7, 1, 1}, // bottom row's first byte 0x01: its eighth pixel is set
-        {1, 0, 1, 0},
-        {4, 1, 0, 5}, // top row's first byte 0x05 (rows of 4 bytes): pixels 0 and 5
-        {4, 0, 0, 0},
-        {8, 2, 0, 11}, // rows of 8 bytes: the top row holds 9..16
+        {1, 7, 1, 1},                // bottom row's first byte 0x01: its eighth pixel is set
+        {1, 0, 1, 0}, {4, 1, 0, 5},  // top row's first byte 0x05 (rows of 4 bytes): pixels 0 and 5
+        {4, 0, 0, 0}, {8, 2, 0, 11}, // rows of 8 bytes: the top row holds 9..16
         {8, 0, 1, 1},
     };
     for (const auto& c : cases) {
@@ -178,16 +175,15 @@ TEST(BitmapFiles, DepthsLoadIntoDeviceBitmaps)
         ASSERT_NE(bitmap, nullptr);
         auto s = platform::bitmapSurface(bitmap);
         std::uint32_t entry = c.entry;
-        EXPECT_EQ(s->colourAt(c.x, c.y), platform::pixelFromQuad({static_cast<BYTE>(entry),
-                                                                   static_cast<BYTE>(100 + entry),
-                                                                   static_cast<BYTE>(200 - entry), 0}));
+        EXPECT_EQ(s->colourAt(c.x, c.y),
+                  platform::pixelFromQuad({static_cast<BYTE>(entry), static_cast<BYTE>(100 + entry),
+                                           static_cast<BYTE>(200 - entry), 0}));
         DeleteObject(bitmap);
     }
     EXPECT_EQ(createDDBfromDIB(nullptr, DIB_RGB_COLORS), nullptr);
 }
 
-TEST(BitmapFiles, DamagedHeadersAreRefused)
-{
+TEST(BitmapFiles, DamagedHeadersAreRefused) {
     struct Case {
         const char* name;
         BmpSpec spec;
@@ -207,15 +203,32 @@ TEST(BitmapFiles, DamagedHeadersAreRefused)
         {"RLE8", with([](BmpSpec& s) { s.compression = 1; }), DIBError::Compressed},
         {"zero width", with([](BmpSpec& s) { s.width = 0; }), DIBError::BadSize},
         {"top-down", with([](BmpSpec& s) { s.height = -2; }), DIBError::BadSize},
-        {"huge", with([](BmpSpec& s) { s.width = 1 << 20; s.height = 1; s.bitsBytesDelta = -(1 << 20); }),
+        {"huge", with([](BmpSpec& s) {
+             s.width = 1 << 20;
+             s.height = 1;
+             s.bitsBytesDelta = -(1 << 20);
+         }),
          DIBError::BadSize},
-        {"300 colours for 8 bits", with([](BmpSpec& s) { s.colourCount = 300; s.tableEntries = 0; }),
+        {"300 colours for 8 bits", with([](BmpSpec& s) {
+             s.colourCount = 300;
+             s.tableEntries = 0;
+         }),
          DIBError::BadColourCount},
-        {"3 colours for 1 bit", with([](BmpSpec& s) { s.bitCount = 1; s.colourCount = 3; }), DIBError::BadColourCount},
-        {"short colour table", with([](BmpSpec& s) { s.tableEntries = 10; s.bitsBytesDelta = -8; }), DIBError::Truncated},
+        {"3 colours for 1 bit", with([](BmpSpec& s) {
+             s.bitCount = 1;
+             s.colourCount = 3;
+         }),
+         DIBError::BadColourCount},
+        {"short colour table", with([](BmpSpec& s) {
+             s.tableEntries = 10;
+             s.bitsBytesDelta = -8;
+         }),
+         DIBError::Truncated},
         {"bits cut short", with([](BmpSpec& s) { s.bitsBytesDelta = -1; }), DIBError::BitsOutsideFile},
-        {"bits offset past the end", with([](BmpSpec& s) { s.bitsOffsetDelta = 4; }), DIBError::BitsOutsideFile},
-        {"bits offset into the header", with([](BmpSpec& s) { s.bitsOffsetDelta = -20; }), DIBError::BadBitsOffset},
+        {"bits offset past the end", with([](BmpSpec& s) { s.bitsOffsetDelta = 4; }),
+         DIBError::BitsOutsideFile},
+        {"bits offset into the header", with([](BmpSpec& s) { s.bitsOffsetDelta = -20; }),
+         DIBError::BadBitsOffset},
         {"image size too small", with([](BmpSpec& s) { s.sizeImage = 3; }), DIBError::BitsOutsideFile},
     };
     for (const auto& c : cases) {
@@ -234,8 +247,7 @@ TEST(BitmapFiles, DamagedHeadersAreRefused)
     EXPECT_EQ(readDIB(makeBmp(generous), dib), DIBError::None);
 }
 
-TEST(BitmapFiles, DamagedFileIsReportedAndLoadsNothing)
-{
+TEST(BitmapFiles, DamagedFileIsReportedAndLoadsNothing) {
     InFolder folder("bitmap-damaged");
     qorv::test::freshHeadless();
     BmpSpec spec;
@@ -259,8 +271,7 @@ TEST(BitmapFiles, DamagedFileIsReportedAndLoadsNothing)
     EXPECT_EQ(first->bytes, second->bytes);
 }
 
-TEST(BitmapFiles, WriterSetsTheBitsOffsetAndRoundTrips)
-{
+TEST(BitmapFiles, WriterSetsTheBitsOffsetAndRoundTrips) {
     struct Case {
         int bitCount;
         int colours;
@@ -268,16 +279,19 @@ TEST(BitmapFiles, WriterSetsTheBitsOffsetAndRoundTrips)
     for (const Case c : {Case{8, 256}, Case{8, 20}, Case{4, 16}, Case{1, 2}, Case{24, 0}}) {
         SCOPED_TRACE(c.bitCount);
         std::vector<RGBQUAD> colours(static_cast<std::size_t>(c.colours));
-        for (int i = 0; i < c.colours; ++i) colours[static_cast<std::size_t>(i)] = {static_cast<BYTE>(i), 1, 2, 0};
+        for (int i = 0; i < c.colours; ++i)
+            colours[static_cast<std::size_t>(i)] = {static_cast<BYTE>(i), 1, 2, 0};
         Bytes bits(dibImageSize(3, 2, c.bitCount));
-        for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<std::uint8_t>(i * 3);
+        for (std::size_t i = 0; i < bits.size(); ++i)
+            bits[i] = static_cast<std::uint8_t>(i * 3);
         auto dib = makePackedDIB(3, 2, c.bitCount, colours, bits);
         Bytes file = dibFileBytes(*dib);
         ASSERT_EQ(file.size(), 14 + dib->bytes.size());
         EXPECT_EQ(file[0], 'B');
         EXPECT_EQ(file[1], 'M');
         auto u32 = [&](std::size_t at) {
-            return file[at] | (file[at + 1] << 8) | (file[at + 2] << 16) | (static_cast<std::uint32_t>(file[at + 3]) << 24);
+            return file[at] | (file[at + 1] << 8) | (file[at + 2] << 16) |
+                   (static_cast<std::uint32_t>(file[at + 3]) << 24);
         };
         EXPECT_EQ(u32(2), file.size());
         EXPECT_EQ(u32(6), 0u);
@@ -297,8 +311,7 @@ TEST(BitmapFiles, WriterSetsTheBitsOffsetAndRoundTrips)
     EXPECT_EQ(qorv::test::readFileBytes("OUT.BMP"), asString(dibFileBytes(*dib)));
 }
 
-TEST(BitmapFiles, BitmapReadBackAsPackedDib)
-{
+TEST(BitmapFiles, BitmapReadBackAsPackedDib) {
     auto table = rampTable();
     auto source = MemoryDC::indexed(3, 2, table);
     source.surface().setValue(0, 0, 42);
@@ -317,21 +330,22 @@ TEST(BitmapFiles, BitmapReadBackAsPackedDib)
 
 // Fixture: an 8-bit drawing DC with the ramp table as gDrawDC.
 class BlitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { setDrawDC(target.dc()); }
     void TearDown() override { setDrawDC(nullptr); }
     MemoryDC target = MemoryDC::indexed(80, 48);
 };
 
-TEST_F(BlitTest, MaskedBlitKeepsEveryPixelUnderBlack)
-{
+TEST_F(BlitTest, MaskedBlitKeepsEveryPixelUnderBlack) {
     auto source = MemoryDC::indexed(6, 5);
     for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 6; ++x) source.surface().setValue(x, y, (x * y) % 3 ? 50 + x : 0);
+        for (int x = 0; x < 6; ++x)
+            source.surface().setValue(x, y, (x * y) % 3 ? 50 + x : 0);
     HBITMAP bitmap = source.bitmap();
     SelectObject(source.dc(), CreateBitmap(1, 1, 1, 1, nullptr));
     for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 80; ++x) target.surface().setValue(x, y, 100 + (x + y) % 50);
+        for (int x = 0; x < 80; ++x)
+            target.surface().setValue(x, y, 100 + (x + y) % 50);
     auto before = target.surface();
     // Whatever text colour the last painter left must not matter.
     SetTextColor(gDrawDC, RGB(255, 255, 255));
@@ -349,8 +363,7 @@ TEST_F(BlitTest, MaskedBlitKeepsEveryPixelUnderBlack)
     DeleteObject(SelectObject(source.dc(), bitmap));
 }
 
-TEST_F(BlitTest, MonochromeBlitsDrawInTheGivenColours)
-{
+TEST_F(BlitTest, MonochromeBlitsDrawInTheGivenColours) {
     auto table = rampTable();
     const BYTE rows[] = {0xA0, 0, 0x50, 0}; // 1010 / 0101, rows padded to 16 bits
     HBITMAP mono = CreateBitmap(4, 2, 1, 1, rows);
@@ -358,7 +371,7 @@ TEST_F(BlitTest, MonochromeBlitsDrawInTheGivenColours)
     target.fill(9);
     blitMonoBitmap(0, 0, mono, 0, 0, 4, 2, colour(30), colour(60));
     EXPECT_EQ(target.picture(30)[0].substr(0, 5), "#.#.."); // 1 bits take the background colour
-    EXPECT_EQ(target.picture(60)[1].substr(0, 5), "#.#..");  // 0 bits the text colour
+    EXPECT_EQ(target.picture(60)[1].substr(0, 5), "#.#.."); // 0 bits the text colour
 
     target.fill(9);
     blitMonoTransparent(1, 0, mono, 0, 0, 4, 2, colour(77));
@@ -368,8 +381,7 @@ TEST_F(BlitTest, MonochromeBlitsDrawInTheGivenColours)
     DeleteObject(mono);
 }
 
-TEST_F(BlitTest, CopiesBetweenBitmapsAndTheDrawingDC)
-{
+TEST_F(BlitTest, CopiesBetweenBitmapsAndTheDrawingDC) {
     auto other = MemoryDC::indexed(8, 8);
     HBITMAP bitmap = other.bitmap();
     SelectObject(other.dc(), CreateBitmap(1, 1, 1, 1, nullptr));
@@ -391,19 +403,18 @@ TEST_F(BlitTest, CopiesBetweenBitmapsAndTheDrawingDC)
 
 // The tile patterns: pixel (x, y) of pattern p holds 1 + x + 3y (first) or 2 + x + 3y (second),
 // in a 40 × 36 picture so that only the 32 × 32 corner may be used; same colours as the target.
-Bytes patternBmp(int which)
-{
+Bytes patternBmp(int which) {
     auto table = rampTable();
     std::vector<RGBQUAD> colours(table.begin(), table.end());
     Bytes bits(40 * 36);
     for (int y = 0; y < 36; ++y)
         for (int x = 0; x < 40; ++x)
-            bits[static_cast<std::size_t>((35 - y) * 40 + x)] = static_cast<std::uint8_t>((1 + which + x + 3 * y) & 0xFF);
+            bits[static_cast<std::size_t>((35 - y) * 40 + x)] =
+                static_cast<std::uint8_t>((1 + which + x + 3 * y) & 0xFF);
     return dibFileBytes(*makePackedDIB(40, 36, 8, colours, bits));
 }
 
-TEST_F(BlitTest, TiledFillCutsTheLastColumnAndRow)
-{
+TEST_F(BlitTest, TiledFillCutsTheLastColumnAndRow) {
     InFolder folder("bitmap-tiles");
     qorv::test::writeFileBytes("WINBACK.KTQ", asString(patternBmp(0)));
     qorv::test::writeFileBytes("winback2.ktq", asString(patternBmp(1)));
@@ -417,8 +428,7 @@ TEST_F(BlitTest, TiledFillCutsTheLastColumnAndRow)
             for (int x = 0; x < 80; ++x) {
                 bool inside = x >= 3 && x < 73 && y >= 4 && y < 44;
                 if (inside)
-                    ASSERT_EQ(target.at(x, y), pattern->value((x - 3) % 32, (y - 4) % 32))
-                        << x << "," << y;
+                    ASSERT_EQ(target.at(x, y), pattern->value((x - 3) % 32, (y - 4) % 32)) << x << "," << y;
                 else
                     ASSERT_EQ(target.at(x, y), 0u) << x << "," << y;
             }
@@ -428,8 +438,7 @@ TEST_F(BlitTest, TiledFillCutsTheLastColumnAndRow)
     fillRectTiled(0, 0, 10, 10, 0); // no pattern: nothing
 }
 
-TEST_F(BlitTest, FixedFontsAndTextDrawingRestoreTheDC)
-{
+TEST_F(BlitTest, FixedFontsAndTextDrawingRestoreTheDC) {
     HFONT f16 = createFixedFont(16);
     HFONT f12 = createFixedFont(12);
     for (auto [font, width] : {std::pair{f16, 8}, std::pair{f12, 6}}) {
@@ -455,8 +464,7 @@ TEST_F(BlitTest, FixedFontsAndTextDrawingRestoreTheDC)
     DeleteObject(f12);
 }
 
-TEST(BitmapFiles, PalBitmapTakesTheGivenColourTable)
-{
+TEST(BitmapFiles, PalBitmapTakesTheGivenColourTable) {
     auto table = rampTable();
     HDC screen = GetDC(nullptr);
     HBITMAP bitmap = createPalBitmap(screen, 5, 3, nullptr, table.data(), nullptr);

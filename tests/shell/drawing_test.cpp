@@ -16,8 +16,7 @@ namespace {
 // Index of each panel colour in the test table.
 enum : std::uint32_t { kBlack = 0, kDark = 1, kGrey = 2, kShadow = 3, kNavy = 4, kWhite = 255 };
 
-std::array<RGBQUAD, 256> panelTable()
-{
+std::array<RGBQUAD, 256> panelTable() {
     auto t = qorv::test::rampTable();
     t[kDark] = {0x40, 0x40, 0x40, 0};
     t[kGrey] = {0x80, 0x80, 0x80, 0};
@@ -28,32 +27,29 @@ std::array<RGBQUAD, 256> panelTable()
 
 // gDrawDC on an 8-bit back buffer with the panel colours, and the game's two fonts.
 class DrawingTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         setDrawDC(buffer.dc());
         gFont16 = createFixedFont(16);
         gFont12 = createFixedFont(12);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         setDrawDC(nullptr);
         DeleteObject(gFont16);
         DeleteObject(gFont12);
         gFont16 = gFont12 = nullptr;
     }
-    Picture picture(std::uint32_t ink, int width, int height) const
-    {
+    Picture picture(std::uint32_t ink, int width, int height) const {
         Picture p = buffer.picture(ink);
         p.resize(static_cast<std::size_t>(height));
-        for (auto& row : p) row.resize(static_cast<std::size_t>(width));
+        for (auto& row : p)
+            row.resize(static_cast<std::size_t>(width));
         return p;
     }
     MemoryDC buffer = MemoryDC::indexed(64, 40, panelTable());
 };
 
-TEST_F(DrawingTest, LinesFramesAndBoxes)
-{
+TEST_F(DrawingTest, LinesFramesAndBoxes) {
     drawLine(0, 0, 3, 0, kPanelLight);
     EXPECT_EQ(picture(kWhite, 6, 1), (Picture{"####.."})) << "both end points";
 
@@ -84,8 +80,7 @@ TEST_F(DrawingTest, LinesFramesAndBoxes)
     EXPECT_EQ(picture(kDark, 5, 4), (Picture{"....#", "....#", "....#", "#####"}));
 }
 
-TEST_F(DrawingTest, CircleIsHollowAndSymmetric)
-{
+TEST_F(DrawingTest, CircleIsHollowAndSymmetric) {
     drawCircle(10, 10, 4, kPanelLight);
     Picture p = picture(kWhite, 21, 21);
     for (int y = 0; y < 21; ++y)
@@ -97,11 +92,11 @@ TEST_F(DrawingTest, CircleIsHollowAndSymmetric)
     EXPECT_EQ(p[6][10], '#');
     EXPECT_EQ(p[10][10], '.');
     for (int y = 6; y < 14; ++y)
-        for (int x = 6; x < 14; ++x) EXPECT_EQ(p[y][x], p[y][19 - x]) << x << "," << y;
+        for (int x = 6; x < 14; ++x)
+            EXPECT_EQ(p[y][x], p[y][19 - x]) << x << "," << y;
 }
 
-TEST_F(DrawingTest, ScrollBarThumbs)
-{
+TEST_F(DrawingTest, ScrollBarThumbs) {
     struct Case {
         int length;
         Picture white; // column x + 0 .. x + 2 of rows position − 1 .. position + length
@@ -117,12 +112,12 @@ TEST_F(DrawingTest, ScrollBarThumbs)
          {"......", "......", "......", "......", "......", "......"},
          {"......", ".....#", "....##", ".#####", "######", "......"}},
         {10,
-         {"......", "#####.", "####..", "##....", "##....", "##....", "##....", "##....", "##....", "#.....", "......",
-          "......"},
-         {"......", "......", "......", "..##..", "..##..", "..##..", "..##..", "..##..", "..##..", "......", "......",
-          "......"},
-         {"......", ".....#", "....##", "....##", "....##", "....##", "....##", "....##", "....##", ".#####", "######",
-          "......"}},
+         {"......", "#####.", "####..", "##....", "##....", "##....", "##....", "##....", "##....", "#.....",
+          "......", "......"},
+         {"......", "......", "......", "..##..", "..##..", "..##..", "..##..", "..##..", "..##..", "......",
+          "......", "......"},
+         {"......", ".....#", "....##", "....##", "....##", "....##", "....##", "....##", "....##", ".#####",
+          "######", "......"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
@@ -132,7 +127,8 @@ TEST_F(DrawingTest, ScrollBarThumbs)
             Picture rows;
             for (int y = 4; y < 4 + static_cast<int>(c.white.size()); ++y) {
                 std::string row;
-                for (int x : {0, 1, 2, 21, 22, 23}) row += buffer.at(x, y) == ink ? '#' : '.';
+                for (int x : {0, 1, 2, 21, 22, 23})
+                    row += buffer.at(x, y) == ink ? '#' : '.';
                 rows.push_back(row);
             }
             return rows;
@@ -148,22 +144,20 @@ TEST_F(DrawingTest, ScrollBarThumbs)
 }
 
 // Draws text with one primitive and returns the buffer's picture of ink.
-template <typename Draw> Picture rendered(MemoryDC& buffer, std::uint32_t ink, Draw draw)
-{
+template <typename Draw> Picture rendered(MemoryDC& buffer, std::uint32_t ink, Draw draw) {
     buffer.fill(kNavy);
     draw();
     return buffer.picture(ink);
 }
 
-TEST_F(DrawingTest, TextCutsNeverSplitADoubleByteCharacter)
-{
+TEST_F(DrawingTest, TextCutsNeverSplitADoubleByteCharacter) {
     const std::string text = sj("あいう");
     struct Case {
         int n;
         const char* expected; // UTF-8
     };
-    for (const Case c : {Case{3, "あ"}, Case{4, "あい"}, Case{5, "あい"}, Case{6, "あいう"}, Case{40, "あいう"},
-                         Case{0, ""}}) {
+    for (const Case c : {Case{3, "あ"}, Case{4, "あい"}, Case{5, "あい"}, Case{6, "あいう"},
+                         Case{40, "あいう"}, Case{0, ""}}) {
         SCOPED_TRACE(c.n);
         const std::string expected = sj(c.expected);
         EXPECT_EQ(rendered(buffer, kWhite, [&] { drawTextN(0, 0, text.c_str(), kPanelLight, c.n); }),
@@ -181,8 +175,7 @@ TEST_F(DrawingTest, TextCutsNeverSplitADoubleByteCharacter)
     EXPECT_EQ(captioned, expected);
 }
 
-TEST_F(DrawingTest, ShadowedTextAndNumbers)
-{
+TEST_F(DrawingTest, ShadowedTextAndNumbers) {
     if (platform::fontFileFor(LOGFONTA{}).empty()) GTEST_SKIP() << "the IPA fonts are not installed";
     const char* text = "AB";
     // Shadow one pixel right in grey, then the text itself in black on top.
@@ -205,12 +198,13 @@ TEST_F(DrawingTest, ShadowedTextAndNumbers)
 
     // The Alt form uses the 12-pixel font: 12 rows at most.
     auto alt = rendered(buffer, kWhite, [&] { drawTextAlt(0, 0, "WWWW", kPanelLight); });
-    for (std::size_t y = 12; y < alt.size(); ++y) EXPECT_EQ(alt[y].find('#'), std::string::npos);
-    for (std::size_t y = 0; y < alt.size(); ++y) EXPECT_EQ(alt[y].find('#', 24), std::string::npos);
+    for (std::size_t y = 12; y < alt.size(); ++y)
+        EXPECT_EQ(alt[y].find('#'), std::string::npos);
+    for (std::size_t y = 0; y < alt.size(); ++y)
+        EXPECT_EQ(alt[y].find('#', 24), std::string::npos);
 }
 
-TEST_F(DrawingTest, CaptionBoxAndFrameColumn)
-{
+TEST_F(DrawingTest, CaptionBoxAndFrameColumn) {
     buffer.fill(kNavy);
     drawCaptionBox(4, 4, 10, 6, nullptr);
     // Two light frames at top-left, grey inside.
@@ -233,8 +227,7 @@ TEST_F(DrawingTest, CaptionBoxAndFrameColumn)
     EXPECT_EQ(buffer.at(1, 19), kNavy);
 }
 
-TEST_F(DrawingTest, HolderDrawsOnItsDC)
-{
+TEST_F(DrawingTest, HolderDrawsOnItsDC) {
     auto other = MemoryDC::indexed(16, 8, panelTable());
     DCHolder holder;
     holder.setDCHandle(other.dc());
@@ -255,7 +248,8 @@ TEST_F(DrawingTest, HolderDrawsOnItsDC)
     other.fill(kNavy);
     holder.blitTransparentDC(2, 5, bitmap, 0, 0, 4, 1);
     std::vector<std::uint32_t> row;
-    for (int x = 2; x < 6; ++x) row.push_back(other.at(x, 5));
+    for (int x = 2; x < 6; ++x)
+        row.push_back(other.at(x, 5));
     EXPECT_EQ(row, (std::vector<std::uint32_t>{kDark, kNavy, kGrey, kNavy}));
     holder.drawBitmapDC(bitmap, 0, 7, 4, 1);
     EXPECT_EQ(other.at(0, 7), kDark);
@@ -275,8 +269,7 @@ TEST_F(DrawingTest, HolderDrawsOnItsDC)
     EXPECT_EQ(GetTextColor(other.dc()), RGB(9, 9, 9));
 }
 
-TEST_F(DrawingTest, DrawDCIsWhatWasSet)
-{
+TEST_F(DrawingTest, DrawDCIsWhatWasSet) {
     EXPECT_EQ(getDrawDC(), buffer.dc());
     setDrawDC(nullptr);
     EXPECT_EQ(getDrawDC(), nullptr);
@@ -290,18 +283,16 @@ TEST_F(DrawingTest, DrawDCIsWhatWasSet)
 
 // The calls that work on a window: its client size, its client DC and its paint DC.
 class WindowDrawingTest : public qorv::test::WindowTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         WindowTest::SetUp();
         registerPlainClass("DrawingTestWindow");
-        window = CreateWindowExA(0, "DrawingTestWindow", "", WS_POPUP | WS_VISIBLE, 10, 20, 40, 30, nullptr, nullptr,
-                                 nullptr, nullptr);
+        window = CreateWindowExA(0, "DrawingTestWindow", "", WS_POPUP | WS_VISIBLE, 10, 20, 40, 30, nullptr,
+                                 nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         setDrawDC(buffer.dc());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         setDrawDC(nullptr);
         WindowTest::TearDown();
     }
@@ -309,12 +300,12 @@ protected:
     MemoryDC buffer = MemoryDC::indexed(64, 40, panelTable());
 };
 
-TEST_F(WindowDrawingTest, ClientAreaAndClientBitmap)
-{
+TEST_F(WindowDrawingTest, ClientAreaAndClientBitmap) {
     buffer.fill(kNavy);
     clearClientArea(window);
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 64; ++x) ASSERT_EQ(buffer.at(x, y), x < 40 && y < 30 ? kBlack : kNavy) << x << "," << y;
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(buffer.at(x, y), x < 40 && y < 30 ? kBlack : kNavy) << x << "," << y;
 
     auto table = panelTable();
     HBITMAP bitmap = createClientBitmap(window, table.data());
@@ -349,8 +340,7 @@ TEST_F(WindowDrawingTest, ClientAreaAndClientBitmap)
     EXPECT_TRUE(DeleteObject(bitmap));
 }
 
-TEST_F(WindowDrawingTest, HolderDrawsOnTheWindow)
-{
+TEST_F(WindowDrawingTest, HolderDrawsOnTheWindow) {
     std::size_t dcs = platform::liveDCCount();
     DCHolder holder;
     holder.getClientDC(window);

@@ -25,14 +25,14 @@ constexpr COLORREF kGameColours[] = {
 };
 
 class GamePaletteTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
+  protected:
+    static void SetUpTestSuite() {
         out_ = qorv::test::makeScratchDir("palette_tiles");
-        ASSERT_EQ(runTool("mkdata", {"--only", "palette,tiles", fs::path(QORV_SOURCE_DIR) / "content", out_}).exitCode, 0);
+        ASSERT_EQ(runTool("mkdata", {"--only", "palette,tiles", fs::path(QORV_SOURCE_DIR) / "content", out_})
+                      .exitCode,
+                  0);
     }
-    static PackedDIBPtr load(const char* name)
-    {
+    static PackedDIBPtr load(const char* name) {
         std::string bytes = qorv::test::readFileBytes(out_ / "game" / name);
         PackedDIBPtr dib;
         EXPECT_EQ(readDIB(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), dib),
@@ -43,8 +43,7 @@ protected:
     static inline fs::path out_;
 };
 
-TEST_F(GamePaletteTest, PaletteFileHoldsEveryGameColourExactly)
-{
+TEST_F(GamePaletteTest, PaletteFileHoldsEveryGameColourExactly) {
     // The game reads 14 + 40 bytes of headers and then the 256 entries, nothing else.
     std::string raw = qorv::test::readFileBytes(out_ / "game" / "PAL.KTQ");
     ASSERT_GE(raw.size(), 54u + 1024u);
@@ -59,7 +58,8 @@ TEST_F(GamePaletteTest, PaletteFileHoldsEveryGameColourExactly)
     // Black is all zeros and white all ones on an 8-bit surface: the masked blits depend on it.
     EXPECT_EQ(platform::pixelFromQuad(table[0]), 0x000000u);
     EXPECT_EQ(platform::pixelFromQuad(table[255]), 0xFFFFFFu);
-    for (int i = 0; i < 255; ++i) EXPECT_NE(platform::pixelFromQuad(table[static_cast<std::size_t>(i)]), 0xFFFFFFu) << i;
+    for (int i = 0; i < 255; ++i)
+        EXPECT_NE(platform::pixelFromQuad(table[static_cast<std::size_t>(i)]), 0xFFFFFFu) << i;
 
     // The logical palette holds entries 10 to 255.
     struct {
@@ -82,7 +82,8 @@ TEST_F(GamePaletteTest, PaletteFileHoldsEveryGameColourExactly)
     BITMAPINFOHEADER h{40, 1, 1, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
     std::memcpy(info.data(), &h, sizeof h);
     std::memcpy(info.data() + 40, table.data(), 1024);
-    HBITMAP indexed = CreateDIBitmap(nullptr, &h, 0, nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
+    HBITMAP indexed =
+        CreateDIBitmap(nullptr, &h, 0, nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
     HDC indexedDC = CreateCompatibleDC(nullptr);
     HGDIOBJ oldIndexed = SelectObject(indexedDC, indexed);
     HDC screen = GetDC(nullptr);
@@ -95,10 +96,14 @@ TEST_F(GamePaletteTest, PaletteFileHoldsEveryGameColourExactly)
         const COLORREF plain = c & 0xFFFFFF;
         EXPECT_EQ(SetPixel(indexedDC, 0, 0, c), plain);
         EXPECT_EQ(SetPixel(rgbDC, 0, 0, c), plain);
-        EXPECT_EQ(GetNearestPaletteIndex(palette, plain) + 10,
-                  static_cast<UINT>(platform::nearestColourIndex(table.subspan(10), platform::pixelFromColorref(plain)) + 10));
+        EXPECT_EQ(
+            GetNearestPaletteIndex(palette, plain) + 10,
+            static_cast<UINT>(
+                platform::nearestColourIndex(table.subspan(10), platform::pixelFromColorref(plain)) + 10));
         auto logicalIndex = GetNearestPaletteIndex(palette, plain);
-        EXPECT_EQ(RGB(entries[logicalIndex].peRed, entries[logicalIndex].peGreen, entries[logicalIndex].peBlue), plain);
+        EXPECT_EQ(
+            RGB(entries[logicalIndex].peRed, entries[logicalIndex].peGreen, entries[logicalIndex].peBlue),
+            plain);
     }
     SelectPalette(rgbDC, oldPalette, FALSE);
     SelectObject(rgbDC, oldRgb);
@@ -111,8 +116,7 @@ TEST_F(GamePaletteTest, PaletteFileHoldsEveryGameColourExactly)
     DeleteObject(palette);
 }
 
-TEST_F(GamePaletteTest, WindowBackgroundTilesAreInThePalette)
-{
+TEST_F(GamePaletteTest, WindowBackgroundTilesAreInThePalette) {
     auto palette = load("PAL.KTQ");
     ASSERT_NE(palette, nullptr);
     for (const char* name : {"WINBACK.KTQ", "winback2.ktq"}) {
@@ -128,7 +132,8 @@ TEST_F(GamePaletteTest, WindowBackgroundTilesAreInThePalette)
         std::set<std::uint8_t> used;
         std::uint32_t stride = (static_cast<std::uint32_t>(tile->header().biWidth) + 3) & ~3u;
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) used.insert(tile->bits()[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)]);
+            for (int x = 0; x < 32; ++x)
+                used.insert(tile->bits()[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)]);
         EXPECT_GE(used.size(), 3u);
         EXPECT_EQ(used.count(0), 0u);
     }
@@ -136,8 +141,7 @@ TEST_F(GamePaletteTest, WindowBackgroundTilesAreInThePalette)
 
 // The game's dialog look drawn with the made palette and tiles on an 8-bit back buffer; the
 // picture goes to the test output for a person to look at.
-TEST_F(GamePaletteTest, DialogLookOnTheBackBuffer)
-{
+TEST_F(GamePaletteTest, DialogLookOnTheBackBuffer) {
     auto palette = load("PAL.KTQ");
     ASSERT_NE(palette, nullptr);
     const fs::path previous = fs::current_path();
@@ -174,7 +178,8 @@ TEST_F(GamePaletteTest, DialogLookOnTheBackBuffer)
     // The tiled background outside the panel is the pattern's top-left corner, repeated.
     auto tile = platform::bitmapSurface(getWindowBackground(0));
     for (int y = 112; y < 120; ++y)
-        for (int x = 0; x < 200; ++x) ASSERT_EQ(surface->value(x, y), tile->value(x % 32, y % 32)) << x << "," << y;
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(surface->value(x, y), tile->value(x % 32, y % 32)) << x << "," << y;
     EXPECT_TRUE(platform::savePng(*surface, qorv::test::testOutputDir() / "dialog_look.png"));
 
     setDrawDC(nullptr);
@@ -188,11 +193,11 @@ TEST_F(GamePaletteTest, DialogLookOnTheBackBuffer)
     freeWindowBackgrounds();
 }
 
-TEST(GamePaletteSource, DamagedSourcesFailWithoutWritingAnything)
-{
+TEST(GamePaletteSource, DamagedSourcesFailWithoutWritingAnything) {
     const auto dir = qorv::test::makeScratchDir("palette_bad");
     std::string good;
-    for (int i = 0; i < 256; ++i) good += std::to_string(i) + "\t" + (i == 255 ? "FFFFFF" : "102030") + "\tnote\n";
+    for (int i = 0; i < 256; ++i)
+        good += std::to_string(i) + "\t" + (i == 255 ? "FFFFFF" : "102030") + "\tnote\n";
     struct Case {
         const char* name;
         std::string text;
@@ -213,7 +218,8 @@ TEST(GamePaletteSource, DamagedSourcesFailWithoutWritingAnything)
     }
     // The same source without damage is taken.
     qorv::test::writeFileBytes(dir / "good" / "content" / "palette" / "game_palette.tsv", good);
-    EXPECT_EQ(runTool("mkdata", {"--only", "palette", dir / "good" / "content", dir / "good" / "out"}).exitCode, 0);
+    EXPECT_EQ(
+        runTool("mkdata", {"--only", "palette", dir / "good" / "content", dir / "good" / "out"}).exitCode, 0);
 }
 
 } // namespace

@@ -9,8 +9,7 @@ namespace mkdata {
 
 namespace {
 
-bool parseHex(const std::string& text, std::uint32_t& out)
-{
+bool parseHex(const std::string& text, std::uint32_t& out) {
     if (text.size() != 6) return false;
     out = 0;
     for (char c : text) {
@@ -30,8 +29,7 @@ bool parseHex(const std::string& text, std::uint32_t& out)
 
 } // namespace
 
-bool readGamePalette(ContentContext& ctx, PaletteTable& out)
-{
+bool readGamePalette(ContentContext& ctx, PaletteTable& out) {
     Bytes text;
     if (!ctx.readSource(kPaletteSource, text)) return false;
     int next = 0;
@@ -49,16 +47,17 @@ bool readGamePalette(ContentContext& ctx, PaletteTable& out)
         std::uint32_t rgb = 0;
         if (index.empty() || *end != '\0' || !parseHex(hex, rgb))
             return ctx.fail(where + ": expected index, a tab and six hex digits RRGGBB");
-        if (n != next) return ctx.fail(where + ": index " + index + " where " + std::to_string(next) + " belongs");
+        if (n != next)
+            return ctx.fail(where + ": index " + index + " where " + std::to_string(next) + " belongs");
         if (next > 255) return ctx.fail(where + ": more than 256 colours");
         out[static_cast<std::size_t>(next++)] = platform::quadFromPixel(rgb);
     }
-    if (next != 256) return ctx.fail(std::string(kPaletteSource) + ": " + std::to_string(next) + " colours, not 256");
+    if (next != 256)
+        return ctx.fail(std::string(kPaletteSource) + ": " + std::to_string(next) + " colours, not 256");
     return true;
 }
 
-std::uint8_t paletteIndex(const PaletteTable& palette, std::uint32_t rgb)
-{
+std::uint8_t paletteIndex(const PaletteTable& palette, std::uint32_t rgb) {
     return static_cast<std::uint8_t>(platform::nearestColourIndex(palette, rgb));
 }
 

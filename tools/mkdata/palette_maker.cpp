@@ -9,8 +9,7 @@
 
 namespace {
 
-bool makePalette(mkdata::ContentContext& ctx)
-{
+bool makePalette(mkdata::ContentContext& ctx) {
     mkdata::PaletteTable palette;
     if (!mkdata::readGamePalette(ctx, palette)) return false;
     constexpr int kSide = 16;
@@ -18,7 +17,8 @@ bool makePalette(mkdata::ContentContext& ctx)
     // DIB rows are bottom-up: index 0 goes in the top-left corner.
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x)
-            bits[static_cast<std::size_t>((kSide - 1 - y) * kSide + x)] = static_cast<std::uint8_t>(y * kSide + x);
+            bits[static_cast<std::size_t>((kSide - 1 - y) * kSide + x)] =
+                static_cast<std::uint8_t>(y * kSide + x);
     auto dib = makePackedDIB(kSide, kSide, 8, palette, bits);
     return ctx.writeGameFile("PAL.KTQ", dibFileBytes(*dib));
 }

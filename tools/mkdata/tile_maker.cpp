@@ -13,50 +13,48 @@ namespace {
 constexpr int kTile = 32;
 
 class Tile {
-public:
+  public:
     explicit Tile(const mkdata::PaletteTable& palette) : palette_(palette), pixels_(kTile * kTile) {}
-    void set(int x, int y, std::uint32_t rgb)
-    {
+    void set(int x, int y, std::uint32_t rgb) {
         x = ((x % kTile) + kTile) % kTile; // wrap, so shapes crossing an edge continue on the other side
         y = ((y % kTile) + kTile) % kTile;
         pixels_[static_cast<std::size_t>(y * kTile + x)] = mkdata::paletteIndex(palette_, rgb);
     }
-    void fill(std::uint32_t rgb)
-    {
+    void fill(std::uint32_t rgb) {
         for (int y = 0; y < kTile; ++y)
-            for (int x = 0; x < kTile; ++x) set(x, y, rgb);
+            for (int x = 0; x < kTile; ++x)
+                set(x, y, rgb);
     }
-    mkdata::Bytes bmp() const
-    {
+    mkdata::Bytes bmp() const {
         std::vector<std::uint8_t> bits(kTile * kTile);
         for (int y = 0; y < kTile; ++y)
             for (int x = 0; x < kTile; ++x)
-                bits[static_cast<std::size_t>((kTile - 1 - y) * kTile + x)] = pixels_[static_cast<std::size_t>(y * kTile + x)];
+                bits[static_cast<std::size_t>((kTile - 1 - y) * kTile + x)] =
+                    pixels_[static_cast<std::size_t>(y * kTile + x)];
         return dibFileBytes(*makePackedDIB(kTile, kTile, 8, palette_, bits));
     }
 
-private:
+  private:
     const mkdata::PaletteTable& palette_;
     std::vector<std::uint8_t> pixels_;
 };
 
 // A fixed pseudo-random sequence, so the speckle is the same on every run.
 class Speckle {
-public:
-    bool next(int oneIn)
-    {
+  public:
+    bool next(int oneIn) {
         state_ = state_ * 1103515245u + 12345u;
         return ((state_ >> 16) % static_cast<std::uint32_t>(oneIn)) == 0;
     }
 
-private:
+  private:
     std::uint32_t state_ = 0x51A7E;
 };
 
 // Dark slate tread plate: short raised bars in alternating diagonals, lit from the top left.
-mkdata::Bytes treadPlate(const mkdata::PaletteTable& palette)
-{
-    constexpr std::uint32_t kBase = 0x28324A, kSpeck = 0x323C58, kLight = 0x5A6482, kShade = 0x121828, kTop = 0x46506E;
+mkdata::Bytes treadPlate(const mkdata::PaletteTable& palette) {
+    constexpr std::uint32_t kBase = 0x28324A, kSpeck = 0x323C58, kLight = 0x5A6482, kShade = 0x121828,
+                            kTop = 0x46506E;
     Tile t(palette);
     t.fill(kBase);
     Speckle speckle;
@@ -82,8 +80,7 @@ mkdata::Bytes treadPlate(const mkdata::PaletteTable& palette)
 }
 
 // Basket weave in dark olive: 8 × 8 squares of two strands, horizontal and vertical in turn.
-mkdata::Bytes basketWeave(const mkdata::PaletteTable& palette)
-{
+mkdata::Bytes basketWeave(const mkdata::PaletteTable& palette) {
     constexpr std::uint32_t kGap = 0x1C180E, kEdge = 0x3A3222, kMid = 0x4E4430, kShine = 0x6A5C44;
     const std::uint32_t strand[4] = {kEdge, kMid, kShine, kMid};
     Tile t(palette);
@@ -100,8 +97,7 @@ mkdata::Bytes basketWeave(const mkdata::PaletteTable& palette)
     return t.bmp();
 }
 
-bool makeTiles(mkdata::ContentContext& ctx)
-{
+bool makeTiles(mkdata::ContentContext& ctx) {
     mkdata::PaletteTable palette;
     if (!mkdata::readGamePalette(ctx, palette)) return false;
     bool ok = ctx.writeGameFile("WINBACK.KTQ", treadPlate(palette));

@@ -11,14 +11,16 @@
 namespace platform::gdi {
 namespace {
 
-bool usesSource(std::uint8_t rop3) { return ((rop3 >> 2) ^ rop3) & 0x33; }
+bool usesSource(std::uint8_t rop3) {
+    return ((rop3 >> 2) ^ rop3) & 0x33;
+}
 
 // Turns a source surface's stored values into the destination surface's.
 class SourceConverter {
-public:
-    SourceConverter(const DeviceContext& destDC, const Surface& dest, const DeviceContext& srcDC, const Surface& src)
-        : dest_(dest), src_(src)
-    {
+  public:
+    SourceConverter(const DeviceContext& destDC, const Surface& dest, const DeviceContext& srcDC,
+                    const Surface& src)
+        : dest_(dest), src_(src) {
         if (src.format() == PixelFormat::Mono1) {
             if (dest.format() == PixelFormat::Mono1) {
                 mode_ = Mode::Identity;
@@ -44,11 +46,13 @@ public:
                     mode_ = Mode::Identity;
                 } else {
                     mode_ = Mode::Table;
-                    for (std::size_t i = 0; i < 256; ++i) table_[i] = dest.valueForColour(pixelFromQuad(a[i]));
+                    for (std::size_t i = 0; i < 256; ++i)
+                        table_[i] = dest.valueForColour(pixelFromQuad(a[i]));
                 }
             } else {
                 mode_ = Mode::Table;
-                for (std::size_t i = 0; i < 256; ++i) table_[i] = pixelFromQuad(src.colourTable()[i]);
+                for (std::size_t i = 0; i < 256; ++i)
+                    table_[i] = pixelFromQuad(src.colourTable()[i]);
             }
         } else {
             mode_ = dest.format() == PixelFormat::Rgb32 ? Mode::Identity : Mode::Nearest;
@@ -59,14 +63,17 @@ public:
     // The value of each index of an 8-bit source, when the conversion is a table.
     const std::array<std::uint32_t, 256>* table() const { return mode_ == Mode::Table ? &table_ : nullptr; }
 
-    std::uint32_t operator()(int x, int y)
-    {
+    std::uint32_t operator()(int x, int y) {
         std::uint32_t v = src_.value(x, y);
         switch (mode_) {
-        case Mode::Identity: return v;
-        case Mode::MonoToColour: return monoValues_[v & 1];
-        case Mode::ColourToMono: return src_.colourAt(x, y) == bkColour_ ? 1 : 0;
-        case Mode::Table: return table_[v & 0xFF];
+        case Mode::Identity:
+            return v;
+        case Mode::MonoToColour:
+            return monoValues_[v & 1];
+        case Mode::ColourToMono:
+            return src_.colourAt(x, y) == bkColour_ ? 1 : 0;
+        case Mode::Table:
+            return table_[v & 0xFF];
         case Mode::Nearest: {
             auto it = cache_.find(v);
             if (it != cache_.end()) return it->second;
@@ -78,7 +85,7 @@ public:
         return v;
     }
 
-private:
+  private:
     enum class Mode { Identity, MonoToColour, ColourToMono, Table, Nearest };
     const Surface& dest_;
     const Surface& src_;
@@ -89,8 +96,7 @@ private:
     std::unordered_map<std::uint32_t, std::uint32_t> cache_;
 };
 
-std::uint32_t patternValue(const DeviceContext& dc, const Surface& dest)
-{
+std::uint32_t patternValue(const DeviceContext& dc, const Surface& dest) {
     if (!dc.brushObject || dc.brushObject->style == BS_NULL) return 0;
     return colourValue(dc, dest, dc.brushObject->colour);
 }
@@ -104,9 +110,8 @@ struct Mapping {
     std::vector<int> rows;
 };
 
-std::vector<int> axisMap(int destStart, int destLength, int clipLow, int clipHigh, int srcStart, int srcLength,
-                         bool mirror, int srcLimitLow, int srcLimitHigh, int& firstDest)
-{
+std::vector<int> axisMap(int destStart, int destLength, int clipLow, int clipHigh, int srcStart,
+                         int srcLength, bool mirror, int srcLimitLow, int srcLimitHigh, int& firstDest) {
     int lo = std::max(destStart, clipLow);
     int hi = std::min(destStart + destLength, clipHigh);
     firstDest = lo;
@@ -123,9 +128,8 @@ std::vector<int> axisMap(int destStart, int destLength, int clipLow, int clipHig
     return map;
 }
 
-BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, int sourceWidth,
-              int sourceHeight, DWORD rop)
-{
+BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+              int sourceWidth, int sourceHeight, DWORD rop) {
     DeviceContext* destDC = findDC(dest);
     if (!destDC) return FALSE;
     DrawTarget dt = drawTarget(*destDC);
@@ -155,8 +159,10 @@ BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sou
 
     Mapping m;
     if (srcDC) {
-        m.columns = axisMap(dx, dw, dt.clip.left, dt.clip.right, sx, sw, mirrorX, st.clip.left, st.clip.right, m.destLeft);
-        m.rows = axisMap(dy, dh, dt.clip.top, dt.clip.bottom, sy, sh, mirrorY, st.clip.top, st.clip.bottom, m.destTop);
+        m.columns = axisMap(dx, dw, dt.clip.left, dt.clip.right, sx, sw, mirrorX, st.clip.left, st.clip.right,
+                            m.destLeft);
+        m.rows = axisMap(dy, dh, dt.clip.top, dt.clip.bottom, sy, sh, mirrorY, st.clip.top, st.clip.bottom,
+                         m.destTop);
     } else {
         m.columns = axisMap(dx, dw, dt.clip.left, dt.clip.right, 0, dw, false, 0, dw, m.destLeft);
         m.rows = axisMap(dy, dh, dt.clip.top, dt.clip.bottom, 0, dh, false, 0, dh, m.destTop);
@@ -207,7 +213,8 @@ BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sou
         for (std::size_t r = 0; r < m.rows.size(); ++r) {
             if (m.rows[r] < 0) continue;
             const std::uint8_t* from = s->row(m.rows[r]) + firstColumn;
-            std::uint8_t* to = d.row(m.destTop + static_cast<int>(r)) + static_cast<std::size_t>(m.destLeft) * 4;
+            std::uint8_t* to =
+                d.row(m.destTop + static_cast<int>(r)) + static_cast<std::size_t>(m.destLeft) * 4;
             for (std::size_t i = 0; i < count; ++i, to += 4) {
                 std::uint32_t v = table[from[i]];
                 to[0] = static_cast<std::uint8_t>(v);
@@ -237,21 +244,18 @@ BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sou
 } // namespace
 } // namespace platform::gdi
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop)
-{
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop) {
     if (width <= 0 || height <= 0) return platform::gdi::findDC(dest) ? TRUE : FALSE;
     return platform::gdi::transfer(dest, x, y, width, height, source, sourceX, sourceY, width, height, rop);
 }
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                int sourceWidth, int sourceHeight, DWORD rop)
-{
-    return platform::gdi::transfer(dest, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight,
-                                   rop);
+                int sourceWidth, int sourceHeight, DWORD rop) {
+    return platform::gdi::transfer(dest, x, y, width, height, source, sourceX, sourceY, sourceWidth,
+                                   sourceHeight, rop);
 }
 
-BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop)
-{
+BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop) {
     if ((((rop >> 16) & 0xFF) >> 2 ^ ((rop >> 16) & 0xFF)) & 0x33) return FALSE; // needs a source
     return platform::gdi::transfer(dest, x, y, width, height, nullptr, 0, 0, width, height, rop);
 }

@@ -19,20 +19,30 @@ BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop);
 namespace platform::gdi {
 
 // The ternary raster operation (the truth-table byte of a ROP code) applied bitwise.
-constexpr std::uint32_t applyRop3(std::uint8_t rop3, std::uint32_t p, std::uint32_t s, std::uint32_t d)
-{
+constexpr std::uint32_t applyRop3(std::uint8_t rop3, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
     switch (rop3) {
-    case 0xCC: return s;
-    case 0x88: return s & d;
-    case 0xEE: return s | d;
-    case 0x66: return s ^ d;
-    case 0x33: return ~s;
-    case 0xF0: return p;
-    case 0x55: return ~d;
-    case 0x5A: return p ^ d;
-    case 0x00: return 0;
-    case 0xFF: return ~0u;
-    default: break;
+    case 0xCC:
+        return s;
+    case 0x88:
+        return s & d;
+    case 0xEE:
+        return s | d;
+    case 0x66:
+        return s ^ d;
+    case 0x33:
+        return ~s;
+    case 0xF0:
+        return p;
+    case 0x55:
+        return ~d;
+    case 0x5A:
+        return p ^ d;
+    case 0x00:
+        return 0;
+    case 0xFF:
+        return ~0u;
+    default:
+        break;
     }
     std::uint32_t r = 0;
     for (int i = 0; i < 8; ++i) {
@@ -43,8 +53,7 @@ constexpr std::uint32_t applyRop3(std::uint8_t rop3, std::uint32_t p, std::uint3
 }
 
 // A binary raster operation (R2_…) of pen and destination.
-constexpr std::uint32_t applyRop2(int rop2, std::uint32_t p, std::uint32_t d)
-{
+constexpr std::uint32_t applyRop2(int rop2, std::uint32_t p, std::uint32_t d) {
     if (rop2 == 13) return p;
     unsigned table = static_cast<unsigned>(rop2 - 1) & 0xF;
     std::uint32_t r = 0;

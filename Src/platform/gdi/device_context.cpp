@@ -17,18 +17,17 @@ struct DCTable {
     HBITMAP defaultBitmap = nullptr;
 };
 
-DCTable& dcTable()
-{
+DCTable& dcTable() {
     static DCTable t;
     return t;
 }
 
 // Every fresh memory DC holds this 1 × 1 monochrome bitmap until the caller selects its own.
-HBITMAP defaultBitmap()
-{
+HBITMAP defaultBitmap() {
     auto& t = dcTable();
     if (!t.defaultBitmap) {
-        auto object = std::make_shared<gdi::BitmapObject>(std::make_shared<Surface>(PixelFormat::Mono1, 1, 1));
+        auto object =
+            std::make_shared<gdi::BitmapObject>(std::make_shared<Surface>(PixelFormat::Mono1, 1, 1));
         object->stock = true;
         t.defaultBitmap = static_cast<HBITMAP>(gdi::addObject(std::move(object)));
     }
@@ -36,16 +35,14 @@ HBITMAP defaultBitmap()
 }
 
 template <typename Handle, typename T>
-void take(Handle& slot, std::shared_ptr<T>& objectSlot, Handle handle, std::shared_ptr<T> object)
-{
+void take(Handle& slot, std::shared_ptr<T>& objectSlot, Handle handle, std::shared_ptr<T> object) {
     if (objectSlot) --objectSlot->selections;
     slot = handle;
     objectSlot = std::move(object);
     if (objectSlot) ++objectSlot->selections;
 }
 
-HDC addDC(std::unique_ptr<gdi::DeviceContext> dc)
-{
+HDC addDC(std::unique_ptr<gdi::DeviceContext> dc) {
     auto& t = dcTable();
     // Stock objects every DC starts with.
     take(dc->pen, dc->penObject, static_cast<HPEN>(GetStockObject(BLACK_PEN)),
@@ -62,9 +59,9 @@ HDC addDC(std::unique_ptr<gdi::DeviceContext> dc)
     return reinterpret_cast<HDC>(value);
 }
 
-RECT intersect(RECT a, RECT b)
-{
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+RECT intersect(RECT a, RECT b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
     if (r.right < r.left) r.right = r.left;
     if (r.bottom < r.top) r.bottom = r.top;
     return r;
@@ -72,17 +69,17 @@ RECT intersect(RECT a, RECT b)
 
 } // namespace
 
-const std::shared_ptr<Surface>& screenSurface()
-{
+const std::shared_ptr<Surface>& screenSurface() {
     static const std::shared_ptr<Surface> screen =
         std::make_shared<Surface>(PixelFormat::Rgb32, kDesktopWidth, kDesktopHeight, true);
     return screen;
 }
 
-void setWindowTargetSource(WindowTargetSource source) { dcTable().windowSource = std::move(source); }
+void setWindowTargetSource(WindowTargetSource source) {
+    dcTable().windowSource = std::move(source);
+}
 
-HDC createSurfaceDC(const SurfaceTarget& target, HWND window)
-{
+HDC createSurfaceDC(const SurfaceTarget& target, HWND window) {
     if (!target.surface) return nullptr;
     auto dc = std::make_unique<gdi::DeviceContext>();
     dc->window = window;
@@ -91,28 +88,27 @@ HDC createSurfaceDC(const SurfaceTarget& target, HWND window)
     return addDC(std::move(dc));
 }
 
-std::shared_ptr<Surface> dcSurface(HDC dc)
-{
+std::shared_ptr<Surface> dcSurface(HDC dc) {
     auto* context = gdi::findDC(dc);
     if (!context) return nullptr;
     if (context->memory) return context->bitmapObject ? context->bitmapObject->surface : nullptr;
     return context->target ? context->target->surface : nullptr;
 }
 
-std::size_t liveDCCount() { return dcTable().dcs.size(); }
+std::size_t liveDCCount() {
+    return dcTable().dcs.size();
+}
 
 namespace gdi {
 
-DeviceContext* findDC(HDC dc)
-{
+DeviceContext* findDC(HDC dc) {
     if (!dc) return nullptr;
     auto& dcs = dcTable().dcs;
     auto it = dcs.find(reinterpret_cast<std::uintptr_t>(dc));
     return it == dcs.end() ? nullptr : it->second.get();
 }
 
-DrawTarget drawTarget(DeviceContext& dc)
-{
+DrawTarget drawTarget(DeviceContext& dc) {
     DrawTarget t;
     if (dc.memory) {
         if (!dc.bitmapObject) return t;
@@ -128,8 +124,7 @@ DrawTarget drawTarget(DeviceContext& dc)
     return t;
 }
 
-Pixel32 resolveColour(const DeviceContext& dc, COLORREF colour)
-{
+Pixel32 resolveColour(const DeviceContext& dc, COLORREF colour) {
     const auto* palette = dc.paletteObject.get();
     switch (colour >> 24) {
     case 1: {
@@ -142,16 +137,18 @@ Pixel32 resolveColour(const DeviceContext& dc, COLORREF colour)
         if (palette && !palette->stock) {
             std::vector<RGBQUAD> quads;
             quads.reserve(palette->entries.size());
-            for (const auto& e : palette->entries) quads.push_back({e.peBlue, e.peGreen, e.peRed, 0});
-            return pixelFromQuad(quads[static_cast<std::size_t>(nearestColourIndex(quads, pixelFromColorref(colour)))]);
+            for (const auto& e : palette->entries)
+                quads.push_back({e.peBlue, e.peGreen, e.peRed, 0});
+            return pixelFromQuad(
+                quads[static_cast<std::size_t>(nearestColourIndex(quads, pixelFromColorref(colour)))]);
         }
         return pixelFromColorref(colour);
-    default: return pixelFromColorref(colour);
+    default:
+        return pixelFromColorref(colour);
     }
 }
 
-std::uint32_t colourValue(const DeviceContext& dc, const Surface& surface, COLORREF colour)
-{
+std::uint32_t colourValue(const DeviceContext& dc, const Surface& surface, COLORREF colour) {
     return surface.valueForColour(resolveColour(dc, colour));
 }
 
@@ -162,32 +159,30 @@ using namespace platform;
 using platform::gdi::DeviceContext;
 using platform::gdi::findDC;
 
-HDC CreateCompatibleDC(HDC dc)
-{
+HDC CreateCompatibleDC(HDC dc) {
     if (dc && !findDC(dc)) return nullptr;
     auto context = std::make_unique<DeviceContext>();
     context->memory = true;
     return addDC(std::move(context));
 }
 
-BOOL DeleteDC(HDC dc)
-{
+BOOL DeleteDC(HDC dc) {
     auto& dcs = dcTable().dcs;
     auto it = dcs.find(reinterpret_cast<std::uintptr_t>(dc));
     if (it == dcs.end()) return FALSE;
     DeviceContext& context = *it->second;
     for (gdi::Object* object : std::initializer_list<gdi::Object*>{
-             context.bitmapObject.get(), context.penObject.get(), context.brushObject.get(), context.fontObject.get(),
-             context.paletteObject.get()})
+             context.bitmapObject.get(), context.penObject.get(), context.brushObject.get(),
+             context.fontObject.get(), context.paletteObject.get()})
         if (object) --object->selections;
     dcs.erase(it);
     return TRUE;
 }
 
-HDC GetDC(HWND window)
-{
-    if (!window) return createSurfaceDC(SurfaceTarget{screenSurface(), {0, 0}, {0, 0, kDesktopWidth, kDesktopHeight}},
-                                       nullptr);
+HDC GetDC(HWND window) {
+    if (!window)
+        return createSurfaceDC(SurfaceTarget{screenSurface(), {0, 0}, {0, 0, kDesktopWidth, kDesktopHeight}},
+                               nullptr);
     auto& source = dcTable().windowSource;
     if (!source) return nullptr;
     auto target = source(window);
@@ -195,15 +190,13 @@ HDC GetDC(HWND window)
     return createSurfaceDC(*target, window);
 }
 
-int ReleaseDC(HWND window, HDC dc)
-{
+int ReleaseDC(HWND window, HDC dc) {
     auto* context = findDC(dc);
     if (!context || context->memory || context->window != window) return 0;
     return DeleteDC(dc);
 }
 
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
-{
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     auto* context = findDC(dc);
     auto found = gdi::findObject(object);
     if (!context || !found) return nullptr;
@@ -219,7 +212,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
     }
     case gdi::ObjectKind::Pen: {
         HGDIOBJ old = context->pen;
-        take(context->pen, context->penObject, static_cast<HPEN>(object), std::static_pointer_cast<gdi::PenObject>(found));
+        take(context->pen, context->penObject, static_cast<HPEN>(object),
+             std::static_pointer_cast<gdi::PenObject>(found));
         return old;
     }
     case gdi::ObjectKind::Brush: {
@@ -234,27 +228,32 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
              std::static_pointer_cast<gdi::FontObject>(found));
         return old;
     }
-    case gdi::ObjectKind::Palette: return nullptr; // palettes go through SelectPalette
+    case gdi::ObjectKind::Palette:
+        return nullptr; // palettes go through SelectPalette
     }
     return nullptr;
 }
 
-HGDIOBJ GetCurrentObject(HDC dc, UINT type)
-{
+HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
     auto* context = findDC(dc);
     if (!context) return nullptr;
     switch (type) {
-    case OBJ_BITMAP: return context->bitmap;
-    case OBJ_PEN: return context->pen;
-    case OBJ_BRUSH: return context->brush;
-    case OBJ_FONT: return context->font;
-    case OBJ_PAL: return context->palette;
-    default: return nullptr;
+    case OBJ_BITMAP:
+        return context->bitmap;
+    case OBJ_PEN:
+        return context->pen;
+    case OBJ_BRUSH:
+        return context->brush;
+    case OBJ_FONT:
+        return context->font;
+    case OBJ_PAL:
+        return context->palette;
+    default:
+        return nullptr;
     }
 }
 
-HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL /*forceBackground*/)
-{
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL /*forceBackground*/) {
     auto* context = findDC(dc);
     auto object = gdi::findPalette(palette);
     if (!context || !object) return nullptr;
@@ -263,10 +262,11 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL /*forceBackground*/)
     return old;
 }
 
-UINT RealizePalette(HDC dc) { return findDC(dc) ? 0 : GDI_ERROR; }
+UINT RealizePalette(HDC dc) {
+    return findDC(dc) ? 0 : GDI_ERROR;
+}
 
-UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entries)
-{
+UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entries) {
     if (!findDC(dc)) return 0;
     if (!entries) return 256;
     // The system palette of a true-colour screen: the 20 reserved colours at both ends, black
@@ -284,98 +284,95 @@ UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entri
     return n;
 }
 
-COLORREF SetTextColor(HDC dc, COLORREF colour)
-{
+COLORREF SetTextColor(HDC dc, COLORREF colour) {
     auto* context = findDC(dc);
     if (!context) return CLR_INVALID;
     return std::exchange(context->textColour, colour);
 }
 
-COLORREF GetTextColor(HDC dc)
-{
+COLORREF GetTextColor(HDC dc) {
     auto* context = findDC(dc);
     return context ? context->textColour : CLR_INVALID;
 }
 
-COLORREF SetBkColor(HDC dc, COLORREF colour)
-{
+COLORREF SetBkColor(HDC dc, COLORREF colour) {
     auto* context = findDC(dc);
     if (!context) return CLR_INVALID;
     return std::exchange(context->bkColour, colour);
 }
 
-COLORREF GetBkColor(HDC dc)
-{
+COLORREF GetBkColor(HDC dc) {
     auto* context = findDC(dc);
     return context ? context->bkColour : CLR_INVALID;
 }
 
-int SetBkMode(HDC dc, int mode)
-{
+int SetBkMode(HDC dc, int mode) {
     auto* context = findDC(dc);
     if (!context || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
     return std::exchange(context->bkMode, mode);
 }
 
-int GetBkMode(HDC dc)
-{
+int GetBkMode(HDC dc) {
     auto* context = findDC(dc);
     return context ? context->bkMode : 0;
 }
 
-int SetROP2(HDC dc, int mode)
-{
+int SetROP2(HDC dc, int mode) {
     auto* context = findDC(dc);
     if (!context || mode < R2_BLACK || mode > R2_WHITE) return 0;
     return std::exchange(context->rop2, mode);
 }
 
-int GetROP2(HDC dc)
-{
+int GetROP2(HDC dc) {
     auto* context = findDC(dc);
     return context ? context->rop2 : 0;
 }
 
-UINT SetTextAlign(HDC dc, UINT align)
-{
+UINT SetTextAlign(HDC dc, UINT align) {
     auto* context = findDC(dc);
     if (!context) return GDI_ERROR;
     return std::exchange(context->textAlign, align);
 }
 
-UINT GetTextAlign(HDC dc)
-{
+UINT GetTextAlign(HDC dc) {
     auto* context = findDC(dc);
     return context ? context->textAlign : GDI_ERROR;
 }
 
-int SetStretchBltMode(HDC dc, int mode)
-{
+int SetStretchBltMode(HDC dc, int mode) {
     auto* context = findDC(dc);
     if (!context || mode < BLACKONWHITE || mode > HALFTONE) return 0;
     return std::exchange(context->stretchMode, mode);
 }
 
-int GetDeviceCaps(HDC dc, int index)
-{
+int GetDeviceCaps(HDC dc, int index) {
     if (!findDC(dc)) return 0;
     switch (index) {
-    case HORZRES: return kDesktopWidth;
-    case VERTRES: return kDesktopHeight;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case RASTERCAPS: return RC_BITBLT | RC_DI_BITMAP | RC_STRETCHBLT;
+    case HORZRES:
+        return kDesktopWidth;
+    case VERTRES:
+        return kDesktopHeight;
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return -1;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_DI_BITMAP | RC_STRETCHBLT;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    case SIZEPALETTE: return 0;
-    case NUMRESERVED: return 20;
-    default: return 0;
+    case LOGPIXELSY:
+        return 96;
+    case SIZEPALETTE:
+        return 0;
+    case NUMRESERVED:
+        return 20;
+    default:
+        return 0;
     }
 }
 
-HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height)
-{
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     auto* context = findDC(dc);
     if (!context || width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
         static_cast<long long>(width) * height > kMaxBitmapPixels)

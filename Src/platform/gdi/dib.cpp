@@ -10,8 +10,7 @@
 namespace platform::gdi {
 namespace {
 
-bool validHeader(const BITMAPINFOHEADER* h)
-{
+bool validHeader(const BITMAPINFOHEADER* h) {
     if (!h || h->biSize < sizeof(BITMAPINFOHEADER)) return false;
     if (h->biCompression != BI_RGB || h->biPlanes != 1) return false;
     switch (h->biBitCount) {
@@ -19,16 +18,17 @@ bool validHeader(const BITMAPINFOHEADER* h)
     case 4:
     case 8:
     case 24:
-    case 32: break;
-    default: return false;
+    case 32:
+        break;
+    default:
+        return false;
     }
     long long w = h->biWidth;
     long long ht = h->biHeight < 0 ? -static_cast<long long>(h->biHeight) : h->biHeight;
     return w > 0 && ht > 0 && w <= kMaxBitmapSide && ht <= kMaxBitmapSide && w * ht <= kMaxBitmapPixels;
 }
 
-int colourCount(const BITMAPINFOHEADER& h)
-{
+int colourCount(const BITMAPINFOHEADER& h) {
     if (h.biBitCount > 8) return 0;
     int full = 1 << h.biBitCount;
     if (h.biClrUsed == 0) return full;
@@ -36,8 +36,7 @@ int colourCount(const BITMAPINFOHEADER& h)
 }
 
 // The colour table of a DIB as RGB quads; DIB_PAL_COLORS tables index the DC's palette.
-std::vector<RGBQUAD> dibColours(const BITMAPINFO* info, UINT usage, const DeviceContext* dc)
-{
+std::vector<RGBQUAD> dibColours(const BITMAPINFO* info, UINT usage, const DeviceContext* dc) {
     const auto& h = info->bmiHeader;
     int n = colourCount(h);
     std::vector<RGBQUAD> colours(static_cast<std::size_t>(n));
@@ -59,20 +58,21 @@ std::vector<RGBQUAD> dibColours(const BITMAPINFO* info, UINT usage, const Device
     return colours;
 }
 
-PixelFormat formatFor(int bitCount)
-{
+PixelFormat formatFor(int bitCount) {
     if (bitCount == 1) return PixelFormat::Mono1;
     if (bitCount <= 8) return PixelFormat::Indexed8;
     return PixelFormat::Rgb32;
 }
 
 // The value of pixel x in one DIB row.
-std::uint32_t dibValue(const BYTE* row, int x, int bitCount)
-{
+std::uint32_t dibValue(const BYTE* row, int x, int bitCount) {
     switch (bitCount) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
-    case 8: return row[x];
+    case 1:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4:
+        return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
+    case 8:
+        return row[x];
     case 24: {
         const BYTE* p = row + 3 * x;
         return p[0] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16);
@@ -84,8 +84,7 @@ std::uint32_t dibValue(const BYTE* row, int x, int bitCount)
     }
 }
 
-void setDibValue(BYTE* row, int x, int bitCount, std::uint32_t v)
-{
+void setDibValue(BYTE* row, int x, int bitCount, std::uint32_t v) {
     switch (bitCount) {
     case 1: {
         BYTE bit = static_cast<BYTE>(0x80 >> (x & 7));
@@ -97,7 +96,9 @@ void setDibValue(BYTE* row, int x, int bitCount, std::uint32_t v)
         row[x >> 1] = static_cast<BYTE>((row[x >> 1] & ~(0xF << shift)) | ((v & 0xF) << shift));
         break;
     }
-    case 8: row[x] = static_cast<BYTE>(v); break;
+    case 8:
+        row[x] = static_cast<BYTE>(v);
+        break;
     case 24:
         row[3 * x] = static_cast<BYTE>(v);
         row[3 * x + 1] = static_cast<BYTE>(v >> 8);
@@ -113,8 +114,8 @@ void setDibValue(BYTE* row, int x, int bitCount, std::uint32_t v)
 }
 
 // A surface holding the DIB's pixels in the format that keeps them.
-std::shared_ptr<Surface> surfaceFromDib(const BITMAPINFO* info, const void* bits, UINT usage, const DeviceContext* dc)
-{
+std::shared_ptr<Surface> surfaceFromDib(const BITMAPINFO* info, const void* bits, UINT usage,
+                                        const DeviceContext* dc) {
     const auto& h = info->bmiHeader;
     int width = h.biWidth;
     bool topDown = h.biHeight < 0;
@@ -130,14 +131,14 @@ std::shared_ptr<Surface> surfaceFromDib(const BITMAPINFO* info, const void* bits
         if (h.biBitCount == 1 || h.biBitCount == 8) {
             std::memcpy(surface->row(y), row, stride);
         } else {
-            for (int x = 0; x < width; ++x) surface->setValue(x, y, dibValue(row, x, h.biBitCount));
+            for (int x = 0; x < width; ++x)
+                surface->setValue(x, y, dibValue(row, x, h.biBitCount));
         }
     }
     return surface;
 }
 
-HBITMAP addBitmap(std::shared_ptr<Surface> surface, bool dibSection)
-{
+HBITMAP addBitmap(std::shared_ptr<Surface> surface, bool dibSection) {
     return static_cast<HBITMAP>(addObject(std::make_shared<BitmapObject>(std::move(surface), dibSection)));
 }
 
@@ -147,9 +148,8 @@ HBITMAP addBitmap(std::shared_ptr<Surface> surface, bool dibSection)
 using namespace platform;
 using namespace platform::gdi;
 
-HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
-                       UINT usage)
-{
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage) {
     if (!validHeader(header)) return nullptr;
     const DeviceContext* context = findDC(dc);
     if (init & CBM_INIT) {
@@ -163,8 +163,8 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
     return addBitmap(std::move(surface), false);
 }
 
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE /*section*/, DWORD /*offset*/)
-{
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE /*section*/,
+                         DWORD /*offset*/) {
     if (bits) *bits = nullptr;
     if (!info || !validHeader(&info->bmiHeader)) return nullptr;
     const auto& h = info->bmiHeader;
@@ -176,8 +176,7 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
     return addBitmap(std::move(surface), true);
 }
 
-int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage)
-{
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage) {
     DeviceContext* context = findDC(dc);
     auto object = findBitmap(bitmap);
     if (!context || !object || !info || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) return 0;
@@ -210,7 +209,8 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
     bool sameTable = false;
     if (bitCount <= 8) {
         std::size_t n = std::size_t{1} << bitCount;
-        if ((bitCount == 8 && s.format() == PixelFormat::Indexed8) || (bitCount == 1 && s.format() == PixelFormat::Mono1)) {
+        if ((bitCount == 8 && s.format() == PixelFormat::Indexed8) ||
+            (bitCount == 1 && s.format() == PixelFormat::Mono1)) {
             auto own = s.colourTable();
             table.assign(own.begin(), own.end());
             sameTable = true;
@@ -257,8 +257,8 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
     return static_cast<int>(count);
 }
 
-int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
-{
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage) {
     auto object = findBitmap(bitmap);
     if (!object || !bits || !info || !validHeader(&info->bmiHeader)) return 0;
     Surface& s = *object->surface;

@@ -24,23 +24,22 @@ namespace platform {
 namespace gdi {
 
 struct Glyph {
-    int left = 0;    // from the pen position to the first column
-    int top = 0;     // from the baseline up to the first row
+    int left = 0; // from the pen position to the first column
+    int top = 0;  // from the baseline up to the first row
     int width = 0;
     int rows = 0;
-    int advance = 0; // proportional advance in pixels
+    int advance = 0;                  // proportional advance in pixels
     std::vector<std::uint8_t> pixels; // one byte a pixel, 1 = ink
 };
 
 class FaceFile {
-public:
+  public:
     explicit FaceFile(FT_Face face) : face_(face) {}
     ~FaceFile() { FT_Done_Face(face_); }
     FaceFile(const FaceFile&) = delete;
     FaceFile& operator=(const FaceFile&) = delete;
 
-    const Glyph& glyph(char32_t codepoint, int em)
-    {
+    const Glyph& glyph(char32_t codepoint, int em) {
         auto key = std::make_pair(codepoint, em);
         auto it = glyphs_.find(key);
         if (it != glyphs_.end()) return it->second;
@@ -68,27 +67,24 @@ public:
     }
 
     // The ascent of a cell of height em, from the font's own ascender and descender.
-    int ascentFor(int em) const
-    {
+    int ascentFor(int em) const {
         double asc = face_->ascender;
         double desc = -static_cast<double>(face_->descender);
         if (asc + desc <= 0) return em * 7 / 8;
         return static_cast<int>(std::lround(em * asc / (asc + desc)));
     }
 
-private:
+  private:
     FT_Face face_;
     std::map<std::pair<char32_t, int>, Glyph> glyphs_;
 };
 
 class FontLibrary {
-public:
-    FontLibrary()
-    {
+  public:
+    FontLibrary() {
         if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
     }
-    ~FontLibrary()
-    {
+    ~FontLibrary() {
         files_.clear();
         if (library_) FT_Done_FreeType(library_);
     }
@@ -96,8 +92,7 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     // The face of a font file, loaded once; null when it cannot be loaded.
-    FaceFile* face(const std::filesystem::path& path)
-    {
+    FaceFile* face(const std::filesystem::path& path) {
         auto it = files_.find(path.string());
         if (it != files_.end()) return it->second.get();
         std::unique_ptr<FaceFile> file;
@@ -110,13 +105,12 @@ public:
         return files_.emplace(path.string(), std::move(file)).first->second.get();
     }
 
-private:
+  private:
     FT_Library library_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<FaceFile>> files_;
 };
 
-FontLibrary& fontLibrary()
-{
+FontLibrary& fontLibrary() {
     static FontLibrary library;
     return library;
 }
@@ -136,29 +130,33 @@ namespace {
 
 enum class FontFile { Gothic, PGothic, Mincho, PMincho };
 
-const char* fileName(FontFile f)
-{
+const char* fileName(FontFile f) {
     switch (f) {
-    case FontFile::Gothic: return "ipag.ttf";
-    case FontFile::PGothic: return "ipagp.ttf";
-    case FontFile::Mincho: return "ipam.ttf";
-    case FontFile::PMincho: return "ipamp.ttf";
+    case FontFile::Gothic:
+        return "ipag.ttf";
+    case FontFile::PGothic:
+        return "ipagp.ttf";
+    case FontFile::Mincho:
+        return "ipam.ttf";
+    case FontFile::PMincho:
+        return "ipamp.ttf";
     }
     return "ipag.ttf";
 }
 
-FontFile fileForFace(const LOGFONTA& lf)
-{
+FontFile fileForFace(const LOGFONTA& lf) {
     std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
     struct Name {
         const char* utf8;
         FontFile file;
     };
     static const Name names[] = {
-        {"ＭＳ ゴシック", FontFile::Gothic}, {"ＭＳ Ｐゴシック", FontFile::PGothic}, {"ＭＳ 明朝", FontFile::Mincho},
-        {"ＭＳ Ｐ明朝", FontFile::PMincho},  {"MS Gothic", FontFile::Gothic},        {"MS PGothic", FontFile::PGothic},
-        {"MS Mincho", FontFile::Mincho},      {"MS PMincho", FontFile::PMincho},       {"IPAGothic", FontFile::Gothic},
-        {"IPAPGothic", FontFile::PGothic},    {"IPAMincho", FontFile::Mincho},         {"IPAPMincho", FontFile::PMincho},
+        {"ＭＳ ゴシック", FontFile::Gothic}, {"ＭＳ Ｐゴシック", FontFile::PGothic},
+        {"ＭＳ 明朝", FontFile::Mincho},     {"ＭＳ Ｐ明朝", FontFile::PMincho},
+        {"MS Gothic", FontFile::Gothic},     {"MS PGothic", FontFile::PGothic},
+        {"MS Mincho", FontFile::Mincho},     {"MS PMincho", FontFile::PMincho},
+        {"IPAGothic", FontFile::Gothic},     {"IPAPGothic", FontFile::PGothic},
+        {"IPAMincho", FontFile::Mincho},     {"IPAPMincho", FontFile::PMincho},
     };
     for (const auto& n : names)
         if (face == sj(n.utf8) || face == n.utf8) return n.file;
@@ -169,20 +167,19 @@ FontFile fileForFace(const LOGFONTA& lf)
     return variable ? FontFile::PGothic : FontFile::Gothic;
 }
 
-std::vector<std::filesystem::path> fontFolders()
-{
+std::vector<std::filesystem::path> fontFolders() {
     std::vector<std::filesystem::path> folders;
     if (const char* dir = std::getenv("QORV_FONT_DIR"); dir && *dir) folders.emplace_back(dir);
-    for (const char* dir : {"/usr/share/fonts/opentype/ipafont-gothic", "/usr/share/fonts/opentype/ipafont-mincho",
-                            "/usr/share/fonts/truetype/ipafont-gothic", "/usr/share/fonts/truetype/ipafont-mincho",
-                            "/usr/share/fonts/opentype/ipafont", "/usr/share/fonts/truetype/ipafont",
-                            "/usr/share/fonts/ipa-gothic", "/usr/share/fonts/ipa-mincho", "/usr/share/fonts/ipa-pgothic"})
+    for (const char* dir :
+         {"/usr/share/fonts/opentype/ipafont-gothic", "/usr/share/fonts/opentype/ipafont-mincho",
+          "/usr/share/fonts/truetype/ipafont-gothic", "/usr/share/fonts/truetype/ipafont-mincho",
+          "/usr/share/fonts/opentype/ipafont", "/usr/share/fonts/truetype/ipafont",
+          "/usr/share/fonts/ipa-gothic", "/usr/share/fonts/ipa-mincho", "/usr/share/fonts/ipa-pgothic"})
         folders.emplace_back(dir);
     return folders;
 }
 
-std::shared_ptr<FontInstance> makeInstance(const LOGFONTA& lf)
-{
+std::shared_ptr<FontInstance> makeInstance(const LOGFONTA& lf) {
     auto instance = std::make_shared<FontInstance>();
     FontFile file = fileForFace(lf);
     instance->fixed = file == FontFile::Gothic || file == FontFile::Mincho;
@@ -202,21 +199,20 @@ struct Char {
     char32_t codepoint;
 };
 
-char32_t decodeUtf8(std::string_view s)
-{
+char32_t decodeUtf8(std::string_view s) {
     if (s.empty()) return U'?';
     auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     unsigned char c = b(0);
     if (c < 0x80) return c;
     if ((c & 0xE0) == 0xC0 && s.size() >= 2) return ((c & 0x1Fu) << 6) | (b(1) & 0x3Fu);
-    if ((c & 0xF0) == 0xE0 && s.size() >= 3) return ((c & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
+    if ((c & 0xF0) == 0xE0 && s.size() >= 3)
+        return ((c & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
     if ((c & 0xF8) == 0xF0 && s.size() >= 4)
         return ((c & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) | (b(3) & 0x3Fu);
     return U'?';
 }
 
-std::vector<Char> splitChars(std::string_view text)
-{
+std::vector<Char> splitChars(std::string_view text) {
     static std::unordered_map<std::uint16_t, char32_t> doubleBytes;
     std::vector<Char> chars;
     std::size_t i = 0;
@@ -240,21 +236,19 @@ std::vector<Char> splitChars(std::string_view text)
     return chars;
 }
 
-int advanceOf(FontInstance& font, const Char& ch)
-{
+int advanceOf(FontInstance& font, const Char& ch) {
     if (font.fixed || !font.face) return font.halfWidth() * ch.bytes;
     return font.face->glyph(ch.codepoint, font.em).advance;
 }
 
-int textWidth(FontInstance& font, std::string_view text)
-{
+int textWidth(FontInstance& font, std::string_view text) {
     int width = 0;
-    for (const Char& ch : splitChars(text)) width += advanceOf(font, ch);
+    for (const Char& ch : splitChars(text))
+        width += advanceOf(font, ch);
     return width;
 }
 
-std::shared_ptr<FontInstance> currentFont(DeviceContext& dc)
-{
+std::shared_ptr<FontInstance> currentFont(DeviceContext& dc) {
     if (dc.fontObject && dc.fontObject->instance) return dc.fontObject->instance;
     auto stock = findFont(GetStockObject(SYSTEM_FONT));
     return stock ? stock->instance : nullptr;
@@ -263,8 +257,7 @@ std::shared_ptr<FontInstance> currentFont(DeviceContext& dc)
 // Draws one line with its cell's top left at (x, y) in logical coordinates, limited to clip.
 // underlineAt is the byte offset of a character to underline, or npos.
 bool drawLine(DeviceContext& dc, int x, int y, std::string_view text, const std::optional<RECT>& clip,
-              std::size_t underlineAt = std::string_view::npos)
-{
+              std::size_t underlineAt = std::string_view::npos) {
     DrawTarget t = drawTarget(dc);
     if (!t) return false;
     auto font = currentFont(dc);
@@ -280,15 +273,18 @@ bool drawLine(DeviceContext& dc, int x, int y, std::string_view text, const std:
     auto plot = [&](int px, int py, std::uint32_t v) {
         int sx = px + t.originX;
         int sy = py + t.originY;
-        if (sx >= limit.left && sx < limit.right && sy >= limit.top && sy < limit.bottom) s.setValue(sx, sy, v);
+        if (sx >= limit.left && sx < limit.right && sy >= limit.top && sy < limit.bottom)
+            s.setValue(sx, sy, v);
     };
     auto chars = splitChars(text);
     int width = 0;
-    for (const Char& ch : chars) width += advanceOf(*font, ch);
+    for (const Char& ch : chars)
+        width += advanceOf(*font, ch);
     if (dc.bkMode == OPAQUE) {
         std::uint32_t bk = colourValue(dc, s, dc.bkColour);
         for (int py = y; py < y + font->em; ++py)
-            for (int px = x; px < x + width; ++px) plot(px, py, bk);
+            for (int px = x; px < x + width; ++px)
+                plot(px, py, bk);
     }
     std::uint32_t ink = colourValue(dc, s, dc.textColour);
     int penX = x;
@@ -309,7 +305,8 @@ bool drawLine(DeviceContext& dc, int x, int y, std::string_view text, const std:
                     }
         }
         if (font->underline || ch.offset == underlineAt)
-            for (int px = penX; px < penX + advance; ++px) plot(px, baseline + 1, ink);
+            for (int px = penX; px < penX + advance; ++px)
+                plot(px, baseline + 1, ink);
         penX += advance;
     }
     return font->face != nullptr;
@@ -317,21 +314,19 @@ bool drawLine(DeviceContext& dc, int x, int y, std::string_view text, const std:
 
 } // namespace
 
-HGDIOBJ makeStockFont(int which)
-{
+HGDIOBJ makeStockFont(int which) {
     LOGFONTA lf{};
     lf.lfHeight = which == DEFAULT_GUI_FONT ? 12 : 16;
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = SHIFTJIS_CHARSET;
     lf.lfPitchAndFamily = (which == ANSI_VAR_FONT || which == DEFAULT_GUI_FONT) ? (VARIABLE_PITCH | FF_SWISS)
-                                                                                 : (FIXED_PITCH | FF_MODERN);
+                                                                                : (FIXED_PITCH | FF_MODERN);
     return addFont(lf, makeInstance(lf));
 }
 
 } // namespace gdi
 
-std::filesystem::path fontFileFor(const LOGFONTA& logFont)
-{
+std::filesystem::path fontFileFor(const LOGFONTA& logFont) {
     const char* name = gdi::fileName(gdi::fileForFace(logFont));
     for (const auto& folder : gdi::fontFolders()) {
         std::error_code ec;
@@ -346,16 +341,14 @@ std::filesystem::path fontFileFor(const LOGFONTA& logFont)
 using namespace platform;
 using namespace platform::gdi;
 
-HFONT CreateFontIndirectA(const LOGFONTA* logFont)
-{
+HFONT CreateFontIndirectA(const LOGFONTA* logFont) {
     if (!logFont) return nullptr;
     return addFont(*logFont, makeInstance(*logFont));
 }
 
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
-                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                  DWORD pitchAndFamily, const char* faceName)
-{
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, const char* faceName) {
     LOGFONTA lf{};
     lf.lfHeight = height;
     lf.lfWidth = width;
@@ -378,15 +371,13 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
 }
 
 namespace {
-std::string_view textOf(const char* text, int count)
-{
+std::string_view textOf(const char* text, int count) {
     if (!text) return {};
     return count < 0 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(count));
 }
 } // namespace
 
-BOOL TextOutA(HDC dc, int x, int y, const char* text, int count)
-{
+BOOL TextOutA(HDC dc, int x, int y, const char* text, int count) {
     DeviceContext* context = findDC(dc);
     if (!context || !text) return FALSE;
     auto font = currentFont(*context);
@@ -404,8 +395,7 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int count)
     return drawLine(*context, x, y, line, std::nullopt) ? TRUE : FALSE;
 }
 
-BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size)
-{
+BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size) {
     DeviceContext* context = findDC(dc);
     if (!context || !size || count < 0) return FALSE;
     auto font = currentFont(*context);
@@ -415,8 +405,7 @@ BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size)
     return TRUE;
 }
 
-BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics)
-{
+BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics) {
     DeviceContext* context = findDC(dc);
     if (!context || !metrics) return FALSE;
     auto font = currentFont(*context);
@@ -439,8 +428,7 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics)
     return TRUE;
 }
 
-int DrawTextA(HDC dc, const char* text, int count, RECT* rect, UINT format)
-{
+int DrawTextA(HDC dc, const char* text, int count, RECT* rect, UINT format) {
     DeviceContext* context = findDC(dc);
     if (!context || !text || !rect) return 0;
     auto font = currentFont(*context);
@@ -458,7 +446,8 @@ int DrawTextA(HDC dc, const char* text, int count, RECT* rect, UINT format)
             c = source[i];
         }
         plain.push_back(c);
-        if (isCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < source.size()) plain.push_back(source[++i]);
+        if (isCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < source.size())
+            plain.push_back(source[++i]);
     }
 
     struct Line {
@@ -522,7 +511,8 @@ int DrawTextA(HDC dc, const char* text, int count, RECT* rect, UINT format)
     int total = lineHeight * static_cast<int>(lines.size());
     if (format & DT_CALCRECT) {
         int widest = 0;
-        for (const auto& l : lines) widest = std::max(widest, textWidth(*font, l.text));
+        for (const auto& l : lines)
+            widest = std::max(widest, textWidth(*font, l.text));
         rect->right = rect->left + widest;
         rect->bottom = rect->top + total;
         return total;
@@ -544,7 +534,8 @@ int DrawTextA(HDC dc, const char* text, int count, RECT* rect, UINT format)
         else if (format & DT_RIGHT)
             x = rect->right - width;
         std::size_t mark = std::string_view::npos;
-        if (underlineAt != std::string_view::npos && underlineAt >= l.start && underlineAt < l.start + l.text.size())
+        if (underlineAt != std::string_view::npos && underlineAt >= l.start &&
+            underlineAt < l.start + l.text.size())
             mark = underlineAt - l.start;
         drawLine(*context, x, y, l.text, clip, mark);
         y += lineHeight;

@@ -8,15 +8,24 @@
 
 // Colours: 0x00bbggrr is a plain RGB value; 0x02bbggrr is palette-relative (matched to the nearest
 // entry of the selected palette); 0x0100iiii names a palette index.
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
-{
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
-constexpr COLORREF PALETTERGB(BYTE r, BYTE g, BYTE b) { return 0x02000000u | RGB(r, g, b); }
-constexpr COLORREF PALETTEINDEX(WORD i) { return 0x01000000u | i; }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr COLORREF PALETTERGB(BYTE r, BYTE g, BYTE b) {
+    return 0x02000000u | RGB(r, g, b);
+}
+constexpr COLORREF PALETTEINDEX(WORD i) {
+    return 0x01000000u | i;
+}
+constexpr BYTE GetRValue(COLORREF c) {
+    return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 // Bitmap records. These are in-memory layouts (the file forms are read and written by explicit
@@ -52,8 +61,7 @@ struct BITMAPINFO {
 };
 
 // The colour table that follows a BITMAPINFOHEADER in one block.
-inline const RGBQUAD* bitmapInfoColours(const BITMAPINFO* info)
-{
+inline const RGBQUAD* bitmapInfoColours(const BITMAPINFO* info) {
     return reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + info->bmiHeader.biSize);
 }
 

@@ -21,42 +21,50 @@ struct ObjectTable {
     std::array<HGDIOBJ, DEFAULT_GUI_FONT + 1> stock{};
 };
 
-ObjectTable& table()
-{
+ObjectTable& table() {
     static ObjectTable t;
     return t;
 }
 
-std::uintptr_t key(HGDIOBJ h) { return reinterpret_cast<std::uintptr_t>(h); }
+std::uintptr_t key(HGDIOBJ h) {
+    return reinterpret_cast<std::uintptr_t>(h);
+}
 
-template <typename T> std::shared_ptr<T> findAs(HGDIOBJ handle, ObjectKind kind)
-{
+template <typename T> std::shared_ptr<T> findAs(HGDIOBJ handle, ObjectKind kind) {
     auto object = findObject(handle);
     if (!object || object->kind != kind) return nullptr;
     return std::static_pointer_cast<T>(object);
 }
 
-HGDIOBJ addStock(std::shared_ptr<Object> object)
-{
+HGDIOBJ addStock(std::shared_ptr<Object> object) {
     object->stock = true;
     return addObject(std::move(object));
 }
 
-HGDIOBJ makeStock(int which)
-{
+HGDIOBJ makeStock(int which) {
     switch (which) {
-    case WHITE_BRUSH: return addStock(std::make_shared<BrushObject>(BS_SOLID, RGB(255, 255, 255)));
-    case LTGRAY_BRUSH: return addStock(std::make_shared<BrushObject>(BS_SOLID, RGB(192, 192, 192)));
-    case GRAY_BRUSH: return addStock(std::make_shared<BrushObject>(BS_SOLID, RGB(128, 128, 128)));
-    case DKGRAY_BRUSH: return addStock(std::make_shared<BrushObject>(BS_SOLID, RGB(64, 64, 64)));
-    case BLACK_BRUSH: return addStock(std::make_shared<BrushObject>(BS_SOLID, RGB(0, 0, 0)));
-    case NULL_BRUSH: return addStock(std::make_shared<BrushObject>(BS_NULL, 0));
-    case WHITE_PEN: return addStock(std::make_shared<PenObject>(PS_SOLID, 1, RGB(255, 255, 255)));
-    case BLACK_PEN: return addStock(std::make_shared<PenObject>(PS_SOLID, 1, RGB(0, 0, 0)));
-    case NULL_PEN: return addStock(std::make_shared<PenObject>(PS_NULL, 1, 0));
+    case WHITE_BRUSH:
+        return addStock(std::make_shared<BrushObject>(BS_SOLID, RGB(255, 255, 255)));
+    case LTGRAY_BRUSH:
+        return addStock(std::make_shared<BrushObject>(BS_SOLID, RGB(192, 192, 192)));
+    case GRAY_BRUSH:
+        return addStock(std::make_shared<BrushObject>(BS_SOLID, RGB(128, 128, 128)));
+    case DKGRAY_BRUSH:
+        return addStock(std::make_shared<BrushObject>(BS_SOLID, RGB(64, 64, 64)));
+    case BLACK_BRUSH:
+        return addStock(std::make_shared<BrushObject>(BS_SOLID, RGB(0, 0, 0)));
+    case NULL_BRUSH:
+        return addStock(std::make_shared<BrushObject>(BS_NULL, 0));
+    case WHITE_PEN:
+        return addStock(std::make_shared<PenObject>(PS_SOLID, 1, RGB(255, 255, 255)));
+    case BLACK_PEN:
+        return addStock(std::make_shared<PenObject>(PS_SOLID, 1, RGB(0, 0, 0)));
+    case NULL_PEN:
+        return addStock(std::make_shared<PenObject>(PS_NULL, 1, 0));
     case DEFAULT_PALETTE: {
         auto colours = staticSystemColours();
-        return addStock(std::make_shared<PaletteObject>(std::vector<PALETTEENTRY>(colours.begin(), colours.end())));
+        return addStock(
+            std::make_shared<PaletteObject>(std::vector<PALETTEENTRY>(colours.begin(), colours.end())));
     }
     case OEM_FIXED_FONT:
     case ANSI_FIXED_FONT:
@@ -69,42 +77,49 @@ HGDIOBJ makeStock(int which)
         if (auto object = findObject(font)) object->stock = true;
         return font;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
 } // namespace
 
-HGDIOBJ addObject(std::shared_ptr<Object> object)
-{
+HGDIOBJ addObject(std::shared_ptr<Object> object) {
     auto& t = table();
     std::uintptr_t value = (t.nextSerial++ << kKindBits) | static_cast<std::uintptr_t>(object->kind);
     t.objects.emplace(value, std::move(object));
     return reinterpret_cast<HGDIOBJ>(value);
 }
 
-std::shared_ptr<Object> findObject(HGDIOBJ handle)
-{
+std::shared_ptr<Object> findObject(HGDIOBJ handle) {
     if (!handle) return nullptr;
     auto& objects = table().objects;
     auto it = objects.find(key(handle));
     return it == objects.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<BitmapObject> findBitmap(HGDIOBJ h) { return findAs<BitmapObject>(h, ObjectKind::Bitmap); }
-std::shared_ptr<BrushObject> findBrush(HGDIOBJ h) { return findAs<BrushObject>(h, ObjectKind::Brush); }
-std::shared_ptr<PenObject> findPen(HGDIOBJ h) { return findAs<PenObject>(h, ObjectKind::Pen); }
-std::shared_ptr<FontObject> findFont(HGDIOBJ h) { return findAs<FontObject>(h, ObjectKind::Font); }
-std::shared_ptr<PaletteObject> findPalette(HGDIOBJ h) { return findAs<PaletteObject>(h, ObjectKind::Palette); }
+std::shared_ptr<BitmapObject> findBitmap(HGDIOBJ h) {
+    return findAs<BitmapObject>(h, ObjectKind::Bitmap);
+}
+std::shared_ptr<BrushObject> findBrush(HGDIOBJ h) {
+    return findAs<BrushObject>(h, ObjectKind::Brush);
+}
+std::shared_ptr<PenObject> findPen(HGDIOBJ h) {
+    return findAs<PenObject>(h, ObjectKind::Pen);
+}
+std::shared_ptr<FontObject> findFont(HGDIOBJ h) {
+    return findAs<FontObject>(h, ObjectKind::Font);
+}
+std::shared_ptr<PaletteObject> findPalette(HGDIOBJ h) {
+    return findAs<PaletteObject>(h, ObjectKind::Palette);
+}
 
-std::size_t liveObjectCount()
-{
+std::size_t liveObjectCount() {
     return static_cast<std::size_t>(std::count_if(table().objects.begin(), table().objects.end(),
                                                   [](const auto& entry) { return !entry.second->stock; }));
 }
 
-std::span<const PALETTEENTRY, 20> staticSystemColours()
-{
+std::span<const PALETTEENTRY, 20> staticSystemColours() {
     static constexpr std::array<PALETTEENTRY, 20> colours{{
         {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},   {0, 0, 128, 0},
         {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0},
@@ -114,16 +129,14 @@ std::span<const PALETTEENTRY, 20> staticSystemColours()
     return colours;
 }
 
-HFONT addFont(const LOGFONTA& logFont, std::shared_ptr<FontInstance> instance)
-{
+HFONT addFont(const LOGFONTA& logFont, std::shared_ptr<FontInstance> instance) {
     return static_cast<HFONT>(addObject(std::make_shared<FontObject>(logFont, std::move(instance))));
 }
 
 } // namespace platform::gdi
 
 namespace platform {
-std::shared_ptr<Surface> bitmapSurface(HBITMAP bitmap)
-{
+std::shared_ptr<Surface> bitmapSurface(HBITMAP bitmap) {
     auto object = gdi::findBitmap(bitmap);
     return object ? object->surface : nullptr;
 }
@@ -132,17 +145,23 @@ std::shared_ptr<Surface> bitmapSurface(HBITMAP bitmap)
 using namespace platform;
 using namespace platform::gdi;
 
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
-{
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
     if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
         static_cast<long long>(width) * height > kMaxBitmapPixels || planes != 1)
         return nullptr;
     PixelFormat format;
     switch (bitsPerPixel) {
-    case 1: format = PixelFormat::Mono1; break;
-    case 8: format = PixelFormat::Indexed8; break;
-    case 32: format = PixelFormat::Rgb32; break;
-    default: return nullptr;
+    case 1:
+        format = PixelFormat::Mono1;
+        break;
+    case 8:
+        format = PixelFormat::Indexed8;
+        break;
+    case 32:
+        format = PixelFormat::Rgb32;
+        break;
+    default:
+        return nullptr;
     }
     auto surface = std::make_shared<Surface>(format, width, height);
     if (format == PixelFormat::Indexed8) {
@@ -158,7 +177,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     }
     if (bits) {
         // Rows of the caller's bits are top-down and padded to 16 bits.
-        std::size_t rowBytes = static_cast<std::size_t>((width * static_cast<int>(bitsPerPixel) + 15) / 16 * 2);
+        std::size_t rowBytes =
+            static_cast<std::size_t>((width * static_cast<int>(bitsPerPixel) + 15) / 16 * 2);
         std::size_t copyBytes = static_cast<std::size_t>((width * static_cast<int>(bitsPerPixel) + 7) / 8);
         const auto* src = static_cast<const std::uint8_t*>(bits);
         for (int y = 0; y < height; ++y)
@@ -167,34 +187,29 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     return static_cast<HBITMAP>(addObject(std::make_shared<BitmapObject>(std::move(surface))));
 }
 
-HBRUSH CreateSolidBrush(COLORREF colour)
-{
+HBRUSH CreateSolidBrush(COLORREF colour) {
     return static_cast<HBRUSH>(addObject(std::make_shared<BrushObject>(BS_SOLID, colour)));
 }
 
-HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
-{
+HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
     if (!brush || (brush->lbStyle != BS_SOLID && brush->lbStyle != BS_NULL)) return nullptr;
     return static_cast<HBRUSH>(addObject(std::make_shared<BrushObject>(brush->lbStyle, brush->lbColor)));
 }
 
-HPEN CreatePen(int style, int width, COLORREF colour)
-{
+HPEN CreatePen(int style, int width, COLORREF colour) {
     // Dashed styles draw solid: nothing in the game relies on their pattern.
     if (style < PS_SOLID || style > PS_NULL) return nullptr;
     return static_cast<HPEN>(addObject(std::make_shared<PenObject>(style, std::max(width, 1), colour)));
 }
 
-HPALETTE CreatePalette(const LOGPALETTE* palette)
-{
+HPALETTE CreatePalette(const LOGPALETTE* palette) {
     if (!palette || palette->palVersion != 0x300 || palette->palNumEntries == 0) return nullptr;
     const PALETTEENTRY* first = palette->palPalEntry;
     std::vector<PALETTEENTRY> entries(first, first + palette->palNumEntries);
     return static_cast<HPALETTE>(addObject(std::make_shared<PaletteObject>(std::move(entries))));
 }
 
-UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries)
-{
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {
     auto object = findPalette(palette);
     if (!object) return 0;
     if (!entries) return static_cast<UINT>(object->entries.size());
@@ -204,8 +219,7 @@ UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* e
     return n;
 }
 
-UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries)
-{
+UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries) {
     auto object = findPalette(palette);
     if (!object || object->stock || !entries || start >= object->entries.size()) return 0;
     UINT n = std::min<UINT>(count, static_cast<UINT>(object->entries.size()) - start);
@@ -213,18 +227,17 @@ UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEEN
     return n;
 }
 
-UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF colour)
-{
+UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF colour) {
     auto object = findPalette(palette);
     if (!object) return CLR_INVALID;
     std::vector<RGBQUAD> quads;
     quads.reserve(object->entries.size());
-    for (const auto& e : object->entries) quads.push_back({e.peBlue, e.peGreen, e.peRed, 0});
+    for (const auto& e : object->entries)
+        quads.push_back({e.peBlue, e.peGreen, e.peRed, 0});
     return static_cast<UINT>(nearestColourIndex(quads, pixelFromColorref(colour)));
 }
 
-HGDIOBJ GetStockObject(int which)
-{
+HGDIOBJ GetStockObject(int which) {
     auto& t = table();
     if (which < 0 || which >= static_cast<int>(t.stock.size())) return nullptr;
     auto& slot = t.stock[static_cast<std::size_t>(which)];
@@ -232,8 +245,7 @@ HGDIOBJ GetStockObject(int which)
     return slot;
 }
 
-BOOL DeleteObject(HGDIOBJ object)
-{
+BOOL DeleteObject(HGDIOBJ object) {
     auto found = findObject(object);
     if (!found) return FALSE;
     if (found->stock) return TRUE;
@@ -243,8 +255,7 @@ BOOL DeleteObject(HGDIOBJ object)
     return TRUE;
 }
 
-int GetObjectA(HGDIOBJ object, int size, void* out)
-{
+int GetObjectA(HGDIOBJ object, int size, void* out) {
     auto found = findObject(object);
     if (!found) return 0;
     switch (found->kind) {
@@ -284,21 +295,26 @@ int GetObjectA(HGDIOBJ object, int size, void* out)
         std::memcpy(out, &static_cast<FontObject&>(*found).logFont, sizeof(LOGFONTA));
         return sizeof(LOGFONTA);
     }
-    case ObjectKind::Pen: return 0;
+    case ObjectKind::Pen:
+        return 0;
     }
     return 0;
 }
 
-DWORD GetObjectType(HGDIOBJ object)
-{
+DWORD GetObjectType(HGDIOBJ object) {
     auto found = findObject(object);
     if (!found) return 0;
     switch (found->kind) {
-    case ObjectKind::Bitmap: return OBJ_BITMAP;
-    case ObjectKind::Brush: return OBJ_BRUSH;
-    case ObjectKind::Pen: return OBJ_PEN;
-    case ObjectKind::Font: return OBJ_FONT;
-    case ObjectKind::Palette: return OBJ_PAL;
+    case ObjectKind::Bitmap:
+        return OBJ_BITMAP;
+    case ObjectKind::Brush:
+        return OBJ_BRUSH;
+    case ObjectKind::Pen:
+        return OBJ_PEN;
+    case ObjectKind::Font:
+        return OBJ_FONT;
+    case ObjectKind::Palette:
+        return OBJ_PAL;
     }
     return 0;
 }

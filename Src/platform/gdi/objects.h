@@ -45,9 +45,7 @@ struct Object {
 
 struct BitmapObject : Object {
     explicit BitmapObject(std::shared_ptr<Surface> s, bool dib = false)
-        : Object(ObjectKind::Bitmap), surface(std::move(s)), dibSection(dib)
-    {
-    }
+        : Object(ObjectKind::Bitmap), surface(std::move(s)), dibSection(dib) {}
     std::shared_ptr<Surface> surface;
     bool dibSection;
 };
@@ -67,15 +65,14 @@ struct PenObject : Object {
 
 struct FontObject : Object {
     FontObject(const LOGFONTA& lf, std::shared_ptr<FontInstance> f)
-        : Object(ObjectKind::Font), logFont(lf), instance(std::move(f))
-    {
-    }
+        : Object(ObjectKind::Font), logFont(lf), instance(std::move(f)) {}
     LOGFONTA logFont;
     std::shared_ptr<FontInstance> instance;
 };
 
 struct PaletteObject : Object {
-    explicit PaletteObject(std::vector<PALETTEENTRY> e) : Object(ObjectKind::Palette), entries(std::move(e)) {}
+    explicit PaletteObject(std::vector<PALETTEENTRY> e)
+        : Object(ObjectKind::Palette), entries(std::move(e)) {}
     std::vector<PALETTEENTRY> entries;
 };
 

@@ -18,8 +18,7 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-bool writePng(const Surface& surface, std::FILE* file)
-{
+bool writePng(const Surface& surface, std::FILE* file) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -34,8 +33,9 @@ bool writePng(const Surface& surface, std::FILE* file)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width()), static_cast<png_uint_32>(surface.height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width()),
+                 static_cast<png_uint_32>(surface.height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < surface.height(); ++y) {
         for (int x = 0; x < surface.width(); ++x) {
@@ -53,8 +53,7 @@ bool writePng(const Surface& surface, std::FILE* file)
 
 } // namespace
 
-bool savePng(const Surface& surface, const std::filesystem::path& path)
-{
+bool savePng(const Surface& surface, const std::filesystem::path& path) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     std::filesystem::path temporary = path;
@@ -74,14 +73,12 @@ bool savePng(const Surface& surface, const std::filesystem::path& path)
     return true;
 }
 
-bool saveBitmapPng(HBITMAP bitmap, const std::filesystem::path& path)
-{
+bool saveBitmapPng(HBITMAP bitmap, const std::filesystem::path& path) {
     auto surface = bitmapSurface(bitmap);
     return surface && savePng(*surface, path);
 }
 
-bool saveDCPng(HDC dc, const std::filesystem::path& path)
-{
+bool saveDCPng(HDC dc, const std::filesystem::path& path) {
     auto surface = dcSurface(dc);
     return surface && savePng(*surface, path);
 }

@@ -15,8 +15,7 @@ struct Plotter {
     DrawTarget t;
     int rop2 = R2_COPYPEN;
 
-    void plot(int x, int y, std::uint32_t v) const
-    {
+    void plot(int x, int y, std::uint32_t v) const {
         int sx = x + t.originX;
         int sy = y + t.originY;
         if (sx < t.clip.left || sx >= t.clip.right || sy < t.clip.top || sy >= t.clip.bottom) return;
@@ -25,18 +24,21 @@ struct Plotter {
     }
 
     // Fills [left, right) × [top, bottom) in logical coordinates.
-    void span(int left, int right, int y, std::uint32_t v) const
-    {
-        for (int x = left; x < right; ++x) plot(x, y, v);
+    void span(int left, int right, int y, std::uint32_t v) const {
+        for (int x = left; x < right; ++x)
+            plot(x, y, v);
     }
 };
 
-bool penVisible(const DeviceContext& dc) { return dc.penObject && dc.penObject->style != PS_NULL; }
-bool brushVisible(const DeviceContext& dc) { return dc.brushObject && dc.brushObject->style != BS_NULL; }
+bool penVisible(const DeviceContext& dc) {
+    return dc.penObject && dc.penObject->style != PS_NULL;
+}
+bool brushVisible(const DeviceContext& dc) {
+    return dc.brushObject && dc.brushObject->style != BS_NULL;
+}
 
 // Bresenham from (x1, y1) towards (x2, y2); the end point itself is left out.
-void line(const Plotter& p, int x1, int y1, int x2, int y2, std::uint32_t v)
-{
+void line(const Plotter& p, int x1, int y1, int x2, int y2, std::uint32_t v) {
     int dx = std::abs(x2 - x1);
     int dy = -std::abs(y2 - y1);
     int stepX = x1 < x2 ? 1 : -1;
@@ -60,8 +62,7 @@ void line(const Plotter& p, int x1, int y1, int x2, int y2, std::uint32_t v)
 
 // The outline points of the ellipse inscribed in the inclusive box (x0, y0)–(x1, y1), grouped by
 // row so that each point is drawn once.
-std::map<int, std::vector<int>> ellipsePoints(long long x0, long long y0, long long x1, long long y1)
-{
+std::map<int, std::vector<int>> ellipsePoints(long long x0, long long y0, long long x1, long long y1) {
     std::map<int, std::vector<int>> rows;
     auto put = [&](long long x, long long y) { rows[static_cast<int>(y)].push_back(static_cast<int>(x)); };
     long long a = std::llabs(x1 - x0);
@@ -109,8 +110,7 @@ std::map<int, std::vector<int>> ellipsePoints(long long x0, long long y0, long l
     return rows;
 }
 
-bool prepare(HDC dc, DeviceContext*& context, Plotter& plotter)
-{
+bool prepare(HDC dc, DeviceContext*& context, Plotter& plotter) {
     context = findDC(dc);
     if (!context) return false;
     plotter.t = drawTarget(*context);
@@ -124,8 +124,7 @@ bool prepare(HDC dc, DeviceContext*& context, Plotter& plotter)
 using namespace platform;
 using namespace platform::gdi;
 
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
-{
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     DeviceContext* context;
     Plotter p;
     if (!rect || !prepare(dc, context, p)) return 0;
@@ -134,12 +133,12 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
     if (object->style == BS_NULL) return 1;
     p.rop2 = R2_COPYPEN;
     std::uint32_t v = colourValue(*context, *p.t.surface, object->colour);
-    for (int y = rect->top; y < rect->bottom; ++y) p.span(rect->left, rect->right, y, v);
+    for (int y = rect->top; y < rect->bottom; ++y)
+        p.span(rect->left, rect->right, y, v);
     return 1;
 }
 
-int FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
-{
+int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
     DeviceContext* context;
     Plotter p;
     if (!rect || !prepare(dc, context, p)) return 0;
@@ -157,42 +156,41 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
     return 1;
 }
 
-BOOL InvertRect(HDC dc, const RECT* rect)
-{
+BOOL InvertRect(HDC dc, const RECT* rect) {
     DeviceContext* context;
     Plotter p;
     if (!rect || !prepare(dc, context, p)) return FALSE;
     p.rop2 = R2_NOT;
-    for (int y = rect->top; y < rect->bottom; ++y) p.span(rect->left, rect->right, y, 0);
+    for (int y = rect->top; y < rect->bottom; ++y)
+        p.span(rect->left, rect->right, y, 0);
     return TRUE;
 }
 
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour)
-{
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
     DeviceContext* context;
     Plotter p;
     if (!prepare(dc, context, p)) return CLR_INVALID;
     int sx = x + p.t.originX;
     int sy = y + p.t.originY;
-    if (sx < p.t.clip.left || sx >= p.t.clip.right || sy < p.t.clip.top || sy >= p.t.clip.bottom) return CLR_INVALID;
+    if (sx < p.t.clip.left || sx >= p.t.clip.right || sy < p.t.clip.top || sy >= p.t.clip.bottom)
+        return CLR_INVALID;
     Surface& s = *p.t.surface;
     s.setValue(sx, sy, colourValue(*context, s, colour));
     return colorrefFromPixel(s.colourAt(sx, sy));
 }
 
-COLORREF GetPixel(HDC dc, int x, int y)
-{
+COLORREF GetPixel(HDC dc, int x, int y) {
     DeviceContext* context;
     Plotter p;
     if (!prepare(dc, context, p)) return CLR_INVALID;
     int sx = x + p.t.originX;
     int sy = y + p.t.originY;
-    if (sx < p.t.clip.left || sx >= p.t.clip.right || sy < p.t.clip.top || sy >= p.t.clip.bottom) return CLR_INVALID;
+    if (sx < p.t.clip.left || sx >= p.t.clip.right || sy < p.t.clip.top || sy >= p.t.clip.bottom)
+        return CLR_INVALID;
     return colorrefFromPixel(p.t.surface->colourAt(sx, sy));
 }
 
-BOOL MoveToEx(HDC dc, int x, int y, POINT* previous)
-{
+BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
     DeviceContext* context = findDC(dc);
     if (!context) return FALSE;
     if (previous) *previous = context->position;
@@ -200,8 +198,7 @@ BOOL MoveToEx(HDC dc, int x, int y, POINT* previous)
     return TRUE;
 }
 
-BOOL LineTo(HDC dc, int x, int y)
-{
+BOOL LineTo(HDC dc, int x, int y) {
     DeviceContext* context;
     Plotter p;
     if (!prepare(dc, context, p)) return FALSE;
@@ -213,19 +210,18 @@ BOOL LineTo(HDC dc, int x, int y)
     return TRUE;
 }
 
-BOOL Polyline(HDC dc, const POINT* points, int count)
-{
+BOOL Polyline(HDC dc, const POINT* points, int count) {
     DeviceContext* context;
     Plotter p;
     if (!points || count < 2 || !prepare(dc, context, p)) return FALSE;
     if (!penVisible(*context)) return TRUE;
     std::uint32_t v = colourValue(*context, *p.t.surface, context->penObject->colour);
-    for (int i = 1; i < count; ++i) line(p, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, v);
+    for (int i = 1; i < count; ++i)
+        line(p, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, v);
     return TRUE;
 }
 
-BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
-{
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     DeviceContext* context;
     Plotter p;
     if (!prepare(dc, context, p)) return FALSE;
@@ -235,7 +231,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
     if (brushVisible(*context)) {
         std::uint32_t v = colourValue(*context, *p.t.surface, context->brushObject->colour);
         int inset = pen ? 1 : 0;
-        for (int y = top + inset; y < bottom - inset; ++y) p.span(left + inset, right - inset, y, v);
+        for (int y = top + inset; y < bottom - inset; ++y)
+            p.span(left + inset, right - inset, y, v);
     }
     if (pen && right - left >= 1 && bottom - top >= 1) {
         std::uint32_t v = colourValue(*context, *p.t.surface, context->penObject->colour);
@@ -249,8 +246,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
     return TRUE;
 }
 
-BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
-{
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     DeviceContext* context;
     Plotter p;
     if (!prepare(dc, context, p)) return FALSE;
@@ -260,12 +256,14 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
     auto rows = ellipsePoints(left, top, right - 1, bottom - 1);
     if (brushVisible(*context)) {
         std::uint32_t v = colourValue(*context, *p.t.surface, context->brushObject->colour);
-        for (const auto& [y, xs] : rows) p.span(xs.front() + 1, xs.back(), y, v);
+        for (const auto& [y, xs] : rows)
+            p.span(xs.front() + 1, xs.back(), y, v);
     }
     if (penVisible(*context)) {
         std::uint32_t v = colourValue(*context, *p.t.surface, context->penObject->colour);
         for (const auto& [y, xs] : rows)
-            for (int x : xs) p.plot(x, y, v);
+            for (int x : xs)
+                p.plot(x, y, v);
     }
     return TRUE;
 }

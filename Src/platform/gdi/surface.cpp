@@ -6,8 +6,7 @@
 
 namespace platform {
 
-int nearestColourIndex(std::span<const RGBQUAD> table, Pixel32 colour)
-{
+int nearestColourIndex(std::span<const RGBQUAD> table, Pixel32 colour) {
     int r = static_cast<int>((colour >> 16) & 0xFF);
     int g = static_cast<int>((colour >> 8) & 0xFF);
     int b = static_cast<int>(colour & 0xFF);
@@ -28,70 +27,73 @@ int nearestColourIndex(std::span<const RGBQUAD> table, Pixel32 colour)
 }
 
 Surface::Surface(PixelFormat format, int width, int height, bool topDown)
-    : format_(format), width_(std::max(width, 1)), height_(std::max(height, 1)), topDown_(topDown)
-{
+    : format_(format), width_(std::max(width, 1)), height_(std::max(height, 1)), topDown_(topDown) {
     stride_ = ((width_ * bitsPerPixel() + 31) / 32) * 4;
     bits_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_), 0);
     if (format_ == PixelFormat::Mono1) table_[1] = RGBQUAD{0xFF, 0xFF, 0xFF, 0};
 }
 
-int Surface::bitsPerPixel() const
-{
+int Surface::bitsPerPixel() const {
     switch (format_) {
-    case PixelFormat::Mono1: return 1;
-    case PixelFormat::Indexed8: return 8;
-    case PixelFormat::Rgb32: return 32;
+    case PixelFormat::Mono1:
+        return 1;
+    case PixelFormat::Indexed8:
+        return 8;
+    case PixelFormat::Rgb32:
+        return 32;
     }
     return 32;
 }
 
-std::uint32_t Surface::valueMask() const
-{
+std::uint32_t Surface::valueMask() const {
     switch (format_) {
-    case PixelFormat::Mono1: return 1;
-    case PixelFormat::Indexed8: return 0xFF;
-    case PixelFormat::Rgb32: return 0xFFFFFF;
+    case PixelFormat::Mono1:
+        return 1;
+    case PixelFormat::Indexed8:
+        return 0xFF;
+    case PixelFormat::Rgb32:
+        return 0xFFFFFF;
     }
     return 0xFFFFFF;
 }
 
-std::size_t Surface::tableSize() const
-{
+std::size_t Surface::tableSize() const {
     switch (format_) {
-    case PixelFormat::Mono1: return 2;
-    case PixelFormat::Indexed8: return 256;
-    case PixelFormat::Rgb32: return 0;
+    case PixelFormat::Mono1:
+        return 2;
+    case PixelFormat::Indexed8:
+        return 256;
+    case PixelFormat::Rgb32:
+        return 0;
     }
     return 0;
 }
 
-void Surface::setColourTable(std::span<const RGBQUAD> colours)
-{
+void Surface::setColourTable(std::span<const RGBQUAD> colours) {
     auto table = colourTable();
     std::size_t n = std::min(table.size(), colours.size());
     std::copy_n(colours.begin(), n, table.begin());
     std::fill(table.begin() + static_cast<std::ptrdiff_t>(n), table.end(), RGBQUAD{0, 0, 0, 0});
 }
 
-std::uint8_t* Surface::row(int y)
-{
+std::uint8_t* Surface::row(int y) {
     int stored = topDown_ ? y : height_ - 1 - y;
     return bits_.data() + static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);
 }
 
-const std::uint8_t* Surface::row(int y) const
-{
+const std::uint8_t* Surface::row(int y) const {
     int stored = topDown_ ? y : height_ - 1 - y;
     return bits_.data() + static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);
 }
 
-std::uint32_t Surface::value(int x, int y) const
-{
+std::uint32_t Surface::value(int x, int y) const {
     assert(contains(x, y));
     const std::uint8_t* r = row(y);
     switch (format_) {
-    case PixelFormat::Mono1: return (r[x >> 3] >> (7 - (x & 7))) & 1;
-    case PixelFormat::Indexed8: return r[x];
+    case PixelFormat::Mono1:
+        return (r[x >> 3] >> (7 - (x & 7))) & 1;
+    case PixelFormat::Indexed8:
+        return r[x];
     case PixelFormat::Rgb32: {
         const std::uint8_t* p = r + 4 * x;
         return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -101,8 +103,7 @@ std::uint32_t Surface::value(int x, int y) const
     return 0;
 }
 
-void Surface::setValue(int x, int y, std::uint32_t v)
-{
+void Surface::setValue(int x, int y, std::uint32_t v) {
     assert(contains(x, y));
     std::uint8_t* r = row(y);
     switch (format_) {
@@ -114,7 +115,9 @@ void Surface::setValue(int x, int y, std::uint32_t v)
             r[x >> 3] &= static_cast<std::uint8_t>(~bit);
         break;
     }
-    case PixelFormat::Indexed8: r[x] = static_cast<std::uint8_t>(v); break;
+    case PixelFormat::Indexed8:
+        r[x] = static_cast<std::uint8_t>(v);
+        break;
     case PixelFormat::Rgb32: {
         std::uint8_t* p = r + 4 * x;
         p[0] = static_cast<std::uint8_t>(v);
@@ -126,23 +129,21 @@ void Surface::setValue(int x, int y, std::uint32_t v)
     }
 }
 
-Pixel32 Surface::colourAt(int x, int y) const
-{
+Pixel32 Surface::colourAt(int x, int y) const {
     std::uint32_t v = value(x, y);
     if (format_ == PixelFormat::Rgb32) return v;
     return pixelFromQuad(table_[v]);
 }
 
-std::uint32_t Surface::valueForColour(Pixel32 colour) const
-{
+std::uint32_t Surface::valueForColour(Pixel32 colour) const {
     if (format_ == PixelFormat::Rgb32) return colour & 0xFFFFFF;
     return static_cast<std::uint32_t>(nearestColourIndex(colourTable(), colour));
 }
 
-void Surface::fill(std::uint32_t v)
-{
+void Surface::fill(std::uint32_t v) {
     for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) setValue(x, y, v);
+        for (int x = 0; x < width_; ++x)
+            setValue(x, y, v);
 }
 
 } // namespace platform

@@ -17,20 +17,16 @@ enum class PixelFormat : std::uint8_t { Mono1, Indexed8, Rgb32 };
 // A colour as a 32-bit pixel holds it: 0x00RRGGBB (blue in the lowest byte, as in a DIB).
 using Pixel32 = std::uint32_t;
 
-constexpr Pixel32 pixelFromColorref(COLORREF c)
-{
+constexpr Pixel32 pixelFromColorref(COLORREF c) {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
-constexpr COLORREF colorrefFromPixel(Pixel32 p)
-{
+constexpr COLORREF colorrefFromPixel(Pixel32 p) {
     return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
 }
-constexpr Pixel32 pixelFromQuad(RGBQUAD q)
-{
+constexpr Pixel32 pixelFromQuad(RGBQUAD q) {
     return (static_cast<Pixel32>(q.rgbRed) << 16) | (static_cast<Pixel32>(q.rgbGreen) << 8) | q.rgbBlue;
 }
-constexpr RGBQUAD quadFromPixel(Pixel32 p)
-{
+constexpr RGBQUAD quadFromPixel(Pixel32 p) {
     return RGBQUAD{static_cast<BYTE>(p & 0xFF), static_cast<BYTE>((p >> 8) & 0xFF),
                    static_cast<BYTE>((p >> 16) & 0xFF), 0};
 }
@@ -40,7 +36,7 @@ constexpr RGBQUAD quadFromPixel(Pixel32 p)
 int nearestColourIndex(std::span<const RGBQUAD> table, Pixel32 colour);
 
 class Surface {
-public:
+  public:
     // A surface of the given format, every pixel 0. Width and height must be positive.
     Surface(PixelFormat format, int width, int height, bool topDown = false);
 
@@ -64,7 +60,9 @@ public:
     // The colour table: 256 entries for an 8-bit surface, 2 for a 1-bit one (black and white unless
     // set), none for 32 bits.
     std::span<RGBQUAD> colourTable() { return std::span<RGBQUAD>(table_.data(), tableSize()); }
-    std::span<const RGBQUAD> colourTable() const { return std::span<const RGBQUAD>(table_.data(), tableSize()); }
+    std::span<const RGBQUAD> colourTable() const {
+        return std::span<const RGBQUAD>(table_.data(), tableSize());
+    }
     void setColourTable(std::span<const RGBQUAD> colours);
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -78,7 +76,7 @@ public:
 
     void fill(std::uint32_t v);
 
-private:
+  private:
     std::size_t tableSize() const;
 
     PixelFormat format_;
