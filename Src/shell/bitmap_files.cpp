@@ -434,7 +434,6 @@ PackedDIBPtr bitmapToPackedDIB(HBITMAP bitmap, int bitCount, HPALETTE palette) {
     RealizePalette(dc);
 
     int bits = bitCount ? bitCount : bm.bmBitsPixel;
-    if (bits == 32 || bits == 24) bits = 24;
     std::uint32_t colourCount = bits <= 8 ? (1u << bits) : 0;
     std::uint32_t imageSize = dibImageSize(bm.bmWidth, bm.bmHeight, bits);
     auto dib = std::make_unique<PackedDIB>();

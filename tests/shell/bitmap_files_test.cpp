@@ -326,6 +326,29 @@ TEST(BitmapFiles, BitmapReadBackAsPackedDib) {
     EXPECT_EQ(dib->bits()[4], 42);  // top row is the second stored row, 4 bytes in
     EXPECT_EQ(dib->bits()[2], 200); // bottom row first
     DeleteObject(SelectObject(source.dc(), bitmap));
+
+    // A 32-bit bitmap read as 8 bits takes the palette's colours as its table.
+    HDC screen = GetDC(nullptr);
+    HBITMAP rgb = CreateCompatibleBitmap(screen, 2, 1);
+    ReleaseDC(nullptr, screen);
+    platform::bitmapSurface(rgb)->setValue(0, 0, platform::pixelFromColorref(RGB(200, 100, 50)));
+    platform::bitmapSurface(rgb)->setValue(1, 0, platform::pixelFromColorref(RGB(12, 20, 30)));
+    struct {
+        LOGPALETTE head;
+        PALETTEENTRY more[2];
+    } pal{{0x300, 3, {{0, 0, 0, 0}}}, {{10, 20, 30, 0}, {200, 100, 50, 0}}};
+    HPALETTE palette = CreatePalette(&pal.head);
+    auto quantised = bitmapToPackedDIB(rgb, 8, palette);
+    ASSERT_NE(quantised, nullptr);
+    EXPECT_EQ(quantised->colours()[2].rgbRed, 200);
+    EXPECT_EQ(quantised->bits()[0], 2);
+    EXPECT_EQ(quantised->bits()[1], 1);
+    auto own = bitmapToPackedDIB(rgb, 0, nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->header().biBitCount, 32);
+    EXPECT_EQ(own->bits()[2], 200); // blue, green, red, 0
+    DeleteObject(palette);
+    DeleteObject(rgb);
 }
 
 // Fixture: an 8-bit drawing DC with the ramp table as gDrawDC.
