@@ -119,6 +119,12 @@ TEST(GdiText, BackgroundModesAndAlignment) {
     HFONT font = makeFont(16, "ＭＳ ゴシック", FIXED_PITCH | FF_MODERN);
     auto dc = MemoryDC::indexed(40, 20);
     HGDIOBJ old = SelectObject(dc.dc(), font);
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(GetTextMetricsA(dc.dc(), &tm));
+    EXPECT_EQ(tm.tmHeight, 16);
+    EXPECT_EQ(tm.tmAscent + tm.tmDescent, 16);
+    EXPECT_EQ(tm.tmAveCharWidth, 8);
+    EXPECT_EQ(tm.tmPitchAndFamily & 1, 0) << "fixed pitch";
     dc.fill(7);
     SetBkColor(dc.dc(), RGB(0, 0, 0));
     SetTextColor(dc.dc(), RGB(255, 255, 255));
