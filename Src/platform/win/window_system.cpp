@@ -401,8 +401,8 @@ void invalidate(WindowRecord& w, const RECT* rect, bool erase) {
         }
         if (erase) w.eraseBackground = true;
     }
-    // Without WS_CLIPCHILDREN the parent's painting covers its children, so they paint again after.
-    if (w.style & WS_CLIPCHILDREN) return;
+    // A DC clips to one rectangle, so a parent's painting covers its children whatever its
+    // WS_CLIPCHILDREN says: the children under the area paint again after it.
     auto& ws = instance();
     for (HWND h : w.children) {
         WindowRecord* child = ws.find(h);
