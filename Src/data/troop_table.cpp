@@ -14,6 +14,11 @@ BYTE checkTDexistence(WORD, WORD) {
 WORD getTDnoUnit(WORD, WORD) {
     return 0;
 }
+BYTE getTDnum(WORD, WORD) {
+    return 0;
+}
+// No division exists to evolve.
+void evolveTDarmy(WORD) {}
 BYTE* pgetTDsName(WORD, WORD) {
     return nullptr;
 }
@@ -27,5 +32,11 @@ BYTE getTDstrAction(WORD, WORD) {
     return 0;
 }
 WORD getTDstrActionTarget(WORD, WORD) {
+    return 0;
+}
+BYTE ableTDremodel(WORD, WORD) {
+    return 0;
+}
+BYTE getTDfScout(WORD, WORD) {
     return 0;
 }

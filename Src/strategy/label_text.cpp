@@ -1,0 +1,27 @@
+#include "strategy/label_text.h"
+
+#include "platform/sys/cp932.h"
+
+int breakTextLine(const char* text, int limit) {
+    if (text == nullptr || limit <= 0) return 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    int lastBlankRun = -1;
+    bool inBlanks = false;
+    int i = 0;
+    while (i < limit) {
+        const unsigned char c = bytes[i];
+        if (c == 0) return i;
+        int width = 1;
+        bool blank = c == ' ';
+        if (isCp932LeadByte(c)) {
+            if (i + 1 >= limit) break; // the limit splits this character: nothing past it is read
+            if (bytes[i + 1] == 0) return i + 1;
+            width = 2;
+            blank = c == 0x81 && bytes[i + 1] == 0x40;
+        }
+        if (blank && !inBlanks) lastBlankRun = i;
+        inBlanks = blank;
+        i += width;
+    }
+    return lastBlankRun >= 0 ? lastBlankRun : limit;
+}

@@ -1,0 +1,8 @@
+// Cutting the game's fixed-width cp932 names for labels.
+#pragma once
+
+// The bytes of text to keep within limit bytes: the whole text when its NUL comes before the limit;
+// otherwise the start of the last run of blanks (" " or the full-width "　") before the limit, or
+// the limit itself when there is none. Double-byte characters are stepped over whole. Reads no
+// byte at or past the limit, so a fixed-width field needs no terminator.
+int breakTextLine(const char* text, int limit);
