@@ -1,0 +1,112 @@
+#include "tactics/tactical_map.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "data/data_module.h"
+#include "data/runtime_state.h"
+#include "platform/sys/cp932.h"
+#include "shell/error_report.h"
+#include "shell/reder_archive.h"
+#include "shell/string_table.h"
+#include "tactics/terrain_attributes.h"
+
+BYTE gTacTerrainSet = 0;
+
+namespace {
+
+ModuleTable gMapBlock;
+ModuleTable gMarks;
+
+// Block layout: entry cells of ships and of divisions (8 x u16 each), the terrain set, the cells.
+constexpr std::uint32_t kShipEntries = 0;
+constexpr std::uint32_t kDivisionEntries = 16;
+constexpr std::uint32_t kTerrainSetWord = 32;
+constexpr std::uint32_t kCells = 34;
+
+constexpr BYTE kMarkLanding = 0x01;
+// Night battles use the terrain flags of the set four records on.
+constexpr WORD kNightSetOffset = 4;
+constexpr UINT kTacMapFile = 1324;
+
+// The cell's index, or false after reporting x, then y.
+bool cellIndex(WORD x, WORD y, std::string_view accessor, std::uint32_t& index) {
+    if (!checkRange(x, kTacMapSide, "マップＸ座標", accessor)) return false;
+    if (!checkRange(y, kTacMapSide, "マップＹ座標", accessor)) return false;
+    index = std::uint32_t{y} * kTacMapSide + x;
+    return true;
+}
+
+} // namespace
+
+int initTacMap() {
+    if (!gMapBlock.allocate(kTacMapBlockSize) || !gMarks.allocate(kTacMarkLayerSize)) {
+        gMapBlock.release();
+        gMarks.release();
+        return 0;
+    }
+    return 1;
+}
+
+int exitTacMap() {
+    const bool block = gMapBlock.release();
+    const bool marks = gMarks.release();
+    return block && marks ? 1 : 0;
+}
+
+void clearTacMarkLayer() {
+    if (gMarks.allocated()) std::fill(gMarks.bytes().begin(), gMarks.bytes().end(), BYTE{0});
+}
+
+void loadTacMap(WORD n) {
+    if (!gMapBlock.allocated()) return;
+    RederEntry entry;
+    const std::uint8_t* data = loadRederEntry(&entry, loadResString(kTacMapFile), n);
+    if (data == nullptr || entry.data.size() < kTacMapBlockSize) {
+        // Without a whole map there is nothing to fight on; an empty map at least holds no stray cells.
+        std::fill(gMapBlock.bytes().begin(), gMapBlock.bytes().end(), BYTE{0});
+        showErrorMessage(sj("戦闘マップが読めません(loadTacMap)\n"));
+    } else {
+        std::copy_n(data, kTacMapBlockSize, gMapBlock.data());
+    }
+    clearTacMarkLayer();
+    const WORD set = getMCterrainSet();
+    gTacTerrainSet = static_cast<BYTE>(set);
+    loadLandTable(static_cast<WORD>(checkNightBattle() != 0 ? set + kNightSetOffset : set));
+}
+
+void getMCpos(WORD kind, WORD direction, WORD* out) {
+    if (!checkRange(kind, 2, "艦船・師団が範囲外です", "getMCpos")) return;
+    if (!checkRange(direction, 8, "方角が範囲外です", "getMCpos")) return;
+    if (out == nullptr || !gMapBlock.allocated()) return;
+    const std::uint32_t table = kind == 0 ? kShipEntries : kDivisionEntries;
+    *out = loadLe16(gMapBlock.data() + table + direction * 2);
+}
+
+BYTE getMCcode(WORD x, WORD y) {
+    std::uint32_t at = 0;
+    if (!cellIndex(x, y, "getMCcode", at) || !gMapBlock.allocated()) return 0;
+    return gMapBlock.data()[kCells + at];
+}
+
+void setMCcode(WORD x, WORD y, BYTE code) {
+    std::uint32_t at = 0;
+    if (!cellIndex(x, y, "setMCcode", at)) return;
+    if (!checkRange(code, kTerrainCount, "地形コード", "setMCcode") || !gMapBlock.allocated()) return;
+    gMapBlock.data()[kCells + at] = code;
+}
+
+WORD getMCterrainSet() {
+    return gMapBlock.allocated() ? loadLe16(gMapBlock.data() + kTerrainSetWord) : 0;
+}
+
+BYTE checkMClanding(WORD x, WORD y) {
+    std::uint32_t at = 0;
+    if (!cellIndex(x, y, "checkMClanding", at) || !gMarks.allocated()) return 0;
+    return (gMarks.data()[at] & kMarkLanding) != 0 ? 1 : 0;
+}
+
+void setMClanding(WORD x, WORD y) {
+    std::uint32_t at = 0;
+    if (cellIndex(x, y, "setMClanding", at) && gMarks.allocated()) gMarks.data()[at] |= kMarkLanding;
+}

@@ -1,0 +1,35 @@
+// The battle map while a battle runs: the 64 x 64 cells of the loaded map entry with its entry
+// cells and terrain set, and a layer of per-cell marks. Accessors take cell coordinates.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win/types.h"
+
+inline constexpr WORD kTacMapSide = 64;
+inline constexpr std::uint32_t kTacMapBlockSize = 4130;
+inline constexpr std::uint32_t kTacMarkLayerSize = kTacMapSide * kTacMapSide;
+// Terrain numbers run below this.
+inline constexpr BYTE kTerrainCount = 80;
+
+// Terrain set of the loaded map, without the night offset.
+extern BYTE gTacTerrainSet;
+
+// Both tables, zeroed; 0 when memory is short (start-up then stops).
+int initTacMap();
+// 0 when the tables were never allocated.
+int exitTacMap();
+// Entry n of the battle map container: the block, cleared marks and the terrain flags of its set
+// (plus 4 in a night battle). A missing or short entry is reported and leaves the map cleared.
+void loadTacMap(WORD n);
+void clearTacMarkLayer();
+
+// Entry cell of ships (kind 0) or divisions (kind 1) arriving from direction 0-7: low byte x,
+// high byte y.
+void getMCpos(WORD kind, WORD direction, WORD* out);
+BYTE getMCcode(WORD x, WORD y);
+void setMCcode(WORD x, WORD y, BYTE code);
+WORD getMCterrainSet();
+// The landing mark: a landing can be ordered on the cell.
+BYTE checkMClanding(WORD x, WORD y);
+void setMClanding(WORD x, WORD y);

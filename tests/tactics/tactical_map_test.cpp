@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "data/game_state.h"
+#include "shell/reder_archive.h"
+#include "support/tactical_map_fixture.h"
+#include "support/test_env.h"
+#include "tactics/tactical_map.h"
+#include "tactics/terrain_attributes.h"
+
+namespace {
+
+using qorv::test::reportedErrors;
+using qorv::test::TacMapSpec;
+using Errors = std::vector<std::string>;
+using LandRecords = std::vector<std::array<std::uint16_t, 80>>;
+
+// Eight terrain sets; in set s terrain 10 + s is the one that allows landing, so the flags in use
+// tell which record was read.
+LandRecords landBySet() {
+    LandRecords sets(8);
+    for (std::size_t s = 0; s < sets.size(); ++s)
+        sets[s][10 + s] = kTerrainLanding | kTerrainShips;
+    return sets;
+}
+
+int landingTerrain() {
+    int found = -1;
+    for (WORD t = 0; t < kTerrainCount; ++t)
+        if (checkMGlanding(t) != 0) found = found < 0 ? t : 1000;
+    return found;
+}
+
+class TacticalMapTest : public qorv::test::TacMapTest {
+  protected:
+    void SetUp() override {
+        TacMapTest::SetUp();
+        qorv::test::writeLandFile(scratch(""), landBySet());
+        setUDdayStep(4); // a day battle
+    }
+};
+
+TEST_F(TacticalMapTest, LoadingAnEntryGivesItsCellsEntriesAndSetWithMarksCleared) {
+    TacMapSpec first;
+    first.set(3, 4, 70);
+    TacMapSpec second;
+    second.terrainSet = 3;
+    second.shipEntries[7] = 0x3F01;
+    second.divisionEntries[0] = 0x0220;
+    second.set(0, 0, 11);
+    second.set(63, 0, 12);
+    second.set(0, 63, 13);
+    second.set(63, 63, 79);
+    qorv::test::writeTacMapFile(scratch(""), {first, second});
+
+    loadTacMap(0);
+    EXPECT_EQ(getMCcode(3, 4), 70);
+    setMClanding(3, 4);
+    ASSERT_EQ(checkMClanding(3, 4), 1);
+
+    loadTacMap(1);
+    EXPECT_EQ(getMCcode(3, 4), 0);
+    EXPECT_EQ(checkMClanding(3, 4), 0);
+    EXPECT_EQ(getMCcode(0, 0), 11);
+    EXPECT_EQ(getMCcode(63, 0), 12);
+    EXPECT_EQ(getMCcode(0, 63), 13);
+    EXPECT_EQ(getMCcode(63, 63), 79);
+    EXPECT_EQ(getMCterrainSet(), 3);
+    EXPECT_EQ(gTacTerrainSet, 3);
+    EXPECT_EQ(landingTerrain(), 13);
+    WORD cell = 0;
+    getMCpos(0, 7, &cell);
+    EXPECT_EQ(cell, 0x3F01);
+    getMCpos(1, 0, &cell);
+    EXPECT_EQ(cell, 0x0220);
+    EXPECT_TRUE(reportedErrors().empty());
+}
+
+TEST_F(TacticalMapTest, NightBattlesUseTheTerrainFlagsFourSetsOn) {
+    TacMapSpec map;
+    map.terrainSet = 2;
+    qorv::test::writeTacMapFile(scratch(""), {map});
+    // day step -> the record whose flags are loaded
+    const struct {
+        BYTE dayStep;
+        int landing;
+    } cases[] = {{4, 12}, {5, 16}, {0, 16}};
+    for (const auto& c : cases) {
+        setUDdayStep(c.dayStep);
+        loadTacMap(0);
+        EXPECT_EQ(landingTerrain(), c.landing) << int(c.dayStep);
+        EXPECT_EQ(gTacTerrainSet, 2);
+    }
+}
+
+TEST_F(TacticalMapTest, AnEntryThatIsMissingOrShortLeavesAnEmptyMap) {
+    TacMapSpec map;
+    map.terrainSet = 1;
+    map.set(5, 5, 40);
+    auto shortEntry = qorv::test::makeTacMapEntry(map);
+    shortEntry.pop_back();
+    std::vector<std::uint8_t> file;
+    const std::vector<std::vector<std::uint8_t>> entries = {qorv::test::makeTacMapEntry(map), shortEntry};
+    ASSERT_EQ(encodeRederArchive(entries, file), RederError::None);
+    qorv::test::writeBytes(scratch("TACMAP.KTQ"), file);
+
+    for (WORD n : {1, 2}) {
+        loadTacMap(0);
+        ASSERT_EQ(getMCcode(5, 5), 40);
+        qorv::test::freshHeadless();
+        loadTacMap(n);
+        EXPECT_EQ(getMCcode(5, 5), 0) << n;
+        EXPECT_EQ(getMCterrainSet(), 0) << n;
+        EXPECT_EQ(reportedErrors(), Errors{"戦闘マップが読めません(loadTacMap)\n"}) << n;
+    }
+}
+
+TEST_F(TacticalMapTest, ATerrainSetTheFlagFileDoesNotHoldLeavesNoFlags) {
+    const LandRecords all = landBySet();
+    qorv::test::writeLandFile(scratch(""), LandRecords(all.begin(), all.begin() + 3));
+    loadLandTable(2);
+    EXPECT_EQ(landingTerrain(), 12);
+    loadLandTable(3);
+    EXPECT_EQ(landingTerrain(), -1);
+    EXPECT_EQ(reportedErrors(), Errors{"地形データが読めません(loadLandTable)\n"});
+}
+
+TEST_F(TacticalMapTest, OutOfRangeArgumentsReportAndChangeNothing) {
+    qorv::test::writeTacMapFile(scratch(""), {TacMapSpec{}});
+    loadTacMap(0);
+    setMCcode(63, 63, 79);
+    EXPECT_EQ(getMCcode(63, 63), 79);
+    EXPECT_TRUE(reportedErrors().empty());
+
+    WORD cell = 0x1234;
+    EXPECT_EQ(getMCcode(64, 0), 0);
+    EXPECT_EQ(getMCcode(0, 64), 0);
+    EXPECT_EQ(getMCcode(64, 64), 0); // x is tested first and ends the call
+    setMCcode(63, 63, 80);
+    setMCcode(63, 64, 1);
+    setMClanding(64, 0);
+    EXPECT_EQ(checkMClanding(0, 64), 0);
+    getMCpos(2, 0, &cell);
+    getMCpos(0, 8, &cell);
+    EXPECT_EQ(checkMGlanding(80), 0);
+    EXPECT_EQ(reportedErrors(), (Errors{
+                                    "マップＸ座標(getMCcode)\n",
+                                    "マップＹ座標(getMCcode)\n",
+                                    "マップＸ座標(getMCcode)\n",
+                                    "地形コード(setMCcode)\n",
+                                    "マップＹ座標(setMCcode)\n",
+                                    "マップＸ座標(setMClanding)\n",
+                                    "マップＹ座標(checkMClanding)\n",
+                                    "艦船・師団が範囲外です(getMCpos)\n",
+                                    "方角が範囲外です(getMCpos)\n",
+                                    "引数の地形番号(checkMGlanding)\n",
+                                }));
+    EXPECT_EQ(getMCcode(63, 63), 79);
+    EXPECT_EQ(cell, 0x1234);
+    EXPECT_EQ(checkMGlanding(79), 0);
+}
+
+TEST(TacticalMapTables, FreedOnceAndOnlyOnce) {
+    ASSERT_EQ(initTacMap(), 1);
+    EXPECT_EQ(exitTacMap(), 1);
+    EXPECT_EQ(exitTacMap(), 0);
+    // Without tables the accessors answer 0.
+    EXPECT_EQ(getMCterrainSet(), 0);
+}
+
+} // namespace
