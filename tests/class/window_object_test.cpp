@@ -6,6 +6,7 @@
 
 #include "Class/control_base.h"
 #include "Class/window_handles.h"
+#include "platform/sys/cp932.h"
 #include "platform/win/system_metrics.h"
 #include "platform/win_fixture.h"
 
@@ -18,7 +19,7 @@ constexpr int kPlainDialog = 9001;
 const DialogTemplateRegistration plainDialog{[] {
     DialogTemplate t;
     t.id = kPlainDialog;
-    t.caption = "plain";
+    t.caption = sj("素の対話"); // registered while the program starts, with a cp932 caption
     t.width = 200;
     t.height = 100;
     return t;
@@ -121,6 +122,9 @@ TEST_F(FrameworkTest, DispatchReachesSlotsInOfferOrder) {
     RecordingDialog dialog;
     createDialog(dialog, nullptr, kPlainDialog);
     ASSERT_NE(dialog.own, nullptr);
+    char caption[32];
+    GetWindowTextA(dialog.own, caption, sizeof caption);
+    EXPECT_STREQ(caption, sj("素の対話"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         dialog.calls.clear();

@@ -266,4 +266,17 @@ TEST_F(WindowsTest, FindWindowAndIconicRestore) {
     EXPECT_EQ(GetActiveWindow(), w);
 }
 
+TEST_F(WindowsTest, SystemCursors) {
+    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(wait, nullptr);
+    EXPECT_NE(arrow, wait);
+    EXPECT_EQ(platform::systemCursorId(wait), 32514);
+    SetCursor(arrow);
+    EXPECT_EQ(SetCursor(wait), arrow);
+    EXPECT_EQ(GetCursor(), wait);
+    EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(1)), nullptr);
+}
+
 } // namespace
