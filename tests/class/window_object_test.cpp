@@ -270,6 +270,7 @@ TEST_F(FrameworkTest, FitWindowToClientFlagCases) {
          {100 + (1024 - 208) / 2, 50 + (768 - 127) / 2, 100 + (1024 - 208) / 2 + 208,
           50 + (768 - 127) / 2 + 127}},
         {"x, y given as the centre", 300, 200, 100, 50, 0xC000, {250, 175, 350, 225}},
+        {"the parent's size from (0, 0), as for a child", 0, 0, 200, 100, 0x4003000, {412, 334, 612, 434}},
         {"kept on the screen", screenW - 50, 10, 100, 50, 0x2004000, {screenW - 100, 10, screenW, 60}},
     };
     for (const auto& c : cases) {
