@@ -5,7 +5,10 @@ Input: the raw bytes of a pixel-registered grid (1 land, 0 water), rows north fi
 the map's longitudes from its west edge eastward all round the globe and at least its latitudes.
 Output: the mask text (see content/geography/README.md) on standard output.
 
-usage: landmask.py GRID.bin COLUMNS ROWS STEP GRID_NORTH WEST NORTH SOUTH MAP_COLUMNS MAP_ROWS
+usage: landmask.py GRID.bin COLUMNS ROWS STEP GRID_NORTH WEST NORTH SOUTH MAP_COLUMNS MAP_ROWS ISLANDS.tsv
+
+ISLANDS.tsv lists small islands (longitude, latitude, name; tab-separated, "#" comments) whose
+cells get at least a scrap of land.
 """
 import math
 import sys
@@ -49,7 +52,7 @@ def encode(digits):
 
 
 def main(argv):
-    if len(argv) != 11:
+    if len(argv) != 12:
         sys.exit(__doc__)
     path = argv[1]
     columns, rows = int(argv[2]), int(argv[3])
@@ -70,6 +73,21 @@ def main(argv):
         "north %g" % north,
         "south %g" % south,
     ]
+    scraps = set()
+    for number, line in enumerate(open(argv[11], encoding="utf-8"), 1):
+        line = line.rstrip("\r\n")
+        if not line or line.startswith("#"):
+            continue
+        fields = line.split("\t")
+        try:
+            longitude, lat = float(fields[0]), float(fields[1])
+        except (ValueError, IndexError):
+            sys.exit("landmask.py: %s:%d: expected longitude, a tab and latitude" % (argv[11], number))
+        column = int(((longitude - west) % 360) / 360 * map_columns)
+        row = int((top - mercator(lat)) / (top - bottom) * map_rows)
+        if not 0 <= row < map_rows:
+            sys.exit("landmask.py: %s:%d: outside the map's latitudes" % (argv[11], number))
+        scraps.add((column, row))
     for r in range(map_rows):
         lat_top = latitude(top + (bottom - top) * r / map_rows)
         lat_bottom = latitude(top + (bottom - top) * (r + 1) / map_rows)
@@ -82,7 +100,11 @@ def main(argv):
             for c in range(map_columns):
                 sums[c] += sum(row[c * per_column:(c + 1) * per_column])
         samples = (last - first) * per_column
-        out.append(encode("".join("%X" % level(s / samples) for s in sums)))
+        levels = [level(s / samples) for s in sums]
+        for c in range(map_columns):
+            if (c, r) in scraps:
+                levels[c] = max(levels[c], 1)
+        out.append(encode("".join("%X" % v for v in levels)))
     sys.stdout.write("\n".join(out) + "\n")
 
 

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes content/geography/landmask.txt, the land mask of the strategic map, from public coastline
-# data (GSHHG, low resolution, through GMT). Run it by hand when the recipe changes; the build
+# data (GSHHG, low resolution, through GMT) and the small islands of content/geography/islands.tsv. Run it by hand when the recipe changes; the build
 # only reads the file it leaves. It installs what it needs on a Debian machine.
 #
 #   tools/geography/make-landmask.sh [OUTPUT]      (OUTPUT defaults to content/geography/landmask.txt)
@@ -23,7 +23,8 @@ GRID_NORTH=81
 GRID_SOUTH=-64
 
 here=$(cd "$(dirname "$0")" && pwd)
-out=${1:-$here/../../content/geography/landmask.txt}
+content=$here/../../content/geography
+out=${1:-$content/landmask.txt}
 
 need=""
 command -v gmt >/dev/null 2>&1 || need="$need gmt"
@@ -47,7 +48,7 @@ gmt grd2xyz fine.nc -ZTLc >fine.bin
 grid_columns=$(awk "BEGIN { printf \"%d\", 360 / $STEP + 0.5 }")
 grid_rows=$(awk "BEGIN { printf \"%d\", ($GRID_NORTH - $GRID_SOUTH) / $STEP + 0.5 }")
 python3 "$here/landmask.py" fine.bin "$grid_columns" "$grid_rows" "$STEP" "$GRID_NORTH" \
-    "$WEST" "$NORTH" "$SOUTH" "$COLUMNS" "$ROWS" >mask.txt
+    "$WEST" "$NORTH" "$SOUTH" "$COLUMNS" "$ROWS" "$content/islands.tsv" >mask.txt
 mv mask.txt "$out.part"
 mv "$out.part" "$out"
 echo "wrote $out"

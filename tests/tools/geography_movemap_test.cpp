@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../../tools/mkdata/land_mask.h"
+#include "support/test_env.h"
+#include "tools/tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Cell {
+    int x, y;
+};
+
+class GeographyMoveMapTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const auto out = qorv::test::makeScratchDir("geography_movemap");
+        ASSERT_EQ(
+            qorv::test::runTool("mkdata", {"--only", "movemap", fs::path(QORV_SOURCE_DIR) / "content", out})
+                .exitCode,
+            0);
+        bits_ = qorv::test::readFileBytes(out / "game/WORLD.MAP");
+        std::string error;
+        ASSERT_TRUE(geography::parseLandMask(
+            qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource),
+            mask_, error))
+            << error;
+    }
+
+    // The game's addressing of the movement bit of a cell.
+    static bool sea(const std::string& bits, Cell c) {
+        const int column = c.x / 2, row = c.y / 2;
+        return (static_cast<std::uint8_t>(bits[static_cast<std::size_t>(row * 50 + column / 8)]) &
+                (0x80 >> (column % 8))) != 0;
+    }
+    static void close(std::string& bits, Cell c) {
+        const int column = c.x / 2, row = c.y / 2;
+        bits[static_cast<std::size_t>(row * 50 + column / 8)] &= static_cast<char>(~(0x80 >> (column % 8)));
+    }
+    static Cell cellOf(double longitude, double latitude) {
+        const auto p = mask_.toMap(longitude, latitude);
+        return {static_cast<int>(p.x), static_cast<int>(p.y)};
+    }
+    // Blocks a ship passes from one cell to the other moving between blocks that share a side;
+    // -1 when it cannot.
+    static int sailingBlocks(const std::string& bits, Cell from, Cell to) {
+        std::vector<int> steps(200 * 400, -1);
+        std::deque<Cell> open{{from.x / 2, from.y / 2}};
+        steps[static_cast<std::size_t>(from.y / 2 * 400 + from.x / 2)] = 0;
+        while (!open.empty()) {
+            const Cell b = open.front();
+            open.pop_front();
+            const int here = steps[static_cast<std::size_t>(b.y * 400 + b.x)];
+            if (b.x == to.x / 2 && b.y == to.y / 2) return here;
+            const Cell next[] = {
+                {(b.x + 1) % 400, b.y}, {(b.x + 399) % 400, b.y}, {b.x, b.y + 1}, {b.x, b.y - 1}};
+            for (const Cell n : next) {
+                if (n.y < 0 || n.y >= 200 || !sea(bits, {n.x * 2, n.y * 2})) continue;
+                auto& s = steps[static_cast<std::size_t>(n.y * 400 + n.x)];
+                if (s < 0) {
+                    s = here + 1;
+                    open.push_back(n);
+                }
+            }
+        }
+        return -1;
+    }
+
+    static inline std::string bits_;
+    static inline geography::LandMask mask_;
+};
+
+TEST_F(GeographyMoveMapTest, EverySeaOfTheWorldIsReachedFromThePacificAndLakesAreClosed) {
+    ASSERT_EQ(bits_.size(), 10000u);
+    const Cell pacific = cellOf(-160, 0);
+    const struct {
+        const char* name;
+        double longitude, latitude;
+    } seas[] = {
+        {"Sea of Japan", 135, 40},    {"Sea of Okhotsk", 150, 53},
+        {"Bering Sea", -178, 58},     {"Yellow Sea", 123, 35},
+        {"South China Sea", 113, 12}, {"Java Sea", 110, -5},
+        {"Coral Sea", 155, -15},      {"Tasman Sea", 160, -38},
+        {"Bay of Bengal", 88, 15},    {"Arabian Sea", 64, 15},
+        {"Persian Gulf", 51, 27},     {"Red Sea", 38, 21},
+        {"Mediterranean", 18, 35},    {"Black Sea", 34, 43},
+        {"North Sea", 3, 56},         {"Baltic", 19, 57},
+        {"Gulf of Mexico", -90, 25},  {"Caribbean", -75, 15},
+        {"North Atlantic", -40, 40},  {"Gulf of California", -111, 27},
+        {"Hudson Bay", -85, 60},
+    };
+    for (const auto& s : seas) {
+        const Cell c = cellOf(s.longitude, s.latitude);
+        EXPECT_TRUE(sea(bits_, c)) << s.name;
+        EXPECT_GT(sailingBlocks(bits_, pacific, c), 0) << s.name << " cannot be reached";
+    }
+    const struct {
+        const char* name;
+        double longitude, latitude;
+    } lakes[] = {{"Caspian Sea", 51, 42},
+                 {"Lake Superior", -87.5, 47.6},
+                 {"Lake Baikal", 108, 53.5},
+                 {"Lake Victoria", 33, -1}};
+    for (const auto& l : lakes) {
+        EXPECT_FALSE(sea(bits_, cellOf(l.longitude, l.latitude))) << l.name;
+    }
+}
+
+TEST_F(GeographyMoveMapTest, SeaBlocksAgreeWithTheMask) {
+    // Blocks of solid land are land, except the canals and straits opened by hand; mostly-land
+    // blocks are never sea unless opened by hand.
+    std::vector<Cell> opened;
+    const auto settings =
+        qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content/geography/passages.tsv");
+    std::size_t start = 0;
+    while (start < settings.size()) {
+        auto end = settings.find('\n', start);
+        const std::string line =
+            settings.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? settings.size() : end + 1;
+        if (line.rfind("open\t", 0) == 0) {
+            int x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "open\t%d\t%d", &x, &y), 2) << line;
+            opened.push_back({x / 2 * 2, y / 2 * 2});
+        }
+    }
+    ASSERT_FALSE(opened.empty());
+    int seaBlocks = 0, checked = 0;
+    for (int y = 0; y < 400; y += 2)
+        for (int x = 0; x < 800; x += 2) {
+            int land = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    land += mask_.level(x + dx, y + dy);
+            const bool isSea = sea(bits_, {x, y});
+            seaBlocks += isSea;
+            if (land == 4 * geography::kFullLand) {
+                bool byHand = false;
+                for (const Cell c : opened)
+                    byHand = byHand || (c.x == x && c.y == y);
+                EXPECT_EQ(isSea, byHand) << "land block at cell " << x << ", " << y;
+                ++checked;
+            } else if (land * 2 > 4 * geography::kFullLand && isSea) {
+                bool byHand = false;
+                for (const Cell c : opened)
+                    byHand = byHand || (c.x == x && c.y == y);
+                EXPECT_TRUE(byHand) << "mostly land block at cell " << x << ", " << y;
+            }
+        }
+    EXPECT_GT(checked, 10000) << "solid land blocks";
+    // About seven tenths of the world is sea; the map leaves out the polar seas.
+    EXPECT_GT(seaBlocks, 80000 * 55 / 100);
+    EXPECT_LT(seaBlocks, 80000 * 80 / 100);
+}
+
+TEST_F(GeographyMoveMapTest, TheGameCanalsAreTheOnlyWayThroughTheirIsthmuses) {
+    const struct {
+        const char* name;
+        std::vector<Cell> cells; // the blocks the game closes for a hostile passage base
+        Cell one, other;         // sea on either side
+        int around;              // blocks of the way round without the canal, at least
+    } canals[] = {
+        {"Suez", {{138, 190}, {140, 190}}, cellOf(32.3, 31.8), cellOf(33.8, 27.5), 200},
+        {"Panama",
+         {{686, 232}, {688, 232}, {686, 234}, {688, 234}},
+         cellOf(-79.6, 10.2),
+         cellOf(-79.2, 7.2),
+         200},
+    };
+    for (const auto& canal : canals) {
+        SCOPED_TRACE(canal.name);
+        for (const Cell c : canal.cells)
+            EXPECT_TRUE(sea(bits_, c)) << c.x << ", " << c.y;
+        ASSERT_TRUE(sea(bits_, canal.one) && sea(bits_, canal.other));
+        const int through = sailingBlocks(bits_, canal.one, canal.other);
+        EXPECT_GT(through, 0);
+        EXPECT_LT(through, 12);
+        std::string closed = bits_;
+        for (const Cell c : canal.cells)
+            close(closed, c);
+        const int round = sailingBlocks(closed, canal.one, canal.other);
+        EXPECT_TRUE(round < 0 || round > canal.around) << "a way past the canal of " << round << " blocks";
+    }
+}
+
+} // namespace
