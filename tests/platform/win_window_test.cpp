@@ -266,6 +266,50 @@ TEST_F(WindowsTest, FindWindowAndIconicRestore) {
     EXPECT_EQ(GetActiveWindow(), w);
 }
 
+TEST_F(WindowsTest, DraggingASizingFrameResizesThroughWindowPosChanging) {
+    // The window keeps its width a multiple of 16, as the map windows do.
+    registerPlainClass("Snap", [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_WINDOWPOSCHANGING) {
+            auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+            pos->cx = pos->cx / 16 * 16;
+        }
+        return DefWindowProcA(w, m, wp, lp);
+    });
+    HWND w = CreateWindowExA(0, "Snap", "", WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, 100, 100, 320,
+                             200, nullptr, nullptr, nullptr, nullptr);
+    struct Case {
+        POINT from, to;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {{419, 299}, {459, 329}, {100, 100, 452, 330}}, // bottom-right corner: 360 wide, snapped to 352
+        {{101, 200},
+         {141, 210},
+         {140, 100, 444, 330}},                       // left edge: 312 wide, snapped to 304 from the new left
+        {{300, 100}, {300, 80}, {140, 80, 444, 330}}, // top edge
+    };
+    for (const auto& c : cases) {
+        inject({Kind::MouseDown, c.from.x, c.from.y, 0, 0, {}});
+        inject({Kind::MouseMove, c.to.x, c.to.y, 0, 0, {}});
+        inject({Kind::MouseUp, c.to.x, c.to.y, 0, 0, {}});
+        RECT r;
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.left, c.expected.left);
+        EXPECT_EQ(r.top, c.expected.top);
+        EXPECT_EQ(r.right, c.expected.right);
+        EXPECT_EQ(r.bottom, c.expected.bottom);
+    }
+    // A fixed frame does not size.
+    HWND fixed = CreateWindowExA(0, "Snap", "", WS_POPUP | WS_CAPTION | WS_VISIBLE, 600, 100, 200, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
+    inject({Kind::MouseDown, 799, 199, 0, 0, {}});
+    inject({Kind::MouseMove, 850, 250, 0, 0, {}});
+    inject({Kind::MouseUp, 850, 250, 0, 0, {}});
+    RECT r;
+    GetWindowRect(fixed, &r);
+    EXPECT_EQ(r.right, 800);
+}
+
 TEST_F(WindowsTest, SystemCursors) {
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);

@@ -89,6 +89,28 @@ void routeMouse(const InputEvent& e) {
                    w->rect.bottom - w->rect.top, TRUE);
         return;
     }
+    if (ws.sizingWindow != nullptr) {
+        WindowRecord* w = ws.find(ws.sizingWindow);
+        if (w == nullptr || e.kind == InputEvent::Kind::MouseUp) {
+            ws.sizingWindow = nullptr;
+            return;
+        }
+        RECT r = ws.sizingStart;
+        int dx = p.x - ws.sizingGrab.x, dy = p.y - ws.sizingGrab.y;
+        int area = ws.sizingArea;
+        bool left = area == HTLEFT || area == HTTOPLEFT || area == HTBOTTOMLEFT;
+        bool right = area == HTRIGHT || area == HTTOPRIGHT || area == HTBOTTOMRIGHT;
+        bool top = area == HTTOP || area == HTTOPLEFT || area == HTTOPRIGHT;
+        bool bottom = area == HTBOTTOM || area == HTBOTTOMLEFT || area == HTBOTTOMRIGHT;
+        const int minW = GetSystemMetrics(SM_CXMIN), minH = GetSystemMetrics(SM_CYMIN);
+        if (left) r.left = std::min<LONG>(r.left + dx, r.right - minW);
+        if (right) r.right = std::max<LONG>(r.right + dx, r.left + minW);
+        if (top) r.top = std::min<LONG>(r.top + dy, r.bottom - minH);
+        if (bottom) r.bottom = std::max<LONG>(r.bottom + dy, r.top + minH);
+        SetWindowPos(w->handle, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
     if (ws.closeBoxWindow != nullptr) {
         if (e.kind != InputEvent::Kind::MouseUp) return;
         HWND window = ws.closeBoxWindow;
@@ -126,6 +148,11 @@ void routeMouse(const InputEvent& e) {
                     ws.moveGrab = POINT{p.x - top->rect.left, p.y - top->rect.top};
                 } else if (area == HTCLOSE) {
                     ws.closeBoxWindow = hit.topLevel;
+                } else if (area >= HTLEFT && area <= HTBOTTOMRIGHT && top != nullptr) {
+                    ws.sizingWindow = hit.topLevel;
+                    ws.sizingArea = area;
+                    ws.sizingGrab = p;
+                    ws.sizingStart = top->rect;
                 }
             }
             return;
@@ -220,6 +247,7 @@ void resetWindowSystem() {
     ws.lastClickWindow = nullptr;
     ws.movingWindow = nullptr;
     ws.closeBoxWindow = nullptr;
+    ws.sizingWindow = nullptr;
     registerDialogClass();
 }
 
@@ -333,6 +361,28 @@ RECT closeBoxRect(const WindowRecord& w) {
     return RECT{right - size - 2, top, right, top + size};
 }
 
+// Which edge or corner of a sizing frame the point (window-relative) is on; corners reach a caption's
+// height along each edge.
+static int sizingArea(const WindowRecord& w, POINT local) {
+    if (!(w.style & WS_THICKFRAME) || w.iconic) return HTBORDER;
+    FrameMetrics m = frameMetrics(w);
+    int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+    int corner = kCaptionHeight + m.frameX;
+    bool left = local.x < m.frameX, right = local.x >= width - m.frameX;
+    bool top = local.y < m.frameY, bottom = local.y >= height - m.frameY;
+    bool nearLeft = local.x < corner, nearRight = local.x >= width - corner;
+    bool nearTop = local.y < corner, nearBottom = local.y >= height - corner;
+    if ((top && nearLeft) || (left && nearTop)) return HTTOPLEFT;
+    if ((top && nearRight) || (right && nearTop)) return HTTOPRIGHT;
+    if ((bottom && nearLeft) || (left && nearBottom)) return HTBOTTOMLEFT;
+    if ((bottom && nearRight) || (right && nearBottom)) return HTBOTTOMRIGHT;
+    if (left) return HTLEFT;
+    if (right) return HTRIGHT;
+    if (top) return HTTOP;
+    if (bottom) return HTBOTTOM;
+    return HTBORDER;
+}
+
 HitResult hitTest(POINT p) {
     auto& ws = instance();
     HitResult hit;
@@ -359,7 +409,7 @@ HitResult hitTest(POINT p) {
                      local.x < client.right)
                 hit.area = HTHSCROLL;
             else
-                hit.area = HTBORDER;
+                hit.area = sizingArea(*w, local);
             return hit;
         }
         hit.area = HTCLIENT;

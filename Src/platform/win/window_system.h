@@ -135,6 +135,11 @@ class WindowSystem {
     HWND movingWindow = nullptr;
     POINT moveGrab{};
     HWND closeBoxWindow = nullptr;
+    // A sizing frame being dragged: the window, the hit area and where it started.
+    HWND sizingWindow = nullptr;
+    int sizingArea = 0;
+    POINT sizingGrab{};
+    RECT sizingStart{};
 };
 
 WindowSystem& windowSystem();
