@@ -267,7 +267,6 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-        if (!w->isChild()) InvalidateRect(window, nullptr, FALSE); // the caption shows it
         return TRUE;
     case WM_GETTEXT: {
         if (wParam == 0 || lParam == 0) return 0;
