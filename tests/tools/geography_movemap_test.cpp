@@ -83,17 +83,20 @@ TEST_F(GeographyMoveMapTest, EverySeaOfTheWorldIsReachedFromThePacificAndLakesAr
         const char* name;
         double longitude, latitude;
     } seas[] = {
-        {"Sea of Japan", 135, 40},    {"Sea of Okhotsk", 150, 53},
-        {"Bering Sea", -178, 58},     {"Yellow Sea", 123, 35},
-        {"South China Sea", 113, 12}, {"Java Sea", 110, -5},
-        {"Coral Sea", 155, -15},      {"Tasman Sea", 160, -38},
-        {"Bay of Bengal", 88, 15},    {"Arabian Sea", 64, 15},
-        {"Persian Gulf", 51, 27},     {"Red Sea", 38, 21},
-        {"Mediterranean", 18, 35},    {"Black Sea", 34, 43},
-        {"North Sea", 3, 56},         {"Baltic", 19, 57},
-        {"Gulf of Mexico", -90, 25},  {"Caribbean", -75, 15},
-        {"North Atlantic", -40, 40},  {"Gulf of California", -111, 27},
-        {"Hudson Bay", -85, 60},
+        {"Sea of Japan", 135, 40},     {"Sea of Okhotsk", 150, 53},
+        {"Bering Sea", -178, 58},      {"Yellow Sea", 123, 35},
+        {"South China Sea", 113, 12},  {"Java Sea", 110, -5},
+        {"Coral Sea", 155, -15},       {"Tasman Sea", 160, -38},
+        {"Bay of Bengal", 88, 15},     {"Arabian Sea", 64, 15},
+        {"Persian Gulf", 51, 27},      {"Red Sea", 38, 21},
+        {"Mediterranean", 18, 35},     {"Black Sea", 34, 43},
+        {"North Sea", 3, 56},          {"Baltic", 19, 57},
+        {"Gulf of Mexico", -90, 25},   {"Caribbean", -75, 15},
+        {"North Atlantic", -40, 40},   {"Gulf of California", -111, 27},
+        {"Hudson Bay", -85, 60},       {"Seto Inland Sea", 132.4, 34.1},
+        {"Bass Strait", 146, -39.5},   {"Torres Strait", 142.5, -10.2},
+        {"Sunda Strait", 105.8, -6},   {"Singapore Strait", 104, 1.2},
+        {"Bering Strait", -169, 65.8},
     };
     for (const auto& s : seas) {
         const Cell c = cellOf(s.longitude, s.latitude);

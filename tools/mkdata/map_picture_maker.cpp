@@ -164,6 +164,8 @@ Plane drawMap(const geography::LandMask& mask) {
                     colour = kGreyLast - 1 - static_cast<int>(rough * 3); // ice
                 } else if (latitude > 63 + 4 * rough) {
                     colour = kGreyFirst + 9 + static_cast<int>(rough * 3); // tundra
+                } else if (latitude > 47 + 6 * rough && inland > 0.3) {
+                    colour = kLandFirst + 2 + static_cast<int>(rough * 4); // northern forest
                 } else if (inland + rough * 0.5 > 0.9) {
                     colour = kEarthFirst + 5 + static_cast<int>((inland + rough) * 2.5); // dry inland
                 } else {
