@@ -1,22 +1,136 @@
-// Base table: up to 225 bases of 153 bytes, a 41-byte head and eight 14-byte buildings each.
+// Base table: up to 225 bases of 153 bytes, a 41-byte head and eight 14-byte buildings each; the
+// buildings' repair and fortification work, and their placing on a base's battle map.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/win/types.h"
 
+inline constexpr WORD kMaxBaseCount = 225;
 inline constexpr std::uint32_t kBaseRecordSize = 153;
+inline constexpr std::uint32_t kBaseHeadSize = 41;
+inline constexpr WORD kBuildingsPerBase = 8;
+inline constexpr std::uint32_t kBuildingRecordSize = 14;
+inline constexpr std::uint32_t kBaseTableSize = kMaxBaseCount * kBaseRecordSize;
+// Endurance is counted in steps of 50: the stored maximum and fortress levels are multiplied by it.
+inline constexpr int kEnduranceStep = 50;
+// The most a one-byte maximum endurance can hold, in points.
+inline constexpr int kMaxBuildingEndurance = 255 * kEnduranceStep;
 
-// Raw blocks of the scenario's base count x 153 bytes; no snapshot and no reset.
+// Building kinds with a part of their own in the game's rules.
+enum BuildingKind : BYTE {
+    kBuildingHeadquarters = 0,
+    kBuildingAirfield = 1,
+    kBuildingPort = 2,
+    kBuildingBattery = 3,
+    kBuildingRadar = 4,
+    kBuildingFactory = 7,
+    kBuildingFuelTank = 10,
+    kBuildingKindCount = 13,
+};
+
 int allocBaseData();
 int freeBaseData();
+// Raw blocks of the scenario's base count x 153 bytes; no snapshot and no reset. load gives 1 when
+// the block was read whole (the table is then replaced), 0 when it was short (nothing changes).
 int loadBaseData(HANDLE file);
 int saveBaseData(HANDLE file);
 std::uint32_t sizeBaseData();
 
-// 1 when the base's status is not 0.
+// Head of a base. Base numbers are checked against the scenario's base count.
+BYTE getBDstatus(WORD base);
+void setBDstatus(WORD base, BYTE status);
+// 1 when the status is not 0.
 BYTE checkBDexistence(WORD base);
+// 1 when the base is in play: status bit 0 set and bit 1 clear.
+BYTE checkBDenter(WORD base);
+// Status bit 3.
+BYTE checkBDscecret(WORD base);
 // Owner 0-9, 10 for none.
 BYTE getBDnoCountry(WORD base);
+void setBDnoCountry(WORD base, BYTE country);
+// The 16-byte cp932 display name and the 3-letter code (neither terminated); null out of range.
+BYTE* pgetBDnameBase(WORD base);
+BYTE* pgetBDnamebase(WORD base);
 // Entry of the tactical map file for battles at the base.
 BYTE getBDnoMap(WORD base);
+// x and y on the strategic map into out[0] and out[1].
+void getBDposition(WORD base, WORD* out);
+// The production value, scaled by the state of the base's first factory.
+WORD getBDpoint(WORD base);
+WORD getBDcts(WORD base);
+void setBDcts(WORD base, WORD value);
+BYTE getBDtrans(WORD base);
+void setBDtrans(WORD base, BYTE value);
+// Route node n (0-5) and whether it is linked by road.
+BYTE getBDnode(WORD base, WORD n);
+BYTE checkBDnodeRoad(WORD base, WORD n);
+// 8 out of range.
+BYTE getBDwaitSupport(WORD base);
+void setBDwaitSupport(WORD base, BYTE value);
+// Scouting strength: 200 with a standing radar, 50 without; a destroyed radar scouts as 50.
+void compBDstrScout(WORD base);
+WORD getBDstrScout(WORD base);
+// 2 without standing port facilities, 0 when they can serve as a port, 1 when they cannot.
+BYTE checkBDstayPort(WORD base);
+// 1 when a standing port (kind 2) or airfield (kind 1) of the base keeps more than a quarter of its
+// maximum endurance.
+BYTE checkEnablePort(WORD base);
+BYTE checkEnableAirport(WORD base);
+
+// Buildings: b is checked against 8 after the base.
+// Status, bits 0-5 of byte 0: 0 none, 2 standing. The setter keeps the repair setting.
+BYTE getBdDstatus(WORD base, WORD b);
+void setBdDstatus(WORD base, WORD b, BYTE status);
+// Repair setting, bits 6-7: check gives 1 (work goes on; also out of range), 2 (bit 6) or 0
+// (bit 7, stopped). set(0) gives 2, set(anything else) gives 0; reset gives 1.
+void setBdDrepair(WORD base, WORD b, BYTE value);
+void resetBdDrepair(WORD base, WORD b);
+BYTE checkBdDrepair(WORD base, WORD b);
+BYTE getBdDkind(WORD base, WORD b);
+BYTE getBdDnoNormal(WORD base, WORD b);
+// Maximum endurance in points (stored in steps of 50, at most 12,750).
+WORD getBdDmaxEndu(WORD base, WORD b);
+void setBdDmaxEndu(WORD base, WORD b, WORD value);
+WORD getBdDendurance(WORD base, WORD b);
+void setBdDendurance(WORD base, WORD b, WORD value);
+// The building's cell on the base's battle map, x and y bytes.
+void getBdDposition(WORD base, WORD b, BYTE* out);
+void setBdDposition(WORD base, WORD b, const BYTE* in);
+// Pending fortification in levels: positive to build, negative to remove.
+std::int16_t getBdDfortress(WORD base, WORD b);
+void setBdDfortress(WORD base, WORD b, std::int16_t levels);
+// The same in endurance points (levels x 50); the setter truncates toward zero.
+int getBdDfortressValue(WORD base, WORD b);
+void setBdDfortressValue(WORD base, WORD b, int value);
+void resetBdDfortress(WORD base, WORD b);
+// 0 building pending, 1 nothing pending (also out of range), 2 removal pending.
+BYTE checkBdDfortress(WORD base, WORD b);
+// 1 when the status is not 0.
+BYTE checkBdDexisntece(WORD base, WORD b);
+// 1 when the building stands (status 2).
+BYTE checkBdDenter(WORD base, WORD b);
+// 1 when the endurance is 0.
+BYTE checkBdDbreak(WORD base, WORD b);
+
+// The first standing building of the kind, 0-7; 8 for none and out of range.
+WORD searchBdDkind(WORD base, BYTE kind);
+// The first standing port facility, or 8.
+WORD searchBdDkind2(WORD base);
+// Building + 1 of the first standing building on the cell (x, y bytes); 0 for none.
+WORD searchBdDposition(WORD base, const BYTE* cell);
+// Base + 1 of the first base in play whose 2 x 2 cells hold the point {x, y} (bit 15 of each, a
+// caller's mark, is ignored); 0 for none.
+WORD searchBDposition(const WORD* position);
+// The display name of the building's kind, cp932 and terminated, into out (at least 16 bytes);
+// an empty text for a kind without one or an index out of range.
+void getBdDsName(WORD base, WORD b, char* out);
+// Copies the map number and all eight buildings of one base over another's.
+void copyBdD(WORD to, WORD from);
+
+// Matches the base's buildings to the building cells of the tactical map loaded for a battle there
+// and marks the landing cells; buildings without a cell are gone.
+void placeBdD(WORD base);
+// One day of fortification work on the buildings whose work goes on, paid from the owner's
+// c-points; the first building that cannot proceed stops the base. 1 when every one proceeded.
+int stepBDrepair(WORD base);

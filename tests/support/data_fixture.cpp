@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
@@ -70,6 +71,65 @@ std::vector<std::uint8_t> makeCommanderTable(const std::vector<CommanderSpec>& c
     return bytes;
 }
 
+// Base 0 is the player's home port with one building of each common kind; base 1 a foreign port
+// whose port is battered and radar destroyed; base 2 is out of play on the cell where base 3
+// stands; base 4 has no owner; base 5 is no base.
+const std::vector<BaseSpec> kTinyBases = {
+    {0x01, 0, "鷹ノ浦", "TKN", 1, 612, 150, 800, 3000, {11, 12, 0, 0, 0, 0}, 0x01,
+     {{2, 0, 8, 400, 10, 10}, {2, 1, 12, 600, 20, 12}, {2, 2, 10, 500, 30, 14},
+      {2, 7, 20, 250, 40, 16}, {2, 4, 4, 200, 50, 18}}},
+    {0x01, 1, "グレイヘイヴン", "GRH", 2, 700, 200, 600, 100, {13, 0, 0, 0, 0, 0}, 0x00,
+     {{2, 2, 10, 125, 5, 5}, {2, 4, 4, 0, 6, 6}, {2, 7, 0, 80, 7, 7}}},
+    {0x03, 2, "ミルフォード", "MLF", 3, 119, 39, 300, 0, {}, 0, {}},
+    {0x09, 3, "カーズ岬", "KZM", 4, 119, 39, 200, 0, {}, 0, {{1, 2, 6, 300, 1, 1}}},
+    {0x01, 10, "無人環礁", "RCF", 0, 300, 300, 0, 0, {}, 0, {}},
+    {0x00, 0, "", "", 0, 0, 0, 0, 0, {}, 0, {}},
+};
+
+std::vector<std::uint8_t> makeBaseTable(const std::vector<BaseSpec>& bases) {
+    std::vector<std::uint8_t> bytes(bases.size() * kBaseRecordSize, 0);
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        const BaseSpec& b = bases[i];
+        const std::size_t at = i * kBaseRecordSize;
+        bytes[at] = b.status;
+        bytes[at + 1] = b.owner;
+        putText(bytes, at + 2, 16, b.name);
+        putText(bytes, at + 18, 3, b.code);
+        bytes[at + 21] = b.map;
+        const std::uint16_t words[] = {b.x, b.y, b.points, b.cts};
+        for (std::size_t w = 0; w < 4; ++w) {
+            bytes[at + 22 + 2 * w] = static_cast<std::uint8_t>(words[w]);
+            bytes[at + 23 + 2 * w] = static_cast<std::uint8_t>(words[w] >> 8);
+        }
+        std::copy_n(b.nodes, 6, bytes.begin() + static_cast<std::ptrdiff_t>(at + 34));
+        bytes[at + 40] = b.roads;
+        for (std::size_t k = 0; k < b.buildings.size() && k < kBuildingsPerBase; ++k) {
+            const BuildingSpec& d = b.buildings[k];
+            const std::size_t bd = at + kBaseHeadSize + k * kBuildingRecordSize;
+            bytes[bd] = d.status;
+            bytes[bd + 1] = d.kind;
+            bytes[bd + 2] = static_cast<std::uint8_t>(k + 1);
+            bytes[bd + 3] = d.maxSteps;
+            bytes[bd + 4] = static_cast<std::uint8_t>(d.endurance);
+            bytes[bd + 5] = static_cast<std::uint8_t>(d.endurance >> 8);
+            bytes[bd + 6] = d.x;
+            bytes[bd + 7] = d.y;
+        }
+    }
+    return bytes;
+}
+
+void setUpTinyBases(const std::filesystem::path& dir) {
+    ASSERT_EQ(allocBaseData(), 1);
+    ASSERT_EQ(kTinyBases.size(), getSDnumBase());
+    writeBytes(dir / "tiny.bdt", makeBaseTable(kTinyBases));
+    ASSERT_EQ(loadWith(dir / "tiny.bdt", loadBaseData), 1);
+}
+
+void tearDownTinyBases() {
+    freeBaseData();
+}
+
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
     writeFileBytes(file, std::string(bytes.begin(), bytes.end()));
 }
@@ -119,6 +179,7 @@ void TinyScenarioTest::SetUp() {
               static_cast<int>(kScenarioRecordSize));
     writeBytes(scratch("tiny.adt"), makeCommanderTable(kTinyCommanders));
     ASSERT_EQ(loadWith(scratch("tiny.adt"), loadCommanderData), 1);
+    setUpTinyBases(dir_);
 
     clearUserData();
     setUDdate(&spec_.start);
@@ -127,6 +188,7 @@ void TinyScenarioTest::SetUp() {
 }
 
 void TinyScenarioTest::TearDown() {
+    tearDownTinyBases();
     freeWeatherGrid();
     freeUserData();
     freeCommanderData();

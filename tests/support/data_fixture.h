@@ -38,6 +38,33 @@ struct CommanderSpec {
 extern const std::vector<CommanderSpec> kTinyCommanders;
 std::vector<std::uint8_t> makeCommanderTable(const std::vector<CommanderSpec>& commanders);
 
+// The fixture's bases: head fields and up to eight buildings each (maximum endurance in steps of 50).
+struct BuildingSpec {
+    std::uint8_t status;
+    std::uint8_t kind;
+    std::uint8_t maxSteps;
+    std::uint16_t endurance;
+    std::uint8_t x, y;
+};
+struct BaseSpec {
+    std::uint8_t status;
+    std::uint8_t owner;
+    const char* name;
+    const char* code;
+    std::uint8_t map;
+    std::uint16_t x, y;
+    std::uint16_t points;
+    std::uint16_t cts;
+    std::uint8_t nodes[6];
+    std::uint8_t roads;
+    std::vector<BuildingSpec> buildings;
+};
+extern const std::vector<BaseSpec> kTinyBases;
+std::vector<std::uint8_t> makeBaseTable(const std::vector<BaseSpec>& bases);
+// Allocates the base table and loads kTinyBases into it through its loader; frees it again.
+void setUpTinyBases(const std::filesystem::path& dir);
+void tearDownTinyBases();
+
 // Files of the data tests: write with a saver, read with a loader, through the game's file layer.
 std::vector<std::uint8_t> saveWith(const std::filesystem::path& file,
                                    const std::function<int(HANDLE)>& saver);
