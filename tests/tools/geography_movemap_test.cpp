@@ -192,4 +192,97 @@ TEST_F(GeographyMoveMapTest, TheGameCanalsAreTheOnlyWayThroughTheirIsthmuses) {
     }
 }
 
+// A small made-up world: water everywhere but one continent with a lake, a half-land block and a
+// block that is mostly land, with hand settings on top.
+class SmallWorld {
+  public:
+    SmallWorld() : levels_(800 * 400, 0) {}
+    void set(int x, int y, int level) {
+        levels_[static_cast<std::size_t>(y * 800 + x)] = static_cast<std::uint8_t>(level);
+    }
+    std::string text() const {
+        std::string t = "# test world\nsize 800 400\nwest -30\nnorth 79\nsouth -62\n";
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 800; ++x)
+                t += "0123456789ABCDEF"[levels_[static_cast<std::size_t>(y * 800 + x)]];
+            t += '\n';
+        }
+        return t;
+    }
+
+  private:
+    std::vector<std::uint8_t> levels_;
+};
+
+TEST_F(GeographyMoveMapTest, SmallWorldShowsTheRulesAndTheBitLayout) {
+    SmallWorld world;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 100; x < 140; ++x)
+            world.set(x, y, (y >= 16 && y < 22 && x >= 116 && x < 124) ? 0 : 15);
+    world.set(200, 50, 15); // top half land: half water is enough for ships
+    world.set(201, 50, 15);
+    world.set(300, 60, 15); // three quarters land: too little water
+    world.set(301, 60, 15);
+    world.set(300, 61, 9);
+    const auto dir = qorv::test::makeScratchDir("geography_small_world");
+    qorv::test::writeFileBytes(dir / "content/geography/landmask.txt", world.text());
+    qorv::test::writeFileBytes(
+        dir / "content/geography/passages.tsv",
+        "# settings\nocean\t600\t300\tsomewhere\nopen\t100\t10\tstrait\nclose\t400\t200\tisthmus\n");
+    ASSERT_EQ(qorv::test::runTool("mkdata", {"--only", "movemap", dir / "content", dir / "out"}).exitCode, 0);
+    const std::string bits = qorv::test::readFileBytes(dir / "out/game/WORLD.MAP");
+    ASSERT_EQ(bits.size(), 10000u);
+    const struct {
+        const char* what;
+        Cell cell;
+        bool sea;
+    } cases[] = {
+        {"open water", {0, 0}, true},
+        {"last cell", {799, 399}, true},
+        {"continent", {130, 26}, false},
+        {"lake inside the continent", {118, 18}, false},
+        {"half land", {200, 50}, true},
+        {"three quarters land", {300, 60}, false},
+        {"opened by hand", {101, 11}, true},
+        {"closed by hand", {401, 201}, false},
+        {"beside the closed block", {402, 200}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sea(bits, c.cell), c.sea) << c.what;
+    // The leftmost block of a byte is its highest bit; cell (799, 399) is the last bit of the file.
+    EXPECT_EQ(static_cast<std::uint8_t>(bits[0]), 0xFF);
+    EXPECT_EQ(static_cast<std::uint8_t>(bits[9999]), 0xFF);
+    EXPECT_EQ(static_cast<std::uint8_t>(bits[5 * 50 + 50 / 8]), 0xE0)
+        << "blocks 48, 49 sea, 50 opened, 51..55 the continent";
+}
+
+TEST_F(GeographyMoveMapTest, BadSettingsFailWithoutAMoveMap) {
+    SmallWorld world;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            world.set(x, y, 15);
+    const struct {
+        const char* what;
+        std::string mask, settings;
+    } cases[] = {
+        {"unknown setting", world.text(), "ocean\t600\t300\nwiden\t10\t10\n"},
+        {"cell outside the map", world.text(), "ocean\t600\t300\nopen\t800\t10\n"},
+        {"not a number", world.text(), "ocean\t600\t300\nopen\tten\t10\n"},
+        {"no ocean", world.text(), "open\t10\t10\n"},
+        {"two oceans", world.text(), "ocean\t600\t300\nocean\t10\t10\n"},
+        {"ocean on land", world.text(), "ocean\t0\t0\n"},
+        {"damaged mask", world.text().substr(0, 5000), "ocean\t600\t300\n"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = qorv::test::makeScratchDir("geography_bad_settings" + std::to_string(run++));
+        qorv::test::writeFileBytes(dir / "content/geography/landmask.txt", c.mask);
+        qorv::test::writeFileBytes(dir / "content/geography/passages.tsv", c.settings);
+        EXPECT_EQ(qorv::test::runTool("mkdata", {"--only", "movemap", dir / "content", dir / "out"}).exitCode,
+                  1);
+        EXPECT_FALSE(fs::exists(dir / "out/game/WORLD.MAP"));
+    }
+}
+
 } // namespace

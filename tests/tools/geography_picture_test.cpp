@@ -65,7 +65,7 @@ class GeographyPictureTest : public ::testing::Test {
             qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource),
             mask_, error))
             << error;
-        const std::string file = qorv::test::readFileBytes(out_ / "game/WORLDMAP.KTQ");
+        const std::string file = qorv::test::readFileBytes(out_ / "game/STRMAP.KTQ");
         const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()),
                                                   file.size());
         std::uint16_t count = 0;

@@ -1,5 +1,5 @@
 // The strategic map pictures, drawn from the land mask in the game palette:
-// - "WORLDMAP.KTQ": a container of 80 BMP pieces of 640 x 400 pixels, 8 pixels a map cell; piece
+// - "STRMAP.KTQ": a container of 80 BMP pieces of 640 x 400 pixels, 8 pixels a map cell; piece
 //   (column c, row r) of the 10 x 8 grid is entry r x 10 + c. The stem is provisional until the
 //   scenario records name it.
 // - "WORLDMAB.KTQ" 640 x 320, "WORLDMAM.KTQ" 320 x 160 and "WORLDMAS.KTQ" 160 x 80: plain BMP files
@@ -27,7 +27,7 @@ constexpr int kWidth = geography::kMapColumns * kCellPixels; // 6400
 constexpr int kHeight = geography::kMapRows * kCellPixels;   // 3200
 constexpr int kPieceWidth = 640;
 constexpr int kPieceHeight = 400;
-constexpr const char* kPieceContainer = "WORLDMAP.KTQ";
+constexpr const char* kPieceContainer = "STRMAP.KTQ";
 
 // Palette ramps (content/palette/game_palette.tsv), darkest first.
 constexpr int kSeaFirst = 38, kSeaLast = 53;
