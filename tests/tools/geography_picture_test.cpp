@@ -177,13 +177,13 @@ TEST_F(GeographyPictureTest, WritesTheWholeMapForAPersonToSee) {
     ASSERT_TRUE(platform::savePng(whole, path));
     EXPECT_GT(fs::file_size(path), 10000u);
     // One piece at full size: Japan.
-    const auto& japan = pieces_[static_cast<std::size_t>(2 * 10 + 5)];
+    const auto& japan = pieces_[static_cast<std::size_t>(3 * 10 + 4)];
     platform::Surface piece(platform::PixelFormat::Indexed8, 640, 400, true);
     piece.setColourTable(japan.colours);
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 640; ++x)
             piece.setValue(x, y, static_cast<std::uint32_t>(japan.at(x, y)));
-    ASSERT_TRUE(platform::savePng(piece, qorv::test::testOutputDir() / "strategic_map_piece_25.png"));
+    ASSERT_TRUE(platform::savePng(piece, qorv::test::testOutputDir() / "strategic_map_piece_34.png"));
 }
 
 } // namespace

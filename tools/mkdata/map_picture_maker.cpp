@@ -6,7 +6,8 @@
 //   of the whole map for the overview windows, made by averaging the large picture.
 //
 // Coasts follow the land mask smoothly (land where the cells' land, interpolated between cell
-// centres, passes one half), with a dark shore line; the sea lightens toward the coast; the land
+// centres, passes one half), with a dark shore line; the straits and canals that the movement map
+// opens by hand are cut through as narrow channels; the sea lightens toward the coast; the land
 // runs from green at the shore to earth inland and to tundra and ice in the far north and south.
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "content_registry.h"
 #include "game_palette.h"
 #include "land_mask.h"
+#include "move_map.h"
 #include "shell/bitmap_files.h"
 
 namespace {
@@ -63,6 +65,12 @@ Plane landPixels(const geography::LandMask& mask) {
         for (int cx = 0; cx < geography::kMapColumns; ++cx) {
             const int level = mask.level(cx, cy);
             if (level == 0) continue;
+            // Beside mostly-land cells the scrap is the edge of that land, drawn already.
+            bool besideLand = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    besideLand = besideLand || mask.isLand(cx + dx, cy + dy);
+            if (besideLand) continue;
             bool shown = false;
             for (int y = 0; y < kCellPixels && !shown; ++y)
                 for (int x = 0; x < kCellPixels && !shown; ++x)
@@ -75,6 +83,26 @@ Plane landPixels(const geography::LandMask& mask) {
                     land[at(cx * kCellPixels + centre + x, cy * kCellPixels + centre + y)] = 1;
         }
     return land;
+}
+
+// Straits and canals opened by hand are drawn as channels three pixels wide from the middle of each
+// opened block to the middle of every sea block beside it, so that the picture shows the way the
+// fleets take. The channels keep clear of the cells' middle pixels.
+void carveChannels(Plane& land, const geography::MoveMap& map, const std::vector<geography::Block>& opened) {
+    constexpr int kBlockPixels = 2 * kCellPixels;
+    auto water = [&](int x, int y) { land[at(((x % kWidth) + kWidth) % kWidth, y)] = 0; };
+    for (const auto& b : opened) {
+        const int cx = b.x * kBlockPixels + kBlockPixels / 2, cy = b.y * kBlockPixels + kBlockPixels / 2;
+        const geography::Block next[] = {{b.x + 1, b.y}, {b.x - 1, b.y}, {b.x, b.y + 1}, {b.x, b.y - 1}};
+        for (const auto& n : next) {
+            if (n.y < 0 || n.y >= geography::kBlockRows) continue;
+            if (!map.sea((n.x + geography::kBlockColumns) % geography::kBlockColumns, n.y)) continue;
+            const int nx = n.x * kBlockPixels + kBlockPixels / 2, ny = n.y * kBlockPixels + kBlockPixels / 2;
+            for (int x = std::min(cx, nx) - 1; x <= std::max(cx, nx) + 1; ++x)
+                for (int y = std::min(cy, ny) - 1; y <= std::max(cy, ny) + 1; ++y)
+                    water(x, y);
+        }
+    }
 }
 
 // For every pixel, the distance in pixels (chamfer 3-4, divided by 3, at most kReach) to the
@@ -142,8 +170,10 @@ double noise(int px, int py) {
     return (a * (1 - sx) + b * sx) * (1 - sy) + (c * (1 - sx) + e * sx) * sy;
 }
 
-Plane drawMap(const geography::LandMask& mask) {
-    const Plane land = landPixels(mask);
+Plane drawMap(const geography::LandMask& mask, const geography::MoveMap& map,
+              const std::vector<geography::Block>& opened) {
+    Plane land = landPixels(mask);
+    carveChannels(land, map, opened);
     const auto distance = distanceToOther(land);
     Plane picture(land.size());
     for (int py = 0; py < kHeight; ++py) {
@@ -235,7 +265,11 @@ bool makeMapPictures(mkdata::ContentContext& ctx) {
     mkdata::PaletteTable palette;
     if (!mkdata::readGamePalette(ctx, palette)) return false;
 
-    const Plane picture = drawMap(mask);
+    geography::MoveMap map;
+    std::vector<geography::Block> opened;
+    if (!geography::deriveMoveMap(ctx, mask, map, opened)) return false;
+
+    const Plane picture = drawMap(mask, map, opened);
     std::vector<mkdata::Bytes> pieces;
     for (int row = 0; row < kHeight / kPieceHeight; ++row)
         for (int column = 0; column < kWidth / kPieceWidth; ++column)
