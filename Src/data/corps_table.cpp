@@ -9,3 +9,5 @@ void allclrCorpsData(WORD) {}
 BYTE checkCpDexistence(WORD, WORD) {
     return 0;
 }
+// No squadron has a position: the caller's point is left as it is.
+void getCpDposition(WORD, WORD, DWORD*) {}

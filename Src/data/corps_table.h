@@ -15,3 +15,5 @@ void snapCorpsData(WORD country, int mode, int restore);
 void allclrCorpsData(WORD country);
 
 BYTE checkCpDexistence(WORD country, WORD corps);
+// Map point {u16 x, u16 y} of the squadron (the base in both halves while in port).
+void getCpDposition(WORD country, WORD corps, DWORD* point);

@@ -13,3 +13,5 @@ BYTE checkFDexistence(WORD, WORD) {
 BYTE getFDnoAdmiral(WORD, WORD) {
     return 0;
 }
+// No fleet has a position: the caller's point is left as it is.
+void getFDposition(WORD, WORD, DWORD*) {}

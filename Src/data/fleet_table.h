@@ -18,3 +18,5 @@ void allclrFleetData(WORD country);
 BYTE checkFDexistence(WORD country, WORD fleet);
 // Commander number + 1 of the fleet's admiral; 0 for none.
 BYTE getFDnoAdmiral(WORD country, WORD fleet);
+// Map point {u16 x, u16 y} of the fleet (the base in both halves while in port).
+void getFDposition(WORD country, WORD fleet, DWORD* point);

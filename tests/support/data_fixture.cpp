@@ -5,6 +5,9 @@
 
 #include "data/base_table.h"
 #include "data/commander_table.h"
+#include "data/country_table.h"
+#include "data/production_lines.h"
+#include "data/save_file.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
@@ -130,6 +133,58 @@ void tearDownTinyBases() {
     freeBaseData();
 }
 
+// Countries 0-2 are in play and at peace with each other; country 3 is not in play.
+// Without factories of kind 8 among the tiny bases every major power makes 12000 f-points: the
+// maxima of 0-2 match that, country 3's stands higher.
+const std::vector<CountrySpec> kTinyCountries = {
+    {1, "日本", 0, 0, 0, 50000, 600, 70, 300, 12000, 1200000, {0, 1, 1, 1}, {0, 10, -20, 5}, 0x80},
+    {1, "アメリカ", 1, 1, 2, 200000, 900, 50, 500, 12000, 5000000, {1, 0, 0, 1}, {-30, 0, 40, -10}, 0x40},
+    {1, "イギリス", 1, 4, 1, 120000, 700, 60, 400, 12000, 2000000, {0, 0, 0, 1}, {25, 40, 0, 0}, 0x00},
+    {0, "ドイツ", 3, 3, 3, 90000, 800, 80, 450, 15000, 3000000, {1, 3, 3, 0}, {0, 0, 0, 0}, 0x00},
+};
+
+std::vector<std::uint8_t> makeCountryGroup(const std::vector<CountrySpec>& countries) {
+    std::vector<std::uint8_t> bytes(countries.size() * kCountryRecordSize + kCountrySideTablesSize +
+                                        kProductionTableSize + kStockTableSize,
+                                    0);
+    auto put = [&bytes](std::size_t at, std::uint32_t value, int width) {
+        for (int i = 0; i < width; ++i)
+            bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    for (std::size_t i = 0; i < countries.size(); ++i) {
+        const CountrySpec& c = countries[i];
+        const std::size_t at = i * kCountryRecordSize;
+        bytes[at] = c.status;
+        putText(bytes, at + 1, 16, c.name);
+        bytes[at + 17] = c.capital;
+        bytes[at + 18] = c.keyBase;
+        bytes[at + 19] = c.president;
+        put(at + 20, c.cPoint, 4);
+        put(at + 24, c.sPoint, 2);
+        put(at + 26, c.mPoint, 2);
+        put(at + 28, c.profPoint, 2);
+        put(at + 30, c.maxFPoint, 2);
+        put(at + 32, c.reservist, 4);
+        std::copy_n(c.relations, 10, bytes.begin() + static_cast<std::ptrdiff_t>(at + 36));
+        for (std::size_t k = 0; k < 10; ++k)
+            bytes[at + 46 + k] = static_cast<std::uint8_t>(c.conf[k]);
+        bytes[at + 56] = c.status2;
+    }
+    return bytes;
+}
+
+void setUpTinyCountries(const std::filesystem::path& dir) {
+    ASSERT_EQ(allocCountryData(), 1);
+    ASSERT_EQ(kTinyCountries.size(), getSDnumCountry());
+    gSaveVersion = 5;
+    writeBytes(dir / "tiny.cdt", makeCountryGroup(kTinyCountries));
+    ASSERT_EQ(loadWith(dir / "tiny.cdt", loadCountryData), 1);
+}
+
+void tearDownTinyCountries() {
+    freeCountryData();
+}
+
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
     writeFileBytes(file, std::string(bytes.begin(), bytes.end()));
 }
@@ -180,6 +235,7 @@ void TinyScenarioTest::SetUp() {
     writeBytes(scratch("tiny.adt"), makeCommanderTable(kTinyCommanders));
     ASSERT_EQ(loadWith(scratch("tiny.adt"), loadCommanderData), 1);
     setUpTinyBases(dir_);
+    setUpTinyCountries(dir_);
 
     clearUserData();
     setUDdate(&spec_.start);
@@ -188,6 +244,7 @@ void TinyScenarioTest::SetUp() {
 }
 
 void TinyScenarioTest::TearDown() {
+    tearDownTinyCountries();
     tearDownTinyBases();
     freeWeatherGrid();
     freeUserData();

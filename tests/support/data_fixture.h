@@ -65,6 +65,26 @@ std::vector<std::uint8_t> makeBaseTable(const std::vector<BaseSpec>& bases);
 void setUpTinyBases(const std::filesystem::path& dir);
 void tearDownTinyBases();
 
+// The fixture's countries: the record fields; side tables and production start empty.
+struct CountrySpec {
+    std::uint8_t status;
+    const char* name;
+    std::uint8_t capital, keyBase, president;
+    std::uint32_t cPoint;
+    std::uint16_t sPoint, mPoint, profPoint, maxFPoint;
+    std::uint32_t reservist;
+    std::uint8_t relations[10];
+    std::int8_t conf[10];
+    std::uint8_t status2;
+};
+extern const std::vector<CountrySpec> kTinyCountries;
+// The country group in its saved form: the records, then empty side tables, production lines
+// and stock.
+std::vector<std::uint8_t> makeCountryGroup(const std::vector<CountrySpec>& countries);
+// Allocates the country group and loads kTinyCountries into it through its loader; frees it again.
+void setUpTinyCountries(const std::filesystem::path& dir);
+void tearDownTinyCountries();
+
 // Files of the data tests: write with a saver, read with a loader, through the game's file layer.
 std::vector<std::uint8_t> saveWith(const std::filesystem::path& file,
                                    const std::function<int(HANDLE)>& saver);
