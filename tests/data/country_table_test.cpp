@@ -8,11 +8,13 @@
 #include "data/game_state.h"
 #include "data/production_lines.h"
 #include "data/save_file.h"
+#include "data/unit_types.h"
 #include "data/scenario_record.h"
 #include "platform/sys/cp932.h"
 #include "shell/random.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
+#include "support/unit_fixture.h"
 
 namespace {
 
@@ -310,6 +312,56 @@ TEST_F(CountryTableTest, IntelligenceRecordsTheLiveFigures) {
                                     "国番号が範囲外です(setIntelPower)\n",
                                     "提督番号(setIntelPowerPresident)\n",
                                 }));
+}
+
+// Intelligence counts a power's aircraft and transports from its stock of the types it makes and
+// from the transport capacity of its bases.
+TEST_F(CountryTableTest, IntelligenceCountsStockAndBases) {
+    ASSERT_EQ(allocUnitTables(), 1);
+    const std::vector<std::vector<std::uint8_t>> types = {
+        qorv::test::UnitRecord(0x45, 2, "甲").bytes(), // 0: aircraft of country 2
+        qorv::test::UnitRecord(0x45, 1, "乙").bytes(), // 1: aircraft of country 1
+        qorv::test::UnitRecord(144, 2, "丙").bytes(),  // 2: transport of country 2
+        qorv::test::UnitRecord(128, 2, "丁").bytes(),  // 3: warship of country 2
+    };
+    std::vector<std::uint8_t> file;
+    for (const auto& record : types)
+        file.insert(file.end(), record.begin(), record.end());
+    qorv::test::writeBytes(scratch("intel.unt"), file);
+    ASSERT_EQ(loadUnitTypeFile(scratch("intel.unt").string().c_str()), file.size());
+
+    setPNnum(2, 0, 40);
+    setPNnum(1, 1, 7); // the shared row, but another maker's type
+    setPNnum(2, 2, 5);
+    setPNnum(2, 3, 9);
+    setBDtrans(2, 3);
+    setBDtrans(1, 4); // country 1's
+    setIntelPower(2);
+    CountrySummary summary{};
+    getIntelPower(2, &summary);
+    EXPECT_EQ(summary.aircraft, 40);
+    EXPECT_EQ(summary.transports, 8);
+    EXPECT_EQ(summary.warships, 0);
+    // Country 1 makes no transport: the first played type's stock is not taken for one.
+    setPNnum(1, 525, 6);
+    setIntelPower(1);
+    getIntelPower(1, &summary);
+    EXPECT_EQ(summary.transports, 4);
+
+    // The aircraft count is held at what its field can show.
+    setPNnum(2, 0, 65535);
+    setPNnum(2, 1, 0);
+    std::vector<std::uint8_t> more = file;
+    const auto extra = qorv::test::UnitRecord(0x45, 2, "戊").bytes();
+    more.insert(more.end(), extra.begin(), extra.end());
+    qorv::test::writeBytes(scratch("intel.unt"), more);
+    ASSERT_EQ(loadUnitTypeFile(scratch("intel.unt").string().c_str()), more.size());
+    setPNnum(2, 4, 2);
+    setIntelPower(2);
+    getIntelPower(2, &summary);
+    EXPECT_EQ(summary.aircraft, 65535);
+    EXPECT_TRUE(reportedErrors().empty());
+    freeUnitTables();
 }
 
 TEST_F(CountryTableTest, ForcePatternsByKind) {
