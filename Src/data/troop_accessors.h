@@ -1,0 +1,114 @@
+// The field accessors of a troop's strategic and tactical records. Every one checks the country
+// (against the scenario's country count, or against all ten where noted), then the troop number
+// against getMaxTroop, then its section or slot, then a setter's value, reports the first failure
+// under its own name and then gives 0 or writes nothing. Tactical fields are reached through the
+// troop's TroopTacIndex row.
+#pragma once
+
+#include "platform/win/types.h"
+
+// Strategic record.
+// Unit type, below 690.
+WORD getTDnoUnit(WORD country, WORD troop);
+void setTDnoUnit(WORD country, WORD troop, WORD value);
+// The 20-byte cp932 name (not terminated when full); null out of range. set copies 20 bytes.
+BYTE* pgetTDsName(WORD country, WORD troop);
+void setTDsName(WORD country, WORD troop, const BYTE* name);
+// Troop type 0-15 (2 aboard a carrier, 3 new, 4 at a base) and sequence number 0-15, one byte.
+BYTE getTDtype(WORD country, WORD troop);
+void setTDtype(WORD country, WORD troop, BYTE value);
+BYTE getTDseqNo(WORD country, WORD troop);
+void setTDseqNo(WORD country, WORD troop, BYTE value);
+// Corps 0-95, or 225 for none.
+BYTE getTDnoCorps(WORD country, WORD troop);
+void setTDnoCorps(WORD country, WORD troop, WORD value);
+// Endurance of hull section 0-11.
+WORD getTDendurance(WORD country, WORD troop, WORD section);
+void setTDendurance(WORD country, WORD troop, WORD section, WORD value);
+// Strength: ships, aircraft or men. Country checked against all ten.
+BYTE getTDnum(WORD country, WORD troop);
+void setTDnum(WORD country, WORD troop, BYTE value);
+// Country checked against all ten.
+WORD getTDspeed(WORD country, WORD troop);
+void setTDspeed(WORD country, WORD troop, WORD value);
+WORD getTDfFlagship(WORD country, WORD troop);
+void setTDfFlagship(WORD country, WORD troop, WORD value);
+// Experience and morale; country checked against all ten.
+BYTE getTDexp(WORD country, WORD troop);
+void setTDexp(WORD country, WORD troop, BYTE value);
+BYTE getTDmorale(WORD country, WORD troop);
+void setTDmorale(WORD country, WORD troop, BYTE value);
+// Fuel on board, 65,535 unlimited. Its setter moves transport fuel too (troop_table.h).
+WORD getTDfuel(WORD country, WORD troop);
+WORD getTDelec(WORD country, WORD troop);
+void setTDelec(WORD country, WORD troop, WORD value);
+// Days still to go under repair or remodel.
+WORD getTDmCount(WORD country, WORD troop);
+void setTDmCount(WORD country, WORD troop, WORD value);
+// Carrier troop + 1, 0 for none; with bit 15, (0x8000 | holder) + 1. The low 15 bits of a value
+// set are at most getMaxTroop of the country.
+WORD getTDnoCarrier(WORD country, WORD troop);
+void setTDnoCarrier(WORD country, WORD troop, WORD value);
+// Speed loss from flooding and engine damage and the speed bonus; country checked against all ten.
+BYTE getTDdecSpeed(WORD country, WORD troop);
+void setTDdecSpeed(WORD country, WORD troop, BYTE value);
+BYTE getTDdecSpeed2(WORD country, WORD troop);
+void setTDdecSpeed2(WORD country, WORD troop, BYTE value);
+BYTE getTDupSpeed(WORD country, WORD troop);
+void setTDupSpeed(WORD country, WORD troop, BYTE value);
+WORD getTDudCount(WORD country, WORD troop);
+void setTDudCount(WORD country, WORD troop, WORD value);
+// Shell kind of weapon slot 0-6.
+BYTE getTDkGunHead(WORD country, WORD troop, WORD slot);
+void setTDkGunHead(WORD country, WORD troop, WORD slot, BYTE value);
+// Per weapon slot 0-6.
+BYTE getTDparGun(WORD country, WORD troop, WORD slot);
+void setTDparGun(WORD country, WORD troop, WORD slot, BYTE value);
+// Rounds left by ammunition index 0-20.
+BYTE getTDrestGun(WORD country, WORD troop, WORD index);
+void setTDrestGun(WORD country, WORD troop, WORD index, BYTE value);
+BYTE getTDwWork(WORD country, WORD troop);
+void setTDwWork(WORD country, WORD troop, BYTE value);
+// 0, 0x1000, 0x2000 or 0x4000, kept unshifted in bits 12-15 of its word.
+WORD getTDspeedType(WORD country, WORD troop);
+void setTDspeedType(WORD country, WORD troop, WORD value);
+
+// Tactical record.
+// Country checked against all ten.
+BYTE getTDfOperation(WORD country, WORD troop);
+void setTDfOperation(WORD country, WORD troop, BYTE value);
+// Layer 0-10; country checked against all ten.
+BYTE getTDcPosition(WORD country, WORD troop);
+void setTDcPosition(WORD country, WORD troop, WORD value);
+// Heading 0-7.
+BYTE getTDfDirection(WORD country, WORD troop);
+void setTDfDirection(WORD country, WORD troop, WORD value);
+// Map position {x, y} in tactical map units.
+void getTDposition(WORD country, WORD troop, WORD* out);
+void setTDposition(WORD country, WORD troop, const WORD* in);
+// Move target point of slot 0-3.
+void getTDtarget(WORD country, WORD troop, WORD* out, WORD slot);
+void setTDtarget(WORD country, WORD troop, const WORD* in, WORD slot);
+// Attack target: 0 none, country + 1, or 11 for a building of the battle's base; at most the
+// scenario's country count + 1.
+BYTE getTDtCountry(WORD country, WORD troop);
+void setTDtCountry(WORD country, WORD troop, WORD value);
+WORD getTDtTroop(WORD country, WORD troop);
+void setTDtTroop(WORD country, WORD troop, WORD value);
+BYTE getTDcTakeoff(WORD country, WORD troop);
+void setTDcTakeoff(WORD country, WORD troop, BYTE value);
+// Move work entries 0-3.
+WORD getTDwMove(WORD country, WORD troop, WORD index);
+void setTDwMove(WORD country, WORD troop, WORD index, WORD value);
+// Move target: 0 none, country + 1, or 11 for a building; at most 11.
+BYTE getTDmCountry(WORD country, WORD troop);
+void setTDmCountry(WORD country, WORD troop, WORD value);
+WORD getTDmTroop(WORD country, WORD troop);
+void setTDmTroop(WORD country, WORD troop, WORD value);
+// Per weapon slot 0-6.
+BYTE getTDcCount(WORD country, WORD troop, WORD slot);
+void setTDcCount(WORD country, WORD troop, WORD slot, BYTE value);
+
+// The troop's row in the tactical table, given when it joins a battle.
+WORD getTDnoTac(WORD country, WORD troop);
+void setTDnoTac(WORD country, WORD troop, WORD row);

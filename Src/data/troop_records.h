@@ -1,0 +1,118 @@
+// The troop records and where they live: the strategic record of every troop in per-country
+// blocks, the tactical record of a troop in battle, the index that links the two, and the checked
+// addressing that every troop accessor goes through.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "data/data_module.h"
+#include "platform/win/types.h"
+
+inline constexpr WORD kTroopCountryCount = 10;
+inline constexpr WORD kTroopCount = 5790;
+inline constexpr std::uint32_t kTroopRecordSize = 118;
+inline constexpr std::uint32_t kTroopTableSize = kTroopCount * kTroopRecordSize; // 683,220
+inline constexpr WORD kTacTroopCount = 1000;
+inline constexpr std::uint32_t kTacTroopRecordSize = 48;
+inline constexpr std::uint32_t kTacTroopTableSize = kTacTroopCount * kTacTroopRecordSize; // 48,000
+inline constexpr std::uint32_t kTroopTacIndexSize = kTroopCount * 2;                      // 11,580
+inline constexpr std::uint32_t kTroopNameSize = 20;
+
+// Record number of each country's troop 0: the blocks lie in country order, each as large as the
+// country's getMaxTroop.
+inline constexpr WORD kTroopFirstIndex[kTroopCountryCount] = {0,    850,  2890, 3490, 5040,
+                                                              5440, 5485, 5585, 5610, 5690};
+
+// Byte offsets of the strategic record.
+namespace troop_field {
+inline constexpr std::uint32_t kStatus = 0;
+inline constexpr std::uint32_t kNoUnit = 1;
+inline constexpr std::uint32_t kName = 3;
+inline constexpr std::uint32_t kTypeSeq = 23; // type in bits 0-3, sequence number in bits 4-7
+inline constexpr std::uint32_t kNoCorps = 24;
+inline constexpr std::uint32_t kEndurance = 25; // 12 sections of u16
+inline constexpr std::uint32_t kNum = 49;
+inline constexpr std::uint32_t kSpeed = 50;
+inline constexpr std::uint32_t kFlagship = 52;
+inline constexpr std::uint32_t kExp = 54;
+inline constexpr std::uint32_t kMorale = 55;
+inline constexpr std::uint32_t kFuel = 56;
+inline constexpr std::uint32_t kTransFuel = 58;
+inline constexpr std::uint32_t kElec = 60;
+inline constexpr std::uint32_t kMCount = 62;
+inline constexpr std::uint32_t kStatus2 = 64;
+inline constexpr std::uint32_t kStatus3 = 65;
+inline constexpr std::uint32_t kNoCarrier = 66;
+inline constexpr std::uint32_t kDecSpeed = 68;
+inline constexpr std::uint32_t kDecSpeed2 = 69;
+inline constexpr std::uint32_t kUpSpeed = 70;
+inline constexpr std::uint32_t kUdCount = 71;
+inline constexpr std::uint32_t kGunHead = 73; // 7 weapon slots
+inline constexpr std::uint32_t kParGun = 80;  // 7 weapon slots
+inline constexpr std::uint32_t kRestGun = 87; // 21 ammunition indexes
+inline constexpr std::uint32_t kScout = 108;
+inline constexpr std::uint32_t kWork = 109;
+inline constexpr std::uint32_t kPortWord = 110;   // bit 0 stay in port, bit 1 overrun, bits 12-15 speed type
+inline constexpr std::uint32_t kRepairWord = 112; // bits 0-13 repair flags, bit 15 delete mark
+inline constexpr std::uint32_t kAction = 114;     // bits 0-6 code, bit 7 continues
+inline constexpr std::uint32_t kActionTarget = 115;
+inline constexpr std::uint32_t kMissile = 117;
+} // namespace troop_field
+
+// Byte offsets of the tactical record.
+namespace tac_troop_field {
+inline constexpr std::uint32_t kAttack = 0;
+inline constexpr std::uint32_t kOperation = 1;
+inline constexpr std::uint32_t kLayer = 2;
+inline constexpr std::uint32_t kDirection = 3;
+inline constexpr std::uint32_t kPosition = 4; // point {u16 x, u16 y}
+inline constexpr std::uint32_t kTarget = 8;   // 4 points
+inline constexpr std::uint32_t kTCountry = 24;
+inline constexpr std::uint32_t kTTroop = 25;
+inline constexpr std::uint32_t kTakeoff = 27;
+inline constexpr std::uint32_t kWMove = 28; // 4 words
+inline constexpr std::uint32_t kMCountry = 36;
+inline constexpr std::uint32_t kMTroop = 37;
+inline constexpr std::uint32_t kMove = 39;
+inline constexpr std::uint32_t kUpDown = 40; // bits 5-7 layer-move flags, bits 0-4 the layer moved to
+inline constexpr std::uint32_t kCCount = 41; // 7 weapon slots
+} // namespace tac_troop_field
+
+// The three tables. Only the troop modules and their tests reach them directly.
+ModuleTable& troopRecords();
+ModuleTable& tacTroopRecords();
+ModuleTable& troopTacIndexTable();
+
+// The country count an accessor checks against: the scenario's, or all ten countries.
+enum class TroopCountryBound : std::uint8_t { Scenario, All };
+
+// The scenario's country count, never above the ten countries the table has blocks for.
+WORD troopCountryLimit(TroopCountryBound bound);
+
+// Checks country, then troop below getMaxTroop of the country, reporting the first that fails as
+// "国番号(<accessor>)\n" or "部隊番号(<accessor>)\n". True when both are in range.
+bool checkTroopIndex(WORD country, WORD troop, std::string_view accessor,
+                     TroopCountryBound bound = TroopCountryBound::Scenario);
+
+// Selects the country's block as the current one; a country of 10 or more is reported and leaves
+// the selection as it was.
+void mappingTroop(WORD country);
+
+// The strategic record of a troop already checked by checkTroopIndex.
+BYTE* troopRecordOf(WORD country, WORD troop);
+// Both steps: the record, or null after a report.
+BYTE* troopRecordAt(WORD country, WORD troop, std::string_view accessor,
+                    TroopCountryBound bound = TroopCountryBound::Scenario);
+
+// The tactical record of a checked troop, at the row its TroopTacIndex entry names. The entry comes
+// from the save file and from whatever battle last used it, so a row past the table is reported
+// as "戦術部隊番号(<accessor>)\n" and gives null rather than an address outside the table.
+BYTE* tacRecordOf(WORD country, WORD troop, std::string_view accessor);
+
+enum class TroopRecordKind : std::uint8_t { Strategic, Tactical };
+
+// The byte at offset of a troop's strategic or tactical record, after the country, troop and
+// (tactical) row checks; null after a report.
+BYTE* troopFieldAt(TroopRecordKind rec, std::uint32_t offset, WORD country, WORD troop,
+                   std::string_view accessor, TroopCountryBound bound = TroopCountryBound::Scenario);

@@ -1,0 +1,50 @@
+// The troop tables for the data tests: a scenario record of a chosen country count, the three
+// troop tables allocated and cleared, and helpers to place troops and read their raw bytes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/win/types.h"
+#include "support/unit_fixture.h"
+
+namespace qorv::test {
+
+// Installs a scenario record with the given country count (no other module needed).
+void installTroopScenario(std::uint8_t countries);
+
+// Allocates and clears the troop tables; frees them again.
+void setUpTroopTables();
+void tearDownTroopTables();
+
+// The raw strategic record of a troop and the whole tactical record at a row, read past every
+// range check.
+std::vector<std::uint8_t> troopBytes(WORD country, WORD troop);
+std::span<const std::uint8_t> tacRowBytes(WORD row);
+// Puts a troop's tactical row into the index directly, for countries no accessor reaches.
+void putTacRow(WORD country, WORD troop, WORD row);
+
+// Unit types from the given records, written as a unit-type file in dir and loaded; the tables
+// are allocated here and freed by tearDownTinyUnits.
+void setUpUnitTypes(const std::filesystem::path& dir, const std::vector<UnitRecord>& records);
+
+// A scenario of countries_ countries with empty troop tables. Boxes start from an empty log.
+class TroopTableTest : public ::testing::Test {
+  protected:
+    explicit TroopTableTest(std::uint8_t countries = 10) : countries_(countries) {}
+    void SetUp() override;
+    void TearDown() override;
+    std::filesystem::path scratch(const std::string& name) const { return dir_ / name; }
+
+    std::uint8_t countries_;
+
+  private:
+    std::filesystem::path dir_;
+};
+
+} // namespace qorv::test
