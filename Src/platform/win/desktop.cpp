@@ -10,6 +10,8 @@
 #include "platform/gdi/png_export.h"
 #include "platform/gdi/shapes.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/controls_scrollbar.h"
+#include "platform/win/menus.h"
 #include "platform/win/paint.h"
 #include "platform/win/system_metrics.h"
 #include "platform/win/window_system.h"
@@ -111,17 +113,24 @@ void drawFrame(HDC dc, const WindowRecord& w, RECT outer, bool active) {
                  outer.top + client.top};
         fill(dc, bar, sys(COLOR_MENU));
         fill(dc, RECT{bar.left, bar.bottom - 1, bar.right, bar.bottom}, sys(COLOR_BTNSHADOW));
+        paintMenuBar(dc, bar, w.handle);
     }
+    bool enabled = !(w.style & WS_DISABLED);
     if (m.vscroll)
-        fill(dc,
-             RECT{outer.left + client.right, outer.top + client.top, outer.left + client.right + m.vscroll,
-                  outer.top + client.bottom},
-             sys(COLOR_SCROLLBAR));
+        paintScrollBar(dc,
+                       RECT{outer.left + client.right, outer.top + client.top,
+                            outer.left + client.right + m.vscroll, outer.top + client.bottom},
+                       true, w.scrollBars[SB_VERT], enabled);
     if (m.hscroll)
+        paintScrollBar(dc,
+                       RECT{outer.left + client.left, outer.top + client.bottom, outer.left + client.right,
+                            outer.top + client.bottom + m.hscroll},
+                       false, w.scrollBars[SB_HORZ], enabled);
+    if (m.vscroll && m.hscroll)
         fill(dc,
-             RECT{outer.left + client.left, outer.top + client.bottom, outer.left + client.right + m.vscroll,
+             RECT{outer.left + client.right, outer.top + client.bottom, outer.left + client.right + m.vscroll,
                   outer.top + client.bottom + m.hscroll},
-             sys(COLOR_SCROLLBAR));
+             sys(COLOR_BTNFACE));
 }
 
 // Children's frames lie in their parent's client area, so they are drawn after the parent painted.

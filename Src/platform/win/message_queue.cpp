@@ -7,6 +7,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/desktop.h"
 #include "platform/win/input.h"
+#include "platform/win/menus.h"
 #include "platform/win/paint.h"
 #include "platform/win/single_instance.h"
 #include "platform/win/window.h"
@@ -261,9 +262,18 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             break;
         }
         return 0;
-    case WM_SYSKEYDOWN:
-        if (wParam == static_cast<WPARAM>(VK_F1 + 3) && !w->isChild())
+    case WM_SYSKEYDOWN: {
+        if (wParam == static_cast<WPARAM>(VK_F1 + 3) && !w->isChild()) {
             PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
+        }
+        // Alt with a letter opens the menu bar item of that mnemonic.
+        int vk = static_cast<int>(wParam);
+        if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) platform::trackMenuBarKey(platform::topLevelOf(window), vk);
+        return 0;
+    }
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTMENU) platform::trackMenuBarAt(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";

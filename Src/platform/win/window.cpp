@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "platform/backend/backend.h"
+#include "platform/win/control_classes.h"
 #include "platform/win/dialog.h"
+#include "platform/win/menus.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
 #include "platform/win/window_system.h"
@@ -213,6 +215,10 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     platform::connectWindowSurfaces();
     if (className == nullptr || IS_INTRESOURCE(className)) return nullptr;
     auto cls = ws.findClass(className);
+    if (!cls) {
+        platform::registerStandardControls();
+        cls = ws.findClass(className);
+    }
     if (!cls) return nullptr;
     bool child = (style & WS_CHILD) != 0;
     if (child && (parent == nullptr || ws.find(parent) == nullptr)) return nullptr;
@@ -235,6 +241,9 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     } else {
         if (parent != nullptr && parent != GetDesktopWindow()) w->owner = platform::topLevelOf(parent);
         w->menu = menu;
+        // A window of a class with a menu gets its own copy of that menu.
+        if (menu == nullptr && !cls->menuName.empty()) w->menu = LoadMenuA(instance, cls->menuName.c_str());
+        if (menu == nullptr && cls->menuId != 0) w->menu = LoadMenuA(instance, MAKEINTRESOURCEA(static_cast<int>(cls->menuId)));
     }
     if (x == CW_USEDEFAULT) {
         x = y = 32 + 24 * (gCascade++ % 8);
@@ -305,7 +314,9 @@ BOOL DestroyWindow(HWND window) {
     if (wasActive) activateNext(window);
 
     sendDestroy(window);
+    HMENU menu = held->isChild() ? nullptr : held->menu;
     forget(window);
+    if (menu != nullptr) DestroyMenu(menu);
     return TRUE;
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/backend/backend.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/control_classes.h"
+#include "platform/win/controls_scrollbar.h"
 #include "platform/win/dialog.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
@@ -78,6 +80,12 @@ void routeMouse(const InputEvent& e) {
         ws.keys[buttonVk[b]] = static_cast<BYTE>((ws.keys[buttonVk[b]] ^ 1) | 0x80);
     if (e.kind == InputEvent::Kind::MouseUp) ws.keys[buttonVk[b]] &= static_cast<BYTE>(~0x80);
 
+    if (ws.mouseGrab) {
+        auto grab = ws.mouseGrab; // it may end itself
+        if (grab(e)) return;
+        ws.mouseGrab = nullptr;
+    }
+
     // A caption drag or a pressed close box follows the mouse until the button comes up.
     if (ws.movingWindow != nullptr) {
         WindowRecord* w = ws.find(ws.movingWindow);
@@ -148,6 +156,11 @@ void routeMouse(const InputEvent& e) {
                     ws.moveGrab = POINT{p.x - top->rect.left, p.y - top->rect.top};
                 } else if (area == HTCLOSE) {
                     ws.closeBoxWindow = hit.topLevel;
+                } else if (area == HTVSCROLL || area == HTHSCROLL) {
+                    beginNonClientScroll(hit.window, area == HTVSCROLL ? SB_VERT : SB_HORZ, p);
+                } else if (area == HTMENU) {
+                    // The menu runs its own loop; it must not run inside the input routing.
+                    PostMessageA(hit.topLevel, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(p.x, p.y));
                 } else if (area >= HTLEFT && area <= HTBOTTOMRIGHT && top != nullptr) {
                     ws.sizingWindow = hit.topLevel;
                     ws.sizingArea = area;
@@ -248,7 +261,9 @@ void resetWindowSystem() {
     ws.movingWindow = nullptr;
     ws.closeBoxWindow = nullptr;
     ws.sizingWindow = nullptr;
+    ws.mouseGrab = nullptr;
     registerDialogClass();
+    registerStandardControls();
 }
 
 WindowRecord* WindowSystem::find(HWND window) {
@@ -421,11 +436,24 @@ HitResult hitTest(POINT p) {
                 WindowRecord* child = ws.find(c);
                 if (child == nullptr || !(child->style & WS_VISIBLE) || !contains(screenRect(*child), p))
                     continue;
+                // Group boxes and plain labels let the click through to what lies under them.
+                if (SendMessageA(c, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)) == HTTRANSPARENT) continue;
                 cur = child;
                 hit.window = c;
                 found = true;
                 break;
             }
+        }
+        // A child's own scroll bars lie outside its client area.
+        if (cur != w) {
+            RECT s = screenRect(*cur);
+            RECT c = clientArea(*cur);
+            POINT in{p.x - s.left, p.y - s.top};
+            FrameMetrics m = frameMetrics(*cur);
+            if (m.vscroll && in.x >= c.right && in.y >= c.top && in.y < c.bottom)
+                hit.area = HTVSCROLL;
+            else if (m.hscroll && in.y >= c.bottom && in.x >= c.left && in.x < c.right)
+                hit.area = HTHSCROLL;
         }
         return hit;
     }

@@ -41,6 +41,17 @@ struct DialogState {
     HWND defaultFocus = nullptr;
 };
 
+// The range, page and position of a scroll bar, of a SCROLLBAR control or of a window's own bars.
+struct ScrollBarState {
+    int min = 0;
+    int max = 100;
+    int page = 0;
+    int pos = 0;
+    int trackPos = 0;
+    bool tracking = false;
+    bool disabled = false;
+};
+
 struct WindowRecord {
     HWND handle = nullptr;
     std::shared_ptr<const WindowClassRecord> windowClass;
@@ -68,6 +79,10 @@ struct WindowRecord {
     std::unique_ptr<DialogState> dialog;
     // Top-level windows keep their picture here (created when drawing first needs it).
     std::shared_ptr<Surface> surface;
+    // What a control of the layer keeps (its items, text, state), released with the window.
+    std::shared_ptr<void> control;
+    // The window's own scroll bars (WS_HSCROLL, WS_VSCROLL): horizontal first.
+    ScrollBarState scrollBars[2];
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
 };
@@ -96,6 +111,8 @@ struct FrameMetrics {
     int vscroll = 0;
     int hscroll = 0;
 };
+
+struct InputEvent;
 
 class WindowSystem {
   public:
@@ -140,6 +157,9 @@ class WindowSystem {
     int sizingArea = 0;
     POINT sizingGrab{};
     RECT sizingStart{};
+    // A non-client part that follows the mouse until its button comes up (a window's scroll bar
+    // being dragged): it sees every mouse event first and answers true to keep it.
+    std::function<bool(const InputEvent&)> mouseGrab;
 };
 
 WindowSystem& windowSystem();

@@ -1,0 +1,49 @@
+// What the standard controls of the layer share: their registration, the state each keeps with its
+// window, the notifications to the parent and the plain look they draw in.
+#pragma once
+
+#include <memory>
+
+#include "platform/gdi/gdi_types.h"
+#include "platform/win/messages.h"
+#include "platform/win/window_system.h"
+
+// WM_CTLCOLOR answers and the like may name a brush by handle.
+using HBRUSH_RESULT = LRESULT;
+
+// Starts the common controls (tab control, up-down, toolbar, tool tips). They are registered with
+// the standard classes anyway; the call stays for the game's start-up.
+void InitCommonControls();
+
+namespace platform {
+
+// Registers "BUTTON", "STATIC", "EDIT", "LISTBOX", "COMBOBOX", "SCROLLBAR" and the common controls
+// when they are not registered yet (the window system forgets classes when it starts afresh).
+void registerStandardControls();
+
+// The control's own record, made on first use and released with the window.
+template <typename T> T* controlState(HWND window) {
+    WindowRecord* w = windowSystem().find(window);
+    if (w == nullptr) return nullptr;
+    if (!w->control) w->control = std::make_shared<T>();
+    return static_cast<T*>(w->control.get());
+}
+
+// WM_COMMAND (id, code) with the control as lParam, sent to the parent.
+void notifyParent(HWND control, WORD code);
+// The font set with WM_SETFONT, else the layer's dialog font.
+HFONT controlFont(HWND control);
+// Asks the parent for its colours (WM_CTLCOLORxxx); the brush it gives fills the background, else
+// the face colour does.
+HBRUSH parentBrush(HWND control, HDC dc, UINT ctlColorMessage);
+
+void fillSolid(HDC dc, RECT r, COLORREF colour);
+// A raised (or, with light and dark swapped, sunken) one-pixel edge.
+void drawEdge(HDC dc, RECT r, COLORREF light, COLORREF dark);
+// The two-pixel sunken field of edits, lists and combo boxes.
+void drawSunkenField(HDC dc, RECT r);
+// A dotted-looking focus frame (drawn solid in this plain look).
+void drawFocusFrame(HDC dc, RECT r);
+bool pointIn(const RECT& r, int x, int y);
+
+} // namespace platform

@@ -1,0 +1,522 @@
+#include "platform/win/controls_listbox.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/font_text.h"
+#include "platform/gdi/shapes.h"
+#include "platform/win/control_classes.h"
+#include "platform/win/controls_scrollbar.h"
+#include "platform/win/dialog.h"
+#include "platform/win/input.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/owner_draw.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
+
+namespace platform {
+
+namespace {
+
+struct Item {
+    std::string text;
+    UINT_PTR data = 0;
+    bool selected = false;
+};
+
+struct ListState {
+    std::vector<Item> items;
+    int current = -1; // the selection of a single-selection list; the caret of a multiple one
+    int anchor = -1;
+    int top = 0;
+    int itemHeight = 16;
+    bool tracking = false;
+};
+
+DWORD styleOf(HWND w) {
+    return static_cast<DWORD>(GetWindowLongA(w, GWL_STYLE));
+}
+bool ownerDraw(HWND w) {
+    return (styleOf(w) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+}
+bool hasStrings(HWND w) {
+    return !ownerDraw(w) || (styleOf(w) & LBS_HASSTRINGS);
+}
+bool multiple(HWND w) {
+    return (styleOf(w) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+}
+
+ListState* state(HWND w) {
+    return controlState<ListState>(w);
+}
+
+int visibleRows(HWND w) {
+    RECT r;
+    GetClientRect(w, &r);
+    int h = std::max(1, state(w)->itemHeight);
+    return std::max(1, static_cast<int>(r.bottom) / h);
+}
+
+void updateScrollBar(HWND w) {
+    if (!(styleOf(w) & WS_VSCROLL)) return;
+    ListState* s = state(w);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, std::max(0, static_cast<int>(s->items.size()) - 1),
+                    static_cast<UINT>(visibleRows(w)), s->top, 0};
+    SetScrollInfo(w, SB_VERT, &info, TRUE);
+}
+
+void setTop(HWND w, int top) {
+    ListState* s = state(w);
+    int count = static_cast<int>(s->items.size());
+    top = std::clamp(top, 0, std::max(0, count - visibleRows(w)));
+    if (top == s->top) return;
+    s->top = top;
+    updateScrollBar(w);
+    InvalidateRect(w, nullptr, TRUE);
+}
+
+void ensureVisible(HWND w, int index) {
+    ListState* s = state(w);
+    if (index < 0) return;
+    if (index < s->top)
+        setTop(w, index);
+    else if (index >= s->top + visibleRows(w))
+        setTop(w, index - visibleRows(w) + 1);
+}
+
+void changed(HWND w) {
+    updateScrollBar(w);
+    InvalidateRect(w, nullptr, TRUE);
+}
+
+void notify(HWND w, WORD code) {
+    if (styleOf(w) & LBS_NOTIFY) notifyParent(w, code);
+}
+
+// Single selection: the one selected row (or none for -1).
+void selectOnly(HWND w, int index) {
+    ListState* s = state(w);
+    for (auto& item : s->items)
+        item.selected = false;
+    if (index >= 0 && index < static_cast<int>(s->items.size())) s->items[static_cast<std::size_t>(index)].selected = true;
+    s->current = index;
+    InvalidateRect(w, nullptr, TRUE);
+}
+
+void drawRow(HWND w, HDC dc, int index, RECT r, UINT action) {
+    ListState* s = state(w);
+    bool focus = GetFocus() == w;
+    if (ownerDraw(w)) {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_LISTBOX;
+        item.CtlID = static_cast<UINT>(GetDlgCtrlID(w));
+        item.itemID = static_cast<UINT>(index);
+        item.itemAction = action;
+        if (index >= 0) {
+            const Item& it = s->items[static_cast<std::size_t>(index)];
+            if (it.selected) item.itemState |= ODS_SELECTED;
+            item.itemData = it.data;
+        }
+        if (focus && index == s->current) item.itemState |= ODS_FOCUS;
+        if (!IsWindowEnabled(w)) item.itemState |= ODS_DISABLED;
+        item.hwndItem = w;
+        item.hDC = dc;
+        item.rcItem = r;
+        SendMessageA(GetParent(w), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        return;
+    }
+    const Item& it = s->items[static_cast<std::size_t>(index)];
+    COLORREF back = it.selected ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_WINDOW);
+    fillSolid(dc, r, back);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, it.selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                 : IsWindowEnabled(w) ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
+    RECT t{r.left + 2, r.top, r.right, r.bottom};
+    DrawTextA(dc, it.text.c_str(), -1, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (focus && index == s->current) drawFocusFrame(dc, r);
+}
+
+void paint(HWND w, HDC dc) {
+    ListState* s = state(w);
+    RECT client;
+    GetClientRect(w, &client);
+    HGDIOBJ oldFont = SelectObject(dc, controlFont(w));
+    HBRUSH brush = parentBrush(w, dc, WM_CTLCOLORLISTBOX);
+    int count = static_cast<int>(s->items.size());
+    int y = 0;
+    for (int i = s->top; i < count && y < client.bottom; ++i, y += s->itemHeight)
+        drawRow(w, dc, i, RECT{0, y, client.right, y + s->itemHeight}, ODA_DRAWENTIRE);
+    RECT rest{0, y, client.right, client.bottom};
+    if (rest.top < rest.bottom) {
+        if (brush != nullptr)
+            FillRect(dc, &rest, brush);
+        else
+            fillSolid(dc, rest, GetSysColor(COLOR_WINDOW));
+    }
+    // An empty list still shows that it has the focus.
+    if (count == 0 && GetFocus() == w && ownerDraw(w))
+        drawRow(w, dc, -1, RECT{0, 0, client.right, s->itemHeight}, ODA_FOCUS);
+    SelectObject(dc, oldFont);
+}
+
+int rowAt(HWND w, int y) {
+    ListState* s = state(w);
+    if (y < 0) return -1;
+    int row = s->top + y / std::max(1, s->itemHeight);
+    return row < static_cast<int>(s->items.size()) ? row : -1;
+}
+
+void clickRow(HWND w, int row, bool dragging) {
+    ListState* s = state(w);
+    if (row < 0 || (styleOf(w) & LBS_NOSEL)) return;
+    DWORD style = styleOf(w);
+    if (style & LBS_MULTIPLESEL) {
+        if (dragging) return;
+        auto& item = s->items[static_cast<std::size_t>(row)];
+        item.selected = !item.selected;
+        s->current = row;
+        InvalidateRect(w, nullptr, TRUE);
+        notify(w, LBN_SELCHANGE);
+        return;
+    }
+    if (style & LBS_EXTENDEDSEL) {
+        bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        if (control && !dragging) {
+            auto& item = s->items[static_cast<std::size_t>(row)];
+            item.selected = !item.selected;
+            s->anchor = row;
+        } else {
+            if (!(shift || dragging) || s->anchor < 0) s->anchor = row;
+            for (int i = 0; i < static_cast<int>(s->items.size()); ++i)
+                s->items[static_cast<std::size_t>(i)].selected =
+                    i >= std::min(s->anchor, row) && i <= std::max(s->anchor, row);
+        }
+        s->current = row;
+        InvalidateRect(w, nullptr, TRUE);
+        notify(w, LBN_SELCHANGE);
+        return;
+    }
+    if (s->current == row) return;
+    selectOnly(w, row);
+    notify(w, LBN_SELCHANGE);
+}
+
+int insertItem(HWND w, int at, LPARAM lp) {
+    ListState* s = state(w);
+    Item item;
+    if (hasStrings(w)) {
+        item.text = lp ? reinterpret_cast<const char*>(lp) : "";
+    } else {
+        item.data = static_cast<UINT_PTR>(lp);
+    }
+    int count = static_cast<int>(s->items.size());
+    if (at < 0 || at > count) at = count;
+    if (at == count && hasStrings(w) && (styleOf(w) & LBS_SORT)) {
+        at = 0;
+        while (at < count && std::strcmp(s->items[static_cast<std::size_t>(at)].text.c_str(), item.text.c_str()) <= 0)
+            ++at;
+    }
+    s->items.insert(s->items.begin() + at, item);
+    if (s->current >= at) ++s->current;
+    changed(w);
+    return at;
+}
+
+LRESULT findString(HWND w, WPARAM after, LPARAM lp, bool exact) {
+    ListState* s = state(w);
+    int count = static_cast<int>(s->items.size());
+    if (count == 0) return LB_ERR;
+    int start = static_cast<int>(static_cast<INT_PTR>(after));
+    for (int k = 1; k <= count; ++k) {
+        int i = ((start < 0 ? -1 : start) + k) % count;
+        const Item& it = s->items[static_cast<std::size_t>(i)];
+        if (!hasStrings(w)) {
+            if (it.data == static_cast<UINT_PTR>(lp)) return i;
+            continue;
+        }
+        const char* key = lp ? reinterpret_cast<const char*>(lp) : "";
+        std::size_t n = std::strlen(key);
+        if (exact ? strcasecmp(it.text.c_str(), key) == 0 : strncasecmp(it.text.c_str(), key, n) == 0) return i;
+    }
+    return LB_ERR;
+}
+
+void moveCaret(HWND w, int to) {
+    ListState* s = state(w);
+    int count = static_cast<int>(s->items.size());
+    if (count == 0) return;
+    to = std::clamp(to, 0, count - 1);
+    ensureVisible(w, to);
+    if (multiple(w) && !(styleOf(w) & LBS_EXTENDEDSEL)) {
+        s->current = to;
+        InvalidateRect(w, nullptr, TRUE);
+        return;
+    }
+    clickRow(w, to, false);
+}
+
+} // namespace
+
+LRESULT listBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+    case WM_CREATE: {
+        ListState* s = state(w);
+        if (ownerDraw(w)) {
+            MEASUREITEMSTRUCT measure{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(w)), 0, 0, 16, 0};
+            SendMessageA(GetParent(w), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+            if (measure.itemHeight > 0) s->itemHeight = static_cast<int>(measure.itemHeight);
+        }
+        updateScrollBar(w);
+        return 0;
+    }
+    case WM_SIZE:
+        setTop(w, state(w)->top);
+        updateScrollBar(w);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w, &ps);
+        if (dc != nullptr) paint(w, dc);
+        EndPaint(w, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(w, nullptr, TRUE);
+        notify(w, m == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
+        return 0;
+    case WM_ENABLE:
+        InvalidateRect(w, nullptr, TRUE);
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(w);
+        SetCapture(w);
+        state(w)->tracking = true;
+        clickRow(w, rowAt(w, GET_Y_LPARAM(lp)), false);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (state(w)->tracking && (wp & MK_LBUTTON)) {
+            RECT r;
+            GetClientRect(w, &r);
+            int y = std::clamp(GET_Y_LPARAM(lp), 0, std::max<int>(0, r.bottom - 1));
+            clickRow(w, rowAt(w, y), true);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (state(w)->tracking) {
+            state(w)->tracking = false;
+            ReleaseCapture();
+        }
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        SetFocus(w);
+        if (rowAt(w, GET_Y_LPARAM(lp)) >= 0) notify(w, LBN_DBLCLK);
+        return 0;
+    case WM_KEYDOWN: {
+        ListState* s = state(w);
+        int rows = visibleRows(w);
+        int cur = std::max(s->current, 0);
+        switch (static_cast<int>(wp)) {
+        case VK_UP: moveCaret(w, s->current < 0 ? 0 : cur - 1); break;
+        case VK_DOWN: moveCaret(w, s->current < 0 ? 0 : cur + 1); break;
+        case VK_PRIOR: moveCaret(w, cur - rows + 1); break;
+        case VK_NEXT: moveCaret(w, cur + rows - 1); break;
+        case VK_HOME: moveCaret(w, 0); break;
+        case VK_END: moveCaret(w, static_cast<int>(s->items.size()) - 1); break;
+        case VK_SPACE:
+            if ((styleOf(w) & LBS_MULTIPLESEL) && s->current >= 0) clickRow(w, s->current, false);
+            break;
+        default: break;
+        }
+        return 0;
+    }
+    case WM_VSCROLL: {
+        ListState* s = state(w);
+        int rows = visibleRows(w);
+        switch (LOWORD(wp)) {
+        case SB_LINEUP: setTop(w, s->top - 1); break;
+        case SB_LINEDOWN: setTop(w, s->top + 1); break;
+        case SB_PAGEUP: setTop(w, s->top - rows); break;
+        case SB_PAGEDOWN: setTop(w, s->top + rows); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: setTop(w, HIWORD(wp)); break;
+        case SB_TOP: setTop(w, 0); break;
+        case SB_BOTTOM: setTop(w, static_cast<int>(s->items.size())); break;
+        default: break;
+        }
+        return 0;
+    }
+    case LB_ADDSTRING:
+        return insertItem(w, -1, lp);
+    case LB_INSERTSTRING:
+        return insertItem(w, static_cast<int>(static_cast<INT_PTR>(wp)), lp);
+    case LB_DELETESTRING: {
+        ListState* s = state(w);
+        int i = static_cast<int>(static_cast<INT_PTR>(wp));
+        if (i < 0 || i >= static_cast<int>(s->items.size())) return LB_ERR;
+        s->items.erase(s->items.begin() + i);
+        if (s->current == i)
+            s->current = -1;
+        else if (s->current > i)
+            --s->current;
+        setTop(w, s->top);
+        changed(w);
+        return static_cast<LRESULT>(s->items.size());
+    }
+    case LB_RESETCONTENT: {
+        ListState* s = state(w);
+        s->items.clear();
+        s->current = s->anchor = -1;
+        s->top = 0;
+        changed(w);
+        return 0;
+    }
+    case LB_SETSEL: {
+        ListState* s = state(w);
+        if (!multiple(w)) return LB_ERR;
+        int i = static_cast<int>(lp);
+        if (i == -1) {
+            for (auto& item : s->items)
+                item.selected = wp != 0;
+        } else if (i >= 0 && i < static_cast<int>(s->items.size())) {
+            s->items[static_cast<std::size_t>(i)].selected = wp != 0;
+            s->current = i;
+        } else {
+            return LB_ERR;
+        }
+        InvalidateRect(w, nullptr, TRUE);
+        return 0;
+    }
+    case LB_SETCURSEL: {
+        ListState* s = state(w);
+        if (multiple(w)) return LB_ERR;
+        int i = static_cast<int>(static_cast<INT_PTR>(wp));
+        if (i >= static_cast<int>(s->items.size())) return LB_ERR;
+        selectOnly(w, i < 0 ? -1 : i);
+        ensureVisible(w, i);
+        return i < 0 ? LB_ERR : i;
+    }
+    case LB_GETSEL: {
+        ListState* s = state(w);
+        int i = static_cast<int>(static_cast<INT_PTR>(wp));
+        if (i < 0 || i >= static_cast<int>(s->items.size())) return LB_ERR;
+        return s->items[static_cast<std::size_t>(i)].selected ? 1 : 0;
+    }
+    case LB_GETCURSEL:
+    case LB_GETCARETINDEX:
+        return state(w)->current;
+    case LB_SETCARETINDEX: {
+        ListState* s = state(w);
+        int i = static_cast<int>(static_cast<INT_PTR>(wp));
+        if (i < 0 || i >= static_cast<int>(s->items.size())) return LB_ERR;
+        s->current = i;
+        ensureVisible(w, i);
+        InvalidateRect(w, nullptr, TRUE);
+        return 0;
+    }
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN: {
+        ListState* s = state(w);
+        int i = static_cast<int>(static_cast<INT_PTR>(wp));
+        if (i < 0 || i >= static_cast<int>(s->items.size())) return LB_ERR;
+        const Item& it = s->items[static_cast<std::size_t>(i)];
+        if (!hasStrings(w)) {
+            if (m == LB_GETTEXT && lp) std::memcpy(reinterpret_cast<void*>(lp), &it.data, sizeof it.data);
+            return sizeof it.data;
+        }
+        if (m == LB_GETTEXT && lp) std::memcpy(reinterpret_cast<char*>(lp), it.text.c_str(), it.text.size() + 1);
+        return static_cast<LRESULT>(it.text.size());
+    }
+    case LB_GETCOUNT:
+        return static_cast<LRESULT>(state(w)->items.size());
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        return findString(w, wp, lp, m == LB_FINDSTRINGEXACT);
+    case LB_SELECTSTRING: {
+        LRESULT i = findString(w, wp, lp, false);
+        if (i != LB_ERR && !multiple(w)) {
+            selectOnly(w, static_cast<int>(i));
+            ensureVisible(w, static_cast<int>(i));
+        }
+        return i;
+    }
+    case LB_GETTOPINDEX:
+        return state(w)->top;
+    case LB_SETTOPINDEX: {
+        int i = static_cast<int>(static_cast<INT_PTR>(wp));
+        if (i < 0 || (i >= static_cast<int>(state(w)->items.size()) && i != 0)) return LB_ERR;
+        setTop(w, i);
+        return 0;
+    }
+    case LB_GETSELCOUNT: {
+        if (!multiple(w)) return LB_ERR;
+        ListState* s = state(w);
+        return std::count_if(s->items.begin(), s->items.end(), [](const Item& it) { return it.selected; });
+    }
+    case LB_GETSELITEMS: {
+        if (!multiple(w)) return LB_ERR;
+        ListState* s = state(w);
+        auto* out = reinterpret_cast<int*>(lp);
+        int n = 0;
+        for (int i = 0; i < static_cast<int>(s->items.size()) && n < static_cast<int>(wp); ++i)
+            if (s->items[static_cast<std::size_t>(i)].selected) {
+                if (out) out[n] = i;
+                ++n;
+            }
+        return n;
+    }
+    case LB_GETITEMRECT: {
+        ListState* s = state(w);
+        int i = static_cast<int>(static_cast<INT_PTR>(wp));
+        if (i < 0 || i >= static_cast<int>(s->items.size()) || lp == 0) return LB_ERR;
+        RECT client;
+        GetClientRect(w, &client);
+        int y = (i - s->top) * s->itemHeight;
+        *reinterpret_cast<RECT*>(lp) = RECT{0, y, client.right, y + s->itemHeight};
+        return 1;
+    }
+    case LB_GETITEMDATA: {
+        ListState* s = state(w);
+        int i = static_cast<int>(static_cast<INT_PTR>(wp));
+        if (i < 0 || i >= static_cast<int>(s->items.size())) return LB_ERR;
+        return static_cast<LRESULT>(s->items[static_cast<std::size_t>(i)].data);
+    }
+    case LB_SETITEMDATA: {
+        ListState* s = state(w);
+        int i = static_cast<int>(static_cast<INT_PTR>(wp));
+        if (i < 0 || i >= static_cast<int>(s->items.size())) return LB_ERR;
+        s->items[static_cast<std::size_t>(i)].data = static_cast<UINT_PTR>(lp);
+        InvalidateRect(w, nullptr, TRUE);
+        return 0;
+    }
+    case LB_SETITEMHEIGHT: {
+        int h = static_cast<int>(LOWORD(static_cast<std::uintptr_t>(lp)));
+        if (h <= 0 || h > 255) return LB_ERR;
+        state(w)->itemHeight = h;
+        setTop(w, state(w)->top);
+        changed(w);
+        return 0;
+    }
+    case LB_GETITEMHEIGHT:
+        return state(w)->itemHeight;
+    case LB_ITEMFROMPOINT: {
+        int row = rowAt(w, GET_Y_LPARAM(lp));
+        ListState* s = state(w);
+        if (row < 0) return MAKELONG(static_cast<WORD>(std::max<int>(0, static_cast<int>(s->items.size()) - 1)), 1);
+        return MAKELONG(static_cast<WORD>(row), 0);
+    }
+    default:
+        return DefWindowProcA(w, m, wp, lp);
+    }
+}
+
+} // namespace platform
