@@ -293,6 +293,18 @@ TEST_F(UnitTypesTest, ArmyEvolutionTakesTheLastDivisionTheLevelAllows) {
     EXPECT_TRUE(reportedErrors().empty());
 }
 
+TEST_F(UnitTypesTest, ArmyEvolutionFollowsTheMakersPoints) {
+    // The fixture's British divisions enter at 0, 300 and 500.
+    const struct {
+        WORD points;
+        WORD answer;
+    } cases[] = {{299, tu::kDivisionUk}, {400, tu::kDivisionUk300}, {500, tu::kDivisionUk500}};
+    for (const auto& c : cases) {
+        setCDsPoint(2, c.points);
+        EXPECT_EQ(getUDevolutionArmy(tu::kDivisionUk), c.answer) << c.points;
+    }
+}
+
 TEST_F(UnitTypesTest, EvolutionCodesAndTheWithheldHomeFleet) {
     const bool allied = getCDdiplo(0, 3) == 0;
     EXPECT_EQ(checkUDevolution(tu::kBattleship), 1);
