@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -89,6 +90,28 @@ TEST(GeographyMaskTest, TheGameCanalBlocksFallOnSuezAndPanama) {
     EXPECT_NEAR(panama.y, 234, 2.5);
     // The weather treats rows above 190 as the snowy north: about 30 N.
     EXPECT_NEAR(mask.latitudeAt(190), 31, 1.5);
+}
+
+TEST(GeographyMaskTest, EveryListedSmallIslandHasLand) {
+    // The recipe adds these to the mask; an island listed after the mask was last made fails here
+    // until the recipe is run again.
+    const auto& mask = contentMask();
+    const auto text = qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content/geography/islands.tsv");
+    int islands = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = text.find('\n', start);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? text.size() : end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        double longitude = 0, latitude = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lf\t%lf", &longitude, &latitude), 2) << line;
+        const auto at = mask.toMap(longitude, latitude);
+        EXPECT_GE(mask.level(static_cast<int>(at.x), static_cast<int>(at.y)), 1) << line;
+        ++islands;
+    }
+    EXPECT_GT(islands, 10);
 }
 
 TEST(GeographyMaskTest, DamagedMaskTextIsRefusedWithAReason) {
