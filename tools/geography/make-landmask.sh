@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes content/geography/landmask.txt, the land mask of the strategic map, from public coastline
-# data (GSHHG, low resolution, through GMT) and the small islands of content/geography/islands.tsv. Run it by hand when the recipe changes; the build
-# only reads the file it leaves. It installs what it needs on a Debian machine.
+# data (GSHHG, low resolution, through GMT) and the small islands of content/geography/islands.tsv.
+# Run it by hand when the recipe or the island list changes; the build only reads the file it
+# leaves. It installs what it needs on a Debian machine.
 #
 #   tools/geography/make-landmask.sh [OUTPUT]      (OUTPUT defaults to content/geography/landmask.txt)
 #
@@ -16,8 +17,8 @@ NORTH=79
 SOUTH=-62
 COLUMNS=800
 ROWS=400
-# The fine grid that the cells are averaged from: 18 x 18 samples over a cell at the equator, a
-# little margin beyond the map's rows.
+# The fine grid that the cells are averaged from: 18 samples across a cell, a little margin beyond
+# the map's rows.
 STEP=0.025
 GRID_NORTH=81
 GRID_SOUTH=-64
