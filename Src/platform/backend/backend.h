@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/win/types.h"
@@ -29,6 +30,28 @@ struct InputEvent {
     std::string text; // UTF-8, for Text
 };
 
+// What the media layer asks of the backend, as one record so that the headless world can log it.
+struct MediaEvent {
+    enum class Kind : std::uint8_t { Wave, WaveStop, Music, MusicStop, Mci, Help };
+    Kind kind = Kind::Wave;
+    // Wave: the name the program gave; Music: the file played (UTF-8, empty for a silent track);
+    // Mci: the device type; Help: the page opened.
+    std::string name;
+    int track = 0;              // Music: the CD track
+    std::uint32_t fromMs = 0;   // Music: where in the file playing starts
+    std::uint32_t lengthMs = 0; // Wave, Music: how long it plays
+    UINT command = 0;           // Mci: the command, its flags, its device and its result
+    DWORD flags = 0;
+    UINT device = 0;
+    DWORD result = 0;
+};
+
+inline MediaEvent mediaEvent(MediaEvent::Kind kind) {
+    MediaEvent e;
+    e.kind = kind;
+    return e;
+}
+
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -52,6 +75,16 @@ class Backend {
     // A backend with a screen wants the composed desktop whenever the program waits.
     virtual bool wantsFrames() const { return false; }
     virtual void present(const Surface& /*desktop*/) {}
+
+    // Sound, music and help. A wave is a checked RIFF WAVE image; a new one cuts the old. Music
+    // plays event.name from event.fromMs; an empty name is silence. Backends without a sound
+    // device do nothing; the headless one logs every call against its clock.
+    virtual void playWave(const MediaEvent& /*event*/, std::span<const std::uint8_t> /*wav*/) {}
+    virtual void stopWave() {}
+    virtual void playMusic(const MediaEvent& /*event*/) {}
+    virtual void stopMusic() {}
+    virtual void recordMci(const MediaEvent& /*event*/) {}
+    virtual void openHelp(const MediaEvent& /*event*/) {}
 };
 
 // The active backend; the headless one unless the program installed another.

@@ -81,10 +81,30 @@ void HeadlessBackend::waitForInput(std::uint64_t until) {
     clock_ = std::max(clock_, next);
 }
 
+void HeadlessBackend::playWave(const MediaEvent& event, std::span<const std::uint8_t>) {
+    media_.push_back({clock_, event});
+}
+void HeadlessBackend::stopWave() {
+    media_.push_back({clock_, mediaEvent(MediaEvent::Kind::WaveStop)});
+}
+void HeadlessBackend::playMusic(const MediaEvent& event) {
+    media_.push_back({clock_, event});
+}
+void HeadlessBackend::stopMusic() {
+    media_.push_back({clock_, mediaEvent(MediaEvent::Kind::MusicStop)});
+}
+void HeadlessBackend::recordMci(const MediaEvent& event) {
+    media_.push_back({clock_, event});
+}
+void HeadlessBackend::openHelp(const MediaEvent& event) {
+    media_.push_back({clock_, event});
+}
+
 void HeadlessBackend::reset() {
     scheduled_.clear();
     answers_.clear();
     boxes_.clear();
+    media_.clear();
     idleHandler_ = nullptr;
 }
 

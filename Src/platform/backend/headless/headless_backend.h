@@ -45,7 +45,21 @@ class HeadlessBackend final : public Backend {
     // process ends with a message, so that a test fails instead of hanging.
     void setIdleHandler(std::function<void()> handler) { idleHandler_ = std::move(handler); }
 
-    // Back to no schedule, no answers, no log, the default idle handler (the clock keeps its time).
+    // Sound, music, MCI and help calls, logged against the virtual clock.
+    struct MediaLogEntry {
+        std::uint64_t time;
+        MediaEvent event;
+    };
+    void playWave(const MediaEvent& event, std::span<const std::uint8_t> wav) override;
+    void stopWave() override;
+    void playMusic(const MediaEvent& event) override;
+    void stopMusic() override;
+    void recordMci(const MediaEvent& event) override;
+    void openHelp(const MediaEvent& event) override;
+    const std::vector<MediaLogEntry>& mediaLog() const { return media_; }
+    void clearMediaLog() { media_.clear(); }
+
+    // Back to no schedule, no answers, no logs, the default idle handler (the clock keeps its time).
     void reset();
 
   private:
@@ -63,6 +77,7 @@ class HeadlessBackend final : public Backend {
     std::deque<Scheduled> scheduled_; // by time, then order
     std::deque<int> answers_;
     std::vector<MessageBoxRequest> boxes_;
+    std::vector<MediaLogEntry> media_;
     std::function<void()> idleHandler_;
 };
 

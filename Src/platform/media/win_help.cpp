@@ -1,0 +1,54 @@
+#include "platform/media/win_help.h"
+
+#include <filesystem>
+#include <string>
+
+#include "platform/backend/backend.h"
+#include "platform/sys/cp932.h"
+#include "platform/sys/registry.h"
+
+namespace platform {
+
+std::string helpPageUrl(const char* helpFile, UINT command, std::uintptr_t data) {
+    namespace fs = std::filesystem;
+    if (helpFile == nullptr) return {};
+    std::string stem = fs::path(cp932ToUtf8(helpFile)).stem().string();
+    for (auto& c : stem)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string fragment;
+    switch (command) {
+    case HELP_CONTENTS:
+    case HELP_FINDER:
+    case HELP_CONTEXT:
+        break;
+    case HELP_KEY:
+    case HELP_PARTIALKEY: {
+        fragment = "#index";
+        const char* key = reinterpret_cast<const char*>(data);
+        if (key != nullptr && *key != '\0') fragment = "#" + cp932ToUtf8(key);
+        break;
+    }
+    case HELP_HELPONHELP:
+        stem = "help";
+        break;
+    default:
+        return {};
+    }
+    const fs::path page = fs::path(defaultSrcPath()) / "help" / (stem + ".html");
+    std::error_code ec;
+    if (stem.empty() || !fs::is_regular_file(page, ec)) return {};
+    return "file://" + fs::absolute(page, ec).lexically_normal().string() + fragment;
+}
+
+} // namespace platform
+
+BOOL WinHelpA(HWND, const char* helpFile, UINT command, std::uintptr_t data) {
+    if (command == HELP_QUIT) return TRUE;
+    std::string url = platform::helpPageUrl(helpFile, command, data);
+    if (url.empty()) return FALSE;
+    auto event = platform::mediaEvent(platform::MediaEvent::Kind::Help);
+    event.name = std::move(url);
+    event.command = command;
+    platform::currentBackend().openHelp(event);
+    return TRUE;
+}
