@@ -11,3 +11,10 @@ BYTE checkCpDexistence(WORD, WORD) {
 }
 // No squadron has a position: the caller's point is left as it is.
 void getCpDposition(WORD, WORD, DWORD*) {}
+// No squadron exists, so none stands in a fleet and none has a name: out is left empty.
+BYTE getCpDnoFleet(WORD, WORD) {
+    return 96;
+}
+void getCpDsName(WORD, WORD, char* out) {
+    if (out != nullptr) out[0] = '\0';
+}

@@ -17,3 +17,7 @@ void allclrCorpsData(WORD country);
 BYTE checkCpDexistence(WORD country, WORD corps);
 // Map point {u16 x, u16 y} of the squadron (the base in both halves while in port).
 void getCpDposition(WORD country, WORD corps, DWORD* point);
+// The fleet the squadron belongs to, 96 for none.
+BYTE getCpDnoFleet(WORD country, WORD corps);
+// Writes the squadron's display name ("第３戦隊" and the like, full-width digits), terminated.
+void getCpDsName(WORD country, WORD corps, char* out);

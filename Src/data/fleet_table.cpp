@@ -15,3 +15,6 @@ BYTE getFDnoAdmiral(WORD, WORD) {
 }
 // No fleet has a position: the caller's point is left as it is.
 void getFDposition(WORD, WORD, DWORD*) {}
+BYTE* pgetFDsName(WORD, WORD) {
+    return nullptr;
+}

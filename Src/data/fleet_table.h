@@ -20,3 +20,5 @@ BYTE checkFDexistence(WORD country, WORD fleet);
 BYTE getFDnoAdmiral(WORD country, WORD fleet);
 // Map point {u16 x, u16 y} of the fleet (the base in both halves while in port).
 void getFDposition(WORD country, WORD fleet, DWORD* point);
+// The fleet's 16-byte cp932 name (not terminated when full); null when there is none.
+BYTE* pgetFDsName(WORD country, WORD fleet);

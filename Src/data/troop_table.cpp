@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/corps_table.h"
+#include "data/fleet_table.h"
 #include "data/runtime_state.h"
 #include "data/save_file.h"
 #include "data/troop_records.h"
@@ -23,11 +25,21 @@ constexpr WORD kUnlimitedFuel = 65535;
 constexpr std::uint32_t kVersion1TacIndexSize = 80000;
 constexpr WORD kCorpsPerCountry = 96;
 
-// The name of the group a troop's corps stands in: its fleet's name (16 bytes at most), or the
-// corps' own name when it is in no fleet. Stub: the corps and fleet tables do not give their
-// names or fleet links yet, so there is no name to give.
-std::string groupName(WORD, WORD) {
-    return {};
+// The fleet field of a corps that stands in no fleet.
+constexpr WORD kNoFleetOfCorps = 96;
+constexpr std::size_t kFleetNameSize = 16;
+
+// The name of the group a troop's corps stands in: its fleet's name, or the corps' own name when
+// it is in no fleet.
+std::string groupName(WORD country, WORD corps) {
+    const WORD fleet = getCpDnoFleet(country, corps);
+    if (fleet == kNoFleetOfCorps) {
+        char name[kTroopFullNameSize] = {};
+        getCpDsName(country, corps, name);
+        return {name, strnlen(name, sizeof name - 1)};
+    }
+    const char* name = reinterpret_cast<const char*>(pgetFDsName(country, fleet));
+    return name != nullptr ? std::string(name, strnlen(name, kFleetNameSize)) : std::string();
 }
 
 std::size_t blockOffset(WORD country) {
@@ -288,11 +300,11 @@ void buildTDfullName(WORD country, WORD troop, char* out, const char* separator)
     if (record == nullptr) return;
     std::string label;
     // Corps and fleets belong to the major powers; a troop outside any corps (225, as aboard a
-    // carrier) has no group to name and is labelled by its own name.
+    // carrier) has no group to name and is labelled by its own name, without a leading separator.
     const WORD corps = record[troop_field::kNoCorps];
     if (country < 5 && corps < kCorpsPerCountry) {
         label = groupName(country, corps);
-        if (separator != nullptr) label += separator;
+        if (!label.empty() && separator != nullptr) label += separator;
     }
     const char* name = reinterpret_cast<const char*>(record + troop_field::kName);
     label.append(name, strnlen(name, kTroopNameSize));
