@@ -108,8 +108,9 @@ struct GunPair {
     WORD calibre;
 };
 constexpr GunPair kHighAngleGuns[] = {
-    {40, 127}, {45, 120}, {65, 100}, {50, 100}, {40, 76}, {60, 76},  {25, 127}, {38, 127}, {23, 76}, {50, 76},
-    {65, 105}, {45, 88},  {76, 88},  {50, 133}, {45, 120}, {45, 114}, {50, 114}, {45, 102}, {45, 76},
+    {40, 127}, {45, 120}, {65, 100}, {50, 100}, {40, 76}, {60, 76}, {25, 127},
+    {38, 127}, {23, 76},  {50, 76},  {65, 105}, {45, 88}, {76, 88}, {50, 133},
+    {45, 120}, {45, 114}, {50, 114}, {45, 102}, {45, 76},
 };
 
 // The three special submarines whose picture changes once they are refitted.
@@ -185,7 +186,8 @@ std::vector<BYTE> workBuffer3Bytes() {
 int saveUserUnitTypes(HANDLE file) {
     if (!gUnits.allocated()) return 0;
     const std::vector<BYTE> buffer3 = workBuffer3Bytes();
-    if (saveBlock(file, gUnits.data() + kUnitFileMaxSize, kUserUnitTypesSize, BlockLength::U16) != 1) return 0;
+    if (saveBlock(file, gUnits.data() + kUnitFileMaxSize, kUserUnitTypesSize, BlockLength::U16) != 1)
+        return 0;
     if (writeDataFile(file, gImproveSources.data(), kUnitImproveFlagsSize) != 1) return 0;
     return saveBlock(file, buffer3.data(), kWorkBuffer3Size, BlockLength::U16);
 }
@@ -365,7 +367,8 @@ BYTE checkUDevolution(WORD type) {
     const BYTE kind = record[unit_field::kKind];
     const BYTE maker = record[unit_field::kCountry];
     // While the home fleet is withheld the player's own scenario ships cannot be built.
-    if (checkUDfGlobal(146) == 1 && type < kScenarioUnitTypes && (kind & 0xA0) != 0 && kind != 144 && maker == 0)
+    if (checkUDfGlobal(146) == 1 && type < kScenarioUnitTypes && (kind & 0xA0) != 0 && kind != 144 &&
+        maker == 0)
         return 0;
     if (maker != 0) return 1;
     switch (record[unit_field::kEvolution]) {
@@ -420,7 +423,8 @@ WORD searchUDname(const char* text) {
     if (length == 0) return kUnitTypeCount;
     for (WORD t = 0; t < kUnitTypeCount; ++t) {
         const BYTE* record = gUnits.data() + t * kUnitRecordSize;
-        if (record[unit_field::kKind] != 0 && std::memcmp(record + unit_field::kName, text, length) == 0) return t;
+        if (record[unit_field::kKind] != 0 && std::memcmp(record + unit_field::kName, text, length) == 0)
+            return t;
     }
     return kUnitTypeCount;
 }
@@ -497,11 +501,13 @@ BYTE getWDgunHitPower(WORD armament, WORD targetClass, WORD warhead) {
         !checkRange(warhead, kWarheadKinds, "弾頭種類", "getWDgunHitPower"))
         return 0;
     if (armament >= kGunArmamentCount) return otherAt(armament)[armament_field::kOtherHits + targetClass];
-    return gunAt(armament)[armament_field::kGunWarheads + warhead * armament_field::kWarheadSize + 2 + targetClass];
+    return gunAt(
+        armament)[armament_field::kGunWarheads + warhead * armament_field::kWarheadSize + 2 + targetClass];
 }
 
 WORD getWDcentimeter(WORD armament) {
-    if (!checkRange(armament, kGunArmamentCount, kArmamentKind, "getWDcentimeter") || !gGuns.allocated()) return 0;
+    if (!checkRange(armament, kGunArmamentCount, kArmamentKind, "getWDcentimeter") || !gGuns.allocated())
+        return 0;
     return loadLe16(gunAt(armament) + armament_field::kGunCalibre);
 }
 
@@ -521,7 +527,8 @@ void getWDsName(WORD armament, char* out) {
 }
 
 BYTE compWDgunHead(WORD armament) {
-    if (!checkRange(armament, kGunArmamentCount, kArmamentKind, "compWDgunHead") || !gGuns.allocated()) return 0;
+    if (!checkRange(armament, kGunArmamentCount, kArmamentKind, "compWDgunHead") || !gGuns.allocated())
+        return 0;
     const BYTE* gun = gunAt(armament);
     const WORD calibre = loadLe16(gun + armament_field::kGunCalibre);
     if (calibre >= 150) return 0;

@@ -78,7 +78,7 @@ inline constexpr std::uint32_t kWeapons = 74; // 7 slots of 8 bytes
 // Byte offsets of a table-1 (gun) and a table-2 armament record.
 namespace armament_field {
 inline constexpr std::uint32_t kGunType = 0;
-inline constexpr std::uint32_t kGunLength = 1; // barrel length in calibres
+inline constexpr std::uint32_t kGunLength = 1;  // barrel length in calibres
 inline constexpr std::uint32_t kGunCalibre = 2; // u16, millimetres
 inline constexpr std::uint32_t kGunRange = 4;
 inline constexpr std::uint32_t kGunCharge = 5;

@@ -155,10 +155,10 @@ TEST_F(UnitTypesTest, BadIndicesReportTheirOwnMessageAndGiveZero) {
 }
 
 TEST_F(UnitTypesTest, AltitudeAndDepthClasses) {
-    EXPECT_EQ(getUDmaxHi(tu::kFighter), 7);    // ceiling 4000
-    EXPECT_EQ(getUDmaxHi(tu::kFlyingBoat), 5); // ceiling 50
-    EXPECT_EQ(getUDmaxHi(tu::kBattleship), 4); // not an aircraft
-    EXPECT_EQ(getUDmaxLow(tu::kSubmarine), 1); // depth 150
+    EXPECT_EQ(getUDmaxHi(tu::kFighter), 7);     // ceiling 4000
+    EXPECT_EQ(getUDmaxHi(tu::kFlyingBoat), 5);  // ceiling 50
+    EXPECT_EQ(getUDmaxHi(tu::kBattleship), 4);  // not an aircraft
+    EXPECT_EQ(getUDmaxLow(tu::kSubmarine), 1);  // depth 150
     EXPECT_EQ(getUDmaxLow(tu::kSpecialSub), 0); // depth 151
     EXPECT_EQ(getUDmaxLow(tu::kFighter), 4);
     EXPECT_TRUE(reportedErrors().empty());
@@ -182,7 +182,7 @@ TEST_F(UnitTypesTest, GunEnduranceAndDefenceComeFromTheCalibreTable) {
         WORD endurance;
         BYTE defence;
     } cases[] = {
-        {tg::k127L40, 12, 6}, {tg::k130, 20, 7},  // 130 mm counts as the 133 mm row
+        {tg::k127L40, 12, 6}, {tg::k130, 20, 7}, // 130 mm counts as the 133 mm row
         {tg::k900, 1500, 95}, {tg::k356, 200, 30}, {tg::k76L60, 8, 3},
     };
     for (const auto& c : cases) {
@@ -254,7 +254,8 @@ TEST_F(UnitTypesTest, KindsAndSearches) {
     const struct {
         BYTE kind;
         BYTE airKind;
-    } kinds[] = {{74, 1}, {75, 1}, {78, 1}, {81, 1}, {86, 1}, {0x40, 0}, {0x45, 0}, {0x80, 2}, {1, 2}, {0x21, 2}};
+    } kinds[] = {{74, 1},   {75, 1},   {78, 1},   {81, 1}, {86, 1},
+                 {0x40, 0}, {0x45, 0}, {0x80, 2}, {1, 2},  {0x21, 2}};
     for (const auto& k : kinds)
         EXPECT_EQ(classifyUDairKind(k.kind), k.airKind) << int(k.kind);
     EXPECT_EQ(getUDairKind(tu::kFlyingBoat), 1);
@@ -280,8 +281,10 @@ TEST_F(UnitTypesTest, ArmyEvolutionTakesTheLastDivisionTheLevelAllows) {
     // division of another maker and a later ship, which never count.
     const WORD level = getCDsPoint(2);
     loadTypes({UnitRecord(1, 2, "基準師団"), UnitRecord(0x87, 2, "駆逐艦").u16(unit_field::kEnter, 0),
-               UnitRecord(1, 2, "新師団").u16(unit_field::kEnter, level), UnitRecord(1, 2, "未来師団").u16(unit_field::kEnter, level + 1),
-               UnitRecord(1, 3, "他国師団").u16(unit_field::kEnter, 0), UnitRecord(1, 2, "旧式師団").u16(unit_field::kEnter, 0)});
+               UnitRecord(1, 2, "新師団").u16(unit_field::kEnter, level),
+               UnitRecord(1, 2, "未来師団").u16(unit_field::kEnter, level + 1),
+               UnitRecord(1, 3, "他国師団").u16(unit_field::kEnter, 0),
+               UnitRecord(1, 2, "旧式師団").u16(unit_field::kEnter, 0)});
     EXPECT_EQ(getUDevolutionArmy(0), 5);
     EXPECT_EQ(getUDevolutionArmy(2), 5);
     EXPECT_EQ(getUDevolutionArmy(3), 5); // a type above the level still moves to the last allowed
@@ -316,8 +319,8 @@ TEST_F(UnitTypesTest, EvolutionCodesAndTheWithheldHomeFleet) {
     setUDfGlobal(146);
     EXPECT_EQ(checkUDevolution(tu::kBattleship), 0);
     EXPECT_EQ(checkUDevolution(tu::kSpecialSub), 0);
-    EXPECT_EQ(checkUDevolution(tu::kTransportJp), 1);  // transports stay
-    EXPECT_EQ(checkUDevolution(tu::kFighter), 1);      // aircraft are no ships
+    EXPECT_EQ(checkUDevolution(tu::kTransportJp), 1); // transports stay
+    EXPECT_EQ(checkUDevolution(tu::kFighter), 1);     // aircraft are no ships
     EXPECT_EQ(checkUDevolution(tu::kDivisionJp), 1);
     EXPECT_EQ(checkUDevolution(tu::kForeignEvolution3), 1);
 }
@@ -370,8 +373,9 @@ TEST_F(UnitTypesTest, DamagedFilesChangeNothing) {
     EXPECT_EQ(loadUnitTypeFile(scratch("cut.unt").c_str()), 0u);
     qorv::test::writeBytes(scratch("empty.arm"), {});
     EXPECT_EQ(loadArmamentFile(scratch("empty.arm").c_str()), 0u);
-    EXPECT_EQ(reportedErrors(), (std::vector<std::string>{"データファイルの長さが不正です(loadUnitTypeFile)\n",
-                                                          "データファイルの長さが不正です(loadArmamentFile)\n"}));
+    EXPECT_EQ(reportedErrors(),
+              (std::vector<std::string>{"データファイルの長さが不正です(loadUnitTypeFile)\n",
+                                        "データファイルの長さが不正です(loadArmamentFile)\n"}));
     EXPECT_EQ(getUDtype(tu::kBattleship), 0x80);
     EXPECT_EQ(getWDcentimeter(tg::k356), 356);
 

@@ -13,12 +13,12 @@ TEST(BreakTextLineTest, CutsAtTheLastBlankRunOrTheLimit) {
         int limit;
         int kept;
     } cases[] = {
-        {"伊６０１", 20, 8},                  // ends before the limit
-        {"伊６０１　　　　　　", 20, 8},      // padded with full-width blanks to the limit
+        {"伊６０１", 20, 8},                     // ends before the limit
+        {"伊６０１　　　　　　", 20, 8},         // padded with full-width blanks to the limit
         {"Ｆｗ １９０　Ａ型ＢＣＤＥＦ", 20, 11}, // the last run of blanks before the limit
-        {"ABC  DEF", 6, 3},                   // a run of two blanks: its start
-        {"ABCDEFGH", 4, 4},                   // no blank: the limit
-        {"ABC日本", 4, 4},                    // the limit falls inside a double-byte character
+        {"ABC  DEF", 6, 3},                      // a run of two blanks: its start
+        {"ABCDEFGH", 4, 4},                      // no blank: the limit
+        {"ABC日本", 4, 4},                       // the limit falls inside a double-byte character
         {"", 20, 0},
     };
     for (const auto& c : cases) {

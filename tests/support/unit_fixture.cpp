@@ -52,7 +52,8 @@ UnitRecord& UnitRecord::u16(std::uint32_t offset, WORD value) {
     return *this;
 }
 
-UnitRecord& UnitRecord::weapon(int slot, WORD armament, BYTE guns, BYTE count, BYTE ahead, BYTE astern, BYTE side) {
+UnitRecord& UnitRecord::weapon(int slot, WORD armament, BYTE guns, BYTE count, BYTE ahead, BYTE astern,
+                               BYTE side) {
     const std::size_t at = unit_field::kWeapons + static_cast<std::size_t>(slot) * kWeaponSlotSize;
     putLe16(bytes_, at, static_cast<WORD>(armament + 1));
     bytes_[at + 2] = guns;

@@ -28,20 +28,20 @@ class UnitRecord {
 
 // Fixture types, by number.
 namespace tiny_unit {
-inline constexpr WORD kBattleship = 0;   // country 0, 356 mm main guns
-inline constexpr WORD kDestroyer = 1;    // country 0, 127/40 and 127/50 guns
-inline constexpr WORD kTransportJp = 2;  // country 0, kind 144
-inline constexpr WORD kDivisionJp = 3;   // country 0, kind 1
-inline constexpr WORD kTransportUs = 4;  // country 1
-inline constexpr WORD kFighter = 5;      // country 0, ceiling 4000
-inline constexpr WORD kFlyingBoat = 6;   // country 0, "２式飛行艇", ceiling 50
-inline constexpr WORD kSubmarine = 7;    // country 0, depth 150
-inline constexpr WORD kSpecialSub = 8;   // country 0, "伊６０１", depth 151, electronics 0x20
+inline constexpr WORD kBattleship = 0;  // country 0, 356 mm main guns
+inline constexpr WORD kDestroyer = 1;   // country 0, 127/40 and 127/50 guns
+inline constexpr WORD kTransportJp = 2; // country 0, kind 144
+inline constexpr WORD kDivisionJp = 3;  // country 0, kind 1
+inline constexpr WORD kTransportUs = 4; // country 1
+inline constexpr WORD kFighter = 5;     // country 0, ceiling 4000
+inline constexpr WORD kFlyingBoat = 6;  // country 0, "２式飛行艇", ceiling 50
+inline constexpr WORD kSubmarine = 7;   // country 0, depth 150
+inline constexpr WORD kSpecialSub = 8;  // country 0, "伊６０１", depth 151, electronics 0x20
 inline constexpr WORD kSpecialSubRefit = 9;
-inline constexpr WORD kDivisionUk = 10;  // country 2, entry 0, then two later types
+inline constexpr WORD kDivisionUk = 10; // country 2, entry 0, then two later types
 inline constexpr WORD kDivisionUk300 = 11;
 inline constexpr WORD kDivisionUk500 = 12;
-inline constexpr WORD kEvolution1 = 13;  // country 0 ships with evolution codes 1, 2 and 3
+inline constexpr WORD kEvolution1 = 13; // country 0 ships with evolution codes 1, 2 and 3
 inline constexpr WORD kEvolution2 = 14;
 inline constexpr WORD kEvolution3 = 15;
 inline constexpr WORD kForeignEvolution3 = 16; // country 1, evolution code 3
@@ -50,7 +50,7 @@ inline constexpr WORD kCount = 17;
 
 // Fixture guns (table 1): number, and what they are.
 namespace tiny_gun {
-inline constexpr WORD k356 = 0;  // 356 mm, 45 calibres
+inline constexpr WORD k356 = 0; // 356 mm, 45 calibres
 inline constexpr WORD k127L40 = 1;
 inline constexpr WORD k127L50 = 2;
 inline constexpr WORD k150 = 3;

@@ -50,18 +50,18 @@ class UnitContentTest : public ::testing::Test {
 
 TEST_F(UnitContentTest, EveryNameTheGameLooksUpExists) {
     const char* types[] = {
-        "伊９００",   "伊６０１",   "伊５００",   "伊７０１",   "鹵獲戦艦",     "不明",
-        "Ｚ44",       "ブレーメン", "ホルス１６ｆ", "ホルス１６ｃ", "Ｆｌ３０２",   "Ｆｌ３１２",
-        "Ｆｗ１９０", "Ｍｅ２６２", "Ｔａ１５２", "特呂型",     "B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ", "Ｆｌ７２０",
-        "伊５００型", "伊６０１型", "伊７０１型", "伊９００型", "伊１０００型", "鳴門型",
+        "伊９００",   "伊６０１",     "伊５００",         "伊７０１",     "鹵獲戦艦",        "不明",
+        "Ｚ44",       "ブレーメン",   "ホルス１６ｆ",     "ホルス１６ｃ", "Ｆｌ３０２",      "Ｆｌ３１２",
+        "Ｆｗ１９０", "Ｍｅ２６２",   "Ｔａ１５２",       "特呂型",       "B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ", "Ｆｌ７２０",
+        "伊５００型", "伊６０１型",   "伊７０１型",       "伊９００型",   "伊１０００型",    "鳴門型",
         "２式飛行艇", "１００式司偵", "９６式陸攻１１型", "紫電１１型",
     };
     for (const char* name : types)
         EXPECT_LT(searchUDname(sj(name)), kUnitTypeCount) << name;
 
     // Armaments are looked up by their first 6 bytes among 144-267.
-    const char* armaments[] = {"対空噴進弾", "怪力線", "爆雷", "45cm魚雷", "40mm機銃", "対潜ロケット", "誘導魚雷",
-                               "30mm回転機関砲", "ン式弾"};
+    const char* armaments[] = {"対空噴進弾",   "怪力線",   "爆雷",           "45cm魚雷", "40mm機銃",
+                               "対潜ロケット", "誘導魚雷", "30mm回転機関砲", "ン式弾"};
     for (const char* name : armaments) {
         const std::string wanted = utf8ToCp932(name);
         int found = 0;

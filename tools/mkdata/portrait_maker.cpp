@@ -35,26 +35,26 @@ constexpr std::uint32_t kNavyDark = 0x1A2440, kNavyWhite = 0xE1E1E1, kKhaki = 0x
 // The speakers in strip order: Japanese officers and officials, the foreign leaders and commanders,
 // and the five roles (26 commander-in-chief, 33 naval staff, 34 army staff, 37 and 40 aides).
 constexpr std::array<Person, kPortraitCount> kPeople = {{
-    {Service::Navy, Look::EastAsian, kNavyDark, true},     {Service::Navy, Look::EastAsian, kNavyWhite, false},
-    {Service::Army, Look::EastAsian, kKhaki, true},        {Service::Navy, Look::EastAsian, kNavyDark, false},
-    {Service::Army, Look::EastAsian, kKhaki, false},       {Service::Civil, Look::EastAsian, kSuit, true},
-    {Service::Navy, Look::EastAsian, kNavyWhite, true},    {Service::Army, Look::EastAsian, kKhaki, false},
-    {Service::Navy, Look::EastAsian, kNavyDark, false},    {Service::Civil, Look::EastAsian, kSuit, false},
-    {Service::Navy, Look::Western, kNavyDark, true},       {Service::Army, Look::Western, kKhaki, false},
-    {Service::Navy, Look::Western, kNavyDark, false},      {Service::Army, Look::Western, kFieldGrey, true},
-    {Service::Army, Look::Western, kOlive, true},          {Service::Navy, Look::Western, kNavyDark, false},
-    {Service::Army, Look::Western, kKhaki, false},         {Service::Army, Look::EastAsian, kKhaki, false},
-    {Service::Army, Look::SouthAsian, kKhaki, true},       {Service::Army, Look::EastAsian, kBlueGrey, true},
-    {Service::Navy, Look::EastAsian, kNavyDark, false},    {Service::Army, Look::EastAsian, kKhaki, true},
-    {Service::Navy, Look::EastAsian, kNavyWhite, false},   {Service::Civil, Look::EastAsian, kSuit, true},
-    {Service::Army, Look::EastAsian, kKhaki, false},       {Service::Navy, Look::EastAsian, kNavyDark, false},
-    {Service::Navy, Look::EastAsian, kNavyDark, true},     {Service::Civil, Look::EastAsian, kSuit, true},
-    {Service::Army, Look::EastAsian, kKhaki, true},        {Service::Navy, Look::EastAsian, kNavyWhite, true},
-    {Service::Army, Look::EastAsian, kKhaki, false},       {Service::Navy, Look::EastAsian, kNavyDark, false},
-    {Service::Civil, Look::EastAsian, kSuit, false},       {Service::Navy, Look::EastAsian, kNavyDark, false},
-    {Service::Army, Look::EastAsian, kKhaki, false},       {Service::Navy, Look::Western, kNavyWhite, true},
-    {Service::Civil, Look::Western, kSuit, false},         {Service::Navy, Look::EastAsian, kNavyDark, false},
-    {Service::Navy, Look::EastAsian, kNavyWhite, false},   {Service::Army, Look::EastAsian, kKhaki, true},
+    {Service::Navy, Look::EastAsian, kNavyDark, true},   {Service::Navy, Look::EastAsian, kNavyWhite, false},
+    {Service::Army, Look::EastAsian, kKhaki, true},      {Service::Navy, Look::EastAsian, kNavyDark, false},
+    {Service::Army, Look::EastAsian, kKhaki, false},     {Service::Civil, Look::EastAsian, kSuit, true},
+    {Service::Navy, Look::EastAsian, kNavyWhite, true},  {Service::Army, Look::EastAsian, kKhaki, false},
+    {Service::Navy, Look::EastAsian, kNavyDark, false},  {Service::Civil, Look::EastAsian, kSuit, false},
+    {Service::Navy, Look::Western, kNavyDark, true},     {Service::Army, Look::Western, kKhaki, false},
+    {Service::Navy, Look::Western, kNavyDark, false},    {Service::Army, Look::Western, kFieldGrey, true},
+    {Service::Army, Look::Western, kOlive, true},        {Service::Navy, Look::Western, kNavyDark, false},
+    {Service::Army, Look::Western, kKhaki, false},       {Service::Army, Look::EastAsian, kKhaki, false},
+    {Service::Army, Look::SouthAsian, kKhaki, true},     {Service::Army, Look::EastAsian, kBlueGrey, true},
+    {Service::Navy, Look::EastAsian, kNavyDark, false},  {Service::Army, Look::EastAsian, kKhaki, true},
+    {Service::Navy, Look::EastAsian, kNavyWhite, false}, {Service::Civil, Look::EastAsian, kSuit, true},
+    {Service::Army, Look::EastAsian, kKhaki, false},     {Service::Navy, Look::EastAsian, kNavyDark, false},
+    {Service::Navy, Look::EastAsian, kNavyDark, true},   {Service::Civil, Look::EastAsian, kSuit, true},
+    {Service::Army, Look::EastAsian, kKhaki, true},      {Service::Navy, Look::EastAsian, kNavyWhite, true},
+    {Service::Army, Look::EastAsian, kKhaki, false},     {Service::Navy, Look::EastAsian, kNavyDark, false},
+    {Service::Civil, Look::EastAsian, kSuit, false},     {Service::Navy, Look::EastAsian, kNavyDark, false},
+    {Service::Army, Look::EastAsian, kKhaki, false},     {Service::Navy, Look::Western, kNavyWhite, true},
+    {Service::Civil, Look::Western, kSuit, false},       {Service::Navy, Look::EastAsian, kNavyDark, false},
+    {Service::Navy, Look::EastAsian, kNavyWhite, false}, {Service::Army, Look::EastAsian, kKhaki, true},
     {Service::Army, Look::EastAsian, kKhaki, false},
 }};
 
@@ -73,7 +73,8 @@ class Features {
 
 class Strip {
   public:
-    explicit Strip(const mkdata::PaletteTable& palette) : palette_(palette), pixels_(kStripWidth * kSize, 0) {}
+    explicit Strip(const mkdata::PaletteTable& palette)
+        : palette_(palette), pixels_(kStripWidth * kSize, 0) {}
     std::uint8_t colour(std::uint32_t rgb) const { return mkdata::paletteIndex(palette_, rgb); }
     void select(int person) { originX_ = person * kSize; }
 
@@ -96,7 +97,8 @@ class Strip {
     mkdata::Bytes bmp() const {
         std::vector<std::uint8_t> bits(pixels_.size());
         for (int y = 0; y < kSize; ++y)
-            std::copy_n(pixels_.begin() + y * kStripWidth, kStripWidth, bits.begin() + (kSize - 1 - y) * kStripWidth);
+            std::copy_n(pixels_.begin() + y * kStripWidth, kStripWidth,
+                        bits.begin() + (kSize - 1 - y) * kStripWidth);
         return dibFileBytes(*makePackedDIB(kStripWidth, kSize, 8, palette_, bits));
     }
 
@@ -123,7 +125,8 @@ void drawPerson(Strip& s, int n, const Person& p) {
     for (int y = 0; y < kSize; ++y) {
         const int lift = (kSize - y) / 8;
         const std::uint32_t c = (std::min(255u, ((back >> 16) & 0xFF) + lift) << 16) |
-                                (std::min(255u, ((back >> 8) & 0xFF) + lift) << 8) | std::min(255u, (back & 0xFF) + lift);
+                                (std::min(255u, ((back >> 8) & 0xFF) + lift) << 8) |
+                                std::min(255u, (back & 0xFF) + lift);
         s.rect(0, y, kSize, 1, s.colour(c));
     }
     static constexpr std::uint32_t kSkins[3][3] = {
@@ -131,7 +134,7 @@ void drawPerson(Strip& s, int n, const Person& p) {
     const std::uint32_t skin = kSkins[static_cast<int>(p.look)][f.pick(3)];
     const std::uint8_t skinC = s.colour(skin), shade = s.colour(darker(skin));
     static constexpr std::uint32_t kWesternHair[] = {0x594124, 0xC7AF7C, 0x2E2E2E, 0x833C1C};
-    const std::uint32_t hair = p.senior ? (f.pick(2) == 0 ? 0xA5A5A5 : 0xD2D2D2)
+    const std::uint32_t hair = p.senior                  ? (f.pick(2) == 0 ? 0xA5A5A5 : 0xD2D2D2)
                                : p.look == Look::Western ? kWesternHair[f.pick(4)]
                                                          : 0x1F1F1F;
     const std::uint8_t hairC = s.colour(hair), dark = s.colour(0x101010), white = s.colour(0xF0F0F0);
@@ -167,10 +170,10 @@ void drawPerson(Strip& s, int n, const Person& p) {
         // Peaked cap: crown in the coat's colour (white for summer navy), black peak, a badge.
         const std::uint8_t crown = s.colour(p.uniform == kNavyWhite ? kNavyWhite : p.uniform);
         s.ellipse(cx, cy - faceH + 4, faceW + 5, 8, crown);
-        s.rect(static_cast<int>(cx - faceW - 1), static_cast<int>(cy - faceH + 8), static_cast<int>(2 * faceW + 3), 4,
-               dark);
-        s.rect(static_cast<int>(cx - faceW + 3), static_cast<int>(cy - faceH + 12), static_cast<int>(2 * faceW - 5), 3,
-               s.colour(0x121828));
+        s.rect(static_cast<int>(cx - faceW - 1), static_cast<int>(cy - faceH + 8),
+               static_cast<int>(2 * faceW + 3), 4, dark);
+        s.rect(static_cast<int>(cx - faceW + 3), static_cast<int>(cy - faceH + 12),
+               static_cast<int>(2 * faceW - 5), 3, s.colour(0x121828));
         s.ellipse(cx, cy - faceH + 5, 3, 3, s.colour(0xFFCC33));
     }
     // Brows, eyes, nose and mouth; lines for the senior.
@@ -187,8 +190,8 @@ void drawPerson(Strip& s, int n, const Person& p) {
             const int ex = static_cast<int>(cx) + side * eyeDx;
             for (int a = 0; a < 32; ++a) {
                 const double t = a * 3.14159265 / 16;
-                s.set(ex + static_cast<int>(std::lround(4.5 * std::cos(t))), eyeY + 1 + static_cast<int>(std::lround(3.5 * std::sin(t))),
-                      dark);
+                s.set(ex + static_cast<int>(std::lround(4.5 * std::cos(t))),
+                      eyeY + 1 + static_cast<int>(std::lround(3.5 * std::sin(t))), dark);
             }
         }
         s.rect(static_cast<int>(cx) - 2, eyeY, 4, 1, dark);

@@ -36,7 +36,8 @@ class Picture {
     std::uint8_t colour(std::uint32_t rgb) const { return mkdata::paletteIndex(palette_, rgb); }
 
     void set(int x, int y, std::uint8_t c) {
-        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) pixels_[static_cast<std::size_t>(y * kWidth + x)] = c;
+        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
+            pixels_[static_cast<std::size_t>(y * kWidth + x)] = c;
     }
     void rect(int x, int y, int w, int h, std::uint8_t c) {
         for (int j = y; j < y + h; ++j)
@@ -132,7 +133,8 @@ struct Figures {
             const std::uint8_t* gun = tables.guns.data() + (stored - 1) * kGunRecordSize;
             out.push_back({gun[2] | (gun[3] << 8), std::max(1, u8(at + 2))});
         }
-        std::stable_sort(out.begin(), out.end(), [](const Gun& a, const Gun& b) { return a.calibre > b.calibre; });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Gun& a, const Gun& b) { return a.calibre > b.calibre; });
         return out;
     }
     // Total count of the weapons of other-armament types in the list.
@@ -158,7 +160,8 @@ void seaScene(Picture& p) {
     p.gradient(kWaterline, kHeight, kSeaTop, kSeaLow);
 }
 
-void drawTurret(Picture& p, int x, int deck, int calibre, bool facingBow, std::uint8_t body, std::uint8_t barrel) {
+void drawTurret(Picture& p, int x, int deck, int calibre, bool facingBow, std::uint8_t body,
+                std::uint8_t barrel) {
     const int w = 5 + calibre / 45;
     const int h = 3 + calibre / 120;
     p.rect(x - w / 2, deck - h, w, h, body);
@@ -231,16 +234,16 @@ void drawSurfaceShip(Picture& p, const Figures& f) {
     const int fore = (main + 1) / 2, aft = main - fore;
     const int spacing = 8 + guns.front().calibre / 40;
     for (int t = 0; t < fore; ++t)
-        drawTurret(p, middle + length / 6 + 6 + t * spacing, deck - (t == 1 ? 3 : 0), guns.front().calibre, true,
-                   hull, dark);
+        drawTurret(p, middle + length / 6 + 6 + t * spacing, deck - (t == 1 ? 3 : 0), guns.front().calibre,
+                   true, hull, dark);
     for (int t = 0; t < aft; ++t)
-        drawTurret(p, middle - length / 6 - 6 - t * spacing, deck - (t == 1 ? 3 : 0), guns.front().calibre, false,
-                   hull, dark);
+        drawTurret(p, middle - length / 6 - 6 - t * spacing, deck - (t == 1 ? 3 : 0), guns.front().calibre,
+                   false, hull, dark);
     for (std::size_t g = 1; g < guns.size() && g < 3; ++g) {
         const int side = std::min(guns[g].turrets, 4);
         for (int t = 0; t < side; ++t)
-            drawTurret(p, middle - length / 10 + 4 + t * (length / 5) / std::max(1, side), deck - 6, guns[g].calibre,
-                       t % 2 == 0, hull, dark);
+            drawTurret(p, middle - length / 10 + 4 + t * (length / 5) / std::max(1, side), deck - 6,
+                       guns[g].calibre, t % 2 == 0, hull, dark);
     }
 }
 
@@ -393,7 +396,8 @@ std::array<std::uint8_t, kUnitRecordSize> designRecord(const mkdata::UnitTables&
         const std::uint8_t* gun = tables.guns.data() + g * kGunRecordSize;
         const int calibre = gun[2] | (gun[3] << 8);
         if (gun[0] == 1 && calibre <= wanted &&
-            (best < 0 || calibre > (tables.guns[best * kGunRecordSize + 2] | (tables.guns[best * kGunRecordSize + 3] << 8))))
+            (best < 0 || calibre > (tables.guns[best * kGunRecordSize + 2] |
+                                    (tables.guns[best * kGunRecordSize + 3] << 8))))
             best = g;
     }
     if (best >= 0) {

@@ -119,22 +119,25 @@ std::optional<std::string> nameText(TableSource& source, const char* column, std
         return std::nullopt;
     }
     if (cp932.empty() || cp932.size() > width) {
-        source.fail(std::string(column) + " \"" + utf8 + "\" must be 1 to " + std::to_string(width) + " bytes");
+        source.fail(std::string(column) + " \"" + utf8 + "\" must be 1 to " + std::to_string(width) +
+                    " bytes");
         return std::nullopt;
     }
     return cp932;
 }
 
 // "a/b/c..." of count numbers of at most max each; an empty cell leaves them 0.
-bool putNumberList(TableSource& source, const char* column, std::string_view text, std::size_t count, long max,
-                   Bytes& out, std::size_t at, int width) {
+bool putNumberList(TableSource& source, const char* column, std::string_view text, std::size_t count,
+                   long max, Bytes& out, std::size_t at, int width) {
     if (text.empty()) return true;
     const auto parts = split(text, '/');
-    if (parts.size() != count) return source.fail(std::string(column) + " needs " + std::to_string(count) + " values");
+    if (parts.size() != count)
+        return source.fail(std::string(column) + " needs " + std::to_string(count) + " values");
     for (std::size_t i = 0; i < count; ++i) {
         const auto value = parseNumber(parts[i]);
         if (!value || *value < 0 || *value > max)
-            return source.fail(std::string(column) + " value \"" + std::string(parts[i]) + "\" is out of range");
+            return source.fail(std::string(column) + " value \"" + std::string(parts[i]) +
+                               "\" is out of range");
         if (width == 1)
             out[at + i] = static_cast<std::uint8_t>(*value);
         else
@@ -220,19 +223,21 @@ bool readOthers(ContentContext& ctx, Bytes& others, std::map<std::string, WORD, 
         std::copy(name->begin(), name->end(), others.begin() + static_cast<std::ptrdiff_t>(at + 2));
         others[at + 18] = static_cast<std::uint8_t>(*range);
         put16(others, at + 20, *attack);
-        ok = putNumberList(source, "hits", source.cell("hits"), kHitTargetClasses, 255, others, at + 22, 1) && ok;
+        ok = putNumberList(source, "hits", source.cell("hits"), kHitTargetClasses, 255, others, at + 22, 1) &&
+             ok;
     }
     return ok;
 }
 
 // "armament:guns:count[:ahead/astern/side]" into a weapon slot.
-bool putWeapon(TableSource& source, const char* column, const std::map<std::string, WORD, std::less<>>& armaments,
-               Bytes& units, std::size_t at) {
+bool putWeapon(TableSource& source, const char* column,
+               const std::map<std::string, WORD, std::less<>>& armaments, Bytes& units, std::size_t at) {
     const std::string_view text = source.cell(column);
     if (text.empty()) return true;
     const auto parts = split(text, ':');
     if (parts.size() != 3 && parts.size() != 4)
-        return source.fail(std::string(column) + " \"" + std::string(text) + "\" is not armament:guns:count[:a/b/c]");
+        return source.fail(std::string(column) + " \"" + std::string(text) +
+                           "\" is not armament:guns:count[:a/b/c]");
     const auto armament = armaments.find(parts[0]);
     if (armament == armaments.end())
         return source.fail(std::string(column) + ": no armament \"" + std::string(parts[0]) + "\"");
