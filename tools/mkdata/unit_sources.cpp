@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -146,6 +147,29 @@ bool putNumberList(TableSource& source, const char* column, std::string_view tex
     return true;
 }
 
+// A column of a record: its name in the source, byte offset and width (1 or 2 bytes).
+struct Field {
+    const char* column;
+    std::uint32_t offset;
+    int width;
+};
+
+// Puts each field's number of the current row into the record at `at`.
+bool putFields(TableSource& source, std::span<const Field> fields, Bytes& out, std::size_t at) {
+    bool ok = true;
+    for (const Field& f : fields) {
+        const auto value = source.number(f.column, f.width == 1 ? 255 : 0xFFFF);
+        if (!value) {
+            ok = false;
+        } else if (f.width == 1) {
+            out[at + f.offset] = static_cast<std::uint8_t>(*value);
+        } else {
+            put16(out, at + f.offset, *value);
+        }
+    }
+    return ok;
+}
+
 bool readGuns(ContentContext& ctx, Bytes& guns, std::map<std::string, WORD, std::less<>>& byName) {
     TableSource source(ctx, kGunSource);
     if (!source.read()) return false;
@@ -153,25 +177,22 @@ bool readGuns(ContentContext& ctx, Bytes& guns, std::map<std::string, WORD, std:
     bool ok = true;
     for (std::size_t r = 0; r < source.rowCount(); ++r) {
         source.select(r);
+        static constexpr Field kGunFields[] = {
+            {"type", 0, 1}, {"length", 1, 1}, {"calibre", 2, 2}, {"range", 4, 1}, {"charge", 5, 1}};
         const auto no = source.number("no", kGunArmamentCount - 1);
-        const auto type = source.number("type", 255);
-        const auto calibre = source.number("calibre", 0xFFFF);
-        const auto length = source.number("length", 255);
-        const auto range = source.number("range", 255);
-        const auto charge = source.number("charge", 255);
-        if (!no || !type || !calibre || !length || !range || !charge) {
+        if (!no) {
             ok = false;
             continue;
         }
-        const std::string key = std::to_string(*calibre) + "/" + std::to_string(*length);
-        if (!byName.emplace(key, static_cast<WORD>(*no)).second) ok = source.fail("a second gun " + key);
         const std::size_t at = static_cast<std::size_t>(*no) * kGunRecordSize;
         if (guns[at] != 0) ok = source.fail("armament number used twice");
-        guns[at] = static_cast<std::uint8_t>(*type);
-        guns[at + 1] = static_cast<std::uint8_t>(*length);
-        put16(guns, at + 2, *calibre);
-        guns[at + 4] = static_cast<std::uint8_t>(*range);
-        guns[at + 5] = static_cast<std::uint8_t>(*charge);
+        if (!putFields(source, kGunFields, guns, at)) {
+            ok = false;
+            continue;
+        }
+        const std::string key =
+            std::string(source.cell("calibre")) + "/" + std::string(source.cell("length"));
+        if (!byName.emplace(key, static_cast<WORD>(*no)).second) ok = source.fail("a second gun " + key);
         const char* warheads[] = {"warhead0", "warhead1", "warhead2"};
         for (int k = 0; k < kWarheadKinds; ++k) {
             const auto parts = split(source.cell(warheads[k]), '/');
@@ -200,13 +221,11 @@ bool readOthers(ContentContext& ctx, Bytes& others, std::map<std::string, WORD, 
     bool ok = true;
     for (std::size_t r = 0; r < source.rowCount(); ++r) {
         source.select(r);
+        static constexpr Field kOtherFields[] = {
+            {"type", 0, 1}, {"charge", 1, 1}, {"range", 18, 1}, {"attack", 20, 2}};
         const auto no = source.number("no", kArmamentCount - 1);
-        const auto type = source.number("type", 255);
-        const auto charge = source.number("charge", 255);
-        const auto range = source.number("range", 255);
-        const auto attack = source.number("attack", 0xFFFF);
         const auto name = nameText(source, "name", kArmamentNameSize);
-        if (!no || !type || !charge || !range || !attack || !name) {
+        if (!no || !name) {
             ok = false;
             continue;
         }
@@ -218,11 +237,8 @@ bool readOthers(ContentContext& ctx, Bytes& others, std::map<std::string, WORD, 
             ok = source.fail("a second armament of this name");
         const std::size_t at = static_cast<std::size_t>(*no - kGunArmamentCount) * kOtherArmamentRecordSize;
         if (others[at] != 0) ok = source.fail("armament number used twice");
-        others[at] = static_cast<std::uint8_t>(*type);
-        others[at + 1] = static_cast<std::uint8_t>(*charge);
+        ok = putFields(source, kOtherFields, others, at) && ok;
         std::copy(name->begin(), name->end(), others.begin() + static_cast<std::ptrdiff_t>(at + 2));
-        others[at + 18] = static_cast<std::uint8_t>(*range);
-        put16(others, at + 20, *attack);
         ok = putNumberList(source, "hits", source.cell("hits"), kHitTargetClasses, 255, others, at + 22, 1) &&
              ok;
     }
@@ -255,11 +271,6 @@ bool readUnits(ContentContext& ctx, Bytes& units, const std::map<std::string, WO
     TableSource source(ctx, kUnitSource);
     if (!source.read()) return false;
     units.assign(kUnitFileMaxSize, 0);
-    struct Field {
-        const char* column;
-        std::uint32_t offset;
-        int width;
-    };
     using namespace unit_field;
     static constexpr Field kFields[] = {
         {"kind", kKind, 1},           {"country", kCountry, 1},     {"cp", kCPoint, 2},
@@ -286,17 +297,7 @@ bool readUnits(ContentContext& ctx, Bytes& units, const std::map<std::string, WO
         }
         const std::size_t at = static_cast<std::size_t>(*no) * kUnitRecordSize;
         if (units[at + kKind] != 0) ok = source.fail("unit type number used twice");
-        for (const Field& f : kFields) {
-            const auto value = source.number(f.column, f.width == 1 ? 255 : 0xFFFF);
-            if (!value) {
-                ok = false;
-                continue;
-            }
-            if (f.width == 1)
-                units[at + f.offset] = static_cast<std::uint8_t>(*value);
-            else
-                put16(units, at + f.offset, *value);
-        }
+        ok = putFields(source, kFields, units, at) && ok;
         if (units[at + kKind] == 0) ok = source.fail("kind 0 is no unit type");
         std::copy(name->begin(), name->end(), units.begin() + static_cast<std::ptrdiff_t>(at + kName));
         ok = putNumberList(source, "fconv", source.cell("fconv"), 3, 255, units, at + kFConv, 1) && ok;
