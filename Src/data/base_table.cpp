@@ -472,8 +472,10 @@ constexpr BYTE kKindOfCode[kTerrainSets][16] = {
 void placeBdD(WORD base) {
     BYTE* record = baseAt(base, "placeBdD");
     if (record == nullptr) return;
+    // Without the battle's own map every building would look unplaced and be lost for good; the
+    // failed load has been reported.
+    if (checkMCmapLoaded() == 0) return;
     const WORD set = getMCterrainSet();
-    // A map of an unknown set could match nothing; leave the base's buildings as they stand.
     if (!checkRange(set, kTerrainSets, "地形セット", "placeBdD")) return;
     const BYTE plainGround = (set == 1 || set == 2) ? 1 : 2;
     bool placed[kBuildingsPerBase] = {};

@@ -17,6 +17,7 @@ namespace {
 
 ModuleTable gMapBlock;
 ModuleTable gMarks;
+bool gMapLoaded = false;
 
 // Block layout: entry cells of ships and of divisions (8 x u16 each), the terrain set, the cells.
 constexpr std::uint32_t kShipEntries = 0;
@@ -37,6 +38,14 @@ bool cellIndex(WORD x, WORD y, std::string_view accessor, std::uint32_t& index) 
     return true;
 }
 
+// The terrain set picks a record of four day and four night sets, and every cell a terrain of the
+// flag table: a map that names others is damaged.
+bool soundMapEntry(const std::uint8_t* data) {
+    if (loadLe16(data + kTerrainSetWord) >= kNightSetOffset) return false;
+    return std::all_of(data + kCells, data + kTacMapBlockSize,
+                       [](std::uint8_t code) { return code < kTerrainCount; });
+}
+
 } // namespace
 
 int initTacMap() {
@@ -49,6 +58,7 @@ int initTacMap() {
 }
 
 int exitTacMap() {
+    gMapLoaded = false;
     const bool block = gMapBlock.release();
     const bool marks = gMarks.release();
     return block && marks ? 1 : 0;
@@ -60,19 +70,25 @@ void clearTacMarkLayer() {
 
 void loadTacMap(WORD n) {
     if (!gMapBlock.allocated()) return;
+    gMapLoaded = false;
     RederEntry entry;
     const std::uint8_t* data = loadRederEntry(&entry, loadResString(kTacMapFile), n);
-    if (data == nullptr || entry.data.size() < kTacMapBlockSize) {
+    if (data == nullptr || entry.data.size() < kTacMapBlockSize || !soundMapEntry(data)) {
         // Without a whole map there is nothing to fight on; an empty map at least holds no stray cells.
         std::fill(gMapBlock.bytes().begin(), gMapBlock.bytes().end(), BYTE{0});
         showErrorMessage(sj("戦闘マップが読めません(loadTacMap)\n"));
     } else {
         std::copy_n(data, kTacMapBlockSize, gMapBlock.data());
+        gMapLoaded = true;
     }
     clearTacMarkLayer();
     const WORD set = getMCterrainSet();
     gTacTerrainSet = static_cast<BYTE>(set);
     loadLandTable(static_cast<WORD>(checkNightBattle() != 0 ? set + kNightSetOffset : set));
+}
+
+BYTE checkMCmapLoaded() {
+    return gMapLoaded && gMapBlock.allocated() ? 1 : 0;
 }
 
 void getMCpos(WORD kind, WORD direction, WORD* out) {

@@ -22,6 +22,9 @@ int exitTacMap();
 // Entry n of the battle map container: the block, cleared marks and the terrain flags of its set
 // (plus 4 in a night battle). A missing or short entry is reported and leaves the map cleared.
 void loadTacMap(WORD n);
+// 1 while the map in place is one that loaded whole; 0 before the first load and after a failed
+// one, when the map is empty and must not be taken for the battle's ground.
+BYTE checkMCmapLoaded();
 void clearTacMarkLayer();
 
 // Entry cell of ships (kind 0) or divisions (kind 1) arriving from direction 0-7: low byte x,

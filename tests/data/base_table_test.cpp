@@ -533,14 +533,17 @@ TEST_F(PlacementTest, LandingCellsMarkTheirNeighboursAwayFromTheEdges) {
     EXPECT_EQ(marked, expected);
 }
 
-TEST_F(PlacementTest, AnUnknownTerrainSetLeavesTheBaseAlone) {
+TEST_F(PlacementTest, AMapThatDidNotLoadLeavesTheBaseAlone) {
+    // A damaged map (terrain set 4) is refused at load; the base must not lose its buildings to it.
     qorv::test::TacMapSpec map;
     map.terrainSet = 4;
     map.set(1, 1, 48);
-    load(map);
+    qorv::test::writeTacMapFile(scratch(""), {map});
+    loadTacMap(0);
+    ASSERT_EQ(reportedErrors(), Errors{"戦闘マップが読めません(loadTacMap)\n"});
+    qorv::test::freshHeadless();
     placeBdD(0);
-    EXPECT_EQ(reportedErrors(), Errors{"地形セット(placeBdD)\n"});
-    EXPECT_EQ(getMCcode(1, 1), 48);
+    EXPECT_TRUE(reportedErrors().empty());
     for (WORD b = 0; b < 5; ++b)
         EXPECT_EQ(checkBdDenter(0, b), 1) << b;
 }

@@ -56,7 +56,9 @@ TEST_F(TacticalMapTest, LoadingAnEntryGivesItsCellsEntriesAndSetWithMarksCleared
     second.set(63, 63, 79);
     qorv::test::writeTacMapFile(scratch(""), {first, second});
 
+    EXPECT_EQ(checkMCmapLoaded(), 0);
     loadTacMap(0);
+    EXPECT_EQ(checkMCmapLoaded(), 1);
     EXPECT_EQ(getMCcode(3, 4), 70);
     setMClanding(3, 4);
     ASSERT_EQ(checkMClanding(3, 4), 1);
@@ -96,24 +98,33 @@ TEST_F(TacticalMapTest, NightBattlesUseTheTerrainFlagsFourSetsOn) {
     }
 }
 
-TEST_F(TacticalMapTest, AnEntryThatIsMissingOrShortLeavesAnEmptyMap) {
+TEST_F(TacticalMapTest, AnEntryThatIsMissingShortOrDamagedLeavesAnEmptyMap) {
     TacMapSpec map;
     map.terrainSet = 1;
     map.set(5, 5, 40);
     auto shortEntry = qorv::test::makeTacMapEntry(map);
     shortEntry.pop_back();
+    TacMapSpec badCell = map;
+    badCell.set(63, 63, 80);
+    TacMapSpec badSet = map;
+    badSet.terrainSet = 4;
     std::vector<std::uint8_t> file;
-    const std::vector<std::vector<std::uint8_t>> entries = {qorv::test::makeTacMapEntry(map), shortEntry};
+    const std::vector<std::vector<std::uint8_t>> entries = {qorv::test::makeTacMapEntry(map), shortEntry,
+                                                            qorv::test::makeTacMapEntry(badCell),
+                                                            qorv::test::makeTacMapEntry(badSet)};
     ASSERT_EQ(encodeRederArchive(entries, file), RederError::None);
     qorv::test::writeBytes(scratch("TACMAP.KTQ"), file);
 
-    for (WORD n : {1, 2}) {
+    // entries 1 to 3 are damaged; 4 is not in the file
+    for (WORD n : {1, 2, 3, 4}) {
         loadTacMap(0);
         ASSERT_EQ(getMCcode(5, 5), 40);
         qorv::test::freshHeadless();
         loadTacMap(n);
         EXPECT_EQ(getMCcode(5, 5), 0) << n;
+        EXPECT_EQ(getMCcode(63, 63), 0) << n;
         EXPECT_EQ(getMCterrainSet(), 0) << n;
+        EXPECT_EQ(checkMCmapLoaded(), 0) << n;
         EXPECT_EQ(reportedErrors(), Errors{"戦闘マップが読めません(loadTacMap)\n"}) << n;
     }
 }
