@@ -191,6 +191,8 @@ TEST_F(BaseTableTest, ScoutingStrengthComesFromAStandingRadar) {
     compBDstrScout(0);
     EXPECT_EQ(getBDstrScout(0), 200);
     // Base 1's radar stands but is destroyed: it is counted, yet scouts as a base without one.
+    EXPECT_EQ(checkBdDbreak(1, 1), 1);
+    EXPECT_EQ(checkBdDbreak(0, 4), 0);
     compBDstrScout(1);
     EXPECT_EQ(getBDstrScout(1), 50);
     setBdDendurance(1, 1, 10);
