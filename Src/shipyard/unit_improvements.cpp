@@ -1,7 +1,9 @@
 #include "shipyard/unit_improvements.h"
 
-// The shipyard that improves and designs unit types is not built yet: until it is, nothing of it is
-// saved or loaded.
-int loadUnitImproveData(HANDLE) { return 1; }
-int saveUnitImproveData(HANDLE) { return 1; }
-std::uint32_t sizeUnitImproveData() { return 0; }
+#include "data/unit_types.h"
+
+// The played unit types, their improvement sources and work buffer 3 are kept by the unit-type
+// module; the shipyard's save rows are that module's block.
+int loadUnitImproveData(HANDLE file) { return loadUserUnitTypes(file); }
+int saveUnitImproveData(HANDLE file) { return saveUserUnitTypes(file); }
+std::uint32_t sizeUnitImproveData() { return sizeUserUnitTypes(); }
