@@ -148,6 +148,7 @@ SdlBackend::SdlBackend(const char* title) : state_(std::make_unique<State>()) {
 }
 
 SdlBackend::~SdlBackend() {
+    audio_.close();
     auto& s = *state_;
     if (s.cursor) SDL_FreeCursor(s.cursor);
     if (s.texture) SDL_DestroyTexture(s.texture);
@@ -170,6 +171,7 @@ int SdlBackend::showMessageBox(const MessageBoxRequest&) {
 
 void SdlBackend::exitProcess(int code) {
     std::fflush(nullptr);
+    audio_.close();
     SDL_Quit();
     std::_Exit(code);
 }

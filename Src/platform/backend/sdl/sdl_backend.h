@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/sdl/sdl_audio.h"
 
 namespace platform::sdl {
 
@@ -29,10 +30,18 @@ class SdlBackend final : public Backend {
     bool wantsFrames() const override { return true; }
     void present(const Surface& desktop) override;
 
+    void playWave(const MediaEvent&, std::span<const std::uint8_t> wav) override { audio_.playWave(wav); }
+    void stopWave() override { audio_.stopWave(); }
+    void playMusic(const MediaEvent& event) override { audio_.playMusic(event); }
+    void stopMusic() override { audio_.stopMusic(); }
+    void openHelp(const MediaEvent& event) override { audio_.openHelp(event); }
+    SdlAudio& audio() { return audio_; }
+
     struct State;
 
   private:
     std::unique_ptr<State> state_;
+    SdlAudio audio_;
 };
 
 } // namespace platform::sdl
