@@ -1,0 +1,199 @@
+// List boxes and drop-down combo boxes driven by the mouse and keys.
+#include <cstring>
+
+#include "platform/win_controls_fixture.h"
+
+namespace {
+
+using qorv::test::ControlTest;
+using qorv::test::HostEvent;
+using qorv::test::hostEvents;
+using qorv::test::hostItemHeight;
+using Kind = platform::InputEvent::Kind;
+
+class ListTest : public ControlTest {
+  protected:
+    // An owner-drawn list without strings, 20-pixel rows, 5 rows high, with 8 items of data 100+i.
+    HWND ownerList(DWORD extra = 0) {
+        hostItemHeight() = 20;
+        HWND list = make("LISTBOX", "", LBS_OWNERDRAWFIXED | LBS_NOTIFY | extra, 50, 10, 10, 120, 100);
+        for (int i = 0; i < 8; ++i)
+            SendMessageA(list, LB_ADDSTRING, 0, 100 + i);
+        platform::pumpReadyMessages();
+        return list;
+    }
+};
+
+TEST_F(ListTest, OwnerDrawnListAsksForEachVisibleRowWithItsData) {
+    HWND list = ownerList();
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0), 20);
+    SendMessageA(list, LB_SETTOPINDEX, 2, 0);
+    hostEvents().clear();
+    InvalidateRect(list, nullptr, TRUE);
+    platform::pumpReadyMessages();
+    auto draws = eventsOf(WM_DRAWITEM);
+    ASSERT_EQ(draws.size(), 5u);
+    for (std::size_t k = 0; k < draws.size(); ++k) {
+        EXPECT_EQ(draws[k].value, static_cast<int>(k + 2));
+        EXPECT_EQ(draws[k].data, static_cast<UINT_PTR>(102 + k));
+        EXPECT_EQ(draws[k].rect.top, static_cast<LONG>(20 * k));
+        EXPECT_EQ(draws[k].rect.bottom - draws[k].rect.top, 20);
+        EXPECT_EQ(draws[k].from, list);
+    }
+    // The top index cannot leave rows empty below the last item.
+    SendMessageA(list, LB_SETTOPINDEX, 7, 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 3);
+}
+
+TEST_F(ListTest, ClicksSelectAndNotify) {
+    HWND list = ownerList();
+    clickAt(20, 10 + 2 * 20 + 5); // row 2
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(codesOf(WM_COMMAND, 50), (std::vector<int>{LBN_SETFOCUS, LBN_SELCHANGE}));
+    // The selected row is drawn selected.
+    hostEvents().clear();
+    InvalidateRect(list, nullptr, TRUE);
+    platform::pumpReadyMessages();
+    for (const auto& d : eventsOf(WM_DRAWITEM))
+        EXPECT_EQ((d.state & ODS_SELECTED) != 0, d.value == 2) << d.value;
+    // A later click on the same row changes nothing; a double click tells the parent.
+    hostEvents().clear();
+    headless().advanceClock(1000);
+    clickAt(20, 55);
+    EXPECT_TRUE(codesOf(WM_COMMAND, 50).empty());
+    clickAt(20, 55);
+    EXPECT_EQ(codesOf(WM_COMMAND, 50), std::vector<int>{LBN_DBLCLK});
+    // Keys move the selection.
+    hostEvents().clear();
+    key(VK_DOWN);
+    key(VK_END);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 7);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 3);
+    EXPECT_EQ(codesOf(WM_COMMAND, 50), (std::vector<int>{LBN_SELCHANGE, LBN_SELCHANGE}));
+}
+
+TEST_F(ListTest, MultipleSelectionTogglesRows) {
+    HWND list = ownerList(LBS_MULTIPLESEL);
+    clickAt(20, 15);
+    clickAt(20, 55);
+    clickAt(20, 15);
+    int picked[8] = {};
+    ASSERT_EQ(SendMessageA(list, LB_GETSELCOUNT, 0, 0), 1);
+    ASSERT_EQ(SendMessageA(list, LB_GETSELITEMS, 8, reinterpret_cast<LPARAM>(picked)), 1);
+    EXPECT_EQ(picked[0], 2);
+    SendMessageA(list, LB_SETSEL, TRUE, -1);
+    EXPECT_EQ(SendMessageA(list, LB_GETSELCOUNT, 0, 0), 8);
+    EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 1, 0), LB_ERR); // not for multiple selection
+}
+
+TEST_F(ListTest, ItemsKeepPointerWideDataAndTexts) {
+    HWND owner = ownerList();
+    const LPARAM wide = static_cast<LPARAM>(0x123456789ABCDEF0ll);
+    SendMessageA(owner, LB_ADDSTRING, 0, -1);
+    SendMessageA(owner, LB_SETITEMDATA, 0, wide);
+    EXPECT_EQ(SendMessageA(owner, LB_GETITEMDATA, 0, 0), wide);
+    EXPECT_EQ(SendMessageA(owner, LB_GETITEMDATA, 8, 0), -1);
+    EXPECT_EQ(SendMessageA(owner, LB_GETITEMDATA, 99, 0), LB_ERR);
+    HWND sorted = make("LISTBOX", "", LBS_SORT, 51, 200, 10, 100, 100);
+    for (const char* t : {"pear", "apple", "fig"})
+        SendMessageA(sorted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    char text[16];
+    SendMessageA(sorted, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "apple");
+    EXPECT_EQ(SendMessageA(sorted, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("pear")), 2);
+    // Deleting the selected item leaves no selection; deleting an earlier one moves it up.
+    SendMessageA(sorted, LB_SETCURSEL, 2, 0);
+    SendMessageA(sorted, LB_DELETESTRING, 0, 0);
+    EXPECT_EQ(SendMessageA(sorted, LB_GETCURSEL, 0, 0), 1);
+    SendMessageA(sorted, LB_DELETESTRING, 1, 0);
+    EXPECT_EQ(SendMessageA(sorted, LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
+class ComboTest : public ControlTest {
+  protected:
+    HWND combo = nullptr;
+    void SetUp() override {
+        ControlTest::SetUp();
+        combo = make("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL, 60, 10, 10, 150, 120);
+        for (const char* t : {"zero", "one", "two", "three"})
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+        SendMessageA(combo, CB_SETCURSEL, 0, 0);
+        hostEvents().clear();
+    }
+    // The dropped list's rows start at the field's bottom (plus the list's border).
+    int rowY(int row) {
+        RECT field;
+        GetWindowRect(combo, &field);
+        return field.bottom - kHostY + 1 + 16 * row + 8;
+    }
+};
+
+TEST_F(ComboTest, PickFromTheDroppedListSendsSelchangeThenCloseup) {
+    RECT field;
+    GetWindowRect(combo, &field);
+    EXPECT_EQ(field.bottom - field.top, 22); // the field keeps its own height
+    clickAt(20, 15);
+    ASSERT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    clickAt(20, rowY(2));
+    EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(codesOf(WM_COMMAND, 60), (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_CLOSEUP}));
+}
+
+TEST_F(ComboTest, ClickElsewhereClosesWithoutAChange) {
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    clickAt(350, 250);
+    EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(codesOf(WM_COMMAND, 60), (std::vector<int>{CBN_DROPDOWN, CBN_CLOSEUP}));
+    // Picking the item already chosen is no change either.
+    clickAt(20, 15);
+    hostEvents().clear();
+    clickAt(20, rowY(0));
+    EXPECT_EQ(codesOf(WM_COMMAND, 60), std::vector<int>{CBN_CLOSEUP});
+}
+
+TEST_F(ComboTest, KeysChooseWithTheListOpenOrClosed) {
+    SetFocus(combo);
+    hostEvents().clear();
+    key(VK_DOWN); // closed: the choice changes at once
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+    key(VK_F1 + 3); // F4 opens
+    key(VK_DOWN);
+    key(VK_DOWN);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1); // only highlighted so far
+    key(VK_RETURN);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(codesOf(WM_COMMAND, 60),
+              (std::vector<int>{CBN_SELCHANGE, CBN_DROPDOWN, CBN_SELCHANGE, CBN_CLOSEUP}));
+}
+
+TEST_F(ComboTest, OwnerDrawnComboDrawsFieldAndRowsWithItsOwnHandle) {
+    hostItemHeight() = 18;
+    HWND drawn = make("COMBOBOX", "", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 61, 200, 10, 120, 100);
+    for (LPARAM d : {7, 8, 9})
+        SendMessageA(drawn, CB_ADDSTRING, 0, d);
+    SendMessageA(drawn, CB_SETCURSEL, 1, 0);
+    hostEvents().clear();
+    platform::pumpReadyMessages();
+    auto draws = eventsOf(WM_DRAWITEM);
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws.back().value, 1);
+    EXPECT_EQ(draws.back().data, 8u);
+    EXPECT_EQ(draws.back().state & ODS_COMBOBOXEDIT, ODS_COMBOBOXEDIT);
+    hostEvents().clear();
+    SendMessageA(drawn, CB_SHOWDROPDOWN, TRUE, 0);
+    platform::pumpReadyMessages();
+    std::vector<int> rows;
+    for (const auto& d : eventsOf(WM_DRAWITEM))
+        if (!(d.state & ODS_COMBOBOXEDIT)) {
+            rows.push_back(d.value);
+            EXPECT_EQ(d.from, drawn);
+            EXPECT_EQ(d.rect.bottom - d.rect.top, 18);
+        }
+    EXPECT_EQ(rows, (std::vector<int>{0, 1, 2}));
+    SendMessageA(drawn, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+} // namespace
