@@ -226,7 +226,7 @@ std::vector<Track> readDisc() {
         const std::string ext = name.substr(7);
         if (ext != ".ogg" && ext != ".wav") continue;
         const int n = (name[5] - '0') * 10 + (name[6] - '0');
-        if (n < 2) continue; // track 1 is the data track
+        if (n < 2 || n > kMaxTracks) continue; // track 1 is the data track
         // Ogg is preferred when both are there.
         if (!files.count(n) || ext == ".ogg") files[n] = it->path().string();
     }
