@@ -17,8 +17,8 @@ std::unique_ptr<PtrArrayItem[]> newSlots(std::uint32_t capacity) {
 PtrArray::PtrArray() : PtrArray(0) {}
 
 PtrArray::PtrArray(std::uint32_t size) {
-    // Sizes below 9 round down to no slots at all; the first add then grows the buffer.
-    std::uint32_t capacity = size == 0 ? 10 : (size == UINT32_MAX ? size : size + 1) / 10 * 10;
+    // Room for at least the requested size, in whole steps of 10, never fewer than 10 slots.
+    std::uint32_t capacity = size <= 10 ? 10 : (size > UINT32_MAX - 9 ? UINT32_MAX / 10 * 10 : (size + 9) / 10 * 10);
     items_ = newSlots(capacity);
     if (items_)
         capacity_ = capacity;

@@ -1,5 +1,5 @@
-// A growable array of pointer-sized items. An empty slot holds all ones; the buffer grows in
-// steps of 10 slots. The last error tells why an operation failed.
+// A growable array of pointer-sized items. An empty slot holds all ones of the item's full width
+// (no pointer can be that value); the buffer grows in steps of 10 slots. The last error tells why an operation failed.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ using PtrArrayCompare = int (*)(PtrArrayItem a, PtrArrayItem b, void* context);
 class PtrArray {
   public:
     PtrArray();
-    // Capacity 10 for 0, else (size + 1) rounded down to a multiple of 10.
+    // Capacity: the size rounded up to a multiple of 10, at least 10.
     explicit PtrArray(std::uint32_t size);
     PtrArray(const PtrArray&) = delete;
     PtrArray& operator=(const PtrArray&) = delete;

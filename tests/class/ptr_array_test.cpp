@@ -16,13 +16,14 @@ std::vector<PtrArrayItem> itemsOf(PtrArray& a) {
 TEST(PtrArrayTest, InitialCapacityFollowsTheRequestedSize) {
     const struct {
         std::uint32_t size, capacity;
-    } cases[] = {{0, 10}, {5, 0}, {9, 10}, {10, 10}, {19, 20}, {25, 20}};
+    } cases[] = {{0, 10}, {5, 10}, {9, 10}, {10, 10}, {11, 20}, {19, 20}, {20, 20}, {25, 30}};
     for (const auto& c : cases) {
         PtrArray a(c.size);
         EXPECT_EQ(a.getPtrArrayCapacity(), c.capacity) << "size " << c.size;
-        // Even an array that starts with no slots takes items.
-        EXPECT_EQ(a.addPtrArray(7, 0), 0);
-        EXPECT_EQ(a.getPtrArrayAt(0), 7u);
+        // The requested number of items fits without growing.
+        for (std::uint32_t i = 0; i < c.size; ++i)
+            ASSERT_EQ(a.addPtrArray(7 + i, 0), static_cast<int>(i));
+        EXPECT_EQ(a.getPtrArrayCapacity(), c.capacity) << "size " << c.size;
     }
 }
 
@@ -36,6 +37,23 @@ TEST(PtrArrayTest, GrowsByTenKeepingItems) {
     auto items = itemsOf(a);
     for (PtrArrayItem i = 0; i < 11; ++i)
         EXPECT_EQ(items[i], 100 + i);
+}
+
+TEST(PtrArrayTest, PointerWideItemsAreNotTakenForEmptySlots) {
+    // A value whose low 32 bits are all ones is an ordinary item; only the full-width marker is
+    // empty.
+    if (sizeof(PtrArrayItem) == 4) GTEST_SKIP() << "items are 32 bits wide here";
+    PtrArray a;
+    const PtrArrayItem low32 = 0xFFFFFFFFu;
+    const PtrArrayItem high = PtrArrayItem{1} << (sizeof(PtrArrayItem) * 8 - 1);
+    a.addPtrArray(low32, 0);
+    a.addPtrArray(high | 5, 0);
+    a.addPtrArray(kPtrArrayEmpty, 0);
+    EXPECT_EQ(a.addPtrArray(9, 1), 2); // the reuse finds the only empty slot
+    a.emptyPtrArrayAt(2);
+    a.compactPtrArray();
+    EXPECT_EQ(itemsOf(a), (std::vector<PtrArrayItem>{low32, high | 5}));
+    EXPECT_EQ(a.findPtrArray(high | 5, 1), 1);
 }
 
 TEST(PtrArrayTest, BadIndexGivesAllOnesAndErrorOne) {

@@ -21,6 +21,24 @@ void InitCommonControls() {
     platform::registerStandardControls();
 }
 
+BOOL DrawFocusRect(HDC dc, const RECT* rect) {
+    if (dc == nullptr || rect == nullptr) return FALSE;
+    const RECT& r = *rect;
+    auto dot = [&](int x, int y) {
+        RECT p{x, y, x + 1, y + 1};
+        InvertRect(dc, &p);
+    };
+    for (int x = r.left; x < r.right; x += 2) {
+        dot(x, r.top);
+        if (r.bottom - 1 > r.top) dot(x, r.bottom - 1);
+    }
+    for (int y = r.top + 2; y < r.bottom - 1; y += 2) {
+        dot(r.left, y);
+        if (r.right - 1 > r.left) dot(r.right - 1, y);
+    }
+    return TRUE;
+}
+
 namespace platform {
 
 namespace {

@@ -15,6 +15,9 @@ using HBRUSH_RESULT = LRESULT;
 // the standard classes anyway; the call stays for the game's start-up.
 void InitCommonControls();
 
+// Inverts every other pixel of the rectangle's outline; drawing it twice takes it away again.
+BOOL DrawFocusRect(HDC dc, const RECT* rect);
+
 namespace platform {
 
 // Registers "BUTTON", "STATIC", "EDIT", "LISTBOX", "COMBOBOX", "SCROLLBAR" and the common controls
