@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/png_export.h"
 #include "platform/media/audio_formats.h"
 #include "shell/bitmap_files.h"
 #include "shell/sound_effects.h"
@@ -75,6 +77,12 @@ TEST_F(SoundMakerTest, TheBgmPictureHasItsFieldsInTheGamePalette) {
         EXPECT_EQ(rgb(16 + 16 * (i % 5) + 2, 40 + 16 * (i / 5) + 2), 0x808080) << "track square " << i;
     EXPECT_EQ(rgb(146, 70), 0x808080) << "play again";
     EXPECT_EQ(rgb(214, 58), 0x808080) << "stop";
+
+    // For a person to look at.
+    HBITMAP bitmap = CreateDIBitmap(nullptr, &h, CBM_INIT, picture->bits(), picture->info(), DIB_RGB_COLORS);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_TRUE(platform::saveBitmapPng(bitmap, qorv::test::testOutputDir() / "music_ktq.png"));
+    DeleteObject(bitmap);
 }
 
 } // namespace
