@@ -105,21 +105,46 @@ TEST_F(CdAudioTest, AMissingTrackIsSilenceOfAFixedLengthNotAnError) {
     EXPECT_EQ(status(d, MCI_STATUS_LENGTH, MCI_TRACK, 7), MCI_MAKE_MSF(1, 0, 0)); // lengths are MSF
 }
 
+// An Ogg Vorbis stream of the length, its two pages apart by filler so that the file is larger
+// than what the device reads of its head and its tail.
+std::string testOggBytes(std::uint32_t ms) {
+    auto page = [](std::uint64_t granule, const std::string& packet) {
+        std::string p = "OggS";
+        p.append(2, '\0');
+        for (int i = 0; i < 8; ++i)
+            p.push_back(static_cast<char>(granule >> (8 * i)));
+        p.append(12, '\0');
+        p.push_back(1);
+        p.push_back(static_cast<char>(packet.size()));
+        return p + packet;
+    };
+    std::string ident = "\x01vorbis";
+    ident.append(4, '\0');
+    ident.push_back(1);
+    ident += std::string("\x44\xAC\x00\x00", 4); // 44,100 Hz
+    ident.append(16, '\0');
+    return page(0, ident) + std::string(200000, 'x') + page(std::uint64_t{ms} * 44100 / 1000, "end");
+}
+
 TEST_F(CdAudioTest, StatusAnswersInEachTimeFormat) {
-    writeFileBytes(dataDir() / "music/track02.wav", testWaveBytes(4000));
+    writeFileBytes(dataDir() / "music/track02.wav", testWaveBytes(9000)); // 72 KB
+    writeFileBytes(dataDir() / "music/track03.ogg", testOggBytes(125000));
+    writeFileBytes(dataDir() / "music/track03.wav", testWaveBytes(10)); // Ogg is preferred
     writeFileBytes(dataDir() / "music/track20.wav", testWaveBytes(1000));
     MCIDEVICEID d = open();
     EXPECT_EQ(status(d, MCI_STATUS_TIME_FORMAT), MCI_FORMAT_MSF) << "a CD starts in MSF";
     EXPECT_EQ(status(d, MCI_STATUS_NUMBER_OF_TRACKS), 20u) << "the highest track file counts";
     EXPECT_EQ(status(d, MCI_STATUS_MEDIA_PRESENT), TRUE);
-    // Track 3 starts after the 2 s data track and the 4 s track 2.
+    // Track 3 starts after the 2 s data track and the 9 s track 2.
     ASSERT_EQ(setFormat(d, MCI_FORMAT_MILLISECONDS), 0u);
-    EXPECT_EQ(status(d, MCI_STATUS_POSITION, MCI_TRACK, 3), 6000u);
+    EXPECT_EQ(status(d, MCI_STATUS_POSITION, MCI_TRACK, 3), 11000u);
+    EXPECT_EQ(status(d, MCI_STATUS_LENGTH, MCI_TRACK, 3), 125000u);
     ASSERT_EQ(setFormat(d, MCI_FORMAT_MSF), 0u);
-    EXPECT_EQ(status(d, MCI_STATUS_POSITION, MCI_TRACK, 3), MCI_MAKE_MSF(0, 6, 0));
+    EXPECT_EQ(status(d, MCI_STATUS_POSITION, MCI_TRACK, 3), MCI_MAKE_MSF(0, 11, 0));
     ASSERT_EQ(setFormat(d, MCI_FORMAT_TMSF), 0u);
     EXPECT_EQ(status(d, MCI_STATUS_POSITION, MCI_TRACK, 3), MCI_MAKE_TMSF(3, 0, 0, 0));
-    EXPECT_EQ(status(d, MCI_STATUS_LENGTH, MCI_TRACK, 2), MCI_MAKE_MSF(0, 4, 0));
+    EXPECT_EQ(status(d, MCI_STATUS_LENGTH, MCI_TRACK, 2), MCI_MAKE_MSF(0, 9, 0));
+    EXPECT_EQ(status(d, MCI_STATUS_LENGTH, MCI_TRACK, 3), MCI_MAKE_MSF(2, 5, 0));
     EXPECT_EQ(setFormat(d, MCI_FORMAT_FRAMES), MCIERR_BAD_TIME_FORMAT);
 }
 

@@ -1,8 +1,8 @@
 #include "platform/media/audio_formats.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace platform {
@@ -28,27 +28,31 @@ std::uint32_t WaveFormat::lengthMs() const {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(dataBytes) * 1000 / bytesPerSecond);
 }
 
-std::optional<WaveFormat> parseWave(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 12 || !tagAt(bytes, 0, "RIFF") || !tagAt(bytes, 8, "WAVE")) return std::nullopt;
+namespace {
+
+// The chunks of a RIFF WAVE whose first bytes are `head` and whose whole length is `total`: the
+// headers must lie in `head`, the chunks inside `total`.
+std::optional<WaveFormat> parseWaveHead(std::span<const std::uint8_t> head, std::size_t total) {
+    if (head.size() < 12 || !tagAt(head, 0, "RIFF") || !tagAt(head, 8, "WAVE")) return std::nullopt;
     // A RIFF length longer than the file is cut to the file: some writers leave it wrong.
-    std::size_t end = std::min<std::size_t>(bytes.size(), 8 + static_cast<std::size_t>(le32(bytes, 4)));
+    const std::size_t end = std::min<std::size_t>(total, 8 + static_cast<std::size_t>(le32(head, 4)));
     std::size_t at = 12;
     std::optional<WaveFormat> format;
-    while (at + 8 <= end) {
-        const std::uint32_t size = le32(bytes, at + 4);
+    while (at + 8 <= end && at + 8 <= head.size()) {
+        const std::uint32_t size = le32(head, at + 4);
         const std::size_t body = at + 8;
         if (size > end - body) return std::nullopt;
-        if (tagAt(bytes, at, "fmt ")) {
-            if (size < 16 || le16(bytes, body) != 1) return std::nullopt; // PCM only
+        if (tagAt(head, at, "fmt ")) {
+            if (size < 16 || body + 16 > head.size() || le16(head, body) != 1) return std::nullopt; // PCM only
             WaveFormat f;
-            f.channels = le16(bytes, body + 2);
-            f.sampleRate = le32(bytes, body + 4);
-            f.bitsPerSample = le16(bytes, body + 14);
+            f.channels = le16(head, body + 2);
+            f.sampleRate = le32(head, body + 4);
+            f.bitsPerSample = le16(head, body + 14);
             if ((f.channels != 1 && f.channels != 2) || (f.bitsPerSample != 8 && f.bitsPerSample != 16) ||
                 f.sampleRate < 1000 || f.sampleRate > 192000)
                 return std::nullopt;
             format = f;
-        } else if (tagAt(bytes, at, "data")) {
+        } else if (tagAt(head, at, "data")) {
             if (!format) return std::nullopt;
             format->dataBytes = size;
             return format;
@@ -58,36 +62,66 @@ std::optional<WaveFormat> parseWave(std::span<const std::uint8_t> bytes) {
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> oggVorbisLengthMs(std::span<const std::uint8_t> bytes) {
-    // First page: "OggS", 27-byte header, segment table, then the identification packet.
-    if (bytes.size() < 28 || !tagAt(bytes, 0, "OggS")) return std::nullopt;
-    const std::size_t segments = bytes[26];
-    const std::size_t packet = 27 + segments;
-    if (packet + 16 > bytes.size() || bytes[packet] != 1 || std::memcmp(bytes.data() + packet + 1, "vorbis", 6) != 0)
+// The sample rate of an Ogg Vorbis stream from the identification packet on its first page.
+std::optional<std::uint32_t> vorbisRate(std::span<const std::uint8_t> head) {
+    if (head.size() < 28 || !tagAt(head, 0, "OggS")) return std::nullopt;
+    const std::size_t packet = 27 + static_cast<std::size_t>(head[26]);
+    if (packet + 16 > head.size() || head[packet] != 1 || std::memcmp(head.data() + packet + 1, "vorbis", 6) != 0)
         return std::nullopt;
-    const std::uint32_t rate = le32(bytes, packet + 12);
+    const std::uint32_t rate = le32(head, packet + 12);
     if (rate == 0) return std::nullopt;
-    // The last page, found from the end; its granule position counts the samples of the stream.
-    if (bytes.size() < 27) return std::nullopt;
-    for (std::size_t at = bytes.size() - 27 + 1; at-- > 0;) {
-        if (!tagAt(bytes, at, "OggS")) continue;
+    return rate;
+}
+
+// The granule position of the last page that ends a packet, searched from the end.
+std::optional<std::uint64_t> lastGranule(std::span<const std::uint8_t> tail) {
+    if (tail.size() < 27) return std::nullopt;
+    for (std::size_t at = tail.size() - 27 + 1; at-- > 0;) {
+        if (!tagAt(tail, at, "OggS")) continue;
         std::uint64_t granule = 0;
         for (int i = 7; i >= 0; --i)
-            granule = (granule << 8) | bytes[at + 6 + static_cast<std::size_t>(i)];
+            granule = (granule << 8) | tail[at + 6 + static_cast<std::size_t>(i)];
         if (granule == ~std::uint64_t{0}) continue; // a page where no packet ends
-        const std::uint64_t ms = granule * 1000 / rate;
-        if (ms > 0xFFFFFFFFu) return std::nullopt;
-        return static_cast<std::uint32_t>(ms);
+        return granule;
     }
     return std::nullopt;
 }
 
+std::optional<std::uint32_t> oggLength(std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) {
+    auto rate = vorbisRate(head);
+    auto granule = lastGranule(tail);
+    if (!rate || !granule) return std::nullopt;
+    const std::uint64_t ms = *granule / *rate * 1000 + *granule % *rate * 1000 / *rate;
+    if (ms > 0xFFFFFFFFu) return std::nullopt;
+    return static_cast<std::uint32_t>(ms);
+}
+
+} // namespace
+
+std::optional<WaveFormat> parseWave(std::span<const std::uint8_t> bytes) { return parseWaveHead(bytes, bytes.size()); }
+
+std::optional<std::uint32_t> oggVorbisLengthMs(std::span<const std::uint8_t> bytes) { return oggLength(bytes, bytes); }
+
 std::optional<std::uint32_t> audioFileLengthMs(const std::string& utf8Path) {
+    // Only the head (the format) and the tail (the last Ogg page) are read: music files are large
+    // and the CD device times every track each time it opens.
+    constexpr std::size_t kPart = 64 * 1024;
     std::ifstream in(utf8Path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (auto wave = parseWave(bytes)) return wave->lengthMs();
-    return oggVorbisLengthMs(bytes);
+    in.seekg(0, std::ios::end);
+    const auto total = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
+    auto readAt = [&](std::size_t at, std::size_t n) {
+        std::vector<std::uint8_t> out(n);
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(at));
+        in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(n));
+        out.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        return out;
+    };
+    const auto head = readAt(0, std::min(total, kPart));
+    if (auto wave = parseWaveHead(head, total)) return wave->lengthMs();
+    const std::size_t tailStart = total > kPart ? total - kPart : 0;
+    return oggLength(head, readAt(tailStart, total - tailStart));
 }
 
 } // namespace platform
