@@ -22,11 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     for (const auto& frame : movie.frames)
         if (frame.size() != static_cast<std::size_t>(movie.width) * movie.height) std::abort();
-    if (static_cast<long long>(movie.width) * movie.height * static_cast<long long>(movie.frames.size()) > 1 << 18)
+    if (static_cast<long long>(movie.width) * movie.height * static_cast<long long>(movie.frames.size()) >
+        1 << 18)
         return 0;
     for (bool rle : {false, true}) {
         platform::AviMovie back;
-        if (platform::readAvi(platform::aviFileBytes(movie, rle), back) != platform::AviError::None) std::abort();
+        if (platform::readAvi(platform::aviFileBytes(movie, rle), back) != platform::AviError::None)
+            std::abort();
         if (back.frames != movie.frames) std::abort();
     }
     return 0;

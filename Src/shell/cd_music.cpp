@@ -64,7 +64,9 @@ void stopCDAudio() {
     gCurrentTrack = kNoCDTrack;
 }
 
-void stopBGM() { stopCDAudio(); }
+void stopBGM() {
+    stopCDAudio();
+}
 
 int setBGMRepeat(int value) {
     int previous = gBGMRepeat;
@@ -72,7 +74,9 @@ int setBGMRepeat(int value) {
     return previous;
 }
 
-int isBGMStopped() { return gBGMStopped; }
+int isBGMStopped() {
+    return gBGMStopped;
+}
 
 LRESULT soundWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -92,8 +96,12 @@ LRESULT soundWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-MCIDEVICEID getCDDeviceId() { return gCDDevice; }
-int getCurrentCDTrack() { return gCurrentTrack; }
+MCIDEVICEID getCDDeviceId() {
+    return gCDDevice;
+}
+int getCurrentCDTrack() {
+    return gCurrentTrack;
+}
 
 void resetCDMusicState() {
     gCDDevice = 0;

@@ -6,12 +6,18 @@
 
 namespace {
 
-DWORD waitOrNotify(HWND callback) { return callback ? MCI_NOTIFY : MCI_WAIT; }
-DWORD_PTR callbackValue(HWND callback) { return reinterpret_cast<DWORD_PTR>(callback); }
+DWORD waitOrNotify(HWND callback) {
+    return callback ? MCI_NOTIFY : MCI_WAIT;
+}
+DWORD_PTR callbackValue(HWND callback) {
+    return reinterpret_cast<DWORD_PTR>(callback);
+}
 
 } // namespace
 
-void AppError::report(HWND owner) const { MessageBoxA(owner, "", text_.c_str(), MB_OK); }
+void AppError::report(HWND owner) const {
+    MessageBoxA(owner, "", text_.c_str(), MB_OK);
+}
 
 void MciError::report(HWND owner) const {
     const char* message = code() == 0 ? sj("マルチメディアデバイスをオープンできませんでした")
@@ -68,7 +74,8 @@ MCIERROR MciDevice::window(int showState, HWND callback) {
     MCI_ANIM_WINDOW_PARMSA p{};
     p.dwCallback = callbackValue(callback);
     p.nCmdShow = static_cast<UINT>(showState);
-    return sendCommand(MCI_WINDOW, MCI_ANIM_WINDOW_STATE | waitOrNotify(callback), reinterpret_cast<DWORD_PTR>(&p));
+    return sendCommand(MCI_WINDOW, MCI_ANIM_WINDOW_STATE | waitOrNotify(callback),
+                       reinterpret_cast<DWORD_PTR>(&p));
 }
 
 MCIERROR MciDevice::sendCommand(UINT command, DWORD flags, DWORD_PTR parameters) {

@@ -6,8 +6,8 @@
 namespace {
 
 constexpr const char* kWaveFiles[kWaveEffectCount] = {
-    nullptr,     "BGE02.KTQ", "BGE03.KTQ", nullptr,     "BGE05.KTQ", "BGE06.KTQ", "BGE07.KTQ",
-    nullptr,     "BGE06.KTQ", "BGE10.KTQ", "BGE11.KTQ", "BGE12.KTQ", "BGE13.KTQ", "BGE14.KTQ",
+    nullptr, "BGE02.KTQ", "BGE03.KTQ", nullptr,     "BGE05.KTQ", "BGE06.KTQ", "BGE07.KTQ",
+    nullptr, "BGE06.KTQ", "BGE10.KTQ", "BGE11.KTQ", "BGE12.KTQ", "BGE13.KTQ", "BGE14.KTQ",
 };
 
 } // namespace

@@ -11,7 +11,9 @@ namespace {
 using qorv::test::MediaTest;
 using qorv::test::writeFileBytes;
 
-DWORD_PTR ptr(void* p) { return reinterpret_cast<DWORD_PTR>(p); }
+DWORD_PTR ptr(void* p) {
+    return reinterpret_cast<DWORD_PTR>(p);
+}
 
 // Three 20 × 12 frames at 100 ms: a bar that moves right over stripes, with runs and single
 // pixels, so both codings meet literals and repeats.
@@ -21,13 +23,16 @@ platform::AviMovie testMovie() {
     m.height = 12;
     m.microsecondsPerFrame = 100000;
     for (int i = 0; i < 256; ++i)
-        m.colours[static_cast<std::size_t>(i)] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 0, 0};
+        m.colours[static_cast<std::size_t>(i)] =
+            RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 0, 0};
     for (int f = 0; f < 3; ++f) {
         std::vector<std::uint8_t> frame(20 * 12);
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 20; ++x)
                 frame[static_cast<std::size_t>(y * 20 + x)] =
-                    (x >= 5 * f && x < 5 * f + 4) ? 200 : static_cast<std::uint8_t>((x * 7 + y) % 3 == 0 ? 10 + x : 40);
+                    (x >= 5 * f && x < 5 * f + 4)
+                        ? 200
+                        : static_cast<std::uint8_t>((x * 7 + y) % 3 == 0 ? 10 + x : 40);
         m.frames.push_back(frame);
     }
     return m;
@@ -78,7 +83,8 @@ TEST(AviFileTest, DamagedFilesAreRefusedWithAReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         platform::AviMovie out;
-        EXPECT_EQ(platform::readAvi(c.bytes, out), c.error) << platform::aviErrorText(platform::readAvi(c.bytes, out));
+        EXPECT_EQ(platform::readAvi(c.bytes, out), c.error)
+            << platform::aviErrorText(platform::readAvi(c.bytes, out));
         EXPECT_TRUE(out.frames.empty()) << "nothing is half read";
     }
 }
@@ -98,10 +104,11 @@ class AviVideoTest : public MediaTest {
         gNotes.clear();
         gClicks.clear();
         registerPlainClass("MovieHost", hostProc);
-        host = CreateWindowExA(0, "MovieHost", "host", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, nullptr, nullptr,
-                               nullptr, nullptr);
+        host = CreateWindowExA(0, "MovieHost", "host", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, nullptr,
+                               nullptr, nullptr, nullptr);
         movieFile = utf8ToCp932((dataDir() / "game/Ta001.AVI").string());
-        writeFileBytes(dataDir() / "game/Ta001.AVI", std::string(reinterpretBytes(platform::aviFileBytes(testMovie(), true))));
+        writeFileBytes(dataDir() / "game/Ta001.AVI",
+                       std::string(reinterpretBytes(platform::aviFileBytes(testMovie(), true))));
     }
     static std::string reinterpretBytes(const std::vector<std::uint8_t>& b) { return {b.begin(), b.end()}; }
 
@@ -111,7 +118,8 @@ class AviVideoTest : public MediaTest {
         p.lpstrElementName = file.c_str();
         p.dwStyle = WS_CHILD;
         p.hWndParent = host;
-        MCIERROR e = mciSendCommandA(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_ANIM_OPEN_WS | MCI_ANIM_OPEN_PARENT, ptr(&p));
+        MCIERROR e =
+            mciSendCommandA(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_ANIM_OPEN_WS | MCI_ANIM_OPEN_PARENT, ptr(&p));
         id = p.wDeviceID;
         return e;
     }

@@ -10,7 +10,9 @@ using qorv::test::MediaTest;
 using qorv::test::testWaveBytes;
 using qorv::test::writeFileBytes;
 
-DWORD_PTR ptr(void* p) { return reinterpret_cast<DWORD_PTR>(p); }
+DWORD_PTR ptr(void* p) {
+    return reinterpret_cast<DWORD_PTR>(p);
+}
 
 // Records the MM_MCINOTIFY messages a window receives.
 std::vector<std::pair<WPARAM, LPARAM>> gNotes;
@@ -87,7 +89,8 @@ TEST_F(CdAudioTest, ATrackFilePlaysForItsLengthThenTheDeviceStopsAndNotifies) {
     EXPECT_EQ(gNotes[0], (std::pair<WPARAM, LPARAM>{MCI_NOTIFY_SUCCESSFUL, d}));
     // The music stopped when the track reached its end.
     const auto& log = headless().mediaLog();
-    auto stop = std::find_if(log.begin(), log.end(), [](const auto& e) { return e.event.kind == Kind::MusicStop; });
+    auto stop =
+        std::find_if(log.begin(), log.end(), [](const auto& e) { return e.event.kind == Kind::MusicStop; });
     ASSERT_NE(stop, log.end());
     EXPECT_EQ(stop->time, start + 3000);
 }
@@ -156,7 +159,8 @@ TEST_F(CdAudioTest, StopAbortsAndANewPlaySupersedesTheNotification) {
     MCI_GENERIC_PARMS g{};
     ASSERT_EQ(mciSendCommandA(d, MCI_STOP, 0, ptr(&g)), 0u);
     platform::pumpReadyMessages();
-    EXPECT_EQ(gNotes, (std::vector<std::pair<WPARAM, LPARAM>>{{MCI_NOTIFY_SUPERSEDED, d}, {MCI_NOTIFY_ABORTED, d}}));
+    EXPECT_EQ(gNotes,
+              (std::vector<std::pair<WPARAM, LPARAM>>{{MCI_NOTIFY_SUPERSEDED, d}, {MCI_NOTIFY_ABORTED, d}}));
     EXPECT_EQ(status(d, MCI_STATUS_MODE), MCI_MODE_STOP);
     // Nothing more arrives when the stopped play's time runs out.
     platform::runFor(70000);

@@ -25,7 +25,8 @@ TEST_F(WinHelpTest, OpensTheManualPageOfTheRequest) {
     } cases[] = {
         {"QorvWin.hlp", HELP_FINDER, 0, base + "qorvwin.html"},
         {"QorvWin.hlp", HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(""), base + "qorvwin.html#index"},
-        {"QorvWin.hlp", HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(key.c_str()), base + "qorvwin.html#艦隊"},
+        {"QorvWin.hlp", HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(key.c_str()),
+         base + "qorvwin.html#艦隊"},
         {"QorvWin.hlp", HELP_HELPONHELP, 0, base + "help.html"},
         {"HandBook.hlp", HELP_CONTENTS, 0, base + "handbook.html"},
     };

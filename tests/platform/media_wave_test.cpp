@@ -10,7 +10,9 @@ using qorv::test::MediaTest;
 using qorv::test::testWaveBytes;
 using qorv::test::writeFileBytes;
 
-std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> bytesOf(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 TEST(WaveFormatTest, ReadsPcmHeadersAndRefusesDamage) {
     auto good = testWaveBytes(250);
@@ -61,9 +63,9 @@ TEST(OggLengthTest, TakesTheRateAndTheLastGranulePosition) {
         return p + packet;
     };
     std::string ident = "\x01vorbis";
-    ident += std::string(4, '\0');                 // version
-    ident.push_back(2);                            // channels
-    ident += std::string("\x80\xBB\x00\x00", 4);   // 48000
+    ident += std::string(4, '\0');               // version
+    ident.push_back(2);                          // channels
+    ident += std::string("\x80\xBB\x00\x00", 4); // 48000
     ident += std::string(16, '\0');
     const std::string stream = page(0, ident) + page(96000, std::string(10, 'x'));
     EXPECT_EQ(platform::oggVorbisLengthMs(bytesOf(stream)), 2000u);

@@ -26,8 +26,8 @@ class CdMusicTest : public MediaTest {
     }
     HWND makeMusicWindow() {
         registerPlainClass("QorvMusicWindowClass", soundWindowProc);
-        return CreateWindowExA(0, "QorvMusicWindowClass", "", WS_POPUP | WS_BORDER | WS_SYSMENU, 0, 0, 0, 0, nullptr,
-                               nullptr, nullptr, nullptr);
+        return CreateWindowExA(0, "QorvMusicWindowClass", "", WS_POPUP | WS_BORDER | WS_SYSMENU, 0, 0, 0, 0,
+                               nullptr, nullptr, nullptr, nullptr);
     }
     static std::vector<int> playedTracks() {
         std::vector<int> out;

@@ -20,8 +20,8 @@ class MciDeviceTest : public MediaTest {
         MediaTest::SetUp();
         gNotes.clear();
         registerPlainClass("MovieHost", hostProc);
-        host = CreateWindowExA(0, "MovieHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 160, 112, nullptr, nullptr, nullptr,
-                               nullptr);
+        host = CreateWindowExA(0, "MovieHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 160, 112, nullptr, nullptr,
+                               nullptr, nullptr);
     }
     // A two-frame 8 × 8 movie, made here.
     std::string writeMovie(const char* name) {
@@ -77,7 +77,8 @@ TEST_F(MciDeviceTest, AFailedOpenThrowsAnErrorThatReportsItself) {
         EXPECT_EQ(std::string(e.text().c_str()), missing);
         qorv::test::freshHeadless();
         e.report(host);
-        EXPECT_EQ(qorv::test::shownBoxTexts(), std::vector<std::string>{"マルチメディアデバイスをオープンできませんでした"});
+        EXPECT_EQ(qorv::test::shownBoxTexts(),
+                  std::vector<std::string>{"マルチメディアデバイスをオープンできませんでした"});
         EXPECT_EQ(qorv::test::shownBoxCaptions(), std::vector<std::string>{cp932ToUtf8(missing)});
     }
 }
@@ -88,7 +89,8 @@ TEST_F(MciDeviceTest, ErrorReportsByKindAndCode) {
         std::unique_ptr<AppError> error;
         const char* text;
     } cases[] = {
-        {"open failure", std::make_unique<MciError>(sj("映像"), 0), "マルチメディアデバイスをオープンできませんでした"},
+        {"open failure", std::make_unique<MciError>(sj("映像"), 0),
+         "マルチメディアデバイスをオープンできませんでした"},
         {"device failure", std::make_unique<MciError>(sj("映像"), MCIERR_INVALID_FILE),
          "マルチメディアデバイスにエラーが発生しました"},
         {"plain error", std::make_unique<AppError>(sj("映像"), 7), ""},

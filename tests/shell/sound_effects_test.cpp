@@ -30,10 +30,9 @@ class SoundEffectsTest : public MediaTest {
 };
 
 TEST_F(SoundEffectsTest, TheTableTheSettingAndTheEffectThatAlwaysPlays) {
-    const char* const files[kWaveEffectCount] = {"",          "BGE02.KTQ", "BGE03.KTQ", "",
-                                                 "BGE05.KTQ", "BGE06.KTQ", "BGE07.KTQ", "",
-                                                 "BGE06.KTQ", "BGE10.KTQ", "BGE11.KTQ", "BGE12.KTQ",
-                                                 "BGE13.KTQ", "BGE14.KTQ"};
+    const char* const files[kWaveEffectCount] = {
+        "", "BGE02.KTQ", "BGE03.KTQ", "",          "BGE05.KTQ", "BGE06.KTQ", "BGE07.KTQ",
+        "", "BGE06.KTQ", "BGE10.KTQ", "BGE11.KTQ", "BGE12.KTQ", "BGE13.KTQ", "BGE14.KTQ"};
     setSEMode(1);
     for (int n = 0; n < kWaveEffectCount; ++n)
         EXPECT_EQ(play(n), files[n]) << n;

@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 
 TEST(HelpMakerTest, EveryHelpRequestOfTheGameFindsItsPage) {
     const auto out = qorv::test::makeScratchDir("help_maker");
-    ASSERT_EQ(qorv::test::runTool("mkdata", {"--only", "help", fs::path(QORV_SOURCE_DIR) / "content", out}).exitCode, 0);
+    ASSERT_EQ(qorv::test::runTool("mkdata", {"--only", "help", fs::path(QORV_SOURCE_DIR) / "content", out})
+                  .exitCode,
+              0);
     qorv::test::EnvGuard srcpath("QORV_SRCPATH", out.c_str());
     const struct {
         const char* file;
@@ -28,7 +30,8 @@ TEST(HelpMakerTest, EveryHelpRequestOfTheGameFindsItsPage) {
     };
     for (const auto& r : requests) {
         SCOPED_TRACE(r.page);
-        const std::string url = platform::helpPageUrl(r.file, r.command, reinterpret_cast<std::uintptr_t>(""));
+        const std::string url =
+            platform::helpPageUrl(r.file, r.command, reinterpret_cast<std::uintptr_t>(""));
         EXPECT_NE(url.find(std::string("/help/") + r.page), std::string::npos) << url;
         EXPECT_EQ(qorv::test::readFileBytes(out / "help" / r.page),
                   qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content/help" / r.page));

@@ -26,7 +26,8 @@ class SoundMakerTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         out_ = qorv::test::makeScratchDir("sound_maker");
-        ASSERT_EQ(qorv::test::runTool("mkdata", {"--only", "palette,sounds", fs::path(QORV_SOURCE_DIR) / "content", out_})
+        ASSERT_EQ(qorv::test::runTool(
+                      "mkdata", {"--only", "palette,sounds", fs::path(QORV_SOURCE_DIR) / "content", out_})
                       .exitCode,
                   0);
     }

@@ -19,7 +19,8 @@ bool makeHelp(mkdata::ContentContext& ctx) {
     bool ok = true;
     for (const auto& page : pages) {
         mkdata::Bytes bytes;
-        ok = ctx.readSource(page, bytes) && ctx.writeFile(ctx.outputDir() / "help" / page.filename(), bytes) && ok;
+        ok = ctx.readSource(page, bytes) &&
+             ctx.writeFile(ctx.outputDir() / "help" / page.filename(), bytes) && ok;
     }
     return ok;
 }

@@ -56,8 +56,12 @@ Samples render(double seconds, const std::function<double(double)>& at) {
     return s;
 }
 
-double decay(double t, double seconds) { return std::exp(-t / seconds); }
-double attack(double t, double seconds) { return t >= seconds ? 1.0 : t / seconds; }
+double decay(double t, double seconds) {
+    return std::exp(-t / seconds);
+}
+double attack(double t, double seconds) {
+    return t >= seconds ? 1.0 : t / seconds;
+}
 
 mkdata::Bytes waveBytes(const Samples& samples) {
     // Normalise to 90 % of full scale, then 8-bit unsigned.
@@ -100,9 +104,8 @@ mkdata::Bytes waveBytes(const Samples& samples) {
 // A single gun shot: a sharp crack over a short low thump.
 Samples gunShot() {
     Rumble crack(0x1001, 0.7), thump(0x1002, 0.05);
-    return render(0.35, [&](double t) {
-        return crack.next() * decay(t, 0.03) + 2.5 * thump.next() * decay(t, 0.12);
-    });
+    return render(
+        0.35, [&](double t) { return crack.next() * decay(t, 0.03) + 2.5 * thump.next() * decay(t, 0.12); });
 }
 
 // A heavy naval gun: a deep boom that rolls on.
@@ -218,10 +221,9 @@ class Picture {
     }
     // Digits of a 3 × 5 font.
     void number(int x, int y, int n, std::uint32_t rgb) {
-        static const char* const kDigits[10] = {"111101101101111", "010110010010111", "111001111100111",
-                                                "111001111001111", "101101111001001", "111100111001111",
-                                                "111100111101111", "111001001001001", "111101111101111",
-                                                "111101111001111"};
+        static const char* const kDigits[10] = {
+            "111101101101111", "010110010010111", "111001111100111", "111001111001111", "101101111001001",
+            "111100111001111", "111100111101111", "111001001001001", "111101111101111", "111101111001111"};
         const std::string text = std::to_string(n);
         for (char ch : text) {
             const char* glyph = kDigits[ch - '0'];
@@ -234,7 +236,8 @@ class Picture {
         std::vector<std::uint8_t> bits(pixels_.size());
         for (int y = 0; y < h_; ++y)
             for (int x = 0; x < w_; ++x)
-                bits[static_cast<std::size_t>((h_ - 1 - y) * w_ + x)] = pixels_[static_cast<std::size_t>(y * w_ + x)];
+                bits[static_cast<std::size_t>((h_ - 1 - y) * w_ + x)] =
+                    pixels_[static_cast<std::size_t>(y * w_ + x)];
         return dibFileBytes(*makePackedDIB(w_, h_, 8, palette_, bits));
     }
 
@@ -286,9 +289,10 @@ bool makeSounds(mkdata::ContentContext& ctx) {
         const char* file;
         Samples (*make)();
     } effects[] = {
-        {"BGE02.KTQ", gunShot},   {"BGE03.KTQ", bigGun},    {"BGE05.KTQ", explosion}, {"BGE06.KTQ", splash},
-        {"BGE07.KTQ", machineGun}, {"BGE10.KTQ", aircraft}, {"BGE11.KTQ", bombFall},  {"BGE12.KTQ", torpedoHit},
-        {"BGE13.KTQ", alarm},     {"BGE14.KTQ", chime},
+        {"BGE02.KTQ", gunShot},  {"BGE03.KTQ", bigGun},     {"BGE05.KTQ", explosion},
+        {"BGE06.KTQ", splash},   {"BGE07.KTQ", machineGun}, {"BGE10.KTQ", aircraft},
+        {"BGE11.KTQ", bombFall}, {"BGE12.KTQ", torpedoHit}, {"BGE13.KTQ", alarm},
+        {"BGE14.KTQ", chime},
     };
     bool ok = true;
     for (const auto& e : effects)

@@ -43,7 +43,8 @@ std::optional<WaveFormat> parseWaveHead(std::span<const std::uint8_t> head, std:
         const std::size_t body = at + 8;
         if (size > end - body) return std::nullopt;
         if (tagAt(head, at, "fmt ")) {
-            if (size < 16 || body + 16 > head.size() || le16(head, body) != 1) return std::nullopt; // PCM only
+            if (size < 16 || body + 16 > head.size() || le16(head, body) != 1)
+                return std::nullopt; // PCM only
             WaveFormat f;
             f.channels = le16(head, body + 2);
             f.sampleRate = le32(head, body + 4);
@@ -66,7 +67,8 @@ std::optional<WaveFormat> parseWaveHead(std::span<const std::uint8_t> head, std:
 std::optional<std::uint32_t> vorbisRate(std::span<const std::uint8_t> head) {
     if (head.size() < 28 || !tagAt(head, 0, "OggS")) return std::nullopt;
     const std::size_t packet = 27 + static_cast<std::size_t>(head[26]);
-    if (packet + 16 > head.size() || head[packet] != 1 || std::memcmp(head.data() + packet + 1, "vorbis", 6) != 0)
+    if (packet + 16 > head.size() || head[packet] != 1 ||
+        std::memcmp(head.data() + packet + 1, "vorbis", 6) != 0)
         return std::nullopt;
     const std::uint32_t rate = le32(head, packet + 12);
     if (rate == 0) return std::nullopt;
@@ -87,7 +89,8 @@ std::optional<std::uint64_t> lastGranule(std::span<const std::uint8_t> tail) {
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> oggLength(std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) {
+std::optional<std::uint32_t> oggLength(std::span<const std::uint8_t> head,
+                                       std::span<const std::uint8_t> tail) {
     auto rate = vorbisRate(head);
     auto granule = lastGranule(tail);
     if (!rate || !granule) return std::nullopt;
@@ -98,9 +101,13 @@ std::optional<std::uint32_t> oggLength(std::span<const std::uint8_t> head, std::
 
 } // namespace
 
-std::optional<WaveFormat> parseWave(std::span<const std::uint8_t> bytes) { return parseWaveHead(bytes, bytes.size()); }
+std::optional<WaveFormat> parseWave(std::span<const std::uint8_t> bytes) {
+    return parseWaveHead(bytes, bytes.size());
+}
 
-std::optional<std::uint32_t> oggVorbisLengthMs(std::span<const std::uint8_t> bytes) { return oggLength(bytes, bytes); }
+std::optional<std::uint32_t> oggVorbisLengthMs(std::span<const std::uint8_t> bytes) {
+    return oggLength(bytes, bytes);
+}
 
 std::optional<std::uint32_t> audioFileLengthMs(const std::string& utf8Path) {
     // Only the head (the format) and the tail (the last Ogg page) are read: music files are large

@@ -29,7 +29,8 @@ struct Chunk {
 };
 
 // The chunks of [begin, end); false when a chunk runs past the end.
-bool listChunks(std::span<const std::uint8_t> b, std::size_t begin, std::size_t end, std::vector<Chunk>& out) {
+bool listChunks(std::span<const std::uint8_t> b, std::size_t begin, std::size_t end,
+                std::vector<Chunk>& out) {
     std::size_t at = begin;
     while (at + 8 <= end) {
         std::uint32_t size = le32(b, at + 4);
@@ -94,7 +95,9 @@ bool decodeRle8(std::span<const std::uint8_t> src, int width, int height, std::v
     return true; // a frame may end without its end mark
 }
 
-void appendTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void appendTag(std::vector<std::uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 void append32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -136,7 +139,9 @@ std::vector<std::uint8_t> encodeRle8(const std::vector<std::uint8_t>& frame, int
             // A literal until the next run of three or more.
             int lit = 0;
             while (x + lit < width && lit < 255) {
-                if (x + lit + 2 < width && row[x + lit] == row[x + lit + 1] && row[x + lit] == row[x + lit + 2]) break;
+                if (x + lit + 2 < width && row[x + lit] == row[x + lit + 1] &&
+                    row[x + lit] == row[x + lit + 2])
+                    break;
                 ++lit;
             }
             if (lit < 3) {
@@ -162,7 +167,8 @@ std::vector<std::uint8_t> encodeRle8(const std::vector<std::uint8_t>& frame, int
 } // namespace
 
 std::uint32_t AviMovie::lengthMs() const {
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(frames.size()) * microsecondsPerFrame / 1000);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(frames.size()) * microsecondsPerFrame /
+                                      1000);
 }
 
 const char* aviErrorText(AviError error) {
@@ -219,8 +225,8 @@ AviError readAvi(std::span<const std::uint8_t> b, AviMovie& out) {
     std::uint32_t used = le32(b, bi + 32);
     const bool topDown = height < 0;
     if (topDown) height = -height;
-    if (bits != 8 || (compression != BI_RGB && compression != BI_RLE8) || (topDown && compression != BI_RGB) ||
-        headerSize < 40 || headerSize > strf->size)
+    if (bits != 8 || (compression != BI_RGB && compression != BI_RLE8) ||
+        (topDown && compression != BI_RGB) || headerSize < 40 || headerSize > strf->size)
         return AviError::BadFormat;
     if (width <= 0 || height <= 0) return AviError::BadFormat;
     if (width > kMaxSide || height > kMaxSide) return AviError::TooLarge;
@@ -233,8 +239,8 @@ AviError readAvi(std::span<const std::uint8_t> b, AviMovie& out) {
     movie.width = width;
     movie.height = height;
     const std::uint32_t scale = le32(b, strh->body + 20), rate = le32(b, strh->body + 24);
-    movie.microsecondsPerFrame = rate != 0 ? static_cast<std::uint32_t>(std::uint64_t{scale} * 1000000 / rate)
-                                           : le32(b, avih->body);
+    movie.microsecondsPerFrame =
+        rate != 0 ? static_cast<std::uint32_t>(std::uint64_t{scale} * 1000000 / rate) : le32(b, avih->body);
     if (movie.microsecondsPerFrame == 0 || movie.microsecondsPerFrame > 10000000) return AviError::BadFormat;
 
     // Frames of stream 0, in file order, also inside "rec " lists.
@@ -267,7 +273,8 @@ AviError readAvi(std::span<const std::uint8_t> b, AviMovie& out) {
             for (int y = 0; y < height; ++y) {
                 const int row = topDown ? y : height - 1 - y;
                 std::memcpy(current.data() + static_cast<std::size_t>(y) * width,
-                            data.data() + static_cast<std::size_t>(row) * stride, static_cast<std::size_t>(width));
+                            data.data() + static_cast<std::size_t>(row) * stride,
+                            static_cast<std::size_t>(width));
             }
         }
         movie.frames.push_back(current);
@@ -302,8 +309,8 @@ std::vector<std::uint8_t> aviFileBytes(const AviMovie& movie, bool rle) {
     std::size_t hdrl = beginChunk(out, "LIST", "hdrl");
     std::size_t avih = beginChunk(out, "avih");
     append32(out, movie.microsecondsPerFrame);
-    append32(out, 0); // max bytes per second
-    append32(out, 0); // padding
+    append32(out, 0);    // max bytes per second
+    append32(out, 0);    // padding
     append32(out, 0x10); // has an index
     append32(out, frameCount);
     append32(out, 0); // initial frames
@@ -318,10 +325,10 @@ std::vector<std::uint8_t> aviFileBytes(const AviMovie& movie, bool rle) {
     std::size_t strh = beginChunk(out, "strh");
     appendTag(out, "vids");
     appendTag(out, rle ? "mrle" : "DIB ");
-    append32(out, 0); // flags
-    append16(out, 0); // priority
-    append16(out, 0); // language
-    append32(out, 0); // initial frames
+    append32(out, 0);                          // flags
+    append16(out, 0);                          // priority
+    append16(out, 0);                          // language
+    append32(out, 0);                          // initial frames
     append32(out, movie.microsecondsPerFrame); // scale / rate = seconds a frame
     append32(out, 1000000);
     append32(out, 0); // start

@@ -38,7 +38,9 @@ constexpr int kMinTracks = 16;
 constexpr int kMaxTracks = 99;
 constexpr const char* kMovieClass = "QorvMciMovieWindow";
 
-std::uint64_t clockNow() { return platform::currentBackend().ticks(); }
+std::uint64_t clockNow() {
+    return platform::currentBackend().ticks();
+}
 
 void notify(HWND window, WPARAM code, MCIDEVICEID device) {
     if (window != nullptr) PostMessageA(window, MM_MCINOTIFY, code, static_cast<LPARAM>(device));
@@ -216,11 +218,13 @@ std::string lowerAscii(std::string s) {
 std::vector<Track> readDisc() {
     namespace fs = std::filesystem;
     std::map<int, std::string> files;
-    const std::string folder = platform::resolvePath((utf8ToCp932(platform::defaultSrcPath()) + "music").c_str());
+    const std::string folder =
+        platform::resolvePath((utf8ToCp932(platform::defaultSrcPath()) + "music").c_str());
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = lowerAscii(it->path().filename().string());
-        if (name.size() != 11 || name.compare(0, 5, "track") != 0 || !std::isdigit(static_cast<unsigned char>(name[5])) ||
+        if (name.size() != 11 || name.compare(0, 5, "track") != 0 ||
+            !std::isdigit(static_cast<unsigned char>(name[5])) ||
             !std::isdigit(static_cast<unsigned char>(name[6])))
             continue;
         const std::string ext = name.substr(7);
@@ -262,7 +266,9 @@ class CdAudioDevice final : public Device {
         const Track& last = tracks_.back();
         return last.startMs + last.lengthMs;
     }
-    static std::uint32_t msfMs(int m, int s, int f) { return static_cast<std::uint32_t>((m * 60 + s) * 1000 + f * 1000 / 75); }
+    static std::uint32_t msfMs(int m, int s, int f) {
+        return static_cast<std::uint32_t>((m * 60 + s) * 1000 + f * 1000 / 75);
+    }
     static DWORD msOf(std::uint32_t ms, BYTE& m, BYTE& s, BYTE& f) {
         m = static_cast<BYTE>(std::min<std::uint32_t>(ms / 60000, 255));
         s = static_cast<BYTE>(ms / 1000 % 60);
@@ -286,7 +292,8 @@ class CdAudioDevice final : public Device {
             const int t = MCI_TMSF_TRACK(v);
             if (t < 1 || t > trackCount() + 1) return false;
             // One past the last track stands for the end of the disc.
-            const std::uint32_t start = t > trackCount() ? mediaLengthMs() : tracks_[static_cast<std::size_t>(t)].startMs;
+            const std::uint32_t start =
+                t > trackCount() ? mediaLengthMs() : tracks_[static_cast<std::size_t>(t)].startMs;
             ms = start + msfMs(MCI_TMSF_MINUTE(v), MCI_TMSF_SECOND(v), MCI_TMSF_FRAME(v));
             return true;
         }
@@ -325,7 +332,8 @@ class CdAudioDevice final : public Device {
     void onStopped() override { platform::currentBackend().stopMusic(); }
     MCIERROR statusItem(DWORD flags, MCI_STATUS_PARMS& p) override {
         const bool oneTrack = (flags & MCI_TRACK) != 0;
-        if (oneTrack && (p.dwTrack < 1 || p.dwTrack > static_cast<DWORD>(trackCount()))) return MCIERR_OUTOFRANGE;
+        if (oneTrack && (p.dwTrack < 1 || p.dwTrack > static_cast<DWORD>(trackCount())))
+            return MCIERR_OUTOFRANGE;
         switch (p.dwItem) {
         case MCI_STATUS_NUMBER_OF_TRACKS:
             p.dwReturn = static_cast<DWORD>(trackCount());
@@ -366,7 +374,8 @@ LRESULT movieWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 class AviVideoDevice final : public Device {
   public:
-    AviVideoDevice(MCIDEVICEID id, platform::AviMovie movie) : Device(id, "avivideo"), movie_(std::move(movie)) {
+    AviVideoDevice(MCIDEVICEID id, platform::AviMovie movie)
+        : Device(id, "avivideo"), movie_(std::move(movie)) {
         setFormat(MCI_FORMAT_FRAMES);
     }
 
@@ -377,8 +386,8 @@ class AviVideoDevice final : public Device {
         style &= ~WS_VISIBLE; // shown by MCI_WINDOW or the first play
         RECT r{0, 0, movie_.width, movie_.height};
         AdjustWindowRectEx(&r, style, FALSE, 0);
-        window_ = CreateWindowExA(0, kMovieClass, element, style, 0, 0, r.right - r.left, r.bottom - r.top, parent,
-                                  nullptr, nullptr, nullptr);
+        window_ = CreateWindowExA(0, kMovieClass, element, style, 0, 0, r.right - r.left, r.bottom - r.top,
+                                  parent, nullptr, nullptr, nullptr);
         return window_ ? 0 : MCIERR_INVALID_DEVICE_NAME;
     }
     HWND displayWindow() const { return window_; }
@@ -418,8 +427,8 @@ class AviVideoDevice final : public Device {
         std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * h);
         const auto& frame = movie_.frames[static_cast<std::size_t>(f)];
         for (int y = 0; y < h; ++y)
-            std::memcpy(bits.data() + static_cast<std::size_t>(h - 1 - y) * stride, frame.data() + static_cast<std::size_t>(y) * w,
-                        static_cast<std::size_t>(w));
+            std::memcpy(bits.data() + static_cast<std::size_t>(h - 1 - y) * stride,
+                        frame.data() + static_cast<std::size_t>(y) * w, static_cast<std::size_t>(w));
         HBITMAP bitmap = CreateDIBitmap(dc, &header, CBM_INIT, bits.data(),
                                         reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
         HDC memory = CreateCompatibleDC(dc);
@@ -433,7 +442,9 @@ class AviVideoDevice final : public Device {
     }
 
   protected:
-    bool takesFormat(DWORD f) const override { return f == MCI_FORMAT_MILLISECONDS || f == MCI_FORMAT_FRAMES; }
+    bool takesFormat(DWORD f) const override {
+        return f == MCI_FORMAT_MILLISECONDS || f == MCI_FORMAT_FRAMES;
+    }
     std::uint32_t mediaLengthMs() const override { return movie_.lengthMs(); }
     bool toMs(DWORD v, std::uint32_t& ms) const override {
         if (format() == MCI_FORMAT_MILLISECONDS) {
@@ -482,7 +493,9 @@ class AviVideoDevice final : public Device {
             HWND host = p->hWnd;
             if (host != MCI_ANIM_WINDOW_DEFAULT && !IsWindow(host)) return MCIERR_OUTOFRANGE;
             if (host != MCI_ANIM_WINDOW_DEFAULT) {
-                SetWindowLongA(window_, GWL_STYLE, static_cast<LONG>((GetWindowLongA(window_, GWL_STYLE) & WS_VISIBLE) | WS_CHILD));
+                SetWindowLongA(
+                    window_, GWL_STYLE,
+                    static_cast<LONG>((GetWindowLongA(window_, GWL_STYLE) & WS_VISIBLE) | WS_CHILD));
                 SetParent(window_, host);
                 RECT client{};
                 GetClientRect(host, &client);
@@ -530,7 +543,8 @@ Device* findDevice(MCIDEVICEID id) {
 
 AviVideoDevice* movieOf(HWND window) {
     for (auto& [id, device] : state().devices)
-        if (auto* avi = dynamic_cast<AviVideoDevice*>(device.get()); avi && avi->displayWindow() == window) return avi;
+        if (auto* avi = dynamic_cast<AviVideoDevice*>(device.get()); avi && avi->displayWindow() == window)
+            return avi;
     return nullptr;
 }
 
@@ -579,7 +593,6 @@ LRESULT movieWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-
 MCIERROR openDevice(DWORD flags, DWORD_PTR parameters, std::string& typeOut) {
     if (parameters == 0) return MCIERR_NULL_PARAMETER_BLOCK;
     auto* p = reinterpret_cast<MCI_ANIM_OPEN_PARMSA*>(parameters);
@@ -601,13 +614,16 @@ MCIERROR openDevice(DWORD flags, DWORD_PTR parameters, std::string& typeOut) {
         if (element == nullptr || *element == '\0') return MCIERR_MISSING_PARAMETER;
         std::ifstream in(platform::resolvePath(element), std::ios::binary);
         if (!in) return MCIERR_FILE_NOT_FOUND;
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
         platform::AviMovie movie;
         if (platform::readAvi(bytes, movie) != platform::AviError::None) return MCIERR_INVALID_FILE;
         auto avi = std::make_unique<AviVideoDevice>(id, std::move(movie));
         // The parent block exists only when the flags say so.
         MCI_ANIM_OPEN_PARMSA full{};
-        std::memcpy(&full, p, (flags & (MCI_ANIM_OPEN_WS | MCI_ANIM_OPEN_PARENT)) ? sizeof full : sizeof(MCI_OPEN_PARMSA));
+        std::memcpy(&full, p,
+                    (flags & (MCI_ANIM_OPEN_WS | MCI_ANIM_OPEN_PARENT)) ? sizeof full
+                                                                        : sizeof(MCI_OPEN_PARMSA));
         if (MCIERROR e = avi->makeWindow(flags, full, element)) return e;
         device = std::move(avi);
     } else {

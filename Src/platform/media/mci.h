@@ -104,13 +104,27 @@ inline constexpr DWORD MCI_MAKE_TMSF(BYTE t, BYTE m, BYTE s, BYTE f) {
 inline constexpr DWORD MCI_MAKE_MSF(BYTE m, BYTE s, BYTE f) {
     return static_cast<DWORD>(m) | (static_cast<DWORD>(s) << 8) | (static_cast<DWORD>(f) << 16);
 }
-inline constexpr BYTE MCI_TMSF_TRACK(DWORD v) { return static_cast<BYTE>(v); }
-inline constexpr BYTE MCI_TMSF_MINUTE(DWORD v) { return static_cast<BYTE>(v >> 8); }
-inline constexpr BYTE MCI_TMSF_SECOND(DWORD v) { return static_cast<BYTE>(v >> 16); }
-inline constexpr BYTE MCI_TMSF_FRAME(DWORD v) { return static_cast<BYTE>(v >> 24); }
-inline constexpr BYTE MCI_MSF_MINUTE(DWORD v) { return static_cast<BYTE>(v); }
-inline constexpr BYTE MCI_MSF_SECOND(DWORD v) { return static_cast<BYTE>(v >> 8); }
-inline constexpr BYTE MCI_MSF_FRAME(DWORD v) { return static_cast<BYTE>(v >> 16); }
+inline constexpr BYTE MCI_TMSF_TRACK(DWORD v) {
+    return static_cast<BYTE>(v);
+}
+inline constexpr BYTE MCI_TMSF_MINUTE(DWORD v) {
+    return static_cast<BYTE>(v >> 8);
+}
+inline constexpr BYTE MCI_TMSF_SECOND(DWORD v) {
+    return static_cast<BYTE>(v >> 16);
+}
+inline constexpr BYTE MCI_TMSF_FRAME(DWORD v) {
+    return static_cast<BYTE>(v >> 24);
+}
+inline constexpr BYTE MCI_MSF_MINUTE(DWORD v) {
+    return static_cast<BYTE>(v);
+}
+inline constexpr BYTE MCI_MSF_SECOND(DWORD v) {
+    return static_cast<BYTE>(v >> 8);
+}
+inline constexpr BYTE MCI_MSF_FRAME(DWORD v) {
+    return static_cast<BYTE>(v >> 16);
+}
 
 // Parameter blocks. Each starts with the callback window of MCI_NOTIFY (as a number).
 struct MCI_GENERIC_PARMS {

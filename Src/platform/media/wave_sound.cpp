@@ -47,7 +47,8 @@ BOOL sndPlaySoundA(const char* name, UINT flags) {
     if (flags & SND_MEMORY) {
         // The image says how long it is: read its RIFF header first, then as much as it claims.
         const auto* p = reinterpret_cast<const std::uint8_t*>(name);
-        const std::uint32_t riff = p[4] | (p[5] << 8) | (p[6] << 16) | (static_cast<std::uint32_t>(p[7]) << 24);
+        const std::uint32_t riff =
+            p[4] | (p[5] << 8) | (p[6] << 16) | (static_cast<std::uint32_t>(p[7]) << 24);
         if (p[0] != 'R' || p[1] != 'I' || p[2] != 'F' || p[3] != 'F' || riff > (64u << 20)) return FALSE;
         image = std::span<const std::uint8_t>(p, 8 + static_cast<std::size_t>(riff));
         event.name = "(memory)";
@@ -66,5 +67,7 @@ BOOL sndPlaySoundA(const char* name, UINT flags) {
 }
 
 namespace platform {
-void resetWaveSound() { gWaveEnd = 0; }
+void resetWaveSound() {
+    gWaveEnd = 0;
+}
 } // namespace platform

@@ -4,7 +4,7 @@
 
 #include "platform/win/types.h"
 
-inline constexpr UINT SND_SYNC = 0x0000;      // taken as SND_ASYNC: nothing here waits for a sound
+inline constexpr UINT SND_SYNC = 0x0000; // taken as SND_ASYNC: nothing here waits for a sound
 inline constexpr UINT SND_ASYNC = 0x0001;
 inline constexpr UINT SND_NODEFAULT = 0x0002; // there is no default sound to fall back on anyway
 inline constexpr UINT SND_MEMORY = 0x0004;    // the name points at a WAVE image in memory

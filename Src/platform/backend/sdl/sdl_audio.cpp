@@ -19,7 +19,9 @@ struct SdlAudio::State {
 
 SdlAudio::SdlAudio() : state_(std::make_unique<State>()) {}
 
-SdlAudio::~SdlAudio() { close(); }
+SdlAudio::~SdlAudio() {
+    close();
+}
 
 void SdlAudio::close() {
     auto& s = *state_;
@@ -101,9 +103,17 @@ void SdlAudio::openHelp(const MediaEvent& event) {
     if (SDL_OpenURL(event.name.c_str()) != 0) state_->error = SDL_GetError();
 }
 
-bool SdlAudio::deviceOpen() const { return state_->open; }
-bool SdlAudio::wavePlaying() const { return state_->open && Mix_Playing(kEffectChannel) != 0; }
-bool SdlAudio::musicPlaying() const { return state_->open && Mix_PlayingMusic() != 0; }
-const std::string& SdlAudio::lastError() const { return state_->error; }
+bool SdlAudio::deviceOpen() const {
+    return state_->open;
+}
+bool SdlAudio::wavePlaying() const {
+    return state_->open && Mix_Playing(kEffectChannel) != 0;
+}
+bool SdlAudio::musicPlaying() const {
+    return state_->open && Mix_PlayingMusic() != 0;
+}
+const std::string& SdlAudio::lastError() const {
+    return state_->error;
+}
 
 } // namespace platform::sdl
