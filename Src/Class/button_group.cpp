@@ -77,7 +77,8 @@ ButtonGroup::~ButtonGroup() {
 
 GroupButton* ButtonGroup::buttonOf(int id) {
     int i = findGroupButton(id);
-    return i < 0 ? nullptr : reinterpret_cast<GroupButton*>(buttons.getPtrArrayAt(static_cast<std::uint32_t>(i)));
+    return i < 0 ? nullptr
+                 : reinterpret_cast<GroupButton*>(buttons.getPtrArrayAt(static_cast<std::uint32_t>(i)));
 }
 
 int ButtonGroup::createButtonGroup(HWND parent, const ButtonItem* rows, int n, int clear) {
@@ -115,7 +116,8 @@ void ButtonGroup::clearButtonGroup() {
     // The windows belong to the parent; only the objects go. A window that outlives its object
     // must not lead drawing to it.
     for (auto& b : owned_)
-        if (IsWindow(b->own) && GetWindowLongPtrA(b->own, GWL_USERDATA) == reinterpret_cast<LONG_PTR>(b.get()))
+        if (IsWindow(b->own) &&
+            GetWindowLongPtrA(b->own, GWL_USERDATA) == reinterpret_cast<LONG_PTR>(b.get()))
             SetWindowLongPtrA(b->own, GWL_USERDATA, 0);
     owned_.clear();
     buttons.clearPtrArray();
@@ -125,7 +127,8 @@ void ButtonGroup::clearButtonGroup() {
 int ButtonGroup::findGroupButton(int id) {
     for (std::uint32_t i = 0; i < buttons.getPtrArrayCount(); ++i) {
         auto* b = reinterpret_cast<GroupButton*>(buttons.getPtrArrayAt(i));
-        if (b != nullptr && reinterpret_cast<PtrArrayItem>(b) != kPtrArrayEmpty && b->id == static_cast<DWORD>(id))
+        if (b != nullptr && reinterpret_cast<PtrArrayItem>(b) != kPtrArrayEmpty &&
+            b->id == static_cast<DWORD>(id))
             return static_cast<int>(i);
     }
     return -1;
@@ -267,6 +270,7 @@ LONG ButtonGroup::drawButtonGroupItem(DRAWITEMSTRUCT* item) {
     int state = b->state == kGroupButtonDown ? kGroupButtonDown : kGroupButtonUp;
     drawInState(*b, *item, state);
     // Posted, so that the parent acts on it after the drawing is done.
-    if (selected) PostMessageA(b->parent, WM_COMMAND, static_cast<WPARAM>(b->id), reinterpret_cast<LPARAM>(b->own));
+    if (selected)
+        PostMessageA(b->parent, WM_COMMAND, static_cast<WPARAM>(b->id), reinterpret_cast<LPARAM>(b->own));
     return 1;
 }

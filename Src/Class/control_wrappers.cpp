@@ -62,10 +62,10 @@ int countOf(ControlBase& c, UINT message) {
 
 } // namespace
 
-LONG dispatchControlDrawItem(ControlBase& control, UINT controlType, DrawItemFunction draw, DRAWITEMSTRUCT* item,
-                             int* rememberedSelection) {
-    if (item == nullptr || item->CtlType != controlType || item->hwndItem != control.own || item->CtlID != control.id ||
-        draw == nullptr)
+LONG dispatchControlDrawItem(ControlBase& control, UINT controlType, DrawItemFunction draw,
+                             DRAWITEMSTRUCT* item, int* rememberedSelection) {
+    if (item == nullptr || item->CtlType != controlType || item->hwndItem != control.own ||
+        item->CtlID != control.id || draw == nullptr)
         return -1;
     if (controlType == ODT_LISTBOX && countOf(control, LB_GETCOUNT) < 1) return -1;
     if (controlType == ODT_COMBOBOX && countOf(control, CB_GETCOUNT) < 1) return -1;
@@ -73,7 +73,8 @@ LONG dispatchControlDrawItem(ControlBase& control, UINT controlType, DrawItemFun
         DrawFocusRect(item->hDC, &item->rcItem);
         return -1;
     }
-    if ((item->itemAction & ODA_FOCUS) && !(item->itemState & ODS_DISABLED)) DrawFocusRect(item->hDC, &item->rcItem);
+    if ((item->itemAction & ODA_FOCUS) && !(item->itemState & ODS_DISABLED))
+        DrawFocusRect(item->hDC, &item->rcItem);
     if (rememberedSelection != nullptr && (item->itemState & ODS_SELECTED))
         *rememberedSelection = static_cast<int>(item->itemID);
     return draw(item);
@@ -141,7 +142,8 @@ int ComboControl::getComboCount() {
 void ComboControl::setComboItemHeight(int index, int height) {
     if (index == -1) index = selection;
     if (index == -1) return;
-    sendControlMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(index), static_cast<LPARAM>(static_cast<WORD>(height)));
+    sendControlMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(index),
+                       static_cast<LPARAM>(static_cast<WORD>(height)));
 }
 void ComboControl::sortComboItems(PtrArrayCompare compare, void* context) {
     sortItemData(*this, CB_GETCOUNT, CB_GETITEMDATA, CB_SETITEMDATA, compare, context);
@@ -208,7 +210,8 @@ int ListBoxControl::getListCount() {
 void ListBoxControl::setListItemHeight(int index, int height) {
     if (index == -1) index = selection;
     if (index == -1) return;
-    sendControlMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(index), static_cast<LPARAM>(static_cast<WORD>(height)));
+    sendControlMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(index),
+                       static_cast<LPARAM>(static_cast<WORD>(height)));
 }
 void ListBoxControl::sortListItems(PtrArrayCompare compare, void* context) {
     sortItemData(*this, LB_GETCOUNT, LB_GETITEMDATA, LB_SETITEMDATA, compare, context);
@@ -272,7 +275,8 @@ void ScrollBarControl::setScrollStep(int n) {
 
 int ScrollBarControl::addScrollPos(int d) {
     if (d == 0) return 0;
-    long long next = std::clamp<long long>(static_cast<long long>(static_cast<int>(position)) + d, 0, rangeEnd());
+    long long next =
+        std::clamp<long long>(static_cast<long long>(static_cast<int>(position)) + d, 0, rangeEnd());
     if (next == static_cast<int>(position)) return 0;
     setScrollPosition(static_cast<int>(next));
     return 1;
@@ -353,7 +357,8 @@ void UpDownControl::getUpDownRange(int* lower, int* upper) {
     if (upper != nullptr) *upper = static_cast<SHORT>(LOWORD(r));
 }
 void UpDownControl::setUpDownBuddy(HWND buddy) {
-    previousBuddy = reinterpret_cast<HWND>(sendControlMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0));
+    previousBuddy =
+        reinterpret_cast<HWND>(sendControlMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0));
     refreshUpDownBuddy();
 }
 void UpDownControl::refreshUpDownBuddy() {

@@ -23,8 +23,8 @@ struct ControlCreateBlock {
 // Owner-draw dispatch shared by the button and the list-like wrappers: -1 when the record is not
 // this control's (or there is nothing to draw), else the draw function's result. A list-like
 // wrapper passes its remembered selection, which a selected row updates.
-LONG dispatchControlDrawItem(ControlBase& control, UINT controlType, DrawItemFunction draw, DRAWITEMSTRUCT* item,
-                             int* rememberedSelection);
+LONG dispatchControlDrawItem(ControlBase& control, UINT controlType, DrawItemFunction draw,
+                             DRAWITEMSTRUCT* item, int* rememberedSelection);
 
 class ButtonControl : public ControlBase {
   public:

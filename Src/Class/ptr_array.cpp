@@ -18,7 +18,8 @@ PtrArray::PtrArray() : PtrArray(0) {}
 
 PtrArray::PtrArray(std::uint32_t size) {
     // Room for at least the requested size, in whole steps of 10, never fewer than 10 slots.
-    std::uint32_t capacity = size <= 10 ? 10 : (size > UINT32_MAX - 9 ? UINT32_MAX / 10 * 10 : (size + 9) / 10 * 10);
+    std::uint32_t capacity =
+        size <= 10 ? 10 : (size > UINT32_MAX - 9 ? UINT32_MAX / 10 * 10 : (size + 9) / 10 * 10);
     items_ = newSlots(capacity);
     if (items_)
         capacity_ = capacity;

@@ -1,5 +1,6 @@
 // A growable array of pointer-sized items. An empty slot holds all ones of the item's full width
-// (no pointer can be that value); the buffer grows in steps of 10 slots. The last error tells why an operation failed.
+// (no pointer can be that value); the buffer grows in steps of 10 slots. The last error tells why an
+// operation failed.
 #pragma once
 
 #include <cstdint>

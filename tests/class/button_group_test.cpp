@@ -16,19 +16,16 @@ ButtonGroup* gGroup = nullptr;
 
 // A parent that hands its draw records to the group and logs the commands it gets.
 LRESULT groupHost(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    if (m == WM_DRAWITEM && gGroup != nullptr) return gGroup->drawButtonGroupItem(reinterpret_cast<DRAWITEMSTRUCT*>(lp));
+    if (m == WM_DRAWITEM && gGroup != nullptr)
+        return gGroup->drawButtonGroupItem(reinterpret_cast<DRAWITEMSTRUCT*>(lp));
     return qorv::test::hostProc(w, m, wp, lp);
 }
 
 const ButtonItem kRows[] = {
-    {1, 0, 0, 40, 20, kGroupButtonPush, 0, "push"},
-    {2, 50, 0, 40, 20, 0, 0, "toggle"},
-    {3, 100, 0, 40, 20, kGroupButtonSticky, 0, "stay"},
-    {4, 0, 30, 40, 20, kGroupButtonRadio, 1, "r1a"},
-    {5, 50, 30, 40, 20, kGroupButtonRadio, 1, "r1b"},
-    {6, 100, 30, 40, 20, kGroupButtonRadio, 2, "r2"},
-    {7, 0, 60, 40, 20, kGroupButtonHidden, 0, "hidden"},
-    {8, 50, 60, 40, 20, kGroupButtonDisabled, 0, "grey"},
+    {1, 0, 0, 40, 20, kGroupButtonPush, 0, "push"},      {2, 50, 0, 40, 20, 0, 0, "toggle"},
+    {3, 100, 0, 40, 20, kGroupButtonSticky, 0, "stay"},  {4, 0, 30, 40, 20, kGroupButtonRadio, 1, "r1a"},
+    {5, 50, 30, 40, 20, kGroupButtonRadio, 1, "r1b"},    {6, 100, 30, 40, 20, kGroupButtonRadio, 2, "r2"},
+    {7, 0, 60, 40, 20, kGroupButtonHidden, 0, "hidden"}, {8, 50, 60, 40, 20, kGroupButtonDisabled, 0, "grey"},
     {9, 100, 60, 40, 20, kGroupButtonNoText, 0, "none"},
 };
 
@@ -39,8 +36,8 @@ class ButtonGroupTest : public ControlTest {
     void SetUp() override {
         ControlTest::SetUp();
         registerPlainClass("GroupHost", groupHost);
-        parent = CreateWindowExA(0, "GroupHost", "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr,
-                                 nullptr, nullptr);
+        parent = CreateWindowExA(0, "GroupHost", "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+                                 nullptr, nullptr, nullptr);
         gGroup = &group;
         ASSERT_EQ(group.createButtonGroup(parent, kRows, 9, 1), 1);
         platform::pumpReadyMessages();
@@ -55,8 +52,8 @@ class ButtonGroupTest : public ControlTest {
     LONG draw(int id, bool selected) {
         HWND w = window(id);
         HDC dc = GetDC(w);
-        DRAWITEMSTRUCT item{ODT_BUTTON, static_cast<UINT>(id), 0, ODA_SELECT, selected ? ODS_SELECTED : 0u,
-                            w, dc, RECT{0, 0, 40, 20}, 0};
+        DRAWITEMSTRUCT item{ODT_BUTTON, static_cast<UINT>(id), 0, ODA_SELECT, selected ? ODS_SELECTED : 0u, w,
+                            dc,         RECT{0, 0, 40, 20},    0};
         LONG r = group.drawButtonGroupItem(&item);
         ReleaseDC(w, dc);
         platform::pumpReadyMessages();
@@ -151,7 +148,8 @@ TEST_F(ButtonGroupTest, PressLogicOfEachKindOfButton) {
     // A disabled record draws the button greyed.
     HWND w = window(2);
     HDC dc = GetDC(w);
-    DRAWITEMSTRUCT item{ODT_BUTTON, 2, 0, ODA_DRAWENTIRE, ODS_DISABLED | ODS_SELECTED, w, dc, RECT{0, 0, 40, 20}, 0};
+    DRAWITEMSTRUCT item{ODT_BUTTON,         2, 0, ODA_DRAWENTIRE, ODS_DISABLED | ODS_SELECTED, w, dc,
+                        RECT{0, 0, 40, 20}, 0};
     group.drawButtonGroupItem(&item);
     ReleaseDC(w, dc);
     EXPECT_EQ(group.getGroupButtonState(2), kGroupButtonGreyed);

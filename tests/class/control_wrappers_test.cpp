@@ -136,9 +136,10 @@ LRESULT spinHost(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 TEST_F(WrapperTest, UpDownStepsInValueUnitsAndHoldsTheUpperEnd) {
     registerPlainClass("SpinHost", spinHost);
-    HWND parent = CreateWindowExA(0, "SpinHost", "", WS_POPUP | WS_VISIBLE, 500, 500, 300, 100, nullptr, nullptr,
-                                  nullptr, nullptr);
-    HWND buddy = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 10, 80, 22, parent, nullptr, nullptr, nullptr);
+    HWND parent = CreateWindowExA(0, "SpinHost", "", WS_POPUP | WS_VISIBLE, 500, 500, 300, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+    HWND buddy = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 10, 80, 22, parent, nullptr,
+                                 nullptr, nullptr);
     UpDownControl spin;
     gSpin = &spin;
     spin.width = 16;
@@ -289,7 +290,8 @@ TEST_F(WrapperTest, DrawItemOnlyAnswersItsOwnRecords) {
     ASSERT_EQ(list.create(host, 50, 0), 1);
     list.drawFunction = countingDraw;
     HDC dc = GetDC(list.own);
-    DRAWITEMSTRUCT item{ODT_LISTBOX, 50, 0, ODA_DRAWENTIRE, ODS_SELECTED, list.own, dc, RECT{0, 0, 100, 16}, 0};
+    DRAWITEMSTRUCT item{ODT_LISTBOX,         50, 0, ODA_DRAWENTIRE, ODS_SELECTED, list.own, dc,
+                        RECT{0, 0, 100, 16}, 0};
     gDrawCalls = 0;
     EXPECT_EQ(list.drawItem(&item), -1); // no items yet
     list.addListEmptyItems(3);

@@ -60,10 +60,8 @@ TEST_F(CommonControlTest, UpDownStepsWithinItsRangeAndFillsItsBuddy) {
         EXPECT_EQ(e.from, spin);
         scrolls.emplace_back(e.code, e.value);
     }
-    EXPECT_EQ(scrolls, (std::vector<std::pair<int, int>>{{SB_THUMBPOSITION, 3},
-                                                         {SB_ENDSCROLL, 3},
-                                                         {SB_ENDSCROLL, 3},
-                                                         {SB_ENDSCROLL, 3}}));
+    EXPECT_EQ(scrolls, (std::vector<std::pair<int, int>>{
+                           {SB_THUMBPOSITION, 3}, {SB_ENDSCROLL, 3}, {SB_ENDSCROLL, 3}, {SB_ENDSCROLL, 3}}));
     click(top.x, r.bottom - 4);
     EXPECT_EQ(LOWORD(SendMessageA(spin, UDM_GETPOS, 0, 0)), 2);
     // Aligned right, it sits over the buddy's right edge.

@@ -42,7 +42,8 @@ TEST_F(EditTest, CaretMovesByWholeCharacters) {
     const struct {
         int vk;
         DWORD caret;
-    } moves[] = {{VK_LEFT, 3}, {VK_LEFT, 1}, {VK_LEFT, 0}, {VK_RIGHT, 1}, {VK_RIGHT, 3}, {VK_END, 4}, {VK_HOME, 0}};
+    } moves[] = {{VK_LEFT, 3},  {VK_LEFT, 1}, {VK_LEFT, 0}, {VK_RIGHT, 1},
+                 {VK_RIGHT, 3}, {VK_END, 4},  {VK_HOME, 0}};
     for (const auto& m : moves) {
         key(m.vk);
         SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));

@@ -63,8 +63,8 @@ inline LRESULT hostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_DRAWITEM: {
         auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-        log.push_back({m, static_cast<int>(d->CtlID), static_cast<int>(d->itemAction), static_cast<int>(d->itemID),
-                       d->hwndItem, d->itemData, d->itemState, d->rcItem});
+        log.push_back({m, static_cast<int>(d->CtlID), static_cast<int>(d->itemAction),
+                       static_cast<int>(d->itemID), d->hwndItem, d->itemData, d->itemState, d->rcItem});
         return TRUE;
     }
     case WM_MEASUREITEM:
@@ -83,8 +83,8 @@ class ControlTest : public WindowTest {
         hostTipText().clear();
         hostItemHeight() = 0;
         registerPlainClass("ControlHost", hostProc);
-        host = CreateWindowExA(0, "ControlHost", "", WS_POPUP | WS_VISIBLE, kHostX, kHostY, 400, 300, nullptr, nullptr,
-                               nullptr, nullptr);
+        host = CreateWindowExA(0, "ControlHost", "", WS_POPUP | WS_VISIBLE, kHostX, kHostY, 400, 300, nullptr,
+                               nullptr, nullptr, nullptr);
         ASSERT_NE(host, nullptr);
         platform::pumpReadyMessages();
     }
@@ -99,7 +99,9 @@ class ControlTest : public WindowTest {
 
     // A click in the host's client coordinates.
     static void clickAt(int x, int y) { click(kHostX + x, kHostY + y); }
-    static void mouse(platform::InputEvent::Kind kind, int x, int y) { inject({kind, kHostX + x, kHostY + y, 0, 0, {}}); }
+    static void mouse(platform::InputEvent::Kind kind, int x, int y) {
+        inject({kind, kHostX + x, kHostY + y, 0, 0, {}});
+    }
     static void key(int vk) {
         using K = platform::InputEvent::Kind;
         inject({K::KeyDown, 0, 0, 0, vk, {}});

@@ -100,7 +100,9 @@ TEST_F(ListTest, ItemsKeepPointerWideDataAndTexts) {
     char text[16];
     SendMessageA(sorted, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, "apple");
-    EXPECT_EQ(SendMessageA(sorted, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("pear")), 2);
+    EXPECT_EQ(
+        SendMessageA(sorted, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("pear")),
+        2);
     // Deleting the selected item leaves no selection; deleting an earlier one moves it up.
     SendMessageA(sorted, LB_SETCURSEL, 2, 0);
     SendMessageA(sorted, LB_DELETESTRING, 0, 0);
@@ -137,7 +139,8 @@ TEST_F(ComboTest, PickFromTheDroppedListSendsSelchangeThenCloseup) {
     clickAt(20, rowY(2));
     EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
-    EXPECT_EQ(codesOf(WM_COMMAND, 60), (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_CLOSEUP}));
+    EXPECT_EQ(codesOf(WM_COMMAND, 60),
+              (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_CLOSEUP}));
 }
 
 TEST_F(ComboTest, ClickElsewhereClosesWithoutAChange) {

@@ -18,23 +18,27 @@ const MenuTemplateRegistration kMenu{MenuTemplate{
     kMainMenu,
     "TestMenu",
     {{"&File", 0, 0, {{"&Open\tCtrl+O", 11, 0, {}}, {"", 0, MF_SEPARATOR, {}}, {"E&xit", 12, 0, {}}}},
-     {sj("設定(&S)"), 0, 0,
-      {{"&Speed", 0, 0, {{"&Fast", 21, 0, {}}, {"&Slow", 22, MF_CHECKED, {}}}}, {"&Grey", 23, MF_GRAYED, {}}}}}}};
+     {sj("設定(&S)"),
+      0,
+      0,
+      {{"&Speed", 0, 0, {{"&Fast", 21, 0, {}}, {"&Slow", 22, MF_CHECKED, {}}}},
+       {"&Grey", 23, MF_GRAYED, {}}}}}}};
 
 class MenuTest : public ControlTest {
   protected:
     HWND framed = nullptr;
     void SetUp() override {
         ControlTest::SetUp();
-        framed = CreateWindowExA(0, "ControlHost", "menu", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300, nullptr,
-                                 LoadMenuA(nullptr, MAKEINTRESOURCEA(kMainMenu)), nullptr, nullptr);
+        framed = CreateWindowExA(0, "ControlHost", "menu", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300,
+                                 nullptr, LoadMenuA(nullptr, MAKEINTRESOURCEA(kMainMenu)), nullptr, nullptr);
         ASSERT_NE(framed, nullptr);
         platform::pumpReadyMessages();
         hostEvents().clear();
     }
     // The menu strip's first row, in desktop coordinates.
     POINT barPoint(int xInBar) {
-        return POINT{50 + platform::kSizingFrame + xInBar, 50 + platform::kSizingFrame + platform::kCaptionHeight + 8};
+        return POINT{50 + platform::kSizingFrame + xInBar,
+                     50 + platform::kSizingFrame + platform::kCaptionHeight + 8};
     }
     std::vector<int> commands() {
         std::vector<int> out;
@@ -51,7 +55,8 @@ class MenuTest : public ControlTest {
 TEST_F(MenuTest, ClickOnTheBarOpensItsPopupAndAnItemCommands) {
     RECT client;
     GetClientRect(framed, &client);
-    EXPECT_EQ(client.bottom, 300 - 2 * platform::kSizingFrame - platform::kCaptionHeight - platform::kMenuHeight);
+    EXPECT_EQ(client.bottom,
+              300 - 2 * platform::kSizingFrame - platform::kCaptionHeight - platform::kMenuHeight);
     POINT file = barPoint(10);
     // The press opens "File"; "Open" is the popup's first row, 2 pixels in, below the strip.
     int openY = 50 + platform::kSizingFrame + platform::kCaptionHeight + platform::kMenuHeight + 1 + 2 + 9;
@@ -102,12 +107,12 @@ TEST_F(MenuTest, ItemStatesByCommandAndByPosition) {
         UINT flags;
         int previous;
     } enables[] = {
-        {23, MF_BYCOMMAND | MF_ENABLED, MF_GRAYED},     // found inside a popup
-        {23, MF_BYCOMMAND | MF_GRAYED, MF_ENABLED},     //
-        {1, MF_BYPOSITION | MF_GRAYED, MF_ENABLED},     // a top-level menu by position
-        {1, MF_BYPOSITION | MF_ENABLED, MF_GRAYED},     //
-        {99, MF_BYCOMMAND | MF_GRAYED, -1},             // no such command
-        {5, MF_BYPOSITION | MF_GRAYED, -1},             // no such position
+        {23, MF_BYCOMMAND | MF_ENABLED, MF_GRAYED}, // found inside a popup
+        {23, MF_BYCOMMAND | MF_GRAYED, MF_ENABLED}, //
+        {1, MF_BYPOSITION | MF_GRAYED, MF_ENABLED}, // a top-level menu by position
+        {1, MF_BYPOSITION | MF_ENABLED, MF_GRAYED}, //
+        {99, MF_BYCOMMAND | MF_GRAYED, -1},         // no such command
+        {5, MF_BYPOSITION | MF_GRAYED, -1},         // no such position
     };
     for (const auto& e : enables)
         EXPECT_EQ(EnableMenuItem(menu, e.item, e.flags), e.previous) << e.item << " " << e.flags;

@@ -31,7 +31,9 @@ struct AcceleratorTemplate {
 void registerAcceleratorTable(AcceleratorTemplate table);
 
 struct AcceleratorRegistration {
-    explicit AcceleratorRegistration(AcceleratorTemplate table) { registerAcceleratorTable(std::move(table)); }
+    explicit AcceleratorRegistration(AcceleratorTemplate table) {
+        registerAcceleratorTable(std::move(table));
+    }
 };
 
 HACCEL LoadAcceleratorsA(HINSTANCE instance, const char* name);

@@ -81,7 +81,8 @@ void paintTabs(HWND w, HDC dc) {
     else
         fillSolid(dc, strip, GetSysColor(COLOR_BTNFACE));
     RECT panel{0, kTabHeight - 1, r.right, r.bottom};
-    fillSolid(dc, RECT{panel.left + 1, panel.top + 1, panel.right - 1, panel.bottom - 1}, GetSysColor(COLOR_BTNFACE));
+    fillSolid(dc, RECT{panel.left + 1, panel.top + 1, panel.right - 1, panel.bottom - 1},
+              GetSysColor(COLOR_BTNFACE));
     drawEdge(dc, panel, GetSysColor(COLOR_BTNHIGHLIGHT), 0x00000000);
     auto rects = tabRects(w, dc);
     SetBkMode(dc, TRANSPARENT);
@@ -96,7 +97,8 @@ void paintTabs(HWND w, HDC dc) {
         SetTextColor(dc, IsWindowEnabled(w) ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT));
         RECT text = t;
         DrawTextA(dc, s->tabs[i].text.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        if (current && GetFocus() == w) drawFocusFrame(dc, RECT{t.left + 3, t.top + 3, t.right - 3, t.bottom - 2});
+        if (current && GetFocus() == w)
+            drawFocusFrame(dc, RECT{t.left + 3, t.top + 3, t.right - 3, t.bottom - 2});
     }
     SelectObject(dc, old);
 }
@@ -149,7 +151,8 @@ void attachBuddy(HWND w, HWND buddy) {
         MoveWindow(buddy, br.left, br.top, std::max<int>(0, br.right - br.left - width + 2), height, TRUE);
         MoveWindow(w, br.right - width, br.top, width, height, TRUE);
     } else {
-        MoveWindow(buddy, br.left + width - 2, br.top, std::max<int>(0, br.right - br.left - width + 2), height, TRUE);
+        MoveWindow(buddy, br.left + width - 2, br.top, std::max<int>(0, br.right - br.left - width + 2),
+                   height, TRUE);
         MoveWindow(w, br.left, br.top, width, height, TRUE);
     }
 }
@@ -182,7 +185,8 @@ void paintUpDown(HWND w, HDC dc) {
     GetClientRect(w, &r);
     bool horizontal = (GetWindowLongA(w, GWL_STYLE) & UDS_HORZ) != 0;
     RECT first = horizontal ? RECT{0, 0, r.right / 2, r.bottom} : RECT{0, 0, r.right, r.bottom / 2};
-    RECT second = horizontal ? RECT{r.right / 2, 0, r.right, r.bottom} : RECT{0, r.bottom / 2, r.right, r.bottom};
+    RECT second =
+        horizontal ? RECT{r.right / 2, 0, r.right, r.bottom} : RECT{0, r.bottom / 2, r.right, r.bottom};
     COLORREF arrow = IsWindowEnabled(w) ? 0x00000000 : GetSysColor(COLOR_GRAYTEXT);
     for (int k = 0; k < 2; ++k) {
         RECT b = k == 0 ? first : second;
@@ -228,7 +232,8 @@ std::vector<RECT> buttonRects(HWND w) {
             out.push_back(RECT{x, 0, x, 0});
             continue;
         }
-        int width = (b.fsStyle & TBSTYLE_SEP) ? (b.iBitmap > 0 ? b.iBitmap : kSeparatorWidth) : s->buttonWidth;
+        int width =
+            (b.fsStyle & TBSTYLE_SEP) ? (b.iBitmap > 0 ? b.iBitmap : kSeparatorWidth) : s->buttonWidth;
         out.push_back(RECT{x, 2, x + width, 2 + s->buttonHeight});
         x += width;
     }
@@ -256,7 +261,8 @@ void paintToolbar(HWND w, HDC dc) {
     RECT r;
     GetClientRect(w, &r);
     fillSolid(dc, r, GetSysColor(COLOR_BTNFACE));
-    if (!(GetWindowLongA(w, GWL_STYLE) & CCS_NODIVIDER)) fillSolid(dc, RECT{0, 0, r.right, 1}, GetSysColor(COLOR_BTNHIGHLIGHT));
+    if (!(GetWindowLongA(w, GWL_STYLE) & CCS_NODIVIDER))
+        fillSolid(dc, RECT{0, 0, r.right, 1}, GetSysColor(COLOR_BTNHIGHLIGHT));
     auto rects = buttonRects(w);
     HDC source = s->bitmap ? CreateCompatibleDC(dc) : nullptr;
     HGDIOBJ oldBitmap = source ? SelectObject(source, s->bitmap) : nullptr;
@@ -280,7 +286,8 @@ void paintToolbar(HWND w, HDC dc) {
         int ix = br.left + (br.right - br.left - s->bitmapWidth) / 2 + shift;
         int iy = br.top + (br.bottom - br.top - s->bitmapHeight) / 2 + shift;
         if (source != nullptr && b.iBitmap >= 0)
-            BitBlt(dc, ix, iy, s->bitmapWidth, s->bitmapHeight, source, b.iBitmap * s->bitmapWidth, 0, SRCCOPY);
+            BitBlt(dc, ix, iy, s->bitmapWidth, s->bitmapHeight, source, b.iBitmap * s->bitmapWidth, 0,
+                   SRCCOPY);
         if (!enabled) {
             // Greyed: every other pixel of the picture covered by the face.
             for (int y = 0; y < s->bitmapHeight; ++y)
@@ -305,8 +312,9 @@ void showTip(HWND w) {
     int index = s->hoverIndex;
     if (index < 0 || index >= static_cast<int>(s->buttons.size())) return;
     if (s->tip == nullptr || !IsWindow(s->tip))
-        s->tip = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kToolTipClassName, "", WS_POPUP | WS_BORDER, 0, 0,
-                                 10, 10, topLevelOf(w), nullptr, nullptr, nullptr);
+        s->tip =
+            CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kToolTipClassName, "", WS_POPUP | WS_BORDER, 0,
+                            0, 10, 10, topLevelOf(w), nullptr, nullptr, nullptr);
     if (s->tip == nullptr) return;
     NMTTDISPINFOA info{};
     info.hdr.code = TTN_NEEDTEXTA;
@@ -405,7 +413,8 @@ LRESULT tabControlProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             InvalidateRect(w, nullptr, TRUE);
         } else {
             if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0) {
-                std::size_t n = std::min<std::size_t>(t.text.size(), static_cast<std::size_t>(item->cchTextMax) - 1);
+                std::size_t n =
+                    std::min<std::size_t>(t.text.size(), static_cast<std::size_t>(item->cchTextMax) - 1);
                 std::memcpy(item->pszText, t.text.data(), n);
                 item->pszText[n] = '\0';
             }
@@ -515,7 +524,8 @@ LRESULT upDownProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case UDM_SETPOS: {
         int old = s->pos;
         int lo = std::min(s->lower, s->upper), hi = std::max(s->lower, s->upper);
-        s->pos = std::clamp(static_cast<int>(static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lp)))), lo, hi);
+        s->pos =
+            std::clamp(static_cast<int>(static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lp)))), lo, hi);
         refreshBuddy(w);
         return old;
     }
@@ -575,7 +585,8 @@ LRESULT toolbarProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (s->pressedIndex >= 0) {
             bool over = at == s->pressedIndex;
             BYTE& state = s->buttons[static_cast<std::size_t>(s->pressedIndex)].fsState;
-            BYTE next = over ? static_cast<BYTE>(state | TBSTATE_PRESSED) : static_cast<BYTE>(state & ~TBSTATE_PRESSED);
+            BYTE next = over ? static_cast<BYTE>(state | TBSTATE_PRESSED)
+                             : static_cast<BYTE>(state & ~TBSTATE_PRESSED);
             if (next != state) {
                 state = next;
                 InvalidateRect(w, nullptr, FALSE);
@@ -679,7 +690,8 @@ LRESULT toolbarProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case TB_SETSTATE: {
         int i = indexOfCommand(w, wp);
         if (i < 0) return FALSE;
-        s->buttons[static_cast<std::size_t>(i)].fsState = static_cast<BYTE>(LOWORD(static_cast<std::uintptr_t>(lp)));
+        s->buttons[static_cast<std::size_t>(i)].fsState =
+            static_cast<BYTE>(LOWORD(static_cast<std::uintptr_t>(lp)));
         InvalidateRect(w, nullptr, FALSE);
         return TRUE;
     }

@@ -73,7 +73,8 @@ void registerStandardControls() {
 void notifyParent(HWND control, WORD code) {
     HWND parent = GetParent(control);
     if (parent == nullptr) return;
-    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
+    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
+                 reinterpret_cast<LPARAM>(control));
 }
 
 HFONT controlFont(HWND control) {
@@ -89,8 +90,8 @@ HBRUSH parentBrush(HWND control, HDC dc, UINT ctlColorMessage) {
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     HWND parent = GetParent(control);
     if (parent == nullptr) return nullptr;
-    return reinterpret_cast<HBRUSH>(
-        SendMessageA(parent, ctlColorMessage, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+    return reinterpret_cast<HBRUSH>(SendMessageA(parent, ctlColorMessage, reinterpret_cast<WPARAM>(dc),
+                                                 reinterpret_cast<LPARAM>(control)));
 }
 
 void fillSolid(HDC dc, RECT r, COLORREF colour) {
@@ -109,7 +110,8 @@ void drawEdge(HDC dc, RECT r, COLORREF light, COLORREF dark) {
 
 void drawSunkenField(HDC dc, RECT r) {
     drawEdge(dc, r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-    drawEdge(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 0x00000000, GetSysColor(COLOR_BTNFACE));
+    drawEdge(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 0x00000000,
+             GetSysColor(COLOR_BTNFACE));
 }
 
 void drawFocusFrame(HDC dc, RECT r) {

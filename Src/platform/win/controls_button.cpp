@@ -105,10 +105,10 @@ void paint(HWND w, HDC dc, UINT action) {
         int lineY = r.top + extent.cy / 2;
         RECT frame{r.left, lineY, r.right, r.bottom};
         drawEdge(dc, frame, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
-        drawEdge(dc, RECT{frame.left + 1, frame.top + 1, frame.right, frame.bottom}, GetSysColor(COLOR_BTNHIGHLIGHT),
-                 GetSysColor(COLOR_BTNHIGHLIGHT));
-        drawEdge(dc, RECT{frame.left, frame.top, frame.right - 1, frame.bottom - 1}, GetSysColor(COLOR_BTNSHADOW),
-                 GetSysColor(COLOR_BTNSHADOW));
+        drawEdge(dc, RECT{frame.left + 1, frame.top + 1, frame.right, frame.bottom},
+                 GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNHIGHLIGHT));
+        drawEdge(dc, RECT{frame.left, frame.top, frame.right - 1, frame.bottom - 1},
+                 GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
         if (!text.empty()) {
             RECT label{r.left + 8, r.top, r.left + 12 + extent.cx, r.top + extent.cy};
             if (brush != nullptr)
@@ -138,17 +138,20 @@ void paint(HWND w, HDC dc, UINT action) {
             SelectObject(dc, oldPen);
             SelectObject(dc, oldBrush);
         } else {
-            fillSolid(dc, mark, s->pushed || s->check == BST_INDETERMINATE ? GetSysColor(COLOR_BTNFACE)
-                                                                           : GetSysColor(COLOR_WINDOW));
+            fillSolid(dc, mark,
+                      s->pushed || s->check == BST_INDETERMINATE ? GetSysColor(COLOR_BTNFACE)
+                                                                 : GetSysColor(COLOR_WINDOW));
             drawSunkenField(dc, mark);
             if (s->check != BST_UNCHECKED) {
                 COLORREF tick = s->check == BST_INDETERMINATE ? GetSysColor(COLOR_GRAYTEXT) : 0x00000000;
                 // A tick of two strokes, two pixels thick.
                 for (int i = 0; i < 3; ++i)
-                    fillSolid(dc, RECT{mark.left + 3 + i, mark.top + 5 + i, mark.left + 4 + i, mark.top + 8 + i},
+                    fillSolid(dc,
+                              RECT{mark.left + 3 + i, mark.top + 5 + i, mark.left + 4 + i, mark.top + 8 + i},
                               tick);
                 for (int i = 0; i < 4; ++i)
-                    fillSolid(dc, RECT{mark.left + 6 + i, mark.top + 6 - i, mark.left + 7 + i, mark.top + 9 - i},
+                    fillSolid(dc,
+                              RECT{mark.left + 6 + i, mark.top + 6 - i, mark.left + 7 + i, mark.top + 9 - i},
                               tick);
             }
         }
@@ -241,11 +244,11 @@ LRESULT buttonProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return typeOf(w) == BS_GROUPBOX ? HTTRANSPARENT : HTCLIENT;
     case WM_GETDLGCODE: {
         DWORD type = typeOf(w);
-        if (type == BS_DEFPUSHBUTTON) return 0x0010; // DLGC_DEFPUSHBUTTON
+        if (type == BS_DEFPUSHBUTTON) return 0x0010;                      // DLGC_DEFPUSHBUTTON
         if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW) return 0x0020; // DLGC_UNDEFPUSHBUTTON
-        if (isRadio(type)) return 0x0040;                                  // DLGC_RADIOBUTTON
-        if (type == BS_GROUPBOX) return 0x0100;                            // DLGC_STATIC
-        return 0x2000;                                                     // DLGC_BUTTON
+        if (isRadio(type)) return 0x0040;                                 // DLGC_RADIOBUTTON
+        if (type == BS_GROUPBOX) return 0x0100;                           // DLGC_STATIC
+        return 0x2000;                                                    // DLGC_BUTTON
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -314,14 +317,16 @@ LRESULT buttonProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
     case BM_GETSTATE: {
         ButtonState* s = controlState<ButtonState>(w);
-        return static_cast<LRESULT>(s->check) | (s->pushed ? BST_PUSHED : 0) | (GetFocus() == w ? BST_FOCUS : 0);
+        return static_cast<LRESULT>(s->check) | (s->pushed ? BST_PUSHED : 0) |
+               (GetFocus() == w ? BST_FOCUS : 0);
     }
     case BM_SETSTATE:
         setPushed(w, wp != 0);
         return 0;
     case BM_SETSTYLE: {
         DWORD style = static_cast<DWORD>(GetWindowLongA(w, GWL_STYLE));
-        SetWindowLongA(w, GWL_STYLE, static_cast<LONG>((style & ~0xFFFFu) | (static_cast<DWORD>(wp) & 0xFFFF)));
+        SetWindowLongA(w, GWL_STYLE,
+                       static_cast<LONG>((style & ~0xFFFFu) | (static_cast<DWORD>(wp) & 0xFFFF)));
         if (lp) InvalidateRect(w, nullptr, TRUE);
         return 0;
     }
@@ -356,6 +361,7 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 
 BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
     for (int id = firstId; id <= lastId; ++id)
-        if (HWND item = GetDlgItem(dialog, id)) SendMessageA(item, BM_SETCHECK, id == checkId ? BST_CHECKED : 0, 0);
+        if (HWND item = GetDlgItem(dialog, id))
+            SendMessageA(item, BM_SETCHECK, id == checkId ? BST_CHECKED : 0, 0);
     return TRUE;
 }

@@ -98,9 +98,9 @@ void drawItem(HWND combo, HDC dc, int index, RECT r, bool selected, bool field) 
     fillSolid(dc, r, selected ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_WINDOW));
     if (!valid(s, index)) return;
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, selected                   ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+    SetTextColor(dc, selected                 ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                      : IsWindowEnabled(combo) ? GetSysColor(COLOR_WINDOWTEXT)
-                                                : GetSysColor(COLOR_GRAYTEXT));
+                                              : GetSysColor(COLOR_GRAYTEXT));
     RECT t{r.left + 2, r.top, r.right, r.bottom};
     DrawTextA(dc, s->items[static_cast<std::size_t>(index)].text.c_str(), -1, &t,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -182,7 +182,8 @@ void openList(HWND w) {
     s->top = 0;
     s->pressedInList = false;
     showHighlight(w, s->current);
-    if (style & WS_VSCROLL) SetScrollRange(list, 1, 0, std::max(0, static_cast<int>(s->items.size()) - rows), FALSE);
+    if (style & WS_VSCROLL)
+        SetScrollRange(list, 1, 0, std::max(0, static_cast<int>(s->items.size()) - rows), FALSE);
     ShowWindow(list, SW_SHOWNA);
     SetCapture(list);
     InvalidateRect(w, nullptr, FALSE);
@@ -228,7 +229,8 @@ int insertItem(HWND w, int at, LPARAM lp) {
     if (at < 0 || at > count) at = count;
     if (at == count && hasStrings(w) && (styleOf(w) & CBS_SORT)) {
         at = 0;
-        while (at < count && std::strcmp(s->items[static_cast<std::size_t>(at)].text.c_str(), item.text.c_str()) <= 0)
+        while (at < count &&
+               std::strcmp(s->items[static_cast<std::size_t>(at)].text.c_str(), item.text.c_str()) <= 0)
             ++at;
     }
     s->items.insert(s->items.begin() + at, item);
@@ -248,7 +250,8 @@ LRESULT findString(HWND w, WPARAM after, LPARAM lp, bool exact) {
             continue;
         }
         const char* key = lp ? reinterpret_cast<const char*>(lp) : "";
-        if (exact ? strcasecmp(it.text.c_str(), key) == 0 : strncasecmp(it.text.c_str(), key, std::strlen(key)) == 0)
+        if (exact ? strcasecmp(it.text.c_str(), key) == 0
+                  : strncasecmp(it.text.c_str(), key, std::strlen(key)) == 0)
             return i;
     }
     return CB_ERR;
@@ -316,12 +319,26 @@ LRESULT comboBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         bool open = s->list != nullptr;
         int at = open ? s->highlight : s->current;
         switch (static_cast<int>(wp)) {
-        case VK_UP: case VK_LEFT: step(w, at < 0 ? 0 : at - 1); break;
-        case VK_DOWN: case VK_RIGHT: step(w, at < 0 ? 0 : at + 1); break;
-        case VK_PRIOR: step(w, at - listRows(s) + 1); break;
-        case VK_NEXT: step(w, at + listRows(s) - 1); break;
-        case VK_HOME: step(w, 0); break;
-        case VK_END: step(w, static_cast<int>(s->items.size()) - 1); break;
+        case VK_UP:
+        case VK_LEFT:
+            step(w, at < 0 ? 0 : at - 1);
+            break;
+        case VK_DOWN:
+        case VK_RIGHT:
+            step(w, at < 0 ? 0 : at + 1);
+            break;
+        case VK_PRIOR:
+            step(w, at - listRows(s) + 1);
+            break;
+        case VK_NEXT:
+            step(w, at + listRows(s) - 1);
+            break;
+        case VK_HOME:
+            step(w, 0);
+            break;
+        case VK_END:
+            step(w, static_cast<int>(s->items.size()) - 1);
+            break;
         case VK_F1 + 3: // F4
             if (open)
                 closeList(w, true);
@@ -334,7 +351,8 @@ LRESULT comboBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         case VK_ESCAPE:
             if (open) closeList(w, false);
             break;
-        default: break;
+        default:
+            break;
         }
         return 0;
     }
@@ -391,7 +409,8 @@ LRESULT comboBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             if (m == CB_GETLBTEXT && lp) std::memcpy(reinterpret_cast<void*>(lp), &it.data, sizeof it.data);
             return sizeof it.data;
         }
-        if (m == CB_GETLBTEXT && lp) std::memcpy(reinterpret_cast<char*>(lp), it.text.c_str(), it.text.size() + 1);
+        if (m == CB_GETLBTEXT && lp)
+            std::memcpy(reinterpret_cast<char*>(lp), it.text.c_str(), it.text.size() + 1);
         return static_cast<LRESULT>(it.text.size());
     }
     case CB_GETITEMDATA: {

@@ -52,7 +52,8 @@ std::size_t previousBoundary(const std::string& s, std::size_t at) {
 }
 std::size_t nextBoundary(const std::string& s, std::size_t at) {
     if (at >= s.size()) return s.size();
-    return std::min(s.size(), at + ((isCp932LeadByte(static_cast<unsigned char>(s[at])) && at + 1 < s.size()) ? 2 : 1));
+    return std::min(s.size(),
+                    at + ((isCp932LeadByte(static_cast<unsigned char>(s[at])) && at + 1 < s.size()) ? 2 : 1));
 }
 
 std::string shown(HWND w, const std::string& text) {
@@ -163,11 +164,14 @@ void paint(HWND w, HDC dc) {
     GetClientRect(w, &r);
     HGDIOBJ oldFont = SelectObject(dc, controlFont(w));
     bool enabled = IsWindowEnabled(w) != FALSE;
-    HBRUSH brush = parentBrush(w, dc, (styleOf(w) & ES_READONLY) || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+    HBRUSH brush =
+        parentBrush(w, dc, (styleOf(w) & ES_READONLY) || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     if (brush != nullptr)
         FillRect(dc, &r, brush);
     else
-        fillSolid(dc, r, (styleOf(w) & ES_READONLY) || !enabled ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
+        fillSolid(dc, r,
+                  (styleOf(w) & ES_READONLY) || !enabled ? GetSysColor(COLOR_BTNFACE)
+                                                         : GetSysColor(COLOR_WINDOW));
     if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     std::string text = shown(w, s->text);
     TEXTMETRICA tm{};
@@ -212,8 +216,8 @@ LRESULT editProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
     case WM_SETTEXT: {
         EditState* s = state(w);
+        // The limit holds for typing only; the program may set any text.
         s->text = lp ? reinterpret_cast<const char*>(lp) : "";
-        if (s->text.size() > s->limit) s->text.resize(cp932CutLength(s->text, s->limit));
         s->caret = s->anchor = 0;
         s->scroll = 0;
         s->pendingLead = -1;
@@ -328,7 +332,8 @@ LRESULT editProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
     case EM_GETSEL: {
         EditState* s = state(w);
-        DWORD from = static_cast<DWORD>(std::min(s->caret, s->anchor)), to = static_cast<DWORD>(std::max(s->caret, s->anchor));
+        DWORD from = static_cast<DWORD>(std::min(s->caret, s->anchor)),
+              to = static_cast<DWORD>(std::max(s->caret, s->anchor));
         if (wp) *reinterpret_cast<DWORD*>(wp) = from;
         if (lp) *reinterpret_cast<DWORD*>(lp) = to;
         return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(from), static_cast<WORD>(to)));
@@ -336,7 +341,8 @@ LRESULT editProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case EM_SETSEL: {
         EditState* s = state(w);
         auto at = [&](LONG_PTR v) {
-            std::size_t n = v < 0 ? s->text.size() : std::min<std::size_t>(static_cast<std::size_t>(v), s->text.size());
+            std::size_t n =
+                v < 0 ? s->text.size() : std::min<std::size_t>(static_cast<std::size_t>(v), s->text.size());
             return cp932CutLength(s->text, n);
         };
         auto start = static_cast<LONG_PTR>(static_cast<INT_PTR>(wp));

@@ -64,8 +64,13 @@ int visibleRows(HWND w) {
 void updateScrollBar(HWND w) {
     if (!(styleOf(w) & WS_VSCROLL)) return;
     ListState* s = state(w);
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, std::max(0, static_cast<int>(s->items.size()) - 1),
-                    static_cast<UINT>(visibleRows(w)), s->top, 0};
+    SCROLLINFO info{sizeof(SCROLLINFO),
+                    SIF_ALL,
+                    0,
+                    std::max(0, static_cast<int>(s->items.size()) - 1),
+                    static_cast<UINT>(visibleRows(w)),
+                    s->top,
+                    0};
     SetScrollInfo(w, SB_VERT, &info, TRUE);
 }
 
@@ -102,7 +107,8 @@ void selectOnly(HWND w, int index) {
     ListState* s = state(w);
     for (auto& item : s->items)
         item.selected = false;
-    if (index >= 0 && index < static_cast<int>(s->items.size())) s->items[static_cast<std::size_t>(index)].selected = true;
+    if (index >= 0 && index < static_cast<int>(s->items.size()))
+        s->items[static_cast<std::size_t>(index)].selected = true;
     s->current = index;
     InvalidateRect(w, nullptr, TRUE);
 }
@@ -133,8 +139,9 @@ void drawRow(HWND w, HDC dc, int index, RECT r, UINT action) {
     COLORREF back = it.selected ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_WINDOW);
     fillSolid(dc, r, back);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, it.selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                 : IsWindowEnabled(w) ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
+    SetTextColor(dc, it.selected          ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                     : IsWindowEnabled(w) ? GetSysColor(COLOR_WINDOWTEXT)
+                                          : GetSysColor(COLOR_GRAYTEXT));
     RECT t{r.left + 2, r.top, r.right, r.bottom};
     DrawTextA(dc, it.text.c_str(), -1, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (focus && index == s->current) drawFocusFrame(dc, r);
@@ -218,7 +225,8 @@ int insertItem(HWND w, int at, LPARAM lp) {
     if (at < 0 || at > count) at = count;
     if (at == count && hasStrings(w) && (styleOf(w) & LBS_SORT)) {
         at = 0;
-        while (at < count && std::strcmp(s->items[static_cast<std::size_t>(at)].text.c_str(), item.text.c_str()) <= 0)
+        while (at < count &&
+               std::strcmp(s->items[static_cast<std::size_t>(at)].text.c_str(), item.text.c_str()) <= 0)
             ++at;
     }
     s->items.insert(s->items.begin() + at, item);
@@ -241,7 +249,8 @@ LRESULT findString(HWND w, WPARAM after, LPARAM lp, bool exact) {
         }
         const char* key = lp ? reinterpret_cast<const char*>(lp) : "";
         std::size_t n = std::strlen(key);
-        if (exact ? strcasecmp(it.text.c_str(), key) == 0 : strncasecmp(it.text.c_str(), key, n) == 0) return i;
+        if (exact ? strcasecmp(it.text.c_str(), key) == 0 : strncasecmp(it.text.c_str(), key, n) == 0)
+            return i;
     }
     return LB_ERR;
 }
@@ -326,16 +335,29 @@ LRESULT listBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         int rows = visibleRows(w);
         int cur = std::max(s->current, 0);
         switch (static_cast<int>(wp)) {
-        case VK_UP: moveCaret(w, s->current < 0 ? 0 : cur - 1); break;
-        case VK_DOWN: moveCaret(w, s->current < 0 ? 0 : cur + 1); break;
-        case VK_PRIOR: moveCaret(w, cur - rows + 1); break;
-        case VK_NEXT: moveCaret(w, cur + rows - 1); break;
-        case VK_HOME: moveCaret(w, 0); break;
-        case VK_END: moveCaret(w, static_cast<int>(s->items.size()) - 1); break;
+        case VK_UP:
+            moveCaret(w, s->current < 0 ? 0 : cur - 1);
+            break;
+        case VK_DOWN:
+            moveCaret(w, s->current < 0 ? 0 : cur + 1);
+            break;
+        case VK_PRIOR:
+            moveCaret(w, cur - rows + 1);
+            break;
+        case VK_NEXT:
+            moveCaret(w, cur + rows - 1);
+            break;
+        case VK_HOME:
+            moveCaret(w, 0);
+            break;
+        case VK_END:
+            moveCaret(w, static_cast<int>(s->items.size()) - 1);
+            break;
         case VK_SPACE:
             if ((styleOf(w) & LBS_MULTIPLESEL) && s->current >= 0) clickRow(w, s->current, false);
             break;
-        default: break;
+        default:
+            break;
         }
         return 0;
     }
@@ -343,15 +365,30 @@ LRESULT listBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         ListState* s = state(w);
         int rows = visibleRows(w);
         switch (LOWORD(wp)) {
-        case SB_LINEUP: setTop(w, s->top - 1); break;
-        case SB_LINEDOWN: setTop(w, s->top + 1); break;
-        case SB_PAGEUP: setTop(w, s->top - rows); break;
-        case SB_PAGEDOWN: setTop(w, s->top + rows); break;
+        case SB_LINEUP:
+            setTop(w, s->top - 1);
+            break;
+        case SB_LINEDOWN:
+            setTop(w, s->top + 1);
+            break;
+        case SB_PAGEUP:
+            setTop(w, s->top - rows);
+            break;
+        case SB_PAGEDOWN:
+            setTop(w, s->top + rows);
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: setTop(w, HIWORD(wp)); break;
-        case SB_TOP: setTop(w, 0); break;
-        case SB_BOTTOM: setTop(w, static_cast<int>(s->items.size())); break;
-        default: break;
+        case SB_THUMBPOSITION:
+            setTop(w, HIWORD(wp));
+            break;
+        case SB_TOP:
+            setTop(w, 0);
+            break;
+        case SB_BOTTOM:
+            setTop(w, static_cast<int>(s->items.size()));
+            break;
+        default:
+            break;
         }
         return 0;
     }
@@ -433,7 +470,8 @@ LRESULT listBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             if (m == LB_GETTEXT && lp) std::memcpy(reinterpret_cast<void*>(lp), &it.data, sizeof it.data);
             return sizeof it.data;
         }
-        if (m == LB_GETTEXT && lp) std::memcpy(reinterpret_cast<char*>(lp), it.text.c_str(), it.text.size() + 1);
+        if (m == LB_GETTEXT && lp)
+            std::memcpy(reinterpret_cast<char*>(lp), it.text.c_str(), it.text.size() + 1);
         return static_cast<LRESULT>(it.text.size());
     }
     case LB_GETCOUNT:
@@ -511,7 +549,8 @@ LRESULT listBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case LB_ITEMFROMPOINT: {
         int row = rowAt(w, GET_Y_LPARAM(lp));
         ListState* s = state(w);
-        if (row < 0) return MAKELONG(static_cast<WORD>(std::max<int>(0, static_cast<int>(s->items.size()) - 1)), 1);
+        if (row < 0)
+            return MAKELONG(static_cast<WORD>(std::max<int>(0, static_cast<int>(s->items.size()) - 1)), 1);
         return MAKELONG(static_cast<WORD>(row), 0);
     }
     default:

@@ -57,11 +57,13 @@ Layout layoutOf(int length, int thickness, const ScrollBarState& s, int pos, boo
     int track = l.trackEnd - l.trackStart;
     if (!usable(s, enabled) || track < 8) return l;
     int span = s.max - s.min + 1;
-    l.thumbLength = s.page > 0 ? std::max(8, track * static_cast<int>(s.page) / span) : std::min(thickness, track);
+    l.thumbLength =
+        s.page > 0 ? std::max(8, track * static_cast<int>(s.page) / span) : std::min(thickness, track);
     l.thumbLength = std::min(l.thumbLength, track);
     int range = maxPosition(s) - s.min;
     int room = track - l.thumbLength;
-    l.thumbStart = l.trackStart + (range > 0 ? room * (std::clamp(pos, s.min, maxPosition(s)) - s.min) / range : 0);
+    l.thumbStart =
+        l.trackStart + (range > 0 ? room * (std::clamp(pos, s.min, maxPosition(s)) - s.min) / range : 0);
     return l;
 }
 
@@ -122,7 +124,7 @@ struct Tracking {
 struct Geometry {
     RECT rect;
     bool vertical;
-    int along;  // the mouse along the bar
+    int along; // the mouse along the bar
     Layout layout;
 };
 
@@ -226,7 +228,8 @@ void paintScrollBar(HDC dc, RECT r, bool vertical, const ScrollBarState& s, bool
     int thickness = vertical ? r.right - r.left : r.bottom - r.top;
     Layout l = layoutOf(length, thickness, s, s.tracking ? s.trackPos : s.pos, enabled);
     auto span = [&](int from, int to) {
-        return vertical ? RECT{r.left, r.top + from, r.right, r.top + to} : RECT{r.left + from, r.top, r.left + to, r.bottom};
+        return vertical ? RECT{r.left, r.top + from, r.right, r.top + to}
+                        : RECT{r.left + from, r.top, r.left + to, r.bottom};
     };
     bool active = usable(s, enabled);
     fillSolid(dc, span(l.trackStart, l.trackEnd), GetSysColor(COLOR_SCROLLBAR));
@@ -267,7 +270,8 @@ LRESULT scrollBarProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (dc != nullptr) {
             RECT r;
             GetClientRect(w, &r);
-            paintScrollBar(dc, r, isVertical(w, SB_CTL), *controlState<ScrollBarState>(w), IsWindowEnabled(w) != FALSE);
+            paintScrollBar(dc, r, isVertical(w, SB_CTL), *controlState<ScrollBarState>(w),
+                           IsWindowEnabled(w) != FALSE);
         }
         EndPaint(w, &ps);
         return 0;
@@ -298,13 +302,28 @@ LRESULT scrollBarProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_KEYDOWN: {
         WORD code = 0xFFFF;
         switch (static_cast<int>(wp)) {
-        case VK_UP: case VK_LEFT: code = SB_LINEUP; break;
-        case VK_DOWN: case VK_RIGHT: code = SB_LINEDOWN; break;
-        case VK_PRIOR: code = SB_PAGEUP; break;
-        case VK_NEXT: code = SB_PAGEDOWN; break;
-        case VK_HOME: code = SB_TOP; break;
-        case VK_END: code = SB_BOTTOM; break;
-        default: break;
+        case VK_UP:
+        case VK_LEFT:
+            code = SB_LINEUP;
+            break;
+        case VK_DOWN:
+        case VK_RIGHT:
+            code = SB_LINEDOWN;
+            break;
+        case VK_PRIOR:
+            code = SB_PAGEUP;
+            break;
+        case VK_NEXT:
+            code = SB_PAGEDOWN;
+            break;
+        case VK_HOME:
+            code = SB_TOP;
+            break;
+        case VK_END:
+            code = SB_BOTTOM;
+            break;
+        default:
+            break;
         }
         if (code != 0xFFFF) {
             notify(w, SB_CTL, code, 0);
@@ -353,7 +372,8 @@ LRESULT scrollBarProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 using platform::stateOf;
 
 int SetScrollPos(HWND window, int bar, int pos, BOOL redraw) {
-    if (bar == SB_CTL) return static_cast<int>(SendMessageA(window, SBM_SETPOS, static_cast<WPARAM>(pos), redraw));
+    if (bar == SB_CTL)
+        return static_cast<int>(SendMessageA(window, SBM_SETPOS, static_cast<WPARAM>(pos), redraw));
     return platform::setPos(window, bar, pos, redraw);
 }
 
@@ -384,7 +404,8 @@ int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
         s->min = info->nMin;
         s->max = std::max(info->nMin, info->nMax);
     }
-    if (info->fMask & SIF_PAGE) s->page = static_cast<int>(std::min<UINT>(info->nPage, static_cast<UINT>(s->max - s->min + 1)));
+    if (info->fMask & SIF_PAGE)
+        s->page = static_cast<int>(std::min<UINT>(info->nPage, static_cast<UINT>(s->max - s->min + 1)));
     if (info->fMask & SIF_POS) s->pos = info->nPos;
     platform::clampPosition(*s);
     if (redraw) platform::redrawBar(window, bar);

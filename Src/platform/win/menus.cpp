@@ -95,8 +95,8 @@ HMENU buildFromTemplate(const std::vector<MenuTemplateItem>& items, bool bar) {
     HMENU menu = bar ? CreateMenu() : CreatePopupMenu();
     for (const auto& t : items) {
         if (!t.items.empty())
-            AppendMenuA(menu, MF_POPUP | t.flags, reinterpret_cast<UINT_PTR>(buildFromTemplate(t.items, false)),
-                        t.text.c_str());
+            AppendMenuA(menu, MF_POPUP | t.flags,
+                        reinterpret_cast<UINT_PTR>(buildFromTemplate(t.items, false)), t.text.c_str());
         else
             AppendMenuA(menu, t.flags, t.id, t.text.c_str());
     }
@@ -210,7 +210,9 @@ void paintPopup(HWND w, HDC dc) {
         bool lit = static_cast<int>(i) == link->highlight;
         bool grey = (it.flags & (MF_GRAYED | MF_DISABLED)) != 0;
         if (lit) fillSolid(dc, ir, GetSysColor(COLOR_HIGHLIGHT));
-        COLORREF colour = grey ? GetSysColor(COLOR_GRAYTEXT) : lit ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT);
+        COLORREF colour = grey  ? GetSysColor(COLOR_GRAYTEXT)
+                          : lit ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                : GetSysColor(COLOR_MENUTEXT);
         SetTextColor(dc, colour);
         if (it.flags & MF_CHECKED) {
             int cx = ir.left + 9, cy = (ir.top + ir.bottom) / 2;
@@ -286,8 +288,9 @@ class Tracker {
         if (align & TPM_VCENTERALIGN) at.y -= size.cy / 2;
         at.x = std::clamp<LONG>(at.x, 0, std::max(0, desktopWidth() - size.cx));
         at.y = std::clamp<LONG>(at.y, 0, std::max(0, desktopHeight() - size.cy));
-        HWND w = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kPopupMenuClassName, "", WS_POPUP | WS_BORDER, at.x,
-                                 at.y, size.cx, size.cy, topLevelOf(owner_), nullptr, nullptr, nullptr);
+        HWND w =
+            CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kPopupMenuClassName, "", WS_POPUP | WS_BORDER,
+                            at.x, at.y, size.cx, size.cy, topLevelOf(owner_), nullptr, nullptr, nullptr);
         if (w == nullptr) return false;
         controlState<PopupLink>(w)->menu = menu;
         ShowWindow(w, SW_SHOWNA);
@@ -449,7 +452,8 @@ class Tracker {
                 setHighlight(levels_[level], index);
                 if (index >= 0) {
                     const MenuItem& it = find(levels_[level].menu)->items[static_cast<std::size_t>(index)];
-                    if (it.popup != nullptr && !(it.flags & (MF_GRAYED | MF_DISABLED))) activate(level, index, false);
+                    if (it.popup != nullptr && !(it.flags & (MF_GRAYED | MF_DISABLED)))
+                        activate(level, index, false);
                 }
             } else if (barItem >= 0 && barItem != barIndex_) {
                 openBarItem(barItem, false);
@@ -610,12 +614,15 @@ void paintMenuBar(HDC dc, RECT r, HWND window) {
     auto rects = barItemRects(GetMenu(window), r.right - r.left, r.bottom - r.top - 1);
     for (std::size_t i = 0; i < bar->items.size(); ++i) {
         const MenuItem& it = bar->items[i];
-        RECT ir{r.left + rects[i].left, r.top + rects[i].top, r.left + rects[i].right, r.top + rects[i].bottom};
+        RECT ir{r.left + rects[i].left, r.top + rects[i].top, r.left + rects[i].right,
+                r.top + rects[i].bottom};
         if (ir.left >= r.right) break;
         bool lit = (it.flags & MF_HILITE) != 0;
         if (lit) drawEdge(dc, ir, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-        SetTextColor(dc, (it.flags & (MF_GRAYED | MF_DISABLED)) ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_MENUTEXT));
-        RECT tr{ir.left + (lit ? 1 : 0), ir.top + (lit ? 1 : 0), ir.right + (lit ? 1 : 0), ir.bottom + (lit ? 1 : 0)};
+        SetTextColor(dc, (it.flags & (MF_GRAYED | MF_DISABLED)) ? GetSysColor(COLOR_GRAYTEXT)
+                                                                : GetSysColor(COLOR_MENUTEXT));
+        RECT tr{ir.left + (lit ? 1 : 0), ir.top + (lit ? 1 : 0), ir.right + (lit ? 1 : 0),
+                ir.bottom + (lit ? 1 : 0)};
         DrawTextA(dc, it.text.c_str(), -1, &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     SelectObject(dc, old);
@@ -653,7 +660,8 @@ using platform::find;
 void registerMenuTemplate(MenuTemplate menuTemplate) {
     auto& all = platform::templates();
     std::erase_if(all, [&](const MenuTemplate& t) {
-        return (menuTemplate.id != 0 && t.id == menuTemplate.id) || (!menuTemplate.name.empty() && t.name == menuTemplate.name);
+        return (menuTemplate.id != 0 && t.id == menuTemplate.id) ||
+               (!menuTemplate.name.empty() && t.name == menuTemplate.name);
     });
     all.push_back(std::move(menuTemplate));
 }
@@ -709,7 +717,8 @@ BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, cons
         holder->items.insert(holder->items.begin() + index, platform::makeItem(flags, idOrPopup, text));
         return TRUE;
     }
-    m->items.insert(m->items.begin() + static_cast<std::ptrdiff_t>(at), platform::makeItem(flags, idOrPopup, text));
+    m->items.insert(m->items.begin() + static_cast<std::ptrdiff_t>(at),
+                    platform::makeItem(flags, idOrPopup, text));
     return TRUE;
 }
 
@@ -770,7 +779,8 @@ int GetMenuItemCount(HMENU menu) {
 
 UINT GetMenuItemID(HMENU menu, int position) {
     platform::MenuRecord* m = find(menu);
-    if (m == nullptr || position < 0 || position >= static_cast<int>(m->items.size())) return static_cast<UINT>(-1);
+    if (m == nullptr || position < 0 || position >= static_cast<int>(m->items.size()))
+        return static_cast<UINT>(-1);
     const auto& it = m->items[static_cast<std::size_t>(position)];
     return it.popup != nullptr ? static_cast<UINT>(-1) : static_cast<UINT>(it.id);
 }

@@ -53,7 +53,9 @@ struct MenuTemplate {
 void registerMenuTemplate(MenuTemplate menuTemplate);
 
 struct MenuTemplateRegistration {
-    explicit MenuTemplateRegistration(MenuTemplate menuTemplate) { registerMenuTemplate(std::move(menuTemplate)); }
+    explicit MenuTemplateRegistration(MenuTemplate menuTemplate) {
+        registerMenuTemplate(std::move(menuTemplate));
+    }
 };
 
 HMENU CreateMenu();
