@@ -82,7 +82,11 @@ class ControlTest : public WindowTest {
         hostEvents().clear();
         hostTipText().clear();
         hostItemHeight() = 0;
-        registerPlainClass("ControlHost", hostProc);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = hostProc;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1));
+        wc.lpszClassName = "ControlHost";
+        ASSERT_NE(RegisterClassA(&wc), 0);
         host = CreateWindowExA(0, "ControlHost", "", WS_POPUP | WS_VISIBLE, kHostX, kHostY, 400, 300, nullptr,
                                nullptr, nullptr, nullptr);
         ASSERT_NE(host, nullptr);

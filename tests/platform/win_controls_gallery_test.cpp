@@ -1,11 +1,14 @@
 // One dialog holding one of every control, drawn and kept as a PNG for a person to look at.
 #include <filesystem>
+#include <string>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/shapes.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/desktop.h"
 #include "platform/win/menus.h"
+#include "platform/win/message_box.h"
+#include "platform/backend/script_runner.h"
 #include "platform/win_controls_fixture.h"
 
 namespace {
@@ -14,7 +17,23 @@ using qorv::test::ControlTest;
 
 constexpr int kGallery = 9401;
 
-INT_PTR galleryProc(HWND dlg, UINT m, WPARAM, LPARAM) {
+// What the dialog held when OK ended it.
+struct GalleryResult {
+    std::string name;
+    LRESULT fleet = -1;
+    UINT slow = 0;
+    UINT sound = 0;
+} gResult;
+
+INT_PTR galleryProc(HWND dlg, UINT m, WPARAM wp, LPARAM) {
+    if (m == WM_COMMAND && LOWORD(wp) == IDOK) {
+        char name[32];
+        GetDlgItemTextA(dlg, 6, name, sizeof name);
+        gResult = GalleryResult{name, SendDlgItemMessageA(dlg, 8, CB_GETCURSEL, 0, 0),
+                                IsDlgButtonChecked(dlg, 5), IsDlgButtonChecked(dlg, 3)};
+        EndDialog(dlg, IDOK);
+        return TRUE;
+    }
     if (m != WM_INITDIALOG) return FALSE;
     SendDlgItemMessageA(dlg, 3, BM_SETCHECK, BST_CHECKED, 0);
     SendDlgItemMessageA(dlg, 4, BM_SETCHECK, BST_CHECKED, 0);
@@ -47,7 +66,7 @@ INT_PTR galleryProc(HWND dlg, UINT m, WPARAM, LPARAM) {
     return FALSE;
 }
 
-TEST_F(ControlTest, GalleryDialogIsDrawnAndKept) {
+void registerGallery() {
     DialogTemplate t;
     t.id = kGallery;
     t.caption = sj("コントロール一覧");
@@ -74,6 +93,10 @@ TEST_F(ControlTest, GalleryDialogIsDrawnAndKept) {
         {"STATIC", 14, sj("提督の名前を入力してください"), WS_VISIBLE | SS_LEFT, 0, 16, 210, 220, 36},
     };
     registerDialogTemplate(t);
+}
+
+TEST_F(ControlTest, GalleryDialogIsDrawnAndKept) {
+    registerGallery();
     HWND dlg = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kGallery), nullptr, galleryProc, 0);
     ASSERT_NE(dlg, nullptr);
     platform::pumpReadyMessages();
@@ -93,6 +116,39 @@ TEST_F(ControlTest, GalleryDialogIsDrawnAndKept) {
     ReleaseDC(GetDlgItem(dlg, 3), dc);
     EXPECT_GT(dark, 5);
     DestroyWindow(dlg);
+}
+
+TEST_F(ControlTest, ScriptedPlayerFillsTheGalleryDialog) {
+    registerGallery();
+    // Where the dialog's client area lands on the desktop.
+    HWND probe = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kGallery), nullptr, galleryProc, 0);
+    ASSERT_NE(probe, nullptr);
+    POINT o{0, 0};
+    ClientToScreen(probe, &o);
+    DestroyWindow(probe);
+    auto at = [&](int x, int y) { return std::to_string(o.x + x) + " " + std::to_string(o.y + y) + "\n"; };
+    std::string script = "wait 20\nclick " + at(130, 183) + // the end of the name
+                         "text 艦隊\n"
+                         "click " +
+                         at(30, 140) +             // 遅い
+                         "click " + at(30, 69) +   // 効果音 off
+                         "click " + at(200, 147) + // drop the fleets down
+                         "wait 20\nshot controls_gallery_dropped.png\n"
+                         "click " +
+                         at(200, 136 + 22 + 1 + 16 + 8) + // 第二艦隊
+                         "key Return\n";
+    std::vector<platform::ScriptStep> steps;
+    platform::ScriptError error;
+    ASSERT_TRUE(platform::parseScript(script, steps, error)) << error.line << ": " << error.message;
+    platform::ScriptRunner runner;
+    runner.schedule(steps, headless(), qorv::test::testOutputDir());
+    gResult = GalleryResult{};
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kGallery), nullptr, galleryProc, 0), IDOK);
+    EXPECT_EQ(gResult.name, sj("大和艦隊"));
+    EXPECT_EQ(gResult.fleet, 1);
+    EXPECT_EQ(gResult.slow, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(gResult.sound, static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_TRUE(std::filesystem::exists(qorv::test::testOutputDir() / "controls_gallery_dropped.png"));
 }
 
 } // namespace
