@@ -126,3 +126,45 @@ TEST_F(ButtonTest, CheckStatesAndTheirLimits) {
 }
 
 } // namespace
+
+namespace {
+
+// Destroys whichever control tells it anything.
+LRESULT destroyingHost(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND && lp != 0) {
+        DestroyWindow(reinterpret_cast<HWND>(lp));
+        return 0;
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+TEST_F(ButtonTest, ControlsSurviveTheirParentDestroyingThemMidMessage) {
+    registerPlainClass("Destroyer", destroyingHost);
+    HWND parent = CreateWindowExA(0, "Destroyer", "", WS_POPUP | WS_VISIBLE, 600, 600, 300, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
+    auto child = [&](const char* cls, DWORD style, int id) {
+        return CreateWindowExA(0, cls, "x", WS_CHILD | WS_VISIBLE | style, 10, 10, 120, 80, parent,
+                               reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
+    };
+    const struct {
+        const char* cls;
+        DWORD style;
+    } cases[] = {
+        {"BUTTON", BS_AUTORADIOBUTTON}, {"LISTBOX", LBS_NOTIFY}, {"EDIT", 0}, {"COMBOBOX", CBS_DROPDOWNLIST}};
+    for (const auto& c : cases) {
+        HWND w = child(c.cls, c.style, 1);
+        ASSERT_NE(w, nullptr) << c.cls;
+        SendMessageA(w, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("row"));
+        platform::pumpReadyMessages();
+        // The press tells the parent (focus, a selection, a click) and the parent destroys it; the
+        // rest of the click and some typing still arrive.
+        inject({Kind::MouseDown, 600 + 20, 600 + 15, 0, 0, {}});
+        inject({Kind::MouseMove, 600 + 30, 600 + 20, 0, 0, {}});
+        inject({Kind::MouseUp, 600 + 30, 600 + 20, 0, 0, {}});
+        type("a");
+        EXPECT_FALSE(IsWindow(w)) << c.cls;
+    }
+    DestroyWindow(parent);
+}
+
+} // namespace

@@ -24,10 +24,15 @@ namespace platform {
 // when they are not registered yet (the window system forgets classes when it starts afresh).
 void registerStandardControls();
 
-// The control's own record, made on first use and released with the window.
+// The control's own record, made on first use and released with the window. A control whose
+// window went away while it was telling its parent something reads an empty record from then on.
 template <typename T> T* controlState(HWND window) {
     WindowRecord* w = windowSystem().find(window);
-    if (w == nullptr) return nullptr;
+    if (w == nullptr) {
+        static T gone;
+        gone = T{};
+        return &gone;
+    }
     if (!w->control) w->control = std::make_shared<T>();
     return static_cast<T*>(w->control.get());
 }
