@@ -1,5 +1,6 @@
 #include "shell/cd_music.h"
 
+#include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "shell/settings.h"
 
@@ -94,6 +95,26 @@ LRESULT soundWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+const char* bgmTrackName(int n) {
+    static const char* const kNames[kBGMTrackNameCount] = {
+        sj("新たなる決意"),
+        sj("恒久平和"),
+        sj("平和へ向けて"),
+        sj("現実"),
+        sj("歪"),
+        sj("前世の記憶"),
+        sj("オストレル世界構築"),
+        sj("生まれ来る鋼の力"),
+        sj("砲煙弾雨"),
+        sj("決戦"),
+        sj("泥沼"),
+        sj("進撃"),
+        sj("新たなる決意２"),
+    };
+    if (n < 0 || n >= kBGMTrackNameCount) return nullptr;
+    return kNames[n];
 }
 
 MCIDEVICEID getCDDeviceId() {

@@ -23,6 +23,12 @@ int setBGMRepeat(int value);
 // 1 when the music window found the device neither playing nor paused; cleared when a track starts.
 int isBGMStopped();
 
+// The BGM test's names of game tracks 0 to 12 (cp932), null for any other number. Each is a whole
+// terminated text: the longest fills all 18 bytes of its row and would otherwise run on into the
+// next name.
+inline constexpr int kBGMTrackNameCount = 13;
+const char* bgmTrackName(int n);
+
 // The music window's procedure (class "QorvMusicWindowClass", window slot 10): it owns the poll
 // timer and closes the device when it goes.
 LRESULT soundWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -133,6 +133,18 @@ TEST_F(CdMusicTest, APlayTheDeviceRefusesClosesItAgain) {
     EXPECT_TRUE(events(Kind::Music).empty());
 }
 
+TEST(BgmTrackNameTest, EveryNameIsWholeAndEndsWhereItShould) {
+    EXPECT_EQ(cp932ToUtf8(bgmTrackName(0)), "新たなる決意");
+    // The one name that fills its whole 18-byte row does not run on into the next.
+    EXPECT_EQ(cp932ToUtf8(bgmTrackName(6)), "オストレル世界構築");
+    EXPECT_EQ(std::string(bgmTrackName(6)).size(), 18u);
+    EXPECT_EQ(cp932ToUtf8(bgmTrackName(12)), "新たなる決意２");
+    for (int n = 0; n < kBGMTrackNameCount; ++n)
+        EXPECT_LE(std::string(bgmTrackName(n)).size(), 18u) << n;
+    EXPECT_EQ(bgmTrackName(-1), nullptr);
+    EXPECT_EQ(bgmTrackName(kBGMTrackNameCount), nullptr);
+}
+
 TEST_F(CdMusicTest, RepeatFlagReportsItsPreviousValue) {
     EXPECT_EQ(setBGMRepeat(0), 1);
     EXPECT_EQ(setBGMRepeat(1), 0);
