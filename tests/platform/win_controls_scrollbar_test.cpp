@@ -95,6 +95,9 @@ TEST_F(ScrollBarTest, WindowsOwnBarTellsTheWindowItself) {
     registerPlainClass("Scrolled", [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
         if (m == WM_VSCROLL || m == WM_HSCROLL) {
             seen.emplace_back(LOWORD(wp) + (m == WM_HSCROLL ? 100 : 0), lp);
+            if (LOWORD(wp) == SB_THUMBTRACK || LOWORD(wp) == SB_THUMBPOSITION) {
+                EXPECT_EQ(HIWORD(wp), 5);
+            }
             return 0;
         }
         return DefWindowProcA(w, m, wp, lp);
@@ -112,6 +115,20 @@ TEST_F(ScrollBarTest, WindowsOwnBarTellsTheWindowItself) {
     GetClientRect(child, &client);
     EXPECT_EQ(client.right, 200 - 16);
     EXPECT_EQ(client.bottom, 150 - 16);
+
+    // The thumb of the vertical bar (16 long on a track of 102 for positions 0..10) dragged down.
+    seen.clear();
+    mouse(Kind::MouseDown, 10 + 192, 10 + 16 + 4);
+    mouse(Kind::MouseMove, 10 + 192, 10 + 16 + 4 + 43);
+    mouse(Kind::MouseUp, 10 + 192, 10 + 16 + 4 + 43);
+    std::vector<int> codes;
+    for (const auto& s : seen)
+        codes.push_back(s.first);
+    EXPECT_EQ(codes, (std::vector<int>{SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}));
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(child, SB_VERT, &info);
+    EXPECT_EQ(info.nPos, 0); // the window moves its bar itself
+    EXPECT_EQ(info.nTrackPos, 0);
 }
 
 } // namespace

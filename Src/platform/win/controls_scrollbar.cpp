@@ -87,7 +87,9 @@ void notify(HWND window, int bar, WORD code, int pos) {
         SendMessageA(GetParent(window), vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos),
                      reinterpret_cast<LPARAM>(window));
     } else {
-        SendMessageA(window, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos), 0);
+        // A window's own bar is worked from inside the input routing: its requests are queued, so
+        // that the window handles them from its message loop like any other message.
+        PostMessageA(window, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos), 0);
     }
 }
 
@@ -204,8 +206,10 @@ void release() {
     ScrollBarState* s = stateOf(window, bar);
     if (s == nullptr) return;
     if (part == kThumb) {
-        s->tracking = false;
+        // A control's owner may read the thumb's place back (GetScrollInfo's track position) meanwhile.
         notify(window, bar, SB_THUMBPOSITION, s->trackPos);
+        if ((s = stateOf(window, bar)) == nullptr) return;
+        s->tracking = false;
         redrawBar(window, bar);
     }
     notify(window, bar, SB_ENDSCROLL, 0);
