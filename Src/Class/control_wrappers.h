@@ -9,7 +9,7 @@
 #include "platform/win/owner_draw.h"
 
 // An owner-draw function: the record of WM_DRAWITEM in, a result out.
-using DrawItemFunction = LONG (*)(DRAWITEMSTRUCT* item);
+using DrawItemFunction = LONG (*)(const DRAWITEMSTRUCT* item);
 
 // What a wrapper can be built from: extended style, style, x and y (low and high halves) and
 // width and height (low and high halves). WS_CHILD is added to the style.

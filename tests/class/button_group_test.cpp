@@ -173,7 +173,7 @@ TEST_F(ButtonGroupTest, RealClicksGoThroughTheDrawRecords) {
 }
 
 LONG gCustomState = 0;
-LONG customDraw(DRAWITEMSTRUCT* item) {
+LONG customDraw(const DRAWITEMSTRUCT* item) {
     gCustomState = static_cast<LONG>(item->itemState);
     return 1;
 }

@@ -276,7 +276,7 @@ TEST_F(WrapperTest, SortingReordersItemDataAndKeepsTexts) {
 // ---- Owner-draw dispatch and creation ---------------------------------------------------------
 
 int gDrawCalls = 0;
-LONG countingDraw(DRAWITEMSTRUCT*) {
+LONG countingDraw(const DRAWITEMSTRUCT*) {
     ++gDrawCalls;
     return 77;
 }

@@ -1,12 +1,16 @@
 // The plain control makers of the placement helpers over the layer's real controls.
+#include "platform/gdi/shapes.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win_controls_fixture.h"
+#include "shell/owner_draw_button.h"
 #include "shell/window_placement.h"
+#include "Class/control_wrappers.h"
 
 namespace {
 
 using qorv::test::ControlTest;
+using Kind = platform::InputEvent::Kind;
 
 class PlacementControlTest : public ControlTest {};
 
@@ -43,6 +47,46 @@ TEST_F(PlacementControlTest, ScrollBarWindowStepsWithinItsRange) {
     EXPECT_EQ(stepScrollBar(bar, -5), 0);
     EXPECT_EQ(stepScrollBar(bar, 25), 1);
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 10);
+}
+
+} // namespace
+
+namespace {
+
+ButtonControl* gDrawn = nullptr;
+
+LRESULT drawingHost(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_DRAWITEM && gDrawn != nullptr)
+        return gDrawn->drawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lp)) != -1;
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+TEST_F(PlacementControlTest, OwnerDrawnPushButtonSinksWhilePressed) {
+    registerPlainClass("DrawingHost", drawingHost);
+    HWND parent = CreateWindowExA(0, "DrawingHost", "", WS_POPUP | WS_VISIBLE, 600, 500, 200, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ButtonControl button;
+    button.drawFunction = ownerDrawButtonProc;
+    button.x = 10;
+    button.y = 10;
+    button.width = 80;
+    button.height = 24;
+    gDrawn = &button;
+    ASSERT_EQ(button.create(parent, 300, 0), 1);
+    button.setWindowText("OK");
+    platform::pumpReadyMessages();
+    auto corner = [&] {
+        HDC dc = GetDC(button.own);
+        COLORREF c = GetPixel(dc, 0, 0) & 0x00FFFFFF;
+        ReleaseDC(button.own, dc);
+        return c;
+    };
+    EXPECT_EQ(corner(), 0x00FFFFFFu); // light top-left edge
+    inject({Kind::MouseDown, 600 + 20, 500 + 20, 0, 0, {}});
+    EXPECT_EQ(corner(), 0x00404040u); // the edges swap while it is held
+    inject({Kind::MouseUp, 600 + 20, 500 + 20, 0, 0, {}});
+    EXPECT_EQ(corner(), 0x00FFFFFFu);
+    gDrawn = nullptr;
 }
 
 } // namespace
