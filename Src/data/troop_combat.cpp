@@ -238,7 +238,8 @@ WORD getTDavoid(WORD country, WORD troop) {
     a = e < 10 ? std::max(0, a - (10 - e)) : std::min(100, a + e - 10);
     const BYTE kind = getUDtype(unit);
     if (isAircraft(kind) && getUDbomb(unit) != 0) {
-        const BYTE* upDown = troopFieldAt(Rec::Tactical, tac_troop_field::kUpDown, country, troop, "getTDavoid");
+        const BYTE* upDown =
+            troopFieldAt(Rec::Tactical, tac_troop_field::kUpDown, country, troop, "getTDavoid");
         if (upDown != nullptr && (*upDown & 0x40) != 0) a *= 2;
     }
     if ((record[troop_field::kStatus3] & 0xE0) != 0) a /= 2;
@@ -262,10 +263,12 @@ WORD getTDdeffence(WORD country, WORD troop, WORD section, WORD attackKind) {
         const BYTE defType = getUDdefType(unit);
         const BYTE g = defType == 2 ? 0 : gunEnd;
         // Both come from the scenario's files: a row or column the table lacks is reported.
-        if (!checkRange(g, 16, "装甲値", "getTDdeffence") || !checkRange(attackKind, 2, "攻撃種類", "getTDdeffence"))
+        if (!checkRange(g, 16, "装甲値", "getTDdeffence") ||
+            !checkRange(attackKind, 2, "攻撃種類", "getTDdeffence"))
             return 0;
         WORD d = kDefence[attackKind][g];
-        if (defType == 1 && (section == 2 || section == 3)) d = attackKind == 0 ? static_cast<WORD>(d / 2) : 20;
+        if (defType == 1 && (section == 2 || section == 3))
+            d = attackKind == 0 ? static_cast<WORD>(d / 2) : 20;
         return d;
     }
     if (!checkRange(gunEnd, 16, "装甲値", "getTDdeffence")) return 0;
@@ -301,7 +304,8 @@ BYTE checkATDrestGun(WORD country, WORD troop) {
 }
 
 BYTE checkATDrestMachine(WORD country, WORD troop) {
-    if (!checkRange(country, troopCountryLimit(TroopCountryBound::Scenario), "国番号", "checkATDrestMachine") ||
+    if (!checkRange(country, troopCountryLimit(TroopCountryBound::Scenario), "国番号",
+                    "checkATDrestMachine") ||
         !checkRange(troop, getMaxTroop(country), "部隊番号", "checkATDrestMAchine"))
         return 0;
     return compgetTDrestGun(country, troop, 0) != 0 || compgetTDrestGun(country, troop, 1) != 0 ? 1 : 0;

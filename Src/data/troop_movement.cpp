@@ -40,7 +40,8 @@ bool troopExists(WORD country, WORD troop) {
 
 // The layer a checked troop is on in battle; 0 when its tactical row was reported.
 WORD layerOf(WORD country, WORD troop, std::string_view accessor) {
-    const BYTE* layer = troopFieldAt(Rec::Tactical, tac_troop_field::kLayer, country, troop, accessor, Bound::All);
+    const BYTE* layer =
+        troopFieldAt(Rec::Tactical, tac_troop_field::kLayer, country, troop, accessor, Bound::All);
     return layer != nullptr ? *layer : WORD{0};
 }
 
@@ -58,7 +59,8 @@ constexpr TargetFields kAttackTarget{tac_troop_field::kTCountry, tac_troop_field
 constexpr TargetFields kMoveTarget{tac_troop_field::kMCountry, tac_troop_field::kMTroop};
 
 // Reads a target's code and number; false when the troop was reported or has no target.
-bool targetOf(WORD country, WORD troop, TargetFields fields, std::string_view accessor, BYTE& code, WORD& number) {
+bool targetOf(WORD country, WORD troop, TargetFields fields, std::string_view accessor, BYTE& code,
+              WORD& number) {
     const BYTE* record = troopFieldAt(Rec::Tactical, 0, country, troop, accessor);
     if (record == nullptr) return false;
     code = record[fields.country];
@@ -151,11 +153,14 @@ WORD compTDdamageSpeed(WORD country, WORD troop, WORD speed) {
             const std::int64_t bow = loadLe16(record + troop_field::kEndurance + 2 * 2);
             const std::int64_t stern = loadLe16(record + troop_field::kEndurance + 2 * 3);
             const std::int64_t p = std::max((e - bow) * 30 / e, (e - stern) * 75 / e);
-            if (p > 0) result = std::min<std::uint32_t>(result, static_cast<std::uint32_t>(speed * (100 - p) / 100));
+            if (p > 0)
+                result = std::min<std::uint32_t>(result, static_cast<std::uint32_t>(speed * (100 - p) / 100));
         }
     }
-    if (const BYTE d1 = record[troop_field::kDecSpeed]; d1 != 0) result = std::min<std::uint32_t>(result, lessLoss(speed, d1));
-    if (const BYTE d2 = record[troop_field::kDecSpeed2]; d2 != 0) result = std::min<std::uint32_t>(result, lessLoss(speed, d2));
+    if (const BYTE d1 = record[troop_field::kDecSpeed]; d1 != 0)
+        result = std::min<std::uint32_t>(result, lessLoss(speed, d1));
+    if (const BYTE d2 = record[troop_field::kDecSpeed2]; d2 != 0)
+        result = std::min<std::uint32_t>(result, lessLoss(speed, d2));
     return static_cast<WORD>(result);
 }
 

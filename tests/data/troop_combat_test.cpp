@@ -59,13 +59,14 @@ TEST_F(TroopCombatTest, HitPowerFallsWithDistanceBySideAndNeverBelowFour) {
     };
     // Main gun: range 10, hit 21 against class 1. A 99 hit is certain at any distance.
     const Case cases[] = {
-        {0, 0, 1, 4, kShotFires, 21},  {0, 0, 1, 5, kShotFires, 16},      {1, 0, 1, 5, kShotFires, 15},
-        {0, 0, 1, 7, kShotFires, 16},  {0, 0, 1, 8, kShotFires, 11},      {1, 0, 1, 8, kShotFires, 10},
-        {0, 0, 1, 10, kShotFires, 11}, {0, 0, 1, 11, kShotOutOfRange, 21}, {0, 1, 3, 9, kShotFires, 250},
+        {0, 0, 1, 4, kShotFires, 21},   {0, 0, 1, 5, kShotFires, 16},       {1, 0, 1, 5, kShotFires, 15},
+        {0, 0, 1, 7, kShotFires, 16},   {0, 0, 1, 8, kShotFires, 11},       {1, 0, 1, 8, kShotFires, 10},
+        {0, 0, 1, 10, kShotFires, 11},  {0, 0, 1, 11, kShotOutOfRange, 21}, {0, 1, 3, 9, kShotFires, 250},
         {1, 1, 0, 10, kShotFires, 250},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "country " << c.country << " slot " << c.slot << " distance " << c.distance);
+        SCOPED_TRACE(testing::Message()
+                     << "country " << c.country << " slot " << c.slot << " distance " << c.distance);
         WeaponShotInfo shot{};
         EXPECT_EQ(fire(c.country, kShipTroop, c.slot, c.kind, c.distance, 2, shot), c.result);
         EXPECT_EQ(shot.hitPower, c.hit);
@@ -93,7 +94,7 @@ TEST_F(TroopCombatTest, LongAttackShortensTheReachButNotTheDistanceRules) {
     EXPECT_EQ(shot.hitPower, 21);
     EXPECT_EQ(shot.range, 10);
     EXPECT_EQ(fire(0, kShipTroop, 0, 1, 7, 2, shot), kShotFires);
-    EXPECT_EQ(shot.hitPower, 16); // 7 is within three quarters of 10
+    EXPECT_EQ(shot.hitPower, 16);      // 7 is within three quarters of 10
     setTDlongAttack(0, kShipTroop, 2); // reaches 5
     EXPECT_EQ(fire(0, kShipTroop, 0, 1, 6, 2, shot), kShotOutOfRange);
     EXPECT_EQ(fire(0, kShipTroop, 0, 1, 5, 2, shot), kShotFires);
@@ -106,16 +107,17 @@ TEST_F(TroopCombatTest, NumberFiringRoundsUpItsShareOfTheMounts) {
         WORD number;
     };
     const Case cases[] = {
-        {kShipTroop, 0, 2, 1000, 4},    // parGun 4, abeam 100 %
-        {kShipTroop, 0, 0, 1000, 2},    // ahead 50 %: 2
-        {kShipTroop, 0, 4, 1000, 1},    // astern 25 %: 1 rounded up
-        {kShipTroop, 2, 2, 1000, 10},   // deck mounts: all 10 with a whole deck
-        {kShipTroop, 2, 2, 450, 4},     // 45 % of the deck left
-        {kDivisionTroop, 0, 0, 0, 5},   // a division fires its whole count whatever the bearing
+        {kShipTroop, 0, 2, 1000, 4},  // parGun 4, abeam 100 %
+        {kShipTroop, 0, 0, 1000, 2},  // ahead 50 %: 2
+        {kShipTroop, 0, 4, 1000, 1},  // astern 25 %: 1 rounded up
+        {kShipTroop, 2, 2, 1000, 10}, // deck mounts: all 10 with a whole deck
+        {kShipTroop, 2, 2, 450, 4},   // 45 % of the deck left
+        {kDivisionTroop, 0, 0, 0, 5}, // a division fires its whole count whatever the bearing
         {kBomberTroop, 0, 4, 0, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "troop " << c.troop << " slot " << c.slot << " relation " << c.relation);
+        SCOPED_TRACE(testing::Message()
+                     << "troop " << c.troop << " slot " << c.slot << " relation " << c.relation);
         setTDendurance(0, c.troop, 4, c.deck);
         WeaponShotInfo shot{};
         EXPECT_EQ(fire(0, c.troop, c.slot, 1, 1, c.relation, shot), kShotFires);
@@ -195,10 +197,12 @@ TEST_F(TroopCombatTest, AvoidanceByExperienceDamageAndDive) {
         WORD avoid;
     };
     const Case cases[] = {
-        {unit::kShip, 0, 0, 0, 30},       {unit::kShip, 99, 0, 0, 39},     {unit::kShip, 100, 0, 0, 40},
-        {unit::kShip, 200, 0, 0, 50},     {unit::kShip, 100, 0x20, 0, 20}, {unit::kShip, 100, 0x10, 0, 40},
-        {unit::kDodger, 0, 0x80, 0, 99},  {unit::kAce, 250, 0, 0, 98},     {unit::kBomber, 100, 0, 0x40, 60},
-        {unit::kBomber, 100, 0, 0x80, 30}, {unit::kBomber, 100, 0x40, 0x40, 30}, {unit::kCarried, 100, 0, 0x40, 0},
+        {unit::kShip, 0, 0, 0, 30},           {unit::kShip, 99, 0, 0, 39},
+        {unit::kShip, 100, 0, 0, 40},         {unit::kShip, 200, 0, 0, 50},
+        {unit::kShip, 100, 0x20, 0, 20},      {unit::kShip, 100, 0x10, 0, 40},
+        {unit::kDodger, 0, 0x80, 0, 99},      {unit::kAce, 250, 0, 0, 98},
+        {unit::kBomber, 100, 0, 0x40, 60},    {unit::kBomber, 100, 0, 0x80, 30},
+        {unit::kBomber, 100, 0x40, 0x40, 30}, {unit::kCarried, 100, 0, 0x40, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "unit " << c.unit << " exp " << int{c.exp});
@@ -225,7 +229,8 @@ TEST_F(TroopCombatTest, DefenceByKindSectionAndAttack) {
         {unit::kArmoured, 3, 1, 20}, {unit::kNoArmour, 0, 0, 0},  {unit::kNoArmour, 1, 1, 20},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "unit " << c.unit << " section " << c.section << " attack " << c.attack);
+        SCOPED_TRACE(testing::Message()
+                     << "unit " << c.unit << " section " << c.section << " attack " << c.attack);
         makeTroop(2, 50, c.unit);
         EXPECT_EQ(getTDdeffence(2, 50, c.section, c.attack), c.defence);
     }
@@ -273,7 +278,8 @@ TEST_F(TroopCombatTest, SearchValuesByLayerWeatherAndLight) {
     getTDscoutSkil(0, kShipTroop, out.data());
     getTDscoutSkil(4, kShipTroop, out.data());
     EXPECT_EQ(out[0], 0xEEEE);
-    EXPECT_EQ(reportedErrors(), (std::vector<std::string>{"天候(getTDscoutSkil)\n", "国番号(getTDscoutSkil)\n"}));
+    EXPECT_EQ(reportedErrors(),
+              (std::vector<std::string>{"天候(getTDscoutSkil)\n", "国番号(getTDscoutSkil)\n"}));
 }
 
 TEST_F(TroopCombatTest, AmmunitionIndexFollowsTheUnitKind) {
@@ -283,9 +289,9 @@ TEST_F(TroopCombatTest, AmmunitionIndexFollowsTheUnitKind) {
         WORD index;
     };
     const Case cases[] = {
-        {kShipTroop, 0, 2, 2},  // a gun's shell kind picks the index
-        {kShipTroop, 2, 1, 6},  // deck mounts have one kind
-        {kBomberTroop, 1, 0, 1}, {kBomberTroop, 5, 0, 2}, // aircraft: slots 2 and up share index 2
+        {kShipTroop, 0, 2, 2},                              // a gun's shell kind picks the index
+        {kShipTroop, 2, 1, 6},                              // deck mounts have one kind
+        {kBomberTroop, 1, 0, 1},   {kBomberTroop, 5, 0, 2}, // aircraft: slots 2 and up share index 2
         {kDivisionTroop, 2, 0, 6},
     };
     for (const Case& c : cases) {
@@ -313,8 +319,8 @@ TEST_F(TroopCombatTest, RoundsLeftChecksOverTheFirstThreeSlots) {
 
     EXPECT_EQ(checkATDrestMachine(0, 850), 0);
     compsetTDrestGun(0, kDivisionTroop, 7, 1);
-    EXPECT_EQ(reportedErrors(), (std::vector<std::string>{"部隊番号(checkATDrestMAchine)\n",
-                                                          "武器番号(compgetTDrestGun)\n"}));
+    EXPECT_EQ(reportedErrors(),
+              (std::vector<std::string>{"部隊番号(checkATDrestMAchine)\n", "武器番号(compgetTDrestGun)\n"}));
 }
 
 TEST_F(TroopCombatTest, AirScoutGrowsWithFuelUpToAThousand) {

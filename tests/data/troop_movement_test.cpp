@@ -98,8 +98,8 @@ TEST_F(TroopMovementTest, CurrentSpeedFollowsTheSpeedTypeWithinTheMaximum) {
         BYTE flooding;
         WORD speed;
     };
-    const Case cases[] = {{0, 0, 30},      {0x4000, 0, 18}, {0x6000, 0, 18}, {0x2000, 0, 7},
-                          {0x1000, 0, 0},  {0, 1, 20},      {0x4000, 1, 18}};
+    const Case cases[] = {{0, 0, 30},     {0x4000, 0, 18}, {0x6000, 0, 18}, {0x2000, 0, 7},
+                          {0x1000, 0, 0}, {0, 1, 20},      {0x4000, 1, 18}};
     makeTroop(0, 1, unit::kShip, 1, 1);
     setLayer(0, 1, 4);
     for (const Case& c : cases) {
@@ -123,11 +123,11 @@ TEST_F(TroopMovementTest, LayerMovesRecordDirectionTargetAndTime) {
         WORD udCount;
     };
     const Step steps[] = {
-        {2, 0, 0x42, 5},  // down: the descent time
-        {2, 1, 0x42, 5},  // already on the way there: nothing changes
-        {1, 1, 0x61, 5},  // a new target, forced
-        {7, 0, 0x87, 3},  // up: the climb time
-        {4, 0, 0x00, 3},  // the current layer ends any move
+        {2, 0, 0x42, 5}, // down: the descent time
+        {2, 1, 0x42, 5}, // already on the way there: nothing changes
+        {1, 1, 0x61, 5}, // a new target, forced
+        {7, 0, 0x87, 3}, // up: the climb time
+        {4, 0, 0x00, 3}, // the current layer ends any move
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "to layer " << s.layer);
@@ -229,8 +229,8 @@ TEST_F(TroopMovementTest, CarriedTroopsOnTheMapAndInBattle) {
     bsetTDstatus2(0, 100, 0x02);
     bsetTDstatus2(0, 200, 0x02);
     bsetTDstatus2(0, 201, 0x02);
-    resetTDfCarry(0, 201);        // launched
-    bsetTDstatus2(0, 207, 0x0A);  // entered but not active
+    resetTDfCarry(0, 201);       // launched
+    bsetTDstatus2(0, 207, 0x0A); // entered but not active
     EXPECT_EQ(carried(0, 100, 0), (std::vector<WORD>{200}));
     EXPECT_EQ(carried(0, 100, 1), (std::vector<WORD>{200, 201}));
     EXPECT_EQ(listTDcarried(0, 100, nullptr, 1), 2);
@@ -259,7 +259,7 @@ TEST_F(TroopMovementTest, TroopsHeldByTheBattlesBase) {
 TEST_F(TroopMovementTest, CarrierRoomCountsLoadTroopLimitAndDeckDamage) {
     setUDmode(0);
     makeTroop(0, 100, unit::kCarrier, 2); // room 20
-    board(0, 200, 100, 3);                 // takes 6
+    board(0, 200, 100, 3);                // takes 6
     board(0, 201, 100, 3);
     EXPECT_EQ(compTDrCarrier(0, 100), 8);
     EXPECT_EQ(compTDrCarriernonTroop(0, 100), 8);
@@ -285,9 +285,9 @@ TEST_F(TroopMovementTest, CarrierRoomCountsLoadTroopLimitAndDeckDamage) {
 TEST_F(TroopMovementTest, FitNeedsMatchingKindsAndRoom) {
     setUDmode(0);
     makeTroop(0, 100, unit::kCarrier, 1); // room 10
-    board(0, 200, 100, 3);                 // 6 aboard, 4 left
-    makeTroop(0, 300, unit::kCarried, 2);  // needs 4
-    makeTroop(0, 301, unit::kCarried, 3);  // needs 6
+    board(0, 200, 100, 3);                // 6 aboard, 4 left
+    makeTroop(0, 300, unit::kCarried, 2); // needs 4
+    makeTroop(0, 301, unit::kCarried, 3); // needs 6
     makeTroop(0, 302, unit::kShip, 1);
     struct Case {
         WORD troop, carrier;
@@ -295,8 +295,7 @@ TEST_F(TroopMovementTest, FitNeedsMatchingKindsAndRoom) {
         BYTE fits;
     };
     const Case cases[] = {
-        {300, 100, 1, 1}, {301, 100, 1, 0}, {301, 100, 0, 1},
-        {302, 100, 0, 0}, // a ship does not board
+        {300, 100, 1, 1}, {301, 100, 1, 0}, {301, 100, 0, 1}, {302, 100, 0, 0}, // a ship does not board
         {300, 302, 0, 0}, // a ship without a hangar carries nothing
         {200, 100, 1, 1}, // already aboard, even with no room for it again
     };
@@ -307,9 +306,9 @@ TEST_F(TroopMovementTest, FitNeedsMatchingKindsAndRoom) {
     EXPECT_EQ(checkTrooptoCarrier(10, 0, 0, 0), 0);
     EXPECT_EQ(checkTrooptoCarrier(0, 850, 0, 0), 0);
     EXPECT_EQ(checkTrooptoCarrier(0, 0, 850, 0), 0);
-    EXPECT_EQ(reportedErrors(),
-              (std::vector<std::string>{"国番号(checkTrooptoCarrier)\n", "搭載部隊番号(checkTrooptoCarrier)\n",
-                                        "搭載先部隊番号(checkTrooptoCarrier)\n"}));
+    EXPECT_EQ(reportedErrors(), (std::vector<std::string>{"国番号(checkTrooptoCarrier)\n",
+                                                          "搭載部隊番号(checkTrooptoCarrier)\n",
+                                                          "搭載先部隊番号(checkTrooptoCarrier)\n"}));
 }
 
 TEST_F(TroopMovementTest, SubordinatesAreShipsInService) {

@@ -37,12 +37,21 @@ std::vector<UnitRecord> combatUnits() {
             .u8(kScUnd, 20);
     };
     return {
-        ship("艦甲").weapon(0, kMain, 2, 4, 50, 25, 100).weapon(1, kSure, 1, 3, 100, 100, 100).weapon(2, kDeck, 1, 10,
-                                                                                                     100, 100, 100),
-        UnitRecord(0x45, 0, "爆乙").u8(unit_field::kBomb, 1).u8(kAvoid, 30).u16(kSpeedHigh, 200).weapon(0, kMG, 1, 2).weapon(
-            1, combat_gun::kBomb, 1, 1),
+        ship("艦甲")
+            .weapon(0, kMain, 2, 4, 50, 25, 100)
+            .weapon(1, kSure, 1, 3, 100, 100, 100)
+            .weapon(2, kDeck, 1, 10, 100, 100, 100),
+        UnitRecord(0x45, 0, "爆乙")
+            .u8(unit_field::kBomb, 1)
+            .u8(kAvoid, 30)
+            .u16(kSpeedHigh, 200)
+            .weapon(0, kMG, 1, 2)
+            .weapon(1, combat_gun::kBomb, 1, 1),
         UnitRecord(1, 0, "師団丙").u8(kGunEnd, 10).weapon(0, kMG, 1, 5),
-        UnitRecord(0x21, 0, "潜丁").u16(kSpeedHigh, 16).u16(kSpeedLow, 8).weapon(0, kMain, 1, 1, 100, 100, 100),
+        UnitRecord(0x21, 0, "潜丁")
+            .u16(kSpeedHigh, 16)
+            .u16(kSpeedLow, 8)
+            .weapon(0, kMain, 1, 1, 100, 100, 100),
         ship("母戊").u8(kCarrier, 0x01).u16(kCapacity, 10),
         UnitRecord(0x45, 0, "載己").u8(kBoarding, 0x01).u16(kCapacity, 2),
         ship("避庚").u8(kAvoid, 99),

@@ -60,7 +60,8 @@ TEST_F(TacticalTroopTableTest, EntriesKeepCountryAndNumberAndTroopsTakeTheirRow)
     EXPECT_EQ(setTTTtroop(9, 99), 1);
     EXPECT_EQ(getTTTcorpsCount(), 2);
     EXPECT_EQ(getTTTtroopCount(), 2);
-    EXPECT_EQ(entries(), (std::vector<std::pair<WORD, WORD>>{{4, 95}, {0, 0}, {1, 0x1000 | 2039}, {9, 0x1000 | 99}}));
+    EXPECT_EQ(entries(),
+              (std::vector<std::pair<WORD, WORD>>{{4, 95}, {0, 0}, {1, 0x1000 | 2039}, {9, 0x1000 | 99}}));
     EXPECT_EQ(getTDnoTac(1, 2039), 0);
     EXPECT_EQ(getTDnoTac(9, 99), 1);
     EXPECT_TRUE(reportedErrors().empty());
@@ -79,10 +80,10 @@ TEST_F(TacticalTroopTableTest, RangeErrorsAppendAndReadNothing) {
     EXPECT_EQ(getTTTcorpsCount(), 0);
     EXPECT_EQ(getTTTtroopCount(), 0);
     EXPECT_EQ(reportedErrors(),
-              (std::vector<std::string>{"国番号が範囲外です(setTTTcorps)\n", "戦隊番号が範囲外です(setTTTcorps)\n",
-                                        "国番号が範囲外です(setTTTtroop)\n", "戦隊番号が範囲外です(setTTTtroop)\n",
-                                        "インデックスが範囲外です(getTTTcorps)\n",
-                                        "インデックスが範囲外です(getTTTtroop)\n"}));
+              (std::vector<std::string>{
+                  "国番号が範囲外です(setTTTcorps)\n", "戦隊番号が範囲外です(setTTTcorps)\n",
+                  "国番号が範囲外です(setTTTtroop)\n", "戦隊番号が範囲外です(setTTTtroop)\n",
+                  "インデックスが範囲外です(getTTTcorps)\n", "インデックスが範囲外です(getTTTtroop)\n"}));
 }
 
 TEST_F(TacticalTroopTableTest, FullListsRefuseMoreAndSaySo) {
