@@ -179,8 +179,9 @@ void snapCountryData(WORD country, int mode, int restore) {
     snapProductionData(country, mode, restore);
 }
 
-// Only the modules built so far keep real snapshots; the fleet, corps and troop tables take and
-// restore theirs through the same calls once they exist.
+// The copy a force-organisation dialog restores when the player cancels: the country's record,
+// production lines and the shared weapon stock (scrapping and building move units in and out of
+// it), the commanders, the country's fleets, squadrons and troops, and the game state.
 void backupGameData(WORD country) {
     snapCountryData(country, 1, 0);
     snapCommanderData(1, 0);
