@@ -64,6 +64,16 @@ TEST_F(CommonControlTest, UpDownStepsWithinItsRangeAndFillsItsBuddy) {
                            {SB_THUMBPOSITION, 3}, {SB_ENDSCROLL, 3}, {SB_ENDSCROLL, 3}, {SB_ENDSCROLL, 3}}));
     click(top.x, r.bottom - 4);
     EXPECT_EQ(LOWORD(SendMessageA(spin, UDM_GETPOS, 0, 0)), 2);
+    // Held down, the lower arrow repeats to the lower end.
+    SendMessageA(spin, UDM_SETRANGE, 0, MAKELPARAM(30, 0));
+    SendMessageA(spin, UDM_SETPOS, 0, MAKELPARAM(20, 0));
+    inject({Kind::MouseDown, top.x, r.bottom - 4, 0, 0, {}});
+    platform::runFor(400 + 5 * 50 + 10);
+    // The press, then a step at 400 ms and one every 50 ms after.
+    EXPECT_EQ(LOWORD(SendMessageA(spin, UDM_GETPOS, 0, 0)), 20 - 1 - 6);
+    platform::runFor(2000);
+    EXPECT_EQ(LOWORD(SendMessageA(spin, UDM_GETPOS, 0, 0)), 0);
+    inject({Kind::MouseUp, top.x, r.bottom - 4, 0, 0, {}});
     // Aligned right, it sits over the buddy's right edge.
     RECT b;
     GetWindowRect(buddy, &b);

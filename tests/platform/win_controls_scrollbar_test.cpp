@@ -50,6 +50,27 @@ TEST_F(ScrollBarTest, PartsOfTheBarAskForTheirRequests) {
     EXPECT_EQ(requests().front().first, SB_PAGEUP);
 }
 
+TEST_F(ScrollBarTest, HeldArrowRepeatsUntilReleased) {
+    mouse(Kind::MouseDown, 305, 195);
+    platform::runFor(390); // the first request only, until the pause is over
+    EXPECT_EQ(requests().size(), 1u);
+    platform::runFor(210);
+    std::size_t held = requests().size();
+    EXPECT_GE(held, 4u);
+    for (const auto& r : requests())
+        EXPECT_EQ(r.first, SB_LINEDOWN);
+    // Off the arrow it pauses; released it stops.
+    mouse(Kind::MouseMove, 305, 100);
+    platform::runFor(200);
+    EXPECT_EQ(requests().size(), held);
+    mouse(Kind::MouseMove, 305, 195);
+    mouse(Kind::MouseUp, 305, 195);
+    std::size_t done = requests().size();
+    EXPECT_EQ(requests().back().first, SB_ENDSCROLL);
+    platform::runFor(500);
+    EXPECT_EQ(requests().size(), done);
+}
+
 TEST_F(ScrollBarTest, DraggingTheThumbTracksThenSetsThePosition) {
     // Range 0..99 with a page of 10: positions 0..90, the thumb 16 pixels long at the track's top.
     mouse(Kind::MouseDown, 305, 20);

@@ -120,6 +120,10 @@ void selectTab(HWND w, int index, bool notify) {
 
 // ---- Up-down control ------------------------------------------------------------------------
 
+constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT kRepeatDelayMs = 400;
+constexpr UINT kRepeatMs = 50;
+
 struct UpDownState {
     int lower = 100;
     int upper = 0;
@@ -500,9 +504,27 @@ LRESULT upDownProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         SetCapture(w);
         InvalidateRect(w, nullptr, FALSE);
         stepUpDown(w, s->pressed);
+        if (IsWindow(w)) SetTimer(w, kRepeatTimer, kRepeatDelayMs, nullptr);
+        return 0;
+    }
+    case WM_TIMER: {
+        if (wp != kRepeatTimer) return 0;
+        KillTimer(w, kRepeatTimer);
+        if (s->pressed == 0 || !(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) return 0;
+        // Held, the arrow repeats while the mouse stays on it.
+        POINT p{};
+        GetCursorPos(&p);
+        ScreenToClient(w, &p);
+        RECT r;
+        GetClientRect(w, &r);
+        bool horizontal = (GetWindowLongA(w, GWL_STYLE) & UDS_HORZ) != 0;
+        bool onUp = horizontal ? p.x >= r.right / 2 : p.y < r.bottom / 2;
+        if (pointIn(r, p.x, p.y) && onUp == (s->pressed > 0)) stepUpDown(w, s->pressed);
+        if (IsWindow(w)) SetTimer(w, kRepeatTimer, kRepeatMs, nullptr);
         return 0;
     }
     case WM_LBUTTONUP:
+        KillTimer(w, kRepeatTimer);
         if (s->pressed != 0) {
             s->pressed = 0;
             ReleaseCapture();

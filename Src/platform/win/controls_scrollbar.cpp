@@ -142,42 +142,67 @@ Geometry geometryAt(HWND window, int bar, POINT desktop, int pos) {
     return g;
 }
 
+Part partOf(const Geometry& g) {
+    const Layout& l = g.layout;
+    if (g.along < l.trackStart) return kArrowUp;
+    if (g.along >= l.trackEnd) return kArrowDown;
+    if (l.thumbLength == 0) return kNone;
+    if (g.along < l.thumbStart) return kPageUp;
+    if (g.along >= l.thumbStart + l.thumbLength) return kPageDown;
+    return kThumb;
+}
+
+WORD requestOf(Part part) {
+    switch (part) {
+    case kArrowUp:
+        return SB_LINEUP;
+    case kArrowDown:
+        return SB_LINEDOWN;
+    case kPageUp:
+        return SB_PAGEUP;
+    default:
+        return SB_PAGEDOWN;
+    }
+}
+
+// Held on an arrow or the track, the request repeats: first after a pause, then quickly, for as
+// long as the mouse stays on the part it pressed (a page request stops when the thumb arrives).
+constexpr UINT kRepeatDelayMs = 400;
+constexpr UINT kRepeatMs = 50;
+UINT_PTR gRepeatTimer = 0;
+
+void stopRepeat() {
+    if (gRepeatTimer != 0) KillTimer(nullptr, gRepeatTimer);
+    gRepeatTimer = 0;
+}
+
+void repeatTick(HWND, UINT, UINT_PTR, DWORD) {
+    stopRepeat();
+    Part part = gTrack.part;
+    if (part == kNone || part == kThumb || !IsWindow(gTrack.window) ||
+        !(GetAsyncKeyState(VK_LBUTTON) & 0x8000))
+        return;
+    ScrollBarState* s = stateOf(gTrack.window, gTrack.bar);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (s != nullptr && partOf(geometryAt(gTrack.window, gTrack.bar, cursor, s->pos)) == part)
+        notify(gTrack.window, gTrack.bar, requestOf(part), 0);
+    if (gTrack.part == part) gRepeatTimer = SetTimer(nullptr, 0, kRepeatMs, repeatTick);
+}
+
 void press(HWND window, int bar, POINT desktop) {
     ScrollBarState* s = stateOf(window, bar);
     if (s == nullptr || !usable(*s, IsWindowEnabled(window) != FALSE)) return;
     Geometry g = geometryAt(window, bar, desktop, s->pos);
-    const Layout& l = g.layout;
-    Part part = kNone;
-    if (g.along < l.trackStart)
-        part = kArrowUp;
-    else if (g.along >= l.trackEnd)
-        part = kArrowDown;
-    else if (l.thumbLength > 0 && g.along < l.thumbStart)
-        part = kPageUp;
-    else if (l.thumbLength > 0 && g.along >= l.thumbStart + l.thumbLength)
-        part = kPageDown;
-    else if (l.thumbLength > 0)
-        part = kThumb;
-    gTrack = Tracking{window, bar, part, g.along - l.thumbStart};
-    switch (part) {
-    case kArrowUp:
-        notify(window, bar, SB_LINEUP, 0);
-        break;
-    case kArrowDown:
-        notify(window, bar, SB_LINEDOWN, 0);
-        break;
-    case kPageUp:
-        notify(window, bar, SB_PAGEUP, 0);
-        break;
-    case kPageDown:
-        notify(window, bar, SB_PAGEDOWN, 0);
-        break;
-    case kThumb:
+    Part part = partOf(g);
+    gTrack = Tracking{window, bar, part, g.along - g.layout.thumbStart};
+    stopRepeat();
+    if (part == kThumb) {
         s->tracking = true;
         s->trackPos = s->pos;
-        break;
-    default:
-        break;
+    } else if (part != kNone) {
+        notify(window, bar, requestOf(part), 0);
+        if (gTrack.part == part) gRepeatTimer = SetTimer(nullptr, 0, kRepeatDelayMs, repeatTick);
     }
 }
 
@@ -198,6 +223,7 @@ void drag(POINT desktop) {
 }
 
 void release() {
+    stopRepeat();
     HWND window = gTrack.window;
     int bar = gTrack.bar;
     Part part = gTrack.part;
