@@ -1,6 +1,9 @@
 // Menus: the bar in a window's frame, popups, item states by command and by position, keyboard
 // access with mnemonics, TrackPopupMenu and accelerator tables.
+#include <filesystem>
+
 #include "platform/sys/cp932.h"
+#include "platform/win/desktop.h"
 #include "platform/win/accelerators.h"
 #include "platform/win/menus.h"
 #include "platform/win/system_metrics.h"
@@ -72,6 +75,25 @@ TEST_F(MenuTest, ClickOnTheBarOpensItsPopupAndAnItemCommands) {
     click(file.x, file.y);
     platform::pumpReadyMessages();
     EXPECT_TRUE(commands().empty());
+    EXPECT_EQ(FindWindowA(kPopupMenuClassName, nullptr), nullptr);
+}
+
+TEST_F(MenuTest, OpenMenuIsKeptAsAPicture) {
+    SetActiveWindow(framed);
+    auto path = qorv::test::testOutputDir() / "controls_menu.png";
+    std::filesystem::remove(path);
+    // Alt+S, then S for the nested popup; the picture is taken while both are open.
+    later(5, Kind::KeyDown, 0, 0, 'S');
+    headless().scheduleAt(headless().now() + 10, [path] { platform::captureDesktopPng(path); });
+    later(15, Kind::KeyDown, 0, 0, VK_ESCAPE);
+    later(16, Kind::KeyDown, 0, 0, VK_ESCAPE);
+    later(17, Kind::KeyDown, 0, 0, VK_ESCAPE);
+    platform::setKeyDown(VK_MENU, true);
+    inject({Kind::KeyDown, 0, 0, 0, 'S', {}});
+    platform::setKeyDown(VK_MENU, false);
+    platform::pumpReadyMessages();
+    EXPECT_TRUE(commands().empty());
+    EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(FindWindowA(kPopupMenuClassName, nullptr), nullptr);
 }
 

@@ -525,9 +525,11 @@ class Tracker {
         case VK_ESCAPE:
             if (levels_.size() > 1 || (levels_.size() == 1 && bar_ == nullptr))
                 closeFrom(levels_.size() - 1);
-            else if (!levels_.empty())
-                closeFrom(0), SetCapture(owner_);
-            else
+            else if (!levels_.empty()) {
+                // Back to the bar with its item still lit; a second Escape leaves the menu.
+                closeFrom(0);
+                SetCapture(owner_);
+            } else
                 barIndex_ = -1;
             if (levels_.empty() && (bar_ == nullptr || barIndex_ < 0)) done_ = true;
             return;
