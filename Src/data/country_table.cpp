@@ -181,7 +181,7 @@ void snapCountryData(WORD country, int mode, int restore) {
 
 // The copy a force-organisation dialog restores when the player cancels: the country's record,
 // production lines and the shared weapon stock (scrapping and building move units in and out of
-// it), the commanders, the country's fleets, squadrons and troops, and the game state.
+// it), the commanders, the country's fleets, squadrons and troops, and the attack settings.
 void backupGameData(WORD country) {
     snapCountryData(country, 1, 0);
     snapCommanderData(1, 0);

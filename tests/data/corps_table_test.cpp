@@ -437,6 +437,9 @@ TEST_F(CorpsTableTest, DeletingASquadronCountsLossesOnlyInBattle) {
         EXPECT_EQ(checkCpDexistence(0, corps), 0);
         EXPECT_EQ(pgetCpDseqNo(0, corps), 0);
         EXPECT_EQ(checkCpDexistence(0, other), 1);
+        EXPECT_EQ(checkTDexistence(0, 20), 0);
+        EXPECT_EQ(checkTDexistence(0, 21), 0);
+        EXPECT_EQ(checkTDexistence(0, 22), 1);
         killCorpsData(0, other);
     }
     setUDmode(0);

@@ -277,7 +277,13 @@ TEST_F(FleetTableTest, DeletingAFleetTakesItsSquadronsAndLeavesOthers) {
     const WORD fleet = newFleetData(2), other = newFleetData(2);
     const WORD a = putCorps(2, 2, fleet), b = putCorps(2, 4, fleet), c = putCorps(2, 4, other);
     setFDsName(2, fleet, "Gone");
+    putTroop(2, 0, kDestroyer, a);
+    putTroop(2, 1, kSubmarine, b);
+    putTroop(2, 2, kDestroyer, c);
     killFleetDataDown(2, fleet);
+    EXPECT_EQ(checkTDexistence(2, 0), 0);
+    EXPECT_EQ(checkTDexistence(2, 1), 0);
+    EXPECT_EQ(checkTDexistence(2, 2), 1);
     EXPECT_EQ(checkFDexistence(2, fleet), 0);
     EXPECT_EQ(pgetFDsName(2, fleet)[0], 0);
     EXPECT_EQ(checkCpDexistence(2, a), 0);
