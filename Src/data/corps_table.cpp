@@ -9,6 +9,7 @@
 
 #include "data/data_module.h"
 #include "data/fleet_table.h"
+#include "data/force_records.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
@@ -17,7 +18,6 @@
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
-#include "shell/block_packing.h"
 #include "shell/number_text.h"
 
 namespace {
@@ -70,6 +70,11 @@ BYTE* corpsAt(WORD country, WORD corps, std::string_view accessor,
     return gCorps.data() + (country * kSquadronsPerPower + corps) * kCorpsRecordSize;
 }
 
+// The record the generated accessors work on.
+BYTE* recordAt(WORD country, WORD corps, std::string_view accessor) {
+    return corpsAt(country, corps, accessor);
+}
+
 BYTE* blockOf(WORD country) {
     return gCorps.data() + country * kCorpsBlockSize;
 }
@@ -81,11 +86,6 @@ std::vector<WORD> troopsOf(WORD country, WORD corps) {
     for (WORD t = 0; t < count; ++t)
         if (checkTDsubordFor(country, t, corps) == 1) troops.push_back(t);
     return troops;
-}
-
-// The bit of an observing country in the 16-bit scouted-by field; none for numbers past it.
-WORD observerBit(WORD observer) {
-    return observer < 16 ? static_cast<WORD>(1u << observer) : 0;
 }
 
 } // namespace
@@ -101,41 +101,19 @@ int freeCorpsData() {
 }
 
 int loadCorpsData(HANDLE file) {
-    if (!gCorps.allocated()) return 0;
-    // Read aside, install only when all five blocks were sound: a damaged save changes nothing.
-    std::vector<BYTE> blocks(gCorps.bytes().begin(), gCorps.bytes().end());
-    for (WORD c = 0; c < kCorpsCountries; ++c)
-        if (loadBlock(file, blocks.data() + c * kCorpsBlockSize, kCorpsBlockSize, BlockLength::U16) == 0)
-            return 0;
-    std::ranges::copy(blocks, gCorps.data());
-    return 1;
+    return loadPowerBlocks(gCorps, file, kCorpsBlockSize);
 }
 
 int saveCorpsData(HANDLE file) {
-    if (!gCorps.allocated()) return 0;
-    for (WORD c = 0; c < kCorpsCountries; ++c)
-        if (saveBlock(file, blockOf(c), kCorpsBlockSize, BlockLength::U16) == 0) return 0;
-    return 1;
+    return savePowerBlocks(gCorps, file, kCorpsBlockSize);
 }
 
 std::uint32_t sizeCorpsData() {
-    if (!gCorps.allocated()) return 0;
-    std::uint32_t total = 0;
-    for (WORD c = 0; c < kCorpsCountries; ++c)
-        total += packedBlockSize(blockOf(c), kCorpsBlockSize, BlockLength::U16);
-    return total;
+    return sizePowerBlocks(gCorps, kCorpsBlockSize);
 }
 
 void snapCorpsData(WORD country, int mode, int restore) {
-    if (!gCorps.allocated()) return;
-    if (mode == 1 && country >= kCorpsCountries) {
-        gCorps.snap(0, 0); // no squadrons of its own: a copy of another country's is dropped
-        return;
-    }
-    if (mode == 1)
-        gCorps.snap(1, 0, country * kCorpsBlockSize, kCorpsBlockSize);
-    else
-        gCorps.snap(mode, restore);
+    snapPowerBlock(gCorps, country, mode, restore, kCorpsBlockSize);
 }
 
 void allclrCorpsData(WORD country) {
@@ -156,16 +134,7 @@ void allclrCorpsData(WORD country) {
     X(getCpDtypeSpeed, setCpDtypeSpeed, BYTE, field::kSpeedType)                                             \
     X(getCpDlongMove, setCpDlongMove, WORD, field::kLongMove)
 
-#define QORV_PLAIN_PAIR(getter, setter, T, offset)                                                           \
-    T getter(WORD country, WORD corps) {                                                                     \
-        const BYTE* r = corpsAt(country, corps, #getter);                                                    \
-        return r != nullptr ? loadLe<T>(r + (offset)) : T{0};                                                \
-    }                                                                                                        \
-    void setter(WORD country, WORD corps, T value) {                                                         \
-        if (BYTE* r = corpsAt(country, corps, #setter)) storeLe<T>(r + (offset), value);                     \
-    }
-QORV_CORPS_PLAIN_FIELDS(QORV_PLAIN_PAIR)
-#undef QORV_PLAIN_PAIR
+QORV_CORPS_PLAIN_FIELDS(QORV_FORCE_PLAIN_PAIR)
 
 // Byte fields with a value bound: accessor pair, offset, bound (exclusive), index word.
 #define QORV_CORPS_BOUNDED_FIELDS(X)                                                                         \
@@ -175,43 +144,23 @@ QORV_CORPS_PLAIN_FIELDS(QORV_PLAIN_PAIR)
     X(getCpDfOperation, setCpDfOperation, field::kTacOrder, 21, "命令")                                      \
     X(getCpDmove, setCpDmove, field::kMove, 7, "移動方法番号")
 
-#define QORV_BOUNDED_PAIR(getter, setter, offset, bound, kind)                                               \
-    BYTE getter(WORD country, WORD corps) {                                                                  \
-        const BYTE* r = corpsAt(country, corps, #getter);                                                    \
-        return r != nullptr ? r[offset] : BYTE{0};                                                           \
-    }                                                                                                        \
-    void setter(WORD country, WORD corps, WORD value) {                                                      \
-        BYTE* r = corpsAt(country, corps, #setter);                                                          \
-        if (r != nullptr && checkRange(value, bound, kind, #setter)) r[offset] = static_cast<BYTE>(value);   \
-    }
-QORV_CORPS_BOUNDED_FIELDS(QORV_BOUNDED_PAIR)
-#undef QORV_BOUNDED_PAIR
+QORV_CORPS_BOUNDED_FIELDS(QORV_FORCE_BOUNDED_PAIR)
 
 // ---- status ----
 
-BYTE getCpDstatus(WORD country, WORD corps) {
-    const BYTE* r = corpsAt(country, corps, "getCpDstatus");
-    return r != nullptr ? r[field::kStatus] : 0;
-}
-void bsetCpDstatus(WORD country, WORD corps, BYTE bits) {
-    if (BYTE* r = corpsAt(country, corps, "bsetCpDstatus")) r[field::kStatus] |= bits;
-}
-void bresetCpDstatus(WORD country, WORD corps, BYTE bits) {
-    if (BYTE* r = corpsAt(country, corps, "bresetCpDstatus")) r[field::kStatus] &= static_cast<BYTE>(~bits);
-}
+// Bit fields: get, set bits, clear bits.
+#define QORV_CORPS_BIT_FIELDS(X)                                                                             \
+    X(getCpDstatus, bsetCpDstatus, bresetCpDstatus, field::kStatus)                                          \
+    X(getCpDcompThink, bsetCpDcompThink, bresetCpDcompThink, field::kCompThink)
+
+QORV_CORPS_BIT_FIELDS(QORV_FORCE_BIT_FIELD)
 
 #define QORV_CORPS_STATUS_TESTS(X)                                                                           \
     X(checkCpDexistence, 0x01)                                                                               \
     X(checkCpDstay, 0x10)                                                                                    \
     X(checkCpDnondeploy, 0x02)                                                                               \
     X(checkCpDcommand, 0x64)
-#define QORV_STATUS_TEST(name, mask)                                                                         \
-    BYTE name(WORD country, WORD corps) {                                                                    \
-        const BYTE* r = corpsAt(country, corps, #name);                                                      \
-        return r != nullptr && (r[field::kStatus] & (mask)) != 0 ? 1 : 0;                                    \
-    }
-QORV_CORPS_STATUS_TESTS(QORV_STATUS_TEST)
-#undef QORV_STATUS_TEST
+QORV_CORPS_STATUS_TESTS(QORV_FORCE_STATUS_TEST)
 
 BYTE checkCpDenter(WORD country, WORD corps) {
     const BYTE* r = corpsAt(country, corps, "checkCpDenter");
@@ -343,34 +292,18 @@ WORD getCpDstrScout(WORD country, WORD corps) {
     return r != nullptr ? scoutOfMove(loadLe16(r + field::kScout), r[field::kMove]) : 0;
 }
 
-BYTE getCpDcompThink(WORD country, WORD corps) {
-    const BYTE* r = corpsAt(country, corps, "getCpDcompThink");
-    return r != nullptr ? r[field::kCompThink] : 0;
-}
-void bsetCpDcompThink(WORD country, WORD corps, BYTE bits) {
-    if (BYTE* r = corpsAt(country, corps, "bsetCpDcompThink")) r[field::kCompThink] |= bits;
-}
-void bresetCpDcompThink(WORD country, WORD corps, BYTE bits) {
-    if (BYTE* r = corpsAt(country, corps, "bresetCpDcompThink"))
-        r[field::kCompThink] &= static_cast<BYTE>(~bits);
-}
-
 void bsetCpDstatusScout(WORD country, WORD corps, WORD observer) {
-    BYTE* r = corpsAt(country, corps, "bsetCpDstatusScout");
-    if (r != nullptr)
-        storeLe16(r + field::kScoutedBy,
-                  static_cast<WORD>(loadLe16(r + field::kScoutedBy) | observerBit(observer)));
+    if (BYTE* r = corpsAt(country, corps, "bsetCpDstatusScout"))
+        setObserverBit(r + field::kScoutedBy, observer, true);
 }
 void bresetCpDstatusScout(WORD country, WORD corps, WORD observer) {
-    BYTE* r = corpsAt(country, corps, "bresetCpDstatusScout");
-    if (r != nullptr)
-        storeLe16(r + field::kScoutedBy,
-                  static_cast<WORD>(loadLe16(r + field::kScoutedBy) & ~observerBit(observer)));
+    if (BYTE* r = corpsAt(country, corps, "bresetCpDstatusScout"))
+        setObserverBit(r + field::kScoutedBy, observer, false);
 }
 BYTE checkCpDstatusScout(WORD country, WORD corps, WORD observer) {
     const BYTE* r = corpsAt(country, corps, "checkCpDstatusScout");
     if (r == nullptr || !checkRange(observer, kCorpsCountries, kCountryKind, "checkCpDstatusScout")) return 0;
-    return (loadLe16(r + field::kScoutedBy) & observerBit(observer)) != 0 ? 1 : 0;
+    return observerBitSet(r + field::kScoutedBy, observer) ? 1 : 0;
 }
 void initCpDstatusScout(WORD country, WORD corps) {
     if (BYTE* r = corpsAt(country, corps, "initCpDstatusScout")) storeLe16(r + field::kScoutedBy, 0);

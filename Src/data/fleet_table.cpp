@@ -7,11 +7,11 @@
 
 #include "data/corps_table.h"
 #include "data/data_module.h"
+#include "data/force_records.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
-#include "shell/block_packing.h"
 
 namespace {
 
@@ -50,6 +50,11 @@ BYTE* fleetAt(WORD country, WORD fleet, std::string_view accessor) {
     return gFleets.data() + (country * kFleetsPerCountry + fleet) * kFleetRecordSize;
 }
 
+// The record the generated accessors work on.
+BYTE* recordAt(WORD country, WORD fleet, std::string_view accessor) {
+    return fleetAt(country, fleet, accessor);
+}
+
 BYTE* blockOf(WORD country) {
     return gFleets.data() + country * kFleetBlockSize;
 }
@@ -63,64 +68,7 @@ std::vector<WORD> squadronsOf(WORD country, WORD fleet) {
     return squadrons;
 }
 
-WORD observerBit(WORD observer) {
-    return observer < 16 ? static_cast<WORD>(1u << observer) : 0;
-}
-
 } // namespace
-
-// ---- shared rules ----
-
-WORD speedOfType(WORD maxSpeed, BYTE type) {
-    switch (type) {
-    case 1:
-        return static_cast<WORD>(maxSpeed * 6 / 10);
-    case 2:
-        return static_cast<WORD>(maxSpeed / 4);
-    case 3:
-        return 0;
-    default:
-        return maxSpeed;
-    }
-}
-
-WORD cruiseSpeedOf(WORD speed, BYTE method) {
-    // A day's distance is worked in a 16-bit value, as the movement code expects.
-    const auto d = static_cast<WORD>(speed * 24);
-    int v = d;
-    switch (method) {
-    case 0:
-        v = d * 6 / 10;
-        break;
-    case 1:
-    case 2:
-        v = d * 3 / 10;
-        break;
-    case 4:
-        v = d * 7 / 10;
-        break;
-    case 5:
-        v = d / 10;
-        break;
-    default:
-        break;
-    }
-    return static_cast<WORD>(v / 10);
-}
-
-WORD scoutOfMove(WORD strength, BYTE method) {
-    switch (method) {
-    case 1:
-        return static_cast<WORD>(strength * 2);
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-        return static_cast<WORD>(strength / 2);
-    default:
-        return strength;
-    }
-}
 
 // ---- module ----
 
@@ -133,41 +81,19 @@ int freeFleetData() {
 }
 
 int loadFleetData(HANDLE file) {
-    if (!gFleets.allocated()) return 0;
-    // Read aside, install only when all five blocks were sound: a damaged save changes nothing.
-    std::vector<BYTE> blocks(gFleets.bytes().begin(), gFleets.bytes().end());
-    for (WORD c = 0; c < kFleetCountries; ++c)
-        if (loadBlock(file, blocks.data() + c * kFleetBlockSize, kFleetBlockSize, BlockLength::U16) == 0)
-            return 0;
-    std::ranges::copy(blocks, gFleets.data());
-    return 1;
+    return loadPowerBlocks(gFleets, file, kFleetBlockSize);
 }
 
 int saveFleetData(HANDLE file) {
-    if (!gFleets.allocated()) return 0;
-    for (WORD c = 0; c < kFleetCountries; ++c)
-        if (saveBlock(file, blockOf(c), kFleetBlockSize, BlockLength::U16) == 0) return 0;
-    return 1;
+    return savePowerBlocks(gFleets, file, kFleetBlockSize);
 }
 
 std::uint32_t sizeFleetData() {
-    if (!gFleets.allocated()) return 0;
-    std::uint32_t total = 0;
-    for (WORD c = 0; c < kFleetCountries; ++c)
-        total += packedBlockSize(blockOf(c), kFleetBlockSize, BlockLength::U16);
-    return total;
+    return sizePowerBlocks(gFleets, kFleetBlockSize);
 }
 
 void snapshotFleetData(WORD country, int mode, int restore) {
-    if (!gFleets.allocated()) return;
-    if (mode == 1 && country >= kFleetCountries) {
-        gFleets.snap(0, 0); // no fleets of its own: a copy of another country's is dropped
-        return;
-    }
-    if (mode == 1)
-        gFleets.snap(1, 0, country * kFleetBlockSize, kFleetBlockSize);
-    else
-        gFleets.snap(mode, restore);
+    snapPowerBlock(gFleets, country, mode, restore, kFleetBlockSize);
 }
 
 void allclrFleetData(WORD country) {
@@ -187,65 +113,28 @@ void allclrFleetData(WORD country) {
     X(getFDnoFlagship, setFDnoFlagship, BYTE, field::kFlagship)                                              \
     X(getFDfMove, setFDfMove, BYTE, field::kTacMoveFlag)
 
-#define QORV_PLAIN_PAIR(getter, setter, T, offset)                                                           \
-    T getter(WORD country, WORD fleet) {                                                                     \
-        const BYTE* r = fleetAt(country, fleet, #getter);                                                    \
-        return r != nullptr ? loadLe<T>(r + (offset)) : T{0};                                                \
-    }                                                                                                        \
-    void setter(WORD country, WORD fleet, T value) {                                                         \
-        if (BYTE* r = fleetAt(country, fleet, #setter)) storeLe<T>(r + (offset), value);                     \
-    }
-QORV_FLEET_PLAIN_FIELDS(QORV_PLAIN_PAIR)
-#undef QORV_PLAIN_PAIR
+QORV_FLEET_PLAIN_FIELDS(QORV_FORCE_PLAIN_PAIR)
 
 // Byte fields with a value bound: accessor pair, offset, bound (exclusive), index word.
 #define QORV_FLEET_BOUNDED_FIELDS(X)                                                                         \
     X(getFDmove, setFDmove, field::kMove, 7, "移動方法番号")                                                 \
     X(getFDnoAdmiral, setFDnoAdmiral, field::kAdmiral, 24, "司令官番号")
 
-#define QORV_BOUNDED_PAIR(getter, setter, offset, bound, kind)                                               \
-    BYTE getter(WORD country, WORD fleet) {                                                                  \
-        const BYTE* r = fleetAt(country, fleet, #getter);                                                    \
-        return r != nullptr ? r[offset] : BYTE{0};                                                           \
-    }                                                                                                        \
-    void setter(WORD country, WORD fleet, WORD value) {                                                      \
-        BYTE* r = fleetAt(country, fleet, #setter);                                                          \
-        if (r != nullptr && checkRange(value, bound, kind, #setter)) r[offset] = static_cast<BYTE>(value);   \
-    }
-QORV_FLEET_BOUNDED_FIELDS(QORV_BOUNDED_PAIR)
-#undef QORV_BOUNDED_PAIR
+QORV_FLEET_BOUNDED_FIELDS(QORV_FORCE_BOUNDED_PAIR)
 
 // Bit fields: get, set bits, clear bits.
 #define QORV_FLEET_BIT_FIELDS(X)                                                                             \
     X(getFDstatus, bsetFDstatus, bresetFDstatus, field::kStatus)                                             \
     X(getFDcompThink, bsetFDcompThink, bresetFDcompThink, field::kCompThink)
 
-#define QORV_BIT_FIELD(getter, bsetter, bresetter, offset)                                                   \
-    BYTE getter(WORD country, WORD fleet) {                                                                  \
-        const BYTE* r = fleetAt(country, fleet, #getter);                                                    \
-        return r != nullptr ? r[offset] : BYTE{0};                                                           \
-    }                                                                                                        \
-    void bsetter(WORD country, WORD fleet, BYTE bits) {                                                      \
-        if (BYTE* r = fleetAt(country, fleet, #bsetter)) r[offset] |= bits;                                  \
-    }                                                                                                        \
-    void bresetter(WORD country, WORD fleet, BYTE bits) {                                                    \
-        if (BYTE* r = fleetAt(country, fleet, #bresetter)) r[offset] &= static_cast<BYTE>(~bits);            \
-    }
-QORV_FLEET_BIT_FIELDS(QORV_BIT_FIELD)
-#undef QORV_BIT_FIELD
+QORV_FLEET_BIT_FIELDS(QORV_FORCE_BIT_FIELD)
 
 #define QORV_FLEET_STATUS_TESTS(X)                                                                           \
     X(checkFDexistence, 0x01)                                                                                \
     X(checkFDstay, 0x80)                                                                                     \
     X(checkFDnondeploy, 0x08)                                                                                \
     X(checkFDcommand, 0x16)
-#define QORV_STATUS_TEST(name, mask)                                                                         \
-    BYTE name(WORD country, WORD fleet) {                                                                    \
-        const BYTE* r = fleetAt(country, fleet, #name);                                                      \
-        return r != nullptr && (r[field::kStatus] & (mask)) != 0 ? 1 : 0;                                    \
-    }
-QORV_FLEET_STATUS_TESTS(QORV_STATUS_TEST)
-#undef QORV_STATUS_TEST
+QORV_FLEET_STATUS_TESTS(QORV_FORCE_STATUS_TEST)
 
 BYTE* pgetFDsName(WORD country, WORD fleet) {
     BYTE* r = fleetAt(country, fleet, "pgetFDsName");
@@ -314,21 +203,17 @@ BYTE checkFDfTroop(WORD country, WORD fleet) {
 }
 
 void bsetFDstatusScout(WORD country, WORD fleet, WORD observer) {
-    BYTE* r = fleetAt(country, fleet, "bsetFDstatusScout");
-    if (r != nullptr)
-        storeLe16(r + field::kScoutedBy,
-                  static_cast<WORD>(loadLe16(r + field::kScoutedBy) | observerBit(observer)));
+    if (BYTE* r = fleetAt(country, fleet, "bsetFDstatusScout"))
+        setObserverBit(r + field::kScoutedBy, observer, true);
 }
 void bresetFDstatusScout(WORD country, WORD fleet, WORD observer) {
-    BYTE* r = fleetAt(country, fleet, "bresetFDstatusScout");
-    if (r != nullptr)
-        storeLe16(r + field::kScoutedBy,
-                  static_cast<WORD>(loadLe16(r + field::kScoutedBy) & ~observerBit(observer)));
+    if (BYTE* r = fleetAt(country, fleet, "bresetFDstatusScout"))
+        setObserverBit(r + field::kScoutedBy, observer, false);
 }
 BYTE checkFDstatusScout(WORD country, WORD fleet, WORD observer) {
     const BYTE* r = fleetAt(country, fleet, "checkFDstatusScout");
     if (r == nullptr || !checkRange(observer, kFleetCountries, kCountryKind, "checkFDstatusScout")) return 0;
-    return (loadLe16(r + field::kScoutedBy) & observerBit(observer)) != 0 ? 1 : 0;
+    return observerBitSet(r + field::kScoutedBy, observer) ? 1 : 0;
 }
 void initFDstatusScout(WORD country, WORD fleet) {
     if (BYTE* r = fleetAt(country, fleet, "initFDstatusScout")) storeLe16(r + field::kScoutedBy, 0);

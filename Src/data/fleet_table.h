@@ -6,7 +6,7 @@
 
 #include "platform/win/types.h"
 
-inline constexpr WORD kFleetCountries = 5;
+inline constexpr WORD kFleetCountries = 5; // the major powers
 inline constexpr WORD kFleetsPerCountry = 16;
 inline constexpr std::uint32_t kFleetRecordSize = 57;
 inline constexpr std::uint32_t kFleetBlockSize = kFleetsPerCountry * kFleetRecordSize;
@@ -107,10 +107,3 @@ void refreshFDstrScout(WORD country, WORD fleet);
 // Gives every ship of a squadron (isFleet 0), or of the squadrons moving with a fleet (isFleet 1),
 // the battle speed of the slowest of them.
 void adjustTacFlCpSpeed(WORD country, WORD number, int isFleet);
-
-// The rules fleets and squadrons share: the share of a maximum speed that a speed type allows,
-// the cells a day that a move method makes of a speed, and the scouting strength a move method
-// leaves.
-WORD speedOfType(WORD maxSpeed, BYTE type);
-WORD cruiseSpeedOf(WORD speed, BYTE method);
-WORD scoutOfMove(WORD strength, BYTE method);

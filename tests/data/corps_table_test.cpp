@@ -24,19 +24,13 @@ using namespace qorv::test::force_unit;
 class CorpsTableTest : public qorv::test::ForceTableTest {
   protected:
     std::vector<std::uint8_t> rawRecord(WORD country, WORD corps) {
-        const auto blocks = savedBlocks(saveCorpsData, kCorpsBlockSize);
-        const std::size_t at = (country * kSquadronsPerPower + corps) * kCorpsRecordSize;
-        return {blocks.begin() + static_cast<std::ptrdiff_t>(at),
-                blocks.begin() + static_cast<std::ptrdiff_t>(at + kCorpsRecordSize)};
+        return savedRecord(saveCorpsData, kCorpsBlockSize, kCorpsRecordSize,
+                           country * kSquadronsPerPower + corps);
     }
 };
 
-WORD le16(const std::vector<std::uint8_t>& r, std::size_t at) {
-    return static_cast<WORD>(r[at] | r[at + 1] << 8);
-}
-DWORD le32(const std::vector<std::uint8_t>& r, std::size_t at) {
-    return le16(r, at) | static_cast<DWORD>(le16(r, at + 2)) << 16;
-}
+using qorv::test::le16At;
+using qorv::test::le32At;
 
 TEST_F(CorpsTableTest, EveryFieldLandsAtItsOwnOffset) {
     const WORD country = 2, corps = 41;
@@ -79,28 +73,28 @@ TEST_F(CorpsTableTest, EveryFieldLandsAtItsOwnOffset) {
     EXPECT_EQ(r[1], 5);
     EXPECT_EQ(r[2], 7);
     EXPECT_EQ(r[3], 0x33);
-    EXPECT_EQ(le16(r, 4), 0x1234);
+    EXPECT_EQ(le16At(r, 4), 0x1234);
     EXPECT_EQ(r[6], 9);
     EXPECT_EQ(r[7], 6);
     EXPECT_EQ(r[8], 19);
-    EXPECT_EQ(le16(r, 9), 0x0ABC);
-    EXPECT_EQ(le16(r, 11), 0x4321);
+    EXPECT_EQ(le16At(r, 9), 0x0ABC);
+    EXPECT_EQ(le16At(r, 11), 0x4321);
     for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(le32(r, 13 + 4 * i), 0x01010101u * (i + 1)) << i;
+        EXPECT_EQ(le32At(r, 13 + 4 * i), 0x01010101u * (i + 1)) << i;
     EXPECT_EQ(r[29], 1);
     EXPECT_EQ(r[30], 0x80);
-    EXPECT_EQ(le16(r, 31), 0x5566);
+    EXPECT_EQ(le16At(r, 31), 0x5566);
     for (std::size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(le32(r, 33 + 4 * i), 0x11111111u * (i + 1)) << i;
+        EXPECT_EQ(le32At(r, 33 + 4 * i), 0x11111111u * (i + 1)) << i;
     EXPECT_EQ(r[53], 0x44);
-    EXPECT_EQ(le32(r, 54), position);
+    EXPECT_EQ(le32At(r, 54), position);
     EXPECT_EQ(r[58], 0x77);
-    EXPECT_EQ(le16(r, 59), 0x0102);
+    EXPECT_EQ(le16At(r, 59), 0x0102);
     EXPECT_EQ(r[61], 4);
     EXPECT_EQ(r[62], 2);
-    EXPECT_EQ(le16(r, 63), 0x80FF);
+    EXPECT_EQ(le16At(r, 63), 0x80FF);
     EXPECT_EQ(r[65], 0x90);
-    EXPECT_EQ(le16(r, 66), 0x0008);
+    EXPECT_EQ(le16At(r, 66), 0x0008);
 
     // Nothing spilled into the neighbours.
     EXPECT_EQ(rawRecord(country, corps - 1), std::vector<std::uint8_t>(kCorpsRecordSize));

@@ -20,19 +20,13 @@ using namespace qorv::test::force_unit;
 class FleetTableTest : public qorv::test::ForceTableTest {
   protected:
     std::vector<std::uint8_t> rawRecord(WORD country, WORD fleet) {
-        const auto blocks = savedBlocks(saveFleetData, kFleetBlockSize);
-        const std::size_t at = (country * kFleetsPerCountry + fleet) * kFleetRecordSize;
-        return {blocks.begin() + static_cast<std::ptrdiff_t>(at),
-                blocks.begin() + static_cast<std::ptrdiff_t>(at + kFleetRecordSize)};
+        return savedRecord(saveFleetData, kFleetBlockSize, kFleetRecordSize,
+                           country * kFleetsPerCountry + fleet);
     }
 };
 
-WORD le16(const std::vector<std::uint8_t>& r, std::size_t at) {
-    return static_cast<WORD>(r[at] | r[at + 1] << 8);
-}
-DWORD le32(const std::vector<std::uint8_t>& r, std::size_t at) {
-    return le16(r, at) | static_cast<DWORD>(le16(r, at + 2)) << 16;
-}
+using qorv::test::le16At;
+using qorv::test::le32At;
 
 TEST_F(FleetTableTest, EveryFieldLandsAtItsOwnOffset) {
     const WORD country = 3, fleet = 14;
@@ -67,17 +61,17 @@ TEST_F(FleetTableTest, EveryFieldLandsAtItsOwnOffset) {
     EXPECT_EQ(r[18], 23);
     EXPECT_EQ(r[19], 2);
     EXPECT_EQ(r[20], 0x66);
-    EXPECT_EQ(le16(r, 21), 0x1234);
-    EXPECT_EQ(le16(r, 23), 0x5678);
+    EXPECT_EQ(le16At(r, 21), 0x1234);
+    EXPECT_EQ(le16At(r, 23), 0x5678);
     for (std::size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(le32(r, 25 + 4 * i), 0x01020304u * (i + 1)) << i;
-    EXPECT_EQ(le32(r, 45), position);
-    EXPECT_EQ(le16(r, 49), 0x0A0B);
+        EXPECT_EQ(le32At(r, 25 + 4 * i), 0x01020304u * (i + 1)) << i;
+    EXPECT_EQ(le32At(r, 45), position);
+    EXPECT_EQ(le16At(r, 49), 0x0A0B);
     EXPECT_EQ(r[51], 0x12);
     EXPECT_EQ(r[52], 95);
     EXPECT_EQ(r[53], 2);
     EXPECT_EQ(r[54], 0x21);
-    EXPECT_EQ(le16(r, 55), 0x0012);
+    EXPECT_EQ(le16At(r, 55), 0x0012);
     EXPECT_EQ(rawRecord(country, fleet - 1), std::vector<std::uint8_t>(kFleetRecordSize));
     EXPECT_EQ(rawRecord(4, 0), std::vector<std::uint8_t>(kFleetRecordSize));
 }

@@ -78,4 +78,17 @@ std::vector<std::uint8_t> ForceTableTest::savedBlocks(const std::function<int(HA
     return blocks;
 }
 
+std::vector<std::uint8_t> ForceTableTest::savedRecord(const std::function<int(HANDLE)>& saver,
+                                                      std::uint32_t blockSize, std::uint32_t recordSize,
+                                                      std::uint32_t index) {
+    const auto blocks = savedBlocks(saver, blockSize);
+    const std::size_t at = static_cast<std::size_t>(index) * recordSize;
+    if (at + recordSize > blocks.size()) {
+        ADD_FAILURE() << "record " << index << " past the saved blocks";
+        return {};
+    }
+    return {blocks.begin() + static_cast<std::ptrdiff_t>(at),
+            blocks.begin() + static_cast<std::ptrdiff_t>(at + recordSize)};
+}
+
 } // namespace qorv::test

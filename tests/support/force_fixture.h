@@ -33,6 +33,17 @@ class ForceTableTest : public TroopTableTest {
 
     // The blocks a saver writes, each behind its u16 length, unpacked and laid end to end.
     std::vector<std::uint8_t> savedBlocks(const std::function<int(HANDLE)>& saver, std::uint32_t blockSize);
+    // Record number `index` (counted across the blocks) of what the saver writes.
+    std::vector<std::uint8_t> savedRecord(const std::function<int(HANDLE)>& saver, std::uint32_t blockSize,
+                                          std::uint32_t recordSize, std::uint32_t index);
 };
+
+// Little-endian fields of a record read back from a file.
+inline WORD le16At(const std::vector<std::uint8_t>& r, std::size_t at) {
+    return static_cast<WORD>(r[at] | r[at + 1] << 8);
+}
+inline DWORD le32At(const std::vector<std::uint8_t>& r, std::size_t at) {
+    return le16At(r, at) | static_cast<DWORD>(le16At(r, at + 2)) << 16;
+}
 
 } // namespace qorv::test
