@@ -152,3 +152,26 @@ TEST_F(ControlTest, ScriptedPlayerFillsTheGalleryDialog) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlTest, ReturnPicksFromAnOpenListBeforeItEndsTheDialog) {
+    registerGallery();
+    HWND probe = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kGallery), nullptr, galleryProc, 0);
+    ASSERT_NE(probe, nullptr);
+    RECT combo;
+    GetWindowRect(GetDlgItem(probe, 8), &combo);
+    DestroyWindow(probe);
+    std::string script = "wait 20\nclick " + std::to_string(combo.left + 20) + " " +
+                         std::to_string(combo.top + 8) + "\nkey Down\nkey Return\nwait 20\nkey Return\n";
+    std::vector<platform::ScriptStep> steps;
+    platform::ScriptError error;
+    ASSERT_TRUE(platform::parseScript(script, steps, error)) << error.line << ": " << error.message;
+    platform::ScriptRunner runner;
+    runner.schedule(steps, headless(), qorv::test::testOutputDir());
+    gResult = GalleryResult{};
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kGallery), nullptr, galleryProc, 0), IDOK);
+    EXPECT_EQ(gResult.fleet, 1); // the first Return picked, the second ended the dialog
+}
+
+} // namespace

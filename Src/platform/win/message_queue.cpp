@@ -32,9 +32,21 @@ bool rangeMatches(UINT lo, UINT hi, UINT message) {
 }
 
 bool takeFrom(std::deque<MSG>& queue, MSG* msg, HWND filter, UINT lo, UINT hi, bool remove) {
-    for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (!windowMatches(filter, it->hwnd) || !rangeMatches(lo, hi, it->message)) continue;
+    for (auto it = queue.begin(); it != queue.end();) {
+        HWND target = it->hwnd;
+        if (target == platform::kToFocus) {
+            target = platform::keyboardTarget();
+            if (target == nullptr) { // nobody takes keys now: the key is lost, as it would be
+                it = queue.erase(it);
+                continue;
+            }
+        }
+        if (!windowMatches(filter, target) || !rangeMatches(lo, hi, it->message)) {
+            ++it;
+            continue;
+        }
         *msg = *it;
+        msg->hwnd = target;
         if (remove) queue.erase(it);
         return true;
     }
@@ -269,11 +281,13 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         // Alt with a letter opens the menu bar item of that mnemonic.
         int vk = static_cast<int>(wParam);
-        if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) platform::trackMenuBarKey(platform::topLevelOf(window), vk);
+        if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+            platform::trackMenuBarKey(platform::topLevelOf(window), vk);
         return 0;
     }
     case WM_NCLBUTTONDOWN:
-        if (wParam == HTMENU) platform::trackMenuBarAt(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        if (wParam == HTMENU)
+            platform::trackMenuBarAt(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";

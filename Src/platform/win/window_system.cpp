@@ -60,6 +60,8 @@ HWND enabledTarget(HWND window) {
     return target;
 }
 
+} // namespace
+
 // Keys that reach the program while nothing has the focus go to the active window.
 HWND keyboardTarget() {
     auto& ws = instance();
@@ -69,6 +71,8 @@ HWND keyboardTarget() {
     if (top == nullptr || (top->style & WS_DISABLED)) return nullptr;
     return target;
 }
+
+namespace {
 
 void routeMouse(const InputEvent& e) {
     auto& ws = instance();
@@ -210,22 +214,22 @@ void routeKey(const InputEvent& e) {
         ws.keys[vk] = static_cast<BYTE>((wasDown ? ws.keys[vk] : ws.keys[vk] ^ 1) | 0x80);
     else
         ws.keys[vk] &= static_cast<BYTE>(~0x80);
-    HWND target = keyboardTarget();
-    if (target == nullptr) return;
+    if (keyboardTarget() == nullptr) return;
     bool alt = (ws.keys[VK_MENU] & 0x80) != 0 || vk == VK_MENU;
     UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM flags = 1;
     if (down && wasDown) flags |= LPARAM{1} << 30;
     if (!down) flags |= static_cast<LPARAM>(0xC0000000u);
-    queueInput(target, message, static_cast<WPARAM>(vk), flags);
+    // The window that has the focus when the program takes the key gets it: a click queued
+    // before it may still move the focus.
+    queueInput(kToFocus, message, static_cast<WPARAM>(vk), flags);
 }
 
 void routeText(const InputEvent& e) {
-    HWND target = keyboardTarget();
-    if (target == nullptr) return;
+    if (keyboardTarget() == nullptr) return;
     // The program reads text byte by byte, as cp932, the way its edit controls expect it.
     for (unsigned char c : utf8ToCp932(e.text))
-        queueInput(target, WM_CHAR, c, 1);
+        queueInput(kToFocus, WM_CHAR, c, 1);
 }
 
 // The first window made that owns no other: the program's main window, to which a request from

@@ -190,6 +190,11 @@ HitResult hitTest(POINT desktopPoint);
 // Adds a rectangle (client coordinates, null for all) to a window's update region.
 void invalidate(WindowRecord& w, const RECT* rect, bool erase);
 
+// Where keys go: the focus, else the active window; null when that window's top level is disabled.
+HWND keyboardTarget();
+// Queued keys are addressed to this stand-in and go to keyboardTarget() when they are taken.
+inline HWND const kToFocus = reinterpret_cast<HWND>(std::uintptr_t{1});
+
 // The time on the backend's clock, in milliseconds.
 std::uint64_t now();
 
