@@ -9,7 +9,10 @@
 #include "data/game_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
+#include "data/troop_table.h"
+#include "data/fleet_table.h"
 #include "platform/sys/cp932.h"
 #include "shell/block_packing.h"
 #include "support/data_fixture.h"
@@ -486,6 +489,39 @@ TEST_F(CorpsTableTest, SnapshotGoesBackToItsOwnCountry) {
     setCpDmaxSpeed(1, a, 42);
     snapCorpsData(1, 0, 1);
     EXPECT_EQ(getCpDmaxSpeed(1, a), 42);
+    EXPECT_TRUE(reportedErrors().empty());
+}
+
+TEST_F(CorpsTableTest, EnteringTheBattleFollowsTheFlagship) {
+    const WORD corps = putCorps(1, 2);
+    putTroop(1, 6, kDestroyer, corps);
+    setCpDnoFlagship(1, corps, 6);
+    EXPECT_EQ(checkCpDenter(1, corps), 1);
+    bsetTDstatus2(1, 6, 0x04);
+    EXPECT_EQ(checkCpDenter(1, corps), 0);
+    bresetTDstatus2(1, 6, 0x04);
+    killCorpsData(1, corps);
+    EXPECT_EQ(checkCpDenter(1, corps), 0);
+    EXPECT_TRUE(reportedErrors().empty());
+}
+
+TEST_F(CorpsTableTest, TroopLabelsNameTheSquadronOrItsFleet) {
+    const WORD alone = putCorps(0, 4);
+    setCpDseqNo(0, alone, 12);
+    putTroop(0, 1, kDestroyer, alone);
+    BYTE name[kTroopNameSize] = {};
+    const std::string cp = utf8ToCp932("疾風");
+    std::memcpy(name, cp.data(), cp.size());
+    setTDsName(0, 1, name);
+    char label[kTroopFullNameSize];
+    buildTDfullName(0, 1, label, " ");
+    EXPECT_EQ(cp932ToUtf8(label), "第１２水雷戦隊 疾風");
+
+    const WORD fleet = newFleetData(0);
+    setFDsName(0, fleet, sj("第二艦隊"));
+    setCpDnoFleet(0, alone, fleet);
+    buildTDfullName(0, 1, label, " ");
+    EXPECT_EQ(cp932ToUtf8(label), "第二艦隊 疾風");
     EXPECT_TRUE(reportedErrors().empty());
 }
 
