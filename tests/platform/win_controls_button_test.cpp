@@ -1,4 +1,5 @@
 // Buttons and statics driven by the mouse and keys: what the parent hears and what they show.
+#include "platform/win/message_box.h"
 #include "platform/win_controls_fixture.h"
 
 namespace {
@@ -165,6 +166,74 @@ TEST_F(ButtonTest, ControlsSurviveTheirParentDestroyingThemMidMessage) {
         EXPECT_FALSE(IsWindow(w)) << c.cls;
     }
     DestroyWindow(parent);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<int> gDialogCommands;
+
+INT_PTR keyDialog(HWND dlg, UINT m, WPARAM wp, LPARAM) {
+    if (m == WM_INITDIALOG) {
+        SetFocus(GetDlgItem(dlg, 11));
+        return FALSE;
+    }
+    if (m == WM_COMMAND) {
+        gDialogCommands.push_back(LOWORD(wp));
+        if (LOWORD(wp) == 3 || LOWORD(wp) == IDCANCEL) EndDialog(dlg, LOWORD(wp));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(ButtonTest, DialogKeysWalkRadioGroupsAndPressTheRightButton) {
+    DialogTemplate t;
+    t.id = 9501;
+    t.caption = "keys";
+    t.width = 300;
+    t.height = 200;
+    t.items = {
+        {"BUTTON", 11, "a", WS_VISIBLE | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 10, 10, 80, 20},
+        {"BUTTON", 12, "b", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 10, 40, 80, 20},
+        {"BUTTON", 13, "c", WS_VISIBLE | BS_AUTORADIOBUTTON | WS_DISABLED, 0, 10, 70, 80, 20},
+        {"BUTTON", 14, "d", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 10, 100, 80, 20},
+        {"BUTTON", 2, "cancel", WS_VISIBLE | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP, 0, 100, 160, 80, 24},
+        {"BUTTON", 3, "go", WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 200, 160, 80, 24},
+    };
+    registerDialogTemplate(t);
+    struct Case {
+        std::vector<int> keys;
+        int result;
+        int checked; // the radio button checked at the end
+    };
+    const Case cases[] = {
+        {{VK_DOWN, VK_DOWN}, 3, 14},           // skips the disabled one; Return goes to the default button
+        {{VK_UP}, 3, 14},                      // wraps round to the group's last
+        {{VK_DOWN, VK_TAB, VK_RETURN}, 2, 12}, // Return on a focused push button presses that one
+    };
+    for (const auto& c : cases) {
+        gDialogCommands.clear();
+        std::uint64_t at = headless().now() + 10;
+        for (int k : c.keys) {
+            headless().injectAt(at, {Kind::KeyDown, 0, 0, 0, k, {}});
+            headless().injectAt(at, {Kind::KeyUp, 0, 0, 0, k, {}});
+            at += 10;
+        }
+        headless().injectAt(at, {Kind::KeyDown, 0, 0, 0, VK_RETURN, {}});
+        headless().injectAt(at + 10, {Kind::KeyDown, 0, 0, 0, VK_ESCAPE, {}});
+        static int checked;
+        checked = 0;
+        auto proc = [](HWND dlg, UINT m, WPARAM wp, LPARAM lp) -> INT_PTR {
+            if (m == WM_COMMAND && (LOWORD(wp) == 3 || LOWORD(wp) == IDCANCEL))
+                for (int id = 11; id <= 14; ++id)
+                    if (IsDlgButtonChecked(dlg, id)) checked = id;
+            return keyDialog(dlg, m, wp, lp);
+        };
+        EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(9501), nullptr, proc, 0), c.result);
+        EXPECT_EQ(checked, c.checked);
+        headless().clearScheduled();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/gdi/font_text.h"
+#include "platform/win/controls_button.h"
 #include "platform/win/input.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
@@ -253,10 +254,41 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg) {
         LRESULT code = msg->hwnd != dialog ? SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, 0) : 0;
         if (!(code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
             switch (static_cast<int>(msg->wParam)) {
-            case VK_RETURN:
-                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+            case VK_RETURN: {
+                // A focused push button answers Return itself; else the default push button, else OK.
+                int id = IDOK;
+                if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+                    id = GetDlgCtrlID(msg->hwnd);
+                } else {
+                    for (HWND c : windowSystem().find(dialog)->children)
+                        if (SendMessageA(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) {
+                            id = GetDlgCtrlID(c);
+                            break;
+                        }
+                }
+                HWND button = GetDlgItem(dialog, id);
+                if (button != nullptr && !IsWindowEnabled(button)) return TRUE;
+                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(button));
                 return TRUE;
+            }
+            case VK_LEFT:
+            case VK_UP:
+            case VK_RIGHT:
+            case VK_DOWN:
+                if (!(code & DLGC_WANTARROWS) && msg->hwnd != dialog) {
+                    bool back = msg->wParam == static_cast<WPARAM>(VK_LEFT) ||
+                                msg->wParam == static_cast<WPARAM>(VK_UP);
+                    HWND next = GetNextDlgGroupItem(dialog, msg->hwnd, back ? TRUE : FALSE);
+                    if (next != nullptr && next != msg->hwnd) {
+                        SetFocus(next);
+                        // Moving onto a radio button chooses it.
+                        if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
+                            SendMessageA(next, BM_CLICK, 0, 0);
+                    }
+                    return TRUE;
+                }
+                break;
             case VK_ESCAPE:
                 SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                              reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
@@ -338,4 +370,27 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
         if (isTabStop(kids[i])) return kids[i];
     }
     return nullptr;
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+    WindowRecord* w = windowSystem().find(dialog);
+    if (w == nullptr || w->children.empty()) return nullptr;
+    const auto& kids = w->children;
+    auto at = std::find(kids.begin(), kids.end(), control);
+    if (at == kids.end()) return nullptr;
+    auto hasGroup = [](HWND h) { return (GetWindowLongA(h, GWL_STYLE) & WS_GROUP) != 0; };
+    // The group runs from the nearest WS_GROUP item at or before the control to the next one.
+    std::size_t first = static_cast<std::size_t>(at - kids.begin());
+    while (first > 0 && !hasGroup(kids[first]))
+        --first;
+    std::size_t end = first + 1;
+    while (end < kids.size() && !hasGroup(kids[end]))
+        ++end;
+    std::size_t n = end - first, here = static_cast<std::size_t>(at - kids.begin()) - first;
+    for (std::size_t step = 1; step < n; ++step) {
+        std::size_t i = first + (previous ? (here + n - step) % n : (here + step) % n);
+        WindowRecord* c = windowSystem().find(kids[i]);
+        if (c != nullptr && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) return kids[i];
+    }
+    return control;
 }

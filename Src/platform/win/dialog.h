@@ -34,6 +34,11 @@ inline constexpr UINT DLGC_WANTTAB = 0x0002;
 inline constexpr UINT DLGC_WANTALLKEYS = 0x0004;
 inline constexpr UINT DLGC_WANTMESSAGE = 0x0004;
 inline constexpr UINT DLGC_WANTCHARS = 0x0080;
+inline constexpr UINT DLGC_DEFPUSHBUTTON = 0x0010;
+inline constexpr UINT DLGC_UNDEFPUSHBUTTON = 0x0020;
+inline constexpr UINT DLGC_RADIOBUTTON = 0x0040;
+inline constexpr UINT DLGC_STATIC = 0x0100;
+inline constexpr UINT DLGC_BUTTON = 0x2000;
 
 inline constexpr const char* kDialogClassName = "#32770";
 
@@ -91,6 +96,8 @@ BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
 LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The next (or previous) visible, enabled item of the control's WS_GROUP group, wrapping round.
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 
 namespace platform {
 // The dialog window class; the window system registers it whenever it starts afresh.
