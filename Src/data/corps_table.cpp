@@ -15,6 +15,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
@@ -79,9 +80,11 @@ BYTE* blockOf(WORD country) {
     return gCorps.data() + country * kCorpsBlockSize;
 }
 
-// The troops a squadron leads, in troop order.
+// The troops a squadron leads, in troop order. A power the scenario does not play has none (and
+// asking each of its troop numbers would report every one).
 std::vector<WORD> troopsOf(WORD country, WORD corps) {
     std::vector<WORD> troops;
+    if (country >= troopCountryLimit(TroopCountryBound::Scenario)) return troops;
     const WORD count = getMaxTroop(country);
     for (WORD t = 0; t < count; ++t)
         if (checkTDsubordFor(country, t, corps) == 1) troops.push_back(t);

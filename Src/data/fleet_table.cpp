@@ -10,6 +10,7 @@
 #include "data/force_records.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 
@@ -309,6 +310,8 @@ void adjustTacFlCpSpeed(WORD country, WORD number, int isFleet) {
         marked[number] = true;
         speed = compTacCpDspeed(country, number);
     }
+    // A power the scenario does not play has no troops to level.
+    if (country >= troopCountryLimit(TroopCountryBound::Scenario)) return;
     const WORD count = getMaxTroop(country);
     for (WORD troop = 0; troop < count; ++troop) {
         if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) == 3) continue;

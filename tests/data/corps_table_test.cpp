@@ -417,6 +417,17 @@ TEST_F(CorpsTableTest, SpeedAndScoutingComeFromTheSquadronsOwnShips) {
     EXPECT_TRUE(reportedErrors().empty());
 }
 
+TEST_F(CorpsTableTest, APowerOutsideTheScenarioHasNoShipsToAsk) {
+    qorv::test::installTroopScenario(4);
+    const WORD corps = putCorps(4, 2);
+    setCpDmaxSpeed(4, corps, 7);
+    compCpDmaxSpeed(4, corps);
+    compCpDstrScout(4, corps);
+    killCorpsDataDown(4, corps);
+    EXPECT_EQ(getCpDmaxSpeed(4, corps), 0);
+    EXPECT_TRUE(reportedErrors().empty());
+}
+
 TEST_F(CorpsTableTest, DeletingASquadronCountsLossesOnlyInBattle) {
     constexpr WORD kSubmarineLosses = 7;
     for (BYTE mode : {BYTE{0}, BYTE{1}}) {

@@ -264,6 +264,10 @@ TEST_F(FleetTableTest, BattleSpeedIsLevelledOverTheShipsThatMoveTogether) {
     adjustTacFlCpSpeed(1, alone, 0);
     EXPECT_EQ(getTDspeed(1, 4), 5);
     EXPECT_EQ(getTDspeed(1, 0), 18);
+
+    // A power the scenario does not play has no troops to ask about.
+    qorv::test::installTroopScenario(1);
+    adjustTacFlCpSpeed(1, fleet, 1);
     EXPECT_TRUE(reportedErrors().empty());
 }
 
