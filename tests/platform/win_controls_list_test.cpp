@@ -86,6 +86,30 @@ TEST_F(ListTest, MultipleSelectionTogglesRows) {
     EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 1, 0), LB_ERR); // not for multiple selection
 }
 
+TEST_F(ListTest, ExtendedSelectionTakesRangesWithShiftAndSinglesWithCtrl) {
+    HWND list = ownerList(LBS_EXTENDEDSEL);
+    auto selected = [&] {
+        std::vector<int> rows(8);
+        rows.resize(static_cast<std::size_t>(
+            SendMessageA(list, LB_GETSELITEMS, 8, reinterpret_cast<LPARAM>(rows.data()))));
+        return rows;
+    };
+    auto clickRow = [&](int row, int modifier) {
+        if (modifier) platform::setKeyDown(modifier, true);
+        headless().advanceClock(1000); // no double clicks
+        clickAt(20, 10 + 20 * row + 5);
+        if (modifier) platform::setKeyDown(modifier, false);
+    };
+    clickRow(1, 0);
+    clickRow(3, VK_SHIFT);
+    EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3}));
+    clickRow(0, VK_CONTROL);
+    EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2, 3}));
+    clickRow(2, 0);
+    EXPECT_EQ(selected(), std::vector<int>{2});
+    EXPECT_EQ(SendMessageA(list, LB_GETCARETINDEX, 0, 0), 2);
+}
+
 TEST_F(ListTest, ItemsKeepPointerWideDataAndTexts) {
     HWND owner = ownerList();
     const LPARAM wide = static_cast<LPARAM>(0x123456789ABCDEF0ll);
