@@ -78,6 +78,30 @@ TEST_F(MenuTest, ClickOnTheBarOpensItsPopupAndAnItemCommands) {
     EXPECT_EQ(FindWindowA(kPopupMenuClassName, nullptr), nullptr);
 }
 
+TEST_F(MenuTest, AGreyedBarMenuDoesNotOpen) {
+    EnableMenuItem(GetMenu(framed), 0, MF_BYPOSITION | MF_GRAYED);
+    POINT file = barPoint(10);
+    static bool popupSeen;
+    popupSeen = false;
+    headless().scheduleAt(headless().now() + 5,
+                          [] { popupSeen = FindWindowA(kPopupMenuClassName, nullptr) != nullptr; });
+    later(10, Kind::MouseDown, 1000, 900);
+    later(10, Kind::MouseUp, 1000, 900);
+    click(file.x, file.y);
+    platform::pumpReadyMessages();
+    EXPECT_FALSE(popupSeen);
+    EXPECT_TRUE(commands().empty());
+    // Enabled again, it opens.
+    EnableMenuItem(GetMenu(framed), 0, MF_BYPOSITION | MF_ENABLED);
+    headless().scheduleAt(headless().now() + 5,
+                          [] { popupSeen = FindWindowA(kPopupMenuClassName, nullptr) != nullptr; });
+    later(10, Kind::MouseDown, 1000, 900);
+    later(10, Kind::MouseUp, 1000, 900);
+    click(file.x, file.y);
+    platform::pumpReadyMessages();
+    EXPECT_TRUE(popupSeen);
+}
+
 TEST_F(MenuTest, OpenMenuIsKeptAsAPicture) {
     SetActiveWindow(framed);
     auto path = qorv::test::testOutputDir() / "controls_menu.png";
