@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "Class/button_group.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/font_text.h"
+#include "platform/gdi/objects.h"
 #include "platform/gdi/shapes.h"
 #include "platform/win_controls_fixture.h"
 
@@ -173,8 +176,10 @@ TEST_F(ButtonGroupTest, RealClicksGoThroughTheDrawRecords) {
 }
 
 LONG gCustomState = 0;
+HGDIOBJ gCustomFont = nullptr;
 LONG customDraw(const DRAWITEMSTRUCT* item) {
     gCustomState = static_cast<LONG>(item->itemState);
+    gCustomFont = GetCurrentObject(item->hDC, OBJ_FONT);
     return 1;
 }
 
@@ -182,6 +187,11 @@ TEST_F(ButtonGroupTest, CustomDrawingAndClearing) {
     group.customDraw = customDraw;
     draw(3, true);
     EXPECT_EQ(gCustomState & ODS_SELECTED, static_cast<LONG>(ODS_SELECTED));
+    // A real repaint hands over the DC with the button's font chosen.
+    HFONT font = CreateFontA(-16, 0, 0, 0, 400, 0, 0, 0, 128, 0, 0, 0, 1, "IPAGothic");
+    EXPECT_EQ(group.setGroupButtonFont(3, font), 1);
+    platform::pumpReadyMessages();
+    EXPECT_EQ(gCustomFont, font);
     HWND kept = window(3);
     group.clearButtonGroup();
     EXPECT_EQ(group.built, 0);
@@ -193,6 +203,8 @@ TEST_F(ButtonGroupTest, CustomDrawingAndClearing) {
     // Building again with the clear flag replaces the buttons.
     ASSERT_EQ(group.createButtonGroup(parent, kRows + 1, 1, 1), 1);
     EXPECT_EQ(group.buttons.getPtrArrayCount(), 1u);
+    DestroyWindow(parent);
+    DeleteObject(font);
 }
 
 } // namespace

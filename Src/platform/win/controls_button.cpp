@@ -50,7 +50,10 @@ void drawOwner(HWND w, HDC dc, UINT action) {
     item.hwndItem = w;
     item.hDC = dc;
     GetClientRect(w, &item.rcItem);
+    // The parent draws with the control's font already chosen.
+    HGDIOBJ oldFont = SelectObject(dc, controlFont(w));
     SendMessageA(GetParent(w), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    SelectObject(dc, oldFont);
 }
 
 void drawLabel(HDC dc, const std::string& text, RECT r, UINT format, bool enabled) {

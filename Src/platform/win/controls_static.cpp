@@ -45,7 +45,10 @@ void paint(HWND w, HDC dc) {
         item.hwndItem = w;
         item.hDC = dc;
         item.rcItem = r;
+        // The parent draws with the control's font already chosen.
+        HGDIOBJ oldFont = SelectObject(dc, controlFont(w));
         SendMessageA(GetParent(w), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        SelectObject(dc, oldFont);
         return;
     }
     default:
