@@ -243,7 +243,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
         w->menu = menu;
         // A window of a class with a menu gets its own copy of that menu.
         if (menu == nullptr && !cls->menuName.empty()) w->menu = LoadMenuA(instance, cls->menuName.c_str());
-        if (menu == nullptr && cls->menuId != 0) w->menu = LoadMenuA(instance, MAKEINTRESOURCEA(static_cast<int>(cls->menuId)));
+        if (menu == nullptr && cls->menuId != 0)
+            w->menu = LoadMenuA(instance, MAKEINTRESOURCEA(static_cast<int>(cls->menuId)));
     }
     if (x == CW_USEDEFAULT) {
         x = y = 32 + 24 * (gCascade++ % 8);
