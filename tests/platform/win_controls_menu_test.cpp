@@ -177,6 +177,27 @@ TEST_F(MenuTest, ItemStatesByCommandAndByPosition) {
     EXPECT_FALSE(IsMenu(popup));
 }
 
+TEST_F(MenuTest, AClassMenuIsLoadedForEachWindowAndGoesWithIt) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszMenuName = "testmenu"; // names are found without case
+    wc.lpszClassName = "WithMenu";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND a = CreateWindowExA(0, "WithMenu", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                             nullptr, nullptr);
+    HWND b = CreateWindowExA(0, "WithMenu", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                             nullptr, nullptr);
+    HMENU menuA = GetMenu(a);
+    ASSERT_NE(menuA, nullptr);
+    EXPECT_NE(menuA, GetMenu(b)); // each has its own copy
+    EXPECT_EQ(GetMenuItemCount(menuA), 2);
+    EnableMenuItem(menuA, 11, MF_GRAYED);
+    EXPECT_EQ(GetMenuState(GetMenu(b), 11, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    DestroyWindow(a);
+    EXPECT_FALSE(IsMenu(menuA));
+    EXPECT_TRUE(IsMenu(GetMenu(b)));
+}
+
 TEST_F(MenuTest, TrackPopupMenuReturnsOrPostsTheChoice) {
     HMENU popup = CreatePopupMenu();
     AppendMenuA(popup, MF_STRING, 41, "first");
