@@ -1,11 +1,69 @@
-// Troop lifecycle: creating, refilling and destroying troops, and the values refits change.
+// Troop lifecycle: creating, refilling and destroying troops, pricing and starting repairs and
+// refits, and the per-troop settings carried between the strategic and the tactical records.
 #pragma once
 
 #include "platform/win/types.h"
 
+// The answer of the number-giving functions when there is no number to give.
+inline constexpr WORD kNoTroopNumber = 2040;
+
+// Refit part flags.
+inline constexpr BYTE kRefitAirSearch = 0x80;  // offered with 0x40 and 0x20 as 0xE0
+inline constexpr BYTE kRefitSearchSet = 0xE0;
+inline constexpr BYTE kRefitFlag10 = 0x10;
+inline constexpr BYTE kRefitFlag08 = 0x08;
+inline constexpr BYTE kRefitSpecial = 0x04;
+inline constexpr BYTE kRefitEngine = 0x02;
+inline constexpr BYTE kRefitMissile = 0x01;
+
+// The first free troop number of the kind's range in the country's block; kNoTroopNumber when the
+// range is full or empty.
+WORD getTDnullNo(WORD country, BYTE kind);
+
+// Repair: whether the troop is damaged, the days a repair of the sections in mask takes (bits 0-4
+// hull sections, bit i + 5 weapon slot i, 0x1000 the engine) and putting it under repair.
+BYTE checkTDneedRepair(WORD country, WORD troop);
+WORD compTDrepairDays(WORD country, WORD troop, WORD mask);
+void startTDrepair(WORD country, WORD troop, WORD unused, WORD mask);
+
+// Refits: the flags open to the troop, their price in c-points and days, and carrying them out.
+BYTE getTDremodelAble(WORD country, WORD troop);
+DWORD compTDremodelCost(BYTE flags);
+WORD compTDremodelDays(BYTE flags);
+// 1 when the refit was started; 0 (nothing changed) when the country cannot pay for it.
+int applyTDremodel(WORD country, WORD troop, BYTE flags);
+// Counts an engine refit: the first sets bit 1 of status3, the second bit 0 (after which
+// ableTDremodel is 0).
+void incTDremodel(WORD country, WORD troop);
+
+// The longest range of the troop's weapons with ammunition left against the target class; 0 for
+// anything but ships and submarines.
+WORD compTDmaxRange(WORD country, WORD troop, WORD targetKind);
+// Copies the tactical move targets and attack target (and, unless the receiver lands or boards,
+// the move target) from one troop to another.
+void copyTDtarget(WORD toCountry, WORD toTroop, WORD fromCountry, WORD fromTroop);
+// Mode 0 ends the strategic actions of the day, mode 1 only the actions 12 and 13; actions marked
+// to continue are kept.
+void resetTDstrActions(int mode);
+
+// A landing point {x, y}, kept in the tactical record's attack-target and move-target troop words.
+void setTDlandinPoint(WORD country, WORD troop, const WORD* point);
+void getTDlandinPoint(WORD country, WORD troop, WORD* point);
+// Clears the tactical bits a troop starts a battle without.
+void initTDtactics(WORD country, WORD troop);
+
 // 60 for a troop refitted with fixed surface search (refit bit 0x40), else its unit type's
 // surface search value.
 BYTE getTDmaxScoutSkil(WORD country, WORD troop);
+
+// The tactical position of the troop's carrier (a ship of the same country or a building of the
+// battle's base) into out; 0 when the troop has no carrier.
+int compTDcaPosition(WORD country, WORD troop, WORD* out);
+
+// A new troop of the unit type under corps, full and ready; its number, or kNoTroopNumber.
+WORD newTroopData(WORD country, WORD corps, WORD unitType);
+// Brings an existing troop's endurance, fuel, electronics and ammunition back to full.
+void refillTroopData(WORD country, WORD troop);
 
 // Destroys a troop with the troops it carries; refresh 1 also brings its squadron and fleet up to
 // date.
