@@ -1,7 +1,346 @@
 #include "command/fleet_organisation.h"
 
-// Re-picking the flagship and recomputing speed and scouting, and deleting a squadron left empty,
-// wait for the organisation operations: until then every squadron is kept as it is.
-int refreshCorpsData(WORD, WORD) {
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/corps_table.h"
+#include "data/country_table.h"
+#include "data/data_module.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/production_lines.h"
+#include "data/runtime_state.h"
+#include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
+#include "data/troop_movement.h"
+#include "data/troop_records.h"
+#include "data/troop_status.h"
+#include "data/unit_types.h"
+#include "tactics/tactical_movement.h"
+
+namespace {
+
+constexpr WORD kNoTroop = 2040;
+constexpr WORD kCarriedListSize = 2040;
+constexpr DWORD kNoStrTarget = 0xF0C0F0C0;
+constexpr int kStrTargets = 5;
+
+// Squadron status bits.
+constexpr BYTE kCorpsNotDeployed = 0x02;
+constexpr BYTE kCorpsStaying = 0x10;
+
+// Troop types as organisation writes them.
+constexpr BYTE kFlagshipType = 0;
+constexpr BYTE kMemberType = 1;
+constexpr BYTE kNoSquadronType = 3;
+constexpr BYTE kAshoreType = 4;
+
+constexpr WORD kUnlimitedStock = 0xFFFF;
+constexpr BYTE kFleetMoveState = 3; // close up on the new flagship
+
+// Squadrons and fleets exist for the major powers the scenario plays.
+bool powerOk(WORD country, std::string_view operation) {
+    const WORD bound = std::min<WORD>(kCorpsCountries, troopCountryLimit(TroopCountryBound::Scenario));
+    return checkRange(country, bound, "国番号", operation);
+}
+bool corpsOk(WORD country, WORD corps, std::string_view operation) {
+    return powerOk(country, operation) && checkRange(corps, kSquadronsPerPower, "戦隊番号", operation);
+}
+bool fleetOk(WORD country, WORD fleet, std::string_view operation) {
+    return powerOk(country, operation) && checkRange(fleet, kFleetsPerCountry, "艦隊番号", operation);
+}
+bool shipOk(WORD country, WORD troop, std::string_view operation) {
+    return powerOk(country, operation) && checkTroopIndex(country, troop, operation);
+}
+
+// Sorts by key with the selection the shared unit lists use (the first smallest swapped into each
+// place in turn), so that every list of the same members comes out in the same order.
+template <typename Key> void selectionSort(std::vector<WORD>& items, Key key) {
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        std::size_t best = i;
+        for (std::size_t j = i + 1; j < items.size(); ++j)
+            if (key(items[j]) < key(items[best])) best = j;
+        std::swap(items[i], items[best]);
+    }
+}
+
+// The squadron's ships by sequence number, renumbered 0, 1, 2 ... in that order.
+std::vector<WORD> shipsInOrder(WORD country, WORD corps) {
+    std::vector<WORD> ships;
+    const WORD count = getMaxTroop(country);
+    for (WORD t = 0; t < count; ++t)
+        if (checkTDsubordFor(country, t, corps) == 1) ships.push_back(t);
+    selectionSort(ships, [country](WORD t) { return getTDseqNo(country, t); });
+    for (std::size_t i = 0; i < ships.size(); ++i)
+        setTDseqNo(country, ships[i], static_cast<BYTE>(i));
+    return ships;
+}
+
+signed char relationSlot(WORD country, WORD corps) {
+    return static_cast<signed char>(getCpDrela(country, corps) & 0xFF);
+}
+
+// The fleet's existing squadrons by relation slot.
+std::vector<WORD> squadronsInOrder(WORD country, WORD fleet) {
+    std::vector<WORD> squadrons;
+    for (WORD s = 0; s < kSquadronsPerPower; ++s)
+        if (checkCpDexistence(country, s) == 1 && checkCpDsubordFor(country, s, fleet) == 1)
+            squadrons.push_back(s);
+    selectionSort(squadrons, [country](WORD s) { return relationSlot(country, s); });
+    return squadrons;
+}
+
+// Replaces the slot (low byte) and keeps what the high byte holds.
+void setRelationSlot(WORD country, WORD corps, std::size_t slot) {
+    const WORD value = static_cast<WORD>((getCpDrela(country, corps) & 0xFF00) | (slot & 0xFF));
+    setCpDrela(country, corps, &value);
+}
+
+void setFleetPlace(WORD country, WORD troop, BYTE x, BYTE y) {
+    const WORD place = formationPlace(x, y);
+    setTDrelaFleet(country, troop, &place);
+}
+
+// Ship j of the squadron in fleet slot `slot` stands j lines behind the slot's head.
+void layOutInFleet(WORD country, const std::vector<WORD>& ships, std::size_t slot) {
+    for (std::size_t j = 0; j < ships.size(); ++j)
+        setFleetPlace(country, ships[j], kFleetSlotX[slot],
+                      static_cast<BYTE>(kFleetSlotY[slot] + kLineStep * j));
+}
+
+void recalcFleet(WORD country, WORD fleet) {
+    compFDmaxSpeed(country, fleet);
+    refreshFDstrScout(country, fleet);
+}
+
+// In battle the new flagship squadron is the first whose flagship is still fighting, when there
+// is one; otherwise (and on the map) the first by relation slot.
+WORD nextFlagshipSquadron(WORD country, const std::vector<WORD>& squadrons) {
+    if (getUDmode() == 1) {
+        for (WORD s : squadrons) {
+            const WORD flagship = getCpDnoFlagship(country, s);
+            if (flagship < getMaxTroop(country) && checkTDenter(country, flagship) == 1) return s;
+        }
+    }
+    return squadrons.front();
+}
+
+// The squadron is deleted; its fleet is deleted with it when left empty, or else hands the
+// flagship role on when the squadron held it.
+void dropEmptySquadron(WORD country, WORD corps) {
+    const WORD fleet = getCpDnoFleet(country, corps);
+    killCorpsData(country, corps);
+    if (fleet >= kFleetsPerCountry) return;
+    const BYTE flagship = getFDnoFlagship(country, fleet);
+    if (refreshFleetData(country, fleet) == 0 || flagship != corps) return;
+
+    const WORD next = nextFlagshipSquadron(country, squadronsInOrder(country, fleet));
+    setFDnoFlagship(country, fleet, static_cast<BYTE>(next));
+    // A squadron that was moving on its own now leads the fleet, which must close up on it.
+    if (getUDmode() == 1 && checkCpDindepend(country, next) == 1) {
+        resetCpDindepend(country, next);
+        compFDmaxSpeed(country, fleet);
+        setFDfMove(country, fleet, kFleetMoveState);
+        procTacMove(country, fleet, 1);
+    }
+}
+
+} // namespace
+
+int joinCpDtoFleet(HWND, WORD country, WORD fleet, WORD corps, WORD slot) {
+    if (slot >= kFleetSlots) return 0;
+    if (!fleetOk(country, fleet, "joinCpDtoFleet") || !corpsOk(country, corps, "joinCpDtoFleet")) return 0;
+    setCpDnoFleet(country, corps, fleet);
+    setRelationSlot(country, corps, slot);
+    const std::vector<WORD> ships = shipsInOrder(country, corps);
+    if (slot == 0 && !ships.empty()) setFDnoFlagship(country, fleet, static_cast<BYTE>(corps));
+    layOutInFleet(country, ships, slot);
+
+    bresetCpDstatus(country, corps, kCorpsNotDeployed);
+    bsetCpDstatus(country, corps, kCorpsStaying);
+    const DWORD home = getCDnoBase(country);
+    const DWORD inPort = home | home << 16;
+    setCpDposition(country, corps, &inPort);
+    compFDmaxSpeed(country, fleet);
+    return 1;
+}
+
+void appendCpDtoFleet(WORD country, WORD corps, WORD fleet) {
+    if (!fleetOk(country, fleet, "appendCpDtoFleet") || !corpsOk(country, corps, "appendCpDtoFleet")) return;
+    const std::size_t n = squadronsInOrder(country, fleet).size();
+    if (n >= kFleetSlots) return;
+    if (n == 0) setFDnoFlagship(country, fleet, static_cast<BYTE>(corps));
+    const WORD relation = static_cast<WORD>(n);
+    setCpDrela(country, corps, &relation);
+    setCpDnoFleet(country, corps, fleet);
+    if (checkFDstay(country, fleet) == 1) bsetCpDstatus(country, corps, kCorpsStaying);
+
+    DWORD point = 0;
+    getFDposition(country, fleet, &point);
+    setCpDposition(country, corps, &point);
+    for (WORD i = 0; i < kStrTargets; ++i) {
+        getFDstrTarget(country, fleet, i, &point);
+        setCpDstrTarget(country, corps, i, &point);
+    }
+    setCpDlongMove(country, corps, getFDlongMove(country, fleet));
+    setCpDstrDirection(country, corps, getFDstrDirection(country, fleet));
+    setCpDtypeSpeed(country, corps, getFDtypeSpeed(country, fleet));
+    resetFleetRelation(country, fleet);
+}
+
+void inheritFleetOrders(WORD country, WORD corps, int relay) {
+    if (!corpsOk(country, corps, "inheritFleetOrders")) return;
+    const WORD fleet = getCpDnoFleet(country, corps);
+    if (fleet >= kFleetsPerCountry) return;
+
+    setCpDnoFleet(country, corps, kCorpsOutsideFleet);
+    if (checkFDstay(country, fleet) == 1) bsetCpDstatus(country, corps, kCorpsStaying);
+    DWORD point = 0;
+    getFDposition(country, fleet, &point);
+    setCpDposition(country, corps, &point);
+    for (WORD i = 0; i < kStrTargets; ++i)
+        setCpDstrTarget(country, corps, i, &kNoStrTarget);
+    setCpDlongMove(country, corps, 0);
+    setCpDstrDirection(country, corps, getFDstrDirection(country, fleet));
+    setCpDtypeSpeed(country, corps, getFDtypeSpeed(country, fleet));
+
+    const std::vector<WORD> rest = squadronsInOrder(country, fleet);
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        setRelationSlot(country, rest[i], i);
+    recalcFleet(country, fleet);
+
+    if (rest.empty()) {
+        setFDnoFlagship(country, fleet, static_cast<BYTE>(kNoSquadron));
+        return;
+    }
+    if (getFDnoFlagship(country, fleet) == corps)
+        setFDnoFlagship(country, fleet, static_cast<BYTE>(rest.front()));
+    if (relay == 1) resetFleetRelation(country, fleet);
+}
+
+int joinTDtoCorps(HWND, WORD country, WORD corps, WORD troop, WORD slot) {
+    if (slot >= kFleetSlots) return 0;
+    if (!corpsOk(country, corps, "joinTDtoCorps") || !shipOk(country, troop, "joinTDtoCorps")) return 0;
+    setTDnoCorps(country, troop, corps);
+    setTDseqNo(country, troop, static_cast<BYTE>(slot));
+    setTDfFlagship(country, troop,
+                   formationPlace(kJoinedShipX, static_cast<BYTE>(kCorpsLineY + kLineStep * slot)));
+    if (slot == 0) {
+        setTDtype(country, troop, kFlagshipType);
+        setCpDnoFlagship(country, corps, troop);
+    } else {
+        setTDtype(country, troop, kMemberType);
+    }
+    compCpDmaxSpeed(country, corps);
+    return 1;
+}
+
+void leaveTDfromCorps(WORD country, WORD troop) {
+    if (!shipOk(country, troop, "leaveTDfromCorps")) return;
+    const WORD corps = getTDnoCorps(country, troop);
+    setTDtype(country, troop, kNoSquadronType);
+    // A ship that was in no squadron leaves none behind to close up.
+    if (corps < kSquadronsPerPower) renumberCorpsMembers(country, corps);
+}
+
+void disposeTDship(WORD country, WORD troop) {
+    if (!shipOk(country, troop, "disposeTDship")) return;
+    const WORD corps = getTDnoCorps(country, troop);
+    // A ship in no squadron lies in reserve at the home base, whatever squadron it last had.
+    const bool inSquadron = corps < kSquadronsPerPower && getTDtype(country, troop) <= kMemberType;
+    DWORD position = getCDnoBase(country);
+    if (inSquadron) getCpDposition(country, corps, &position);
+    const auto base = static_cast<WORD>(position & 0xFFFF);
+
+    // Everything aboard goes ashore: leaving any of it on the ship would delete it with the ship.
+    std::vector<WORD> carried(kCarriedListSize);
+    const WORD count = std::min(listTDcarried(country, troop, carried.data(), 0), kCarriedListSize);
+    for (WORD i = 0; i < count; ++i) {
+        const auto kc = static_cast<WORD>(carried[i] >> 12);
+        const auto kt = static_cast<WORD>(carried[i] & 0x0FFF);
+        setTDtype(kc, kt, kAshoreType);
+        setTDnoCorps(kc, kt, base);
+        setTDnoCarrier(kc, kt, 0);
+    }
+
+    const WORD transport = searchUDkind144(country);
+    if (transport < kScenarioUnitTypes) {
+        const WORD stock = getPNnum(country, transport);
+        // The count below "unlimited" stays there rather than turning into it.
+        if (stock < kUnlimitedStock - 1) setPNnum(country, transport, static_cast<WORD>(stock + 1));
+    }
+    killTroopData(country, troop, 0);
+    if (inSquadron) renumberCorpsMembers(country, corps);
+}
+
+int setCorpsFlagship(WORD country, WORD troop) {
+    if (!shipOk(country, troop, "setCorpsFlagship")) return 1;
+    const WORD corps = getTDnoCorps(country, troop);
+    if (!checkRange(corps, kSquadronsPerPower, "戦隊番号", "setCorpsFlagship")) return 1;
+    const WORD previous = getCpDnoFlagship(country, corps);
+    if (previous != troop && previous < getMaxTroop(country)) setTDtype(country, previous, kMemberType);
+    setTDtype(country, troop, kFlagshipType);
+    setCpDnoFlagship(country, corps, troop);
+    return 1;
+}
+
+void renumberCorpsMembers(WORD country, WORD corps) {
+    if (!corpsOk(country, corps, "renumberCorpsMembers")) return;
+    const std::vector<WORD> ships = shipsInOrder(country, corps);
+    for (std::size_t i = 0; i < ships.size(); ++i) {
+        const WORD t = ships[i];
+        if (i == 0) {
+            setTDtype(country, t, kFlagshipType);
+            setCpDnoFlagship(country, corps, t);
+        } else {
+            setTDtype(country, t, kMemberType);
+        }
+        setTDfFlagship(country, t,
+                       formationPlace(kCorpsLineX, static_cast<BYTE>(kCorpsLineY + kLineStep * i)));
+    }
+}
+
+void resetFleetRelation(WORD country, WORD fleet) {
+    if (!fleetOk(country, fleet, "resetFleetRelation") || checkFDexistence(country, fleet) == 0) return;
+    const std::vector<WORD> squadrons = squadronsInOrder(country, fleet);
+    if (squadrons.empty()) return;
+    setFDnoFlagship(country, fleet, static_cast<BYTE>(squadrons.front()));
+    // A damaged fleet may list more squadrons than it has slots: those past the last slot keep
+    // their places rather than reading past the slot table.
+    for (std::size_t i = 0; i < squadrons.size(); ++i) {
+        setRelationSlot(country, squadrons[i], i);
+        if (i < kFleetSlots) layOutInFleet(country, shipsInOrder(country, squadrons[i]), i);
+    }
+}
+
+int refreshCorpsData(WORD country, WORD corps) {
+    if (!corpsOk(country, corps, "refreshCorpsData")) return 1;
+    const std::vector<WORD> ships = shipsInOrder(country, corps);
+    if (ships.empty()) {
+        dropEmptySquadron(country, corps);
+        return 0;
+    }
+    const WORD flagship = getCpDnoFlagship(country, corps);
+    if (std::find(ships.begin(), ships.end(), flagship) == ships.end()) {
+        setCpDnoFlagship(country, corps, ships.front());
+        for (WORD t : ships)
+            setTDtype(country, t, t == ships.front() ? kFlagshipType : kMemberType);
+    }
+    compCpDmaxSpeed(country, corps);
+    compCpDstrScout(country, corps);
+    const WORD fleet = getCpDnoFleet(country, corps);
+    if (fleet < kFleetsPerCountry) recalcFleet(country, fleet);
+    return 1;
+}
+
+int refreshFleetData(WORD country, WORD fleet) {
+    if (!fleetOk(country, fleet, "refreshFleetData")) return 1;
+    if (squadronsInOrder(country, fleet).empty()) {
+        killFleetData(country, fleet);
+        return 0;
+    }
+    recalcFleet(country, fleet);
     return 1;
 }

@@ -1,0 +1,9 @@
+// Tactical movement of squadrons and fleets: the formation state machine that moves them across
+// the battle map one step at a time.
+#pragma once
+
+#include "platform/win/types.h"
+
+// One step of the formation state machine of a squadron (mode 0) or a fleet (mode 1), driven by
+// the move state set with setCpDfMove / setFDfMove.
+void procTacMove(WORD country, WORD number, int mode);
