@@ -10,7 +10,9 @@
 #include "platform/win/input.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "platform/sys/cp932.h"
 #include "shell/fatal_error.h"
+#include "shell/notices.h"
 #include "shell/settings.h"
 
 namespace {
@@ -114,11 +116,16 @@ int checkOverrideKey() {
     return isDeveloperMode() ? 1 : 0;
 }
 
-// Both questions are the yes/no dialog of the common popups, which is not built yet: until it is,
-// they answer no, so the current mode simply goes on.
-int confirmModeChange(HWND) {
-    return 0;
+namespace {
+int askCentred(HWND window, const char* question) {
+    YesNoDesc desc{-1, -1, 0, question, 0x02FFFFFF, 0x02800000};
+    return confirmYesNo(window, &desc);
 }
-int confirmReturnToMenu(HWND) {
-    return 0;
+} // namespace
+
+int confirmModeChange(HWND window) {
+    return askCentred(window, sj("現在のゲームモードを中断し、他のモードを開始しますか"));
+}
+int confirmReturnToMenu(HWND window) {
+    return askCentred(window, sj("現在のゲームモードを中断し、メインメニューへ戻ってよろしいですか"));
 }

@@ -14,7 +14,9 @@ int breakTextLine(const char* text, int limit) {
         int width = 1;
         bool blank = c == ' ';
         if (isCp932LeadByte(c)) {
-            if (i + 1 >= limit) break; // the limit splits this character: nothing past it is read
+            if (i + 1 >= limit) { // the limit splits this character: it is left out whole
+                return lastBlankRun >= 0 ? lastBlankRun : i;
+            }
             if (bytes[i + 1] == 0) return i + 1;
             width = 2;
             blank = c == 0x81 && bytes[i + 1] == 0x40;
@@ -24,4 +26,21 @@ int breakTextLine(const char* text, int limit) {
         i += width;
     }
     return lastBlankRun >= 0 ? lastBlankRun : limit;
+}
+
+int cutTextToLimit(char* text, int limit) {
+    if (text == nullptr) return 0;
+    if (limit <= 0) {
+        text[0] = 0;
+        return 0;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    int i = 0;
+    while (i < limit && bytes[i] != 0) {
+        const int width = isCp932LeadByte(bytes[i]) && bytes[i + 1] != 0 ? 2 : 1;
+        if (i + width > limit) break;
+        i += width;
+    }
+    text[i] = 0;
+    return i;
 }

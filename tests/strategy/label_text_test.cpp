@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/sys/cp932.h"
@@ -18,7 +19,8 @@ TEST(BreakTextLineTest, CutsAtTheLastBlankRunOrTheLimit) {
         {"Ｆｗ １９０　Ａ型ＢＣＤＥＦ", 20, 11}, // the last run of blanks before the limit
         {"ABC  DEF", 6, 3},                      // a run of two blanks: its start
         {"ABCDEFGH", 4, 4},                      // no blank: the limit
-        {"ABC日本", 4, 4},                       // the limit falls inside a double-byte character
+        {"ABC日本", 4, 3},                       // the limit would split a double-byte character
+        {"AB 日本", 4, 2},                       // …but a blank before it still wins
         {"", 20, 0},
     };
     for (const auto& c : cases) {
@@ -32,6 +34,24 @@ TEST(BreakTextLineTest, ReadsNothingAtOrPastTheLimit) {
     char field[6] = {'A', 'B', ' ', 'C', 'D', 'E'};
     EXPECT_EQ(breakTextLine(field, 5), 2);
     EXPECT_EQ(breakTextLine(nullptr, 5), 0);
+}
+
+TEST(CutTextToLimitTest, KeepsWholeCharactersOnly) {
+    const struct {
+        const char* text; // UTF-8
+        int limit;
+        const char* kept; // UTF-8
+    } cases[] = {
+        {"AB日本", 4, "AB日"}, {"AB日本", 3, "AB"}, {"AB日本", 20, "AB日本"},
+        {"ABCD", 0, ""},       {"ABCD", 2, "AB"},
+    };
+    for (const auto& c : cases) {
+        std::string text = utf8ToCp932(c.text);
+        text.resize(text.size() + 1);
+        const int n = cutTextToLimit(text.data(), c.limit);
+        EXPECT_EQ(cp932ToUtf8(text.c_str()), c.kept) << c.text << " " << c.limit;
+        EXPECT_EQ(n, static_cast<int>(std::strlen(text.c_str())));
+    }
 }
 
 } // namespace
