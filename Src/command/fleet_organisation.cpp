@@ -316,6 +316,11 @@ void resetFleetRelation(WORD country, WORD fleet) {
 }
 
 int refreshCorpsData(WORD country, WORD corps) {
+    // A troop carried aboard names no squadron (225); destroying it leaves none to bring up to
+    // date, which is no error.
+    constexpr WORD kCarriedTroopCorps = 225;
+    if (!powerOk(country, "refreshCorpsData")) return 1;
+    if (corps == kCarriedTroopCorps) return 1;
     if (!corpsOk(country, corps, "refreshCorpsData")) return 1;
     const std::vector<WORD> ships = shipsInOrder(country, corps);
     if (ships.empty()) {

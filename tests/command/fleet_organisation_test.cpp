@@ -451,6 +451,11 @@ TEST_F(FleetOrganisationTest, BadNumbersAreReportedAndChangeNothing) {
         EXPECT_EQ(reportedErrors(), std::vector<std::string>{c.report});
     }
     EXPECT_EQ(qorv::test::troopBytes(0, 600), before);
+
+    // A carried troop's "no squadron" asks for nothing.
+    qorv::test::freshHeadless();
+    EXPECT_EQ(refreshCorpsData(0, 225), 1);
+    EXPECT_TRUE(reportedErrors().empty());
     EXPECT_EQ(getCpDnoFleet(0, corps), 96);
     EXPECT_EQ(checkFDexistence(0, fleet), 1);
 }
