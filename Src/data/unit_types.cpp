@@ -249,6 +249,10 @@ BYTE* pgetUDsName(WORD type) {
     return record != nullptr ? record + unit_field::kName : nullptr;
 }
 
+BYTE* pgetUDrecord(WORD type) {
+    return unitAt(type, "pgetUDrecord");
+}
+
 void setUDnEnter(WORD type, WORD value) {
     if (BYTE* record = unitAt(type, "setUDnEnter")) storeLe16(record + unit_field::kEnter, value);
 }

@@ -119,6 +119,8 @@ BYTE checkUDexistence(WORD type);
 BYTE getUDfCountry(WORD type);
 // The 20-byte cp932 name (not terminated); null out of range.
 BYTE* pgetUDsName(WORD type);
+// The whole 130-byte record, for the shipyard's builders of the played types; null out of range.
+BYTE* pgetUDrecord(WORD type);
 WORD getUDnCPoint(WORD type);
 WORD getUDnFPoint(WORD type);
 WORD getUDnEPoint(WORD type);
