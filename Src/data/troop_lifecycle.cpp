@@ -105,20 +105,24 @@ constexpr BYTE kShellGun = 1;
 constexpr BYTE kDropTank = 24;
 constexpr DWORD kRepairScale = 3000;
 
-bool isSurfaceShip(BYTE kind) { return (kind & 0x80) != 0; }
-bool isAircraft(BYTE kind) { return (kind & 0x40) != 0; }
+bool isSurfaceShip(BYTE kind) {
+    return (kind & 0x80) != 0;
+}
+bool isAircraft(BYTE kind) {
+    return (kind & 0x40) != 0;
+}
 
 struct NumberRange {
-    WORD ships[2];    // ships and submarines, first and one past the last
+    WORD ships[2]; // ships and submarines, first and one past the last
     WORD aircraft[2];
     WORD others[2];
 };
 constexpr NumberRange kNumberRanges[kTroopCountryCount] = {
-    {{0, 250}, {250, 750}, {750, 850}},     {{0, 500}, {500, 1440}, {1440, 2040}},
-    {{0, 200}, {200, 450}, {450, 600}},     {{0, 250}, {250, 950}, {950, 1550}},
-    {{0, 0}, {0, 200}, {200, 400}},         {{0, 0}, {0, 0}, {0, 45}},
-    {{0, 0}, {0, 0}, {0, 100}},             {{0, 0}, {0, 0}, {0, 25}},
-    {{0, 0}, {0, 0}, {0, 80}},              {{0, 0}, {0, 0}, {0, 100}},
+    {{0, 250}, {250, 750}, {750, 850}}, {{0, 500}, {500, 1440}, {1440, 2040}},
+    {{0, 200}, {200, 450}, {450, 600}}, {{0, 250}, {250, 950}, {950, 1550}},
+    {{0, 0}, {0, 200}, {200, 400}},     {{0, 0}, {0, 0}, {0, 45}},
+    {{0, 0}, {0, 0}, {0, 100}},         {{0, 0}, {0, 0}, {0, 25}},
+    {{0, 0}, {0, 0}, {0, 80}},          {{0, 0}, {0, 0}, {0, 100}},
 };
 
 // The armament in a weapon slot, or none.
@@ -175,7 +179,8 @@ void fillAmmunition(WORD country, WORD troop, WORD type, bool resetGunHeads) {
             if (a == kNoArmament) continue;
             setTDkGunHead(country, troop, 0, static_cast<BYTE>(slot));
             if (getWDtype(a) == kDropTank)
-                setTDfuel(country, troop, static_cast<WORD>(std::min(getTDfuel(country, troop) + 600, 0xFFFF)));
+                setTDfuel(country, troop,
+                          static_cast<WORD>(std::min(getTDfuel(country, troop) + 600, 0xFFFF)));
             else
                 setTDrestGun(country, troop, 2, getUDwpGun(type, slot));
             break;
@@ -190,7 +195,8 @@ void fillAmmunition(WORD country, WORD troop, WORD type, bool resetGunHeads) {
         if (ship && getWDtype(a) == kShellGun) {
             if (resetGunHeads) setTDkGunHead(country, troop, slot, compWDgunHead(a));
             for (WORD j = 0; j < 3; ++j)
-                setTDrestGun(country, troop, static_cast<WORD>(base + j), getWDgunAttPower(a, j) != 0 ? 255 : 0);
+                setTDrestGun(country, troop, static_cast<WORD>(base + j),
+                             getWDgunAttPower(a, j) != 0 ? 255 : 0);
             setTDparGun(country, troop, slot, getUDwpNum(type, slot));
         } else {
             setTDrestGun(country, troop, base, getUDwpGun(type, slot));
@@ -242,7 +248,8 @@ WORD compTDrepairDays(WORD country, WORD troop, WORD mask) {
     DWORD days = 0;
     if (isSurfaceShip(kind)) {
         for (WORD s = 0; s < kHullSections; ++s)
-            if ((mask & (1u << s)) != 0) days += daysFor(getUDendurance(type), getTDendurance(country, troop, s));
+            if ((mask & (1u << s)) != 0)
+                days += daysFor(getUDendurance(type), getTDendurance(country, troop, s));
         for (WORD slot = 0; slot < kWeaponSlotCount; ++slot) {
             const auto section = static_cast<WORD>(slot + kHullSections);
             if ((mask & (1u << section)) != 0 && slotArmament(type, slot) < kGunArmamentLimit)
@@ -277,7 +284,7 @@ struct RefitPrice {
     WORD days;
 };
 constexpr RefitPrice kRefitPrices[] = {
-    {kRefitAirSearch, 150, 3}, {kRefitFlag10, 100, 1}, {kRefitFlag08, 250, 2},
+    {kRefitAirSearch, 150, 3}, {kRefitFlag10, 100, 1},  {kRefitFlag08, 250, 2},
     {kRefitSpecial, 4000, 60}, {kRefitEngine, 500, 20}, {kRefitMissile, 2000, 30},
 };
 // Armament types a missile refit cannot share the ship with.
@@ -308,16 +315,18 @@ BYTE getTDremodelAble(WORD country, WORD troop) {
     if ((record & kRefitFlag10) == 0 && (status2 & 0x04) != 0) able |= kRefitFlag10;
     if ((record & kRefitFlag08) == 0 && (status2 & 0x02) != 0) able |= kRefitFlag08;
     if (ableTDremodel(country, troop) == 1) {
-        const DWORD needed = static_cast<DWORD>(getUDnEnter(type)) + ((record & kRefitEngine) != 0 ? 480 : 240);
+        const DWORD needed =
+            static_cast<DWORD>(getUDnEnter(type)) + ((record & kRefitEngine) != 0 ? 480 : 240);
         if (getCDsPoint(country) >= needed) able |= kRefitEngine;
     }
     const BYTE kind = getUDtype(type);
-    if ((record & kRefitMissile) == 0 && (kind == 0x80 || kind == 0x81 || kind == 0x85) && (status2 & 0x100) != 0 &&
-        getUDwpNo(type, 6) == 0) {
+    if ((record & kRefitMissile) == 0 && (kind == 0x80 || kind == 0x81 || kind == 0x85) &&
+        (status2 & 0x100) != 0 && getUDwpNo(type, 6) == 0) {
         bool clash = false;
         for (WORD slot = 0; slot < kWeaponSlotCount && !clash; ++slot) {
             const WORD a = slotArmament(type, slot);
-            if (a != kNoArmament) clash = std::ranges::find(kMissileClash, getWDtype(a)) != std::end(kMissileClash);
+            if (a != kNoArmament)
+                clash = std::ranges::find(kMissileClash, getWDtype(a)) != std::end(kMissileClash);
         }
         if (!clash) able |= kRefitMissile;
     }
@@ -438,7 +447,8 @@ void resetTDstrActions(int mode) {
 }
 
 void setTDlandinPoint(WORD country, WORD troop, const WORD* point) {
-    BYTE* x = troopFieldAt(TroopRecordKind::Tactical, tac_troop_field::kTTroop, country, troop, "setTDlandinPoint");
+    BYTE* x =
+        troopFieldAt(TroopRecordKind::Tactical, tac_troop_field::kTTroop, country, troop, "setTDlandinPoint");
     if (x == nullptr || point == nullptr) return;
     BYTE* y = x - tac_troop_field::kTTroop + tac_troop_field::kMTroop;
     storeLe16(x, point[0]);

@@ -8,7 +8,7 @@
 inline constexpr WORD kNoTroopNumber = 2040;
 
 // Refit part flags.
-inline constexpr BYTE kRefitAirSearch = 0x80;  // offered with 0x40 and 0x20 as 0xE0
+inline constexpr BYTE kRefitAirSearch = 0x80; // offered with 0x40 and 0x20 as 0xE0
 inline constexpr BYTE kRefitSearchSet = 0xE0;
 inline constexpr BYTE kRefitFlag10 = 0x10;
 inline constexpr BYTE kRefitFlag08 = 0x08;

@@ -31,12 +31,12 @@ using qorv::test::reportedErrors;
 using qorv::test::UnitRecord;
 
 namespace unit {
-constexpr WORD kShip = 0;       // 0x80: 356 mm gun (2 guns, 4 mounts), torpedoes, 127 mm AA gun
-constexpr WORD kDropTanker = 1; // 0x45: gun, drop tank in slot 3
+constexpr WORD kShip = 0;         // 0x80: 356 mm gun (2 guns, 4 mounts), torpedoes, 127 mm AA gun
+constexpr WORD kDropTanker = 1;   // 0x45: gun, drop tank in slot 3
 constexpr WORD kTorpedoPlane = 2; // 0x45: gun, torpedo in slot 2
-constexpr WORD kSub = 3;        // 0x20: 127 mm gun, torpedoes
-constexpr WORD kDivision = 4;   // 1
-constexpr WORD kMissileShip = 5; // 0x81 with a weapon of type 6: no missile refit
+constexpr WORD kSub = 3;          // 0x20: 127 mm gun, torpedoes
+constexpr WORD kDivision = 4;     // 1
+constexpr WORD kMissileShip = 5;  // 0x81 with a weapon of type 6: no missile refit
 } // namespace unit
 namespace arm {
 constexpr WORD k356 = 0;        // type 1
@@ -108,7 +108,8 @@ class TroopRefitTest : public qorv::test::TinyScenarioTest {
         qorv::test::tearDownTroopTables();
         TinyScenarioTest::TearDown();
     }
-    static void addOther(std::vector<std::uint8_t>& file, std::size_t row, BYTE type, const char* name, BYTE range) {
+    static void addOther(std::vector<std::uint8_t>& file, std::size_t row, BYTE type, const char* name,
+                         BYTE range) {
         const std::size_t at = row * kOtherArmamentRecordSize;
         file[at] = type;
         const std::string text = utf8ToCp932(name);
@@ -119,7 +120,8 @@ class TroopRefitTest : public qorv::test::TinyScenarioTest {
             file[at + 22 + c] = 40;
     }
     // A new troop of the type in a fresh squadron (in a fresh fleet when inFleet).
-    static WORD placeTroop(WORD type, bool inFleet = false, WORD* corpsOut = nullptr, WORD* fleetOut = nullptr) {
+    static WORD placeTroop(WORD type, bool inFleet = false, WORD* corpsOut = nullptr,
+                           WORD* fleetOut = nullptr) {
         const WORD fleet = inFleet ? newFleetData(0) : kNoFleet;
         const WORD corps = newCorpsData(0, inFleet ? fleet : kCorpsOutsideFleet);
         if (corpsOut != nullptr) *corpsOut = corps;
@@ -305,7 +307,7 @@ TEST_F(TroopRefitTest, RefitPricesAddUpOverTheFlags) {
         WORD days;
     };
     const Case cases[] = {
-        {0x80 | 0x02, 650, 23}, {0xE0, 150, 3}, {0x10, 100, 1}, {0x08, 250, 2},
+        {0x80 | 0x02, 650, 23}, {0xE0, 150, 3},   {0x10, 100, 1},    {0x08, 250, 2},
         {0x04, 4000, 60},       {0x01, 2000, 30}, {0xFF, 7000, 116}, {0x00, 0, 0},
     };
     for (const Case& c : cases) {
@@ -498,9 +500,20 @@ TEST_F(TroopNumberTest, FirstFreeNumberOfTheKindsRange) {
         WORD first;
     };
     const Case cases[] = {
-        {0, 0x80, 0},     {0, 0x20, 0},     {0, 0x45, 250}, {0, 1, 750},     {1, 0x45, 500},
-        {1, 144, 0},      {1, 1, 1440},     {2, 0x45, 200}, {3, 1, 950},     {4, 0x80, kNoTroopNumber},
-        {4, 0x45, 0},     {4, 1, 200},      {5, 0x45, kNoTroopNumber},      {5, 1, 0},
+        {0, 0x80, 0},
+        {0, 0x20, 0},
+        {0, 0x45, 250},
+        {0, 1, 750},
+        {1, 0x45, 500},
+        {1, 144, 0},
+        {1, 1, 1440},
+        {2, 0x45, 200},
+        {3, 1, 950},
+        {4, 0x80, kNoTroopNumber},
+        {4, 0x45, 0},
+        {4, 1, 200},
+        {5, 0x45, kNoTroopNumber},
+        {5, 1, 0},
         {9, 0x20, kNoTroopNumber},
     };
     for (const Case& c : cases)
