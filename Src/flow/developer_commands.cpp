@@ -1,0 +1,11 @@
+#include "flow/developer_commands.h"
+
+#include "data/country_table.h"
+#include "data/game_state.h"
+
+std::uint32_t getStrMapMusicTrack() {
+    if (checkUDfGlobal(92)) return 9;
+    if (!checkUDfGlobal(0)) return 5;
+    if (getCDdiplo(0, 1) != 3) return 6;
+    return 5;
+}
