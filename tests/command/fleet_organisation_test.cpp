@@ -152,6 +152,24 @@ TEST_F(FleetOrganisationTest, AFleetLaysItsShipsOutByTheSlotTable) {
     EXPECT_TRUE(reportedErrors().empty());
 }
 
+TEST_F(FleetOrganisationTest, SquadronsPastTheLastSlotKeepTheirPlaces) {
+    const WORD fleet = newFleetData(0);
+    std::vector<WORD> squadrons;
+    for (WORD i = 0; i < 7; ++i) {
+        squadrons.push_back(squadronOf(static_cast<WORD>(700 + i), 1));
+        setCpDnoFleet(0, squadrons.back(), fleet);
+        const WORD relation = i;
+        setCpDrela(0, squadrons.back(), &relation);
+    }
+    const WORD kept = 0x1234;
+    setTDrelaFleet(0, 706, &kept);
+    resetFleetRelation(0, fleet);
+    EXPECT_EQ(fleetPlace(705), formationPlace(52, 16));
+    EXPECT_EQ(fleetPlace(706), kept);
+    EXPECT_EQ(slotOf(squadrons[6]), 6);
+    EXPECT_TRUE(reportedErrors().empty());
+}
+
 TEST_F(FleetOrganisationTest, JoiningAFleetPutsTheSquadronInThePlaceAndTheHomePort) {
     const WORD fleet = newFleetData(0);
     setFDnoFlagship(0, fleet, 96);
