@@ -195,6 +195,10 @@ class SelectMenuDialog : public WindowObject {
         pressed_ = hit;
         return 1;
     }
+    LONG onMouse(WindowMessage& msg) override {
+        if (msg.message == WM_LBUTTONDBLCLK) return onLButtonDown(msg);
+        return 0;
+    }
     LONG onLButtonUp(WindowMessage&) override {
         if (pressed_ < 0) return 1;
         const int item = spots_[static_cast<std::size_t>(pressed_)].id;
@@ -335,6 +339,8 @@ class LineMenuDialog : public WindowObject {
         return 1;
     }
     LONG onMouse(WindowMessage& msg) override {
+        // A quick second press (a double click) pages or chooses again.
+        if (msg.message == WM_LBUTTONDBLCLK) return onLButtonDown(msg);
         if (msg.message != WM_MOUSEMOVE) return 0;
         layout();
         WindowDrawing drawing(own);

@@ -347,14 +347,15 @@ TEST(LineMenuLayoutTest, AFullTableStillHasRoomForTheScrollSpots) {
 
 TEST_F(PopupTest, LineMenuChoosesRowsFromTheScrolledListAndExtras) {
     LineMenuFixture f(8, 12, 0);
-    later(10, [&](HWND m) {
-        clickClient(m, 205, 10 + 8 * 24 - 4 - 8); // the down button: first row 1
-    });
-    later(20, [&](HWND m) {
+    // The down button twice in quick succession (the second press comes as a double click):
+    // first row 2.
+    later(10, [&](HWND m) { clickClient(m, 205, 10 + 8 * 24 - 4 - 8); });
+    later(13, [&](HWND m) { clickClient(m, 205, 10 + 8 * 24 - 4 - 8); });
+    later(30, [&](HWND m) {
         clickClient(m, 8 + 115, 10 + 24 + 2); // the second spot of the second row shown
     });
-    EXPECT_EQ(selectLineMenu(main_, &f.d, nullptr), (1 + 1) * 2 + 1);
-    EXPECT_EQ(f.d.firstRow, 1);
+    EXPECT_EQ(selectLineMenu(main_, &f.d, nullptr), (2 + 1) * 2 + 1);
+    EXPECT_EQ(f.d.firstRow, 2);
 
     later(10, [&](HWND m) { clickClient(m, 20, 255); });
     EXPECT_EQ(selectLineMenu(main_, &f.d, nullptr), 500);
