@@ -490,6 +490,44 @@ TEST_F(TroopRefitTest, StartingTacticsClearsBattleBits) {
     EXPECT_EQ(getTDstatus2(0, t), 0);
 }
 
+TEST_F(TroopRefitTest, AnAdmiralIsLostOnlyWithAFleetSunkInBattle) {
+    struct Case {
+        const char* what;
+        BYTE mode;
+        bool secondSquadron; // the fleet keeps another squadron
+        BYTE troopType;      // 3: a new troop, which refreshes nothing
+        BYTE status;         // the admiral's status afterwards
+        BYTE fleetLeft;
+    };
+    const Case cases[] = {
+        {"sunk in battle with its last ship", 1, false, 0, 3, 0},
+        {"sunk on the map", 0, false, 0, 1, 0},
+        {"another squadron keeps the fleet", 1, true, 0, 1, 1},
+        {"a new troop brings nothing up to date", 1, false, 3, 1, 1},
+    };
+    constexpr WORD kAdmiral = 1; // status 1 in the fixture
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setADstatus(kAdmiral, 1);
+        WORD corps = 0, fleet = 0;
+        const WORD ship = placeTroop(unit::kShip, true, &corps, &fleet);
+        ASSERT_LT(fleet, kFleetsPerCountry);
+        setFDnoAdmiral(0, fleet, kAdmiral + 1);
+        if (c.secondSquadron) {
+            const WORD other = newCorpsData(0, fleet);
+            newTroopData(0, other, unit::kShip);
+        }
+        setTDtype(0, ship, c.troopType);
+        setUDmode(c.mode);
+        killTroopData(0, ship, 1);
+        setUDmode(0);
+        EXPECT_EQ(checkTDexistence(0, ship), 0);
+        EXPECT_EQ(getADstatus(kAdmiral), c.status);
+        EXPECT_EQ(checkFDexistence(0, fleet), c.fleetLeft);
+    }
+    EXPECT_TRUE(reportedErrors().empty());
+}
+
 // Numbers by kind need the scenario's ten countries.
 class TroopNumberTest : public qorv::test::ForceTableTest {};
 
