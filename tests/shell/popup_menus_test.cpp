@@ -235,6 +235,27 @@ TEST_F(PopupTest, TrackPopupMenuAnswersTheValueByte) {
     EXPECT_EQ(out, -1);
 }
 
+TEST_F(PopupTest, TrackPopupMenuHighlightsTheLastRowWithTheCurrentValue) {
+    static SelectMenuDesc drawn;
+    drawn = {};
+    const PopupMenuRow rows[] = {{"a", 7}, {"b", 3}, {"c", 7}, {"d", 1}};
+    PopupMenuDesc p{4, 0, 0, 4, 0xF, 7, rows, nullptr};
+    const MenuDrawProc previous = setMenuDrawProc([](const SelectMenuDesc* d) { drawn = *d; });
+    later(10, [](HWND m) { clickClient(m, 2, 2, 1); });
+    trackPopupMenu(&p, nullptr);
+    setMenuDrawProc(previous);
+    EXPECT_EQ(drawn.highlighted, 2);
+    EXPECT_EQ(drawn.flags & kMenuHighlight, kMenuHighlight);
+    EXPECT_EQ(drawn.mask, 0xF0000000u); // bit 0 of the description is bit 31 of the menu
+
+    p.current = 5; // no row has it
+    setMenuDrawProc([](const SelectMenuDesc* d) { drawn = *d; });
+    later(10, [](HWND m) { clickClient(m, 2, 2, 1); });
+    trackPopupMenu(&p, nullptr);
+    resetMenuDrawProc();
+    EXPECT_EQ(drawn.highlighted, -1);
+}
+
 TEST_F(PopupTest, TrackPopupMenuMaskBitZeroIsItemZeroAndLongTextsStayInBounds) {
     // Twenty texts of 40 bytes are far more than the packing has room for: they are cut, not
     // written past it.
