@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Class/control_wrappers.h"
 #include "Class/window_object.h"
 #include "flow/teletype.h"
 #include "platform/sys/cp932.h"
@@ -85,10 +86,16 @@ class NumberDialog : public WindowObject {
         if (desc_->showPanel == 1) {
             const char* labels[] = {"Min", "Max", "Def"};
             for (int i = 0; i < 3; ++i) {
-                HWND b = CreateWindowExA(0, "BUTTON", labels[i], WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 96,
-                                         7 + 20 * i, 40, 18, own, reinterpret_cast<HMENU>(kCalcMinButton + i),
-                                         nullptr, nullptr);
-                SendMessageA(b, WM_SETFONT, reinterpret_cast<WPARAM>(gFont16), 0);
+                ButtonControl& b = buttons_[static_cast<std::size_t>(i)];
+                b.x = 96;
+                b.y = static_cast<std::int16_t>(7 + 20 * i);
+                b.width = 40;
+                b.height = 18;
+                b.style |= WS_VISIBLE;
+                b.drawFunction = ownerDrawButtonProc;
+                b.create(own, kCalcMinButton + i, 0);
+                b.setWindowText(labels[i]);
+                b.setWindowFont(gFont16, FALSE);
             }
         }
         drawDigits(false);
@@ -172,8 +179,10 @@ class NumberDialog : public WindowObject {
         return 1;
     }
     LONG onDrawItem(WindowMessage& msg) override {
-        drawOwnerButton(reinterpret_cast<const DRAWITEMSTRUCT*>(msg.lParam));
-        return 1;
+        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(msg.lParam);
+        for (ButtonControl& b : buttons_)
+            if (b.own != nullptr && b.drawItem(item) != -1) return 1;
+        return 0;
     }
     LONG onMessage(WindowMessage& msg) override { return answerPalette(own, msg); }
     LONG onDestroy(WindowMessage&) override {
@@ -234,6 +243,7 @@ class NumberDialog : public WindowObject {
     std::array<HotSpot, 12> keys_;
     int current_ = -1;
     bool promptStarted_ = false;
+    std::array<ButtonControl, 3> buttons_;
 };
 
 int keptNameBytes(const char* text, int limit) {

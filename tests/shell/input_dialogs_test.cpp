@@ -66,7 +66,7 @@ TEST_F(InputDialogTest, ClearDigitCapAndThePanelButtons) {
     InputNumberDesc d{10, 10, 0, 5, 900000, 42, 1};
     // Def is 42: 4, 2 appended gives 4242; clear then 7 gives 7; Max gives 900000.
     pressKeys(10, {4, 2, kCalcKeyClear, 7});
-    later(60, [](HWND dlg) { SendMessageA(dlg, WM_COMMAND, kCalcMaxButton, 0); });
+    later(60, [](HWND dlg) { clickItem(dlg, kCalcMaxButton); });
     pressKeys(70, {kCalcKeyEnter});
     EXPECT_EQ(inputNumber(main_, &d, "?", 0), 900000);
 
