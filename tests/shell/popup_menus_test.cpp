@@ -385,6 +385,25 @@ TEST_F(PopupTest, LineMenuChoosesRowsFromTheScrolledListAndExtras) {
     EXPECT_EQ(countPalWindows(), 0);
 }
 
+TEST_F(PopupTest, LineMenuPagesWhileTheButtonIsHeldOnTheTrack) {
+    LineMenuFixture f(8, 40, 0);
+    // The track runs from y 26 for 156 pixels; dragging down it with the button held keeps paging
+    // to the pointer, up to the last page.
+    later(10, [](HWND m) {
+        using K = platform::InputEvent::Kind;
+        POINT down{205, 28}, held{205, 180};
+        ClientToScreen(m, &down);
+        ClientToScreen(m, &held);
+        const std::uint64_t t = headless().now();
+        headless().injectAt(t, {K::MouseDown, down.x, down.y, 0, 0, {}});
+        headless().injectAt(t + 5, {K::MouseMove, held.x, held.y, 0, 0, {}});
+        headless().injectAt(t + 10, {K::MouseUp, held.x, held.y, 0, 0, {}});
+    });
+    later(40, [](HWND m) { clickClient(m, 2, 2, 1); });
+    EXPECT_EQ(selectLineMenu(main_, &f.d, nullptr), -1);
+    EXPECT_EQ(f.d.firstRow, 32);
+}
+
 TEST_F(PopupTest, LineMenuCallbackSeesEveryChoiceAndTheCancel) {
     static std::vector<int> calls;
     calls.clear();
