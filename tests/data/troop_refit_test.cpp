@@ -481,6 +481,33 @@ TEST_F(TroopRefitTest, TacticalTargetsLandingPointsAndCarrierPosition) {
                                                           "コピー元国番号(copyTDtarget)\n"}));
 }
 
+TEST_F(TroopRefitTest, OverrunningDivisionsKeepAttackingTheirPosition) {
+    struct Case {
+        WORD value; // the overrun's strength left
+        BYTE action;
+    };
+    for (const Case& c : {Case{300, 7}, Case{0, 4}}) {
+        const WORD t = placeTroop(unit::kDivision);
+        setTDstrAction(0, t, 1);
+        setTDarmyOverrun(0, t, 5, 2, c.value);
+        resetTDstrActions(0);
+        EXPECT_EQ(getTDstrAction(0, t), c.action) << c.value;
+        EXPECT_EQ(getTDstrActionTarget(0, t), 2 * 256 + 5) << c.value;
+    }
+    EXPECT_TRUE(reportedErrors().empty());
+}
+
+TEST_F(TroopRefitTest, AnAircraftAtABuildingStartsFromTheMiddleOfItsCell) {
+    const WORD plane = placeTroop(unit::kTorpedoPlane);
+    setUDselBase(1);                      // the battle is at base 0
+    setTDnoCarrier(0, plane, 0x8000 | 2); // building 1, at cell (20, 12)
+    WORD at[2] = {};
+    EXPECT_EQ(compTDcaPosition(0, plane, at), 1);
+    EXPECT_EQ(at[0], 20 * 8 + 4);
+    EXPECT_EQ(at[1], 12 * 8 + 4);
+    EXPECT_TRUE(reportedErrors().empty());
+}
+
 TEST_F(TroopRefitTest, StartingTacticsClearsBattleBits) {
     const WORD t = placeTroop(unit::kShip);
     bsetTDstatus(0, t, 0xF0);
