@@ -16,6 +16,7 @@
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
+#include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
@@ -307,6 +308,20 @@ void countTDkinds(WORD country, WORD unit, int isFleet, std::span<BYTE, 6> out) 
         BYTE& slot = (kind & 0x80) != 0 ? out[kGroupOfKind[kind - 0x80]] : out[4];
         if (slot < 0xFF) ++slot;
     }
+}
+
+BYTE checkCpDneedRepair(WORD country, WORD corps) {
+    for (WORD key : troopsOfUnit(country, corps, false))
+        if (checkTDneedRepair(country, unitKeyIndex(key)) == 1) return 1;
+    return 0;
+}
+
+BYTE checkFDneedRepair(WORD country, WORD fleet) {
+    std::array<WORD, kSquadronListCapacity> squadrons{};
+    const int n = getCpDlistSubordFor(country, fleet, squadrons, 0);
+    for (int i = 0; i < n; ++i)
+        if (checkCpDneedRepair(country, unitKeyIndex(squadrons[i])) == 1) return 1;
+    return 0;
 }
 
 // ---- fleets and squadrons at a base or near a unit ----

@@ -69,6 +69,9 @@ DWORD compTDcarriedNum(WORD country, WORD troop);
 // Counts the ships of a squadron, or of every squadron of a fleet when isFleet is 1, in six groups:
 // carriers, battleships, cruisers, destroyers, submarines, transports.
 void countTDkinds(WORD country, WORD unit, int isFleet, std::span<BYTE, 6> out);
+// 1 when a troop of the squadron (of a squadron of the fleet) needs repair.
+BYTE checkCpDneedRepair(WORD country, WORD corps);
+BYTE checkFDneedRepair(WORD country, WORD fleet);
 
 // Fleets and squadrons at a base (staying there) or near a unit. country may be kOwnerAndAllies
 // where noted; a base without an owner then gives nothing.

@@ -142,6 +142,21 @@ TEST_F(UnitListQueries, KindCountsOfASquadronOrAFleet) {
     EXPECT_EQ(counts, (std::array<BYTE, 6>{1, 1, 0, 1, 1, 1}));
 }
 
+TEST_F(UnitListQueries, RepairNeedOfASquadronAndItsFleet) {
+    const WORD fleet = putFleet(0, 0);
+    const WORD a = putSquadron(0, 1, fleet, 0), b = putSquadron(0, 1, fleet, 0);
+    putTroop(0, 1, kDestroyer, a);
+    putTroop(0, 2, kDestroyer, b);
+    putTroop(0, 3, kDestroyer, 225);
+    setTDstatusDamage(0, 3, 0x80); // on fire, but in no squadron
+    EXPECT_EQ(checkCpDneedRepair(0, a), 0);
+    EXPECT_EQ(checkFDneedRepair(0, fleet), 0);
+    setTDstatusDamage(0, 2, 0x40);
+    EXPECT_EQ(checkCpDneedRepair(0, a), 0);
+    EXPECT_EQ(checkCpDneedRepair(0, b), 1);
+    EXPECT_EQ(checkFDneedRepair(0, fleet), 1);
+}
+
 TEST_F(UnitListQueries, AtPlaceWithTheOwnerAndItsAllies) {
     // Base 1 belongs to country 2, an ally of country 0 and at war with country 1.
     setBDnoCountry(1, 2);
