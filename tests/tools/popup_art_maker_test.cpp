@@ -1,0 +1,60 @@
+// The calculator picture: 88 × 152 in the game palette, eleven distinct digit cells on top (the
+// first blank) and the keypad below with a face on each key where the dialog looks for it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "shell/bitmap_files.h"
+#include "support/test_env.h"
+#include "tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> fileBytes(const fs::path& p) {
+    auto s = qorv::test::readFileBytes(p);
+    return {s.begin(), s.end()};
+}
+
+TEST(PopupArtMakerTest, CalculatorCellsAndKeys) {
+    const fs::path out = qorv::test::makeScratchDir("popup_art_maker");
+    ASSERT_EQ(qorv::test::runTool(
+                  "mkdata", {"--only", "palette,calculator", fs::path(QORV_SOURCE_DIR) / "content", out})
+                  .exitCode,
+              0);
+    PackedDIBPtr picture, palette;
+    ASSERT_EQ(readDIB(fileBytes(out / "game/CALCU.KTQ"), picture), DIBError::None);
+    ASSERT_EQ(readDIB(fileBytes(out / "game/PAL.KTQ"), palette), DIBError::None);
+    const auto& h = picture->header();
+    ASSERT_EQ(h.biWidth, 88);
+    ASSERT_EQ(h.biHeight, 152);
+    ASSERT_EQ(h.biBitCount, 8);
+    ASSERT_EQ(picture->colours().size(), 256u);
+    for (std::size_t i = 0; i < 256; ++i)
+        EXPECT_EQ(picture->colours()[i].rgbGreen, palette->colours()[i].rgbGreen) << i;
+
+    auto index = [&](int x, int y) { return picture->bits()[(151 - y) * 88 + x]; };
+    // Each digit cell as a string of its pixels: all eleven differ, and the blank is one colour.
+    std::set<std::vector<std::uint8_t>> cells;
+    for (int c = 0; c < 11; ++c) {
+        std::vector<std::uint8_t> cell;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x)
+                cell.push_back(index(c * 8 + x, y));
+        if (c == 0) {
+            EXPECT_EQ(std::set<std::uint8_t>(cell.begin(), cell.end()).size(), 1u);
+        }
+        cells.insert(cell);
+    }
+    EXPECT_EQ(cells.size(), 11u);
+    // The keys' faces differ from the case around them, at every key of the grid.
+    const std::uint8_t caseColour = index(4, 16 + 130);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col)
+            EXPECT_NE(index(8 + col * 24 + 3, 16 + 32 + row * 24 + 3), caseColour) << row << "," << col;
+}
+
+} // namespace
