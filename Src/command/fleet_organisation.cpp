@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "data/corps_table.h"
@@ -17,6 +16,7 @@
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
+#include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "tactics/tactical_movement.h"
 
@@ -55,40 +55,21 @@ bool shipOk(WORD country, WORD troop, std::string_view operation) {
     return powerOk(country, operation) && checkTroopIndex(country, troop, operation);
 }
 
-// Sorts by key with the selection the shared unit lists use (the first smallest swapped into each
-// place in turn), so that every list of the same members comes out in the same order.
-template <typename Key> void selectionSort(std::vector<WORD>& items, Key key) {
-    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
-        std::size_t best = i;
-        for (std::size_t j = i + 1; j < items.size(); ++j)
-            if (key(items[j]) < key(items[best])) best = j;
-        std::swap(items[i], items[best]);
-    }
-}
-
 // The squadron's ships by sequence number, renumbered 0, 1, 2 ... in that order.
 std::vector<WORD> shipsInOrder(WORD country, WORD corps) {
-    std::vector<WORD> ships;
-    const WORD count = getMaxTroop(country);
-    for (WORD t = 0; t < count; ++t)
-        if (checkTDsubordFor(country, t, corps) == 1) ships.push_back(t);
-    selectionSort(ships, [country](WORD t) { return getTDseqNo(country, t); });
-    for (std::size_t i = 0; i < ships.size(); ++i)
-        setTDseqNo(country, ships[i], static_cast<BYTE>(i));
+    std::vector<WORD> ships(kTroopListCapacity);
+    ships.resize(static_cast<std::size_t>(getTDlistSubordFor(country, corps, ships, 1)));
+    for (WORD& key : ships)
+        key &= 0x0FFF;
     return ships;
-}
-
-signed char relationSlot(WORD country, WORD corps) {
-    return static_cast<signed char>(getCpDrela(country, corps) & 0xFF);
 }
 
 // The fleet's existing squadrons by relation slot.
 std::vector<WORD> squadronsInOrder(WORD country, WORD fleet) {
-    std::vector<WORD> squadrons;
-    for (WORD s = 0; s < kSquadronsPerPower; ++s)
-        if (checkCpDexistence(country, s) == 1 && checkCpDsubordFor(country, s, fleet) == 1)
-            squadrons.push_back(s);
-    selectionSort(squadrons, [country](WORD s) { return relationSlot(country, s); });
+    std::vector<WORD> squadrons(kSquadronListCapacity);
+    squadrons.resize(static_cast<std::size_t>(getCpDlistSubordFor(country, fleet, squadrons, 1)));
+    for (WORD& key : squadrons)
+        key &= 0x0FFF;
     return squadrons;
 }
 
