@@ -1,0 +1,109 @@
+// The program's entry: a real window through SDL, or with --headless a scripted run in the virtual
+// world of the tests (--headless --script FILE [--log FILE]).
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/script_runner.h"
+#include "platform/sys/cp932.h"
+#include "platform/sys/registry.h"
+#include "platform/win/single_instance.h"
+#include "platform/win/window.h"
+#include "shell/startup.h"
+#include "strategy/main_window.h"
+
+#if defined(QORV_WITH_SDL)
+#include "platform/backend/sdl/sdl_backend.h"
+#endif
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string script;
+    std::string log;
+};
+
+int usage(const char* program) {
+    std::fprintf(stderr, "usage: %s [--headless --script FILE [--log FILE]]\n", program);
+    return 2;
+}
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--headless")
+            options.headless = true;
+        else if ((arg == "--script" || arg == "--log") && i + 1 < argc)
+            (arg == "--script" ? options.script : options.log) = argv[++i];
+        else
+            return false;
+    }
+    // A script drives only the headless world; a headless run without one would wait forever.
+    return options.headless == !options.script.empty() && (options.log.empty() || options.headless);
+}
+
+int runGame(int argc, char** argv) {
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i)
+        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    std::vector<char> buffer(commandLine.begin(), commandLine.end());
+    buffer.push_back(0);
+    return WinMain(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}), nullptr, buffer.data(), SW_SHOW);
+}
+
+int runHeadless(int argc, char** argv, const Options& options) {
+    std::vector<platform::ScriptStep> steps;
+    platform::ScriptError error;
+    if (!platform::loadScript(options.script, steps, error)) {
+        std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), error.line, error.message.c_str());
+        return 2;
+    }
+    auto& backend = platform::headless::backend();
+    platform::ScriptRunner runner;
+    runner.schedule(steps, backend, std::filesystem::path(options.script).parent_path());
+    const int code = runGame(argc, argv);
+    if (!options.log.empty() && !runner.writeLog(options.log, backend)) {
+        std::fprintf(stderr, "cannot write %s\n", options.log.c_str());
+        return code == 0 ? 1 : code;
+    }
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options))
+        return usage(argv[0]);
+
+    // One game per player: a second start raises the running one's window and ends.
+    platform::SingleInstance instance;
+    const std::filesystem::path lockFolder = platform::defaultDstPath();
+    if (!instance.acquire(lockFolder)) {
+        platform::SingleInstance::signalRunning(lockFolder);
+        return 0;
+    }
+    platform::installSingleInstance(&instance, getWindowClassName(0));
+
+    if (options.headless)
+        return runHeadless(argc, argv, options);
+#if defined(QORV_WITH_SDL)
+    platform::sdl::SdlBackend sdl(cp932ToUtf8(gameTitle()).c_str());
+    if (!sdl.ok()) {
+        std::fprintf(stderr, "cannot open a window: %s\n", sdl.error());
+        return 1;
+    }
+    platform::installBackend(&sdl);
+    const int code = runGame(argc, argv);
+    platform::installBackend(nullptr);
+    return code;
+#else
+    std::fprintf(stderr, "this build has no window system; run it with --headless --script FILE\n");
+    return 1;
+#endif
+}

@@ -1,0 +1,19 @@
+// Game mode 0, the opening screen: the title picture in a 640 × 400 client area under the main menu.
+#pragma once
+
+#include "platform/gdi/gdi_types.h"
+#include "platform/win/types.h"
+
+inline constexpr int kOpeningClientWidth = 640;
+inline constexpr int kOpeningClientHeight = 400;
+
+// The mode handler: message 1027 sets the screen up; the frame messages keep the client size but
+// are left to the main window too.
+LRESULT openingModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
+void resetToOpening(HWND window);
+void drowOpeningBack();
+// Paints a whole picture file at (0, 0) of the drawing DC. 1, also when the file could not be
+// read (that failure has already been reported).
+int drawBackBitmap(const char* name);
+// The picture file as a device bitmap in the game palette, or 0.
+HBITMAP loadPackedBitmap(const char* name);

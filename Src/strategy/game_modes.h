@@ -1,0 +1,23 @@
+// The handlers of the game modes that the main window offers every message to first. Each takes
+// (window, message, wParam, lParam, out handled) and sets handled to 1 when it took the message.
+#pragma once
+
+#include "platform/win/types.h"
+
+using GameModeHandler = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
+
+inline constexpr int kGameModeCount = 6;
+
+// Mode 0 is the opening screen (openingModeProc). The others are entry points of modes whose
+// screens are not written yet: they leave every message to the main window.
+LRESULT runStrMapPhase(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
+LRESULT handleMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
+LRESULT shipDesignModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
+LRESULT shipTestHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
+LRESULT exerciseWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
+
+// The handler of a mode, or null for a byte outside 0 to 5.
+GameModeHandler gameModeHandler(BYTE mode);
+
+// Lets a test watch the messages one mode's handler is given; null puts the real one back.
+void setGameModeHandlerForTest(BYTE mode, GameModeHandler handler);
