@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr WORD kNoTroop = 2040;
 constexpr WORD kCarriedListSize = 2040;
 constexpr DWORD kNoStrTarget = 0xF0C0F0C0;
 constexpr int kStrTargets = 5;

@@ -70,7 +70,7 @@ RederError parseRederHeader(std::span<const std::uint8_t> file, std::uint16_t& c
     count = 0;
     // A file too short for the magic still gets told apart from a cut container when it can be.
     const std::size_t magicSize = std::min(file.size(), sizeof kRederMagic);
-    if (std::memcmp(file.data(), kRederMagic, magicSize) != 0) return RederError::BadMagic;
+    if (magicSize > 0 && std::memcmp(file.data(), kRederMagic, magicSize) != 0) return RederError::BadMagic;
     if (file.size() < kRederHeaderSize) return RederError::Truncated;
     std::uint16_t n = readU16(file.data() + 16);
     if (file.size() < kRederHeaderSize + kRederDirEntrySize * n) return RederError::Truncated;

@@ -35,7 +35,8 @@ TEST(FwStringTest, CopiesAndMovesOwnTheirBuffers)
 
     FwString c;
     c = a;
-    c = c; // self-assignment keeps the contents
+    FwString& alias = c;
+    c = alias; // self-assignment keeps the contents
     EXPECT_EQ(bytesOf(c), "艦隊");
 
     const char* buffer = a.getStringPtr();

@@ -34,7 +34,7 @@ constexpr const char* kPieceContainer = "STRMAP.KTQ";
 // Palette ramps (content/palette/game_palette.tsv), darkest first.
 constexpr int kSeaFirst = 38, kSeaLast = 53;
 constexpr int kLandFirst = 54, kLandLast = 67;
-constexpr int kEarthFirst = 68, kEarthLast = 81;
+constexpr int kEarthFirst = 68;
 constexpr int kGreyFirst = 82, kGreyLast = 97;
 
 using Plane = std::vector<std::uint8_t>;
