@@ -1,0 +1,91 @@
+// The game executable run headless with a script, as a player would drive it: the opening screen,
+// the game menu, the about dialog, and quitting through the file menu with a yes.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/test_env.h"
+#include "tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The main window opens centred on the 1280 × 1024 headless desktop and the opening screen shrinks
+// its client to 640 × 400 keeping the top-left corner; the quit question is centred on it, and
+// "はい" is its left button.
+constexpr const char* kScript = "wait 500\n"
+                                "shot opening.png\n"
+                                "key Alt+G\n"
+                                "wait 100\n"
+                                "shot game_menu.png\n"
+                                "key Escape\n"
+                                "key Escape\n"
+                                "wait 50\n"
+                                "key Alt+H\n"
+                                "wait 50\n"
+                                "key Down\n"
+                                "key Down\n"
+                                "key Down\n"
+                                "key Return\n"
+                                "wait 200\n"
+                                "shot about.png\n"
+                                "key Return\n"
+                                "wait 100\n"
+                                "key Alt+F\n"
+                                "wait 50\n"
+                                "key Up\n"
+                                "key Return\n"
+                                "wait 200\n"
+                                "shot question.png\n"
+                                "click 414 352\n"
+                                "wait 200\n";
+
+bool isPng(const fs::path& path) {
+    const std::string bytes = qorv::test::readFileBytes(path);
+    return bytes.size() > 8 && bytes.substr(1, 3) == "PNG";
+}
+
+TEST(GameStart, ScriptedRunOpensTheMenusAndQuitsThroughTheMenu) {
+    const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
+    if (!fs::exists(game))
+        GTEST_SKIP() << "the game executable is not built";
+    const fs::path dir = qorv::test::makeScratchDir("game_start");
+    const fs::path ini = fs::path(QORV_BIN_DIR) / "qorv.ini";
+    fs::remove(ini);
+    qorv::test::writeFileBytes(dir / "run.txt", kScript);
+    // The lock of the single running game lives in the player's data folder: a folder of our own.
+    setenv("QORV_DSTPATH", (dir / "dst").c_str(), 1);
+
+    const auto run = qorv::test::runTool(
+        "qorv", {"--headless", "--script", (dir / "run.txt").string(), "--log", (dir / "run.log").string()});
+    unsetenv("QORV_DSTPATH");
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    for (const char* shot : {"opening.png", "game_menu.png", "about.png", "question.png"})
+        EXPECT_TRUE(isPng(dir / shot)) << shot;
+    // The program ended on its own: the script never asked it to quit.
+    const std::string log = qorv::test::readFileBytes(dir / "run.log");
+    EXPECT_EQ(log.find("quit"), std::string::npos) << log;
+    const std::string settings = qorv::test::readFileBytes(ini);
+    EXPECT_NE(settings.find("MAINPOSX="), std::string::npos) << settings;
+    EXPECT_NE(settings.find("MAINPOSY="), std::string::npos) << settings;
+    // The opening screen never reaches the map view's size keys.
+    EXPECT_EQ(settings.find("MAINSTRCW"), std::string::npos) << settings;
+}
+
+TEST(GameStart, BadCommandLinesAreRefused) {
+    const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
+    if (!fs::exists(game))
+        GTEST_SKIP() << "the game executable is not built";
+    const fs::path dir = qorv::test::makeScratchDir("game_start_args");
+    qorv::test::writeFileBytes(dir / "bad.txt", "jump 3 4\n");
+    EXPECT_EQ(qorv::test::runTool("qorv", {"--headless"}).exitCode, 2);
+    EXPECT_EQ(qorv::test::runTool("qorv", {"--script", (dir / "bad.txt").string()}).exitCode, 2);
+    EXPECT_EQ(qorv::test::runTool("qorv", {"--headless", "--script", (dir / "bad.txt").string()}).exitCode, 2);
+    EXPECT_EQ(qorv::test::runTool("qorv", {"--headless", "--script", (dir / "missing.txt").string()}).exitCode, 2);
+}
+
+} // namespace
