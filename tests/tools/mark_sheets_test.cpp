@@ -1,0 +1,167 @@
+// The mark sheets: each in the game palette at the size the drawing functions address, with a
+// picture in every cell they cut out and distinct pictures where a cell stands for a choice.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/bitmap_files.h"
+#include "support/test_env.h"
+#include "tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Cell {
+    int x, y, w, h;
+};
+
+class MarkSheetsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        out_ = qorv::test::makeScratchDir("mark_sheets_maker");
+        ASSERT_EQ(qorv::test::runTool(
+                      "mkdata", {"--only", "palette,mark_sheets", fs::path(QORV_SOURCE_DIR) / "content", out_})
+                      .exitCode,
+                  0);
+    }
+
+    PackedDIBPtr load(const std::string& name) {
+        auto s = qorv::test::readFileBytes(out_ / "game" / name);
+        PackedDIBPtr dib;
+        EXPECT_EQ(readDIB(std::vector<std::uint8_t>(s.begin(), s.end()), dib), DIBError::None) << name;
+        return dib;
+    }
+    static std::uint8_t at(const PackedDIB& d, int x, int y) {
+        const int w = d.header().biWidth, h = d.header().biHeight;
+        return d.bits()[static_cast<std::size_t>((h - 1 - y) * w + x)];
+    }
+    // The cell's pixels, and whether any of them is not black (the masked blits' clear colour).
+    static std::vector<std::uint8_t> pixels(const PackedDIB& d, Cell c) {
+        std::vector<std::uint8_t> p;
+        for (int y = c.y; y < c.y + c.h; ++y)
+            for (int x = c.x; x < c.x + c.w; ++x) p.push_back(at(d, x, y));
+        return p;
+    }
+    static bool drawn(const PackedDIB& d, Cell c) {
+        for (std::uint8_t i : pixels(d, c)) {
+            const RGBQUAD q = d.colours()[i];
+            if (q.rgbRed != 0 || q.rgbGreen != 0 || q.rgbBlue != 0) return true;
+        }
+        return false;
+    }
+    // Every cell drawn and all of them different.
+    void expectDistinct(const PackedDIB& d, const std::vector<Cell>& cells, const char* what) {
+        std::set<std::vector<std::uint8_t>> seen;
+        for (const Cell& c : cells) {
+            EXPECT_TRUE(drawn(d, c)) << what << " at " << c.x << "," << c.y;
+            seen.insert(pixels(d, c));
+        }
+        EXPECT_EQ(seen.size(), cells.size()) << what;
+    }
+
+    static fs::path out_;
+};
+
+fs::path MarkSheetsTest::out_;
+
+TEST_F(MarkSheetsTest, SheetsHaveTheirSizesInTheGamePalette) {
+    const struct {
+        const char* name;
+        int width, height;
+    } sheets[] = {{"NTFLAG.KTQ", 512, 24},   {"ICON01.KTQ", 48, 16},    {"weather.KTQ", 96, 16},
+                  {"HQMARK.KTQ", 128, 8},    {"SFLG001.KTQ", 256, 80},  {"STRMARK.KTQ", 416, 400},
+                  {"UMARKL.KTQ", 320, 1560}, {"UMARKS.KTQ", 160, 780}, {"MAKEMARK.KTQ", 288, 48}};
+    const PackedDIBPtr palette = load("PAL.KTQ");
+    ASSERT_NE(palette, nullptr);
+    for (const auto& s : sheets) {
+        const PackedDIBPtr d = load(s.name);
+        ASSERT_NE(d, nullptr) << s.name;
+        EXPECT_EQ(d->header().biWidth, s.width) << s.name;
+        EXPECT_EQ(d->header().biHeight, s.height) << s.name;
+        EXPECT_EQ(d->header().biBitCount, 8) << s.name;
+        ASSERT_EQ(d->colours().size(), 256u) << s.name;
+        for (std::size_t i = 0; i < 256; ++i) {
+            EXPECT_EQ(d->colours()[i].rgbRed, palette->colours()[i].rgbRed) << s.name << " " << i;
+            EXPECT_EQ(d->colours()[i].rgbBlue, palette->colours()[i].rgbBlue) << s.name << " " << i;
+        }
+    }
+}
+
+TEST_F(MarkSheetsTest, ChoiceCellsAreDrawnAndDistinct) {
+    std::vector<Cell> flags, flags2, weather, hq, levels, bigFlags, smallFlags;
+    for (int n = 0; n < 32; ++n) flags.push_back({16 * n, 0, 16, 12}), flags2.push_back({16 * n, 12, 16, 12});
+    for (int n = 0; n < 6; ++n) weather.push_back({16 * n, 0, 16, 16});
+    for (int n = 0; n < 10; ++n) hq.push_back({8 * n, 0, 8, 8});
+    for (int n = 0; n < 6; ++n) levels.push_back({80 + 8 * n, 0, 8, 8});
+    for (int n = 0; n < 16; ++n)
+        bigFlags.push_back({32 * (n % 8), 32 * (n / 8), 32, 32}), smallFlags.push_back({16 * n, 64, 16, 16});
+    const auto ntflag = load("NTFLAG.KTQ");
+    expectDistinct(*ntflag, flags, "flag");
+    expectDistinct(*ntflag, flags2, "second-row flag");
+    expectDistinct(*load("ICON01.KTQ"), {{0, 0, 24, 16}, {24, 0, 24, 16}}, "scroll button");
+    expectDistinct(*load("weather.KTQ"), weather, "weather");
+    const auto hqSheet = load("HQMARK.KTQ");
+    expectDistinct(*hqSheet, hq, "headquarters");
+    // Level 0 has no bar lit but is still a visible mark.
+    expectDistinct(*hqSheet, levels, "level");
+    const auto sflag = load("SFLG001.KTQ");
+    expectDistinct(*sflag, bigFlags, "flagship flag");
+    expectDistinct(*sflag, smallFlags, "small flagship flag");
+}
+
+TEST_F(MarkSheetsTest, StrategicSheetKeepsBothUsesOfItsSharedRows) {
+    const auto s = load("STRMARK.KTQ");
+    std::vector<Cell> countryMarks, army, unitA, unitB, small, directions, air;
+    // Country rows outside the shared rows 64–111, every column the country marks use.
+    for (int c = 0; c < 25; ++c) {
+        if (c >= 4 && c <= 6) continue;
+        for (int col = 0; col <= 16; ++col) countryMarks.push_back({16 * col, 16 * c, 16, 16});
+        if (c < 4)
+            for (int n = 0; n < 7; ++n) air.push_back({16 * n + 288, 16 * c, 16, 16});
+    }
+    for (int k = 0; k < 6; ++k) army.push_back({16 * k, 64, 16, 16}), unitB.push_back({112 + 32 * k, 64, 32, 16});
+    for (int k = 0; k < 8; ++k) unitA.push_back({32 * k, 80, 32, 16});
+    for (int n = 0; n < 8; ++n) small.push_back({16 * n + 16, 96, 16, 16});
+    for (int d = 0; d < 8; ++d) directions.push_back({16 * d + 160, 96, 16, 16});
+    expectDistinct(*s, countryMarks, "country mark");
+    expectDistinct(*s, army, "army mark");
+    expectDistinct(*s, unitA, "unit mark A");
+    expectDistinct(*s, unitB, "unit mark B");
+    expectDistinct(*s, small, "small mark");
+    expectDistinct(*s, directions, "direction");
+    for (const Cell& c : air) EXPECT_TRUE(drawn(*s, c)) << "air " << c.x << "," << c.y;
+    for (const Cell& c : std::vector<Cell>{{96, 64, 16, 16}, {336, 64, 32, 16}, {400, 64, 16, 16}, {144, 96, 16, 16}, {0, 96, 8, 8}})
+        EXPECT_TRUE(drawn(*s, c)) << "fixed cell " << c.x << "," << c.y;
+}
+
+TEST_F(MarkSheetsTest, TacticalAndFormationSheetsFillEveryAddressedCell) {
+    const struct {
+        const char* name;
+        int size;
+    } tactical[] = {{"UMARKL.KTQ", 40}, {"UMARKS.KTQ", 20}};
+    for (const auto& t : tactical) {
+        const auto d = load(t.name);
+        // The eight directions of one type differ; every cell up to the last mark (305) is drawn.
+        std::vector<Cell> facing;
+        for (int dir = 0; dir < 8; ++dir) facing.push_back({t.size * dir, t.size * 3, t.size, t.size});
+        expectDistinct(*d, facing, t.name);
+        for (int n = 0; n < 306; ++n)
+            EXPECT_TRUE(drawn(*d, {t.size * (n % 8), t.size * (n / 8), t.size, t.size})) << t.name << " " << n;
+    }
+    const auto f = load("MAKEMARK.KTQ");
+    std::vector<Cell> members, states;
+    for (int k = 0; k < 8; ++k) members.push_back({32 * k, 0, 32, 16});
+    for (int state = 0; state < 4; ++state)
+        states.push_back({16 * 2 + ((state == 1 || state == 3) ? 128 : 0), 16 + (state >= 2 ? 16 : 0), 16, 16});
+    expectDistinct(*f, members, "member mark");
+    expectDistinct(*f, states, "formation state");
+    EXPECT_TRUE(drawn(*f, {256, 0, 16, 16}));
+    EXPECT_TRUE(drawn(*f, {272, 0, 8, 8}));
+}
+
+} // namespace
