@@ -10,11 +10,14 @@
 #include "platform/gdi_fixtures.h"
 #include "shell/bitmap_files.h"
 #include "data/scenario_record.h"
+#include "data/troop_accessors.h"
+#include "data/unit_types.h"
 #include "shell/drawing.h"
 #include "strategy/map_marks.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/test_env.h"
+#include "support/troop_fixture.h"
 
 namespace {
 
@@ -270,6 +273,45 @@ TEST_F(MapMarksTest, MaskedMarksKeepTheTargetUnderBlack) {
     EXPECT_EQ(target_.at(45, 33), 77u);
     EXPECT_EQ(target_.at(40, 30), kBackground);
     EXPECT_EQ(target_.at(55, 45), kBackground);
+}
+
+} // namespace
+
+namespace {
+
+class TacUnitMarkTest : public qorv::test::TroopTableTest {
+  protected:
+    void SetUp() override {
+        TroopTableTest::SetUp();
+        auto marked = [](BYTE mark) { return qorv::test::UnitRecord(1, 0, "試験部隊").u8(unit_field::kMark, mark); };
+        qorv::test::setUpUnitTypes(scratch(""), {marked(5), marked(37), marked(38), marked(12)});
+    }
+    void TearDown() override {
+        qorv::test::tearDownTinyUnits();
+        TroopTableTest::TearDown();
+    }
+};
+
+TEST_F(TacUnitMarkTest, CellFollowsTheTypeMarkPositionAndDirection) {
+    const struct {
+        WORD type;
+        WORD position;
+        int direction;
+        int cell;
+    } cases[] = {
+        {3, 0, 5, 12 * 8 + 5}, // the plain rule
+        {3, 7, 0, 12 * 8},
+        {0, 3, 2, 6 * 8 + 2}, // mark 5 ashore counts as 6
+        {0, 4, 2, 5 * 8 + 2},
+        {1, 3, 7, 305}, // mark 37: fixed cells by position
+        {1, 4, 7, 304},
+        {2, 0, 6, 296}, // mark 38: one fixed cell
+    };
+    for (const auto& c : cases) {
+        setTDnoUnit(1, 2, c.type);
+        setTDcPosition(1, 2, c.position);
+        EXPECT_EQ(getTacUnitMarkNo(1, 2, c.direction), c.cell) << "type " << c.type << " position " << c.position;
+    }
 }
 
 } // namespace
