@@ -1,0 +1,172 @@
+#include "shell/startup.h"
+
+#include <string>
+#include <vector>
+
+#include "Class/window_handles.h"
+#include "platform/sys/cp932.h"
+#include "platform/sys/profile.h"
+#include "platform/win/system_metrics.h"
+#include "platform/win_fixture.h"
+#include "shell/settings.h"
+#include "shell/work_buffers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A chain of five fake modules that records every call; module `failing` refuses to start.
+struct FakeChain {
+    static inline std::vector<std::string> calls;
+    static inline int failing = -1;
+    static inline bool allocated[5] = {};
+
+    template <int N> static int init() {
+        calls.push_back("init" + std::to_string(N));
+        if (N == failing)
+            return 0;
+        allocated[N] = true;
+        return 1;
+    }
+    template <int N> static int exit() {
+        calls.push_back("exit" + std::to_string(N));
+        if (!allocated[N])
+            return 0;
+        allocated[N] = false;
+        return 1;
+    }
+    static constexpr ModuleEntry kChain[5] = {
+        {"A", init<0>, exit<0>}, {"B", init<1>, exit<1>}, {"C", init<2>, exit<2>},
+        {"D", init<3>, exit<3>}, {"E", init<4>, exit<4>},
+    };
+    static void reset(int fail) {
+        calls.clear();
+        failing = fail;
+        for (bool& a : allocated)
+            a = false;
+    }
+};
+
+TEST(ModuleChain, StopsAtAFailingInitialiserAndFreesOnlyWhatCameBefore) {
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        FakeChain::reset(k);
+        EXPECT_EQ(initModuleChain(FakeChain::kChain), 0);
+        EXPECT_EQ(FakeChain::calls.size(), static_cast<std::size_t>(k + 1)) << "nothing after the failure starts";
+        FakeChain::calls.clear();
+        EXPECT_EQ(exitModuleChain(FakeChain::kChain), 0);
+        // The exits run in start order, each module before k frees, and k stops the chain.
+        std::vector<std::string> expected;
+        for (int i = 0; i <= k; ++i)
+            expected.push_back("exit" + std::to_string(i));
+        EXPECT_EQ(FakeChain::calls, expected);
+        for (bool a : FakeChain::allocated)
+            EXPECT_FALSE(a);
+    }
+}
+
+TEST(ModuleChain, ANormalRunFreesEveryModuleInStartOrder) {
+    FakeChain::reset(-1);
+    EXPECT_EQ(initModuleChain(FakeChain::kChain), 1);
+    FakeChain::calls.clear();
+    EXPECT_EQ(exitModuleChain(FakeChain::kChain), 1);
+    EXPECT_EQ(FakeChain::calls, (std::vector<std::string>{"exit0", "exit1", "exit2", "exit3", "exit4"}));
+}
+
+TEST(ModuleChain, TheGameChainAllocatesEveryTableAndTheWorkBuffersAndFreesThemAll) {
+    ASSERT_EQ(initModules(), 1);
+    ASSERT_NE(getWorkBuffer(2), nullptr);
+    ASSERT_NE(getWorkBuffer(3), nullptr);
+    EXPECT_EQ(workBufferSize(2), 202752u);
+    EXPECT_EQ(workBufferSize(3), 32768u);
+    EXPECT_EQ(getWorkBuffer(4), nullptr);
+    EXPECT_EQ(exitModules(), 1);
+    EXPECT_EQ(getWorkBuffer(0), nullptr);
+    // Nothing is left to free: a second exit stops at the first module.
+    EXPECT_EQ(exitModules(), 0);
+}
+
+class PlacementFromIni : public qorv::test::WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        dir_ = qorv::test::makeScratchDir("startup_placement");
+        gIniPath = utf8ToCp932((dir_ / "qorv.ini").string());
+        fs::remove(dir_ / "qorv.ini");
+    }
+    fs::path dir_;
+};
+
+TEST_F(PlacementFromIni, StoredPositionIsUsedWhenTheWindowFitsElseCentred) {
+    constexpr int kW = 1040, kH = 820, kScreenW = 1280, kScreenH = 1024;
+    const POINT centred{(kScreenW - kW) / 2, (kScreenH - kH) / 2};
+    struct Case {
+        const char* what;
+        const char* x;
+        const char* y;
+        POINT expected;
+    };
+    const Case cases[] = {
+        {"no keys: centred", nullptr, nullptr, centred},
+        {"stored and fitting", "100", "50", {100, 50}},
+        {"crossing the right edge: centred x", "300", "50", {centred.x, 50}},
+        {"crossing the bottom edge: centred y", "10", "300", {10, centred.y}},
+        {"slightly negative x is kept", "-20", "0", {-20, 0}},
+        {"caption off to the left is pulled back", "-2000", "0", {96 - kW, 0}},
+        {"caption above the desktop is pulled down", "0", "-40", {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WritePrivateProfileStringA("WINDOW", "MAINPOSX", c.x, gIniPath.c_str());
+        WritePrivateProfileStringA("WINDOW", "MAINPOSY", c.y, gIniPath.c_str());
+        const POINT at = mainWindowPosition(kW, kH, kScreenW, kScreenH);
+        EXPECT_EQ(at.x, c.expected.x);
+        EXPECT_EQ(at.y, c.expected.y);
+    }
+}
+
+TEST_F(PlacementFromIni, AScreenSmallerThanTheWindowPlacesItAtTheCorner) {
+    const POINT at = mainWindowPosition(1040, 820, 800, 600);
+    EXPECT_EQ(at.x, 0);
+    EXPECT_EQ(at.y, 0);
+}
+
+class SecondStart : public qorv::test::WindowTest {};
+
+TEST_F(SecondStart, ActivatesTheRunningWindowAndEnds) {
+    registerPlainClass(getWindowClassName(0));
+    HWND first = CreateWindowExA(0, getWindowClassName(0), "first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300,
+                                 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(first, nullptr);
+    ShowWindow(first, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(first));
+    EXPECT_EQ(WinMain(nullptr, nullptr, const_cast<char*>(""), SW_SHOW), 0);
+    EXPECT_FALSE(IsIconic(first));
+    EXPECT_EQ(GetActiveWindow(), first);
+    // No classes were registered by the second start.
+    WNDCLASSA wc{};
+    EXPECT_FALSE(GetClassInfoA(nullptr, getWindowClassName(1), &wc));
+}
+
+class SlotWindows : public qorv::test::WindowTest {};
+
+// The first message a new slot window gets stamps its slot number, and from then on its messages go
+// to that slot's procedure.
+TEST_F(SlotWindows, TheFirstMessageStampsTheSlotAndLaterOnesReachItsProcedure) {
+    registerPlainClass("SlotProbe", globalWindowProc, 0, 32);
+    static std::vector<UINT> seen;
+    seen.clear();
+    setGlobalWindowProc(6, [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        seen.push_back(m);
+        return DefWindowProcA(w, m, wp, lp);
+    });
+    HWND w = CreateWindowExA(0, "SlotProbe", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(GetWindowWord(w, 0), 6);
+    seen.clear();
+    SendMessageA(w, 1234, 0, 0);
+    EXPECT_EQ(seen, std::vector<UINT>{1234u});
+    DestroyWindow(w);
+}
+
+} // namespace
