@@ -1,10 +1,30 @@
-// The detour route table of the tactical movement: 700 bytes and the index of its next free slot.
+// The detour route table of the tactical movement: 50 route entries of 14 bytes and the index of
+// the next slot to fill. The path search that fills it comes with the tactical movement.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/win/types.h"
 
-int loadRouteTable(HANDLE file);
+inline constexpr std::uint32_t kRouteEntryCount = 50;
+inline constexpr std::uint32_t kRouteEntrySize = 14;
+inline constexpr std::uint32_t kRouteTableSize = kRouteEntryCount * kRouteEntrySize + 1;
+// A route holds at most this many steps after its current cell.
+inline constexpr BYTE kRouteSteps = 8;
+inline constexpr BYTE kRouteEnd = 255;
+
+// The 700 bytes of the entries as they stand, then the next-slot byte; 1 when written, 0 when a
+// write failed.
 int saveRouteTable(HANDLE file);
-std::uint32_t sizeRouteTable();
+// Reads the same block; the table is replaced only when the whole block read and every entry is
+// sound (step index <= 8, cells <= 63, direction codes 0/2/4/6 or the end mark, next slot < 50).
+// 0 otherwise, with the table as it was.
+int loadRouteTable(HANDLE file);
+// 701.
+std::uint32_t getRouteTableSize();
+
+// Empties every entry and restarts the ring (a new game).
+void clearRouteTable();
+// The table's bytes, for the path search and for tests.
+std::span<BYTE> viewRouteTable();
