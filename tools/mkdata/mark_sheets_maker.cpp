@@ -209,6 +209,14 @@ void drawHull(Sheet& s, int x, int y, int w, int h, int k, std::uint32_t rgb) {
     if (k == 7) s.fill(left, deck - 1, length, 1, rgb); // a flat deck
 }
 
+// A submarine: a low, rounded hull with a small tower.
+void drawSub(Sheet& s, int x, int y, int w, int h, std::uint32_t rgb) {
+    const int deck = y + h / 2 + 1;
+    s.fill(x + w / 8 + 1, deck, w - 2 * (w / 8) - 2, std::max(2, h / 5), rgb);
+    s.fill(x + w / 8, deck + 1, 1, std::max(1, h / 5 - 1), rgb);
+    s.fill(x + w / 2 - 1, deck - std::max(2, h / 6), std::max(2, w / 8), std::max(2, h / 6), rgb);
+}
+
 // A ground-unit box symbol with the family's sign.
 void drawUnitBox(Sheet& s, int x, int y, int w, int h, int k, std::uint32_t rgb) {
     s.frame(x + 1, y + 2, w - 2, h - 4, rgb);
@@ -269,11 +277,10 @@ void makeStrMarkSheet(Sheet& s) {
     for (int k = 0; k < 6; ++k) drawUnitBox(s, 16 * k, 64, 16, 16, k, kCountryColours[static_cast<std::size_t>(k)][0]);
     s.disc(96 + 8, 64 + 8, 5, kYellow); // fixed cell (96, 64)
     s.disc(96 + 8, 64 + 8, 2, kRed);
-    for (int k = 0; k < 6; ++k) drawUnitBox(s, 112 + 32 * k, 64, 32, 16, k, kLight);
-    drawPlane(s, 336 + 8, 64, 16, kLight); // the 0x20 family
-    s.frame(336, 64, 32, 16, kGrey);
+    for (int k = 0; k < 6; ++k) drawHull(s, 112 + 32 * k, 64, 32, 16, k + 2, kLight); // the ship kinds
+    drawSub(s, 336, 64, 32, 16, kLight); // submarines
     drawPlane(s, 400, 64, 16, kGrey); // air mark of the minor countries
-    for (int k = 0; k < 8; ++k) drawHull(s, 32 * k, 80, 32, 16, k, kLight);
+    for (int k = 0; k < 8; ++k) drawUnitBox(s, 32 * k + 6, 80, 20, 16, k, kLight);
     s.disc(4, 100, 2.5, kWhite); // the dot
     for (int n = 0; n < 8; ++n) {
         s.frame(16 + 16 * n + 3, 96 + 3, 10, 10, kCountryColours[static_cast<std::size_t>(n)][0]);
@@ -284,30 +291,41 @@ void makeStrMarkSheet(Sheet& s) {
     for (int d = 0; d < 8; ++d) drawArrow(s, 160 + 16 * d + 7.5, 96 + 7.5, d, 6, kYellow);
 }
 
-// Tactical marks of cell size `size`: cell 8m + d shows unit type mark m facing direction d.
+// Tactical marks of cell size `size`: cell 8m + d shows unit type mark m facing direction d. The
+// content's unit types use 0–3 for warships (largest first), 4 submarines, 5 transports, 6 aircraft
+// and 7 ground units; the rest are spare symbols.
 void makeTacticalSheet(Sheet& s, int size) {
     for (int n = 0; n < 306; ++n) {
         const int m = n / 8, d = n % 8;
-        const int x = size * (n % 8), y = size * (n / 8);
+        const int x = size * (n % 8) + size / 8, y = size * (n / 8) + size / 8, box = size * 3 / 4;
         const std::uint32_t rgb = kCountryColours[static_cast<std::size_t>(m) % kCountryColours.size()][0];
-        if (m < 16) {
-            drawHull(s, x + size / 8, y + size / 8, size * 3 / 4, size * 3 / 4, m % 8, rgb);
-        } else if (m < 28) {
-            drawUnitBox(s, x + size / 8, y + size / 8, size * 3 / 4, size * 3 / 4, m, rgb);
-        } else {
-            drawPlane(s, x + size / 8, y + size / 8, size * 3 / 4, rgb);
-        }
-        drawArrow(s, x + size / 2.0, y + size / 2.0, d, size * 0.45, kWhite);
+        if (m <= 3 || (m >= 8 && m < 16))
+            drawHull(s, x, y, box, box, m <= 3 ? 7 - m : m - 8, m <= 3 ? kLight : rgb);
+        else if (m == 4)
+            drawSub(s, x, y, box, box, kLight);
+        else if (m == 5)
+            drawHull(s, x, y, box, box, 1, kYellow);
+        else if (m == 6 || (m >= 28 && m < 37))
+            drawPlane(s, x, y, box, m == 6 ? kSky : rgb);
+        else
+            drawUnitBox(s, x, y, box, box, m, m == 7 ? kGreen : rgb);
+        drawArrow(s, size * (n % 8) + size / 2.0, size * (n / 8) + size / 2.0, d, size * 0.45, kWhite);
     }
 }
 
 void makeFormationSheet(Sheet& s) {
     for (int k = 0; k < 8; ++k) {
-        drawHull(s, 32 * k, 0, 32, 16, k, kLight);
+        auto member = [&](int x, int y, int w, std::uint32_t rgb) {
+            if (k == 7)
+                drawSub(s, x, y, w, 16, rgb);
+            else
+                drawHull(s, x, y, w, 16, k + 2, rgb);
+        };
+        member(32 * k, 0, 32, kLight);
         for (int state = 0; state < 4; ++state) {
             const int dx = (state == 1 || state == 3) ? 128 : 0, dy = state >= 2 ? 16 : 0;
             const std::uint32_t colours[4] = {kLight, kYellow, kSky, kRed};
-            drawHull(s, 16 * k + dx, 16 + dy, 16, 16, k, colours[state]);
+            member(16 * k + dx, 16 + dy, 16, colours[state]);
         }
     }
     s.clear(256, 0, 32, 16);
