@@ -261,6 +261,34 @@ TEST_F(MapMarksTest, StrategicSheetLoadsOnceAndDamagedSheetsFailTheCommonLoad) {
     EXPECT_TRUE(untouched());
 }
 
+TEST_F(MapMarksTest, FramedLabelIsTheCaptionPanelWithTextCentredInIt) {
+    auto snapshot = [&] {
+        std::vector<std::uint32_t> p;
+        for (int y = 0; y < kTargetH; ++y)
+            for (int x = 0; x < kTargetW; ++x) p.push_back(target_.at(x, y));
+        return p;
+    };
+    drawCaptionBox(10, 20, 100, 40, nullptr);
+    const auto panel = snapshot();
+    target_.fill(kBackground);
+    drawFramedLabel(10, 20, 100, 40, nullptr);
+    EXPECT_EQ(snapshot(), panel);
+
+    target_.fill(kBackground);
+    drawFramedLabel(10, 20, 100, 40, "Label");
+    const auto labelled = snapshot();
+    // The text lies in the band of 16 rows centred in the panel, starting at its left edge.
+    int changed = 0;
+    for (int y = 0; y < kTargetH; ++y)
+        for (int x = 0; x < kTargetW; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * kTargetW + x);
+            if (labelled[i] == panel[i]) continue;
+            ++changed;
+            EXPECT_TRUE(y >= 32 && y < 48 && x >= 10) << x << "," << y;
+        }
+    EXPECT_GT(changed, 0);
+}
+
 TEST_F(MapMarksTest, MaskedMarksKeepTheTargetUnderBlack) {
     // A weather sheet whose cell 0 is black but for one pixel.
     std::vector<std::uint8_t> bits(96 * 16, 0);
