@@ -253,8 +253,12 @@ void onCommand(HWND window, WORD id) {
     }
 }
 
-// The mode byte is set first so that the resent message reaches that mode's handler.
+// The mode byte is set first so that the resent message reaches that mode's handler. When that
+// mode is already the current one, its handler has just left the message: sending it again would
+// only come back here without end.
 LRESULT resendInMode(HWND window, BYTE mode, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (gMainMode == mode)
+        return 0;
     gMainMode = mode;
     return SendMessageA(window, message, wParam, lParam);
 }

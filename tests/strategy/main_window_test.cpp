@@ -1,0 +1,201 @@
+#include "strategy/main_window.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Class/window_handles.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/menus.h"
+#include "platform/win_fixture.h"
+#include "shell/data_files.h"
+#include "shell/opening_screen.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "strategy/game_modes.h"
+#include "strategy/main_menu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real main window over the data tree of the build, with the tables allocated.
+class MainWindowTest : public qorv::test::WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        const fs::path dir = qorv::test::makeScratchDir("main_window");
+        gIniPath = utf8ToCp932((dir / "qorv.ini").string());
+        fs::remove(dir / "qorv.ini");
+        readInstallPaths();
+        gMainMode = 0;
+        ASSERT_EQ(initModules(), 1);
+        ASSERT_EQ(registerWindowClasses(nullptr), 1);
+        ASSERT_EQ(createMainWindow(nullptr, SW_SHOW), 1);
+        main_ = getWindowHandle(0);
+    }
+    void TearDown() override {
+        for (BYTE mode = 0; mode < kGameModeCount; ++mode)
+            setGameModeHandlerForTest(mode, nullptr);
+        if (IsWindow(main_))
+            DestroyWindow(main_);
+        platform::pumpReadyMessages();
+        exitModules();
+        gMainMode = 0;
+        WindowTest::TearDown();
+    }
+    static void pump() {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    SIZE clientSize() const {
+        RECT r{};
+        GetClientRect(main_, &r);
+        return SIZE{r.right, r.bottom};
+    }
+    int countCommand(UINT id) const {
+        int n = 0;
+        HMENU bar = GetMenu(main_);
+        for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+            HMENU sub = GetSubMenu(bar, i);
+            for (int j = 0; j < GetMenuItemCount(sub); ++j)
+                n += GetMenuItemID(sub, j) == id ? 1 : 0;
+        }
+        return n;
+    }
+    HWND main_ = nullptr;
+};
+
+struct Seen {
+    int mode;
+    UINT message;
+    LPARAM lParam;
+};
+std::vector<Seen> gSeen;
+
+template <int Mode> LRESULT recorder(HWND, UINT message, WPARAM, LPARAM lParam, int* handled) {
+    if (message >= 1024)
+        gSeen.push_back({Mode, message, lParam});
+    *handled = message == kMsgModeEnter || message == kMsgModeLeave;
+    return 0;
+}
+
+TEST_F(MainWindowTest, AModeChangeTakesLeaveOfTheOldModeThenEntersTheNewOne) {
+    gSeen.clear();
+    setGameModeHandlerForTest(0, recorder<0>);
+    setGameModeHandlerForTest(3, recorder<3>);
+    postModeChange(3, 77);
+    EXPECT_EQ(gMainMode, 0) << "the switch waits for the posted message";
+    pump();
+    EXPECT_EQ(gMainMode, 3);
+    ASSERT_EQ(gSeen.size(), 3u);
+    EXPECT_EQ(gSeen[0].mode, 0);
+    EXPECT_EQ(gSeen[0].message, kMsgModeLeave);
+    EXPECT_EQ(gSeen[1].mode, 0);
+    EXPECT_EQ(gSeen[1].message, kMsgSetMode);
+    EXPECT_EQ(gSeen[2].mode, 3);
+    EXPECT_EQ(gSeen[2].message, kMsgModeEnter);
+    EXPECT_EQ(gSeen[2].lParam, 77);
+}
+
+TEST_F(MainWindowTest, ResentMessagesReachTheModeTheyBelongTo) {
+    struct Case {
+        UINT message;
+        int mode;
+    };
+    const Case cases[] = {{1034, 1}, {1036, 1}, {1037, 1}, {1035, 4}, {1038, 4}, {1039, 5}};
+    setGameModeHandlerForTest(1, recorder<1>);
+    setGameModeHandlerForTest(4, recorder<4>);
+    setGameModeHandlerForTest(5, recorder<5>);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        gMainMode = 0;
+        gSeen.clear();
+        SendMessageA(main_, c.message, 0, 9);
+        EXPECT_EQ(gMainMode, c.mode);
+        ASSERT_FALSE(gSeen.empty());
+        EXPECT_EQ(gSeen.back().mode, c.mode);
+        EXPECT_EQ(gSeen.back().message, c.message);
+        // Already in that mode, a message its handler leaves is not sent round again.
+        gSeen.clear();
+        SendMessageA(main_, c.message, 0, 9);
+        EXPECT_EQ(gSeen.size(), 1u);
+    }
+}
+
+TEST_F(MainWindowTest, TheOpeningScreenKeepsItsClientOnDragButNotOnRestore) {
+    PostMessageA(main_, kMsgSetMode, 0, 0);
+    pump();
+    EXPECT_EQ(clientSize().cx, kOpeningClientWidth);
+    EXPECT_EQ(clientSize().cy, kOpeningClientHeight);
+    // Dragging the frame: the size asked for is bent back.
+    SetWindowPos(main_, nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(clientSize().cx, kOpeningClientWidth);
+    EXPECT_EQ(clientSize().cy, kOpeningClientHeight);
+    // A restore takes the size it brings as it is, once.
+    SendMessageA(main_, WM_QUERYOPEN, 0, 0);
+    SetWindowPos(main_, nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_GT(clientSize().cx, kOpeningClientWidth);
+    SetWindowPos(main_, nullptr, 0, 0, 1000, 760, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(clientSize().cx, kOpeningClientWidth);
+    SendMessageA(main_, WM_SYSCOMMAND, SC_RESTORE, 0);
+    SetWindowPos(main_, nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_GT(clientSize().cy, kOpeningClientHeight);
+}
+
+TEST_F(MainWindowTest, TheExtraEntriesAreAppendedOnceWhateverTheModeChanges) {
+    for (int mode : {0, 1, 0, 2, 0}) {
+        gMainMode = static_cast<BYTE>(mode);
+        setupMainMenu();
+    }
+    EXPECT_EQ(countCommand(kCmdExtraGame), 1);
+    EXPECT_EQ(countCommand(kCmdGuide), 1);
+}
+
+TEST_F(MainWindowTest, TheMenuFollowsTheMode) {
+    HMENU menu = GetMenu(main_);
+    auto greyed = [&](UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+    struct Row {
+        UINT id;
+        bool opening, running, other;
+    };
+    const Row rows[] = {
+        {kCmdOpenGame, false, false, true}, {kCmdSaveGame, true, false, true},  {kCmdBgmTest, false, true, true},
+        {kCmdMainMenu, true, false, true},  {kCmdQuit, false, false, false},    {kCmdExtraGame, false, false, true},
+        {kCmdStrHq, true, false, true},     {kCmdWeaponTable, true, false, true}, {kCmdOptions, false, false, false},
+        {kCmdAbout, false, false, false},
+    };
+    for (int mode : {0, 1, 2, 3, 4, 5}) {
+        gMainMode = static_cast<BYTE>(mode);
+        setupMainMenu();
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(r.id));
+            EXPECT_EQ(greyed(r.id), mode == 0 ? r.opening : mode <= 2 ? r.running : r.other);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, UnknownCommandsAreAnsweredWithZero) {
+    EXPECT_EQ(SendMessageA(main_, WM_COMMAND, 12345, 0), 0);
+    EXPECT_TRUE(IsWindow(main_));
+}
+
+TEST_F(MainWindowTest, EndingTheProgramWritesThePositionButNotTheMapSizeFromTheOpening) {
+    PostMessageA(main_, kMsgSetMode, 0, 0);
+    pump();
+    RECT r{};
+    GetWindowRect(main_, &r);
+    SendMessageA(main_, kMsgEndProgram, 0, 0);
+    EXPECT_FALSE(IsWindow(main_));
+    EXPECT_EQ(readIniInt("WINDOW", "MAINPOSX", -9999), r.left);
+    EXPECT_EQ(readIniInt("WINDOW", "MAINPOSY", -9999), r.top);
+    EXPECT_EQ(readIniInt("WINDOW", "MAINSTRCW", -9999), -9999);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_QUIT);
+}
+
+} // namespace
