@@ -1,10 +1,136 @@
 #include "command/strategic_result_log.h"
 
-// The strategic result window and its war record are not built yet: until they are, the record
-// holds nothing and takes no room in a save.
-int allocStrResultLog() { return 1; }
-int freeStrResultLog() { return 1; }
-int loadStrResultLog(HANDLE) { return 1; }
-int saveStrResultLog(HANDLE) { return 1; }
-void resetStrResultLog() {}
-std::uint32_t sizeStrResultLog() { return 0; }
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "data/base_table.h"
+#include "data/data_module.h"
+
+namespace {
+
+ModuleTable gStrResult;
+WORD gNext = 0;
+WORD gFirstShown = 0;
+
+// Lines an entry takes in the result window.
+constexpr BYTE kMinLines = 2;
+constexpr BYTE kMaxLines = 4;
+constexpr BYTE kLastKind = 3;
+constexpr int kWindowLines = 8;
+
+BYTE* entry(WORD n) {
+    return gStrResult.data() + static_cast<std::size_t>(n) * kStrResultEntrySize;
+}
+
+// Writes entry n and moves the first shown entry so that the newest entries show when the window
+// opens. The window is not built yet, so the ring counts as not full, as it does for a closed window.
+void addEntry(BYTE kind, BYTE byte1, WORD field2, DWORD position, WORD field8, const BYTE* date, BYTE lines) {
+    if (!gStrResult.allocated()) return;
+    BYTE* e = entry(gNext);
+    e[0] = kind;
+    e[1] = byte1;
+    storeLe16(e + 2, field2);
+    storeLe32(e + 4, position);
+    storeLe16(e + 8, field8);
+    e[10] = date ? date[0] : 0;
+    e[11] = date ? date[1] : 0;
+    e[12] = date ? date[2] : 0;
+    e[13] = lines;
+
+    int remaining = kWindowLines;
+    int i = gNext;
+    for (;;) {
+        remaining -= entry(static_cast<WORD>(i))[13];
+        if (remaining < 1) {
+            gFirstShown = static_cast<WORD>((i + 1) % kStrResultCount);
+            break;
+        }
+        if (i == 0) {
+            gFirstShown = 0;
+            break;
+        }
+        --i;
+    }
+    gNext = static_cast<WORD>((gNext + 1) % kStrResultCount);
+}
+
+} // namespace
+
+int allocStrResultLog() {
+    gNext = 0;
+    gFirstShown = 0;
+    return gStrResult.allocate(kStrResultRingSize) ? 1 : 0;
+}
+
+int freeStrResultLog() {
+    return gStrResult.release() ? 1 : 0;
+}
+
+int saveStrResultLog(HANDLE file) {
+    if (!gStrResult.allocated()) return 0;
+    std::array<BYTE, 4> indices{};
+    storeLe16(indices.data(), gFirstShown);
+    storeLe16(indices.data() + 2, gNext);
+    if (saveRawBlock(file, indices) == 0) return 0;
+    return saveRawBlock(file, gStrResult.bytes());
+}
+
+int loadStrResultLog(HANDLE file) {
+    if (!gStrResult.allocated()) return 0;
+    std::array<BYTE, 4> indices{};
+    std::vector<BYTE> ring(kStrResultRingSize);
+    if (loadRawBlock(file, indices) == 0 || loadRawBlock(file, ring) == 0) return 0;
+    const WORD first = loadLe16(indices.data());
+    const WORD next = loadLe16(indices.data() + 2);
+    // The indices address the ring and the line counts fill the window's eight line slots: a
+    // damaged record must not reach either.
+    if (first >= kStrResultCount || next >= kStrResultCount) return 0;
+    for (WORD n = 0; n < kStrResultCount; ++n) {
+        const BYTE* e = ring.data() + static_cast<std::size_t>(n) * kStrResultEntrySize;
+        if (e[0] == 0) continue;
+        if (e[0] > kLastKind || e[13] < kMinLines || e[13] > kMaxLines) return 0;
+    }
+    std::copy(ring.begin(), ring.end(), gStrResult.bytes().begin());
+    gFirstShown = first;
+    gNext = next;
+    return 1;
+}
+
+std::uint32_t sizeStrResultLog() {
+    return kStrResultSaveSize;
+}
+
+void resetStrResultLog() {
+    if (gStrResult.allocated()) std::fill(gStrResult.bytes().begin(), gStrResult.bytes().end(), 0);
+    gNext = 0;
+    gFirstShown = 0;
+}
+
+void addStrResultBase(WORD base, BYTE ownerBefore, BYTE ownerAfter, WORD countries, const BYTE* date) {
+    WORD pos[2] = {0, 0};
+    getBDposition(base, pos);
+    const DWORD position = static_cast<DWORD>(pos[0]) | (static_cast<DWORD>(pos[1]) << 16);
+    const WORD owners = static_cast<WORD>((ownerBefore << 8) | ownerAfter);
+    addEntry(1, static_cast<BYTE>(base), countries, position, owners, date, ownerBefore != ownerAfter ? 4 : 3);
+}
+
+void addStrResultPoint(WORD countries, DWORD position, const BYTE* date) {
+    addEntry(2, 0, countries, position, 0, date, 3);
+}
+
+void addStrResultEvent(BYTE country, WORD shipsSunk, DWORD position, const BYTE* date) {
+    addEntry(3, country, 0, position, shipsSunk, date, 2);
+}
+
+WORD getStrResultNext() {
+    return gNext;
+}
+
+WORD getStrResultFirstShown() {
+    return gFirstShown;
+}
+
+std::span<const BYTE> viewStrResultLog() {
+    return gStrResult.bytes();
+}

@@ -1,13 +1,42 @@
-// The strategic war record: two u16 counters and 14,000 bytes of entries.
+// The strategic war record: a ring of the last 1,000 battles and convoy attacks of the campaign,
+// with the index of the next entry to write and of the first entry the result window shows. The
+// result window itself comes with the strategic windows.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/win/types.h"
 
+inline constexpr WORD kStrResultCount = 1000;
+inline constexpr std::uint32_t kStrResultEntrySize = 14;
+inline constexpr std::uint32_t kStrResultRingSize = kStrResultCount * kStrResultEntrySize;
+inline constexpr std::uint32_t kStrResultSaveSize = 4 + kStrResultRingSize;
+
+// The ring, zeroed; 0 when memory is short (start-up then stops).
 int allocStrResultLog();
+// 0 when the ring was never allocated.
 int freeStrResultLog();
-int loadStrResultLog(HANDLE file);
+// First-shown index, next index (u16 each), then the ring unpacked; 1 when written, 0 when a
+// write failed.
 int saveStrResultLog(HANDLE file);
-void resetStrResultLog();
+// Reads the same; the record changes only when the whole block read, both indices are below
+// 1,000 and every entry in use has a known kind and takes 2 to 4 lines. 0 otherwise.
+int loadStrResultLog(HANDLE file);
+// 14,004.
 std::uint32_t sizeStrResultLog();
+// A new game: the ring and both indices zeroed.
+void resetStrResultLog();
+
+// date: year, month, day. A battle at a base, with its owner before and after and the countries
+// in it (bit c for country c).
+void addStrResultBase(WORD base, BYTE ownerBefore, BYTE ownerAfter, WORD countries, const BYTE* date);
+// A battle at a map point ({u16 x low, u16 y high}).
+void addStrResultPoint(WORD countries, DWORD position, const BYTE* date);
+// A convoy of the country attacked; shipsSunk 0 when it was wiped out.
+void addStrResultEvent(BYTE country, WORD shipsSunk, DWORD position, const BYTE* date);
+
+WORD getStrResultNext();
+WORD getStrResultFirstShown();
+// The ring's bytes (entry n at n x 14), empty before allocation.
+std::span<const BYTE> viewStrResultLog();
