@@ -1,6 +1,281 @@
 #include "data/scenario_loading.h"
 
-// Scenario files are not read yet: the tables stay as they are.
-int loadScenarioNo(int) {
-    return 0;
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "command/strategic_result_log.h"
+#include "data/base_table.h"
+#include "data/commander_table.h"
+#include "data/country_table.h"
+#include "data/default_names.h"
+#include "data/fleet_table.h"
+#include "data/corps_table.h"
+#include "data/game_state.h"
+#include "data/production_lines.h"
+#include "data/runtime_state.h"
+#include "data/save_file.h"
+#include "data/scenario_record.h"
+#include "data/troop_lifecycle.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
+#include "data/weather_grid.h"
+#include "platform/sys/cp932.h"
+#include "shell/data_files.h"
+#include "shell/error_report.h"
+#include "shell/random.h"
+#include "shell/window_registry.h"
+
+namespace {
+
+constexpr std::array<const char*, kScenarioNameRows> kScenarioNames = {
+    "scen001.scn", "scen002.scn", "scen003.scn", "scen004.scn", "scen005.scn",
+    "scen006.scn", "scen007.scn", "scen008.scn", "scen009.scn", ""};
+constexpr const char* kTaimanScenario = "taiman.scn";
+
+// The flags that hold the campaign phase.
+constexpr std::array<WORD, 8> kPhaseFlags = {144, 145, 146, 154, 155, 156, 157, 158};
+
+// setUDphase only adds a flag, so a phase is written over a clean set of phase flags; otherwise
+// flags left by the prepared game would make the phase read back as another one.
+void putPhase(BYTE phase) {
+    for (WORD f : kPhaseFlags)
+        resetUDfGlobal(f);
+    setUDphase(phase);
+}
+
+// A name field of the scenario record as a terminated string (fields need not be terminated).
+std::string nameField(const BYTE* field, std::size_t width) {
+    if (field == nullptr) return {};
+    std::size_t n = 0;
+    while (n < width && field[n] != 0)
+        ++n;
+    return std::string(reinterpret_cast<const char*>(field), n);
+}
+
+void reportFailedScenario(const char* file) {
+    std::string text = sj("シナリオを読み込めませんでした: ");
+    text += file;
+    showErrorMessage(text.c_str());
+}
+
+// Production lines that survive a new game in the player's country: the phases that start with
+// ships already on the slips keep them.
+WORD keptPlayerLines(BYTE phase) {
+    switch (phase) {
+    case 1:
+    case 5:
+    case 7:
+    case 8:
+        return 3;
+    case 4:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void clearNewGameProductionLines(BYTE phase) {
+    const WORD kept = keptPlayerLines(phase);
+    for (WORD country = 0; country < 5; ++country) {
+        for (WORD line = 0; line < 20; ++line) {
+            if (country == 0 && line < kept) continue;
+            for (WORD category = 0; category < 2; ++category) {
+                setPLno(country, category, line, 0);
+                setPLday(country, category, line, 0);
+            }
+        }
+    }
+}
+
+namespace {
+
+void refillAllTroops() {
+    for (WORD country = 0; country < kMaxCountries; ++country) {
+        const WORD max = getMaxTroop(country);
+        for (WORD troop = 0; troop < max; ++troop)
+            refillTroopData(country, troop);
+    }
+}
+
+int initFromPreparedGame(const char* scenarioFile, BYTE phase) {
+    std::string name = scenarioFile;
+    if (name.size() < 3) {
+        reportFailedScenario(scenarioFile);
+        return 0;
+    }
+    name.replace(name.size() - 3, 3, "ktq");
+    if (!loadAllData(name.c_str())) {
+        reportFailedScenario(name.c_str());
+        return 0;
+    }
+    markUsedDefaultNames();
+    clearNewGameProductionLines(phase);
+    refillAllTroops();
+    resetStrResultLog();
+    return 1;
+}
+
+int initFromScenarioTables(const char* scenarioFile) {
+    if (!loadScenarioTables(scenarioFile)) return 0;
+    clearUserData();
+    for (WORD country = 0; country < kMaxCountries; ++country)
+        allclrTroopData(country);
+    initUDfUnits();
+    clearWeatherGrid();
+    updateWeatherMap();
+    for (WORD country = 0; country < 5; ++country) {
+        allclrFleetData(country);
+        allclrCorpsData(country);
+    }
+    for (WORD country = 0; country < kMaxCountries; ++country)
+        allclrTroopData(country);
+    GameDate start{};
+    getSDstartDate(&start);
+    setUDdate(&start);
+    return 1;
+}
+
+void applyPhase6() {
+    constexpr std::array<WORD, 16> kFlags = {13, 17, 18, 2, 62, 20, 58, 84,
+                                             9,  21, 22, 11, 14, 19, 22, 24};
+    for (std::size_t i = 0; i < kFlags.size(); ++i) {
+        setUDfGlobal(kFlags[i]);
+        if (i == 0) resetUDfGlobal(12);
+    }
+    // The seven lost commanders and the new head of country 1 are named by the event scripts'
+    // references, which come with the event module; until then those commanders stay as loaded.
+    const WORD bases = getSDnumBase();
+    for (WORD base = 0; base < bases; ++base) {
+        const BYTE* name = pgetBDnameBase(base);
+        if (name != nullptr && std::memcmp(name, "LAM", 3) == 0) {
+            setBDstatus(base, static_cast<BYTE>(getBDstatus(base) & ~0x08));
+            break;
+        }
+    }
+    setUDfGlobal(2);
+}
+
+void applyPhase7() {
+    setUDfGlobal(9);
+    // War between the player and countries 1, 2, 5 and 6, set both ways; the event module's
+    // declaration of war (with its notices) is not built yet.
+    for (WORD enemy : {1, 2, 5, 6}) {
+        if (enemy >= getSDnumCountry()) continue;
+        setCDdiplo(0, enemy, 3);
+        setCDdiplo(enemy, 0, 3);
+    }
+    setUDfGlobal(21);
+    setUDfGlobal(22);
+    killFleetDataDown(0, 0);
+    killFleetDataDown(0, 1);
+    // The two lost commanders are named by the event scripts' references (event module, not yet).
+    struct Points {
+        DWORD c;
+        WORD s;
+        WORD m;
+    };
+    constexpr Points kPoints[3][2] = {
+        {{50000, 250, 0}, {600000, 200, 90}},
+        {{30000, 200, 10}, {300000, 400, 80}},
+        {{20000, 250, 20}, {450000, 300, 99}},
+    };
+    const int r = getRandomRange(0, 2);
+    for (WORD country = 0; country < 2; ++country) {
+        const Points& p = kPoints[r][country];
+        setCDcPoint(country, p.c);
+        setCDsPoint(country, p.s);
+        setCDmPoint(country, p.m);
+    }
+}
+
+} // namespace
+
+const char* scenarioFileName(int row) {
+    if (row < 0 || row >= kScenarioNameRows) return "";
+    return kScenarioNames[static_cast<std::size_t>(row)];
+}
+
+void applyPhaseScript(BYTE phase) {
+    if (phase == 6) applyPhase6();
+    if (phase == 7) applyPhase7();
+    setUDfGlobal(213);
+    setUDfGlobal(214);
+    GameDate today{};
+    getUDdate(&today);
+    for (WORD country = 1; country <= 4; ++country) {
+        if (country >= getSDnumCountry()) break;
+        setIntelPower(country);
+        setAddIntelDate(country, &today);
+    }
+}
+
+int loadScenarioTables(const char* scenarioFile) {
+    gSaveVersion = 5;
+    HANDLE file = nullptr;
+    if (!openDataFile(&file, scenarioFile, 0)) return 0;
+    const bool whole = loadSDrecord(file) == kScenarioRecordSize && loadCountryData(file) == 1 &&
+                       loadBaseData(file) == 1 && loadCommanderData(file) == 1;
+    closeDataFile(file);
+    if (!whole) {
+        reportFailedScenario(scenarioFile);
+        return 0;
+    }
+    // The data files named by the new record. The event table and the movement map are read by
+    // their own modules once those load from files; the unit types are read here.
+    const std::string unitFile = nameField(pgetSDunitFile(), 14);
+    const std::string armFile = nameField(pgetSDarmFile(), 14);
+    const std::string armFile2 = nameField(pgetSDarmFile2(), 14);
+    const bool files = loadUnitTypeFile(unitFile.c_str()) != 0 &&
+                       loadArmamentFile(armFile.c_str()) != 0 &&
+                       loadArmamentFile2(armFile2.c_str()) != 0;
+    if (!files) {
+        reportFailedScenario(scenarioFile);
+        return 0;
+    }
+    clearUserUnitTypes();
+    return 1;
+}
+
+namespace {
+
+// The set-up of a new game in the given phase; the phase flags themselves are the caller's.
+int initGameInPhase(const char* scenarioFile, BYTE phase) {
+    if (scenarioFile == nullptr || scenarioFile[0] == '\0') return 0;
+    const int ok = checkOverrideKey() ? initFromScenarioTables(scenarioFile)
+                                      : initFromPreparedGame(scenarioFile, phase);
+    if (!ok) return 0;
+    applyPhaseScript(phase);
+    return 1;
+}
+
+} // namespace
+
+int initGameFromScenario(const char* scenarioFile) {
+    return initGameInPhase(scenarioFile, getUDphase());
+}
+
+// The phase is written only once the game is set up, so a scenario that fails to load leaves the
+// running game as it was; the loaded game's own phase flags are cleared so that the phase reads
+// back as the scenario's number.
+int loadScenarioNo(int n) {
+    if (n < 0 || n > 8) return 0;
+    const BYTE phase = static_cast<BYTE>(n);
+    if (!initGameInPhase(scenarioFileName(n), phase)) return 0;
+    putPhase(phase);
+    return 1;
+}
+
+int loadTaimanScenario() {
+    return initGameFromScenario(kTaimanScenario);
+}
+
+int loadCurrentScenario() {
+    const BYTE phase = getUDphase();
+    if (phase > 8) return 0;
+    if (!initGameInPhase(scenarioFileName(phase), phase)) return 0;
+    putPhase(phase);
+    return 1;
 }

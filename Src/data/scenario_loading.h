@@ -1,6 +1,34 @@
-// Starting a new game from a scenario file.
+// Starting a new game: from a numbered scenario's prepared game, from the fixed test scenario, by
+// restarting the scenario of the current phase, or (developer key held) from a scenario file's
+// own tables.
 #pragma once
 
 #include "platform/win/types.h"
 
+// Name table rows: "scen001.scn" to "scen009.scn" in rows 0-8, row 9 empty.
+inline constexpr int kScenarioNameRows = 10;
+inline constexpr int kScenarioNameSize = 14;
+const char* scenarioFileName(int row);
+
+// Scenario n (0-8) in phase n. 1 when the game was set up; 0 when the scenario could not be read
+// (reported): the caller then stays where it is instead of starting a half-loaded game.
 int loadScenarioNo(int n);
+int loadTaimanScenario();
+// Restarts the scenario of the current phase, in that phase.
+int loadCurrentScenario();
+
+// Sets up a new game from the scenario file name (prepared game beside it, or its own tables with
+// the developer key), then the phase script of the current phase. 1 on success; 0 when a file
+// failed to load, reported, with the game not to be started.
+int initGameFromScenario(const char* scenarioFile);
+
+// The scenario file's record, country group, base table and commander table, then the data files
+// the new record names. 1 when all of them were read whole.
+int loadScenarioTables(const char* scenarioFile);
+
+// A new game's production lines: all cleared but the player's first lines in the phases that
+// start with them under way (lines 0-2 in phases 1, 5, 7 and 8, lines 0-4 in phase 4).
+void clearNewGameProductionLines(BYTE phase);
+
+// The phase script run at the end of every new game; p is the campaign phase.
+void applyPhaseScript(BYTE phase);

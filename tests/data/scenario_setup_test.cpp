@@ -1,0 +1,153 @@
+// New games: the phase script, the player's surviving production lines, the scenario name table
+// and a scenario that cannot be read.
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "data/base_table.h"
+#include "data/country_table.h"
+#include "data/game_state.h"
+#include "data/production_lines.h"
+#include "data/scenario_loading.h"
+#include "data/scenario_record.h"
+#include "support/env_guard.h"
+#include "support/data_fixture.h"
+#include "support/test_env.h"
+
+namespace {
+
+using qorv::test::reportedErrors;
+
+class ScenarioSetupTest : public qorv::test::TinyScenarioTest {};
+
+TEST(ScenarioNames, RowsAreTheNineScenariosThenEmpty) {
+    EXPECT_STREQ(scenarioFileName(0), "scen001.scn");
+    EXPECT_STREQ(scenarioFileName(2), "scen003.scn");
+    EXPECT_STREQ(scenarioFileName(8), "scen009.scn");
+    EXPECT_STREQ(scenarioFileName(9), "");
+    EXPECT_STREQ(scenarioFileName(10), "");
+    EXPECT_STREQ(scenarioFileName(-1), "");
+}
+
+TEST_F(ScenarioSetupTest, PlayerKeepsTheLinesOfThePhase) {
+    struct Case {
+        BYTE phase;
+        WORD kept;
+    };
+    const Case cases[] = {{0, 0}, {1, 3}, {2, 0}, {3, 0}, {4, 5}, {5, 3}, {6, 0}, {7, 3}, {8, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.phase));
+        for (WORD country = 0; country < 4; ++country) {
+            for (WORD line = 0; line < 20; ++line) {
+                for (WORD category = 0; category < 2; ++category) {
+                    setPLno(country, category, line, 7);
+                    setPLday(country, category, line, 30);
+                }
+            }
+        }
+        clearNewGameProductionLines(c.phase);
+        for (WORD line = 0; line < 20; ++line) {
+            const WORD expected = line < c.kept ? 7 : 0;
+            EXPECT_EQ(getPLno(0, 0, line), expected) << "line " << line;
+            EXPECT_EQ(getPLno(0, 1, line), expected) << "line " << line;
+            EXPECT_EQ(getPLday(0, 1, line), line < c.kept ? 30 : 0) << "line " << line;
+            // Other countries never keep theirs.
+            EXPECT_EQ(getPLno(1, 0, line), 0);
+            EXPECT_EQ(getPLday(3, 1, line), 0);
+        }
+    }
+    EXPECT_TRUE(reportedErrors().empty());
+}
+
+TEST_F(ScenarioSetupTest, EveryPhaseEndsWithItsFlagsAndIntelligenceDates) {
+    GameDate today{17, 3, 4, 9, 0, 0};
+    setUDdate(&today);
+    applyPhaseScript(3);
+    EXPECT_TRUE(checkUDfGlobal(213));
+    EXPECT_TRUE(checkUDfGlobal(214));
+    for (WORD country = 1; country < 4; ++country) {
+        GameDate added{};
+        getAddIntelDate(country, &added);
+        EXPECT_EQ(std::memcmp(&added, &today, sizeof today), 0) << "country " << country;
+    }
+    GameDate player{};
+    getAddIntelDate(0, &player);
+    EXPECT_NE(std::memcmp(&player, &today, sizeof today), 0);
+}
+
+TEST_F(ScenarioSetupTest, PhaseSixSetsItsFlagsAndOpensTheFirstLamBase) {
+    setUDfGlobal(12);
+    std::memcpy(pgetBDnameBase(3), "LAM1", 4);
+    std::memcpy(pgetBDnameBase(4), "LAM2", 4);
+    setBDstatus(4, 0x09);
+    const BYTE before = getBDstatus(3);
+    ASSERT_EQ(before & 0x08, 0x08);
+    applyPhaseScript(6);
+    for (WORD f : {13, 17, 18, 2, 62, 20, 58, 84, 9, 21, 22, 11, 14, 19, 24})
+        EXPECT_TRUE(checkUDfGlobal(f)) << "flag " << f;
+    EXPECT_FALSE(checkUDfGlobal(12));
+    EXPECT_EQ(getBDstatus(3), before & ~0x08);
+    EXPECT_EQ(getBDstatus(4), 0x09) << "only the first such base";
+}
+
+TEST_F(ScenarioSetupTest, PhaseSevenGoesToWarWithOneOfThreePointSets) {
+    applyPhaseScript(7);
+    for (WORD f : {9, 21, 22, 213, 214})
+        EXPECT_TRUE(checkUDfGlobal(f)) << "flag " << f;
+    // The tiny scenario has four countries: 1 and 2 are at war both ways, 3 is left alone.
+    for (WORD enemy : {1, 2}) {
+        EXPECT_EQ(getCDdiplo(0, enemy), 3);
+        EXPECT_EQ(getCDdiplo(enemy, 0), 3);
+    }
+    EXPECT_EQ(getCDdiplo(0, 3), qorv::test::kTinyCountries[0].relations[3]);
+    struct Points {
+        DWORD c0;
+        WORD s0, m0;
+        DWORD c1;
+        WORD s1, m1;
+    };
+    const Points sets[] = {{50000, 250, 0, 600000, 200, 90},
+                           {30000, 200, 10, 300000, 400, 80},
+                           {20000, 250, 20, 450000, 300, 99}};
+    bool matched = false;
+    for (const Points& p : sets) {
+        if (getCDcPoint(0) != p.c0) continue;
+        matched = true;
+        EXPECT_EQ(getCDsPoint(0), p.s0);
+        EXPECT_EQ(getCDmPoint(0), p.m0);
+        EXPECT_EQ(getCDcPoint(1), p.c1);
+        EXPECT_EQ(getCDsPoint(1), p.s1);
+        EXPECT_EQ(getCDmPoint(1), p.m1);
+    }
+    EXPECT_TRUE(matched) << getCDcPoint(0);
+}
+
+// A prepared game that cannot be read leaves the game where it was and says so; the caller is
+// told not to start the game.
+TEST_F(ScenarioSetupTest, UnreadablePreparedGameChangesNothingAndIsReported) {
+    qorv::test::EnvGuard developer("QORV_DEVELOPER", nullptr);
+    qorv::test::CwdGuard cwd(scratch("").string());
+    qorv::test::writeBytes(scratch("scen003.ktq"), {});
+    setUDphase(5);
+    GameDate date{};
+    getUDdate(&date);
+    EXPECT_EQ(loadScenarioNo(2), 0);
+    EXPECT_EQ(getUDphase(), 5);
+    EXPECT_FALSE(checkUDfGlobal(213));
+    GameDate after{};
+    getUDdate(&after);
+    EXPECT_EQ(std::memcmp(&date, &after, sizeof date), 0);
+    const auto errors = reportedErrors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("scen003.ktq"), std::string::npos) << errors.back();
+}
+
+TEST_F(ScenarioSetupTest, ScenarioNumbersOutOfRangeStartNothing) {
+    EXPECT_EQ(loadScenarioNo(9), 0);
+    EXPECT_EQ(loadScenarioNo(-1), 0);
+    EXPECT_EQ(initGameFromScenario(""), 0);
+    EXPECT_FALSE(checkUDfGlobal(213));
+}
+
+} // namespace
