@@ -45,6 +45,7 @@
 
 HINSTANCE gInstance = nullptr;
 AppObject gAppObject{};
+HACCEL gAppAccel = nullptr;
 
 namespace {
 
@@ -231,6 +232,7 @@ void initAppObject(AppObject* app, HINSTANCE instance, HINSTANCE previousInstanc
     app->commandLine = commandLine;
     app->previousInstance = previousInstance;
     app->showCommand = showCommand;
+    gAppAccel = LoadAcceleratorsA(instance, "AppAccel");
     seedRandom();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/win/accelerators.h"
 #include "platform/win/window.h"
 
 // The module instance of the program, set before any window or resource is made.
@@ -17,6 +18,8 @@ struct AppObject {
     std::int32_t showCommand;
 };
 extern AppObject gAppObject;
+// The program's accelerators ("AppAccel"), loaded with the application object.
+extern HACCEL gAppAccel;
 
 inline constexpr int kWindowClassCount = 12;
 inline constexpr int kGlobalClassCount = 10;

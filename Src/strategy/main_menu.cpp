@@ -4,6 +4,8 @@
 
 #include "Class/window_handles.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/accelerators.h"
+#include "platform/win/input.h"
 #include "platform/win/menus.h"
 #include "platform/win/window.h"
 #include "shell/settings.h"
@@ -44,6 +46,13 @@ MenuTemplate mainMenuTemplate() {
 }
 
 const MenuTemplateRegistration kMainMenuRegistration{mainMenuTemplate()};
+
+// The program's keys: F1 the help contents, Ctrl+S saving, Ctrl+O opening a game. The message loop
+// does not translate them; they are kept with the program's resources for its windows to use.
+const AcceleratorRegistration kAppAccel{AcceleratorTemplate{
+    0, "AppAccel",
+    {ACCEL{FVIRTKEY, VK_F1, kCmdHelpContents}, ACCEL{FVIRTKEY | FCONTROL, 'S', kCmdSaveGame},
+     ACCEL{FVIRTKEY | FCONTROL, 'O', kCmdOpenGame}}}};
 
 constexpr int kGameMenuPosition = 1;
 constexpr int kHelpMenuPosition = 4;

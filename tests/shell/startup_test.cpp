@@ -148,6 +148,17 @@ TEST_F(SecondStart, ActivatesTheRunningWindowAndEnds) {
     EXPECT_FALSE(GetClassInfoA(nullptr, getWindowClassName(1), &wc));
 }
 
+TEST(AppObject, KeepsTheEntryArgumentsAndLoadsTheAccelerators) {
+    AppObject app{};
+    char commandLine[] = "--x";
+    initAppObject(&app, reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}), nullptr, commandLine, SW_SHOW);
+    EXPECT_EQ(app.instance, reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}));
+    EXPECT_EQ(app.commandLine, commandLine);
+    EXPECT_EQ(app.previousInstance, nullptr);
+    EXPECT_EQ(app.showCommand, SW_SHOW);
+    EXPECT_NE(gAppAccel, nullptr);
+}
+
 class SlotWindows : public qorv::test::WindowTest {};
 
 // The first message a new slot window gets stamps its slot number, and from then on its messages go
