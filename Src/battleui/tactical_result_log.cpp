@@ -1,9 +1,158 @@
 #include "battleui/tactical_result_log.h"
 
-// The tactical result window and its battle log are not built yet: until they are, the log holds
-// nothing and takes no room in a save.
-int initTacResultLog() { return 1; }
-int exitTacResultLog() { return 1; }
-int loadTacResultLog(HANDLE) { return 1; }
-int saveTacResultLog(HANDLE) { return 1; }
-std::uint32_t getTacResultLogSize() { return 0; }
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "data/data_module.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/troop_accessors.h"
+#include "data/troop_status.h"
+#include "data/unit_types.h"
+
+namespace {
+
+ModuleTable gTacResult;
+WORD gWrite = 0;
+WORD gTop = 0;
+std::array<BYTE, kTacResultRecordSize> gKept{};
+
+constexpr BYTE kAttack = 1;
+constexpr WORD kBuildingCountry = 10;
+constexpr WORD kBuildingLosses = 11;
+constexpr BYTE kShipKinds = 0xA0;
+constexpr BYTE kAircraftKind = 0x40;
+constexpr BYTE kSunk = 4;
+// The one-on-one ship test battle keeps its last record for the sinking report.
+constexpr WORD kShipTestFlag = 200;
+// A following view shows the newest three records.
+constexpr int kFollowBack = 2;
+
+BYTE* record(WORD n) {
+    return gTacResult.data() + static_cast<std::size_t>(n) * kTacResultRecordSize;
+}
+
+WORD unitKey(WORD country, WORD troop) {
+    return static_cast<WORD>((country << 12) | (troop & 0x0FFF));
+}
+
+} // namespace
+
+int initTacResultLog() {
+    if (!gTacResult.allocate(kTacResultRingSize)) return 0;
+    clearTacResultLog();
+    return 1;
+}
+
+int exitTacResultLog() {
+    return gTacResult.release() ? 1 : 0;
+}
+
+void clearTacResultLog() {
+    if (gTacResult.allocated()) std::fill(gTacResult.bytes().begin(), gTacResult.bytes().end(), 0);
+    gWrite = 0;
+    gTop = 0;
+    gKept.fill(0);
+}
+
+int saveTacResultLog(HANDLE file) {
+    if (!gTacResult.allocated()) return 0;
+    std::array<BYTE, 4> indices{};
+    storeLe16(indices.data(), gTop);
+    storeLe16(indices.data() + 2, gWrite);
+    if (saveRawBlock(file, indices) == 0) return 0;
+    return saveRawBlock(file, gTacResult.bytes());
+}
+
+int loadTacResultLog(HANDLE file) {
+    if (!gTacResult.allocated()) return 0;
+    std::array<BYTE, 4> indices{};
+    std::vector<BYTE> ring(kTacResultRingSize);
+    if (loadRawBlock(file, indices) == 0 || loadRawBlock(file, ring) == 0) return 0;
+    const WORD top = loadLe16(indices.data());
+    const WORD write = loadLe16(indices.data() + 2);
+    // Both indices address the ring; a damaged one must not send the window past its end.
+    if (top >= kTacResultCount || write >= kTacResultCount) return 0;
+    for (WORD n = 0; n < kTacResultCount; ++n) {
+        if (ring[static_cast<std::size_t>(n) * kTacResultRecordSize] > kAttack) return 0;
+    }
+    std::copy(ring.begin(), ring.end(), gTacResult.bytes().begin());
+    gTop = top;
+    gWrite = write;
+    return 1;
+}
+
+std::uint32_t getTacResultLogSize() {
+    return kTacResultSaveSize;
+}
+
+void addTacResultAttack(const BYTE* date, WORD attackerCountry, WORD attackerTroop, WORD armament, WORD shots,
+                        WORD targetCountry, WORD targetTroop, WORD hits, WORD before, WORD after) {
+    if (!gTacResult.allocated()) return;
+    BYTE* r = record(gWrite);
+    std::fill(r, r + kTacResultRecordSize, 0);
+    r[0] = kAttack;
+    r[1] = date ? date[3] : 0;
+    r[2] = date ? date[4] : 0;
+    storeLe16(r + 3, armament);
+    storeLe16(r + 5, unitKey(attackerCountry, attackerTroop));
+    storeLe16(r + 7, shots);
+    storeLe16(r + 9, unitKey(targetCountry, targetTroop));
+    storeLe16(r + 11, hits);
+    if (attackerCountry == kBuildingLosses || targetCountry == kBuildingCountry) {
+        storeLe16(r + 13, before);
+        storeLe16(r + 15, after);
+    } else {
+        const BYTE kind = getUDtype(getTDnoUnit(targetCountry, targetTroop));
+        const bool exists = checkTDexistence(targetCountry, targetTroop) == 1;
+        if (kind & kShipKinds) {
+            r[14] = exists ? static_cast<BYTE>(compTDendurance(targetCountry, targetTroop, before & 0xFF)) : kSunk;
+            r[13] = static_cast<BYTE>(before);
+            storeLe16(r + 15, 0);
+        } else if (kind & kAircraftKind) {
+            storeLe16(r + 13, before);
+            storeLe16(r + 15, exists ? getTDnum(targetCountry, targetTroop) : 0);
+        } else {
+            storeLe16(r + 13, before);
+            storeLe16(r + 15, exists ? getTDendurance(targetCountry, targetTroop, 0) : 0);
+        }
+    }
+    if (checkUDfGlobal(kShipTestFlag)) std::copy(r, r + kTacResultRecordSize, gKept.begin());
+
+    // The window is not built yet, so the view follows as it does for a closed window: the top
+    // steps back from the new record, stopping at 0 unless the ring has gone round.
+    const bool wrapped = isTacResultLogWrapped() != 0;
+    int top = gWrite;
+    for (int k = 0; k < kFollowBack; ++k) {
+        if (top == 0) {
+            if (!wrapped) break;
+            top = kTacResultCount;
+        }
+        --top;
+    }
+    gTop = static_cast<WORD>(top);
+    gWrite = static_cast<WORD>((gWrite + 1) % kTacResultCount);
+}
+
+std::uint32_t getTacResultLast(BYTE* out) {
+    if (out) std::copy(gKept.begin(), gKept.end(), out);
+    return gKept[0] != 0 ? 1 : 0;
+}
+
+std::uint32_t isTacResultLogWrapped() {
+    if (!gTacResult.allocated()) return 0;
+    return record(static_cast<WORD>((gWrite + 1) % kTacResultCount))[0] != 0 ? 1 : 0;
+}
+
+WORD getTacResultWriteIndex() {
+    return gWrite;
+}
+
+WORD getTacResultTopIndex() {
+    return gTop;
+}
+
+std::span<const BYTE> viewTacResultLog() {
+    return gTacResult.bytes();
+}

@@ -1,12 +1,45 @@
-// The tactical battle log: a u16 top line, a u16 write index and 17,000 bytes of entries.
+// The tactical battle log: a ring of 1,000 records of 17 bytes, one for every resolved attack of
+// the current battle, with its write index, the record on the result window's first line and a
+// kept copy of the last record of a ship test battle. The result window comes with the tactical
+// sub-windows.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/win/types.h"
 
+inline constexpr WORD kTacResultCount = 1000;
+inline constexpr std::uint32_t kTacResultRecordSize = 17;
+inline constexpr std::uint32_t kTacResultRingSize = kTacResultCount * kTacResultRecordSize;
+inline constexpr std::uint32_t kTacResultSaveSize = 4 + kTacResultRingSize;
+
+// The ring, cleared; 0 when memory is short (start-up then stops).
 int initTacResultLog();
+// 0 when the ring was never allocated.
 int exitTacResultLog();
-int loadTacResultLog(HANDLE file);
+// Both indices, the ring and the kept record to zero (start of every battle).
+void clearTacResultLog();
+// Top index, write index (u16 each), then the ring; 1 when written, 0 when a write failed.
 int saveTacResultLog(HANDLE file);
+// Reads the same; the log changes only when the whole block read, both indices are below 1,000
+// and every record is empty or an attack. 0 otherwise.
+int loadTacResultLog(HANDLE file);
+// 17,004.
 std::uint32_t getTacResultLogSize();
+
+// One resolved attack. date is the 6-byte game date (bytes 3 and 4: hour and minute). For a
+// building target or building losses (attacker country 11) before and after are the caller's;
+// for a ship the low byte of before is the part hit and the damage state is taken from the
+// target; for aircraft and ground troops after is what the target has left.
+void addTacResultAttack(const BYTE* date, WORD attackerCountry, WORD attackerTroop, WORD armament, WORD shots,
+                        WORD targetCountry, WORD targetTroop, WORD hits, WORD before, WORD after);
+// The kept record into out (17 bytes); 1 when there is one.
+std::uint32_t getTacResultLast(BYTE* out);
+// 1 when the slot after the write index is in use: the ring has gone round.
+std::uint32_t isTacResultLogWrapped();
+
+WORD getTacResultWriteIndex();
+WORD getTacResultTopIndex();
+// The ring's bytes (record n at n x 17), empty before allocation.
+std::span<const BYTE> viewTacResultLog();
