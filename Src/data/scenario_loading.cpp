@@ -279,3 +279,38 @@ int loadCurrentScenario() {
     putPhase(phase);
     return 1;
 }
+
+WORD testBattleCorpsKind(BYTE unitKind) {
+    if (!(unitKind & 0x80)) return 5;
+    switch (unitKind) {
+    case 0x80:
+    case 0x81:
+    case 0x89:
+    case 0x8A:
+    case 0x91:
+        return 2;
+    case 0x82:
+    case 0x83:
+    case 0x84:
+    case 0x8B:
+    case 0x8F:
+        return 1;
+    case 0x85:
+    case 0x8C:
+        return 3;
+    case 0x86:
+    case 0x87:
+    case 0x88:
+    case 0x8D:
+    case 0x8E:
+        return 4;
+    case 0x90:
+        return 6;
+    default:
+        return 5;
+    }
+}
+
+// Clearing the forces and switching to a battle that cannot be started would leave the player in
+// an empty battle; the set-up waits for the tactical battle's entry points.
+void setupTestBattle(WORD, WORD) {}

@@ -32,3 +32,10 @@ void clearNewGameProductionLines(BYTE phase);
 
 // The phase script run at the end of every new game; p is the campaign phase.
 void applyPhaseScript(BYTE phase);
+
+// The squadron kind a one-ship test battle gives a ship of the kind byte: 2 for battleships and
+// carriers, 1 cruisers, 3 and 4 the escorts, 6 transports, 5 anything else (submarines included).
+WORD testBattleCorpsKind(BYTE unitKind);
+// One ship of type a against one of type b. Needs the tactical battle's entry (starting a battle
+// and placing squadrons in it), which is not built yet: until then it changes nothing.
+void setupTestBattle(WORD unitTypeA, WORD unitTypeB);

@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "data/base_table.h"
+#include "data/commander_table.h"
+#include "data/corps_table.h"
+#include "data/fleet_table.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
+#include "platform/win/input.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
@@ -28,6 +34,19 @@ TEST(ScenarioNames, RowsAreTheNineScenariosThenEmpty) {
     EXPECT_STREQ(scenarioFileName(9), "");
     EXPECT_STREQ(scenarioFileName(10), "");
     EXPECT_STREQ(scenarioFileName(-1), "");
+}
+
+TEST(TestBattle, ShipKindsGiveTheirSquadronKinds) {
+    struct Case {
+        BYTE kind;
+        WORD corps;
+    };
+    const Case cases[] = {{0x80, 2}, {0x81, 2}, {0x89, 2}, {0x8A, 2}, {0x91, 2}, {0x82, 1}, {0x83, 1},
+                          {0x84, 1}, {0x8B, 1}, {0x8F, 1}, {0x85, 3}, {0x8C, 3}, {0x86, 4}, {0x87, 4},
+                          {0x88, 4}, {0x8D, 4}, {0x8E, 4}, {0x90, 6}, {0x92, 5}, {0x20, 5}, {0x45, 5},
+                          {0x01, 5}, {0x00, 5}};
+    for (const Case& c : cases)
+        EXPECT_EQ(testBattleCorpsKind(c.kind), c.corps) << std::hex << static_cast<int>(c.kind);
 }
 
 TEST_F(ScenarioSetupTest, PlayerKeepsTheLinesOfThePhase) {
@@ -148,6 +167,83 @@ TEST_F(ScenarioSetupTest, ScenarioNumbersOutOfRangeStartNothing) {
     EXPECT_EQ(loadScenarioNo(-1), 0);
     EXPECT_EQ(initGameFromScenario(""), 0);
     EXPECT_FALSE(checkUDfGlobal(213));
+}
+
+// The developer key builds the game from the scenario file's own tables, written here by the
+// fixture's makers into one file with the unit-type and armament files beside it.
+class ScenarioTablesTest : public ScenarioSetupTest {
+  protected:
+    void SetUp() override {
+        ScenarioSetupTest::SetUp();
+        ASSERT_EQ(allocTroopTables(), 1);
+        ASSERT_EQ(allocUnitTables(), 1);
+        ASSERT_EQ(allocCorpsData(), 1);
+        ASSERT_EQ(allocFleetData(), 1);
+        std::vector<std::uint8_t> file = qorv::test::makeScenarioRecord(spec_);
+        for (const auto& part : {qorv::test::makeCountryGroup(qorv::test::kTinyCountries),
+                                 qorv::test::makeBaseTable(qorv::test::kTinyBases),
+                                 qorv::test::makeCommanderTable(qorv::test::kTinyCommanders)})
+            file.insert(file.end(), part.begin(), part.end());
+        scenario_ = file;
+        qorv::test::writeBytes(scratch("scen005.scn"), file);
+        qorv::test::writeBytes(scratch("tiny.unt"), std::vector<std::uint8_t>(2 * kUnitRecordSize, 3));
+        qorv::test::writeBytes(scratch("tiny.arm"), std::vector<std::uint8_t>(kGunRecordSize, 4));
+        qorv::test::writeBytes(scratch("tiny2.arm"),
+                               std::vector<std::uint8_t>(kOtherArmamentRecordSize, 5));
+        platform::setKeyDown(VK_SHIFT, true);
+    }
+    void TearDown() override {
+        platform::setKeyDown(VK_SHIFT, false);
+        freeFleetData();
+        freeCorpsData();
+        freeUnitTables();
+        freeTroopTables();
+        ScenarioSetupTest::TearDown();
+    }
+
+    std::vector<std::uint8_t> scenario_;
+    qorv::test::EnvGuard developer_{"QORV_DEVELOPER", "1"};
+};
+
+TEST_F(ScenarioTablesTest, ScenarioFourStartsFromItsTablesAndReadsBackAsPhaseFour) {
+    qorv::test::CwdGuard cwd(scratch("").string());
+    const BYTE status = getADstatus(0);
+    setADstatus(0, static_cast<BYTE>((status + 1) % 3));
+    const GameDate later{18, 1, 2, 0, 0, 0};
+    setUDdate(&later);
+    setUDphase(7);
+    setUDfGlobal(40);
+
+    ASSERT_EQ(loadScenarioNo(4), 1) << ::testing::PrintToString(reportedErrors());
+    EXPECT_EQ(getUDphase(), 4);
+    EXPECT_EQ(getADstatus(0), status) << "the commanders come from the file";
+    GameDate today{};
+    getUDdate(&today);
+    EXPECT_EQ(std::memcmp(&today, &spec_.start, sizeof today), 0) << "a new game starts on the start date";
+    EXPECT_FALSE(checkUDfGlobal(40)) << "the game state is a new one";
+    EXPECT_TRUE(checkUDfGlobal(213));
+
+    // Restarting the current scenario loads the file just loaded, in its phase.
+    setUDfGlobal(40);
+    ASSERT_EQ(loadCurrentScenario(), 1);
+    EXPECT_EQ(getUDphase(), 4);
+    EXPECT_FALSE(checkUDfGlobal(40));
+    qorv::test::writeBytes(scratch("scen005.scn"), {});
+    EXPECT_EQ(loadCurrentScenario(), 0);
+    ASSERT_FALSE(reportedErrors().empty());
+    EXPECT_NE(reportedErrors().back().find("scen005.scn"), std::string::npos) << reportedErrors().back();
+}
+
+TEST_F(ScenarioTablesTest, CutScenarioFileIsReportedAndStartsNothing) {
+    qorv::test::CwdGuard cwd(scratch("").string());
+    scenario_.resize(kScenarioRecordSize + 10);
+    qorv::test::writeBytes(scratch("scen005.scn"), scenario_);
+    setUDphase(7);
+    EXPECT_EQ(loadScenarioNo(4), 0);
+    EXPECT_EQ(getUDphase(), 7);
+    EXPECT_FALSE(checkUDfGlobal(213));
+    ASSERT_FALSE(reportedErrors().empty());
+    EXPECT_NE(reportedErrors().back().find("scen005.scn"), std::string::npos);
 }
 
 } // namespace
