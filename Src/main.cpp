@@ -78,8 +78,7 @@ int runHeadless(int argc, char** argv, const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parseOptions(argc, argv, options))
-        return usage(argv[0]);
+    if (!parseOptions(argc, argv, options)) return usage(argv[0]);
 
     // One game per player: a second start raises the running one's window and ends.
     platform::SingleInstance instance;
@@ -90,8 +89,7 @@ int main(int argc, char** argv) {
     }
     platform::installSingleInstance(&instance, getWindowClassName(0));
 
-    if (options.headless)
-        return runHeadless(argc, argv, options);
+    if (options.headless) return runHeadless(argc, argv, options);
 #if defined(QORV_WITH_SDL)
     platform::sdl::SdlBackend sdl(cp932ToUtf8(gameTitle()).c_str());
     if (!sdl.ok()) {

@@ -42,12 +42,10 @@ LRESULT openingModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
         gRestoring = true;
         break;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_RESTORE)
-            gRestoring = true;
+        if ((wParam & 0xFFF0) == SC_RESTORE) gRestoring = true;
         break;
     case WM_WINDOWPOSCHANGING:
-        if (lParam != 0)
-            keepOpeningClientSize(window, reinterpret_cast<WINDOWPOS*>(lParam));
+        if (lParam != 0) keepOpeningClientSize(window, reinterpret_cast<WINDOWPOS*>(lParam));
         break;
     default:
         break;
@@ -71,8 +69,7 @@ void drowOpeningBack() {
 
 int drawBackBitmap(const char* name) {
     HBITMAP bitmap = loadPackedBitmap(name);
-    if (!bitmap)
-        return 1;
+    if (!bitmap) return 1;
     BITMAP info{};
     GetObjectA(bitmap, sizeof(info), &info);
     HDC memory = CreateCompatibleDC(gDrawDC);

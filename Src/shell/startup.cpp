@@ -50,15 +50,15 @@ HACCEL gAppAccel = nullptr;
 namespace {
 
 constexpr std::array<const char*, kWindowClassCount> kClassNames = {
-    "QorvMainWindowClass",     "QorvTimerWindowClass",    "QorvStrHqWindowClass",   "QorvStrInfoWindowClass",
-    "QorvStrResultWindowClass", "QorvStrListWindowClass",  "QorvTacHqWindowClass",   "QorvTacInfoWindowClass",
-    "QorvTacResultWindowClass", "QorvTacListWindowClass",  "QorvMusicWindowClass",   "QorvRestartWindowClass",
+    "QorvMainWindowClass",      "QorvTimerWindowClass",   "QorvStrHqWindowClass", "QorvStrInfoWindowClass",
+    "QorvStrResultWindowClass", "QorvStrListWindowClass", "QorvTacHqWindowClass", "QorvTacInfoWindowClass",
+    "QorvTacResultWindowClass", "QorvTacListWindowClass", "QorvMusicWindowClass", "QorvRestartWindowClass",
 };
 
 // The status windows and the resume button have no procedures of their own yet: their classes are
 // registered with the default one so that creating them already works.
 constexpr std::array<WNDPROC, kWindowClassCount> kClassProcs = {
-    mainWindowProc, timerWindowProc, DefWindowProcA, DefWindowProcA, DefWindowProcA, DefWindowProcA,
+    mainWindowProc, timerWindowProc, DefWindowProcA, DefWindowProcA, DefWindowProcA,  DefWindowProcA,
     DefWindowProcA, DefWindowProcA,  DefWindowProcA, DefWindowProcA, soundWindowProc, DefWindowProcA,
 };
 
@@ -77,8 +77,7 @@ BYTE gPendingGlobalSlot = 255;
 // Country data comes with its production tables; a failure of the second gives the first back so
 // that the exit chain stops here.
 int allocCountryModule() {
-    if (!allocCountryData())
-        return 0;
+    if (!allocCountryData()) return 0;
     if (!allocProductionData()) {
         freeCountryData();
         return 0;
@@ -86,8 +85,7 @@ int allocCountryModule() {
     return 1;
 }
 int freeCountryModule() {
-    if (!freeCountryData())
-        return 0;
+    if (!freeCountryData()) return 0;
     freeProductionData();
     return 1;
 }
@@ -148,8 +146,7 @@ int registerWindowClasses(HINSTANCE instance) {
         wc.hbrBackground = i == kRestartClass ? nullptr : workspaceBrush();
         wc.lpszMenuName = i == 0 ? MAKEINTRESOURCEA(kMainMenuResource) : nullptr;
         wc.lpszClassName = getWindowClassName(i);
-        if (!RegisterClassA(&wc))
-            return 0;
+        if (!RegisterClassA(&wc)) return 0;
     }
     return 1;
 }
@@ -162,8 +159,7 @@ int registerGlobalClasses(HINSTANCE) {
 }
 
 void setGlobalWindowProc(int slot, WNDPROC procedure) {
-    if (slot < 0 || slot >= kGlobalClassCount)
-        return;
+    if (slot < 0 || slot >= kGlobalClassCount) return;
     gGlobalWindowProcs[static_cast<std::size_t>(slot)] = procedure;
     gPendingGlobalSlot = static_cast<BYTE>(slot);
 }
@@ -177,11 +173,19 @@ LRESULT globalWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     if (slot < kGlobalClassCount && gGlobalWindowProcs[slot])
         return gGlobalWindowProcs[slot](window, message, wParam, lParam);
     switch (message) {
-    case WM_QUERYNEWPALETTE: onQueryNewPalette(window, message, wParam, lParam); return 0;
-    case WM_PALETTECHANGED: onPaletteChanged(window, message, wParam, lParam); return 0;
-    case WM_CREATE: return 0;
-    case WM_DESTROY: unregisterPalWindow(window); return 0;
-    default: return DefWindowProcA(window, message, wParam, lParam);
+    case WM_QUERYNEWPALETTE:
+        onQueryNewPalette(window, message, wParam, lParam);
+        return 0;
+    case WM_PALETTECHANGED:
+        onPaletteChanged(window, message, wParam, lParam);
+        return 0;
+    case WM_CREATE:
+        return 0;
+    case WM_DESTROY:
+        unregisterPalWindow(window);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -190,10 +194,8 @@ POINT mainWindowPosition(int width, int height, int screenWidth, int screenHeigh
     const int centredY = std::max(0, (screenHeight - height) / 2);
     int x = readIniInt("WINDOW", "MAINPOSX", centredX);
     int y = readIniInt("WINDOW", "MAINPOSY", centredY);
-    if (x + width > screenWidth)
-        x = centredX;
-    if (y + height > screenHeight)
-        y = centredY;
+    if (x + width > screenWidth) x = centredX;
+    if (y + height > screenHeight) y = centredY;
     // A slightly negative position is kept, but the caption must stay on the desktop where the
     // player can grab it: at least this much of it shows, and its top edge is never above the desktop.
     constexpr int kCaptionGrip = 96;
@@ -215,10 +217,9 @@ int createMainWindow(HINSTANCE instance, int showCommand) {
         title[n] = text[n];
     title[n] = 0;
     HWND window = CreateWindowExA(0, getWindowClassName(0), title,
-                                  WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, at.x,
-                                  at.y, width, height, nullptr, nullptr, gInstance, nullptr);
-    if (!window)
-        return 0;
+                                  WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
+                                  at.x, at.y, width, height, nullptr, nullptr, gInstance, nullptr);
+    if (!window) return 0;
     setWindowHandle(0, window);
     ShowWindow(window, showCommand);
     UpdateWindow(window);
@@ -242,50 +243,41 @@ std::span<const ModuleEntry> moduleChain() {
 
 int initModuleChain(std::span<const ModuleEntry> chain) {
     for (const ModuleEntry& module : chain) {
-        if (module.init() != 1)
-            return 0;
+        if (module.init() != 1) return 0;
     }
     return 1;
 }
 
 int exitModuleChain(std::span<const ModuleEntry> chain) {
     for (const ModuleEntry& module : chain) {
-        if (module.exit() == 0)
-            return 0;
+        if (module.exit() == 0) return 0;
     }
     return 1;
 }
 
 int initModules() {
-    if (!initModuleChain(moduleChain()))
-        return 0;
+    if (!initModuleChain(moduleChain())) return 0;
     // The work buffers are checked like any table: a start-up without them stops here.
-    if (!allocWorkBuffers())
-        return 0;
-    if (!allocShipDesigns())
-        return 0;
+    if (!allocWorkBuffers()) return 0;
+    if (!allocShipDesigns()) return 0;
     clearTroopTables();
     return 1;
 }
 
 int exitModules() {
-    if (!exitModuleChain(moduleChain()))
-        return 0;
-    if (!freeWorkBuffers())
-        return 0;
+    if (!exitModuleChain(moduleChain())) return 0;
+    if (!freeWorkBuffers()) return 0;
     return freeShipDesigns();
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, char* commandLine, int showCommand) {
     if (HWND running = FindWindowA(getWindowClassName(0), nullptr); running && IsWindow(running)) {
-        if (IsIconic(running))
-            ShowWindow(running, SW_RESTORE);
+        if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
         SetActiveWindow(running);
         SetForegroundWindow(running);
         return 0;
     }
-    if (!registerWindowClasses(instance))
-        return 0;
+    if (!registerWindowClasses(instance)) return 0;
     gInstance = instance;
     MSG msg{};
     if (readInstallPaths()) {

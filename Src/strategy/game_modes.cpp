@@ -36,7 +36,8 @@ LRESULT exerciseWindowHook(HWND, UINT, WPARAM, LPARAM, int* handled) {
 
 namespace {
 constexpr std::array<GameModeHandler, kGameModeCount> kRealHandlers = {
-    openingModeProc, runStrMapPhase, handleMainWindowMessage, shipDesignModeProc, shipTestHandler, exerciseWindowHook,
+    openingModeProc,    runStrMapPhase,  handleMainWindowMessage,
+    shipDesignModeProc, shipTestHandler, exerciseWindowHook,
 };
 std::array<GameModeHandler, kGameModeCount> gHandlers = kRealHandlers;
 } // namespace
@@ -46,6 +47,5 @@ GameModeHandler gameModeHandler(BYTE mode) {
 }
 
 void setGameModeHandlerForTest(BYTE mode, GameModeHandler handler) {
-    if (mode < kGameModeCount)
-        gHandlers[mode] = handler ? handler : kRealHandlers[mode];
+    if (mode < kGameModeCount) gHandlers[mode] = handler ? handler : kRealHandlers[mode];
 }

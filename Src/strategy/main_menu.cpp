@@ -35,8 +35,9 @@ MenuTemplate mainMenuTemplate() {
                            item("正規ｹﾞｰﾑ", kCmdRegularGame), item("オストレル大和", kCmdCampaign1),
                            item("オストレルアメリカ", kCmdCampaign2), item("南洋資源戦役", kCmdCampaign3),
                            item("北方航路戦役", kCmdCampaign4)}),
-        popup("ｳｨﾝﾄﾞｳ(&W)", {item("全体マップ", kCmdStrHq), item("情報", kCmdStrInfo), item("戦歴", kCmdStrResult),
-                             item("リスト", kCmdStrList), separator(), item("兵器性能表", kCmdWeaponTable)}),
+        popup("ｳｨﾝﾄﾞｳ(&W)",
+              {item("全体マップ", kCmdStrHq), item("情報", kCmdStrInfo), item("戦歴", kCmdStrResult),
+               item("リスト", kCmdStrList), separator(), item("兵器性能表", kCmdWeaponTable)}),
         popup("ｵﾌﾟｼｮﾝ(&O)", {item("ｵﾌﾟｼｮﾝ", kCmdOptions)}),
         popup("ﾍﾙﾌﾟ(&H)", {item("目次'(&C)", kCmdHelpContents), item("キーワードで検索(&S)", kCmdHelpSearch),
                            separator(), item("ヘルプの使い方(&H)", kCmdHelpOnHelp), separator(),
@@ -49,10 +50,11 @@ const MenuTemplateRegistration kMainMenuRegistration{mainMenuTemplate()};
 
 // The program's keys: F1 the help contents, Ctrl+S saving, Ctrl+O opening a game. The message loop
 // does not translate them; they are kept with the program's resources for its windows to use.
-const AcceleratorRegistration kAppAccel{AcceleratorTemplate{
-    0, "AppAccel",
-    {ACCEL{FVIRTKEY, VK_F1, kCmdHelpContents}, ACCEL{FVIRTKEY | FCONTROL, 'S', kCmdSaveGame},
-     ACCEL{FVIRTKEY | FCONTROL, 'O', kCmdOpenGame}}}};
+const AcceleratorRegistration kAppAccel{AcceleratorTemplate{0,
+                                                            "AppAccel",
+                                                            {ACCEL{FVIRTKEY, VK_F1, kCmdHelpContents},
+                                                             ACCEL{FVIRTKEY | FCONTROL, 'S', kCmdSaveGame},
+                                                             ACCEL{FVIRTKEY | FCONTROL, 'O', kCmdOpenGame}}}};
 
 constexpr int kGameMenuPosition = 1;
 constexpr int kHelpMenuPosition = 4;
@@ -72,7 +74,8 @@ void setCommand(HMENU menu, UINT id, bool enabled) {
 
 // The "開戦準備" submenu is item 0 of the game menu.
 void setPrepareSubmenu(HMENU menu, bool enabled) {
-    EnableMenuItem(GetSubMenu(menu, kGameMenuPosition), 0, MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(GetSubMenu(menu, kGameMenuPosition), 0,
+                   MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void setNewGameCommands(HMENU menu, bool enabled) {
@@ -104,11 +107,9 @@ void checkWindowCommands(HMENU menu) {
 
 void setupMainMenu() {
     HMENU menu = mainMenu();
-    if (!menu)
-        return;
+    if (!menu) return;
     // Appended once per menu: the bar keeps them through every later mode change.
-    if (GetMenuState(menu, kCmdExtraGame, MF_BYCOMMAND) == static_cast<UINT>(-1))
-        appendExtras(menu);
+    if (GetMenuState(menu, kCmdExtraGame, MF_BYCOMMAND) == static_cast<UINT>(-1)) appendExtras(menu);
     const BYTE mode = gMainMode;
     const bool opening = mode == 0;
     const bool running = mode == 1 || mode == 2;
@@ -119,15 +120,13 @@ void setupMainMenu() {
     setCommand(menu, kCmdBgmTest, opening);
     setCommand(menu, kCmdMainMenu, running);
     setCommand(menu, kCmdQuit, true);
-    if (opening || running)
-        setPrepareSubmenu(menu, true);
+    if (opening || running) setPrepareSubmenu(menu, true);
     for (UINT id : kNewGameCommands)
         setCommand(menu, id, opening || running);
     setCommand(menu, kCmdWeaponTable, running);
     for (UINT id : kWindowCommands)
         setCommand(menu, id, running);
-    if (running)
-        checkWindowCommands(menu);
+    if (running) checkWindowCommands(menu);
     DrawMenuBar(getWindowHandle(0));
 }
 
@@ -160,8 +159,8 @@ void enableStrategicMenu(int flag) {
 
 void disableMainMenu() {
     HMENU menu = mainMenu();
-    for (UINT id : {kCmdOpenGame, kCmdSaveGame, kCmdExercise, kCmdShipTest, kCmdBgmTest, kCmdMainMenu, kCmdQuit,
-                    kCmdWeaponTable})
+    for (UINT id : {kCmdOpenGame, kCmdSaveGame, kCmdExercise, kCmdShipTest, kCmdBgmTest, kCmdMainMenu,
+                    kCmdQuit, kCmdWeaponTable})
         setCommand(menu, id, false);
     setNewGameCommands(menu, false);
     for (UINT id : kWindowCommands)

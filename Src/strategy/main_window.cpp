@@ -77,10 +77,10 @@ void createSharedWindows(HWND window) {
     const DWORD popupStyle = WS_POPUP | WS_BORDER | WS_SYSMENU;
     setWindowHandle(1, CreateWindowExA(0, getWindowClassName(1), "", popupStyle, 0, 0, 0, 0, window, nullptr,
                                        gInstance, nullptr));
-    setWindowHandle(10, CreateWindowExA(0, getWindowClassName(10), "", popupStyle, 0, 0, 0, 0, window, nullptr,
-                                        gInstance, nullptr));
-    setWindowHandle(11, CreateWindowExA(WS_EX_TRANSPARENT, getWindowClassName(11), "", WS_POPUP, 0, 0, 0, 0, window,
+    setWindowHandle(10, CreateWindowExA(0, getWindowClassName(10), "", popupStyle, 0, 0, 0, 0, window,
                                         nullptr, gInstance, nullptr));
+    setWindowHandle(11, CreateWindowExA(WS_EX_TRANSPARENT, getWindowClassName(11), "", WS_POPUP, 0, 0, 0, 0,
+                                        window, nullptr, gInstance, nullptr));
 }
 
 LRESULT onCreate(HWND window) {
@@ -93,8 +93,7 @@ LRESULT onCreate(HWND window) {
     gCursors[0] = LoadCursorA(gInstance, MAKEINTRESOURCEA(216));
     gCursors[1] = LoadCursorA(gInstance, MAKEINTRESOURCEA(217));
     gCursors[2] = LoadCursorA(nullptr, IDC_ARROW);
-    if (!loadCommonBitmaps())
-        abortGameOnError();
+    if (!loadCommonBitmaps()) abortGameOnError();
     createSharedWindows(window);
     return 0;
 }
@@ -117,8 +116,7 @@ void onClose(HWND window) {
     enableCommandBar(0);
     const std::string question = std::string(gameTitle()) + sj("を終了していいですか");
     YesNoDesc desc{-1, -1, 0, question.c_str(), 0x02FFFFFF, 0x02800000};
-    if (confirmYesNo(window, &desc) == 1)
-        PostMessageA(window, kMsgEndProgram, 0, 0);
+    if (confirmYesNo(window, &desc) == 1) PostMessageA(window, kMsgEndProgram, 0, 0);
     enableCommandBar(1);
 }
 
@@ -164,8 +162,7 @@ int loadedGameMode() {
 }
 
 void openSavedGame(HWND window) {
-    if (!modeChangeAllowed(window) || loadUserFile(window) != 1)
-        return;
+    if (!modeChangeAllowed(window) || loadUserFile(window) != 1) return;
     if (gMainMode == 1)
         postModeChange(loadedGameMode(), 1);
     else if (gMainMode == 2)
@@ -175,14 +172,12 @@ void openSavedGame(HWND window) {
 }
 
 void startSideMode(HWND window, int mode) {
-    if (!modeChangeAllowed(window))
-        return;
+    if (!modeChangeAllowed(window)) return;
     if (gMainMode == 1) {
         postModeChange(mode, 0);
         return;
     }
-    if (gMainMode == 2)
-        SendMessageA(window, 1078, 0, 0);
+    if (gMainMode == 2) SendMessageA(window, 1078, 0, 0);
     PostMessageA(window, kMsgSetMode, static_cast<WPARAM>(mode), 0);
 }
 
@@ -193,8 +188,7 @@ void toggleStatusWindow(int which) {
 }
 
 void returnToMenu(HWND window) {
-    if (confirmReturnToMenu(window) != 1)
-        return;
+    if (confirmReturnToMenu(window) != 1) return;
     if (gMainMode == 1)
         postModeChange(0, 1);
     else if (gMainMode == 2)
@@ -210,23 +204,48 @@ void runWrapped(void (*action)(HWND), HWND window) {
 
 void onCommand(HWND window, WORD id) {
     switch (id) {
-    case kCmdOpenGame: runWrapped(openSavedGame, window); break;
-    case kCmdSaveGame: runWrapped([](HWND w) { saveUserFile(w); }, window); break;
-    case kCmdExercise: runWrapped([](HWND w) { startSideMode(w, 5); }, window); break;
-    case kCmdShipTest: runWrapped([](HWND w) { startSideMode(w, 4); }, window); break;
-    case kCmdStrHq: runWrapped([](HWND) { toggleStatusWindow(0); }, window); break;
-    case kCmdStrInfo: runWrapped([](HWND) { toggleStatusWindow(1); }, window); break;
-    case kCmdStrResult: runWrapped([](HWND) { toggleStatusWindow(2); }, window); break;
-    case kCmdStrList: runWrapped([](HWND) { toggleStatusWindow(3); }, window); break;
-    case kCmdBgmTest: runWrapped(openBGMTestDialog, window); break;
-    case kCmdOptions: runWrapped(openOptionDialog, window); break;
-    case kCmdWeaponTable: runWrapped(openWeaponDetailFromMenu, window); break;
+    case kCmdOpenGame:
+        runWrapped(openSavedGame, window);
+        break;
+    case kCmdSaveGame:
+        runWrapped([](HWND w) { saveUserFile(w); }, window);
+        break;
+    case kCmdExercise:
+        runWrapped([](HWND w) { startSideMode(w, 5); }, window);
+        break;
+    case kCmdShipTest:
+        runWrapped([](HWND w) { startSideMode(w, 4); }, window);
+        break;
+    case kCmdStrHq:
+        runWrapped([](HWND) { toggleStatusWindow(0); }, window);
+        break;
+    case kCmdStrInfo:
+        runWrapped([](HWND) { toggleStatusWindow(1); }, window);
+        break;
+    case kCmdStrResult:
+        runWrapped([](HWND) { toggleStatusWindow(2); }, window);
+        break;
+    case kCmdStrList:
+        runWrapped([](HWND) { toggleStatusWindow(3); }, window);
+        break;
+    case kCmdBgmTest:
+        runWrapped(openBGMTestDialog, window);
+        break;
+    case kCmdOptions:
+        runWrapped(openOptionDialog, window);
+        break;
+    case kCmdWeaponTable:
+        runWrapped(openWeaponDetailFromMenu, window);
+        break;
     case kCmdHelpContents:
         runWrapped([](HWND w) { WinHelpA(w, getHelpFileName(), HELP_FINDER, 0); }, window);
         break;
     case kCmdHelpSearch:
-        runWrapped([](HWND w) { WinHelpA(w, getHelpFileName(), HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>("")); },
-                   window);
+        runWrapped(
+            [](HWND w) {
+                WinHelpA(w, getHelpFileName(), HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(""));
+            },
+            window);
         break;
     case kCmdHelpOnHelp:
         runWrapped([](HWND w) { WinHelpA(w, getHelpFileName(), HELP_HELPONHELP, 0); }, window);
@@ -234,22 +253,45 @@ void onCommand(HWND window, WORD id) {
     case kCmdGuide:
         runWrapped([](HWND w) { WinHelpA(w, getGuideFileName(), HELP_CONTENTS, 0); }, window);
         break;
-    case kCmdMainMenu: runWrapped(returnToMenu, window); break;
-    case kCmdAbout:
-        runWrapped([](HWND w) {
-            DialogBoxParamA(gInstance, MAKEINTRESOURCEA(kAboutDialogId), w, aboutDialogProc, 0);
-        }, window);
+    case kCmdMainMenu:
+        runWrapped(returnToMenu, window);
         break;
-    case kCmdQuit: SendMessageA(window, WM_CLOSE, 0, 0); break;
-    case kCmdEasyStart: startNewGame(window, 0); break;
-    case kCmdRegularGame: startNewGame(window, 1); break;
-    case kCmdHardStart: startNewGame(window, 3); break;
-    case kCmdCampaign1: startNewGame(window, 4); break;
-    case kCmdCampaign2: startNewGame(window, 5); break;
-    case kCmdCampaign3: startNewGame(window, 6); break;
-    case kCmdCampaign4: startNewGame(window, 7); break;
-    case kCmdExtraGame: startNewGame(window, 8); break;
-    default: break;
+    case kCmdAbout:
+        runWrapped(
+            [](HWND w) {
+                DialogBoxParamA(gInstance, MAKEINTRESOURCEA(kAboutDialogId), w, aboutDialogProc, 0);
+            },
+            window);
+        break;
+    case kCmdQuit:
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        break;
+    case kCmdEasyStart:
+        startNewGame(window, 0);
+        break;
+    case kCmdRegularGame:
+        startNewGame(window, 1);
+        break;
+    case kCmdHardStart:
+        startNewGame(window, 3);
+        break;
+    case kCmdCampaign1:
+        startNewGame(window, 4);
+        break;
+    case kCmdCampaign2:
+        startNewGame(window, 5);
+        break;
+    case kCmdCampaign3:
+        startNewGame(window, 6);
+        break;
+    case kCmdCampaign4:
+        startNewGame(window, 7);
+        break;
+    case kCmdExtraGame:
+        startNewGame(window, 8);
+        break;
+    default:
+        break;
     }
 }
 
@@ -257,8 +299,7 @@ void onCommand(HWND window, WORD id) {
 // mode is already the current one, its handler has just left the message: sending it again would
 // only come back here without end.
 LRESULT resendInMode(HWND window, BYTE mode, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (gMainMode == mode)
-        return 0;
+    if (gMainMode == mode) return 0;
     gMainMode = mode;
     return SendMessageA(window, message, wParam, lParam);
 }
@@ -269,14 +310,20 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     if (GameModeHandler handler = gameModeHandler(gMainMode)) {
         int handled = 0;
         const LRESULT result = handler(window, message, wParam, lParam, &handled);
-        if (handled == 1)
-            return result;
+        if (handled == 1) return result;
     }
     switch (message) {
-    case WM_CREATE: return onCreate(window);
-    case WM_PAINT: onPaint(window); return 0;
-    case WM_CLOSE: onClose(window); return 0;
-    case WM_DESTROY: onDestroy(window); return 0;
+    case WM_CREATE:
+        return onCreate(window);
+    case WM_PAINT:
+        onPaint(window);
+        return 0;
+    case WM_CLOSE:
+        onClose(window);
+        return 0;
+    case WM_DESTROY:
+        onDestroy(window);
+        return 0;
     case WM_NOTIFY:
         if (lParam != 0 && reinterpret_cast<const NMHDR*>(lParam)->code == TTN_NEEDTEXTA)
             getCommandBarTip(window, wParam, lParam);
@@ -287,15 +334,15 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         const UINT changed = realizeGamePalette(dc);
         SelectPalette(dc, old, FALSE);
         ReleaseDC(window, dc);
-        if (changed)
-            repaintAllWindows();
+        if (changed) repaintAllWindows();
         return 0;
     }
     case WM_PALETTECHANGED:
-        if (reinterpret_cast<HWND>(wParam) != window)
-            SendMessageA(window, WM_QUERYNEWPALETTE, 0, 0);
+        if (reinterpret_cast<HWND>(wParam) != window) SendMessageA(window, WM_QUERYNEWPALETTE, 0, 0);
         return 0;
-    case WM_COMMAND: onCommand(window, LOWORD(wParam)); return 0;
+    case WM_COMMAND:
+        onCommand(window, LOWORD(wParam));
+        return 0;
     case kMsgSetMode:
         gMainMode = static_cast<BYTE>(wParam);
         SendMessageA(window, kMsgModeEnter, wParam, lParam);
@@ -304,19 +351,25 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         playOpeningMovie(window);
         PostMessageA(window, kMsgSetMode, 0, 0);
         return 0;
-    case kMsgEndProgram: DestroyWindow(window); return 0;
+    case kMsgEndProgram:
+        DestroyWindow(window);
+        return 0;
     case 1034:
     case 1036:
-    case 1037: return resendInMode(window, 1, message, wParam, lParam);
+    case 1037:
+        return resendInMode(window, 1, message, wParam, lParam);
     case kMsgDesignRequest: {
         const LRESULT result = resendInMode(window, 1, message, wParam, lParam);
         completeDesignRequest();
         return result;
     }
     case 1035:
-    case 1038: return resendInMode(window, 4, message, wParam, lParam);
-    case 1039: return resendInMode(window, 5, message, wParam, lParam);
-    default: return DefWindowProcA(window, message, wParam, lParam);
+    case 1038:
+        return resendInMode(window, 4, message, wParam, lParam);
+    case 1039:
+        return resendInMode(window, 5, message, wParam, lParam);
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -324,8 +377,7 @@ void postModeChange(int mode, LPARAM argument) {
     HWND main = getWindowHandle(0);
     SendMessageA(main, kMsgModeLeave, 0, 0);
     PostMessageA(main, kMsgSetMode, static_cast<WPARAM>(mode), argument);
-    if (!keepsMusic(mode))
-        stopCDAudio();
+    if (!keepsMusic(mode)) stopCDAudio();
 }
 
 void startNewGame(HWND window, int scenario) {
@@ -335,14 +387,12 @@ void startNewGame(HWND window, int scenario) {
         return;
     }
     loadScenarioNo(scenario);
-    if (scenario == 8)
-        showNationalPowerSetup(window);
+    if (scenario == 8) showNationalPowerSetup(window);
     setStrNewGameFlag();
     if (gMainMode == 1) {
         postModeChange(1, 0);
     } else {
-        if (gMainMode == 2)
-            SendMessageA(window, 1078, 0, 0);
+        if (gMainMode == 2) SendMessageA(window, 1078, 0, 0);
         PostMessageA(window, kMsgSetMode, 1, 0);
     }
     enableCommandBar(1);
@@ -350,15 +400,25 @@ void startNewGame(HWND window, int scenario) {
 
 INT_PTR aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG: registerPalWindow(dialog); return 1;
-    case WM_DESTROY: unregisterPalWindow(dialog); return 0;
-    case WM_CLOSE: EndDialog(dialog, 0); return 1;
-    case WM_COMMAND:
-        if (wParam == 1)
-            EndDialog(dialog, 0);
+    case WM_INITDIALOG:
+        registerPalWindow(dialog);
         return 1;
-    case WM_QUERYNEWPALETTE: onQueryNewPalette(dialog, message, wParam, lParam); return 0;
-    case WM_PALETTECHANGED: onPaletteChanged(dialog, message, wParam, lParam); return 1;
-    default: return 0;
+    case WM_DESTROY:
+        unregisterPalWindow(dialog);
+        return 0;
+    case WM_CLOSE:
+        EndDialog(dialog, 0);
+        return 1;
+    case WM_COMMAND:
+        if (wParam == 1) EndDialog(dialog, 0);
+        return 1;
+    case WM_QUERYNEWPALETTE:
+        onQueryNewPalette(dialog, message, wParam, lParam);
+        return 0;
+    case WM_PALETTECHANGED:
+        onPaletteChanged(dialog, message, wParam, lParam);
+        return 1;
+    default:
+        return 0;
     }
 }

@@ -23,15 +23,13 @@ struct FakeChain {
 
     template <int N> static int init() {
         calls.push_back("init" + std::to_string(N));
-        if (N == failing)
-            return 0;
+        if (N == failing) return 0;
         allocated[N] = true;
         return 1;
     }
     template <int N> static int exit() {
         calls.push_back("exit" + std::to_string(N));
-        if (!allocated[N])
-            return 0;
+        if (!allocated[N]) return 0;
         allocated[N] = false;
         return 1;
     }
@@ -52,7 +50,8 @@ TEST(ModuleChain, StopsAtAFailingInitialiserAndFreesOnlyWhatCameBefore) {
         SCOPED_TRACE(k);
         FakeChain::reset(k);
         EXPECT_EQ(initModuleChain(FakeChain::kChain), 0);
-        EXPECT_EQ(FakeChain::calls.size(), static_cast<std::size_t>(k + 1)) << "nothing after the failure starts";
+        EXPECT_EQ(FakeChain::calls.size(), static_cast<std::size_t>(k + 1))
+            << "nothing after the failure starts";
         FakeChain::calls.clear();
         EXPECT_EQ(exitModuleChain(FakeChain::kChain), 0);
         // The exits run in start order, each module before k frees, and k stops the chain.
@@ -135,8 +134,8 @@ class SecondStart : public qorv::test::WindowTest {};
 
 TEST_F(SecondStart, ActivatesTheRunningWindowAndEnds) {
     registerPlainClass(getWindowClassName(0));
-    HWND first = CreateWindowExA(0, getWindowClassName(0), "first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300,
-                                 200, nullptr, nullptr, nullptr, nullptr);
+    HWND first = CreateWindowExA(0, getWindowClassName(0), "first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
+                                 300, 200, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(first, nullptr);
     ShowWindow(first, SW_MINIMIZE);
     ASSERT_TRUE(IsIconic(first));

@@ -37,8 +37,7 @@ class MainWindowTest : public qorv::test::WindowTest {
     void TearDown() override {
         for (BYTE mode = 0; mode < kGameModeCount; ++mode)
             setGameModeHandlerForTest(mode, nullptr);
-        if (IsWindow(main_))
-            DestroyWindow(main_);
+        if (IsWindow(main_)) DestroyWindow(main_);
         platform::pumpReadyMessages();
         exitModules();
         gMainMode = 0;
@@ -77,8 +76,7 @@ struct Seen {
 std::vector<Seen> gSeen;
 
 template <int Mode> LRESULT recorder(HWND, UINT message, WPARAM, LPARAM lParam, int* handled) {
-    if (message >= 1024)
-        gSeen.push_back({Mode, message, lParam});
+    if (message >= 1024) gSeen.push_back({Mode, message, lParam});
     *handled = message == kMsgModeEnter || message == kMsgModeLeave;
     return 0;
 }
@@ -163,10 +161,11 @@ TEST_F(MainWindowTest, TheMenuFollowsTheMode) {
         bool opening, running, other;
     };
     const Row rows[] = {
-        {kCmdOpenGame, false, false, true}, {kCmdSaveGame, true, false, true},  {kCmdBgmTest, false, true, true},
-        {kCmdMainMenu, true, false, true},  {kCmdQuit, false, false, false},    {kCmdExtraGame, false, false, true},
-        {kCmdStrHq, true, false, true},     {kCmdWeaponTable, true, false, true}, {kCmdOptions, false, false, false},
-        {kCmdAbout, false, false, false},
+        {kCmdOpenGame, false, false, true}, {kCmdSaveGame, true, false, true},
+        {kCmdBgmTest, false, true, true},   {kCmdMainMenu, true, false, true},
+        {kCmdQuit, false, false, false},    {kCmdExtraGame, false, false, true},
+        {kCmdStrHq, true, false, true},     {kCmdWeaponTable, true, false, true},
+        {kCmdOptions, false, false, false}, {kCmdAbout, false, false, false},
     };
     for (int mode : {0, 1, 2, 3, 4, 5}) {
         gMainMode = static_cast<BYTE>(mode);

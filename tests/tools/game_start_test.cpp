@@ -50,8 +50,7 @@ bool isPng(const fs::path& path) {
 
 TEST(GameStart, ScriptedRunOpensTheMenusAndQuitsThroughTheMenu) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
-    if (!fs::exists(game))
-        GTEST_SKIP() << "the game executable is not built";
+    if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
     const fs::path dir = qorv::test::makeScratchDir("game_start");
     const fs::path ini = fs::path(QORV_BIN_DIR) / "qorv.ini";
     fs::remove(ini);
@@ -78,14 +77,15 @@ TEST(GameStart, ScriptedRunOpensTheMenusAndQuitsThroughTheMenu) {
 
 TEST(GameStart, BadCommandLinesAreRefused) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
-    if (!fs::exists(game))
-        GTEST_SKIP() << "the game executable is not built";
+    if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
     const fs::path dir = qorv::test::makeScratchDir("game_start_args");
     qorv::test::writeFileBytes(dir / "bad.txt", "jump 3 4\n");
     EXPECT_EQ(qorv::test::runTool("qorv", {"--headless"}).exitCode, 2);
     EXPECT_EQ(qorv::test::runTool("qorv", {"--script", (dir / "bad.txt").string()}).exitCode, 2);
-    EXPECT_EQ(qorv::test::runTool("qorv", {"--headless", "--script", (dir / "bad.txt").string()}).exitCode, 2);
-    EXPECT_EQ(qorv::test::runTool("qorv", {"--headless", "--script", (dir / "missing.txt").string()}).exitCode, 2);
+    EXPECT_EQ(qorv::test::runTool("qorv", {"--headless", "--script", (dir / "bad.txt").string()}).exitCode,
+              2);
+    EXPECT_EQ(
+        qorv::test::runTool("qorv", {"--headless", "--script", (dir / "missing.txt").string()}).exitCode, 2);
 }
 
 } // namespace

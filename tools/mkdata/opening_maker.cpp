@@ -64,7 +64,8 @@ class Picture {
 };
 
 constexpr std::uint32_t kSkyTop = 0x101838, kSkyLow = 0xE08850, kSeaTop = 0x203850, kSeaDeep = 0x081020,
-                        kSun = 0xFFD080, kGlint = 0xF0B070, kShip = 0x080808, kTitle = 0xF0E8D0, kShadow = 0x200808;
+                        kSun = 0xFFD080, kGlint = 0xF0B070, kShip = 0x080808, kTitle = 0xF0E8D0,
+                        kShadow = 0x200808;
 
 void drawShip(Picture& p) {
     // Hull, superstructure, funnel, turrets and masts, standing on the horizon left of the sun.
@@ -86,8 +87,7 @@ void drawShip(Picture& p) {
 
 bool makeOpening(mkdata::ContentContext& ctx) {
     mkdata::PaletteTable palette{};
-    if (!mkdata::readGamePalette(ctx, palette))
-        return false;
+    if (!mkdata::readGamePalette(ctx, palette)) return false;
     Picture p(palette);
 
     for (int y = 0; y < kHorizon; ++y)
@@ -96,16 +96,14 @@ bool makeOpening(mkdata::ContentContext& ctx) {
     const int sunX = 430;
     for (int y = kHorizon - 40; y < kHorizon; ++y)
         for (int x = sunX - 40; x <= sunX + 40; ++x)
-            if ((x - sunX) * (x - sunX) + (y - kHorizon) * (y - kHorizon) <= 40 * 40)
-                p.set(x, y, kSun);
+            if ((x - sunX) * (x - sunX) + (y - kHorizon) * (y - kHorizon) <= 40 * 40) p.set(x, y, kSun);
     for (int y = kHorizon; y < kHeight; ++y) {
         const double depth = static_cast<double>(y - kHorizon) / (kHeight - kHorizon);
         p.fill(0, y, kWidth, 1, mix(kSeaTop, kSeaDeep, depth));
         // The sun's path: broken strokes that widen toward the viewer.
         const int half = 20 + static_cast<int>(depth * 90);
         for (int x = sunX - half; x <= sunX + half; ++x)
-            if (((x * 7 + y * 13) % 23) < 6 && (y % 3) == 0)
-                p.set(x, y, kGlint);
+            if (((x * 7 + y * 13) % 23) < 6 && (y % 3) == 0) p.set(x, y, kGlint);
     }
     drawShip(p);
 
