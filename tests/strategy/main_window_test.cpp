@@ -25,6 +25,7 @@ class MainWindowTest : public qorv::test::WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         const fs::path dir = qorv::test::makeScratchDir("main_window");
+        makeIniPath(nullptr); // for the help file names
         gIniPath = utf8ToCp932((dir / "qorv.ini").string());
         fs::remove(dir / "qorv.ini");
         readInstallPaths();
@@ -174,6 +175,26 @@ TEST_F(MainWindowTest, TheMenuFollowsTheMode) {
             SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(r.id));
             EXPECT_EQ(greyed(r.id), mode == 0 ? r.opening : mode <= 2 ? r.running : r.other);
         }
+    }
+}
+
+TEST_F(MainWindowTest, HelpCommandsOpenTheManualPages) {
+    struct Case {
+        UINT id;
+        const char* page; // a part of the page's name
+    };
+    const Case cases[] = {{kCmdHelpContents, "qorvwin"},
+                          {kCmdHelpSearch, "qorvwin"},
+                          {kCmdHelpOnHelp, "help"},
+                          {kCmdGuide, "handbook"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        headless().clearMediaLog();
+        EXPECT_EQ(SendMessageA(main_, WM_COMMAND, c.id, 0), 0);
+        ASSERT_EQ(headless().mediaLog().size(), 1u);
+        EXPECT_EQ(headless().mediaLog()[0].event.kind, platform::MediaEvent::Kind::Help);
+        EXPECT_NE(headless().mediaLog()[0].event.name.find(c.page), std::string::npos)
+            << headless().mediaLog()[0].event.name;
     }
 }
 
