@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 // The main window opens centred on the 1280 × 1024 headless desktop and the opening screen shrinks
 // its client to 640 × 400 keeping the top-left corner; the quit question is centred on it, and
-// "はい" is its left button.
+// "はい" is its left button, "いいえ" its right one: the first question is declined, the second
+// answered with a yes.
 constexpr const char* kScript = "wait 500\n"
                                 "shot opening.png\n"
                                 "key Alt+G\n"
@@ -34,6 +35,14 @@ constexpr const char* kScript = "wait 500\n"
                                 "shot about.png\n"
                                 "key Return\n"
                                 "wait 100\n"
+                                "key Alt+F\n"
+                                "wait 50\n"
+                                "key Up\n"
+                                "key Return\n"
+                                "wait 200\n"
+                                "click 477 352\n"
+                                "wait 200\n"
+                                "shot declined.png\n"
                                 "key Alt+F\n"
                                 "wait 50\n"
                                 "key Up\n"
@@ -63,7 +72,7 @@ TEST(GameStart, ScriptedRunOpensTheMenusAndQuitsThroughTheMenu) {
     unsetenv("QORV_DSTPATH");
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    for (const char* shot : {"opening.png", "game_menu.png", "about.png", "question.png"})
+    for (const char* shot : {"opening.png", "game_menu.png", "about.png", "declined.png", "question.png"})
         EXPECT_TRUE(isPng(dir / shot)) << shot;
     // The program ended on its own: the script never asked it to quit.
     const std::string log = qorv::test::readFileBytes(dir / "run.log");
