@@ -1,0 +1,108 @@
+#include "flow/event_table.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "data/data_module.h"
+#include "shell/data_files.h"
+#include "shell/error_report.h"
+
+namespace {
+
+struct EventTable {
+    std::array<BYTE, kEventTableSize> body{};
+    WORD count = 0;
+    WORD size = 0;
+    bool inUse = false;
+};
+
+EventTable gEvents;
+
+constexpr std::uint32_t kEntrySize = 3;
+
+void emptyTable() {
+    gEvents.body.fill(0);
+    gEvents.count = 0;
+    gEvents.size = 0;
+}
+
+int refuse(const char* name, const char* why) {
+    emptyTable();
+    std::string text = "EVENT FILE ";
+    text += name ? name : "";
+    text += ": ";
+    text += why;
+    showErrorMessage(text.c_str());
+    return 0;
+}
+
+} // namespace
+
+int allocEventTable() {
+    emptyTable();
+    gEvents.inUse = true;
+    return 1;
+}
+
+int freeEventTable() {
+    const bool was = gEvents.inUse;
+    emptyTable();
+    gEvents.inUse = false;
+    return was ? 1 : 0;
+}
+
+int loadEventTable(const char* name) {
+    HANDLE file = nullptr;
+    if (name == nullptr || openDataFile(&file, name, 0) == 0) return refuse(name, "cannot be opened");
+    std::array<BYTE, 4> head{};
+    std::vector<BYTE> body;
+    const bool headRead = readDataFile(file, head.data(), static_cast<DWORD>(head.size())) == head.size();
+    const WORD count = loadLe16(head.data());
+    const WORD size = loadLe16(head.data() + 2);
+    // The counts address the fixed block and the entry table inside it: check both before
+    // reading a byte of the body.
+    const bool fits = headRead && size <= kEventTableSize && static_cast<std::uint32_t>(count) * kEntrySize <= size;
+    bool bodyRead = false;
+    if (fits) {
+        body.resize(size);
+        bodyRead = readDataFile(file, body.data(), size) == size;
+    }
+    closeDataFile(file);
+    if (!headRead) return refuse(name, "too short");
+    if (!fits) return refuse(name, "table larger than its block");
+    if (!bodyRead) return refuse(name, "too short");
+
+    const std::uint32_t scripts = size - static_cast<std::uint32_t>(count) * kEntrySize;
+    for (WORD n = 0; n < count; ++n) {
+        const BYTE* e = body.data() + n * kEntrySize;
+        if (e[0] >= kEventTriggerTypes || loadLe16(e + 1) >= scripts) return refuse(name, "bad entry");
+    }
+    emptyTable();
+    std::copy(body.begin(), body.end(), gEvents.body.begin());
+    gEvents.count = count;
+    gEvents.size = size;
+    return 1;
+}
+
+WORD getEventCount() {
+    return gEvents.count;
+}
+
+WORD getEventBodySize() {
+    return gEvents.size;
+}
+
+BYTE getEventTrigger(WORD n) {
+    return n < gEvents.count ? gEvents.body[n * kEntrySize] : 0;
+}
+
+WORD getEventScriptStart(WORD n) {
+    return n < gEvents.count ? loadLe16(gEvents.body.data() + n * kEntrySize + 1) : 0;
+}
+
+std::span<const BYTE> viewEventScripts() {
+    const std::size_t base = static_cast<std::size_t>(gEvents.count) * kEntrySize;
+    return std::span<const BYTE>(gEvents.body.data() + base, gEvents.size - base);
+}

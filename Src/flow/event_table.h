@@ -1,0 +1,30 @@
+// The campaign's compiled event table: entries of {trigger type, script offset} followed by the
+// scripts, read from the scenario's event file after every load and new game. The interpreter
+// that runs the scripts comes with the turn engine.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/win/types.h"
+
+inline constexpr std::uint32_t kEventTableSize = 6000;
+inline constexpr BYTE kEventTriggerTypes = 5;
+
+// The table, emptied; 1.
+int allocEventTable();
+// 1 when a table was in use, 0 when there was none.
+int freeEventTable();
+// Reads the file's entry count and body size, then the body. The table is taken only when the
+// body fits (size <= 6,000), the entries fit inside it (count x 3 <= size), the whole body was
+// read and every entry has a known trigger type and a script start inside the scripts; otherwise
+// the error is reported, the table is left empty (no events run) and 0 is returned.
+int loadEventTable(const char* name);
+
+WORD getEventCount();
+WORD getEventBodySize();
+// Trigger type and script start (from the script base) of entry n; 0 past the entries.
+BYTE getEventTrigger(WORD n);
+WORD getEventScriptStart(WORD n);
+// The scripts, from the script base to the end of the body.
+std::span<const BYTE> viewEventScripts();
