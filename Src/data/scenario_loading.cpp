@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
@@ -216,10 +217,15 @@ int loadScenarioTables(const char* scenarioFile) {
     gSaveVersion = 5;
     HANDLE file = nullptr;
     if (!openDataFile(&file, scenarioFile, 0)) return 0;
+    // The record bounds every country and base number, so a file that breaks off after it must
+    // not leave its counts over the running game's tables.
+    const std::span<const BYTE> current = viewSDrecord();
+    const std::vector<BYTE> oldRecord(current.begin(), current.end());
     const bool whole = loadSDrecord(file) == kScenarioRecordSize && loadCountryData(file) == 1 &&
                        loadBaseData(file) == 1 && loadCommanderData(file) == 1;
     closeDataFile(file);
     if (!whole) {
+        if (oldRecord.size() == kScenarioRecordSize) installSDrecord(oldRecord);
         reportFailedScenario(scenarioFile);
         return 0;
     }

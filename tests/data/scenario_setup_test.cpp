@@ -236,6 +236,11 @@ TEST_F(ScenarioTablesTest, ScenarioFourStartsFromItsTablesAndReadsBackAsPhaseFou
 
 TEST_F(ScenarioTablesTest, CutScenarioFileIsReportedAndStartsNothing) {
     qorv::test::CwdGuard cwd(scratch("").string());
+    // A record with other counts, then a country group that breaks off.
+    qorv::test::TinyScenario other = spec_;
+    other.countries = 6;
+    other.bases = 3;
+    scenario_ = qorv::test::makeScenarioRecord(other);
     scenario_.resize(kScenarioRecordSize + 10);
     qorv::test::writeBytes(scratch("scen005.scn"), scenario_);
     setUDphase(7);
@@ -244,6 +249,8 @@ TEST_F(ScenarioTablesTest, CutScenarioFileIsReportedAndStartsNothing) {
     EXPECT_FALSE(checkUDfGlobal(213));
     ASSERT_FALSE(reportedErrors().empty());
     EXPECT_NE(reportedErrors().back().find("scen005.scn"), std::string::npos);
+    EXPECT_EQ(getSDnumCountry(), spec_.countries);
+    EXPECT_EQ(getSDnumBase(), spec_.bases);
 }
 
 } // namespace
