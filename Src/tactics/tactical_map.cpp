@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "data/data_module.h"
 #include "data/runtime_state.h"
 #include "platform/sys/cp932.h"
 #include "shell/error_report.h"
+#include "shell/block_packing.h"
 #include "shell/reder_archive.h"
 #include "shell/string_table.h"
 #include "tactics/terrain_attributes.h"
@@ -85,6 +87,32 @@ void loadTacMap(WORD n) {
     const WORD set = getMCterrainSet();
     gTacTerrainSet = static_cast<BYTE>(set);
     loadLandTable(static_cast<WORD>(checkNightBattle() != 0 ? set + kNightSetOffset : set));
+}
+
+int saveTacMap(HANDLE file) {
+    if (!gMapBlock.allocated() || !gMarks.allocated()) return 0;
+    if (saveBlock(file, gMapBlock.data(), kTacMapBlockSize, BlockLength::U16) == 0) return 0;
+    return saveBlock(file, gMarks.data(), kTacMarkLayerSize, BlockLength::U16);
+}
+
+std::uint32_t getTacMapSaveSize() {
+    if (!gMapBlock.allocated() || !gMarks.allocated()) return 0;
+    return packedBlockSize(gMapBlock.data(), kTacMapBlockSize, BlockLength::U16) +
+           packedBlockSize(gMarks.data(), kTacMarkLayerSize, BlockLength::U16);
+}
+
+int loadTacMapSave(HANDLE file) {
+    if (!gMapBlock.allocated() || !gMarks.allocated()) return 0;
+    std::vector<BYTE> block(kTacMapBlockSize);
+    std::vector<BYTE> marks(kTacMarkLayerSize);
+    if (loadBlock(file, block.data(), kTacMapBlockSize, BlockLength::U16) == 0) return 0;
+    if (loadBlock(file, marks.data(), kTacMarkLayerSize, BlockLength::U16) == 0) return 0;
+    // The terrain set and the cell codes index the flag table and the tiles.
+    if (!soundMapEntry(block.data())) return 0;
+    std::copy(block.begin(), block.end(), gMapBlock.data());
+    std::copy(marks.begin(), marks.end(), gMarks.data());
+    gMapLoaded = true;
+    return 1;
 }
 
 BYTE checkMCmapLoaded() {

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "data/game_state.h"
+#include "shell/block_packing.h"
 #include "shell/reder_archive.h"
 #include "support/tactical_map_fixture.h"
 #include "support/test_env.h"
 #include "tactics/tactical_map.h"
+#include "support/data_fixture.h"
 #include "tactics/terrain_attributes.h"
 
 namespace {
@@ -172,6 +174,117 @@ TEST_F(TacticalMapTest, OutOfRangeArgumentsReportAndChangeNothing) {
     EXPECT_EQ(getMCcode(63, 63), 79);
     EXPECT_EQ(cell, 0x1234);
     EXPECT_EQ(checkMGlanding(79), 0);
+}
+
+// Cells and marks as a battle leaves them: a varied map packs poorly, an empty one well.
+struct MapState {
+    std::vector<std::uint8_t> cells;
+    std::vector<BYTE> landing;
+};
+
+MapState readState() {
+    MapState s;
+    for (WORD y = 0; y < kTacMapSide; ++y) {
+        for (WORD x = 0; x < kTacMapSide; ++x) {
+            s.cells.push_back(getMCcode(x, y));
+            s.landing.push_back(checkMClanding(x, y));
+        }
+    }
+    return s;
+}
+
+TEST_F(TacticalMapTest, SaveBlockRestoresMapAndMarksOverTheBaseMap) {
+    TacMapSpec varied;
+    varied.terrainSet = 2;
+    varied.shipEntries[3] = 0x1020;
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            varied.set(x, y, static_cast<std::uint8_t>((seed >> 16) % 80));
+        }
+    }
+    TacMapSpec plain;
+    plain.set(5, 5, 20);
+    qorv::test::writeTacMapFile(scratch(""), {plain, varied});
+
+    struct Case {
+        const char* what;
+        WORD entry;
+        bool rawBlock;
+    };
+    const Case cases[] = {{"map that packs", 0, false}, {"map that does not pack", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadTacMap(c.entry);
+        setMClanding(1, 2);
+        setMClanding(63, 63);
+        setMCcode(9, 9, 40);
+        const MapState before = readState();
+        const auto saved = qorv::test::saveWith(scratch("map.bin"), saveTacMap);
+        EXPECT_EQ(saved.size(), getTacMapSaveSize());
+        const WORD firstLength = static_cast<WORD>(saved[0] | (saved[1] << 8));
+        EXPECT_EQ(firstLength == 0, c.rawBlock);
+        if (c.rawBlock) {
+            // Length 0, then exactly the raw block, then the layer's frame.
+            const std::size_t at = 2 + kTacMapBlockSize;
+            const WORD layerLength = static_cast<WORD>(saved[at] | (saved[at + 1] << 8));
+            EXPECT_EQ(saved.size(), at + 2 + (layerLength != 0 ? layerLength : kTacMarkLayerSize));
+        }
+
+        loadTacMap(c.entry == 0 ? 1 : 0); // the load pass puts a map in place first
+        ASSERT_EQ(qorv::test::loadWith(scratch("map.bin"), loadTacMapSave), 1);
+        const MapState after = readState();
+        EXPECT_EQ(after.cells, before.cells);
+        EXPECT_EQ(after.landing, before.landing);
+        EXPECT_EQ(getMCterrainSet(), c.entry == 0 ? 0 : 2);
+        EXPECT_EQ(checkMCmapLoaded(), 1);
+        EXPECT_EQ(qorv::test::saveWith(scratch("again.bin"), saveTacMap), saved);
+    }
+}
+
+TEST_F(TacticalMapTest, DamagedSaveBlocksLeaveTheMapInPlace) {
+    TacMapSpec map;
+    map.set(2, 3, 33);
+    qorv::test::writeTacMapFile(scratch(""), {map});
+    loadTacMap(0);
+    setMClanding(4, 4);
+    const MapState before = readState();
+
+    std::vector<std::uint8_t> block = qorv::test::makeTacMapEntry(map);
+    const std::vector<std::uint8_t> layer(kTacMarkLayerSize, 0);
+    auto frame = [&](const std::vector<std::uint8_t>& b, const std::vector<std::uint8_t>& l) {
+        auto out = packBlock(b, BlockLength::U16);
+        const auto second = packBlock(l, BlockLength::U16);
+        out.insert(out.end(), second.begin(), second.end());
+        return out;
+    };
+    auto badSet = block;
+    badSet[32] = 4;
+    auto badCode = block;
+    badCode[34 + 100] = 80;
+    auto whole = frame(block, layer);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> file;
+    };
+    const Case cases[] = {
+        {"terrain set past the four", frame(badSet, layer)},
+        {"cell past the terrain numbers", frame(badCode, layer)},
+        {"layer cut short", std::vector<std::uint8_t>(whole.begin(), whole.end() - 1)},
+        {"map block only", packBlock(block, BlockLength::U16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qorv::test::writeBytes(scratch("bad.bin"), c.file);
+        EXPECT_EQ(qorv::test::loadWith(scratch("bad.bin"), loadTacMapSave), 0);
+        const MapState after = readState();
+        EXPECT_EQ(after.cells, before.cells);
+        EXPECT_EQ(after.landing, before.landing);
+    }
+    qorv::test::writeBytes(scratch("good.bin"), whole);
+    EXPECT_EQ(qorv::test::loadWith(scratch("good.bin"), loadTacMapSave), 1);
+    EXPECT_EQ(checkMClanding(4, 4), 0);
 }
 
 TEST(TacticalMapTables, FreedOnceAndOnlyOnce) {
