@@ -21,6 +21,7 @@
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
+#include "flow/event_table.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "shell/error_report.h"
@@ -229,8 +230,9 @@ int loadScenarioTables(const char* scenarioFile) {
         reportFailedScenario(scenarioFile);
         return 0;
     }
-    // The data files named by the new record. The event table and the movement map are read by
-    // their own modules once those load from files; the unit types are read here.
+    // The data files named by the new record. A damaged event file is reported by its loader and
+    // leaves no events to run; the movement map's loader is not built yet.
+    loadEventTable(nameField(pgetSDeventFile(), 18).c_str());
     const std::string unitFile = nameField(pgetSDunitFile(), 14);
     const std::string armFile = nameField(pgetSDarmFile(), 14);
     const std::string armFile2 = nameField(pgetSDarmFile2(), 14);

@@ -11,6 +11,7 @@
 #include "data/fleet_table.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "flow/event_table.h"
 #include "platform/win/input.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
@@ -190,6 +191,8 @@ class ScenarioTablesTest : public ScenarioSetupTest {
         qorv::test::writeBytes(scratch("tiny.arm"), std::vector<std::uint8_t>(kGunRecordSize, 4));
         qorv::test::writeBytes(scratch("tiny2.arm"),
                                std::vector<std::uint8_t>(kOtherArmamentRecordSize, 5));
+        // One entry (trigger 2, script at 0) and a one-byte script.
+        qorv::test::writeBytes(scratch("tiny.evt"), {1, 0, 4, 0, 2, 0, 0, 0xFF});
         platform::setKeyDown(VK_SHIFT, true);
     }
     void TearDown() override {
@@ -222,6 +225,7 @@ TEST_F(ScenarioTablesTest, ScenarioFourStartsFromItsTablesAndReadsBackAsPhaseFou
     EXPECT_EQ(std::memcmp(&today, &spec_.start, sizeof today), 0) << "a new game starts on the start date";
     EXPECT_FALSE(checkUDfGlobal(40)) << "the game state is a new one";
     EXPECT_TRUE(checkUDfGlobal(213));
+    EXPECT_EQ(getEventCount(), 1) << "the event table named by the record";
 
     // Restarting the current scenario loads the file just loaded, in its phase.
     setUDfGlobal(40);
