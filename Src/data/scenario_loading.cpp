@@ -141,8 +141,7 @@ int initFromScenarioTables(const char* scenarioFile) {
 }
 
 void applyPhase6() {
-    constexpr std::array<WORD, 16> kFlags = {13, 17, 18, 2, 62, 20, 58, 84,
-                                             9,  21, 22, 11, 14, 19, 22, 24};
+    constexpr std::array<WORD, 16> kFlags = {13, 17, 18, 2, 62, 20, 58, 84, 9, 21, 22, 11, 14, 19, 22, 24};
     for (std::size_t i = 0; i < kFlags.size(); ++i) {
         setUDfGlobal(kFlags[i]);
         if (i == 0) resetUDfGlobal(12);
@@ -236,8 +235,7 @@ int loadScenarioTables(const char* scenarioFile) {
     const std::string unitFile = nameField(pgetSDunitFile(), 14);
     const std::string armFile = nameField(pgetSDarmFile(), 14);
     const std::string armFile2 = nameField(pgetSDarmFile2(), 14);
-    const bool files = loadUnitTypeFile(unitFile.c_str()) != 0 &&
-                       loadArmamentFile(armFile.c_str()) != 0 &&
+    const bool files = loadUnitTypeFile(unitFile.c_str()) != 0 && loadArmamentFile(armFile.c_str()) != 0 &&
                        loadArmamentFile2(armFile2.c_str()) != 0;
     if (!files) {
         reportFailedScenario(scenarioFile);
@@ -252,8 +250,8 @@ namespace {
 // The set-up of a new game in the given phase; the phase flags themselves are the caller's.
 int initGameInPhase(const char* scenarioFile, BYTE phase) {
     if (scenarioFile == nullptr || scenarioFile[0] == '\0') return 0;
-    const int ok = checkOverrideKey() ? initFromScenarioTables(scenarioFile)
-                                      : initFromPreparedGame(scenarioFile, phase);
+    const int ok =
+        checkOverrideKey() ? initFromScenarioTables(scenarioFile) : initFromPreparedGame(scenarioFile, phase);
     if (!ok) return 0;
     applyPhaseScript(phase);
     return 1;
