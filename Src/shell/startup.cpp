@@ -280,6 +280,9 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, char* commandLine, i
     if (!registerWindowClasses(instance)) return 0;
     gInstance = instance;
     MSG msg{};
+    // A start-up that never reached the message loop ends with 1, so that a script starting the
+    // game can tell it from a normal end.
+    msg.wParam = 1;
     if (readInstallPaths()) {
         warnLowColour();
         makeIniPath(instance);
