@@ -1,17 +1,55 @@
 #include "strategy/movement_map.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "data/base_table.h"
 #include "data/country_table.h"
+#include "data/data_module.h"
+#include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
+#include "platform/sys/cp932.h"
+#include "shell/data_files.h"
+#include "shell/error_report.h"
+#include "shell/work_buffers.h"
 
 namespace {
 
 constexpr BYTE kNoOwner = 10;
+
+ModuleTable gMoveMap;
+
+constexpr WORD kRouteBuffer = 1;
+constexpr std::uint32_t kMoveMapRowBytes = kStrMapWidth / 2 / 8;
+constexpr std::uint32_t kLaneBytes = kMovSlots * kMovPoints * 4;
+constexpr std::size_t kScenarioNameSize = 14;
+
+// Byte and mask of the point's block, or false for a point off the map.
+bool moveMapBit(DWORD point, std::uint32_t& byte, BYTE& mask) {
+    const std::uint32_t x = point & 0xFFFF;
+    const std::uint32_t y = point >> 16;
+    if (!gMoveMap.allocated() || x >= static_cast<std::uint32_t>(kStrMapWidth) ||
+        y >= static_cast<std::uint32_t>(kStrMapHeight))
+        return false;
+    const std::uint32_t column = x / 2;
+    byte = (y / 2) * kMoveMapRowBytes + column / 8;
+    mask = static_cast<BYTE>(0x80 >> (column % 8));
+    return true;
+}
+
+// The lane point's bytes in work buffer 1, or null after reporting.
+BYTE* movPoint(WORD base, WORD slot, WORD k, const char* accessor) {
+    if (!checkRange(base, kMovBases, "基地番号", accessor)) return nullptr;
+    if (!checkRange(slot, kMovSlots, "ノード番号", accessor)) return nullptr;
+    if (!checkRange(k, kMovPoints, "航路点番号", accessor)) return nullptr;
+    BYTE* table = getWorkBuffer(kRouteBuffer);
+    if (table == nullptr) return nullptr;
+    return table + kMovHeadSize + base * kLaneBytes + slot * kMovPoints * 4 + k * 4;
+}
 
 int xOf(DWORD point) {
     return static_cast<int>(point & 0xFFFF);
@@ -51,4 +89,87 @@ BYTE checkCpDhasCarrier(WORD country, WORD corps) {
     for (int i = 0; i < count; ++i)
         if ((getUDfCarrier(getTDnoUnit(country, troops[i] & 0xFFF)) & 8) != 0) return 1;
     return 0;
+}
+
+int allocMoveMap() {
+    return gMoveMap.allocate(kMoveMapSize) ? 1 : 0;
+}
+
+int freeMoveMap() {
+    return gMoveMap.release() ? 1 : 0;
+}
+
+int loadMoveMap(const char* name) {
+    if (!gMoveMap.allocated() || name == nullptr) return 0;
+    std::array<BYTE, kMoveMapSize + 1> scratch{};
+    // One byte more than the map: a longer file is not this map either.
+    const DWORD got = loadFileUpTo(name, scratch.data(), static_cast<DWORD>(scratch.size()));
+    if (got != kMoveMapSize) {
+        std::fill(gMoveMap.bytes().begin(), gMoveMap.bytes().end(), BYTE{0});
+        std::string text = sj("移動マップが読めません(loadMoveMap)\n");
+        showErrorMessage(text.c_str());
+        return 0;
+    }
+    std::copy_n(scratch.begin(), kMoveMapSize, gMoveMap.bytes().begin());
+    return 1;
+}
+
+int saveMoveMap(const char* name) {
+    if (!gMoveMap.allocated() || name == nullptr) return 0;
+    return saveWholeFile(name, gMoveMap.data(), kMoveMapSize);
+}
+
+BYTE checkMoveMapBit(DWORD point) {
+    std::uint32_t byte = 0;
+    BYTE mask = 0;
+    if (!moveMapBit(point, byte, mask)) return 0;
+    return (gMoveMap.data()[byte] & mask) != 0 ? 1 : 0;
+}
+
+void setMoveMapBit(DWORD point) {
+    std::uint32_t byte = 0;
+    BYTE mask = 0;
+    if (moveMapBit(point, byte, mask)) gMoveMap.data()[byte] |= mask;
+}
+
+void resetMoveMapBit(DWORD point) {
+    std::uint32_t byte = 0;
+    BYTE mask = 0;
+    if (moveMapBit(point, byte, mask)) gMoveMap.data()[byte] &= static_cast<BYTE>(~mask);
+}
+
+std::span<const BYTE> viewMoveMap() {
+    return gMoveMap.bytes();
+}
+
+BYTE getMovHead(WORD base, WORD slot) {
+    if (!checkRange(base, kMovBases, "基地番号", "getMovHead")) return 0;
+    if (!checkRange(slot, kMovSlots, "ノード番号", "getMovHead")) return 0;
+    const BYTE* table = getWorkBuffer(kRouteBuffer);
+    return table ? table[base * kMovSlots + slot] : 0;
+}
+
+void getMovValue(WORD base, WORD slot, WORD k, DWORD* out) {
+    const BYTE* p = movPoint(base, slot, k, "getMovValue");
+    if (out) *out = p ? loadLe32(p) : 0;
+}
+
+void setMovValue(WORD base, WORD slot, WORD k, DWORD value) {
+    if (BYTE* p = movPoint(base, slot, k, "setMovValue")) storeLe32(p, value);
+}
+
+std::string movTableFileName(const char* moveMapName) {
+    std::string name = moveMapName ? moveMapName : "";
+    const std::size_t dot = name.find('.');
+    if (dot != std::string::npos) name.resize(dot);
+    return name + ".mov";
+}
+
+int saveMovTable() {
+    const BYTE* table = getWorkBuffer(kRouteBuffer);
+    const BYTE* field = pgetSDmoveMapFile();
+    if (table == nullptr || field == nullptr) return 0;
+    const char* text = reinterpret_cast<const char*>(field);
+    const std::string stem(text, strnlen(text, kScenarioNameSize));
+    return saveWholeFile(movTableFileName(stem.c_str()).c_str(), table, kMovTableSize);
 }

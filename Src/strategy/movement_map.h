@@ -1,12 +1,54 @@
-// The strategic map's network questions: which bases a country may enter, whether two map points
-// are neighbours across the east-west seam, and what a squadron's ships can do. The movement map
-// itself, the base route table and the reachability searches come with the strategic map.
+// The strategic map's geography and network questions: the movement map (one bit for every 2 x 2
+// block of cells: 1 sea a unit may be on, 0 impassable), the base route table of sea lanes between
+// neighbouring bases, which bases a country may enter, whether two map points are neighbours
+// across the east-west seam, and what a squadron's ships can do. The map background drawing and
+// the reachability searches come with the strategic map view.
 #pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
 
 #include "platform/win/types.h"
 
 // The strategic map is 800 cells wide and wraps east-west.
 inline constexpr int kStrMapWidth = 800;
+inline constexpr int kStrMapHeight = 400;
+inline constexpr std::uint32_t kMoveMapSize = (kStrMapWidth / 2) * (kStrMapHeight / 2) / 8;
+
+// Base route table, kept in work buffer 1: 225 bases x 6 slots of head bytes, then 9 lane points
+// of a u32 for every base and slot.
+inline constexpr WORD kMovBases = 225;
+inline constexpr WORD kMovSlots = 6;
+inline constexpr WORD kMovPoints = 9;
+inline constexpr std::uint32_t kMovHeadSize = kMovBases * kMovSlots;
+inline constexpr std::uint32_t kMovTableSize = kMovHeadSize + kMovBases * kMovSlots * kMovPoints * 4;
+
+// The movement map, zeroed (all impassable); 0 when memory is short (start-up then stops).
+int allocMoveMap();
+// 0 when it was never allocated.
+int freeMoveMap();
+// Reads the 10,000-byte file whole. A missing, short or long file is reported and leaves the map
+// all impassable rather than the previous scenario's; 0 then, 1 when read.
+int loadMoveMap(const char* name);
+// Writes the map whole; 1 on success.
+int saveMoveMap(const char* name);
+// Map point {u16 x low, u16 y high}. A point outside 800 x 400 is impassable and is never written.
+BYTE checkMoveMapBit(DWORD point);
+void setMoveMapBit(DWORD point);
+void resetMoveMapBit(DWORD point);
+std::span<const BYTE> viewMoveMap();
+
+// Head byte of (base, slot): 0 no lane, else 1 + the base at its far end. Lane point k of
+// (base, slot). Out of range (or before the work buffers exist): reported, 0, nothing written.
+BYTE getMovHead(WORD base, WORD slot);
+void getMovValue(WORD base, WORD slot, WORD k, DWORD* out);
+void setMovValue(WORD base, WORD slot, WORD k, DWORD value);
+// The route table's file: the movement-map file name with everything behind its first "."
+// replaced by "mov".
+std::string movTableFileName(const char* moveMapName);
+// Writes the route table whole to the file that goes with the scenario's movement map.
+int saveMovTable();
 
 // 1 when the map points {u16 x low, u16 y high} are at most 2 cells apart in x (the shorter way
 // round the seam) and in y.

@@ -3,9 +3,13 @@
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
+#include "data/data_module.h"
 #include "data/troop_accessors.h"
+#include "shell/work_buffers.h"
 #include "strategy/movement_map.h"
+#include "support/data_fixture.h"
 #include "support/list_fixture.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -69,6 +73,104 @@ TEST_F(MovementMapBases, ASquadronHasACarrierWhenAShipTypeCarriesAircraft) {
     EXPECT_EQ(checkCpDhasCarrier(0, escort), 0);
     EXPECT_EQ(checkCpDhasCarrier(0, air), 1);
     EXPECT_EQ(checkCpDhasCarrier(0, tender), 1);
+}
+
+} // namespace
+
+namespace {
+
+class MoveMapTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = qorv::test::makeScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        qorv::test::freshHeadless();
+        ASSERT_EQ(allocMoveMap(), 1);
+    }
+    void TearDown() override { freeMoveMap(); }
+    std::vector<std::uint8_t> map() const { return {viewMoveMap().begin(), viewMoveMap().end()}; }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(MoveMapTest, EachPointAddressesTheBitOfItsTwoByTwoBlock) {
+    struct Case {
+        WORD x, y;
+        std::size_t byte;
+        BYTE mask;
+    } const cases[] = {
+        {0, 0, 0, 0x80},     {1, 1, 0, 0x80},    {2, 0, 0, 0x40},      {15, 1, 0, 0x01},
+        {16, 0, 1, 0x80},    {0, 2, 50, 0x80},   {799, 399, 9999, 0x01}, {400, 201, 100 * 50 + 25, 0x80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        std::vector<std::uint8_t> expected(kMoveMapSize, 0);
+        expected[c.byte] = c.mask;
+        EXPECT_EQ(checkMoveMapBit(at(c.x, c.y)), 0);
+        setMoveMapBit(at(c.x, c.y));
+        EXPECT_EQ(map(), expected);
+        EXPECT_EQ(checkMoveMapBit(at(c.x, c.y)), 1);
+        resetMoveMapBit(at(c.x, c.y));
+        EXPECT_EQ(map(), std::vector<std::uint8_t>(kMoveMapSize, 0));
+    }
+    // Off the map: impassable and never written.
+    setMoveMapBit(at(800, 0));
+    setMoveMapBit(at(0, 400));
+    EXPECT_EQ(map(), std::vector<std::uint8_t>(kMoveMapSize, 0));
+    EXPECT_EQ(checkMoveMapBit(at(0xFFFF, 0xFFFF)), 0);
+}
+
+TEST_F(MoveMapTest, FileRoundTripsAndAWrongSizedFileLeavesEverythingImpassable) {
+    setMoveMapBit(at(10, 20));
+    setMoveMapBit(at(799, 0));
+    const auto before = map();
+    const std::string file = (dir_ / "sea.map").string();
+    ASSERT_EQ(saveMoveMap(file.c_str()), 1);
+    EXPECT_EQ(qorv::test::readFileBytes(dir_ / "sea.map").size(), kMoveMapSize);
+    resetMoveMapBit(at(10, 20));
+    ASSERT_EQ(loadMoveMap(file.c_str()), 1);
+    EXPECT_EQ(map(), before);
+
+    for (std::size_t size : {std::size_t{kMoveMapSize - 1}, std::size_t{kMoveMapSize + 1}}) {
+        SCOPED_TRACE(size);
+        qorv::test::writeFileBytes(dir_ / "bad.map", std::string(size, '\xFF'));
+        ASSERT_EQ(loadMoveMap(file.c_str()), 1);
+        qorv::test::freshHeadless();
+        EXPECT_EQ(loadMoveMap((dir_ / "bad.map").string().c_str()), 0);
+        EXPECT_EQ(map(), std::vector<std::uint8_t>(kMoveMapSize, 0));
+        EXPECT_EQ(qorv::test::shownBoxTexts().size(), 1u);
+    }
+}
+
+TEST(MovRouteTable, LanePointsAndHeadsLieWhereTheFileHasThem) {
+    ASSERT_EQ(allocWorkBuffers(), 1);
+    BYTE* table = getWorkBuffer(1);
+    table[224 * 6 + 5] = 17;
+    EXPECT_EQ(getMovHead(224, 5), 17);
+    setMovValue(3, 2, 8, 0x8001'0203u);
+    const std::size_t at = 1350 + 3 * 216 + 2 * 36 + 8 * 4;
+    EXPECT_EQ(loadLe32(table + at), 0x8001'0203u);
+    DWORD back = 0;
+    getMovValue(3, 2, 8, &back);
+    EXPECT_EQ(back, 0x8001'0203u);
+    setMovValue(224, 5, 8, 0xFFFF'FFFFu); // the last point of the table
+    EXPECT_EQ(loadLe32(table + kMovTableSize - 4), 0xFFFF'FFFFu);
+
+    // Out of range: reported, nothing written past the table.
+    qorv::test::freshHeadless();
+    const std::vector<BYTE> before(table, table + workBufferSize(1));
+    setMovValue(225, 0, 0, 1);
+    setMovValue(0, 6, 0, 1);
+    setMovValue(0, 0, 9, 1);
+    EXPECT_EQ(getMovHead(0, 6), 0);
+    EXPECT_EQ(std::vector<BYTE>(table, table + workBufferSize(1)), before);
+    EXPECT_EQ(qorv::test::reportedErrors().size(), 4u);
+    freeWorkBuffers();
+}
+
+TEST(MovRouteTable, FileNameTakesTheMovExtension) {
+    EXPECT_EQ(movTableFileName("PACIFIC.MAP"), "PACIFIC.mov");
+    EXPECT_EQ(movTableFileName("A.B.C"), "A.mov");
+    EXPECT_EQ(movTableFileName("NODOT"), "NODOT.mov");
 }
 
 } // namespace
