@@ -1,12 +1,305 @@
 #include "data/save_file.h"
 
-// Blocks written by the current version unless a loader says otherwise.
-BYTE gSaveVersion = 5;
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
 
-// The save and load passes are not built yet: nothing is written or read, and both say so.
-int saveAllData(const char*) {
+#include "battleui/tactical_result_log.h"
+#include "command/strategic_result_log.h"
+#include "data/base_table.h"
+#include "data/commander_table.h"
+#include "data/corps_table.h"
+#include "data/country_table.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/scenario_record.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
+#include "data/weather_grid.h"
+#include "platform/sys/cp932.h"
+#include "platform/sys/file_api.h"
+#include "shell/data_files.h"
+#include "shell/notices.h"
+#include "Class/window_handles.h"
+#include "shipyard/ship_designs.h"
+#include "shipyard/unit_improvements.h"
+#include "strategy/game_date.h"
+#include "tactics/detour_routes.h"
+#include "tactics/tactical_ai_memory.h"
+#include "tactics/tactical_map.h"
+#include "tactics/tactical_troop_table.h"
+
+// The battle map block and the scenario rebuild come with their own modules; until those are
+// linked in, a battle save or load fails instead of leaving the map out, and the rebuild skips them.
+int saveTacMap(HANDLE file) __attribute__((weak));
+int loadTacMapSave(HANDLE file) __attribute__((weak));
+std::uint32_t getTacMapSaveSize() __attribute__((weak));
+int loadEventTable(const char* name) __attribute__((weak));
+int loadMoveMap(const char* name) __attribute__((weak));
+void resolveEventReferences() __attribute__((weak));
+
+BYTE gSaveVersion = kCurrentSaveVersion;
+
+namespace {
+
+constexpr DWORD kMagicSize = 18;
+constexpr std::array<std::string_view, 5> kMagics = {
+    "VERQORV95 USERDATA", "VERQORV95 USERVER2", "VERQORV95 USERVER3", "VERQORV95 USERVER4",
+    "VERQORV95 USERVER5"};
+
+SaveClock gClock = nullptr;
+SaveFreeBytes gFreeBytes = nullptr;
+SaveNoticeShow gNoticeShow = nullptr;
+void (*gRebuild)() = nullptr;
+
+constexpr COLORREF kNoticeText = 0x02FFFFFF;
+constexpr COLORREF kNoticePanel = 0x02800000;
+
+void putDigits(BYTE* at, unsigned value) {
+    at[0] = static_cast<BYTE>('0' + (value / 10) % 10);
+    at[1] = static_cast<BYTE>('0' + value % 10);
+}
+
+void putText(BYTE* at, const char* text, std::size_t limit) {
+    if (!text) return;
+    std::memcpy(at, text, std::min(std::strlen(text), limit));
+}
+
+std::uint64_t systemFreeBytes(const char* fileName) {
+    DWORD sectors = 0, bytes = 0, freeClusters = 0, total = 0;
+    if (!GetDiskFreeSpaceA(fileName, &sectors, &bytes, &freeClusters, &total)) return 0;
+    return static_cast<std::uint64_t>(freeClusters) * sectors * bytes;
+}
+
+bool battleRunning() {
+    return getUDmode() == 1;
+}
+
+} // namespace
+
+std::uint64_t sizeAllData() {
+    std::uint64_t total = sizeUserHeader() + sizeScenarioData() + sizeUserData() + sizeWeatherGrid() +
+                          sizeCountryData() + sizeBaseData() + sizeCommanderData() + sizeFleetData() +
+                          sizeCorpsData() + sizeTroopTables() + sizeTacAIMemory() + getRouteTableSize() +
+                          sizeUnitImproveData() + sizeStrResultLog();
+    if (battleRunning()) {
+        total += sizeTTT() + getTacResultLogSize();
+        if (getTacMapSaveSize) total += getTacMapSaveSize();
+    }
+    return total + getShipDesignsSize();
+}
+
+namespace {
+
+int saveTacMapRow(HANDLE file) {
+    return saveTacMap ? saveTacMap(file) : 0;
+}
+
+int loadTacMapRow(HANDLE file) {
+    if (!loadTacMapSave) return 0;
+    // The saved block holds the cells the battle changed; the battle base's map lies under it.
+    const BYTE base = getUDselBase();
+    loadTacMap(base == 0 ? 0 : getBDnoMap(static_cast<WORD>(base - 1)));
+    return loadTacMapSave(file);
+}
+
+// Every row after the header, in the file's order; the battle rows only while a battle runs
+// (when loading, the mode just read with the game state decides).
+int writeBlocks(HANDLE file) {
+    using Saver = int (*)(HANDLE);
+    constexpr Saver kBefore[] = {saveSDrecord,     saveUserData,   saveWeatherGrid,   saveCountryData,
+                                 saveBaseData,     saveCommanderData, saveFleetData,  saveCorpsData,
+                                 saveTroopTables,  saveTacAIMemory, saveRouteTable,   saveUnitImproveData,
+                                 saveStrResultLog};
+    for (Saver save : kBefore)
+        if (save(file) == 0) return 0;
+    if (battleRunning()) {
+        if (saveTTT(file) == 0 || saveTacMapRow(file) == 0 || saveTacResultLog(file) == 0) return 0;
+    }
+    return saveShipDesigns(file) != 0 ? 1 : 0;
+}
+
+int readBlocks(HANDLE file) {
+    using Loader = int (*)(HANDLE);
+    constexpr Loader kBefore[] = {
+        [](HANDLE f) { return loadSDrecord(f) == kScenarioRecordSize ? 1 : 0; },
+        loadUserData, loadWeatherGrid, loadCountryData, loadBaseData, loadCommanderData, loadFleetData,
+        loadCorpsData, loadTroopTables, loadTacAIMemory, loadRouteTable, loadUnitImproveData,
+        loadStrResultLog};
+    for (Loader load : kBefore)
+        if (load(file) == 0) return 0;
+    if (battleRunning()) {
+        if (loadTTT(file) == 0 || loadTacMapRow(file) == 0 || loadTacResultLog(file) == 0) return 0;
+    }
+    return loadShipDesigns(file) != 0 ? 1 : 0;
+}
+
+// The whole pass into a new version of fileName; the old file stays until every block is written.
+int writeSaveFile(const char* fileName) {
+    HANDLE file = nullptr;
+    if (openDataFile(&file, fileName, 1) != 1) return 0;
+    if (writeUserHeader(file) != 1 || writeBlocks(file) != 1) {
+        discardDataFile(file);
+        return 0;
+    }
+    return closeDataFile(file) == 1 ? 1 : 0;
+}
+
+// Reads the pass from an opened file and closes it.
+int readOpenedFile(HANDLE file) {
+    clearTroopTables();
+    readUserHeader(file, nullptr);
+    const int ok = readBlocks(file);
+    closeDataFile(file);
+    return ok;
+}
+
+// The files named in the scenario record come from the scenario's folder, not the save.
+void rebuildFromScenario() {
+    auto name = [](const BYTE* p) { return reinterpret_cast<const char*>(p); };
+    if (loadEventTable) loadEventTable(name(pgetSDeventFile()));
+    loadUnitTypeFile(name(pgetSDunitFile()));
+    loadArmamentFile(name(pgetSDarmFile()));
+    loadArmamentFile2(name(pgetSDarmFile2()));
+    if (loadMoveMap) loadMoveMap(name(pgetSDmoveMapFile()));
+    if (resolveEventReferences) resolveEventReferences();
+}
+
+std::string undoFileName(const char* fileName) {
+    return std::string(fileName) + ".undo";
+}
+
+} // namespace
+
+void setSaveClock(SaveClock clock) {
+    gClock = clock;
+}
+
+void setSaveFreeBytes(SaveFreeBytes probe) {
+    gFreeBytes = probe;
+}
+
+void setSaveRebuild(SaveRebuild rebuild) {
+    gRebuild = rebuild;
+}
+
+void setSaveNoticeShow(SaveNoticeShow show) {
+    gNoticeShow = show;
+}
+
+void showSaveNotice(const char* text1, const char* text2) {
+    if (gNoticeShow) {
+        gNoticeShow(text1, text2);
+        return;
+    }
+    HWND main = getWindowHandle(0);
+    if (text2) {
+        Notice2Desc notice{-1, -1, 0, text1, text2, kNoticeText, kNoticePanel, 1};
+        showNotice2(main, &notice);
+    } else {
+        NoticeDesc notice{-1, -1, 0, text1, kNoticeText, kNoticePanel, 1};
+        showNotice(main, &notice);
+    }
+}
+
+BYTE saveVersionOfMagic(const BYTE* magic, DWORD length) {
+    if (length < kMagicSize) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(magic), kMagicSize);
+    for (std::size_t i = 0; i < kMagics.size(); ++i)
+        if (text == kMagics[i]) return static_cast<BYTE>(i + 1);
     return 0;
 }
-int loadAllData(const char*) {
+
+void makeUserHeader(const SYSTEMTIME& now, BYTE out[kUserHeaderSize]) {
+    std::memset(out, ' ', kUserHeaderSize);
+    std::memcpy(out, kMagics[kCurrentSaveVersion - 1].data(), kMagicSize);
+    putText(out + 18, getEraName(), 4);
+    std::memcpy(out + 22, sj("  年  月  日"), 12);
+    GameDate date{};
+    getUDdate(&date);
+    // The first year of the count reads " 0", as the game has always written it.
+    if (date.year == 0) {
+        out[22] = ' ';
+        out[23] = '0';
+    } else {
+        putDigits(out + 22, date.year);
+    }
+    putDigits(out + 26, date.month);
+    putDigits(out + 30, date.day);
+    const char* mode = checkUDfGlobal(202) ? sj("演習モード") : battleRunning() ? sj("戦術モード") : sj("戦略モード");
+    putText(out + 36, mode, 10);
+    putDigits(out + 51, now.wYear % 100);
+    out[53] = '/';
+    putDigits(out + 54, now.wMonth);
+    out[56] = '/';
+    putDigits(out + 57, now.wDay);
+    out[59] = ' ';
+    putDigits(out + 60, now.wHour);
+    out[62] = ':';
+    putDigits(out + 63, now.wMinute);
+}
+
+DWORD sizeUserHeader() {
+    return kUserHeaderSize;
+}
+
+int writeUserHeader(HANDLE file) {
+    SYSTEMTIME now{};
+    (gClock ? gClock : GetLocalTime)(&now);
+    BYTE header[kUserHeaderSize];
+    makeUserHeader(now, header);
+    return writeDataFile(file, header, kUserHeaderSize);
+}
+
+int readUserHeader(HANDLE file, BYTE* out) {
+    BYTE magic[kMagicSize]{};
+    const DWORD got = readDataFile(file, magic, kMagicSize);
+    seekDataFile(file, 0, 0);
+    gSaveVersion = saveVersionOfMagic(magic, got);
+    if (out)
+        readDataFile(file, out, kUserHeaderSize);
+    else if (gSaveVersion != 0)
+        seekDataFile(file, static_cast<LONG>(kUserHeaderSize), 0);
+    return 1;
+}
+
+int saveAllData(const char* fileName) {
+    if (!fileName || !*fileName) return 0;
+    const std::uint64_t needed = sizeAllData();
+    // The save replaces the old file, so its room counts as free.
+    const std::uint64_t room = (gFreeBytes ? gFreeBytes : systemFreeBytes)(fileName);
+    std::error_code ec;
+    std::uint64_t oldSize = std::filesystem::file_size(platform::resolvePath(fileName), ec);
+    if (ec) oldSize = 0;
+    if (room < needed && needed - room > oldSize) {
+        showSaveNotice(sj("ディスクの空き容量が足りません"), nullptr);
+        return 0;
+    }
+    return writeSaveFile(fileName);
+}
+
+int loadAllData(const char* fileName) {
+    if (!fileName || !*fileName || !existFile(fileName)) return 0;
+    HANDLE file = nullptr;
+    if (openDataFile(&file, fileName, 0) != 1) return 0;
+    // The running game goes to a file beside the save first, to be put back if the save is damaged.
+    const std::string undo = undoFileName(fileName);
+    const BYTE version = gSaveVersion;
+    if (writeSaveFile(undo.c_str()) != 1) {
+        closeDataFile(file);
+        return 0;
+    }
+    if (readOpenedFile(file) == 1) {
+        DeleteFileA(undo.c_str());
+        (gRebuild ? gRebuild : rebuildFromScenario)();
+        return 1;
+    }
+    HANDLE back = nullptr;
+    if (openDataFile(&back, undo.c_str(), 0) == 1) readOpenedFile(back);
+    DeleteFileA(undo.c_str());
+    gSaveVersion = version;
     return 0;
 }

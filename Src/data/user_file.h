@@ -1,7 +1,20 @@
-// Saved games: the file dialog, reading a saved game into the tables and writing them out.
+// Saved games: the ten slots, their picker, and the Save and Load commands.
 #pragma once
+
+#include <string>
 
 #include "platform/win/types.h"
 
+inline constexpr int kSaveSlotCount = 10;
+
+// The slot's file in the game's save folder: USER01.KTQ to USER10.KTQ for slots 0 to 9.
+std::string saveSlotFileName(int slot);
+// The slot's menu line: the header text from the era on, or 22 spaces and a long dash for a
+// slot that is missing, short or holds no known header. 1 when the slot holds a game.
+int readSaveSlotLine(int slot, std::string& line);
+
+// mode 0 save, 1 load: the slot 0-9, or negative when cancelled.
+int pickSaveSlot(HWND window, int mode);
+// 1 after a save (or load), 0 when the player cancels or it fails.
 int loadUserFile(HWND window);
 int saveUserFile(HWND window);

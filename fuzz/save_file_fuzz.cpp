@@ -1,0 +1,87 @@
+// The load pass over arbitrary file contents, with every module's table allocated: nothing crashes,
+// and a load that fails leaves the running game exactly as it was.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+#include "battleui/tactical_result_log.h"
+#include "command/strategic_result_log.h"
+#include "data/base_table.h"
+#include "data/commander_table.h"
+#include "data/corps_table.h"
+#include "data/country_table.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/production_lines.h"
+#include "data/save_file.h"
+#include "data/scenario_record.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
+#include "data/weather_grid.h"
+#include "shell/data_files.h"
+#include "shipyard/ship_designs.h"
+#include "tactics/tactical_map.h"
+#include "tactics/tactical_troop_table.h"
+
+namespace {
+
+std::string scratch(const char* what) {
+    return "/tmp/qorv-save-fuzz-" + std::to_string(::getpid()) + what;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool setUp() {
+    const bool ok = allocScenarioData() && allocCommanderData() && allocUserData() && allocWeatherGrid() &&
+                    allocBaseData() && allocCountryData() && allocProductionData() && allocTroopTables() && allocCorpsData() &&
+                    allocFleetData() && allocUnitTables() && allocStrResultLog() && allocTTT() &&
+                    initTacResultLog() && allocShipDesigns() && initTacMap();
+    if (!ok) std::abort();
+    clearTroopTables();
+    clearUserData();
+    // A game needs countries and bases to be saved at all.
+    std::string record(kScenarioRecordSize, '\0');
+    record[scenario_field::kNumCountry] = 4;
+    record[scenario_field::kNumBase] = 6;
+    const std::string path = scratch(".scn");
+    std::ofstream(path, std::ios::binary).write(record.data(), static_cast<std::streamsize>(record.size()));
+    HANDLE file = nullptr;
+    if (openDataFile(&file, path.c_str(), 0) != 1 || loadSDrecord(file) != kScenarioRecordSize) std::abort();
+    closeDataFile(file);
+    ::unlink(path.c_str());
+    setSaveFreeBytes([](const char*) { return ~std::uint64_t{0} >> 1; });
+    setSaveNoticeShow([](const char*, const char*) {});
+    setSaveClock([](SYSTEMTIME* t) { *t = SYSTEMTIME{2001, 1, 3, 3, 9, 5, 0, 0}; });
+    setSaveRebuild([] {});
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = setUp();
+    (void)ready;
+    const std::string input = scratch(".ktq");
+    const std::string before = scratch("-before.ktq");
+    const std::string after = scratch("-after.ktq");
+    {
+        std::ofstream out(input, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    if (saveAllData(before.c_str()) != 1) std::abort();
+    if (loadAllData(input.c_str()) != 1) {
+        if (saveAllData(after.c_str()) != 1) std::abort();
+        if (readAll(before) != readAll(after)) std::abort();
+    }
+    ::unlink(input.c_str());
+    ::unlink(before.c_str());
+    ::unlink(after.c_str());
+    return 0;
+}
