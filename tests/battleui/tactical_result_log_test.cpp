@@ -5,6 +5,10 @@
 #include "battleui/tactical_result_log.h"
 #include "data/data_module.h"
 #include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/troop_records.h"
+#include "data/troop_status.h"
+#include "support/combat_fixture.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
 
@@ -122,6 +126,63 @@ TEST_F(TacResultLogTest, SaveLoadsBackAndDamageIsRefused) {
     qorv::test::writeBytes(scratch("short.bin"), Bytes(saved.begin(), saved.end() - 1));
     EXPECT_EQ(qorv::test::loadWith(scratch("short.bin"), loadTacResultLog), 0);
     EXPECT_EQ(ring(), before);
+}
+
+} // namespace
+
+namespace {
+
+class TacResultTargetTest : public qorv::test::CombatTest {
+  protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        ASSERT_EQ(initTacResultLog(), 1);
+    }
+    void TearDown() override {
+        exitTacResultLog();
+        CombatTest::TearDown();
+    }
+    static const BYTE* last() {
+        const WORD n = static_cast<WORD>((getTacResultWriteIndex() + kTacResultCount - 1) % kTacResultCount);
+        return viewTacResultLog().data() + n * kTacResultRecordSize;
+    }
+};
+
+// The last two fields follow the target: a ship's hit part and damage state (sunk once gone), the
+// aircraft or men a troop has left, nothing left once it is gone.
+TEST_F(TacResultTargetTest, TheLastFieldsFollowTheTargetsKind) {
+    using namespace qorv::test::combat_unit;
+    makeTroop(1, 0, kShip);
+    storeLe16(troopRecordAt(1, 0, "test", TroopCountryBound::All) + troop_field::kEndurance + 4, 1); // part 2 wrecked
+    makeTroop(1, 1, kBomber, 7);
+    makeTroop(1, 2, kDivision);
+    storeLe16(troopRecordAt(1, 2, "test", TroopCountryBound::All) + troop_field::kEndurance, 321); // men left
+    makeTroop(1, 3, kShip);
+    troopRecordAt(1, 3, "test", TroopCountryBound::All)[troop_field::kStatus] = 0; // sunk
+    makeTroop(1, 4, kBomber, 3);
+    troopRecordAt(1, 4, "test", TroopCountryBound::All)[troop_field::kStatus] = 0; // shot down
+    const BYTE date[6] = {16, 12, 8, 9, 10, 0};
+
+    addTacResultAttack(date, 0, 1, 5, 2, 1, 0, 1, 0x0302, 999);
+    EXPECT_EQ(last()[13], 0x02); // the part hit
+    EXPECT_EQ(last()[14], compTDendurance(1, 0, 2));
+    EXPECT_NE(last()[14], 0);
+    EXPECT_EQ(loadLe16(last() + 15), 0);
+
+    addTacResultAttack(date, 0, 1, 5, 2, 1, 3, 1, 4, 999);
+    EXPECT_EQ(last()[13], 4);
+    EXPECT_EQ(last()[14], 4);
+
+    addTacResultAttack(date, 0, 1, 5, 2, 1, 1, 1, 9, 999);
+    EXPECT_EQ(loadLe16(last() + 13), 9);
+    EXPECT_EQ(loadLe16(last() + 15), 7);
+
+    addTacResultAttack(date, 0, 1, 5, 2, 1, 4, 1, 9, 999);
+    EXPECT_EQ(loadLe16(last() + 15), 0);
+
+    addTacResultAttack(date, 0, 1, 5, 2, 1, 2, 1, 50, 999);
+    EXPECT_EQ(loadLe16(last() + 13), 50);
+    EXPECT_EQ(loadLe16(last() + 15), 321);
 }
 
 } // namespace
