@@ -5,7 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "battleui/tactical_result_log.h"
+#include "command/strategic_result_log.h"
 #include "data/base_table.h"
+#include "data/default_names.h"
+#include "data/save_file.h"
+#include "shipyard/ship_designs.h"
+#include "support/troop_fixture.h"
+#include "tactics/tactical_map.h"
+#include "tactics/tactical_troop_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
@@ -42,10 +50,10 @@ TEST(TestBattle, ShipKindsGiveTheirSquadronKinds) {
         BYTE kind;
         WORD corps;
     };
-    const Case cases[] = {{0x80, 2}, {0x81, 2}, {0x89, 2}, {0x8A, 2}, {0x91, 2}, {0x82, 1}, {0x83, 1},
-                          {0x84, 1}, {0x8B, 1}, {0x8F, 1}, {0x85, 3}, {0x8C, 3}, {0x86, 4}, {0x87, 4},
-                          {0x88, 4}, {0x8D, 4}, {0x8E, 4}, {0x90, 6}, {0x92, 5}, {0x20, 5}, {0x45, 5},
-                          {0x01, 5}, {0x00, 5}};
+    const Case cases[] = {{0x80, 2}, {0x81, 2}, {0x89, 2}, {0x8A, 2}, {0x91, 2}, {0x82, 1},
+                          {0x83, 1}, {0x84, 1}, {0x8B, 1}, {0x8F, 1}, {0x85, 3}, {0x8C, 3},
+                          {0x86, 4}, {0x87, 4}, {0x88, 4}, {0x8D, 4}, {0x8E, 4}, {0x90, 6},
+                          {0x92, 5}, {0x20, 5}, {0x45, 5}, {0x01, 5}, {0x00, 5}};
     for (const Case& c : cases)
         EXPECT_EQ(testBattleCorpsKind(c.kind), c.corps) << std::hex << static_cast<int>(c.kind);
 }
@@ -189,8 +197,7 @@ class ScenarioTablesTest : public ScenarioSetupTest {
         qorv::test::writeBytes(scratch("scen005.scn"), file);
         qorv::test::writeBytes(scratch("tiny.unt"), std::vector<std::uint8_t>(2 * kUnitRecordSize, 3));
         qorv::test::writeBytes(scratch("tiny.arm"), std::vector<std::uint8_t>(kGunRecordSize, 4));
-        qorv::test::writeBytes(scratch("tiny2.arm"),
-                               std::vector<std::uint8_t>(kOtherArmamentRecordSize, 5));
+        qorv::test::writeBytes(scratch("tiny2.arm"), std::vector<std::uint8_t>(kOtherArmamentRecordSize, 5));
         // One entry (trigger 2, script at 0) and a one-byte script.
         qorv::test::writeBytes(scratch("tiny.evt"), {1, 0, 4, 0, 2, 0, 0, 0xFF});
         platform::setKeyDown(VK_SHIFT, true);
@@ -255,6 +262,78 @@ TEST_F(ScenarioTablesTest, CutScenarioFileIsReportedAndStartsNothing) {
     EXPECT_NE(reportedErrors().back().find("scen005.scn"), std::string::npos);
     EXPECT_EQ(getSDnumCountry(), spec_.countries);
     EXPECT_EQ(getSDnumBase(), spec_.bases);
+}
+
+// The normal path: the scenario's prepared game is a save file beside it, made here by the save
+// pass from the tiny scenario with every module the save carries.
+class PreparedGameTest : public ScenarioSetupTest {
+  protected:
+    void SetUp() override {
+        ScenarioSetupTest::SetUp();
+        qorv::test::setUpTroopTables();
+        ASSERT_EQ(allocCorpsData(), 1);
+        ASSERT_EQ(allocFleetData(), 1);
+        ASSERT_EQ(allocUnitTables(), 1);
+        ASSERT_EQ(allocStrResultLog(), 1);
+        ASSERT_EQ(allocTTT(), 1);
+        ASSERT_EQ(initTacResultLog(), 1);
+        ASSERT_EQ(allocShipDesigns(), 1);
+        ASSERT_EQ(initTacMap(), 1);
+        qorv::test::writeBytes(scratch("tiny.unt"), std::vector<std::uint8_t>(2 * kUnitRecordSize, 3));
+        qorv::test::writeBytes(scratch("tiny.arm"), std::vector<std::uint8_t>(kGunRecordSize, 4));
+        qorv::test::writeBytes(scratch("tiny2.arm"), std::vector<std::uint8_t>(kOtherArmamentRecordSize, 5));
+        qorv::test::writeBytes(scratch("tiny.evt"), {0, 0, 0, 0});
+        // A new game marks the names its ships already bear, so the names file lies beside it.
+        DefaultNameFile names;
+        names.names.push_back({});
+        qorv::test::writeBytes(scratch("defname.ktq"), encodeDefaultNames(names));
+    }
+    void TearDown() override {
+        freeDefaultNames();
+        exitTacMap();
+        freeShipDesigns();
+        exitTacResultLog();
+        freeTTT();
+        freeStrResultLog();
+        freeUnitTables();
+        freeFleetData();
+        freeCorpsData();
+        qorv::test::tearDownTroopTables();
+        ScenarioSetupTest::TearDown();
+    }
+    qorv::test::EnvGuard developer_{"QORV_DEVELOPER", nullptr};
+};
+
+TEST_F(PreparedGameTest, ScenarioStartsFromItsPreparedGameInItsPhase) {
+    qorv::test::CwdGuard cwd(scratch("").string());
+    for (WORD line = 0; line < 6; ++line) {
+        setPLno(0, 0, line, 9);
+        setPLno(1, 0, line, 9);
+    }
+    setUDfGlobal(40);
+    setUDphase(6);
+    const BYTE day[3] = {17, 5, 1};
+    addStrResultPoint(0x03, 0x00400020, day);
+    ASSERT_EQ(getStrResultNext(), 1);
+    ASSERT_EQ(saveAllData("scen002.ktq"), 1);
+
+    // The running game moves on before the new game is asked for.
+    resetUDfGlobal(40);
+    GameDate later{18, 1, 2, 0, 0, 0};
+    setUDdate(&later);
+
+    ASSERT_EQ(loadScenarioNo(1), 1) << ::testing::PrintToString(reportedErrors());
+    EXPECT_EQ(getUDphase(), 1) << "the prepared game's own phase flags give way to the scenario's";
+    EXPECT_TRUE(checkUDfGlobal(40)) << "the game state comes from the prepared game";
+    EXPECT_TRUE(checkUDfGlobal(213));
+    EXPECT_EQ(getStrResultNext(), 0) << "a new game starts with an empty war record";
+    for (WORD line = 0; line < 6; ++line) {
+        EXPECT_EQ(getPLno(0, 0, line), line < 3 ? 9 : 0) << "line " << line;
+        EXPECT_EQ(getPLno(1, 0, line), 0) << "line " << line;
+    }
+    GameDate today{};
+    getUDdate(&today);
+    EXPECT_NE(std::memcmp(&today, &later, sizeof today), 0);
 }
 
 } // namespace
