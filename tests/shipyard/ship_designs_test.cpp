@@ -5,6 +5,7 @@
 #include "data/production_lines.h"
 #include "data/unit_types.h"
 #include "shipyard/ship_designs.h"
+#include "support/combat_fixture.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
 
@@ -12,19 +13,17 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class ShipDesignsTest : public qorv::test::TinyScenarioTest {
+class ShipDesignsTest : public qorv::test::CombatTest {
   protected:
     void SetUp() override {
-        TinyScenarioTest::SetUp();
+        CombatTest::SetUp();
         ASSERT_EQ(allocShipDesigns(), 1);
-        ASSERT_EQ(allocUnitTables(), 1);
         ASSERT_EQ(allocProductionData(), 1);
     }
     void TearDown() override {
         freeProductionData();
-        freeUnitTables();
         freeShipDesigns();
-        TinyScenarioTest::TearDown();
+        CombatTest::TearDown();
     }
     static Bytes table() {
         const BYTE* t = getShipDesign(0);
@@ -132,8 +131,11 @@ TEST_F(ShipDesignsTest, MenuQueriesSeeOnlyThePlayersDesignsAndTheirUse) {
     EXPECT_EQ(classHasDesigns(3, 0), 0);
     EXPECT_EQ(classHasDesigns(3, 1), 1);
     EXPECT_EQ(hasDeletableDesign(), 1);
-    setPLno(0, 0, 0, kFirstDesignType + 4 + 1);
+    // So is one a troop of the player's serves in.
+    makeTroop(0, 2, kFirstDesignType + 4);
+    EXPECT_EQ(isDesignTypeUnused(kFirstDesignType + 4), 0);
     EXPECT_EQ(hasDeletableDesign(), 0);
+    EXPECT_EQ(classHasDesigns(0, 0), 0);
 }
 
 } // namespace
