@@ -14,6 +14,8 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/save_file.h"
+#include "data/scenario_record.h"
+#include "data/weather_grid.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "data/user_file.h"
@@ -233,6 +235,42 @@ TEST_F(SaveFileTest, ADamagedFileFailsTheLoadAndChangesNothing) {
     EXPECT_EQ(loadAllData(scratch("missing.ktq").string().c_str()), 0);
     EXPECT_EQ(gRebuilds, 0);
     EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
+}
+
+TEST_F(SaveFileTest, AnOlderVersionLoadsWithItsMissingTableZeroed) {
+    const GameDate planned{17, 3, 1, 0, 0, 0};
+    setAddIntelPlanDate(1, &planned);
+    std::string bytes = save("v5.ktq");
+    // The plan dates sit after the country records, the plans (40) and the intelligence (140).
+    std::size_t at = kUserHeaderSize;
+    for (auto saver : {saveSDrecord, saveUserData, saveWeatherGrid})
+        at += qorv::test::saveWith(scratch("part.bin"), saver).size();
+    at += spec_.countries * kCountryRecordSize + 40 + 140;
+    bytes.erase(at, 24);
+    bytes.replace(0, 18, "VERQORV95 USERVER4");
+    writeFileBytes(scratch("v4.ktq"), bytes);
+
+    setCDcPoint(2, 1);
+    ASSERT_EQ(loadAllData(scratch("v4.ktq").string().c_str()), 1);
+    EXPECT_EQ(gSaveVersion, 4);
+    EXPECT_EQ(getCDcPoint(2), 98765u);
+    GameDate date{1, 1, 1, 1, 1, 1};
+    getAddIntelPlanDate(1, &date);
+    EXPECT_EQ(date.year, 0);
+    EXPECT_EQ(date.month, 0);
+    EXPECT_EQ(date.day, 0);
+}
+
+TEST_F(SaveFileTest, ABlockThatCannotBeWrittenFailsTheSaveAndKeepsTheOldFile) {
+    const fs::path slot = scratch("slot.ktq");
+    writeFileBytes(slot, "old save");
+    ASSERT_EQ(freeShipDesigns(), 1); // the last block has nothing to write
+    EXPECT_EQ(saveAllData(slot.string().c_str()), 0);
+    ASSERT_EQ(allocShipDesigns(), 1);
+    EXPECT_EQ(readFileBytes(slot), "old save");
+    // Nothing half-written is left beside it either.
+    for (const auto& entry : fs::directory_iterator(scratch("")))
+        EXPECT_EQ(entry.path().filename().string().find("slot.ktq."), std::string::npos) << entry.path();
 }
 
 TEST_F(SaveFileTest, SlotLinesShowTheHeaderOrEmpty) {
