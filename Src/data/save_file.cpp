@@ -19,6 +19,7 @@
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
+#include "flow/event_table.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
 #include "shell/data_files.h"
@@ -26,19 +27,15 @@
 #include "Class/window_handles.h"
 #include "shipyard/ship_designs.h"
 #include "shipyard/unit_improvements.h"
+#include "strategy/movement_map.h"
 #include "strategy/game_date.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_map.h"
 #include "tactics/tactical_troop_table.h"
 
-// The battle map block and the scenario rebuild come with their own modules; until those are
-// linked in, a battle save or load fails instead of leaving the map out, and the rebuild skips them.
-int saveTacMap(HANDLE file) __attribute__((weak));
-int loadTacMapSave(HANDLE file) __attribute__((weak));
-std::uint32_t getTacMapSaveSize() __attribute__((weak));
-int loadEventTable(const char* name) __attribute__((weak));
-int loadMoveMap(const char* name) __attribute__((weak));
+// Resolving the event scripts' references comes with the event interpreter; until it is linked in
+// the rebuild leaves the references as the table loaded them.
 void resolveEventReferences() __attribute__((weak));
 
 BYTE gSaveVersion = kCurrentSaveVersion;
@@ -86,20 +83,14 @@ std::uint64_t sizeAllData() {
                           sizeCorpsData() + sizeTroopTables() + sizeTacAIMemory() + getRouteTableSize() +
                           sizeUnitImproveData() + sizeStrResultLog();
     if (battleRunning()) {
-        total += sizeTTT() + getTacResultLogSize();
-        if (getTacMapSaveSize) total += getTacMapSaveSize();
+        total += sizeTTT() + getTacMapSaveSize() + getTacResultLogSize();
     }
     return total + getShipDesignsSize();
 }
 
 namespace {
 
-int saveTacMapRow(HANDLE file) {
-    return saveTacMap ? saveTacMap(file) : 0;
-}
-
 int loadTacMapRow(HANDLE file) {
-    if (!loadTacMapSave) return 0;
     // The saved block holds the cells the battle changed; the battle base's map lies under it.
     const BYTE base = getUDselBase();
     loadTacMap(base == 0 ? 0 : getBDnoMap(static_cast<WORD>(base - 1)));
@@ -117,7 +108,7 @@ int writeBlocks(HANDLE file) {
     for (Saver save : kBefore)
         if (save(file) == 0) return 0;
     if (battleRunning()) {
-        if (saveTTT(file) == 0 || saveTacMapRow(file) == 0 || saveTacResultLog(file) == 0) return 0;
+        if (saveTTT(file) == 0 || saveTacMap(file) == 0 || saveTacResultLog(file) == 0) return 0;
     }
     return saveShipDesigns(file) != 0 ? 1 : 0;
 }
@@ -160,11 +151,11 @@ int readOpenedFile(HANDLE file) {
 // The files named in the scenario record come from the scenario's folder, not the save.
 void rebuildFromScenario() {
     auto name = [](const BYTE* p) { return reinterpret_cast<const char*>(p); };
-    if (loadEventTable) loadEventTable(name(pgetSDeventFile()));
+    loadEventTable(name(pgetSDeventFile()));
     loadUnitTypeFile(name(pgetSDunitFile()));
     loadArmamentFile(name(pgetSDarmFile()));
     loadArmamentFile2(name(pgetSDarmFile2()));
-    if (loadMoveMap) loadMoveMap(name(pgetSDmoveMapFile()));
+    loadMoveMap(name(pgetSDmoveMapFile()));
     if (resolveEventReferences) resolveEventReferences();
 }
 

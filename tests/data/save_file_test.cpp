@@ -109,11 +109,7 @@ class SaveFileTest : public qorv::test::TacMapTest {
     void roundTrip(BYTE mode) {
         setUDmode(mode);
         const fs::path first = scratch("first.ktq");
-        if (saveAllData(first.string().c_str()) != 1) {
-            // The battle map block comes with its own module.
-            ASSERT_EQ(mode, 1);
-            GTEST_SKIP() << "the battle map's save block is not linked yet";
-        }
+        ASSERT_EQ(saveAllData(first.string().c_str()), 1);
         const std::string saved = readFileBytes(first);
         ASSERT_GT(saved.size(), kUserHeaderSize);
         EXPECT_EQ(saved.substr(0, 18), "VERQORV95 USERVER5");
