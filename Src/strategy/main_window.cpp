@@ -386,7 +386,12 @@ void startNewGame(HWND window, int scenario) {
         enableCommandBar(1);
         return;
     }
-    loadScenarioNo(scenario);
+    // A scenario that did not load has been reported and left the running game as it was: the
+    // player stays where the command was given instead of playing on with half a new game.
+    if (!loadScenarioNo(scenario)) {
+        enableCommandBar(1);
+        return;
+    }
     if (scenario == 8) showNationalPowerSetup(window);
     setStrNewGameFlag();
     if (gMainMode == 1) {
