@@ -4,6 +4,7 @@
 #include <array>
 
 #include "data/data_module.h"
+#include "data/troop_status.h"
 
 namespace {
 
@@ -19,6 +20,17 @@ bool soundEntry(const BYTE* e) {
         if (code != kRouteEnd && (code > 6 || code % 2 != 0)) return false;
     }
     return true;
+}
+
+constexpr BYTE kCellUnits = 8;
+
+// The first entry of (country, troop), or null.
+BYTE* findEntry(WORD country, WORD troop) {
+    for (std::uint32_t n = 0; n < kRouteEntryCount; ++n) {
+        BYTE* e = &gRouteTable[n * kRouteEntrySize];
+        if (e[0] == country + 1 && loadLe16(e + 1) == troop) return e;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -50,4 +62,43 @@ void clearRouteTable() {
 
 std::span<BYTE> viewRouteTable() {
     return gRouteTable;
+}
+
+int getRouteEntry(WORD country, WORD troop, WORD* out) {
+    const BYTE* e = findEntry(country, troop);
+    if (e == nullptr) return 0;
+    if (out) {
+        out[0] = static_cast<WORD>(e[3] * kCellUnits + kCellUnits / 2);
+        out[1] = static_cast<WORD>(e[4] * kCellUnits + kCellUnits / 2);
+    }
+    return 1;
+}
+
+int stepRouteEntry(WORD country, WORD troop) {
+    BYTE* e = findEntry(country, troop);
+    if (e == nullptr) return 1;
+    if (e[5] >= kRouteSteps) return -1;
+    int x = e[3];
+    int y = e[4];
+    switch (e[6 + e[5]]) {
+    case 0: --y; break;
+    case 2: ++x; break;
+    case 4: ++y; break;
+    case 6: --x; break;
+    default: return -1;
+    }
+    // A route that would lead off the map is used up rather than followed there.
+    if (x < 0 || y < 0 || x > kLastCell || y > kLastCell) return -1;
+    e[3] = static_cast<BYTE>(x);
+    e[4] = static_cast<BYTE>(y);
+    ++e[5];
+    return 0;
+}
+
+void clearRouteEntry(WORD country, WORD troop) {
+    for (std::uint32_t n = 0; n < kRouteEntryCount; ++n) {
+        BYTE* e = &gRouteTable[n * kRouteEntrySize];
+        if (e[0] == country + 1 && loadLe16(e + 1) == troop) std::fill(e, e + kRouteEntrySize, BYTE{0});
+    }
+    resetTDdefrag(country, troop);
 }

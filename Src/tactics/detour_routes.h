@@ -24,6 +24,16 @@ int loadRouteTable(HANDLE file);
 // 701.
 std::uint32_t getRouteTableSize();
 
+// The first entry of (country, troop): the centre of its current cell in map units (cell x 8 + 4),
+// {x, y} into out. 0 when the troop has none.
+int getRouteEntry(WORD country, WORD troop, WORD* out);
+// Moves the troop's entry one step along its next direction code: 0 after the step; -1 when the
+// route is used up (step index 8, end mark, or a step that would leave the map); 1 when the troop
+// has no entry.
+int stepRouteEntry(WORD country, WORD troop);
+// Zeroes every entry of (country, troop) and resets its route flag.
+void clearRouteEntry(WORD country, WORD troop);
+
 // Empties every entry and restarts the ring (a new game).
 void clearRouteTable();
 // The table's bytes, for the path search and for tests.
