@@ -27,6 +27,7 @@
 #include "Class/window_handles.h"
 #include "shipyard/ship_designs.h"
 #include "shipyard/unit_improvements.h"
+#include "flow/event_references.h"
 #include "strategy/movement_map.h"
 #include "strategy/game_date.h"
 #include "tactics/detour_routes.h"
@@ -34,9 +35,6 @@
 #include "tactics/tactical_map.h"
 #include "tactics/tactical_troop_table.h"
 
-// Resolving the event scripts' references comes with the event interpreter; until it is linked in
-// the rebuild leaves the references as the table loaded them.
-void resolveEventReferences() __attribute__((weak));
 
 BYTE gSaveVersion = kCurrentSaveVersion;
 
@@ -156,7 +154,7 @@ void rebuildFromScenario() {
     loadArmamentFile(name(pgetSDarmFile()));
     loadArmamentFile2(name(pgetSDarmFile2()));
     loadMoveMap(name(pgetSDmoveMapFile()));
-    if (resolveEventReferences) resolveEventReferences();
+    resolveEventReferences();
 }
 
 std::string undoFileName(const char* fileName) {

@@ -27,6 +27,7 @@
 #include "shell/error_report.h"
 #include "shell/random.h"
 #include "shell/window_registry.h"
+#include "flow/event_references.h"
 
 namespace {
 
@@ -242,6 +243,7 @@ int loadScenarioTables(const char* scenarioFile) {
         return 0;
     }
     clearUserUnitTypes();
+    resolveEventReferences();
     return 1;
 }
 

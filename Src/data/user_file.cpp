@@ -43,7 +43,7 @@ void onSlotPicked(HWND menu, int item) {
 
 std::string saveSlotFileName(int slot) {
     char name[24];
-    std::snprintf(name, sizeof name, "USER%02d.KTQ", slot + 1);
+    std::snprintf(name, sizeof name, "USER%02u.KTQ", static_cast<unsigned>(slot + 1) % 100u);
     return joinDataPath(getDstPath(), name);
 }
 
