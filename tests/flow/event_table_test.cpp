@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,12 @@ using Bytes = std::vector<std::uint8_t>;
 
 // An event file: the two counts, then the body as given.
 Bytes eventFile(std::uint16_t count, std::uint16_t size, const Bytes& body) {
-    Bytes out = {static_cast<BYTE>(count), static_cast<BYTE>(count >> 8), static_cast<BYTE>(size),
-                 static_cast<BYTE>(size >> 8)};
-    out.insert(out.end(), body.begin(), body.end());
+    Bytes out(4 + body.size());
+    out[0] = static_cast<BYTE>(count);
+    out[1] = static_cast<BYTE>(count >> 8);
+    out[2] = static_cast<BYTE>(size);
+    out[3] = static_cast<BYTE>(size >> 8);
+    std::copy(body.begin(), body.end(), out.begin() + 4);
     return out;
 }
 
