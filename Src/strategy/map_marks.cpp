@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
@@ -104,7 +105,9 @@ BYTE loadCountryMarks(BYTE mode) {
     freeSlot(gUnitSheetA);
     freeSlot(gUnitSheetB);
     if (mode == kMarkModeTactical) {
-        loadUnitMarkSheets(loadResString(kLargeUnitFile), loadResString(kSmallUnitFile));
+        // loadResString hands out one shared buffer: keep the first name before loading the second.
+        const std::string large = loadResString(kLargeUnitFile);
+        loadUnitMarkSheets(large.c_str(), loadResString(kSmallUnitFile));
     } else if (mode == kMarkModeStrategic) {
         loadStrMarkSheet(loadResString(kStrMarkFile));
     } else {
