@@ -58,14 +58,6 @@ POINT pointOf(LPARAM lParam) {
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-LONG answerPalette(HWND window, const WindowMessage& msg) {
-    if (msg.message == WM_PALETTECHANGED)
-        return static_cast<LONG>(onPaletteChanged(window, msg.message, msg.wParam, msg.lParam));
-    if (msg.message == WM_QUERYNEWPALETTE)
-        return static_cast<LONG>(onQueryNewPalette(window, msg.message, msg.wParam, msg.lParam));
-    return 0;
-}
-
 class NumberDialog : public WindowObject {
   public:
     NumberDialog(InputNumberDesc* desc, const char* prompt, HBITMAP calc)

@@ -113,14 +113,6 @@ void paintNotice(HWND window, const NoticeView& v) {
     endPalPaint(window, &ps);
 }
 
-LONG answerPalette(HWND window, const WindowMessage& msg) {
-    if (msg.message == WM_PALETTECHANGED)
-        return static_cast<LONG>(onPaletteChanged(window, msg.message, msg.wParam, msg.lParam));
-    if (msg.message == WM_QUERYNEWPALETTE)
-        return static_cast<LONG>(onQueryNewPalette(window, msg.message, msg.wParam, msg.lParam));
-    return 0;
-}
-
 // The modal notice: each dialog holds its own view, so a notice opened from inside another
 // (through a message its loop dispatches) leaves the outer one's text alone.
 class NoticeDialog : public WindowObject {

@@ -273,14 +273,6 @@ void redrawStrategicMap() {
     UpdateWindow(main);
 }
 
-LONG answerPalette(HWND window, const WindowMessage& msg) {
-    if (msg.message == WM_PALETTECHANGED)
-        return static_cast<LONG>(onPaletteChanged(window, msg.message, msg.wParam, msg.lParam));
-    if (msg.message == WM_QUERYNEWPALETTE)
-        return static_cast<LONG>(onQueryNewPalette(window, msg.message, msg.wParam, msg.lParam));
-    return 0;
-}
-
 class OptionDialog : public WindowObject {
   public:
     LONG onInitDialog(WindowMessage&) override {

@@ -206,3 +206,11 @@ LRESULT onQueryNewPalette(HWND window, UINT, WPARAM, LPARAM) {
     if (changed > 0) repaintAllWindows();
     return changed > 0 ? 1 : 0;
 }
+
+LONG answerPalette(HWND window, const WindowMessage& msg) {
+    if (msg.message == WM_PALETTECHANGED)
+        return static_cast<LONG>(onPaletteChanged(window, msg.message, msg.wParam, msg.lParam));
+    if (msg.message == WM_QUERYNEWPALETTE)
+        return static_cast<LONG>(onQueryNewPalette(window, msg.message, msg.wParam, msg.lParam));
+    return 0;
+}

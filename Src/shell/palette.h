@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "Class/window_object.h"
 #include "platform/gdi/gdi_types.h"
 
 struct PAINTSTRUCT;
@@ -54,3 +55,5 @@ UINT realizeGamePalette(HDC dc);
 // The two palette messages every painting window answers.
 LRESULT onPaletteChanged(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT onQueryNewPalette(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The same two answers for a framework dialog's onMessage; 0 for every other message.
+LONG answerPalette(HWND window, const WindowMessage& msg);

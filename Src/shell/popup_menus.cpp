@@ -152,14 +152,6 @@ void clampToMainClient(std::int16_t& x, std::int16_t& y, int width, int height) 
     y = static_cast<std::int16_t>(std::max(py, 0));
 }
 
-LONG answerPalette(HWND window, const WindowMessage& msg) {
-    if (msg.message == WM_PALETTECHANGED)
-        return static_cast<LONG>(onPaletteChanged(window, msg.message, msg.wParam, msg.lParam));
-    if (msg.message == WM_QUERYNEWPALETTE)
-        return static_cast<LONG>(onQueryNewPalette(window, msg.message, msg.wParam, msg.lParam));
-    return 0;
-}
-
 // Client size exactly width × height, the frame and caption added by the platform's own measures.
 constexpr DWORD kAddFrameAndCaption = 0x01 | 0x02 | 0x10;
 
