@@ -19,14 +19,17 @@ std::vector<ContentMakerEntry>& registry() {
 
 } // namespace
 
-ContentMakerRegistrar::ContentMakerRegistrar(const char* name, ContentMaker make) {
-    registry().push_back({name, make});
+ContentMakerRegistrar::ContentMakerRegistrar(const char* name, ContentMaker make, MakerStage stage) {
+    registry().push_back({name, make, stage});
 }
 
 std::vector<ContentMakerEntry> contentMakers() {
     auto makers = registry();
     std::stable_sort(makers.begin(), makers.end(),
-                     [](const ContentMakerEntry& a, const ContentMakerEntry& b) { return a.name < b.name; });
+                     [](const ContentMakerEntry& a, const ContentMakerEntry& b) {
+                         if (a.stage != b.stage) return a.stage < b.stage;
+                         return a.name < b.name;
+                     });
     return makers;
 }
 
@@ -44,7 +47,10 @@ int runContentMakers(ContentContext& ctx, const std::vector<std::string>& only) 
     for (std::size_t i = 0; i < makers.size(); ++i) {
         if (!only.empty() && std::find(only.begin(), only.end(), makers[i].name) == only.end()) continue;
         ctx.setCurrentMaker(makers[i].name);
-        if (i + 1 < makers.size() && makers[i + 1].name == makers[i].name) {
+        // Names are unique across both stages, so that --only names one maker.
+        const auto sameName = std::count_if(makers.begin(), makers.end(),
+                                            [&](const ContentMakerEntry& m) { return m.name == makers[i].name; });
+        if (sameName > 1) {
             ctx.fail("two content makers have this name");
             ++failed;
             continue;

@@ -5,6 +5,14 @@
 //     } QORV_CONTENT_MAKER(palette, makePalette);
 //
 // mkdata runs every maker in name order, so the tree comes out the same on every run.
+//
+// A maker that reads files other makers write into the tree (the prepared games run the game's own
+// code over the scenario files, unit files, movement map and deployment scripts) registers as a
+// late maker instead:
+//
+//     QORV_LATE_CONTENT_MAKER(preparedgames, makePreparedGames);
+//
+// Late makers run after every ordinary maker, among themselves in name order again.
 #pragma once
 
 #include <cstdint>
@@ -59,21 +67,25 @@ class ContentContext {
 
 using ContentMaker = bool (*)(ContentContext& ctx);
 
+// When a maker runs: every early maker before any late one.
+enum class MakerStage : std::uint8_t { Early = 0, Late = 1 };
+
 struct ContentMakerEntry {
     std::string name;
     ContentMaker make;
+    MakerStage stage = MakerStage::Early;
 };
 
-// Registers a maker at start-up; used through QORV_CONTENT_MAKER.
+// Registers a maker at start-up; used through QORV_CONTENT_MAKER and QORV_LATE_CONTENT_MAKER.
 struct ContentMakerRegistrar {
-    ContentMakerRegistrar(const char* name, ContentMaker make);
+    ContentMakerRegistrar(const char* name, ContentMaker make, MakerStage stage = MakerStage::Early);
 };
 
-// Every registered maker, sorted by name. Two makers of one name are a build mistake: the runner
-// reports it.
+// Every registered maker in running order: by stage, then by name. Two makers of one name are a
+// build mistake: the runner reports it.
 std::vector<ContentMakerEntry> contentMakers();
 
-// Runs every maker in name order, or only those named in `only` (a name that no maker has is an
+// Runs every maker in running order, or only those named in `only` (a name that no maker has is an
 // error); returns the number that failed (a duplicate or unknown name counts).
 int runContentMakers(ContentContext& ctx, const std::vector<std::string>& only = {});
 
@@ -82,4 +94,9 @@ int runContentMakers(ContentContext& ctx, const std::vector<std::string>& only =
 #define QORV_CONTENT_MAKER(name, function)                                                                   \
     static const ::mkdata::ContentMakerRegistrar qorvContentMaker_##name {                                   \
 #name, function                                                                                      \
+    }
+
+#define QORV_LATE_CONTENT_MAKER(name, function)                                                              \
+    static const ::mkdata::ContentMakerRegistrar qorvContentMaker_##name {                                   \
+#name, function, ::mkdata::MakerStage::Late                                                          \
     }

@@ -2,7 +2,8 @@
 // --only runs just the named makers (for tests and for working on one kind of content).
 // The output is laid out as the game looks for it: OUTPUT_DIR is srcpath, with the data files in
 // game/. Each file comes from a content maker registered in its own source file here; they run in
-// name order and write only through the context, so two runs give the same bytes.
+// name order and write only through the context, so two runs give the same bytes. Late makers,
+// which read what the others wrote (the prepared games), run after all of them.
 #include <cstdio>
 #include <filesystem>
 #include <string>

@@ -1,0 +1,208 @@
+// The prepared games: "scen001.ktq" to "scen009.ktq", "taiman.ktq" and the exercises "ENSYUU1.KTQ"
+// to "ENSYUU5.KTQ", made by running the game's own code headless over the data tree made so far: a
+// new game from the scenario file's own tables (the developer key held), the deployment script of
+// the scenario with the developer's scenario build around it, then the save pass. No save byte is
+// written here. The random generator and the save header's clock are fixed, so two runs give the
+// same files.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "content_registry.h"
+#include "data/game_state.h"
+#include "data/save_file.h"
+#include "data/scenario_loading.h"
+#include "flow/scenario_authoring.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/input.h"
+#include "shell/data_files.h"
+#include "shell/random.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PreparedGame {
+    const char* scenario; // the scenario file the game is set up from
+    int phase;            // the campaign phase (the scenario's row); -1 for the test scenario
+    int script;           // deployment script 0-13; -1 for none
+    const char* output;   // the file made in game/
+};
+
+// Each numbered scenario with the script of the same row of the script menu, the test scenario
+// with no forces (the ship test clears them anyway) and the five exercises on the test scenario.
+constexpr std::array<PreparedGame, 15> kPreparedGames = {{
+    {"scen001.scn", 0, 0, "scen001.ktq"},
+    {"scen002.scn", 1, 1, "scen002.ktq"},
+    {"scen003.scn", 2, 2, "scen003.ktq"},
+    {"scen004.scn", 3, 3, "scen004.ktq"},
+    {"scen005.scn", 4, 4, "scen005.ktq"},
+    {"scen006.scn", 5, 5, "scen006.ktq"},
+    {"scen007.scn", 6, 6, "scen007.ktq"},
+    {"scen008.scn", 7, 7, "scen008.ktq"},
+    {"scen009.scn", 8, 8, "scen009.ktq"},
+    {"taiman.scn", -1, -1, "taiman.ktq"},
+    {"taiman.scn", -1, 9, "ENSYUU1.KTQ"},
+    {"taiman.scn", -1, 10, "ENSYUU2.KTQ"},
+    {"taiman.scn", -1, 11, "ENSYUU3.KTQ"},
+    {"taiman.scn", -1, 12, "ENSYUU4.KTQ"},
+    {"taiman.scn", -1, 13, "ENSYUU5.KTQ"},
+}};
+
+constexpr std::uint32_t kRandomSeed = 19411208;
+
+void fixedClock(SYSTEMTIME* now) {
+    *now = SYSTEMTIME{2026, 1, 4, 1, 0, 0, 0, 0};
+}
+
+std::uint64_t plentyOfRoom(const char*) {
+    return std::uint64_t{1} << 40;
+}
+
+// The scenario record's file-name fields the set-up opens: offset, width.
+struct NameField {
+    std::size_t offset;
+    std::size_t width;
+};
+constexpr std::array<NameField, 4> kOpenedFiles = {{{87, 14}, {101, 14}, {115, 14}, {307, 18}}};
+constexpr std::size_t kScenarioRecordBytes = 343;
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The game finds its files whatever their case; so does this check.
+bool gameFileExists(const fs::path& gameDir, const std::string& utf8Name) {
+    std::error_code ec;
+    if (fs::exists(gameDir / utf8Name, ec)) return true;
+    const std::string wanted = lower(utf8Name);
+    for (const auto& entry : fs::directory_iterator(gameDir, ec))
+        if (lower(entry.path().filename().string()) == wanted) return true;
+    return false;
+}
+
+// A file the set-up would open but cannot find would end the run at the disk-error box; name it
+// instead. The empty string when every file is there.
+std::string missingFileOf(mkdata::ContentContext& ctx, const std::string& scenario) {
+    std::ifstream in(ctx.gameDir() / scenario, std::ios::binary);
+    std::string record(kScenarioRecordBytes, '\0');
+    if (!in.read(record.data(), static_cast<std::streamsize>(record.size()))) return scenario;
+    for (const NameField& field : kOpenedFiles) {
+        std::string name = record.substr(field.offset, field.width);
+        name = name.substr(0, name.find('\0'));
+        if (name.empty()) continue;
+        const std::string utf8 = cp932ToUtf8(name);
+        if (!gameFileExists(ctx.gameDir(), utf8)) return utf8;
+    }
+    return {};
+}
+
+// The game's own file layer, its tables and the developer key, over the tree being made.
+class HeadlessGame {
+  public:
+    explicit HeadlessGame(const fs::path& scratch) {
+        ::setenv("QORV_DEVELOPER", "1", 1);
+        gIniPath = utf8ToCp932((scratch / "mkdata.ini").string());
+        readInstallPaths();
+        setSaveClock(fixedClock);
+        setSaveFreeBytes(plentyOfRoom);
+        platform::setKeyDown(VK_SHIFT, true);
+    }
+    ~HeadlessGame() {
+        platform::setKeyDown(VK_SHIFT, false);
+        setSaveClock(nullptr);
+        setSaveFreeBytes(nullptr);
+        ::unsetenv("QORV_DEVELOPER");
+    }
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+};
+
+// What the game showed in message boxes since the log was cleared, one line each.
+std::string shownBoxes() {
+    std::string text;
+    for (const auto& box : platform::headless::backend().messageBoxLog()) {
+        std::string line = cp932ToUtf8(box.text);
+        while (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        text += "\n    [" + cp932ToUtf8(box.caption) + "] " + line;
+    }
+    return text;
+}
+
+bool makeOne(mkdata::ContentContext& ctx, const PreparedGame& game, const fs::path& scratch) {
+    // A scenario that has no file yet has no prepared game either; the new-game command reports
+    // the missing file when it is chosen.
+    if (!gameFileExists(ctx.gameDir(), game.scenario)) {
+        std::fprintf(stderr, "mkdata: preparedgames: no %s, so no %s\n", game.scenario, game.output);
+        return true;
+    }
+    const std::string missing = missingFileOf(ctx, game.scenario);
+    if (!missing.empty())
+        return ctx.fail(std::string(game.output) + ": " + missing + " is not in the data tree");
+
+    // Every game starts from freshly allocated tables, so that none depends on the one before.
+    if (!initModules()) return ctx.fail(std::string(game.output) + ": the game's tables cannot be allocated");
+    platform::headless::backend().clearMessageBoxAnswers();
+    platform::headless::backend().clearMessageBoxLog();
+    setRandomSeed(kRandomSeed);
+
+    bool ok = true;
+    const int started = game.phase >= 0 ? loadScenarioNo(game.phase) : initGameFromScenario(game.scenario);
+    if (!started) {
+        ok = ctx.fail(std::string(game.output) + ": the game cannot be set up from " + game.scenario);
+    } else {
+        if (game.script >= 0) buildScenarioForces(game.script);
+        const fs::path saved = scratch / game.output;
+        if (!saveAllData(utf8ToCp932(saved.string()).c_str())) {
+            ok = ctx.fail(std::string(game.output) + ": the save pass failed");
+        } else {
+            mkdata::Bytes bytes;
+            ok = ctx.readSource(saved, bytes) && ctx.writeGameFile(game.output, bytes);
+        }
+    }
+    // A script line the game could not place, or any other complaint, is a fault of the sources.
+    if (ok && !platform::headless::backend().messageBoxLog().empty())
+        ok = ctx.fail(std::string(game.output) + ": the game reported:" + shownBoxes());
+    exitModules();
+    return ok;
+}
+
+bool makePreparedGames(mkdata::ContentContext& ctx) {
+    std::error_code ec;
+    const fs::path scratch =
+        fs::temp_directory_path(ec) / ("qorv-mkdata-games-" + std::to_string(static_cast<long>(::getpid())));
+    fs::remove_all(scratch, ec);
+    fs::create_directories(scratch / "dst", ec);
+    if (ec) return ctx.fail("cannot make the scratch folder " + scratch.string());
+    // The game reads its data from the tree being made and writes nothing but into the scratch
+    // folder; the paths are set before anything reads them.
+    const fs::path srcpath = fs::absolute(ctx.outputDir(), ec);
+    ::setenv("QORV_SRCPATH", srcpath.c_str(), 1);
+    ::setenv("QORV_DSTPATH", (scratch / "dst").c_str(), 1);
+
+    bool ok = true;
+    {
+        HeadlessGame session(scratch);
+        for (const PreparedGame& game : kPreparedGames)
+            ok = makeOne(ctx, game, scratch) && ok;
+    }
+    fs::remove_all(scratch, ec);
+    return ok;
+}
+
+} // namespace
+
+QORV_LATE_CONTENT_MAKER(preparedgames, makePreparedGames);
