@@ -59,7 +59,7 @@ bool setUp() {
     setSaveFreeBytes([](const char*) { return ~std::uint64_t{0} >> 1; });
     setSaveNoticeShow([](const char*, const char*) {});
     setSaveClock([](SYSTEMTIME* t) { *t = SYSTEMTIME{2001, 1, 3, 3, 9, 5, 0, 0}; });
-    setSaveRebuild([] {});
+    setSaveRebuild([] { return 1; });
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/scenario_loading.h"
 #include "data/scenario_record.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
@@ -48,7 +49,8 @@ constexpr std::array<std::string_view, 5> kMagics = {
 SaveClock gClock = nullptr;
 SaveFreeBytes gFreeBytes = nullptr;
 SaveNoticeShow gNoticeShow = nullptr;
-void (*gRebuild)() = nullptr;
+SaveRebuild gRebuild = nullptr;
+bool gScenarioFilesComplete = false;
 
 constexpr COLORREF kNoticeText = 0x02FFFFFF;
 constexpr COLORREF kNoticePanel = 0x02800000;
@@ -147,14 +149,10 @@ int readOpenedFile(HANDLE file) {
 }
 
 // The files named in the scenario record come from the scenario's folder, not the save.
-void rebuildFromScenario() {
-    auto name = [](const BYTE* p) { return reinterpret_cast<const char*>(p); };
-    loadEventTable(name(pgetSDeventFile()));
-    loadUnitTypeFile(name(pgetSDunitFile()));
-    loadArmamentFile(name(pgetSDarmFile()));
-    loadArmamentFile2(name(pgetSDarmFile2()));
-    loadMoveMap(name(pgetSDmoveMapFile()));
+int rebuildFromScenario() {
+    const int files = loadScenarioFiles();
     resolveEventReferences();
+    return files;
 }
 
 std::string undoFileName(const char* fileName) {
@@ -173,6 +171,10 @@ void setSaveFreeBytes(SaveFreeBytes probe) {
 
 void setSaveRebuild(SaveRebuild rebuild) {
     gRebuild = rebuild;
+}
+
+int loadedScenarioFilesComplete() {
+    return gScenarioFilesComplete ? 1 : 0;
 }
 
 void setSaveNoticeShow(SaveNoticeShow show) {
@@ -271,6 +273,7 @@ int saveAllData(const char* fileName) {
 }
 
 int loadAllData(const char* fileName) {
+    gScenarioFilesComplete = false;
     if (!fileName || !*fileName || !existFile(fileName)) return 0;
     HANDLE file = nullptr;
     if (openDataFile(&file, fileName, 0) != 1) return 0;
@@ -283,7 +286,7 @@ int loadAllData(const char* fileName) {
     }
     if (readOpenedFile(file) == 1) {
         DeleteFileA(undo.c_str());
-        (gRebuild ? gRebuild : rebuildFromScenario)();
+        gScenarioFilesComplete = (gRebuild ? gRebuild : rebuildFromScenario)() == 1;
         return 1;
     }
     HANDLE back = nullptr;

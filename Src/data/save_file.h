@@ -39,9 +39,13 @@ using SaveFreeBytes = std::uint64_t (*)(const char* fileName);
 void setSaveClock(SaveClock clock);
 void setSaveFreeBytes(SaveFreeBytes probe);
 // What a good load reads again from the scenario's files (event table, unit types, armaments,
-// movement map); the fuzzer, whose scenario names lead nowhere, replaces it.
-using SaveRebuild = void (*)();
+// movement map and lanes), giving 1 when the files a game needs were read; the fuzzer, whose
+// scenario names lead nowhere, replaces it.
+using SaveRebuild = int (*)();
 void setSaveRebuild(SaveRebuild rebuild);
+// 1 when the last good load also read the data files its scenario record names; a new game is
+// not started without them.
+int loadedScenarioFilesComplete();
 
 // The save notices: one line (text2 null) or two, modal over the main window. Tests may take them
 // instead; null restores the notices.

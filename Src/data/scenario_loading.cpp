@@ -28,6 +28,7 @@
 #include "shell/random.h"
 #include "shell/window_registry.h"
 #include "flow/event_references.h"
+#include "strategy/movement_map.h"
 
 namespace {
 
@@ -47,14 +48,8 @@ void putPhase(BYTE phase) {
     setUDphase(phase);
 }
 
-// A name field of the scenario record as a terminated string (fields need not be terminated).
-std::string nameField(const BYTE* field, std::size_t width) {
-    if (field == nullptr) return {};
-    std::size_t n = 0;
-    while (n < width && field[n] != 0)
-        ++n;
-    return std::string(reinterpret_cast<const char*>(field), n);
-}
+constexpr std::size_t kShortNameSize = 14;
+constexpr std::size_t kLongNameSize = 18;
 
 void reportFailedScenario(const char* file) {
     std::string text = sj("シナリオを読み込めませんでした: ");
@@ -79,6 +74,32 @@ WORD keptPlayerLines(BYTE phase) {
 }
 
 } // namespace
+
+std::string scenarioNameField(const BYTE* field, std::size_t width) {
+    if (field == nullptr) return {};
+    std::size_t n = 0;
+    while (n < width && field[n] != 0)
+        ++n;
+    return std::string(reinterpret_cast<const char*>(field), n);
+}
+
+int loadScenarioFiles() {
+    loadEventTable(scenarioNameField(pgetSDeventFile(), kLongNameSize).c_str());
+    const std::string unitFile = scenarioNameField(pgetSDunitFile(), kShortNameSize);
+    const std::string armFile = scenarioNameField(pgetSDarmFile(), kShortNameSize);
+    const std::string armFile2 = scenarioNameField(pgetSDarmFile2(), kShortNameSize);
+    const std::string moveMap = scenarioNameField(pgetSDmoveMapFile(), kShortNameSize);
+    const bool units = loadUnitTypeFile(unitFile.c_str()) != 0 && loadArmamentFile(armFile.c_str()) != 0 &&
+                       loadArmamentFile2(armFile2.c_str()) != 0;
+    const bool map = loadMoveMap(moveMap.c_str()) == 1;
+    // The lanes belong to the map just read; a scenario without a lane file has none rather than
+    // the previous scenario's.
+    if (findMovRouteTable(moveMap.c_str()))
+        loadMovRouteTable(moveMap.c_str());
+    else
+        clearMovRouteTable();
+    return units && map ? 1 : 0;
+}
 
 void clearNewGameProductionLines(BYTE phase) {
     const WORD kept = keptPlayerLines(phase);
@@ -112,6 +133,12 @@ int initFromPreparedGame(const char* scenarioFile, BYTE phase) {
     name.replace(name.size() - 3, 3, "ktq");
     if (!loadAllData(name.c_str())) {
         reportFailedScenario(name.c_str());
+        return 0;
+    }
+    // The prepared game is in, but a game without its unit types or movement map could not be
+    // played: it is not started (the missing file has been reported by its loader).
+    if (!loadedScenarioFilesComplete()) {
+        reportFailedScenario(scenarioFile);
         return 0;
     }
     markUsedDefaultNames();
@@ -230,15 +257,9 @@ int loadScenarioTables(const char* scenarioFile) {
         reportFailedScenario(scenarioFile);
         return 0;
     }
-    // The data files named by the new record. A damaged event file is reported by its loader and
-    // leaves no events to run; the movement map's loader is not built yet.
-    loadEventTable(nameField(pgetSDeventFile(), 18).c_str());
-    const std::string unitFile = nameField(pgetSDunitFile(), 14);
-    const std::string armFile = nameField(pgetSDarmFile(), 14);
-    const std::string armFile2 = nameField(pgetSDarmFile2(), 14);
-    const bool files = loadUnitTypeFile(unitFile.c_str()) != 0 && loadArmamentFile(armFile.c_str()) != 0 &&
-                       loadArmamentFile2(armFile2.c_str()) != 0;
-    if (!files) {
+    // The data files named by the new record; a game without its unit types or its movement map
+    // could not be played, so it is not started.
+    if (!loadScenarioFiles()) {
         reportFailedScenario(scenarioFile);
         return 0;
     }

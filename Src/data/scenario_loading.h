@@ -3,12 +3,17 @@
 // own tables.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "platform/win/types.h"
 
 // Name table rows: "scen001.scn" to "scen009.scn" in rows 0-8, row 9 empty.
 inline constexpr int kScenarioNameRows = 10;
 inline constexpr int kScenarioNameSize = 14;
 const char* scenarioFileName(int row);
+// A file name field of the scenario record as a string: the field need not be terminated.
+std::string scenarioNameField(const BYTE* field, std::size_t width);
 
 // Scenario n (0-8) in phase n. 1 when the game was set up; 0 when the scenario could not be read
 // (reported): the caller then stays where it is instead of starting a half-loaded game.
@@ -25,6 +30,13 @@ int initGameFromScenario(const char* scenarioFile);
 // The scenario file's record, country group, base table and commander table, then the data files
 // the new record names. 1 when all of them were read whole.
 int loadScenarioTables(const char* scenarioFile);
+
+// The data files the scenario record names, read for every new game and after every load: the
+// event table, the unit types, both armament tables, the movement map and its route table. 1 when
+// the unit types, the armaments and the movement map were read whole (without them no game can be
+// played); a damaged event table is reported and leaves no events, a missing route table leaves
+// no lanes and a damaged one is reported.
+int loadScenarioFiles();
 
 // A new game's production lines: all cleared but the player's first lines in the phases that
 // start with them under way (lines 0-2 in phases 1, 5, 7 and 8, lines 0-4 in phase 4).

@@ -17,6 +17,7 @@
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
+#include "flow/event_table.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/sys/cp932.h"
@@ -40,6 +41,7 @@
 #include "shell/work_buffers.h"
 #include "shipyard/ship_designs.h"
 #include "strategy/main_window.h"
+#include "strategy/movement_map.h"
 #include "tactics/tactical_map.h"
 #include "tactics/tactical_troop_table.h"
 
@@ -90,8 +92,7 @@ int freeCountryModule() {
     return 1;
 }
 
-// The movement map and the event table join the chain when their modules are written.
-constexpr std::array<ModuleEntry, 15> kModuleChain = {{
+constexpr std::array<ModuleEntry, 17> kModuleChain = {{
     {"ScenarioData", allocScenarioData, freeScenarioData},
     {"UserData", allocUserData, freeUserData},
     {"CountryData", allocCountryModule, freeCountryModule},
@@ -104,6 +105,8 @@ constexpr std::array<ModuleEntry, 15> kModuleChain = {{
     {"TroopData", allocTroopTables, freeTroopTables},
     {"TacTroopTable", allocTTT, freeTTT},
     {"WeatherGrid", allocWeatherGrid, freeWeatherGrid},
+    {"MoveMapBits", allocMoveMap, freeMoveMap},
+    {"EventTable", allocEventTable, freeEventTable},
     {"StrResultLog", allocStrResultLog, freeStrResultLog},
     {"TacResultLog", initTacResultLog, exitTacResultLog},
     {"WindowRegistry", allocWindowRegistry, freeWindowRegistry},

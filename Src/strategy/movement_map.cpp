@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "data/base_table.h"
 #include "data/country_table.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr BYTE kNoOwner = 10;
 
 ModuleTable gMoveMap;
+bool gMoveMapLoaded = false;
 
 constexpr WORD kRouteBuffer = 1;
 constexpr std::uint32_t kMoveMapRowBytes = kStrMapWidth / 2 / 8;
@@ -49,6 +51,25 @@ BYTE* movPoint(WORD base, WORD slot, WORD k, const char* accessor) {
     BYTE* table = getWorkBuffer(kRouteBuffer);
     if (table == nullptr) return nullptr;
     return table + kMovHeadSize + base * kLaneBytes + slot * kMovPoints * 4 + k * 4;
+}
+
+// A data file as the file layer finds it (as named, else under srcpath + "game/"), looked for
+// without the disk error box, whose other answers end the game.
+bool dataFileFound(const std::string& name) {
+    if (name.empty()) return false;
+    if (existFile(name.c_str())) return true;
+    const std::string inGame = joinDataPath(joinDataPath(getSrcPath(), "game"), name);
+    return existFile(inGame.c_str()) != 0;
+}
+
+void reportFile(const char* what, const char* accessor, const std::string& name) {
+    std::string text = sj(what);
+    text += " ";
+    text += name;
+    text += "(";
+    text += accessor;
+    text += ")\n";
+    showErrorMessage(text.c_str());
 }
 
 int xOf(DWORD point) {
@@ -96,22 +117,29 @@ int allocMoveMap() {
 }
 
 int freeMoveMap() {
+    gMoveMapLoaded = false;
     return gMoveMap.release() ? 1 : 0;
 }
 
 int loadMoveMap(const char* name) {
-    if (!gMoveMap.allocated() || name == nullptr) return 0;
-    std::array<BYTE, kMoveMapSize + 1> scratch{};
+    if (!gMoveMap.allocated()) return 0;
+    gMoveMapLoaded = false;
+    const std::string file = name ? name : "";
+    std::vector<BYTE> scratch(kMoveMapSize + 1);
     // One byte more than the map: a longer file is not this map either.
-    const DWORD got = loadFileUpTo(name, scratch.data(), static_cast<DWORD>(scratch.size()));
+    const DWORD got = dataFileFound(file) ? loadFileUpTo(file.c_str(), scratch.data(), kMoveMapSize + 1) : 0;
     if (got != kMoveMapSize) {
         std::fill(gMoveMap.bytes().begin(), gMoveMap.bytes().end(), BYTE{0});
-        std::string text = sj("移動マップが読めません(loadMoveMap)\n");
-        showErrorMessage(text.c_str());
+        reportFile("移動マップが読めません", "loadMoveMap", file);
         return 0;
     }
     std::copy_n(scratch.begin(), kMoveMapSize, gMoveMap.bytes().begin());
+    gMoveMapLoaded = true;
     return 1;
+}
+
+int isMoveMapLoaded() {
+    return gMoveMapLoaded && gMoveMap.allocated() ? 1 : 0;
 }
 
 int saveMoveMap(const char* name) {
@@ -163,6 +191,49 @@ std::string movTableFileName(const char* moveMapName) {
     const std::size_t dot = name.find('.');
     if (dot != std::string::npos) name.resize(dot);
     return name + ".mov";
+}
+
+int checkMovRouteTable(std::span<const BYTE> table) {
+    if (table.size() != kMovTableSize) return 0;
+    for (std::uint32_t i = 0; i < kMovHeadSize; ++i) {
+        if (table[i] > kMovBases) return 0;
+        if (table[i] == 0) continue;
+        // The lane's points up to its end mark are followed as map cells.
+        const BYTE* lane = table.data() + kMovHeadSize + i * kMovPoints * 4;
+        for (WORD k = 0; k < kMovPoints; ++k) {
+            const std::uint32_t x = loadLe16(lane + k * 4);
+            const std::uint32_t y = loadLe16(lane + k * 4 + 2);
+            if (x == 0xFFFF || y == 0xFFFF) break;
+            if ((x & 0x7FFF) >= static_cast<std::uint32_t>(kStrMapWidth) ||
+                (y & 0x7FFF) >= static_cast<std::uint32_t>(kStrMapHeight))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+int findMovRouteTable(const char* moveMapName) {
+    return dataFileFound(movTableFileName(moveMapName)) ? 1 : 0;
+}
+
+void clearMovRouteTable() {
+    if (BYTE* table = getWorkBuffer(kRouteBuffer)) std::fill_n(table, kMovTableSize, BYTE{0});
+}
+
+int loadMovRouteTable(const char* moveMapName) {
+    BYTE* table = getWorkBuffer(kRouteBuffer);
+    if (table == nullptr) return 0;
+    const std::string file = movTableFileName(moveMapName);
+    std::vector<BYTE> scratch(kMovTableSize + 1);
+    const DWORD got = dataFileFound(file) ? loadFileUpTo(file.c_str(), scratch.data(), kMovTableSize + 1) : 0;
+    scratch.resize(got == kMovTableSize ? kMovTableSize : 0);
+    if (got != kMovTableSize || !checkMovRouteTable(scratch)) {
+        std::fill_n(table, kMovTableSize, BYTE{0});
+        reportFile("航路表が読めません", "loadMovRouteTable", file);
+        return 0;
+    }
+    std::copy(scratch.begin(), scratch.end(), table);
+    return 1;
 }
 
 int saveMovTable() {

@@ -28,9 +28,12 @@ inline constexpr std::uint32_t kMovTableSize = kMovHeadSize + kMovBases * kMovSl
 int allocMoveMap();
 // 0 when it was never allocated.
 int freeMoveMap();
-// Reads the 10,000-byte file whole. A missing, short or long file is reported and leaves the map
+// Reads the 10,000-byte file whole. A missing, short or long file is reported (without the disk
+// error box: a scenario naming a map that is not there must not end the game) and leaves the map
 // all impassable rather than the previous scenario's; 0 then, 1 when read.
 int loadMoveMap(const char* name);
+// 1 while the map holds a file read whole by loadMoveMap; 0 after a failed load or none.
+int isMoveMapLoaded();
 // Writes the map whole; 1 on success.
 int saveMoveMap(const char* name);
 // Map point {u16 x low, u16 y high}. A point outside 800 x 400 is impassable and is never written.
@@ -47,6 +50,18 @@ void setMovValue(WORD base, WORD slot, WORD k, DWORD value);
 // The route table's file: the movement-map file name with everything behind its first "."
 // replaced by "mov".
 std::string movTableFileName(const char* moveMapName);
+// Reads the route table that goes with the movement map (movTableFileName) whole into work buffer
+// 1. A missing file, one of another size, a head byte naming no base (past 1 + 224) or a point of
+// a lane in use that lies off the map before its end mark is reported and leaves an empty table
+// (no lanes), never a half-read one; 0 then, 1 when read.
+int loadMovRouteTable(const char* moveMapName);
+// 1 when the route table file of the movement map is there to be read.
+int findMovRouteTable(const char* moveMapName);
+// Empties the route table: no base has a lane.
+void clearMovRouteTable();
+// The same for the table bytes themselves: 1 when every head byte and every point of a lane in use
+// is sound.
+int checkMovRouteTable(std::span<const BYTE> table);
 // Writes the route table whole to the file that goes with the scenario's movement map.
 int saveMovTable();
 

@@ -74,7 +74,7 @@ struct Setup {
             }
         }
         setSaveFreeBytes([](const char*) { return ~std::uint64_t{0} >> 1; });
-        setSaveRebuild([] {});
+        setSaveRebuild([] { return 1; });
         dir = std::filesystem::temp_directory_path() / ("qorv-save-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         game = (dir / "USER01.KTQ").string();

@@ -44,8 +44,9 @@ void recordNotice(const char* a, const char* b) {
     gNotices.emplace_back(cp932ToUtf8(a), b ? cp932ToUtf8(b) : "");
 }
 int gRebuilds = 0;
-void countRebuild() {
+int countRebuild() {
     ++gRebuilds;
+    return 1;
 }
 std::uint64_t gFree = ~std::uint64_t{0};
 std::uint64_t fakeFree(const char*) {

@@ -19,6 +19,8 @@
 #include "data/fleet_table.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "shell/work_buffers.h"
+#include "strategy/movement_map.h"
 #include "flow/event_table.h"
 #include "platform/win/input.h"
 #include "data/country_table.h"
@@ -34,7 +36,20 @@ namespace {
 
 using qorv::test::reportedErrors;
 
-class ScenarioSetupTest : public qorv::test::TinyScenarioTest {};
+class ScenarioSetupTest : public qorv::test::TinyScenarioTest {
+  protected:
+    // The movement map the tiny record names ("tinymove"): sea only at cell (10, 20). Its lanes
+    // file ("tinymove.mov") holds one lane, from base 1 (slot 0) to base 3.
+    void writeMoveMapFiles() {
+        std::vector<std::uint8_t> map(kMoveMapSize, 0);
+        map[10 * 50 + 0] = 0x04; // cell (10, 20): block column 5, row 10
+        qorv::test::writeBytes(scratch("tinymove"), map);
+        std::vector<std::uint8_t> lanes(kMovTableSize, 0);
+        lanes[1 * 6 + 0] = 4;
+        qorv::test::writeBytes(scratch("tinymove.mov"), lanes);
+    }
+    static DWORD cell(WORD x, WORD y) { return static_cast<DWORD>(x) | static_cast<DWORD>(y) << 16; }
+};
 
 TEST(ScenarioNames, RowsAreTheNineScenariosThenEmpty) {
     EXPECT_STREQ(scenarioFileName(0), "scen001.scn");
@@ -188,6 +203,9 @@ class ScenarioTablesTest : public ScenarioSetupTest {
         ASSERT_EQ(allocUnitTables(), 1);
         ASSERT_EQ(allocCorpsData(), 1);
         ASSERT_EQ(allocFleetData(), 1);
+        ASSERT_EQ(allocMoveMap(), 1);
+        ASSERT_EQ(allocWorkBuffers(), 1);
+        writeMoveMapFiles();
         std::vector<std::uint8_t> file = qorv::test::makeScenarioRecord(spec_);
         for (const auto& part : {qorv::test::makeCountryGroup(qorv::test::kTinyCountries),
                                  qorv::test::makeBaseTable(qorv::test::kTinyBases),
@@ -204,6 +222,8 @@ class ScenarioTablesTest : public ScenarioSetupTest {
     }
     void TearDown() override {
         platform::setKeyDown(VK_SHIFT, false);
+        freeWorkBuffers();
+        freeMoveMap();
         freeFleetData();
         freeCorpsData();
         freeUnitTables();
@@ -233,6 +253,9 @@ TEST_F(ScenarioTablesTest, ScenarioFourStartsFromItsTablesAndReadsBackAsPhaseFou
     EXPECT_FALSE(checkUDfGlobal(40)) << "the game state is a new one";
     EXPECT_TRUE(checkUDfGlobal(213));
     EXPECT_EQ(getEventCount(), 1) << "the event table named by the record";
+    EXPECT_EQ(checkMoveMapBit(cell(10, 20)), 1) << "the movement map named by the record";
+    EXPECT_EQ(checkMoveMapBit(cell(12, 20)), 0);
+    EXPECT_EQ(getMovHead(1, 0), 4) << "and its lanes";
 
     // Restarting the current scenario loads the file just loaded, in its phase.
     setUDfGlobal(40);
@@ -243,6 +266,27 @@ TEST_F(ScenarioTablesTest, ScenarioFourStartsFromItsTablesAndReadsBackAsPhaseFou
     EXPECT_EQ(loadCurrentScenario(), 0);
     ASSERT_FALSE(reportedErrors().empty());
     EXPECT_NE(reportedErrors().back().find("scen005.scn"), std::string::npos) << reportedErrors().back();
+}
+
+// Without its movement map no fleet could move: the scenario is reported and not started, and no
+// disk error box ends the program. A scenario without a lanes file has no lanes.
+TEST_F(ScenarioTablesTest, AScenarioWithoutItsMovementMapStartsNothing) {
+    qorv::test::CwdGuard cwd(scratch("").string());
+    std::filesystem::remove(scratch("tinymove.mov"));
+    BYTE* lanes = getWorkBuffer(1);
+    lanes[0] = 9;
+    ASSERT_EQ(loadScenarioNo(4), 1) << ::testing::PrintToString(reportedErrors());
+    EXPECT_EQ(getMovHead(0, 0), 0) << "the previous scenario's lanes are gone";
+    EXPECT_TRUE(reportedErrors().empty()) << ::testing::PrintToString(reportedErrors());
+
+    std::filesystem::remove(scratch("tinymove"));
+    setUDfGlobal(40);
+    EXPECT_EQ(loadScenarioNo(4), 0);
+    EXPECT_TRUE(checkUDfGlobal(40)) << "the game state was not replaced";
+    const auto errors = reportedErrors();
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("tinymove"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("scen005.scn"), std::string::npos) << errors[1];
 }
 
 TEST_F(ScenarioTablesTest, CutScenarioFileIsReportedAndStartsNothing) {
@@ -279,6 +323,9 @@ class PreparedGameTest : public ScenarioSetupTest {
         ASSERT_EQ(initTacResultLog(), 1);
         ASSERT_EQ(allocShipDesigns(), 1);
         ASSERT_EQ(initTacMap(), 1);
+        ASSERT_EQ(allocMoveMap(), 1);
+        ASSERT_EQ(allocWorkBuffers(), 1);
+        writeMoveMapFiles();
         qorv::test::writeBytes(scratch("tiny.unt"), std::vector<std::uint8_t>(2 * kUnitRecordSize, 3));
         qorv::test::writeBytes(scratch("tiny.arm"), std::vector<std::uint8_t>(kGunRecordSize, 4));
         qorv::test::writeBytes(scratch("tiny2.arm"), std::vector<std::uint8_t>(kOtherArmamentRecordSize, 5));
@@ -289,6 +336,8 @@ class PreparedGameTest : public ScenarioSetupTest {
         qorv::test::writeBytes(scratch("defname.ktq"), encodeDefaultNames(names));
     }
     void TearDown() override {
+        freeWorkBuffers();
+        freeMoveMap();
         freeDefaultNames();
         exitTacMap();
         freeShipDesigns();
@@ -334,6 +383,21 @@ TEST_F(PreparedGameTest, ScenarioStartsFromItsPreparedGameInItsPhase) {
     GameDate today{};
     getUDdate(&today);
     EXPECT_NE(std::memcmp(&today, &later, sizeof today), 0);
+    EXPECT_EQ(checkMoveMapBit(cell(10, 20)), 1) << "the movement map named by the prepared game's record";
+    EXPECT_EQ(getMovHead(1, 0), 4);
+}
+
+TEST_F(PreparedGameTest, APreparedGameWithoutItsMovementMapIsNotStarted) {
+    qorv::test::CwdGuard cwd(scratch("").string());
+    ASSERT_EQ(saveAllData("scen002.ktq"), 1);
+    std::filesystem::remove(scratch("tinymove"));
+    setUDphase(6);
+    EXPECT_EQ(loadScenarioNo(1), 0);
+    EXPECT_FALSE(checkUDfGlobal(213)) << "no phase script ran";
+    const auto errors = reportedErrors();
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("tinymove"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("scen002.scn"), std::string::npos) << errors[1];
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "data/base_table.h"
@@ -119,6 +121,22 @@ TEST_F(MoveMapTest, EachPointAddressesTheBitOfItsTwoByTwoBlock) {
     EXPECT_EQ(checkMoveMapBit(at(0xFFFF, 0xFFFF)), 0);
 }
 
+TEST_F(MoveMapTest, AMissingFileIsReportedWithoutEndingTheGame) {
+    setMoveMapBit(at(10, 20));
+    const std::string file = (dir_ / "sea.map").string();
+    ASSERT_EQ(saveMoveMap(file.c_str()), 1);
+    ASSERT_EQ(loadMoveMap(file.c_str()), 1);
+    EXPECT_EQ(isMoveMapLoaded(), 1);
+    qorv::test::freshHeadless();
+    EXPECT_EQ(loadMoveMap((dir_ / "gone.map").string().c_str()), 0);
+    EXPECT_EQ(isMoveMapLoaded(), 0);
+    EXPECT_EQ(checkMoveMapBit(at(10, 20)), 0);
+    const auto errors = qorv::test::reportedErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("gone.map"), std::string::npos) << errors[0];
+    EXPECT_EQ(loadMoveMap(nullptr), 0);
+}
+
 TEST_F(MoveMapTest, FileRoundTripsAndAWrongSizedFileLeavesEverythingImpassable) {
     setMoveMapBit(at(10, 20));
     setMoveMapBit(at(799, 0));
@@ -165,6 +183,87 @@ TEST(MovRouteTable, LanePointsAndHeadsLieWhereTheFileHasThem) {
     EXPECT_EQ(std::vector<BYTE>(table, table + workBufferSize(1)), before);
     EXPECT_EQ(qorv::test::reportedErrors().size(), 4u);
     freeWorkBuffers();
+}
+
+// The route table file beside a movement map: a lane from base 2 (slot 1) to base 5 with two
+// turning points, and an unused slot whose bytes mean nothing.
+class MovRouteFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = qorv::test::makeScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        qorv::test::freshHeadless();
+        ASSERT_EQ(allocWorkBuffers(), 1);
+        table_.assign(kMovTableSize, 0);
+        table_[2 * 6 + 1] = 6;
+        putPoint(2, 1, 0, 100, 50);
+        putPoint(2, 1, 1, 0x8000 | 799, 0x8000 | 60);
+        putPoint(2, 1, 2, 0xFFFF, 0xFFFF);
+        putPoint(2, 1, 3, 5000, 5000); // behind the end mark
+        putPoint(7, 3, 0, 0xFFFE, 0xFFFE); // slot without a lane
+    }
+    void TearDown() override { freeWorkBuffers(); }
+
+    void putPoint(WORD base, WORD slot, WORD k, WORD x, WORD y) {
+        const std::size_t at = kMovHeadSize + base * 216 + slot * 36 + k * 4;
+        storeLe16(table_.data() + at, x);
+        storeLe16(table_.data() + at + 2, y);
+    }
+    std::string mapName() const { return (dir_ / "SEA.MAP").string(); }
+    void writeTable(const std::vector<BYTE>& bytes) const {
+        qorv::test::writeFileBytes(dir_ / "SEA.mov", std::string(bytes.begin(), bytes.end()));
+    }
+    std::vector<BYTE> buffer() const { return {getWorkBuffer(1), getWorkBuffer(1) + kMovTableSize}; }
+
+    std::filesystem::path dir_;
+    std::vector<BYTE> table_;
+};
+
+TEST_F(MovRouteFileTest, ASoundTableIsReadWhole) {
+    writeTable(table_);
+    EXPECT_EQ(findMovRouteTable(mapName().c_str()), 1);
+    ASSERT_EQ(loadMovRouteTable(mapName().c_str()), 1);
+    EXPECT_TRUE(buffer() == table_);
+    EXPECT_EQ(getMovHead(2, 1), 6);
+    DWORD point = 0;
+    getMovValue(2, 1, 1, &point);
+    EXPECT_EQ(point, 0x803C'831Fu);
+    EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
+}
+
+TEST_F(MovRouteFileTest, ADamagedOrMissingTableIsReportedAndLeavesNoLanes) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<BYTE>&)> damage;
+    };
+    const Case cases[] = {
+        {"one byte short", [](std::vector<BYTE>& t) { t.pop_back(); }},
+        {"one byte long", [](std::vector<BYTE>& t) { t.push_back(0); }},
+        {"a head naming base 225", [](std::vector<BYTE>& t) { t[2 * 6 + 1] = 226; }},
+        {"a lane point east of the map",
+         [](std::vector<BYTE>& t) { storeLe16(t.data() + kMovHeadSize + 2 * 216 + 36 + 4, 800); }},
+        {"a lane point south of the map",
+         [](std::vector<BYTE>& t) { storeLe16(t.data() + kMovHeadSize + 2 * 216 + 36 + 6, 400); }},
+        {"missing", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeTable(table_);
+        ASSERT_EQ(loadMovRouteTable(mapName().c_str()), 1);
+        qorv::test::freshHeadless();
+        std::vector<BYTE> bad = table_;
+        if (c.damage) {
+            c.damage(bad);
+            writeTable(bad);
+        } else {
+            std::filesystem::remove(dir_ / "SEA.mov");
+            EXPECT_EQ(findMovRouteTable(mapName().c_str()), 0);
+        }
+        EXPECT_EQ(loadMovRouteTable(mapName().c_str()), 0);
+        EXPECT_TRUE(buffer() == std::vector<BYTE>(kMovTableSize, 0)) << "not the previous table, not half of this one";
+        const auto errors = qorv::test::reportedErrors();
+        ASSERT_EQ(errors.size(), 1u) << "reported once, and no disk error box that would end the game";
+        EXPECT_NE(errors[0].find("SEA.mov"), std::string::npos) << errors[0];
+    }
 }
 
 TEST(MovRouteTable, FileNameTakesTheMovExtension) {
