@@ -5,9 +5,28 @@
 #include <string>
 #include <vector>
 
+#include "command/fleet_organisation.h"
+#include "data/commander_table.h"
+#include "data/corps_table.h"
+#include "data/country_table.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/production_lines.h"
+#include "data/runtime_state.h"
+#include "data/troop_table.h"
+#include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
+#include "data/troop_status.h"
+#include "data/unit_types.h"
 #include "flow/deploy_scripts.h"
 #include "platform/sys/cp932.h"
+#include "shell/data_files.h"
+#include "shell/settings.h"
+#include "support/data_fixture.h"
+#include "support/env_guard.h"
 #include "support/test_env.h"
+#include "support/troop_fixture.h"
+#include "support/unit_fixture.h"
 
 namespace {
 
@@ -35,7 +54,9 @@ std::vector<std::string> fieldsOf(const std::string& cp932, std::size_t chunk = 
     return fields;
 }
 
-std::string cp(const char* utf8) { return sj(utf8); }
+std::string cp(const char* utf8) {
+    return sj(utf8);
+}
 
 TEST(DeployScriptTokenizer, SplitsFieldsAsTheScriptsWriteThem) {
     using Fields = std::vector<std::string>;
@@ -93,8 +114,7 @@ TEST(DeployScriptTokenizer, ACharacterSplitAcrossARefillStaysWhole) {
     EXPECT_EQ(fields[fields.size() - 2], "x");
     EXPECT_EQ(fields.back(), "艦隊");
     // And refills of a single byte read the same fields.
-    EXPECT_EQ(fieldsOf(cp("ソ連,\"大和型\",;c,d\n"), 1),
-              (std::vector<std::string>{"ソ連", "大和型", "d"}));
+    EXPECT_EQ(fieldsOf(cp("ソ連,\"大和型\",;c,d\n"), 1), (std::vector<std::string>{"ソ連", "大和型", "d"}));
 }
 
 TEST(DeployScriptTokenizer, EndOfInputEndsTheFields) {
@@ -117,6 +137,387 @@ TEST(DeployScriptFiles, MenuRowsNameTheirFiles) {
     EXPECT_STREQ(deployScriptFileName(13), "ensyuu5.txt");
     EXPECT_EQ(deployScriptFileName(-1), nullptr);
     EXPECT_EQ(deployScriptFileName(14), nullptr);
+}
+
+// ---- the line grammar over a small database ----
+
+namespace unit {
+inline constexpr WORD kBattleship = 0; // Japan, kind 0x80
+inline constexpr WORD kDestroyer = 1;  // Japan, kind 0x87
+inline constexpr WORD kCarrier = 2;    // Japan, kind 0x82
+inline constexpr WORD kFighter = 3;    // Japan, kind 0x45
+inline constexpr WORD kInfantry = 4;   // Japan, kind 1
+inline constexpr WORD kTransport = 5;  // Japan, kind 0x90
+inline constexpr WORD kUsBattleship = 6;
+inline constexpr WORD kUsDestroyer = 7;
+inline constexpr WORD kUsCarrier = 8;
+} // namespace unit
+
+class DeployScriptTest : public qorv::test::TinyScenarioTest {
+  protected:
+    void SetUp() override {
+        TinyScenarioTest::SetUp();
+        qorv::test::setUpTroopTables();
+        ASSERT_EQ(allocCorpsData(), 1);
+        ASSERT_EQ(allocFleetData(), 1);
+        auto type = [](BYTE kind, BYTE country, const char* name, WORD speed, WORD endurance) {
+            return qorv::test::UnitRecord(kind, country, name)
+                .u16(unit_field::kSpeedHigh, speed)
+                .u16(unit_field::kSpeedLow, speed)
+                .u16(unit_field::kEndurance, endurance);
+        };
+        qorv::test::setUpUnitTypes(scratch(""), {
+                                                    type(0x80, 0, "岩戸型戦艦", 25, 9000),
+                                                    type(0x87, 0, "疾風型駆逐艦", 35, 1200),
+                                                    type(0x82, 0, "翔鶴型空母", 34, 6000),
+                                                    type(0x45, 0, "烈風改", 300, 30),
+                                                    type(1, 0, "第一歩兵", 2, 500),
+                                                    type(0x90, 0, "浜風丸型輸送船", 10, 800),
+                                                    type(0x80, 1, "グレイ級戦艦", 21, 8000),
+                                                    type(0x87, 1, "ホーク級駆逐艦", 36, 1100),
+                                                    type(0x82, 1, "ハリアー級空母", 32, 5000),
+                                                    type(0x45, 1, "ワスプ戦闘機", 320, 28),
+                                                    type(1, 2, "英歩兵", 2, 500),
+                                                });
+        setUDphase(1);
+        freshHeadless();
+    }
+    void TearDown() override {
+        qorv::test::tearDownTinyUnits();
+        freeFleetData();
+        freeCorpsData();
+        qorv::test::tearDownTroopTables();
+        TinyScenarioTest::TearDown();
+    }
+
+    // Runs a script written in UTF-8 with the difficulty rule of `index`.
+    static int run(const std::string& utf8, int index = 1) {
+        ScriptTokenizer in = tokenizerOver(utf8ToCp932(utf8));
+        return applyDeployScript(in, index);
+    }
+
+    static std::vector<WORD> troopsOf(WORD country) {
+        std::vector<WORD> troops;
+        for (WORD t = 0; t < getMaxTroop(country); ++t) {
+            if (checkTDexistence(country, t) == 1) troops.push_back(t);
+        }
+        return troops;
+    }
+    // Back to empty forces between the runs of one test.
+    static void clearForces() {
+        clearTroopTables();
+        for (WORD c = 0; c < 2; ++c) {
+            allclrFleetData(c);
+            allclrCorpsData(c);
+        }
+    }
+    static std::vector<WORD> troopsOfType(WORD country, WORD type) {
+        std::vector<WORD> out;
+        for (WORD t : troopsOf(country)) {
+            if (getTDnoUnit(country, t) == type) out.push_back(t);
+        }
+        return out;
+    }
+    static std::vector<WORD> fleetsOf(WORD country) {
+        std::vector<WORD> out;
+        for (WORD f = 0; f < kFleetsPerCountry; ++f) {
+            if (checkFDexistence(country, f) == 1) out.push_back(f);
+        }
+        return out;
+    }
+    static std::string troopName(WORD country, WORD troop) {
+        const BYTE* name = pgetTDsName(country, troop);
+        std::string text(reinterpret_cast<const char*>(name), 18);
+        return cp932ToUtf8(text.substr(0, text.find('\0')));
+    }
+    static std::string fleetName(WORD country, WORD fleet) {
+        const BYTE* name = pgetFDsName(country, fleet);
+        std::string text(reinterpret_cast<const char*>(name), 16);
+        return cp932ToUtf8(text.substr(0, text.find('\0')));
+    }
+    static DWORD fleetPosition(WORD country, WORD fleet) {
+        DWORD p = 0;
+        getFDposition(country, fleet, &p);
+        return p;
+    }
+    static WORD place(WORD country, WORD troop) {
+        WORD p = 0;
+        getTDrelaFleet(country, troop, &p);
+        return p;
+    }
+};
+
+const char* const kHeader = "日本,,,,,,,\n";
+
+TEST_F(DeployScriptTest, AFleetLineBuildsFleetSquadronsShipsAndWhatTheyCarry) {
+    const std::string script = std::string(kHeader) +
+                               "第１艦隊,戦隊１,3,\"岩戸型戦艦\",岩戸,,グレイヘイヴン,鷹野\n"
+                               ",,,  岩戸型戦艦,天城,,,\n"
+                               ",航空戦隊,1,翔鶴型空母,翔鶴,,,\n"
+                               ",,,,烈風改,18,,\n"
+                               ",,,,第一歩兵,,,\n"
+                               "END_MARK\n";
+    EXPECT_EQ(run(script), 1);
+    EXPECT_TRUE(shownBoxTexts().empty()) << shownBoxTexts().front();
+
+    ASSERT_EQ(fleetsOf(0), (std::vector<WORD>{0}));
+    EXPECT_EQ(fleetName(0, 0), "第１艦隊");
+    EXPECT_EQ(getFDnoAdmiral(0, 0), 1); // commander 0 + 1
+    EXPECT_EQ(checkFDstay(0, 0), 1);
+    EXPECT_EQ(fleetPosition(0, 0), 0x00010001u); // in port at base 1, both halves
+
+    const std::vector<WORD> battleships = troopsOfType(0, unit::kBattleship);
+    ASSERT_EQ(battleships.size(), 2u);
+    EXPECT_EQ(troopName(0, battleships[0]), "岩戸");
+    EXPECT_EQ(troopName(0, battleships[1]), "天城");
+    const WORD line = getTDnoCorps(0, battleships[0]);
+    EXPECT_EQ(getTDnoCorps(0, battleships[1]), line);
+    EXPECT_EQ(getCpDkind(0, line), 2);
+    EXPECT_EQ(pgetCpDseqNo(0, line), 3);
+    EXPECT_EQ(getCpDnoFleet(0, line), 0);
+    EXPECT_EQ(getCpDnoFlagship(0, line), battleships[0]);
+    EXPECT_EQ(getCpDmaxSpeed(0, line), 25);
+
+    const std::vector<WORD> carriers = troopsOfType(0, unit::kCarrier);
+    ASSERT_EQ(carriers.size(), 1u);
+    const WORD air = getTDnoCorps(0, carriers[0]);
+    EXPECT_EQ(getCpDkind(0, air), 1);
+    EXPECT_EQ(getCpDrela(0, air) & 0xFF, 1);
+
+    // Carried units board the last ship: the aircraft as 18 planes, the division by its number.
+    const std::vector<WORD> fighters = troopsOfType(0, unit::kFighter);
+    ASSERT_EQ(fighters.size(), 1u);
+    EXPECT_EQ(getTDtype(0, fighters[0]), 2);
+    EXPECT_EQ(checkTDfCarry(0, fighters[0]), 1);
+    EXPECT_EQ(getTDnoCarrier(0, fighters[0]), carriers[0] + 1);
+    EXPECT_EQ(getTDnum(0, fighters[0]), 18);
+    EXPECT_EQ(getTDendurance(0, fighters[0], 0), 18 * 30);
+    const std::vector<WORD> divisions = troopsOfType(0, unit::kInfantry);
+    ASSERT_EQ(divisions.size(), 1u);
+    EXPECT_EQ(getTDnoCarrier(0, divisions[0]), carriers[0] + 1);
+    EXPECT_EQ(troopName(0, divisions[0]), "第１師団");
+
+    // Squadrons follow their fleet into port.
+    EXPECT_EQ(getCpDstatus(0, air) & 0x10, 0x10);
+    DWORD corpsAt = 0;
+    getCpDposition(0, air, &corpsAt);
+    EXPECT_EQ(corpsAt, 0x00010001u);
+}
+
+TEST_F(DeployScriptTest, StandAloneSquadronsReserveShipsGarrisonsAndStock) {
+    const std::string script = std::string(kHeader) + "未所属,水雷戦隊,5,疾風型駆逐艦,疾風,,鷹ノ浦,\n"
+                                                      "未配備,,,疾風型駆逐艦,予備艦,,,\n"
+                                                      ",,,烈風改,120,,,\n"
+                                                      "守備隊,,,第一歩兵,ignored,,ミルフォード,B\n"
+                                                      ",,,第一歩兵,,,,Q\n"
+                                                      ",,,烈風改,x,24,鷹ノ浦,A\n"
+                                                      "END_MARK\n";
+    EXPECT_EQ(run(script), 1);
+
+    const std::vector<WORD> destroyers = troopsOfType(0, unit::kDestroyer);
+    ASSERT_EQ(destroyers.size(), 2u);
+    const WORD corps = getTDnoCorps(0, destroyers[0]);
+    EXPECT_EQ(getCpDnoFleet(0, corps), kCorpsOutsideFleet);
+    EXPECT_EQ(getCpDkind(0, corps), 4);
+    EXPECT_EQ(getCpDstatus(0, corps) & 0x12, 0x10); // deployed, in port
+    EXPECT_EQ(getTDtype(0, destroyers[1]), 3);
+    EXPECT_EQ(troopName(0, destroyers[1]), "予備艦");
+
+    // The stock line sets the stock and makes no troop.
+    EXPECT_EQ(getPNnum(0, unit::kFighter), 120);
+    const std::vector<WORD> fighters = troopsOfType(0, unit::kFighter);
+    ASSERT_EQ(fighters.size(), 1u);
+    EXPECT_EQ(getTDtype(0, fighters[0]), 4);
+    EXPECT_EQ(getTDnum(0, fighters[0]), 24);
+    EXPECT_EQ(getTDexp(0, fighters[0]), 225);
+
+    const std::vector<WORD> divisions = troopsOfType(0, unit::kInfantry);
+    ASSERT_EQ(divisions.size(), 2u);
+    EXPECT_EQ(troopName(0, divisions[0]), "第１師団");
+    EXPECT_EQ(troopName(0, divisions[1]), "第２師団");
+    EXPECT_EQ(getTDexp(0, divisions[0]), 175);
+    EXPECT_EQ(getTDexp(0, divisions[1]), 0); // a grade that is not A to E
+    EXPECT_EQ(getTDnoCorps(0, divisions[0]), 2);
+    EXPECT_EQ(getTDnoCorps(0, divisions[1]), getCDnoBase(0)); // no base named: the home base
+    for (WORD d : divisions)
+        EXPECT_EQ(getTDtype(0, d), 4);
+    EXPECT_EQ(shownBoxTexts(), (std::vector<std::string>{"練度の指定ミス Q\n"}));
+}
+
+TEST_F(DeployScriptTest, DifficultySetsTheStartingTraining) {
+    const std::string script = std::string(kHeader) + "第１艦隊,戦隊１,,岩戸型戦艦,岩戸,,鷹ノ浦,\n"
+                                                      "守備隊,,,第一歩兵,,,鷹ノ浦,\n"
+                                                      ",,,烈風改,,20,鷹ノ浦,\n"
+                                                      "アメリカ,,,,,,,\n"
+                                                      "未配備,,,グレイ級戦艦,Grey,,,\n"
+                                                      "END_MARK\n";
+    const struct {
+        int index;
+        BYTE ship, division, aircraft, usShip;
+    } kCases[] = {
+        {kScriptEasy, 0, 0, 0, 0}, {1, 150, 70, 160, 20}, {2, 150, 70, 160, 20}, {kScriptSuper, 0, 0, 0, 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.index);
+        clearForces();
+        ASSERT_EQ(run(script, c.index), 1);
+        EXPECT_EQ(getTDexp(0, troopsOfType(0, unit::kBattleship).at(0)), c.ship);
+        EXPECT_EQ(getTDexp(0, troopsOfType(0, unit::kInfantry).at(0)), c.division);
+        EXPECT_EQ(getTDexp(0, troopsOfType(0, unit::kFighter).at(0)), c.aircraft);
+        EXPECT_EQ(getTDexp(1, troopsOfType(1, unit::kUsBattleship).at(0)), c.usShip);
+    }
+}
+
+TEST_F(DeployScriptTest, TheEndGivesThePlayersFleetsTheirFormationAndTheDerivedValues) {
+    setUDfGlobal(5);
+    setUDfGlobal(145);
+    const std::string script = std::string(kHeader) + "第１艦隊,戦隊１,,岩戸型戦艦,岩戸,,鷹ノ浦,\n"
+                                                      ",,,岩戸型戦艦,天城,,,\n"
+                                                      ",水雷戦隊,,疾風型駆逐艦,疾風,,,\n"
+                                                      ",,,疾風型駆逐艦,早風,,,\n"
+                                                      ",,,疾風型駆逐艦,東風,,,\n"
+                                                      "END_MARK\n";
+    ASSERT_EQ(run(script), 1);
+    const std::vector<WORD> battleships = troopsOfType(0, unit::kBattleship);
+    const std::vector<WORD> destroyers = troopsOfType(0, unit::kDestroyer);
+    ASSERT_EQ(battleships.size(), 2u);
+    ASSERT_EQ(destroyers.size(), 3u);
+    EXPECT_EQ(getFDnoFlagship(0, 0), getTDnoCorps(0, battleships[0]));
+    EXPECT_EQ(place(0, battleships[0]), formationPlace(24, 8));
+    EXPECT_EQ(place(0, battleships[1]), formationPlace(24, 16));
+    EXPECT_EQ(place(0, destroyers[0]), formationPlace(32, 8));
+    EXPECT_EQ(place(0, destroyers[1]), formationPlace(32, 16));
+    EXPECT_EQ(place(0, destroyers[2]), formationPlace(32, 24));
+
+    EXPECT_EQ(checkUDfGlobal(5), 0);
+    EXPECT_EQ(checkUDfGlobal(145), 1);
+    EXPECT_EQ(checkUDfProductUnit(unit::kBattleship), 1);
+    EXPECT_EQ(getPNnum(0, unit::kTransport), 60);
+    EXPECT_EQ(getGameSpeed(), 0);
+}
+
+TEST_F(DeployScriptTest, ComputerFleetsAreArrangedWithTheCarriersSecond) {
+    const std::string script = "アメリカ,,,,,,,\n"
+                               "第１任務部隊,航空戦隊,,ハリアー級空母,Harrier,,グレイヘイヴン,ウィンスレイ\n"
+                               ",戦隊１,,グレイ級戦艦,Grey,,,\n"
+                               ",水雷戦隊,,ホーク級駆逐艦,Hawk,,,\n"
+                               "END_MARK\n";
+    ASSERT_EQ(run(script), 1);
+    ASSERT_EQ(fleetsOf(1), (std::vector<WORD>{0}));
+    EXPECT_EQ(getFDnoAdmiral(1, 0), 3);
+    const WORD battleship = troopsOfType(1, unit::kUsBattleship).at(0);
+    const WORD carrier = troopsOfType(1, unit::kUsCarrier).at(0);
+    const WORD destroyer = troopsOfType(1, unit::kUsDestroyer).at(0);
+    EXPECT_EQ(getFDnoFlagship(1, 0), getTDnoCorps(1, battleship));
+    EXPECT_EQ(getCpDrela(1, getTDnoCorps(1, battleship)), 0);
+    EXPECT_EQ(getCpDrela(1, getTDnoCorps(1, carrier)), 1);
+    EXPECT_EQ(getCpDrela(1, getTDnoCorps(1, destroyer)), 2);
+    // Formation 0 or 1: both start at (20, 12) and share rows 1 and 2.
+    EXPECT_EQ(place(1, battleship), formationPlace(20, 12));
+    EXPECT_EQ(place(1, carrier), formationPlace(24, 20));
+    EXPECT_EQ(place(1, destroyer), formationPlace(28, 0));
+}
+
+TEST_F(DeployScriptTest, TheNinthFleetStandsAtNumberEightAndOnlyItsStandInsGo) {
+    // Two fleets, then the ninth: stand-ins hold 2 to 7 until the named fleet removes them.
+    std::string script = std::string(kHeader) + "第１艦隊,戦隊１,,岩戸型戦艦,岩戸,,鷹ノ浦,\n"
+                                                "第２艦隊,戦隊１,,岩戸型戦艦,天城,,鷹ノ浦,\n"
+                                                "第９艦隊,水雷戦隊,,疾風型駆逐艦,疾風,,鷹ノ浦,\n"
+                                                "ヴェルトラ艦隊,水雷戦隊,,疾風型駆逐艦,早風,,鷹ノ浦,\n"
+                                                "第３艦隊,水雷戦隊,,疾風型駆逐艦,東風,,鷹ノ浦,\n"
+                                                "END_MARK\n";
+    ASSERT_EQ(run(script), 1);
+    EXPECT_EQ(fleetsOf(0), (std::vector<WORD>{0, 1, 2, 8, 9}));
+    EXPECT_EQ(fleetName(0, 8), "第９艦隊");
+    EXPECT_EQ(fleetName(0, 9), "ヴェルトラ艦隊");
+    EXPECT_EQ(fleetName(0, 2), "第３艦隊");
+
+    // The named fleet without the ninth before it removes nothing.
+    clearForces();
+    script = std::string(kHeader) + "第１艦隊,戦隊１,,岩戸型戦艦,岩戸,,鷹ノ浦,\n"
+                                    "ヴェルトラ艦隊,水雷戦隊,,疾風型駆逐艦,早風,,鷹ノ浦,\n"
+                                    "END_MARK\n";
+    ASSERT_EQ(run(script), 1);
+    EXPECT_EQ(fleetsOf(0), (std::vector<WORD>{0, 1}));
+
+    // In phase 4 the stand-ins go at once; left over in other phases, they go at the end.
+    for (BYTE phase : {BYTE{4}, BYTE{1}}) {
+        SCOPED_TRACE(phase);
+        setUDphase(phase);
+        clearForces();
+        script = std::string(kHeader) + "第１艦隊,戦隊１,,岩戸型戦艦,岩戸,,鷹ノ浦,\n"
+                                        "第９艦隊,水雷戦隊,,疾風型駆逐艦,疾風,,鷹ノ浦,\n"
+                                        "END_MARK\n";
+        ASSERT_EQ(run(script), 1);
+        EXPECT_EQ(fleetsOf(0), (std::vector<WORD>{0, 8}));
+    }
+}
+
+TEST_F(DeployScriptTest, UnitsThatCannotBeMadeAreReportedAndNothingStraysBehind) {
+    const std::string script = std::string(kHeader) +
+                               "第１艦隊,戦隊１,,無名型戦艦,X,,鷹ノ浦,\n" // unknown type
+                               ",,,,烈風改,10,,\n"                        // its cargo has no ship
+                               ",,,疾風型駆逐艦,a,,,\n"
+                               ",,,疾風型駆逐艦,b,,,\n"
+                               ",,,疾風型駆逐艦,c,,,\n"
+                               ",,,疾風型駆逐艦,d,,,\n"
+                               ",,,疾風型駆逐艦,e,,,\n"
+                               ",,,疾風型駆逐艦,f,,,\n"
+                               ",,,疾風型駆逐艦,g,,,\n" // a seventh ship
+                               ",,,,烈風改,10,,\n"      // aboard the refused one
+                               ",潜水戦隊,,疾風型駆逐艦,h,,,\n"
+                               ",水雷戦隊,,疾風型駆逐艦,i,,,\n"
+                               ",水雷戦隊,,疾風型駆逐艦,j,,,\n"
+                               ",水雷戦隊,,疾風型駆逐艦,k,,,\n"
+                               ",水雷戦隊,,疾風型駆逐艦,l,,,\n"
+                               ",水雷戦隊,,疾風型駆逐艦,m,,,\n" // a seventh squadron
+                               ",,,疾風型駆逐艦,n,,,\n"         // ... and its ships
+                               ",謎戦隊,,疾風型駆逐艦,o,,,\n"   // unknown kind
+                               "END_MARK\n";
+    ASSERT_EQ(run(script), 1);
+    EXPECT_EQ(shownBoxTexts(), (std::vector<std::string>{
+                                   "兵器型名がない 無名型戦艦\n",
+                                   "搭載する艦がない 烈風改\n",
+                                   "戦隊に入りきらない 疾風型駆逐艦\n",
+                                   "搭載する艦がない 烈風改\n",
+                                   "艦隊に入りきらない戦隊 水雷戦隊\n",
+                                   "戦隊種類がない 謎戦隊\n",
+                               }));
+    // Six destroyers in the first squadron, one in each of the five squadrons after it.
+    EXPECT_EQ(troopsOfType(0, unit::kDestroyer).size(), 11u);
+    EXPECT_TRUE(troopsOfType(0, unit::kFighter).empty());
+    for (WORD t : troopsOf(0)) {
+        SCOPED_TRACE(t);
+        EXPECT_LE(getTDtype(0, t), 1); // every ship is in a squadron
+        EXPECT_EQ(getCpDnoFleet(0, getTDnoCorps(0, t)), 0);
+    }
+}
+
+TEST_F(DeployScriptTest, AScriptWithoutItsEndIsReportedAndFinishedAsIfItHadOne) {
+    const std::string script = std::string(kHeader) + "第１艦隊,戦隊１,,岩戸型戦艦,岩戸,,鷹ノ浦,\n,,,岩戸";
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(shownBoxTexts(), (std::vector<std::string>{"END_MARKがない normdipl.txt\n"}));
+    // The whole lines are in and the finishing steps ran; the cut line adds nothing.
+    EXPECT_EQ(troopsOfType(0, unit::kBattleship).size(), 1u);
+    EXPECT_EQ(getPNnum(0, unit::kTransport), 60);
+    EXPECT_EQ(getCpDmaxSpeed(0, getTDnoCorps(0, troopsOfType(0, unit::kBattleship).at(0))), 25);
+}
+
+TEST_F(DeployScriptTest, ScriptsAreReadFromTheDataFolderUnderTheirOnDiskNames) {
+    const std::filesystem::path data = scratch("data");
+    qorv::test::writeFileBytes(
+        data / "game" / "オストレル大和.txt",
+        utf8ToCp932(std::string(kHeader) + "第１艦隊,戦隊１,,岩戸型戦艦,岩戸,,鷹ノ浦,\nEND_MARK\n"));
+    {
+        qorv::test::EnvGuard src("QORV_SRCPATH", data.c_str());
+        readInstallPaths();
+        EXPECT_EQ(runDeployScript(4), 1);
+        EXPECT_EQ(runDeployScript(5), 0); // not there: reported, nothing read
+        EXPECT_EQ(runDeployScript(14), 0);
+    }
+    readInstallPaths();
+    EXPECT_EQ(troopsOfType(0, unit::kBattleship).size(), 1u);
+    EXPECT_EQ(shownBoxTexts(),
+              (std::vector<std::string>{"スクリプトファイルがない オストレルアメリカ.txt\n"}));
 }
 
 } // namespace
