@@ -1,5 +1,6 @@
 #include "data/scenario_loading.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -28,6 +29,13 @@
 #include "shell/random.h"
 #include "shell/window_registry.h"
 #include "flow/event_references.h"
+#include "Class/window_handles.h"
+#include "command/fleet_organisation.h"
+#include "data/troop_accessors.h"
+#include "platform/win/message_queue.h"
+#include "strategy/main_window.h"
+#include "tactics/battle_setup.h"
+#include "tactics/battle_start.h"
 #include "strategy/movement_map.h"
 
 namespace {
@@ -340,6 +348,57 @@ WORD testBattleCorpsKind(BYTE unitKind) {
     }
 }
 
-// Clearing the forces and switching to a battle that cannot be started would leave the player in
-// an empty battle; the set-up waits for the tactical battle's entry points.
-void setupTestBattle(WORD, WORD) {}
+namespace {
+
+struct TestSide {
+    WORD x, y, heading;
+};
+constexpr TestSide kTestSides[2] = {{256, 192, 3}, {256, 320, 7}};
+
+// One squadron of one ship of the type for the country; the squadron, or kNoSquadron when the
+// country has no room for it (reported by the tables).
+WORD putTestShip(WORD country, WORD unitType) {
+    const WORD corps = newCorpsData(country, kNoSquadron);
+    if (corps == kNoSquadron) return kNoSquadron;
+    setCpDkind(country, corps, testBattleCorpsKind(getUDtype(unitType)));
+    setCpDseqNo(country, corps, 1);
+    const WORD troop = newTroopData(country, kNoSquadron, unitType);
+    if (troop == kNoTroopNumber) {
+        killCorpsData(country, corps);
+        return kNoSquadron;
+    }
+    setTDnum(country, troop, 1);
+    joinTDtoCorps(nullptr, country, corps, troop, 0);
+    bresetCpDstatus(country, corps, 0x10);
+    return corps;
+}
+
+} // namespace
+
+void setupTestBattle(WORD unitTypeA, WORD unitTypeB) {
+    // Only the countries of the scenario have forces to clear.
+    const WORD countries = std::min<WORD>(5, getSDnumCountry());
+    for (WORD country = 0; country < countries; ++country) {
+        for (WORD fleet = 0; fleet < 16; ++fleet)
+            killFleetData(country, fleet);
+        for (WORD corps = 0; corps < kNoSquadron; ++corps)
+            killCorpsData(country, corps);
+        allclrTroopData(country);
+    }
+    if (countries < 2) return;
+    setUDselBase(0);
+    setCDdiplo(0, 1, 3);
+    setCDdiplo(1, 0, 3);
+    setUDdayStep(4);
+    startTacticalBattle(0, 0, 0);
+    const WORD types[2] = {unitTypeA, unitTypeB};
+    for (WORD side = 0; side < 2; ++side) {
+        const WORD corps = putTestShip(side, types[side]);
+        if (corps == kNoSquadron) continue;
+        const WORD point[2] = {kTestSides[side].x, kTestSides[side].y};
+        setupTacticalSquadron(side, corps, point, kTestSides[side].heading);
+    }
+    // The battle windows leave the weather out of a test battle.
+    setUDfGlobal(200);
+    PostMessageA(getWindowHandle(0), kMsgSetMode, 2, 0);
+}

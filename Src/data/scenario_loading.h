@@ -48,6 +48,8 @@ void applyPhaseScript(BYTE phase);
 // The squadron kind a one-ship test battle gives a ship of the kind byte: 2 for battleships and
 // carriers, 1 cruisers, 3 and 4 the escorts, 6 transports, 5 anything else (submarines included).
 WORD testBattleCorpsKind(BYTE unitKind);
-// One ship of type a against one of type b. Needs the tactical battle's entry (starting a battle
-// and placing squadrons in it), which is not built yet: until then it changes nothing.
+// One ship of type a (country 0) against one of type b (country 1): every force of the major
+// powers cleared, the two at war, a day battle at sea started, each ship in a squadron of its own
+// entered into it, progress flag 200 set and the switch to the tactical battle posted. A scenario
+// of fewer than two countries only has its forces cleared.
 void setupTestBattle(WORD unitTypeA, WORD unitTypeB);

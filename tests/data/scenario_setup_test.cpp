@@ -1,6 +1,8 @@
 // New games: the phase script, the player's surviving production lines, the scenario name table
 // and a scenario that cannot be read.
 #include <cstring>
+#include <memory>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -31,10 +33,21 @@
 #include "support/env_guard.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
+#include "support/list_fixture.h"
+#include "support/tactical_map_fixture.h"
+#include "data/troop_accessors.h"
+#include "data/troop_status.h"
+#include "data/runtime_state.h"
+#include "data/troop_lifecycle.h"
+#include "platform/win/message_queue.h"
+#include "shell/random.h"
+#include "strategy/main_window.h"
+#include "tactics/battle_start.h"
 
 namespace {
 
 using qorv::test::reportedErrors;
+using namespace qorv::test::list_unit;
 
 class ScenarioSetupTest : public qorv::test::TinyScenarioTest {
   protected:
@@ -398,6 +411,134 @@ TEST_F(PreparedGameTest, APreparedGameWithoutItsMovementMapIsNotStarted) {
     ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("tinymove"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("scen002.scn"), std::string::npos) << errors[1];
+}
+
+// The one-ship test battle and the battle start it runs, over the unit list fixture's types with
+// the battle tables allocated and a battle map file in the scratch folder.
+class TestBattleTest : public qorv::test::UnitListTest {
+  protected:
+    void SetUp() override {
+        UnitListTest::SetUp();
+        ASSERT_EQ(allocTTT(), 1);
+        ASSERT_EQ(initTacResultLog(), 1);
+        ASSERT_EQ(initTacMap(), 1);
+        cwd_ = std::make_unique<qorv::test::CwdGuard>(scratch("").string());
+        qorv::test::TacMapSpec map;
+        map.set(1, 2, 7);
+        qorv::test::writeTacMapFile(scratch(""), {map});
+        qorv::test::writeLandFile(scratch(""), {std::array<std::uint16_t, 80>{}});
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+    void TearDown() override {
+        cwd_.reset();
+        exitTacMap();
+        exitTacResultLog();
+        freeTTT();
+        UnitListTest::TearDown();
+    }
+    // Something in every battle table, as a battle before this one would leave it.
+    static void fillBattleTables() {
+        setTTTcorps(2, 5);
+        const BYTE date[6] = {16, 12, 8, 11, 30, 0};
+        addTacResultAttack(date, 0, 1, 0, 1, 1, 1, 1, 0, 0);
+    }
+    std::unique_ptr<qorv::test::CwdGuard> cwd_;
+};
+
+TEST_F(TestBattleTest, ABattleStartsWithEmptyTablesAtTenOrTwentyTwoAndOneOfThreeFlags) {
+    std::set<WORD> seen;
+    for (std::uint32_t seed = 1; seed < 40; ++seed) {
+        SCOPED_TRACE(seed);
+        const WORD night = seed % 2;
+        setRandomSeed(seed);
+        const int r = getRandomRange(0, 9);
+        const WORD expected = r < 4 ? 149 : r < 8 ? 150 : 151;
+        setRandomSeed(seed);
+        fillBattleTables();
+        for (WORD f : {149, 150, 151})
+            setUDfGlobal(f);
+        const GameDate before{16, 12, 8, 6, 45, 0};
+        setUDdate(&before);
+
+        startTacticalBattle(0, 3, night);
+        GameDate now{};
+        getUDdate(&now);
+        EXPECT_EQ(now.hour, night ? 22 : 10);
+        EXPECT_EQ(now.minute, 0);
+        EXPECT_EQ(now.day, before.day);
+        EXPECT_EQ(getUDweather(), 3);
+        EXPECT_EQ(getTTTcorpsCount(), 0);
+        EXPECT_EQ(getTacResultWriteIndex(), 0);
+        EXPECT_EQ(getMCcode(1, 2), 7) << "the battle's map is loaded";
+        for (WORD f : {149, 150, 151})
+            EXPECT_EQ(checkUDfGlobal(f), f == expected ? 1 : 0) << "flag " << f;
+        seen.insert(expected);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(TestBattleTest, OneShipOfEachTypeInASquadronOfItsOwnAtWar) {
+    // Forces of every kind before the test battle.
+    const WORD fleet0 = putFleet(0, 1);
+    putSquadron(0, 2, fleet0, 1);
+    putTroop(0, 4, kDestroyer, 0);
+    putSquadron(1, 1, 96, 2);
+    putTroop(1, 7, kBattleship, 0);
+    putFleet(3, 3);
+    putSquadron(3, 1, 96, 3);
+    putTroop(3, 2, kDestroyer, 0);
+    setCDdiplo(0, 1, 1);
+    setCDdiplo(1, 0, 0);
+    setUDselBase(4);
+    setUDdayStep(9);
+
+    setupTestBattle(kBattleship, kSpecialSub);
+
+    for (WORD country = 0; country < 4; ++country) {
+        SCOPED_TRACE(country);
+        for (WORD fleet = 0; fleet < 16; ++fleet)
+            EXPECT_EQ(checkFDexistence(country, fleet), 0) << "fleet " << fleet;
+        WORD squadrons = 0, ships = 0;
+        for (WORD corps = 0; corps < 96; ++corps)
+            squadrons += checkCpDexistence(country, corps);
+        for (WORD troop = 0; troop < getMaxTroop(country); ++troop)
+            ships += checkTDexistence(country, troop);
+        EXPECT_EQ(squadrons, country < 2 ? 1 : 0);
+        EXPECT_EQ(ships, country < 2 ? 1 : 0);
+    }
+    struct Side {
+        WORD country, type;
+        BYTE kind;
+    };
+    for (const Side& side : {Side{0, kBattleship, 2}, Side{1, kSpecialSub, 5}}) {
+        SCOPED_TRACE(side.country);
+        WORD corps = 0;
+        while (corps < 96 && !checkCpDexistence(side.country, corps))
+            ++corps;
+        ASSERT_LT(corps, 96);
+        EXPECT_EQ(getCpDkind(side.country, corps), side.kind);
+        EXPECT_EQ(pgetCpDseqNo(side.country, corps), 1);
+        EXPECT_EQ(getCpDstatus(side.country, corps) & 0x10, 0);
+        const WORD flagship = getCpDnoFlagship(side.country, corps);
+        ASSERT_LT(flagship, getMaxTroop(side.country));
+        EXPECT_EQ(getTDnoUnit(side.country, flagship), side.type);
+        EXPECT_EQ(getTDnoCorps(side.country, flagship), corps);
+        EXPECT_EQ(getTDnum(side.country, flagship), 1);
+    }
+    EXPECT_EQ(getCDdiplo(0, 1), 3);
+    EXPECT_EQ(getCDdiplo(1, 0), 3);
+    EXPECT_EQ(getUDselBase(), 0);
+    EXPECT_EQ(getUDdayStep(), 4);
+    EXPECT_TRUE(checkUDfGlobal(200));
+    GameDate now{};
+    getUDdate(&now);
+    EXPECT_EQ(now.hour, 10) << "a day battle";
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, kMsgSetMode, kMsgSetMode, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 2u) << "the switch to the tactical battle";
+    EXPECT_TRUE(reportedErrors().empty()) << ::testing::PrintToString(reportedErrors());
 }
 
 } // namespace
