@@ -8,6 +8,8 @@
 
 #include "battleui/tactical_result_log.h"
 #include "command/strategic_result_log.h"
+#include "data/base_table.h"
+#include "data/commander_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
@@ -16,6 +18,11 @@
 #include "data/save_file.h"
 #include "data/scenario_record.h"
 #include "data/weather_grid.h"
+#include "data/data_module.h"
+#include "data/production_lines.h"
+#include "data/troop_accessors.h"
+#include "data/troop_records.h"
+#include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "data/user_file.h"
@@ -234,28 +241,93 @@ TEST_F(SaveFileTest, ADamagedFileFailsTheLoadAndChangesNothing) {
     EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
 }
 
-TEST_F(SaveFileTest, AnOlderVersionLoadsWithItsMissingTableZeroed) {
+// Older saves differ from the current one by version: below 5 the intelligence plan dates are
+// absent (zeroed on loading), below 4 the troop blocks carry 16-bit lengths, below 3 the
+// production lines come in their older form of 16 lines a category and are converted (lines
+// 16-19 zeroed). Each fixture is the current save rewritten into the older layout.
+TEST_F(SaveFileTest, OlderVersionsLoadWithTheirLayoutsConverted) {
     const GameDate planned{17, 3, 1, 0, 0, 0};
     setAddIntelPlanDate(1, &planned);
-    std::string bytes = save("v5.ktq");
-    // The plan dates sit after the country records, the plans (40) and the intelligence (140).
+    bsetTDstatus(1, 5, 0x01);
+    setTDnum(1, 5, 7);
+    setPLno(0, 1, 3, 42);
+    setPLday(0, 1, 3, 11);
+    setPLno(2, 0, 17, 9);
+    const std::string v5 = save("v5.ktq");
+
+    // Where the rows lie in the current save.
+    auto sizeOf = [&](int (*saver)(HANDLE)) { return qorv::test::saveWith(scratch("part.bin"), saver).size(); };
     std::size_t at = kUserHeaderSize;
     for (auto saver : {saveSDrecord, saveUserData, saveWeatherGrid})
-        at += qorv::test::saveWith(scratch("part.bin"), saver).size();
-    at += spec_.countries * kCountryRecordSize + 40 + 140;
-    bytes.erase(at, 24);
-    bytes.replace(0, 18, "VERQORV95 USERVER4");
-    writeFileBytes(scratch("v4.ktq"), bytes);
+        at += sizeOf(saver);
+    const std::size_t countries = at;
+    // The plan dates follow the country records, the plans (40) and the intelligence (140); the
+    // production lines follow them, the force patterns (40) and the scout ring (1210).
+    const std::size_t planDates = countries + spec_.countries * kCountryRecordSize + 40 + 140;
+    const std::size_t production = planDates + 24 + 40 + 1210;
+    std::size_t troops = countries;
+    for (auto saver : {saveCountryData, saveBaseData, saveCommanderData, saveFleetData, saveCorpsData})
+        troops += sizeOf(saver);
+    const std::size_t troopBytes = sizeOf(saveTroopTables);
 
-    setCDcPoint(2, 1);
-    ASSERT_EQ(loadAllData(scratch("v4.ktq").string().c_str()), 1);
-    EXPECT_EQ(gSaveVersion, 4);
-    EXPECT_EQ(getCDcPoint(2), 98765u);
-    GameDate date{1, 1, 1, 1, 1, 1};
-    getAddIntelPlanDate(1, &date);
-    EXPECT_EQ(date.year, 0);
-    EXPECT_EQ(date.month, 0);
-    EXPECT_EQ(date.day, 0);
+    auto sixteenBitTroops = [&](std::string& bytes) {
+        const std::string section = bytes.substr(troops, troopBytes);
+        std::string out;
+        std::size_t pos = 0;
+        while (section.size() - pos > kTroopTacIndexSize) {
+            const auto* p = reinterpret_cast<const BYTE*>(section.data() + pos);
+            const std::uint32_t length = loadLe32(p);
+            ASSERT_TRUE(length > 0 && length < 0x10000) << length;
+            out += static_cast<char>(length & 0xFF);
+            out += static_cast<char>(length >> 8);
+            out += section.substr(pos + 4, length);
+            pos += 4 + length;
+        }
+        bytes.replace(troops, troopBytes, out + section.substr(pos));
+    };
+    auto olderProduction = [&](std::string& bytes) {
+        std::string old;
+        for (std::size_t c = 0; c < 5; ++c) {
+            const std::string block = bytes.substr(production + c * kProductionBlockSize, kProductionBlockSize);
+            old += block.substr(0, 64) + block.substr(80, 64) + block.substr(160, 320) + block.substr(560, 32);
+        }
+        ASSERT_EQ(old.size(), 5 * kOldProductionBlockSize);
+        bytes.replace(production, kProductionTableSize, old);
+    };
+
+    struct Case {
+        BYTE version;
+        const char* magic;
+    };
+    for (const Case c : {Case{4, "VERQORV95 USERVER4"}, Case{3, "VERQORV95 USERVER3"}, Case{2, "VERQORV95 USERVER2"}}) {
+        SCOPED_TRACE(c.magic);
+        std::string bytes = v5;
+        // Later rows first, so that the earlier offsets still hold.
+        if (c.version < 4) sixteenBitTroops(bytes);
+        if (c.version < 3) olderProduction(bytes);
+        bytes.erase(planDates, 24);
+        bytes.replace(0, 18, c.magic);
+        writeFileBytes(scratch("old.ktq"), bytes);
+
+        setCDcPoint(2, 1);
+        setTDnum(1, 5, 1);
+        setPLno(0, 1, 3, 0);
+        ASSERT_EQ(loadAllData(scratch("old.ktq").string().c_str()), 1);
+        EXPECT_EQ(gSaveVersion, c.version);
+        EXPECT_EQ(getCDcPoint(2), 98765u);
+        EXPECT_EQ(getTDnum(1, 5), 7);
+        EXPECT_EQ(getPLno(0, 1, 3), 42);
+        EXPECT_EQ(getPLday(0, 1, 3), 11);
+        EXPECT_EQ(getPLno(2, 0, 17), c.version < 3 ? 0 : 9) << "the older form has 16 lines";
+        GameDate date{1, 1, 1, 1, 1, 1};
+        getAddIntelPlanDate(1, &date);
+        EXPECT_EQ(date.year, 0);
+        EXPECT_EQ(date.month, 0);
+        EXPECT_EQ(date.day, 0);
+        // Put the plan date back for the next case's own check.
+        setAddIntelPlanDate(1, &planned);
+    }
+    gSaveVersion = 5;
 }
 
 TEST_F(SaveFileTest, ABlockThatCannotBeWrittenFailsTheSaveAndKeepsTheOldFile) {
