@@ -1,0 +1,504 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../tools/mkdata/land_mask.h"
+#include "platform/gdi/png_export.h"
+#include "platform/gdi/surface.h"
+#include "shell/data_files.h"
+#include "shell/work_buffers.h"
+#include "strategy/movement_map.h"
+#include "support/test_env.h"
+#include "tools/tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kContent = fs::path(QORV_SOURCE_DIR) / "content";
+
+struct Base {
+    int no = 0;
+    std::string code;
+    int x = 0, y = 0;
+    bool port = false;
+};
+
+struct MapPoint {
+    int x, y;
+    bool atBase, west;
+};
+MapPoint pointOf(DWORD word) {
+    return {static_cast<int>(word & 0x7FFF), static_cast<int>(word >> 16 & 0x7FFF), (word & 0x8000) != 0,
+            (word & 0x8000'0000u) != 0};
+}
+int wrap(int x) {
+    return ((x % 800) + 800) % 800;
+}
+// The shorter way round the seam from one column to another.
+int shortDx(int from, int to) {
+    int d = wrap(to - from);
+    return d >= 400 ? d - 800 : d;
+}
+
+// Runs mkdata with its messages; the exit code and what it printed.
+qorv::test::ToolRun runMkdata(const std::vector<std::string>& args) {
+    std::string command = qorv::test::shellQuoted(std::string(QORV_BIN_DIR) + "/mkdata");
+    for (const auto& a : args)
+        command += " " + qorv::test::shellQuoted(a);
+    command += " 2>&1";
+    qorv::test::ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 4096> buffer;
+    std::size_t got;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), got);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+geography::LandMask loadMask() {
+    geography::LandMask mask;
+    std::string error;
+    EXPECT_TRUE(geography::parseLandMask(qorv::test::readFileBytes(kContent / geography::kLandMaskSource),
+                                         mask, error))
+        << error;
+    return mask;
+}
+
+std::vector<Base> parseBases(const std::string& text) {
+    std::vector<Base> bases;
+    std::istringstream in(text);
+    std::string line;
+    std::map<std::string, std::size_t> column;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            fields.push_back(line.substr(start, tab - start));
+        fields.push_back(line.substr(start));
+        if (column.empty()) {
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                column[fields[i]] = i;
+            continue;
+        }
+        auto field = [&](const char* name) { return fields.at(column.at(name)); };
+        bases.push_back({std::atoi(field("no").c_str()), field("code"), std::atoi(field("x").c_str()),
+                         std::atoi(field("y").c_str()), field("port") == "1"});
+    }
+    return bases;
+}
+
+// A small world of our own: real harbours on both oceans and on both sides of the seam in the
+// Atlantic, placed on the nearest coast cell of the mask, and one inland base without a port.
+struct FixtureBase {
+    const char* code;
+    double longitude, latitude;
+    bool port;
+};
+constexpr FixtureBase kFixture[] = {
+    {"TKY", 139.77, 35.6, true},   {"KRE", 132.55, 34.23, true}, {"SPR", 141.35, 43.06, false},
+    {"HWI", -157.95, 21.35, true}, {"MNL", 120.97, 14.6, true},  {"GUM", 144.7, 13.45, true},
+    {"SGP", 103.85, 1.28, true},   {"SFC", -122.4, 37.8, true},  {"SDG", -117.17, 32.7, true},
+    {"PNM", -79.55, 8.95, true},   {"NYK", -74.0, 40.7, true},   {"LDN", 0.0, 51.5, true},
+    {"KIL", 10.15, 54.33, true},   {"SEZ", 32.55, 29.95, true},  {"KPT", 18.42, -33.9, true},
+    {"WKE", 166.6, 19.3, true},    {"TRK", 151.85, 7.45, true},  {"SYD", 151.2, -33.85, true},
+    {"HKN", 114.17, 22.3, true},   {"SHI", 121.5, 31.23, true},  {"RGN", 96.2, 16.8, true},
+    {"CMS", 79.85, 6.93, true},    {"JRT", 106.8, -6.1, true},   {"MID", -177.37, 28.21, true},
+    {"DHB", -149.5, 61.2, true},   {"AHG", 143.35, -14.6, true}, {"BSL", -66.1, 18.45, true},
+    {"RCF", -34.9, -8.05, true},   {"DKR", -17.4, 14.7, true},   {"AZR", -25.7, 37.7, true},
+    {"SJN", -52.7, 47.6, true},    {"GBR", -5.35, 36.14, true},  {"BRL", 13.4, 52.5, false},
+};
+
+std::string fixtureTable(const geography::LandMask& mask) {
+    std::string text = "no\tcode\tname\tx\ty\tport\tnote\n";
+    int no = 0;
+    for (const auto& b : kFixture) {
+        const auto at = mask.toMap(b.longitude, b.latitude);
+        int bestX = -1, bestY = -1;
+        double best = 1e9;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const int x = wrap(static_cast<int>(at.x) + dx), y = static_cast<int>(at.y) + dy;
+                if (b.port && !mask.isCoast(x, y)) continue;
+                if (!b.port && !mask.isLand(x, y)) continue;
+                const double ex = static_cast<int>(at.x) + dx + 0.5 - at.x, ey = y + 0.5 - at.y;
+                if (ex * ex + ey * ey < best) {
+                    best = ex * ex + ey * ey;
+                    bestX = x;
+                    bestY = y;
+                }
+            }
+        EXPECT_GE(bestX, 0) << b.code;
+        text += std::to_string(no++) + "\t" + b.code + "\t" + b.code + "\t" + std::to_string(bestX) + "\t" +
+                std::to_string(bestY) + "\t" + (b.port ? "1" : "0") + "\tfixture\n";
+    }
+    return text;
+}
+
+// A content folder with the real geography and the given base table.
+fs::path contentWith(const fs::path& dir, const std::string& bases) {
+    for (const char* source : {"geography/landmask.txt", "geography/passages.tsv"}) {
+        fs::create_directories(dir / "content/geography");
+        fs::copy_file(kContent / source, dir / "content" / source, fs::copy_options::overwrite_existing);
+    }
+    qorv::test::writeFileBytes(dir / "content/world/bases.tsv", bases);
+    return dir / "content";
+}
+
+struct World {
+    std::vector<Base> bases;
+    fs::path game; // the made data folder
+    bool made = false;
+};
+
+// One lane as the game keeps it: points up to and including the one at the far base.
+struct Lane {
+    int from = 0, slot = 0, far = 0;
+    std::vector<DWORD> points;
+};
+
+class RouteTableTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    static void SetUpTestSuite() {
+        mask_ = loadMask();
+        const auto dir = qorv::test::makeScratchDir("route_table");
+        World& fixture = worlds_["fixture"];
+        const std::string table = fixtureTable(mask_);
+        fixture.bases = parseBases(table);
+        const auto run =
+            runMkdata({"--only", "movemap,routetable", contentWith(dir / "fixture", table).string(),
+                       (dir / "fixture/out").string()});
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        fixture.game = dir / "fixture/out/game";
+        fixture.made = run.exitCode == 0;
+
+        World& content = worlds_["content"];
+        if (fs::exists(kContent / "world/bases.tsv")) {
+            content.bases = parseBases(qorv::test::readFileBytes(kContent / "world/bases.tsv"));
+            const auto made =
+                runMkdata({"--only", "movemap,routetable", kContent.string(), (dir / "content").string()});
+            EXPECT_EQ(made.exitCode, 0) << made.out;
+            content.game = dir / "content/game";
+            content.made = made.exitCode == 0;
+        }
+    }
+
+    void SetUp() override {
+        world_ = &worlds_[GetParam()];
+        if (world_->bases.empty()) GTEST_SKIP() << "no content/world/bases.tsv yet";
+        ASSERT_TRUE(world_->made);
+        // Read back as the game reads them: the movement map through its loader, the route table
+        // whole into work buffer 1 behind the route accessors.
+        ASSERT_EQ(allocMoveMap(), 1);
+        ASSERT_EQ(allocWorkBuffers(), 1);
+        ASSERT_EQ(loadMoveMap((world_->game / "WORLD.MAP").string().c_str()), 1);
+        ASSERT_EQ(fs::file_size(world_->game / "WORLD.mov"), kMovTableSize);
+        ASSERT_EQ(
+            loadWholeFile((world_->game / "WORLD.mov").string().c_str(), getWorkBuffer(1), kMovTableSize),
+            kMovTableSize);
+        for (const Base& b : world_->bases)
+            for (WORD slot = 0; slot < kMovSlots; ++slot) {
+                const BYTE head = getMovHead(static_cast<WORD>(b.no), slot);
+                if (head == 0) continue;
+                Lane lane{b.no, slot, head - 1, {}};
+                for (WORD k = 0; k < kMovPoints; ++k) {
+                    DWORD word = 0;
+                    getMovValue(static_cast<WORD>(b.no), slot, k, &word);
+                    if ((word & 0xFFFF) == 0xFFFF || word >> 16 == 0xFFFF) break;
+                    lane.points.push_back(word);
+                    if (k > 0 && pointOf(word).atBase) break;
+                }
+                lanes_.push_back(lane);
+            }
+    }
+    void TearDown() override {
+        freeWorkBuffers();
+        freeMoveMap();
+    }
+
+    const Base& base(int no) const { return world_->bases.at(static_cast<std::size_t>(no)); }
+    bool sea(int x, int y) const { return checkMoveMapBit(static_cast<DWORD>(wrap(x) | y << 16)) == 1; }
+    // A block the movement map opens by hand (content/geography/passages.tsv).
+    static bool openedByHand(int x, int y) {
+        static const std::set<std::pair<int, int>> opened = [] {
+            std::set<std::pair<int, int>> blocks;
+            std::istringstream in(qorv::test::readFileBytes(kContent / "geography/passages.tsv"));
+            std::string what;
+            int bx = 0, by = 0;
+            for (std::string line; std::getline(in, line);) {
+                std::istringstream fields(line);
+                if (fields >> what >> bx >> by && what == "open") blocks.insert({bx / 2, by / 2});
+            }
+            return blocks;
+        }();
+        return opened.count({x / 2, y / 2}) != 0;
+    }
+    static bool near(int x, int y, const Base& b, int reach) {
+        return std::abs(shortDx(b.x, x)) <= reach && std::abs(y - b.y) <= reach;
+    }
+
+    // The cells the game tests on a leg between two table points: walked from the western end
+    // after the seam rule, the first cell untested, a corner passed beside either open cell.
+    static std::vector<std::array<int, 2>> legCells(DWORD from, DWORD to,
+                                                    const std::function<bool(int, int)>& open, bool& passes) {
+        MapPoint a = pointOf(from), b = pointOf(to);
+        if (!b.west && b.x < a.x) b.x += 800;
+        if (b.west && a.x < b.x) a.x += 800;
+        if (a.x > b.x) std::swap(a, b);
+        std::vector<std::array<int, 2>> cells;
+        passes = true;
+        auto test = [&](int x, int y) {
+            cells.push_back({wrap(x), y});
+            return open(wrap(x), y);
+        };
+        const int dx = b.x - a.x, dy = std::abs(b.y - a.y), step = b.y > a.y ? 1 : -1;
+        const bool steep = dy > dx;
+        const int longer = std::max(dx, dy), shorter = std::min(dx, dy);
+        int x = a.x, y = dx == 0 ? std::min(a.y, b.y) : a.y, error = 0;
+        for (int i = 0; i < longer; ++i) {
+            error += shorter;
+            if (shorter > 0 && error >= longer) {
+                error -= longer;
+                const bool side = steep ? test(x + 1, y) : test(x, y + step);
+                if (!side && (error != 0 || !(steep ? test(x, y + step) : test(x + 1, y)))) passes = false;
+                steep ? ++x : y += step;
+            }
+            if (steep || dx == 0)
+                y += dx == 0 ? 1 : step;
+            else
+                ++x;
+            if (!test(x, y)) passes = false;
+        }
+        return cells;
+    }
+
+    static inline geography::LandMask mask_;
+    static inline std::map<std::string, World> worlds_;
+    World* world_ = nullptr;
+    std::vector<Lane> lanes_;
+};
+
+TEST_P(RouteTableTest, EveryPortHasLanesToOtherPortsAndTheyJoinAllPorts) {
+    std::map<int, std::set<int>> links;
+    for (const Lane& lane : lanes_) {
+        EXPECT_TRUE(base(lane.from).port) << base(lane.from).code << " has a lane but no port";
+        ASSERT_LT(lane.far, static_cast<int>(world_->bases.size()));
+        EXPECT_TRUE(base(lane.far).port) << base(lane.from).code << " to " << base(lane.far).code;
+        EXPECT_NE(lane.far, lane.from) << base(lane.from).code;
+        EXPECT_TRUE(links[lane.from].insert(lane.far).second)
+            << base(lane.from).code << " has two lanes to " << base(lane.far).code;
+    }
+    // Every port reaches every other port from lane to lane: the computer countries route fleets
+    // through them.
+    int ports = 0;
+    const Base* first = nullptr;
+    for (const Base& b : world_->bases) {
+        if (!b.port) {
+            for (WORD slot = 0; slot < kMovSlots; ++slot)
+                EXPECT_EQ(getMovHead(static_cast<WORD>(b.no), slot), 0) << b.code;
+            continue;
+        }
+        ++ports;
+        EXPECT_FALSE(links[b.no].empty()) << "port " << b.code << " has no lane";
+        if (first == nullptr) first = &b;
+    }
+    ASSERT_NE(first, nullptr);
+    std::set<int> reached{first->no};
+    std::vector<int> open{first->no};
+    while (!open.empty()) {
+        const int at = open.back();
+        open.pop_back();
+        for (int next : links[at])
+            if (reached.insert(next).second) open.push_back(next);
+    }
+    EXPECT_EQ(static_cast<int>(reached.size()), ports) << "ports the lanes from " << first->code << " reach";
+    // Slots beyond the bases of the table are empty.
+    for (WORD no = static_cast<WORD>(world_->bases.size()); no < kMovBases; ++no)
+        for (WORD slot = 0; slot < kMovSlots; ++slot)
+            EXPECT_EQ(getMovHead(no, slot), 0);
+}
+
+TEST_P(RouteTableTest, LanesRunFromTheirBaseToTheFarBaseAndBothWaysWhereThereIsRoom) {
+    std::map<std::pair<int, int>, const Lane*> byEnds;
+    std::map<int, int> count;
+    for (const Lane& lane : lanes_) {
+        SCOPED_TRACE(base(lane.from).code + " to " + base(lane.far).code);
+        byEnds[{lane.from, lane.far}] = &lane;
+        ++count[lane.from];
+        ASSERT_GE(lane.points.size(), 2u);
+        const MapPoint start = pointOf(lane.points.front()), end = pointOf(lane.points.back());
+        EXPECT_EQ(lane.points.front(), static_cast<DWORD>(base(lane.from).x | base(lane.from).y << 16));
+        EXPECT_TRUE(end.atBase) << "the lane has no end at a base";
+        EXPECT_EQ(end.x, base(lane.far).x);
+        EXPECT_EQ(end.y, base(lane.far).y);
+        EXPECT_FALSE(start.atBase);
+        for (std::size_t k = 1; k + 1 < lane.points.size(); ++k)
+            EXPECT_FALSE(pointOf(lane.points[k]).atBase) << "point " << k;
+        // Nothing behind the end.
+        for (WORD k = static_cast<WORD>(lane.points.size()); k < kMovPoints; ++k) {
+            DWORD word = 0;
+            getMovValue(static_cast<WORD>(lane.from), static_cast<WORD>(lane.slot), k, &word);
+            EXPECT_EQ(word, 0xFFFF'FFFFu) << "point " << k;
+        }
+    }
+    for (const Lane& lane : lanes_) {
+        const auto back = byEnds.find({lane.far, lane.from});
+        if (back == byEnds.end()) {
+            EXPECT_EQ(count[lane.far], kMovSlots)
+                << base(lane.far).code << " has room but no lane back to " << base(lane.from).code;
+            continue;
+        }
+        // The way back is the same way.
+        const auto& there = lane.points;
+        const auto& home = back->second->points;
+        ASSERT_EQ(there.size(), home.size());
+        for (std::size_t k = 0; k < there.size(); ++k) {
+            const MapPoint p = pointOf(there[k]), q = pointOf(home[home.size() - 1 - k]);
+            EXPECT_EQ(p.x, q.x);
+            EXPECT_EQ(p.y, q.y);
+        }
+    }
+}
+
+TEST_P(RouteTableTest, NoLanePointOrLegIsOnLand) {
+    int legs = 0;
+    for (const Lane& lane : lanes_) {
+        SCOPED_TRACE(base(lane.from).code + " to " + base(lane.far).code);
+        for (std::size_t k = 1; k + 1 < lane.points.size(); ++k) {
+            const MapPoint p = pointOf(lane.points[k]);
+            EXPECT_TRUE(sea(p.x, p.y)) << "point " << k << " at " << p.x << ", " << p.y;
+            // On water in the map pictures too, but for the canals and straits cut by hand.
+            EXPECT_TRUE(openedByHand(p.x, p.y) || !mask_.isLand(p.x, p.y))
+                << "point " << k << " at " << p.x << ", " << p.y;
+        }
+        // Every leg passes the game's leg check on the sea, except where it leaves or reaches its
+        // port over the coast cells next to the base.
+        const Base& from = base(lane.from);
+        const Base& far = base(lane.far);
+        for (std::size_t k = 1; k < lane.points.size(); ++k) {
+            bool passes = false;
+            const auto cells = legCells(
+                lane.points[k - 1], lane.points[k],
+                [&](int x, int y) { return sea(x, y) || near(x, y, from, 7) || near(x, y, far, 7); }, passes);
+            EXPECT_TRUE(passes) << "leg " << k;
+            ++legs;
+        }
+    }
+    EXPECT_GT(legs, 0);
+}
+
+TEST_P(RouteTableTest, LegsFollowTheShortWayAndTheSeamIsCrossedByTheWestFlag) {
+    int eastAcross = 0, westAcross = 0;
+    for (const Lane& lane : lanes_) {
+        SCOPED_TRACE(base(lane.from).code + " to " + base(lane.far).code);
+        for (std::size_t k = 1; k < lane.points.size(); ++k) {
+            // As the daily movement walks a leg.
+            MapPoint a = pointOf(lane.points[k - 1]), b = pointOf(lane.points[k]);
+            const int before = shortDx(a.x, b.x);
+            int dx;
+            if (b.west) {
+                if (a.x < b.x) a.x += 800;
+                dx = b.x - a.x;
+                EXPECT_LE(dx, 0) << "leg " << k << " flagged west runs east";
+                westAcross += a.x >= 800;
+            } else {
+                if (a.x > b.x) b.x += 800;
+                dx = b.x - a.x;
+                EXPECT_GE(dx, 0) << "leg " << k << " runs east";
+                eastAcross += b.x >= 800;
+            }
+            EXPECT_EQ(dx, before) << "leg " << k << " goes the long way round";
+        }
+    }
+    if (GetParam() == std::string("fixture")) {
+        // The fixture has harbours on both sides of the Atlantic seam.
+        EXPECT_GT(eastAcross, 0);
+        EXPECT_GT(westAcross, 0);
+    }
+}
+
+TEST_P(RouteTableTest, DrawsTheLanesOnTheMapForAPersonToSee) {
+    // Cells at 2 pixels: sea blue, land green, lanes white, ports red.
+    constexpr int kScale = 2;
+    platform::Surface picture(platform::PixelFormat::Rgb32, 800 * kScale, 400 * kScale, true);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setValue(x, y, sea(x / kScale, y / kScale) ? 0x203870 : 0x406830);
+    auto dot = [&](int x, int y, std::uint32_t colour) {
+        for (int dy = 0; dy < kScale; ++dy)
+            for (int dx = 0; dx < kScale; ++dx)
+                if (picture.contains(wrap(x) * kScale + dx, y * kScale + dy))
+                    picture.setValue(wrap(x) * kScale + dx, y * kScale + dy, colour);
+    };
+    for (const Lane& lane : lanes_)
+        for (std::size_t k = 1; k < lane.points.size(); ++k) {
+            bool passes = false;
+            for (const auto& c : legCells(
+                     lane.points[k - 1], lane.points[k], [](int, int) { return true; }, passes))
+                dot(c[0], c[1], 0xF0F0F0);
+        }
+    for (const Base& b : world_->bases)
+        dot(b.x, b.y, b.port ? 0xE02020 : 0xE0E020);
+    const auto path = qorv::test::testOutputDir() / (std::string("sea_lanes_") + GetParam() + ".png");
+    ASSERT_TRUE(platform::savePng(picture, path));
+    std::printf("the sea lanes are drawn in %s\n", path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, RouteTableTest, ::testing::Values("fixture", "content"));
+
+TEST(RouteTableMaker, TwoRunsGiveTheSameTable) {
+    const auto mask = loadMask();
+    const auto dir = qorv::test::makeScratchDir("route_table_twice");
+    const auto content = contentWith(dir, fixtureTable(mask));
+    ASSERT_EQ(runMkdata({"--only", "routetable", content.string(), (dir / "a").string()}).exitCode, 0);
+    ASSERT_EQ(runMkdata({"--only", "routetable", content.string(), (dir / "b").string()}).exitCode, 0);
+    EXPECT_EQ(qorv::test::readFileBytes(dir / "a/game/WORLD.mov"),
+              qorv::test::readFileBytes(dir / "b/game/WORLD.mov"));
+}
+
+TEST(RouteTableMaker, ABadBaseTableFailsTheRunWithoutATable) {
+    const auto mask = loadMask();
+    const std::string header = "no\tcode\tname\tx\ty\tport\n";
+    const std::string good = fixtureTable(mask);
+    const struct {
+        const char* what;
+        std::string table;
+        const char* message;
+    } cases[] = {
+        {"a missing column", "no\tcode\tname\tx\ty\n0\tTKY\tx\t377\t179\n", "no column \"port\""},
+        {"a gap in the numbers", header + "0\tTKY\tx\t377\t179\t1\n2\tKRE\tx\t361\t182\t1\n", "should be 1"},
+        {"a cell off the map", header + "0\tTKY\tx\t800\t179\t1\n", "800 x 400"},
+        {"a port flag of 2", header + "0\tTKY\tx\t377\t179\t2\n", "0 or 1"},
+        {"a short line", header + "0\tTKY\tx\t377\n", "fields"},
+        // Deep in Asia, nowhere near the sea.
+        {"an inland port", good + "33\tULN\tx\t270\t150\t1\tsteppe\n",
+         "ULN at cell 270, 150 has no open sea"},
+        {"a lone port", header + "0\tTKY\tx\t377\t179\t1\n1\tSPR\tx\t380\t161\t0\n",
+         "TKY reaches no other port"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = qorv::test::makeScratchDir("route_table_bad");
+        const auto run =
+            runMkdata({"--only", "routetable", contentWith(dir, c.table).string(), (dir / "out").string()});
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        EXPECT_FALSE(fs::exists(dir / "out/game/WORLD.mov"));
+    }
+}
+
+} // namespace

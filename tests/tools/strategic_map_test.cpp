@@ -1,0 +1,202 @@
+// The strategic map as a whole: the movement map the game loads and the map pictures it draws
+// must tell the same story of land and sea, and a person can look at the whole map.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "../../tools/mkdata/land_mask.h"
+#include "platform/gdi/png_export.h"
+#include "platform/gdi/surface.h"
+#include "shell/bitmap_files.h"
+#include "shell/reder_archive.h"
+#include "strategy/movement_map.h"
+#include "support/test_env.h"
+#include "tools/tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The palette ramps the map pictures are drawn in.
+bool seaColour(int index) {
+    return index >= 38 && index <= 53;
+}
+bool landColour(int index) {
+    return index >= 54 && index <= 97;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels; // top-down
+    std::vector<RGBQUAD> colours;
+    int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Picture pictureOf(std::span<const std::uint8_t> bmp) {
+    PackedDIBPtr dib;
+    Picture p;
+    EXPECT_EQ(readDIB(bmp, dib), DIBError::None);
+    if (!dib) return p;
+    const auto& h = dib->header();
+    EXPECT_EQ(h.biBitCount, 8);
+    p.width = h.biWidth;
+    p.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    const int stride = (p.width + 3) & ~3;
+    p.pixels.resize(static_cast<std::size_t>(p.width) * p.height);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const int row = h.biHeight < 0 ? y : p.height - 1 - y;
+            p.pixels[static_cast<std::size_t>(y * p.width + x)] = dib->bits()[row * stride + x];
+        }
+    p.colours.assign(dib->colours().begin(), dib->colours().end());
+    return p;
+}
+
+std::span<const std::uint8_t> bytesOf(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+class StrategicMapTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        out_ = qorv::test::makeScratchDir("strategic_map");
+        ASSERT_EQ(
+            qorv::test::runTool("mkdata", {"--only", "movemap,mappictures",
+                                           (fs::path(QORV_SOURCE_DIR) / "content").string(), out_.string()})
+                .exitCode,
+            0);
+        std::string error;
+        ASSERT_TRUE(geography::parseLandMask(
+            qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource),
+            mask_, error))
+            << error;
+        const std::string file = qorv::test::readFileBytes(out_ / "game/STRMAP.KTQ");
+        std::uint16_t count = 0;
+        ASSERT_EQ(parseRederHeader(bytesOf(file), count), RederError::None);
+        ASSERT_EQ(count, 80);
+        for (int n = 0; n < count; ++n) {
+            std::vector<std::uint8_t> entry;
+            ASSERT_EQ(decodeRederEntry(bytesOf(file), n, entry), RederError::None);
+            pieces_.push_back(pictureOf(entry));
+            ASSERT_EQ(pieces_.back().width, 640);
+            ASSERT_EQ(pieces_.back().height, 400);
+        }
+    }
+
+    void SetUp() override {
+        // The movement map as the game reads it at a new game.
+        ASSERT_EQ(allocMoveMap(), 1);
+        ASSERT_EQ(loadMoveMap((out_ / "game/WORLD.MAP").string().c_str()), 1);
+    }
+    void TearDown() override { freeMoveMap(); }
+
+    static bool sea(int x, int y) { return checkMoveMapBit(static_cast<DWORD>(x | y << 16)) == 1; }
+    // A pixel of the whole 6400 x 3200 map, through the piece that holds it.
+    static int mapPixel(int x, int y) {
+        return pieces_[static_cast<std::size_t>(y / 400 * 10 + x / 640)].at(x % 640, y % 400);
+    }
+    static int countPixels(int x0, int y0, int size, bool (*kind)(int)) {
+        int n = 0;
+        for (int y = y0; y < y0 + size; ++y)
+            for (int x = x0; x < x0 + size; ++x)
+                n += kind(mapPixel(x, y));
+        return n;
+    }
+
+    static inline fs::path out_;
+    static inline geography::LandMask mask_;
+    static inline std::vector<Picture> pieces_;
+};
+
+TEST_F(StrategicMapTest, EveryBlockAShipMayEnterShowsWaterAndSolidLandBlocksShowLand) {
+    // A block is 2 x 2 cells, 16 x 16 pixels of the pieces.
+    int open = 0, closed = 0;
+    for (int by = 0; by < 200; ++by)
+        for (int bx = 0; bx < 400; ++bx) {
+            const int x = bx * 2, y = by * 2;
+            const int water = countPixels(x * 8, y * 8, 16, seaColour);
+            if (sea(x, y)) {
+                // The hand-cut canals and straits included: the channel must show.
+                EXPECT_GT(water, 0) << "block at cell " << x << ", " << y << " is open but drawn dry";
+                ++open;
+                continue;
+            }
+            bool solid = true;
+            for (int dy = -1; dy <= 2; ++dy)
+                for (int dx = -1; dx <= 2; ++dx)
+                    solid = solid && mask_.level(x + dx, y + dy) == geography::kFullLand;
+            if (solid) {
+                EXPECT_EQ(water, 0) << "solid land at cell " << x << ", " << y << " is drawn wet";
+                EXPECT_EQ(countPixels(x * 8, y * 8, 16, landColour), 256) << "cell " << x << ", " << y;
+                ++closed;
+            }
+        }
+    EXPECT_GT(open, 40000);
+    EXPECT_GT(closed, 8000);
+}
+
+TEST_F(StrategicMapTest, TheSmallWorldMapsAgreeWithThePieces) {
+    const struct {
+        const char* name;
+        int width, height;
+    } maps[] = {{"WORLDMAB.KTQ", 640, 320}, {"WORLDMAM.KTQ", 320, 160}, {"WORLDMAS.KTQ", 160, 80}};
+    for (const auto& m : maps) {
+        SCOPED_TRACE(m.name);
+        const std::string file = qorv::test::readFileBytes(out_ / "game" / m.name);
+        const Picture small = pictureOf(bytesOf(file));
+        ASSERT_EQ(small.width, m.width);
+        ASSERT_EQ(small.height, m.height);
+        // Where the pieces under a pixel are all sea or all land, the pixel is too.
+        const int step = 6400 / m.width;
+        int checked = 0;
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x) {
+                const int water = countPixels(x * step, y * step, step, seaColour);
+                if (water == step * step) {
+                    EXPECT_TRUE(seaColour(small.at(x, y))) << x << ", " << y;
+                    ++checked;
+                } else if (water == 0 && countPixels(x * step, y * step, step, landColour) == step * step) {
+                    EXPECT_TRUE(landColour(small.at(x, y))) << x << ", " << y;
+                    ++checked;
+                }
+            }
+        EXPECT_GT(checked, m.width * m.height / 2);
+    }
+}
+
+TEST_F(StrategicMapTest, WritesTheWholeMapForAPersonToSee) {
+    // The 80 pieces scaled down to 1000 x 500, and beside it the same with the movement map laid
+    // over: red where the picture shows water that ships may not enter (lakes), yellow where
+    // ships pass through what the picture shows as land.
+    constexpr int kWidth = 1000, kHeight = 500;
+    platform::Surface plain(platform::PixelFormat::Rgb32, kWidth, kHeight, true);
+    platform::Surface overlay(platform::PixelFormat::Rgb32, kWidth, kHeight, true);
+    const auto& colours = pieces_[0].colours;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int px = x * 6400 / kWidth + 3, py = y * 3200 / kHeight + 3;
+            const int index = mapPixel(px, py);
+            const platform::Pixel32 colour =
+                platform::pixelFromQuad(colours[static_cast<std::size_t>(index)]);
+            plain.setValue(x, y, colour);
+            const bool open = sea(px / 8, py / 8);
+            if (!open && seaColour(index))
+                overlay.setValue(x, y, 0xC02020);
+            else if (open && landColour(index))
+                overlay.setValue(x, y, 0xE0E000);
+            else
+                overlay.setValue(x, y, colour);
+        }
+    const auto dir = qorv::test::testOutputDir();
+    ASSERT_TRUE(platform::savePng(plain, dir / "strategic_map_1000.png"));
+    ASSERT_TRUE(platform::savePng(overlay, dir / "strategic_map_movement.png"));
+    EXPECT_GT(fs::file_size(dir / "strategic_map_1000.png"), 10000u);
+    std::printf("the whole map is in %s, with the movement map laid over in %s\n",
+                (dir / "strategic_map_1000.png").c_str(), (dir / "strategic_map_movement.png").c_str());
+}
+
+} // namespace

@@ -1,0 +1,531 @@
+#include "sea_lanes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <numeric>
+#include <queue>
+#include <utility>
+
+namespace sealanes {
+
+namespace {
+
+using geography::kBlockColumns;
+using geography::kBlockRows;
+using geography::kMapColumns;
+
+constexpr int kStraightCost = 10; // one block, in tenths of a block
+constexpr int kDiagonalCost = 14;
+// How far from its base a port may find its water, in blocks: a port stands on the coast, but the
+// block under it may still be mostly land.
+constexpr int kMaxApproach = 3;
+// Each port looks for this many nearest ports by sea before the lanes are chosen.
+constexpr int kNearestPorts = 12;
+// A lane to a port is left out when going by way of a third port is at most this much longer
+// (in percent): that port lies on the way and is the nearer neighbour.
+constexpr int kDetourPercent = 115;
+// While choosing turning points, a leg from one path point is tried this many points past the
+// last one it reached before giving up on that point.
+constexpr int kLookPast = 80;
+constexpr int kMaxLegs = kPoints - 1;
+
+int wrapColumn(int bx) {
+    return ((bx % kBlockColumns) + kBlockColumns) % kBlockColumns;
+}
+int wrapCell(int x) {
+    return ((x % kMapColumns) + kMapColumns) % kMapColumns;
+}
+int blockIndex(int bx, int by) {
+    return by * kBlockColumns + bx;
+}
+// The shorter way from one column to another, -half .. half-1.
+int shortStep(int from, int to, int width) {
+    int d = (to - from) % width;
+    if (d < -width / 2) d += width;
+    if (d >= width / 2) d -= width;
+    return d;
+}
+
+struct Site {
+    int baseBlock = 0;
+    int harbour = 0;      // the sea block where the port's lanes begin
+    int reach = 0;        // blocks (Chebyshev) from the base's block to the harbour
+    int approachCost = 0; // tenths of a block from the base to the harbour
+};
+
+struct Vertex {
+    int x = 0; // unwrapped: consecutive vertices differ by the short way round
+    int y = 0;
+};
+
+std::uint32_t pointWord(int x, int y, bool west, bool atBase) {
+    std::uint32_t wx = static_cast<std::uint32_t>(wrapCell(x));
+    std::uint32_t wy = static_cast<std::uint32_t>(y);
+    if (atBase) wx |= kAtBase;
+    if (west) wy |= kWest;
+    return wx | wy << 16;
+}
+
+// The leg between two unwrapped vertices as the table stores it.
+bool legOpen(Vertex a, Vertex b, const CellTest& open) {
+    if (std::abs(b.x - a.x) >= kMapColumns) return false;
+    return legPasses(pointWord(a.x, a.y, false, false), pointWord(b.x, b.y, b.x < a.x, false), open);
+}
+
+std::int64_t legLength(Vertex a, Vertex b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return std::llround(std::sqrt(dx * dx + dy * dy) * 1000.0);
+}
+
+class LaneBuilder {
+  public:
+    LaneBuilder(const geography::LandMask& mask, const geography::MoveMap& map, std::span<const Port> ports)
+        : mask_(mask), map_(map), ports_(ports) {}
+
+    bool build(RouteTable& out, std::string& error);
+
+  private:
+    bool sea(int block) const { return map_.sea(block % kBlockColumns, block / kBlockColumns); }
+    bool findSite(const Port& port, Site& site) const;
+    // Dijkstra over the sea blocks from a harbour. With target >= 0 it stops there; otherwise it
+    // stops once `wanted` other ports' harbours are settled. Fills dist_ and from_ for what it
+    // settled and gives the blocks it settled.
+    std::vector<int> search(int start, int target, int wanted, std::vector<std::pair<int, int>>* found);
+    std::vector<int> pathBetween(int a, int b);
+    bool laneBetween(int a, int b, std::vector<std::uint32_t>& there, std::vector<std::uint32_t>& back);
+    bool inApproach(int port, int bx, int by) const;
+
+    const geography::LandMask& mask_;
+    const geography::MoveMap& map_;
+    std::span<const Port> ports_;
+    std::vector<Site> sites_;
+    std::vector<std::vector<int>> portsAt_; // by harbour block
+    std::vector<int> dist_ = std::vector<int>(kBlockColumns * kBlockRows, -1);
+    std::vector<int> from_ = std::vector<int>(kBlockColumns * kBlockRows, -1);
+    std::vector<int> touched_;
+};
+
+bool LaneBuilder::findSite(const Port& port, Site& site) const {
+    const int bx0 = port.x / 2, by0 = port.y / 2;
+    site.baseBlock = blockIndex(bx0, by0);
+    int best = -1;
+    std::int64_t bestDistance = 0;
+    // Half-cell units: the base cell's centre against the block's centre.
+    const int px = port.x * 2 + 1, py = port.y * 2 + 1;
+    for (int dy = -kMaxApproach; dy <= kMaxApproach; ++dy)
+        for (int dx = -kMaxApproach; dx <= kMaxApproach; ++dx) {
+            const int by = by0 + dy;
+            if (by < 0 || by >= kBlockRows) continue;
+            const int bx = wrapColumn(bx0 + dx);
+            if (!map_.sea(bx, by)) continue;
+            const std::int64_t ex = (bx0 + dx) * 4 + 2 - px, ey = by * 4 + 2 - py;
+            const std::int64_t d = ex * ex + ey * ey;
+            if (best < 0 || d < bestDistance) {
+                best = blockIndex(bx, by);
+                bestDistance = d;
+                site.reach = std::max(std::abs(dx), std::abs(dy));
+                site.approachCost =
+                    static_cast<int>(std::lround(std::sqrt(double(dx * dx + dy * dy)) * kStraightCost));
+            }
+        }
+    site.harbour = best;
+    return best >= 0;
+}
+
+bool LaneBuilder::inApproach(int port, int bx, int by) const {
+    const Site& s = sites_[static_cast<std::size_t>(port)];
+    const int bx0 = s.baseBlock % kBlockColumns, by0 = s.baseBlock / kBlockColumns;
+    return std::abs(by - by0) <= s.reach && std::abs(shortStep(bx0, bx, kBlockColumns)) <= s.reach;
+}
+
+std::vector<int> LaneBuilder::search(int start, int target, int wanted,
+                                     std::vector<std::pair<int, int>>* found) {
+    for (int b : touched_) {
+        dist_[static_cast<std::size_t>(b)] = -1;
+        from_[static_cast<std::size_t>(b)] = -1;
+    }
+    touched_.clear();
+    std::vector<int> settled;
+    using Entry = std::pair<int, int>; // distance, block: ties go to the lower block, so runs agree
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    dist_[static_cast<std::size_t>(start)] = 0;
+    touched_.push_back(start);
+    open.push({0, start});
+    int seen = 0;
+    while (!open.empty()) {
+        const auto [d, b] = open.top();
+        open.pop();
+        if (d != dist_[static_cast<std::size_t>(b)]) continue; // a longer way already bettered
+        settled.push_back(b);
+        if (b == target) break;
+        if (found != nullptr) {
+            for (int p : portsAt_[static_cast<std::size_t>(b)]) {
+                found->push_back({p, d});
+                ++seen;
+            }
+            if (target < 0 && seen > wanted) break;
+        }
+        const int bx = b % kBlockColumns, by = b / kBlockColumns;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dy == 0) continue;
+                const int ny = by + dy;
+                if (ny < 0 || ny >= kBlockRows) continue;
+                const int nx = wrapColumn(bx + dx);
+                if (!map_.sea(nx, ny)) continue;
+                // A diagonal step between the top-left cells of two blocks, walked as the game
+                // walks a leg from its western end, passes a corner beside either open block when
+                // it runs south-east, but runs through one given block when it runs north-east.
+                if (dx != 0 && dy != 0) {
+                    const bool passes = dx == dy ? map_.sea(nx, by) || map_.sea(bx, ny)
+                                                 : (dx > 0 ? map_.sea(bx, ny) : map_.sea(nx, by));
+                    if (!passes) continue;
+                }
+                const int n = blockIndex(nx, ny);
+                const int nd = d + (dx != 0 && dy != 0 ? kDiagonalCost : kStraightCost);
+                int& known = dist_[static_cast<std::size_t>(n)];
+                if (known >= 0 && known <= nd) continue;
+                if (known < 0) touched_.push_back(n);
+                known = nd;
+                from_[static_cast<std::size_t>(n)] = b;
+                open.push({nd, n});
+            }
+    }
+    return settled;
+}
+
+std::vector<int> LaneBuilder::pathBetween(int a, int b) {
+    const int start = sites_[static_cast<std::size_t>(a)].harbour;
+    const int goal = sites_[static_cast<std::size_t>(b)].harbour;
+    search(start, goal, 0, nullptr);
+    std::vector<int> path;
+    if (dist_[static_cast<std::size_t>(goal)] < 0) return path;
+    for (int at = goal; at != start; at = from_[static_cast<std::size_t>(at)])
+        path.push_back(at);
+    path.push_back(start);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+bool LaneBuilder::laneBetween(int a, int b, std::vector<std::uint32_t>& there,
+                              std::vector<std::uint32_t>& back) {
+    const std::vector<int> path = pathBetween(a, b);
+    if (path.empty()) return false;
+    const Port& pa = ports_[static_cast<std::size_t>(a)];
+    const Port& pb = ports_[static_cast<std::size_t>(b)];
+
+    // The points a lane may use: the two bases, and on every block of the path its top-left cell
+    // and its wettest cell, unwrapped so that each follows the last the short way round. The
+    // top-left cells of neighbouring path blocks always make a leg that passes; a turning point
+    // is kept off cells that are mostly land in the mask where the lane can do without them.
+    struct Candidate {
+        Vertex at;
+        bool dry = false;
+    };
+    std::vector<Candidate> v;
+    v.push_back({{pa.x, pa.y}, false});
+    auto follow = [&](int x, int y) {
+        return Vertex{v.back().at.x + shortStep(wrapCell(v.back().at.x), x, kMapColumns), y};
+    };
+    for (int block : path) {
+        const int x = (block % kBlockColumns) * 2, y = (block / kBlockColumns) * 2;
+        const Vertex corner = follow(x, y);
+        v.push_back({corner, mask_.isLand(x, y)});
+        Vertex wettest = corner;
+        for (int c = 1; c < 4; ++c) {
+            const Vertex cell{corner.x + c % 2, corner.y + c / 2};
+            if (mask_.level(wrapCell(cell.x), cell.y) < mask_.level(wrapCell(wettest.x), wettest.y))
+                wettest = cell;
+        }
+        if (wettest.x != corner.x || wettest.y != corner.y) v.push_back({wettest, false});
+    }
+    v.push_back({follow(pb.x, pb.y), false});
+
+    const CellTest open = [&](int x, int y) {
+        const int bx = x / 2, by = y / 2;
+        return map_.sea(bx, by) || inApproach(a, bx, by) || inApproach(b, bx, by);
+    };
+
+    // Fewest legs, then shortest.
+    const int n = static_cast<int>(v.size());
+    struct Best {
+        int legs = -1;
+        std::int64_t length = 0;
+        int from = -1;
+    };
+    auto shortest = [&](bool keepDry) {
+        std::vector<Best> best(static_cast<std::size_t>(n));
+        best[0].legs = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            const Best here = best[static_cast<std::size_t>(i)];
+            if (here.legs < 0 || here.legs >= kMaxLegs) continue;
+            const Vertex from = v[static_cast<std::size_t>(i)].at;
+            int misses = 0;
+            for (int j = i + 1; j < n && misses <= kLookPast; ++j) {
+                const Candidate& to = v[static_cast<std::size_t>(j)];
+                if (keepDry && to.dry && j + 1 < n) continue;
+                if (!legOpen(from, to.at, open)) {
+                    ++misses;
+                    continue;
+                }
+                misses = 0;
+                const std::int64_t length = here.length + legLength(from, to.at);
+                Best& reached = best[static_cast<std::size_t>(j)];
+                if (reached.legs < 0 || here.legs + 1 < reached.legs ||
+                    (here.legs + 1 == reached.legs && length < reached.length))
+                    reached = {here.legs + 1, length, i};
+            }
+        }
+        std::vector<Vertex> lane;
+        if (best[static_cast<std::size_t>(n - 1)].legs < 0) return lane;
+        for (int at = n - 1;; at = best[static_cast<std::size_t>(at)].from) {
+            lane.push_back(v[static_cast<std::size_t>(at)].at);
+            if (at == 0) break;
+        }
+        std::reverse(lane.begin(), lane.end());
+        return lane;
+    };
+    std::vector<Vertex> lane = shortest(true);
+    if (lane.empty()) lane = shortest(false);
+    if (lane.empty()) return false;
+
+    // Move each turning point onto the wettest cell of its block that keeps both legs open, so
+    // that it also lies on water in the picture.
+    for (std::size_t k = 1; k + 1 < lane.size(); ++k) {
+        const Vertex block{lane[k].x - wrapCell(lane[k].x) % 2, lane[k].y - lane[k].y % 2};
+        std::array<Vertex, 4> cells{
+            {{block.x, block.y}, {block.x + 1, block.y}, {block.x, block.y + 1}, {block.x + 1, block.y + 1}}};
+        std::stable_sort(cells.begin(), cells.end(), [&](Vertex p, Vertex q) {
+            return mask_.level(wrapCell(p.x), p.y) < mask_.level(wrapCell(q.x), q.y);
+        });
+        for (const Vertex c : cells)
+            if (legOpen(lane[k - 1], c, open) && legOpen(c, lane[k + 1], open)) {
+                lane[k] = c;
+                break;
+            }
+    }
+
+    auto words = [](const std::vector<Vertex>& points) {
+        std::vector<std::uint32_t> out;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const bool west = k > 0 && points[k].x < points[k - 1].x;
+            out.push_back(pointWord(points[k].x, points[k].y, west, k + 1 == points.size()));
+        }
+        return out;
+    };
+    there = words(lane);
+    std::reverse(lane.begin(), lane.end());
+    back = words(lane);
+    return true;
+}
+
+struct Lane {
+    int far = 0;
+    int distance = 0;
+    std::vector<std::uint32_t> points;
+};
+
+bool LaneBuilder::build(RouteTable& out, std::string& error) {
+    out = RouteTable{};
+    const int count = static_cast<int>(ports_.size());
+    sites_.resize(ports_.size());
+    portsAt_.assign(kBlockColumns * kBlockRows, {});
+    for (int p = 0; p < count; ++p) {
+        const Port& port = ports_[static_cast<std::size_t>(p)];
+        if (!findSite(port, sites_[static_cast<std::size_t>(p)])) {
+            error = "port " + std::to_string(port.base) + " " + port.code + " at cell " +
+                    std::to_string(port.x) + ", " + std::to_string(port.y) + " has no open sea within " +
+                    std::to_string(kMaxApproach * 2) + " cells";
+            return false;
+        }
+        portsAt_[static_cast<std::size_t>(sites_[static_cast<std::size_t>(p)].harbour)].push_back(p);
+    }
+    if (count == 0) return true;
+
+    // Distances by sea between each port and its nearest ones, base to base.
+    std::vector<int> distance(static_cast<std::size_t>(count * count), -1);
+    auto known = [&](int a, int b) -> int& { return distance[static_cast<std::size_t>(a * count + b)]; };
+    for (int a = 0; a < count; ++a) {
+        std::vector<std::pair<int, int>> found;
+        search(sites_[static_cast<std::size_t>(a)].harbour, -1, kNearestPorts, &found);
+        for (const auto& [b, d] : found) {
+            if (b == a) continue;
+            const int total = d + sites_[static_cast<std::size_t>(a)].approachCost +
+                              sites_[static_cast<std::size_t>(b)].approachCost;
+            if (known(a, b) < 0 || total < known(a, b)) known(a, b) = known(b, a) = total;
+        }
+    }
+    struct Pair {
+        int d, a, b;
+    };
+    std::vector<Pair> pairs;
+    for (int a = 0; a < count; ++a)
+        for (int b = a + 1; b < count; ++b)
+            if (known(a, b) >= 0) pairs.push_back({known(a, b), a, b});
+    std::sort(pairs.begin(), pairs.end(),
+              [](const Pair& p, const Pair& q) { return std::tie(p.d, p.a, p.b) < std::tie(q.d, q.a, q.b); });
+    for (int a = 0; a < count; ++a) {
+        bool any = false;
+        for (int b = 0; b < count; ++b)
+            any = any || (b != a && known(a, b) >= 0);
+        if (!any) {
+            const Port& port = ports_[static_cast<std::size_t>(a)];
+            error = "port " + std::to_string(port.base) + " " + port.code + " reaches no other port by sea";
+            return false;
+        }
+    }
+
+    std::vector<std::vector<Lane>> lanes(static_cast<std::size_t>(count));
+    std::vector<char> tried(static_cast<std::size_t>(count * count), 0);
+    std::vector<int> group(static_cast<std::size_t>(count));
+    std::iota(group.begin(), group.end(), 0);
+    std::function<int(int)> root = [&](int p) {
+        while (group[static_cast<std::size_t>(p)] != p)
+            p = group[static_cast<std::size_t>(p)] =
+                group[static_cast<std::size_t>(group[static_cast<std::size_t>(p)])];
+        return p;
+    };
+    auto freeSlot = [&](int p) { return lanes[static_cast<std::size_t>(p)].size() < kSlots; };
+    auto linked = [&](int a, int b) {
+        for (const Lane& l : lanes[static_cast<std::size_t>(a)])
+            if (l.far == b) return true;
+        return false;
+    };
+    // Adds the lane a to b, and b to a when b has room; false when no lane of few enough legs fits.
+    auto addLanes = [&](const Pair& p, bool bothWays) {
+        char& seen = tried[static_cast<std::size_t>(p.a * count + p.b)];
+        if (seen) return false;
+        std::vector<std::uint32_t> there, back;
+        if (!laneBetween(p.a, p.b, there, back)) {
+            seen = 1;
+            return false;
+        }
+        seen = 1;
+        if (freeSlot(p.a) && !linked(p.a, p.b))
+            lanes[static_cast<std::size_t>(p.a)].push_back({p.b, p.d, there});
+        if (bothWays && freeSlot(p.b) && !linked(p.b, p.a))
+            lanes[static_cast<std::size_t>(p.b)].push_back({p.a, p.d, back});
+        group[static_cast<std::size_t>(root(p.a))] = root(p.b);
+        return true;
+    };
+
+    // Nearest neighbours first, leaving out a port that has another port on its way.
+    for (const Pair& p : pairs) {
+        if (!freeSlot(p.a) || !freeSlot(p.b)) continue;
+        bool onTheWay = false;
+        for (int c = 0; c < count && !onTheWay; ++c) {
+            if (c == p.a || c == p.b || known(p.a, c) < 0 || known(c, p.b) < 0) continue;
+            onTheWay = (static_cast<std::int64_t>(known(p.a, c)) + known(c, p.b)) * 100 <=
+                       static_cast<std::int64_t>(p.d) * kDetourPercent;
+        }
+        if (!onTheWay) addLanes(p, true);
+    }
+    // Join what is still apart, nearest pairs first.
+    for (const Pair& p : pairs)
+        if (root(p.a) != root(p.b) && freeSlot(p.a) && freeSlot(p.b)) addLanes(p, true);
+    // A port still without a lane gets one to its nearest port, even where that port is full.
+    for (int a = 0; a < count; ++a) {
+        if (!lanes[static_cast<std::size_t>(a)].empty()) continue;
+        for (const Pair& p : pairs) {
+            if (p.a != a && p.b != a) continue;
+            const int b = p.a == a ? p.b : p.a;
+            tried[static_cast<std::size_t>(p.a * count + p.b)] = 0;
+            if (addLanes({p.d, a, b}, false)) break;
+        }
+        if (lanes[static_cast<std::size_t>(a)].empty()) {
+            const Port& port = ports_[static_cast<std::size_t>(a)];
+            error = "port " + std::to_string(port.base) + " " + port.code +
+                    ": no lane to another port fits in " + std::to_string(kPoints) + " points";
+            return false;
+        }
+    }
+
+    for (int a = 0; a < count; ++a) {
+        auto& mine = lanes[static_cast<std::size_t>(a)];
+        std::sort(mine.begin(), mine.end(), [&](const Lane& p, const Lane& q) {
+            return std::make_pair(p.distance, ports_[static_cast<std::size_t>(p.far)].base) <
+                   std::make_pair(q.distance, ports_[static_cast<std::size_t>(q.far)].base);
+        });
+        const int base = ports_[static_cast<std::size_t>(a)].base;
+        for (std::size_t slot = 0; slot < mine.size(); ++slot) {
+            out.heads[static_cast<std::size_t>(base * kSlots) + slot] =
+                static_cast<std::uint8_t>(ports_[static_cast<std::size_t>(mine[slot].far)].base + 1);
+            for (std::size_t k = 0; k < mine[slot].points.size(); ++k)
+                out.point(base, static_cast<int>(slot), static_cast<int>(k)) = mine[slot].points[k];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> RouteTable::bytes() const {
+    std::vector<std::uint8_t> out(heads.begin(), heads.end());
+    out.reserve(kTableBytes);
+    for (std::uint32_t word : points)
+        for (int shift = 0; shift < 32; shift += 8)
+            out.push_back(static_cast<std::uint8_t>(word >> shift));
+    return out;
+}
+
+bool legPasses(std::uint32_t from, std::uint32_t to, const CellTest& open) {
+    int ax = static_cast<int>(from & 0x7FFF), ay = static_cast<int>((from >> 16) & 0x7FFF);
+    int bx = static_cast<int>(to & 0x7FFF), by = static_cast<int>((to >> 16) & 0x7FFF);
+    const bool west = (to >> 16 & kWest) != 0;
+    if (!west && bx < ax) bx += kMapColumns;
+    if (west && ax < bx) ax += kMapColumns;
+    // Walked from the western end.
+    if (ax > bx) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    auto cell = [&](int x, int y) { return open(wrapCell(x), y); };
+    const int dx = bx - ax;
+    const int dy = std::abs(by - ay);
+    if (dy == 0) {
+        for (int x = ax + 1; x <= bx; ++x)
+            if (!cell(x, ay)) return false;
+        return true;
+    }
+    if (dx == 0) {
+        for (int y = std::min(ay, by) + 1; y <= std::max(ay, by); ++y)
+            if (!cell(ax, y)) return false;
+        return true;
+    }
+    const int step = by > ay ? 1 : -1;
+    int x = ax, y = ay, error = 0;
+    const bool steep = dy > dx;
+    const int longer = steep ? dy : dx, shorter = steep ? dx : dy;
+    for (int i = 0; i < longer; ++i) {
+        error += shorter;
+        if (error >= longer) {
+            error -= longer;
+            // The side step: the cell beside the line first; at a corner the other one will do.
+            const bool side = steep ? cell(x + 1, y) : cell(x, y + step);
+            if (!side) {
+                const bool other = steep ? cell(x, y + step) : cell(x + 1, y);
+                if (error != 0 || !other) return false;
+            }
+            if (steep)
+                ++x;
+            else
+                y += step;
+        }
+        if (steep)
+            y += step;
+        else
+            ++x;
+        if (!cell(x, y)) return false;
+    }
+    return true;
+}
+
+bool buildRouteTable(const geography::LandMask& mask, const geography::MoveMap& map,
+                     std::span<const Port> ports, RouteTable& out, std::string& error) {
+    LaneBuilder builder(mask, map, ports);
+    return builder.build(out, error);
+}
+
+} // namespace sealanes

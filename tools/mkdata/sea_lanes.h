@@ -1,0 +1,70 @@
+// Sea lanes between neighbouring ports, found as shortest sea paths on the movement map and cut down
+// to the few straight legs the base route table holds.
+//
+// The table ("<stem>.mov" beside the movement map "<stem>.MAP"): 225 bases x 6 slots of head bytes
+// (0 no lane, else 1 + the base at the far end), then for every base and slot 9 lane points of a
+// u32, x in the low half and y in the high half. Point 0 is the base itself; the last point is the
+// far base with bit 15 of x set; 0xFFFFFFFF fills the rest. Bit 15 of a point's y marks a leg that
+// runs west; a leg without it runs east, so a smaller x than the previous point's means the lane
+// went east across the seam, and with it a larger x means it went west across.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "land_mask.h"
+#include "move_map.h"
+
+namespace sealanes {
+
+inline constexpr int kBases = 225;
+inline constexpr int kSlots = 6;
+inline constexpr int kPoints = 9;
+inline constexpr std::size_t kHeadBytes = kBases * kSlots;
+inline constexpr std::size_t kTableBytes = kHeadBytes + kBases * kSlots * kPoints * 4;
+
+inline constexpr std::uint32_t kEndPoint = 0xFFFFFFFF;
+inline constexpr std::uint16_t kAtBase = 0x8000; // on x: the point is the far base, the lane ends
+inline constexpr std::uint16_t kWest = 0x8000;   // on y: the leg to this point runs west
+
+struct Port {
+    int base = 0; // base number, below kBases
+    std::string code;
+    int x = 0, y = 0; // strategic cell
+};
+
+struct RouteTable {
+    std::array<std::uint8_t, kHeadBytes> heads{};
+    std::array<std::uint32_t, kBases * kSlots * kPoints> points;
+
+    RouteTable() { points.fill(kEndPoint); }
+    std::uint32_t& point(int base, int slot, int k) {
+        return points[static_cast<std::size_t>((base * kSlots + slot) * kPoints + k)];
+    }
+    std::uint32_t point(int base, int slot, int k) const {
+        return points[static_cast<std::size_t>((base * kSlots + slot) * kPoints + k)];
+    }
+    // The file, little-endian.
+    std::vector<std::uint8_t> bytes() const;
+};
+
+// Whether a cell {x, y} (x wrapped into 0..799) may be crossed.
+using CellTest = std::function<bool(int x, int y)>;
+
+// The leg check the game applies to a route leg from one point to the next (each a map point
+// word pair with its flag bits): the leg is walked cell by cell from its western end, the first
+// cell untested, every other cell tested, a corner passed when either cell beside it is open.
+bool legPasses(std::uint32_t from, std::uint32_t to, const CellTest& open);
+
+// Lanes between the ports: each port to its nearest neighbours by sea, at most 6 lanes a port,
+// a lane both ways wherever both ends have a free slot, and every port that reaches another port
+// by sea given at least one lane. False, with the reason in error, when a port lies too far from
+// the sea or reaches no other port.
+bool buildRouteTable(const geography::LandMask& mask, const geography::MoveMap& map,
+                     std::span<const Port> ports, RouteTable& out, std::string& error);
+
+} // namespace sealanes
