@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -176,14 +177,25 @@ int initFromScenarioTables(const char* scenarioFile) {
     return 1;
 }
 
+// Status 3 (lost) on the commanders the references name; a reference the scenario's table does
+// not name loses nobody (rather than commander 0, the main fleet's).
+void loseCommanders(std::span<const int> refs) {
+    for (int ref : refs) {
+        const BYTE no = getCommanderRef(ref);
+        if (no != kNoCommanderRef) setADstatus(no, 3);
+    }
+}
+
 void applyPhase6() {
     constexpr std::array<WORD, 16> kFlags = {13, 17, 18, 2, 62, 20, 58, 84, 9, 21, 22, 11, 14, 19, 22, 24};
     for (std::size_t i = 0; i < kFlags.size(); ++i) {
         setUDfGlobal(kFlags[i]);
         if (i == 0) resetUDfGlobal(12);
     }
-    // The seven lost commanders and the new head of country 1 are named by the event scripts'
-    // references, which come with the event module; until then those commanders stay as loaded.
+    loseCommanders(kPhase6LostRefs);
+    // Country 1's new head, when the scenario has him and the country.
+    const BYTE head = getCommanderRef(kPhase6NewHeadRef);
+    if (head != kNoCommanderRef && getSDnumCountry() > 1) changeCDpresident(1, head);
     const WORD bases = getSDnumBase();
     for (WORD base = 0; base < bases; ++base) {
         const BYTE* name = pgetBDnameBase(base);
@@ -208,7 +220,7 @@ void applyPhase7() {
     setUDfGlobal(22);
     killFleetDataDown(0, 0);
     killFleetDataDown(0, 1);
-    // The two lost commanders are named by the event scripts' references (event module, not yet).
+    loseCommanders(kPhase7LostRefs);
     struct Points {
         DWORD c;
         WORD s;

@@ -3,6 +3,7 @@
 // own tables.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -41,6 +42,12 @@ int loadScenarioFiles();
 // A new game's production lines: all cleared but the player's first lines in the phases that
 // start with them under way (lines 0-2 in phases 1, 5, 7 and 8, lines 0-4 in phase 4).
 void clearNewGameProductionLines(BYTE phase);
+
+// The commander references (event references) whose commanders are lost when phase 6 or 7
+// begins, and the one who becomes country 1's head of state in phase 6.
+inline constexpr std::array<int, 7> kPhase6LostRefs = {6, 7, 8, 9, 10, 11, 12};
+inline constexpr int kPhase6NewHeadRef = 3;
+inline constexpr std::array<int, 2> kPhase7LostRefs = {10, 12};
 
 // The phase script run at the end of every new game; p is the campaign phase.
 void applyPhaseScript(BYTE phase);

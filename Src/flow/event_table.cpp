@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/commander_table.h"
+#include "data/country_table.h"
 #include "data/data_module.h"
 #include "shell/data_files.h"
 #include "shell/error_report.h"
@@ -105,4 +107,10 @@ WORD getEventScriptStart(WORD n) {
 std::span<const BYTE> viewEventScripts() {
     const std::size_t base = static_cast<std::size_t>(gEvents.count) * kEntrySize;
     return std::span<const BYTE>(gEvents.body.data() + base, gEvents.size - base);
+}
+
+void changeCDpresident(WORD country, WORD person) {
+    if (!checkRange(person, kCommanderCount, "提督番号", "changeCDpresident")) return;
+    setCDnoPresident(country, static_cast<BYTE>(person));
+    if (country >= 1 && country <= 4) setIntelPowerPresident(country, static_cast<BYTE>(person));
 }

@@ -28,3 +28,7 @@ BYTE getEventTrigger(WORD n);
 WORD getEventScriptStart(WORD n);
 // The scripts, from the script base to the end of the body.
 std::span<const BYTE> viewEventScripts();
+
+// The script act that makes the person (a commander number) the country's head of state, with the
+// intelligence record of that country naming him too (countries 1-4 keep one).
+void changeCDpresident(WORD country, WORD person);

@@ -43,6 +43,8 @@
 #include "shell/random.h"
 #include "strategy/main_window.h"
 #include "tactics/battle_start.h"
+#include "flow/event_references.h"
+#include <span>
 
 namespace {
 
@@ -132,7 +134,30 @@ TEST_F(ScenarioSetupTest, EveryPhaseEndsWithItsFlagsAndIntelligenceDates) {
     EXPECT_NE(std::memcmp(&player, &today, sizeof today), 0);
 }
 
+// Commanders 10 on bear the surnames of the given references.
+void nameCommandersAfter(std::span<const int> refs) {
+    WORD no = 10;
+    for (int ref : refs) {
+        BYTE* name = pgetADname(no++);
+        std::memset(name, 0, 16);
+        std::memcpy(name, commanderRefName(ref), 4);
+    }
+    resolveEventReferences();
+}
+
+std::vector<BYTE> commanderStatuses() {
+    std::vector<BYTE> out;
+    for (WORD no = 0; no < kCommanderCount; ++no)
+        out.push_back(getADstatus(no));
+    return out;
+}
+
 TEST_F(ScenarioSetupTest, PhaseSixSetsItsFlagsAndOpensTheFirstLamBase) {
+    nameCommandersAfter(kPhase6LostRefs);
+    ASSERT_EQ(getCommanderRef(kPhase6NewHeadRef), 2) << "the fixture's third commander bears the name";
+    std::vector<BYTE> expected = commanderStatuses();
+    for (WORD no = 10; no < 17; ++no)
+        expected[no] = 3;
     setUDfGlobal(12);
     std::memcpy(pgetBDnameBase(3), "LAM1", 4);
     std::memcpy(pgetBDnameBase(4), "LAM2", 4);
@@ -145,6 +170,38 @@ TEST_F(ScenarioSetupTest, PhaseSixSetsItsFlagsAndOpensTheFirstLamBase) {
     EXPECT_FALSE(checkUDfGlobal(12));
     EXPECT_EQ(getBDstatus(3), before & ~0x08);
     EXPECT_EQ(getBDstatus(4), 0x09) << "only the first such base";
+    EXPECT_EQ(commanderStatuses(), expected) << "the seven named commanders are lost, nobody else";
+    EXPECT_EQ(getCDnoPresident(1), 2);
+    CountrySummary intel{};
+    getIntelPower(1, &intel);
+    EXPECT_EQ(intel.president, 2);
+    EXPECT_TRUE(reportedErrors().empty()) << ::testing::PrintToString(reportedErrors());
+}
+
+TEST_F(ScenarioSetupTest, PhaseSevenLosesItsTwoCommanders) {
+    nameCommandersAfter(std::array<int, 3>{10, 11, 12});
+    std::vector<BYTE> expected = commanderStatuses();
+    expected[10] = 3;
+    expected[12] = 3;
+    applyPhaseScript(7);
+    EXPECT_EQ(commanderStatuses(), expected);
+}
+
+// A scenario whose table names none of the story's commanders loses nobody, commander 0 included,
+// and keeps its head of state; references of the scenario before do not linger.
+TEST_F(ScenarioSetupTest, CommandersTheScenarioDoesNotNameAreLeftAlone) {
+    nameCommandersAfter(kPhase6LostRefs);
+    for (WORD no = 0; no < kCommanderCount; ++no)
+        std::memset(pgetADname(no), 0, 16);
+    resolveEventReferences();
+    for (int ref = 0; ref < kCommanderRefCount; ++ref)
+        EXPECT_EQ(getCommanderRef(ref), kNoCommanderRef) << ref;
+    const std::vector<BYTE> before = commanderStatuses();
+    const BYTE head = getCDnoPresident(1);
+    applyPhaseScript(6);
+    applyPhaseScript(7);
+    EXPECT_EQ(commanderStatuses(), before);
+    EXPECT_EQ(getCDnoPresident(1), head);
 }
 
 TEST_F(ScenarioSetupTest, PhaseSevenGoesToWarWithOneOfThreePointSets) {

@@ -1,0 +1,92 @@
+// The commander references against the commander table the scenario files are made from: every
+// reference the story names must find its commander, and the phase scripts' roles must match.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/scenario_loading.h"
+#include "flow/event_references.h"
+#include "platform/sys/cp932.h"
+#include "support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> splitTabs(const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream in(line);
+    std::string field;
+    while (std::getline(in, field, '\t'))
+        out.push_back(field);
+    if (!line.empty() && line.back() == '\t') out.emplace_back();
+    return out;
+}
+
+struct Row {
+    std::string name;
+    int ref;
+    std::set<std::string> roles;
+};
+
+// The rows of the commander table that carry a reference; false when the table is not there.
+bool readCommanders(std::vector<Row>& rows) {
+    const fs::path file = fs::path(QORV_SOURCE_DIR) / "content/world/commanders.tsv";
+    if (!fs::exists(file)) return false;
+    std::stringstream text(qorv::test::readFileBytes(file));
+    std::string line;
+    std::map<std::string, std::size_t> column;
+    while (std::getline(text, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const auto fields = splitTabs(line);
+        if (column.empty()) {
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                column[fields[i]] = i;
+            if (!column.count("name") || !column.count("ref") || !column.count("roles")) return false;
+            continue;
+        }
+        auto field = [&](const char* name) {
+            const std::size_t i = column[name];
+            return i < fields.size() ? fields[i] : std::string();
+        };
+        if (field("ref").empty()) continue;
+        Row row{field("name"), std::stoi(field("ref")), {}};
+        std::stringstream roles(field("roles"));
+        std::string role;
+        while (std::getline(roles, role, ','))
+            row.roles.insert(role);
+        rows.push_back(row);
+    }
+    return true;
+}
+
+TEST(CommanderReferences, TheScenarioCommandersBearTheNamesTheReferencesLookFor) {
+    std::vector<Row> rows;
+    if (!readCommanders(rows)) GTEST_SKIP() << "no commander table with references in content/world";
+    std::set<int> seen;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_GE(row.ref, 0);
+        ASSERT_LT(row.ref, kCommanderRefCount);
+        EXPECT_TRUE(seen.insert(row.ref).second) << "reference " << row.ref << " twice";
+        const std::string name = utf8ToCp932(row.name);
+        ASSERT_GE(name.size(), 4u);
+        EXPECT_EQ(name.substr(0, 4), std::string(commanderRefName(row.ref), 4));
+
+        const bool lost6 = std::find(kPhase6LostRefs.begin(), kPhase6LostRefs.end(), row.ref) != kPhase6LostRefs.end();
+        const bool lost7 = std::find(kPhase7LostRefs.begin(), kPhase7LostRefs.end(), row.ref) != kPhase7LostRefs.end();
+        EXPECT_EQ(row.roles.count("lost_in_phase6") == 1, lost6);
+        EXPECT_EQ(row.roles.count("lost_in_phase7") == 1, lost7);
+        EXPECT_EQ(row.roles.count("new_head_phase6") == 1, row.ref == kPhase6NewHeadRef);
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kCommanderRefCount)) << "every reference names a commander";
+}
+
+} // namespace
