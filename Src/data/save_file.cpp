@@ -155,8 +155,21 @@ int rebuildFromScenario() {
     return files;
 }
 
-std::string undoFileName(const char* fileName) {
-    return std::string(fileName) + ".undo";
+// The file as the file layer finds it: as named, else in the data folder (where the prepared games
+// of the scenarios lie); empty when it is in neither.
+std::string findSaveFile(const char* fileName) {
+    if (existFile(fileName)) return fileName;
+    const std::string inGame = joinDataPath(joinDataPath(getSrcPath(), "game"), fileName);
+    return existFile(inGame.c_str()) ? inGame : std::string();
+}
+
+// The running game is kept in the player's folder, which is writable wherever the file being read
+// lies (the data folder of a prepared game need not be); beside the file without one.
+std::string undoFileName(const std::string& found) {
+    const std::string dst = getDstPath();
+    if (dst.empty()) return found + ".undo";
+    const std::size_t slash = found.find_last_of('/');
+    return joinDataPath(dst, (slash == std::string::npos ? found : found.substr(slash + 1)) + ".undo");
 }
 
 } // namespace
@@ -274,11 +287,13 @@ int saveAllData(const char* fileName) {
 
 int loadAllData(const char* fileName) {
     gScenarioFilesComplete = false;
-    if (!fileName || !*fileName || !existFile(fileName)) return 0;
+    if (!fileName || !*fileName) return 0;
+    const std::string found = findSaveFile(fileName);
+    if (found.empty()) return 0;
     HANDLE file = nullptr;
-    if (openDataFile(&file, fileName, 0) != 1) return 0;
-    // The running game goes to a file beside the save first, to be put back if the save is damaged.
-    const std::string undo = undoFileName(fileName);
+    if (openDataFile(&file, found.c_str(), 0) != 1) return 0;
+    // The running game goes to a file first, to be put back if the save is damaged.
+    const std::string undo = undoFileName(found);
     const BYTE version = gSaveVersion;
     if (writeSaveFile(undo.c_str()) != 1) {
         closeDataFile(file);

@@ -29,6 +29,8 @@
 #include "platform/sys/cp932.h"
 #include "shipyard/ship_designs.h"
 #include "support/data_fixture.h"
+#include "support/env_guard.h"
+#include "shell/data_files.h"
 #include "support/tactical_map_fixture.h"
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
@@ -245,6 +247,33 @@ TEST_F(SaveFileTest, ADamagedFileFailsTheLoadAndChangesNothing) {
 // absent (zeroed on loading), below 4 the troop blocks carry 16-bit lengths, below 3 the
 // production lines come in their older form of 16 lines a category and are converted (lines
 // 16-19 zeroed). Each fixture is the current save rewritten into the older layout.
+// A prepared game lies in the data folder and is named bare; the running game is kept meanwhile in
+// the player's folder, since the data folder need not be writable, and nothing is left behind.
+TEST_F(SaveFileTest, AFileOfTheDataFolderLoadsByItsBareName) {
+    const fs::path src = scratch("src"), dst = scratch("dst");
+    fs::create_directories(src / "game");
+    fs::create_directories(dst);
+    fs::create_directories(scratch("elsewhere"));
+    std::string saved;
+    {
+        qorv::test::EnvGuard srcPath("QORV_SRCPATH", (src.string() + "/").c_str());
+        qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dst.string() + "/").c_str());
+        readInstallPaths();
+        saved = save("src/game/prep.ktq");
+        qorv::test::CwdGuard cwd(scratch("elsewhere").string());
+        setCDcPoint(2, 1);
+        EXPECT_EQ(loadAllData("prep.ktq"), 1);
+        EXPECT_EQ(getCDcPoint(2), 98765u);
+        EXPECT_EQ(loadAllData("absent.ktq"), 0);
+        EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << "a missing file is no disk error";
+    }
+    readInstallPaths();
+    for (const fs::path& folder : {src / "game", dst, scratch("elsewhere")})
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename(), "prep.ktq") << entry.path();
+    EXPECT_TRUE(readFileBytes(src / "game/prep.ktq") == saved);
+}
+
 TEST_F(SaveFileTest, OlderVersionsLoadWithTheirLayoutsConverted) {
     const GameDate planned{17, 3, 1, 0, 0, 0};
     setAddIntelPlanDate(1, &planned);
