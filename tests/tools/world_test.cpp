@@ -1,0 +1,354 @@
+// The world made from content/world: every scenario file read by the game's own loaders, the
+// bases on the map where they belong, the node graph joined up and agreeing with the route table,
+// and one checked list of the bases, countries and commanders that the game looks up by name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../tools/mkdata/land_mask.h"
+#include "../../tools/mkdata/world_tables.h"
+#include "data/base_table.h"
+#include "data/commander_table.h"
+#include "data/country_table.h"
+#include "data/game_state.h"
+#include "data/scenario_loading.h"
+#include "data/scenario_record.h"
+#include "flow/event_table.h"
+#include "platform/sys/cp932.h"
+#include "shell/data_files.h"
+#include "shell/startup.h"
+#include "shell/text_table.h"
+#include "support/env_guard.h"
+#include "support/test_env.h"
+#include "tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qorv::test::runTool;
+
+// Every base code that the game's rules and event references look up.
+const std::vector<std::string> kLookedUpCodes = {
+    // event references
+    "TKY", "KRE", "HWI", "KPT", "SEZ", "PNM", "MNL", "GUM", "MND", "WKE", "SGP", "PBN", "RGN", "JRT", "SRB",
+    "DHB", "SMA", "CMS", "LAM", "SDG", "NBG", "AHG", "FFG", "MJG", "WHH", "KIL", "NYK", "BSL", "HKN", "SFC",
+    "DWN", "JLT", "MTS", "PLU", "THL", "NHA", "HNI", "IOJ", "SPN", "TPE", "SHI", "TRK", "WST", "NGY", "MRK",
+    "SPR", "ANC", "VCV", "STL", "LOS", "PTL", "STT", "KSH",
+    // the cities whose buildings a story effect strengthens
+    "SDC", "OTW", "CCG", "STD", "MMS", "MTA", "MNG", "ATL", "MPS", "EPS", "GML", "IDP", "CDB", "OKL", "REG",
+    "PHS", "MTR", "BSC", "WPG", "NOL", "HST", "DVR", "CGR", "WRV", "SLC",
+    // capitals whose fall a special weapon marks
+    "BRN", "LDN"};
+
+const std::vector<std::string> kCountryNames = {"日本",     "アメリカ",       "イギリス", "ドイツ", "ソ連",
+                                                "オランダ", "オーストラリア", "タイ",     "インド", "中国"};
+
+std::string field(const BYTE* p, std::size_t width) {
+    std::size_t n = 0;
+    while (n < width && p[n] != 0)
+        ++n;
+    return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+bool hasBuildingKind(WORD base, BYTE kind) {
+    return searchBdDkind(base, kind) != 8;
+}
+
+// The world's data made once into a scratch tree; the tables read from the sources beside it.
+class WorldContentTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = qorv::test::makeScratchDir("world_content") / "data";
+        std::string makers = "units,movemap,world";
+        // The route table comes from its own maker; the node slots take its lanes when it ran.
+        if (fs::exists(fs::path(QORV_SOURCE_DIR) / "tools/mkdata/route_table_maker.cpp"))
+            makers += ",routetable";
+        exitCode_ =
+            runTool("mkdata", {"--only", makers, fs::path(QORV_SOURCE_DIR) / "content", dir_}).exitCode;
+        readOk_ = world::readWorld(fs::path(QORV_SOURCE_DIR) / "content", world_, readError_);
+    }
+    void SetUp() override {
+        ASSERT_EQ(exitCode_, 0);
+        ASSERT_TRUE(readOk_) << readError_;
+        qorv::test::freshHeadless();
+        src_.emplace("QORV_SRCPATH", (dir_.string() + "/").c_str());
+        readInstallPaths();
+        ASSERT_EQ(initModules(), 1);
+    }
+    void TearDown() override {
+        exitModules();
+        src_.reset();
+        readInstallPaths();
+    }
+    // Loads a scenario through the developer path's loader; no box may be shown.
+    void loadScenario(const std::string& file) {
+        qorv::test::freshHeadless();
+        ASSERT_EQ(loadScenarioTables(file.c_str()), 1) << file;
+        EXPECT_TRUE(qorv::test::shownBoxTexts().empty())
+            << file << ": " << (qorv::test::shownBoxTexts().empty() ? "" : qorv::test::shownBoxTexts()[0]);
+    }
+    // Base number by code, looked up the way the game does: the first three bytes of the code field.
+    static int findBase(const std::string& code) {
+        int found = -1;
+        for (WORD b = 0; b < getSDnumBase(); ++b)
+            if (std::memcmp(pgetBDnamebase(b), code.data(), 3) == 0) {
+                if (found >= 0) return -2;
+                found = b;
+            }
+        return found;
+    }
+    static const world::Scenario& scenario(const std::string& file) {
+        for (const auto& s : world_.scenarios)
+            if (s.file == file) return s;
+        return world_.scenarios.front();
+    }
+
+    static inline fs::path dir_;
+    static inline int exitCode_ = -1;
+    static inline world::World world_;
+    static inline bool readOk_ = false;
+    static inline std::string readError_;
+    std::optional<qorv::test::EnvGuard> src_;
+};
+
+TEST_F(WorldContentTest, EveryScenarioOfTheMenuAndTheTestScenarioHasItsFile) {
+    std::set<std::string> files;
+    for (const auto& s : world_.scenarios)
+        files.insert(s.file);
+    for (int row = 0; row < 9; ++row)
+        EXPECT_TRUE(files.count(scenarioFileName(row))) << scenarioFileName(row);
+    EXPECT_TRUE(files.count("taiman.scn"));
+}
+
+TEST_F(WorldContentTest, EveryScenarioLoadsThroughTheGameLoadersWithItsRecordTextsAndNoEvents) {
+    for (const auto& s : world_.scenarios) {
+        SCOPED_TRACE(s.file);
+        loadScenario(s.file);
+        EXPECT_EQ(getSDnumCountry(), 10);
+        EXPECT_EQ(getSDnumBase(), world_.bases.size());
+        GameDate start{}, second{};
+        getSDstartDate(&start);
+        getSDsecondDate(&second);
+        EXPECT_EQ(start.year + 1925, s.start.year);
+        EXPECT_EQ(start.month, s.start.month);
+        EXPECT_EQ(start.day, s.start.day);
+        EXPECT_EQ(second.year + 1925, s.second.year);
+        EXPECT_LT(std::make_tuple(s.start.year, s.start.month, s.start.day),
+                  std::make_tuple(s.second.year, s.second.month, s.second.day));
+        EXPECT_EQ(field(pgetSDunitFile(), 14), "UNITDATA.KTQ");
+        EXPECT_EQ(field(pgetSDarmFile(), 14), "ARMDATA1.KTQ");
+        EXPECT_EQ(field(pgetSDarmFile2(), 14), "ARMDATA2.KTQ");
+        EXPECT_EQ(field(pgetSDmoveMapFile(), 14), "WORLD.MAP");
+        EXPECT_EQ(field(pgetSDmapGraphFile(), 8), "STRMAP");
+        const std::string stem = s.file.substr(0, s.file.size() - 4);
+        EXPECT_EQ(field(pgetSDeventFile(), 18), stem + ".evt");
+        EXPECT_EQ(field(pgetSDtextFile(), 18), stem + ".msg");
+        EXPECT_EQ(getEventCount(), 0);
+        ASSERT_EQ(loadTextTable(), 1);
+        EXPECT_EQ(cp932ToUtf8(getTextEntry(0)), s.title);
+        EXPECT_FALSE(std::string(getTextEntry(1)).empty());
+        freeTextTable();
+        // Every field of every base, country and commander reads back without a range report.
+        for (WORD b = 0; b < getSDnumBase(); ++b) {
+            EXPECT_EQ(checkBDenter(b), 1);
+            EXPECT_LE(getBDnoCountry(b), 10);
+            for (WORD n = 0; n < 6; ++n)
+                EXPECT_LE(getBDnode(b, n), getSDnumBase());
+            for (WORD k = 0; k < 8; ++k)
+                if (checkBdDexisntece(b, k)) {
+                    EXPECT_EQ(getBdDendurance(b, k), getBdDmaxEndu(b, k));
+                }
+        }
+        for (WORD c = 0; c < 10; ++c) {
+            EXPECT_LT(getCDnoCapital(c), getSDnumBase());
+            EXPECT_LT(getCDnoBase(c), getSDnumBase());
+            EXPECT_LT(getCDnoPresident(c), kCommanderCount);
+            EXPECT_EQ(getCDdiplo(c, c), 0);
+        }
+        EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
+    }
+}
+
+TEST_F(WorldContentTest, EveryCodeTheGameLooksUpNamesExactlyOneBase) {
+    loadScenario("scen002.scn");
+    for (const auto& code : kLookedUpCodes) {
+        const int base = findBase(code);
+        EXPECT_GE(base, 0) << code << (base == -2 ? " names two bases" : " names no base");
+    }
+    // Names are the game's own text: non-empty and the same as the source.
+    for (const auto& b : world_.bases)
+        EXPECT_EQ(cp932ToUtf8(field(pgetBDnameBase(static_cast<WORD>(b.no)), 16)), b.name) << b.code;
+}
+
+TEST_F(WorldContentTest, TheBasesTheRulesSingleOutHaveWhatTheRulesLookFor) {
+    loadScenario("scen001.scn");
+    // Capitals whose fall a special weapon marks stand as capitals.
+    for (const char* code : {"TKY", "WST", "LDN", "BRN"})
+        EXPECT_TRUE(hasBuildingKind(static_cast<WORD>(findBase(code)), 6)) << code;
+    // The canal's locks, and the research works whose destruction the rules follow.
+    EXPECT_TRUE(hasBuildingKind(static_cast<WORD>(findBase("PNM")), 12));
+    for (const char* code : {"LAM", "NBG", "AHG"})
+        EXPECT_TRUE(hasBuildingKind(static_cast<WORD>(findBase(code)), 9)) << code;
+    // The work in the desert is secret until the story uncovers it; the island pens take
+    // submarines only and hide them.
+    EXPECT_EQ(checkBDscecret(static_cast<WORD>(findBase("LAM"))), 1);
+    EXPECT_EQ(checkBDscecret(static_cast<WORD>(findBase("KPT"))), 1);
+    // The bombers' base is owned by a friend of country 1 and has an airfield.
+    const WORD ksh = static_cast<WORD>(findBase("KSH"));
+    EXPECT_TRUE(hasBuildingKind(ksh, 1));
+    EXPECT_EQ(getCDdiplo(getBDnoCountry(ksh), 1), 0);
+    // The passage bases stand at their canals: Suez by the first blocks, Panama by the second.
+    WORD pos[2];
+    getBDposition(static_cast<WORD>(findBase("SEZ")), pos);
+    EXPECT_LE(std::abs(pos[0] - 139), 3);
+    EXPECT_LE(std::abs(pos[1] - 191), 3);
+    getBDposition(static_cast<WORD>(findBase("PNM")), pos);
+    EXPECT_LE(std::abs(pos[0] - 687), 3);
+    EXPECT_LE(std::abs(pos[1] - 233), 3);
+    // The home bases the earthquakes strike belong to the player.
+    for (const char* code : {"TKY", "KRE", "NGY", "MRK", "SPR"})
+        EXPECT_EQ(getBDnoCountry(static_cast<WORD>(findBase(code))), 0) << code;
+}
+
+TEST_F(WorldContentTest, CountriesHaveTheirNamesCapitalsHeadsAndFullIndustry) {
+    for (const char* file : {"scen001.scn", "scen002.scn", "scen005.scn", "scen007.scn"}) {
+        SCOPED_TRACE(file);
+        loadScenario(file);
+        const std::string era = scenario(file).era;
+        for (WORD c = 0; c < 10; ++c) {
+            EXPECT_EQ(cp932ToUtf8(field(pgetCDnameCountry(c), 16)), kCountryNames[c]);
+            EXPECT_TRUE(hasBuildingKind(getCDnoCapital(c), 6)) << c;
+            EXPECT_EQ(getADnoCountry(getCDnoPresident(c)), c) << "the head of state of " << c;
+            if (checkCDenter(c)) {
+                EXPECT_EQ(getBDnoCountry(getCDnoCapital(c)), c) << "capital of " << c;
+            }
+            // Relations hold both ways alike.
+            for (WORD k = 0; k < 10; ++k)
+                EXPECT_EQ(getCDdiplo(c, k), getCDdiplo(k, c)) << c << " and " << k;
+        }
+        // The major powers' factories stand whole, so that production runs at its own pace.
+        for (WORD c = 1; c < 5; ++c)
+            EXPECT_EQ(getCDfPoint(c), getCDmaxfPoint(c)) << c;
+        EXPECT_EQ(getCDdiplo(0, 3), 0); // the player's ally from the start
+        EXPECT_EQ(getCDdiplo(0, 9), 3); // and the war already under way
+        if (era != "pre41") {
+            for (WORD enemy : {1, 2, 5, 6})
+                EXPECT_EQ(getCDdiplo(0, enemy), 3) << enemy;
+        }
+    }
+}
+
+TEST_F(WorldContentTest, TheCommandersTheStoryNamesAreThereInTheirRoles) {
+    loadScenario("scen002.scn");
+    std::map<std::string, std::vector<int>> byRole;
+    std::set<std::string> refNames;
+    int refs = 0;
+    for (const auto& c : world_.commanders) {
+        for (const auto& r : c.roles)
+            byRole[r].push_back(c.country);
+        const std::string name = field(pgetADname(static_cast<WORD>(c.no)), 16);
+        EXPECT_EQ(cp932ToUtf8(name), c.name);
+        EXPECT_EQ(getADnoCountry(static_cast<WORD>(c.no)), c.country);
+        if (c.ref >= 0) {
+            ++refs;
+            // The references compare four bytes of the name: those must tell the commanders apart.
+            EXPECT_TRUE(refNames.insert(name.substr(0, 4)).second) << c.name;
+        }
+    }
+    EXPECT_EQ(refs, 13);
+    const struct {
+        const char* role;
+        std::size_t count;
+        int country;
+    } kRoles[] = {{"main_fleet", 1, 0},      {"staff_question", 1, 0},   {"surrender_japan", 1, 0},
+                  {"surrender_enemy", 2, 1}, {"fate_decides_end", 1, 0}, {"joining_event", 1, 1},
+                  {"new_head_phase6", 1, 1}, {"lost_in_phase6", 7, -1},  {"lost_in_phase7", 2, 0}};
+    for (const auto& r : kRoles) {
+        const auto& countries = byRole[r.role];
+        EXPECT_EQ(countries.size(), r.count) << r.role;
+        if (r.country >= 0) {
+            for (int c : countries)
+                EXPECT_EQ(c, r.country) << r.role;
+        }
+    }
+}
+
+TEST_F(WorldContentTest, EveryBaseStandsOnLandAtItsPlaceAndEveryPortBesideOpenSea) {
+    std::string text =
+        qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource);
+    geography::LandMask mask;
+    std::string error;
+    ASSERT_TRUE(geography::parseLandMask(text, mask, error)) << error;
+    const std::string moveMap = qorv::test::readFileBytes(dir_ / "game" / "WORLD.MAP");
+    ASSERT_EQ(moveMap.size(), 10000u);
+    auto sea = [&](int x, int y) {
+        x = ((x % 800) + 800) % 800;
+        if (y < 0 || y >= 400) return false;
+        const int c = x / 2, r = y / 2;
+        return (static_cast<unsigned char>(moveMap[static_cast<std::size_t>(r * 50 + c / 8)]) &
+                (0x80 >> (c % 8))) != 0;
+    };
+    for (const auto& b : world_.bases) {
+        EXPECT_TRUE(mask.level(b.x, b.y) > 0) << b.code << " stands in the sea";
+        const auto at = mask.toMap(b.lon, b.lat);
+        const double dx = std::min(std::abs(at.x - b.x), 800 - std::abs(at.x - b.x));
+        EXPECT_LE(dx, 4.0) << b.code;
+        EXPECT_LE(std::abs(at.y - b.y), 4.0) << b.code;
+        if (!b.port) continue;
+        EXPECT_TRUE(mask.isCoast(b.x, b.y)) << b.code << " is a port away from the coast";
+        bool open = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx2 = -1; dx2 <= 1; ++dx2)
+                open = open || sea(b.x + dx2, b.y + dy);
+        EXPECT_TRUE(open) << b.code << " is a port with no sea a fleet can enter beside it";
+    }
+}
+
+TEST_F(WorldContentTest, TheNodeGraphJoinsEveryBaseWithMutualRoadsAndTheRouteTableLanes) {
+    loadScenario("scen001.scn");
+    const WORD n = getSDnumBase();
+    const std::string mov = qorv::test::readFileBytes(dir_ / "game" / "WORLD.mov");
+    for (WORD b = 0; b < n; ++b)
+        for (WORD s = 0; s < 6; ++s) {
+            const BYTE node = getBDnode(b, s);
+            if (!mov.empty() && mov[b * 6u + s] != 0) {
+                EXPECT_EQ(node, static_cast<BYTE>(mov[b * 6u + s])) << b;
+            }
+            if (node == 0) {
+                EXPECT_EQ(checkBDnodeRoad(b, s), 0) << b;
+                continue;
+            }
+            EXPECT_NE(node - 1, b);
+            if (checkBDnodeRoad(b, s) == 0) continue;
+            bool back = false;
+            for (WORD t = 0; t < 6; ++t)
+                back = back || (getBDnode(static_cast<WORD>(node - 1), t) == b + 1 &&
+                                checkBDnodeRoad(static_cast<WORD>(node - 1), t) == 1);
+            EXPECT_TRUE(back) << "road from " << b << " to " << node - 1 << " one way only";
+        }
+    if (mov.empty()) GTEST_SKIP() << "no route table: the islands have no lanes to join them";
+    std::vector<bool> seen(n, false);
+    std::vector<WORD> stack{0};
+    seen[0] = true;
+    while (!stack.empty()) {
+        const WORD b = stack.back();
+        stack.pop_back();
+        for (WORD s = 0; s < 6; ++s) {
+            const BYTE node = getBDnode(b, s);
+            if (node != 0 && !seen[node - 1u]) {
+                seen[node - 1u] = true;
+                stack.push_back(static_cast<WORD>(node - 1));
+            }
+        }
+    }
+    for (WORD b = 0; b < n; ++b)
+        EXPECT_TRUE(seen[b]) << field(pgetBDnamebase(b), 3) << " is cut off from the rest of the world";
+}
+
+} // namespace

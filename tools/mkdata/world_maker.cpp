@@ -1,0 +1,380 @@
+// The scenario files: for every row of content/world/scenarios.tsv, game/<file> ("scen001.scn"...)
+// holding the scenario record, the country group, the base table and the commander table in the
+// forms their loaders read, and beside it the scenario's event table (<stem>.evt, empty until
+// events are written) and text table (<stem>.msg: title and introduction).
+//
+// Node slots: a base's six route-node slots carry its sea lanes and its roads. The sea lanes come
+// from the route table the lanes maker writes first (game/WORLD.mov), in the slot its head gives,
+// so that the node graph and the route table agree; roads join bases on one land mass of the mask,
+// nearest first, in the slots left free.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "content_registry.h"
+#include "data/base_table.h"
+#include "data/commander_table.h"
+#include "data/country_table.h"
+#include "data/production_lines.h"
+#include "data/scenario_record.h"
+#include "land_mask.h"
+#include "shell/text_table.h"
+#include "strategy/movement_map.h"
+#include "world_tables.h"
+
+namespace {
+
+using mkdata::Bytes;
+
+// The names the records give to the data files every scenario shares.
+constexpr const char* kUnitFile = "UNITDATA.KTQ";
+constexpr const char* kArmFile = "ARMDATA1.KTQ";
+constexpr const char* kArmFile2 = "ARMDATA2.KTQ";
+constexpr const char* kMoveMapFile = "WORLD.MAP";
+constexpr const char* kMapPictureStem = "STRMAP";
+constexpr const char* kRouteTableFile = "WORLD.mov";
+
+// Longest road, in cells (about 1,100 nautical miles).
+constexpr int kMaxRoadCells = 50;
+
+void put16(Bytes& b, std::size_t at, unsigned v) {
+    b[at] = static_cast<std::uint8_t>(v & 0xFF);
+    b[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+}
+void put32(Bytes& b, std::size_t at, unsigned long v) {
+    put16(b, at, static_cast<unsigned>(v & 0xFFFF));
+    put16(b, at + 2, static_cast<unsigned>((v >> 16) & 0xFFFF));
+}
+void putText(Bytes& b, std::size_t at, std::size_t width, const std::string& text) {
+    std::memcpy(b.data() + at, text.data(), std::min(width, text.size()));
+}
+
+struct Nodes {
+    std::array<std::uint8_t, 6> slot{}; // neighbour + 1, 0 = none
+    std::uint8_t roads = 0;
+};
+
+int wrapDx(int a, int b) {
+    const int d = std::abs(a - b) % geography::kMapColumns;
+    return std::min(d, geography::kMapColumns - d);
+}
+
+// Land masses for roads: cells wholly land, joined to their four neighbours, wrapping east-west,
+// so that a strait a cell wide parts them. Gives each cell its mass number, -1 for none.
+std::vector<int> landMasses(const geography::LandMask& mask) {
+    const int w = geography::kMapColumns, h = geography::kMapRows;
+    std::vector<int> label(static_cast<std::size_t>(w * h), -1);
+    auto solid = [&](int x, int y) { return mask.level(x, y) == geography::kFullLand; };
+    int next = 0;
+    std::deque<std::pair<int, int>> queue;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!solid(x, y) || label[static_cast<std::size_t>(y * w + x)] >= 0) continue;
+            label[static_cast<std::size_t>(y * w + x)] = next;
+            queue.push_back({x, y});
+            while (!queue.empty()) {
+                auto [cx, cy] = queue.front();
+                queue.pop_front();
+                static constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (const auto& step : kSteps) {
+                    const int nx = (cx + step[0] + w) % w, ny = cy + step[1];
+                    if (ny < 0 || ny >= h || !solid(nx, ny)) continue;
+                    auto& l = label[static_cast<std::size_t>(ny * w + nx)];
+                    if (l >= 0) continue;
+                    l = next;
+                    queue.push_back({nx, ny});
+                }
+            }
+            ++next;
+        }
+    return label;
+}
+
+// The land mass of a base on the coast: that of the nearest solid cell within two cells.
+int massAt(const std::vector<int>& mass, int x, int y) {
+    for (int r = 0; r <= 2; ++r)
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                const int ny = y + dy;
+                if (ny < 0 || ny >= geography::kMapRows) continue;
+                const int nx = (x + dx + geography::kMapColumns) % geography::kMapColumns;
+                const int m = mass[static_cast<std::size_t>(ny * geography::kMapColumns + nx)];
+                if (m >= 0) return m;
+            }
+    return -1;
+}
+
+// Sea lanes in the slots of the route table's head, then roads in the free slots.
+std::vector<Nodes> nodeSlots(const world::World& w, const geography::LandMask& mask, const Bytes* movHead) {
+    const std::size_t n = w.bases.size();
+    std::vector<Nodes> nodes(n);
+    if (movHead != nullptr)
+        for (std::size_t b = 0; b < n; ++b)
+            for (std::size_t s = 0; s < 6; ++s) {
+                const std::uint8_t head = (*movHead)[b * 6 + s];
+                if (head != 0 && head <= n && head - 1u != b) nodes[b].slot[s] = head;
+            }
+    const auto mass = landMasses(mask);
+    auto massOf = [&](const world::Base& b) { return massAt(mass, b.x, b.y); };
+    std::vector<std::tuple<int, std::size_t, std::size_t>> pairs; // squared distance, a, b
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = a + 1; b < n; ++b) {
+            const auto &ba = w.bases[a], &bb = w.bases[b];
+            const int m = massOf(ba);
+            if (m < 0 || m != massOf(bb)) continue;
+            const int dx = wrapDx(ba.x, bb.x), dy = std::abs(ba.y - bb.y);
+            pairs.emplace_back(dx * dx + dy * dy, a, b);
+        }
+    std::sort(pairs.begin(), pairs.end());
+    // The slot of a base that already leads to the other (a sea lane), or a free one; 6 for none.
+    auto slotFor = [&](std::size_t from, std::size_t to) {
+        for (std::size_t s = 0; s < 6; ++s)
+            if (nodes[from].slot[s] == to + 1) return s;
+        for (std::size_t s = 0; s < 6; ++s)
+            if (nodes[from].slot[s] == 0) return s;
+        return std::size_t{6};
+    };
+    // Bases joined by roads so far, as sets.
+    std::vector<std::size_t> group(n);
+    for (std::size_t i = 0; i < n; ++i)
+        group[i] = i;
+    auto root = [&](std::size_t i) {
+        while (group[i] != i)
+            i = group[i] = group[group[i]];
+        return i;
+    };
+    auto link = [&](std::size_t a, std::size_t b) {
+        const std::size_t sa = slotFor(a, b), sb = slotFor(b, a);
+        if (sa == 6 || sb == 6) return;
+        nodes[a].slot[sa] = static_cast<std::uint8_t>(b + 1);
+        nodes[a].roads |= static_cast<std::uint8_t>(1u << sa);
+        nodes[b].slot[sb] = static_cast<std::uint8_t>(a + 1);
+        nodes[b].roads |= static_cast<std::uint8_t>(1u << sb);
+        group[root(a)] = root(b);
+    };
+    // Neighbours near each other first; then, at any length, whatever joins two parts of a land
+    // mass that the short roads left apart.
+    for (const auto& [d, a, b] : pairs)
+        if (d <= kMaxRoadCells * kMaxRoadCells) link(a, b);
+    for (const auto& [d, a, b] : pairs)
+        if (root(a) != root(b)) link(a, b);
+    return nodes;
+}
+
+int basePoints(const world::Base& b) {
+    int p = 0;
+    if (b.has("capital")) p += 300;
+    if (b.has("city")) p += 150;
+    if (b.has("keyfactory")) p += 250;
+    if (b.has("factory")) p += 150;
+    if (b.has("oil")) p += 200;
+    if (b.has("special")) p += 100;
+    if (b.has("naval"))
+        p += 80;
+    else if (b.port)
+        p += 50;
+    return p == 0 ? 20 : std::min(p, 1000);
+}
+
+Bytes baseRecord(const world::Base& b, const std::string& era, const Nodes& nodes) {
+    Bytes r(kBaseRecordSize, 0);
+    r[0] = static_cast<std::uint8_t>(0x01 | (b.has("secret") ? 0x08 : 0));
+    r[1] = static_cast<std::uint8_t>(b.ownerIn(era));
+    putText(r, 2, 16, b.nameCp932);
+    putText(r, 18, 3, b.code);
+    r[21] = static_cast<std::uint8_t>(b.no + 1); // battle map: one per base, entry 0 is the open sea
+    put16(r, 22, static_cast<unsigned>(b.x));
+    put16(r, 24, static_cast<unsigned>(b.y));
+    put16(r, 26, static_cast<unsigned>(basePoints(b)));
+    const bool major = b.has("capital") || b.has("naval") || b.has("keyfactory");
+    put16(r, 28, major ? 1000 : (b.has("city") || b.port ? 500 : 200));
+    put16(r, 30, b.has("radar") ? 200 : 50);
+    r[32] = static_cast<std::uint8_t>(b.port ? (b.has("naval") ? 10 : 4) : 0);
+    for (std::size_t s = 0; s < 6; ++s)
+        r[34 + s] = nodes.slot[s];
+    r[40] = nodes.roads;
+    const auto buildings = world::buildingsOf(b);
+    for (std::size_t i = 0; i < buildings.size(); ++i) {
+        const std::size_t at = kBaseHeadSize + i * kBuildingRecordSize;
+        const auto [kind, endurance] = buildings[i];
+        r[at] = 2; // standing, work goes on
+        r[at + 1] = static_cast<std::uint8_t>(kind);
+        r[at + 2] = static_cast<std::uint8_t>(i);
+        r[at + 3] = static_cast<std::uint8_t>(endurance / kEnduranceStep);
+        put16(r, at + 4, static_cast<unsigned>(endurance));
+        // Placeholder cells: the battle map of the base places its buildings anew.
+        r[at + 6] = static_cast<std::uint8_t>(16 + 4 * i);
+        r[at + 7] = 32;
+    }
+    return r;
+}
+
+int baseNumber(const world::World& w, const std::string& code) {
+    const auto* b = w.base(code);
+    return b == nullptr ? 0 : b->no;
+}
+
+// Conference standing follows the relation: allies trust each other, enemies do not.
+signed char conferenceOf(int relation) {
+    static constexpr signed char kByRelation[4] = {50, 0, -20, -50};
+    return kByRelation[relation];
+}
+
+Bytes countryGroup(const world::World& w, const std::string& era) {
+    Bytes g;
+    for (int no = 0; no < world::kCountryCount; ++no) {
+        const world::Country& c = *w.country(no, era);
+        Bytes r(kCountryRecordSize, 0);
+        r[country_field::kStatus] = static_cast<std::uint8_t>(c.status);
+        putText(r, country_field::kName, 16, c.nameCp932);
+        r[country_field::kCapital] = static_cast<std::uint8_t>(baseNumber(w, c.capital));
+        r[country_field::kKeyBase] = static_cast<std::uint8_t>(baseNumber(w, c.home));
+        r[country_field::kPresident] = static_cast<std::uint8_t>(c.head);
+        put32(r, country_field::kCPoint, static_cast<unsigned long>(c.cPoint));
+        put16(r, country_field::kSPoint, static_cast<unsigned>(c.sPoint));
+        put16(r, country_field::kMPoint, static_cast<unsigned>(c.mPoint));
+        put16(r, country_field::kProfPoint, static_cast<unsigned>(c.profPoint));
+        put16(r, country_field::kMaxFPoint, static_cast<unsigned>(c.maxFPoint));
+        put32(r, country_field::kReservist, static_cast<unsigned long>(c.reservist));
+        for (int k = 0; k < world::kCountryCount; ++k) {
+            const int rel = c.relations[static_cast<std::size_t>(k)];
+            r[country_field::kDiplo + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(rel);
+            r[country_field::kConf + static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(k == no ? 0 : conferenceOf(rel));
+        }
+        r[country_field::kStatus2] = static_cast<std::uint8_t>(c.status2);
+        g.insert(g.end(), r.begin(), r.end());
+    }
+    // Plans 40, intelligence 140 and its dates 24: empty until play fills them.
+    g.resize(g.size() + kMajorPowerCount * kPlanRowSize + 4 * kIntelRowSize + 4 * 6, 0);
+    // Force patterns of the computer powers: ships of a new squadron by squadron kind 0-6
+    // (transport convoys the largest), then fleet pattern 0.
+    static constexpr std::uint8_t kPattern[kForcePatternRowSize] = {4, 4, 2, 4, 4, 4, 6, 0};
+    for (WORD c = 0; c < kMajorPowerCount; ++c)
+        g.insert(g.end(), std::begin(kPattern), std::end(kPattern));
+    // Scout rings, production lines and the weapon stock start empty.
+    g.resize(g.size() + kMajorPowerCount * kScoutRingSize + kProductionTableSize + kStockTableSize, 0);
+    return g;
+}
+
+Bytes commanderTable(const world::World& w) {
+    Bytes t(kCommanderTableSize, 0);
+    for (const auto& c : w.commanders) {
+        const std::size_t at = static_cast<std::size_t>(c.no) * kCommanderRecordSize;
+        t[at] = static_cast<std::uint8_t>(c.status | (c.admiral ? 0x80 : 0));
+        t[at + 1] = static_cast<std::uint8_t>(c.country);
+        std::memcpy(t.data() + at + 2, c.nameCp932.data(), c.nameCp932.size());
+        t[at + 18] = static_cast<std::uint8_t>(c.type);
+        for (std::size_t s = 0; s < 5; ++s)
+            t[at + 19 + s] = static_cast<std::uint8_t>(c.skills[s]);
+        t[at + 24] = static_cast<std::uint8_t>(c.special);
+    }
+    return t;
+}
+
+void putDate(Bytes& r, std::size_t at, const world::Date& d) {
+    r[at] = static_cast<std::uint8_t>(d.year - 1925);
+    r[at + 1] = static_cast<std::uint8_t>(d.month);
+    r[at + 2] = static_cast<std::uint8_t>(d.day);
+}
+
+std::string stemOf(const std::string& file) {
+    return file.substr(0, file.rfind('.'));
+}
+
+Bytes scenarioRecord(const world::Scenario& s, std::size_t baseCount) {
+    Bytes r(kScenarioRecordSize, 0);
+    std::string title;
+    world::toCp932(s.title, title);
+    putText(r, 0, 31, title);
+    putDate(r, scenario_field::kStartDate, s.start);
+    putDate(r, scenario_field::kSecondDate, s.second);
+    putText(r, scenario_field::kMapGraphFile, 7, kMapPictureStem);
+    r[scenario_field::kNumCountry] = static_cast<std::uint8_t>(world::kCountryCount);
+    put16(r, scenario_field::kNumBase, static_cast<unsigned>(baseCount));
+    putText(r, scenario_field::kUnitFile, 13, kUnitFile);
+    putText(r, scenario_field::kArmFile, 13, kArmFile);
+    putText(r, scenario_field::kArmFile2, 13, kArmFile2);
+    putText(r, scenario_field::kMoveMapFile, 13, kMoveMapFile);
+    putText(r, scenario_field::kEventFile, 17, stemOf(s.file) + ".evt");
+    putText(r, scenario_field::kTextFile, 17, stemOf(s.file) + ".msg");
+    return r;
+}
+
+// Texts of a scenario: 0 the title, 1 the introduction.
+bool scenarioTexts(const world::Scenario& s, Bytes& out) {
+    std::string intro, title;
+    for (std::size_t i = 0; i < s.intro.size(); ++i) {
+        if (s.intro[i] == '\\' && i + 1 < s.intro.size() && s.intro[i + 1] == 'n') {
+            intro.push_back('\n');
+            ++i;
+        } else {
+            intro.push_back(s.intro[i]);
+        }
+    }
+    std::vector<std::string> texts(2);
+    return world::toCp932(s.title, texts[0]) && world::toCp932(intro, texts[1]) &&
+           encodeTextTable(texts, out);
+}
+
+bool makeWorld(mkdata::ContentContext& ctx) {
+    world::World w;
+    std::string error;
+    if (!world::readWorld(ctx.contentDir(), w, error)) return ctx.fail(error);
+    Bytes maskText;
+    if (!ctx.readSource(geography::kLandMaskSource, maskText)) return false;
+    geography::LandMask mask;
+    if (!geography::parseLandMask(
+            std::string_view(reinterpret_cast<const char*>(maskText.data()), maskText.size()), mask, error))
+        return ctx.fail(std::string(geography::kLandMaskSource) + ": " + error);
+    for (const auto& b : w.bases)
+        if (mask.level(b.x, b.y) == 0) return ctx.fail("base " + b.code + " stands in the sea");
+
+    // The route table is there when its maker ran before this one (a full build); without it the
+    // bases have roads only.
+    Bytes movHead;
+    const auto movPath = ctx.gameDir() / kRouteTableFile;
+    std::error_code ec;
+    const bool haveMov = std::filesystem::file_size(movPath, ec) == kMovTableSize && !ec;
+    if (haveMov) {
+        Bytes mov;
+        if (!ctx.readSource(movPath, mov)) return false;
+        movHead.assign(mov.begin(), mov.begin() + kMovHeadSize);
+    }
+    const auto nodes = nodeSlots(w, mask, haveMov ? &movHead : nullptr);
+
+    bool ok = true;
+    const Bytes commanders = commanderTable(w);
+    for (const auto& s : w.scenarios) {
+        Bytes file = scenarioRecord(s, w.bases.size());
+        const Bytes countries = countryGroup(w, s.era);
+        file.insert(file.end(), countries.begin(), countries.end());
+        for (const auto& b : w.bases) {
+            const Bytes record = baseRecord(b, s.era, nodes[static_cast<std::size_t>(b.no)]);
+            file.insert(file.end(), record.begin(), record.end());
+        }
+        file.insert(file.end(), commanders.begin(), commanders.end());
+        ok = ctx.writeGameFile(s.file, file) && ok;
+
+        // No events yet: a table of no entries and no script bytes.
+        const Bytes events(4, 0);
+        ok = ctx.writeGameFile(stemOf(s.file) + ".evt", events) && ok;
+        Bytes texts;
+        if (!scenarioTexts(s, texts)) {
+            ok = ctx.fail(s.file + ": its texts cannot be stored");
+            continue;
+        }
+        ok = ctx.writeGameFile(stemOf(s.file) + ".msg", texts) && ok;
+    }
+    return ok;
+}
+
+} // namespace
+
+QORV_CONTENT_MAKER(world, makeWorld);
