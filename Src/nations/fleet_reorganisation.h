@@ -33,6 +33,24 @@ WORD formationPlaceOf(int formation, int row, int place);
 // carriers lead the sort, else 2 or 3. Transport squadrons take the rows from the rear.
 void arrangeFDcorps(WORD country, WORD fleet);
 
+// The whole reorganisation of a computer country's build-up day (below). Always 1.
+int reorganizeCompFleets(WORD country);
+
+// Fills the ship with air groups from the country's stock of fitting aircraft. 1 when at least
+// one group went aboard.
+int embarkCompAircraft(WORD country, WORD ship);
+
+// Calls one of the country's squadrons of the kind, staying in a sea-graph neighbour of the base
+// and not busy there, to the base. 1 when one was called.
+int callCpDtoBase(WORD country, WORD base, WORD kind);
+
+// The country's commanders in service who are admirals and command none of its fleets, into out
+// when given (room for 23). The count.
+int listFreeAdmirals(WORD country, WORD* out);
+
+// Ships the next squadron of the kind (1-5) takes, drawn by the kind's odds: 1 to 6.
+BYTE drawSquadronSize(WORD kind);
+
 // The squadron kind a ship of the unit kind forms: 1 carriers, 2 and 3 line squadrons, 4
 // destroyers, 5 submarines, 6 transports; 0 for kinds that form none.
 BYTE squadronKindOfShip(BYTE unitKind);

@@ -12,8 +12,6 @@
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
-#include "data/runtime_state.h"
-#include "data/troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_status.h"
@@ -22,11 +20,9 @@
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "shell/settings.h"
-#include "support/data_fixture.h"
+#include "support/campaign_fixture.h"
 #include "support/env_guard.h"
 #include "support/test_env.h"
-#include "support/troop_fixture.h"
-#include "support/unit_fixture.h"
 
 namespace {
 
@@ -141,110 +137,16 @@ TEST(DeployScriptFiles, MenuRowsNameTheirFiles) {
 
 // ---- the line grammar over a small database ----
 
-namespace unit {
-inline constexpr WORD kBattleship = 0; // Japan, kind 0x80
-inline constexpr WORD kDestroyer = 1;  // Japan, kind 0x87
-inline constexpr WORD kCarrier = 2;    // Japan, kind 0x82
-inline constexpr WORD kFighter = 3;    // Japan, kind 0x45
-inline constexpr WORD kInfantry = 4;   // Japan, kind 1
-inline constexpr WORD kTransport = 5;  // Japan, kind 0x90
-inline constexpr WORD kUsBattleship = 6;
-inline constexpr WORD kUsDestroyer = 7;
-inline constexpr WORD kUsCarrier = 8;
-} // namespace unit
+namespace unit = qorv::test::campaign_unit;
 
-class DeployScriptTest : public qorv::test::TinyScenarioTest {
+class DeployScriptTest : public qorv::test::TinyCampaignTest {
   protected:
-    void SetUp() override {
-        TinyScenarioTest::SetUp();
-        qorv::test::setUpTroopTables();
-        ASSERT_EQ(allocCorpsData(), 1);
-        ASSERT_EQ(allocFleetData(), 1);
-        auto type = [](BYTE kind, BYTE country, const char* name, WORD speed, WORD endurance) {
-            return qorv::test::UnitRecord(kind, country, name)
-                .u16(unit_field::kSpeedHigh, speed)
-                .u16(unit_field::kSpeedLow, speed)
-                .u16(unit_field::kEndurance, endurance);
-        };
-        qorv::test::setUpUnitTypes(scratch(""), {
-                                                    type(0x80, 0, "岩戸型戦艦", 25, 9000),
-                                                    type(0x87, 0, "疾風型駆逐艦", 35, 1200),
-                                                    type(0x82, 0, "翔鶴型空母", 34, 6000),
-                                                    type(0x45, 0, "烈風改", 300, 30),
-                                                    type(1, 0, "第一歩兵", 2, 500),
-                                                    type(0x90, 0, "浜風丸型輸送船", 10, 800),
-                                                    type(0x80, 1, "グレイ級戦艦", 21, 8000),
-                                                    type(0x87, 1, "ホーク級駆逐艦", 36, 1100),
-                                                    type(0x82, 1, "ハリアー級空母", 32, 5000),
-                                                    type(0x45, 1, "ワスプ戦闘機", 320, 28),
-                                                    type(1, 2, "英歩兵", 2, 500),
-                                                });
-        setUDphase(1);
-        freshHeadless();
-    }
-    void TearDown() override {
-        qorv::test::tearDownTinyUnits();
-        freeFleetData();
-        freeCorpsData();
-        qorv::test::tearDownTroopTables();
-        TinyScenarioTest::TearDown();
-    }
-
     // Runs a script written in UTF-8 with the difficulty rule of `index`.
     static int run(const std::string& utf8, int index = 1) {
         ScriptTokenizer in = tokenizerOver(utf8ToCp932(utf8));
         return applyDeployScript(in, index);
     }
-
-    static std::vector<WORD> troopsOf(WORD country) {
-        std::vector<WORD> troops;
-        for (WORD t = 0; t < getMaxTroop(country); ++t) {
-            if (checkTDexistence(country, t) == 1) troops.push_back(t);
-        }
-        return troops;
-    }
-    // Back to empty forces between the runs of one test.
-    static void clearForces() {
-        clearTroopTables();
-        for (WORD c = 0; c < 2; ++c) {
-            allclrFleetData(c);
-            allclrCorpsData(c);
-        }
-    }
-    static std::vector<WORD> troopsOfType(WORD country, WORD type) {
-        std::vector<WORD> out;
-        for (WORD t : troopsOf(country)) {
-            if (getTDnoUnit(country, t) == type) out.push_back(t);
-        }
-        return out;
-    }
-    static std::vector<WORD> fleetsOf(WORD country) {
-        std::vector<WORD> out;
-        for (WORD f = 0; f < kFleetsPerCountry; ++f) {
-            if (checkFDexistence(country, f) == 1) out.push_back(f);
-        }
-        return out;
-    }
-    static std::string troopName(WORD country, WORD troop) {
-        const BYTE* name = pgetTDsName(country, troop);
-        std::string text(reinterpret_cast<const char*>(name), 18);
-        return cp932ToUtf8(text.substr(0, text.find('\0')));
-    }
-    static std::string fleetName(WORD country, WORD fleet) {
-        const BYTE* name = pgetFDsName(country, fleet);
-        std::string text(reinterpret_cast<const char*>(name), 16);
-        return cp932ToUtf8(text.substr(0, text.find('\0')));
-    }
-    static DWORD fleetPosition(WORD country, WORD fleet) {
-        DWORD p = 0;
-        getFDposition(country, fleet, &p);
-        return p;
-    }
-    static WORD place(WORD country, WORD troop) {
-        WORD p = 0;
-        getTDrelaFleet(country, troop, &p);
-        return p;
-    }
+    static WORD place(WORD country, WORD troop) { return fleetPlace(country, troop); }
 };
 
 const char* const kHeader = "日本,,,,,,,\n";

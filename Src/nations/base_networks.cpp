@@ -1,0 +1,155 @@
+#include "nations/base_networks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "data/base_table.h"
+#include "data/corps_table.h"
+#include "data/country_table.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/scenario_record.h"
+#include "strategy/movement_map.h"
+#include "strategy/unit_moves.h"
+
+namespace {
+
+constexpr WORD kSeaSlots = 6;
+constexpr WORD kNoOwner = 10;
+constexpr WORD kPanamaClosedFlag = 137;
+constexpr WORD kLegSetUp = 0xF0BE;
+constexpr BYTE kThinkingLegs = 0x80;
+
+WORD baseCount() {
+    return std::min<WORD>(getSDnumBase(), kNetworkCapacity);
+}
+
+// The country and its allies.
+std::array<bool, kNoOwner + 1> friendlyTo(WORD country) {
+    std::array<bool, kNoOwner + 1> friendly{};
+    const WORD countries = std::min<WORD>(getSDnumCountry(), kNoOwner);
+    for (WORD c = 0; c < countries; ++c)
+        friendly[c] = c == country || getCDdiplo(country, c) == 0;
+    return friendly;
+}
+
+// The base of the event reference "PNM", found by its code.
+WORD panamaBase() {
+    for (WORD b = 0; b < baseCount(); ++b) {
+        const BYTE* code = pgetBDnamebase(b);
+        if (code != nullptr && std::memcmp(code, "PNM", 3) == 0) return b;
+    }
+    return kNetworkCapacity;
+}
+
+class SeaSearch {
+  public:
+    explicit SeaSearch(WORD country)
+        : country_(country), friendly_(friendlyTo(country)),
+          closed_(checkUDfGlobal(kPanamaClosedFlag) == 1 ? panamaBase() : kNetworkCapacity) {}
+
+    // The base behind lane slot `slot` of `base` when a ship may go there; kNetworkCapacity if not.
+    WORD neighbour(WORD base, WORD slot) const {
+        const BYTE head = getMovHead(base, slot);
+        if (head == 0) return kNetworkCapacity;
+        const WORD n = static_cast<WORD>(head - 1);
+        if (n >= baseCount() || visited_[n] || checkBDenter(n) != 1) return kNetworkCapacity;
+        if (checkBDscecret(n) == 1 && getBDnoCountry(n) != country_) return kNetworkCapacity;
+        if (checkBDstayPort(n) != 0 || n == closed_) return kNetworkCapacity;
+        return n;
+    }
+    bool friendly(WORD base) const {
+        const BYTE owner = getBDnoCountry(base);
+        return owner <= kNoOwner && friendly_[owner];
+    }
+    void visit(WORD base) { visited_[base] = true; }
+
+  private:
+    WORD country_;
+    std::array<bool, kNoOwner + 1> friendly_;
+    WORD closed_;
+    std::array<bool, kNetworkCapacity> visited_{};
+};
+
+// Breadth-first from start; stops at `destination` when it is reached (kNetworkCapacity: never).
+// The entries written, and in `found` the index of the destination's entry.
+int searchSea(WORD country, WORD start, WORD destination, std::span<NetworkEntry> out, int& found) {
+    found = -1;
+    if (out.empty() || start >= baseCount()) return 0;
+    SeaSearch search(country);
+    out[0] = {static_cast<BYTE>(start), 0, 0};
+    search.visit(start);
+    std::size_t count = 1;
+    for (std::size_t at = 0; at < count; ++at) {
+        const NetworkEntry current = out[at];
+        for (WORD slot = 0; slot < kSeaSlots; ++slot) {
+            const WORD n = search.neighbour(current.base, slot);
+            if (n == kNetworkCapacity) continue;
+            const bool isDestination = n == destination;
+            // Unfriendly ports stay unvisited: another friendly port may still lead past them.
+            if (!isDestination && !search.friendly(n)) continue;
+            if (count == out.size()) return static_cast<int>(count);
+            out[count] = {static_cast<BYTE>(n), static_cast<BYTE>(current.depth + 1), static_cast<BYTE>(at)};
+            search.visit(n);
+            if (isDestination) {
+                found = static_cast<int>(count);
+                return static_cast<int>(count + 1);
+            }
+            ++count;
+        }
+    }
+    return static_cast<int>(count);
+}
+
+DWORD word2(WORD low, WORD high) {
+    return low | static_cast<DWORD>(high) << 16;
+}
+
+// The first lane slot of start that leads to next; 6 when none does.
+WORD laneSlotTo(WORD start, WORD next) {
+    for (WORD slot = 0; slot < kSeaSlots; ++slot) {
+        if (getMovHead(start, slot) == next + 1) return slot;
+    }
+    return kSeaSlots;
+}
+
+} // namespace
+
+int listBDseaNetwork(WORD country, WORD start, std::span<NetworkEntry> out) {
+    int found = -1;
+    return searchSea(country, start, kNetworkCapacity, out, found);
+}
+
+int findBDseaRoute(WORD country, WORD start, WORD destination, std::span<BYTE> out) {
+    std::array<NetworkEntry, kNetworkCapacity> entries{};
+    int found = -1;
+    searchSea(country, start, destination, entries, found);
+    if (found < 0) return 0;
+    const int length = entries[static_cast<std::size_t>(found)].depth + 1;
+    if (static_cast<std::size_t>(length) > out.size()) return 0;
+    for (int at = found;; at = entries[static_cast<std::size_t>(at)].parent) {
+        const NetworkEntry& e = entries[static_cast<std::size_t>(at)];
+        out[e.depth] = e.base;
+        if (at == 0) break;
+    }
+    return length;
+}
+
+void setFDcompTarget(WORD country, WORD fleet, WORD start, WORD next, WORD final) {
+    stopFDmove(country, fleet);
+    const DWORD slots[3] = {word2(kLegSetUp, next), word2(start, laneSlotTo(start, next)), word2(0, final)};
+    for (WORD i = 0; i < 3; ++i)
+        setFDstrTarget(country, fleet, i, &slots[i]);
+    if (final == next)
+        bresetFDcompThink(country, fleet, kThinkingLegs);
+    else
+        bsetFDcompThink(country, fleet, kThinkingLegs);
+}
+
+void sendCpDalongRoute(WORD country, WORD corps, WORD start, WORD next) {
+    stopCpDmove(country, corps);
+    const DWORD slots[3] = {word2(kLegSetUp, next), word2(start, laneSlotTo(start, next)), 0};
+    for (WORD i = 0; i < 3; ++i)
+        setCpDstrTarget(country, corps, i, &slots[i]);
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "data/base_table.h"
+#include "data/corps_table.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "nations/base_networks.h"
+#include "support/campaign_fixture.h"
+
+namespace {
+
+constexpr WORD kUs = 1;
+
+// Ports 0 to 5 of the naval bases joined both ways: 1-3, 3-2, 2-4, 1-5, 5-4, 2-0.
+class BaseNetworkTest : public qorv::test::TinyCampaignTest {
+  protected:
+    void SetUp() override {
+        TinyCampaignTest::SetUp();
+        loadNavalBases();
+        const WORD lanes[][2] = {{1, 3}, {3, 2}, {2, 4}, {1, 5}, {5, 4}, {2, 0}};
+        std::array<WORD, 6> used{};
+        for (const auto& lane : lanes) {
+            setLane(lane[0], used[lane[0]]++, lane[1]);
+            setLane(lane[1], used[lane[1]]++, lane[0]);
+        }
+    }
+    static std::vector<BYTE> route(WORD from, WORD to) {
+        std::array<BYTE, kNetworkCapacity> out{};
+        const int n = findBDseaRoute(kUs, from, to, out);
+        return {out.begin(), out.begin() + n};
+    }
+};
+
+TEST_F(BaseNetworkTest, RoutesRunThroughFriendlyPortsToAnyPort) {
+    // Base 5 has no port, so the way to base 4 goes round by the ally's port.
+    EXPECT_EQ(route(1, 4), (std::vector<BYTE>{1, 3, 2, 4}));
+    // A foreign destination may be entered, a foreign port is never passed.
+    EXPECT_EQ(route(1, 0), (std::vector<BYTE>{1, 3, 2, 0}));
+    setBDnoCountry(2, 0);
+    EXPECT_EQ(route(1, 4), std::vector<BYTE>{});
+    EXPECT_EQ(route(1, 2), (std::vector<BYTE>{1, 3, 2}));
+    setBDnoCountry(2, 2);
+    // No port at the destination: never reached.
+    EXPECT_EQ(route(1, 5), std::vector<BYTE>{});
+    EXPECT_EQ(route(1, 1), std::vector<BYTE>{});
+}
+
+TEST_F(BaseNetworkTest, SecretBasesAndAClosedPanamaBlockTheWay) {
+    setUDfGlobal(137);
+    EXPECT_EQ(route(1, 4), std::vector<BYTE>{});
+    std::array<NetworkEntry, kNetworkCapacity> entries{};
+    EXPECT_EQ(listBDseaNetwork(kUs, 1, entries), 1);
+    resetUDfGlobal(137);
+
+    // The network lists by depth, each with the entry it came from.
+    const int n = listBDseaNetwork(kUs, 1, entries);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(entries[1].base, 3);
+    EXPECT_EQ(entries[2].base, 2);
+    EXPECT_EQ(entries[2].depth, 2);
+    EXPECT_EQ(entries[2].parent, 1);
+
+    // Another country's secret base is shut; one's own is not.
+    setBDstatus(2, static_cast<BYTE>(getBDstatus(2) | 0x08));
+    EXPECT_EQ(route(1, 4), std::vector<BYTE>{});
+    setBDstatus(3, static_cast<BYTE>(getBDstatus(3) | 0x08));
+    EXPECT_EQ(route(1, 3), (std::vector<BYTE>{1, 3}));
+}
+
+TEST_F(BaseNetworkTest, RouteOrdersSetTheLegAndPutTheUnitOutOfPort) {
+    const WORD fleet = newFleetData(kUs);
+    const DWORD inPort = 3 | 3u << 16;
+    setFDposition(kUs, fleet, &inPort);
+    bsetFDstatus(kUs, fleet, 0x80);
+    setFDcompTarget(kUs, fleet, 3, 2, 4);
+    DWORD slot[3] = {};
+    for (WORD i = 0; i < 3; ++i)
+        getFDstrTarget(kUs, fleet, i, &slot[i]);
+    EXPECT_EQ(slot[0], 0xF0BEu | 2u << 16);
+    EXPECT_EQ(slot[1], 3u | 1u << 16); // base 3's lane slot 1 leads to base 2
+    EXPECT_EQ(slot[2], 4u << 16);
+    EXPECT_EQ(getFDcompThink(kUs, fleet) & 0x80, 0x80);
+    EXPECT_EQ(checkFDstay(kUs, fleet), 0);
+    EXPECT_EQ(fleetPosition(kUs, fleet), 130u | 53u << 16);
+
+    // The last leg clears the thinking bit; a start without a lane to the next base gives slot 6.
+    setFDcompTarget(kUs, fleet, 0, 4, 4);
+    getFDstrTarget(kUs, fleet, 1, &slot[1]);
+    EXPECT_EQ(slot[1], 0u | 6u << 16);
+    EXPECT_EQ(getFDcompThink(kUs, fleet) & 0x80, 0);
+
+    const WORD corps = newCorpsData(kUs, kCorpsOutsideFleet);
+    sendCpDalongRoute(kUs, corps, 1, 5);
+    for (WORD i = 0; i < 3; ++i)
+        getCpDstrTarget(kUs, corps, i, &slot[i]);
+    EXPECT_EQ(slot[0], 0xF0BEu | 5u << 16);
+    EXPECT_EQ(slot[1], 1u | 1u << 16);
+    EXPECT_EQ(slot[2], 0u);
+}
+
+} // namespace
