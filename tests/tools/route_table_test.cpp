@@ -14,7 +14,6 @@
 #include "../../tools/mkdata/land_mask.h"
 #include "platform/gdi/png_export.h"
 #include "platform/gdi/surface.h"
-#include "shell/data_files.h"
 #include "shell/work_buffers.h"
 #include "strategy/movement_map.h"
 #include "support/test_env.h"
@@ -201,15 +200,18 @@ class RouteTableTest : public ::testing::TestWithParam<const char*> {
         world_ = &worlds_[GetParam()];
         if (world_->bases.empty()) GTEST_SKIP() << "no content/world/bases.tsv yet";
         ASSERT_TRUE(world_->made);
-        // Read back as the game reads them: the movement map through its loader, the route table
-        // whole into work buffer 1 behind the route accessors.
+        // Read back as the game reads them at a new game: the movement map and the route table
+        // that goes with it, by the bare file name from the data folder.
         ASSERT_EQ(allocMoveMap(), 1);
         ASSERT_EQ(allocWorkBuffers(), 1);
-        ASSERT_EQ(loadMoveMap((world_->game / "WORLD.MAP").string().c_str()), 1);
         ASSERT_EQ(fs::file_size(world_->game / "WORLD.mov"), kMovTableSize);
-        ASSERT_EQ(
-            loadWholeFile((world_->game / "WORLD.mov").string().c_str(), getWorkBuffer(1), kMovTableSize),
-            kMovTableSize);
+        const fs::path before = fs::current_path();
+        fs::current_path(world_->game);
+        const int map = loadMoveMap("WORLD.MAP");
+        const int routes = loadMovRouteTable("WORLD.MAP");
+        fs::current_path(before);
+        ASSERT_EQ(map, 1);
+        ASSERT_EQ(routes, 1);
         for (const Base& b : world_->bases)
             for (WORD slot = 0; slot < kMovSlots; ++slot) {
                 const BYTE head = getMovHead(static_cast<WORD>(b.no), slot);
@@ -428,6 +430,43 @@ TEST_P(RouteTableTest, LegsFollowTheShortWayAndTheSeamIsCrossedByTheWestFlag) {
         // The fixture has harbours on both sides of the Atlantic seam.
         EXPECT_GT(eastAcross, 0);
         EXPECT_GT(westAcross, 0);
+    }
+}
+
+TEST_P(RouteTableTest, ALaneThroughACanalBeginsOrEndsAtThePortHoldingIt) {
+    // The blocks the game closes while the port at the canal is not friendly.
+    const std::vector<std::vector<std::array<int, 2>>> canals = {
+        {{138, 190}, {140, 190}},
+        {{686, 232}, {688, 232}, {686, 234}, {688, 234}},
+    };
+    for (std::size_t g = 0; g < canals.size(); ++g) {
+        SCOPED_TRACE("canal " + std::to_string(g));
+        const Base* holder = nullptr;
+        for (const Base& b : world_->bases)
+            if (b.port && near(canals[g][0][0], canals[g][0][1], b, 4) &&
+                (holder == nullptr ||
+                 std::max(std::abs(shortDx(b.x, canals[g][0][0])), std::abs(b.y - canals[g][0][1])) <
+                     std::max(std::abs(shortDx(holder->x, canals[g][0][0])),
+                              std::abs(holder->y - canals[g][0][1]))))
+                holder = &b;
+        ASSERT_NE(holder, nullptr) << "no port at the canal";
+        int through = 0;
+        for (const Lane& lane : lanes_) {
+            bool crosses = false;
+            for (std::size_t k = 1; k < lane.points.size(); ++k) {
+                bool passes = false;
+                for (const auto& c : legCells(
+                         lane.points[k - 1], lane.points[k], [](int, int) { return true; }, passes))
+                    for (const auto& cell : canals[g])
+                        crosses = crosses || (c[0] / 2 == cell[0] / 2 && c[1] / 2 == cell[1] / 2);
+            }
+            if (!crosses) continue;
+            ++through;
+            EXPECT_TRUE(lane.from == holder->no || lane.far == holder->no)
+                << base(lane.from).code << " to " << base(lane.far).code << " passes the canal of "
+                << holder->code;
+        }
+        EXPECT_GT(through, 0) << "no lane uses the canal of " << holder->code;
     }
 }
 

@@ -31,6 +31,19 @@ constexpr int kDetourPercent = 115;
 constexpr int kLookPast = 80;
 constexpr int kMaxLegs = kPoints - 1;
 
+// The canal blocks the game closes to a fleet when the port that holds the canal is not friendly.
+// A lane through them must begin or end at that port, or the canal would stay open to a fleet
+// whatever its owner does.
+struct Passage {
+    std::array<std::array<int, 2>, 4> cells;
+    int count;
+};
+constexpr Passage kPassages[] = {
+    {{{{138, 190}, {140, 190}}}, 2},
+    {{{{686, 232}, {688, 232}, {686, 234}, {688, 234}}}, 4},
+};
+constexpr int kPassageReach = 4; // cells from the canal to the port that holds it
+
 int wrapColumn(int bx) {
     return ((bx % kBlockColumns) + kBlockColumns) % kBlockColumns;
 }
@@ -87,7 +100,10 @@ class LaneBuilder {
     bool build(RouteTable& out, std::string& error);
 
   private:
-    bool sea(int block) const { return map_.sea(block % kBlockColumns, block / kBlockColumns); }
+    // Sea that the lane between the current ends may use: closed to it are the canals held by
+    // other ports.
+    bool closedPassage(int bx, int by) const;
+    bool open(int bx, int by) const { return map_.sea(bx, by) && !closedPassage(bx, by); }
     bool findSite(const Port& port, Site& site) const;
     // Dijkstra over the sea blocks from a harbour. With target >= 0 it stops there; otherwise it
     // stops once `wanted` other ports' harbours are settled. Fills dist_ and from_ for what it
@@ -105,7 +121,21 @@ class LaneBuilder {
     std::vector<int> dist_ = std::vector<int>(kBlockColumns * kBlockRows, -1);
     std::vector<int> from_ = std::vector<int>(kBlockColumns * kBlockRows, -1);
     std::vector<int> touched_;
+    std::vector<int> passagePort_; // by passage: the port holding it, or -1
+    int endA_ = -1, endB_ = -1;    // the ports of the lane being looked for
 };
+
+bool LaneBuilder::closedPassage(int bx, int by) const {
+    for (std::size_t g = 0; g < passagePort_.size(); ++g) {
+        const int port = passagePort_[g];
+        if (port < 0 || port == endA_ || port == endB_) continue;
+        for (int c = 0; c < kPassages[g].count; ++c)
+            if (kPassages[g].cells[static_cast<std::size_t>(c)][0] / 2 == bx &&
+                kPassages[g].cells[static_cast<std::size_t>(c)][1] / 2 == by)
+                return true;
+    }
+    return false;
+}
 
 bool LaneBuilder::findSite(const Port& port, Site& site) const {
     const int bx0 = port.x / 2, by0 = port.y / 2;
@@ -149,14 +179,14 @@ std::vector<int> LaneBuilder::search(int start, int target, int wanted,
     touched_.clear();
     std::vector<int> settled;
     using Entry = std::pair<int, int>; // distance, block: ties go to the lower block, so runs agree
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> frontier;
     dist_[static_cast<std::size_t>(start)] = 0;
     touched_.push_back(start);
-    open.push({0, start});
+    frontier.push({0, start});
     int seen = 0;
-    while (!open.empty()) {
-        const auto [d, b] = open.top();
-        open.pop();
+    while (!frontier.empty()) {
+        const auto [d, b] = frontier.top();
+        frontier.pop();
         if (d != dist_[static_cast<std::size_t>(b)]) continue; // a longer way already bettered
         settled.push_back(b);
         if (b == target) break;
@@ -174,13 +204,13 @@ std::vector<int> LaneBuilder::search(int start, int target, int wanted,
                 const int ny = by + dy;
                 if (ny < 0 || ny >= kBlockRows) continue;
                 const int nx = wrapColumn(bx + dx);
-                if (!map_.sea(nx, ny)) continue;
+                if (!open(nx, ny)) continue;
                 // A diagonal step between the top-left cells of two blocks, walked as the game
                 // walks a leg from its western end, passes a corner beside either open block when
                 // it runs south-east, but runs through one given block when it runs north-east.
                 if (dx != 0 && dy != 0) {
-                    const bool passes = dx == dy ? map_.sea(nx, by) || map_.sea(bx, ny)
-                                                 : (dx > 0 ? map_.sea(bx, ny) : map_.sea(nx, by));
+                    const bool passes =
+                        dx == dy ? open(nx, by) || open(bx, ny) : (dx > 0 ? open(bx, ny) : open(nx, by));
                     if (!passes) continue;
                 }
                 const int n = blockIndex(nx, ny);
@@ -190,7 +220,7 @@ std::vector<int> LaneBuilder::search(int start, int target, int wanted,
                 if (known < 0) touched_.push_back(n);
                 known = nd;
                 from_[static_cast<std::size_t>(n)] = b;
-                open.push({nd, n});
+                frontier.push({nd, n});
             }
     }
     return settled;
@@ -199,6 +229,8 @@ std::vector<int> LaneBuilder::search(int start, int target, int wanted,
 std::vector<int> LaneBuilder::pathBetween(int a, int b) {
     const int start = sites_[static_cast<std::size_t>(a)].harbour;
     const int goal = sites_[static_cast<std::size_t>(b)].harbour;
+    endA_ = a;
+    endB_ = b;
     search(start, goal, 0, nullptr);
     std::vector<int> path;
     if (dist_[static_cast<std::size_t>(goal)] < 0) return path;
@@ -245,7 +277,7 @@ bool LaneBuilder::laneBetween(int a, int b, std::vector<std::uint32_t>& there,
 
     const CellTest open = [&](int x, int y) {
         const int bx = x / 2, by = y / 2;
-        return map_.sea(bx, by) || inApproach(a, bx, by) || inApproach(b, bx, by);
+        return (map_.sea(bx, by) || inApproach(a, bx, by) || inApproach(b, bx, by)) && !closedPassage(bx, by);
     };
 
     // Fewest legs, then shortest.
@@ -343,12 +375,27 @@ bool LaneBuilder::build(RouteTable& out, std::string& error) {
         portsAt_[static_cast<std::size_t>(sites_[static_cast<std::size_t>(p)].harbour)].push_back(p);
     }
     if (count == 0) return true;
+    for (const Passage& passage : kPassages) {
+        int holder = -1, nearest = kPassageReach + 1;
+        for (int p = 0; p < count; ++p) {
+            const Port& port = ports_[static_cast<std::size_t>(p)];
+            const int d = std::max(std::abs(shortStep(passage.cells[0][0], port.x, kMapColumns)),
+                                   std::abs(port.y - passage.cells[0][1]));
+            if (d < nearest) {
+                nearest = d;
+                holder = p;
+            }
+        }
+        passagePort_.push_back(holder);
+    }
 
     // Distances by sea between each port and its nearest ones, base to base.
     std::vector<int> distance(static_cast<std::size_t>(count * count), -1);
     auto known = [&](int a, int b) -> int& { return distance[static_cast<std::size_t>(a * count + b)]; };
     for (int a = 0; a < count; ++a) {
         std::vector<std::pair<int, int>> found;
+        endA_ = a;
+        endB_ = -1;
         search(sites_[static_cast<std::size_t>(a)].harbour, -1, kNearestPorts, &found);
         for (const auto& [b, d] : found) {
             if (b == a) continue;
