@@ -157,7 +157,7 @@ TEST_F(WorldContentTest, EveryScenarioLoadsThroughTheGameLoadersWithItsRecordTex
         // Every field of every base, country and commander reads back without a range report.
         for (WORD b = 0; b < getSDnumBase(); ++b) {
             EXPECT_EQ(checkBDenter(b), 1);
-            EXPECT_LE(getBDnoCountry(b), 10);
+            EXPECT_EQ(getBDnoCountry(b), world_.bases[b].ownerIn(s.era)) << world_.bases[b].code;
             for (WORD n = 0; n < 6; ++n)
                 EXPECT_LE(getBDnode(b, n), getSDnumBase());
             for (WORD k = 0; k < 8; ++k)

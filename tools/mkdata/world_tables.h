@@ -132,12 +132,18 @@ struct Base {
     int x = 0, y = 0;
     bool port = false;
     double lon = 0, lat = 0;
-    int owner = kNoOwner, owner42 = kNoOwner;
+    int owner = kNoOwner, owner42 = kNoOwner, owner43 = kNoOwner, owner44 = kNoOwner;
     std::set<std::string> kinds;
 
     bool has(std::string_view kind) const { return kinds.count(std::string(kind)) != 0; }
-    // The owner at the start of a scenario of the era: the 1941 line before mid-1942.
-    int ownerIn(std::string_view era) const { return era == "pre41" || era == "war41" ? owner : owner42; }
+    // The owner at the start of a scenario of the era: the 1941 line until the southern operation,
+    // then the lines of mid-1942, spring 1943 and mid-1944.
+    int ownerIn(std::string_view era) const {
+        if (era == "y42") return owner42;
+        if (era == "y43") return owner43;
+        if (era == "y44") return owner44;
+        return owner;
+    }
 };
 
 struct Country {
@@ -290,7 +296,8 @@ inline bool readBases(const Table& t, std::vector<Base>& out, std::string& error
             !detail::nameField(r, "name", b.name, b.nameCp932, kNameBytes) || !r.number("x", 0, 799, b.x) ||
             !r.number("y", 0, 399, b.y) || !r.text("port", port) || !r.text("lon", lon) ||
             !r.text("lat", lat) || !r.number("owner", 0, kNoOwner, b.owner) ||
-            !r.number("owner42", 0, kNoOwner, b.owner42) || !r.text("kind", kinds))
+            !r.number("owner42", 0, kNoOwner, b.owner42) || !r.number("owner43", 0, kNoOwner, b.owner43) ||
+            !r.number("owner44", 0, kNoOwner, b.owner44) || !r.text("kind", kinds))
             return false;
         if (b.no != static_cast<int>(i)) return r.fail("bases must be numbered 0, 1, 2... in order");
         if (b.code.size() != 3 ||
