@@ -292,21 +292,26 @@ int loadAllData(const char* fileName) {
     if (found.empty()) return 0;
     HANDLE file = nullptr;
     if (openDataFile(&file, found.c_str(), 0) != 1) return 0;
-    // The running game goes to a file first, to be put back if the save is damaged.
+    // The running game goes to a file first, to be put back if the save is damaged. Before any
+    // game is set up (the opening screen's new game) there is none to keep: its tables do not
+    // even make a save, and nothing can be saved or played from what a failed load leaves.
     const std::string undo = undoFileName(found);
     const BYTE version = gSaveVersion;
-    if (writeSaveFile(undo.c_str()) != 1) {
+    const bool running = getSDnumCountry() != 0;
+    if (running && writeSaveFile(undo.c_str()) != 1) {
         closeDataFile(file);
         return 0;
     }
     if (readOpenedFile(file) == 1) {
-        DeleteFileA(undo.c_str());
+        if (running) DeleteFileA(undo.c_str());
         gScenarioFilesComplete = (gRebuild ? gRebuild : rebuildFromScenario)() == 1;
         return 1;
     }
-    HANDLE back = nullptr;
-    if (openDataFile(&back, undo.c_str(), 0) == 1) readOpenedFile(back);
-    DeleteFileA(undo.c_str());
+    if (running) {
+        HANDLE back = nullptr;
+        if (openDataFile(&back, undo.c_str(), 0) == 1) readOpenedFile(back);
+        DeleteFileA(undo.c_str());
+    }
     gSaveVersion = version;
     return 0;
 }

@@ -125,8 +125,10 @@ void clearNewGameProductionLines(BYTE phase) {
 
 namespace {
 
+// The countries of the scenario: the others have no troops to refill (and asking reports them).
 void refillAllTroops() {
-    for (WORD country = 0; country < kMaxCountries; ++country) {
+    const WORD countries = std::min<WORD>(kMaxCountries, getSDnumCountry());
+    for (WORD country = 0; country < countries; ++country) {
         const WORD max = getMaxTroop(country);
         for (WORD troop = 0; troop < max; ++troop)
             refillTroopData(country, troop);

@@ -274,6 +274,22 @@ TEST_F(SaveFileTest, AFileOfTheDataFolderLoadsByItsBareName) {
     EXPECT_TRUE(readFileBytes(src / "game/prep.ktq") == saved);
 }
 
+// Before any game is set up (a new game asked for on the opening screen) there is no running game
+// to keep aside, and none could be saved: the load reads the file all the same.
+TEST_F(SaveFileTest, ALoadBeforeAnyGameReadsTheFile) {
+    const std::string saved = save("good.ktq");
+    writeFileBytes(scratch("bad.ktq"), saved.substr(0, saved.size() - 3));
+    ASSERT_EQ(freeScenarioData(), 1);
+    ASSERT_EQ(allocScenarioData(), 1);
+    ASSERT_EQ(getSDnumCountry(), 0);
+    EXPECT_EQ(loadAllData(scratch("bad.ktq").string().c_str()), 0);
+    EXPECT_EQ(loadAllData(scratch("good.ktq").string().c_str()), 1);
+    EXPECT_EQ(getSDnumCountry(), spec_.countries);
+    EXPECT_TRUE(save("again.ktq") == saved);
+    for (const auto& entry : fs::directory_iterator(scratch("")))
+        EXPECT_NE(entry.path().extension(), ".undo") << entry.path();
+}
+
 TEST_F(SaveFileTest, OlderVersionsLoadWithTheirLayoutsConverted) {
     const GameDate planned{17, 3, 1, 0, 0, 0};
     setAddIntelPlanDate(1, &planned);
