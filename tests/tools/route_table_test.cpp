@@ -509,6 +509,80 @@ TEST(RouteTableMaker, TwoRunsGiveTheSameTable) {
               qorv::test::readFileBytes(dir / "b/game/WORLD.mov"));
 }
 
+// A content folder whose world is all open water, with the given ports.
+fs::path waterWorld(const fs::path& dir, const std::vector<std::array<int, 2>>& ports) {
+    std::string mask = "size 800 400\nwest -30\nnorth 79\nsouth -62\n";
+    for (int row = 0; row < 400; ++row)
+        mask += "0*800\n";
+    qorv::test::writeFileBytes(dir / "content/geography/landmask.txt", mask);
+    qorv::test::writeFileBytes(dir / "content/geography/passages.tsv", "ocean\t400\t200\n");
+    std::string bases = "no\tcode\tname\tx\ty\tport\n";
+    for (std::size_t n = 0; n < ports.size(); ++n)
+        bases += std::to_string(n) + "\tP" + std::to_string(n) + "\tx\t" + std::to_string(ports[n][0]) +
+                 "\t" + std::to_string(ports[n][1]) + "\t1\n";
+    qorv::test::writeFileBytes(dir / "content/world/bases.tsv", bases);
+    return dir / "content";
+}
+
+std::uint32_t tableWord(const std::string& table, std::size_t at) {
+    std::uint32_t word = 0;
+    for (int i = 3; i >= 0; --i)
+        word = word << 8 | static_cast<std::uint8_t>(table.at(at + static_cast<std::size_t>(i)));
+    return word;
+}
+
+TEST(RouteTableMaker, ALaneAcrossTheSeamIsFlaggedOnlyGoingWest) {
+    const auto dir = qorv::test::makeScratchDir("route_table_seam");
+    const auto content = waterWorld(dir, {{796, 100}, {4, 103}});
+    ASSERT_EQ(runMkdata({"--only", "routetable", content.string(), (dir / "out").string()}).exitCode, 0);
+    const std::string table = qorv::test::readFileBytes(dir / "out/game/WORLD.mov");
+    ASSERT_EQ(table.size(), kMovTableSize);
+    ASSERT_EQ(table[0], 2);
+    ASSERT_EQ(table[6], 1);
+    // East from 796 to 4 over open water: one leg, the smaller x alone saying it crossed.
+    EXPECT_EQ(tableWord(table, 1350 + 0), 796u | 100u << 16);
+    EXPECT_EQ(tableWord(table, 1350 + 4), (4u | 0x8000u) | 103u << 16);
+    EXPECT_EQ(tableWord(table, 1350 + 8), 0xFFFF'FFFFu);
+    // West from 4 to 796: the flag on the far point's y.
+    EXPECT_EQ(tableWord(table, 1350 + 216), 4u | 103u << 16);
+    EXPECT_EQ(tableWord(table, 1350 + 216 + 4), (796u | 0x8000u) | (100u | 0x8000u) << 16);
+}
+
+TEST(RouteTableMaker, ACrowdedPortKeepsToSixLanesAndEveryNeighbourKeepsOne) {
+    // Eight ports in a ring round a ninth: the centre is everyone's neighbour but has six slots.
+    std::vector<std::array<int, 2>> ports = {{400, 200}};
+    const int ring[8][2] = {{12, 0}, {8, 8}, {0, 12}, {-8, 8}, {-12, 0}, {-8, -8}, {0, -12}, {8, -8}};
+    for (const auto& r : ring)
+        ports.push_back({400 + r[0], 200 + r[1]});
+    const auto dir = qorv::test::makeScratchDir("route_table_ring");
+    const auto content = waterWorld(dir, ports);
+    ASSERT_EQ(runMkdata({"--only", "routetable", content.string(), (dir / "out").string()}).exitCode, 0);
+    const std::string table = qorv::test::readFileBytes(dir / "out/game/WORLD.mov");
+    ASSERT_EQ(table.size(), kMovTableSize);
+    auto heads = [&](int base) {
+        std::set<int> far;
+        for (int slot = 0; slot < 6; ++slot)
+            if (table[static_cast<std::size_t>(base * 6 + slot)] != 0)
+                far.insert(static_cast<std::uint8_t>(table[static_cast<std::size_t>(base * 6 + slot)]) - 1);
+        return far;
+    };
+    EXPECT_EQ(heads(0).size(), 6u);
+    for (int p = 1; p <= 8; ++p) {
+        SCOPED_TRACE(p);
+        const auto far = heads(p);
+        EXPECT_FALSE(far.empty());
+        for (int f : far) {
+            EXPECT_LT(f, 9);
+            // Both ways: the centre is full, so only its own six come back from it.
+            if (f != 0 || heads(0).count(p)) {
+                EXPECT_TRUE(heads(f).count(p)) << f;
+            }
+        }
+    }
+    for (int base = 9; base < 225; ++base)
+        EXPECT_TRUE(heads(base).empty());
+}
+
 TEST(RouteTableMaker, ABadBaseTableFailsTheRunWithoutATable) {
     const auto mask = loadMask();
     const std::string header = "no\tcode\tname\tx\ty\tport\n";
