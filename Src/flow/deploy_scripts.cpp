@@ -97,6 +97,7 @@ int readScriptToken(ScriptTokenizer& in, ScriptField& out) {
         const int c = in.next();
         if (c < 0) {
             out[length] = '\0';
+            in.setLastFieldEnd(ScriptTokenizer::FieldEnd::Input);
             return started ? 1 : 0;
         }
         started = true;
@@ -105,6 +106,8 @@ int readScriptToken(ScriptTokenizer& in, ScriptField& out) {
                 comment = false;
                 continue;
             }
+            in.setLastFieldEnd(c == ',' ? ScriptTokenizer::FieldEnd::Comma
+                                        : ScriptTokenizer::FieldEnd::LineFeed);
             break;
         }
         if (c == '\r' || c == '"') continue;
@@ -213,6 +216,8 @@ class DeployScript {
         for (;;) {
             if (readScriptToken(in_, fields_[0]) == 0) return endWithoutMark();
             const std::string_view first = fields_[0].data();
+            if (first.empty() && in_.lastFieldEnd() == ScriptTokenizer::FieldEnd::LineFeed)
+                continue; // a blank line
             if (const int country = countryKeyword(first); country >= 0) {
                 finishAll();
                 if (!readFields()) return endWithoutMark();
@@ -226,10 +231,10 @@ class DeployScript {
             }
             if (!readFields()) return endWithoutMark();
             if (skipCountry_) continue;
-            if (startsWith(first, "未所属") || startsWith(first, "未配備") || startsWith(first, "守備隊")) {
+            if (first == sj("未所属") || first == sj("未配備") || first == sj("守備隊")) {
                 // Squadrons of the following lines stand outside any fleet; garrisons hold a base.
                 finishAll();
-                garrison_ = startsWith(first, "守備隊");
+                garrison_ = first == sj("守備隊");
                 skipFleet_ = false;
             } else if (!first.empty()) {
                 startFleet(first);
@@ -242,9 +247,28 @@ class DeployScript {
   private:
     std::string_view field(int n) const { return fields_[static_cast<std::size_t>(n)].data(); }
 
+    // Fields 2 to 8 of the line. A line cut short at its line feed has the missing fields empty and
+    // one with more fields loses the extra ones, each reported, so that a wrong line never shifts
+    // the fields of the lines after it. false when the input ends inside the line.
     bool readFields() {
+        using End = ScriptTokenizer::FieldEnd;
+        bool cut = false;
         for (int n = 1; n < kLineFields; ++n) {
-            if (readScriptToken(in_, fields_[static_cast<std::size_t>(n)]) == 0) return false;
+            ScriptField& f = fields_[static_cast<std::size_t>(n)];
+            if (cut || in_.lastFieldEnd() == End::LineFeed) {
+                cut = true;
+                f[0] = '\0';
+                continue;
+            }
+            if (in_.lastFieldEnd() == End::Input || readScriptToken(in_, f) == 0) return false;
+        }
+        if (cut) {
+            report("項目が足りない行 %s\n", field(0));
+        } else if (in_.lastFieldEnd() == End::Comma) {
+            report("項目が多すぎる行 %s\n", field(0));
+            ScriptField extra{};
+            while (in_.lastFieldEnd() == End::Comma && readScriptToken(in_, extra) == 1) {
+            }
         }
         return true;
     }

@@ -48,7 +48,13 @@ class ScriptTokenizer {
     // The next byte, or -1 once the source is used up.
     int next();
 
+    // How the last field read ended: at a ",", at a line feed, or at the end of the input.
+    enum class FieldEnd { Comma, LineFeed, Input };
+    FieldEnd lastFieldEnd() const { return end_; }
+    void setLastFieldEnd(FieldEnd end) { end_ = end; }
+
   private:
+    FieldEnd end_ = FieldEnd::Input;
     Source source_;
     std::array<BYTE, kScriptReadBuffer> buffer_{};
     std::size_t size_ = 0;

@@ -394,6 +394,26 @@ TEST_F(DeployScriptTest, UnitsThatCannotBeMadeAreReportedAndNothingStraysBehind)
     }
 }
 
+TEST_F(DeployScriptTest, BlankShortAndLongLinesDoNotShiftTheLinesAfterThem) {
+    const std::string script = "\n日本\n"
+                               "\r\n"
+                               "第１艦隊,戦隊１,,岩戸型戦艦,岩戸,,鷹ノ浦,鷹野,余分,余分\n"
+                               "; a note of its own\n"
+                               ",,,岩戸型戦艦,天城\n"
+                               "\n"
+                               "END_MARK\n";
+    EXPECT_EQ(run(script), 1);
+    EXPECT_EQ(shownBoxTexts(),
+              (std::vector<std::string>{"項目が足りない行 日本\n", "項目が多すぎる行 第１艦隊\n",
+                                        "項目が足りない行 \n"}));
+    ASSERT_EQ(fleetsOf(0), (std::vector<WORD>{0}));
+    EXPECT_EQ(getFDnoAdmiral(0, 0), 1);
+    const std::vector<WORD> battleships = troopsOfType(0, unit::kBattleship);
+    ASSERT_EQ(battleships.size(), 2u);
+    EXPECT_EQ(troopName(0, battleships[1]), "天城");
+    EXPECT_EQ(getTDnoCorps(0, battleships[1]), getTDnoCorps(0, battleships[0]));
+}
+
 TEST_F(DeployScriptTest, AScriptWithoutItsEndIsReportedAndFinishedAsIfItHadOne) {
     const std::string script = std::string(kHeader) + "第１艦隊,戦隊１,,岩戸型戦艦,岩戸,,鷹ノ浦,\n,,,岩戸";
     EXPECT_EQ(run(script), 0);
