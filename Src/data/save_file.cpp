@@ -77,6 +77,13 @@ bool battleRunning() {
 
 } // namespace
 
+std::string findGameFile(const char* fileName) {
+    if (fileName == nullptr || *fileName == '\0') return {};
+    if (existFile(fileName)) return fileName;
+    const std::string inGame = joinDataPath(joinDataPath(getSrcPath(), "game"), fileName);
+    return existFile(inGame.c_str()) ? inGame : std::string();
+}
+
 std::uint64_t sizeAllData() {
     std::uint64_t total = sizeUserHeader() + sizeScenarioData() + sizeUserData() + sizeWeatherGrid() +
                           sizeCountryData() + sizeBaseData() + sizeCommanderData() + sizeFleetData() +
@@ -153,14 +160,6 @@ int rebuildFromScenario() {
     const int files = loadScenarioFiles();
     resolveEventReferences();
     return files;
-}
-
-// The file as the file layer finds it: as named, else in the data folder (where the prepared games
-// of the scenarios lie); empty when it is in neither.
-std::string findSaveFile(const char* fileName) {
-    if (existFile(fileName)) return fileName;
-    const std::string inGame = joinDataPath(joinDataPath(getSrcPath(), "game"), fileName);
-    return existFile(inGame.c_str()) ? inGame : std::string();
 }
 
 // The running game is kept in the player's folder, which is writable wherever the file being read
@@ -288,7 +287,7 @@ int saveAllData(const char* fileName) {
 int loadAllData(const char* fileName) {
     gScenarioFilesComplete = false;
     if (!fileName || !*fileName) return 0;
-    const std::string found = findSaveFile(fileName);
+    const std::string found = findGameFile(fileName);
     if (found.empty()) return 0;
     HANDLE file = nullptr;
     if (openDataFile(&file, found.c_str(), 0) != 1) return 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/sys/system_info.h"
 #include "platform/win/types.h"
@@ -18,6 +19,11 @@ int saveAllData(const char* fileName);
 // 1 when every block was read. The file is read over a copy of the running game taken first; when
 // any block fails the copy is put back, so a damaged file changes nothing.
 int loadAllData(const char* fileName);
+
+// Where the file layer finds a game file: as named, else in the data folder (where the scenarios
+// and their prepared games lie); empty when it is in neither. Looked for without the disk error
+// box, whose other answers end the game.
+std::string findGameFile(const char* fileName);
 
 // The room a save of the running game needs, as the modules count their blocks.
 std::uint64_t sizeAllData();

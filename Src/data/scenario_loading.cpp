@@ -265,8 +265,15 @@ void applyPhaseScript(BYTE phase) {
 
 int loadScenarioTables(const char* scenarioFile) {
     gSaveVersion = 5;
+    // A scenario that is not there is reported like one that cannot be read, without the disk
+    // error box that would end the game.
+    const std::string found = findGameFile(scenarioFile);
+    if (found.empty()) {
+        reportFailedScenario(scenarioFile);
+        return 0;
+    }
     HANDLE file = nullptr;
-    if (!openDataFile(&file, scenarioFile, 0)) return 0;
+    if (!openDataFile(&file, found.c_str(), 0)) return 0;
     // The record bounds every country and base number, so a file that breaks off after it must
     // not leave its counts over the running game's tables.
     const std::span<const BYTE> current = viewSDrecord();

@@ -332,10 +332,34 @@ TEST_F(ScenarioTablesTest, ScenarioFourStartsFromItsTablesAndReadsBackAsPhaseFou
     ASSERT_EQ(loadCurrentScenario(), 1);
     EXPECT_EQ(getUDphase(), 4);
     EXPECT_FALSE(checkUDfGlobal(40));
-    qorv::test::writeBytes(scratch("scen005.scn"), {});
-    EXPECT_EQ(loadCurrentScenario(), 0);
-    ASSERT_FALSE(reportedErrors().empty());
-    EXPECT_NE(reportedErrors().back().find("scen005.scn"), std::string::npos) << reportedErrors().back();
+    for (bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "missing" : "empty");
+        if (missing)
+            std::filesystem::remove(scratch("scen005.scn"));
+        else
+            qorv::test::writeBytes(scratch("scen005.scn"), {});
+        qorv::test::freshHeadless();
+        EXPECT_EQ(loadCurrentScenario(), 0);
+        const auto errors = reportedErrors();
+        ASSERT_EQ(errors.size(), 1u) << "reported once, and no disk error box: " << ::testing::PrintToString(errors);
+        EXPECT_NE(errors.back().find("scen005.scn"), std::string::npos) << errors.back();
+    }
+}
+
+// Every numbered scenario reads back as its own phase, and restarting the current scenario loads
+// that same scenario again: only its file is there to be found.
+TEST_F(ScenarioTablesTest, EveryScenarioReadsBackAsItsPhaseAndRestartsItself) {
+    qorv::test::CwdGuard cwd(scratch("").string());
+    std::filesystem::remove(scratch("scen005.scn"));
+    for (int n = 0; n < 9; ++n) {
+        SCOPED_TRACE(n);
+        qorv::test::writeBytes(scratch(scenarioFileName(n)), scenario_);
+        ASSERT_EQ(loadScenarioNo(n), 1) << ::testing::PrintToString(reportedErrors());
+        EXPECT_EQ(getUDphase(), n);
+        EXPECT_EQ(loadCurrentScenario(), 1) << ::testing::PrintToString(reportedErrors());
+        EXPECT_EQ(getUDphase(), n);
+        std::filesystem::remove(scratch(scenarioFileName(n)));
+    }
 }
 
 // Without its movement map no fleet could move: the scenario is reported and not started, and no
