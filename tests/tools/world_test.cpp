@@ -146,6 +146,9 @@ TEST_F(WorldContentTest, EveryScenarioLoadsThroughTheGameLoadersWithItsRecordTex
         EXPECT_EQ(field(pgetSDarmFile2(), 14), "ARMDATA2.KTQ");
         EXPECT_EQ(field(pgetSDmoveMapFile(), 14), "WORLD.MAP");
         EXPECT_EQ(field(pgetSDmapGraphFile(), 8), "STRMAP");
+        // The movement map the record names is in the tree.
+        std::error_code ec;
+        EXPECT_EQ(fs::file_size(dir_ / "game" / field(pgetSDmoveMapFile(), 14), ec), 10000u);
         const std::string stem = s.file.substr(0, s.file.size() - 4);
         EXPECT_EQ(field(pgetSDeventFile(), 18), stem + ".evt");
         EXPECT_EQ(field(pgetSDtextFile(), 18), stem + ".msg");
