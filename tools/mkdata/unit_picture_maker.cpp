@@ -2,9 +2,10 @@
 // picture of unit type n for the scenario types (0-524); 525-528 are the improved forms of the four
 // aircraft that have pictures of their own, 529-588 the ships designed in the shipyard. Every
 // picture is a silhouette drawn from the type's own figures: a ship's length from its building
-// cost, its turrets from its gun slots (count and calibre), funnels from its speed, a flight deck
-// when it carries aircraft; an aircraft's span and engines from its size, bomb load and speed;
-// a division's men, guns and tanks from its strength and weapons. Rows without a type get an empty
+// cost, its turrets from its gun slots (guns over guns per mount, and calibre), funnels from its
+// speed, a flight deck when it carries aircraft; an aircraft's span from its cost, its engines from
+// its fuel burn and its speed (jets and rotorcraft by speed); a division's men, guns and tanks from
+// its strength and weapons. Rows without a type get an empty
 // entry, which the game treats as no picture.
 #include <algorithm>
 #include <array>
@@ -123,7 +124,8 @@ struct Figures {
         int calibre;
         int turrets;
     };
-    // Gun slots (table-1 armament), largest calibre first.
+    // Gun slots (table-1 armament), largest calibre first. A slot holds its guns and the guns per
+    // mount, so the mounts are the one over the other.
     std::vector<Gun> guns() const {
         std::vector<Gun> out;
         for (std::uint32_t s = 0; s < kWeaponSlotCount; ++s) {
@@ -131,7 +133,8 @@ struct Figures {
             const int stored = u16(at);
             if (stored == 0 || stored > kGunArmamentCount) continue;
             const std::uint8_t* gun = tables.guns.data() + (stored - 1) * kGunRecordSize;
-            out.push_back({gun[2] | (gun[3] << 8), std::max(1, u8(at + 2))});
+            const int perMount = std::max(1, u8(at + 2));
+            out.push_back({gun[2] | (gun[3] << 8), std::max(1, u8(at + 3) / perMount)});
         }
         std::stable_sort(out.begin(), out.end(),
                          [](const Gun& a, const Gun& b) { return a.calibre > b.calibre; });
@@ -278,13 +281,14 @@ void drawAircraft(Picture& p, const Figures& f, bool improved) {
     const std::uint32_t paint = improved ? 0x375F26 : 0x545C6C;
     const std::uint8_t body = p.colour(paint), dark = p.colour(kHullDark), light = p.colour(kHullLight);
     const int cost = f.u16(unit_field::kCPoint);
+    // Speeds are tenths of a knot: jets fly above about 420 knots, rotorcraft below about 100.
     const int speed = f.u16(unit_field::kSpeedHigh);
-    const int bombs = f.u8(unit_field::kBomb);
-    const bool jet = speed >= 800;
-    const bool rotor = speed < 200;
+    const int burn = f.u8(unit_field::kFConv + 1); // fuel burnt at cruise: the engines' size
+    const bool jet = speed >= 4200;
+    const bool rotor = speed < 1000;
     // Seen from above: the fuselage along x, the wings across.
     const int length = std::clamp(70 + cost, 80, 200);
-    const int span = std::clamp(50 + cost / 2 + bombs * 3, 56, 88);
+    const int span = std::clamp(50 + cost / 2 + burn * 4, 56, 88);
     const int nose = (kWidth + length) / 2, tail = nose - length;
     const int cy = kHeight / 2;
     p.ellipse(tail, cy - 5, length, 11, body);
@@ -313,7 +317,7 @@ void drawAircraft(Picture& p, const Figures& f, bool improved) {
             p.rect(tail + 2, y, 10 - std::abs(y - cy) / 3, 1, body);
     }
     // Engines: on the nose of single-engine aircraft, along the wings for the bigger ones.
-    const int engines = jet ? 2 : bombs >= 8 ? 4 : (bombs >= 2 || cost >= 70) ? 2 : 1;
+    const int engines = jet ? 2 : burn >= 5 ? 4 : burn >= 3 ? 2 : 1;
     if (engines == 1) {
         if (!jet) p.rect(nose, cy - 8, 2, 17, dark); // propeller disc edge-on from above
     } else {
@@ -324,17 +328,17 @@ void drawAircraft(Picture& p, const Figures& f, bool improved) {
             if (!jet) p.rect(wingRoot + 2, cy + side * out - 6, 2, 12, dark);
         }
     }
-    // Cockpit, and the hull line of flying boats.
+    // Cockpit, and the keel line of the aircraft that alight on water.
     p.ellipse(nose - length / 4, cy - 2, 10, 5, light);
-    if (f.u16(unit_field::kCeiling) <= 50) p.line(tail + 10, cy, nose - 6, cy, dark);
+    if (classifyUDairKind(static_cast<BYTE>(f.kind())) == 1) p.line(tail + 10, cy, nose - 6, cy, dark);
 }
 
 void drawDivision(Picture& p, const Figures& f) {
     p.gradient(0, 56, kSkyTop, kSkyLow);
     p.gradient(56, kHeight, 0x769E52, 0x594124);
     const std::uint8_t body = p.colour(0x3D3D3D), dark = p.colour(0x1F1F1F);
-    // Men: one figure for every thousand.
-    const int men = std::clamp(f.u16(unit_field::kEndurance) / 1000, 3, 14);
+    // Men: one figure for every fifty of the division's full strength.
+    const int men = std::clamp(f.u16(unit_field::kEndurance) / 50, 3, 14);
     for (int k = 0; k < men; ++k) {
         const int x = 12 + k * (216 / men);
         const int y = 80 - (k % 2) * 6;
