@@ -88,6 +88,89 @@ BYTE checkPosNearWrap(DWORD a, DWORD b) {
     return dx <= 2 && std::abs(yOf(a) - yOf(b)) <= 2 ? 1 : 0;
 }
 
+namespace {
+
+constexpr WORD kNodeSlots = 6;
+
+// The neighbour a node slot names, or kMovBases for none (or one past the scenario's bases: a
+// damaged table must not send the search out of it).
+WORD neighbourOf(WORD base, WORD slot) {
+    const BYTE node = getBDnode(base, slot);
+    if (node == 0 || node - 1 >= getSDnumBase()) return kMovBases;
+    return static_cast<WORD>(node - 1);
+}
+
+// A link is followed along a road, or where either end has transit.
+bool linkFollowed(WORD base, WORD slot, WORD next) {
+    return checkBDnodeRoad(base, slot) == 1 || getBDtrans(base) != 0 || getBDtrans(next) != 0;
+}
+
+bool friendlyOwner(WORD country, BYTE owner) {
+    if (owner == country) return true;
+    return owner != kNoOwner && owner < getSDnumCountry() && getCDdiplo(country, owner) == 0;
+}
+
+} // namespace
+
+int checkBDroute(WORD country, std::span<BYTE> out, int mode) {
+    const WORD bases = getSDnumBase();
+    const BYTE home = getCDnoBase(country);
+    if (home >= bases) return 0;
+    std::vector<bool> visited(bases, false);
+    std::vector<WORD> stack{home};
+    visited[home] = true;
+    int count = 0;
+    while (!stack.empty()) {
+        const WORD base = stack.back();
+        stack.pop_back();
+        const BYTE owner = getBDnoCountry(base);
+        // An unfriendly base is neither listed nor passed.
+        if (!friendlyOwner(country, owner)) continue;
+        if ((mode == 1 || owner == country) && static_cast<std::size_t>(count) < out.size())
+            out[static_cast<std::size_t>(count++)] = static_cast<BYTE>(base);
+        for (WORD slot = 0; slot < kNodeSlots; ++slot) {
+            const WORD next = neighbourOf(base, slot);
+            if (next >= bases || visited[next] || checkBDenter(next) != 1) continue;
+            if (checkBDscecret(next) == 1 && getBDnoCountry(next) != country) continue;
+            if (!linkFollowed(base, slot, next)) continue;
+            visited[next] = true;
+            stack.push_back(next);
+        }
+    }
+    return count;
+}
+
+DWORD listBDreachable(WORD country, int mode) {
+    std::array<BYTE, kMovBases> reached{};
+    const int count = checkBDroute(country, reached, country == 0 ? 0 : mode);
+    DWORD total = 0;
+    for (int i = 0; i < count; ++i)
+        total += getBDpoint(reached[static_cast<std::size_t>(i)]);
+    return total;
+}
+
+BYTE checkBDrouteEnter(WORD country, WORD from, WORD to) {
+    if (from == to) return 1;
+    const WORD bases = getSDnumBase();
+    if (from >= bases || to >= bases) return 0;
+    std::vector<bool> visited(bases, false);
+    std::vector<WORD> stack{from};
+    visited[from] = true;
+    while (!stack.empty()) {
+        const WORD base = stack.back();
+        stack.pop_back();
+        for (WORD slot = 0; slot < kNodeSlots; ++slot) {
+            const WORD next = neighbourOf(base, slot);
+            if (next >= bases || visited[next] || checkBDenter(next) != 1) continue;
+            if (!friendlyOwner(country, getBDnoCountry(next)) || !linkFollowed(base, slot, next)) continue;
+            if (next == to) return 1;
+            visited[next] = true;
+            stack.push_back(next);
+        }
+    }
+    return 0;
+}
+
 BYTE checkBDenterable(WORD country, WORD base) {
     const BYTE owner = getBDnoCountry(base);
     if (owner == kNoOwner) return 0;

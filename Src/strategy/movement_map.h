@@ -69,6 +69,19 @@ int saveMovTable();
 // round the seam) and in y.
 BYTE checkPosNearWrap(DWORD a, DWORD b);
 
+// The base road network, searched from the country's home base: the bases it reaches, passing
+// its own and its allies' bases in play (secret ones only its own) along road links, or any link
+// where either end has transit. Mode 1 lists every base reached, mode 0 only the country's own;
+// out takes the bases in the order they were reached (at most its size) and the count is
+// returned. A home base that is not friendly lists nothing.
+int checkBDroute(WORD country, std::span<BYTE> out, int mode);
+// The production points of the bases checkBDroute lists; the player (country 0) counts only his
+// own bases whatever the mode.
+DWORD listBDreachable(WORD country, int mode);
+// 1 when the country reaches base to from base from over the network, passing only bases of its
+// own or of allies; 1 at once when they are the same base.
+BYTE checkBDrouteEnter(WORD country, WORD from, WORD to);
+
 // 1 when the country may enter the base: a base in play that is its own, or that an ally owns and
 // keeps open (not secret). An unowned base is never enterable.
 BYTE checkBDenterable(WORD country, WORD base);

@@ -273,3 +273,89 @@ TEST(MovRouteTable, FileNameTakesTheMovExtension) {
 }
 
 } // namespace
+
+namespace {
+
+// A road network over the tiny scenario's six bases (all in play, no buildings, so each base's
+// points are its own):
+//   0 (country 0, home, 100) -road- 1 (country 0, 20) -road- 3 (country 2, 400) -road- 4 (nobody, 0)
+//   -road- 5 (country 0, 5000); and 0 -plain link- 2 (country 2, 3).
+// Country 2 is country 0's ally.
+class RoadNetworkTest : public qorv::test::TinyScenarioTest {
+  protected:
+    void SetUp() override {
+        TinyScenarioTest::SetUp();
+        reset();
+    }
+    // The network as drawn above.
+    void reset() {
+        std::vector<qorv::test::BaseSpec> bases = {
+            {0x01, 0, "本港", "HOM", 0, 10, 10, 100, 0, {2, 3, 0, 0, 0, 0}, 0x01, {}},
+            {0x01, 0, "北港", "NOR", 0, 20, 10, 20, 0, {1, 4, 0, 0, 0, 0}, 0x03, {}},
+            {0x01, 2, "盟港", "ALY", 0, 10, 20, 3, 0, {1, 0, 0, 0, 0, 0}, 0x01, {}},
+            {0x01, 2, "東港", "EST", 0, 30, 10, 400, 0, {2, 5, 0, 0, 0, 0}, 0x03, {}},
+            {0x01, 10, "無人港", "NON", 0, 40, 10, 0, 0, {4, 6, 0, 0, 0, 0}, 0x03, {}},
+            {0x01, 0, "遠港", "FAR", 0, 50, 10, 5000, 0, {5, 0, 0, 0, 0, 0}, 0x01, {}},
+        };
+        qorv::test::writeBytes(scratch("roads.bdt"), qorv::test::makeBaseTable(bases));
+        ASSERT_EQ(qorv::test::loadWith(scratch("roads.bdt"), loadBaseData), 1);
+        setCDnoBase(0, 0);
+        setCDdiplo(0, 2, 0);
+        setCDdiplo(2, 0, 0);
+        setCDdiplo(0, 1, 1);
+        setCDdiplo(1, 0, 1);
+    }
+    static std::vector<int> reached(WORD country, int mode) {
+        std::array<BYTE, 225> out{};
+        const int count = checkBDroute(country, out, mode);
+        return std::vector<int>(out.begin(), out.begin() + count);
+    }
+};
+
+TEST_F(RoadNetworkTest, TheSearchFollowsRoadsAndTransitThroughFriendlyBasesOnly) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<int> all, own;
+    };
+    const Case cases[] = {
+        {"roads through the ally's base; the unowned one stops the way", [] {}, {0, 1, 3}, {0, 1}},
+        {"transit opens the plain link, taken first as the last pushed", [] { setBDtrans(2, 1); }, {0, 2, 1, 3}, {0, 1}},
+        {"the ally's secret base is closed to others", [] { setBDstatus(3, 0x09); }, {0, 1}, {0, 1}},
+        {"a base of a country no longer allied is not passed", [] { setCDdiplo(0, 2, 1); }, {0, 1}, {0, 1}},
+        {"an owned base in the middle opens the far end", [] { setBDnoCountry(4, 0); }, {0, 1, 3, 4, 5}, {0, 1, 4, 5}},
+        {"a home base of an unfriendly country lists nothing", [] { setBDnoCountry(0, 1); }, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        c.change();
+        EXPECT_EQ(reached(0, 1), c.all);
+        EXPECT_EQ(reached(0, 0), c.own);
+    }
+}
+
+TEST_F(RoadNetworkTest, ReachedPointsCountOnlyThePlayersOwnBases) {
+    EXPECT_EQ(listBDreachable(0, 1), 120u) << "the player's mode is always 0";
+    setCDnoBase(2, 3);
+    // Country 2 from base 3: its own base 3, country 0's bases 1 and 0 through the alliance.
+    EXPECT_EQ(listBDreachable(2, 1), 520u);
+    EXPECT_EQ(listBDreachable(2, 0), 400u);
+    EXPECT_TRUE(qorv::test::reportedErrors().empty()) << ::testing::PrintToString(qorv::test::reportedErrors());
+}
+
+TEST_F(RoadNetworkTest, BaseToBasePassesOnlyFriendlyOwners) {
+    EXPECT_EQ(checkBDrouteEnter(0, 5, 5), 1);
+    EXPECT_EQ(checkBDrouteEnter(0, 0, 3), 1);
+    EXPECT_EQ(checkBDrouteEnter(0, 0, 5), 0) << "only through the unowned base";
+    EXPECT_EQ(checkBDrouteEnter(0, 0, 2), 0) << "a plain link without transit";
+    setBDstatus(3, 0x09);
+    EXPECT_EQ(checkBDrouteEnter(0, 0, 3), 1) << "secrecy is not asked here";
+    setBDnoCountry(4, 0);
+    EXPECT_EQ(checkBDrouteEnter(0, 0, 5), 1);
+    setCDdiplo(0, 2, 3);
+    EXPECT_EQ(checkBDrouteEnter(0, 0, 5), 0) << "the enemy's base is in the way";
+    EXPECT_TRUE(qorv::test::reportedErrors().empty()) << ::testing::PrintToString(qorv::test::reportedErrors());
+}
+
+} // namespace
