@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "data/base_table.h"
 #include "data/corps_table.h"
@@ -102,6 +103,100 @@ int searchSea(WORD country, WORD start, WORD destination, std::span<NetworkEntry
     return static_cast<int>(count);
 }
 
+// Countries 0-10 by one rule each, 10 being nobody.
+using CountrySet = std::array<bool, kNoOwner + 1>;
+
+CountrySet alliesOf(WORD country, bool withAllies) {
+    CountrySet set{};
+    const WORD countries = std::min<WORD>(getSDnumCountry(), kNoOwner);
+    for (WORD c = 0; c < countries; ++c)
+        set[c] = c == country || (withAllies && getCDdiplo(country, c) == 0);
+    return set;
+}
+
+CountrySet hostileTo(WORD country, int hostility) {
+    CountrySet set{};
+    const WORD countries = std::min<WORD>(getSDnumCountry(), kNoOwner);
+    for (WORD c = 0; c < countries; ++c) {
+        if (c == country) continue;
+        const BYTE relation = getCDdiplo(country, c);
+        set[c] = hostility == 2 ? relation != 0 : relation == 3;
+    }
+    set[kNoOwner] = hostility == 1 || hostility == 2;
+    return set;
+}
+
+bool in(const CountrySet& set, WORD base) {
+    const BYTE owner = getBDnoCountry(base);
+    return owner <= kNoOwner && set[owner];
+}
+
+// Neighbour slot `slot` of the base on one of the graphs: the base, or kNetworkCapacity for none.
+WORD nodeNeighbour(WORD base, WORD slot) {
+    const BYTE node = getBDnode(base, slot);
+    return node == 0 ? kNetworkCapacity : static_cast<WORD>(node - 1);
+}
+WORD laneNeighbour(WORD base, WORD slot) {
+    const BYTE head = getMovHead(base, slot);
+    return head == 0 ? kNetworkCapacity : static_cast<WORD>(head - 1);
+}
+
+// The searches' common test: a base in play, not visited yet, and no secret of another country.
+class Visits {
+  public:
+    explicit Visits(WORD country) : country_(country) {}
+    bool admissible(WORD n) const {
+        if (n >= baseCount() || visited_[n] || checkBDenter(n) != 1) return false;
+        return !(checkBDscecret(n) == 1 && getBDnoCountry(n) != country_);
+    }
+    void visit(WORD n) { visited_[n] = true; }
+    void clear() { visited_.fill(false); }
+
+  private:
+    WORD country_;
+    std::array<bool, kNetworkCapacity> visited_{};
+};
+
+// Appends to a front list while it has room.
+class FrontList {
+  public:
+    explicit FrontList(std::span<BYTE> out) : out_(out) {}
+    void add(WORD base) {
+        if (count_ < out_.size()) out_[count_++] = static_cast<BYTE>(base);
+    }
+    int count() const { return static_cast<int>(count_); }
+
+  private:
+    std::span<BYTE> out_;
+    std::size_t count_ = 0;
+};
+
+// Depth-first from the home base over the node graph: hostile neighbours go to the list when
+// `takes` accepts their link, friendly ones are searched on.
+template <typename Takes> void nodeFront(WORD country, int hostility, FrontList& list, Takes takes) {
+    const WORD home = getCDnoBase(country);
+    if (home >= baseCount()) return;
+    const CountrySet friendly = alliesOf(country, true);
+    const CountrySet hostile = hostileTo(country, hostility);
+    Visits visits(country);
+    std::vector<WORD> stack{home};
+    visits.visit(home);
+    while (!stack.empty()) {
+        const WORD b = stack.back();
+        stack.pop_back();
+        for (WORD slot = 0; slot < kSeaSlots; ++slot) {
+            const WORD n = nodeNeighbour(b, slot);
+            if (n == kNetworkCapacity || !visits.admissible(n)) continue;
+            visits.visit(n);
+            if (in(hostile, n)) {
+                if (takes(b, slot)) list.add(n);
+            } else if (in(friendly, n)) {
+                stack.push_back(n);
+            }
+        }
+    }
+}
+
 DWORD word2(WORD low, WORD high) {
     return low | static_cast<DWORD>(high) << 16;
 }
@@ -115,6 +210,94 @@ WORD laneSlotTo(WORD start, WORD next) {
 }
 
 } // namespace
+
+int listBDroadNetwork(WORD country, WORD start, std::span<NetworkEntry> out, int allies) {
+    const WORD from = start == 0 ? getCDnoCapital(country) : getCDnoBase(country);
+    if (out.empty() || from >= baseCount()) return 0;
+    const CountrySet friendly = alliesOf(country, allies == 1);
+    Visits visits(country);
+    out[0] = {static_cast<BYTE>(from), 0, 0};
+    visits.visit(from);
+    std::size_t count = 1;
+    for (std::size_t at = 0; at < count; ++at) {
+        const NetworkEntry current = out[at];
+        for (WORD slot = 0; slot < kSeaSlots; ++slot) {
+            const WORD n = nodeNeighbour(current.base, slot);
+            // An unfriendly base stays unvisited: it may be reached again, and still not entered.
+            if (n == kNetworkCapacity || !visits.admissible(n) || !in(friendly, n)) continue;
+            if (count == out.size()) return static_cast<int>(count);
+            out[count++] = {static_cast<BYTE>(n), static_cast<BYTE>(current.depth + 1),
+                            static_cast<BYTE>(at)};
+            visits.visit(n);
+        }
+    }
+    return static_cast<int>(count);
+}
+
+int listBDfront(WORD country, int linkMode, std::span<BYTE> out, int hostility) {
+    if (linkMode == 0) return listBDseaFront(country, linkMode, out, hostility);
+    FrontList list(out);
+    nodeFront(country, hostility, list,
+              [linkMode](WORD b, WORD slot) { return linkMode != 1 || checkBDnodeRoad(b, slot) == 1; });
+    return list.count();
+}
+
+int listBDseaFront(WORD country, int, std::span<BYTE> out, int hostility) {
+    FrontList list(out);
+    nodeFront(country, hostility, list, [](WORD b, WORD slot) { return checkBDnodeRoad(b, slot) != 1; });
+
+    const WORD home = getCDnoBase(country);
+    if (home >= baseCount()) return list.count();
+    const CountrySet friendly = alliesOf(country, true);
+    const CountrySet hostile = hostileTo(country, hostility);
+    Visits visits(country);
+    std::vector<WORD> stack{home};
+    visits.visit(home);
+    while (!stack.empty()) {
+        const WORD b = stack.back();
+        stack.pop_back();
+        for (WORD slot = 0; slot < kSeaSlots; ++slot) {
+            const WORD n = laneNeighbour(b, slot);
+            if (n == kNetworkCapacity || !visits.admissible(n)) continue;
+            visits.visit(n);
+            if (in(hostile, n))
+                list.add(n);
+            else if (in(friendly, n))
+                stack.push_back(n);
+        }
+    }
+    return list.count();
+}
+
+int listBDborder(WORD country, std::span<BYTE> out, int allies, int graph) {
+    const WORD home = getCDnoBase(country);
+    if (home >= baseCount() || getBDnoCountry(home) != country) return 0;
+    const CountrySet friendly = alliesOf(country, allies == 1);
+    CountrySet enemy{};
+    const WORD countries = std::min<WORD>(getSDnumCountry(), kNoOwner);
+    for (WORD c = 0; c < countries; ++c)
+        enemy[c] = c != country && getCDdiplo(country, c) == 3;
+    FrontList list(out);
+    Visits visits(country);
+    std::vector<WORD> stack{home};
+    visits.visit(home);
+    while (!stack.empty()) {
+        const WORD b = stack.back();
+        stack.pop_back();
+        bool border = false;
+        for (WORD slot = 0; slot < kSeaSlots; ++slot) {
+            const WORD n = graph == 1 ? laneNeighbour(b, slot) : nodeNeighbour(b, slot);
+            if (n == kNetworkCapacity || !visits.admissible(n)) continue;
+            visits.visit(n);
+            if (in(friendly, n))
+                stack.push_back(n);
+            else if (in(enemy, n))
+                border = true;
+        }
+        if (border) list.add(b);
+    }
+    return list.count();
+}
 
 int listBDseaNetwork(WORD country, WORD start, std::span<NetworkEntry> out) {
     int found = -1;

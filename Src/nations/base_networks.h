@@ -1,7 +1,8 @@
-// The computer countries' view of the sea lanes: breadth-first searches over the sea graph (the
-// six lane slots of each base in the route table) and the orders that send a fleet or squadron
-// along a route leg by leg. The node-graph searches (road networks, fronts and borders) come with
-// the computer planners that use them.
+// The computer countries' view of the world as two graphs over the bases: the node graph (six
+// route nodes a base, some of them roads) and the sea graph (the six lane slots of each base in the
+// route table). Searches give the planners their own networks, fronts and borders; the route orders
+// send a fleet or squadron along a sea route leg by leg. The daily step along a leg
+// (setNextLongMove) comes with the daily movement, which owns the map distance it needs.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,25 @@ struct NetworkEntry {
     BYTE parent;
 };
 inline constexpr std::size_t kNetworkCapacity = 225;
+
+// Bases held by the country (and, with allies 1, by its allies) that its land forces reach from the
+// start (0: the capital, anything else: the home base) over the node graph, by increasing depth;
+// another country's secret base is never entered. The number of entries written.
+int listBDroadNetwork(WORD country, WORD start, std::span<NetworkEntry> out, int allies);
+
+// Hostile bases next to the country's own and its allies' network, searched from the home base.
+// Hostile: at war with the country (mode 0), and also unowned bases (mode 1), or any relation but
+// alliance (mode 2). linkMode 1 takes only bases reached by road, 2 any link, 0 the sea front
+// (below). The number of bases written (no more than out holds).
+int listBDfront(WORD country, int linkMode, std::span<BYTE> out, int hostility);
+// The front for ships: hostile bases linked to the network by a node that is not a road, then those
+// on the sea lanes of the network (a base may come twice).
+int listBDseaFront(WORD country, int linkMode, std::span<BYTE> out, int hostility);
+
+// The country's (and, with allies 1, its allies') bases next to a base of a country at war with it,
+// over the sea graph (graph 1) or the node graph; each enemy base counts for the first own base that
+// reaches it. 0 when the home base is not the country's own.
+int listBDborder(WORD country, std::span<BYTE> out, int allies, int graph);
 
 // The bases a country's ships can reach from the start base over its own and its allies' ports,
 // by increasing depth. A base where ships cannot stay, another country's secret base and, while

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/base_table.h"
+#include "data/country_table.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
@@ -99,6 +100,65 @@ TEST_F(BaseNetworkTest, RouteOrdersSetTheLegAndPutTheUnitOutOfPort) {
     EXPECT_EQ(slot[0], 0xF0BEu | 5u << 16);
     EXPECT_EQ(slot[1], 1u | 1u << 16);
     EXPECT_EQ(slot[2], 0u);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<BYTE> bytes(std::span<const BYTE> list, int n) {
+    return {list.begin(), list.begin() + n};
+}
+
+TEST_F(BaseNetworkTest, RoadNetworksReachOwnAndAlliedBasesByDepth) {
+    std::array<NetworkEntry, kNetworkCapacity> entries{};
+    // Alone: Britain's base stays outside, so the far American base is not reached.
+    ASSERT_EQ(listBDroadNetwork(kUs, 0, entries, 0), 2);
+    EXPECT_EQ(entries[1].base, 5);
+    const struct { BYTE base, depth, parent; } kWithAllies[] = {{1, 0, 0}, {2, 1, 0}, {5, 1, 0}, {3, 2, 1}};
+    ASSERT_EQ(listBDroadNetwork(kUs, 1, entries, 1), 4);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entries[i].base, kWithAllies[i].base);
+        EXPECT_EQ(entries[i].depth, kWithAllies[i].depth);
+        EXPECT_EQ(entries[i].parent, kWithAllies[i].parent);
+    }
+}
+
+TEST_F(BaseNetworkTest, FrontsTakeHostileBasesByTheirLinks) {
+    setBDnoCountry(4, 3); // Germany, at war with America
+    setCDdiplo(kUs, 3, 3);
+    std::array<BYTE, kNetworkCapacity> out{};
+    const struct {
+        int linkMode, hostility;
+        std::vector<BYTE> front;
+    } kCases[] = {
+        {1, 0, {4}}, // by road from the allied port
+        {2, 0, {4}},
+        {1, 2, {0, 4}}, // a neutral Japan counts too
+        {0, 0, {4}},    // at sea: the road to 4 is no sea link, the lane from 5 is
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.linkMode * 10 + c.hostility);
+        EXPECT_EQ(bytes(out, listBDfront(kUs, c.linkMode, out, c.hostility)), c.front);
+    }
+    // Unowned bases are fronts only from hostility 1 on.
+    setBDnoCountry(4, 10);
+    EXPECT_EQ(listBDfront(kUs, 1, out, 0), 0);
+    EXPECT_EQ(bytes(out, listBDfront(kUs, 1, out, 1)), std::vector<BYTE>{4});
+}
+
+TEST_F(BaseNetworkTest, BordersAreTheOwnBasesThatFirstSeeAnEnemy) {
+    setBDnoCountry(4, 3);
+    setCDdiplo(kUs, 3, 3);
+    std::array<BYTE, kNetworkCapacity> out{};
+    EXPECT_EQ(bytes(out, listBDborder(kUs, out, 1, 0)), std::vector<BYTE>{3});
+    // On the sea lanes base 5 meets base 4 first, so base 2 next to it is no border.
+    EXPECT_EQ(bytes(out, listBDborder(kUs, out, 1, 1)), std::vector<BYTE>{5});
+    // Without allies the way through Britain's port is shut.
+    EXPECT_EQ(listBDborder(kUs, out, 0, 0), 0);
+    setBDnoCountry(1, 3);
+    EXPECT_EQ(listBDborder(kUs, out, 1, 0), 0);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
@@ -153,24 +156,33 @@ WORD TinyCampaignTest::newReserveShip(WORD country, WORD type) {
 
 void TinyCampaignTest::loadNavalBases() {
     const BuildingSpec port{2, 2, 10, 500, 1, 1};
-    auto base = [&](BYTE owner, const char* name, const char* code, WORD b, bool hasPort) {
-        return BaseSpec{0x01,
-                        owner,
-                        name,
-                        code,
-                        1,
-                        static_cast<std::uint16_t>(100 + 10 * b),
-                        static_cast<std::uint16_t>(50 + b),
-                        100,
-                        100,
-                        {},
-                        0,
-                        hasPort ? std::vector<BuildingSpec>{port} : std::vector<BuildingSpec>{}};
+    struct Links {
+        std::uint8_t nodes[6];
+        std::uint8_t roads;
+    };
+    auto base = [&](BYTE owner, const char* name, const char* code, WORD b, bool hasPort, Links links) {
+        BaseSpec spec{0x01,
+                      owner,
+                      name,
+                      code,
+                      1,
+                      static_cast<std::uint16_t>(100 + 10 * b),
+                      static_cast<std::uint16_t>(50 + b),
+                      100,
+                      100,
+                      {},
+                      links.roads,
+                      hasPort ? std::vector<BuildingSpec>{port} : std::vector<BuildingSpec>{}};
+        std::copy(std::begin(links.nodes), std::end(links.nodes), spec.nodes);
+        return spec;
     };
     const std::vector<BaseSpec> bases = {
-        base(0, "鷹ノ浦", "TKN", 0, true),       base(1, "グレイヘイヴン", "GRH", 1, true),
-        base(2, "ミルフォード", "MLF", 2, true), base(1, "パナム", "PNM", 3, true),
-        base(10, "無人環礁", "RCF", 4, true),    base(1, "浅瀬", "SHL", 5, false),
+        base(0, "鷹ノ浦", "TKN", 0, true, {{2}, 0b1}),
+        base(1, "グレイヘイヴン", "GRH", 1, true, {{1, 3, 6}, 0b101}),
+        base(2, "ミルフォード", "MLF", 2, true, {{2, 4}, 0b10}),
+        base(1, "パナム", "PNM", 3, true, {{3, 5}, 0b11}),
+        base(10, "無人環礁", "RCF", 4, true, {{4}, 0b1}),
+        base(1, "浅瀬", "SHL", 5, false, {{2}, 0b1}),
     };
     ASSERT_EQ(bases.size(), getSDnumBase());
     writeBytes(scratch("naval.bdt"), makeBaseTable(bases));
