@@ -354,4 +354,43 @@ TEST_F(WorldContentTest, TheNodeGraphJoinsEveryBaseWithMutualRoadsAndTheRouteTab
         EXPECT_TRUE(seen[b]) << field(pgetBDnamebase(b), 3) << " is cut off from the rest of the world";
 }
 
+// The network search of the day step (the bases a country reaches from its home base through its
+// own and its allies' bases, by road or where either end keeps transport ships) finds every base of
+// every country at the start of the 1941 scenarios: none is cut off from its supply.
+TEST_F(WorldContentTest, EveryCountryReachesAllItsBasesFromItsHomeBaseIn1941) {
+    if (!fs::exists(dir_ / "game" / "WORLD.mov")) GTEST_SKIP() << "no route table: the islands have no lanes";
+    for (const char* file : {"scen001.scn", "scen002.scn"}) {
+        SCOPED_TRACE(file);
+        loadScenario(file);
+        const WORD n = getSDnumBase();
+        for (WORD k = 0; k < 10; ++k) {
+            std::vector<bool> seen(n, false), reached(n, false);
+            std::vector<WORD> stack{getCDnoBase(k)};
+            seen[stack[0]] = true;
+            while (!stack.empty()) {
+                const WORD b = stack.back();
+                stack.pop_back();
+                const BYTE owner = getBDnoCountry(b);
+                if (owner != k && (owner == 10 || getCDdiplo(k, owner) != 0)) continue;
+                reached[b] = true;
+                for (WORD s = 0; s < 6; ++s) {
+                    const BYTE node = getBDnode(b, s);
+                    if (node == 0) continue;
+                    const WORD next = static_cast<WORD>(node - 1);
+                    if (seen[next] || (checkBDscecret(next) && getBDnoCountry(next) != k)) continue;
+                    if (checkBDnodeRoad(b, s) || getBDtrans(b) != 0 || getBDtrans(next) != 0) {
+                        seen[next] = true;
+                        stack.push_back(next);
+                    }
+                }
+            }
+            for (WORD b = 0; b < n; ++b)
+                if (getBDnoCountry(b) == k) {
+                    EXPECT_TRUE(reached[b])
+                        << "country " << k << " cannot reach " << field(pgetBDnamebase(b), 3);
+                }
+        }
+    }
+}
+
 } // namespace

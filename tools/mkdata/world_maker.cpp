@@ -40,8 +40,10 @@ constexpr const char* kMoveMapFile = "WORLD.MAP";
 constexpr const char* kMapPictureStem = "STRMAP";
 constexpr const char* kRouteTableFile = "WORLD.mov";
 
-// Longest road, in cells (about 1,100 nautical miles).
+// Longest road, in cells (about 1,100 nautical miles), and the longest that may join two parts of
+// a land mass the short roads left apart.
 constexpr int kMaxRoadCells = 50;
+constexpr int kMaxJoiningRoadCells = 80;
 
 void put16(Bytes& b, std::size_t at, unsigned v) {
     b[at] = static_cast<std::uint8_t>(v & 0xFF);
@@ -122,14 +124,16 @@ std::vector<Nodes> nodeSlots(const world::World& w, const geography::LandMask& m
             }
     const auto mass = landMasses(mask);
     auto massOf = [&](const world::Base& b) { return massAt(mass, b.x, b.y); };
-    std::vector<std::tuple<int, std::size_t, std::size_t>> pairs; // squared distance, a, b
+    std::vector<std::tuple<int, std::size_t, std::size_t>> pairs; // squared length, a, b
     for (std::size_t a = 0; a < n; ++a)
         for (std::size_t b = a + 1; b < n; ++b) {
             const auto &ba = w.bases[a], &bb = w.bases[b];
             const int m = massOf(ba);
             if (m < 0 || m != massOf(bb)) continue;
             const int dx = wrapDx(ba.x, bb.x), dy = std::abs(ba.y - bb.y);
-            pairs.emplace_back(dx * dx + dy * dy, a, b);
+            // A road across a border counts as twice the length (its square as four times), so
+            // that a base's slots go to its own country's roads first.
+            pairs.emplace_back((dx * dx + dy * dy) * (ba.owner == bb.owner ? 1 : 4), a, b);
         }
     std::sort(pairs.begin(), pairs.end());
     // The slot of a base that already leads to the other (a sea lane), or a free one; 6 for none.
@@ -158,12 +162,12 @@ std::vector<Nodes> nodeSlots(const world::World& w, const geography::LandMask& m
         nodes[b].roads |= static_cast<std::uint8_t>(1u << sb);
         group[root(a)] = root(b);
     };
-    // Neighbours near each other first; then, at any length, whatever joins two parts of a land
+    // Neighbours near each other first; then, a little further, whatever joins two parts of a land
     // mass that the short roads left apart.
     for (const auto& [d, a, b] : pairs)
         if (d <= kMaxRoadCells * kMaxRoadCells) link(a, b);
     for (const auto& [d, a, b] : pairs)
-        if (root(a) != root(b)) link(a, b);
+        if (d <= kMaxJoiningRoadCells * kMaxJoiningRoadCells && root(a) != root(b)) link(a, b);
     return nodes;
 }
 
@@ -339,7 +343,7 @@ bool makeWorld(mkdata::ContentContext& ctx) {
     // The route table is there when its maker ran before this one (a full build); without it the
     // bases have roads only.
     Bytes movHead;
-    const auto movPath = ctx.gameDir() / kRouteTableFile;
+    const auto movPath = std::filesystem::absolute(ctx.gameDir() / kRouteTableFile);
     std::error_code ec;
     const bool haveMov = std::filesystem::file_size(movPath, ec) == kMovTableSize && !ec;
     if (haveMov) {
