@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "shell/settings.h"
+#include "shell/popup_fixture.h"
+#include "shell/popup_menus.h"
 #include "support/campaign_fixture.h"
 #include "support/env_guard.h"
 #include "support/test_env.h"
@@ -440,6 +443,61 @@ TEST_F(DeployScriptTest, ScriptsAreReadFromTheDataFolderUnderTheirOnDiskNames) {
     EXPECT_EQ(troopsOfType(0, unit::kBattleship).size(), 1u);
     EXPECT_EQ(shownBoxTexts(),
               (std::vector<std::string>{"スクリプトファイルがない オストレルアメリカ.txt\n"}));
+}
+
+// ---- the script menu ----
+
+class DeployScriptMenuTest : public qorv::test::PopupTest {
+  protected:
+    void SetUp() override {
+        PopupTest::SetUp();
+        // No scripts where the menu looks, so a chosen row reports its missing file and stops.
+        srcpath_ = std::make_unique<qorv::test::EnvGuard>("QORV_SRCPATH",
+                                                          qorv::test::makeScratchDir("menu").c_str());
+        readInstallPaths();
+    }
+    void TearDown() override {
+        srcpath_.reset();
+        readInstallPaths();
+        PopupTest::TearDown();
+    }
+    // The menu's hot spot of a row, laid out as the command lays its menu out.
+    static POINT rowPoint(int row) {
+        std::string items;
+        for (int i = 0; i < kDeployScriptCount; ++i)
+            items += std::string(1, 'x') + '\0';
+        SelectMenuDesc d{};
+        d.x = 160;
+        d.y = 64;
+        d.count = kDeployScriptCount;
+        d.itemWidth = 12;
+        d.items = items.c_str();
+        d.mask = 0xFFFFFFFFu;
+        HotSpot spots[kMenuMaxItems]{};
+        const int n = layoutMenuHotSpots(&d, spots, kMenuMaxItems);
+        for (int i = 0; i < n; ++i) {
+            if (spots[i].id == row) return POINT{spots[i].left + 3, spots[i].top + 3};
+        }
+        return POINT{0, 0};
+    }
+
+  private:
+    std::unique_ptr<qorv::test::EnvGuard> srcpath_;
+};
+
+TEST_F(DeployScriptMenuTest, TheChosenRowRunsItsScriptAndACancelDoesNothing) {
+    later(10, [](HWND menu) {
+        const POINT p = rowPoint(5);
+        clickClient(menu, p.x, p.y);
+    });
+    chooseDeployScript(main_);
+    EXPECT_EQ(shownBoxTexts(),
+              (std::vector<std::string>{"スクリプトファイルがない オストレルアメリカ.txt\n"}));
+
+    freshHeadless();
+    later(10, [](HWND menu) { clickClient(menu, 2, 2, 1); });
+    chooseDeployScript(main_);
+    EXPECT_TRUE(shownBoxTexts().empty());
 }
 
 } // namespace
