@@ -184,9 +184,16 @@ TEST_F(WorldContentTest, EveryCodeTheGameLooksUpNamesExactlyOneBase) {
         const int base = findBase(code);
         EXPECT_GE(base, 0) << code << (base == -2 ? " names two bases" : " names no base");
     }
-    // Names are the game's own text: non-empty and the same as the source.
-    for (const auto& b : world_.bases)
-        EXPECT_EQ(cp932ToUtf8(field(pgetBDnameBase(static_cast<WORD>(b.no)), 16)), b.name) << b.code;
+    // Names are the game's own text, the same as the source; deployment scripts find a base by the
+    // beginning of its name and take the first match, so no name may begin another.
+    for (const auto& b : world_.bases) {
+        const std::string name = field(pgetBDnameBase(static_cast<WORD>(b.no)), 16);
+        EXPECT_EQ(cp932ToUtf8(name), b.name) << b.code;
+        for (const auto& other : world_.bases)
+            if (other.no != b.no) {
+                EXPECT_FALSE(other.nameCp932.starts_with(name)) << b.name << " begins " << other.name;
+            }
+    }
 }
 
 TEST_F(WorldContentTest, TheBasesTheRulesSingleOutHaveWhatTheRulesLookFor) {
