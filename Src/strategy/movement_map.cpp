@@ -8,6 +8,11 @@
 
 #include "data/base_table.h"
 #include "data/country_table.h"
+#include "data/troop_table.h"
+#include "data/troop_status.h"
+#include "data/troop_movement.h"
+#include "data/runtime_state.h"
+#include "data/corps_table.h"
 #include "data/data_module.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
@@ -187,12 +192,125 @@ BYTE checkBDfriendly(WORD country, WORD base) {
     return owner == country || getCDdiplo(owner, country) == 0 ? 1 : 0;
 }
 
-BYTE checkCpDhasCarrier(WORD country, WORD corps) {
-    std::array<WORD, kTroopListCapacity> troops{};
+namespace {
+
+constexpr BYTE kShipKinds = 0xA0; // surface ship or submarine
+constexpr WORD kNoSquadronKey = 96;
+
+// 1 as soon as the test answers 1 for one unit of the squadron.
+template <typename Test>
+BYTE anyUnitOf(WORD country, WORD corps, Test test) {
+    std::vector<WORD> troops(kTroopListCapacity);
     const int count = getTDlistSubordFor(country, corps, troops, 0);
     for (int i = 0; i < count; ++i)
-        if ((getUDfCarrier(getTDnoUnit(country, troops[i] & 0xFFF)) & 8) != 0) return 1;
+        if (test(static_cast<WORD>(troops[static_cast<std::size_t>(i)] & 0xFFF))) return 1;
     return 0;
+}
+
+// The fleet's squadrons, as squadron numbers.
+std::vector<WORD> squadronsOfFleet(WORD country, WORD fleet) {
+    std::vector<WORD> keys(kTroopListCapacity);
+    const int count = getCpDlistSubordFor(country, fleet, keys, 0);
+    keys.resize(static_cast<std::size_t>(std::max(count, 0)));
+    for (WORD& key : keys)
+        key &= 0xFFF;
+    return keys;
+}
+
+template <typename SquadronTest>
+BYTE anySquadronOf(WORD country, WORD fleet, SquadronTest test) {
+    for (WORD corps : squadronsOfFleet(country, fleet))
+        if (test(country, corps) == 1) return 1;
+    return 0;
+}
+
+BYTE unitKind(WORD country, WORD troop) {
+    return getUDtype(getTDnoUnit(country, troop));
+}
+
+} // namespace
+
+BYTE checkCpDhasCarrier(WORD country, WORD corps) {
+    return anyUnitOf(country, corps,
+                     [&](WORD troop) { return (getUDfCarrier(getTDnoUnit(country, troop)) & 8) != 0; });
+}
+
+BYTE checkFDhasCarrier(WORD country, WORD fleet) {
+    return anySquadronOf(country, fleet, checkCpDhasCarrier);
+}
+
+BYTE checkTDneedSupply(WORD country, WORD troop) {
+    const WORD type = getTDnoUnit(country, troop);
+    if (getTDfuel(country, troop) != getUDnFPoint(type)) return 1;
+    if (getTDelec(country, troop) != getUDnEPoint(type)) return 1;
+    if ((getUDtype(type) & kShipKinds) == 0) return 0;
+    for (WORD slot = 0; slot < 7; ++slot) {
+        const WORD armament = getUDwpNo(type, slot); // number + 1, 0 for none
+        if (armament == 0 || getWDtype(static_cast<WORD>(armament - 1)) == 1) continue;
+        if (getTDrestGun(country, troop, static_cast<WORD>(slot * 3)) != getUDwpGun(type, slot)) return 1;
+    }
+    return (getTDfScout(country, troop) & 0x10) != 0 && getTDrestGun(country, troop, 18) != 24 ? 1 : 0;
+}
+
+BYTE checkCpDneedSupply(WORD country, WORD corps) {
+    return anyUnitOf(country, corps, [&](WORD troop) { return checkTDneedSupply(country, troop) == 1; });
+}
+
+BYTE checkFDneedSupply(WORD country, WORD fleet) {
+    return anySquadronOf(country, fleet, checkCpDneedSupply);
+}
+
+BYTE checkCpDlowFuelUse(WORD country, WORD corps) {
+    const BYTE kind = getCpDkind(country, corps);
+    if (kind == 6) return 1;
+    if (kind != 5) return 0;
+    return anyUnitOf(country, corps, [&](WORD troop) { return unitKind(country, troop) == 36; });
+}
+
+BYTE checkFDlowFuelUse(WORD country, WORD fleet) {
+    return anySquadronOf(country, fleet, checkCpDlowFuelUse);
+}
+
+BYTE checkCpDcarriesKind1(WORD country, WORD corps) {
+    return anyUnitOf(country, corps, [&](WORD troop) {
+        const WORD count = listTDcarried(country, troop, nullptr, 0);
+        if (count == 0) return false;
+        std::vector<WORD> carried(count);
+        listTDcarried(country, troop, carried.data(), 0);
+        const WORD first = carried.front();
+        return unitKind(static_cast<WORD>(first >> 12), static_cast<WORD>(first & 0xFFF)) == 1;
+    });
+}
+
+BYTE checkFDcarriesKind1(WORD country, WORD fleet) {
+    return anySquadronOf(country, fleet, checkCpDcarriesKind1);
+}
+
+BYTE checkFDallSubmarine(WORD country, WORD fleet) {
+    for (WORD corps : squadronsOfFleet(country, fleet))
+        if (getCpDkind(country, corps) != 5) return 0;
+    return 1;
+}
+
+WORD checkFDneedRepairRemodel(WORD country, WORD unit, int level) {
+    std::array<bool, kNoSquadronKey> marked{};
+    if (level == 1) {
+        for (WORD corps = 0; corps < kNoSquadronKey; ++corps)
+            marked[corps] = checkCpDexistence(country, corps) == 1 && checkCpDsubordFor(country, corps, unit) == 1;
+    } else if (unit < kNoSquadronKey) {
+        marked[unit] = true;
+    }
+    WORD most = 0;
+    const WORD troops = getMaxTroop(country);
+    for (WORD troop = 0; troop < troops; ++troop) {
+        if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) == 3) continue;
+        if ((unitKind(country, troop) & kShipKinds) == 0) continue;
+        const BYTE corps = getTDnoCorps(country, troop);
+        if (corps >= kNoSquadronKey || !marked[corps]) continue;
+        if (checkTDrepair(country, troop) > 0 || checkTDremodel(country, troop) > 0)
+            most = std::max(most, getTDmCount(country, troop));
+    }
+    return most;
 }
 
 int allocMoveMap() {

@@ -88,5 +88,26 @@ BYTE checkBDenterable(WORD country, WORD base);
 // 1 when the base is the country's own or an ally's (the owner's relation toward it is 0).
 BYTE checkBDfriendly(WORD country, WORD base);
 
+// What a fleet's squadrons (checkFD...) or a squadron's units (checkCpD...) can do, for the order
+// checks, the range computation and the daily movement. Country first in every call.
 // 1 when a ship of the squadron is of a type that carries aircraft (carrier flag bit 8).
 BYTE checkCpDhasCarrier(WORD country, WORD corps);
+BYTE checkFDhasCarrier(WORD country, WORD fleet);
+// 1 when the unit lacks fuel or electric power of its type, a ship's gun slot (not of armament
+// type 1) has fewer or more rounds than its guns, or a ship with scout bit 4 lacks its 24 rounds
+// of the last slot.
+BYTE checkTDneedSupply(WORD country, WORD troop);
+BYTE checkCpDneedSupply(WORD country, WORD corps);
+BYTE checkFDneedSupply(WORD country, WORD fleet);
+// 1 for a transport convoy (squadron kind 6), or a submarine squadron (kind 5) with a unit of type
+// kind 36: they burn little fuel.
+BYTE checkCpDlowFuelUse(WORD country, WORD corps);
+BYTE checkFDlowFuelUse(WORD country, WORD fleet);
+// 1 when a unit carries units and the first of them is of type kind 1 (a division).
+BYTE checkCpDcarriesKind1(WORD country, WORD corps);
+BYTE checkFDcarriesKind1(WORD country, WORD fleet);
+// 1 when every squadron of the fleet is a submarine squadron (kind 5); 1 for a fleet without any.
+BYTE checkFDallSubmarine(WORD country, WORD fleet);
+// The most days of repair or refit left among the ships of a fleet's squadrons (level 1) or of one
+// squadron (any other level); 0 when none is under repair or refit.
+WORD checkFDneedRepairRemodel(WORD country, WORD unit, int level);

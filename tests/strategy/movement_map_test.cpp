@@ -7,6 +7,10 @@
 #include "data/country_table.h"
 #include "data/data_module.h"
 #include "data/troop_accessors.h"
+#include "data/troop_status.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
+#include "support/unit_fixture.h"
 #include "shell/work_buffers.h"
 #include "strategy/movement_map.h"
 #include "support/data_fixture.h"
@@ -356,6 +360,141 @@ TEST_F(RoadNetworkTest, BaseToBasePassesOnlyFriendlyOwners) {
     setCDdiplo(0, 2, 3);
     EXPECT_EQ(checkBDrouteEnter(0, 0, 5), 0) << "the enemy's base is in the way";
     EXPECT_TRUE(qorv::test::reportedErrors().empty()) << ::testing::PrintToString(qorv::test::reportedErrors());
+}
+
+} // namespace
+
+namespace {
+
+// Squadrons and fleets of unit types of their own: what they need and can do.
+class UnitGroupTest : public qorv::test::UnitListTest {
+  protected:
+    static constexpr WORD kShip = 0, kSub = 1, kSlowSub = 2, kTroops = 3, kCarrierShip = 4, kPlane = 5;
+    void SetUp() override {
+        UnitListTest::SetUp();
+        using namespace unit_field;
+        std::vector<qorv::test::UnitRecord> types = {
+            qorv::test::UnitRecord(0x87, 0, "試験駆逐艦").u16(kFPoint, 300).u16(kEPoint, 10).weapon(0, 0, 4, 1),
+            qorv::test::UnitRecord(0x21, 0, "試験潜水艦").u16(kFPoint, 100),
+            qorv::test::UnitRecord(36, 0, "試験潜航艇").u16(kFPoint, 100),
+            qorv::test::UnitRecord(1, 0, "試験師団"),
+            qorv::test::UnitRecord(0x82, 0, "試験空母").u8(kCarrier, 0x18).u16(kCapacity, 60),
+            qorv::test::UnitRecord(0x40, 0, "試験艦戦").weapon(0, 0, 2, 1),
+        };
+        std::vector<std::uint8_t> file;
+        for (const auto& r : types)
+            file.insert(file.end(), r.bytes().begin(), r.bytes().end());
+        qorv::test::writeBytes(scratch("groups.unt"), file);
+        ASSERT_EQ(loadUnitTypeFile(scratch("groups.unt").c_str()), file.size());
+    }
+    // A unit as its type wants it: full fuel and power, every gun loaded.
+    static void putFull(WORD country, WORD troop, WORD type, WORD corps) {
+        putTroop(country, troop, type, corps);
+        setTDfuel(country, troop, getUDnFPoint(type));
+        setTDelec(country, troop, getUDnEPoint(type));
+        setTDrestGun(country, troop, 0, getUDwpGun(type, 0));
+    }
+};
+
+TEST_F(UnitGroupTest, AUnitNeedsSupplyWhenShortOfFuelPowerOrRounds) {
+    struct Case {
+        const char* what;
+        WORD type;
+        std::function<void(WORD)> change;
+        BYTE need;
+    };
+    const Case cases[] = {
+        {"full", kShip, [](WORD) {}, 0},
+        {"fuel short", kShip, [](WORD t) { setTDfuel(0, t, 299); }, 1},
+        {"power short", kShip, [](WORD t) { setTDelec(0, t, 9); }, 1},
+        {"a gun short of rounds", kShip, [](WORD t) { setTDrestGun(0, t, 0, 3); }, 1},
+        {"scout bit 4 with its 24 rounds", kShip, [](WORD t) { bsetTDfScout(0, t, 0x10); setTDrestGun(0, t, 18, 24); }, 0},
+        {"scout bit 4 short of them", kShip, [](WORD t) { bsetTDfScout(0, t, 0x10); setTDrestGun(0, t, 18, 20); }, 1},
+        {"an aircraft's rounds are not asked", kPlane, [](WORD t) { setTDrestGun(0, t, 0, 0); }, 0},
+    };
+    WORD troop = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WORD fleet = putFleet(0, 0);
+        const WORD corps = putSquadron(0, 1, fleet, 0);
+        putFull(0, troop, kShip, corps);
+        putFull(0, static_cast<WORD>(troop + 1), c.type, corps);
+        c.change(static_cast<WORD>(troop + 1));
+        EXPECT_EQ(checkTDneedSupply(0, static_cast<WORD>(troop + 1)), c.need);
+        EXPECT_EQ(checkTDneedSupply(0, troop), 0);
+        EXPECT_EQ(checkCpDneedSupply(0, corps), c.need);
+        EXPECT_EQ(checkFDneedSupply(0, fleet), c.need);
+        troop = static_cast<WORD>(troop + 2);
+    }
+}
+
+TEST_F(UnitGroupTest, ConvoysAndSlowSubmarinesBurnLittleFuel) {
+    const WORD fleet = putFleet(0, 0);
+    const WORD convoy = putSquadron(0, 6, 96, 0), subs = putSquadron(0, 5, 96, 0),
+               slowSubs = putSquadron(0, 5, fleet, 0), line = putSquadron(0, 2, fleet, 0);
+    putTroop(0, 1, kSub, subs);
+    putTroop(0, 2, kSub, slowSubs);
+    putTroop(0, 3, kSlowSub, slowSubs);
+    putTroop(0, 4, kShip, line);
+    EXPECT_EQ(checkCpDlowFuelUse(0, convoy), 1);
+    EXPECT_EQ(checkCpDlowFuelUse(0, subs), 0);
+    EXPECT_EQ(checkCpDlowFuelUse(0, slowSubs), 1);
+    EXPECT_EQ(checkCpDlowFuelUse(0, line), 0);
+    EXPECT_EQ(checkFDlowFuelUse(0, fleet), 1);
+    EXPECT_EQ(checkFDallSubmarine(0, fleet), 0);
+    setCpDkind(0, line, 5);
+    EXPECT_EQ(checkFDallSubmarine(0, fleet), 1);
+    EXPECT_EQ(checkFDallSubmarine(0, putFleet(0, 0)), 1) << "a fleet without squadrons";
+}
+
+TEST_F(UnitGroupTest, CarriersAndTheTroopsAboard) {
+    const WORD fleet = putFleet(0, 0);
+    const WORD carriers = putSquadron(0, 2, fleet, 0), plain = putSquadron(0, 1, fleet, 0);
+    putTroop(0, 1, kCarrierShip, carriers);
+    putTroop(0, 2, kShip, plain);
+    EXPECT_EQ(checkCpDhasCarrier(0, carriers), 1);
+    EXPECT_EQ(checkCpDhasCarrier(0, plain), 0);
+    EXPECT_EQ(checkFDhasCarrier(0, fleet), 1);
+
+    EXPECT_EQ(checkCpDcarriesKind1(0, carriers), 0) << "nothing aboard";
+    putTroop(0, 5, kPlane, 0);
+    putAboard(0, 5, 1);
+    EXPECT_EQ(checkCpDcarriesKind1(0, carriers), 0) << "aircraft first";
+    EXPECT_EQ(checkFDcarriesKind1(0, fleet), 0);
+    putTroop(0, 4, kTroops, 0);
+    putAboard(0, 4, 2);
+    EXPECT_EQ(checkCpDcarriesKind1(0, plain), 1);
+    EXPECT_EQ(checkFDcarriesKind1(0, fleet), 1);
+}
+
+TEST_F(UnitGroupTest, TheLongestRepairOrRefitOfTheFleetOrSquadron) {
+    const WORD fleet = putFleet(0, 0);
+    const WORD first = putSquadron(0, 1, fleet, 0), second = putSquadron(0, 1, fleet, 0),
+               other = putSquadron(0, 1, 96, 0);
+    struct Ship {
+        WORD troop, type, corps;
+        bool repair, refit;
+        BYTE place;
+        WORD days;
+    };
+    const Ship ships[] = {
+        {1, kShip, first, true, false, 0, 5},    {2, kShip, second, false, true, 0, 9},
+        {3, kShip, second, false, false, 0, 40}, // neither under repair nor refit
+        {4, kShip, other, true, false, 0, 20},   // another squadron
+        {5, kShip, first, true, false, 3, 30},   // newly built, not deployed
+        {6, kTroops, first, true, false, 0, 50}, // not a ship
+    };
+    for (const Ship& s : ships) {
+        putTroop(0, s.troop, s.type, s.corps);
+        setTDtype(0, s.troop, s.place);
+        if (s.repair) setTDrepair(0, s.troop);
+        if (s.refit) setTDremodel(0, s.troop);
+        setTDmCount(0, s.troop, s.days);
+    }
+    EXPECT_EQ(checkFDneedRepairRemodel(0, fleet, 1), 9);
+    EXPECT_EQ(checkFDneedRepairRemodel(0, first, 0), 5);
+    EXPECT_EQ(checkFDneedRepairRemodel(0, other, 0), 20);
+    EXPECT_EQ(checkFDneedRepairRemodel(0, putFleet(0, 0), 1), 0);
 }
 
 } // namespace
