@@ -93,9 +93,9 @@ void resetForScenarioBuild() {
 void enterPhaseProductionPresets(BYTE phase) {
     constexpr std::array<ShipOrder, 3> kDestroyers = {
         ShipOrder{"夕雲型", "夕雲", 4}, ShipOrder{"夕雲型", "巻雲", 103}, ShipOrder{"夕雲型", "風雲", 117}};
-    constexpr std::array<ShipOrder, 5> kBattleshipsFirst = {
-        ShipOrder{"大和型", "大和", 15}, ShipOrder{"大和型", "武蔵", 247}, kDestroyers[0], kDestroyers[1],
-        kDestroyers[2]};
+    constexpr std::array<ShipOrder, 5> kBattleshipsFirst = {ShipOrder{"大和型", "大和", 15},
+                                                            ShipOrder{"大和型", "武蔵", 247}, kDestroyers[0],
+                                                            kDestroyers[1], kDestroyers[2]};
     switch (phase) {
     case 1:
     case 5:
@@ -116,8 +116,8 @@ void placePhaseFleets(BYTE phase) {
         WORD fleet;
         WORD x, y;
     };
-    constexpr std::array<Place, 4> kPlaces = {
-        Place{0, 422, 176}, Place{1, 452, 156}, Place{8, 460, 186}, Place{9, 492, 216}};
+    constexpr std::array<Place, 4> kPlaces = {Place{0, 422, 176}, Place{1, 452, 156}, Place{8, 460, 186},
+                                              Place{9, 492, 216}};
     std::size_t count = 0;
     if (phase == 1 || phase == 5 || phase == 8)
         count = 4;

@@ -48,8 +48,9 @@ int runContentMakers(ContentContext& ctx, const std::vector<std::string>& only) 
         if (!only.empty() && std::find(only.begin(), only.end(), makers[i].name) == only.end()) continue;
         ctx.setCurrentMaker(makers[i].name);
         // Names are unique across both stages, so that --only names one maker.
-        const auto sameName = std::count_if(makers.begin(), makers.end(),
-                                            [&](const ContentMakerEntry& m) { return m.name == makers[i].name; });
+        const auto sameName = std::count_if(makers.begin(), makers.end(), [&](const ContentMakerEntry& m) {
+            return m.name == makers[i].name;
+        });
         if (sameName > 1) {
             ctx.fail("two content makers have this name");
             ++failed;

@@ -1,0 +1,221 @@
+// The prepared games and deployment scripts of the built data tree: every new-game command of the
+// opening screen starts its scenario from its prepared game without a complaint, and a save of it
+// loads back to the same bytes; every script, run over its scenario as the content build runs it,
+// reads to its END_MARK without a complaint and lays out the fleets it names; the exercise saves
+// load.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Class/window_handles.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/save_file.h"
+#include "data/scenario_loading.h"
+#include "data/runtime_state.h"
+#include "data/troop_status.h"
+#include "flow/deploy_scripts.h"
+#include "flow/scenario_authoring.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/input.h"
+#include "platform/win_fixture.h"
+#include "shell/data_files.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "strategy/main_window.h"
+#include "support/env_guard.h"
+#include "support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void fixedClock(SYSTEMTIME* now) {
+    *now = SYSTEMTIME{2026, 1, 4, 1, 0, 0, 0, 0};
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const auto& t : texts)
+        all += "[" + t + "] ";
+    return all;
+}
+
+int fleetCount(WORD country) {
+    int n = 0;
+    for (WORD fleet = 0; fleet < 16; ++fleet)
+        n += checkFDexistence(country, fleet) ? 1 : 0;
+    return n;
+}
+
+int troopCount(WORD country) {
+    int n = 0;
+    for (WORD troop = 0; troop < getMaxTroop(country); ++troop)
+        n += checkTDexistence(country, troop) ? 1 : 0;
+    return n;
+}
+
+// The real main window over the build's data tree, with the game's tables allocated.
+class PreparedGamesTest : public qorv::test::WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        dir_ = qorv::test::makeScratchDir("prepared_games");
+        makeIniPath(nullptr);
+        gIniPath = utf8ToCp932((dir_ / "qorv.ini").string());
+        readInstallPaths();
+        gMainMode = 0;
+        setSaveClock(fixedClock);
+        ASSERT_EQ(initModules(), 1);
+        ASSERT_EQ(registerWindowClasses(nullptr), 1);
+        ASSERT_EQ(createMainWindow(nullptr, SW_SHOW), 1);
+        main_ = getWindowHandle(0);
+    }
+    void TearDown() override {
+        platform::setKeyDown(VK_SHIFT, false);
+        if (IsWindow(main_)) DestroyWindow(main_);
+        platform::pumpReadyMessages();
+        exitModules();
+        gMainMode = 0;
+        setSaveClock(nullptr);
+        WindowTest::TearDown();
+    }
+    static void pump() {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    std::string path(const std::string& name) const { return utf8ToCp932((dir_ / name).string()); }
+
+    fs::path dir_;
+    HWND main_ = nullptr;
+};
+
+struct NewGameCommand {
+    UINT command;
+    BYTE scenario;
+};
+// The opening screen's menu: the two war preparations, the regular game, the named scenarios and
+// the extra game.
+constexpr NewGameCommand kNewGameCommands[] = {{40030, 0}, {40023, 1}, {40029, 3}, {40032, 4},
+                                               {40033, 5}, {40034, 6}, {40035, 7}, {30000, 8}};
+
+TEST_F(PreparedGamesTest, EveryNewGameCommandStartsItsScenarioAndItsSaveLoadsBackTheSame) {
+    for (const NewGameCommand& c : kNewGameCommands) {
+        SCOPED_TRACE("scenario " + std::to_string(c.scenario));
+        // Each from the opening screen, where no mode-change question is asked.
+        SendMessageA(main_, 1025, 0, 0);
+        pump();
+        qorv::test::freshHeadless();
+        SendMessageA(main_, WM_COMMAND, c.command, 0);
+        pump();
+        ASSERT_TRUE(qorv::test::shownBoxTexts().empty()) << joined(qorv::test::shownBoxTexts());
+        EXPECT_EQ(gMainMode, 1);
+        EXPECT_EQ(getUDphase(), c.scenario);
+        // The prepared game brought forces for both sides.
+        EXPECT_GT(fleetCount(0), 0);
+        EXPECT_GT(fleetCount(1), 0);
+        EXPECT_GT(troopCount(0), 50);
+        EXPECT_GT(troopCount(1), 30);
+
+        const std::string first = path("first.ktq");
+        const std::string second = path("second.ktq");
+        ASSERT_EQ(saveAllData(first.c_str()), 1);
+        ASSERT_EQ(loadAllData(first.c_str()), 1);
+        ASSERT_EQ(saveAllData(second.c_str()), 1);
+        const std::string a = qorv::test::readFileBytes(dir_ / "first.ktq");
+        EXPECT_GT(a.size(), kUserHeaderSize);
+        EXPECT_EQ(a, qorv::test::readFileBytes(dir_ / "second.ktq"));
+        EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << joined(qorv::test::shownBoxTexts());
+    }
+}
+
+// The player's fleets a script leaves: the fleets before 第９艦隊 in order, 第９艦隊 as fleet 8 and
+// ヴェルトラ艦隊 as fleet 9, with the numbers between them free again; in phase 4 there is no
+// ヴェルトラ艦隊 and 第９艦隊 frees them itself; in phase 7 the script's fleets 0 and 1 are still
+// there, since the new game, not the script, destroys them.
+struct ScriptCase {
+    int script;
+    int phase; // -1: the test scenario
+    std::vector<WORD> playerFleets;
+};
+const std::vector<WORD> kCampaignFleets = {0, 1, 2, 3, 4, 8, 9};
+const ScriptCase kScripts[] = {
+    {0, 0, kCampaignFleets},
+    {1, 1, kCampaignFleets},
+    {2, 2, kCampaignFleets},
+    {3, 3, kCampaignFleets},
+    {4, 4, {0, 1, 2, 3, 4, 8}},
+    {5, 5, kCampaignFleets},
+    {6, 6, kCampaignFleets},
+    {7, 7, kCampaignFleets},
+    {8, 8, kCampaignFleets},
+    {9, -1, {0}},
+    {10, -1, {0}},
+    {11, -1, {0}},
+    {12, -1, {}},
+    {13, -1, {0}},
+};
+
+TEST_F(PreparedGamesTest, EveryScriptReadsToItsEndOverItsScenarioWithoutAComplaint) {
+    qorv::test::EnvGuard developer("QORV_DEVELOPER", "1");
+    for (const ScriptCase& c : kScripts) {
+        SCOPED_TRACE(cp932ToUtf8(deployScriptFileName(c.script)));
+        platform::setKeyDown(VK_SHIFT, true);
+        const int started = c.phase >= 0 ? loadScenarioNo(c.phase) : loadTaimanScenario();
+        platform::setKeyDown(VK_SHIFT, false);
+        ASSERT_EQ(started, 1);
+        // As the content build does it: the slip presets name ship types of their own, whose
+        // absence is not the script's fault.
+        const BYTE phase = getUDphase();
+        resetForScenarioBuild();
+        enterPhaseProductionPresets(phase);
+        qorv::test::freshHeadless();
+        EXPECT_EQ(runDeployScript(c.script), 1);
+        EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << joined(qorv::test::shownBoxTexts());
+        placePhaseFleets(phase);
+        std::vector<WORD> fleets;
+        for (WORD fleet = 0; fleet < 16; ++fleet)
+            if (checkFDexistence(0, fleet)) fleets.push_back(fleet);
+        EXPECT_EQ(fleets, c.playerFleets);
+        EXPECT_GT(troopCount(0), 0);
+        EXPECT_GT(troopCount(1), 0);
+    }
+}
+
+// Every prepared game and exercise save of the tree read over a running game, saved, read and saved
+// again: the two saves are the same bytes.
+TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAndSavesBackTheSame) {
+    {
+        qorv::test::EnvGuard developer("QORV_DEVELOPER", "1");
+        platform::setKeyDown(VK_SHIFT, true);
+        ASSERT_EQ(loadTaimanScenario(), 1);
+        platform::setKeyDown(VK_SHIFT, false);
+    }
+    const std::string game = std::string(getSrcPath()) + "game/";
+    for (const char* name : {"scen001.ktq", "scen002.ktq", "scen003.ktq", "scen004.ktq", "scen005.ktq",
+                             "scen006.ktq", "scen007.ktq", "scen008.ktq", "scen009.ktq", "taiman.ktq",
+                             "ENSYUU1.KTQ", "ENSYUU2.KTQ", "ENSYUU3.KTQ", "ENSYUU4.KTQ", "ENSYUU5.KTQ"}) {
+        SCOPED_TRACE(name);
+        qorv::test::freshHeadless();
+        ASSERT_EQ(loadAllData((game + name).c_str()), 1);
+        EXPECT_EQ(loadedScenarioFilesComplete(), 1);
+        const bool forces = std::string(name) != "taiman.ktq";
+        EXPECT_EQ(troopCount(0) > 0, forces);
+        EXPECT_EQ(troopCount(1) > 0, forces);
+        const std::string first = path("first.ktq");
+        const std::string second = path("second.ktq");
+        ASSERT_EQ(saveAllData(first.c_str()), 1);
+        ASSERT_EQ(loadAllData(first.c_str()), 1);
+        ASSERT_EQ(saveAllData(second.c_str()), 1);
+        EXPECT_EQ(qorv::test::readFileBytes(dir_ / "first.ktq"),
+                  qorv::test::readFileBytes(dir_ / "second.ktq"));
+        EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << joined(qorv::test::shownBoxTexts());
+    }
+}
+
+} // namespace
