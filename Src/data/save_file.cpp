@@ -185,6 +185,8 @@ void setSaveRebuild(SaveRebuild rebuild) {
     gRebuild = rebuild;
 }
 
+void noOpUserHook() {}
+
 int loadedScenarioFilesComplete() {
     return gScenarioFilesComplete ? 1 : 0;
 }

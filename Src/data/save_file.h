@@ -53,6 +53,9 @@ void setSaveRebuild(SaveRebuild rebuild);
 // not started without them.
 int loadedScenarioFilesComplete();
 
+// The day-start hook of the saved game; it has nothing to do.
+void noOpUserHook();
+
 // The save notices: one line (text2 null) or two, modal over the main window. Tests may take them
 // instead; null restores the notices.
 using SaveNoticeShow = void (*)(const char* text1, const char* text2);

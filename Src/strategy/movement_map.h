@@ -1,8 +1,8 @@
 // The strategic map's geography and network questions: the movement map (one bit for every 2 x 2
 // block of cells: 1 sea a unit may be on, 0 impassable), the base route table of sea lanes between
-// neighbouring bases, which bases a country may enter, whether two map points are neighbours
-// across the east-west seam, and what a squadron's ships can do. The map background drawing and
-// the reachability searches come with the strategic map view.
+// neighbouring bases, the searches over the base road network, which bases a country may enter,
+// whether two map points are neighbours across the east-west seam, and what a fleet's squadrons
+// and a squadron's ships can do. The map background drawing comes with the strategic map view.
 #pragma once
 
 #include <cstdint>
