@@ -9,6 +9,7 @@
 
 #include "Class/window_handles.h"
 #include "data/base_table.h"
+#include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
@@ -124,10 +125,19 @@ void placePhaseFleets(BYTE phase) {
     else if (phase == 4)
         count = 3;
     for (std::size_t i = 0; i < count; ++i) {
+        const WORD fleet = kPlaces[i].fleet;
         // A fleet the script did not make has no position to set.
-        if (!checkFDexistence(0, kPlaces[i].fleet)) continue;
+        if (!checkFDexistence(0, fleet)) continue;
         const DWORD point = mapPoint(kPlaces[i].x, kPlaces[i].y);
-        setFDposition(0, kPlaces[i].fleet, &point);
+        setFDposition(0, fleet, &point);
+        // At sea now: a fleet still marked as staying in port would have its map point read as a
+        // base number far past the base table. Its squadrons, which took its port, go with it.
+        bresetFDstatus(0, fleet, 0x80);
+        for (WORD corps = 0; corps < kSquadronsPerPower; ++corps) {
+            if (!checkCpDexistence(0, corps) || getCpDnoFleet(0, corps) != fleet) continue;
+            setCpDposition(0, corps, &point);
+            bresetCpDstatus(0, corps, 0x10);
+        }
     }
 }
 

@@ -16,8 +16,9 @@ void resetForScenarioBuild();
 // whose name is missing is reported and its order left out.
 void enterPhaseProductionPresets(BYTE phase);
 
-// The player's fleets 0, 1, 8 and 9 at their opening points in phases 1, 5 and 8, fleets 0, 1 and 8
-// in phase 4; other phases leave them where the script put them.
+// The player's fleets 0, 1, 8 and 9 at their opening points at sea in phases 1, 5 and 8, fleets 0, 1
+// and 8 in phase 4, with their squadrons and out of port; other phases leave them where the script
+// put them.
 void placePhaseFleets(BYTE phase);
 
 // All of it around deployment script `scriptIndex` (0-13), in the current phase. The result is the

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Class/window_handles.h"
+#include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/save_file.h"
@@ -178,6 +179,28 @@ TEST_F(PreparedGamesTest, EveryScriptReadsToItsEndOverItsScenarioWithoutAComplai
         EXPECT_EQ(runDeployScript(c.script), 1);
         EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << joined(qorv::test::shownBoxTexts());
         placePhaseFleets(phase);
+        // The fleets sent out to their opening points are at sea with their squadrons, not in port
+        // at a "base" numbered by the point's x.
+        std::vector<WORD> outAtSea;
+        if (c.phase == 1 || c.phase == 5 || c.phase == 8) outAtSea = {0, 1, 8, 9};
+        if (c.phase == 4) outAtSea = {0, 1, 8};
+        for (WORD fleet : outAtSea) {
+            SCOPED_TRACE("fleet " + std::to_string(fleet));
+            DWORD point = 0;
+            getFDposition(0, fleet, &point);
+            EXPECT_GE(point & 0xFFFF, 400u);
+            EXPECT_EQ(checkFDstay(0, fleet), 0);
+            int members = 0;
+            for (WORD corps = 0; corps < kSquadronsPerPower; ++corps) {
+                if (!checkCpDexistence(0, corps) || getCpDnoFleet(0, corps) != fleet) continue;
+                ++members;
+                DWORD corpsPoint = 0;
+                getCpDposition(0, corps, &corpsPoint);
+                EXPECT_EQ(corpsPoint, point);
+                EXPECT_EQ(getCpDstatus(0, corps) & 0x10, 0);
+            }
+            EXPECT_GT(members, 0);
+        }
         std::vector<WORD> fleets;
         for (WORD fleet = 0; fleet < 16; ++fleet)
             if (checkFDexistence(0, fleet)) fleets.push_back(fleet);
