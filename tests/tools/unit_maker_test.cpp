@@ -48,18 +48,38 @@ class UnitContentTest : public ::testing::Test {
     static inline int exitCode_ = -1;
 };
 
+// The unit type's name as stored, without the padding.
+std::string typeName(WORD type) {
+    const BYTE* name = pgetUDsName(type);
+    return std::string(reinterpret_cast<const char*>(name),
+                       strnlen(reinterpret_cast<const char*>(name), kUnitNameSize));
+}
+
+// Types whose name begins with the cp932 text.
+int typesBeginningWith(const std::string& text) {
+    int found = 0;
+    for (WORD t = 0; t < kScenarioUnitTypes; ++t)
+        found += checkUDexistence(t) != 0 && typeName(t).starts_with(text);
+    return found;
+}
+
 TEST_F(UnitContentTest, EveryNameTheGameLooksUpExists) {
+    // The submarine references keep the first match (the refit follows it); every other reference
+    // keeps the last one, so a second type of the same start would take its place.
+    for (const char* name : {"伊９００", "伊６０１", "伊５００", "伊７０１"})
+        EXPECT_LT(searchUDname(sj(name)), kUnitTypeCount) << name;
     const char* types[] = {
-        "伊９００",   "伊６０１",     "伊５００",         "伊７０１",     "鹵獲戦艦",        "不明",
-        "Ｚ44",       "ブレーメン",   "ホルス１６ｆ",     "ホルス１６ｃ", "Ｆｌ３０２",      "Ｆｌ３１２",
-        "Ｆｗ１９０", "Ｍｅ２６２",   "Ｔａ１５２",       "特呂型",       "B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ", "Ｆｌ７２０",
-        "伊５００型", "伊６０１型",   "伊７０１型",       "伊９００型",   "伊１０００型",    "鳴門型",
-        "２式飛行艇", "１００式司偵", "９６式陸攻１１型", "紫電１１型",
+        "鹵獲戦艦",   "不明",       "Ｚ44",       "ブレーメン", "ホルス１６ｆ",     "ホルス１６ｃ",
+        "Ｆｌ３０２", "Ｆｌ３１２", "Ｆｗ１９０", "Ｍｅ２６２", "Ｔａ１５２",       "特呂型",
+        "Ｆｌ７２０", "伊９００型", "鳴門型",     "２式飛行艇", "B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ", "１００式司偵",
+        "紫電１１型", "伊１０００型", "ジークフリート", "ブリュンヒルデ", "９６式陸攻１１型",
     };
     for (const char* name : types)
-        EXPECT_LT(searchUDname(sj(name)), kUnitTypeCount) << name;
+        EXPECT_EQ(typesBeginningWith(utf8ToCp932(name)), 1) << name;
+    for (const char* name : {"伊５００型", "伊６０１型", "伊７０１型"})
+        EXPECT_EQ(typesBeginningWith(utf8ToCp932(name)), 2) << name; // the type and its refit
 
-    // Armaments are looked up by their first 6 bytes among 144-267.
+    // Armaments are looked up by their first 6 bytes among 144-267; the last match stands.
     const char* armaments[] = {"対空噴進弾",   "怪力線",   "爆雷",           "45cm魚雷", "40mm機銃",
                                "対潜ロケット", "誘導魚雷", "30mm回転機関砲", "ン式弾"};
     for (const char* name : armaments) {
@@ -70,9 +90,30 @@ TEST_F(UnitContentTest, EveryNameTheGameLooksUpExists) {
             getWDsName(a, text);
             if (getWDtype(a) != 0 && std::strncmp(text, wanted.c_str(), 6) == 0) ++found;
         }
-        EXPECT_GE(found, 1) << name;
+        EXPECT_EQ(found, 1) << name;
     }
     EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
+}
+
+// A deployment script names a type by the start of its name: the first type of the current country
+// whose name begins with it, or, for a carried unit, the first that is an aircraft or of the current
+// country. Every type must be the one its own full name finds.
+TEST_F(UnitContentTest, EveryTypeIsFoundByItsOwnName) {
+    auto first = [](const std::string& text, WORD country, bool carried) {
+        for (WORD t = 0; t < kScenarioUnitTypes; ++t)
+            if (checkUDexistence(t) != 0 && typeName(t).starts_with(text) &&
+                (getUDfCountry(t) == country || (carried && (getUDtype(t) & 0x40) != 0)))
+                return t;
+        return kScenarioUnitTypes;
+    };
+    for (WORD t = 0; t < kScenarioUnitTypes; ++t) {
+        if (checkUDexistence(t) == 0) continue;
+        const std::string name = typeName(t);
+        EXPECT_EQ(first(name, getUDfCountry(t), false), t) << cp932ToUtf8(name);
+        if ((getUDtype(t) & 0x40) == 0) continue;
+        for (WORD country = 0; country < 10; ++country)
+            EXPECT_EQ(first(name, country, true), t) << cp932ToUtf8(name) << " carried by country " << country;
+    }
 }
 
 TEST_F(UnitContentTest, SpecialSubmarinesAreFollowedByTheirRefits) {
@@ -85,18 +126,126 @@ TEST_F(UnitContentTest, SpecialSubmarinesAreFollowedByTheirRefits) {
     }
 }
 
-TEST_F(UnitContentTest, EveryMajorPowerHasShipsTransportsDivisionsAndAircraft) {
-    for (WORD country = 0; country < 5; ++country) {
-        EXPECT_LT(searchUDkind144(country), kScenarioUnitTypes) << country;
-        EXPECT_LT(searchUDkind1(country), kScenarioUnitTypes) << country;
-        int ships = 0, aircraft = 0;
+TEST_F(UnitContentTest, EveryCountryHasShipsATransportADivisionAndAircraft) {
+    for (WORD country = 0; country < 10; ++country) {
+        int ships = 0, aircraft = 0, transports = 0;
+        std::vector<WORD> divisionEntries;
         for (WORD t = 0; t < kScenarioUnitTypes; ++t) {
-            if (getUDfCountry(t) != country) continue;
-            ships += (getUDtype(t) & 0xA0) != 0 && getUDtype(t) != 144;
-            aircraft += (getUDtype(t) & 0x40) != 0;
+            if (checkUDexistence(t) == 0 || getUDfCountry(t) != country) continue;
+            const BYTE kind = getUDtype(t);
+            ships += (kind & 0xA0) != 0 && kind != 144;
+            aircraft += (kind & 0x40) != 0;
+            transports += kind == 144 && getUDnEnter(t) == 0;
+            if (kind == 1) divisionEntries.push_back(getUDnEnter(t));
         }
-        EXPECT_GE(ships, 3) << country;
-        EXPECT_GE(aircraft, 2) << country;
+        EXPECT_GE(ships, country < 5 ? 10 : 3) << country;
+        EXPECT_GE(aircraft, country < 5 ? 5 : 2) << country;
+        EXPECT_GE(transports, 1) << country;
+        // Divisions are brought up to the last of their country's later types that its technology
+        // allows, so the first one serves from the start and each later one enters later.
+        ASSERT_FALSE(divisionEntries.empty()) << country;
+        EXPECT_EQ(divisionEntries.front(), 0) << country;
+        for (std::size_t k = 1; k < divisionEntries.size(); ++k)
+            EXPECT_GT(divisionEntries[k], divisionEntries[k - 1]) << country;
+    }
+    for (WORD country = 0; country < 5; ++country) {
+        EXPECT_EQ(getUDnEnter(searchUDkind144(country)), 0) << country;
+        EXPECT_EQ(getUDtype(searchUDkind1(country)), 1) << country;
+    }
+}
+
+// The figures the combat, movement and supply rules read stay inside what those rules can use.
+TEST_F(UnitContentTest, EveryTypesFiguresFitTheRules) {
+    for (WORD t = 0; t < kScenarioUnitTypes; ++t) {
+        if (checkUDexistence(t) == 0) continue;
+        SCOPED_TRACE(cp932ToUtf8(typeName(t)));
+        const BYTE kind = getUDtype(t);
+        const bool ship = (kind & 0xA0) != 0, aircraft = (kind & 0x40) != 0;
+        EXPECT_GT(getUDendurance(t), 0);
+        EXPECT_GT(getUDspMax(t, 4), 0);
+        EXPECT_LE(getUDavoid(t), 98);
+        EXPECT_LE(getUDrateMag(t), 100);
+        EXPECT_LE(getUDrelishStart(t), getUDrelishEnd(t));
+        EXPECT_TRUE(getUDnEnter(t) <= 3000 || getUDnEnter(t) == 60000) << getUDnEnter(t);
+        if (ship) {
+            // The protection grade picks a row of the 16-row defence table.
+            EXPECT_LT(getUDgunEnd(t), 16);
+            EXPECT_LE(getUDdefType(t), 2);
+            EXPECT_TRUE(getUDnFPoint(t) == 65535 || getUDfconv(t, 0x4000) != 0);
+            if ((kind & 0x80) == 0) {
+                EXPECT_GT(getUDspMax(t, 3), 0);      // submerged speed
+                EXPECT_GT(getUDmaxClass(t), 10);     // depth
+                EXPECT_LT(getUDforTube(t), 4);       // the depth it fires torpedoes from
+            }
+        } else if (aircraft) {
+            EXPECT_GT(getUDnFPoint(t), 0);
+            EXPECT_GT(getUDmaxClass(t), 50);
+            // Carried aircraft take room on their carrier.
+            EXPECT_EQ(getUDfhCarrier(t) != 0, getUDrCarrier(t) != 0);
+        } else {
+            EXPECT_EQ(kind, 1);
+            EXPECT_EQ(getUDendurance(t), 500); // the men of a full division
+            EXPECT_LT(getUDgunEnd(t), 100);
+            EXPECT_NE(getUDfhCarrier(t) & getUDfCarrier(searchUDkind144(0)), 0);
+        }
+        if ((getUDfCarrier(t) & 8) != 0) {
+            EXPECT_GT(getUDrCarrier(t), 0);
+        }
+        for (WORD slot = 0; slot < kWeaponSlotCount; ++slot) {
+            const WORD stored = getUDwpNo(t, slot);
+            if (stored == 0) continue;
+            const WORD armament = stored - 1;
+            const BYTE type = getWDtype(armament);
+            EXPECT_GT(getUDwpNum(t, slot), 0) << slot;
+            for (WORD direction : {0, 4, 2}) EXPECT_LE(getUDwpRelaNum(t, slot, direction), 100) << slot;
+            if (ship && armament < kGunArmamentCount) {
+                // Guns per mount, and all the slot's guns in whole mounts.
+                ASSERT_GT(getUDwpGun(t, slot), 0) << slot;
+                EXPECT_EQ(getUDwpNum(t, slot) % getUDwpGun(t, slot), 0) << slot;
+            }
+            if (ship && getUDwpNum(t, slot) != 0) {
+                const int bearing = getUDwpRelaNum(t, slot, 0) + getUDwpRelaNum(t, slot, 4) +
+                                    getUDwpRelaNum(t, slot, 2);
+                EXPECT_GT(bearing, 0) << slot;
+            }
+            // An aircraft fires slots 0 and 1 as fixed guns and chooses its load from the others.
+            if (aircraft && slot < 2) {
+                EXPECT_TRUE(type == 4 || type == 10) << slot << " holds armament type " << int(type);
+            }
+        }
+    }
+}
+
+TEST_F(UnitContentTest, ArmamentFiguresFitTheRules) {
+    for (WORD a = 0; a < kArmamentCount; ++a) {
+        if (getWDtype(a) == 0) continue;
+        SCOPED_TRACE(a);
+        int attacks = 0;
+        for (WORD warhead = 0; warhead < 3; ++warhead) {
+            attacks += getWDgunAttPower(a, warhead) != 0;
+            // 99 would make every shot a sure hit.
+            for (WORD target = 0; target < 6; ++target) EXPECT_LT(getWDgunHitPower(a, target, warhead), 99);
+        }
+        if (getWDtype(a) != 24) {
+            EXPECT_GT(attacks, 0);
+            EXPECT_GT(getWDrange(a), 0);
+            EXPECT_GT(getWDcharge(a), 0);
+        }
+        if (a < kGunArmamentCount) {
+            // A gun that has a shell kind hits something with it: armour piercing and high explosive
+            // strike surface targets, never a submerged boat.
+            EXPECT_GT(getWDgunHitPower(a, 0, 0), 0);
+            EXPECT_EQ(getWDgunHitPower(a, 2, 0), 0);
+            EXPECT_EQ(getWDgunHitPower(a, 2, 1), 0);
+        }
+    }
+    // Depth charges and anti-submarine rockets are for submerged boats.
+    char name[kArmamentNameBufferSize];
+    for (WORD a = kGunArmamentCount; a < kArmamentCount; ++a) {
+        getWDsName(a, name);
+        if (getWDtype(a) == 9 || getWDtype(a) == 13) {
+            EXPECT_GT(getWDgunHitPower(a, 2, 0), 0) << cp932ToUtf8(name);
+        }
     }
 }
 
