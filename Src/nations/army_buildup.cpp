@@ -1,10 +1,21 @@
 #include "nations/army_buildup.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <span>
+#include <vector>
 
+#include "data/base_table.h"
+#include "data/corps_table.h"
 #include "data/country_table.h"
+#include "data/fleet_table.h"
+#include "data/production_lines.h"
+#include "data/scenario_record.h"
+#include "data/troop_combat.h"
+#include "data/troop_movement.h"
+#include "data/troop_status.h"
+#include "data/unit_lists.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_records.h"
@@ -12,11 +23,140 @@
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 #include "shell/number_text.h"
+#include "shell/random.h"
 #include "strategy/unit_moves.h"
 
 namespace {
+
 constexpr std::size_t kSerialAt = kTroopNameSize - 2;
 constexpr WORD kAboard = 225;
+constexpr BYTE kAtBaseType = 4;
+constexpr WORD kCapitalDivisions = 60;
+constexpr WORD kAirGroupStock = 15;
+constexpr BYTE kFullAirGroup = 20;
+constexpr WORD kUnlimitedStock = 0xFFFF;
+constexpr WORD kNoBuilding = 8;
+
+// Air groups wanted at the home base by major country 1-4: air kind 0, air kind 1.
+constexpr std::array<std::array<int, 2>, 5> kHomeAirWanted = {
+    {{0, 0}, {50, 30}, {10, 5}, {30, 20}, {20, 15}}};
+
+std::vector<WORD> numbersOf(std::span<const WORD> keys) {
+    std::vector<WORD> out;
+    for (WORD key : keys)
+        out.push_back(key & 0x0FFF);
+    return out;
+}
+
+std::vector<WORD> divisionsAt(WORD country, WORD base) {
+    std::vector<WORD> keys(kTroopListCapacity);
+    keys.resize(static_cast<std::size_t>(getTDlistGroundAtBase(country, base, keys)));
+    return numbersOf(keys);
+}
+
+// A new division of the country's first army type at the base (225: none); kNoTroopNumber when
+// there is no type or no free record.
+WORD raiseDivision(WORD country, WORD base) {
+    const WORD type = searchUDkind1(country);
+    if (type >= kScenarioUnitTypes) return kNoTroopNumber;
+    const WORD troop = newTroopData(country, base, type);
+    if (troop == kNoTroopNumber) return kNoTroopNumber;
+    nameTDdivision(country, troop);
+    setTDnum(country, troop, 1);
+    setTDendurance(country, troop, 0, static_cast<WORD>(kDivisionMen));
+    setTDtype(country, troop, kAtBaseType);
+    return troop;
+}
+
+void takeFromStock(WORD country, WORD type, WORD n) {
+    const WORD stock = getPNnum(country, type);
+    if (stock != kUnlimitedStock) setPNnum(country, type, static_cast<WORD>(stock - std::min(stock, n)));
+}
+
+// Air groups of random types of the list at the home base until the want is met, the list is empty
+// or no troop record is free.
+void formAirGroups(WORD country, WORD home, std::vector<WORD>& types, int want) {
+    while (!types.empty() && want > 0) {
+        const std::size_t at =
+            static_cast<std::size_t>(getRandomRange(0, static_cast<int>(types.size()) - 1));
+        const WORD type = types[at];
+        const WORD n = std::min<WORD>(getPNnum(country, type), static_cast<WORD>(getRandomRange(15, 20)));
+        const WORD troop = newTroopData(country, home, type);
+        if (troop == kNoTroopNumber) return;
+        setTDnum(country, troop, static_cast<BYTE>(n));
+        const std::uint32_t endurance = static_cast<std::uint32_t>(getUDendurance(type)) * n;
+        setTDendurance(country, troop, 0, static_cast<WORD>(std::min<std::uint32_t>(endurance, 0xFFFF)));
+        setTDtype(country, troop, kAtBaseType);
+        takeFromStock(country, type, n);
+        --want;
+        if (getPNnum(country, type) < kAirGroupStock)
+            types.erase(types.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+}
+
+bool airfieldStands(WORD base, BYTE kind) {
+    const WORD b = searchBdDkind(base, kind);
+    return b != kNoBuilding && checkBdDbreak(base, b) == 0;
+}
+
+std::array<std::vector<WORD>, kSquadronKinds> reserveSquadrons(WORD country) {
+    std::array<std::vector<WORD>, kSquadronKinds> byKind;
+    for (WORD corps = 0; corps < kSquadronsPerPower; ++corps) {
+        if (checkCpDexistence(country, corps) != 1 || checkCpDnondeploy(country, corps) != 1) continue;
+        const BYTE kind = getCpDkind(country, corps);
+        if (kind < kSquadronKinds) byKind[kind].push_back(corps);
+    }
+    return byKind;
+}
+
+void deployReserveSquadrons(WORD country) {
+    const auto& pattern = fleetPatternOf(country);
+    std::array<std::vector<WORD>, kSquadronKinds> reserve = reserveSquadrons(country);
+    for (int kind : {1, 5, 6}) {
+        std::vector<WORD>& list = reserve[static_cast<std::size_t>(kind)];
+        const std::size_t keep = pattern[static_cast<std::size_t>(kind)];
+        if (list.size() <= keep) continue;
+        const std::size_t go = list.size() - keep;
+        const int last = static_cast<int>(list.size()) - 1;
+        for (std::size_t i = 0; i < go; ++i)
+            std::swap(list[i], list[static_cast<std::size_t>(getRandomRange(0, last))]);
+        for (std::size_t i = 0; i < go; ++i)
+            returnCpDtoBase(country, list[i]);
+    }
+    auto lineCount = [&] { return reserve[2].size() + reserve[3].size() + reserve[4].size(); };
+    while (lineCount() > pattern[2]) {
+        int kind = -1;
+        for (int draw = 0; draw < 100 && kind < 0; ++draw) {
+            const int k = getRandomRange(2, 4);
+            if (!reserve[static_cast<std::size_t>(k)].empty()) kind = k;
+        }
+        if (kind < 0) return;
+        returnCpDtoBase(country, reserve[static_cast<std::size_t>(kind)].front());
+        reserve = reserveSquadrons(country);
+    }
+}
+
+void deployReserveFleets(WORD country) {
+    std::vector<WORD> keys(kFleetsPerCountry);
+    keys.resize(static_cast<std::size_t>(getFDlistNondeploy(country, keys)));
+    std::size_t capitalDivisions = divisionsAt(country, getCDnoCapital(country)).size();
+    for (WORD fleet : numbersOf(keys)) {
+        returnFDtoBase(country, fleet);
+        std::vector<WORD> squadrons(kSquadronListCapacity);
+        squadrons.resize(static_cast<std::size_t>(getCpDlistSubordFor(country, fleet, squadrons, 0)));
+        for (WORD corps : numbersOf(squadrons)) {
+            if (getCpDkind(country, corps) != 6) continue;
+            std::vector<WORD> ships(kTroopListCapacity);
+            ships.resize(static_cast<std::size_t>(getTDlistSubordFor(country, corps, ships, 0)));
+            for (WORD ship : numbersOf(ships)) {
+                if (listTDcarried(country, ship, nullptr, 0) != 0) continue;
+                if (embarkNewDivision(country, ship) == 1) continue;
+                if (capitalDivisions > 0 && embarkCapitalDivision(country, ship) == 1) --capitalDivisions;
+            }
+        }
+    }
+}
+
 } // namespace
 
 void nameTDdivision(WORD country, WORD troop) {
@@ -49,4 +189,95 @@ int embarkNewDivision(WORD country, WORD ship) {
     setCDreservist(country, men - kDivisionMen);
     loadTDonCarrier(country, troop, ship);
     return 1;
+}
+
+int embarkCapitalDivision(WORD country, WORD ship) {
+    const std::vector<WORD> divisions = divisionsAt(country, getCDnoCapital(country));
+    if (divisions.empty()) return 0;
+    loadTDonCarrier(country, divisions.front(), ship);
+    return 1;
+}
+
+void buildUpCompArmy(WORD country) {
+    const WORD capital = getCDnoCapital(country);
+    while (divisionsAt(country, capital).size() < kCapitalDivisions &&
+           getCDreservist(country) >= kDivisionMen) {
+        if (raiseDivision(country, capital) == kNoTroopNumber) break;
+        setCDreservist(country, getCDreservist(country) - kDivisionMen);
+    }
+    const WORD home = getCDnoBase(country);
+    if (getBDnoCountry(home) != country) return;
+
+    std::array<int, 2> want{};
+    if (country < kHomeAirWanted.size()) {
+        std::array<WORD, kTroopListCapacity> keys{};
+        want[0] = std::max(0, kHomeAirWanted[country][0] - getTDlistAirKind0AtBase(country, home, keys));
+        want[1] = std::max(0, kHomeAirWanted[country][1] - getTDlistAirKind1AtBase(country, home, keys));
+    }
+    std::array<std::vector<WORD>, 2> types;
+    for (WORD type = 0; type < kUnitTypeCount; ++type) {
+        if (checkUDexistence(type) == 1 && getPNnum(country, type) >= kAirGroupStock &&
+            getUDfCountry(type) == country && (getUDtype(type) & 0x40) != 0)
+            types[getUDairKind(type) == 1 ? 1 : 0].push_back(type);
+    }
+    if (!airfieldStands(home, 1)) types[0].clear();
+    if (!airfieldStands(home, 2)) types[1].clear();
+    formAirGroups(country, home, types[0], want[0]);
+    formAirGroups(country, home, types[1], want[1]);
+
+    deployReserveSquadrons(country);
+    deployReserveFleets(country);
+}
+
+void raiseCompDivisions(WORD country) {
+    std::vector<WORD> bases;
+    const WORD count = std::min<WORD>(getSDnumBase(), 225);
+    for (WORD b = 0; b < count; ++b) {
+        if (checkBDexistence(b) == 1 && getBDnoCountry(b) == country) bases.push_back(b);
+    }
+    if (bases.empty()) return;
+    DWORD men = getCDreservist(country);
+    while (men >= kDivisionMen) {
+        const WORD base =
+            bases[static_cast<std::size_t>(getRandomRange(0, static_cast<int>(bases.size()) - 1))];
+        if (raiseDivision(country, base) == kNoTroopNumber) break;
+        men -= kDivisionMen;
+    }
+    setCDreservist(country, men);
+}
+
+void replenishCompUnits(WORD country) {
+    DWORD men = getCDreservist(country);
+    const WORD troops = getMaxTroop(country);
+    for (WORD t = 0; t < troops; ++t) {
+        if (checkTDexistence(country, t) != 1 || getTDtype(country, t) != kAtBaseType) continue;
+        const WORD type = getTDnoUnit(country, t);
+        const BYTE kind = getUDtype(type);
+        if (kind == 1) {
+            const WORD e = getTDendurance(country, t, 0);
+            if (checkTDarmyOverrun(country, t) == 1 || e >= kDivisionMen) continue;
+            const WORD a = static_cast<WORD>(std::min<DWORD>(kDivisionMen - e, men));
+            if (a == 0) continue;
+            setTDendurance(country, t, 0, static_cast<WORD>(e + a));
+            setTDexp(country, t,
+                     static_cast<BYTE>(static_cast<std::uint32_t>(getTDexp(country, t)) * e / (e + a)));
+            men -= a;
+            if (men == 0) break;
+        } else if ((kind & 0x40) != 0) {
+            const BYTE n = getTDnum(country, t);
+            if (n >= kFullAirGroup) continue;
+            const WORD added = std::min<WORD>(static_cast<WORD>(kFullAirGroup - n), getPNnum(country, type));
+            if (added == 0) continue;
+            setTDnum(country, t, static_cast<BYTE>(n + added));
+            takeFromStock(country, type, added);
+            const std::uint32_t endurance =
+                getTDendurance(country, t, 0) + static_cast<std::uint32_t>(getUDendurance(type)) * added;
+            setTDendurance(country, t, 0, static_cast<WORD>(std::min<std::uint32_t>(endurance, 0xFFFF)));
+        }
+    }
+    setCDreservist(country, men);
+}
+
+const FleetPattern& fleetPatternOf(WORD country) {
+    return kFleetPatterns[std::min<std::size_t>(getTWfleetPatt(country), kFleetPatterns.size() - 1)];
 }

@@ -1,9 +1,24 @@
-// The computer countries' army build-up: divisions raised from reservists. Only what the fleet
-// reorganisation and the deployment scripts use is here so far; the capital garrisons, air groups
-// and reserve deployment of the build-up days come with the computer-power turn.
+// The computer countries' army build-up: divisions raised from reservists, air groups from the
+// aircraft stock, reserve squadrons and fleets deployed, and the units at their bases refilled.
 #pragma once
 
+#include <array>
+
 #include "platform/win/types.h"
+
+// Reserve squadrons by kind 0-6 that make up a fleet, by fleet pattern 0-4 (the byte of kind 2
+// stands for kinds 2 to 4 together). Row 0 is also what a fleet in port should hold.
+inline constexpr int kSquadronKinds = 7;
+using FleetPattern = std::array<BYTE, kSquadronKinds>;
+inline constexpr std::array<FleetPattern, 5> kFleetPatterns = {{
+    {0, 1, 4, 0, 0, 0, 1},
+    {0, 1, 3, 0, 0, 0, 2},
+    {0, 0, 5, 0, 0, 0, 1},
+    {0, 0, 4, 0, 0, 0, 2},
+    {0, 0, 0, 0, 0, 0, 3},
+}};
+// The country's current pattern (getTWfleetPatt); a value past the table reads as the last row.
+const FleetPattern& fleetPatternOf(WORD country);
 
 // Men a new division takes from the country's reservists, and its starting endurance.
 inline constexpr DWORD kDivisionMen = 500;
@@ -15,3 +30,17 @@ void nameTDdivision(WORD country, WORD troop);
 // With at least 500 reservists: a new division of the country's first army type goes aboard the
 // ship, 500 reservists less. 1 when the division was raised.
 int embarkNewDivision(WORD country, WORD ship);
+
+// The first division at the capital goes aboard the ship. 1 when there was one.
+int embarkCapitalDivision(WORD country, WORD ship);
+
+// A major computer country's build-up day: divisions at the capital (up to 60), air groups at the
+// home base by the country's wants and its airfields, reserve squadrons deployed down to its fleet
+// pattern, and reserve fleets deployed with divisions aboard their transports. A home base held by
+// another country stops it after the capital.
+void buildUpCompArmy(WORD country);
+// A minor country raises divisions at random bases of its own while reservists last.
+void raiseCompDivisions(WORD country);
+// Divisions at their bases are refilled from the reservists (their training thinned in proportion)
+// and air groups at their bases up to 20 aircraft from the stock.
+void replenishCompUnits(WORD country);

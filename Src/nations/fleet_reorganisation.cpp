@@ -171,7 +171,6 @@ BYTE squadronKindOfShip(BYTE unitKind) {
 
 namespace {
 
-constexpr int kSquadronKinds = 7;
 constexpr BYTE kNoSquadronType = 3;
 constexpr BYTE kCorpsNotDeployed = 0x02;
 constexpr BYTE kFleetNotDeployed = 0x08;
@@ -190,16 +189,6 @@ constexpr std::array<std::array<int, 5>, 6> kSizeWeights = {{
     {20, 30, 30, 10, 5},
     {5, 5, 20, 30, 30},
     {20, 30, 30, 10, 10},
-}};
-
-// Reserve squadrons by kind that make up a fleet, by fleet pattern; the byte of kind 2 stands for
-// kinds 2 to 4 together. Row 0 is also what a fleet in port should hold.
-constexpr std::array<std::array<BYTE, kSquadronKinds>, 5> kFleetPatterns = {{
-    {0, 1, 4, 0, 0, 0, 1},
-    {0, 1, 3, 0, 0, 0, 2},
-    {0, 0, 5, 0, 0, 0, 1},
-    {0, 0, 4, 0, 0, 0, 2},
-    {0, 0, 0, 0, 0, 0, 3},
 }};
 
 template <typename T> void shuffle(std::vector<T>& items) {
@@ -285,8 +274,7 @@ void formTransportSquadron(WORD country) {
 
 void formFleetFromReserve(WORD country) {
     std::array<std::vector<WORD>, kSquadronKinds> reserve = reserveSquadrons(country);
-    const auto& pattern =
-        kFleetPatterns[std::min<std::size_t>(getTWfleetPatt(country), kFleetPatterns.size() - 1)];
+    const auto& pattern = fleetPatternOf(country);
     for (int kind : {0, 1, 5, 6}) {
         if (reserve[static_cast<std::size_t>(kind)].size() < pattern[static_cast<std::size_t>(kind)]) return;
     }

@@ -156,6 +156,7 @@ WORD TinyCampaignTest::newReserveShip(WORD country, WORD type) {
 
 void TinyCampaignTest::loadNavalBases() {
     const BuildingSpec port{2, 2, 10, 500, 1, 1};
+    const BuildingSpec airfield{2, 1, 10, 500, 2, 2};
     struct Links {
         std::uint8_t nodes[6];
         std::uint8_t roads;
@@ -172,7 +173,7 @@ void TinyCampaignTest::loadNavalBases() {
                       100,
                       {},
                       links.roads,
-                      hasPort ? std::vector<BuildingSpec>{port} : std::vector<BuildingSpec>{}};
+                      hasPort ? std::vector<BuildingSpec>{port, airfield} : std::vector<BuildingSpec>{}};
         std::copy(std::begin(links.nodes), std::end(links.nodes), spec.nodes);
         return spec;
     };

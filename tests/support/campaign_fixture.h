@@ -51,7 +51,8 @@ class TinyCampaignTest : public TinyScenarioTest {
     static void setLane(WORD from, WORD slot, WORD to);
     // A new ship of the type, unassigned (troop type 3).
     static WORD newReserveShip(WORD country, WORD type);
-    // Replaces the tiny bases with six ports for the network tests (sea lanes are set by the test):
+    // Replaces the tiny bases with six ports (with airfields) for the network tests (sea lanes are
+    // set by the test):
     // 0 Japan's, 1 America's home, 2 Britain's (America's ally), 3 America's "PNM", 4 nobody's,
     // 5 America's without a port. Base b stands at map point (100 + 10 b, 50 + b). Route nodes
     // join 0-1, 1-2, 2-3, 3-4 and 1-5, all by road but 1-2.
