@@ -345,8 +345,12 @@ bool makeWorld(mkdata::ContentContext& ctx) {
     Bytes movHead;
     const auto movPath = std::filesystem::absolute(ctx.gameDir() / kRouteTableFile);
     std::error_code ec;
-    const bool haveMov = std::filesystem::file_size(movPath, ec) == kMovTableSize && !ec;
+    const bool haveMov = std::filesystem::exists(movPath, ec);
     if (haveMov) {
+        const auto size = std::filesystem::file_size(movPath, ec);
+        if (ec || size != kMovTableSize)
+            return ctx.fail(std::string(kRouteTableFile) + " is not a route table of " +
+                            std::to_string(kMovTableSize) + " bytes");
         Bytes mov;
         if (!ctx.readSource(movPath, mov)) return false;
         movHead.assign(mov.begin(), mov.begin() + kMovHeadSize);
