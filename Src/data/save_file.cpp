@@ -51,6 +51,7 @@ SaveFreeBytes gFreeBytes = nullptr;
 SaveNoticeShow gNoticeShow = nullptr;
 SaveRebuild gRebuild = nullptr;
 bool gScenarioFilesComplete = false;
+std::string gKeptGame;
 
 constexpr COLORREF kNoticeText = 0x02FFFFFF;
 constexpr COLORREF kNoticePanel = 0x02800000;
@@ -186,6 +187,36 @@ void setSaveRebuild(SaveRebuild rebuild) {
 }
 
 void noOpUserHook() {}
+
+int keepRunningGame() {
+    dropRunningGame();
+    if (getSDnumCountry() == 0) return 0;
+    const std::string file = joinDataPath(getDstPath(), "RUNNING.undo");
+    if (writeSaveFile(file.c_str()) != 1) return 0;
+    gKeptGame = file;
+    return 1;
+}
+
+int restoreRunningGame() {
+    if (gKeptGame.empty()) return 0;
+    const BYTE version = gSaveVersion;
+    HANDLE file = nullptr;
+    int ok = 0;
+    if (openDataFile(&file, gKeptGame.c_str(), 0) == 1 && readOpenedFile(file) == 1) {
+        // The new game may have read its own scenario's files over the kept game's.
+        (gRebuild ? gRebuild : rebuildFromScenario)();
+        ok = 1;
+    }
+    gSaveVersion = version;
+    dropRunningGame();
+    return ok;
+}
+
+void dropRunningGame() {
+    if (gKeptGame.empty()) return;
+    DeleteFileA(gKeptGame.c_str());
+    gKeptGame.clear();
+}
 
 int loadedScenarioFilesComplete() {
     return gScenarioFilesComplete ? 1 : 0;

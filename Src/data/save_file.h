@@ -53,6 +53,14 @@ void setSaveRebuild(SaveRebuild rebuild);
 // not started without them.
 int loadedScenarioFilesComplete();
 
+// The running game kept aside in the player's folder while a new game replaces its tables.
+// keepRunningGame gives 1 when a game was kept, 0 when there was none (the opening screen) or it
+// could not be written; restoreRunningGame puts a kept game back, with the data files its
+// scenario names, and gives 1 then; dropRunningGame forgets it. Either removes the copy.
+int keepRunningGame();
+int restoreRunningGame();
+void dropRunningGame();
+
 // The day-start hook of the saved game; it has nothing to do.
 void noOpUserHook();
 

@@ -299,12 +299,20 @@ int loadScenarioTables(const char* scenarioFile) {
 
 namespace {
 
-// The set-up of a new game in the given phase; the phase flags themselves are the caller's.
+// The set-up of a new game in the given phase; the phase flags themselves are the caller's. A
+// scenario that fails half-way (its tables read, its unit types or movement map not) must not
+// leave the player in a game that is neither the old one nor the new: the running game is kept
+// aside first and put back. (Without a game, or without room to keep it, nothing is kept.)
 int initGameInPhase(const char* scenarioFile, BYTE phase) {
     if (scenarioFile == nullptr || scenarioFile[0] == '\0') return 0;
+    keepRunningGame();
     const int ok =
         checkOverrideKey() ? initFromScenarioTables(scenarioFile) : initFromPreparedGame(scenarioFile, phase);
-    if (!ok) return 0;
+    if (!ok) {
+        restoreRunningGame();
+        return 0;
+    }
+    dropRunningGame();
     applyPhaseScript(phase);
     return 1;
 }

@@ -481,17 +481,28 @@ TEST_F(PreparedGameTest, ScenarioStartsFromItsPreparedGameInItsPhase) {
     EXPECT_EQ(getMovHead(1, 0), 4);
 }
 
+// The prepared game is read before its movement map turns out to be missing: the running game,
+// kept aside, comes back whole, and the player goes on with it instead of a half-made new game.
 TEST_F(PreparedGameTest, APreparedGameWithoutItsMovementMapIsNotStarted) {
     qorv::test::CwdGuard cwd(scratch("").string());
     ASSERT_EQ(saveAllData("scen002.ktq"), 1);
     std::filesystem::remove(scratch("tinymove"));
-    setUDphase(6);
+    setCDcPoint(2, 777);
+    setUDfGlobal(40);
+    ASSERT_EQ(saveAllData("running.ktq"), 1);
+    const std::string before = qorv::test::readFileBytes(scratch("running.ktq"));
+
     EXPECT_EQ(loadScenarioNo(1), 0);
     EXPECT_FALSE(checkUDfGlobal(213)) << "no phase script ran";
+    EXPECT_EQ(getCDcPoint(2), 777u) << "the running game is back";
+    ASSERT_EQ(saveAllData("after.ktq"), 1);
+    EXPECT_TRUE(qorv::test::readFileBytes(scratch("after.ktq")) == before);
     const auto errors = reportedErrors();
-    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    ASSERT_GE(errors.size(), 2u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("tinymove"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("scen002.scn"), std::string::npos) << errors[1];
+    for (const auto& entry : std::filesystem::directory_iterator(scratch("")))
+        EXPECT_NE(entry.path().extension(), ".undo") << entry.path();
 }
 
 // The one-ship test battle and the battle start it runs, over the unit list fixture's types with
