@@ -287,7 +287,7 @@ void drawAircraft(Picture& p, const Figures& f, bool improved) {
     const bool jet = speed >= 4200;
     const bool rotor = speed < 1000;
     // Seen from above: the fuselage along x, the wings across.
-    const int length = std::clamp(70 + cost, 80, 200);
+    const int length = std::clamp(70 + cost * 4 / 5, 80, 200);
     const int span = std::clamp(50 + cost / 2 + burn * 4, 56, 88);
     const int nose = (kWidth + length) / 2, tail = nose - length;
     const int cy = kHeight / 2;
@@ -317,7 +317,7 @@ void drawAircraft(Picture& p, const Figures& f, bool improved) {
             p.rect(tail + 2, y, 10 - std::abs(y - cy) / 3, 1, body);
     }
     // Engines: on the nose of single-engine aircraft, along the wings for the bigger ones.
-    const int engines = jet ? 2 : burn >= 5 ? 4 : burn >= 3 ? 2 : 1;
+    const int engines = jet ? 2 : burn >= 6 ? 4 : burn >= 3 ? 2 : 1;
     if (engines == 1) {
         if (!jet) p.rect(nose, cy - 8, 2, 17, dark); // propeller disc edge-on from above
     } else {
