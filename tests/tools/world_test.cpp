@@ -363,10 +363,12 @@ TEST_F(WorldContentTest, TheNodeGraphJoinsEveryBaseWithMutualRoadsAndTheRouteTab
 
 // The network search of the day step (the bases a country reaches from its home base through its
 // own and its allies' bases, by road or where either end keeps transport ships) finds every base of
-// every country at the start of the 1941 scenarios: none is cut off from its supply.
+// every country at the start of the 1941 scenarios: none is cut off from its supply. Later starts
+// have fronts, and a place whose every link leads to the enemy is besieged there, as it was.
 TEST_F(WorldContentTest, EveryCountryReachesAllItsBasesFromItsHomeBaseIn1941) {
-    if (!fs::exists(dir_ / "game" / "WORLD.mov")) GTEST_SKIP() << "no route table: the islands have no lanes";
-    for (const char* file : {"scen001.scn", "scen002.scn"}) {
+    for (const auto& scenario : world_.scenarios) {
+        if (scenario.era != "pre41" && scenario.era != "war41") continue;
+        const std::string& file = scenario.file;
         SCOPED_TRACE(file);
         loadScenario(file);
         const WORD n = getSDnumBase();

@@ -6,7 +6,7 @@
 // Node slots: a base's six route-node slots carry its sea lanes and its roads. The sea lanes come
 // from the route table the lanes maker writes first (game/WORLD.mov), in the slot its head gives,
 // so that the node graph and the route table agree; roads join bases on one land mass of the mask,
-// nearest first, in the slots left free.
+// nearest first, in the slots left free; shipping links join what is left of each country apart.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -112,6 +112,51 @@ int massAt(const std::vector<int>& mass, int x, int y) {
     return -1;
 }
 
+// Shipping links: a country supplies its bases over its node links, through its own bases. Where
+// the lanes and roads leave a country's bases in parts (its nearest ports by sea belong to others),
+// its ports nearest to each other across two parts are joined by a link without a road, as long as
+// both have a free slot; done for the owners of each era, 1941 first.
+void joinCountriesBySea(const world::World& w, std::vector<Nodes>& nodes) {
+    const std::size_t n = w.bases.size();
+    for (const auto& era : world::eras()) {
+        std::vector<std::size_t> group(n);
+        for (std::size_t i = 0; i < n; ++i)
+            group[i] = i;
+        auto root = [&](std::size_t i) {
+            while (group[i] != i)
+                i = group[i] = group[group[i]];
+            return i;
+        };
+        auto owner = [&](std::size_t b) { return w.bases[b].ownerIn(era); };
+        for (std::size_t b = 0; b < n; ++b)
+            for (std::uint8_t node : nodes[b].slot)
+                if (node != 0 && owner(node - 1u) == owner(b)) group[root(b)] = root(node - 1u);
+        std::vector<std::tuple<int, std::size_t, std::size_t>> pairs;
+        for (std::size_t a = 0; a < n; ++a)
+            for (std::size_t b = a + 1; b < n; ++b) {
+                if (!w.bases[a].port || !w.bases[b].port || owner(a) != owner(b) ||
+                    owner(a) == world::kNoOwner)
+                    continue;
+                const int dx = wrapDx(w.bases[a].x, w.bases[b].x), dy = std::abs(w.bases[a].y - w.bases[b].y);
+                pairs.emplace_back(dx * dx + dy * dy, a, b);
+            }
+        std::sort(pairs.begin(), pairs.end());
+        auto freeSlot = [&](std::size_t b) {
+            for (std::size_t s = 0; s < 6; ++s)
+                if (nodes[b].slot[s] == 0) return s;
+            return std::size_t{6};
+        };
+        for (const auto& [d, a, b] : pairs) {
+            if (root(a) == root(b)) continue;
+            const std::size_t sa = freeSlot(a), sb = freeSlot(b);
+            if (sa == 6 || sb == 6) continue;
+            nodes[a].slot[sa] = static_cast<std::uint8_t>(b + 1);
+            nodes[b].slot[sb] = static_cast<std::uint8_t>(a + 1);
+            group[root(a)] = root(b);
+        }
+    }
+}
+
 // Sea lanes in the slots of the route table's head, then roads in the free slots.
 std::vector<Nodes> nodeSlots(const world::World& w, const geography::LandMask& mask, const Bytes* movHead) {
     const std::size_t n = w.bases.size();
@@ -168,6 +213,7 @@ std::vector<Nodes> nodeSlots(const world::World& w, const geography::LandMask& m
         if (d <= kMaxRoadCells * kMaxRoadCells) link(a, b);
     for (const auto& [d, a, b] : pairs)
         if (d <= kMaxJoiningRoadCells * kMaxJoiningRoadCells && root(a) != root(b)) link(a, b);
+    joinCountriesBySea(w, nodes);
     return nodes;
 }
 
