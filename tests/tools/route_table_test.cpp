@@ -509,11 +509,22 @@ TEST(RouteTableMaker, TwoRunsGiveTheSameTable) {
               qorv::test::readFileBytes(dir / "b/game/WORLD.mov"));
 }
 
-// A content folder whose world is all open water, with the given ports.
-fs::path waterWorld(const fs::path& dir, const std::vector<std::array<int, 2>>& ports) {
+// A content folder with a made-up world: water where the function says, land elsewhere, and the
+// given ports.
+fs::path madeUpWorld(const fs::path& dir, const std::function<bool(int, int)>& water,
+                     const std::vector<std::array<int, 2>>& ports) {
     std::string mask = "size 800 400\nwest -30\nnorth 79\nsouth -62\n";
-    for (int row = 0; row < 400; ++row)
-        mask += "0*800\n";
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 800;) {
+            const bool wet = water(x, y);
+            int run = 0;
+            while (x + run < 800 && water(x + run, y) == wet)
+                ++run;
+            mask += std::string(wet ? "0*" : "F*") + std::to_string(run) + " ";
+            x += run;
+        }
+        mask += "\n";
+    }
     qorv::test::writeFileBytes(dir / "content/geography/landmask.txt", mask);
     qorv::test::writeFileBytes(dir / "content/geography/passages.tsv", "ocean\t400\t200\n");
     std::string bases = "no\tcode\tname\tx\ty\tport\n";
@@ -522,6 +533,10 @@ fs::path waterWorld(const fs::path& dir, const std::vector<std::array<int, 2>>& 
                  "\t" + std::to_string(ports[n][1]) + "\t1\n";
     qorv::test::writeFileBytes(dir / "content/world/bases.tsv", bases);
     return dir / "content";
+}
+fs::path waterWorld(const fs::path& dir, const std::vector<std::array<int, 2>>& ports) {
+    return madeUpWorld(
+        dir, [](int, int) { return true; }, ports);
 }
 
 std::uint32_t tableWord(const std::string& table, std::size_t at) {
@@ -548,39 +563,77 @@ TEST(RouteTableMaker, ALaneAcrossTheSeamIsFlaggedOnlyGoingWest) {
     EXPECT_EQ(tableWord(table, 1350 + 216 + 4), (796u | 0x8000u) | (100u | 0x8000u) << 16);
 }
 
-TEST(RouteTableMaker, ACrowdedPortKeepsToSixLanesAndEveryNeighbourKeepsOne) {
-    // Eight ports in a ring round a ninth: the centre is everyone's neighbour but has six slots.
+// The far bases of a base's lanes, from the table's heads.
+std::set<int> lanesOf(const std::string& table, int base) {
+    std::set<int> far;
+    for (int slot = 0; slot < 6; ++slot)
+        if (const auto head = static_cast<std::uint8_t>(table.at(static_cast<std::size_t>(base * 6 + slot))))
+            far.insert(head - 1);
+    return far;
+}
+
+TEST(RouteTableMaker, APortThatIsEveryonesNearestKeepsToSixLanes) {
+    // Eight ports in a ring round a ninth, all in open water: the centre is everyone's nearest.
     std::vector<std::array<int, 2>> ports = {{400, 200}};
     const int ring[8][2] = {{12, 0}, {8, 8}, {0, 12}, {-8, 8}, {-12, 0}, {-8, -8}, {0, -12}, {8, -8}};
     for (const auto& r : ring)
         ports.push_back({400 + r[0], 200 + r[1]});
     const auto dir = qorv::test::makeScratchDir("route_table_ring");
-    const auto content = waterWorld(dir, ports);
-    ASSERT_EQ(runMkdata({"--only", "routetable", content.string(), (dir / "out").string()}).exitCode, 0);
+    ASSERT_EQ(
+        runMkdata({"--only", "routetable", waterWorld(dir, ports).string(), (dir / "out").string()}).exitCode,
+        0);
     const std::string table = qorv::test::readFileBytes(dir / "out/game/WORLD.mov");
     ASSERT_EQ(table.size(), kMovTableSize);
-    auto heads = [&](int base) {
-        std::set<int> far;
-        for (int slot = 0; slot < 6; ++slot)
-            if (table[static_cast<std::size_t>(base * 6 + slot)] != 0)
-                far.insert(static_cast<std::uint8_t>(table[static_cast<std::size_t>(base * 6 + slot)]) - 1);
-        return far;
-    };
-    EXPECT_EQ(heads(0).size(), 6u);
+    EXPECT_EQ(lanesOf(table, 0).size(), 6u);
     for (int p = 1; p <= 8; ++p) {
         SCOPED_TRACE(p);
-        const auto far = heads(p);
-        EXPECT_FALSE(far.empty());
-        for (int f : far) {
-            EXPECT_LT(f, 9);
-            // Both ways: the centre is full, so only its own six come back from it.
-            if (f != 0 || heads(0).count(p)) {
-                EXPECT_TRUE(heads(f).count(p)) << f;
-            }
-        }
+        EXPECT_FALSE(lanesOf(table, p).empty());
+        // Both ways, but for the centre when it has no room left.
+        for (int f : lanesOf(table, p))
+            EXPECT_TRUE(lanesOf(table, f).count(p) || (f == 0 && lanesOf(table, 0).size() == 6u))
+                << "no lane back from " << f;
     }
     for (int base = 9; base < 225; ++base)
-        EXPECT_TRUE(heads(base).empty());
+        EXPECT_TRUE(lanesOf(table, base).empty());
+}
+
+TEST(RouteTableMaker, APortThatJoinsTheOthersTakesAllSixSlotsAndNoMore) {
+    // Eight channels running out from one point, along the axes and the diagonals, with a port
+    // at the end of each and one where they meet: the channel ports are apart but for that one.
+    auto water = [](int x, int y) {
+        const int dx = x - 400, dy = y - 200;
+        return (std::abs(dx) <= 4 && std::abs(dy) <= 4) || (std::abs(dy) <= 2 && std::abs(dx) <= 60) ||
+               (std::abs(dx) <= 2 && std::abs(dy) <= 60) ||
+               ((std::abs(dx - dy) <= 3 || std::abs(dx + dy) <= 3) && std::abs(dx) <= 44);
+    };
+    const std::vector<std::array<int, 2>> ports = {{400, 200}, {459, 200}, {341, 200}, {400, 141}, {400, 259},
+                                                   {443, 243}, {357, 157}, {443, 157}, {357, 243}};
+    const auto dir = qorv::test::makeScratchDir("route_table_channels");
+    const auto run =
+        runMkdata({"--only", "routetable", madeUpWorld(dir, water, ports).string(), (dir / "out").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string table = qorv::test::readFileBytes(dir / "out/game/WORLD.mov");
+    ASSERT_EQ(table.size(), kMovTableSize);
+    EXPECT_EQ(lanesOf(table, 0).size(), 6u);
+    // Every port is reached, the two the middle port has no room for through another channel port.
+    std::set<int> reached{0};
+    std::vector<int> open{0};
+    while (!open.empty()) {
+        const int at = open.back();
+        open.pop_back();
+        for (int f : lanesOf(table, at))
+            if (reached.insert(f).second) open.push_back(f);
+    }
+    EXPECT_EQ(reached.size(), ports.size());
+    for (int p = 1; p <= 8; ++p) {
+        SCOPED_TRACE(p);
+        for (int f : lanesOf(table, p))
+            if (f != 0) {
+                EXPECT_TRUE(lanesOf(table, f).count(p)) << "no lane back from " << f;
+            }
+    }
+    for (int base = 9; base < 225; ++base)
+        EXPECT_TRUE(lanesOf(table, base).empty());
 }
 
 TEST(RouteTableMaker, ABadBaseTableFailsTheRunWithoutATable) {

@@ -105,10 +105,10 @@ class LaneBuilder {
     bool closedPassage(int bx, int by) const;
     bool open(int bx, int by) const { return map_.sea(bx, by) && !closedPassage(bx, by); }
     bool findSite(const Port& port, Site& site) const;
-    // Dijkstra over the sea blocks from a harbour. With target >= 0 it stops there; otherwise it
-    // stops once `wanted` other ports' harbours are settled. Fills dist_ and from_ for what it
-    // settled and gives the blocks it settled.
-    std::vector<int> search(int start, int target, int wanted, std::vector<std::pair<int, int>>* found);
+    // Dijkstra over the sea blocks from a harbour, into dist_ and from_. With target >= 0 it stops
+    // there; otherwise once more than `wanted` ports' harbours are settled, listing each with its
+    // distance in found.
+    void search(int start, int target, int wanted, std::vector<std::pair<int, int>>* found);
     std::vector<int> pathBetween(int a, int b);
     bool laneBetween(int a, int b, std::vector<std::uint32_t>& there, std::vector<std::uint32_t>& back);
     bool inApproach(int port, int bx, int by) const;
@@ -170,14 +170,12 @@ bool LaneBuilder::inApproach(int port, int bx, int by) const {
     return std::abs(by - by0) <= s.reach && std::abs(shortStep(bx0, bx, kBlockColumns)) <= s.reach;
 }
 
-std::vector<int> LaneBuilder::search(int start, int target, int wanted,
-                                     std::vector<std::pair<int, int>>* found) {
+void LaneBuilder::search(int start, int target, int wanted, std::vector<std::pair<int, int>>* found) {
     for (int b : touched_) {
         dist_[static_cast<std::size_t>(b)] = -1;
         from_[static_cast<std::size_t>(b)] = -1;
     }
     touched_.clear();
-    std::vector<int> settled;
     using Entry = std::pair<int, int>; // distance, block: ties go to the lower block, so runs agree
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> frontier;
     dist_[static_cast<std::size_t>(start)] = 0;
@@ -188,7 +186,6 @@ std::vector<int> LaneBuilder::search(int start, int target, int wanted,
         const auto [d, b] = frontier.top();
         frontier.pop();
         if (d != dist_[static_cast<std::size_t>(b)]) continue; // a longer way already bettered
-        settled.push_back(b);
         if (b == target) break;
         if (found != nullptr) {
             for (int p : portsAt_[static_cast<std::size_t>(b)]) {
@@ -206,8 +203,9 @@ std::vector<int> LaneBuilder::search(int start, int target, int wanted,
                 const int nx = wrapColumn(bx + dx);
                 if (!open(nx, ny)) continue;
                 // A diagonal step between the top-left cells of two blocks, walked as the game
-                // walks a leg from its western end, passes a corner beside either open block when
-                // it runs south-east, but runs through one given block when it runs north-east.
+                // walks a leg from its western end, passes its corner beside either open block on
+                // the north-west to south-east diagonal, but runs through one given side block on
+                // the other.
                 if (dx != 0 && dy != 0) {
                     const bool passes =
                         dx == dy ? open(nx, by) || open(bx, ny) : (dx > 0 ? open(bx, ny) : open(nx, by));
@@ -223,7 +221,6 @@ std::vector<int> LaneBuilder::search(int start, int target, int wanted,
                 frontier.push({nd, n});
             }
     }
-    return settled;
 }
 
 std::vector<int> LaneBuilder::pathBetween(int a, int b) {
