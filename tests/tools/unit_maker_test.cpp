@@ -348,8 +348,10 @@ TEST(UnitMakerTest, BadTablesFailWithoutWritingFiles) {
         std::string units;
         std::string guns;
     } cases[] = {
-        {"good", header + "0\t0x87\t0\t駆逐艦\t127/50:2:2\n", guns},
+        {"good", header + "0\t0x87\t0\t駆逐艦\t127/50:2:2:100/0/100\n", guns},
         {"unknown armament", header + "0\t0x87\t0\t駆逐艦\t128/50:2:2\n", guns},
+        {"bearing over 100 percent", header + "0\t0x87\t0\t駆逐艦\t127/50:2:2:50/50/101\n", guns},
+        {"two bearings", header + "0\t0x87\t0\t駆逐艦\t127/50:2:2:50/50\n", guns},
         {"name too long", header + "0\t0x87\t0\tあいうえおかきくけこさ\t\n", guns},
         {"kind 0", header + "0\t0\t0\t駆逐艦\t\n", guns},
         {"number twice", header + "0\t0x87\t0\t駆逐艦\t\n0\t0x86\t0\t軽巡\t\n", guns},

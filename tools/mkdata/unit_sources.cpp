@@ -245,7 +245,7 @@ bool readOthers(ContentContext& ctx, Bytes& others, std::map<std::string, WORD, 
     return ok;
 }
 
-// "armament:guns:count[:ahead/astern/side]" into a weapon slot.
+// "armament:gun:count[:ahead/astern/side]" into a weapon slot.
 bool putWeapon(TableSource& source, const char* column,
                const std::map<std::string, WORD, std::less<>>& armaments, Bytes& units, std::size_t at) {
     const std::string_view text = source.cell(column);
@@ -264,7 +264,8 @@ bool putWeapon(TableSource& source, const char* column,
     put16(units, at, armament->second + 1);
     units[at + 2] = static_cast<std::uint8_t>(*guns);
     units[at + 3] = static_cast<std::uint8_t>(*count);
-    return parts.size() == 3 || putNumberList(source, column, parts[3], 3, 255, units, at + 4, 1);
+    // The bearings are the percent of the count that fires ahead, astern and abeam.
+    return parts.size() == 3 || putNumberList(source, column, parts[3], 3, 100, units, at + 4, 1);
 }
 
 bool readUnits(ContentContext& ctx, Bytes& units, const std::map<std::string, WORD, std::less<>>& armaments) {
