@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "data/commander_table.h"
+#include "data/game_state.h"
 #include "data/troop_combat.h"
+#include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 
 namespace {
@@ -39,12 +41,35 @@ void resolveCommanderRefs() {
     }
 }
 
+// Campaign 1 (phase 4) is fought without the special submarines and the last designs: they can
+// never be built there.
+constexpr std::array<const char*, 7> kPhase4Withheld = {"伊５００型", "伊６０１型", "伊７０１型", "伊９００型",
+                                                         "伊１０００型", "鳴門型",     "特呂型"};
+constexpr WORD kWithheldEntry = 60000;
+
+bool nameIs(const BYTE* field, const char* name) {
+    const std::size_t n = std::strlen(name);
+    if (field == nullptr || n > kUnitNameSize || std::memcmp(field, name, n) != 0) return false;
+    return n == kUnitNameSize || field[n] == 0;
+}
+
+void withholdPhase4Types() {
+    for (const char* utf8 : kPhase4Withheld) {
+        const char* name = sj(utf8);
+        for (WORD type = 0; type < kUnitTypeCount; ++type) {
+            if (checkUDexistence(type) == 1 && nameIs(pgetUDsName(type), name))
+                setUDnEnter(type, kWithheldEntry);
+        }
+    }
+}
+
 } // namespace
 
 void resolveEventReferences() {
     // The ray weapon that weapon slot 8 fires.
     resolveTDspecialArmament();
     resolveCommanderRefs();
+    if (getUDphase() == 4) withholdPhase4Types();
     // The bases and unit types that the event scripts name come with the event interpreter; until
     // it exists nothing reads them.
 }

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "data/game_state.h"
 #include "data/scenario_loading.h"
+#include "data/unit_types.h"
+#include "support/troop_fixture.h"
+#include "support/unit_fixture.h"
 #include "flow/event_references.h"
 #include "platform/sys/cp932.h"
 #include "support/test_env.h"
@@ -87,6 +91,32 @@ TEST(CommanderReferences, TheScenarioCommandersBearTheNamesTheReferencesLookFor)
         EXPECT_EQ(row.roles.count("new_head_phase6") == 1, row.ref == kPhase6NewHeadRef);
     }
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(kCommanderRefCount)) << "every reference names a commander";
+}
+
+// Campaign 1 (phase 4) withholds the special submarines and the last designs by name, exactly.
+TEST(WithheldTypes, PhaseFourMakesTheNamedTypesUnbuildable) {
+    const fs::path dir = qorv::test::makeScratchDir("withheld_types");
+    ASSERT_EQ(allocUserData(), 1);
+    clearUserData();
+    using namespace unit_field;
+    qorv::test::setUpUnitTypes(dir, {
+                                        qorv::test::UnitRecord(0x21, 0, "伊５００型").u16(kEnter, 120),
+                                        qorv::test::UnitRecord(0x21, 0, "伊５００型改").u16(kEnter, 130),
+                                        qorv::test::UnitRecord(0x85, 0, "鳴門型").u16(kEnter, 140),
+                                        qorv::test::UnitRecord(0x87, 0, "特呂").u16(kEnter, 150),
+                                    });
+    for (BYTE phase : {3, 4}) {
+        SCOPED_TRACE(static_cast<int>(phase));
+        setUDphase(phase);
+        resolveEventReferences();
+        const bool withheld = phase == 4;
+        EXPECT_EQ(getUDnEnter(0), withheld ? 60000 : 120);
+        EXPECT_EQ(getUDnEnter(1), 130) << "another name";
+        EXPECT_EQ(getUDnEnter(2), withheld ? 60000 : 140);
+        EXPECT_EQ(getUDnEnter(3), 150) << "a shorter name";
+    }
+    qorv::test::tearDownTinyUnits();
+    freeUserData();
 }
 
 } // namespace
