@@ -3,6 +3,7 @@
 // loads back to the same bytes; every script, run over its scenario as the content build runs it,
 // reads to its END_MARK without a complaint and lays out the fleets it names; the exercise saves
 // load.
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "data/save_file.h"
 #include "data/scenario_loading.h"
 #include "data/runtime_state.h"
+#include "data/troop_accessors.h"
 #include "data/troop_status.h"
+#include "data/unit_types.h"
 #include "flow/deploy_scripts.h"
 #include "flow/scenario_authoring.h"
 #include "platform/sys/cp932.h"
@@ -49,6 +52,28 @@ int fleetCount(WORD country) {
     for (WORD fleet = 0; fleet < 16; ++fleet)
         n += checkFDexistence(country, fleet) ? 1 : 0;
     return n;
+}
+
+// Every carrier of the major powers holds no more aircraft than it has room for.
+void expectCarriersWithinTheirRoom() {
+    for (WORD country = 0; country < 5; ++country) {
+        std::vector<int> aboard(getMaxTroop(country), 0);
+        for (WORD troop = 0; troop < getMaxTroop(country); ++troop) {
+            if (!checkTDexistence(country, troop) || !checkTDfCarry(country, troop)) continue;
+            if (!(getUDtype(getTDnoUnit(country, troop)) & 0x40)) continue;
+            const WORD carrier = getTDnoCarrier(country, troop);
+            ASSERT_GT(carrier, 0);
+            ASSERT_LE(carrier, aboard.size());
+            aboard[carrier - 1] += getTDnum(country, troop);
+        }
+        for (WORD troop = 0; troop < aboard.size(); ++troop) {
+            if (aboard[troop] == 0) continue;
+            const WORD type = getTDnoUnit(country, troop);
+            const char* name = reinterpret_cast<const char*>(pgetTDsName(country, troop));
+            EXPECT_LE(aboard[troop], getUDrCarrier(type))
+                << cp932ToUtf8(std::string(name, strnlen(name, 20)));
+        }
+    }
 }
 
 int troopCount(WORD country) {
@@ -207,6 +232,7 @@ TEST_F(PreparedGamesTest, EveryScriptReadsToItsEndOverItsScenarioWithoutAComplai
         EXPECT_EQ(fleets, c.playerFleets);
         EXPECT_GT(troopCount(0), 0);
         EXPECT_GT(troopCount(1), 0);
+        expectCarriersWithinTheirRoom();
     }
 }
 
