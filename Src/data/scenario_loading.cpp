@@ -211,12 +211,9 @@ void applyPhase6() {
 
 void applyPhase7() {
     setUDfGlobal(9);
-    // War between the player and countries 1, 2, 5 and 6, set both ways; the event module's
-    // declaration of war (with its notices) is not built yet.
+    // War between the player and countries 1, 2, 5 and 6 (those the scenario has).
     for (WORD enemy : {1, 2, 5, 6}) {
-        if (enemy >= getSDnumCountry()) continue;
-        setCDdiplo(0, enemy, 3);
-        setCDdiplo(enemy, 0, 3);
+        if (enemy < getSDnumCountry()) changeDiplomacy(0, enemy, 3);
     }
     setUDfGlobal(21);
     setUDfGlobal(22);

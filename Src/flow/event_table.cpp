@@ -8,6 +8,7 @@
 #include "data/commander_table.h"
 #include "data/country_table.h"
 #include "data/data_module.h"
+#include "data/game_state.h"
 #include "shell/data_files.h"
 #include "shell/error_report.h"
 
@@ -113,4 +114,18 @@ void changeCDpresident(WORD country, WORD person) {
     if (!checkRange(person, kCommanderCount, "提督番号", "changeCDpresident")) return;
     setCDnoPresident(country, static_cast<BYTE>(person));
     if (country >= 1 && country <= 4) setIntelPowerPresident(country, static_cast<BYTE>(person));
+}
+
+void changeDiplomacy(WORD a, WORD b, BYTE relation) {
+    setCDdiplo(a, b, relation);
+    setCDdiplo(b, a, relation);
+    if ((a == 0 && b == 1) || (a == 1 && b == 0)) setCDmPoint(1, std::max<WORD>(getCDmPoint(1), 50));
+    if (a == 0 && b < 5) {
+        // Country 1's new operation plan against the player comes with the computer powers'
+        // planning, which is not written yet.
+        setUDfGlobal(b == 4 ? 148 : static_cast<WORD>(133 + b));
+    }
+    // A peace or an alliance also cancels the plans against each other and withdraws the forces
+    // staying at the bases of the new friend's enemies; both come with the nations' diplomacy,
+    // which is not written yet.
 }

@@ -32,3 +32,9 @@ std::span<const BYTE> viewEventScripts();
 // The script act that makes the person (a commander number) the country's head of state, with the
 // intelligence record of that country naming him too (countries 1-4 keep one).
 void changeCDpresident(WORD country, WORD person);
+
+// The script act that sets the relation between countries a and b both ways (0 alliance, 1
+// neutral, 3 war). War or peace between the player and country 1 keeps country 1's m-points at
+// 50 or more; the player's change toward a major power sets its progress flag (133 + b, 148 for
+// country 4).
+void changeDiplomacy(WORD a, WORD b, BYTE relation);

@@ -206,7 +206,8 @@ TEST_F(ScenarioSetupTest, CommandersTheScenarioDoesNotNameAreLeftAlone) {
 
 TEST_F(ScenarioSetupTest, PhaseSevenGoesToWarWithOneOfThreePointSets) {
     applyPhaseScript(7);
-    for (WORD f : {9, 21, 22, 213, 214})
+    // 134 and 135: the player's declarations toward countries 1 and 2.
+    for (WORD f : {9, 21, 22, 213, 214, 134, 135})
         EXPECT_TRUE(checkUDfGlobal(f)) << "flag " << f;
     // The tiny scenario has four countries: 1 and 2 are at war both ways, 3 is left alone.
     for (WORD enemy : {1, 2}) {
@@ -630,6 +631,34 @@ TEST_F(TestBattleTest, OneShipOfEachTypeInASquadronOfItsOwnAtWar) {
     MSG msg{};
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, kMsgSetMode, kMsgSetMode, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 2u) << "the switch to the tactical battle";
+    EXPECT_TRUE(reportedErrors().empty()) << ::testing::PrintToString(reportedErrors());
+}
+
+TEST_F(ScenarioSetupTest, ChangingARelationSetsBothWaysAndThePlayersFlags) {
+    struct Case {
+        WORD a, b;
+        BYTE relation;
+        WORD flag; // 0: none
+        bool mPointsFloor;
+    };
+    const Case cases[] = {
+        {0, 1, 3, 134, true}, {1, 0, 0, 0, true}, {0, 2, 1, 135, false}, {0, 3, 3, 136, false}, {2, 3, 3, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << "-" << c.b);
+        for (WORD f : {133, 134, 135, 136, 148})
+            resetUDfGlobal(f);
+        setCDmPoint(1, 20);
+        changeDiplomacy(c.a, c.b, c.relation);
+        EXPECT_EQ(getCDdiplo(c.a, c.b), c.relation);
+        EXPECT_EQ(getCDdiplo(c.b, c.a), c.relation);
+        for (WORD f : {133, 134, 135, 136, 148})
+            EXPECT_EQ(checkUDfGlobal(f), f == c.flag ? 1 : 0) << "flag " << f;
+        EXPECT_EQ(getCDmPoint(1), c.mPointsFloor ? 50 : 20);
+    }
+    setCDmPoint(1, 70);
+    changeDiplomacy(0, 1, 3);
+    EXPECT_EQ(getCDmPoint(1), 70) << "more than 50 stays";
     EXPECT_TRUE(reportedErrors().empty()) << ::testing::PrintToString(reportedErrors());
 }
 
