@@ -313,6 +313,11 @@ TEST_F(UnitContentTest, PicturesAreDrawnFromEachTypesFigures) {
     EXPECT_NE(picture(container, searchUDkind1(0)), small);
     // The improved form of an aircraft is its own picture, not a copy of the original's.
     EXPECT_NE(picture(container, 525), picture(container, searchUDname(sj("２式飛行艇"))));
+    // A refitted special submarine shows its refit.
+    for (const char* name : {"伊６０１", "伊５００", "伊７０１"}) {
+        const WORD type = searchUDname(sj(name));
+        EXPECT_NE(picture(container, type), picture(container, type + 1)) << name;
+    }
 }
 
 TEST_F(UnitContentTest, PortraitStripHoldsFortyOneDifferentFaces) {

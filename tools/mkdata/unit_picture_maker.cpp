@@ -3,7 +3,8 @@
 // aircraft that have pictures of their own, 529-588 the ships designed in the shipyard. Every
 // picture is a silhouette drawn from the type's own figures: a ship's length from its building
 // cost, its turrets from its gun slots (guns over guns per mount, and calibre), funnels from its
-// speed, a flight deck when it carries aircraft; an aircraft's span from its cost, its engines from
+// speed, a flight deck when it carries aircraft, radars from its equipment, rocket launchers and
+// the ray projector of a refitted submarine; an aircraft's span from its cost, its engines from
 // its fuel burn and its speed (jets and rotorcraft by speed); a division's men, guns and tanks from
 // its strength and weapons. Rows without a type get an empty
 // entry, which the game treats as no picture.
@@ -119,6 +120,7 @@ struct Figures {
     int u8(std::uint32_t at) const { return record[at]; }
     int u16(std::uint32_t at) const { return record[at] | (record[at + 1] << 8); }
     int kind() const { return u8(unit_field::kKind); }
+    int elect() const { return u8(unit_field::kElect); }
 
     struct Gun {
         int calibre;
@@ -176,6 +178,12 @@ void drawTurret(Picture& p, int x, int deck, int calibre, bool facingBow, std::u
         p.rect(x - w / 2 - length, y, length, calibre >= 300 ? 2 : 1, barrel);
 }
 
+// Equipment at a mast top (x, y): a search radar's bar, a fire-control radar's dish below it.
+void drawMastEquipment(Picture& p, const Figures& f, int x, int y, std::uint8_t c) {
+    if ((f.elect() & 0xE0) != 0) p.rect(x - 4, y + 1, 9, 2, c);
+    if ((f.elect() & 0x10) != 0) p.ellipse(x - 3, y + 4, 6, 4, c);
+}
+
 void drawSurfaceShip(Picture& p, const Figures& f) {
     seaScene(p);
     const std::uint8_t dark = p.colour(kHullDark), hull = p.colour(kHull), light = p.colour(kHullLight);
@@ -202,6 +210,7 @@ void drawSurfaceShip(Picture& p, const Figures& f) {
         p.rect(island, deck - 17, 10, 10, hull);
         p.rect(island + 3, deck - 23, 4, 6, dark);
         p.line(island + 5, deck - 31, island + 5, deck - 23, dark);
+        drawMastEquipment(p, f, island + 5, deck - 31, dark);
         for (const auto& gun : f.guns())
             for (int t = 0; t < std::min(gun.turrets, 4); ++t)
                 drawTurret(p, stern + 10 + t * 12, deck - 1, gun.calibre, false, hull, dark);
@@ -215,6 +224,7 @@ void drawSurfaceShip(Picture& p, const Figures& f) {
     p.trapezoid(middle + 2, deck - tower, deck, middle + 12, deck - tower + 4, deck, hull);
     p.rect(middle + 4, deck - tower - 4, 3, 4, dark);
     p.line(middle + 6, deck - tower - 14, middle + 6, deck - tower - 4, dark);
+    drawMastEquipment(p, f, middle + 6, deck - tower - 14, dark);
     // Funnels: more for faster ships.
     const int funnels = transport ? 1 : std::clamp(f.u16(unit_field::kSpeedHigh) / 120, 1, 3);
     for (int k = 0; k < funnels; ++k) {
@@ -265,6 +275,14 @@ void drawSubmarine(Picture& p, const Figures& f) {
     p.trapezoid(sail - 8, kWaterline - girth / 3 - 10, kWaterline - 2, sail + 8, kWaterline - girth / 3 - 7,
                 kWaterline - 2, hull);
     p.line(sail - 2, kWaterline - girth / 3 - 18, sail - 2, kWaterline - girth / 3 - 10, dark);
+    drawMastEquipment(p, f, sail - 2, kWaterline - girth / 3 - 18, dark);
+    // A refit shows: rocket launchers on the after deck, the ray projector's dish on the sail.
+    if (f.countOf({5, 13, 21}) > 0) {
+        const int x = stern + length * 18 / 100;
+        p.rect(x, kWaterline - girth / 3 - 6, 14, 5, hull);
+        p.line(x + 2, kWaterline - girth / 3 - 6, x + 10, kWaterline - girth / 3 - 11, dark);
+    }
+    if ((f.elect() & 0x04) != 0) p.ellipse(sail - 10, kWaterline - girth / 3 - 16, 7, 7, dark);
     // Aircraft hangar of the carrying boats, a deck gun when it has one.
     if (f.u8(unit_field::kCarrier) != 0)
         p.ellipse(sail + 10, kWaterline - girth / 3 - 7, std::min(length / 4, 40), 9, hull);
