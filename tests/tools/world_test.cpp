@@ -20,6 +20,8 @@
 #include "data/scenario_loading.h"
 #include "data/scenario_record.h"
 #include "flow/event_table.h"
+#include "platform/gdi/png_export.h"
+#include "platform/gdi/surface.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "shell/startup.h"
@@ -400,6 +402,69 @@ TEST_F(WorldContentTest, EveryCountryReachesAllItsBasesFromItsHomeBaseIn1941) {
                 }
         }
     }
+}
+
+// The bases over the land mask, two pixels a cell, for a person to look at: each base a square in
+// its owner's colour at the start of the war (white for none), roads as grey lines, the other node
+// links (lanes and shipping) as blue ones, each straight from end to end; a black frame round a port.
+TEST_F(WorldContentTest, WritesTheBasesOverTheMapForAPersonToSee) {
+    loadScenario("scen002.scn");
+    std::string text =
+        qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource);
+    geography::LandMask mask;
+    std::string error;
+    ASSERT_TRUE(geography::parseLandMask(text, mask, error)) << error;
+    constexpr int kScale = 2, kWidth = 800 * kScale, kHeight = 400 * kScale;
+    platform::Surface map(platform::PixelFormat::Rgb32, kWidth, kHeight, true);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            map.setValue(
+                x, y, mask.level(x / kScale, y / kScale) * 2 > geography::kFullLand ? 0x9CB07Cu : 0x2A4A7Au);
+    auto line = [&](int x0, int y0, int x1, int y1, std::uint32_t colour) {
+        // The short way round the seam; a link that crosses it is drawn in two halves.
+        if (std::abs(x1 - x0) > kWidth / 2) x1 += x1 < x0 ? kWidth : -kWidth;
+        const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        for (int i = 0; i <= steps; ++i) {
+            const int x = x0 + (x1 - x0) * i / std::max(steps, 1),
+                      y = y0 + (y1 - y0) * i / std::max(steps, 1);
+            map.setValue(((x % kWidth) + kWidth) % kWidth, y, colour);
+        }
+    };
+    const WORD n = getSDnumBase();
+    auto centre = [&](WORD b, int& x, int& y) {
+        WORD pos[2];
+        getBDposition(b, pos);
+        x = pos[0] * kScale + kScale / 2;
+        y = pos[1] * kScale + kScale / 2;
+    };
+    for (WORD b = 0; b < n; ++b)
+        for (WORD s = 0; s < 6; ++s) {
+            const BYTE node = getBDnode(b, s);
+            if (node == 0) continue;
+            int x0, y0, x1, y1;
+            centre(b, x0, y0);
+            centre(static_cast<WORD>(node - 1), x1, y1);
+            line(x0, y0, x1, y1, checkBDnodeRoad(b, s) ? 0x606060u : 0x80A0E0u);
+        }
+    static constexpr std::uint32_t kOwnerColours[11] = {0xE02020, 0x2060E0, 0xE0A020, 0x202020,
+                                                        0xA02080, 0xF08000, 0x20A0A0, 0x80C020,
+                                                        0xC06040, 0xE0E040, 0xFFFFFF};
+    for (WORD b = 0; b < n; ++b) {
+        int x, y;
+        centre(b, x, y);
+        const bool port = searchBdDkind2(b) != 8;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const bool edge = std::abs(dx) == 3 || std::abs(dy) == 3;
+                if (edge && !port) continue;
+                const int px = ((x + dx) % kWidth + kWidth) % kWidth, py = std::clamp(y + dy, 0, kHeight - 1);
+                map.setValue(px, py, edge ? 0x000000u : kOwnerColours[std::min<int>(getBDnoCountry(b), 10)]);
+            }
+    }
+    const auto file = qorv::test::testOutputDir() / "world_bases.png";
+    ASSERT_TRUE(platform::savePng(map, file));
+    EXPECT_GT(fs::file_size(file), 10000u);
+    std::printf("the bases and their links are drawn in %s\n", file.c_str());
 }
 
 } // namespace
