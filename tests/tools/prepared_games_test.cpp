@@ -14,6 +14,7 @@
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/production_lines.h"
 #include "data/save_file.h"
 #include "data/scenario_loading.h"
 #include "data/runtime_state.h"
@@ -83,6 +84,13 @@ int troopCount(WORD country) {
     return n;
 }
 
+// The ships already on the player's slips when a phase starts: five lines in phase 4, three in
+// phases 1, 5, 7 and 8.
+WORD slipsOfPhase(BYTE phase) {
+    if (phase == 4) return 5;
+    return phase == 1 || phase == 5 || phase == 7 || phase == 8 ? 3 : 0;
+}
+
 // The real main window over the build's data tree, with the game's tables allocated.
 class PreparedGamesTest : public qorv::test::WindowTest {
   protected:
@@ -147,6 +155,9 @@ TEST_F(PreparedGamesTest, EveryNewGameCommandStartsItsScenarioAndItsSaveLoadsBac
         EXPECT_GT(fleetCount(1), 0);
         EXPECT_GT(troopCount(0), 50);
         EXPECT_GT(troopCount(1), 30);
+        // The prepared game's ships on the slips are the ones the new game keeps.
+        for (WORD line = 0; line < 20; ++line)
+            EXPECT_EQ(getPLno(0, 0, line) != 0, line < slipsOfPhase(c.scenario)) << "line " << line;
 
         const std::string first = path("first.ktq");
         const std::string second = path("second.ktq");
@@ -195,11 +206,18 @@ TEST_F(PreparedGamesTest, EveryScriptReadsToItsEndOverItsScenarioWithoutAComplai
         const int started = c.phase >= 0 ? loadScenarioNo(c.phase) : loadTaimanScenario();
         platform::setKeyDown(VK_SHIFT, false);
         ASSERT_EQ(started, 1);
-        // As the content build does it: the slip presets name ship types of their own, whose
-        // absence is not the script's fault.
+        // The developer's scenario build step by step, so that a complaint names its step. The
+        // ships on the player's slips: their types exist and fill the phase's first lines.
         const BYTE phase = getUDphase();
         resetForScenarioBuild();
+        qorv::test::freshHeadless();
         enterPhaseProductionPresets(phase);
+        EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << joined(qorv::test::shownBoxTexts());
+        const WORD slips = slipsOfPhase(phase);
+        for (WORD line = 0; line < 20; ++line) {
+            EXPECT_EQ(getPLno(0, 0, line) != 0, line < slips) << "line " << line;
+            EXPECT_EQ(getPLday(0, 0, line) != 0, line < slips) << "line " << line;
+        }
         qorv::test::freshHeadless();
         EXPECT_EQ(runDeployScript(c.script), 1);
         EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << joined(qorv::test::shownBoxTexts());

@@ -19,7 +19,6 @@
 #include "data/game_state.h"
 #include "data/save_file.h"
 #include "data/scenario_loading.h"
-#include "flow/deploy_scripts.h"
 #include "flow/scenario_authoring.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
@@ -165,19 +164,10 @@ bool makeOne(mkdata::ContentContext& ctx, const PreparedGame& game, const fs::pa
     if (!started) {
         ok = ctx.fail(std::string(game.output) + ": the game cannot be set up from " + game.scenario);
     } else if (game.script >= 0) {
-        // The developer's scenario build, step by step, so that a complaint is laid at the right
-        // door: a ship type the slip presets name but the unit tables lack leaves that order out and
-        // is only a warning; anything the script cannot place is a fault of the script.
-        const BYTE phase = getUDphase();
-        resetForScenarioBuild();
-        enterPhaseProductionPresets(phase);
-        if (!platform::headless::backend().messageBoxLog().empty())
-            std::fprintf(stderr, "mkdata: preparedgames: %s: warning: the slip presets reported:%s\n",
-                         game.output, shownBoxes().c_str());
-        platform::headless::backend().clearMessageBoxLog();
-        if (runDeployScript(game.script) != 1)
+        // The developer's scenario build. A ship type the slip presets name but the unit tables
+        // lack, or a line the script cannot place, is reported by the game and fails the build below.
+        if (buildScenarioForces(game.script) != 1)
             ok = ctx.fail(std::string(game.output) + ": the script did not read to its END_MARK");
-        placePhaseFleets(phase);
     }
     // A line the game could not place, or any other complaint, is a fault of the sources.
     if (ok && !platform::headless::backend().messageBoxLog().empty())
