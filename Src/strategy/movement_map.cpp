@@ -7,27 +7,27 @@
 #include <vector>
 
 #include "data/base_table.h"
-#include "data/country_table.h"
-#include "data/troop_table.h"
-#include "data/troop_status.h"
-#include "data/troop_movement.h"
-#include "data/runtime_state.h"
 #include "data/corps_table.h"
+#include "data/country_table.h"
 #include "data/data_module.h"
-#include "data/scenario_record.h"
-#include "data/troop_accessors.h"
-#include "data/unit_lists.h"
-#include "data/unit_types.h"
-#include "platform/sys/cp932.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/save_file.h"
 #include "data/scenario_loading.h"
+#include "data/scenario_record.h"
+#include "data/troop_accessors.h"
+#include "data/troop_movement.h"
+#include "data/troop_status.h"
+#include "data/troop_table.h"
+#include "data/unit_lists.h"
+#include "data/unit_types.h"
 #include "platform/gdi/objects.h"
+#include "platform/sys/cp932.h"
 #include "shell/bitmap_files.h"
 #include "shell/data_files.h"
 #include "shell/drawing.h"
-#include "shell/reder_archive.h"
 #include "shell/error_report.h"
+#include "shell/reder_archive.h"
 #include "shell/work_buffers.h"
 
 namespace {
@@ -65,13 +65,9 @@ BYTE* movPoint(WORD base, WORD slot, WORD k, const char* accessor) {
     return table + kMovHeadSize + base * kLaneBytes + slot * kMovPoints * 4 + k * 4;
 }
 
-// A data file as the file layer finds it (as named, else under srcpath + "game/"), looked for
-// without the disk error box, whose other answers end the game.
+// Looked for first without the disk error box, whose other answers end the game.
 bool dataFileFound(const std::string& name) {
-    if (name.empty()) return false;
-    if (existFile(name.c_str())) return true;
-    const std::string inGame = joinDataPath(joinDataPath(getSrcPath(), "game"), name);
-    return existFile(inGame.c_str()) != 0;
+    return !findGameFile(name.c_str()).empty();
 }
 
 void reportFile(const char* what, const char* accessor, const std::string& name) {
