@@ -84,15 +84,71 @@ TEST_F(UnitContentTest, EveryNameTheGameLooksUpExists) {
                                "対潜ロケット", "誘導魚雷", "30mm回転機関砲", "ン式弾"};
     for (const char* name : armaments) {
         const std::string wanted = utf8ToCp932(name);
-        int found = 0;
+        std::string last;
         char text[kArmamentNameBufferSize];
         for (WORD a = kGunArmamentCount; a < kArmamentCount; ++a) {
             getWDsName(a, text);
-            if (getWDtype(a) != 0 && std::strncmp(text, wanted.c_str(), 6) == 0) ++found;
+            if (getWDtype(a) != 0 && std::strncmp(text, wanted.c_str(), 6) == 0) last = text;
         }
-        EXPECT_EQ(found, 1) << name;
+        EXPECT_EQ(last, wanted) << name;
     }
     EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
+}
+
+// The armament number of the named table-2 row, kArmamentCount when there is none.
+WORD armamentNamed(const char* utf8) {
+    const std::string wanted = utf8ToCp932(utf8);
+    char text[kArmamentNameBufferSize];
+    for (WORD a = kGunArmamentCount; a < kArmamentCount; ++a) {
+        getWDsName(a, text);
+        if (getWDtype(a) != 0 && wanted == text) return a;
+    }
+    return kArmamentCount;
+}
+
+// The shipyard and the aircraft improvement reach armaments by their place in a family: a gun of
+// every calibre grade and barrel length, the machine guns and torpedoes by grade after the first of
+// their family, and the aircraft guns by rank after the 75mm tank gun.
+TEST_F(UnitContentTest, ArmamentFamiliesStandInTheirPlaces) {
+    for (WORD calibre : {800, 610, 560, 508, 460, 432, 410, 381, 356, 305, 254, 203, 155, 152, 140, 127})
+        for (WORD length : {45, 50, 55, 60, 65}) EXPECT_NE(searchWDgun(length, calibre), 0) << calibre << "/" << length;
+
+    const struct {
+        const char* first;
+        std::vector<const char*> members;
+    } families[] = {
+        {"40mm機銃", {"40mm機銃", "37mm機銃", "28mm機銃", "25mm機銃", "13mm機銃", "12.7mm機銃"}},
+        {"45cm魚雷", {"45cm魚雷", "53cm魚雷", "61cm魚雷", "62cm魚雷", "68cm魚雷", "80cm魚雷"}},
+        {"75mm戦車砲",
+         {"75mm戦車砲", "57mm機関砲", "40mm機関砲", "30mm機関砲", "25mm機関砲", "20mm機関砲", "13mm固定機銃",
+          "12.7mm固定機銃", "7.7mm機銃"}},
+    };
+    for (const auto& family : families) {
+        const WORD first = armamentNamed(family.first);
+        ASSERT_LT(first, kArmamentCount) << family.first;
+        for (std::size_t k = 0; k < family.members.size(); ++k)
+            EXPECT_EQ(armamentNamed(family.members[k]), first + k) << family.members[k];
+    }
+    // The gun base is the first 75mm row of tank guns; the improvement writes only the low byte of
+    // a slot's number, so the whole family stays below 256.
+    char text[kArmamentNameBufferSize];
+    WORD base = kArmamentCount;
+    for (WORD a = kGunArmamentCount; a < kArmamentCount && base == kArmamentCount; ++a) {
+        getWDsName(a, text);
+        if (getWDtype(a) == 26 && std::strncmp(text, "75", 2) == 0) base = a;
+    }
+    ASSERT_EQ(base, armamentNamed("75mm戦車砲"));
+    EXPECT_LT(base + 9, 256);
+    // Every aircraft's fixed guns are of that family, ranked 1 to 8 (slot value base + 2 to base + 9).
+    for (WORD t = 0; t < kScenarioUnitTypes; ++t) {
+        if ((getUDtype(t) & 0x40) == 0) continue;
+        for (WORD slot = 0; slot < 2; ++slot) {
+            const WORD stored = getUDwpNo(t, slot);
+            if (stored == 0) continue;
+            const int rank = base - stored + 10;
+            EXPECT_TRUE(rank >= 1 && rank <= 8) << cp932ToUtf8(typeName(t)) << " slot " << slot;
+        }
+    }
 }
 
 // A deployment script names a type by the start of its name: the first type of the current country
