@@ -419,6 +419,9 @@ TEST(UnitMakerTest, BadTablesFailWithoutWritingFiles) {
         {"number past the file", header + "525\t0x87\t0\t駆逐艦\t\n", guns},
         {"not a number", header + "0\t0x87\tx\t駆逐艦\t\n", guns},
         {"short warhead", header + "0\t0x87\t0\t駆逐艦\t\n", "no\ttype\twarhead0\n0\t1\t5/1\n"},
+        {"gun of type 0", header + "0\t0x87\t0\t駆逐艦\t\n",
+         "no\ttype\tcalibre\tlength\twarhead0\twarhead1\twarhead2\n"
+         "0\t0\t127\t50\t1/1/1/1/1/1/1\t1/1/1/1/1/1/1\t1/1/1/1/1/1/1\n"},
     };
     int run = 0;
     for (const auto& c : cases) {

@@ -411,7 +411,7 @@ std::array<std::uint8_t, kUnitRecordSize> designRecord(const mkdata::UnitTables&
     record[unit_field::kEndurance + 1] = static_cast<std::uint8_t>(endurance >> 8);
     record[unit_field::kSpeedHigh] = static_cast<std::uint8_t>(speed);
     record[unit_field::kSpeedHigh + 1] = static_cast<std::uint8_t>(speed >> 8);
-    // The largest gun of the tables that suits the size, in 2 to 4 turrets.
+    // The largest gun of the tables that suits the size, in 2 to 4 twin turrets.
     const int wanted = 127 + size * 80;
     int best = -1;
     for (int g = 0; g < kGunArmamentCount; ++g) {
@@ -424,7 +424,8 @@ std::array<std::uint8_t, kUnitRecordSize> designRecord(const mkdata::UnitTables&
     }
     if (best >= 0) {
         record[unit_field::kWeapons] = static_cast<std::uint8_t>(best + 1);
-        record[unit_field::kWeapons + 2] = static_cast<std::uint8_t>(2 + n % 3);
+        record[unit_field::kWeapons + 2] = 2; // twin mounts
+        record[unit_field::kWeapons + 3] = static_cast<std::uint8_t>(2 * (2 + n % 3));
     }
     return record;
 }

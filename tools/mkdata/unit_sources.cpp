@@ -190,6 +190,8 @@ bool readGuns(ContentContext& ctx, Bytes& guns, std::map<std::string, WORD, std:
             ok = false;
             continue;
         }
+        // Type 0 reads as an empty row, which would also hide a second use of the number.
+        if (guns[at] == 0) ok = source.fail("type 0 is no armament");
         const std::string key =
             std::string(source.cell("calibre")) + "/" + std::string(source.cell("length"));
         if (!byName.emplace(key, static_cast<WORD>(*no)).second) ok = source.fail("a second gun " + key);
@@ -238,6 +240,7 @@ bool readOthers(ContentContext& ctx, Bytes& others, std::map<std::string, WORD, 
         const std::size_t at = static_cast<std::size_t>(*no - kGunArmamentCount) * kOtherArmamentRecordSize;
         if (others[at] != 0) ok = source.fail("armament number used twice");
         ok = putFields(source, kOtherFields, others, at) && ok;
+        if (others[at] == 0) ok = source.fail("type 0 is no armament");
         std::copy(name->begin(), name->end(), others.begin() + static_cast<std::ptrdiff_t>(at + 2));
         ok = putNumberList(source, "hits", source.cell("hits"), kHitTargetClasses, 255, others, at + 22, 1) &&
              ok;
