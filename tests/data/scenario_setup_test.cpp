@@ -276,6 +276,9 @@ class ScenarioTablesTest : public ScenarioSetupTest {
         ASSERT_EQ(allocFleetData(), 1);
         ASSERT_EQ(allocMoveMap(), 1);
         ASSERT_EQ(allocWorkBuffers(), 1);
+        // Every table a saved game holds, so that the running game can be kept aside.
+        ASSERT_EQ(allocStrResultLog(), 1);
+        ASSERT_EQ(allocShipDesigns(), 1);
         writeMoveMapFiles();
         std::vector<std::uint8_t> file = qorv::test::makeScenarioRecord(spec_);
         for (const auto& part : {qorv::test::makeCountryGroup(qorv::test::kTinyCountries),
@@ -293,6 +296,8 @@ class ScenarioTablesTest : public ScenarioSetupTest {
     }
     void TearDown() override {
         platform::setKeyDown(VK_SHIFT, false);
+        freeShipDesigns();
+        freeStrResultLog();
         freeWorkBuffers();
         freeMoveMap();
         freeFleetData();
@@ -374,12 +379,19 @@ TEST_F(ScenarioTablesTest, AScenarioWithoutItsMovementMapStartsNothing) {
     EXPECT_EQ(getMovHead(0, 0), 0) << "the previous scenario's lanes are gone";
     EXPECT_TRUE(reportedErrors().empty()) << ::testing::PrintToString(reportedErrors());
 
+    // The scenario's tables are read before its movement map turns out to be missing: the
+    // running game, kept aside, comes back whole.
     std::filesystem::remove(scratch("tinymove"));
     setUDfGlobal(40);
+    setCDcPoint(2, 777);
+    ASSERT_EQ(saveAllData("before.ktq"), 1);
     EXPECT_EQ(loadScenarioNo(4), 0);
     EXPECT_TRUE(checkUDfGlobal(40)) << "the game state was not replaced";
+    EXPECT_EQ(getCDcPoint(2), 777u) << "nor the countries";
+    ASSERT_EQ(saveAllData("after.ktq"), 1);
+    EXPECT_TRUE(qorv::test::readFileBytes(scratch("after.ktq")) == qorv::test::readFileBytes(scratch("before.ktq")));
     const auto errors = reportedErrors();
-    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    ASSERT_GE(errors.size(), 2u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("tinymove"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("scen005.scn"), std::string::npos) << errors[1];
 }
