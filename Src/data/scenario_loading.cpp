@@ -200,8 +200,9 @@ void applyPhase6() {
     if (head != kNoCommanderRef && getSDnumCountry() > 1) changeCDpresident(1, head);
     const WORD bases = getSDnumBase();
     for (WORD base = 0; base < bases; ++base) {
-        const BYTE* name = pgetBDnameBase(base);
-        if (name != nullptr && std::memcmp(name, "LAM", 3) == 0) {
+        // The code, not the display name: names are in the game's own text.
+        const BYTE* code = pgetBDnamebase(base);
+        if (code != nullptr && std::memcmp(code, "LAM", 3) == 0) {
             setBDstatus(base, static_cast<BYTE>(getBDstatus(base) & ~0x08));
             break;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "data/scenario_record.h"
@@ -13,6 +14,7 @@
 #include "shell/drawing.h"
 #include "shell/error_report.h"
 #include "shell/string_table.h"
+#include "strategy/movement_map.h"
 
 namespace {
 
@@ -139,9 +141,16 @@ BYTE getMarkMode() {
 }
 
 int loadMovTable() {
-    // The route table file is named after the scenario's movement map and read whole into work
-    // buffer 1 by the movement-map module; until it exists there is no table to read.
-    return 1;
+    // The route table file is named after the scenario's movement map; a scenario without one has
+    // no lanes rather than the previous scenario's.
+    const BYTE* field = pgetSDmoveMapFile();
+    if (field == nullptr) return 0;
+    const std::string name(reinterpret_cast<const char*>(field), strnlen(reinterpret_cast<const char*>(field), 14));
+    if (!findMovRouteTable(name.c_str())) {
+        clearMovRouteTable();
+        return 1;
+    }
+    return loadMovRouteTable(name.c_str());
 }
 
 int loadFormationBitmap() {
@@ -187,7 +196,7 @@ int loadCommonBitmaps() {
 }
 
 int freeCommonBitmaps() {
-    // The strategic map's picture cache is freed here first once that cache exists.
+    freeStrMapBitmapCache();
     // Every group is freed even when an earlier one had nothing to free, so that a partly failed
     // start-up leaks none of the sheets that did load.
     int result = 1;

@@ -159,8 +159,8 @@ TEST_F(ScenarioSetupTest, PhaseSixSetsItsFlagsAndOpensTheFirstLamBase) {
     for (WORD no = 10; no < 17; ++no)
         expected[no] = 3;
     setUDfGlobal(12);
-    std::memcpy(pgetBDnameBase(3), "LAM1", 4);
-    std::memcpy(pgetBDnameBase(4), "LAM2", 4);
+    std::memcpy(pgetBDnamebase(3), "LAM", 3);
+    std::memcpy(pgetBDnamebase(4), "LAM", 3);
     setBDstatus(4, 0x09);
     const BYTE before = getBDstatus(3);
     ASSERT_EQ(before & 0x08, 0x08);
