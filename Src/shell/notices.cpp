@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "Class/window_handles.h"
 #include "Class/window_object.h"
 #include "platform/sys/cp932.h"
+#include "platform/sys/system_info.h"
 #include "platform/win/dialog.h"
 #include "platform/win/input.h"
 #include "platform/win/controls_button.h"
@@ -246,8 +248,21 @@ LRESULT modelessNoticeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// Every notice and question is traced as one line, its text lines joined by " / ", so that a
+// scripted run's log shows what the player was told.
+void traceNotice(const char* kind, const NoticeView& view) {
+    std::string line = kind;
+    for (int i = 0; i < view.lineCount; ++i) {
+        if (view.lines[i] == nullptr) continue;
+        line += i == 0 ? ": " : " / ";
+        line += view.lines[i];
+    }
+    OutputDebugStringA(line.c_str());
+}
+
 template <typename Desc> HWND showAnyNotice(HWND parent, Desc* desc, int xSlack) {
     const NoticeView view = viewOf(*desc);
+    traceNotice("notice", view);
     const int width = noticeWidth(view);
     const int height = modelessHeight(view.lineCount);
     placePanel(desc->x, desc->y, width, height, xSlack);
@@ -309,6 +324,7 @@ HWND showNotice3(HWND parent, Notice3Desc* desc) {
 
 int confirmYesNo(HWND parent, YesNoDesc* desc) {
     NoticeView view{{desc->text, nullptr, nullptr}, 1, desc->textColour, desc->panelColour, -1};
+    traceNotice("question", view);
     const int width = std::max(textLength(desc->text) * 8, 104) + 32;
     placePanel(desc->x, desc->y, width, 31, 2 * frameX());
     desc->width = static_cast<std::int16_t>(width);

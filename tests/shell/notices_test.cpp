@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_box.h"
@@ -126,6 +128,9 @@ TEST_F(PopupTest, NestedNoticesKeepTheirOwnTexts) {
     EXPECT_EQ(outer.width, 32 * 8 + 32);
     EXPECT_EQ(inner.width, 2 * 8 + 32);
     EXPECT_EQ(outerWidthAfter, outer.width);
+    // Each notice is traced once, when it opens, for a scripted run's log.
+    const std::vector<std::string> traced = {"notice: an outer notice with a long text", "notice: in"};
+    EXPECT_EQ(platform::headless::backend().debugLog(), traced);
 }
 
 TEST_F(PopupTest, YesNoAnswersOnlyThroughItsButtons) {

@@ -200,6 +200,12 @@ wait 300
 
     const std::vector<std::string> notices = {"セーブを完了しました", "ロードを完了しました"};
     EXPECT_EQ(gNotices, notices);
+    // The script's log shows both notices, in order, as the executable's --log file does.
+    const auto saved = log.find("trace notice: セーブを完了しました");
+    const auto loaded = log.find("trace notice: ロードを完了しました");
+    EXPECT_NE(saved, std::string::npos) << log;
+    EXPECT_NE(loaded, std::string::npos) << log;
+    EXPECT_LT(saved, loaded) << log;
     // The map mode was entered for the new game and again for the loaded one, each time with the
     // prepared game's points.
     ASSERT_EQ(gEntries.size(), 2u);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/win/types.h"
 
@@ -85,6 +86,8 @@ class Backend {
     virtual void stopMusic() {}
     virtual void recordMci(const MediaEvent& /*event*/) {}
     virtual void openHelp(const MediaEvent& /*event*/) {}
+    // A line of the program's trace output (cp932); only the headless world keeps it.
+    virtual void debugOutput(std::string_view /*text*/) {}
 };
 
 // The active backend; the headless one unless the program installed another.

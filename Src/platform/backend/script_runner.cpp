@@ -279,6 +279,8 @@ bool ScriptRunner::writeLog(const std::filesystem::path& path,
     if (!out) return false;
     for (const auto& box : backend.messageBoxLog())
         out << "message box [" << cp932ToUtf8(box.caption) << "] " << cp932ToUtf8(box.text) << '\n';
+    for (const auto& line : backend.debugLog())
+        out << "trace " << cp932ToUtf8(line) << '\n';
     for (const auto& e : events_)
         out << e << '\n';
     return static_cast<bool>(out);

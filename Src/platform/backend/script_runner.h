@@ -58,7 +58,8 @@ class ScriptRunner {
     std::uint64_t endTime() const { return endTime_; }
     // What happened: shots taken or failed, the quit, and (from writeLog) the message boxes shown.
     const std::vector<std::string>& events() const { return events_; }
-    // Writes the events and the message boxes shown so far (UTF-8, one a line). False on failure.
+    // Writes the message boxes shown so far, the program's trace lines and the events (UTF-8, one a
+    // line). False on failure.
     bool writeLog(const std::filesystem::path& path, const headless::HeadlessBackend& backend) const;
 
   private:

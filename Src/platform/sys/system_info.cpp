@@ -92,6 +92,11 @@ DWORD GetTickCount()
     return static_cast<DWORD>(platform::currentBackend().ticks() & 0xFFFFFFFFu);
 }
 
+void OutputDebugStringA(const char* text)
+{
+    if (text) platform::currentBackend().debugOutput(text);
+}
+
 void GetLocalTime(SYSTEMTIME* time)
 {
     if (!time) return;

@@ -25,6 +25,10 @@ DWORD GetTickCount();
 
 void GetLocalTime(SYSTEMTIME* time);
 
+// A line of trace output (cp932) for whoever watches the program: the headless world keeps it for
+// its script log; on screen it goes nowhere.
+void OutputDebugStringA(const char* text);
+
 // Free space of the file system holding `folder` (cp932; null means the current folder; a file or a
 // folder still to be made stands for the nearest existing folder above it), in 4096-byte clusters of
 // 8 sectors of 512 bytes. Counts beyond 32 bits are capped.

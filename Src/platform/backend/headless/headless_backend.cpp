@@ -105,6 +105,7 @@ void HeadlessBackend::reset() {
     answers_.clear();
     boxes_.clear();
     media_.clear();
+    debug_.clear();
     idleHandler_ = nullptr;
 }
 

@@ -59,6 +59,11 @@ class HeadlessBackend final : public Backend {
     const std::vector<MediaLogEntry>& mediaLog() const { return media_; }
     void clearMediaLog() { media_.clear(); }
 
+    // The program's trace output (OutputDebugStringA), cp932, in order.
+    void debugOutput(std::string_view text) override { debug_.emplace_back(text); }
+    const std::vector<std::string>& debugLog() const { return debug_; }
+    void clearDebugLog() { debug_.clear(); }
+
     // Back to no schedule, no answers, no logs, the default idle handler (the clock keeps its time).
     void reset();
 
@@ -78,6 +83,7 @@ class HeadlessBackend final : public Backend {
     std::deque<int> answers_;
     std::vector<MessageBoxRequest> boxes_;
     std::vector<MediaLogEntry> media_;
+    std::vector<std::string> debug_;
     std::function<void()> idleHandler_;
 };
 
