@@ -55,23 +55,27 @@ int fleetCount(WORD country) {
     return n;
 }
 
-// Every carrier of the major powers holds no more aircraft than it has room for.
-void expectCarriersWithinTheirRoom() {
+// Every unit carried by a ship of the major powers may board it (its boarding mask meets the ship's
+// carrier mask), and no ship holds more than its room: an air unit takes a place for each aircraft,
+// any other unit the room its type takes.
+void expectCarriedUnitsFitTheirShips() {
     for (WORD country = 0; country < 5; ++country) {
         std::vector<int> aboard(getMaxTroop(country), 0);
         for (WORD troop = 0; troop < getMaxTroop(country); ++troop) {
             if (!checkTDexistence(country, troop) || !checkTDfCarry(country, troop)) continue;
-            if (!(getUDtype(getTDnoUnit(country, troop)) & 0x40)) continue;
+            const WORD type = getTDnoUnit(country, troop);
             const WORD carrier = getTDnoCarrier(country, troop);
             ASSERT_GT(carrier, 0);
             ASSERT_LE(carrier, aboard.size());
-            aboard[carrier - 1] += getTDnum(country, troop);
+            const WORD ship = getTDnoUnit(country, static_cast<WORD>(carrier - 1));
+            EXPECT_NE(getUDfhCarrier(type) & getUDfCarrier(ship), 0)
+                << "type " << type << " on type " << ship;
+            aboard[carrier - 1] += (getUDtype(type) & 0x40) ? getTDnum(country, troop) : getUDrCarrier(type);
         }
         for (WORD troop = 0; troop < aboard.size(); ++troop) {
             if (aboard[troop] == 0) continue;
-            const WORD type = getTDnoUnit(country, troop);
             const char* name = reinterpret_cast<const char*>(pgetTDsName(country, troop));
-            EXPECT_LE(aboard[troop], getUDrCarrier(type))
+            EXPECT_LE(aboard[troop], getUDrCarrier(getTDnoUnit(country, troop)))
                 << cp932ToUtf8(std::string(name, strnlen(name, 20)));
         }
     }
@@ -250,7 +254,7 @@ TEST_F(PreparedGamesTest, EveryScriptReadsToItsEndOverItsScenarioWithoutAComplai
         EXPECT_EQ(fleets, c.playerFleets);
         EXPECT_GT(troopCount(0), 0);
         EXPECT_GT(troopCount(1), 0);
-        expectCarriersWithinTheirRoom();
+        expectCarriedUnitsFitTheirShips();
     }
 }
 
