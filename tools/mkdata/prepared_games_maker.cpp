@@ -109,7 +109,8 @@ std::string missingFileOf(mkdata::ContentContext& ctx, const std::string& scenar
     return {};
 }
 
-// The game's own file layer, its tables and the developer key, over the tree being made.
+// The game's own file layer and developer mode over the tree being made, with the save's clock and
+// free-space probe fixed.
 class HeadlessGame {
   public:
     explicit HeadlessGame(const fs::path& scratch) {
@@ -118,10 +119,8 @@ class HeadlessGame {
         readInstallPaths();
         setSaveClock(fixedClock);
         setSaveFreeBytes(plentyOfRoom);
-        platform::setKeyDown(VK_SHIFT, true);
     }
     ~HeadlessGame() {
-        platform::setKeyDown(VK_SHIFT, false);
         setSaveClock(nullptr);
         setSaveFreeBytes(nullptr);
         ::unsetenv("QORV_DEVELOPER");
@@ -160,7 +159,10 @@ bool makeOne(mkdata::ContentContext& ctx, const PreparedGame& game, const fs::pa
     setRandomSeed(kRandomSeed);
 
     bool ok = true;
+    // The developer key is held for the new game only: it picks the scenario file's own tables.
+    platform::setKeyDown(VK_SHIFT, true);
     const int started = game.phase >= 0 ? loadScenarioNo(game.phase) : initGameFromScenario(game.scenario);
+    platform::setKeyDown(VK_SHIFT, false);
     if (!started) {
         ok = ctx.fail(std::string(game.output) + ": the game cannot be set up from " + game.scenario);
     } else if (game.script >= 0) {
