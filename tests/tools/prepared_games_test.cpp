@@ -1,8 +1,8 @@
 // The prepared games and deployment scripts of the built data tree: every new-game command of the
 // opening screen starts its scenario from its prepared game without a complaint, and a save of it
 // loads back to the same bytes; every script, run over its scenario as the content build runs it,
-// reads to its END_MARK without a complaint and lays out the fleets it names; the exercise saves
-// load.
+// reads to its END_MARK without a complaint and lays out the fleets it names, with every carried
+// unit fitting its ship; every prepared game and exercise save loads and saves back the same.
 #include <cstring>
 #include <filesystem>
 #include <string>
