@@ -101,8 +101,26 @@ std::vector<Base> parseBases(const std::string& text) {
     return bases;
 }
 
+// The movement map the real geography gives, made once.
+const std::string& realMoveMap() {
+    static const std::string bytes = [] {
+        const auto dir = qorv::test::makeScratchDir("route_table_real_map");
+        const auto run = runMkdata({"--only", "movemap", kContent.string(), dir.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        return qorv::test::readFileBytes(dir / "game/WORLD.MAP");
+    }();
+    return bytes;
+}
+bool openBlock(const std::string& moveMap, int x, int y) {
+    if (moveMap.size() != 10000 || y < 0 || y >= 400) return false;
+    const int c = wrap(x) / 2, r = y / 2;
+    return (static_cast<unsigned char>(moveMap[static_cast<std::size_t>(r * 50 + c / 8)]) &
+            (0x80 >> (c % 8))) != 0;
+}
+
 // A small world of our own: real harbours on both oceans and on both sides of the seam in the
-// Atlantic, placed on the nearest coast cell of the mask, and one inland base without a port.
+// Atlantic, placed on the nearest coast cell of the mask whose block a fleet can enter, and one
+// inland base without a port.
 struct FixtureBase {
     const char* code;
     double longitude, latitude;
@@ -132,7 +150,7 @@ std::string fixtureTable(const geography::LandMask& mask) {
         for (int dy = -4; dy <= 4; ++dy)
             for (int dx = -4; dx <= 4; ++dx) {
                 const int x = wrap(static_cast<int>(at.x) + dx), y = static_cast<int>(at.y) + dy;
-                if (b.port && !mask.isCoast(x, y)) continue;
+                if (b.port && !(mask.isCoast(x, y) && openBlock(realMoveMap(), x, y))) continue;
                 if (!b.port && !mask.isLand(x, y)) continue;
                 const double ex = static_cast<int>(at.x) + dx + 0.5 - at.x, ey = y + 0.5 - at.y;
                 if (ex * ex + ey * ey < best) {
@@ -148,13 +166,14 @@ std::string fixtureTable(const geography::LandMask& mask) {
     return text;
 }
 
-// A content folder with the real geography and the given base table.
-fs::path contentWith(const fs::path& dir, const std::string& bases) {
+// A content folder with the real geography, the given base table and, when given, ocean lanes.
+fs::path contentWith(const fs::path& dir, const std::string& bases, const std::string& lanes = {}) {
     for (const char* source : {"geography/landmask.txt", "geography/passages.tsv"}) {
         fs::create_directories(dir / "content/geography");
         fs::copy_file(kContent / source, dir / "content" / source, fs::copy_options::overwrite_existing);
     }
     qorv::test::writeFileBytes(dir / "content/world/bases.tsv", bases);
+    if (!lanes.empty()) qorv::test::writeFileBytes(dir / "content/world/lanes.tsv", lanes);
     return dir / "content";
 }
 
@@ -387,16 +406,50 @@ TEST_P(RouteTableTest, NoLanePointOrLegIsOnLand) {
             EXPECT_TRUE(openedByHand(p.x, p.y) || !mask_.isLand(p.x, p.y))
                 << "point " << k << " at " << p.x << ", " << p.y;
         }
-        // Every leg passes the game's leg check on the sea, except where it leaves or reaches its
-        // port over the coast cells next to the base.
-        const Base& from = base(lane.from);
-        const Base& far = base(lane.far);
+        // Every leg passes the game's leg check on the movement map alone, the legs that leave
+        // and reach the ports too: a fleet follows them into port.
         for (std::size_t k = 1; k < lane.points.size(); ++k) {
             bool passes = false;
-            const auto cells = legCells(
-                lane.points[k - 1], lane.points[k],
-                [&](int x, int y) { return sea(x, y) || near(x, y, from, 7) || near(x, y, far, 7); }, passes);
+            legCells(
+                lane.points[k - 1], lane.points[k], [&](int x, int y) { return sea(x, y); }, passes);
             EXPECT_TRUE(passes) << "leg " << k;
+            ++legs;
+        }
+    }
+    EXPECT_GT(legs, 0);
+}
+
+// A berth order ends on the port's own cell, and the leg check tests every cell of a leg but the
+// one it is walked from, which is the port's when the port lies west: the port's cell must be open
+// whichever way a fleet comes, and the leg a player draws from a lane's sea point next to the port
+// into it, flagged west as the move order flags it, must pass.
+TEST_P(RouteTableTest, AFleetCanBerthAtEveryPortFromItsLanes) {
+    for (const Base& b : world_->bases)
+        if (b.port) {
+            EXPECT_TRUE(sea(b.x, b.y))
+                << b.code << " at " << b.x << ", " << b.y << " stands on a block closed to ships";
+        }
+    auto berthLeg = [](DWORD from, int x, int y) {
+        const int px = static_cast<int>(from & 0x7FFF);
+        const int direct = std::abs(x - px), across = 800 - direct;
+        const bool west = px < x ? across < direct : direct < across;
+        return static_cast<DWORD>(x) | static_cast<DWORD>(y | (west ? 0x8000 : 0)) << 16;
+    };
+    int legs = 0;
+    for (const Lane& lane : lanes_) {
+        SCOPED_TRACE(base(lane.from).code + " to " + base(lane.far).code);
+        ASSERT_GE(lane.points.size(), 2u);
+        const Base& home = base(lane.from);
+        const Base& far = base(lane.far);
+        // Back into the home port from the first point after it, and into the far port from the
+        // last point before it.
+        const DWORD first = lane.points[1] & 0x7FFF'7FFFu,
+                    last = lane.points[lane.points.size() - 2] & 0x7FFF'7FFFu;
+        for (const auto& [from, port] : {std::pair{first, &home}, std::pair{last, &far}}) {
+            bool passes = false;
+            legCells(
+                from, berthLeg(from, port->x, port->y), [&](int x, int y) { return sea(x, y); }, passes);
+            EXPECT_TRUE(passes) << "into " << port->code;
             ++legs;
         }
     }
@@ -510,9 +563,10 @@ TEST(RouteTableMaker, TwoRunsGiveTheSameTable) {
 }
 
 // A content folder with a made-up world: water where the function says, land elsewhere, and the
-// given ports.
+// given ports, with their owners when given, and ocean lanes when given.
 fs::path madeUpWorld(const fs::path& dir, const std::function<bool(int, int)>& water,
-                     const std::vector<std::array<int, 2>>& ports) {
+                     const std::vector<std::array<int, 2>>& ports, const std::vector<int>& owners = {},
+                     const std::string& lanes = {}) {
     std::string mask = "size 800 400\nwest -30\nnorth 79\nsouth -62\n";
     for (int y = 0; y < 400; ++y) {
         for (int x = 0; x < 800;) {
@@ -527,16 +581,19 @@ fs::path madeUpWorld(const fs::path& dir, const std::function<bool(int, int)>& w
     }
     qorv::test::writeFileBytes(dir / "content/geography/landmask.txt", mask);
     qorv::test::writeFileBytes(dir / "content/geography/passages.tsv", "ocean\t400\t200\n");
-    std::string bases = "no\tcode\tname\tx\ty\tport\n";
+    std::string bases = std::string("no\tcode\tname\tx\ty\tport") + (owners.empty() ? "\n" : "\towner\n");
     for (std::size_t n = 0; n < ports.size(); ++n)
         bases += std::to_string(n) + "\tP" + std::to_string(n) + "\tx\t" + std::to_string(ports[n][0]) +
-                 "\t" + std::to_string(ports[n][1]) + "\t1\n";
+                 "\t" + std::to_string(ports[n][1]) + "\t1" +
+                 (owners.empty() ? "\n" : "\t" + std::to_string(owners.at(n)) + "\n");
     qorv::test::writeFileBytes(dir / "content/world/bases.tsv", bases);
+    if (!lanes.empty()) qorv::test::writeFileBytes(dir / "content/world/lanes.tsv", lanes);
     return dir / "content";
 }
-fs::path waterWorld(const fs::path& dir, const std::vector<std::array<int, 2>>& ports) {
+fs::path waterWorld(const fs::path& dir, const std::vector<std::array<int, 2>>& ports,
+                    const std::vector<int>& owners = {}, const std::string& lanes = {}) {
     return madeUpWorld(
-        dir, [](int, int) { return true; }, ports);
+        dir, [](int, int) { return true; }, ports, owners, lanes);
 }
 
 std::uint32_t tableWord(const std::string& table, std::size_t at) {
@@ -636,6 +693,70 @@ TEST(RouteTableMaker, APortThatJoinsTheOthersTakesAllSixSlotsAndNoMore) {
         EXPECT_TRUE(lanesOf(table, base).empty());
 }
 
+// Ports in a row on open water: each lies on the way from its neighbour to the next, so the
+// nearest neighbours alone join only the next ones along the row.
+const std::vector<std::array<int, 2>> kRow = {{100, 200}, {120, 200}, {140, 200}, {160, 200}, {180, 200}};
+
+TEST(RouteTableMaker, APortIsJoinedToItsNearestPortOfTheSameOwner) {
+    // The ends belong to one country, the three between to others.
+    const auto dir = qorv::test::makeScratchDir("route_table_owner");
+    const auto run = runMkdata(
+        {"--only", "routetable", waterWorld(dir, kRow, {1, 2, 3, 10, 1}).string(), (dir / "out").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string table = qorv::test::readFileBytes(dir / "out/game/WORLD.mov");
+    ASSERT_EQ(table.size(), kMovTableSize);
+    EXPECT_EQ(lanesOf(table, 0), (std::set<int>{1, 4}));
+    EXPECT_EQ(lanesOf(table, 4), (std::set<int>{3, 0}));
+    // No owner (10) is no country: the port between keeps to its neighbours.
+    EXPECT_EQ(lanesOf(table, 3), (std::set<int>{2, 4}));
+    EXPECT_EQ(lanesOf(table, 2), (std::set<int>{1, 3}));
+}
+
+TEST(RouteTableMaker, AnOceanLaneAskedForJoinsItsPortsBothWays) {
+    const auto dir = qorv::test::makeScratchDir("route_table_ocean");
+    const auto run = runMkdata({"--only", "routetable",
+                                waterWorld(dir, kRow, {}, "from\tto\tnote\nP0\tP3\tacross\n").string(),
+                                (dir / "out").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string table = qorv::test::readFileBytes(dir / "out/game/WORLD.mov");
+    ASSERT_EQ(table.size(), kMovTableSize);
+    EXPECT_EQ(lanesOf(table, 0), (std::set<int>{1, 3}));
+    EXPECT_EQ(lanesOf(table, 3), (std::set<int>{0, 2, 4}));
+    // The crossing is one straight leg over open water, the far port marked.
+    std::size_t slot = 0;
+    while (static_cast<std::uint8_t>(table[slot]) != 4)
+        ++slot;
+    EXPECT_EQ(tableWord(table, 1350 + slot * 36), 100u | 200u << 16);
+    EXPECT_EQ(tableWord(table, 1350 + slot * 36 + 4), (160u | 0x8000u) | 200u << 16);
+}
+
+TEST(RouteTableMaker, AnOceanLaneThatCannotBeMadeFailsTheRunWithoutATable) {
+    const struct {
+        const char* what;
+        std::string lanes;
+        const char* message;
+    } cases[] = {
+        {"an unknown code", "from\tto\nP0\tXX9\n", "\"XX9\" is the code of no port"},
+        {"no header", "P0\tP3\n", "\"from\" and \"to\""},
+        {"a lane twice", "from\tto\nP0\tP3\nP3\tP0\n", "asked for twice"},
+        {"a port to itself", "from\tto\nP2\tP2\n", "to itself"},
+        {"seven lanes at a port", "from\tto\nP0\tP1\nP0\tP2\nP0\tP3\nP0\tP4\nP0\tP5\nP0\tP6\nP0\tP7\n",
+         "more than 6 lanes"},
+    };
+    std::vector<std::array<int, 2>> ports = kRow;
+    for (int y : {230, 250, 270})
+        ports.push_back({100, y});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = qorv::test::makeScratchDir("route_table_bad_ocean");
+        const auto content = waterWorld(dir, ports, {}, c.lanes);
+        const auto run = runMkdata({"--only", "routetable", content.string(), (dir / "out").string()});
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        EXPECT_FALSE(fs::exists(dir / "out/game/WORLD.mov"));
+    }
+}
+
 TEST(RouteTableMaker, ABadBaseTableFailsTheRunWithoutATable) {
     const auto mask = loadMask();
     const std::string header = "no\tcode\tname\tx\ty\tport\n";
@@ -653,8 +774,13 @@ TEST(RouteTableMaker, ABadBaseTableFailsTheRunWithoutATable) {
         // Deep in Asia, nowhere near the sea.
         {"an inland port", good + "33\tULN\tx\t270\t150\t1\tsteppe\n",
          "ULN at cell 270, 150 has no open sea"},
-        {"a lone port", header + "0\tTKY\tx\t377\t179\t1\n1\tSPR\tx\t380\t161\t0\n",
+        {"a lone port", header + "0\tTKY\tx\t377\t180\t1\n1\tSPR\tx\t380\t161\t0\n",
          "TKY reaches no other port"},
+        // On the coast of Tokyo Bay, but in a block mostly land: no route could end there.
+        {"a port on a closed block", good + "33\tTKB\tx\t377\t179\t1\tbay\n",
+         "TKB at cell 377, 179 has no open sea"},
+        {"an owner past the countries", "no\tcode\tname\tx\ty\tport\towner\n0\tTKY\tx\t377\t180\t1\t11\n",
+         "owner should be"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -306,19 +309,23 @@ TEST_F(WorldContentTest, EveryBaseStandsOnLandAtItsPlaceAndEveryPortBesideOpenSe
         return (static_cast<unsigned char>(moveMap[static_cast<std::size_t>(r * 50 + c / 8)]) &
                 (0x80 >> (c % 8))) != 0;
     };
+    std::map<std::pair<int, int>, std::string> taken;
     for (const auto& b : world_.bases) {
         EXPECT_TRUE(mask.level(b.x, b.y) > 0) << b.code << " stands in the sea";
+        // A port may stand a cell further off: it must stand where a fleet can sail in.
+        const double reach = b.port ? 5.0 : 4.0;
         const auto at = mask.toMap(b.lon, b.lat);
         const double dx = std::min(std::abs(at.x - b.x), 800 - std::abs(at.x - b.x));
-        EXPECT_LE(dx, 4.0) << b.code;
-        EXPECT_LE(std::abs(at.y - b.y), 4.0) << b.code;
+        EXPECT_LE(dx, reach) << b.code;
+        EXPECT_LE(std::abs(at.y - b.y), reach) << b.code;
+        // The map finds a base by its cell.
+        const auto [other, fresh] = taken.insert({{b.x, b.y}, b.code});
+        EXPECT_TRUE(fresh) << b.code << " shares its cell with " << other->second;
         if (!b.port) continue;
         EXPECT_TRUE(mask.isCoast(b.x, b.y)) << b.code << " is a port away from the coast";
-        bool open = false;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx2 = -1; dx2 <= 1; ++dx2)
-                open = open || sea(b.x + dx2, b.y + dy);
-        EXPECT_TRUE(open) << b.code << " is a port with no sea a fleet can enter beside it";
+        // A fleet's route into port ends on the port's own cell, and the game refuses a leg that
+        // ends on a closed block.
+        EXPECT_TRUE(sea(b.x, b.y)) << b.code << " is a port on a block closed to ships";
     }
 }
 
@@ -401,6 +408,110 @@ TEST_F(WorldContentTest, EveryCountryReachesAllItsBasesFromItsHomeBaseIn1941) {
                         << "country " << k << " cannot reach " << field(pgetBDnamebase(b), 3);
                 }
         }
+    }
+}
+
+// The recipe that puts ports where fleets can sail in, on a small table: a port on a closed block
+// in Tokyo Bay moves to an open coast cell near its place but not onto the base that holds the
+// nearest one; a port already on an open block stays; a second run changes nothing.
+TEST_F(WorldContentTest, PlacingThePortsMovesOnlyPortsOnClosedBlocks) {
+    if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    const fs::path content = qorv::test::makeScratchDir("place_ports") / "content";
+    fs::create_directories(content / "geography");
+    fs::copy_file(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource,
+                  content / geography::kLandMaskSource);
+    const std::string table = "no\tcode\tx\ty\tport\tlon\tlat\n"
+                              "0\tTKY\t377\t179\t1\t139.77\t35.68\n"
+                              "1\tYOK\t377\t180\t0\t139.64\t35.44\n"
+                              "2\tYKS\t377\t181\t1\t139.67\t35.28\n";
+    qorv::test::writeFileBytes(content / "world/bases.tsv", table);
+    const std::string command =
+        "python3 '" + (fs::path(QORV_SOURCE_DIR) / "tools/world/place-ports.py").string() + "' '" +
+        (dir_ / "game/WORLD.MAP").string() + "' '" + content.string() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string placed = qorv::test::readFileBytes(content / "world/bases.tsv");
+    std::istringstream in(placed);
+    std::string line, header;
+    std::getline(in, header);
+    std::vector<std::array<int, 2>> cells;
+    for (std::string no, code, x, y; std::getline(in, line);) {
+        std::istringstream fields(line);
+        fields >> no >> code >> x >> y;
+        cells.push_back({std::atoi(x.c_str()), std::atoi(y.c_str())});
+    }
+    ASSERT_EQ(cells.size(), 3u);
+    std::string text =
+        qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource);
+    geography::LandMask mask;
+    std::string error;
+    ASSERT_TRUE(geography::parseLandMask(text, mask, error)) << error;
+    const std::string moveMap = qorv::test::readFileBytes(dir_ / "game/WORLD.MAP");
+    ASSERT_EQ(moveMap.size(), 10000u);
+    auto open = [&](int x, int y) {
+        const int c = x / 2;
+        return (static_cast<unsigned char>(moveMap[static_cast<std::size_t>(y / 2 * 50 + c / 8)]) &
+                (0x80 >> (c % 8))) != 0;
+    };
+    const auto at = mask.toMap(139.77, 35.68);
+    EXPECT_TRUE(open(cells[0][0], cells[0][1])) << cells[0][0] << ", " << cells[0][1];
+    EXPECT_TRUE(mask.isCoast(cells[0][0], cells[0][1]));
+    EXPECT_LE(std::abs(cells[0][0] - at.x), 5.0);
+    EXPECT_LE(std::abs(cells[0][1] - at.y), 5.0);
+    EXPECT_NE(cells[0], (std::array<int, 2>{377, 180}));
+    EXPECT_EQ(cells[1], (std::array<int, 2>{377, 180}));
+    EXPECT_EQ(cells[2], (std::array<int, 2>{377, 181}));
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(qorv::test::readFileBytes(content / "world/bases.tsv"), placed);
+}
+
+// The base table as the makers read it, with one thing put wrong in the real one: the table is
+// refused with a message naming the fault.
+TEST(WorldTables, ABaseTableWithTwoBasesOnOneCellOrACodeTwiceIsRefused) {
+    const std::string text =
+        qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / "world" / "bases.tsv");
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            fields.push_back(line.substr(start, tab - start));
+        fields.push_back(line.substr(start));
+        rows.push_back(fields);
+    }
+    ASSERT_GT(rows.size(), 3u);
+    std::map<std::string, std::size_t> column;
+    for (std::size_t i = 0; i < rows[0].size(); ++i)
+        column[rows[0][i]] = i;
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, std::string>> row2; // fields of base 1 to change
+        const char* message;
+    } cases[] = {
+        {"as it is", {}, ""},
+        {"on base 0's cell",
+         {{"x", rows[1][column["x"]]}, {"y", rows[1][column["y"]]}},
+         "holds another base"},
+        {"with base 0's code", {{"code", rows[1][column["code"]]}}, "twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto changed = rows;
+        for (const auto& [name, value] : c.row2)
+            changed[2][column.at(name)] = value;
+        std::string table;
+        for (const auto& fields : changed) {
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                table += (i ? "\t" : "") + fields[i];
+            table += "\n";
+        }
+        world::Table parsed;
+        std::string error;
+        ASSERT_TRUE(world::parseTable(table, parsed, error)) << error;
+        std::vector<world::Base> bases;
+        const bool read = world::readBases(parsed, bases, error);
+        EXPECT_EQ(read, std::string(c.message).empty()) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }
 

@@ -18,9 +18,6 @@ using geography::kMapColumns;
 
 constexpr int kStraightCost = 10; // one block, in tenths of a block
 constexpr int kDiagonalCost = 14;
-// How far from its base a port may find its water, in blocks: a port stands on the coast, but the
-// block under it may still be mostly land.
-constexpr int kMaxApproach = 3;
 // Each port looks for this many nearest ports by sea before the lanes are chosen.
 constexpr int kNearestPorts = 12;
 // A lane to a port is left out when going by way of a third port is at most this much longer
@@ -62,10 +59,7 @@ int shortStep(int from, int to, int width) {
 }
 
 struct Site {
-    int baseBlock = 0;
-    int harbour = 0;      // the sea block where the port's lanes begin
-    int reach = 0;        // blocks (Chebyshev) from the base's block to the harbour
-    int approachCost = 0; // tenths of a block from the base to the harbour
+    int harbour = 0; // the port's own block, where its lanes begin
 };
 
 struct Vertex {
@@ -94,8 +88,9 @@ std::int64_t legLength(Vertex a, Vertex b) {
 
 class LaneBuilder {
   public:
-    LaneBuilder(const geography::LandMask& mask, const geography::MoveMap& map, std::span<const Port> ports)
-        : mask_(mask), map_(map), ports_(ports) {}
+    LaneBuilder(const geography::LandMask& mask, const geography::MoveMap& map, std::span<const Port> ports,
+                std::span<const OceanLane> ocean)
+        : mask_(mask), map_(map), ports_(ports), ocean_(ocean) {}
 
     bool build(RouteTable& out, std::string& error);
 
@@ -105,17 +100,23 @@ class LaneBuilder {
     bool closedPassage(int bx, int by) const;
     bool open(int bx, int by) const { return map_.sea(bx, by) && !closedPassage(bx, by); }
     bool findSite(const Port& port, Site& site) const;
+    bool sameOwner(int a, int b) const;
     // Dijkstra over the sea blocks from a harbour, into dist_ and from_. With target >= 0 it stops
     // there; otherwise once more than `wanted` ports' harbours are settled, listing each with its
     // distance in found.
     void search(int start, int target, int wanted, std::vector<std::pair<int, int>>* found);
     std::vector<int> pathBetween(int a, int b);
-    bool laneBetween(int a, int b, std::vector<std::uint32_t>& there, std::vector<std::uint32_t>& back);
-    bool inApproach(int port, int bx, int by) const;
+    // The lane both ways and its length by sea; false when the ports are apart or no lane of few
+    // enough legs joins them.
+    bool laneBetween(int a, int b, std::vector<std::uint32_t>& there, std::vector<std::uint32_t>& back,
+                     int& distance);
+    // The nearest port of a's owner by sea, -1 for none.
+    int nearestOwnPort(int a);
 
     const geography::LandMask& mask_;
     const geography::MoveMap& map_;
     std::span<const Port> ports_;
+    std::span<const OceanLane> ocean_;
     std::vector<Site> sites_;
     std::vector<std::vector<int>> portsAt_; // by harbour block
     std::vector<int> dist_ = std::vector<int>(kBlockColumns * kBlockRows, -1);
@@ -137,37 +138,27 @@ bool LaneBuilder::closedPassage(int bx, int by) const {
     return false;
 }
 
+// A route ends on the port's own cell, and the game lets a leg end only on an open block: a port
+// whose block is closed could never be entered, so its lanes begin nowhere else.
 bool LaneBuilder::findSite(const Port& port, Site& site) const {
-    const int bx0 = port.x / 2, by0 = port.y / 2;
-    site.baseBlock = blockIndex(bx0, by0);
-    int best = -1;
-    std::int64_t bestDistance = 0;
-    // Half-cell units: the base cell's centre against the block's centre.
-    const int px = port.x * 2 + 1, py = port.y * 2 + 1;
-    for (int dy = -kMaxApproach; dy <= kMaxApproach; ++dy)
-        for (int dx = -kMaxApproach; dx <= kMaxApproach; ++dx) {
-            const int by = by0 + dy;
-            if (by < 0 || by >= kBlockRows) continue;
-            const int bx = wrapColumn(bx0 + dx);
-            if (!map_.sea(bx, by)) continue;
-            const std::int64_t ex = (bx0 + dx) * 4 + 2 - px, ey = by * 4 + 2 - py;
-            const std::int64_t d = ex * ex + ey * ey;
-            if (best < 0 || d < bestDistance) {
-                best = blockIndex(bx, by);
-                bestDistance = d;
-                site.reach = std::max(std::abs(dx), std::abs(dy));
-                site.approachCost =
-                    static_cast<int>(std::lround(std::sqrt(double(dx * dx + dy * dy)) * kStraightCost));
-            }
-        }
-    site.harbour = best;
-    return best >= 0;
+    const int bx = port.x / 2, by = port.y / 2;
+    site.harbour = blockIndex(bx, by);
+    return map_.sea(bx, by);
 }
 
-bool LaneBuilder::inApproach(int port, int bx, int by) const {
-    const Site& s = sites_[static_cast<std::size_t>(port)];
-    const int bx0 = s.baseBlock % kBlockColumns, by0 = s.baseBlock / kBlockColumns;
-    return std::abs(by - by0) <= s.reach && std::abs(shortStep(bx0, bx, kBlockColumns)) <= s.reach;
+bool LaneBuilder::sameOwner(int a, int b) const {
+    const int owner = ports_[static_cast<std::size_t>(a)].owner;
+    return owner >= 0 && owner < 10 && owner == ports_[static_cast<std::size_t>(b)].owner;
+}
+
+int LaneBuilder::nearestOwnPort(int a) {
+    std::vector<std::pair<int, int>> found;
+    endA_ = a;
+    endB_ = -1;
+    search(sites_[static_cast<std::size_t>(a)].harbour, -1, static_cast<int>(ports_.size()), &found);
+    for (const auto& [b, d] : found)
+        if (b != a && sameOwner(a, b)) return b;
+    return -1;
 }
 
 void LaneBuilder::search(int start, int target, int wanted, std::vector<std::pair<int, int>>* found) {
@@ -239,9 +230,10 @@ std::vector<int> LaneBuilder::pathBetween(int a, int b) {
 }
 
 bool LaneBuilder::laneBetween(int a, int b, std::vector<std::uint32_t>& there,
-                              std::vector<std::uint32_t>& back) {
+                              std::vector<std::uint32_t>& back, int& distance) {
     const std::vector<int> path = pathBetween(a, b);
     if (path.empty()) return false;
+    distance = dist_[static_cast<std::size_t>(sites_[static_cast<std::size_t>(b)].harbour)];
     const Port& pa = ports_[static_cast<std::size_t>(a)];
     const Port& pb = ports_[static_cast<std::size_t>(b)];
 
@@ -272,10 +264,8 @@ bool LaneBuilder::laneBetween(int a, int b, std::vector<std::uint32_t>& there,
     }
     v.push_back({follow(pb.x, pb.y), false});
 
-    const CellTest open = [&](int x, int y) {
-        const int bx = x / 2, by = y / 2;
-        return (map_.sea(bx, by) || inApproach(a, bx, by) || inApproach(b, bx, by)) && !closedPassage(bx, by);
-    };
+    // Exactly what the game's leg check reads, but for the canals this lane may not use.
+    const CellTest open = [&](int x, int y) { return this->open(x / 2, y / 2); };
 
     // Fewest legs, then shortest.
     const int n = static_cast<int>(v.size());
@@ -365,8 +355,9 @@ bool LaneBuilder::build(RouteTable& out, std::string& error) {
         const Port& port = ports_[static_cast<std::size_t>(p)];
         if (!findSite(port, sites_[static_cast<std::size_t>(p)])) {
             error = "port " + std::to_string(port.base) + " " + port.code + " at cell " +
-                    std::to_string(port.x) + ", " + std::to_string(port.y) + " has no open sea within " +
-                    std::to_string(kMaxApproach * 2) + " cells";
+                    std::to_string(port.x) + ", " + std::to_string(port.y) +
+                    " has no open sea: the movement map closes its 2 x 2 block to ships, so no route "
+                    "could end there";
             return false;
         }
         portsAt_[static_cast<std::size_t>(sites_[static_cast<std::size_t>(p)].harbour)].push_back(p);
@@ -396,9 +387,7 @@ bool LaneBuilder::build(RouteTable& out, std::string& error) {
         search(sites_[static_cast<std::size_t>(a)].harbour, -1, kNearestPorts, &found);
         for (const auto& [b, d] : found) {
             if (b == a) continue;
-            const int total = d + sites_[static_cast<std::size_t>(a)].approachCost +
-                              sites_[static_cast<std::size_t>(b)].approachCost;
-            if (known(a, b) < 0 || total < known(a, b)) known(a, b) = known(b, a) = total;
+            if (known(a, b) < 0 || d < known(a, b)) known(a, b) = known(b, a) = d;
         }
     }
     struct Pair {
@@ -438,22 +427,42 @@ bool LaneBuilder::build(RouteTable& out, std::string& error) {
         return false;
     };
     // Adds the lane a to b, and b to a when b has room; false when no lane of few enough legs fits.
+    // A pair's distance of -1 is taken from the lane's own path.
     auto addLanes = [&](const Pair& p, bool bothWays) {
         char& seen = tried[static_cast<std::size_t>(p.a * count + p.b)];
         if (seen) return false;
         std::vector<std::uint32_t> there, back;
-        if (!laneBetween(p.a, p.b, there, back)) {
-            seen = 1;
-            return false;
-        }
+        int d = 0;
         seen = 1;
+        if (!laneBetween(p.a, p.b, there, back, d)) return false;
+        if (p.d >= 0) d = p.d;
         if (freeSlot(p.a) && !linked(p.a, p.b))
-            lanes[static_cast<std::size_t>(p.a)].push_back({p.b, p.d, there});
+            lanes[static_cast<std::size_t>(p.a)].push_back({p.b, d, there});
         if (bothWays && freeSlot(p.b) && !linked(p.b, p.a))
-            lanes[static_cast<std::size_t>(p.b)].push_back({p.a, p.d, back});
+            lanes[static_cast<std::size_t>(p.b)].push_back({p.a, d, back});
         group[static_cast<std::size_t>(root(p.a))] = root(p.b);
         return true;
     };
+
+    // The ocean lanes asked for come first, so that the short lanes cannot take their slots.
+    for (const OceanLane& lane : ocean_) {
+        const Port& pa = ports_[static_cast<std::size_t>(lane.a)];
+        const Port& pb = ports_[static_cast<std::size_t>(lane.b)];
+        const std::string name = "ocean lane " + pa.code + " - " + pb.code;
+        if (lane.a == lane.b || linked(lane.a, lane.b)) {
+            error = name + " joins a port to itself or is asked for twice";
+            return false;
+        }
+        if (!freeSlot(lane.a) || !freeSlot(lane.b)) {
+            error = name + ": a port would have more than " + std::to_string(kSlots) + " lanes";
+            return false;
+        }
+        if (!addLanes({-1, lane.a, lane.b}, true)) {
+            error = name + ": the ports are apart by sea or no lane fits in " + std::to_string(kPoints) +
+                    " points";
+            return false;
+        }
+    }
 
     // Nearest neighbours first, leaving out a port that has another port on its way.
     for (const Pair& p : pairs) {
@@ -465,6 +474,15 @@ bool LaneBuilder::build(RouteTable& out, std::string& error) {
                        static_cast<std::int64_t>(p.d) * kDetourPercent;
         }
         if (!onTheWay) addLanes(p, true);
+    }
+    // Each port to its nearest port of the same owner, where both have room: a coast whose nearest
+    // ports by sea are foreign still trades with its own country.
+    for (int a = 0; a < count; ++a) {
+        if (!freeSlot(a)) continue;
+        const int b = nearestOwnPort(a);
+        if (b < 0 || !freeSlot(b) || linked(a, b) || linked(b, a)) continue;
+        const int lo = std::min(a, b), hi = std::max(a, b);
+        addLanes({known(lo, hi), lo, hi}, true);
     }
     // Join what is still apart, nearest pairs first.
     for (const Pair& p : pairs)
@@ -567,8 +585,9 @@ bool legPasses(std::uint32_t from, std::uint32_t to, const CellTest& open) {
 }
 
 bool buildRouteTable(const geography::LandMask& mask, const geography::MoveMap& map,
-                     std::span<const Port> ports, RouteTable& out, std::string& error) {
-    LaneBuilder builder(mask, map, ports);
+                     std::span<const Port> ports, std::span<const OceanLane> ocean, RouteTable& out,
+                     std::string& error) {
+    LaneBuilder builder(mask, map, ports, ocean);
     return builder.build(out, error);
 }
 

@@ -34,7 +34,14 @@ inline constexpr std::uint16_t kWest = 0x8000;   // on y: the leg to this point 
 struct Port {
     int base = 0; // base number, below kBases
     std::string code;
-    int x = 0, y = 0; // strategic cell
+    int x = 0, y = 0; // strategic cell; its 2 x 2 block must be open sea, where a route may end
+    int owner = -1;   // owner at the start of the 1941 scenarios; -1 (or 10, none) for no owner
+};
+
+// A lane asked for by name between two ports (indices into the ports): the long ocean crossings
+// that the nearest neighbours never give.
+struct OceanLane {
+    int a = 0, b = 0;
 };
 
 struct RouteTable {
@@ -60,11 +67,13 @@ using CellTest = std::function<bool(int x, int y)>;
 // cell untested, every other cell tested, a corner passed when either cell beside it is open.
 bool legPasses(std::uint32_t from, std::uint32_t to, const CellTest& open);
 
-// Lanes between the ports: each port to its nearest neighbours by sea, at most 6 lanes a port,
-// a lane both ways wherever both ends have a free slot, and every port that reaches another port
-// by sea given at least one lane. False, with the reason in error, when a port lies too far from
-// the sea or reaches no other port.
+// Lanes between the ports, at most 6 a port, a lane both ways wherever both ends have a free slot:
+// first the ocean lanes asked for, then each port to its nearest neighbours by sea, then to its
+// nearest port of the same owner, then whatever joins ports still apart; every port that reaches
+// another port by sea gets at least one lane. False, with the reason in error, when a port stands
+// on a block closed to ships, reaches no other port, or an ocean lane does not fit.
 bool buildRouteTable(const geography::LandMask& mask, const geography::MoveMap& map,
-                     std::span<const Port> ports, RouteTable& out, std::string& error);
+                     std::span<const Port> ports, std::span<const OceanLane> ocean, RouteTable& out,
+                     std::string& error);
 
 } // namespace sealanes

@@ -288,6 +288,7 @@ inline bool nameField(RowReader& r, std::string_view column, std::string& utf8, 
 
 inline bool readBases(const Table& t, std::vector<Base>& out, std::string& error) {
     std::set<std::string> codes;
+    std::set<std::pair<int, int>> cells;
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
         detail::RowReader r{t, i, error};
         Base b;
@@ -304,6 +305,9 @@ inline bool readBases(const Table& t, std::vector<Base>& out, std::string& error
             !std::all_of(b.code.begin(), b.code.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
             return r.fail("code \"" + b.code + "\" is not three capital letters");
         if (!codes.insert(b.code).second) return r.fail("code " + b.code + " twice");
+        // The map finds a base by its cell: a second base there could never be picked.
+        if (!cells.insert({b.x, b.y}).second)
+            return r.fail("cell " + std::to_string(b.x) + ", " + std::to_string(b.y) + " holds another base");
         if (port != "0" && port != "1") return r.fail("port must be 0 or 1");
         b.port = port == "1";
         if (!parseReal(lon, b.lon) || !parseReal(lat, b.lat)) return r.fail("lon and lat must be numbers");
