@@ -102,8 +102,8 @@ class LaneBuilder {
     bool findSite(const Port& port, Site& site) const;
     bool sameOwner(int a, int b) const;
     // Dijkstra over the sea blocks from a harbour, into dist_ and from_. With target >= 0 it stops
-    // there; otherwise once more than `wanted` ports' harbours are settled, listing each with its
-    // distance in found.
+    // there; otherwise once more than `wanted` ports' harbours are settled (or, with stopAtOwner_,
+    // a port of endA_'s owner), listing each with its distance in found.
     void search(int start, int target, int wanted, std::vector<std::pair<int, int>>* found);
     std::vector<int> pathBetween(int a, int b);
     // The lane both ways and its length by sea; false when the ports are apart or no lane of few
@@ -124,6 +124,7 @@ class LaneBuilder {
     std::vector<int> touched_;
     std::vector<int> passagePort_; // by passage: the port holding it, or -1
     int endA_ = -1, endB_ = -1;    // the ports of the lane being looked for
+    bool stopAtOwner_ = false;     // a search from endA_ ends at its first port of the same owner
 };
 
 bool LaneBuilder::closedPassage(int bx, int by) const {
@@ -155,7 +156,9 @@ int LaneBuilder::nearestOwnPort(int a) {
     std::vector<std::pair<int, int>> found;
     endA_ = a;
     endB_ = -1;
+    stopAtOwner_ = true;
     search(sites_[static_cast<std::size_t>(a)].harbour, -1, static_cast<int>(ports_.size()), &found);
+    stopAtOwner_ = false;
     for (const auto& [b, d] : found)
         if (b != a && sameOwner(a, b)) return b;
     return -1;
@@ -179,11 +182,13 @@ void LaneBuilder::search(int start, int target, int wanted, std::vector<std::pai
         if (d != dist_[static_cast<std::size_t>(b)]) continue; // a longer way already bettered
         if (b == target) break;
         if (found != nullptr) {
+            bool own = false;
             for (int p : portsAt_[static_cast<std::size_t>(b)]) {
                 found->push_back({p, d});
                 ++seen;
+                own = own || (p != endA_ && stopAtOwner_ && sameOwner(endA_, p));
             }
-            if (target < 0 && seen > wanted) break;
+            if (target < 0 && (seen > wanted || own)) break;
         }
         const int bx = b % kBlockColumns, by = b / kBlockColumns;
         for (int dy = -1; dy <= 1; ++dy)
