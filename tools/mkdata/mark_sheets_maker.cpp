@@ -292,8 +292,8 @@ void makeStrMarkSheet(Sheet& s) {
 }
 
 // Tactical marks of cell size `size`: cell 8m + d shows unit type mark m facing direction d. The
-// content's unit types use 0–3 for warships (largest first), 4 submarines, 5 transports, 6 aircraft
-// and 7 ground units; the rest are spare symbols.
+// content's unit types use 0–3 for warships (largest first), 4 submarines, 5 transports, 6 aircraft,
+// 7 ground units and 19 and 32 the two strategic bombers; the rest are spare symbols.
 void makeTacticalSheet(Sheet& s, int size) {
     for (int n = 0; n < 306; ++n) {
         const int m = n / 8, d = n % 8;
@@ -305,7 +305,7 @@ void makeTacticalSheet(Sheet& s, int size) {
             drawSub(s, x, y, box, box, kLight);
         else if (m == 5)
             drawHull(s, x, y, box, box, 1, kYellow);
-        else if (m == 6 || (m >= 28 && m < 37))
+        else if (m == 6 || m == 19 || (m >= 28 && m < 37))
             drawPlane(s, x, y, box, m == 6 ? kSky : rgb);
         else
             drawUnitBox(s, x, y, box, box, m, m == 7 ? kGreen : rgb);
