@@ -99,16 +99,6 @@ bool airfieldStands(WORD base, BYTE kind) {
     return b != kNoBuilding && checkBdDbreak(base, b) == 0;
 }
 
-std::array<std::vector<WORD>, kSquadronKinds> reserveSquadrons(WORD country) {
-    std::array<std::vector<WORD>, kSquadronKinds> byKind;
-    for (WORD corps = 0; corps < kSquadronsPerPower; ++corps) {
-        if (checkCpDexistence(country, corps) != 1 || checkCpDnondeploy(country, corps) != 1) continue;
-        const BYTE kind = getCpDkind(country, corps);
-        if (kind < kSquadronKinds) byKind[kind].push_back(corps);
-    }
-    return byKind;
-}
-
 void deployReserveSquadrons(WORD country) {
     const auto& pattern = fleetPatternOf(country);
     std::array<std::vector<WORD>, kSquadronKinds> reserve = reserveSquadrons(country);
@@ -158,6 +148,16 @@ void deployReserveFleets(WORD country) {
 }
 
 } // namespace
+
+std::array<std::vector<WORD>, kSquadronKinds> reserveSquadrons(WORD country) {
+    std::array<std::vector<WORD>, kSquadronKinds> byKind;
+    for (WORD corps = 0; corps < kSquadronsPerPower; ++corps) {
+        if (checkCpDexistence(country, corps) != 1 || checkCpDnondeploy(country, corps) != 1) continue;
+        const BYTE kind = getCpDkind(country, corps);
+        if (kind < kSquadronKinds) byKind[kind].push_back(corps);
+    }
+    return byKind;
+}
 
 void nameTDdivision(WORD country, WORD troop) {
     BYTE* current = pgetTDsName(country, troop);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/win/types.h"
 
@@ -19,6 +20,9 @@ inline constexpr std::array<FleetPattern, 5> kFleetPatterns = {{
 }};
 // The country's current pattern (getTWfleetPatt); a value past the table reads as the last row.
 const FleetPattern& fleetPatternOf(WORD country);
+
+// The country's existing squadrons not yet deployed, by kind.
+std::array<std::vector<WORD>, kSquadronKinds> reserveSquadrons(WORD country);
 
 // Men a new division takes from the country's reservists, and its starting endurance.
 inline constexpr DWORD kDivisionMen = 500;

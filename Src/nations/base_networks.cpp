@@ -171,9 +171,10 @@ class FrontList {
     std::size_t count_ = 0;
 };
 
-// Depth-first from the home base over the node graph: hostile neighbours go to the list when
-// `takes` accepts their link, friendly ones are searched on.
-template <typename Takes> void nodeFront(WORD country, int hostility, FrontList& list, Takes takes) {
+// Depth-first from the home base over the links `neighbour` gives (node graph or sea lanes):
+// hostile neighbours go to the list when `takes` accepts their link, friendly ones are searched on.
+template <typename Neighbour, typename Takes>
+void frontSearch(WORD country, int hostility, FrontList& list, Neighbour neighbour, Takes takes) {
     const WORD home = getCDnoBase(country);
     if (home >= baseCount()) return;
     const CountrySet friendly = alliesOf(country, true);
@@ -185,7 +186,7 @@ template <typename Takes> void nodeFront(WORD country, int hostility, FrontList&
         const WORD b = stack.back();
         stack.pop_back();
         for (WORD slot = 0; slot < kSeaSlots; ++slot) {
-            const WORD n = nodeNeighbour(b, slot);
+            const WORD n = neighbour(b, slot);
             if (n == kNetworkCapacity || !visits.admissible(n)) continue;
             visits.visit(n);
             if (in(hostile, n)) {
@@ -237,35 +238,16 @@ int listBDroadNetwork(WORD country, WORD start, std::span<NetworkEntry> out, int
 int listBDfront(WORD country, int linkMode, std::span<BYTE> out, int hostility) {
     if (linkMode == 0) return listBDseaFront(country, linkMode, out, hostility);
     FrontList list(out);
-    nodeFront(country, hostility, list,
-              [linkMode](WORD b, WORD slot) { return linkMode != 1 || checkBDnodeRoad(b, slot) == 1; });
+    frontSearch(country, hostility, list, nodeNeighbour,
+                [linkMode](WORD b, WORD slot) { return linkMode != 1 || checkBDnodeRoad(b, slot) == 1; });
     return list.count();
 }
 
 int listBDseaFront(WORD country, int, std::span<BYTE> out, int hostility) {
     FrontList list(out);
-    nodeFront(country, hostility, list, [](WORD b, WORD slot) { return checkBDnodeRoad(b, slot) != 1; });
-
-    const WORD home = getCDnoBase(country);
-    if (home >= baseCount()) return list.count();
-    const CountrySet friendly = alliesOf(country, true);
-    const CountrySet hostile = hostileTo(country, hostility);
-    Visits visits(country);
-    std::vector<WORD> stack{home};
-    visits.visit(home);
-    while (!stack.empty()) {
-        const WORD b = stack.back();
-        stack.pop_back();
-        for (WORD slot = 0; slot < kSeaSlots; ++slot) {
-            const WORD n = laneNeighbour(b, slot);
-            if (n == kNetworkCapacity || !visits.admissible(n)) continue;
-            visits.visit(n);
-            if (in(hostile, n))
-                list.add(n);
-            else if (in(friendly, n))
-                stack.push_back(n);
-        }
-    }
+    frontSearch(country, hostility, list, nodeNeighbour,
+                [](WORD b, WORD slot) { return checkBDnodeRoad(b, slot) != 1; });
+    frontSearch(country, hostility, list, laneNeighbour, [](WORD, WORD) { return true; });
     return list.count();
 }
 

@@ -211,17 +211,6 @@ WORD newReserveSquadron(WORD country, WORD kind) {
     return corps;
 }
 
-// The country's existing squadrons not yet deployed, by kind.
-std::array<std::vector<WORD>, kSquadronKinds> reserveSquadrons(WORD country) {
-    std::array<std::vector<WORD>, kSquadronKinds> byKind;
-    for (WORD corps = 0; corps < kSquadronsPerPower; ++corps) {
-        if (checkCpDexistence(country, corps) != 1 || checkCpDnondeploy(country, corps) != 1) continue;
-        const BYTE kind = getCpDkind(country, corps);
-        if (kind < kSquadronKinds) byKind[kind].push_back(corps);
-    }
-    return byKind;
-}
-
 void formSquadronsOfShips(WORD country) {
     std::array<std::vector<WORD>, kSquadronKinds> ships;
     const WORD troops = getMaxTroop(country);

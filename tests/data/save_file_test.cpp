@@ -67,14 +67,7 @@ class SaveFileTest : public qorv::test::TacMapTest {
   protected:
     void SetUp() override {
         TacMapTest::SetUp();
-        qorv::test::setUpTroopTables();
-        ASSERT_EQ(allocCorpsData(), 1);
-        ASSERT_EQ(allocFleetData(), 1);
-        ASSERT_EQ(allocUnitTables(), 1);
-        ASSERT_EQ(allocStrResultLog(), 1);
-        ASSERT_EQ(allocTTT(), 1);
-        ASSERT_EQ(initTacResultLog(), 1);
-        ASSERT_EQ(allocShipDesigns(), 1);
+        qorv::test::setUpSavedForceTables();
         gNotices.clear();
         gFree = ~std::uint64_t{0};
         gNow = SYSTEMTIME{2001, 1, 3, 3, 9, 5, 0, 0};
@@ -96,14 +89,7 @@ class SaveFileTest : public qorv::test::TacMapTest {
         setSaveFreeBytes(nullptr);
         setSaveNoticeShow(nullptr);
         setSaveRebuild(nullptr);
-        freeShipDesigns();
-        exitTacResultLog();
-        freeTTT();
-        freeStrResultLog();
-        freeUnitTables();
-        freeFleetData();
-        freeCorpsData();
-        qorv::test::tearDownTroopTables();
+        qorv::test::tearDownSavedForceTables();
         TacMapTest::TearDown();
     }
 

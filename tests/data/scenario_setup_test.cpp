@@ -421,14 +421,7 @@ class PreparedGameTest : public ScenarioSetupTest {
   protected:
     void SetUp() override {
         ScenarioSetupTest::SetUp();
-        qorv::test::setUpTroopTables();
-        ASSERT_EQ(allocCorpsData(), 1);
-        ASSERT_EQ(allocFleetData(), 1);
-        ASSERT_EQ(allocUnitTables(), 1);
-        ASSERT_EQ(allocStrResultLog(), 1);
-        ASSERT_EQ(allocTTT(), 1);
-        ASSERT_EQ(initTacResultLog(), 1);
-        ASSERT_EQ(allocShipDesigns(), 1);
+        qorv::test::setUpSavedForceTables();
         ASSERT_EQ(initTacMap(), 1);
         ASSERT_EQ(allocMoveMap(), 1);
         ASSERT_EQ(allocWorkBuffers(), 1);
@@ -447,14 +440,7 @@ class PreparedGameTest : public ScenarioSetupTest {
         freeMoveMap();
         freeDefaultNames();
         exitTacMap();
-        freeShipDesigns();
-        exitTacResultLog();
-        freeTTT();
-        freeStrResultLog();
-        freeUnitTables();
-        freeFleetData();
-        freeCorpsData();
-        qorv::test::tearDownTroopTables();
+        qorv::test::tearDownSavedForceTables();
         ScenarioSetupTest::TearDown();
     }
     qorv::test::EnvGuard developer_{"QORV_DEVELOPER", nullptr};

@@ -1,11 +1,17 @@
 #include "support/troop_fixture.h"
 
+#include "battleui/tactical_result_log.h"
+#include "command/strategic_result_log.h"
+#include "data/corps_table.h"
+#include "data/fleet_table.h"
 #include "data/scenario_record.h"
 #include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "shipyard/ship_designs.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
+#include "tactics/tactical_troop_table.h"
 
 namespace qorv::test {
 
@@ -22,6 +28,28 @@ void setUpTroopTables() {
 
 void tearDownTroopTables() {
     freeTroopTables();
+}
+
+void setUpSavedForceTables() {
+    setUpTroopTables();
+    ASSERT_EQ(allocCorpsData(), 1);
+    ASSERT_EQ(allocFleetData(), 1);
+    ASSERT_EQ(allocUnitTables(), 1);
+    ASSERT_EQ(allocStrResultLog(), 1);
+    ASSERT_EQ(allocTTT(), 1);
+    ASSERT_EQ(initTacResultLog(), 1);
+    ASSERT_EQ(allocShipDesigns(), 1);
+}
+
+void tearDownSavedForceTables() {
+    freeShipDesigns();
+    exitTacResultLog();
+    freeTTT();
+    freeStrResultLog();
+    freeUnitTables();
+    freeFleetData();
+    freeCorpsData();
+    tearDownTroopTables();
 }
 
 std::vector<std::uint8_t> troopBytes(WORD country, WORD troop) {

@@ -22,6 +22,12 @@ void installTroopScenario(std::uint8_t countries);
 void setUpTroopTables();
 void tearDownTroopTables();
 
+// The troop tables and every other force table a save file carries (squadrons, fleets, unit
+// tables, the strategic result log, the tactical troop table, the battle log, ship designs),
+// allocated; freed again in the reverse order.
+void setUpSavedForceTables();
+void tearDownSavedForceTables();
+
 // The raw strategic record of a troop and the whole tactical record at a row, read past every
 // range check.
 std::vector<std::uint8_t> troopBytes(WORD country, WORD troop);

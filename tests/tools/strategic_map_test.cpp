@@ -15,46 +15,17 @@
 #include "shell/reder_archive.h"
 #include "strategy/movement_map.h"
 #include "support/test_env.h"
+#include "tools/map_pictures.h"
 #include "tools/tool_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The palette ramps the map pictures are drawn in.
-bool seaColour(int index) {
-    return index >= 38 && index <= 53;
-}
-bool landColour(int index) {
-    return index >= 54 && index <= 97;
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> pixels; // top-down
-    std::vector<RGBQUAD> colours;
-    int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-
-Picture pictureOf(std::span<const std::uint8_t> bmp) {
-    PackedDIBPtr dib;
-    Picture p;
-    EXPECT_EQ(readDIB(bmp, dib), DIBError::None);
-    if (!dib) return p;
-    const auto& h = dib->header();
-    EXPECT_EQ(h.biBitCount, 8);
-    p.width = h.biWidth;
-    p.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-    const int stride = (p.width + 3) & ~3;
-    p.pixels.resize(static_cast<std::size_t>(p.width) * p.height);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const int row = h.biHeight < 0 ? y : p.height - 1 - y;
-            p.pixels[static_cast<std::size_t>(y * p.width + x)] = dib->bits()[row * stride + x];
-        }
-    p.colours.assign(dib->colours().begin(), dib->colours().end());
-    return p;
-}
+using qorv::test::landColour;
+using qorv::test::Picture;
+using qorv::test::pictureOf;
+using qorv::test::seaColour;
 
 std::span<const std::uint8_t> bytesOf(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
