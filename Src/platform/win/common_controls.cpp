@@ -358,13 +358,8 @@ bool cursorOverButton(HWND w, int index) {
 LRESULT tabControlProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     auto* s = controlState<TabState>(w);
     switch (m) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(w, &ps);
-        if (dc != nullptr) paintTabs(w, dc);
-        EndPaint(w, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintControl(w, [w](HDC dc) { paintTabs(w, dc); });
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN: {
@@ -484,13 +479,8 @@ LRESULT upDownProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_CREATE:
         if (GetWindowLongA(w, GWL_STYLE) & UDS_AUTOBUDDY) attachBuddy(w, GetWindow(w, GW_HWNDPREV));
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(w, &ps);
-        if (dc != nullptr) paintUpDown(w, dc);
-        EndPaint(w, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintControl(w, [w](HDC dc) { paintUpDown(w, dc); });
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
@@ -587,13 +577,8 @@ LRESULT toolbarProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (s->tip != nullptr && IsWindow(s->tip)) DestroyWindow(s->tip);
         s->tip = nullptr;
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(w, &ps);
-        if (dc != nullptr) paintToolbar(w, dc);
-        EndPaint(w, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintControl(w, [w](HDC dc) { paintToolbar(w, dc); });
     case WM_ERASEBKGND:
         return 1;
     case WM_MOUSEMOVE: {
@@ -732,10 +717,8 @@ LRESULT toolbarProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 LRESULT toolTipProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(w, &ps);
-        if (dc != nullptr) {
+    case WM_PAINT:
+        return paintControl(w, [w](HDC dc) {
             RECT r;
             GetClientRect(w, &r);
             fillSolid(dc, r, 0x00E1FFFF);
@@ -746,10 +729,7 @@ LRESULT toolTipProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             SetTextColor(dc, 0x00000000);
             DrawTextA(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             SelectObject(dc, old);
-        }
-        EndPaint(w, &ps);
-        return 0;
-    }
+        });
     case WM_ERASEBKGND:
         return 1;
     case WM_SETTEXT: {

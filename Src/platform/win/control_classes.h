@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdi_types.h"
 #include "platform/win/messages.h"
+#include "platform/win/paint.h"
 #include "platform/win/window_system.h"
 
 // WM_CTLCOLOR answers and the like may name a brush by handle.
@@ -35,6 +36,15 @@ template <typename T> T* controlState(HWND window) {
     }
     if (!w->control) w->control = std::make_shared<T>();
     return static_cast<T*>(w->control.get());
+}
+
+// Answers WM_PAINT: paint(dc) between BeginPaint and EndPaint, when a DC was given.
+template <typename Paint> LRESULT paintControl(HWND window, Paint paint) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    if (dc != nullptr) paint(dc);
+    EndPaint(window, &ps);
+    return 0;
 }
 
 // WM_COMMAND (id, code) with the control as lParam, sent to the parent.

@@ -234,13 +234,8 @@ LRESULT buttonProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_CREATE:
         controlState<ButtonState>(w);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(w, &ps);
-        if (dc != nullptr) paint(w, dc, ODA_DRAWENTIRE);
-        EndPaint(w, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintControl(w, [w](HDC dc) { paint(w, dc, ODA_DRAWENTIRE); });
     case WM_ERASEBKGND:
         return 1;
     case WM_NCHITTEST:

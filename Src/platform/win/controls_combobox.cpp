@@ -282,13 +282,8 @@ LRESULT comboBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             DestroyWindow(list);
         }
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(w, &ps);
-        if (dc != nullptr) paintField(w, dc);
-        EndPaint(w, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintControl(w, [w](HDC dc) { paintField(w, dc); });
     case WM_ERASEBKGND:
         return 1;
     case WM_GETDLGCODE:
@@ -480,13 +475,10 @@ LRESULT comboListProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return valid(s, row) ? row : -1;
     };
     switch (m) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(w, &ps);
-        if (dc != nullptr && s != nullptr) paintList(w, dc);
-        EndPaint(w, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintControl(w, [w, s](HDC dc) {
+            if (s != nullptr) paintList(w, dc);
+        });
     case WM_ERASEBKGND:
         return 1;
     case WM_MOUSEACTIVATE:

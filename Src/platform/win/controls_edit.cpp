@@ -237,13 +237,8 @@ LRESULT editProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(state(w)->text.size());
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(w, &ps);
-        if (dc != nullptr) paint(w, dc);
-        EndPaint(w, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintControl(w, [w](HDC dc) { paint(w, dc); });
     case WM_ERASEBKGND:
         return 1;
     case WM_GETDLGCODE:

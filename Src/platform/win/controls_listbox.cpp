@@ -287,13 +287,8 @@ LRESULT listBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         setTop(w, state(w)->top);
         updateScrollBar(w);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(w, &ps);
-        if (dc != nullptr) paint(w, dc);
-        EndPaint(w, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintControl(w, [w](HDC dc) { paint(w, dc); });
     case WM_ERASEBKGND:
         return 1;
     case WM_GETDLGCODE:

@@ -294,18 +294,13 @@ LRESULT scrollBarProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_CREATE:
         controlState<ScrollBarState>(w)->max = 100;
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(w, &ps);
-        if (dc != nullptr) {
+    case WM_PAINT:
+        return paintControl(w, [w](HDC dc) {
             RECT r;
             GetClientRect(w, &r);
             paintScrollBar(dc, r, isVertical(w, SB_CTL), *controlState<ScrollBarState>(w),
                            IsWindowEnabled(w) != FALSE);
-        }
-        EndPaint(w, &ps);
-        return 0;
-    }
+        });
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:

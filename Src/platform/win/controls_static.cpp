@@ -83,13 +83,8 @@ void paint(HWND w, HDC dc) {
 
 LRESULT staticProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(w, &ps);
-        if (dc != nullptr) paint(w, dc);
-        EndPaint(w, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintControl(w, [w](HDC dc) { paint(w, dc); });
     case WM_ERASEBKGND:
         return 1;
     case WM_NCHITTEST:
