@@ -14,6 +14,7 @@
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
+#include "shipyard/ship_designs.h"
 
 namespace {
 
@@ -119,8 +120,8 @@ void killUnitUser(WORD type) {
     BYTE* row = rowIn(type, kFirstUserType, kLastUserType, "ユーザー兵器番号", "killUnitUser");
     if (row == nullptr) return;
     std::memset(row, 0, kUnitRecordSize);
-    // The ship-design records are not built yet (no design table exists), so there is no design
-    // record to clear with the type.
+    // Its design record goes with it; without a design table there is none to clear.
+    clearShipDesign(static_cast<WORD>(type - kFirstDesignType));
 }
 
 WORD findFreeUserType() {

@@ -14,6 +14,7 @@
 #include "platform/sys/cp932.h"
 #include "shell/work_buffers.h"
 #include "shipyard/improved_unit_types.h"
+#include "shipyard/ship_designs.h"
 #include "shipyard/unit_improvements.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
@@ -125,6 +126,24 @@ TEST_F(ImprovedUnitTypesTest, FreeRowSearchesRunOutAt690) {
         copyUnitAirImprov(t, kBomber);
     EXPECT_EQ(findFreeImproveType(), kNoFreeUnitType);
     EXPECT_EQ(checkUDimprov(kBomber), 0);
+    EXPECT_TRUE(reportedErrors().empty());
+}
+
+// A deleted user type takes its design record with it, and only its own.
+TEST_F(ImprovedUnitTypesTest, KillingAUserTypeFreesItsDesignRecord) {
+    ASSERT_EQ(allocShipDesigns(), 1);
+    for (WORD n : {4, 5, 6})
+        setShipDesignHull(n, 3);
+    pgetUDrecord(530)[unit_field::kKind] = 0x80;
+    killUnitUser(530);
+    EXPECT_EQ(getShipDesignHull(5), kFreeHull);
+    EXPECT_EQ(getShipDesignHull(4), 3);
+    EXPECT_EQ(getShipDesignHull(6), 3);
+    ASSERT_EQ(freeShipDesigns(), 1);
+    // Without a design table the type is still cleared, and nothing is reported.
+    pgetUDrecord(530)[unit_field::kKind] = 0x80;
+    killUnitUser(530);
+    EXPECT_EQ(row(530), std::vector<BYTE>(kUnitRecordSize));
     EXPECT_TRUE(reportedErrors().empty());
 }
 
