@@ -11,7 +11,7 @@
 #include "shell/bitmap_files.h"
 #include "shell/reder_archive.h"
 #include "support/test_env.h"
-#include "tools/map_pictures.h"
+#include "tools/pictures.h"
 #include "tools/tool_runner.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/bitmap_files.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
+#include "tools/pictures.h"
 
 namespace {
 
@@ -30,32 +30,26 @@ class MarkSheetsTest : public ::testing::Test {
                   0);
     }
 
-    PackedDIBPtr load(const std::string& name) {
-        auto s = qorv::test::readFileBytes(out_ / "game" / name);
-        PackedDIBPtr dib;
-        EXPECT_EQ(readDIB(std::vector<std::uint8_t>(s.begin(), s.end()), dib), DIBError::None) << name;
-        return dib;
-    }
-    static std::uint8_t at(const PackedDIB& d, int x, int y) {
-        const int w = d.header().biWidth, h = d.header().biHeight;
-        return d.bits()[static_cast<std::size_t>((h - 1 - y) * w + x)];
+    static qorv::test::Picture load(const std::string& name) {
+        SCOPED_TRACE(name);
+        return qorv::test::pictureFile(out_ / "game" / name);
     }
     // The cell's pixels, and whether any of them is not black (the masked blits' clear colour).
-    static std::vector<std::uint8_t> pixels(const PackedDIB& d, Cell c) {
+    static std::vector<std::uint8_t> pixels(const qorv::test::Picture& d, Cell c) {
         std::vector<std::uint8_t> p;
         for (int y = c.y; y < c.y + c.h; ++y)
-            for (int x = c.x; x < c.x + c.w; ++x) p.push_back(at(d, x, y));
+            for (int x = c.x; x < c.x + c.w; ++x) p.push_back(static_cast<std::uint8_t>(d.at(x, y)));
         return p;
     }
-    static bool drawn(const PackedDIB& d, Cell c) {
+    static bool drawn(const qorv::test::Picture& d, Cell c) {
         for (std::uint8_t i : pixels(d, c)) {
-            const RGBQUAD q = d.colours()[i];
+            const RGBQUAD q = d.colours[i];
             if (q.rgbRed != 0 || q.rgbGreen != 0 || q.rgbBlue != 0) return true;
         }
         return false;
     }
     // Every cell drawn and all of them different.
-    void expectDistinct(const PackedDIB& d, const std::vector<Cell>& cells, const char* what) {
+    void expectDistinct(const qorv::test::Picture& d, const std::vector<Cell>& cells, const char* what) {
         std::set<std::vector<std::uint8_t>> seen;
         for (const Cell& c : cells) {
             EXPECT_TRUE(drawn(d, c)) << what << " at " << c.x << "," << c.y;
@@ -76,19 +70,15 @@ TEST_F(MarkSheetsTest, SheetsHaveTheirSizesInTheGamePalette) {
     } sheets[] = {{"NTFLAG.KTQ", 512, 24},   {"ICON01.KTQ", 48, 16},    {"weather.KTQ", 96, 16},
                   {"HQMARK.KTQ", 128, 8},    {"SFLG001.KTQ", 256, 80},  {"STRMARK.KTQ", 416, 400},
                   {"UMARKL.KTQ", 320, 1560}, {"UMARKS.KTQ", 160, 780}, {"MAKEMARK.KTQ", 288, 48}};
-    const PackedDIBPtr palette = load("PAL.KTQ");
-    ASSERT_NE(palette, nullptr);
+    const auto palette = load("PAL.KTQ");
     for (const auto& s : sheets) {
-        const PackedDIBPtr d = load(s.name);
-        ASSERT_NE(d, nullptr) << s.name;
-        EXPECT_EQ(d->header().biWidth, s.width) << s.name;
-        EXPECT_EQ(d->header().biHeight, s.height) << s.name;
-        EXPECT_EQ(d->header().biBitCount, 8) << s.name;
-        ASSERT_EQ(d->colours().size(), 256u) << s.name;
-        for (std::size_t i = 0; i < 256; ++i) {
-            EXPECT_EQ(d->colours()[i].rgbRed, palette->colours()[i].rgbRed) << s.name << " " << i;
-            EXPECT_EQ(d->colours()[i].rgbBlue, palette->colours()[i].rgbBlue) << s.name << " " << i;
-        }
+        SCOPED_TRACE(s.name);
+        const auto d = load(s.name);
+        EXPECT_EQ(d.width, s.width);
+        EXPECT_EQ(d.height, s.height);
+        EXPECT_FALSE(d.topDown);
+        EXPECT_EQ(d.bitCount, 8);
+        qorv::test::expectSameColours(d, palette);
     }
 }
 
@@ -101,17 +91,17 @@ TEST_F(MarkSheetsTest, ChoiceCellsAreDrawnAndDistinct) {
     for (int n = 0; n < 16; ++n)
         bigFlags.push_back({32 * (n % 8), 32 * (n / 8), 32, 32}), smallFlags.push_back({16 * n, 64, 16, 16});
     const auto ntflag = load("NTFLAG.KTQ");
-    expectDistinct(*ntflag, flags, "flag");
-    expectDistinct(*ntflag, flags2, "second-row flag");
-    expectDistinct(*load("ICON01.KTQ"), {{0, 0, 24, 16}, {24, 0, 24, 16}}, "scroll button");
-    expectDistinct(*load("weather.KTQ"), weather, "weather");
+    expectDistinct(ntflag, flags, "flag");
+    expectDistinct(ntflag, flags2, "second-row flag");
+    expectDistinct(load("ICON01.KTQ"), {{0, 0, 24, 16}, {24, 0, 24, 16}}, "scroll button");
+    expectDistinct(load("weather.KTQ"), weather, "weather");
     const auto hqSheet = load("HQMARK.KTQ");
-    expectDistinct(*hqSheet, hq, "headquarters");
+    expectDistinct(hqSheet, hq, "headquarters");
     // Level 0 has no bar lit but is still a visible mark.
-    expectDistinct(*hqSheet, levels, "level");
+    expectDistinct(hqSheet, levels, "level");
     const auto sflag = load("SFLG001.KTQ");
-    expectDistinct(*sflag, bigFlags, "flagship flag");
-    expectDistinct(*sflag, smallFlags, "small flagship flag");
+    expectDistinct(sflag, bigFlags, "flagship flag");
+    expectDistinct(sflag, smallFlags, "small flagship flag");
 }
 
 TEST_F(MarkSheetsTest, StrategicSheetKeepsBothUsesOfItsSharedRows) {
@@ -128,15 +118,15 @@ TEST_F(MarkSheetsTest, StrategicSheetKeepsBothUsesOfItsSharedRows) {
     for (int k = 0; k < 8; ++k) unitA.push_back({32 * k, 80, 32, 16});
     for (int n = 0; n < 8; ++n) small.push_back({16 * n + 16, 96, 16, 16});
     for (int d = 0; d < 8; ++d) directions.push_back({16 * d + 160, 96, 16, 16});
-    expectDistinct(*s, countryMarks, "country mark");
-    expectDistinct(*s, army, "army mark");
-    expectDistinct(*s, unitA, "unit mark A");
-    expectDistinct(*s, unitB, "unit mark B");
-    expectDistinct(*s, small, "small mark");
-    expectDistinct(*s, directions, "direction");
-    for (const Cell& c : air) EXPECT_TRUE(drawn(*s, c)) << "air " << c.x << "," << c.y;
+    expectDistinct(s, countryMarks, "country mark");
+    expectDistinct(s, army, "army mark");
+    expectDistinct(s, unitA, "unit mark A");
+    expectDistinct(s, unitB, "unit mark B");
+    expectDistinct(s, small, "small mark");
+    expectDistinct(s, directions, "direction");
+    for (const Cell& c : air) EXPECT_TRUE(drawn(s, c)) << "air " << c.x << "," << c.y;
     for (const Cell& c : std::vector<Cell>{{96, 64, 16, 16}, {336, 64, 32, 16}, {400, 64, 16, 16}, {144, 96, 16, 16}, {0, 96, 8, 8}})
-        EXPECT_TRUE(drawn(*s, c)) << "fixed cell " << c.x << "," << c.y;
+        EXPECT_TRUE(drawn(s, c)) << "fixed cell " << c.x << "," << c.y;
 }
 
 TEST_F(MarkSheetsTest, TacticalAndFormationSheetsFillEveryAddressedCell) {
@@ -149,19 +139,19 @@ TEST_F(MarkSheetsTest, TacticalAndFormationSheetsFillEveryAddressedCell) {
         // The eight directions of one type differ; every cell up to the last mark (305) is drawn.
         std::vector<Cell> facing;
         for (int dir = 0; dir < 8; ++dir) facing.push_back({t.size * dir, t.size * 3, t.size, t.size});
-        expectDistinct(*d, facing, t.name);
+        expectDistinct(d, facing, t.name);
         for (int n = 0; n < 306; ++n)
-            EXPECT_TRUE(drawn(*d, {t.size * (n % 8), t.size * (n / 8), t.size, t.size})) << t.name << " " << n;
+            EXPECT_TRUE(drawn(d, {t.size * (n % 8), t.size * (n / 8), t.size, t.size})) << t.name << " " << n;
     }
     const auto f = load("MAKEMARK.KTQ");
     std::vector<Cell> members, states;
     for (int k = 0; k < 8; ++k) members.push_back({32 * k, 0, 32, 16});
     for (int state = 0; state < 4; ++state)
         states.push_back({16 * 2 + ((state == 1 || state == 3) ? 128 : 0), 16 + (state >= 2 ? 16 : 0), 16, 16});
-    expectDistinct(*f, members, "member mark");
-    expectDistinct(*f, states, "formation state");
-    EXPECT_TRUE(drawn(*f, {256, 0, 16, 16}));
-    EXPECT_TRUE(drawn(*f, {272, 0, 8, 8}));
+    expectDistinct(f, members, "member mark");
+    expectDistinct(f, states, "formation state");
+    EXPECT_TRUE(drawn(f, {256, 0, 16, 16}));
+    EXPECT_TRUE(drawn(f, {272, 0, 8, 8}));
 }
 
 } // namespace

@@ -6,18 +6,13 @@
 #include <set>
 #include <vector>
 
-#include "shell/bitmap_files.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
+#include "tools/pictures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> fileBytes(const fs::path& p) {
-    auto s = qorv::test::readFileBytes(p);
-    return {s.begin(), s.end()};
-}
 
 TEST(OpeningMakerTest, PictureSizePaletteAndLayout) {
     const fs::path out = qorv::test::makeScratchDir("opening_maker");
@@ -25,22 +20,16 @@ TEST(OpeningMakerTest, PictureSizePaletteAndLayout) {
                                   {"--only", "palette,opening", fs::path(QORV_SOURCE_DIR) / "content", out})
                   .exitCode,
               0);
-    PackedDIBPtr picture, palette;
-    ASSERT_EQ(readDIB(fileBytes(out / "game/OP01.KTQ"), picture), DIBError::None);
-    ASSERT_EQ(readDIB(fileBytes(out / "game/PAL.KTQ"), palette), DIBError::None);
-    const auto& h = picture->header();
-    ASSERT_EQ(h.biWidth, 640);
-    ASSERT_EQ(h.biHeight, 400);
-    ASSERT_EQ(h.biBitCount, 8);
-    ASSERT_EQ(picture->colours().size(), 256u);
-    for (std::size_t i = 0; i < 256; ++i) {
-        EXPECT_EQ(picture->colours()[i].rgbRed, palette->colours()[i].rgbRed) << i;
-        EXPECT_EQ(picture->colours()[i].rgbGreen, palette->colours()[i].rgbGreen) << i;
-        EXPECT_EQ(picture->colours()[i].rgbBlue, palette->colours()[i].rgbBlue) << i;
-    }
+    const auto picture = qorv::test::pictureFile(out / "game/OP01.KTQ");
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 400);
+    ASSERT_FALSE(picture.topDown);
+    ASSERT_EQ(picture.bitCount, 8);
+    ASSERT_NO_FATAL_FAILURE(
+        qorv::test::expectSameColours(picture, qorv::test::pictureFile(out / "game/PAL.KTQ")));
 
     auto rgb = [&](int x, int y) {
-        const RGBQUAD c = picture->colours()[picture->bits()[static_cast<std::size_t>((399 - y) * 640 + x)]];
+        const RGBQUAD c = picture.colours[static_cast<std::size_t>(picture.at(x, y))];
         return c.rgbRed + c.rgbGreen + c.rgbBlue;
     };
     // Dawn: the sky brightens toward the horizon; the sea below is darker than the sky above it.

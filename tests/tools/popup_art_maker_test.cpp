@@ -6,18 +6,13 @@
 #include <set>
 #include <vector>
 
-#include "shell/bitmap_files.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
+#include "tools/pictures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> fileBytes(const fs::path& p) {
-    auto s = qorv::test::readFileBytes(p);
-    return {s.begin(), s.end()};
-}
 
 TEST(PopupArtMakerTest, CalculatorCellsAndKeys) {
     const fs::path out = qorv::test::makeScratchDir("popup_art_maker");
@@ -25,18 +20,15 @@ TEST(PopupArtMakerTest, CalculatorCellsAndKeys) {
                   "mkdata", {"--only", "palette,calculator", fs::path(QORV_SOURCE_DIR) / "content", out})
                   .exitCode,
               0);
-    PackedDIBPtr picture, palette;
-    ASSERT_EQ(readDIB(fileBytes(out / "game/CALCU.KTQ"), picture), DIBError::None);
-    ASSERT_EQ(readDIB(fileBytes(out / "game/PAL.KTQ"), palette), DIBError::None);
-    const auto& h = picture->header();
-    ASSERT_EQ(h.biWidth, 88);
-    ASSERT_EQ(h.biHeight, 152);
-    ASSERT_EQ(h.biBitCount, 8);
-    ASSERT_EQ(picture->colours().size(), 256u);
-    for (std::size_t i = 0; i < 256; ++i)
-        EXPECT_EQ(picture->colours()[i].rgbGreen, palette->colours()[i].rgbGreen) << i;
+    const auto picture = qorv::test::pictureFile(out / "game/CALCU.KTQ");
+    ASSERT_EQ(picture.width, 88);
+    ASSERT_EQ(picture.height, 152);
+    ASSERT_FALSE(picture.topDown);
+    ASSERT_EQ(picture.bitCount, 8);
+    ASSERT_NO_FATAL_FAILURE(
+        qorv::test::expectSameColours(picture, qorv::test::pictureFile(out / "game/PAL.KTQ")));
 
-    auto index = [&](int x, int y) { return picture->bits()[(151 - y) * 88 + x]; };
+    auto index = [&](int x, int y) { return static_cast<std::uint8_t>(picture.at(x, y)); };
     // Each digit cell as a string of its pixels: all eleven differ, and the blank is one colour.
     std::set<std::vector<std::uint8_t>> cells;
     for (int c = 0; c < 11; ++c) {

@@ -12,15 +12,11 @@
 #include "shell/sound_effects.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
+#include "tools/pictures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> fileBytes(const fs::path& p) {
-    auto s = qorv::test::readFileBytes(p);
-    return {s.begin(), s.end()};
-}
 
 class SoundMakerTest : public ::testing::Test {
   protected:
@@ -41,7 +37,7 @@ TEST_F(SoundMakerTest, EveryEffectTheTableNamesIsAShortSmallWave) {
         const char* name = waveEffectFile(n);
         if (name == nullptr) continue;
         SCOPED_TRACE(name);
-        const auto bytes = fileBytes(out_ / "game" / name);
+        const auto bytes = qorv::test::fileBytes(out_ / "game" / name);
         auto format = platform::parseWave(bytes);
         ASSERT_TRUE(format);
         EXPECT_GE(format->lengthMs(), 200u);
@@ -55,21 +51,15 @@ TEST_F(SoundMakerTest, EveryEffectTheTableNamesIsAShortSmallWave) {
 }
 
 TEST_F(SoundMakerTest, TheBgmPictureHasItsFieldsInTheGamePalette) {
-    PackedDIBPtr picture, palette;
-    ASSERT_EQ(readDIB(fileBytes(out_ / "game/MUSIC.KTQ"), picture), DIBError::None);
-    ASSERT_EQ(readDIB(fileBytes(out_ / "game/PAL.KTQ"), palette), DIBError::None);
-    const auto& h = picture->header();
-    ASSERT_EQ(h.biWidth, 232);
-    ASSERT_EQ(h.biHeight, 104);
-    ASSERT_EQ(h.biBitCount, 8);
-    ASSERT_EQ(picture->colours().size(), 256u);
-    for (std::size_t i = 0; i < 256; ++i) {
-        EXPECT_EQ(picture->colours()[i].rgbRed, palette->colours()[i].rgbRed) << i;
-        EXPECT_EQ(picture->colours()[i].rgbBlue, palette->colours()[i].rgbBlue) << i;
-    }
-    const auto stride = (232 + 3) / 4 * 4;
+    const auto picture = qorv::test::pictureFile(out_ / "game/MUSIC.KTQ");
+    ASSERT_EQ(picture.width, 232);
+    ASSERT_EQ(picture.height, 104);
+    ASSERT_FALSE(picture.topDown);
+    ASSERT_EQ(picture.bitCount, 8);
+    ASSERT_NO_FATAL_FAILURE(
+        qorv::test::expectSameColours(picture, qorv::test::pictureFile(out_ / "game/PAL.KTQ")));
     auto rgb = [&](int x, int y) {
-        const RGBQUAD c = picture->colours()[picture->bits()[(103 - y) * stride + x]];
+        const RGBQUAD c = picture.colours[static_cast<std::size_t>(picture.at(x, y))];
         return (c.rgbRed << 16) | (c.rgbGreen << 8) | c.rgbBlue;
     };
     EXPECT_EQ(rgb(90, 20), 0x000000) << "the track name field";
@@ -80,7 +70,10 @@ TEST_F(SoundMakerTest, TheBgmPictureHasItsFieldsInTheGamePalette) {
     EXPECT_EQ(rgb(214, 58), 0x808080) << "stop";
 
     // For a person to look at.
-    HBITMAP bitmap = CreateDIBitmap(nullptr, &h, CBM_INIT, picture->bits(), picture->info(), DIB_RGB_COLORS);
+    PackedDIBPtr dib;
+    ASSERT_EQ(readDIB(qorv::test::fileBytes(out_ / "game/MUSIC.KTQ"), dib), DIBError::None);
+    HBITMAP bitmap =
+        CreateDIBitmap(nullptr, &dib->header(), CBM_INIT, dib->bits(), dib->info(), DIB_RGB_COLORS);
     ASSERT_NE(bitmap, nullptr);
     EXPECT_TRUE(platform::saveBitmapPng(bitmap, qorv::test::testOutputDir() / "music_ktq.png"));
     DeleteObject(bitmap);

@@ -15,7 +15,7 @@
 #include "shell/reder_archive.h"
 #include "strategy/movement_map.h"
 #include "support/test_env.h"
-#include "tools/map_pictures.h"
+#include "tools/pictures.h"
 #include "tools/tool_runner.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "shell/reder_archive.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
+#include "tools/pictures.h"
 
 namespace {
 
@@ -331,14 +332,9 @@ TEST_F(UnitContentTest, WeaponSlotsHoldArmamentsThatExist) {
 std::vector<std::uint8_t> picture(const std::vector<std::uint8_t>& container, int n) {
     std::vector<std::uint8_t> entry;
     if (decodeRederEntry(container, n, entry) != RederError::None || entry.empty()) return {};
-    PackedDIBPtr dib;
-    if (readDIB(entry, dib) != DIBError::None) return {};
-    const auto& h = dib->header();
-    if (h.biWidth != 240 || h.biHeight != 92 || h.biBitCount != 8) return {};
-    std::vector<std::uint8_t> pixels(240 * 92);
-    for (int y = 0; y < 92; ++y)
-        std::memcpy(pixels.data() + y * 240, dib->bits() + (91 - y) * 240, 240);
-    return pixels;
+    const qorv::test::Picture p = qorv::test::pictureOf(entry);
+    if (p.width != 240 || p.height != 92 || p.topDown || p.bitCount != 8) return {};
+    return p.pixels;
 }
 
 // Columns where row y differs from the picture's own left edge, the background there.
@@ -377,18 +373,18 @@ TEST_F(UnitContentTest, PicturesAreDrawnFromEachTypesFigures) {
 }
 
 TEST_F(UnitContentTest, PortraitStripHoldsFortyOneDifferentFaces) {
-    PackedDIBPtr dib;
-    ASSERT_EQ(readDIB(bytesOf(game("MAN.KTQ")), dib), DIBError::None);
-    ASSERT_EQ(dib->header().biWidth, kPortraitCount * kPortraitSize);
-    ASSERT_EQ(dib->header().biHeight, kPortraitSize);
+    const qorv::test::Picture strip = qorv::test::pictureFile(game("MAN.KTQ"));
+    ASSERT_EQ(strip.width, kPortraitCount * kPortraitSize);
+    ASSERT_EQ(strip.height, kPortraitSize);
+    ASSERT_FALSE(strip.topDown);
+    ASSERT_EQ(strip.bitCount, 8);
     std::set<std::vector<std::uint8_t>> faces;
-    const int stride = kPortraitCount * kPortraitSize;
     for (int p = 0; p < kPortraitCount; ++p) {
         std::vector<std::uint8_t> cell;
         std::set<std::uint8_t> colours;
         for (int y = 0; y < kPortraitSize; ++y)
             for (int x = 0; x < kPortraitSize; ++x) {
-                cell.push_back(dib->bits()[y * stride + p * kPortraitSize + x]);
+                cell.push_back(static_cast<std::uint8_t>(strip.at(p * kPortraitSize + x, y)));
                 colours.insert(cell.back());
             }
         EXPECT_GE(colours.size(), 8u) << p;

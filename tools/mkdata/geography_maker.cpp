@@ -11,20 +11,13 @@
 
 namespace {
 
-constexpr const char* kMoveMapFile = "WORLD.MAP";
-
 bool makeMoveMap(mkdata::ContentContext& ctx) {
-    mkdata::Bytes text;
-    if (!ctx.readSource(geography::kLandMaskSource, text)) return false;
     geography::LandMask mask;
-    std::string error;
-    if (!geography::parseLandMask(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
-                                  mask, error))
-        return ctx.fail(std::string(geography::kLandMaskSource) + ": " + error);
+    if (!geography::readLandMask(ctx, mask)) return false;
     geography::MoveMap map;
     std::vector<geography::Block> opened;
     if (!geography::deriveMoveMap(ctx, mask, map, opened)) return false;
-    return ctx.writeGameFile(kMoveMapFile, map.bytes());
+    return ctx.writeGameFile(geography::kMoveMapFile, map.bytes());
 }
 
 } // namespace

@@ -255,13 +255,8 @@ mkdata::Bytes shrunk(const mkdata::PaletteTable& palette, const Plane& picture, 
 }
 
 bool makeMapPictures(mkdata::ContentContext& ctx) {
-    mkdata::Bytes text;
-    if (!ctx.readSource(geography::kLandMaskSource, text)) return false;
     geography::LandMask mask;
-    std::string error;
-    if (!geography::parseLandMask(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
-                                  mask, error))
-        return ctx.fail(std::string(geography::kLandMaskSource) + ": " + error);
+    if (!geography::readLandMask(ctx, mask)) return false;
     mkdata::PaletteTable palette;
     if (!mkdata::readGamePalette(ctx, palette)) return false;
 

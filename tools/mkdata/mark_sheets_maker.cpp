@@ -21,61 +21,32 @@
 #include <string_view>
 #include <vector>
 
+#include "canvas.h"
 #include "content_registry.h"
-#include "game_palette.h"
-#include "shell/bitmap_files.h"
 
 namespace {
 
-class Sheet {
+// A sheet of marks: the shared drawing, plus transparent areas, discs and thin lines.
+class Sheet : public mkdata::Canvas {
   public:
-    Sheet(const mkdata::PaletteTable& palette, int width, int height)
-        : palette_(palette), width_(width), height_(height),
-          pixels_(static_cast<std::size_t>(width * height), 0) {}
+    using Canvas::Canvas;
 
-    void fill(int x, int y, int w, int h, std::uint32_t rgb) {
-        const std::uint8_t c = mkdata::paletteIndex(palette_, rgb);
-        for (int j = std::max(y, 0); j < std::min(y + h, height_); ++j)
-            for (int i = std::max(x, 0); i < std::min(x + w, width_); ++i)
-                pixels_[static_cast<std::size_t>(j * width_ + i)] = c;
-    }
-    void clear(int x, int y, int w, int h) {
-        for (int j = std::max(y, 0); j < std::min(y + h, height_); ++j)
-            for (int i = std::max(x, 0); i < std::min(x + w, width_); ++i)
-                pixels_[static_cast<std::size_t>(j * width_ + i)] = 0;
-    }
-    void frame(int x, int y, int w, int h, std::uint32_t rgb) {
-        fill(x, y, w, 1, rgb);
-        fill(x, y + h - 1, w, 1, rgb);
-        fill(x, y, 1, h, rgb);
-        fill(x + w - 1, y, 1, h, rgb);
-    }
+    void clear(int x, int y, int w, int h) { fillIndex(x, y, w, h, 0); }
     // A filled disc of radius r (in pixels, may be fractional) around (cx, cy).
     void disc(double cx, double cy, double r, std::uint32_t rgb) {
         for (int j = static_cast<int>(cy - r); j <= static_cast<int>(cy + r) + 1; ++j)
             for (int i = static_cast<int>(cx - r); i <= static_cast<int>(cx + r) + 1; ++i)
-                if ((i + 0.5 - cx) * (i + 0.5 - cx) + (j + 0.5 - cy) * (j + 0.5 - cy) <= r * r) fill(i, j, 1, 1, rgb);
+                if ((i + 0.5 - cx) * (i + 0.5 - cx) + (j + 0.5 - cy) * (j + 0.5 - cy) <= r * r)
+                    fill(i, j, 1, 1, rgb);
     }
     void line(double x0, double y0, double x1, double y1, std::uint32_t rgb) {
         const int steps = static_cast<int>(std::max(std::abs(x1 - x0), std::abs(y1 - y0))) + 1;
         for (int s = 0; s <= steps; ++s) {
             const double t = static_cast<double>(s) / steps;
-            fill(static_cast<int>(std::floor(x0 + (x1 - x0) * t)), static_cast<int>(std::floor(y0 + (y1 - y0) * t)), 1,
-                 1, rgb);
+            fill(static_cast<int>(std::floor(x0 + (x1 - x0) * t)),
+                 static_cast<int>(std::floor(y0 + (y1 - y0) * t)), 1, 1, rgb);
         }
     }
-    mkdata::Bytes bmp() const {
-        std::vector<std::uint8_t> bits(pixels_.size());
-        for (int y = 0; y < height_; ++y)
-            std::copy_n(pixels_.begin() + y * width_, width_, bits.begin() + (height_ - 1 - y) * width_);
-        return dibFileBytes(*makePackedDIB(width_, height_, 8, palette_, bits));
-    }
-
-  private:
-    const mkdata::PaletteTable& palette_;
-    int width_;
-    int height_;
-    std::vector<std::uint8_t> pixels_;
 };
 
 constexpr std::uint32_t kWhite = 0xF0F0F0, kDark = 0x202020, kGrey = 0x909090, kLight = 0xD0D0D0,
@@ -99,9 +70,15 @@ void drawFlag(Sheet& s, int x, int y, int w, int h, int country) {
     const auto [main, emblem] = kCountryColours[static_cast<std::size_t>(country) % kCountryColours.size()];
     s.fill(x, y, w, h, main);
     switch (country % 4) {
-    case 0: s.disc(x + w / 2.0, y + h / 2.0, h / 3.5, emblem); break;
-    case 1: s.fill(x, y + h / 3, w, h - 2 * (h / 3), emblem); break;
-    case 2: s.fill(x, y, w / 3, h, emblem); break;
+    case 0:
+        s.disc(x + w / 2.0, y + h / 2.0, h / 3.5, emblem);
+        break;
+    case 1:
+        s.fill(x, y + h / 3, w, h - 2 * (h / 3), emblem);
+        break;
+    case 2:
+        s.fill(x, y, w / 3, h, emblem);
+        break;
     default:
         s.fill(x + w / 3, y, std::max(1, w / 8), h, emblem);
         s.fill(x, y + h / 2 - std::max(1, h / 12), w, std::max(2, h / 6), emblem);
@@ -143,7 +120,8 @@ void makeWeatherSheet(Sheet& s) {
     s.disc(8, 8, 4, kYellow);
     for (int k = 0; k < 8; ++k) {
         const double a = k * 3.14159265 / 4;
-        s.line(8 + 5.5 * std::cos(a), 8 + 5.5 * std::sin(a), 8 + 7 * std::cos(a), 8 + 7 * std::sin(a), kYellow);
+        s.line(8 + 5.5 * std::cos(a), 8 + 5.5 * std::sin(a), 8 + 7 * std::cos(a), 8 + 7 * std::sin(a),
+               kYellow);
     }
     // 1 cloud
     cloud(16, 0, kLight);
@@ -223,10 +201,19 @@ void drawUnitBox(Sheet& s, int x, int y, int w, int h, int k, std::uint32_t rgb)
     if ((k / 4) % 2 == 1) s.fill(x + 1, y + h - 4, w - 2, 1, rgb); // the second four: a heavier base
     const int cx = x + w / 2, cy = y + h / 2;
     switch (k % 4) {
-    case 0: s.line(x + 1, y + 2, x + w - 2, y + h - 3, rgb); s.line(x + 1, y + h - 3, x + w - 2, y + 2, rgb); break;
-    case 1: s.disc(cx, cy, std::max(1.5, h / 6.0), rgb); break;
-    case 2: s.line(x + 1, y + h - 3, x + w - 2, y + 2, rgb); break;
-    default: s.fill(x + 2, cy, w - 4, 1, rgb); break;
+    case 0:
+        s.line(x + 1, y + 2, x + w - 2, y + h - 3, rgb);
+        s.line(x + 1, y + h - 3, x + w - 2, y + 2, rgb);
+        break;
+    case 1:
+        s.disc(cx, cy, std::max(1.5, h / 6.0), rgb);
+        break;
+    case 2:
+        s.line(x + 1, y + h - 3, x + w - 2, y + 2, rgb);
+        break;
+    default:
+        s.fill(x + 2, cy, w - 4, 1, rgb);
+        break;
     }
 }
 
@@ -258,11 +245,13 @@ void makeStrMarkSheet(Sheet& s) {
             // States 0–7: a disc whose ring fills up with the state, in the country's colours.
             s.disc(16 * col + 8, y + 8, 6, main);
             s.disc(16 * col + 8, y + 8, 2.5, emblem);
-            for (int k = 0; k < col; ++k) s.fill(16 * col + 2 + k * 12 / 7, y + 14, 1, 2, emblem);
+            for (int k = 0; k < col; ++k)
+                s.fill(16 * col + 2 + k * 12 / 7, y + 14, 1, 2, emblem);
             // The second family: the same in a square.
             s.fill(128 + 16 * col + 2, y + 2, 12, 12, main);
             s.fill(128 + 16 * col + 6, y + 6, 4, 4, emblem);
-            for (int k = 0; k < col; ++k) s.fill(128 + 16 * col + 2 + k * 12 / 7, y + 14, 1, 2, emblem);
+            for (int k = 0; k < col; ++k)
+                s.fill(128 + 16 * col + 2 + k * 12 / 7, y + 14, 1, 2, emblem);
         }
         // The kind-5 mark: a diamond.
         for (int r = 0; r < 7; ++r) {
@@ -270,17 +259,21 @@ void makeStrMarkSheet(Sheet& s) {
             s.fill(256 + 8 - r, y + 14 - r, 2 * r, 1, main);
         }
         if (c < 4)
-            for (int n = 0; n < 7; ++n) drawPlane(s, 288 + 16 * n, y, 16, n == 0 ? main : emblem);
+            for (int n = 0; n < 7; ++n)
+                drawPlane(s, 288 + 16 * n, y, 16, n == 0 ? main : emblem);
     }
     // The shared rows.
     s.clear(0, 64, 416, 48);
-    for (int k = 0; k < 6; ++k) drawUnitBox(s, 16 * k, 64, 16, 16, k, kCountryColours[static_cast<std::size_t>(k)][0]);
+    for (int k = 0; k < 6; ++k)
+        drawUnitBox(s, 16 * k, 64, 16, 16, k, kCountryColours[static_cast<std::size_t>(k)][0]);
     s.disc(96 + 8, 64 + 8, 5, kYellow); // fixed cell (96, 64)
     s.disc(96 + 8, 64 + 8, 2, kRed);
-    for (int k = 0; k < 6; ++k) drawHull(s, 112 + 32 * k, 64, 32, 16, k + 2, kLight); // the ship kinds
-    drawSub(s, 336, 64, 32, 16, kLight); // submarines
-    drawPlane(s, 400, 64, 16, kGrey); // air mark of the minor countries
-    for (int k = 0; k < 8; ++k) drawUnitBox(s, 32 * k + 6, 80, 20, 16, k, kLight);
+    for (int k = 0; k < 6; ++k)
+        drawHull(s, 112 + 32 * k, 64, 32, 16, k + 2, kLight); // the ship kinds
+    drawSub(s, 336, 64, 32, 16, kLight);                      // submarines
+    drawPlane(s, 400, 64, 16, kGrey);                         // air mark of the minor countries
+    for (int k = 0; k < 8; ++k)
+        drawUnitBox(s, 32 * k + 6, 80, 20, 16, k, kLight);
     s.disc(4, 100, 2.5, kWhite); // the dot
     for (int n = 0; n < 8; ++n) {
         s.frame(16 + 16 * n + 3, 96 + 3, 10, 10, kCountryColours[static_cast<std::size_t>(n)][0]);
@@ -288,7 +281,8 @@ void makeStrMarkSheet(Sheet& s) {
     }
     s.frame(144 + 1, 96 + 1, 14, 14, kRed); // fixed cell (144, 96)
     s.frame(144 + 2, 96 + 2, 12, 12, kRed);
-    for (int d = 0; d < 8; ++d) drawArrow(s, 160 + 16 * d + 7.5, 96 + 7.5, d, 6, kYellow);
+    for (int d = 0; d < 8; ++d)
+        drawArrow(s, 160 + 16 * d + 7.5, 96 + 7.5, d, 6, kYellow);
 }
 
 // Tactical marks of cell size `size`: cell 8m + d shows unit type mark m facing direction d. The

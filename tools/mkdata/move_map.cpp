@@ -104,4 +104,13 @@ bool deriveMoveMap(mkdata::ContentContext& ctx, const LandMask& mask, MoveMap& o
     return true;
 }
 
+bool readLandMask(mkdata::ContentContext& ctx, LandMask& out) {
+    mkdata::Bytes text;
+    if (!ctx.readSource(kLandMaskSource, text)) return false;
+    std::string error;
+    if (!parseLandMask(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), out, error))
+        return ctx.fail(std::string(kLandMaskSource) + ": " + error);
+    return true;
+}
+
 } // namespace geography

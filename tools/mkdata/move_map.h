@@ -12,6 +12,8 @@
 namespace geography {
 
 inline constexpr const char* kPassagesSource = "geography/passages.tsv";
+// The movement map's file in the game tree.
+inline constexpr const char* kMoveMapFile = "WORLD.MAP";
 inline constexpr int kBlockColumns = kMapColumns / 2;
 inline constexpr int kBlockRows = kMapRows / 2;
 
@@ -41,5 +43,9 @@ class MoveMap {
 // blocks the settings open. False, with a message through ctx, on a bad settings file.
 bool deriveMoveMap(mkdata::ContentContext& ctx, const LandMask& mask, MoveMap& out,
                    std::vector<Block>& opened);
+
+// Reads and parses the land mask source. False, with a message through ctx, when it cannot be read
+// or is out of form.
+bool readLandMask(mkdata::ContentContext& ctx, LandMask& out);
 
 } // namespace geography

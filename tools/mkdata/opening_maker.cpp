@@ -1,15 +1,11 @@
 // "OP01.KTQ": the opening screen, 640 × 400 in the game palette. A dawn sky over a dark sea, the sun
 // on the horizon with its path on the water, a warship's silhouette, and the name QORV in large
 // block letters with a shadow.
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <vector>
 
+#include "canvas.h"
 #include "content_registry.h"
-#include "game_palette.h"
-#include "shell/bitmap_files.h"
 
 namespace {
 
@@ -18,56 +14,18 @@ constexpr int kHeight = 400;
 constexpr int kHorizon = 250;
 
 // 5 × 7 glyphs, bit 4 the leftmost pixel: Q, O, R, V.
-constexpr std::array<std::array<std::uint8_t, 7>, 4> kLetters = {{
+constexpr std::array<mkdata::Glyph5x7, 4> kLetters = {{
     {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D},
     {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E},
     {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11},
     {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04},
 }};
 
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t) {
-    auto channel = [&](int shift) {
-        const double x = ((a >> shift) & 0xFF) * (1 - t) + ((b >> shift) & 0xFF) * t;
-        return static_cast<std::uint32_t>(std::lround(x)) << shift;
-    };
-    return channel(16) | channel(8) | channel(0);
-}
-
-class Picture {
-  public:
-    explicit Picture(const mkdata::PaletteTable& palette) : palette_(palette), pixels_(kWidth * kHeight, 0) {}
-    void set(int x, int y, std::uint32_t rgb) {
-        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
-            pixels_[static_cast<std::size_t>(y * kWidth + x)] = mkdata::paletteIndex(palette_, rgb);
-    }
-    void fill(int x, int y, int w, int h, std::uint32_t rgb) {
-        for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i)
-                set(i, j, rgb);
-    }
-    void letter(int n, int x, int y, int scale, std::uint32_t rgb) {
-        for (int row = 0; row < 7; ++row)
-            for (int col = 0; col < 5; ++col)
-                if (kLetters[static_cast<std::size_t>(n)][static_cast<std::size_t>(row)] & (0x10 >> col))
-                    fill(x + col * scale, y + row * scale, scale, scale, rgb);
-    }
-    mkdata::Bytes bmp() const {
-        std::vector<std::uint8_t> bits(pixels_.size());
-        for (int y = 0; y < kHeight; ++y)
-            std::copy_n(pixels_.begin() + y * kWidth, kWidth, bits.begin() + (kHeight - 1 - y) * kWidth);
-        return dibFileBytes(*makePackedDIB(kWidth, kHeight, 8, palette_, bits));
-    }
-
-  private:
-    const mkdata::PaletteTable& palette_;
-    std::vector<std::uint8_t> pixels_;
-};
-
 constexpr std::uint32_t kSkyTop = 0x101838, kSkyLow = 0xE08850, kSeaTop = 0x203850, kSeaDeep = 0x081020,
                         kSun = 0xFFD080, kGlint = 0xF0B070, kShip = 0x080808, kTitle = 0xF0E8D0,
                         kShadow = 0x200808;
 
-void drawShip(Picture& p) {
+void drawShip(mkdata::Canvas& p) {
     // Hull, superstructure, funnel, turrets and masts, standing on the horizon left of the sun.
     const int base = kHorizon + 4;
     for (int i = 0; i < 150; ++i) {
@@ -88,10 +46,10 @@ void drawShip(Picture& p) {
 bool makeOpening(mkdata::ContentContext& ctx) {
     mkdata::PaletteTable palette{};
     if (!mkdata::readGamePalette(ctx, palette)) return false;
-    Picture p(palette);
+    mkdata::Canvas p(palette, kWidth, kHeight);
 
     for (int y = 0; y < kHorizon; ++y)
-        p.fill(0, y, kWidth, 1, mix(kSkyTop, kSkyLow, static_cast<double>(y) / kHorizon));
+        p.fill(0, y, kWidth, 1, mkdata::mixRgb(kSkyTop, kSkyLow, static_cast<double>(y) / kHorizon));
     // The sun: a half disc sitting on the horizon.
     const int sunX = 430;
     for (int y = kHorizon - 40; y < kHorizon; ++y)
@@ -99,7 +57,7 @@ bool makeOpening(mkdata::ContentContext& ctx) {
             if ((x - sunX) * (x - sunX) + (y - kHorizon) * (y - kHorizon) <= 40 * 40) p.set(x, y, kSun);
     for (int y = kHorizon; y < kHeight; ++y) {
         const double depth = static_cast<double>(y - kHorizon) / (kHeight - kHorizon);
-        p.fill(0, y, kWidth, 1, mix(kSeaTop, kSeaDeep, depth));
+        p.fill(0, y, kWidth, 1, mkdata::mixRgb(kSeaTop, kSeaDeep, depth));
         // The sun's path: broken strokes that widen toward the viewer.
         const int half = 20 + static_cast<int>(depth * 90);
         for (int x = sunX - half; x <= sunX + half; ++x)
@@ -112,8 +70,9 @@ bool makeOpening(mkdata::ContentContext& ctx) {
     constexpr int kAdvance = 6 * kScale;
     const int left = (kWidth - (4 * kAdvance - kScale)) / 2;
     for (int n = 0; n < 4; ++n) {
-        p.letter(n, left + n * kAdvance + 4, 44 + 4, kScale, kShadow);
-        p.letter(n, left + n * kAdvance, 44, kScale, kTitle);
+        p.glyph5x7(kLetters[static_cast<std::size_t>(n)], left + n * kAdvance + 4, 44 + 4, kScale, kScale,
+                   kShadow);
+        p.glyph5x7(kLetters[static_cast<std::size_t>(n)], left + n * kAdvance, 44, kScale, kScale, kTitle);
     }
     p.fill(left, 44 + 8 * kScale, 4 * kAdvance - kScale, 3, kTitle);
     return ctx.writeGameFile("OP01.KTQ", p.bmp());

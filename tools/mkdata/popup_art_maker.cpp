@@ -2,14 +2,11 @@
 // eleven 8 × 16 digit cells (a blank, then 0 to 9, lit segments on a dark display); below them the
 // 88 × 136 keypad: a display window for seven digits and twelve 24 × 24 keys (7 8 9 / 4 5 6 /
 // 1 2 3 / 0 C ↵) on a raised case.
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <vector>
 
+#include "canvas.h"
 #include "content_registry.h"
-#include "game_palette.h"
-#include "shell/bitmap_files.h"
 
 namespace {
 
@@ -18,7 +15,7 @@ constexpr int kHeight = 152;
 constexpr int kPadTop = 16;
 
 // 5 × 7 glyphs, one row a byte, bit 4 the leftmost pixel: the digits, then C and the enter arrow.
-constexpr std::array<std::array<std::uint8_t, 7>, 12> kGlyphs = {{
+constexpr std::array<mkdata::Glyph5x7, 12> kGlyphs = {{
     {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, // 0
     {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}, // 1
     {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, // 2
@@ -33,43 +30,6 @@ constexpr std::array<std::array<std::uint8_t, 7>, 12> kGlyphs = {{
     {0x01, 0x01, 0x05, 0x09, 0x1F, 0x08, 0x04}, // enter
 }};
 
-class Picture {
-  public:
-    explicit Picture(const mkdata::PaletteTable& palette) : palette_(palette), pixels_(kWidth * kHeight, 0) {}
-    std::uint8_t colour(std::uint32_t rgb) const { return mkdata::paletteIndex(palette_, rgb); }
-    void fill(int x, int y, int w, int h, std::uint32_t rgb) {
-        const std::uint8_t c = colour(rgb);
-        for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i)
-                if (i >= 0 && i < kWidth && j >= 0 && j < kHeight)
-                    pixels_[static_cast<std::size_t>(j * kWidth + i)] = c;
-    }
-    // Light top and left edges, dark bottom and right (raised), or the other way (sunken).
-    void bevel(int x, int y, int w, int h, std::uint32_t light, std::uint32_t dark) {
-        fill(x, y, w, 1, light);
-        fill(x, y, 1, h, light);
-        fill(x, y + h - 1, w, 1, dark);
-        fill(x + w - 1, y, 1, h, dark);
-    }
-    // A glyph scaled by sx × sy with its top-left corner at (x, y).
-    void glyph(int n, int x, int y, int sx, int sy, std::uint32_t rgb) {
-        for (int row = 0; row < 7; ++row)
-            for (int col = 0; col < 5; ++col)
-                if ((kGlyphs[static_cast<std::size_t>(n)][static_cast<std::size_t>(row)] >> (4 - col)) & 1)
-                    fill(x + col * sx, y + row * sy, sx, sy, rgb);
-    }
-    mkdata::Bytes bmp() const {
-        std::vector<std::uint8_t> bits(pixels_.size());
-        for (int y = 0; y < kHeight; ++y)
-            std::copy_n(pixels_.begin() + y * kWidth, kWidth, bits.begin() + (kHeight - 1 - y) * kWidth);
-        return dibFileBytes(*makePackedDIB(kWidth, kHeight, 8, palette_, bits));
-    }
-
-  private:
-    const mkdata::PaletteTable& palette_;
-    std::vector<std::uint8_t> pixels_;
-};
-
 constexpr std::uint32_t kDisplay = 0x102018, kLit = 0x60F070, kCase = 0x707880, kCaseLight = 0xC0C8D0,
                         kCaseDark = 0x303438, kKey = 0xA0A8B0, kKeyText = 0x101010, kClearKey = 0xC06040,
                         kEnterKey = 0x4070C0, kWhite = 0xFFFFFF;
@@ -77,12 +37,12 @@ constexpr std::uint32_t kDisplay = 0x102018, kLit = 0x60F070, kCase = 0x707880, 
 bool makeCalculator(mkdata::ContentContext& ctx) {
     mkdata::PaletteTable palette{};
     if (!mkdata::readGamePalette(ctx, palette)) return false;
-    Picture p(palette);
+    mkdata::Canvas p(palette, kWidth, kHeight);
 
     // The digit cells: the same dark display as the keypad's window, so a blank cell erases.
     p.fill(0, 0, 11 * 8, 16, kDisplay);
     for (int d = 0; d < 10; ++d)
-        p.glyph(d, (d + 1) * 8 + 1, 1, 1, 2, kLit);
+        p.glyph5x7(kGlyphs[static_cast<std::size_t>(d)], (d + 1) * 8 + 1, 1, 1, 2, kLit);
 
     // The keypad.
     p.fill(0, kPadTop, kWidth, 136, kCase);
@@ -99,7 +59,8 @@ bool makeCalculator(mkdata::ContentContext& ctx) {
             const std::uint32_t face = key == 10 ? kClearKey : key == 11 ? kEnterKey : kKey;
             p.fill(x + 1, y + 1, 22, 22, face);
             p.bevel(x + 1, y + 1, 22, 22, kCaseLight, kCaseDark);
-            p.glyph(key, x + 7, y + 5, 2, 2, key >= 10 ? kWhite : kKeyText);
+            p.glyph5x7(kGlyphs[static_cast<std::size_t>(key)], x + 7, y + 5, 2, 2,
+                       key >= 10 ? kWhite : kKeyText);
         }
     }
     return ctx.writeGameFile("CALCU.KTQ", p.bmp());

@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "canvas.h"
 #include "content_registry.h"
 #include "data/commander_table.h"
-#include "game_palette.h"
-#include "shell/bitmap_files.h"
 
 namespace {
 
@@ -71,41 +70,17 @@ class Features {
     std::uint32_t state_;
 };
 
-class Strip {
+// One portrait, drawn on its own and then put in its place in the strip.
+class Face : public mkdata::Canvas {
   public:
-    explicit Strip(const mkdata::PaletteTable& palette)
-        : palette_(palette), pixels_(kStripWidth * kSize, 0) {}
-    std::uint8_t colour(std::uint32_t rgb) const { return mkdata::paletteIndex(palette_, rgb); }
-    void select(int person) { originX_ = person * kSize; }
-
-    void set(int x, int y, std::uint8_t c) {
-        if (x >= 0 && x < kSize && y >= 0 && y < kSize)
-            pixels_[static_cast<std::size_t>(y * kStripWidth + originX_ + x)] = c;
-    }
-    void rect(int x, int y, int w, int h, std::uint8_t c) {
-        for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i)
-                set(i, j, c);
-    }
+    explicit Face(const mkdata::PaletteTable& palette) : Canvas(palette, kSize, kSize) {}
     void ellipse(double cx, double cy, double rx, double ry, std::uint8_t c) {
         for (int j = static_cast<int>(cy - ry); j <= static_cast<int>(cy + ry) + 1; ++j)
             for (int i = static_cast<int>(cx - rx); i <= static_cast<int>(cx + rx) + 1; ++i) {
                 const double dx = (i + 0.5 - cx) / rx, dy = (j + 0.5 - cy) / ry;
-                if (dx * dx + dy * dy <= 1.0) set(i, j, c);
+                if (dx * dx + dy * dy <= 1.0) setIndex(i, j, c);
             }
     }
-    mkdata::Bytes bmp() const {
-        std::vector<std::uint8_t> bits(pixels_.size());
-        for (int y = 0; y < kSize; ++y)
-            std::copy_n(pixels_.begin() + y * kStripWidth, kStripWidth,
-                        bits.begin() + (kSize - 1 - y) * kStripWidth);
-        return dibFileBytes(*makePackedDIB(kStripWidth, kSize, 8, palette_, bits));
-    }
-
-  private:
-    const mkdata::PaletteTable& palette_;
-    std::vector<std::uint8_t> pixels_;
-    int originX_ = 0;
 };
 
 // The colour at four fifths of its brightness: the shadow side of the same surface.
@@ -116,9 +91,8 @@ std::uint32_t darker(std::uint32_t rgb) {
     return out;
 }
 
-void drawPerson(Strip& s, int n, const Person& p) {
+void drawPerson(Face& s, int n, const Person& p) {
     Features f(n);
-    s.select(n);
     // Background: a plain panel in one of a few muted tones, lighter towards the top.
     static constexpr std::uint32_t kBacks[] = {0x3A4252, 0x4C341A, 0x224A17, 0x2B4E80, 0x5B5B5B};
     const std::uint32_t back = kBacks[f.pick(5)];
@@ -127,7 +101,7 @@ void drawPerson(Strip& s, int n, const Person& p) {
         const std::uint32_t c = (std::min(255u, ((back >> 16) & 0xFF) + lift) << 16) |
                                 (std::min(255u, ((back >> 8) & 0xFF) + lift) << 8) |
                                 std::min(255u, (back & 0xFF) + lift);
-        s.rect(0, y, kSize, 1, s.colour(c));
+        s.fillIndex(0, y, kSize, 1, s.colour(c));
     }
     static constexpr std::uint32_t kSkins[3][3] = {
         {0xDBB497, 0xC9A082, 0xEDC8AB}, {0xEDC8AB, 0xFFDCC0, 0xDBB497}, {0x926445, 0xA47859, 0x805030}};
@@ -144,18 +118,18 @@ void drawPerson(Strip& s, int n, const Person& p) {
     // Shoulders and coat, with the collar of the service.
     const std::uint8_t coat = s.colour(p.uniform);
     s.ellipse(cx, 82, 36, 22, coat);
-    s.rect(34, 52, 12, 10, skinC); // neck
+    s.fillIndex(34, 52, 12, 10, skinC); // neck
     if (p.service == Service::Civil) {
         s.ellipse(cx, 66, 5, 8, white);
-        s.rect(39, 62, 3, 12, s.colour(0xC81414)); // tie
+        s.fillIndex(39, 62, 3, 12, s.colour(0xC81414)); // tie
     } else if (p.uniform == kNavyWhite) {
-        s.rect(30, 60, 20, 5, white);
-        s.rect(33, 60, 3, 4, s.colour(0xFFCC33)); // collar insignia
-        s.rect(44, 60, 3, 4, s.colour(0xFFCC33));
+        s.fillIndex(30, 60, 20, 5, white);
+        s.fillIndex(33, 60, 3, 4, s.colour(0xFFCC33)); // collar insignia
+        s.fillIndex(44, 60, 3, 4, s.colour(0xFFCC33));
     } else {
-        s.rect(28, 60, 24, 5, coat);
-        s.rect(30, 61, 4, 3, s.colour(p.service == Service::Navy ? 0xFFCC33 : 0xC81414));
-        s.rect(46, 61, 4, 3, s.colour(p.service == Service::Navy ? 0xFFCC33 : 0xC81414));
+        s.fillIndex(28, 60, 24, 5, coat);
+        s.fillIndex(30, 61, 4, 3, s.colour(p.service == Service::Navy ? 0xFFCC33 : 0xC81414));
+        s.fillIndex(46, 61, 4, 3, s.colour(p.service == Service::Navy ? 0xFFCC33 : 0xC81414));
     }
     // Ears, face and hair.
     s.ellipse(cx - faceW, cy + 2, 3, 5, shade);
@@ -164,25 +138,25 @@ void drawPerson(Strip& s, int n, const Person& p) {
     const bool cap = p.service != Service::Civil && f.pick(3) != 0;
     if (!cap) {
         s.ellipse(cx, cy - faceH + 6, faceW + 1, 9, hairC);
-        s.rect(static_cast<int>(cx - faceW), static_cast<int>(cy - 12), 3, 10, hairC);
-        s.rect(static_cast<int>(cx + faceW) - 2, static_cast<int>(cy - 12), 3, 10, hairC);
+        s.fillIndex(static_cast<int>(cx - faceW), static_cast<int>(cy - 12), 3, 10, hairC);
+        s.fillIndex(static_cast<int>(cx + faceW) - 2, static_cast<int>(cy - 12), 3, 10, hairC);
     } else {
         // Peaked cap: crown in the coat's colour (white for summer navy), black peak, a badge.
         const std::uint8_t crown = s.colour(p.uniform == kNavyWhite ? kNavyWhite : p.uniform);
         s.ellipse(cx, cy - faceH + 4, faceW + 5, 8, crown);
-        s.rect(static_cast<int>(cx - faceW - 1), static_cast<int>(cy - faceH + 8),
-               static_cast<int>(2 * faceW + 3), 4, dark);
-        s.rect(static_cast<int>(cx - faceW + 3), static_cast<int>(cy - faceH + 12),
-               static_cast<int>(2 * faceW - 5), 3, s.colour(0x121828));
+        s.fillIndex(static_cast<int>(cx - faceW - 1), static_cast<int>(cy - faceH + 8),
+                    static_cast<int>(2 * faceW + 3), 4, dark);
+        s.fillIndex(static_cast<int>(cx - faceW + 3), static_cast<int>(cy - faceH + 12),
+                    static_cast<int>(2 * faceW - 5), 3, s.colour(0x121828));
         s.ellipse(cx, cy - faceH + 5, 3, 3, s.colour(0xFFCC33));
     }
     // Brows, eyes, nose and mouth; lines for the senior.
     const int eyeY = static_cast<int>(cy - 2), eyeDx = 6 + f.pick(2);
     for (int side : {-1, 1}) {
         const int ex = static_cast<int>(cx) + side * eyeDx;
-        s.rect(ex - 3, eyeY - 4 - f.pick(2), 7, 2, hairC == white ? dark : hairC);
-        s.rect(ex - 2, eyeY, 5, 2, white);
-        s.rect(ex, eyeY, 2, 2, dark);
+        s.fillIndex(ex - 3, eyeY - 4 - f.pick(2), 7, 2, hairC == white ? dark : hairC);
+        s.fillIndex(ex - 2, eyeY, 5, 2, white);
+        s.fillIndex(ex, eyeY, 2, 2, dark);
     }
     if (f.pick(4) == 0) {
         // Round glasses.
@@ -190,29 +164,32 @@ void drawPerson(Strip& s, int n, const Person& p) {
             const int ex = static_cast<int>(cx) + side * eyeDx;
             for (int a = 0; a < 32; ++a) {
                 const double t = a * 3.14159265 / 16;
-                s.set(ex + static_cast<int>(std::lround(4.5 * std::cos(t))),
-                      eyeY + 1 + static_cast<int>(std::lround(3.5 * std::sin(t))), dark);
+                s.setIndex(ex + static_cast<int>(std::lround(4.5 * std::cos(t))),
+                           eyeY + 1 + static_cast<int>(std::lround(3.5 * std::sin(t))), dark);
             }
         }
-        s.rect(static_cast<int>(cx) - 2, eyeY, 4, 1, dark);
+        s.fillIndex(static_cast<int>(cx) - 2, eyeY, 4, 1, dark);
     }
-    s.rect(static_cast<int>(cx) - 1, eyeY + 3, 3, 7, shade);
+    s.fillIndex(static_cast<int>(cx) - 1, eyeY + 3, 3, 7, shade);
     const int mouthY = static_cast<int>(cy + faceH * 0.55);
-    s.rect(static_cast<int>(cx) - 5, mouthY, 11, 2, s.colour(0x72220E));
-    if (f.pick(3) == 0) s.rect(static_cast<int>(cx) - 7, mouthY - 3, 15, 3, hairC); // moustache
+    s.fillIndex(static_cast<int>(cx) - 5, mouthY, 11, 2, s.colour(0x72220E));
+    if (f.pick(3) == 0) s.fillIndex(static_cast<int>(cx) - 7, mouthY - 3, 15, 3, hairC); // moustache
     if (p.senior) {
-        s.rect(static_cast<int>(cx) - 12, mouthY - 6, 1, 5, shade);
-        s.rect(static_cast<int>(cx) + 12, mouthY - 6, 1, 5, shade);
-        s.rect(static_cast<int>(cx) - 6, static_cast<int>(cy - faceH + 13), 13, 1, shade);
+        s.fillIndex(static_cast<int>(cx) - 12, mouthY - 6, 1, 5, shade);
+        s.fillIndex(static_cast<int>(cx) + 12, mouthY - 6, 1, 5, shade);
+        s.fillIndex(static_cast<int>(cx) - 6, static_cast<int>(cy - faceH + 13), 13, 1, shade);
     }
 }
 
 bool makePortraits(mkdata::ContentContext& ctx) {
     mkdata::PaletteTable palette;
     if (!mkdata::readGamePalette(ctx, palette)) return false;
-    Strip strip(palette);
-    for (int n = 0; n < kPortraitCount; ++n)
-        drawPerson(strip, n, kPeople[static_cast<std::size_t>(n)]);
+    mkdata::Canvas strip(palette, kStripWidth, kSize);
+    for (int n = 0; n < kPortraitCount; ++n) {
+        Face face(palette);
+        drawPerson(face, n, kPeople[static_cast<std::size_t>(n)]);
+        strip.paste(face, n * kSize, 0);
+    }
     return ctx.writeGameFile("MAN.KTQ", strip.bmp());
 }
 

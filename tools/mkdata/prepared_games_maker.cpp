@@ -19,6 +19,7 @@
 #include "data/game_state.h"
 #include "data/save_file.h"
 #include "data/scenario_loading.h"
+#include "data/scenario_record.h"
 #include "flow/scenario_authoring.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
@@ -74,8 +75,10 @@ struct NameField {
     std::size_t offset;
     std::size_t width;
 };
-constexpr std::array<NameField, 4> kOpenedFiles = {{{87, 14}, {101, 14}, {115, 14}, {307, 18}}};
-constexpr std::size_t kScenarioRecordBytes = 343;
+constexpr std::array<NameField, 4> kOpenedFiles = {{{scenario_field::kUnitFile, 14},
+                                                    {scenario_field::kArmFile, 14},
+                                                    {scenario_field::kArmFile2, 14},
+                                                    {scenario_field::kEventFile, 18}}};
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -97,7 +100,7 @@ bool gameFileExists(const fs::path& gameDir, const std::string& utf8Name) {
 // instead. The empty string when every file is there.
 std::string missingFileOf(mkdata::ContentContext& ctx, const std::string& scenario) {
     std::ifstream in(ctx.gameDir() / scenario, std::ios::binary);
-    std::string record(kScenarioRecordBytes, '\0');
+    std::string record(kScenarioRecordSize, '\0');
     if (!in.read(record.data(), static_cast<std::streamsize>(record.size()))) return scenario;
     for (const NameField& field : kOpenedFiles) {
         std::string name = record.substr(field.offset, field.width);

@@ -19,7 +19,6 @@ namespace {
 constexpr const char* kBasesSource = "world/bases.tsv";
 constexpr const char* kLanesSource = "world/lanes.tsv";
 constexpr int kNoOwner = 10;
-constexpr const char* kMoveMapFile = "WORLD.MAP";
 
 std::vector<std::string> splitTabs(const std::string& line) {
     std::vector<std::string> fields;
@@ -132,22 +131,18 @@ bool makeRouteTable(mkdata::ContentContext& ctx) {
     std::vector<sealanes::OceanLane> ocean;
     if (!readOceanLanes(ctx, ports, ocean)) return false;
 
-    mkdata::Bytes maskText;
-    if (!ctx.readSource(geography::kLandMaskSource, maskText)) return false;
     geography::LandMask mask;
-    std::string error;
-    if (!geography::parseLandMask(
-            std::string_view(reinterpret_cast<const char*>(maskText.data()), maskText.size()), mask, error))
-        return ctx.fail(std::string(geography::kLandMaskSource) + ": " + error);
+    if (!geography::readLandMask(ctx, mask)) return false;
     // The same derivation as the movement-map file, so the lanes follow exactly the sea it opens.
     geography::MoveMap map;
     std::vector<geography::Block> opened;
     if (!geography::deriveMoveMap(ctx, mask, map, opened)) return false;
 
     sealanes::RouteTable table;
+    std::string error;
     if (!sealanes::buildRouteTable(mask, map, ports, ocean, table, error))
         return ctx.fail(std::string(kBasesSource) + ": " + error);
-    return ctx.writeGameFile(movTableFileName(kMoveMapFile), table.bytes());
+    return ctx.writeGameFile(movTableFileName(geography::kMoveMapFile), table.bytes());
 }
 
 } // namespace

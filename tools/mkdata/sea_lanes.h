@@ -18,14 +18,16 @@
 
 #include "land_mask.h"
 #include "move_map.h"
+#include "strategy/movement_map.h"
 
 namespace sealanes {
 
-inline constexpr int kBases = 225;
-inline constexpr int kSlots = 6;
-inline constexpr int kPoints = 9;
-inline constexpr std::size_t kHeadBytes = kBases * kSlots;
-inline constexpr std::size_t kTableBytes = kHeadBytes + kBases * kSlots * kPoints * 4;
+// The route table's shape, as the game reads it.
+inline constexpr int kBases = kMovBases;
+inline constexpr int kSlots = kMovSlots;
+inline constexpr int kPoints = kMovPoints;
+inline constexpr std::size_t kHeadBytes = kMovHeadSize;
+inline constexpr std::size_t kTableBytes = kMovTableSize;
 
 inline constexpr std::uint32_t kEndPoint = 0xFFFFFFFF;
 inline constexpr std::uint16_t kAtBase = 0x8000; // on x: the point is the far base, the lane ends

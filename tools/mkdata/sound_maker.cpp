@@ -2,6 +2,7 @@
 // synthesised here as small 8-bit mono PCM WAVE files, the picture "MUSIC.KTQ" of the BGM test
 // dialog in the game palette, and the empty music/ folder where tracks may be added
 // (music/track05.ogg plays as CD track 5).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -10,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "content_registry.h"
-#include "game_palette.h"
-#include "shell/bitmap_files.h"
+#include "data/data_module.h"
 
 namespace {
 
@@ -74,27 +75,23 @@ mkdata::Bytes waveBytes(const Samples& samples) {
     if (data.size() & 1) data.push_back(128);
     // The 44-byte header of a plain PCM file, then the samples.
     mkdata::Bytes out(44, 0);
-    auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
     auto tag = [&](std::size_t at, const char* t) {
         for (std::size_t i = 0; i < 4; ++i)
             out[at + i] = static_cast<std::uint8_t>(t[i]);
     };
     tag(0, "RIFF");
-    put(4, static_cast<std::uint32_t>(36 + data.size()), 4);
+    storeLe32(out.data() + 4, static_cast<std::uint32_t>(36 + data.size()));
     tag(8, "WAVE");
     tag(12, "fmt ");
-    put(16, 16, 4);
-    put(20, 1, 2); // PCM
-    put(22, 1, 2); // mono
-    put(24, kRate, 4);
-    put(28, kRate, 4); // bytes a second
-    put(32, 1, 2);     // block
-    put(34, 8, 2);     // bits
+    storeLe32(out.data() + 16, 16);
+    storeLe16(out.data() + 20, 1); // PCM
+    storeLe16(out.data() + 22, 1); // mono
+    storeLe32(out.data() + 24, kRate);
+    storeLe32(out.data() + 28, kRate); // bytes a second
+    storeLe16(out.data() + 32, 1);     // block
+    storeLe16(out.data() + 34, 8);     // bits
     tag(36, "data");
-    put(40, static_cast<std::uint32_t>(data.size()), 4);
+    storeLe32(out.data() + 40, static_cast<std::uint32_t>(data.size()));
     out.reserve(out.size() + data.size());
     for (std::uint8_t b : data)
         out.push_back(b);
@@ -201,23 +198,15 @@ Samples chime() {
 
 // ---- the BGM test picture
 
-class Picture {
+// The dialog's picture: its bevels are white and dark grey, and its track numbers are in a 3 × 5 font.
+class Picture : public mkdata::Canvas {
   public:
-    Picture(const mkdata::PaletteTable& palette, int w, int h)
-        : palette_(palette), w_(w), h_(h), pixels_(static_cast<std::size_t>(w * h)) {}
-    void fill(int x, int y, int w, int h, std::uint32_t rgb) {
-        const std::uint8_t c = mkdata::paletteIndex(palette_, rgb);
-        for (int yy = std::max(0, y); yy < std::min(h_, y + h); ++yy)
-            for (int xx = std::max(0, x); xx < std::min(w_, x + w); ++xx)
-                pixels_[static_cast<std::size_t>(yy * w_ + xx)] = c;
-    }
+    using Canvas::bevel;
+    using Canvas::Canvas;
     // A sunken (or raised) bevel around the rectangle's edge.
     void bevel(int x, int y, int w, int h, bool sunken) {
         const std::uint32_t dark = 0x404040, light = 0xFFFFFF;
-        fill(x, y, w, 1, sunken ? dark : light);
-        fill(x, y, 1, h, sunken ? dark : light);
-        fill(x, y + h - 1, w, 1, sunken ? light : dark);
-        fill(x + w - 1, y, 1, h, sunken ? light : dark);
+        bevel(x, y, w, h, sunken ? dark : light, sunken ? light : dark);
     }
     // Digits of a 3 × 5 font.
     void number(int x, int y, int n, std::uint32_t rgb) {
@@ -232,19 +221,6 @@ class Picture {
             x += 4;
         }
     }
-    mkdata::Bytes bmp() const {
-        std::vector<std::uint8_t> bits(pixels_.size());
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x)
-                bits[static_cast<std::size_t>((h_ - 1 - y) * w_ + x)] =
-                    pixels_[static_cast<std::size_t>(y * w_ + x)];
-        return dibFileBytes(*makePackedDIB(w_, h_, 8, palette_, bits));
-    }
-
-  private:
-    const mkdata::PaletteTable& palette_;
-    int w_, h_;
-    std::vector<std::uint8_t> pixels_;
 };
 
 // 232 × 104: a title strip, the name field at (88, 16), twelve track squares from (16, 40) five to

@@ -2,41 +2,28 @@
 // palette, drawn here. The game tiles dialogs and panels with their top-left 32 × 32 pixels, so
 // both patterns repeat seamlessly at that size.
 #include <cstdint>
-#include <vector>
 
+#include "canvas.h"
 #include "content_registry.h"
-#include "game_palette.h"
-#include "shell/bitmap_files.h"
 
 namespace {
 
 constexpr int kTile = 32;
 
+// A tile whose shapes wrap: a pixel past one edge lands on the other side, so the pattern repeats.
 class Tile {
   public:
-    explicit Tile(const mkdata::PaletteTable& palette) : palette_(palette), pixels_(kTile * kTile) {}
+    explicit Tile(const mkdata::PaletteTable& palette) : canvas_(palette, kTile, kTile) {}
     void set(int x, int y, std::uint32_t rgb) {
         x = ((x % kTile) + kTile) % kTile; // wrap, so shapes crossing an edge continue on the other side
         y = ((y % kTile) + kTile) % kTile;
-        pixels_[static_cast<std::size_t>(y * kTile + x)] = mkdata::paletteIndex(palette_, rgb);
+        canvas_.set(x, y, rgb);
     }
-    void fill(std::uint32_t rgb) {
-        for (int y = 0; y < kTile; ++y)
-            for (int x = 0; x < kTile; ++x)
-                set(x, y, rgb);
-    }
-    mkdata::Bytes bmp() const {
-        std::vector<std::uint8_t> bits(kTile * kTile);
-        for (int y = 0; y < kTile; ++y)
-            for (int x = 0; x < kTile; ++x)
-                bits[static_cast<std::size_t>((kTile - 1 - y) * kTile + x)] =
-                    pixels_[static_cast<std::size_t>(y * kTile + x)];
-        return dibFileBytes(*makePackedDIB(kTile, kTile, 8, palette_, bits));
-    }
+    void fill(std::uint32_t rgb) { canvas_.fill(0, 0, kTile, kTile, rgb); }
+    mkdata::Bytes bmp() const { return canvas_.bmp(); }
 
   private:
-    const mkdata::PaletteTable& palette_;
-    std::vector<std::uint8_t> pixels_;
+    mkdata::Canvas canvas_;
 };
 
 // A fixed pseudo-random sequence, so the speckle is the same on every run.

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "canvas.h"
 #include "content_registry.h"
 #include "data/unit_types.h"
 #include "game_palette.h"
@@ -31,28 +32,18 @@ constexpr int kFirstOwnPicture = 525; // improved forms of the four aircraft
 constexpr int kFirstDesignPicture = 529;
 constexpr int kWaterline = 64;
 
-class Picture {
+// A picture entry: the shared drawing, plus the shapes of the silhouettes and their backgrounds.
+class Picture : public mkdata::Canvas {
   public:
-    explicit Picture(const mkdata::PaletteTable& palette) : palette_(palette), pixels_(kWidth * kHeight, 0) {}
+    explicit Picture(const mkdata::PaletteTable& palette) : Canvas(palette, kWidth, kHeight) {}
 
-    std::uint8_t colour(std::uint32_t rgb) const { return mkdata::paletteIndex(palette_, rgb); }
-
-    void set(int x, int y, std::uint8_t c) {
-        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
-            pixels_[static_cast<std::size_t>(y * kWidth + x)] = c;
-    }
-    void rect(int x, int y, int w, int h, std::uint8_t c) {
-        for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i)
-                set(i, j, c);
-    }
     // A filled ellipse in the box.
     void ellipse(int x, int y, int w, int h, std::uint8_t c) {
         const double rx = w / 2.0, ry = h / 2.0, cx = x + rx, cy = y + ry;
         for (int j = y; j < y + h; ++j)
             for (int i = x; i < x + w; ++i) {
                 const double dx = (i + 0.5 - cx) / rx, dy = (j + 0.5 - cy) / ry;
-                if (dx * dx + dy * dy <= 1.0) set(i, j, c);
+                if (dx * dx + dy * dy <= 1.0) setIndex(i, j, c);
             }
     }
     void line(int x0, int y0, int x1, int y1, std::uint8_t c) {
@@ -60,7 +51,7 @@ class Picture {
         const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
         int err = dx + dy;
         while (true) {
-            set(x0, y0, c);
+            setIndex(x0, y0, c);
             if (x0 == x1 && y0 == y1) return;
             const int e2 = 2 * err;
             if (e2 >= dy) {
@@ -85,31 +76,16 @@ class Picture {
             const int top = static_cast<int>(std::lround(top0 + t * (top1 - top0)));
             const int bottom = static_cast<int>(std::lround(bottom0 + t * (bottom1 - bottom0)));
             for (int y = top; y <= bottom; ++y)
-                set(x, y, c);
+                setIndex(x, y, c);
         }
     }
     // A vertical gradient between two colours over rows [y0, y1).
     void gradient(int y0, int y1, std::uint32_t from, std::uint32_t to) {
         for (int y = y0; y < y1; ++y) {
             const double t = y1 - y0 <= 1 ? 0.0 : double(y - y0) / (y1 - y0 - 1);
-            auto mix = [t](std::uint32_t a, std::uint32_t b, int shift) {
-                const int ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
-                return static_cast<std::uint32_t>(std::lround(ca + t * (cb - ca))) << shift;
-            };
-            rect(0, y, kWidth, 1, colour(mix(from, to, 16) | mix(from, to, 8) | mix(from, to, 0)));
+            fill(0, y, kWidth, 1, mkdata::mixRgb(from, to, t));
         }
     }
-
-    mkdata::Bytes bmp() const {
-        std::vector<std::uint8_t> bits(kWidth * kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            std::copy_n(pixels_.begin() + y * kWidth, kWidth, bits.begin() + (kHeight - 1 - y) * kWidth);
-        return dibFileBytes(*makePackedDIB(kWidth, kHeight, 8, palette_, bits));
-    }
-
-  private:
-    const mkdata::PaletteTable& palette_;
-    std::vector<std::uint8_t> pixels_;
 };
 
 // The figures of one type, read from its record and the armament tables.
@@ -169,18 +145,18 @@ void drawTurret(Picture& p, int x, int deck, int calibre, bool facingBow, std::u
                 std::uint8_t barrel) {
     const int w = 5 + calibre / 45;
     const int h = 3 + calibre / 120;
-    p.rect(x - w / 2, deck - h, w, h, body);
+    p.fillIndex(x - w / 2, deck - h, w, h, body);
     const int length = 4 + calibre / 22;
     const int y = deck - h + 1;
     if (facingBow)
-        p.rect(x + w / 2, y, length, calibre >= 300 ? 2 : 1, barrel);
+        p.fillIndex(x + w / 2, y, length, calibre >= 300 ? 2 : 1, barrel);
     else
-        p.rect(x - w / 2 - length, y, length, calibre >= 300 ? 2 : 1, barrel);
+        p.fillIndex(x - w / 2 - length, y, length, calibre >= 300 ? 2 : 1, barrel);
 }
 
 // Equipment at a mast top (x, y): a search radar's bar, a fire-control radar's dish below it.
 void drawMastEquipment(Picture& p, const Figures& f, int x, int y, std::uint8_t c) {
-    if ((f.elect() & 0xE0) != 0) p.rect(x - 4, y + 1, 9, 2, c);
+    if ((f.elect() & 0xE0) != 0) p.fillIndex(x - 4, y + 1, 9, 2, c);
     if ((f.elect() & 0x10) != 0) p.ellipse(x - 3, y + 4, 6, 4, c);
 }
 
@@ -199,16 +175,16 @@ void drawSurfaceShip(Picture& p, const Figures& f) {
     // Hull: a raised bow, a straight sheer and a rounded stern, with its reflection below.
     p.trapezoid(stern, deck + 1, kWaterline + 3, bow - length / 6, deck, kWaterline + 4, hull);
     p.trapezoid(bow - length / 6, deck, kWaterline + 4, bow, deck - 3, kWaterline - 2, hull);
-    p.rect(stern, kWaterline + 2, length - 4, 2, dark);
+    p.fillIndex(stern, kWaterline + 2, length - 4, 2, dark);
     p.line(stern, deck + 1, bow, deck - 3, light);
 
     if (carrier) {
         // Flight deck over the whole length, the island to starboard aft of amidships.
-        p.rect(stern - 2, deck - 7, length + 2, 3, p.colour(kDeck));
-        p.rect(stern + 4, deck - 4, length - 12, 4, dark);
+        p.fillIndex(stern - 2, deck - 7, length + 2, 3, p.colour(kDeck));
+        p.fillIndex(stern + 4, deck - 4, length - 12, 4, dark);
         const int island = stern + length * 58 / 100;
-        p.rect(island, deck - 17, 10, 10, hull);
-        p.rect(island + 3, deck - 23, 4, 6, dark);
+        p.fillIndex(island, deck - 17, 10, 10, hull);
+        p.fillIndex(island + 3, deck - 23, 4, 6, dark);
         p.line(island + 5, deck - 31, island + 5, deck - 23, dark);
         drawMastEquipment(p, f, island + 5, deck - 31, dark);
         for (const auto& gun : f.guns())
@@ -220,9 +196,9 @@ void drawSurfaceShip(Picture& p, const Figures& f) {
     // Superstructure amidships: taller for bigger ships.
     const int middle = stern + length * 50 / 100;
     const int tower = std::clamp(6 + endurance / 45, 7, 30);
-    p.rect(middle - length / 10, deck - 6, length / 5, 6, hull);
+    p.fillIndex(middle - length / 10, deck - 6, length / 5, 6, hull);
     p.trapezoid(middle + 2, deck - tower, deck, middle + 12, deck - tower + 4, deck, hull);
-    p.rect(middle + 4, deck - tower - 4, 3, 4, dark);
+    p.fillIndex(middle + 4, deck - tower - 4, 3, 4, dark);
     p.line(middle + 6, deck - tower - 14, middle + 6, deck - tower - 4, dark);
     drawMastEquipment(p, f, middle + 6, deck - tower - 14, dark);
     // Funnels: more for faster ships.
@@ -233,7 +209,7 @@ void drawSurfaceShip(Picture& p, const Figures& f) {
     }
     if (transport) {
         // Cargo ship: a forecastle, kingposts and booms over the holds.
-        p.rect(bow - length / 6, deck - 4, length / 8, 4, hull);
+        p.fillIndex(bow - length / 6, deck - 4, length / 8, 4, hull);
         for (int x : {stern + length / 5, bow - length / 4}) {
             p.line(x, deck - 20, x, deck, dark);
             p.line(x, deck - 18, x + 12, deck - 4, dark);
@@ -279,7 +255,7 @@ void drawSubmarine(Picture& p, const Figures& f) {
     // A refit shows: rocket launchers on the after deck, the ray projector's dish on the sail.
     if (f.countOf({5, 13, 21}) > 0) {
         const int x = stern + length * 18 / 100;
-        p.rect(x, kWaterline - girth / 3 - 6, 14, 5, hull);
+        p.fillIndex(x, kWaterline - girth / 3 - 6, 14, 5, hull);
         p.line(x + 2, kWaterline - girth / 3 - 6, x + 10, kWaterline - girth / 3 - 11, dark);
     }
     if ((f.elect() & 0x04) != 0) p.ellipse(sail - 10, kWaterline - girth / 3 - 16, 7, 7, dark);
@@ -328,22 +304,22 @@ void drawAircraft(Picture& p, const Figures& f, bool improved) {
             const double t = double(std::abs(y - cy)) / (span / 2);
             const int lead = wingRoot - static_cast<int>(t * sweep);
             const int width = chord - static_cast<int>(t * chord / 2);
-            p.rect(lead - width, y, width, 1, body);
+            p.fillIndex(lead - width, y, width, 1, body);
         }
         const int tailTip = cy + side * span / 5;
         for (int y = std::min(cy, tailTip); y <= std::max(cy, tailTip); ++y)
-            p.rect(tail + 2, y, 10 - std::abs(y - cy) / 3, 1, body);
+            p.fillIndex(tail + 2, y, 10 - std::abs(y - cy) / 3, 1, body);
     }
     // Engines: on the nose of single-engine aircraft, along the wings for the bigger ones.
     const int engines = jet ? 2 : burn >= 6 ? 4 : burn >= 3 ? 2 : 1;
     if (engines == 1) {
-        if (!jet) p.rect(nose, cy - 8, 2, 17, dark); // propeller disc edge-on from above
+        if (!jet) p.fillIndex(nose, cy - 8, 2, 17, dark); // propeller disc edge-on from above
     } else {
         for (int k = 0; k < engines; ++k) {
             const int side = k % 2 == 0 ? -1 : 1;
             const int out = (k / 2 + 1) * span / (engines + 2);
             p.ellipse(wingRoot - chord - 2, cy + side * out - 3, chord + (jet ? 10 : 4), 6, dark);
-            if (!jet) p.rect(wingRoot + 2, cy + side * out - 6, 2, 12, dark);
+            if (!jet) p.fillIndex(wingRoot + 2, cy + side * out - 6, 2, 12, dark);
         }
     }
     // Cockpit, and the keel line of the aircraft that alight on water.
@@ -361,18 +337,18 @@ void drawDivision(Picture& p, const Figures& f) {
         const int x = 12 + k * (216 / men);
         const int y = 80 - (k % 2) * 6;
         p.ellipse(x, y - 16, 5, 5, body);
-        p.rect(x, y - 11, 5, 8, body);
-        p.rect(x, y - 3, 2, 4, body);
-        p.rect(x + 3, y - 3, 2, 4, body);
+        p.fillIndex(x, y - 11, 5, 8, body);
+        p.fillIndex(x, y - 3, 2, 4, body);
+        p.fillIndex(x + 3, y - 3, 2, 4, body);
         p.line(x + 5, y - 12, x + 9, y - 20, dark);
     }
     // Tanks for the tank guns, field guns for the rest of the artillery.
     const int tanks = std::min(4, (f.countOf({26}) + 39) / 40);
     for (int k = 0; k < tanks; ++k) {
         const int x = 20 + k * 52;
-        p.rect(x, 54, 40, 8, dark);
-        p.rect(x + 8, 47, 20, 7, body);
-        p.rect(x + 28, 49, 18, 2, dark);
+        p.fillIndex(x, 54, 40, 8, dark);
+        p.fillIndex(x + 8, 47, 20, 7, body);
+        p.fillIndex(x + 28, 49, 18, 2, dark);
         p.ellipse(x - 2, 58, 44, 7, dark);
     }
     const int fieldGuns = std::min(3, (f.countOf({1}) + 19) / 20);

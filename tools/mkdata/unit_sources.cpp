@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/data_module.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 
@@ -106,11 +107,6 @@ class TableSource {
     std::size_t row_ = 0;
 };
 
-void put16(Bytes& bytes, std::size_t at, long value) {
-    bytes[at] = static_cast<std::uint8_t>(value);
-    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
 // cp932 text of at most width bytes, or nullopt after a report.
 std::optional<std::string> nameText(TableSource& source, const char* column, std::size_t width) {
     const std::string utf8(source.cell(column));
@@ -142,7 +138,7 @@ bool putNumberList(TableSource& source, const char* column, std::string_view tex
         if (width == 1)
             out[at + i] = static_cast<std::uint8_t>(*value);
         else
-            put16(out, at + 2 * i, *value);
+            storeLe16(out.data() + at + 2 * i, *value);
     }
     return true;
 }
@@ -164,7 +160,7 @@ bool putFields(TableSource& source, std::span<const Field> fields, Bytes& out, s
         } else if (f.width == 1) {
             out[at + f.offset] = static_cast<std::uint8_t>(*value);
         } else {
-            put16(out, at + f.offset, *value);
+            storeLe16(out.data() + at + f.offset, *value);
         }
     }
     return ok;
@@ -208,7 +204,7 @@ bool readGuns(ContentContext& ctx, Bytes& guns, std::map<std::string, WORD, std:
                 ok = source.fail(std::string(warheads[k]) + " attack power is out of range");
                 continue;
             }
-            put16(guns, w, *attack);
+            storeLe16(guns.data() + w, *attack);
             const std::string hits(source.cell(warheads[k]).substr(parts[0].size() + 1));
             ok = putNumberList(source, warheads[k], hits, kHitTargetClasses, 255, guns, w + 2, 1) && ok;
         }
@@ -264,7 +260,7 @@ bool putWeapon(TableSource& source, const char* column,
     const auto count = parseNumber(parts[2]);
     if (!guns || !count || *guns < 0 || *guns > 255 || *count < 0 || *count > 255)
         return source.fail(std::string(column) + ": guns and count are 0 to 255");
-    put16(units, at, armament->second + 1);
+    storeLe16(units.data() + at, armament->second + 1);
     units[at + 2] = static_cast<std::uint8_t>(*guns);
     units[at + 3] = static_cast<std::uint8_t>(*count);
     // The bearings are the percent of the count that fires ahead, astern and abeam.

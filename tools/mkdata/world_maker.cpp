@@ -21,9 +21,11 @@
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/country_table.h"
+#include "data/data_module.h"
 #include "data/production_lines.h"
 #include "data/scenario_record.h"
 #include "land_mask.h"
+#include "move_map.h"
 #include "shell/text_table.h"
 #include "strategy/movement_map.h"
 #include "world_tables.h"
@@ -36,23 +38,13 @@ using mkdata::Bytes;
 constexpr const char* kUnitFile = "UNITDATA.KTQ";
 constexpr const char* kArmFile = "ARMDATA1.KTQ";
 constexpr const char* kArmFile2 = "ARMDATA2.KTQ";
-constexpr const char* kMoveMapFile = "WORLD.MAP";
 constexpr const char* kMapPictureStem = "STRMAP";
-constexpr const char* kRouteTableFile = "WORLD.mov";
 
 // Longest road, in cells (about 1,100 nautical miles), and the longest that may join two parts of
 // a land mass the short roads left apart.
 constexpr int kMaxRoadCells = 50;
 constexpr int kMaxJoiningRoadCells = 80;
 
-void put16(Bytes& b, std::size_t at, unsigned v) {
-    b[at] = static_cast<std::uint8_t>(v & 0xFF);
-    b[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-}
-void put32(Bytes& b, std::size_t at, unsigned long v) {
-    put16(b, at, static_cast<unsigned>(v & 0xFFFF));
-    put16(b, at + 2, static_cast<unsigned>((v >> 16) & 0xFFFF));
-}
 void putText(Bytes& b, std::size_t at, std::size_t width, const std::string& text) {
     std::memcpy(b.data() + at, text.data(), std::min(width, text.size()));
 }
@@ -112,6 +104,22 @@ int massAt(const std::vector<int>& mass, int x, int y) {
     return -1;
 }
 
+// Sets of bases joined so far: each base starts in a set of its own.
+struct DisjointSets {
+    explicit DisjointSets(std::size_t n) : parent(n) {
+        for (std::size_t i = 0; i < n; ++i)
+            parent[i] = i;
+    }
+    std::size_t root(std::size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    }
+    void join(std::size_t a, std::size_t b) { parent[root(a)] = root(b); }
+
+    std::vector<std::size_t> parent;
+};
+
 // Shipping links: a country supplies its bases over its node links, through its own bases. Where
 // the lanes and roads leave a country's bases in parts (its nearest ports by sea belong to others),
 // its ports nearest to each other across two parts are joined by a link without a road, as long as
@@ -119,18 +127,11 @@ int massAt(const std::vector<int>& mass, int x, int y) {
 void joinCountriesBySea(const world::World& w, std::vector<Nodes>& nodes) {
     const std::size_t n = w.bases.size();
     for (const auto& era : world::eras()) {
-        std::vector<std::size_t> group(n);
-        for (std::size_t i = 0; i < n; ++i)
-            group[i] = i;
-        auto root = [&](std::size_t i) {
-            while (group[i] != i)
-                i = group[i] = group[group[i]];
-            return i;
-        };
+        DisjointSets sets(n);
         auto owner = [&](std::size_t b) { return w.bases[b].ownerIn(era); };
         for (std::size_t b = 0; b < n; ++b)
             for (std::uint8_t node : nodes[b].slot)
-                if (node != 0 && owner(node - 1u) == owner(b)) group[root(b)] = root(node - 1u);
+                if (node != 0 && owner(node - 1u) == owner(b)) sets.join(b, node - 1u);
         std::vector<std::tuple<int, std::size_t, std::size_t>> pairs;
         for (std::size_t a = 0; a < n; ++a)
             for (std::size_t b = a + 1; b < n; ++b) {
@@ -147,12 +148,12 @@ void joinCountriesBySea(const world::World& w, std::vector<Nodes>& nodes) {
             return std::size_t{6};
         };
         for (const auto& [d, a, b] : pairs) {
-            if (root(a) == root(b)) continue;
+            if (sets.root(a) == sets.root(b)) continue;
             const std::size_t sa = freeSlot(a), sb = freeSlot(b);
             if (sa == 6 || sb == 6) continue;
             nodes[a].slot[sa] = static_cast<std::uint8_t>(b + 1);
             nodes[b].slot[sb] = static_cast<std::uint8_t>(a + 1);
-            group[root(a)] = root(b);
+            sets.join(a, b);
         }
     }
 }
@@ -190,14 +191,7 @@ std::vector<Nodes> nodeSlots(const world::World& w, const geography::LandMask& m
         return std::size_t{6};
     };
     // Bases joined by roads so far, as sets.
-    std::vector<std::size_t> group(n);
-    for (std::size_t i = 0; i < n; ++i)
-        group[i] = i;
-    auto root = [&](std::size_t i) {
-        while (group[i] != i)
-            i = group[i] = group[group[i]];
-        return i;
-    };
+    DisjointSets sets(n);
     auto link = [&](std::size_t a, std::size_t b) {
         const std::size_t sa = slotFor(a, b), sb = slotFor(b, a);
         if (sa == 6 || sb == 6) return;
@@ -205,14 +199,14 @@ std::vector<Nodes> nodeSlots(const world::World& w, const geography::LandMask& m
         nodes[a].roads |= static_cast<std::uint8_t>(1u << sa);
         nodes[b].slot[sb] = static_cast<std::uint8_t>(a + 1);
         nodes[b].roads |= static_cast<std::uint8_t>(1u << sb);
-        group[root(a)] = root(b);
+        sets.join(a, b);
     };
     // Neighbours near each other first; then, a little further, whatever joins two parts of a land
     // mass that the short roads left apart.
     for (const auto& [d, a, b] : pairs)
         if (d <= kMaxRoadCells * kMaxRoadCells) link(a, b);
     for (const auto& [d, a, b] : pairs)
-        if (d <= kMaxJoiningRoadCells * kMaxJoiningRoadCells && root(a) != root(b)) link(a, b);
+        if (d <= kMaxJoiningRoadCells * kMaxJoiningRoadCells && sets.root(a) != sets.root(b)) link(a, b);
     joinCountriesBySea(w, nodes);
     return nodes;
 }
@@ -239,12 +233,12 @@ Bytes baseRecord(const world::Base& b, const std::string& era, const Nodes& node
     putText(r, 2, 16, b.nameCp932);
     putText(r, 18, 3, b.code);
     r[21] = static_cast<std::uint8_t>(b.no + 1); // battle map: one per base, entry 0 is the open sea
-    put16(r, 22, static_cast<unsigned>(b.x));
-    put16(r, 24, static_cast<unsigned>(b.y));
-    put16(r, 26, static_cast<unsigned>(basePoints(b)));
+    storeLe16(r.data() + 22, static_cast<std::uint16_t>(b.x));
+    storeLe16(r.data() + 24, static_cast<std::uint16_t>(b.y));
+    storeLe16(r.data() + 26, static_cast<std::uint16_t>(basePoints(b)));
     const bool major = b.has("capital") || b.has("naval") || b.has("keyfactory");
-    put16(r, 28, major ? 1000 : (b.has("city") || b.port ? 500 : 200));
-    put16(r, 30, b.has("radar") ? 200 : 50);
+    storeLe16(r.data() + 28, major ? 1000 : (b.has("city") || b.port ? 500 : 200));
+    storeLe16(r.data() + 30, b.has("radar") ? 200 : 50);
     r[32] = static_cast<std::uint8_t>(b.port ? (b.has("naval") ? 10 : 4) : 0);
     for (std::size_t s = 0; s < 6; ++s)
         r[34 + s] = nodes.slot[s];
@@ -257,7 +251,7 @@ Bytes baseRecord(const world::Base& b, const std::string& era, const Nodes& node
         r[at + 1] = static_cast<std::uint8_t>(kind);
         r[at + 2] = static_cast<std::uint8_t>(i);
         r[at + 3] = static_cast<std::uint8_t>(endurance / kEnduranceStep);
-        put16(r, at + 4, static_cast<unsigned>(endurance));
+        storeLe16(r.data() + at + 4, static_cast<std::uint16_t>(endurance));
         // Placeholder cells: the battle map of the base places its buildings anew.
         r[at + 6] = static_cast<std::uint8_t>(16 + 4 * i);
         r[at + 7] = 32;
@@ -286,12 +280,12 @@ Bytes countryGroup(const world::World& w, const std::string& era) {
         r[country_field::kCapital] = static_cast<std::uint8_t>(baseNumber(w, c.capital));
         r[country_field::kKeyBase] = static_cast<std::uint8_t>(baseNumber(w, c.home));
         r[country_field::kPresident] = static_cast<std::uint8_t>(c.head);
-        put32(r, country_field::kCPoint, static_cast<unsigned long>(c.cPoint));
-        put16(r, country_field::kSPoint, static_cast<unsigned>(c.sPoint));
-        put16(r, country_field::kMPoint, static_cast<unsigned>(c.mPoint));
-        put16(r, country_field::kProfPoint, static_cast<unsigned>(c.profPoint));
-        put16(r, country_field::kMaxFPoint, static_cast<unsigned>(c.maxFPoint));
-        put32(r, country_field::kReservist, static_cast<unsigned long>(c.reservist));
+        storeLe32(r.data() + country_field::kCPoint, static_cast<std::uint32_t>(c.cPoint));
+        storeLe16(r.data() + country_field::kSPoint, static_cast<std::uint16_t>(c.sPoint));
+        storeLe16(r.data() + country_field::kMPoint, static_cast<std::uint16_t>(c.mPoint));
+        storeLe16(r.data() + country_field::kProfPoint, static_cast<std::uint16_t>(c.profPoint));
+        storeLe16(r.data() + country_field::kMaxFPoint, static_cast<std::uint16_t>(c.maxFPoint));
+        storeLe32(r.data() + country_field::kReservist, static_cast<std::uint32_t>(c.reservist));
         for (int k = 0; k < world::kCountryCount; ++k) {
             const int rel = c.relations[static_cast<std::size_t>(k)];
             r[country_field::kDiplo + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(rel);
@@ -347,11 +341,11 @@ Bytes scenarioRecord(const world::Scenario& s, std::size_t baseCount) {
     putDate(r, scenario_field::kSecondDate, s.second);
     putText(r, scenario_field::kMapGraphFile, 7, kMapPictureStem);
     r[scenario_field::kNumCountry] = static_cast<std::uint8_t>(world::kCountryCount);
-    put16(r, scenario_field::kNumBase, static_cast<unsigned>(baseCount));
+    storeLe16(r.data() + scenario_field::kNumBase, static_cast<std::uint16_t>(baseCount));
     putText(r, scenario_field::kUnitFile, 13, kUnitFile);
     putText(r, scenario_field::kArmFile, 13, kArmFile);
     putText(r, scenario_field::kArmFile2, 13, kArmFile2);
-    putText(r, scenario_field::kMoveMapFile, 13, kMoveMapFile);
+    putText(r, scenario_field::kMoveMapFile, 13, geography::kMoveMapFile);
     putText(r, scenario_field::kEventFile, 17, stemOf(s.file) + ".evt");
     putText(r, scenario_field::kTextFile, 17, stemOf(s.file) + ".msg");
     return r;
@@ -377,26 +371,23 @@ bool makeWorld(mkdata::ContentContext& ctx) {
     world::World w;
     std::string error;
     if (!world::readWorld(ctx.contentDir(), w, error)) return ctx.fail(error);
-    Bytes maskText;
-    if (!ctx.readSource(geography::kLandMaskSource, maskText)) return false;
     geography::LandMask mask;
-    if (!geography::parseLandMask(
-            std::string_view(reinterpret_cast<const char*>(maskText.data()), maskText.size()), mask, error))
-        return ctx.fail(std::string(geography::kLandMaskSource) + ": " + error);
+    if (!geography::readLandMask(ctx, mask)) return false;
     for (const auto& b : w.bases)
         if (mask.level(b.x, b.y) == 0) return ctx.fail("base " + b.code + " stands in the sea");
 
     // The route table is there when its maker ran before this one (a full build); without it the
     // bases have roads only.
     Bytes movHead;
-    const auto movPath = std::filesystem::absolute(ctx.gameDir() / kRouteTableFile);
+    const std::string routeTableFile = movTableFileName(geography::kMoveMapFile);
+    const auto movPath = std::filesystem::absolute(ctx.gameDir() / routeTableFile);
     std::error_code ec;
     const bool haveMov = std::filesystem::exists(movPath, ec);
     if (haveMov) {
         const auto size = std::filesystem::file_size(movPath, ec);
         if (ec || size != kMovTableSize)
-            return ctx.fail(std::string(kRouteTableFile) + " is not a route table of " +
-                            std::to_string(kMovTableSize) + " bytes");
+            return ctx.fail(routeTableFile + " is not a route table of " + std::to_string(kMovTableSize) +
+                            " bytes");
         Bytes mov;
         if (!ctx.readSource(movPath, mov)) return false;
         movHead.assign(mov.begin(), mov.begin() + kMovHeadSize);

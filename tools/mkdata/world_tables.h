@@ -19,13 +19,14 @@
 #include <utility>
 #include <vector>
 
+#include "data/scenario_record.h"
 #include "platform/sys/cp932.h"
 
 namespace world {
 
 inline constexpr int kCountryCount = 10;
 inline constexpr int kCommanderCount = 23;
-inline constexpr int kMaxBases = 225;
+inline constexpr int kMaxBases = ::kMaxBases;
 inline constexpr int kNoOwner = 10;
 inline constexpr std::size_t kNameBytes = 16;
 inline constexpr std::size_t kTitleBytes = 31;

@@ -1,15 +1,17 @@
-// Reading the strategic map pictures the content tools make: an 8-bit DIB unpacked top-down, and
-// the palette ramps its sea and land are drawn in.
+// Reading the pictures the content tools make: an 8-bit DIB unpacked top-down, from a file or from
+// bytes, and the palette ramps the strategic map's sea and land are drawn in.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
 #include "platform/gdi/surface.h"
 #include "shell/bitmap_files.h"
+#include "support/test_env.h"
 
 namespace qorv::test {
 
@@ -22,6 +24,8 @@ inline bool landColour(int index) {
 
 struct Picture {
     int width = 0, height = 0;
+    int bitCount = 0;
+    bool topDown = false;             // stored top row first
     std::vector<std::uint8_t> pixels; // top-down
     std::vector<RGBQUAD> colours;
     int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
@@ -36,6 +40,10 @@ inline Picture pictureOf(std::span<const std::uint8_t> bmp) {
     EXPECT_EQ(h.biBitCount, 8);
     p.width = h.biWidth;
     p.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    p.bitCount = h.biBitCount;
+    p.topDown = h.biHeight < 0;
+    p.colours.assign(dib->colours().begin(), dib->colours().end());
+    if (p.bitCount != 8) return p; // no pixels
     const int stride = (p.width + 3) & ~3;
     p.pixels.resize(static_cast<std::size_t>(p.width) * p.height);
     for (int y = 0; y < p.height; ++y)
@@ -43,8 +51,28 @@ inline Picture pictureOf(std::span<const std::uint8_t> bmp) {
             const int row = h.biHeight < 0 ? y : p.height - 1 - y;
             p.pixels[static_cast<std::size_t>(y * p.width + x)] = dib->bits()[row * stride + x];
         }
-    p.colours.assign(dib->colours().begin(), dib->colours().end());
     return p;
+}
+
+inline std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
+    const std::string s = readFileBytes(path);
+    return {s.begin(), s.end()};
+}
+
+// The picture in a BMP file.
+inline Picture pictureFile(const std::filesystem::path& path) {
+    return pictureOf(fileBytes(path));
+}
+
+// Both pictures carry the same 256 colours.
+inline void expectSameColours(const Picture& a, const Picture& b) {
+    ASSERT_EQ(a.colours.size(), 256u);
+    ASSERT_EQ(b.colours.size(), 256u);
+    for (std::size_t i = 0; i < 256; ++i) {
+        EXPECT_EQ(a.colours[i].rgbRed, b.colours[i].rgbRed) << i;
+        EXPECT_EQ(a.colours[i].rgbGreen, b.colours[i].rgbGreen) << i;
+        EXPECT_EQ(a.colours[i].rgbBlue, b.colours[i].rgbBlue) << i;
+    }
 }
 
 } // namespace qorv::test
