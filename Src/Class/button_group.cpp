@@ -7,6 +7,7 @@
 #include "platform/gdi/font_text.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/shapes.h"
+#include "platform/win/control_classes.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -14,12 +15,6 @@
 namespace {
 
 constexpr DWORD kGroupButtonStyle = 0x4000000B; // child, owner-draw, shown after creation
-
-void fill(HDC dc, const RECT& r, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-}
 
 void polyline(HDC dc, COLORREF colour, std::initializer_list<POINT> points) {
     HPEN pen = CreatePen(0, 1, colour);
@@ -51,7 +46,7 @@ void drawGroupButtonDefault(const DRAWITEMSTRUCT* item) {
     int y = std::max<int>(0, (r.bottom - extent.cy) / 2);
     COLORREF face = GetSysColor(COLOR_BTNFACE), ink = GetSysColor(COLOR_BTNTEXT);
     int oldMode = SetBkMode(dc, TRANSPARENT);
-    fill(dc, r, face);
+    platform::fillSolid(dc, r, face);
     if (item->itemState & ODS_SELECTED) {
         bevel(dc, r, 0x00000000, 0x00FFFFFF);
         SetTextColor(dc, ink);

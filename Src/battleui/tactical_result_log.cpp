@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "data/data_module.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 
@@ -21,8 +21,6 @@ std::array<BYTE, kTacResultRecordSize> gKept{};
 constexpr BYTE kAttack = 1;
 constexpr WORD kBuildingCountry = 10;
 constexpr WORD kBuildingLosses = 11;
-constexpr BYTE kShipKinds = 0xA0;
-constexpr BYTE kAircraftKind = 0x40;
 constexpr BYTE kSunk = 4;
 // The one-on-one ship test battle keeps its last record for the sinking report.
 constexpr WORD kShipTestFlag = 200;
@@ -31,10 +29,6 @@ constexpr int kFollowBack = 2;
 
 BYTE* record(WORD n) {
     return gTacResult.data() + static_cast<std::size_t>(n) * kTacResultRecordSize;
-}
-
-WORD unitKey(WORD country, WORD troop) {
-    return static_cast<WORD>((country << 12) | (troop & 0x0FFF));
 }
 
 } // namespace
@@ -58,29 +52,15 @@ void clearTacResultLog() {
 
 int saveTacResultLog(HANDLE file) {
     if (!gTacResult.allocated()) return 0;
-    std::array<BYTE, 4> indices{};
-    storeLe16(indices.data(), gTop);
-    storeLe16(indices.data() + 2, gWrite);
-    if (saveRawBlock(file, indices) == 0) return 0;
-    return saveRawBlock(file, gTacResult.bytes());
+    return saveIndexedRing(file, gTacResult.bytes(), gTop, gWrite);
 }
 
 int loadTacResultLog(HANDLE file) {
     if (!gTacResult.allocated()) return 0;
-    std::array<BYTE, 4> indices{};
-    std::vector<BYTE> ring(kTacResultRingSize);
-    if (loadRawBlock(file, indices) == 0 || loadRawBlock(file, ring) == 0) return 0;
-    const WORD top = loadLe16(indices.data());
-    const WORD write = loadLe16(indices.data() + 2);
     // Both indices address the ring; a damaged one must not send the window past its end.
-    if (top >= kTacResultCount || write >= kTacResultCount) return 0;
-    for (WORD n = 0; n < kTacResultCount; ++n) {
-        if (ring[static_cast<std::size_t>(n) * kTacResultRecordSize] > kAttack) return 0;
-    }
-    std::copy(ring.begin(), ring.end(), gTacResult.bytes().begin());
-    gTop = top;
-    gWrite = write;
-    return 1;
+    return loadIndexedRing(
+        file, gTacResult.bytes(), kTacResultCount, kTacResultRecordSize,
+        [](const BYTE* r) { return r[0] <= kAttack; }, gTop, gWrite);
 }
 
 std::uint32_t getTacResultLogSize() {
@@ -96,9 +76,9 @@ void addTacResultAttack(const BYTE* date, WORD attackerCountry, WORD attackerTro
     r[1] = date ? date[3] : 0;
     r[2] = date ? date[4] : 0;
     storeLe16(r + 3, armament);
-    storeLe16(r + 5, unitKey(attackerCountry, attackerTroop));
+    storeLe16(r + 5, makeUnitKey(attackerCountry, unitKeyIndex(attackerTroop)));
     storeLe16(r + 7, shots);
-    storeLe16(r + 9, unitKey(targetCountry, targetTroop));
+    storeLe16(r + 9, makeUnitKey(targetCountry, unitKeyIndex(targetTroop)));
     storeLe16(r + 11, hits);
     if (attackerCountry == kBuildingLosses || targetCountry == kBuildingCountry) {
         storeLe16(r + 13, before);
@@ -106,11 +86,11 @@ void addTacResultAttack(const BYTE* date, WORD attackerCountry, WORD attackerTro
     } else {
         const BYTE kind = getUDtype(getTDnoUnit(targetCountry, targetTroop));
         const bool exists = checkTDexistence(targetCountry, targetTroop) == 1;
-        if (kind & kShipKinds) {
+        if (isShipKind(kind)) {
             r[14] = exists ? static_cast<BYTE>(compTDendurance(targetCountry, targetTroop, before & 0xFF)) : kSunk;
             r[13] = static_cast<BYTE>(before);
             storeLe16(r + 15, 0);
-        } else if (kind & kAircraftKind) {
+        } else if (isAircraftKind(kind)) {
             storeLe16(r + 13, before);
             storeLe16(r + 15, exists ? getTDnum(targetCountry, targetTroop) : 0);
         } else {

@@ -18,30 +18,19 @@
 #include "data/troop_status.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
+#include "strategy/unit_moves.h"
 #include "tactics/tactical_movement.h"
 
 namespace {
 
 constexpr WORD kCarriedListSize = 2040;
-constexpr DWORD kNoStrTarget = 0xF0C0F0C0;
 constexpr int kStrTargets = 5;
 
-// Squadron status bits.
-constexpr BYTE kCorpsNotDeployed = 0x02;
-constexpr BYTE kCorpsStaying = 0x10;
-
-// Troop types as organisation writes them.
-constexpr BYTE kFlagshipType = 0;
-constexpr BYTE kMemberType = 1;
-constexpr BYTE kNoSquadronType = 3;
-constexpr BYTE kAshoreType = 4;
-
-constexpr WORD kUnlimitedStock = 0xFFFF;
 constexpr BYTE kFleetMoveState = 3; // close up on the new flagship
 
 // Squadrons and fleets exist for the major powers the scenario plays.
 bool powerOk(WORD country, std::string_view operation) {
-    const WORD bound = std::min<WORD>(kCorpsCountries, troopCountryLimit(TroopCountryBound::Scenario));
+    const WORD bound = std::min<WORD>(kMajorPowerCount, troopCountryLimit(TroopCountryBound::Scenario));
     return checkRange(country, bound, "国番号", operation);
 }
 bool corpsOk(WORD country, WORD corps, std::string_view operation) {
@@ -56,20 +45,12 @@ bool shipOk(WORD country, WORD troop, std::string_view operation) {
 
 // The squadron's ships by sequence number, renumbered 0, 1, 2 ... in that order.
 std::vector<WORD> shipsInOrder(WORD country, WORD corps) {
-    std::vector<WORD> ships(kTroopListCapacity);
-    ships.resize(static_cast<std::size_t>(getTDlistSubordFor(country, corps, ships, 1)));
-    for (WORD& key : ships)
-        key &= 0x0FFF;
-    return ships;
+    return listTroopsOf(country, corps, 1);
 }
 
 // The fleet's existing squadrons by relation slot.
 std::vector<WORD> squadronsInOrder(WORD country, WORD fleet) {
-    std::vector<WORD> squadrons(kSquadronListCapacity);
-    squadrons.resize(static_cast<std::size_t>(getCpDlistSubordFor(country, fleet, squadrons, 1)));
-    for (WORD& key : squadrons)
-        key &= 0x0FFF;
-    return squadrons;
+    return listSquadronsOf(country, fleet, 1);
 }
 
 // Replaces the slot (low byte) and keeps what the high byte holds.
@@ -138,11 +119,7 @@ int joinCpDtoFleet(HWND, WORD country, WORD fleet, WORD corps, WORD slot) {
     if (slot == 0 && !ships.empty()) setFDnoFlagship(country, fleet, static_cast<BYTE>(corps));
     layOutInFleet(country, ships, slot);
 
-    bresetCpDstatus(country, corps, kCorpsNotDeployed);
-    bsetCpDstatus(country, corps, kCorpsStaying);
-    const DWORD home = getCDnoBase(country);
-    const DWORD inPort = home | home << 16;
-    setCpDposition(country, corps, &inPort);
+    putCpDinPort(country, corps, getCDnoBase(country));
     compFDmaxSpeed(country, fleet);
     return 1;
 }
@@ -155,7 +132,7 @@ void appendCpDtoFleet(WORD country, WORD corps, WORD fleet) {
     const WORD relation = static_cast<WORD>(n);
     setCpDrela(country, corps, &relation);
     setCpDnoFleet(country, corps, fleet);
-    if (checkFDstay(country, fleet) == 1) bsetCpDstatus(country, corps, kCorpsStaying);
+    if (checkFDstay(country, fleet) == 1) bsetCpDstatus(country, corps, kCorpsInPort);
 
     DWORD point = 0;
     getFDposition(country, fleet, &point);
@@ -176,7 +153,7 @@ void inheritFleetOrders(WORD country, WORD corps, int relay) {
     if (fleet >= kFleetsPerCountry) return;
 
     setCpDnoFleet(country, corps, kCorpsOutsideFleet);
-    if (checkFDstay(country, fleet) == 1) bsetCpDstatus(country, corps, kCorpsStaying);
+    if (checkFDstay(country, fleet) == 1) bsetCpDstatus(country, corps, kCorpsInPort);
     DWORD point = 0;
     getFDposition(country, fleet, &point);
     setCpDposition(country, corps, &point);
@@ -238,9 +215,9 @@ void disposeTDship(WORD country, WORD troop) {
     std::vector<WORD> carried(kCarriedListSize);
     const WORD count = std::min(listTDcarried(country, troop, carried.data(), 0), kCarriedListSize);
     for (WORD i = 0; i < count; ++i) {
-        const auto kc = static_cast<WORD>(carried[i] >> 12);
-        const auto kt = static_cast<WORD>(carried[i] & 0x0FFF);
-        setTDtype(kc, kt, kAshoreType);
+        const WORD kc = unitKeyCountry(carried[i]);
+        const WORD kt = unitKeyIndex(carried[i]);
+        setTDtype(kc, kt, kAtBaseType);
         setTDnoCorps(kc, kt, base);
         setTDnoCarrier(kc, kt, 0);
     }
@@ -296,11 +273,10 @@ void resetFleetRelation(WORD country, WORD fleet) {
 }
 
 int refreshCorpsData(WORD country, WORD corps) {
-    // A troop carried aboard names no squadron (225); destroying it leaves none to bring up to
-    // date, which is no error.
-    constexpr WORD kCarriedTroopCorps = 225;
+    // A troop carried aboard names no squadron; destroying it leaves none to bring up to date,
+    // which is no error.
     if (!powerOk(country, "refreshCorpsData")) return 1;
-    if (corps == kCarriedTroopCorps) return 1;
+    if (corps == kAboardCorps) return 1;
     if (!corpsOk(country, corps, "refreshCorpsData")) return 1;
     const std::vector<WORD> ships = shipsInOrder(country, corps);
     if (ships.empty()) {

@@ -25,9 +25,10 @@ template <typename KindTest> DWORD sumTroopStrength(WORD country, KindTest test)
 DWORD countCDaircraft(WORD country) {
     DWORD total = 0;
     for (WORD type = 0; type < kUnitTypeCount; ++type) {
-        if (getUDfCountry(type) == country && (getUDtype(type) & 0x40) != 0) total += getPNnum(country, type);
+        if (getUDfCountry(type) == country && isAircraftKind(getUDtype(type)))
+            total += getPNnum(country, type);
     }
-    return total + sumTroopStrength(country, [](BYTE kind) { return (kind & 0x40) != 0; });
+    return total + sumTroopStrength(country, [](BYTE kind) { return isAircraftKind(kind); });
 }
 
 WORD countCDtransports(WORD country) {
@@ -45,5 +46,5 @@ WORD countCDtransports(WORD country) {
 
 WORD countCDwarships(WORD country) {
     return static_cast<WORD>(
-        sumTroopStrength(country, [](BYTE kind) { return (kind & 0xA0) != 0 && kind != 144; }));
+        sumTroopStrength(country, [](BYTE kind) { return isShipKind(kind) && kind != 144; }));
 }

@@ -1,8 +1,6 @@
 #include "command/strategic_result_log.h"
 
 #include <algorithm>
-#include <array>
-#include <vector>
 
 #include "data/base_table.h"
 #include "data/data_module.h"
@@ -55,6 +53,11 @@ void addEntry(BYTE kind, BYTE byte1, WORD field2, DWORD position, WORD field8, c
     gNext = static_cast<WORD>((gNext + 1) % kStrResultCount);
 }
 
+// An empty entry, or one of a known kind with a line count the window can show.
+bool validEntry(const BYTE* e) {
+    return e[0] == 0 || (e[0] <= kLastKind && e[13] >= kMinLines && e[13] <= kMaxLines);
+}
+
 } // namespace
 
 int allocStrResultLog() {
@@ -69,32 +72,15 @@ int freeStrResultLog() {
 
 int saveStrResultLog(HANDLE file) {
     if (!gStrResult.allocated()) return 0;
-    std::array<BYTE, 4> indices{};
-    storeLe16(indices.data(), gFirstShown);
-    storeLe16(indices.data() + 2, gNext);
-    if (saveRawBlock(file, indices) == 0) return 0;
-    return saveRawBlock(file, gStrResult.bytes());
+    return saveIndexedRing(file, gStrResult.bytes(), gFirstShown, gNext);
 }
 
 int loadStrResultLog(HANDLE file) {
     if (!gStrResult.allocated()) return 0;
-    std::array<BYTE, 4> indices{};
-    std::vector<BYTE> ring(kStrResultRingSize);
-    if (loadRawBlock(file, indices) == 0 || loadRawBlock(file, ring) == 0) return 0;
-    const WORD first = loadLe16(indices.data());
-    const WORD next = loadLe16(indices.data() + 2);
     // The indices address the ring and the line counts fill the window's eight line slots: a
     // damaged record must not reach either.
-    if (first >= kStrResultCount || next >= kStrResultCount) return 0;
-    for (WORD n = 0; n < kStrResultCount; ++n) {
-        const BYTE* e = ring.data() + static_cast<std::size_t>(n) * kStrResultEntrySize;
-        if (e[0] == 0) continue;
-        if (e[0] > kLastKind || e[13] < kMinLines || e[13] > kMaxLines) return 0;
-    }
-    std::copy(ring.begin(), ring.end(), gStrResult.bytes().begin());
-    gFirstShown = first;
-    gNext = next;
-    return 1;
+    return loadIndexedRing(file, gStrResult.bytes(), kStrResultCount, kStrResultEntrySize, validEntry,
+                           gFirstShown, gNext);
 }
 
 std::uint32_t sizeStrResultLog() {

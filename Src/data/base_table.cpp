@@ -55,11 +55,6 @@ constexpr BYTE kBuildingStanding = 2;
 constexpr WORD kScoutWithRadar = 200;
 constexpr WORD kScoutPlain = 50;
 
-// The live bases: the scenario's count, never more than the table holds.
-WORD liveBases() {
-    return std::min<WORD>(getSDnumBase(), kMaxBaseCount);
-}
-
 BYTE* baseAt(WORD base, std::string_view accessor) {
     if (!checkRange(base, liveBases(), kBaseKind, accessor) || !gBases.allocated()) return nullptr;
     return gBases.data() + base * kBaseRecordSize;
@@ -107,6 +102,10 @@ const char* const kBuildingNames[kBuildingKindCount] = {
 };
 
 } // namespace
+
+WORD liveBases() {
+    return std::min<WORD>(getSDnumBase(), kMaxBaseCount);
+}
 
 int allocBaseData() {
     return gBases.allocate(kBaseTableSize) ? 1 : 0;

@@ -31,6 +31,8 @@ enum BuildingKind : BYTE {
 
 int allocBaseData();
 int freeBaseData();
+// The live bases: the scenario's count, never more than the table holds.
+WORD liveBases();
 // Raw blocks of the scenario's base count x 153 bytes; no snapshot and no reset. load gives 1 when
 // the block was read whole (the table is then replaced), 0 when it was short (nothing changes).
 int loadBaseData(HANDLE file);

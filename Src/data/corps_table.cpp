@@ -65,7 +65,7 @@ constexpr WORD kSpeedStateMask = 0xF000;
 BYTE* corpsAt(WORD country, WORD corps, std::string_view accessor,
               std::string_view countryKind = kCountryKind, std::string_view corpsKind = kCorpsKind) {
     // Before the table exists (start-up has not reached it) every reader quietly gives 0.
-    if (!gCorps.allocated() || !checkRange(country, kCorpsCountries, countryKind, accessor) ||
+    if (!gCorps.allocated() || !checkRange(country, kMajorPowerCount, countryKind, accessor) ||
         !checkRange(corps, kSquadronsPerPower, corpsKind, accessor))
         return nullptr;
     return gCorps.data() + (country * kSquadronsPerPower + corps) * kCorpsRecordSize;
@@ -80,23 +80,12 @@ BYTE* blockOf(WORD country) {
     return gCorps.data() + country * kCorpsBlockSize;
 }
 
-// The troops a squadron leads, in troop order. A power the scenario does not play has none (and
-// asking each of its troop numbers would report every one).
-std::vector<WORD> troopsOf(WORD country, WORD corps) {
-    std::vector<WORD> troops;
-    if (country >= troopCountryLimit(TroopCountryBound::Scenario)) return troops;
-    const WORD count = getMaxTroop(country);
-    for (WORD t = 0; t < count; ++t)
-        if (checkTDsubordFor(country, t, corps) == 1) troops.push_back(t);
-    return troops;
-}
-
 } // namespace
 
 // ---- module ----
 
 int allocCorpsData() {
-    return gCorps.allocate(kCorpsCountries * kCorpsBlockSize) ? 1 : 0;
+    return gCorps.allocate(kMajorPowerCount * kCorpsBlockSize) ? 1 : 0;
 }
 
 int freeCorpsData() {
@@ -120,7 +109,8 @@ void snapCorpsData(WORD country, int mode, int restore) {
 }
 
 void allclrCorpsData(WORD country) {
-    if (!checkRange(country, kCorpsCountries, kCountryKind, "allclrCorpsData") || !gCorps.allocated()) return;
+    if (!checkRange(country, kMajorPowerCount, kCountryKind, "allclrCorpsData") || !gCorps.allocated())
+        return;
     std::fill_n(blockOf(country), kCorpsBlockSize, BYTE{0});
 }
 
@@ -305,7 +295,8 @@ void bresetCpDstatusScout(WORD country, WORD corps, WORD observer) {
 }
 BYTE checkCpDstatusScout(WORD country, WORD corps, WORD observer) {
     const BYTE* r = corpsAt(country, corps, "checkCpDstatusScout");
-    if (r == nullptr || !checkRange(observer, kCorpsCountries, kCountryKind, "checkCpDstatusScout")) return 0;
+    if (r == nullptr || !checkRange(observer, kMajorPowerCount, kCountryKind, "checkCpDstatusScout"))
+        return 0;
     return observerBitSet(r + field::kScoutedBy, observer) ? 1 : 0;
 }
 void initCpDstatusScout(WORD country, WORD corps) {
@@ -315,7 +306,7 @@ void initCpDstatusScout(WORD country, WORD corps) {
 // ---- creation and deletion ----
 
 WORD getCpDnullNo(WORD country) {
-    if (!checkRange(country, kCorpsCountries, kCountryKind, "getCpDnullNo") || !gCorps.allocated())
+    if (!checkRange(country, kMajorPowerCount, kCountryKind, "getCpDnullNo") || !gCorps.allocated())
         return kNoSquadron;
     const BYTE* block = blockOf(country);
     for (WORD s = 0; s < kSquadronsPerPower; ++s)
@@ -324,7 +315,7 @@ WORD getCpDnullNo(WORD country) {
 }
 
 WORD newCorpsData(WORD country, WORD fleet) {
-    if (!checkRange(country, kCorpsCountries, kCountryKind, "newCorpsData") ||
+    if (!checkRange(country, kMajorPowerCount, kCountryKind, "newCorpsData") ||
         !checkRange(fleet, 97, "艦隊番号", "newCorpsData"))
         return kNoSquadron;
     const WORD corps = getCpDnullNo(country);
@@ -345,7 +336,7 @@ void killCorpsDataDown(WORD country, WORD corps) {
     BYTE* r = corpsAt(country, corps, "killCorpsDataDown");
     if (r == nullptr) return;
     const bool inBattle = getUDmode() == 1;
-    for (WORD troop : troopsOf(country, corps)) {
+    for (WORD troop : troopsOfSquadron(country, corps)) {
         if (inBattle)
             addUDlossCount(country, getUDtype(getTDnoUnit(country, troop)), getTDnum(country, troop));
         killTroopData(country, troop, 0);
@@ -362,6 +353,15 @@ BYTE checkCpDsubordFor(WORD country, WORD corps, WORD fleet) {
     const BYTE* r = corpsAt(country, corps, "checkCpDsubordFor");
     if (r == nullptr || !checkRange(fleet, 16, "艦隊番号", "checkCpDsubordFor")) return 0;
     return r[field::kFleet] != kCorpsOutsideFleet && r[field::kFleet] == fleet ? 1 : 0;
+}
+
+std::vector<WORD> troopsOfSquadron(WORD country, WORD corps) {
+    std::vector<WORD> troops;
+    if (country >= troopCountryLimit(TroopCountryBound::Scenario)) return troops;
+    const WORD count = getMaxTroop(country);
+    for (WORD t = 0; t < count; ++t)
+        if (checkTDsubordFor(country, t, corps) == 1) troops.push_back(t);
+    return troops;
 }
 
 // ---- names and sequence numbers ----
@@ -407,7 +407,7 @@ WORD searchCpDseqNo(WORD country, WORD corps) {
 void compCpDmaxSpeed(WORD country, WORD corps) {
     if (corpsAt(country, corps, "compCpDmaxSpeed") == nullptr) return;
     WORD slowest = 0xFFFF;
-    for (WORD troop : troopsOf(country, corps))
+    for (WORD troop : troopsOfSquadron(country, corps))
         slowest = std::min(slowest, compTDmaxSpeed(country, troop));
     setCpDmaxSpeed(country, corps, slowest);
 }
@@ -415,7 +415,7 @@ void compCpDmaxSpeed(WORD country, WORD corps) {
 void compCpDstrScout(WORD country, WORD corps) {
     if (corpsAt(country, corps, "compCpDstrScout") == nullptr) return;
     WORD best = 0;
-    for (WORD troop : troopsOf(country, corps))
+    for (WORD troop : troopsOfSquadron(country, corps))
         best = std::max<WORD>(best, getTDmaxScoutSkil(country, troop));
     setCpDstrScout(country, corps, best);
 }
@@ -433,10 +433,6 @@ WORD getCpDcruiseSpeed(WORD country, WORD corps) {
 WORD compTacCpDspeed(WORD country, WORD corps) {
     const BYTE* r = corpsAt(country, corps, "compTacCpDspeed");
     if (r == nullptr) return 0;
-    const WORD m = loadLe16(r + field::kMaxSpeed);
-    const WORD w = loadLe16(r + field::kSpeedWord);
-    if ((w & 0x4000) != 0) return static_cast<WORD>(m * 6 / 10);
-    if ((w & 0x2000) != 0) return static_cast<WORD>(m / 4);
-    if ((w & 0x1000) != 0) return 0;
-    return m;
+    return static_cast<WORD>(
+        speedOfStateBits(loadLe16(r + field::kMaxSpeed), loadLe16(r + field::kSpeedWord)));
 }

@@ -4,10 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "data/country_table.h"
 #include "platform/win/types.h"
 
-inline constexpr WORD kCorpsCountries = 5;
 inline constexpr WORD kSquadronsPerPower = 96;
 inline constexpr std::uint32_t kCorpsRecordSize = 68;
 inline constexpr std::uint32_t kCorpsBlockSize = kSquadronsPerPower * kCorpsRecordSize;
@@ -16,6 +17,8 @@ inline constexpr WORD kNoSquadron = 96;
 inline constexpr BYTE kCorpsOutsideFleet = 96;
 // An empty half of a tactical target entry.
 inline constexpr WORD kNoTacTarget = 0xF0C0;
+// An empty strategic target entry (of a squadron or a fleet): the empty half in both halves.
+inline constexpr DWORD kNoStrTarget = 0xF0C0F0C0;
 // Room for the longest display name ("第２５５輸送船団") and its terminator.
 inline constexpr std::size_t kCorpsNameSize = 20;
 
@@ -34,6 +37,9 @@ void allclrCorpsData(WORD country);
 
 // Status bits: 0x01 exists, 0x02 not deployed, 0x04 supplying, 0x08 in combat, 0x10 staying at a
 // base, 0x20 under repair or refit, 0x40 replenishing.
+inline constexpr BYTE kCorpsNotDeployed = 0x02;
+inline constexpr BYTE kCorpsInPort = 0x10;
+inline constexpr BYTE kCorpsUnderRepair = 0x20;
 BYTE getCpDstatus(WORD country, WORD corps);
 void bsetCpDstatus(WORD country, WORD corps, BYTE bits);
 void bresetCpDstatus(WORD country, WORD corps, BYTE bits);
@@ -129,6 +135,9 @@ void killCorpsDataDown(WORD country, WORD corps);
 // In a fleet at all, and in the given one.
 BYTE checkCpDsubord(WORD country, WORD corps);
 BYTE checkCpDsubordFor(WORD country, WORD corps, WORD fleet);
+// The troops the squadron leads, in troop order. A power the scenario does not play has none (and
+// asking each of its troop numbers would report every one).
+std::vector<WORD> troopsOfSquadron(WORD country, WORD corps);
 
 // Writes the display name ("第３戦隊" and the like, full-width digits), terminated; out holds
 // kCorpsNameSize bytes. A kind without a name format gives an empty name.

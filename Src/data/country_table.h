@@ -11,6 +11,7 @@
 
 inline constexpr std::uint32_t kCountryRecordSize = 57;
 inline constexpr std::uint32_t kCountryTableSize = 10 * kCountryRecordSize;
+// The major powers, countries 0-4: the only ones with fleets, squadrons and their own plans.
 inline constexpr WORD kMajorPowerCount = 5;
 inline constexpr std::uint32_t kPlanRowSize = 8;
 inline constexpr std::uint32_t kIntelRowSize = 35;

@@ -1,6 +1,7 @@
 #include "data/data_module.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <string>
 
@@ -75,4 +76,29 @@ int loadRawBlock(HANDLE file, std::span<BYTE> table) {
 int saveRawBlock(HANDLE file, std::span<const BYTE> table) {
     if (table.empty()) return 0;
     return writeDataFile(file, table.data(), static_cast<DWORD>(table.size())) != 0 ? 1 : 0;
+}
+
+int saveIndexedRing(HANDLE file, std::span<const BYTE> ring, WORD first, WORD second) {
+    std::array<BYTE, 4> indices{};
+    storeLe16(indices.data(), first);
+    storeLe16(indices.data() + 2, second);
+    if (saveRawBlock(file, indices) == 0) return 0;
+    return saveRawBlock(file, ring);
+}
+
+int loadIndexedRing(HANDLE file, std::span<BYTE> ring, WORD count, std::size_t recordSize,
+                    bool (*validRecord)(const BYTE* record), WORD& first, WORD& second) {
+    std::array<BYTE, 4> indices{};
+    std::vector<BYTE> scratch(ring.size());
+    if (loadRawBlock(file, indices) == 0 || loadRawBlock(file, scratch) == 0) return 0;
+    const WORD loadedFirst = loadLe16(indices.data());
+    const WORD loadedSecond = loadLe16(indices.data() + 2);
+    if (loadedFirst >= count || loadedSecond >= count) return 0;
+    for (WORD n = 0; n < count; ++n) {
+        if (!validRecord(scratch.data() + static_cast<std::size_t>(n) * recordSize)) return 0;
+    }
+    std::copy(scratch.begin(), scratch.end(), ring.begin());
+    first = loadedFirst;
+    second = loadedSecond;
+    return 1;
 }

@@ -64,6 +64,15 @@ int loadRawBlock(HANDLE file, std::span<BYTE> table);
 // 1 when written, 0 when the write failed (the file has then been closed).
 int saveRawBlock(HANDLE file, std::span<const BYTE> table);
 
+// A ring of records saved behind its two u16 indices: a 4-byte block {first, second}, then the
+// ring whole. 1 when both were written.
+int saveIndexedRing(HANDLE file, std::span<const BYTE> ring, WORD first, WORD second);
+// Reads what saveIndexedRing wrote for a ring of count records of recordSize bytes. The ring and
+// the indices change only when both blocks were read whole, both indices are below count and
+// every record passes validRecord: 1 then, else 0 and nothing changed.
+int loadIndexedRing(HANDLE file, std::span<BYTE> ring, WORD count, std::size_t recordSize,
+                    bool (*validRecord)(const BYTE* record), WORD& first, WORD& second);
+
 // The lifecycle of a module whose table is not built yet: it holds nothing, so it allocates,
 // frees, loads and saves nothing, and its blocks are empty.
 #define QORV_EMPTY_MODULE_LIFECYCLE(Name)                                                                    \

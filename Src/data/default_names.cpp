@@ -5,9 +5,11 @@
 
 #include "data/data_module.h"
 #include "data/game_state.h"
+#include "data/list_out.h"
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
@@ -19,7 +21,6 @@ namespace {
 
 constexpr const char* kDefaultNameFile = "defname.ktq";
 constexpr std::uint32_t kCountOffset = kDefaultNameCategories * 2;
-constexpr std::uint32_t kTroopNameBytes = 20;
 
 // The names read for the current use; empty when none is loaded.
 struct LoadedNames {
@@ -160,21 +161,16 @@ int getDefaultNameCategories(BYTE kind, std::span<BYTE, 3> out) {
 }
 
 int listDefaultNames(BYTE kind, std::span<WORD> out) {
-    int count = 0;
+    ListOut<WORD> list(out);
     forEachEntryOfKind(kind, [&](WORD e) {
         if (checkUDfGlobal(static_cast<WORD>(kDefaultNameFlagBase + e)) != 0) return true;
-        if (!out.empty()) {
-            if (static_cast<std::size_t>(count) >= out.size()) return false;
-            out[static_cast<std::size_t>(count)] = e;
-        }
-        ++count;
-        return true;
+        return list.add(e);
     });
-    return count;
+    return list.count();
 }
 
 int listDefaultClassNames(BYTE kind, std::span<WORD> out) {
-    int count = 0;
+    ListOut<WORD> list(out);
     const std::string suffix = sj("型");
     forEachEntryOfKind(kind, [&](WORD e) {
         const BYTE* entry = getDefaultName(e);
@@ -182,14 +178,9 @@ int listDefaultClassNames(BYTE kind, std::span<WORD> out) {
                               static_cast<std::size_t>(visibleLength(entry, kDefaultNameSize)));
         className += suffix;
         if (checkNameUnique(className.c_str(), 0) != 1) return true;
-        if (!out.empty()) {
-            if (static_cast<std::size_t>(count) >= out.size()) return false;
-            out[static_cast<std::size_t>(count)] = e;
-        }
-        ++count;
-        return true;
+        return list.add(e);
     });
-    return count;
+    return list.count();
 }
 
 void markUsedDefaultNames() {
@@ -198,8 +189,8 @@ void markUsedDefaultNames() {
         resetUDfGlobal(static_cast<WORD>(kDefaultNameFlagBase + e));
     const WORD troops = getMaxTroop(0);
     for (WORD t = 0; t < troops; ++t)
-        if (checkTDexistence(0, t) == 1) markEntryOf(pgetTDsName(0, t), kTroopNameBytes);
+        if (checkTDexistence(0, t) == 1) markEntryOf(pgetTDsName(0, t), kTroopNameSize);
     for (WORD line = 0; line < kProductionLines; ++line)
-        if (getPLno(0, 0, line) != 0) markEntryOf(pgetPLname(0, line), kTroopNameBytes);
+        if (getPLno(0, 0, line) != 0) markEntryOf(pgetPLname(0, line), kTroopNameSize);
     freeDefaultNames();
 }

@@ -45,7 +45,7 @@ constexpr BYTE kExists = 0x01;
 
 BYTE* fleetAt(WORD country, WORD fleet, std::string_view accessor) {
     // Before the table exists (start-up has not reached it) every reader quietly gives 0.
-    if (!gFleets.allocated() || !checkRange(country, kFleetCountries, kCountryKind, accessor) ||
+    if (!gFleets.allocated() || !checkRange(country, kMajorPowerCount, kCountryKind, accessor) ||
         !checkRange(fleet, kFleetsPerCountry, kFleetKind, accessor))
         return nullptr;
     return gFleets.data() + (country * kFleetsPerCountry + fleet) * kFleetRecordSize;
@@ -60,21 +60,12 @@ BYTE* blockOf(WORD country) {
     return gFleets.data() + country * kFleetBlockSize;
 }
 
-// The existing squadrons of a fleet, in squadron order.
-std::vector<WORD> squadronsOf(WORD country, WORD fleet) {
-    std::vector<WORD> squadrons;
-    for (WORD s = 0; s < kSquadronsPerPower; ++s)
-        if (checkCpDexistence(country, s) == 1 && checkCpDsubordFor(country, s, fleet) == 1)
-            squadrons.push_back(s);
-    return squadrons;
-}
-
 } // namespace
 
 // ---- module ----
 
 int allocFleetData() {
-    return gFleets.allocate(kFleetCountries * kFleetBlockSize) ? 1 : 0;
+    return gFleets.allocate(kMajorPowerCount * kFleetBlockSize) ? 1 : 0;
 }
 
 int freeFleetData() {
@@ -98,7 +89,7 @@ void snapshotFleetData(WORD country, int mode, int restore) {
 }
 
 void allclrFleetData(WORD country) {
-    if (!checkRange(country, kFleetCountries, kCountryKind, "allclrFleetData") || !gFleets.allocated())
+    if (!checkRange(country, kMajorPowerCount, kCountryKind, "allclrFleetData") || !gFleets.allocated())
         return;
     std::fill_n(blockOf(country), kFleetBlockSize, BYTE{0});
 }
@@ -213,7 +204,7 @@ void bresetFDstatusScout(WORD country, WORD fleet, WORD observer) {
 }
 BYTE checkFDstatusScout(WORD country, WORD fleet, WORD observer) {
     const BYTE* r = fleetAt(country, fleet, "checkFDstatusScout");
-    if (r == nullptr || !checkRange(observer, kFleetCountries, kCountryKind, "checkFDstatusScout")) return 0;
+    if (r == nullptr || !checkRange(observer, kMajorPowerCount, kCountryKind, "checkFDstatusScout")) return 0;
     return observerBitSet(r + field::kScoutedBy, observer) ? 1 : 0;
 }
 void initFDstatusScout(WORD country, WORD fleet) {
@@ -223,7 +214,7 @@ void initFDstatusScout(WORD country, WORD fleet) {
 // ---- creation and deletion ----
 
 WORD getFDnullNo(WORD country) {
-    if (!checkRange(country, kFleetCountries, kCountryKind, "getFDnullNo") || !gFleets.allocated())
+    if (!checkRange(country, kMajorPowerCount, kCountryKind, "getFDnullNo") || !gFleets.allocated())
         return kNoFleet;
     const BYTE* block = blockOf(country);
     for (WORD f = 0; f < kFleetsPerCountry; ++f)
@@ -233,7 +224,7 @@ WORD getFDnullNo(WORD country) {
 
 // Callers test the result against 16, so a bad country gives 16 as well.
 WORD newFleetData(WORD country) {
-    if (!checkRange(country, kFleetCountries, kCountryKind, "newFleetData")) return kNoFleet;
+    if (!checkRange(country, kMajorPowerCount, kCountryKind, "newFleetData")) return kNoFleet;
     const WORD fleet = getFDnullNo(country);
     if (fleet == kNoFleet) return kNoFleet;
     BYTE* r = blockOf(country) + fleet * kFleetRecordSize;
@@ -249,9 +240,17 @@ void killFleetData(WORD country, WORD fleet) {
 void killFleetDataDown(WORD country, WORD fleet) {
     BYTE* r = fleetAt(country, fleet, "killFleetDataDown");
     if (r == nullptr) return;
-    for (WORD corps : squadronsOf(country, fleet))
+    for (WORD corps : squadronsOfFleet(country, fleet))
         killCorpsDataDown(country, corps);
     std::fill_n(r, kFleetRecordSize, BYTE{0});
+}
+
+std::vector<WORD> squadronsOfFleet(WORD country, WORD fleet) {
+    std::vector<WORD> squadrons;
+    for (WORD s = 0; s < kSquadronsPerPower; ++s)
+        if (checkCpDexistence(country, s) == 1 && checkCpDsubordFor(country, s, fleet) == 1)
+            squadrons.push_back(s);
+    return squadrons;
 }
 
 // ---- speeds and scouting ----
@@ -269,7 +268,7 @@ WORD getFDcruiseSpeed(WORD country, WORD fleet) {
 void compFDmaxSpeed(WORD country, WORD fleet) {
     if (fleetAt(country, fleet, "compFDmaxSpeed") == nullptr) return;
     WORD slowest = 0xFFFF;
-    for (WORD corps : squadronsOf(country, fleet))
+    for (WORD corps : squadronsOfFleet(country, fleet))
         slowest = std::min(slowest, getCpDmaxSpeed(country, corps));
     setFDmaxSpeed(country, fleet, slowest);
 }
@@ -277,7 +276,7 @@ void compFDmaxSpeed(WORD country, WORD fleet) {
 void compFDstrScout(WORD country, WORD fleet) {
     if (fleetAt(country, fleet, "compFDstrScout") == nullptr) return;
     WORD best = 0;
-    for (WORD corps : squadronsOf(country, fleet)) {
+    for (WORD corps : squadronsOfFleet(country, fleet)) {
         // The fleet applies its own move method: take each squadron's strength without its own.
         WORD s = getCpDstrScout(country, corps);
         const BYTE method = getCpDmove(country, corps);
@@ -295,12 +294,12 @@ void refreshFDstrScout(WORD country, WORD fleet) {
 }
 
 void adjustTacFlCpSpeed(WORD country, WORD number, int isFleet) {
-    if (!checkRange(country, kFleetCountries, kCountryKind, "adjustTacFlCpSpeed")) return;
+    if (!checkRange(country, kMajorPowerCount, kCountryKind, "adjustTacFlCpSpeed")) return;
     std::array<bool, kSquadronsPerPower> marked{};
     WORD speed = 0xFFFF;
     if (isFleet == 1) {
         if (!checkRange(number, kFleetsPerCountry, kFleetKind, "adjustTacFlCpSpeed")) return;
-        for (WORD corps : squadronsOf(country, number)) {
+        for (WORD corps : squadronsOfFleet(country, number)) {
             if (checkCpDindepend(country, corps) != 0) continue;
             marked[corps] = true;
             speed = std::min(speed, compTacCpDspeed(country, corps));
@@ -315,7 +314,7 @@ void adjustTacFlCpSpeed(WORD country, WORD number, int isFleet) {
     const WORD count = getMaxTroop(country);
     for (WORD troop = 0; troop < count; ++troop) {
         if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) == 3) continue;
-        if ((getUDtype(getTDnoUnit(country, troop)) & 0xA0) == 0) continue;
+        if (!isShipKind(getUDtype(getTDnoUnit(country, troop)))) continue;
         const BYTE corps = getTDnoCorps(country, troop);
         if (corps < kSquadronsPerPower && marked[corps]) setTDspeed(country, troop, speed);
     }

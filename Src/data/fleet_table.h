@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "data/country_table.h"
 #include "platform/win/types.h"
 
-inline constexpr WORD kFleetCountries = 5; // the major powers
 inline constexpr WORD kFleetsPerCountry = 16;
 inline constexpr std::uint32_t kFleetRecordSize = 57;
 inline constexpr std::uint32_t kFleetBlockSize = kFleetsPerCountry * kFleetRecordSize;
@@ -29,6 +30,9 @@ void allclrFleetData(WORD country);
 
 // Status bits: 0x01 exists, 0x02 replenishing, 0x04 under repair or refit, 0x08 not deployed,
 // 0x10 supplying, 0x40 in combat, 0x80 staying at a base.
+inline constexpr BYTE kFleetUnderRepair = 0x04;
+inline constexpr BYTE kFleetNotDeployed = 0x08;
+inline constexpr BYTE kFleetInPort = 0x80;
 BYTE getFDstatus(WORD country, WORD fleet);
 void bsetFDstatus(WORD country, WORD fleet, BYTE bits);
 void bresetFDstatus(WORD country, WORD fleet, BYTE bits);
@@ -94,6 +98,8 @@ WORD newFleetData(WORD country);
 void killFleetData(WORD country, WORD fleet);
 // Deletes every squadron of the fleet with its troops, then the fleet.
 void killFleetDataDown(WORD country, WORD fleet);
+// The existing squadrons of the fleet, in squadron order.
+std::vector<WORD> squadronsOfFleet(WORD country, WORD fleet);
 
 // The maximum speed as the speed type allows it.
 WORD getFDspeed(WORD country, WORD fleet);

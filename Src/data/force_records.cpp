@@ -8,7 +8,7 @@
 int loadPowerBlocks(ModuleTable& table, HANDLE file, std::uint32_t blockSize) {
     if (!table.allocated()) return 0;
     std::vector<BYTE> blocks(table.bytes().begin(), table.bytes().end());
-    for (WORD c = 0; c < kForcePowers; ++c)
+    for (WORD c = 0; c < kMajorPowerCount; ++c)
         if (loadBlock(file, blocks.data() + c * blockSize, blockSize, BlockLength::U16) == 0) return 0;
     std::ranges::copy(blocks, table.data());
     return 1;
@@ -16,7 +16,7 @@ int loadPowerBlocks(ModuleTable& table, HANDLE file, std::uint32_t blockSize) {
 
 int savePowerBlocks(const ModuleTable& table, HANDLE file, std::uint32_t blockSize) {
     if (!table.allocated()) return 0;
-    for (WORD c = 0; c < kForcePowers; ++c)
+    for (WORD c = 0; c < kMajorPowerCount; ++c)
         if (saveBlock(file, table.data() + c * blockSize, blockSize, BlockLength::U16) == 0) return 0;
     return 1;
 }
@@ -24,7 +24,7 @@ int savePowerBlocks(const ModuleTable& table, HANDLE file, std::uint32_t blockSi
 std::uint32_t sizePowerBlocks(const ModuleTable& table, std::uint32_t blockSize) {
     if (!table.allocated()) return 0;
     std::uint32_t total = 0;
-    for (WORD c = 0; c < kForcePowers; ++c)
+    for (WORD c = 0; c < kMajorPowerCount; ++c)
         total += packedBlockSize(table.data() + c * blockSize, blockSize, BlockLength::U16);
     return total;
 }
@@ -33,7 +33,7 @@ void snapPowerBlock(ModuleTable& table, WORD country, int mode, int restore, std
     if (!table.allocated()) return;
     if (mode != 1)
         table.snap(mode, restore);
-    else if (country < kForcePowers)
+    else if (country < kMajorPowerCount)
         table.snap(1, 0, country * blockSize, blockSize);
     else
         table.snap(0, 0);
@@ -67,6 +67,13 @@ WORD speedOfType(WORD maxSpeed, BYTE type) {
     default:
         return maxSpeed;
     }
+}
+
+std::uint32_t speedOfStateBits(std::uint32_t speed, WORD bits) {
+    if ((bits & 0x4000) != 0) return speed * 6 / 10;
+    if ((bits & 0x2000) != 0) return speed / 4;
+    if ((bits & 0x1000) != 0) return 0;
+    return speed;
 }
 
 WORD cruiseSpeedOf(WORD speed, BYTE method) {

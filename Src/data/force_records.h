@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/country_table.h"
 #include "data/data_module.h"
 #include "platform/win/types.h"
-
-inline constexpr WORD kForcePowers = 5;
 
 // Every power's block behind a u16 packed length (0: the raw block follows). load reads all five
 // aside and installs them only when each was sound (1); a damaged or short file changes nothing.
@@ -29,6 +28,9 @@ bool observerBitSet(const BYTE* field, WORD observer);
 // cells a day that a move method makes of a speed, and the scouting strength a move method
 // leaves.
 WORD speedOfType(WORD maxSpeed, BYTE type);
+// The same shares by the speed-state bits of a battle speed word: the first of 0x4000 (cruise),
+// 0x2000 (slow) and 0x1000 (stop) present decides; none leaves the speed whole.
+std::uint32_t speedOfStateBits(std::uint32_t speed, WORD bits);
 WORD cruiseSpeedOf(WORD speed, BYTE method);
 WORD scoutOfMove(WORD strength, BYTE method);
 

@@ -170,6 +170,11 @@ void setPNnum(WORD country, WORD type, WORD count) {
     if (BYTE* field = stockAt(country, type, "setPNnum")) storeLe16(field, count);
 }
 
+void takePNstock(WORD country, WORD type, WORD n) {
+    const WORD stock = getPNnum(country, type);
+    if (stock != kUnlimitedStock) setPNnum(country, type, static_cast<WORD>(stock - std::min(stock, n)));
+}
+
 namespace {
 
 std::uint64_t divideUp(std::uint64_t x, std::uint64_t d) {

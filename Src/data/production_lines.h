@@ -43,6 +43,10 @@ void setPLname(WORD country, WORD line, const BYTE* text);
 // Weapon stock of a unit type: country 0 has its own row, countries 1-9 share one.
 WORD getPNnum(WORD country, WORD type);
 void setPNnum(WORD country, WORD type, WORD count);
+// A stock of this count never runs down.
+inline constexpr WORD kUnlimitedStock = 0xFFFF;
+// Takes n units of the type from the stock (down to 0 at most); an unlimited stock stays as it is.
+void takePNstock(WORD country, WORD type, WORD n);
 
 // Days an order of count units of the type takes on the country's lines.
 WORD compPLday(WORD country, WORD type, WORD count);

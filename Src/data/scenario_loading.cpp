@@ -20,6 +20,7 @@
 #include "data/save_file.h"
 #include "data/scenario_record.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
@@ -127,7 +128,7 @@ namespace {
 
 // The countries of the scenario: the others have no troops to refill (and asking reports them).
 void refillAllTroops() {
-    const WORD countries = std::min<WORD>(kMaxCountries, getSDnumCountry());
+    const WORD countries = troopCountryLimit(TroopCountryBound::Scenario);
     for (WORD country = 0; country < countries; ++country) {
         const WORD max = getMaxTroop(country);
         for (WORD troop = 0; troop < max; ++troop)
@@ -167,12 +168,10 @@ int initFromScenarioTables(const char* scenarioFile) {
     initUDfUnits();
     clearWeatherGrid();
     updateWeatherMap();
-    for (WORD country = 0; country < 5; ++country) {
+    for (WORD country = 0; country < kMajorPowerCount; ++country) {
         allclrFleetData(country);
         allclrCorpsData(country);
     }
-    for (WORD country = 0; country < kMaxCountries; ++country)
-        allclrTroopData(country);
     GameDate start{};
     getSDstartDate(&start);
     setUDdate(&start);

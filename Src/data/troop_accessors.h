@@ -15,11 +15,20 @@ void setTDnoUnit(WORD country, WORD troop, WORD value);
 BYTE* pgetTDsName(WORD country, WORD troop);
 void setTDsName(WORD country, WORD troop, const BYTE* name);
 // Troop type 0-15 (2 aboard a carrier, 3 new, 4 at a base) and sequence number 0-15, one byte.
+// The types organisation writes: a squadron's flagship and its other members, a troop aboard a
+// carrier, one in no squadron, one stationed at a base (its corps field then names the base).
+inline constexpr BYTE kFlagshipType = 0;
+inline constexpr BYTE kMemberType = 1;
+inline constexpr BYTE kAboardType = 2;
+inline constexpr BYTE kNoSquadronType = 3;
+inline constexpr BYTE kAtBaseType = 4;
 BYTE getTDtype(WORD country, WORD troop);
 void setTDtype(WORD country, WORD troop, BYTE value);
 BYTE getTDseqNo(WORD country, WORD troop);
 void setTDseqNo(WORD country, WORD troop, BYTE value);
 // Corps 0-95, or 225 for none.
+// The corps field of a troop carried aboard a ship.
+inline constexpr WORD kAboardCorps = 225;
 BYTE getTDnoCorps(WORD country, WORD troop);
 void setTDnoCorps(WORD country, WORD troop, WORD value);
 // Endurance of hull section 0-11.

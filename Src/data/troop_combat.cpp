@@ -37,10 +37,6 @@ constexpr WORD kMissileAmmoIndex = 18;
 
 WORD gSpecialArmament = kNoSpecialArmament;
 
-WORD unitOf(const BYTE* record) {
-    return loadLe16(record + troop_field::kNoUnit);
-}
-
 WORD sectionOf(const BYTE* record, WORD section) {
     return loadLe16(record + troop_field::kEndurance + 2u * section);
 }
@@ -48,17 +44,9 @@ void putSection(BYTE* record, WORD section, WORD value) {
     storeLe16(record + troop_field::kEndurance + 2u * section, value);
 }
 
-bool isAircraft(BYTE kind) {
-    return (kind & 0x40) != 0;
-}
-// Ships and submarines keep three shell kinds per weapon slot.
-bool isNaval(BYTE kind) {
-    return (kind & 0xA0) != 0;
-}
-
 // Shell kind a slot fires: the troop's choice for guns (armament type 1) of ships and submarines.
 WORD shellKindOf(const BYTE* record, BYTE kind, WORD unit, WORD slot) {
-    if (!isNaval(kind) || slot >= kWeaponSlotCount) return 0;
+    if (!isShipKind(kind) || slot >= kWeaponSlotCount) return 0;
     const WORD w = getUDwpNo(unit, slot);
     if (w == 0 || getWDtype(static_cast<WORD>(w - 1)) != 1) return 0;
     return record[troop_field::kGunHead + slot];
@@ -68,8 +56,8 @@ WORD shellKindOf(const BYTE* record, BYTE kind, WORD unit, WORD slot) {
 WORD ammoIndexOf(const BYTE* record, WORD slot) {
     const WORD unit = unitOf(record);
     const BYTE kind = getUDtype(unit);
-    if (isAircraft(kind)) return slot >= 3 ? WORD{2} : slot;
-    if (isNaval(kind)) return static_cast<WORD>(slot * 3 + shellKindOf(record, kind, unit, slot));
+    if (isAircraftKind(kind)) return slot >= 3 ? WORD{2} : slot;
+    if (isShipKind(kind)) return static_cast<WORD>(slot * 3 + shellKindOf(record, kind, unit, slot));
     return static_cast<WORD>(slot * 3);
 }
 
@@ -132,7 +120,7 @@ int getTDwpAttackPower(WORD country, WORD troop, WORD slot, WORD targetKind, WOR
     WORD countSlot = slot;
     WORD ammo = static_cast<WORD>(slot * 3);
     int longAttack = -1;
-    if (isAircraft(kind)) {
+    if (isAircraftKind(kind)) {
         if (slot >= 3) return kShotCannot;
         if (slot == 2) {
             // An aircraft's slot 2 fires whichever slot its first shell-kind byte names.
@@ -141,7 +129,7 @@ int getTDwpAttackPower(WORD country, WORD troop, WORD slot, WORD targetKind, WOR
             if (countSlot != 0) w = getUDwpNo(unit, countSlot);
         }
         ammo = slot;
-    } else if (isNaval(kind)) {
+    } else if (isShipKind(kind)) {
         // Only the player sets a long attack; other countries' troop numbers run past its rows.
         longAttack = country == 0 ? getTDlongAttack(country, troop) : 0;
         // Only the seven unit-type slots have a shell-kind choice; the missile and the special
@@ -192,7 +180,8 @@ int getTDwpAttackPower(WORD country, WORD troop, WORD slot, WORD targetKind, WOR
         hit = 250;
     } else if (hit != 0) {
         if (shell == 2 && checkCDvt(country) != 0) hit *= getCDvtFactor(country);
-        if (isAircraft(kind) && (type == 11 || type == 29) && getUDbomb(unit) != 0 && out->attackPower <= 50)
+        if (isAircraftKind(kind) && (type == 11 || type == 29) && getUDbomb(unit) != 0 &&
+            out->attackPower <= 50)
             hit *= targetKind == 0 ? 8 : 4;
         if (distance > 4 && distance >= range / 2) {
             if (distance <= range * 3 / 4)
@@ -206,11 +195,11 @@ int getTDwpAttackPower(WORD country, WORD troop, WORD slot, WORD targetKind, WOR
     // Step 8: how many fire.
     std::uint32_t number = 1;
     if (slot < kMissileSlot) {
-        const std::uint32_t pct = isNaval(kind) ? getUDwpRelaNum(unit, countSlot, relation) : 100;
+        const std::uint32_t pct = isShipKind(kind) ? getUDwpRelaNum(unit, countSlot, relation) : 100;
         std::uint32_t n = 0;
-        if (isNaval(kind) && type == 1) {
+        if (isShipKind(kind) && type == 1) {
             n = record[troop_field::kParGun + slot];
-        } else if ((kind & 0x80) != 0 && type == 4) {
+        } else if (isSurfaceKind(kind) && type == 4) {
             // Mounts on deck go with the deck's endurance.
             n = getUDwpNum(unit, countSlot);
             const WORD endurance = getUDendurance(unit);
@@ -237,7 +226,7 @@ WORD getTDavoid(WORD country, WORD troop) {
     const int e = record[troop_field::kExp] / 10;
     a = e < 10 ? std::max(0, a - (10 - e)) : std::min(100, a + e - 10);
     const BYTE kind = getUDtype(unit);
-    if (isAircraft(kind) && getUDbomb(unit) != 0) {
+    if (isAircraftKind(kind) && getUDbomb(unit) != 0) {
         const BYTE* upDown =
             troopFieldAt(Rec::Tactical, tac_troop_field::kUpDown, country, troop, "getTDavoid");
         if (upDown != nullptr && (*upDown & 0x40) != 0) a *= 2;
@@ -257,8 +246,8 @@ WORD getTDdeffence(WORD country, WORD troop, WORD section, WORD attackKind) {
         if (attackKind == 0x40) return static_cast<WORD>(gunEnd * 9 / 10);
         return gunEnd;
     }
-    if (isAircraft(kind)) return 0;
-    if ((kind & 0x80) != 0) {
+    if (isAircraftKind(kind)) return 0;
+    if (isSurfaceKind(kind)) {
         if (section >= 5) return getUDgunDeffence(unit, static_cast<WORD>(section - 5));
         const BYTE defType = getUDdefType(unit);
         const BYTE g = defType == 2 ? 0 : gunEnd;

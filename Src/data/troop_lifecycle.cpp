@@ -27,7 +27,6 @@
 namespace {
 
 constexpr WORD kCarriedListSize = 2040;
-constexpr BYTE kShipKinds = 0xA0; // surface ships and submarines
 
 BYTE kindOf(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));
@@ -63,13 +62,13 @@ void killTroopData(WORD country, WORD troop, int refresh) {
 
     const BYTE kind = kindOf(country, troop);
     // Aircraft and divisions lead no squadron: there is nothing to bring up to date.
-    if ((kind & 0x40) != 0 || kind == 1) refresh = 0;
+    if (isAircraftKind(kind) || kind == 1) refresh = 0;
 
     for (WORD key : carried) {
-        const auto kc = static_cast<WORD>(key >> 12);
-        const auto kt = static_cast<WORD>(key & 0x0FFF);
+        const WORD kc = unitKeyCountry(key);
+        const WORD kt = unitKeyIndex(key);
         const BYTE kk = kindOf(kc, kt);
-        const bool ship = (kk & kShipKinds) != 0;
+        const bool ship = isShipKind(kk);
         const WORD corps = getTDnoCorps(kc, kt);
         if (mode == 1) {
             // In battle, what has left the carrier or never came with it goes on by itself.
@@ -99,18 +98,9 @@ namespace {
 
 constexpr WORD kHullSections = 5;
 constexpr WORD kGunArmamentLimit = 125; // armaments below this are guns with section endurance
-constexpr BYTE kCorpsUnderRepair = 0x20;
-constexpr BYTE kFleetUnderRepair = 0x04;
 constexpr BYTE kShellGun = 1;
 constexpr BYTE kDropTank = 24;
 constexpr DWORD kRepairScale = 3000;
-
-bool isSurfaceShip(BYTE kind) {
-    return (kind & 0x80) != 0;
-}
-bool isAircraft(BYTE kind) {
-    return (kind & 0x40) != 0;
-}
 
 struct NumberRange {
     WORD ships[2]; // ships and submarines, first and one past the last
@@ -140,7 +130,7 @@ DWORD gunSlotEndurance(WORD type, WORD slot) {
 // Marks the troop's squadron, and its fleet, as holding a troop in the yard.
 void markCorpsInYard(WORD country, WORD troop) {
     const WORD corps = getTDnoCorps(country, troop);
-    if (corps >= kSquadronsPerPower || country >= kCorpsCountries) return;
+    if (corps >= kSquadronsPerPower || country >= kMajorPowerCount) return;
     bsetCpDstatus(country, corps, kCorpsUnderRepair);
     const WORD fleet = getCpDnoFleet(country, corps);
     if (fleet < kFleetsPerCountry) bsetFDstatus(country, fleet, kFleetUnderRepair);
@@ -149,7 +139,7 @@ void markCorpsInYard(WORD country, WORD troop) {
 // Endurance of every section as the unit type gives it (step shared by new and refilled troops).
 void fillEndurance(WORD country, WORD troop, WORD type, bool byStrength) {
     const BYTE kind = getUDtype(type);
-    if (isSurfaceShip(kind)) {
+    if (isSurfaceKind(kind)) {
         for (WORD s = 0; s < kHullSections; ++s)
             setTDendurance(country, troop, s, getUDendurance(type));
         for (WORD slot = 0; slot < kWeaponSlotCount; ++slot) {
@@ -161,14 +151,14 @@ void fillEndurance(WORD country, WORD troop, WORD type, bool byStrength) {
         return;
     }
     DWORD value = getUDendurance(type);
-    if (byStrength && isAircraft(kind)) value *= getTDnum(country, troop);
+    if (byStrength && isAircraftKind(kind)) value *= getTDnum(country, troop);
     setTDendurance(country, troop, 0, static_cast<WORD>(std::min<DWORD>(value, 0xFFFF)));
 }
 
 // Ammunition and shell kinds as the unit type's weapons give them.
 void fillAmmunition(WORD country, WORD troop, WORD type, bool resetGunHeads) {
     const BYTE kind = getUDtype(type);
-    if (isAircraft(kind)) {
+    if (isAircraftKind(kind)) {
         for (WORD slot = 0; slot < 2; ++slot)
             if (slotArmament(type, slot) != kNoArmament)
                 setTDrestGun(country, troop, slot, getUDwpGun(type, slot));
@@ -187,7 +177,7 @@ void fillAmmunition(WORD country, WORD troop, WORD type, bool resetGunHeads) {
         }
         return;
     }
-    const bool ship = (kind & 0xA0) != 0;
+    const bool ship = isShipKind(kind);
     for (WORD slot = 0; slot < kWeaponSlotCount; ++slot) {
         const WORD a = slotArmament(type, slot);
         if (a == kNoArmament) continue;
@@ -210,7 +200,7 @@ WORD getTDnullNo(WORD country, BYTE kind) {
     if (!checkRange(country, troopCountryLimit(TroopCountryBound::Scenario), "国番号", "getTDnullNo"))
         return kNoTroopNumber;
     const NumberRange& r = kNumberRanges[country];
-    const WORD* range = (kind & 0xA0) != 0 ? r.ships : isAircraft(kind) ? r.aircraft : r.others;
+    const WORD* range = isShipKind(kind) ? r.ships : isAircraftKind(kind) ? r.aircraft : r.others;
     const WORD end = std::min(range[1], getMaxTroop(country));
     for (WORD t = range[0]; t < end; ++t)
         if (checkTDexistence(country, t) == 0) return t;
@@ -221,7 +211,7 @@ BYTE checkTDneedRepair(WORD country, WORD troop) {
     if (!checkTroopIndex(country, troop, "checkTDneedRepair")) return 0;
     const WORD type = getTDnoUnit(country, troop);
     const BYTE kind = getUDtype(type);
-    if (isSurfaceShip(kind)) {
+    if (isSurfaceKind(kind)) {
         for (WORD s = 0; s < kHullSections; ++s)
             if (getTDendurance(country, troop, s) < getUDendurance(type)) return 1;
         for (WORD slot = 0; slot < kWeaponSlotCount; ++slot)
@@ -229,7 +219,7 @@ BYTE checkTDneedRepair(WORD country, WORD troop) {
                 getTDendurance(country, troop, static_cast<WORD>(slot + kHullSections)) <
                     gunSlotEndurance(type, slot))
                 return 1;
-    } else if (isAircraft(kind)) {
+    } else if (isAircraftKind(kind)) {
         if (getTDendurance(country, troop, 0) <
             static_cast<DWORD>(getUDendurance(type)) * getTDnum(country, troop))
             return 1;
@@ -246,7 +236,7 @@ WORD compTDrepairDays(WORD country, WORD troop, WORD mask) {
     // Every 80 points of missing endurance is a day; a section above full needs none.
     auto daysFor = [](DWORD full, WORD now) -> DWORD { return full > now ? (full - now + 79) / 80 : 0; };
     DWORD days = 0;
-    if (isSurfaceShip(kind)) {
+    if (isSurfaceKind(kind)) {
         for (WORD s = 0; s < kHullSections; ++s)
             if ((mask & (1u << s)) != 0)
                 days += daysFor(getUDendurance(type), getTDendurance(country, troop, s));
@@ -255,7 +245,7 @@ WORD compTDrepairDays(WORD country, WORD troop, WORD mask) {
             if ((mask & (1u << section)) != 0 && slotArmament(type, slot) < kGunArmamentLimit)
                 days += daysFor(gunSlotEndurance(type, slot), getTDendurance(country, troop, section));
         }
-    } else if (isAircraft(kind)) {
+    } else if (isAircraftKind(kind)) {
         days = daysFor(static_cast<DWORD>(getUDendurance(type)) * getTDnum(country, troop),
                        getTDendurance(country, troop, 0));
     } else {
@@ -361,7 +351,7 @@ int applyTDremodel(WORD country, WORD troop, BYTE flags) {
     }
     if ((flags & kRefitAirSearch) != 0) {
         const WORD corps = getTDnoCorps(country, troop);
-        if (corps < kSquadronsPerPower && country < kCorpsCountries) {
+        if (corps < kSquadronsPerPower && country < kMajorPowerCount) {
             compCpDstrScout(country, corps);
             const WORD fleet = getCpDnoFleet(country, corps);
             if (fleet < kFleetsPerCountry) refreshFDstrScout(country, fleet);
@@ -373,7 +363,7 @@ int applyTDremodel(WORD country, WORD troop, BYTE flags) {
 WORD compTDmaxRange(WORD country, WORD troop, WORD targetKind) {
     if (!checkTroopIndex(country, troop, "compTDmaxRange")) return 0;
     const WORD type = getTDnoUnit(country, troop);
-    if ((getUDtype(type) & 0xA0) == 0) return 0;
+    if (!isShipKind(getUDtype(type))) return 0;
     const BYTE record = getTDfScout(country, troop);
     WORD best = 0;
     for (WORD slot = 0; slot < 9; ++slot) {

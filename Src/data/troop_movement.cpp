@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/base_table.h"
+#include "data/force_records.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
@@ -24,10 +25,6 @@ constexpr BYTE kBuildingTarget = 11;
 constexpr std::uint32_t kTargetSlots = 4;
 constexpr std::size_t kCarriedKeys = 2040;
 constexpr std::size_t kTroopLimitAboard = 12;
-
-WORD unitOf(const BYTE* record) {
-    return loadLe16(record + troop_field::kNoUnit);
-}
 
 bool inTacticalMode() {
     return getUDmode() == 1;
@@ -123,8 +120,8 @@ WORD carrierRoom(WORD country, WORD troop, bool withTroopLimit, std::string_view
     const WORD count = listTDcarried(country, troop, carried.data(), 0);
     if (withTroopLimit && count >= kTroopLimitAboard) return 0;
     for (WORD i = 0; i < count; ++i) {
-        const WORD c = static_cast<WORD>(carried[i] >> 12);
-        const WORD t = static_cast<WORD>(carried[i] & 0xFFF);
+        const WORD c = unitKeyCountry(carried[i]);
+        const WORD t = unitKeyIndex(carried[i]);
         const BYTE* aboard = troopRecordOf(c, t);
         room -= std::int64_t{getUDrCarrier(unitOf(aboard))} * aboard[troop_field::kNum];
     }
@@ -179,13 +176,7 @@ void adjustTDspeed(WORD country, WORD troop) {
     if (record == nullptr) return;
     std::uint32_t v = getUDspMax(unitOf(record), layerOf(country, troop, "adjustTDspeed")) +
                       std::uint32_t{record[troop_field::kUpSpeed]};
-    const WORD speedType = loadLe16(record + troop_field::kPortWord) & 0xF000;
-    if ((speedType & 0x4000) != 0)
-        v = v * 6 / 10;
-    else if ((speedType & 0x2000) != 0)
-        v = v / 4;
-    else if ((speedType & 0x1000) != 0)
-        v = 0;
+    v = speedOfStateBits(v, loadLe16(record + troop_field::kPortWord));
     v = std::min<std::uint32_t>(v, compTDmaxSpeed(country, troop));
     storeLe16(record + troop_field::kSpeed, static_cast<WORD>(v));
 }
@@ -249,7 +240,7 @@ WORD listTDcarried(WORD country, WORD carrier, WORD* out, int includeUnloaded) {
     };
     WORD count = 0;
     auto take = [&](WORD c, WORD t) {
-        if (out != nullptr) out[count] = static_cast<WORD>((c << 12) | t);
+        if (out != nullptr) out[count] = makeUnitKey(c, t);
         ++count;
     };
 

@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "data/data_module.h"
+#include "data/scenario_record.h"
 #include "platform/win/types.h"
 
-inline constexpr WORD kTroopCountryCount = 10;
+// Every country of a scenario has a block.
+inline constexpr WORD kTroopCountryCount = kMaxCountries;
 inline constexpr WORD kTroopCount = 5790;
 inline constexpr std::uint32_t kTroopRecordSize = 118;
 inline constexpr std::uint32_t kTroopTableSize = kTroopCount * kTroopRecordSize; // 683,220
@@ -23,6 +25,18 @@ inline constexpr std::uint32_t kTroopNameSize = 20;
 // country's getMaxTroop.
 inline constexpr WORD kTroopFirstIndex[kTroopCountryCount] = {0,    850,  2890, 3490, 5040,
                                                               5440, 5485, 5585, 5610, 5690};
+
+// A UnitKey names a troop, squadron, fleet or unit type of a country in one word:
+// country << 12 | index.
+inline constexpr WORD makeUnitKey(WORD country, WORD index) {
+    return static_cast<WORD>((country << 12) | index);
+}
+inline constexpr WORD unitKeyCountry(WORD key) {
+    return static_cast<WORD>(key >> 12);
+}
+inline constexpr WORD unitKeyIndex(WORD key) {
+    return static_cast<WORD>(key & 0xFFF);
+}
 
 // Byte offsets of the strategic record.
 namespace troop_field {
@@ -78,6 +92,11 @@ inline constexpr std::uint32_t kMove = 39;
 inline constexpr std::uint32_t kUpDown = 40; // bits 5-7 layer-move flags, bits 0-4 the layer moved to
 inline constexpr std::uint32_t kCCount = 41; // 7 weapon slots
 } // namespace tac_troop_field
+
+// The unit type of a strategic record.
+inline WORD unitOf(const BYTE* record) {
+    return loadLe16(record + troop_field::kNoUnit);
+}
 
 // The three tables. Only the troop modules and their tests reach them directly.
 ModuleTable& troopRecords();

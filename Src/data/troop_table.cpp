@@ -23,23 +23,18 @@ constexpr WORD kUnlimitedFuel = 65535;
 // The tactical index of version-1 saves was this long; only its first kTroopTacIndexSize bytes
 // are the index.
 constexpr std::uint32_t kVersion1TacIndexSize = 80000;
-constexpr WORD kCorpsPerCountry = 96;
-
-// The fleet field of a corps that stands in no fleet.
-constexpr WORD kNoFleetOfCorps = 96;
-constexpr std::size_t kFleetNameSize = 16;
 
 // The name of the group a troop's corps stands in: its fleet's name, or the corps' own name when
 // it is in no fleet.
 std::string groupName(WORD country, WORD corps) {
     const WORD fleet = getCpDnoFleet(country, corps);
-    if (fleet == kNoFleetOfCorps) {
+    if (fleet == kCorpsOutsideFleet) {
         char name[kTroopFullNameSize] = {};
         getCpDsName(country, corps, name);
         return {name, strnlen(name, sizeof name - 1)};
     }
     const char* name = reinterpret_cast<const char*>(pgetFDsName(country, fleet));
-    return name != nullptr ? std::string(name, strnlen(name, kFleetNameSize)) : std::string();
+    return name != nullptr ? std::string(name, strnlen(name, kFleetNameBytes)) : std::string();
 }
 
 std::size_t blockOffset(WORD country) {
@@ -302,7 +297,7 @@ void buildTDfullName(WORD country, WORD troop, char* out, const char* separator)
     // Corps and fleets belong to the major powers; a troop outside any corps (225, as aboard a
     // carrier) has no group to name and is labelled by its own name, without a leading separator.
     const WORD corps = record[troop_field::kNoCorps];
-    if (country < 5 && corps < kCorpsPerCountry) {
+    if (country < kMajorPowerCount && corps < kSquadronsPerPower) {
         label = groupName(country, corps);
         if (!label.empty() && separator != nullptr) label += separator;
     }

@@ -12,6 +12,7 @@
 #include "data/data_module.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/list_out.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
@@ -28,37 +29,13 @@ constexpr std::string_view kCountryKind = "国番号";
 constexpr BYTE kNoOwner = 10;
 constexpr WORD kCommanderFree = 1;
 
-// The caller's array and the count so far: appends stop once a given array is full, while an
-// empty array only counts.
-template <typename T> class ListOut {
-  public:
-    explicit ListOut(std::span<T> out) : out_(out) {}
-    // False when the array is full: the query stops there.
-    bool add(T value) {
-        if (out_.empty()) {
-            ++count_;
-            return true;
-        }
-        if (count_ >= out_.size()) return false;
-        out_[count_++] = value;
-        return true;
-    }
-    bool full() const { return !out_.empty() && count_ >= out_.size(); }
-    int count() const { return static_cast<int>(count_); }
-    std::span<T> written() const { return out_.first(out_.empty() ? 0 : count_); }
-
-  private:
-    std::span<T> out_;
-    std::size_t count_ = 0;
-};
-
 // The troop countries the scenario plays; a query for another is reported once under its own name
 // instead of once for each of the troop numbers it would ask after.
 bool troopCountryOk(WORD country, std::string_view query) {
-    return checkRange(country, std::min<WORD>(getSDnumCountry(), 10), kCountryKind, query);
+    return checkRange(country, troopCountryLimit(TroopCountryBound::Scenario), kCountryKind, query);
 }
 bool powerCountryOk(WORD country, std::string_view query) {
-    return checkRange(country, kCorpsCountries, kCountryKind, query);
+    return checkRange(country, kMajorPowerCount, kCountryKind, query);
 }
 
 // The countries a place query covers, ascending: the country itself, or for kOwnerAndAllies the
@@ -67,7 +44,7 @@ bool powerCountryOk(WORD country, std::string_view query) {
 std::vector<WORD> placeCountries(WORD country, WORD base, WORD limit, std::string_view query) {
     std::vector<WORD> countries;
     if (country != kOwnerAndAllies) {
-        if (limit == kCorpsCountries ? powerCountryOk(country, query) : troopCountryOk(country, query))
+        if (limit == kMajorPowerCount ? powerCountryOk(country, query) : troopCountryOk(country, query))
             countries.push_back(country);
         return countries;
     }
@@ -117,7 +94,7 @@ SquadronPlace placeOf(WORD country, WORD corps) {
 }
 
 bool isShip(WORD country, WORD troop) {
-    return (getUDtype(getTDnoUnit(country, troop)) & 0xA0) != 0 && getTDtype(country, troop) != 3;
+    return isShipKind(getUDtype(getTDnoUnit(country, troop))) && getTDtype(country, troop) != 3;
 }
 
 // The squadron's troops, or those of every squadron of a fleet, in list order.
@@ -136,8 +113,8 @@ std::array<bool, kSquadronsPerPower> markSquadrons(WORD country, WORD unit, bool
         if (unit < kSquadronsPerPower) marked[unit] = true;
         return marked;
     }
-    for (WORD s = 0; s < kSquadronsPerPower; ++s)
-        marked[s] = checkCpDexistence(country, s) == 1 && checkCpDsubordFor(country, s, unit) == 1;
+    for (WORD s : squadronsOfFleet(country, unit))
+        marked[s] = true;
     return marked;
 }
 
@@ -175,9 +152,8 @@ int getTDlistSubordFor(WORD country, WORD corps, std::span<WORD> out, int sort) 
         !checkRange(corps, kSquadronsPerPower, "戦隊番号", "getTDlistSubordFor"))
         return 0;
     ListOut<WORD> list(out);
-    const WORD troops = getMaxTroop(country);
-    for (WORD t = 0; t < troops && !list.full(); ++t)
-        if (checkTDsubordFor(country, t, corps) == 1) list.add(makeUnitKey(country, t));
+    for (WORD t : troopsOfSquadron(country, corps))
+        if (!list.add(makeUnitKey(country, t))) break;
     const std::span<WORD> keys = list.written();
     if (sort == 1 && keys.size() >= 2) {
         selectionSort(keys, [country](WORD k) { return getTDseqNo(country, unitKeyIndex(k)); });
@@ -190,15 +166,34 @@ int getTDlistSubordFor(WORD country, WORD corps, std::span<WORD> out, int sort) 
 int getCpDlistSubordFor(WORD country, WORD fleet, std::span<WORD> out, int sort) {
     if (!powerCountryOk(country, "getCpDlistSubordFor")) return 0;
     ListOut<WORD> list(out);
-    for (WORD s = 0; s < kSquadronsPerPower && !list.full(); ++s)
-        if (checkCpDexistence(country, s) == 1 && checkCpDsubordFor(country, s, fleet) == 1)
-            list.add(makeUnitKey(country, s));
+    for (WORD s : squadronsOfFleet(country, fleet))
+        if (!list.add(makeUnitKey(country, s))) break;
     const std::span<WORD> keys = list.written();
     if (sort == 1 && keys.size() >= 2)
         selectionSort(keys, [country](WORD k) {
             return static_cast<signed char>(getCpDrela(country, unitKeyIndex(k)) & 0xFF);
         });
     return list.count();
+}
+
+std::vector<WORD> listTroopsOf(WORD country, WORD corps, int sort) {
+    std::vector<WORD> keys(kTroopListCapacity);
+    keys.resize(static_cast<std::size_t>(getTDlistSubordFor(country, corps, keys, sort)));
+    return unitKeyIndices(keys);
+}
+
+std::vector<WORD> listSquadronsOf(WORD country, WORD fleet, int sort) {
+    std::vector<WORD> keys(kSquadronListCapacity);
+    keys.resize(static_cast<std::size_t>(getCpDlistSubordFor(country, fleet, keys, sort)));
+    return unitKeyIndices(keys);
+}
+
+std::vector<WORD> unitKeyIndices(std::span<const WORD> keys) {
+    std::vector<WORD> indices;
+    indices.reserve(keys.size());
+    for (WORD key : keys)
+        indices.push_back(unitKeyIndex(key));
+    return indices;
 }
 
 int getTDlistOfFleet(WORD country, WORD fleet, std::span<WORD> out, int) {
@@ -272,7 +267,7 @@ int getTDlistAirAtPlace(WORD country, WORD unit, int isFleet, std::span<WORD> ou
         listTDcarried(country, ship, aboard.data(), 0);
         for (WORD i = 0; i < n; ++i) {
             const WORD c = unitKeyCountry(aboard[i]), t = unitKeyIndex(aboard[i]);
-            if ((getUDtype(getTDnoUnit(c, t)) & 0x40) != 0 && !list.add(aboard[i])) return list.count();
+            if (isAircraftKind(getUDtype(getTDnoUnit(c, t))) && !list.add(aboard[i])) return list.count();
         }
     }
     return list.count();
@@ -292,7 +287,7 @@ void countTDkinds(WORD country, WORD unit, int isFleet, std::span<BYTE, 6> out) 
     std::fill(out.begin(), out.end(), BYTE{0});
     // A scout report of something that is no power's squadron or fleet counts nothing; the ring
     // reports its own bad countries.
-    if (country >= kCorpsCountries || country >= getSDnumCountry()) return;
+    if (country >= kMajorPowerCount || country >= getSDnumCountry()) return;
     // Surface kinds 128-145 by group: 0 carriers, 1 battleships, 2 cruisers, 3 destroyers,
     // 5 transports. Submarines count in group 4.
     static constexpr BYTE kGroupOfKind[18] = {1, 1, 0, 0, 0, 2, 2, 3, 3, 1, 1, 0, 2, 2, 3, 0, 5, 1};
@@ -302,10 +297,10 @@ void countTDkinds(WORD country, WORD unit, int isFleet, std::span<BYTE, 6> out) 
         if (checkTDexistence(country, t) != 1 || getTDtype(country, t) == 3) continue;
         const BYTE kind = getUDtype(getTDnoUnit(country, t));
         const BYTE corps = getTDnoCorps(country, t);
-        if ((kind & 0xA0) == 0 || corps >= kSquadronsPerPower || !marked[corps]) continue;
+        if (!isShipKind(kind) || corps >= kSquadronsPerPower || !marked[corps]) continue;
         // A surface kind past the table belongs to no group.
-        if ((kind & 0x80) != 0 && kind - 0x80 >= static_cast<int>(std::size(kGroupOfKind))) continue;
-        BYTE& slot = (kind & 0x80) != 0 ? out[kGroupOfKind[kind - 0x80]] : out[4];
+        if (isSurfaceKind(kind) && kind - 0x80 >= static_cast<int>(std::size(kGroupOfKind))) continue;
+        BYTE& slot = isSurfaceKind(kind) ? out[kGroupOfKind[kind - 0x80]] : out[4];
         if (slot < 0xFF) ++slot;
     }
 }
@@ -328,7 +323,7 @@ BYTE checkFDneedRepair(WORD country, WORD fleet) {
 
 int getFDCpDlistAtPlace(WORD country, WORD base, std::span<WORD> out) {
     ListOut<WORD> list(out);
-    for (WORD c : placeCountries(country, base, kCorpsCountries, "getFDCpDlistAtPlace")) {
+    for (WORD c : placeCountries(country, base, kMajorPowerCount, "getFDCpDlistAtPlace")) {
         for (WORD f = 0; f < kFleetsPerCountry; ++f)
             if (checkFDexistence(c, f) == 1 && checkFDnondeploy(c, f) == 0 && fleetAtBase(c, f, base) &&
                 !list.add(makeUnitKey(c, f)))
@@ -343,7 +338,7 @@ int getFDCpDlistAtPlace(WORD country, WORD base, std::span<WORD> out) {
 
 int getCpDlistStayAtBase(WORD country, WORD base, std::span<WORD> out) {
     ListOut<WORD> list(out);
-    for (WORD c : placeCountries(country, base, kCorpsCountries, "getCpDlistStayAtBase"))
+    for (WORD c : placeCountries(country, base, kMajorPowerCount, "getCpDlistStayAtBase"))
         for (WORD s = 0; s < kSquadronsPerPower; ++s)
             if (checkCpDexistence(c, s) == 1 && checkCpDnondeploy(c, s) == 0 && checkCpDsubord(c, s) == 0 &&
                 squadronAtBase(c, s, base) && !list.add(makeUnitKey(c, s)))
@@ -353,7 +348,7 @@ int getCpDlistStayAtBase(WORD country, WORD base, std::span<WORD> out) {
 
 int getTDlistAtPlace(WORD country, WORD base, std::span<WORD> out) {
     ListOut<WORD> list(out);
-    for (WORD c : placeCountries(country, base, kCorpsCountries, "getTDlistAtPlace")) {
+    for (WORD c : placeCountries(country, base, kMajorPowerCount, "getTDlistAtPlace")) {
         std::array<bool, kSquadronsPerPower> here{};
         for (WORD s = 0; s < kSquadronsPerPower; ++s)
             here[s] = checkCpDexistence(c, s) == 1 && squadronAtBase(c, s, base);
@@ -370,7 +365,7 @@ int getTDlistAtPlace(WORD country, WORD base, std::span<WORD> out) {
 }
 
 int getCpDlistCarrierAtPlace(WORD country, WORD base, std::span<WORD> out) {
-    std::vector<WORD> units(kCorpsCountries * (kFleetsPerCountry + kSquadronsPerPower));
+    std::vector<WORD> units(kMajorPowerCount * (kFleetsPerCountry + kSquadronsPerPower));
     const int n = getFDCpDlistAtPlace(country, base, units);
     ListOut<WORD> list(out);
     for (int i = 0; i < n; ++i) {
@@ -514,14 +509,14 @@ int getTDlistCarrierAir(WORD country, WORD base, std::span<WORD> out) {
         if (checkTDexistence(country, t) != 1 || getTDtype(country, t) == 3) continue;
         const WORD type = getTDnoUnit(country, t);
         const BYTE kind = getUDtype(type);
-        if ((kind & 0x40) != 0) {
+        if (isAircraftKind(kind)) {
             // Only a carrier troop number counts: a value with bit 15 names a holder at a base.
             const WORD carrier = static_cast<WORD>(getTDnoCarrier(country, t) - 1);
             if (getTDtype(country, t) == 4 || getTDnoCarrier(country, t) == 0 || carrier >= troops) continue;
             if (squadronMarked(carrier))
                 entries.push_back(
                     {carrier, getUDrCarrier(getTDnoUnit(country, carrier)), makeUnitKey(country, t)});
-        } else if ((kind & 0xA0) != 0 && squadronMarked(t) && (getUDfCarrier(type) & 0xF4) != 0 &&
+        } else if (isShipKind(kind) && squadronMarked(t) && (getUDfCarrier(type) & 0xF4) != 0 &&
                    compTDrCarrier(country, t) != 0) {
             entries.push_back({t, getUDrCarrier(type), makeUnitKey(country, kNoTroopIndex)});
         }
@@ -568,7 +563,7 @@ int getUDlistUsable(WORD country, int airOnly, std::span<WORD> out) {
 
 int getBDlistEnterable(WORD country, std::span<BYTE> out) {
     ListOut<BYTE> list(out);
-    const WORD bases = std::min<WORD>(getSDnumBase(), kMaxBaseCount);
+    const WORD bases = liveBases();
     for (WORD b = 0; b < bases; ++b) {
         if (checkBDenter(b) != 1 || getBDnoCountry(b) != country) continue;
         // Only the player sees its own secret bases in the lists.

@@ -11,18 +11,11 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
+#include "data/troop_records.h"
 #include "platform/win/types.h"
 
-inline constexpr WORD makeUnitKey(WORD country, WORD index) {
-    return static_cast<WORD>((country << 12) | index);
-}
-inline constexpr WORD unitKeyCountry(WORD key) {
-    return static_cast<WORD>(key >> 12);
-}
-inline constexpr WORD unitKeyIndex(WORD key) {
-    return static_cast<WORD>(key & 0xFFF);
-}
 // In a mixed fleet-and-squadron list the key of a squadron carries this mark (its number in the
 // low 8 bits); a key without it is a fleet.
 inline constexpr WORD kSquadronKeyMark = 0x100;
@@ -50,6 +43,11 @@ int getTDlistSubordFor(WORD country, WORD corps, std::span<WORD> out, int sort);
 // The fleet's existing squadrons in squadron order; sort 1 orders them by their formation slot
 // (the signed low byte of the fleet relation).
 int getCpDlistSubordFor(WORD country, WORD fleet, std::span<WORD> out, int sort);
+// The same two lists whole, as troop and squadron numbers.
+std::vector<WORD> listTroopsOf(WORD country, WORD corps, int sort);
+std::vector<WORD> listSquadronsOf(WORD country, WORD fleet, int sort);
+// The index part of each key, in order.
+std::vector<WORD> unitKeyIndices(std::span<const WORD> keys);
 // For each squadron of the fleet, its troops. flag is not read.
 int getTDlistOfFleet(WORD country, WORD fleet, std::span<WORD> out, int flag);
 // The squadron's aircraft carriers (a capacity and carrier mask exactly 8).

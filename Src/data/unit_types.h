@@ -115,6 +115,16 @@ std::uint32_t sizeUserUnitTypes();
 // Kind byte: bit 0x80 surface ship (144 transport), 0x20 submarine, 0x40 aircraft, 1 division,
 // 0 no type.
 BYTE getUDtype(WORD type);
+// Tests of a kind byte: a ship (surface ship or submarine), a surface ship, an aircraft.
+inline constexpr bool isShipKind(BYTE kind) {
+    return (kind & 0xA0) != 0;
+}
+inline constexpr bool isSurfaceKind(BYTE kind) {
+    return (kind & 0x80) != 0;
+}
+inline constexpr bool isAircraftKind(BYTE kind) {
+    return (kind & 0x40) != 0;
+}
 BYTE checkUDexistence(WORD type);
 BYTE getUDfCountry(WORD type);
 // The 20-byte cp932 name (not terminated); null out of range.

@@ -159,15 +159,7 @@ constexpr TrainingGrade kTrainingGrades[] = {{'A', 225}, {'B', 175}, {'C', 125},
 constexpr WORD kKeptProgressFlags[] = {144, 145, 146, 154, 155, 156, 157, 158};
 
 constexpr int kLineFields = 8;
-constexpr WORD kAboard = 225;
 constexpr WORD kStockForTransports = 60;
-constexpr BYTE kFleetNotDeployed = 0x08;
-constexpr BYTE kFleetInPort = 0x80;
-constexpr BYTE kCorpsNotDeployed = 0x02;
-constexpr BYTE kCorpsInPort = 0x10;
-constexpr BYTE kNoSquadronType = 3;
-constexpr BYTE kAtBaseType = 4;
-constexpr BYTE kAboardType = 2;
 constexpr WORD kPlaceholderFleets = 8; // "第９艦隊" is fleet number 8
 constexpr std::size_t kBaseNameBytes = 16;
 constexpr std::size_t kCommanderNameBytes = 16;
@@ -201,10 +193,6 @@ bool readNumber(std::string_view field, unsigned low, unsigned high, unsigned& o
         return false;
     out = value;
     return true;
-}
-
-bool isAircraft(WORD type) {
-    return (getUDtype(type) & 0x40) != 0;
 }
 
 class DeployScript {
@@ -321,7 +309,7 @@ class DeployScript {
         finishAll();
         skipFleet_ = false;
         garrison_ = false;
-        if (country_ >= kFleetCountries) {
+        if (country_ >= kMajorPowerCount) {
             report("艦隊を持てない国の艦隊 %s\n", name);
             skipFleet_ = true;
             return;
@@ -374,7 +362,7 @@ class DeployScript {
             report("戦隊種類がない %s\n", kindName);
             return;
         }
-        if (country_ >= kCorpsCountries) {
+        if (country_ >= kMajorPowerCount) {
             report("戦隊を持てない国の戦隊 %s\n", kindName);
             return;
         }
@@ -423,8 +411,8 @@ class DeployScript {
     BYTE startingExperience(WORD type) const {
         if (index_ == kScriptEasy || index_ == kScriptSuper || country_ >= kCountryKeywordCount) return 0;
         const BYTE kind = getUDtype(type);
-        if (kind & 0xA0) return kShipExperience[country_];
-        if (kind & 0x40) return kAircraftExperience[country_];
+        if (isShipKind(kind)) return kShipExperience[country_];
+        if (isAircraftKind(kind)) return kAircraftExperience[country_];
         return kOtherExperience[country_];
     }
 
@@ -432,7 +420,7 @@ class DeployScript {
         for (WORD type = 0; type < kScenarioUnitTypes; ++type) {
             if (checkUDexistence(type) == 0) continue;
             if (!nameBeginsWith(pgetUDsName(type), kUnitNameSize, text)) continue;
-            if (getUDfCountry(type) == country_ || (carried && isAircraft(type))) return type;
+            if (getUDfCountry(type) == country_ || (carried && isAircraftKind(getUDtype(type)))) return type;
         }
         return kUnitTypeCount;
     }
@@ -445,7 +433,7 @@ class DeployScript {
             lastShip_ = kNoTroopNumber; // what it would have carried has nothing to board
             return kNoTroopNumber;
         }
-        if (corps_ == kNoSquadron && isAircraft(type) && !garrison_) {
+        if (corps_ == kNoSquadron && isAircraftKind(getUDtype(type)) && !garrison_) {
             unsigned count = 0;
             if (readNumber(troopName, 0, 0xFFFF, count))
                 setPNnum(country_, type, static_cast<WORD>(count));
@@ -494,15 +482,14 @@ class DeployScript {
             report("兵器型名がない %s\n", typeName);
             return kNoTroopNumber;
         }
-        const WORD troop = newTroopData(country_, kAboard, type);
+        const WORD troop = newTroopData(country_, kAboardCorps, type);
         if (troop == kNoTroopNumber) {
             report("部隊を作成できない %s\n", typeName);
             return kNoTroopNumber;
         }
         setTDexp(country_, troop, startingExperience(type));
-        setTDtype(country_, troop, kAboardType);
+        loadTDonCarrier(country_, troop, lastShip_);
         setTDfCarry(country_, troop);
-        setTDnoCarrier(country_, troop, static_cast<WORD>(lastShip_ + 1));
         if (getUDtype(type) == 1) nameTDdivision(country_, troop);
         return troop;
     }
@@ -553,15 +540,10 @@ class DeployScript {
             report("停泊基地名がない %s\n", where);
             return;
         }
-        const DWORD inPort = base | static_cast<DWORD>(base) << 16;
         if (fleet_ != kNoFleet) {
-            bresetFDstatus(country_, fleet_, kFleetNotDeployed);
-            bsetFDstatus(country_, fleet_, kFleetInPort);
-            setFDposition(country_, fleet_, &inPort);
+            putFDinPort(country_, fleet_, base);
         } else if (corps_ != kNoSquadron) {
-            bresetCpDstatus(country_, corps_, kCorpsNotDeployed);
-            bsetCpDstatus(country_, corps_, kCorpsInPort);
-            setCpDposition(country_, corps_, &inPort);
+            putCpDinPort(country_, corps_, base);
         } else if (garrison_ && troop != kNoTroopNumber) {
             setTDnoCorps(country_, troop, base);
         }
@@ -603,7 +585,7 @@ class DeployScript {
     void complete() {
         // Stand-ins nobody replaced would stay as empty fleets.
         dropPlaceholders();
-        const WORD powers = std::min<WORD>(kCorpsCountries, getSDnumCountry());
+        const WORD powers = std::min<WORD>(kMajorPowerCount, getSDnumCountry());
         for (WORD country = 0; country < powers; ++country) {
             for (WORD corps = 0; corps < kSquadronsPerPower; ++corps) {
                 if (checkCpDexistence(country, corps) == 0) continue;

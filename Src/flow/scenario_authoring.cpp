@@ -24,7 +24,6 @@ namespace {
 
 // The flags that hold the campaign phase survive every reset.
 constexpr std::array<WORD, 8> kPhaseFlags = {144, 145, 146, 154, 155, 156, 157, 158};
-constexpr WORD kBaseTypeCount = 525;
 
 bool isPhaseFlag(WORD flag) {
     for (WORD f : kPhaseFlags)
@@ -32,15 +31,15 @@ bool isPhaseFlag(WORD flag) {
     return false;
 }
 
-// The first base type whose name begins with the text; kBaseTypeCount when there is none.
+// The first base type whose name begins with the text; kScenarioUnitTypes when there is none.
 WORD findTypeByName(const char* name) {
     const std::size_t length = std::strlen(name);
-    for (WORD type = 0; type < kBaseTypeCount; ++type) {
+    for (WORD type = 0; type < kScenarioUnitTypes; ++type) {
         const BYTE* typeName = pgetUDsName(type);
         if (typeName != nullptr && std::memcmp(typeName, name, std::min<std::size_t>(length, 20)) == 0)
             return type;
     }
-    return kBaseTypeCount;
+    return kScenarioUnitTypes;
 }
 
 struct ShipOrder {
@@ -54,7 +53,7 @@ void enterOrders(std::span<const ShipOrder> orders) {
     for (const ShipOrder& order : orders) {
         const char* typeName = sj(order.typeName);
         const WORD type = findTypeByName(typeName);
-        if (type >= kBaseTypeCount) {
+        if (type >= kScenarioUnitTypes) {
             char text[96];
             std::snprintf(text, sizeof text, sj("兵器型名がない %s\n"), typeName);
             MessageBoxA(getWindowHandle(0), text, "ERROR", MB_OK);

@@ -29,29 +29,18 @@
 namespace {
 
 constexpr std::size_t kSerialAt = kTroopNameSize - 2;
-constexpr WORD kAboard = 225;
-constexpr BYTE kAtBaseType = 4;
 constexpr WORD kCapitalDivisions = 60;
-constexpr WORD kAirGroupStock = 15;
 constexpr BYTE kFullAirGroup = 20;
-constexpr WORD kUnlimitedStock = 0xFFFF;
 constexpr WORD kNoBuilding = 8;
 
 // Air groups wanted at the home base by major country 1-4: air kind 0, air kind 1.
 constexpr std::array<std::array<int, 2>, 5> kHomeAirWanted = {
     {{0, 0}, {50, 30}, {10, 5}, {30, 20}, {20, 15}}};
 
-std::vector<WORD> numbersOf(std::span<const WORD> keys) {
-    std::vector<WORD> out;
-    for (WORD key : keys)
-        out.push_back(key & 0x0FFF);
-    return out;
-}
-
 std::vector<WORD> divisionsAt(WORD country, WORD base) {
     std::vector<WORD> keys(kTroopListCapacity);
     keys.resize(static_cast<std::size_t>(getTDlistGroundAtBase(country, base, keys)));
-    return numbersOf(keys);
+    return unitKeyIndices(keys);
 }
 
 // A new division of the country's first army type at the base (225: none); kNoTroopNumber when
@@ -68,11 +57,6 @@ WORD raiseDivision(WORD country, WORD base) {
     return troop;
 }
 
-void takeFromStock(WORD country, WORD type, WORD n) {
-    const WORD stock = getPNnum(country, type);
-    if (stock != kUnlimitedStock) setPNnum(country, type, static_cast<WORD>(stock - std::min(stock, n)));
-}
-
 // Air groups of random types of the list at the home base until the want is met, the list is empty
 // or no troop record is free.
 void formAirGroups(WORD country, WORD home, std::vector<WORD>& types, int want) {
@@ -81,13 +65,7 @@ void formAirGroups(WORD country, WORD home, std::vector<WORD>& types, int want) 
             static_cast<std::size_t>(getRandomRange(0, static_cast<int>(types.size()) - 1));
         const WORD type = types[at];
         const WORD n = std::min<WORD>(getPNnum(country, type), static_cast<WORD>(getRandomRange(15, 20)));
-        const WORD troop = newTroopData(country, home, type);
-        if (troop == kNoTroopNumber) return;
-        setTDnum(country, troop, static_cast<BYTE>(n));
-        const std::uint32_t endurance = static_cast<std::uint32_t>(getUDendurance(type)) * n;
-        setTDendurance(country, troop, 0, static_cast<WORD>(std::min<std::uint32_t>(endurance, 0xFFFF)));
-        setTDtype(country, troop, kAtBaseType);
-        takeFromStock(country, type, n);
+        if (newAirGroup(country, home, type, n) == kNoTroopNumber) return;
         --want;
         if (getPNnum(country, type) < kAirGroupStock)
             types.erase(types.begin() + static_cast<std::ptrdiff_t>(at));
@@ -130,15 +108,11 @@ void deployReserveFleets(WORD country) {
     std::vector<WORD> keys(kFleetsPerCountry);
     keys.resize(static_cast<std::size_t>(getFDlistNondeploy(country, keys)));
     std::size_t capitalDivisions = divisionsAt(country, getCDnoCapital(country)).size();
-    for (WORD fleet : numbersOf(keys)) {
+    for (WORD fleet : unitKeyIndices(keys)) {
         returnFDtoBase(country, fleet);
-        std::vector<WORD> squadrons(kSquadronListCapacity);
-        squadrons.resize(static_cast<std::size_t>(getCpDlistSubordFor(country, fleet, squadrons, 0)));
-        for (WORD corps : numbersOf(squadrons)) {
+        for (WORD corps : listSquadronsOf(country, fleet, 0)) {
             if (getCpDkind(country, corps) != 6) continue;
-            std::vector<WORD> ships(kTroopListCapacity);
-            ships.resize(static_cast<std::size_t>(getTDlistSubordFor(country, corps, ships, 0)));
-            for (WORD ship : numbersOf(ships)) {
+            for (WORD ship : listTroopsOf(country, corps, 0)) {
                 if (listTDcarried(country, ship, nullptr, 0) != 0) continue;
                 if (embarkNewDivision(country, ship) == 1) continue;
                 if (capitalDivisions > 0 && embarkCapitalDivision(country, ship) == 1) --capitalDivisions;
@@ -148,6 +122,27 @@ void deployReserveFleets(WORD country) {
 }
 
 } // namespace
+
+std::vector<WORD> availableAirTypes(WORD country, const std::function<bool(WORD)>& keep) {
+    std::vector<WORD> types;
+    for (WORD type = 0; type < kUnitTypeCount; ++type) {
+        if (checkUDexistence(type) == 1 && getPNnum(country, type) >= kAirGroupStock &&
+            getUDfCountry(type) == country && keep(type))
+            types.push_back(type);
+    }
+    return types;
+}
+
+WORD newAirGroup(WORD country, WORD place, WORD type, WORD n) {
+    const WORD troop = newTroopData(country, place, type);
+    if (troop == kNoTroopNumber) return kNoTroopNumber;
+    setTDnum(country, troop, static_cast<BYTE>(std::min<WORD>(n, 0xFF)));
+    const std::uint32_t endurance = static_cast<std::uint32_t>(getUDendurance(type)) * n;
+    setTDendurance(country, troop, 0, static_cast<WORD>(std::min<std::uint32_t>(endurance, 0xFFFF)));
+    setTDtype(country, troop, kAtBaseType);
+    takePNstock(country, type, n);
+    return troop;
+}
 
 std::array<std::vector<WORD>, kSquadronKinds> reserveSquadrons(WORD country) {
     std::array<std::vector<WORD>, kSquadronKinds> byKind;
@@ -179,13 +174,8 @@ void nameTDdivision(WORD country, WORD troop) {
 int embarkNewDivision(WORD country, WORD ship) {
     const DWORD men = getCDreservist(country);
     if (men < kDivisionMen) return 0;
-    const WORD type = searchUDkind1(country);
-    if (type >= kScenarioUnitTypes) return 0;
-    const WORD troop = newTroopData(country, kAboard, type);
+    const WORD troop = raiseDivision(country, kAboardCorps);
     if (troop == kNoTroopNumber) return 0;
-    nameTDdivision(country, troop);
-    setTDnum(country, troop, 1);
-    setTDendurance(country, troop, 0, static_cast<WORD>(kDivisionMen));
     setCDreservist(country, men - kDivisionMen);
     loadTDonCarrier(country, troop, ship);
     return 1;
@@ -215,11 +205,8 @@ void buildUpCompArmy(WORD country) {
         want[1] = std::max(0, kHomeAirWanted[country][1] - getTDlistAirKind1AtBase(country, home, keys));
     }
     std::array<std::vector<WORD>, 2> types;
-    for (WORD type = 0; type < kUnitTypeCount; ++type) {
-        if (checkUDexistence(type) == 1 && getPNnum(country, type) >= kAirGroupStock &&
-            getUDfCountry(type) == country && (getUDtype(type) & 0x40) != 0)
-            types[getUDairKind(type) == 1 ? 1 : 0].push_back(type);
-    }
+    for (WORD type : availableAirTypes(country, [](WORD t) { return isAircraftKind(getUDtype(t)); }))
+        types[getUDairKind(type) == 1 ? 1 : 0].push_back(type);
     if (!airfieldStands(home, 1)) types[0].clear();
     if (!airfieldStands(home, 2)) types[1].clear();
     formAirGroups(country, home, types[0], want[0]);
@@ -263,13 +250,13 @@ void replenishCompUnits(WORD country) {
                      static_cast<BYTE>(static_cast<std::uint32_t>(getTDexp(country, t)) * e / (e + a)));
             men -= a;
             if (men == 0) break;
-        } else if ((kind & 0x40) != 0) {
+        } else if (isAircraftKind(kind)) {
             const BYTE n = getTDnum(country, t);
             if (n >= kFullAirGroup) continue;
             const WORD added = std::min<WORD>(static_cast<WORD>(kFullAirGroup - n), getPNnum(country, type));
             if (added == 0) continue;
             setTDnum(country, t, static_cast<BYTE>(n + added));
-            takeFromStock(country, type, added);
+            takePNstock(country, type, added);
             const std::uint32_t endurance =
                 getTDendurance(country, t, 0) + static_cast<std::uint32_t>(getUDendurance(type)) * added;
             setTDendurance(country, t, 0, static_cast<WORD>(std::min<std::uint32_t>(endurance, 0xFFFF)));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/win/types.h"
@@ -23,6 +24,16 @@ const FleetPattern& fleetPatternOf(WORD country);
 
 // The country's existing squadrons not yet deployed, by kind.
 std::array<std::vector<WORD>, kSquadronKinds> reserveSquadrons(WORD country);
+
+// A unit type with less than this in stock forms no new air group.
+inline constexpr WORD kAirGroupStock = 15;
+// The existing types of the country's own with at least kAirGroupStock in stock that pass keep,
+// in type order.
+std::vector<WORD> availableAirTypes(WORD country, const std::function<bool(WORD)>& keep);
+// A new air group of n aircraft of the type at the place (a base, or 225 for aboard): troop type 4,
+// endurance the type's times n (at most 0xFFFF), the n taken from the stock. kNoTroopNumber when
+// no troop record is free, which takes nothing.
+WORD newAirGroup(WORD country, WORD place, WORD type, WORD n);
 
 // Men a new division takes from the country's reservists, and its starting endurance.
 inline constexpr DWORD kDivisionMen = 500;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr WORD kSeaSlots = 6;
 constexpr WORD kNoOwner = 10;
 constexpr WORD kPanamaClosedFlag = 137;
 constexpr WORD kLegSetUp = 0xF0BE;
@@ -26,15 +25,6 @@ WORD baseCount() {
     return std::min<WORD>(getSDnumBase(), kNetworkCapacity);
 }
 
-// The country and its allies.
-std::array<bool, kNoOwner + 1> friendlyTo(WORD country) {
-    std::array<bool, kNoOwner + 1> friendly{};
-    const WORD countries = std::min<WORD>(getSDnumCountry(), kNoOwner);
-    for (WORD c = 0; c < countries; ++c)
-        friendly[c] = c == country || getCDdiplo(country, c) == 0;
-    return friendly;
-}
-
 // The base of the event reference "PNM", found by its code.
 WORD panamaBase() {
     for (WORD b = 0; b < baseCount(); ++b) {
@@ -42,65 +32,6 @@ WORD panamaBase() {
         if (code != nullptr && std::memcmp(code, "PNM", 3) == 0) return b;
     }
     return kNetworkCapacity;
-}
-
-class SeaSearch {
-  public:
-    explicit SeaSearch(WORD country)
-        : country_(country), friendly_(friendlyTo(country)),
-          closed_(checkUDfGlobal(kPanamaClosedFlag) == 1 ? panamaBase() : kNetworkCapacity) {}
-
-    // The base behind lane slot `slot` of `base` when a ship may go there; kNetworkCapacity if not.
-    WORD neighbour(WORD base, WORD slot) const {
-        const BYTE head = getMovHead(base, slot);
-        if (head == 0) return kNetworkCapacity;
-        const WORD n = static_cast<WORD>(head - 1);
-        if (n >= baseCount() || visited_[n] || checkBDenter(n) != 1) return kNetworkCapacity;
-        if (checkBDscecret(n) == 1 && getBDnoCountry(n) != country_) return kNetworkCapacity;
-        if (checkBDstayPort(n) != 0 || n == closed_) return kNetworkCapacity;
-        return n;
-    }
-    bool friendly(WORD base) const {
-        const BYTE owner = getBDnoCountry(base);
-        return owner <= kNoOwner && friendly_[owner];
-    }
-    void visit(WORD base) { visited_[base] = true; }
-
-  private:
-    WORD country_;
-    std::array<bool, kNoOwner + 1> friendly_;
-    WORD closed_;
-    std::array<bool, kNetworkCapacity> visited_{};
-};
-
-// Breadth-first from start; stops at `destination` when it is reached (kNetworkCapacity: never).
-// The entries written, and in `found` the index of the destination's entry.
-int searchSea(WORD country, WORD start, WORD destination, std::span<NetworkEntry> out, int& found) {
-    found = -1;
-    if (out.empty() || start >= baseCount()) return 0;
-    SeaSearch search(country);
-    out[0] = {static_cast<BYTE>(start), 0, 0};
-    search.visit(start);
-    std::size_t count = 1;
-    for (std::size_t at = 0; at < count; ++at) {
-        const NetworkEntry current = out[at];
-        for (WORD slot = 0; slot < kSeaSlots; ++slot) {
-            const WORD n = search.neighbour(current.base, slot);
-            if (n == kNetworkCapacity) continue;
-            const bool isDestination = n == destination;
-            // Unfriendly ports stay unvisited: another friendly port may still lead past them.
-            if (!isDestination && !search.friendly(n)) continue;
-            if (count == out.size()) return static_cast<int>(count);
-            out[count] = {static_cast<BYTE>(n), static_cast<BYTE>(current.depth + 1), static_cast<BYTE>(at)};
-            search.visit(n);
-            if (isDestination) {
-                found = static_cast<int>(count);
-                return static_cast<int>(count + 1);
-            }
-            ++count;
-        }
-    }
-    return static_cast<int>(count);
 }
 
 // Countries 0-10 by one rule each, 10 being nobody.
@@ -136,10 +67,7 @@ WORD nodeNeighbour(WORD base, WORD slot) {
     const BYTE node = getBDnode(base, slot);
     return node == 0 ? kNetworkCapacity : static_cast<WORD>(node - 1);
 }
-WORD laneNeighbour(WORD base, WORD slot) {
-    const BYTE head = getMovHead(base, slot);
-    return head == 0 ? kNetworkCapacity : static_cast<WORD>(head - 1);
-}
+static_assert(kNetworkCapacity == kMovBases, "a lane without a far end reads as no neighbour");
 
 // The searches' common test: a base in play, not visited yet, and no secret of another country.
 class Visits {
@@ -156,6 +84,40 @@ class Visits {
     WORD country_;
     std::array<bool, kNetworkCapacity> visited_{};
 };
+
+// Breadth-first over the sea lanes from start; stops at `destination` when it is reached
+// (kNetworkCapacity: never). Ships do not put in at a stay-only port or, while it is closed, at
+// the Panama base. The entries written, and in `found` the index of the destination's entry.
+int searchSea(WORD country, WORD start, WORD destination, std::span<NetworkEntry> out, int& found) {
+    found = -1;
+    if (out.empty() || start >= baseCount()) return 0;
+    const CountrySet friendly = alliesOf(country, true);
+    const WORD closed = checkUDfGlobal(kPanamaClosedFlag) == 1 ? panamaBase() : kNetworkCapacity;
+    Visits visits(country);
+    out[0] = {static_cast<BYTE>(start), 0, 0};
+    visits.visit(start);
+    std::size_t count = 1;
+    for (std::size_t at = 0; at < count; ++at) {
+        const NetworkEntry current = out[at];
+        for (WORD slot = 0; slot < kMovSlots; ++slot) {
+            const WORD n = laneNeighbour(current.base, slot);
+            if (n == kNetworkCapacity || !visits.admissible(n)) continue;
+            if (checkBDstayPort(n) != 0 || n == closed) continue;
+            const bool isDestination = n == destination;
+            // Unfriendly ports stay unvisited: another friendly port may still lead past them.
+            if (!isDestination && !in(friendly, n)) continue;
+            if (count == out.size()) return static_cast<int>(count);
+            out[count] = {static_cast<BYTE>(n), static_cast<BYTE>(current.depth + 1), static_cast<BYTE>(at)};
+            visits.visit(n);
+            if (isDestination) {
+                found = static_cast<int>(count);
+                return static_cast<int>(count + 1);
+            }
+            ++count;
+        }
+    }
+    return static_cast<int>(count);
+}
 
 // Appends to a front list while it has room.
 class FrontList {
@@ -185,7 +147,7 @@ void frontSearch(WORD country, int hostility, FrontList& list, Neighbour neighbo
     while (!stack.empty()) {
         const WORD b = stack.back();
         stack.pop_back();
-        for (WORD slot = 0; slot < kSeaSlots; ++slot) {
+        for (WORD slot = 0; slot < kMovSlots; ++slot) {
             const WORD n = neighbour(b, slot);
             if (n == kNetworkCapacity || !visits.admissible(n)) continue;
             visits.visit(n);
@@ -204,10 +166,10 @@ DWORD word2(WORD low, WORD high) {
 
 // The first lane slot of start that leads to next; 6 when none does.
 WORD laneSlotTo(WORD start, WORD next) {
-    for (WORD slot = 0; slot < kSeaSlots; ++slot) {
+    for (WORD slot = 0; slot < kMovSlots; ++slot) {
         if (getMovHead(start, slot) == next + 1) return slot;
     }
-    return kSeaSlots;
+    return kMovSlots;
 }
 
 } // namespace
@@ -222,7 +184,7 @@ int listBDroadNetwork(WORD country, WORD start, std::span<NetworkEntry> out, int
     std::size_t count = 1;
     for (std::size_t at = 0; at < count; ++at) {
         const NetworkEntry current = out[at];
-        for (WORD slot = 0; slot < kSeaSlots; ++slot) {
+        for (WORD slot = 0; slot < kMovSlots; ++slot) {
             const WORD n = nodeNeighbour(current.base, slot);
             // An unfriendly base stays unvisited: it may be reached again, and still not entered.
             if (n == kNetworkCapacity || !visits.admissible(n) || !in(friendly, n)) continue;
@@ -255,10 +217,7 @@ int listBDborder(WORD country, std::span<BYTE> out, int allies, int graph) {
     const WORD home = getCDnoBase(country);
     if (home >= baseCount() || getBDnoCountry(home) != country) return 0;
     const CountrySet friendly = alliesOf(country, allies == 1);
-    CountrySet enemy{};
-    const WORD countries = std::min<WORD>(getSDnumCountry(), kNoOwner);
-    for (WORD c = 0; c < countries; ++c)
-        enemy[c] = c != country && getCDdiplo(country, c) == 3;
+    const CountrySet enemy = hostileTo(country, 0);
     FrontList list(out);
     Visits visits(country);
     std::vector<WORD> stack{home};
@@ -267,7 +226,7 @@ int listBDborder(WORD country, std::span<BYTE> out, int allies, int graph) {
         const WORD b = stack.back();
         stack.pop_back();
         bool border = false;
-        for (WORD slot = 0; slot < kSeaSlots; ++slot) {
+        for (WORD slot = 0; slot < kMovSlots; ++slot) {
             const WORD n = graph == 1 ? laneNeighbour(b, slot) : nodeNeighbour(b, slot);
             if (n == kNetworkCapacity || !visits.admissible(n)) continue;
             visits.visit(n);

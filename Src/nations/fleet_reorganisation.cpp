@@ -30,6 +30,7 @@
 #include "shell/number_text.h"
 #include "shell/random.h"
 #include "strategy/movement_map.h"
+#include "strategy/unit_moves.h"
 
 const std::array<Formation, kFormationCount> kFleetFormationTable = {{
     {{
@@ -71,22 +72,6 @@ namespace {
 constexpr BYTE kCarrierSquadron = 1;
 constexpr BYTE kTransportSquadron = 6;
 
-std::vector<WORD> squadronsOf(WORD country, WORD fleet) {
-    std::vector<WORD> keys(kSquadronListCapacity);
-    keys.resize(static_cast<std::size_t>(getCpDlistSubordFor(country, fleet, keys, 1)));
-    for (WORD& key : keys)
-        key &= 0x0FFF;
-    return keys;
-}
-
-std::vector<WORD> shipsOf(WORD country, WORD corps) {
-    std::vector<WORD> keys(kTroopListCapacity);
-    keys.resize(static_cast<std::size_t>(getTDlistSubordFor(country, corps, keys, 1)));
-    for (WORD& key : keys)
-        key &= 0x0FFF;
-    return keys;
-}
-
 void setOrderNumber(WORD country, WORD corps, std::size_t order) {
     const WORD value = static_cast<WORD>(order);
     setCpDrela(country, corps, &value);
@@ -94,7 +79,7 @@ void setOrderNumber(WORD country, WORD corps, std::size_t order) {
 
 // Ships past the sixth place of a squadron have no place in the table; they keep theirs.
 void placeShips(WORD country, WORD corps, int formation, int row, bool leadsFleet) {
-    const std::vector<WORD> ships = shipsOf(country, corps);
+    const std::vector<WORD> ships = listTroopsOf(country, corps, 1);
     for (std::size_t k = 0; k < ships.size() && k < static_cast<std::size_t>(kFormationPlaces); ++k) {
         const WORD place = leadsFleet && k == 0 ? formationOrigin(formation)
                                                 : formationPlaceOf(formation, row, static_cast<int>(k));
@@ -123,7 +108,7 @@ WORD formationPlaceOf(int formation, int row, int place) {
 
 void arrangeFDcorps(WORD country, WORD fleet) {
     if (checkFDexistence(country, fleet) == 0) return;
-    std::vector<WORD> squadrons = squadronsOf(country, fleet);
+    std::vector<WORD> squadrons = listSquadronsOf(country, fleet, 1);
     if (squadrons.empty()) return;
 
     if (squadrons.size() == 1) {
@@ -171,14 +156,7 @@ BYTE squadronKindOfShip(BYTE unitKind) {
 
 namespace {
 
-constexpr BYTE kNoSquadronType = 3;
-constexpr BYTE kCorpsNotDeployed = 0x02;
-constexpr BYTE kFleetNotDeployed = 0x08;
-constexpr WORD kAboard = 225;
-constexpr WORD kUnlimitedStock = 0xFFFF;
-constexpr WORD kAirGroupStock = 15; // a type with less in stock forms no air group
 constexpr int kMaxAirGroups = 12;
-constexpr WORD kSeaSlots = 6;
 constexpr WORD kMaxNonDeployedTransports = 2;
 
 // Odds in 100 of squadron sizes 1 to 5 (the rest gives 6), by squadron kind 1 to 5.
@@ -217,7 +195,7 @@ void formSquadronsOfShips(WORD country) {
     for (WORD t = 0; t < troops; ++t) {
         if (checkTDexistence(country, t) != 1 || getTDtype(country, t) != kNoSquadronType) continue;
         const BYTE kind = getUDtype(getTDnoUnit(country, t));
-        if ((kind & 0x40) != 0 || kind == 1) continue;
+        if (isAircraftKind(kind) || kind == 1) continue;
         ships[squadronKindOfShip(kind)].push_back(t);
     }
     for (WORD kind = 1; kind <= 5; ++kind) {
@@ -296,13 +274,6 @@ void formFleetFromReserve(WORD country) {
     setTWfleetPatt(country, static_cast<BYTE>(getRandomRange(0, 3)));
 }
 
-std::vector<WORD> squadronKeysToNumbers(std::span<const WORD> keys) {
-    std::vector<WORD> numbers;
-    for (WORD key : keys)
-        numbers.push_back(key & 0x0FFF);
-    return numbers;
-}
-
 void fillFleetsInPort(WORD country) {
     const auto& wanted = kFleetPatterns[0];
     bool transportMissing = false;
@@ -310,7 +281,7 @@ void fillFleetsInPort(WORD country) {
         if (checkFDexistence(country, fleet) != 1 || checkFDstay(country, fleet) != 1 ||
             checkFDnondeploy(country, fleet) == 1)
             continue;
-        std::vector<WORD> own = squadronsOf(country, fleet);
+        std::vector<WORD> own = listSquadronsOf(country, fleet, 1);
         std::array<std::size_t, kSquadronKinds> count{};
         for (WORD corps : own) {
             const BYTE kind = getCpDkind(country, corps);
@@ -328,7 +299,7 @@ void fillFleetsInPort(WORD country) {
                 std::array<WORD, kSquadronListCapacity> keys{};
                 const int n = getCpDlistStayAtBase(country, base, keys);
                 for (WORD corps :
-                     squadronKeysToNumbers(std::span<const WORD>(keys.data(), static_cast<std::size_t>(n)))) {
+                     unitKeyIndices(std::span<const WORD>(keys.data(), static_cast<std::size_t>(n)))) {
                     const BYTE k = getCpDkind(country, corps);
                     if (k < kSquadronKinds && checkCpDcommand(country, corps) == 0)
                         staying[k].push_back(corps);
@@ -342,7 +313,7 @@ void fillFleetsInPort(WORD country) {
                 appendCpDtoFleet(country, here[at], fleet);
                 here.erase(here.begin() + static_cast<std::ptrdiff_t>(at));
                 arrangeFDcorps(country, fleet);
-                own = squadronsOf(country, fleet);
+                own = listSquadronsOf(country, fleet, 1);
             } else if (callCpDtoBase(country, base, kind) == 0 && kind == 6) {
                 transportMissing = true;
             }
@@ -372,7 +343,7 @@ BYTE drawSquadronSize(WORD kind) {
 }
 
 int reorganizeCompFleets(WORD country) {
-    if (country >= std::min<WORD>(kFleetCountries, getSDnumCountry())) return 1;
+    if (country >= std::min<WORD>(kMajorPowerCount, getSDnumCountry())) return 1;
     formSquadronsOfShips(country);
     formTransportSquadron(country);
     formFleetFromReserve(country);
@@ -385,25 +356,15 @@ int embarkCompAircraft(WORD country, WORD ship) {
     const BYTE mask = getUDfCarrier(shipType);
     const WORD capacity = getUDrCarrier(shipType);
     if (capacity == 0) return 0;
-    std::vector<WORD> candidates;
-    for (WORD type = 0; type < kUnitTypeCount; ++type) {
-        if (checkUDexistence(type) == 1 && getPNnum(country, type) >= kAirGroupStock &&
-            getUDfCountry(type) == country && (getUDfhCarrier(type) & mask) != 0)
-            candidates.push_back(type);
-    }
+    std::vector<WORD> candidates =
+        availableAirTypes(country, [mask](WORD type) { return (getUDfhCarrier(type) & mask) != 0; });
     if (candidates.empty()) return 0;
 
     int groups = 0;
     auto board = [&](WORD type, WORD n) {
-        const WORD troop = newTroopData(country, kAboard, type);
+        const WORD troop = newAirGroup(country, kAboardCorps, type, n);
         if (troop == kNoTroopNumber) return false;
-        setTDnum(country, troop, static_cast<BYTE>(std::min<WORD>(n, 0xFF)));
-        const std::uint32_t endurance = static_cast<std::uint32_t>(getUDendurance(type)) * n;
-        setTDendurance(country, troop, 0, static_cast<WORD>(std::min<std::uint32_t>(endurance, 0xFFFF)));
-        setTDtype(country, troop, 2);
-        setTDnoCarrier(country, troop, static_cast<WORD>(ship + 1));
-        const WORD stock = getPNnum(country, type);
-        if (stock != kUnlimitedStock) setPNnum(country, type, static_cast<WORD>(stock - std::min(stock, n)));
+        loadTDonCarrier(country, troop, ship);
         ++groups;
         return true;
     };
@@ -432,10 +393,9 @@ int embarkCompAircraft(WORD country, WORD ship) {
 
 int callCpDtoBase(WORD country, WORD base, WORD kind) {
     std::vector<WORD> neighbours;
-    for (WORD slot = 0; slot < kSeaSlots; ++slot) {
-        const BYTE head = getMovHead(base, slot);
-        if (head == 0) continue;
-        const WORD n = static_cast<WORD>(head - 1);
+    for (WORD slot = 0; slot < kMovSlots; ++slot) {
+        const WORD n = laneNeighbour(base, slot);
+        if (n == kMovBases) continue;
         if (checkBDexistence(n) == 1 && getBDnoCountry(n) == country) neighbours.push_back(n);
     }
     shuffle(neighbours);
@@ -444,7 +404,7 @@ int callCpDtoBase(WORD country, WORD base, WORD kind) {
         const int count = getCpDlistStayAtBase(country, n, keys);
         std::vector<WORD> ready;
         for (WORD corps :
-             squadronKeysToNumbers(std::span<const WORD>(keys.data(), static_cast<std::size_t>(count)))) {
+             unitKeyIndices(std::span<const WORD>(keys.data(), static_cast<std::size_t>(count)))) {
             if (getCpDkind(country, corps) == kind && checkCpDcommand(country, corps) == 0)
                 ready.push_back(corps);
         }
@@ -460,7 +420,7 @@ int listFreeAdmirals(WORD country, WORD* out) {
     for (WORD no = 0; no < kCommanderCount; ++no) {
         if (getADstatus(no) != 1 || getADnoCountry(no) != country || checkADadmiral(no) != 1) continue;
         bool commands = false;
-        if (country < kFleetCountries) {
+        if (country < kMajorPowerCount) {
             for (WORD fleet = 0; fleet < kFleetsPerCountry && !commands; ++fleet)
                 commands = checkFDexistence(country, fleet) == 1 && getFDnoAdmiral(country, fleet) == no + 1;
         }

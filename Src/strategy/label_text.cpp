@@ -1,5 +1,8 @@
 #include "strategy/label_text.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "platform/sys/cp932.h"
 
 int breakTextLine(const char* text, int limit) {
@@ -34,13 +37,11 @@ int cutTextToLimit(char* text, int limit) {
         text[0] = 0;
         return 0;
     }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    int i = 0;
-    while (i < limit && bytes[i] != 0) {
-        const int width = isCp932LeadByte(bytes[i]) && bytes[i + 1] != 0 ? 2 : 1;
-        if (i + width > limit) break;
-        i += width;
-    }
-    text[i] = 0;
-    return i;
+    // The byte past the limit counts too: it tells whether a lead byte in the last place has its
+    // trail byte, in which case the character is left out whole.
+    const std::size_t length = strnlen(text, static_cast<std::size_t>(limit) + 1);
+    const auto cut =
+        static_cast<int>(cp932CutLength(std::string_view(text, length), static_cast<std::size_t>(limit)));
+    text[cut] = 0;
+    return cut;
 }

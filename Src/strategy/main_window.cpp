@@ -171,14 +171,20 @@ void openSavedGame(HWND window) {
         PostMessageA(window, kMsgSetMode, static_cast<WPARAM>(loadedGameMode()), 1);
 }
 
-void startSideMode(HWND window, int mode) {
-    if (!modeChangeAllowed(window)) return;
+// Into the mode from the one running: the strategic map leaves through postModeChange, a battle
+// is closed first.
+void switchToMode(HWND window, int mode) {
     if (gMainMode == 1) {
         postModeChange(mode, 0);
         return;
     }
     if (gMainMode == 2) SendMessageA(window, 1078, 0, 0);
     PostMessageA(window, kMsgSetMode, static_cast<WPARAM>(mode), 0);
+}
+
+void startSideMode(HWND window, int mode) {
+    if (!modeChangeAllowed(window)) return;
+    switchToMode(window, mode);
 }
 
 void toggleStatusWindow(int which) {
@@ -196,7 +202,7 @@ void returnToMenu(HWND window) {
 }
 
 // The command and, for the dialogs, the wrapping that keeps the resume button out of reach.
-void runWrapped(void (*action)(HWND), HWND window) {
+template <typename Action> void runWrapped(Action action, HWND window) {
     enableCommandBar(0);
     action(window);
     enableCommandBar(1);
@@ -338,8 +344,7 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     }
     case WM_PALETTECHANGED:
-        if (reinterpret_cast<HWND>(wParam) != window) SendMessageA(window, WM_QUERYNEWPALETTE, 0, 0);
-        return 0;
+        return onPaletteChanged(window, message, wParam, lParam);
     case WM_COMMAND:
         onCommand(window, LOWORD(wParam));
         return 0;
@@ -381,26 +386,17 @@ void postModeChange(int mode, LPARAM argument) {
 }
 
 void startNewGame(HWND window, int scenario) {
-    enableCommandBar(0);
-    if (!modeChangeAllowed(window)) {
-        enableCommandBar(1);
-        return;
-    }
-    // A scenario that did not load has been reported and left the running game as it was: the
-    // player stays where the command was given instead of playing on with half a new game.
-    if (!loadScenarioNo(scenario)) {
-        enableCommandBar(1);
-        return;
-    }
-    if (scenario == 8) showNationalPowerSetup(window);
-    setStrNewGameFlag();
-    if (gMainMode == 1) {
-        postModeChange(1, 0);
-    } else {
-        if (gMainMode == 2) SendMessageA(window, 1078, 0, 0);
-        PostMessageA(window, kMsgSetMode, 1, 0);
-    }
-    enableCommandBar(1);
+    runWrapped(
+        [scenario](HWND w) {
+            if (!modeChangeAllowed(w)) return;
+            // A scenario that did not load has been reported and left the running game as it was:
+            // the player stays where the command was given instead of playing on with half a new game.
+            if (!loadScenarioNo(scenario)) return;
+            if (scenario == 8) showNationalPowerSetup(w);
+            setStrNewGameFlag();
+            switchToMode(w, 1);
+        },
+        window);
 }
 
 INT_PTR aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -288,7 +288,6 @@ BYTE checkBDfriendly(WORD country, WORD base) {
 
 namespace {
 
-constexpr BYTE kShipKinds = 0xA0; // surface ship or submarine
 constexpr WORD kNoSquadronKey = 96;
 
 // 1 as soon as the test answers 1 for one unit of the squadron.
@@ -301,19 +300,9 @@ BYTE anyUnitOf(WORD country, WORD corps, Test test) {
     return 0;
 }
 
-// The fleet's squadrons, as squadron numbers.
-std::vector<WORD> squadronsOfFleet(WORD country, WORD fleet) {
-    std::vector<WORD> keys(kTroopListCapacity);
-    const int count = getCpDlistSubordFor(country, fleet, keys, 0);
-    keys.resize(static_cast<std::size_t>(std::max(count, 0)));
-    for (WORD& key : keys)
-        key &= 0xFFF;
-    return keys;
-}
-
 template <typename SquadronTest>
 BYTE anySquadronOf(WORD country, WORD fleet, SquadronTest test) {
-    for (WORD corps : squadronsOfFleet(country, fleet))
+    for (WORD corps : listSquadronsOf(country, fleet, 0))
         if (test(country, corps) == 1) return 1;
     return 0;
 }
@@ -337,7 +326,7 @@ BYTE checkTDneedSupply(WORD country, WORD troop) {
     const WORD type = getTDnoUnit(country, troop);
     if (getTDfuel(country, troop) != getUDnFPoint(type)) return 1;
     if (getTDelec(country, troop) != getUDnEPoint(type)) return 1;
-    if ((getUDtype(type) & kShipKinds) == 0) return 0;
+    if (!isShipKind(getUDtype(type))) return 0;
     for (WORD slot = 0; slot < 7; ++slot) {
         const WORD armament = getUDwpNo(type, slot); // number + 1, 0 for none
         if (armament == 0 || getWDtype(static_cast<WORD>(armament - 1)) == 1) continue;
@@ -381,7 +370,7 @@ BYTE checkFDcarriesKind1(WORD country, WORD fleet) {
 }
 
 BYTE checkFDallSubmarine(WORD country, WORD fleet) {
-    for (WORD corps : squadronsOfFleet(country, fleet))
+    for (WORD corps : listSquadronsOf(country, fleet, 0))
         if (getCpDkind(country, corps) != 5) return 0;
     return 1;
 }
@@ -398,7 +387,7 @@ WORD checkFDneedRepairRemodel(WORD country, WORD unit, int level) {
     const WORD troops = getMaxTroop(country);
     for (WORD troop = 0; troop < troops; ++troop) {
         if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) == 3) continue;
-        if ((unitKind(country, troop) & kShipKinds) == 0) continue;
+        if (!isShipKind(unitKind(country, troop))) continue;
         const BYTE corps = getTDnoCorps(country, troop);
         if (corps >= kNoSquadronKey || !marked[corps]) continue;
         if (checkTDrepair(country, troop) > 0 || checkTDremodel(country, troop) > 0)
@@ -470,6 +459,11 @@ BYTE getMovHead(WORD base, WORD slot) {
     if (!checkRange(slot, kMovSlots, "ノード番号", "getMovHead")) return 0;
     const BYTE* table = getWorkBuffer(kRouteBuffer);
     return table ? table[base * kMovSlots + slot] : 0;
+}
+
+WORD laneNeighbour(WORD base, WORD slot) {
+    const BYTE head = getMovHead(base, slot);
+    return head == 0 ? kMovBases : static_cast<WORD>(head - 1);
 }
 
 void getMovValue(WORD base, WORD slot, WORD k, DWORD* out) {

@@ -45,6 +45,8 @@ std::span<const BYTE> viewMoveMap();
 // Head byte of (base, slot): 0 no lane, else 1 + the base at its far end. Lane point k of
 // (base, slot). Out of range (or before the work buffers exist): reported, 0, nothing written.
 BYTE getMovHead(WORD base, WORD slot);
+// The base at the far end of lane (base, slot); kMovBases when the slot has no lane.
+WORD laneNeighbour(WORD base, WORD slot);
 void getMovValue(WORD base, WORD slot, WORD k, DWORD* out);
 void setMovValue(WORD base, WORD slot, WORD k, DWORD value);
 // The route table's file: the movement-map file name with everything behind its first "."

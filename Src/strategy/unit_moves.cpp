@@ -11,25 +11,12 @@
 
 namespace {
 
-constexpr BYTE kFleetNotDeployed = 0x08;
-constexpr BYTE kFleetInPort = 0x80;
-constexpr BYTE kCorpsNotDeployed = 0x02;
-constexpr BYTE kCorpsInPort = 0x10;
-constexpr DWORD kNoStrTarget = 0xF0C0F0C0;
 constexpr WORD kStrTargets = 5;
 constexpr BYTE kCruise = 1;
 
-DWORD homePort(WORD country) {
-    const DWORD home = getCDnoBase(country);
-    return home | home << 16;
-}
-
-std::vector<WORD> squadronsOf(WORD country, WORD fleet) {
-    std::vector<WORD> keys(kSquadronListCapacity);
-    keys.resize(static_cast<std::size_t>(getCpDlistSubordFor(country, fleet, keys, 0)));
-    for (WORD& key : keys)
-        key &= 0x0FFF;
-    return keys;
+// The position of a unit in port: the base in both halves.
+DWORD portPosition(WORD base) {
+    return base | static_cast<DWORD>(base) << 16;
 }
 
 // A unit in port keeps its base number in the low half of its position; at sea it needs the
@@ -42,25 +29,31 @@ DWORD pointOfPort(DWORD position) {
 
 } // namespace
 
-void returnFDtoBase(WORD country, WORD fleet) {
-    if (checkFDexistence(country, fleet) == 0) return;
+void putFDinPort(WORD country, WORD fleet, WORD base) {
     bresetFDstatus(country, fleet, kFleetNotDeployed);
     bsetFDstatus(country, fleet, kFleetInPort);
-    const DWORD port = homePort(country);
+    const DWORD port = portPosition(base);
     setFDposition(country, fleet, &port);
-    for (WORD corps : squadronsOf(country, fleet)) {
-        bresetCpDstatus(country, corps, kCorpsNotDeployed);
-        bsetCpDstatus(country, corps, kCorpsInPort);
-        setCpDposition(country, corps, &port);
-    }
+}
+
+void putCpDinPort(WORD country, WORD corps, WORD base) {
+    bresetCpDstatus(country, corps, kCorpsNotDeployed);
+    bsetCpDstatus(country, corps, kCorpsInPort);
+    const DWORD port = portPosition(base);
+    setCpDposition(country, corps, &port);
+}
+
+void returnFDtoBase(WORD country, WORD fleet) {
+    if (checkFDexistence(country, fleet) == 0) return;
+    const WORD home = getCDnoBase(country);
+    putFDinPort(country, fleet, home);
+    for (WORD corps : listSquadronsOf(country, fleet, 0))
+        putCpDinPort(country, corps, home);
 }
 
 void returnCpDtoBase(WORD country, WORD corps) {
     if (checkCpDexistence(country, corps) == 0) return;
-    bresetCpDstatus(country, corps, kCorpsNotDeployed);
-    bsetCpDstatus(country, corps, kCorpsInPort);
-    const DWORD port = homePort(country);
-    setCpDposition(country, corps, &port);
+    putCpDinPort(country, corps, getCDnoBase(country));
 }
 
 void stopFDmove(WORD country, WORD fleet) {
@@ -77,7 +70,7 @@ void stopFDmove(WORD country, WORD fleet) {
     setFDlongMove(country, fleet, 0);
     setFDstrDirection(country, fleet, 0);
     setFDtypeSpeed(country, fleet, kCruise);
-    for (WORD corps : squadronsOf(country, fleet))
+    for (WORD corps : listSquadronsOf(country, fleet, 0))
         bresetCpDstatus(country, corps, kCorpsInPort);
 }
 
@@ -98,9 +91,7 @@ void stopCpDmove(WORD country, WORD corps) {
 }
 
 void loadTDonCarrier(WORD country, WORD troop, WORD carrier) {
-    constexpr WORD kAboard = 225;
-    constexpr BYTE kAboardType = 2;
-    setTDnoCorps(country, troop, kAboard);
+    setTDnoCorps(country, troop, kAboardCorps);
     setTDtype(country, troop, kAboardType);
     setTDnoCarrier(country, troop, static_cast<WORD>(carrier + 1));
 }

@@ -5,6 +5,11 @@
 
 #include "platform/win/types.h"
 
+// The unit is deployed and in port at the base (its position holds the base in both halves). No
+// existence check: the caller knows the unit is there.
+void putFDinPort(WORD country, WORD fleet, WORD base);
+void putCpDinPort(WORD country, WORD corps, WORD base);
+
 // The fleet is deployed and in port at the country's home base, and so is each of its squadrons.
 void returnFDtoBase(WORD country, WORD fleet);
 // The same for one squadron.

@@ -8,6 +8,7 @@
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
+#include "data/troop_records.h"
 #include "shell/block_packing.h"
 #include "shell/data_files.h"
 
@@ -24,10 +25,6 @@ WORD gTroopCount = 0;
 
 bool allocated() {
     return gCorpsList.allocated() && gTroopList.allocated();
-}
-
-WORD keyOf(WORD country, WORD number) {
-    return static_cast<WORD>((country << 12) | number);
 }
 
 } // namespace
@@ -64,7 +61,7 @@ int setTTTcorps(WORD country, WORD corps) {
         return 0;
     // A full list takes no more: the set-up never enters more squadrons than there are.
     if (!allocated() || gCorpsCount >= kTacCorpsListSize) return 0;
-    storeLe16(gCorpsList.data() + gCorpsCount * 2u, keyOf(country, corps));
+    storeLe16(gCorpsList.data() + gCorpsCount * 2u, makeUnitKey(country, corps));
     ++gCorpsCount;
     return 1;
 }
@@ -75,7 +72,7 @@ int setTTTtroop(WORD country, WORD troop) {
         return 0;
     if (!allocated() || gTroopCount >= kTacTroopListSize) return 0;
     setTDnoTac(country, troop, gTroopCount);
-    storeLe16(gTroopList.data() + gTroopCount * 2u, keyOf(country, troop));
+    storeLe16(gTroopList.data() + gTroopCount * 2u, makeUnitKey(country, troop));
     ++gTroopCount;
     return 1;
 }
@@ -87,7 +84,7 @@ WORD getTTTcorpsCount() {
 void getTTTcorps(WORD index, WORD* country, WORD* corps) {
     if (!checkRange(index, gCorpsCount, "インデックスが範囲外です", "getTTTcorps")) return;
     const WORD key = loadLe16(gCorpsList.data() + index * 2u);
-    if (country != nullptr) *country = static_cast<WORD>(key >> 12);
+    if (country != nullptr) *country = unitKeyCountry(key);
     if (corps != nullptr) *corps = static_cast<WORD>(key & 0xFF);
 }
 
@@ -98,8 +95,8 @@ WORD getTTTtroopCount() {
 void getTTTtroop(WORD index, WORD* country, WORD* troop) {
     if (!checkRange(index, gTroopCount, "インデックスが範囲外です", "getTTTtroop")) return;
     const WORD key = loadLe16(gTroopList.data() + index * 2u);
-    if (country != nullptr) *country = static_cast<WORD>(key >> 12);
-    if (troop != nullptr) *troop = static_cast<WORD>(key & 0xFFF);
+    if (country != nullptr) *country = unitKeyCountry(key);
+    if (troop != nullptr) *troop = unitKeyIndex(key);
 }
 
 int saveTTT(HANDLE file) {

@@ -34,20 +34,12 @@ class FleetOrganisationTest : public qorv::test::ForceTableTest {
         ForceTableTest::SetUp();
         // The force types again, and a transport for the stock.
         qorv::test::tearDownTinyUnits();
-        auto unit = [](BYTE kind, const char* name, WORD speed, BYTE search) {
-            return qorv::test::UnitRecord(kind, 0, name)
-                .u16(unit_field::kSpeedHigh, speed)
-                .u16(unit_field::kSpeedLow, speed)
-                .u8(unit_field::kScWat, search);
-        };
-        qorv::test::setUpUnitTypes(scratch(""), {
-                                                    unit(0x87, "疾風型駆逐艦", 35, 20),
-                                                    unit(0x80, "岩戸型戦艦", 25, 30),
-                                                    unit(0x45, "烈風改", 300, 90),
-                                                    unit(0x20, "潮騒型潜水艦", 12, 5),
-                                                    unit(1, "第一歩兵", 2, 0),
-                                                    unit(144, "浜風丸型輸送船", 10, 4),
-                                                });
+        std::vector<qorv::test::UnitRecord> units = qorv::test::forceUnitRecords();
+        units.push_back(qorv::test::UnitRecord(144, 0, "浜風丸型輸送船")
+                            .u16(unit_field::kSpeedHigh, 10)
+                            .u16(unit_field::kSpeedLow, 10)
+                            .u8(unit_field::kScWat, 4));
+        qorv::test::setUpUnitTypes(scratch(""), units);
         ASSERT_EQ(allocCountryData(), 1);
         setCDnoBase(0, kHomeBase);
     }

@@ -28,14 +28,10 @@ class GameBackupTest : public qorv::test::TinyScenarioTest {
   protected:
     void SetUp() override {
         TinyScenarioTest::SetUp();
-        qorv::test::setUpTroopTables();
-        ASSERT_EQ(allocCorpsData(), 1);
-        ASSERT_EQ(allocFleetData(), 1);
+        qorv::test::setUpForceTables();
     }
     void TearDown() override {
-        freeFleetData();
-        freeCorpsData();
-        qorv::test::tearDownTroopTables();
+        qorv::test::tearDownForceTables();
         TinyScenarioTest::TearDown();
     }
 

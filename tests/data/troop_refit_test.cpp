@@ -56,9 +56,7 @@ class TroopRefitTest : public qorv::test::TinyScenarioTest {
   protected:
     void SetUp() override {
         TinyScenarioTest::SetUp();
-        qorv::test::setUpTroopTables();
-        ASSERT_EQ(allocCorpsData(), 1);
-        ASSERT_EQ(allocFleetData(), 1);
+        qorv::test::setUpForceTables();
         using namespace unit_field;
         qorv::test::setUpUnitTypes(
             scratch(""),
@@ -103,9 +101,7 @@ class TroopRefitTest : public qorv::test::TinyScenarioTest {
     }
     void TearDown() override {
         freeUnitTables();
-        freeFleetData();
-        freeCorpsData();
-        qorv::test::tearDownTroopTables();
+        qorv::test::tearDownForceTables();
         TinyScenarioTest::TearDown();
     }
     static void addOther(std::vector<std::uint8_t>& file, std::size_t row, BYTE type, const char* name,

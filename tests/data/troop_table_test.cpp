@@ -12,10 +12,12 @@
 #include "shell/block_packing.h"
 #include "shell/data_files.h"
 #include "support/data_fixture.h"
+#include "support/force_fixture.h"
 #include "support/troop_fixture.h"
 
 namespace {
 
+using qorv::test::le32At;
 using qorv::test::loadWith;
 using qorv::test::reportedErrors;
 using qorv::test::saveWith;
@@ -30,10 +32,6 @@ std::size_t blockStart(WORD country) {
 }
 std::span<std::uint8_t> block(WORD country) {
     return troopRecords().bytes().subspan(blockStart(country), blockSizeOf(country));
-}
-
-std::uint32_t le32(const Bytes& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
 // Bytes that the run-length code cannot shorten.
@@ -119,7 +117,7 @@ TEST_F(TroopStorageTest, EveryCountryBlockRoundTripsRawAndPacked) {
         std::size_t at = 0;
         for (WORD c = 0; c < kTroopCountryCount; ++c) {
             ASSERT_LE(at + 4, file.size());
-            const std::uint32_t length = le32(file, at);
+            const std::uint32_t length = le32At(file, at);
             if (k.packed) {
                 EXPECT_GT(length, 0u) << "country " << c;
                 EXPECT_LT(length, blockSizeOf(c)) << "country " << c;
@@ -136,7 +134,7 @@ TEST_F(TroopStorageTest, EveryCountryBlockRoundTripsRawAndPacked) {
                 at += 4 + blockSizeOf(c);
             }
         }
-        at += 4 + le32(file, at); // the packed tactical table
+        at += 4 + le32At(file, at); // the packed tactical table
         ASSERT_EQ(file.size() - at, 11580u);
         EXPECT_TRUE(
             std::equal(file.begin() + static_cast<std::ptrdiff_t>(at), file.end(), before.index.begin()));
@@ -209,7 +207,7 @@ TEST_F(TroopStorageTest, ScenarioCountriesOnlyAreSavedAndLoaded) {
 TEST_F(TroopStorageTest, DamagedBlocksFailTheLoadAndChangeNothing) {
     fillTables(fillPackable);
     const Bytes good = saveWith(scratch("good.sav"), saveTroopTables);
-    const std::uint32_t country0Length = le32(good, 0);
+    const std::uint32_t country0Length = le32At(good, 0);
     const std::size_t country1At = 4 + country0Length;
 
     struct Case {

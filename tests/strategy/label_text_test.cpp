@@ -54,4 +54,23 @@ TEST(CutTextToLimitTest, KeepsWholeCharactersOnly) {
     }
 }
 
+TEST(CutTextToLimitTest, ALeadByteWithoutItsTrailByteCountsAsOne) {
+    const struct {
+        const char* text; // cp932 bytes
+        int limit;
+        int kept;
+    } cases[] = {
+        {"AB\x93", 3, 3},     // a lead byte last in the text
+        {"AB\x93", 20, 3},    // …well inside the limit
+        {"AB\x93\xfa", 3, 2}, // a whole character the limit would split
+        {"A\x93", 1, 1},      // the limit before the lead byte
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        text.resize(text.size() + 1);
+        EXPECT_EQ(cutTextToLimit(text.data(), c.limit), c.kept) << c.limit;
+        EXPECT_EQ(std::strlen(text.c_str()), static_cast<std::size_t>(c.kept)) << c.limit;
+    }
+}
+
 } // namespace

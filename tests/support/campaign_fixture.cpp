@@ -27,9 +27,7 @@ namespace qorv::test {
 
 void TinyCampaignTest::SetUp() {
     TinyScenarioTest::SetUp();
-    setUpTroopTables();
-    ASSERT_EQ(allocCorpsData(), 1);
-    ASSERT_EQ(allocFleetData(), 1);
+    setUpForceTables();
     ASSERT_EQ(allocWorkBuffers(), 1);
     clearMovRouteTable();
     auto type = [](BYTE kind, BYTE country, const char* name, WORD speed, WORD endurance) {
@@ -82,9 +80,7 @@ void TinyCampaignTest::SetUp() {
 void TinyCampaignTest::TearDown() {
     tearDownTinyUnits();
     freeWorkBuffers();
-    freeFleetData();
-    freeCorpsData();
-    tearDownTroopTables();
+    tearDownForceTables();
     TinyScenarioTest::TearDown();
 }
 
@@ -192,7 +188,7 @@ void TinyCampaignTest::loadNavalBases() {
 
 void TinyCampaignTest::clearForces() {
     clearTroopTables();
-    for (WORD c = 0; c < kFleetCountries && c < getSDnumCountry(); ++c) {
+    for (WORD c = 0; c < kMajorPowerCount && c < getSDnumCountry(); ++c) {
         allclrFleetData(c);
         allclrCorpsData(c);
     }

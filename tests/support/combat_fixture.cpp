@@ -15,11 +15,6 @@ namespace qorv::test {
 
 namespace {
 
-void putLe16(std::vector<std::uint8_t>& bytes, std::size_t at, WORD value) {
-    bytes[at] = static_cast<std::uint8_t>(value);
-    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
 std::vector<UnitRecord> combatUnits() {
     using namespace unit_field;
     using namespace combat_gun;
@@ -75,12 +70,12 @@ std::vector<std::uint8_t> combatGuns() {
         const std::size_t at = g * kGunRecordSize;
         file[at] = guns[g].type;
         file[at + 1] = 50;
-        putLe16(file, at + 2, 127);
+        storeLe16(file.data() + at + 2, 127);
         file[at + 4] = guns[g].range;
         file[at + 5] = static_cast<std::uint8_t>(g + 2); // charge
         for (std::size_t k = 0; k < kWarheadKinds; ++k) {
             const std::size_t w = at + 6 + k * 8;
-            putLe16(file, w, static_cast<WORD>(guns[g].attack + k));
+            storeLe16(file.data() + w, static_cast<WORD>(guns[g].attack + k));
             for (std::size_t c = 0; c < kHitTargetClasses; ++c)
                 file[w + 2 + c] = guns[g].hit != 0 ? guns[g].hit : static_cast<std::uint8_t>(20 + 10 * k + c);
         }
@@ -105,7 +100,7 @@ std::vector<std::uint8_t> combatArmaments2() {
         const std::string name = utf8ToCp932(others[i].name);
         std::copy(name.begin(), name.end(), file.begin() + static_cast<std::ptrdiff_t>(at + 2));
         file[at + 18] = others[i].range;
-        putLe16(file, at + 20, others[i].attack);
+        storeLe16(file.data() + at + 20, others[i].attack);
         for (std::size_t c = 0; c < kHitTargetClasses; ++c)
             file[at + 22 + c] = others[i].hit;
     }

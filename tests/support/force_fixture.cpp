@@ -17,25 +17,26 @@
 
 namespace qorv::test {
 
-void ForceTableTest::SetUp() {
-    TroopTableTest::SetUp();
-    ASSERT_EQ(allocUserData(), 1);
-    clearUserData();
-    ASSERT_EQ(allocCorpsData(), 1);
-    ASSERT_EQ(allocFleetData(), 1);
+std::vector<UnitRecord> forceUnitRecords() {
     auto unit = [](BYTE kind, const char* name, WORD speed, BYTE search) {
         return UnitRecord(kind, 0, name)
             .u16(unit_field::kSpeedHigh, speed)
             .u16(unit_field::kSpeedLow, speed)
             .u8(unit_field::kScWat, search);
     };
-    setUpUnitTypes(scratch(""), {
-                                    unit(0x87, "疾風型駆逐艦", 35, 20),
-                                    unit(0x80, "岩戸型戦艦", 25, 30),
-                                    unit(0x45, "烈風改", 300, 90),
-                                    unit(0x20, "潮騒型潜水艦", 12, 5),
-                                    unit(1, "第一歩兵", 2, 0),
-                                });
+    return {
+        unit(0x87, "疾風型駆逐艦", 35, 20), unit(0x80, "岩戸型戦艦", 25, 30), unit(0x45, "烈風改", 300, 90),
+        unit(0x20, "潮騒型潜水艦", 12, 5),  unit(1, "第一歩兵", 2, 0),
+    };
+}
+
+void ForceTableTest::SetUp() {
+    TroopTableTest::SetUp();
+    ASSERT_EQ(allocUserData(), 1);
+    clearUserData();
+    ASSERT_EQ(allocCorpsData(), 1);
+    ASSERT_EQ(allocFleetData(), 1);
+    setUpUnitTypes(scratch(""), forceUnitRecords());
     freshHeadless();
 }
 
@@ -45,13 +46,6 @@ void ForceTableTest::TearDown() {
     freeCorpsData();
     freeUserData();
     TroopTableTest::TearDown();
-}
-
-void ForceTableTest::putTroop(WORD country, WORD troop, WORD unit, WORD corps, BYTE num) {
-    bsetTDstatus(country, troop, 0x01);
-    setTDnoUnit(country, troop, unit);
-    setTDnoCorps(country, troop, corps);
-    setTDnum(country, troop, num);
 }
 
 WORD ForceTableTest::putCorps(WORD country, WORD kind, WORD fleet) {

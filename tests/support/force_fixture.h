@@ -21,13 +21,17 @@ inline constexpr WORD kSubmarine = 3;  // kind 0x20, speed 12, search 5
 inline constexpr WORD kDivision = 4;   // kind 1, speed 2, search 0
 } // namespace force_unit
 
+// The records of the fixture unit types, in that order.
+std::vector<UnitRecord> forceUnitRecords();
+
 class ForceTableTest : public TroopTableTest {
   protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Makes troop an existing troop of the unit type under corps, with strength num.
-    static void putTroop(WORD country, WORD troop, WORD unit, WORD corps, BYTE num = 1);
+    static void putTroop(WORD country, WORD troop, WORD unit, WORD corps, BYTE num = 1) {
+        placeTroop(country, troop, unit, corps, num);
+    }
     // A new squadron of the kind in the fleet (96 for none).
     static WORD putCorps(WORD country, WORD kind, WORD fleet = 96);
 

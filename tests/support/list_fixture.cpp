@@ -21,9 +21,7 @@ DWORD point(WORD x, WORD y) {
 
 void UnitListTest::SetUp() {
     TinyScenarioTest::SetUp();
-    setUpTroopTables();
-    ASSERT_EQ(allocCorpsData(), 1);
-    ASSERT_EQ(allocFleetData(), 1);
+    setUpForceTables();
     using namespace unit_field;
     setUpUnitTypes(scratch(""), {
                                     UnitRecord(0x87, 0, "漣型駆逐艦"),
@@ -43,17 +41,8 @@ void UnitListTest::SetUp() {
 
 void UnitListTest::TearDown() {
     tearDownTinyUnits();
-    freeFleetData();
-    freeCorpsData();
-    tearDownTroopTables();
+    tearDownForceTables();
     TinyScenarioTest::TearDown();
-}
-
-void UnitListTest::putTroop(WORD country, WORD troop, WORD unit, WORD corps, BYTE num) {
-    bsetTDstatus(country, troop, 0x01);
-    setTDnoUnit(country, troop, unit);
-    setTDnoCorps(country, troop, corps);
-    setTDnum(country, troop, num);
 }
 
 void UnitListTest::putStationed(WORD country, WORD troop, WORD unit, WORD base) {

@@ -5,6 +5,7 @@
 
 #include "platform/win/types.h"
 #include "support/data_fixture.h"
+#include "support/troop_fixture.h"
 
 namespace qorv::test {
 
@@ -28,7 +29,9 @@ class UnitListTest : public TinyScenarioTest {
     void TearDown() override;
 
     // An existing troop of the unit type under corps (225 for none), strength num.
-    static void putTroop(WORD country, WORD troop, WORD unit, WORD corps, BYTE num = 1);
+    static void putTroop(WORD country, WORD troop, WORD unit, WORD corps, BYTE num = 1) {
+        placeTroop(country, troop, unit, corps, num);
+    }
     // A troop stationed at a base (type 4).
     static void putStationed(WORD country, WORD troop, WORD unit, WORD base);
     // Puts troop aboard carrier.

@@ -5,6 +5,8 @@
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/scenario_record.h"
+#include "data/troop_accessors.h"
+#include "data/troop_status.h"
 #include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
@@ -30,10 +32,20 @@ void tearDownTroopTables() {
     freeTroopTables();
 }
 
-void setUpSavedForceTables() {
+void setUpForceTables() {
     setUpTroopTables();
     ASSERT_EQ(allocCorpsData(), 1);
     ASSERT_EQ(allocFleetData(), 1);
+}
+
+void tearDownForceTables() {
+    freeFleetData();
+    freeCorpsData();
+    tearDownTroopTables();
+}
+
+void setUpSavedForceTables() {
+    setUpForceTables();
     ASSERT_EQ(allocUnitTables(), 1);
     ASSERT_EQ(allocStrResultLog(), 1);
     ASSERT_EQ(allocTTT(), 1);
@@ -47,9 +59,7 @@ void tearDownSavedForceTables() {
     freeTTT();
     freeStrResultLog();
     freeUnitTables();
-    freeFleetData();
-    freeCorpsData();
-    tearDownTroopTables();
+    tearDownForceTables();
 }
 
 std::vector<std::uint8_t> troopBytes(WORD country, WORD troop) {
@@ -61,6 +71,13 @@ std::vector<std::uint8_t> troopBytes(WORD country, WORD troop) {
 void putTacRow(WORD country, WORD troop, WORD row) {
     storeLe16(troopTacIndexTable().data() + (static_cast<std::size_t>(kTroopFirstIndex[country]) + troop) * 2,
               row);
+}
+
+void placeTroop(WORD country, WORD troop, WORD unit, WORD corps, BYTE num) {
+    bsetTDstatus(country, troop, 0x01);
+    setTDnoUnit(country, troop, unit);
+    setTDnoCorps(country, troop, corps);
+    setTDnum(country, troop, num);
 }
 
 std::span<const std::uint8_t> tacRowBytes(WORD row) {

@@ -22,6 +22,10 @@ void installTroopScenario(std::uint8_t countries);
 void setUpTroopTables();
 void tearDownTroopTables();
 
+// The troop tables with the squadron and fleet tables, allocated; freed again.
+void setUpForceTables();
+void tearDownForceTables();
+
 // The troop tables and every other force table a save file carries (squadrons, fleets, unit
 // tables, the strategic result log, the tactical troop table, the battle log, ship designs),
 // allocated; freed again in the reverse order.
@@ -34,6 +38,8 @@ std::vector<std::uint8_t> troopBytes(WORD country, WORD troop);
 std::span<const std::uint8_t> tacRowBytes(WORD row);
 // Puts a troop's tactical row into the index directly, for countries no accessor reaches.
 void putTacRow(WORD country, WORD troop, WORD row);
+// Makes troop an existing troop of the unit type under corps, with strength num.
+void placeTroop(WORD country, WORD troop, WORD unit, WORD corps, BYTE num = 1);
 
 // Unit types from the given records, written as a unit-type file in dir and loaded; the tables
 // are allocated here and freed by tearDownTinyUnits.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/data_module.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 #include "support/data_fixture.h"
@@ -12,11 +13,6 @@
 namespace qorv::test {
 
 namespace {
-
-void putLe16(std::vector<std::uint8_t>& bytes, std::size_t at, WORD value) {
-    bytes[at] = static_cast<std::uint8_t>(value);
-    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
 
 void putName(std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t width, const char* utf8) {
     const std::string text = utf8ToCp932(utf8);
@@ -48,14 +44,14 @@ UnitRecord& UnitRecord::u8(std::uint32_t offset, BYTE value) {
 }
 
 UnitRecord& UnitRecord::u16(std::uint32_t offset, WORD value) {
-    putLe16(bytes_, offset, value);
+    storeLe16(bytes_.data() + offset, value);
     return *this;
 }
 
 UnitRecord& UnitRecord::weapon(int slot, WORD armament, BYTE guns, BYTE count, BYTE ahead, BYTE astern,
                                BYTE side) {
     const std::size_t at = unit_field::kWeapons + static_cast<std::size_t>(slot) * kWeaponSlotSize;
-    putLe16(bytes_, at, static_cast<WORD>(armament + 1));
+    storeLe16(bytes_.data() + at, static_cast<WORD>(armament + 1));
     bytes_[at + 2] = guns;
     bytes_[at + 3] = count;
     bytes_[at + 4] = ahead;
@@ -97,12 +93,12 @@ std::vector<std::uint8_t> makeTinyGunFile() {
         const std::size_t at = g * kGunRecordSize;
         file[at] = kGuns[g].type;
         file[at + 1] = kGuns[g].length;
-        putLe16(file, at + 2, kGuns[g].calibre);
+        storeLe16(file.data() + at + 2, kGuns[g].calibre);
         file[at + 4] = kGuns[g].range;
         file[at + 5] = kGuns[g].charge;
         for (int k = 0; k < kWarheadKinds; ++k) {
             const std::size_t w = at + 6 + static_cast<std::size_t>(k) * 8;
-            putLe16(file, w, static_cast<WORD>(100 * g + 10 * k + 1));
+            storeLe16(file.data() + w, static_cast<WORD>(100 * g + 10 * k + 1));
             for (int c = 0; c < kHitTargetClasses; ++c)
                 file[w + 2 + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(10 * k + c);
         }
@@ -125,7 +121,7 @@ std::vector<std::uint8_t> makeTinyArmamentFile2() {
         file[at + 1] = others[i].charge;
         putName(file, at + 2, kArmamentNameSize, others[i].name);
         file[at + 18] = others[i].range;
-        putLe16(file, at + 20, others[i].attack);
+        storeLe16(file.data() + at + 20, others[i].attack);
         for (int c = 0; c < kHitTargetClasses; ++c)
             file[at + 22 + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(50 + c);
     }
