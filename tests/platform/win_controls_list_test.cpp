@@ -196,6 +196,42 @@ TEST_F(ComboTest, KeysChooseWithTheListOpenOrClosed) {
               (std::vector<int>{CBN_SELCHANGE, CBN_DROPDOWN, CBN_SELCHANGE, CBN_CLOSEUP}));
 }
 
+TEST_F(ComboTest, SortedItemsAreFoundFromTheNextRowAndDeletedWithTheChoiceKept) {
+    HWND sorted = make("COMBOBOX", "", CBS_DROPDOWNLIST | CBS_SORT, 62, 200, 10, 120, 100);
+    for (const char* t : {"pear", "apple", "Peach", "fig"})
+        SendMessageA(sorted, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    // Sorted by bytes: upper case first.
+    char text[16];
+    const char* order[] = {"Peach", "apple", "fig", "pear"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(SendMessageA(sorted, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text)),
+                  static_cast<LRESULT>(std::strlen(order[i])));
+        EXPECT_STREQ(text, order[i]);
+    }
+    // A prefix search is case-blind and starts after the given row, wrapping round.
+    const auto find = [&](UINT m, int after, const char* key) {
+        return SendMessageA(sorted, m, static_cast<WPARAM>(after), reinterpret_cast<LPARAM>(key));
+    };
+    EXPECT_EQ(find(CB_FINDSTRING, -1, "pe"), 0);
+    EXPECT_EQ(find(CB_FINDSTRING, 0, "pe"), 3);
+    EXPECT_EQ(find(CB_FINDSTRING, 3, "pe"), 0);
+    EXPECT_EQ(find(CB_FINDSTRINGEXACT, -1, "PEAR"), 3);
+    EXPECT_EQ(find(CB_FINDSTRINGEXACT, -1, "pe"), CB_ERR);
+    // Deleting before the choice moves it up; deleting the choice leaves none.
+    SendMessageA(sorted, CB_SETCURSEL, 2, 0);
+    EXPECT_EQ(SendMessageA(sorted, CB_DELETESTRING, 0, 0), 3);
+    EXPECT_EQ(SendMessageA(sorted, CB_GETCURSEL, 0, 0), 1);
+    SendMessageA(sorted, CB_DELETESTRING, 1, 0);
+    EXPECT_EQ(SendMessageA(sorted, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(SendMessageA(sorted, CB_DELETESTRING, 5, 0), CB_ERR);
+    // Inserting before the choice moves it down.
+    SendMessageA(sorted, CB_SETCURSEL, 1, 0);
+    EXPECT_EQ(SendMessageA(sorted, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("kiwi")), 0);
+    EXPECT_EQ(SendMessageA(sorted, CB_GETCURSEL, 0, 0), 2);
+    SendMessageA(sorted, CB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(find(CB_FINDSTRING, -1, ""), CB_ERR);
+}
+
 TEST_F(ComboTest, OwnerDrawnComboDrawsFieldAndRowsWithItsOwnHandle) {
     hostItemHeight() = 18;
     HWND drawn = make("COMBOBOX", "", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 61, 200, 10, 120, 100);

@@ -10,6 +10,7 @@
 #include "platform/gdi/font_text.h"
 #include "platform/gdi/shapes.h"
 #include "platform/win/control_classes.h"
+#include "platform/win/control_items.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/dialog.h"
 #include "platform/win/input.h"
@@ -220,41 +221,13 @@ void step(HWND w, int to) {
 
 int insertItem(HWND w, int at, LPARAM lp) {
     ComboState* s = state(w);
-    Item item;
-    if (hasStrings(w))
-        item.text = lp ? reinterpret_cast<const char*>(lp) : "";
-    else
-        item.data = static_cast<UINT_PTR>(lp);
-    int count = static_cast<int>(s->items.size());
-    if (at < 0 || at > count) at = count;
-    if (at == count && hasStrings(w) && (styleOf(w) & CBS_SORT)) {
-        at = 0;
-        while (at < count &&
-               std::strcmp(s->items[static_cast<std::size_t>(at)].text.c_str(), item.text.c_str()) <= 0)
-            ++at;
-    }
-    s->items.insert(s->items.begin() + at, item);
-    if (s->current >= at) ++s->current;
-    return at;
+    return insertControlItem(s->items, s->current, at, makeControlItem<Item>(hasStrings(w), lp),
+                             hasStrings(w) && (styleOf(w) & CBS_SORT));
 }
 
 LRESULT findString(HWND w, WPARAM after, LPARAM lp, bool exact) {
-    ComboState* s = state(w);
-    int count = static_cast<int>(s->items.size());
-    int start = indexArg(after);
-    for (int k = 1; k <= count; ++k) {
-        int i = ((start < 0 ? -1 : start) + k) % count;
-        const Item& it = s->items[static_cast<std::size_t>(i)];
-        if (!hasStrings(w)) {
-            if (it.data == static_cast<UINT_PTR>(lp)) return i;
-            continue;
-        }
-        const char* key = lp ? reinterpret_cast<const char*>(lp) : "";
-        if (exact ? strcasecmp(it.text.c_str(), key) == 0
-                  : strncasecmp(it.text.c_str(), key, std::strlen(key)) == 0)
-            return i;
-    }
-    return CB_ERR;
+    const int i = findControlItem(state(w)->items, indexArg(after), lp, hasStrings(w), exact);
+    return i < 0 ? CB_ERR : i;
 }
 
 } // namespace
@@ -368,11 +341,7 @@ LRESULT comboBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         ComboState* s = state(w);
         int i = indexArg(wp);
         if (!valid(s, i)) return CB_ERR;
-        s->items.erase(s->items.begin() + i);
-        if (s->current == i)
-            s->current = -1;
-        else if (s->current > i)
-            --s->current;
+        eraseControlItem(s->items, s->current, i);
         InvalidateRect(w, nullptr, FALSE);
         return static_cast<LRESULT>(s->items.size());
     }
@@ -399,14 +368,7 @@ LRESULT comboBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         ComboState* s = state(w);
         int i = indexArg(wp);
         if (!valid(s, i)) return CB_ERR;
-        const Item& it = s->items[static_cast<std::size_t>(i)];
-        if (!hasStrings(w)) {
-            if (m == CB_GETLBTEXT && lp) std::memcpy(reinterpret_cast<void*>(lp), &it.data, sizeof it.data);
-            return sizeof it.data;
-        }
-        if (m == CB_GETLBTEXT && lp)
-            std::memcpy(reinterpret_cast<char*>(lp), it.text.c_str(), it.text.size() + 1);
-        return static_cast<LRESULT>(it.text.size());
+        return controlItemText(s->items[static_cast<std::size_t>(i)], hasStrings(w), m == CB_GETLBTEXT ? lp : 0);
     }
     case CB_GETITEMDATA: {
         ComboState* s = state(w);

@@ -10,6 +10,7 @@
 #include "platform/gdi/font_text.h"
 #include "platform/gdi/shapes.h"
 #include "platform/win/control_classes.h"
+#include "platform/win/control_items.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/dialog.h"
 #include "platform/win/input.h"
@@ -215,44 +216,16 @@ void clickRow(HWND w, int row, bool dragging) {
 
 int insertItem(HWND w, int at, LPARAM lp) {
     ListState* s = state(w);
-    Item item;
-    if (hasStrings(w)) {
-        item.text = lp ? reinterpret_cast<const char*>(lp) : "";
-    } else {
-        item.data = static_cast<UINT_PTR>(lp);
-    }
-    int count = static_cast<int>(s->items.size());
-    if (at < 0 || at > count) at = count;
-    if (at == count && hasStrings(w) && (styleOf(w) & LBS_SORT)) {
-        at = 0;
-        while (at < count &&
-               std::strcmp(s->items[static_cast<std::size_t>(at)].text.c_str(), item.text.c_str()) <= 0)
-            ++at;
-    }
-    s->items.insert(s->items.begin() + at, item);
-    if (s->current >= at) ++s->current;
+    at = insertControlItem(s->items, s->current, at, makeControlItem<Item>(hasStrings(w), lp),
+                           hasStrings(w) && (styleOf(w) & LBS_SORT));
     changed(w);
     return at;
 }
 
 LRESULT findString(HWND w, WPARAM after, LPARAM lp, bool exact) {
-    ListState* s = state(w);
-    int count = static_cast<int>(s->items.size());
-    if (count == 0) return LB_ERR;
-    int start = static_cast<int>(static_cast<INT_PTR>(after));
-    for (int k = 1; k <= count; ++k) {
-        int i = ((start < 0 ? -1 : start) + k) % count;
-        const Item& it = s->items[static_cast<std::size_t>(i)];
-        if (!hasStrings(w)) {
-            if (it.data == static_cast<UINT_PTR>(lp)) return i;
-            continue;
-        }
-        const char* key = lp ? reinterpret_cast<const char*>(lp) : "";
-        std::size_t n = std::strlen(key);
-        if (exact ? strcasecmp(it.text.c_str(), key) == 0 : strncasecmp(it.text.c_str(), key, n) == 0)
-            return i;
-    }
-    return LB_ERR;
+    const int i = findControlItem(state(w)->items, static_cast<int>(static_cast<INT_PTR>(after)), lp,
+                                  hasStrings(w), exact);
+    return i < 0 ? LB_ERR : i;
 }
 
 void moveCaret(HWND w, int to) {
@@ -395,11 +368,7 @@ LRESULT listBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         ListState* s = state(w);
         int i = static_cast<int>(static_cast<INT_PTR>(wp));
         if (i < 0 || i >= static_cast<int>(s->items.size())) return LB_ERR;
-        s->items.erase(s->items.begin() + i);
-        if (s->current == i)
-            s->current = -1;
-        else if (s->current > i)
-            --s->current;
+        eraseControlItem(s->items, s->current, i);
         setTop(w, s->top);
         changed(w);
         return static_cast<LRESULT>(s->items.size());
@@ -460,14 +429,7 @@ LRESULT listBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         ListState* s = state(w);
         int i = static_cast<int>(static_cast<INT_PTR>(wp));
         if (i < 0 || i >= static_cast<int>(s->items.size())) return LB_ERR;
-        const Item& it = s->items[static_cast<std::size_t>(i)];
-        if (!hasStrings(w)) {
-            if (m == LB_GETTEXT && lp) std::memcpy(reinterpret_cast<void*>(lp), &it.data, sizeof it.data);
-            return sizeof it.data;
-        }
-        if (m == LB_GETTEXT && lp)
-            std::memcpy(reinterpret_cast<char*>(lp), it.text.c_str(), it.text.size() + 1);
-        return static_cast<LRESULT>(it.text.size());
+        return controlItemText(s->items[static_cast<std::size_t>(i)], hasStrings(w), m == LB_GETTEXT ? lp : 0);
     }
     case LB_GETCOUNT:
         return static_cast<LRESULT>(state(w)->items.size());
