@@ -43,6 +43,13 @@ class MenuTest : public ControlTest {
         return POINT{50 + platform::kSizingFrame + xInBar,
                      50 + platform::kSizingFrame + platform::kCaptionHeight + 8};
     }
+    // Alt+key, then every message (and the keys scheduled with `later`) handled.
+    void pressAlt(int key) {
+        platform::setKeyDown(VK_MENU, true);
+        inject({Kind::KeyDown, 0, 0, 0, key, {}});
+        platform::setKeyDown(VK_MENU, false);
+        platform::pumpReadyMessages();
+    }
     std::vector<int> commands() {
         std::vector<int> out;
         for (const auto& e : eventsOf(WM_COMMAND))
@@ -112,10 +119,7 @@ TEST_F(MenuTest, OpenMenuIsKeptAsAPicture) {
     later(15, Kind::KeyDown, 0, 0, VK_ESCAPE);
     later(16, Kind::KeyDown, 0, 0, VK_ESCAPE);
     later(17, Kind::KeyDown, 0, 0, VK_ESCAPE);
-    platform::setKeyDown(VK_MENU, true);
-    inject({Kind::KeyDown, 0, 0, 0, 'S', {}});
-    platform::setKeyDown(VK_MENU, false);
-    platform::pumpReadyMessages();
+    pressAlt('S');
     EXPECT_TRUE(commands().empty());
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(FindWindowA(kPopupMenuClassName, nullptr), nullptr);
@@ -128,10 +132,7 @@ TEST_F(MenuTest, AltMnemonicsAndArrowsReachNestedItems) {
     later(5, K::KeyDown, 0, 0, 'S');
     later(6, K::KeyDown, 0, 0, VK_DOWN);
     later(7, K::KeyDown, 0, 0, VK_RETURN);
-    platform::setKeyDown(VK_MENU, true);
-    inject({K::KeyDown, 0, 0, 0, 'S', {}});
-    platform::setKeyDown(VK_MENU, false);
-    platform::pumpReadyMessages();
+    pressAlt('S');
     EXPECT_EQ(commands(), std::vector<int>{22});
     // A greyed item is never chosen: Return on it leaves the menu open until Escape.
     hostEvents().clear();
@@ -139,10 +140,7 @@ TEST_F(MenuTest, AltMnemonicsAndArrowsReachNestedItems) {
     later(6, K::KeyDown, 0, 0, VK_RETURN);
     later(7, K::KeyDown, 0, 0, VK_ESCAPE);
     later(8, K::KeyDown, 0, 0, VK_ESCAPE);
-    platform::setKeyDown(VK_MENU, true);
-    inject({K::KeyDown, 0, 0, 0, 'S', {}});
-    platform::setKeyDown(VK_MENU, false);
-    platform::pumpReadyMessages();
+    pressAlt('S');
     EXPECT_TRUE(commands().empty());
 }
 
