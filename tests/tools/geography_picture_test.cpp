@@ -25,37 +25,8 @@ using qorv::test::seaColour;
 
 class GeographyPictureTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        out_ = qorv::test::makeScratchDir("geography_pictures");
-        ASSERT_EQ(qorv::test::runTool("mkdata",
-                                      {"--only", "mappictures", fs::path(QORV_SOURCE_DIR) / "content", out_})
-                      .exitCode,
-                  0);
-        std::string error;
-        ASSERT_TRUE(geography::parseLandMask(
-            qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource),
-            mask_, error))
-            << error;
-        const std::string file = qorv::test::readFileBytes(out_ / "game/STRMAP.KTQ");
-        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()),
-                                                  file.size());
-        std::uint16_t count = 0;
-        ASSERT_EQ(parseRederHeader(bytes, count), RederError::None);
-        ASSERT_EQ(count, 80);
-        for (int n = 0; n < count; ++n) {
-            std::vector<std::uint8_t> entry;
-            ASSERT_EQ(decodeRederEntry(bytes, n, entry), RederError::None);
-            pieces_.push_back(pictureOf(entry));
-        }
-    }
-    static Picture plainFile(const char* name) {
-        const std::string file = qorv::test::readFileBytes(out_ / "game" / name);
-        return pictureOf(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
-    }
-    // The pixel of the whole 6400 x 3200 map, through the piece that holds it.
-    static int mapPixel(int x, int y) {
-        return pieces_[static_cast<std::size_t>(y / 400 * 10 + x / 640)].at(x % 640, y % 400);
-    }
+    static void SetUpTestSuite() { qorv::test::makeStrategicMap("geography_pictures", "mappictures", map_); }
+    static int mapPixel(int x, int y) { return map_.mapPixel(x, y); }
     // Every cell within reach of (x, y) is wholly land (level 15) or wholly water (level 0).
     static bool solid(int x, int y, int reach, int level) {
         for (int dy = -reach; dy <= reach; ++dy)
@@ -64,9 +35,10 @@ class GeographyPictureTest : public ::testing::Test {
         return true;
     }
 
-    static inline fs::path out_;
-    static inline geography::LandMask mask_;
-    static inline std::vector<Picture> pieces_;
+    static inline qorv::test::StrategicMapPieces map_;
+    static inline const fs::path& out_ = map_.out;
+    static inline const geography::LandMask& mask_ = map_.mask;
+    static inline const std::vector<Picture>& pieces_ = map_.pieces;
 };
 
 TEST_F(GeographyPictureTest, PiecesAgreeWithTheMask) {
@@ -115,7 +87,7 @@ TEST_F(GeographyPictureTest, WorldMapsAreTheWholeMapAtTheirScale) {
     } maps[] = {{"WORLDMAB.KTQ", 640, 320}, {"WORLDMAM.KTQ", 320, 160}, {"WORLDMAS.KTQ", 160, 80}};
     for (const auto& m : maps) {
         SCOPED_TRACE(m.name);
-        const Picture p = plainFile(m.name);
+        const Picture p = qorv::test::pictureFile(out_ / "game" / m.name);
         ASSERT_EQ(p.width, m.width);
         ASSERT_EQ(p.height, m.height);
         const int cellsPerPixel = 800 / m.width + 1;

@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "../../tools/mkdata/land_mask.h"
 #include "platform/gdi/surface.h"
 #include "shell/bitmap_files.h"
+#include "shell/reder_archive.h"
 #include "support/test_env.h"
+#include "tools/tool_runner.h"
 
 namespace qorv::test {
 
@@ -72,6 +76,43 @@ inline void expectSameColours(const Picture& a, const Picture& b) {
         EXPECT_EQ(a.colours[i].rgbRed, b.colours[i].rgbRed) << i;
         EXPECT_EQ(a.colours[i].rgbGreen, b.colours[i].rgbGreen) << i;
         EXPECT_EQ(a.colours[i].rgbBlue, b.colours[i].rgbBlue) << i;
+    }
+}
+
+// The strategic map the content tool makes into a scratch folder: the land mask it is drawn from
+// and its 80 pieces of 640 x 400.
+struct StrategicMapPieces {
+    std::filesystem::path out;
+    geography::LandMask mask;
+    std::vector<Picture> pieces;
+    // A pixel of the whole 6400 x 3200 map, through the piece that holds it.
+    int mapPixel(int x, int y) const {
+        return pieces[static_cast<std::size_t>(y / 400 * 10 + x / 640)].at(x % 640, y % 400);
+    }
+};
+
+// Runs the content tool's `makers` (among them "mappictures") into the scratch folder `scratch`
+// and reads the mask and the pieces back; a fault fails the test.
+inline void makeStrategicMap(const char* scratch, const char* makers, StrategicMapPieces& map) {
+    namespace fs = std::filesystem;
+    map.out = makeScratchDir(scratch);
+    ASSERT_EQ(runTool("mkdata", {"--only", makers, (fs::path(QORV_SOURCE_DIR) / "content").string(), map.out.string()})
+                  .exitCode,
+              0);
+    std::string error;
+    ASSERT_TRUE(geography::parseLandMask(
+        readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource), map.mask, error))
+        << error;
+    const std::vector<std::uint8_t> file = fileBytes(map.out / "game/STRMAP.KTQ");
+    std::uint16_t count = 0;
+    ASSERT_EQ(parseRederHeader(file, count), RederError::None);
+    ASSERT_EQ(count, 80);
+    for (int n = 0; n < count; ++n) {
+        std::vector<std::uint8_t> entry;
+        ASSERT_EQ(decodeRederEntry(file, n, entry), RederError::None);
+        map.pieces.push_back(pictureOf(entry));
+        ASSERT_EQ(map.pieces.back().width, 640);
+        ASSERT_EQ(map.pieces.back().height, 400);
     }
 }
 

@@ -27,36 +27,9 @@ using qorv::test::Picture;
 using qorv::test::pictureOf;
 using qorv::test::seaColour;
 
-std::span<const std::uint8_t> bytesOf(const std::string& s) {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
 class StrategicMapTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        out_ = qorv::test::makeScratchDir("strategic_map");
-        ASSERT_EQ(
-            qorv::test::runTool("mkdata", {"--only", "movemap,mappictures",
-                                           (fs::path(QORV_SOURCE_DIR) / "content").string(), out_.string()})
-                .exitCode,
-            0);
-        std::string error;
-        ASSERT_TRUE(geography::parseLandMask(
-            qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource),
-            mask_, error))
-            << error;
-        const std::string file = qorv::test::readFileBytes(out_ / "game/STRMAP.KTQ");
-        std::uint16_t count = 0;
-        ASSERT_EQ(parseRederHeader(bytesOf(file), count), RederError::None);
-        ASSERT_EQ(count, 80);
-        for (int n = 0; n < count; ++n) {
-            std::vector<std::uint8_t> entry;
-            ASSERT_EQ(decodeRederEntry(bytesOf(file), n, entry), RederError::None);
-            pieces_.push_back(pictureOf(entry));
-            ASSERT_EQ(pieces_.back().width, 640);
-            ASSERT_EQ(pieces_.back().height, 400);
-        }
-    }
+    static void SetUpTestSuite() { qorv::test::makeStrategicMap("strategic_map", "movemap,mappictures", map_); }
 
     void SetUp() override {
         // The movement map as the game reads it at a new game.
@@ -66,10 +39,7 @@ class StrategicMapTest : public ::testing::Test {
     void TearDown() override { freeMoveMap(); }
 
     static bool sea(int x, int y) { return checkMoveMapBit(static_cast<DWORD>(x | y << 16)) == 1; }
-    // A pixel of the whole 6400 x 3200 map, through the piece that holds it.
-    static int mapPixel(int x, int y) {
-        return pieces_[static_cast<std::size_t>(y / 400 * 10 + x / 640)].at(x % 640, y % 400);
-    }
+    static int mapPixel(int x, int y) { return map_.mapPixel(x, y); }
     static int countPixels(int x0, int y0, int size, bool (*kind)(int)) {
         int n = 0;
         for (int y = y0; y < y0 + size; ++y)
@@ -78,9 +48,10 @@ class StrategicMapTest : public ::testing::Test {
         return n;
     }
 
-    static inline fs::path out_;
-    static inline geography::LandMask mask_;
-    static inline std::vector<Picture> pieces_;
+    static inline qorv::test::StrategicMapPieces map_;
+    static inline const fs::path& out_ = map_.out;
+    static inline const geography::LandMask& mask_ = map_.mask;
+    static inline const std::vector<Picture>& pieces_ = map_.pieces;
 };
 
 TEST_F(StrategicMapTest, EveryBlockAShipMayEnterShowsWaterAndSolidLandBlocksShowLand) {
@@ -117,8 +88,7 @@ TEST_F(StrategicMapTest, TheSmallWorldMapsAgreeWithThePieces) {
     } maps[] = {{"WORLDMAB.KTQ", 640, 320}, {"WORLDMAM.KTQ", 320, 160}, {"WORLDMAS.KTQ", 160, 80}};
     for (const auto& m : maps) {
         SCOPED_TRACE(m.name);
-        const std::string file = qorv::test::readFileBytes(out_ / "game" / m.name);
-        const Picture small = pictureOf(bytesOf(file));
+        const Picture small = qorv::test::pictureFile(out_ / "game" / m.name);
         ASSERT_EQ(small.width, m.width);
         ASSERT_EQ(small.height, m.height);
         // Where the pieces under a pixel are all sea or all land, the pixel is too.
