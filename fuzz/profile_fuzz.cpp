@@ -12,14 +12,12 @@
 
 namespace {
 
-std::string scratchIni()
-{
+std::string scratchIni() {
     static const std::string path = "/tmp/qorv-profile-fuzz-" + std::to_string(::getpid()) + ".ini";
     return path;
 }
 
-std::string sectionList(const char* ini)
-{
+std::string sectionList(const char* ini) {
     char buffer[4096];
     DWORD n = GetPrivateProfileStringA(nullptr, nullptr, "", buffer, sizeof buffer, ini);
     return std::string(buffer, n);
@@ -27,8 +25,7 @@ std::string sectionList(const char* ini)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = scratchIni();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

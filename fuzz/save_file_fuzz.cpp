@@ -40,9 +40,9 @@ std::string readAll(const std::string& path) {
 
 bool setUp() {
     const bool ok = allocScenarioData() && allocCommanderData() && allocUserData() && allocWeatherGrid() &&
-                    allocBaseData() && allocCountryData() && allocProductionData() && allocTroopTables() && allocCorpsData() &&
-                    allocFleetData() && allocUnitTables() && allocStrResultLog() && allocTTT() &&
-                    initTacResultLog() && allocShipDesigns() && initTacMap();
+                    allocBaseData() && allocCountryData() && allocProductionData() && allocTroopTables() &&
+                    allocCorpsData() && allocFleetData() && allocUnitTables() && allocStrResultLog() &&
+                    allocTTT() && initTacResultLog() && allocShipDesigns() && initTacMap();
     if (!ok) std::abort();
     clearTroopTables();
     clearUserData();

@@ -7,7 +7,7 @@
 // A string that has never held anything has no buffer at all; c_str() still gives "" for it.
 // The length counts bytes, not characters, and may cover embedded NULs (assignN pads with them).
 class FwString {
-public:
+  public:
     FwString() = default;
     FwString(const FwString& other);
     FwString(FwString&& other) noexcept;
@@ -50,7 +50,7 @@ public:
     // Drops the contents: n zeroed bytes.
     void resize(std::uint32_t n);
 
-private:
+  private:
     std::uint32_t length_ = 0;
     std::unique_ptr<char[]> buffer_;
 };

@@ -2,14 +2,12 @@
 
 HWND gWindowHandles[kWindowSlotCount] = {};
 
-HWND getWindowHandle(int slot)
-{
+HWND getWindowHandle(int slot) {
     if (slot < 0 || slot >= kWindowSlotCount) return nullptr;
     return gWindowHandles[slot];
 }
 
-void setWindowHandle(int slot, HWND window)
-{
+void setWindowHandle(int slot, HWND window) {
     if (slot < 0 || slot >= kWindowSlotCount) return;
     gWindowHandles[slot] = window;
 }

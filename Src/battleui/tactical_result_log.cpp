@@ -87,7 +87,8 @@ void addTacResultAttack(const BYTE* date, WORD attackerCountry, WORD attackerTro
         const BYTE kind = getUDtype(getTDnoUnit(targetCountry, targetTroop));
         const bool exists = checkTDexistence(targetCountry, targetTroop) == 1;
         if (isShipKind(kind)) {
-            r[14] = exists ? static_cast<BYTE>(compTDendurance(targetCountry, targetTroop, before & 0xFF)) : kSunk;
+            r[14] = exists ? static_cast<BYTE>(compTDendurance(targetCountry, targetTroop, before & 0xFF))
+                           : kSunk;
             r[13] = static_cast<BYTE>(before);
             storeLe16(r + 15, 0);
         } else if (isAircraftKind(kind)) {

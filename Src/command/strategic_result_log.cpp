@@ -98,7 +98,8 @@ void addStrResultBase(WORD base, BYTE ownerBefore, BYTE ownerAfter, WORD countri
     getBDposition(base, pos);
     const DWORD position = static_cast<DWORD>(pos[0]) | (static_cast<DWORD>(pos[1]) << 16);
     const WORD owners = static_cast<WORD>((ownerBefore << 8) | ownerAfter);
-    addEntry(1, static_cast<BYTE>(base), countries, position, owners, date, ownerBefore != ownerAfter ? 4 : 3);
+    addEntry(1, static_cast<BYTE>(base), countries, position, owners, date,
+             ownerBefore != ownerAfter ? 4 : 3);
 }
 
 void addStrResultPoint(WORD countries, DWORD position, const BYTE* date) {

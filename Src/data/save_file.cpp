@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "Class/window_handles.h"
 #include "battleui/tactical_result_log.h"
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
@@ -20,31 +21,29 @@
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
+#include "flow/event_references.h"
 #include "flow/event_table.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
 #include "shell/data_files.h"
 #include "shell/notices.h"
-#include "Class/window_handles.h"
 #include "shipyard/ship_designs.h"
 #include "shipyard/unit_improvements.h"
-#include "flow/event_references.h"
-#include "strategy/movement_map.h"
 #include "strategy/game_date.h"
+#include "strategy/movement_map.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_map.h"
 #include "tactics/tactical_troop_table.h"
-
 
 BYTE gSaveVersion = kCurrentSaveVersion;
 
 namespace {
 
 constexpr DWORD kMagicSize = 18;
-constexpr std::array<std::string_view, 5> kMagics = {
-    "VERQORV95 USERDATA", "VERQORV95 USERVER2", "VERQORV95 USERVER3", "VERQORV95 USERVER4",
-    "VERQORV95 USERVER5"};
+constexpr std::array<std::string_view, 5> kMagics = {"VERQORV95 USERDATA", "VERQORV95 USERVER2",
+                                                     "VERQORV95 USERVER3", "VERQORV95 USERVER4",
+                                                     "VERQORV95 USERVER5"};
 
 SaveClock gClock = nullptr;
 SaveFreeBytes gFreeBytes = nullptr;
@@ -109,9 +108,9 @@ int loadTacMapRow(HANDLE file) {
 // (when loading, the mode just read with the game state decides).
 int writeBlocks(HANDLE file) {
     using Saver = int (*)(HANDLE);
-    constexpr Saver kBefore[] = {saveSDrecord,     saveUserData,   saveWeatherGrid,   saveCountryData,
-                                 saveBaseData,     saveCommanderData, saveFleetData,  saveCorpsData,
-                                 saveTroopTables,  saveTacAIMemory, saveRouteTable,   saveUnitImproveData,
+    constexpr Saver kBefore[] = {saveSDrecord,    saveUserData,      saveWeatherGrid, saveCountryData,
+                                 saveBaseData,    saveCommanderData, saveFleetData,   saveCorpsData,
+                                 saveTroopTables, saveTacAIMemory,   saveRouteTable,  saveUnitImproveData,
                                  saveStrResultLog};
     for (Saver save : kBefore)
         if (save(file) == 0) return 0;
@@ -123,11 +122,19 @@ int writeBlocks(HANDLE file) {
 
 int readBlocks(HANDLE file) {
     using Loader = int (*)(HANDLE);
-    constexpr Loader kBefore[] = {
-        [](HANDLE f) { return loadSDrecord(f) == kScenarioRecordSize ? 1 : 0; },
-        loadUserData, loadWeatherGrid, loadCountryData, loadBaseData, loadCommanderData, loadFleetData,
-        loadCorpsData, loadTroopTables, loadTacAIMemory, loadRouteTable, loadUnitImproveData,
-        loadStrResultLog};
+    constexpr Loader kBefore[] = {[](HANDLE f) { return loadSDrecord(f) == kScenarioRecordSize ? 1 : 0; },
+                                  loadUserData,
+                                  loadWeatherGrid,
+                                  loadCountryData,
+                                  loadBaseData,
+                                  loadCommanderData,
+                                  loadFleetData,
+                                  loadCorpsData,
+                                  loadTroopTables,
+                                  loadTacAIMemory,
+                                  loadRouteTable,
+                                  loadUnitImproveData,
+                                  loadStrResultLog};
     for (Loader load : kBefore)
         if (load(file) == 0) return 0;
     if (battleRunning()) {
@@ -265,7 +272,9 @@ void makeUserHeader(const SYSTEMTIME& now, BYTE out[kUserHeaderSize]) {
     }
     putDigits(out + 26, date.month);
     putDigits(out + 30, date.day);
-    const char* mode = checkUDfGlobal(202) ? sj("演習モード") : battleRunning() ? sj("戦術モード") : sj("戦略モード");
+    const char* mode = checkUDfGlobal(202) ? sj("演習モード")
+                       : battleRunning()   ? sj("戦術モード")
+                                           : sj("戦略モード");
     putText(out + 36, mode, 10);
     putDigits(out + 51, now.wYear % 100);
     out[53] = '/';

@@ -12,9 +12,9 @@
 #include "data/save_file.h"
 #include "data/troop_records.h"
 #include "data/unit_types.h"
+#include "platform/sys/cp932.h"
 #include "shell/block_packing.h"
 #include "shell/data_files.h"
-#include "platform/sys/cp932.h"
 #include "shell/memory.h"
 
 namespace {

@@ -33,9 +33,10 @@ void onSlotPicked(HWND menu, int item) {
     if (item >= kSaveSlotCount) return;
     // An empty slot has nothing to load; the menu stays open.
     if (gPick.mode == 1 && !gPick.occupied[static_cast<std::size_t>(item)]) return;
-    YesNoDesc ask{-1, -1, 0,
-                  gPick.mode == 1 ? sj("データをロードしていいですか") : sj("データをセーブしていいですか"),
-                  kAskText, kAskPanel};
+    YesNoDesc ask{
+        -1,       -1,
+        0,        gPick.mode == 1 ? sj("データをロードしていいですか") : sj("データをセーブしていいですか"),
+        kAskText, kAskPanel};
     if (confirmYesNo(menu, &ask) == 1) EndDialog(menu, item + 1);
 }
 

@@ -43,8 +43,8 @@ void resolveCommanderRefs() {
 
 // Campaign 1 (phase 4) is fought without the special submarines and the last designs: they can
 // never be built there.
-constexpr std::array<const char*, 7> kPhase4Withheld = {"伊５００型", "伊６０１型", "伊７０１型", "伊９００型",
-                                                         "伊１０００型", "鳴門型",     "特呂型"};
+constexpr std::array<const char*, 7> kPhase4Withheld = {
+    "伊５００型", "伊６０１型", "伊７０１型", "伊９００型", "伊１０００型", "鳴門型", "特呂型"};
 constexpr WORD kWithheldEntry = 60000;
 
 bool nameIs(const BYTE* field, const char* name) {

@@ -66,7 +66,8 @@ int loadEventTable(const char* name) {
     const WORD size = loadLe16(head.data() + 2);
     // The counts address the fixed block and the entry table inside it: check both before
     // reading a byte of the body.
-    const bool fits = headRead && size <= kEventTableSize && static_cast<std::uint32_t>(count) * kEntrySize <= size;
+    const bool fits =
+        headRead && size <= kEventTableSize && static_cast<std::uint32_t>(count) * kEntrySize <= size;
     bool bodyRead = false;
     if (fits) {
         body.resize(size);

@@ -27,14 +27,12 @@ struct PendingSave {
     std::string target;
 };
 
-std::map<HANDLE, PendingSave>& pendingSaves()
-{
+std::map<HANDLE, PendingSave>& pendingSaves() {
     static std::map<HANDLE, PendingSave> saves;
     return saves;
 }
 
-void dropPendingSave(HANDLE file)
-{
+void dropPendingSave(HANDLE file) {
     auto& saves = pendingSaves();
     auto it = saves.find(file);
     if (it == saves.end()) return;
@@ -43,16 +41,17 @@ void dropPendingSave(HANDLE file)
     saves.erase(it);
 }
 
-void dropAllPendingSaves()
-{
-    while (!pendingSaves().empty()) dropPendingSave(pendingSaves().begin()->first);
+void dropAllPendingSaves() {
+    while (!pendingSaves().empty())
+        dropPendingSave(pendingSaves().begin()->first);
 }
 
-const char* installKey() { return sj("SOFTWARE\\Tressolvin\\ヴェルトラの艦隊KORMINE\\1.0"); }
+const char* installKey() {
+    return sj("SOFTWARE\\Tressolvin\\ヴェルトラの艦隊KORMINE\\1.0");
+}
 
 // A missing or unreadable value gives an empty path. The size is asked first, so any length fits.
-std::string queryInstallPath(const char* valueName)
-{
+std::string queryInstallPath(const char* valueName) {
     RegValue value(HKEY_LOCAL_MACHINE, installKey(), valueName, REG_SZ);
     DWORD size = 0;
     if (value.query(nullptr, &size) != 0 || value.type() != REG_SZ || size == 0) return {};
@@ -64,8 +63,7 @@ std::string queryInstallPath(const char* valueName)
 }
 
 // True when the text ends in a separator that is not the second byte of a double-byte character.
-bool endsWithSeparator(std::string_view text)
-{
+bool endsWithSeparator(std::string_view text) {
     bool separator = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
@@ -79,29 +77,35 @@ bool endsWithSeparator(std::string_view text)
     return separator;
 }
 
-std::string lookUpDataFile(const char* name)
-{
+std::string lookUpDataFile(const char* name) {
     if (existFile(name)) return name;
     return joinDataPath(joinDataPath(gSrcPath, "game"), name);
 }
 
 } // namespace
 
-int readInstallPaths()
-{
+int readInstallPaths() {
     gDstPath = queryInstallPath("dstpath");
     gSrcPath = queryInstallPath("srcpath");
     return 1;
 }
 
-const char* getSrcPath() { return gSrcPath.c_str(); }
-const char* getDstPath() { return gDstPath.c_str(); }
-void makeDstPath(FwString& out) { out.assign(gDstPath.c_str()); }
-void makeSrcPath(FwString& out) { out.assign(gSrcPath.c_str()); }
+const char* getSrcPath() {
+    return gSrcPath.c_str();
+}
+const char* getDstPath() {
+    return gDstPath.c_str();
+}
+void makeDstPath(FwString& out) {
+    out.assign(gDstPath.c_str());
+}
+void makeSrcPath(FwString& out) {
+    out.assign(gSrcPath.c_str());
+}
 
-std::string joinDataPath(std::string_view folder, std::string_view name)
-{
-    while (!name.empty() && (name.front() == '/' || name.front() == '\\')) name.remove_prefix(1);
+std::string joinDataPath(std::string_view folder, std::string_view name) {
+    while (!name.empty() && (name.front() == '/' || name.front() == '\\'))
+        name.remove_prefix(1);
     if (folder.empty()) return std::string(name);
     std::string path(folder);
     if (!endsWithSeparator(path)) path += '/';
@@ -109,8 +113,7 @@ std::string joinDataPath(std::string_view folder, std::string_view name)
     return path;
 }
 
-int existFile(const char* name)
-{
+int existFile(const char* name) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(name, &found);
     if (search == INVALID_HANDLE_VALUE) return 0;
@@ -118,18 +121,19 @@ int existFile(const char* name)
     return 1;
 }
 
-int openDataFile(HANDLE* out, const char* name, int mode)
-{
+int openDataFile(HANDLE* out, const char* name, int mode) {
     const char* shown = name ? name : "";
     for (;;) {
         HANDLE file = INVALID_HANDLE_VALUE;
         if (mode == 1) {
             std::string temp = std::string(shown) + ".tmp";
-            file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, kDataFileFlags, nullptr);
+            file =
+                CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, kDataFileFlags, nullptr);
             if (file != INVALID_HANDLE_VALUE) pendingSaves()[file] = PendingSave{temp, shown};
         } else {
             std::string path = lookUpDataFile(shown);
-            file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, kDataFileFlags, nullptr);
+            file =
+                CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, kDataFileFlags, nullptr);
         }
         if (file != INVALID_HANDLE_VALUE) {
             if (out) *out = file;
@@ -139,8 +143,7 @@ int openDataFile(HANDLE* out, const char* name, int mode)
     }
 }
 
-DWORD readDataFile(HANDLE file, void* buffer, DWORD count)
-{
+DWORD readDataFile(HANDLE file, void* buffer, DWORD count) {
     LONG high = 0;
     const DWORD start = SetFilePointer(file, 0, &high, FILE_CURRENT);
     const LONG startHigh = high;
@@ -149,12 +152,12 @@ DWORD readDataFile(HANDLE file, void* buffer, DWORD count)
         if (ReadFile(file, buffer, count, &got, nullptr)) return got;
         diskErrorBox(sj("リードエラー"));
         high = startHigh;
-        if (start != INVALID_SET_FILE_POINTER) SetFilePointer(file, static_cast<LONG>(start), &high, FILE_BEGIN);
+        if (start != INVALID_SET_FILE_POINTER)
+            SetFilePointer(file, static_cast<LONG>(start), &high, FILE_BEGIN);
     }
 }
 
-int writeDataFile(HANDLE file, const void* buffer, DWORD count)
-{
+int writeDataFile(HANDLE file, const void* buffer, DWORD count) {
     LONG high = 0;
     const DWORD start = SetFilePointer(file, 0, &high, FILE_CURRENT);
     const LONG startHigh = high;
@@ -164,12 +167,12 @@ int writeDataFile(HANDLE file, const void* buffer, DWORD count)
         diskErrorBox(sj("書き込みエラー"));
         // A partial write moved the position; the retry writes the whole block from where it began.
         high = startHigh;
-        if (start != INVALID_SET_FILE_POINTER) SetFilePointer(file, static_cast<LONG>(start), &high, FILE_BEGIN);
+        if (start != INVALID_SET_FILE_POINTER)
+            SetFilePointer(file, static_cast<LONG>(start), &high, FILE_BEGIN);
     }
 }
 
-DWORD seekDataFile(HANDLE file, LONG distance, int origin)
-{
+DWORD seekDataFile(HANDLE file, LONG distance, int origin) {
     const DWORD method = origin == 0 ? FILE_BEGIN : origin == 1 ? FILE_CURRENT : FILE_END;
     for (;;) {
         DWORD position = SetFilePointer(file, distance, nullptr, method);
@@ -178,12 +181,12 @@ DWORD seekDataFile(HANDLE file, LONG distance, int origin)
     }
 }
 
-int closeDataFile(HANDLE file)
-{
+int closeDataFile(HANDLE file) {
     auto& saves = pendingSaves();
     auto it = saves.find(file);
     if (it != saves.end()) {
-        while (!FlushFileBuffers(file)) diskErrorBox(sj("書き込みエラー"));
+        while (!FlushFileBuffers(file))
+            diskErrorBox(sj("書き込みエラー"));
     }
     bool attempted = false;
     while (!CloseHandle(file)) {
@@ -200,16 +203,14 @@ int closeDataFile(HANDLE file)
     return 1;
 }
 
-void discardDataFile(HANDLE file)
-{
+void discardDataFile(HANDLE file) {
     if (pendingSaves().count(file))
         dropPendingSave(file);
     else
         CloseHandle(file);
 }
 
-DWORD loadWholeFile(const char* name, void* buffer, DWORD count)
-{
+DWORD loadWholeFile(const char* name, void* buffer, DWORD count) {
     if (!buffer || count == 0) return 0;
     HANDLE file = INVALID_HANDLE_VALUE;
     openDataFile(&file, name, 0);
@@ -222,8 +223,7 @@ DWORD loadWholeFile(const char* name, void* buffer, DWORD count)
     return count;
 }
 
-DWORD loadFileUpTo(const char* name, void* buffer, DWORD count)
-{
+DWORD loadFileUpTo(const char* name, void* buffer, DWORD count) {
     if (!buffer || count == 0) return 0;
     HANDLE file = INVALID_HANDLE_VALUE;
     openDataFile(&file, name, 0);
@@ -232,8 +232,7 @@ DWORD loadFileUpTo(const char* name, void* buffer, DWORD count)
     return got;
 }
 
-int saveWholeFile(const char* name, const void* buffer, DWORD count)
-{
+int saveWholeFile(const char* name, const void* buffer, DWORD count) {
     HANDLE file = INVALID_HANDLE_VALUE;
     openDataFile(&file, name, 1);
     int ok = writeDataFile(file, buffer, count);
@@ -245,8 +244,7 @@ int saveWholeFile(const char* name, const void* buffer, DWORD count)
     return 1;
 }
 
-int diskErrorBox(const char* text)
-{
+int diskErrorBox(const char* text) {
     int answer = MessageBoxA(getWindowHandle(0), text, sj("デイスクエラー"), MB_ABORTRETRYIGNORE);
     if (answer == IDRETRY) return 4;
     // The game ends here: unfinished saves go, so only complete files stay on disk.

@@ -9,14 +9,17 @@ namespace {
 
 constexpr DWORD kFileFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
 
-DWORD seekMethod(int origin) { return origin == 0 ? FILE_BEGIN : origin == 1 ? FILE_CURRENT : FILE_END; }
+DWORD seekMethod(int origin) {
+    return origin == 0 ? FILE_BEGIN : origin == 1 ? FILE_CURRENT : FILE_END;
+}
 
 } // namespace
 
-DiskFile::DiskFile() : handle_(INVALID_HANDLE_VALUE), autoClose_(0), errorState_(kNoError) { setAutoClose(); }
+DiskFile::DiskFile() : handle_(INVALID_HANDLE_VALUE), autoClose_(0), errorState_(kNoError) {
+    setAutoClose();
+}
 
-DiskFile::~DiskFile()
-{
+DiskFile::~DiskFile() {
     if (handle_ != INVALID_HANDLE_VALUE) {
         CloseHandle(handle_);
         if (!writeTemp_.empty()) DeleteFileA(writeTemp_.c_str());
@@ -26,17 +29,17 @@ DiskFile::~DiskFile()
     errorState_ = kNoError;
 }
 
-void DiskFile::setAutoClose() { autoClose_ = 1; }
+void DiskFile::setAutoClose() {
+    autoClose_ = 1;
+}
 
-int DiskFile::openReadFile(const char* name)
-{
+int DiskFile::openReadFile(const char* name) {
     if (handle_ != INVALID_HANDLE_VALUE) closeFile(); // reopening must not leak the old handle
     openDataFile(&handle_, name, 0);
     return 1;
 }
 
-template <class Step> bool DiskFile::retrying(const char* text, Step step)
-{
+template <class Step> bool DiskFile::retrying(const char* text, Step step) {
     for (;;) {
         if (step()) {
             errorState_ = kNoError;
@@ -47,8 +50,7 @@ template <class Step> bool DiskFile::retrying(const char* text, Step step)
     }
 }
 
-int DiskFile::seekFile(LONG distance, int origin)
-{
+int DiskFile::seekFile(LONG distance, int origin) {
     if (errorState_ != kNoError) return 0;
     if (handle_ == INVALID_HANDLE_VALUE) {
         showDiskError(sj("ハンドルエラー"));
@@ -60,8 +62,7 @@ int DiskFile::seekFile(LONG distance, int origin)
     return ok ? 1 : 0;
 }
 
-DWORD DiskFile::readFileData(void* buffer, DWORD count)
-{
+DWORD DiskFile::readFileData(void* buffer, DWORD count) {
     if (errorState_ != kNoError) return 0;
     if (handle_ == INVALID_HANDLE_VALUE) {
         showDiskError(sj("ハンドルエラー"));
@@ -88,8 +89,7 @@ DWORD DiskFile::readFileData(void* buffer, DWORD count)
     return ok ? count : 0;
 }
 
-int DiskFile::writeFileData(const void* buffer, DWORD count)
-{
+int DiskFile::writeFileData(const void* buffer, DWORD count) {
     if (errorState_ != kNoError) return 0;
     if (handle_ == INVALID_HANDLE_VALUE) {
         showDiskError(sj("ハンドルエラー"));
@@ -115,8 +115,7 @@ int DiskFile::writeFileData(const void* buffer, DWORD count)
     return ok ? 1 : 0;
 }
 
-int DiskFile::createWriteFile(const char* name)
-{
+int DiskFile::createWriteFile(const char* name) {
     const char* shown = name ? name : "";
     std::string temp = std::string(shown) + ".tmp";
     bool ok = retrying(shown, [&] {
@@ -129,8 +128,7 @@ int DiskFile::createWriteFile(const char* name)
     return 1;
 }
 
-int DiskFile::closeFile()
-{
+int DiskFile::closeFile() {
     if (handle_ == INVALID_HANDLE_VALUE) return 0;
     if (!writeTemp_.empty() && errorState_ == kNoError) {
         retrying(sj("書き込みエラー"), [&] { return FlushFileBuffers(handle_) != 0; });
@@ -155,8 +153,7 @@ int DiskFile::closeFile()
     return committed ? 1 : 0;
 }
 
-void DiskFile::showDiskError(const char* text)
-{
+void DiskFile::showDiskError(const char* text) {
     int answer = MessageBoxA(GetDesktopWindow(), text, sj("デイスクエラー"), MB_ABORTRETRYIGNORE);
     errorState_ = answer == IDABORT ? kAborted : answer == IDRETRY ? kRetry : kIgnored;
     if (autoClose_ == 1 && answer != IDRETRY) closeFile();

@@ -9,7 +9,7 @@
 #include "platform/win/types.h"
 
 class DiskFile {
-public:
+  public:
     enum : std::int8_t { kNoError = 0, kAborted = 1, kRetry = 2, kIgnored = 3 };
 
     DiskFile();
@@ -36,7 +36,7 @@ public:
     HANDLE handle() const { return handle_; }
     std::int8_t errorState() const { return errorState_; }
 
-private:
+  private:
     // Runs one step until it succeeds or the player gives up; the box text names the failure.
     template <class Step> bool retrying(const char* text, Step step);
 

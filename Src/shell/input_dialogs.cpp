@@ -1,7 +1,7 @@
 #include "shell/input_dialogs.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <vector>

@@ -10,15 +10,17 @@ RawAllocator gRawAllocator = &std::malloc;
 
 } // namespace
 
-void* allocMemory(std::uint32_t size)
-{
+void* allocMemory(std::uint32_t size) {
     // malloc(0) may return null, which would read as a failure; one byte keeps the promise.
     void* block = gRawAllocator(size != 0 ? size : 1);
-    if (block == nullptr)
-        abortGameOnError();
+    if (block == nullptr) abortGameOnError();
     return block;
 }
 
-void freeMemory(void* block) { std::free(block); }
+void freeMemory(void* block) {
+    std::free(block);
+}
 
-void setRawAllocator(RawAllocator allocator) { gRawAllocator = allocator != nullptr ? allocator : &std::malloc; }
+void setRawAllocator(RawAllocator allocator) {
+    gRawAllocator = allocator != nullptr ? allocator : &std::malloc;
+}

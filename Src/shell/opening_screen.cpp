@@ -1,8 +1,8 @@
 #include "shell/opening_screen.h"
 
+#include "platform/gdi/blit.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/objects.h"
-#include "platform/gdi/blit.h"
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"

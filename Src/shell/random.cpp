@@ -9,27 +9,29 @@ std::uint32_t gRandomSeed = 1;
 
 } // namespace
 
-void seedRandom() { gRandomSeed = static_cast<std::uint32_t>(std::time(nullptr)) & 0xFFFF; }
+void seedRandom() {
+    gRandomSeed = static_cast<std::uint32_t>(std::time(nullptr)) & 0xFFFF;
+}
 
-void setRandomSeed(std::uint32_t seed) { gRandomSeed = seed; }
+void setRandomSeed(std::uint32_t seed) {
+    gRandomSeed = seed;
+}
 
-std::uint32_t getRandomSeed() { return gRandomSeed; }
+std::uint32_t getRandomSeed() {
+    return gRandomSeed;
+}
 
-int nextRandomValue()
-{
+int nextRandomValue() {
     gRandomSeed = gRandomSeed * 214013u + 2531011u;
     return static_cast<int>((gRandomSeed >> 16) & 0x7FFF);
 }
 
-int getRandomRange(int lo, int hi)
-{
+int getRandomRange(int lo, int hi) {
     // Reversed bounds would make a negative modulus; the range between them is meant.
-    if (hi < lo)
-        std::swap(lo, hi);
+    if (hi < lo) std::swap(lo, hi);
     // Unsigned, so that a range as wide as int itself cannot overflow; it wraps to 0 then.
     std::uint32_t size = static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo) + 1u;
-    if (size == 0)
-        size = 65535;
+    if (size == 0) size = 65535;
     const auto r = static_cast<std::uint32_t>(nextRandomValue());
     return static_cast<int>(static_cast<long long>(lo) + r % size);
 }

@@ -13,7 +13,7 @@ struct RegKeyRef {
 };
 
 class RegValue : private RegKeyRef {
-public:
+  public:
     // Copies both texts, then opens root\subKey with all access, creating it when missing.
     RegValue(HKEY root, const char* subKey, const char* valueName, DWORD type);
     ~RegValue();
@@ -31,7 +31,7 @@ public:
     HKEY key() const { return key_; }
     LONG openResult() const { return openResult_; }
 
-private:
+  private:
     HKEY key_ = nullptr;
     std::string valueName_;
     DWORD type_;

@@ -42,13 +42,11 @@ struct SettingName {
     char section[kNameSize];
     char key[kNameSize];
 
-    explicit SettingName(UINT keyId)
-    {
+    explicit SettingName(UINT keyId) {
         copy(section, loadResString(kEnviromentSection));
         copy(key, loadResString(keyId));
     }
-    static void copy(char (&out)[kNameSize], const char* text)
-    {
+    static void copy(char (&out)[kNameSize], const char* text) {
         std::size_t n = cp932CutLength(text, kNameSize - 1);
         std::memcpy(out, text, n);
         out[n] = '\0';
@@ -57,8 +55,7 @@ struct SettingName {
 
 // The index of the stored word among the choices (UTF-8 in the code, cp932 in the file), compared
 // exactly; a word that is none of them gives the count, the getter's last answer.
-int readChoice(UINT keyId, const char* defaultWord, std::initializer_list<const char*> choices)
-{
+int readChoice(UINT keyId, const char* defaultWord, std::initializer_list<const char*> choices) {
     SettingName name(keyId);
     char value[kNameSize];
     readIniString(name.section, name.key, sj(defaultWord), value, sizeof value);
@@ -71,26 +68,26 @@ int readChoice(UINT keyId, const char* defaultWord, std::initializer_list<const 
 }
 
 // words[value] for the listed values, the last word for any other value.
-BOOL writeChoice(UINT keyId, int value, std::initializer_list<const char*> words)
-{
+BOOL writeChoice(UINT keyId, int value, std::initializer_list<const char*> words) {
     std::vector<const char*> list(words);
-    const char* word = value >= 0 && static_cast<std::size_t>(value) < list.size() ? list[value] : list.back();
+    const char* word =
+        value >= 0 && static_cast<std::size_t>(value) < list.size() ? list[value] : list.back();
     SettingName name(keyId);
     return writeIniString(name.section, name.key, sj(word));
 }
 
-int readSwitch(UINT keyId, const char* onWord) { return readChoice(keyId, onWord, {onWord}) == 0 ? 1 : 0; }
+int readSwitch(UINT keyId, const char* onWord) {
+    return readChoice(keyId, onWord, {onWord}) == 0 ? 1 : 0;
+}
 
-BOOL writeSwitch(UINT keyId, int on, const char* onWord, const char* offWord)
-{
+BOOL writeSwitch(UINT keyId, int on, const char* onWord, const char* offWord) {
     SettingName name(keyId);
     return writeIniString(name.section, name.key, sj(on ? onWord : offWord));
 }
 
 } // namespace
 
-std::string iniPathForProgram(const std::string& program)
-{
+std::string iniPathForProgram(const std::string& program) {
     std::size_t slash = program.rfind('/');
     std::string folder = slash == std::string::npos ? "" : program.substr(0, slash + 1);
     std::string fileName = slash == std::string::npos ? program : program.substr(slash + 1);
@@ -105,8 +102,7 @@ std::string iniPathForProgram(const std::string& program)
     return folder + iniName;
 }
 
-void makeIniPath(HINSTANCE instance)
-{
+void makeIniPath(HINSTANCE instance) {
     std::vector<char> buffer(260);
     for (;;) {
         DWORD n = GetModuleFileNameA(instance, buffer.data(), static_cast<DWORD>(buffer.size()));
@@ -118,87 +114,141 @@ void makeIniPath(HINSTANCE instance)
     gGuideFile = "HandBook.hlp";
 }
 
-const char* getHelpFileName() { return gHelpFile.c_str(); }
-const char* getGuideFileName() { return gGuideFile.c_str(); }
+const char* getHelpFileName() {
+    return gHelpFile.c_str();
+}
+const char* getGuideFileName() {
+    return gGuideFile.c_str();
+}
 
-DWORD readIniString(const char* section, const char* key, const char* defaultValue, char* buffer, DWORD size)
-{
+DWORD readIniString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                    DWORD size) {
     return GetPrivateProfileStringA(section, key, defaultValue, buffer, size, gIniPath.c_str());
 }
 
-BOOL writeIniString(const char* section, const char* key, const char* value)
-{
+BOOL writeIniString(const char* section, const char* key, const char* value) {
     return WritePrivateProfileStringA(section, key, value, gIniPath.c_str());
 }
 
-int readIniInt(const char* section, const char* key, int defaultValue)
-{
+int readIniInt(const char* section, const char* key, int defaultValue) {
     return static_cast<int>(GetPrivateProfileIntA(section, key, defaultValue, gIniPath.c_str()));
 }
 
-BOOL writeIniInt(const char* section, const char* key, LONG value)
-{
+BOOL writeIniInt(const char* section, const char* key, LONG value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
     return writeIniString(section, key, text);
 }
 
-int getGameSpeed() { return readChoice(kGameSpeedKey, "速い", {"速い", "普通"}); }
-BOOL setGameSpeed(SHORT speed) { return writeChoice(kGameSpeedKey, speed, {"速い", "普通", "遅い"}); }
+int getGameSpeed() {
+    return readChoice(kGameSpeedKey, "速い", {"速い", "普通"});
+}
+BOOL setGameSpeed(SHORT speed) {
+    return writeChoice(kGameSpeedKey, speed, {"速い", "普通", "遅い"});
+}
 
-int getRealFightMode() { return readChoice(kRealFightModeKey, "詳細", {"詳細", "標準", "簡易"}); }
-BOOL setRealFightMode(int mode) { return writeChoice(kRealFightModeKey, mode, {"詳細", "標準", "簡易", "なし"}); }
+int getRealFightMode() {
+    return readChoice(kRealFightModeKey, "詳細", {"詳細", "標準", "簡易"});
+}
+BOOL setRealFightMode(int mode) {
+    return writeChoice(kRealFightModeKey, mode, {"詳細", "標準", "簡易", "なし"});
+}
 
-int getReportMode() { return readChoice(kReportModeKey, "全て", {"全て", "少し"}); }
-BOOL setReportMode(int mode) { return writeChoice(kReportModeKey, mode, {"全て", "少し", "なし"}); }
+int getReportMode() {
+    return readChoice(kReportModeKey, "全て", {"全て", "少し"});
+}
+BOOL setReportMode(int mode) {
+    return writeChoice(kReportModeKey, mode, {"全て", "少し", "なし"});
+}
 
-int getStrMessPause() { return readSwitch(kStrMessPauseKey, "ON"); }
-BOOL setStrMessPause(int on) { return writeSwitch(kStrMessPauseKey, on, "ON", "OFF"); }
+int getStrMessPause() {
+    return readSwitch(kStrMessPauseKey, "ON");
+}
+BOOL setStrMessPause(int on) {
+    return writeSwitch(kStrMessPauseKey, on, "ON", "OFF");
+}
 
-int getTacMessPause() { return readSwitch(kTacMessPauseKey, "ON"); }
-BOOL setTacMessPause(int on) { return writeSwitch(kTacMessPauseKey, on, "ON", "OFF"); }
+int getTacMessPause() {
+    return readSwitch(kTacMessPauseKey, "ON");
+}
+BOOL setTacMessPause(int on) {
+    return writeSwitch(kTacMessPauseKey, on, "ON", "OFF");
+}
 
-int getStrMessSpeed() { return readChoice(kStrMessSpeedKey, "速い", {"速い", "普通"}); }
-BOOL setStrMessSpeed(int speed) { return writeChoice(kStrMessSpeedKey, speed, {"速い", "普通", "遅い"}); }
+int getStrMessSpeed() {
+    return readChoice(kStrMessSpeedKey, "速い", {"速い", "普通"});
+}
+BOOL setStrMessSpeed(int speed) {
+    return writeChoice(kStrMessSpeedKey, speed, {"速い", "普通", "遅い"});
+}
 
-int getTacMessSpeed() { return readChoice(kTacMessSpeedKey, "速い", {"速い", "普通"}); }
-BOOL setTacMessSpeed(int speed) { return writeChoice(kTacMessSpeedKey, speed, {"速い", "普通", "遅い"}); }
+int getTacMessSpeed() {
+    return readChoice(kTacMessSpeedKey, "速い", {"速い", "普通"});
+}
+BOOL setTacMessSpeed(int speed) {
+    return writeChoice(kTacMessSpeedKey, speed, {"速い", "普通", "遅い"});
+}
 
-int getMusicMode() { return readSwitch(kMusicModeKey, "ON"); }
-BOOL setMusicMode(int on) { return writeSwitch(kMusicModeKey, on, "ON", "OFF"); }
+int getMusicMode() {
+    return readSwitch(kMusicModeKey, "ON");
+}
+BOOL setMusicMode(int on) {
+    return writeSwitch(kMusicModeKey, on, "ON", "OFF");
+}
 
-int getSEMode() { return readSwitch(kSEModeKey, "ON"); }
-BOOL setSEMode(int on) { return writeSwitch(kSEModeKey, on, "ON", "OFF"); }
+int getSEMode() {
+    return readSwitch(kSEModeKey, "ON");
+}
+BOOL setSEMode(int on) {
+    return writeSwitch(kSEModeKey, on, "ON", "OFF");
+}
 
-int getWeatherMode()
-{
+int getWeatherMode() {
     SettingName name(kWeatherModeKey);
     return readIniInt(name.section, name.key, 99);
 }
 
-BOOL setWeatherMode(SHORT mode)
-{
+BOOL setWeatherMode(SHORT mode) {
     SettingName name(kWeatherModeKey);
     return writeIniInt(name.section, name.key, mode);
 }
 
-int getSupportMode() { return readSwitch(kSupportModeKey, "ON"); }
-BOOL setSupportMode(int on) { return writeSwitch(kSupportModeKey, on, "ON", "OFF"); }
+int getSupportMode() {
+    return readSwitch(kSupportModeKey, "ON");
+}
+BOOL setSupportMode(int on) {
+    return writeSwitch(kSupportModeKey, on, "ON", "OFF");
+}
 
-int getScoutMode() { return readSwitch(kScoutModeKey, "ON"); }
-BOOL setScoutMode(int on) { return writeSwitch(kScoutModeKey, on, "ON", "OFF"); }
+int getScoutMode() {
+    return readSwitch(kScoutModeKey, "ON");
+}
+BOOL setScoutMode(int on) {
+    return writeSwitch(kScoutModeKey, on, "ON", "OFF");
+}
 
-int getEnemyFightMode() { return readSwitch(kEnemyFightModeKey, "ON"); }
-BOOL setEnemyFightMode(int on) { return writeSwitch(kEnemyFightModeKey, on, "ON", "OFF"); }
+int getEnemyFightMode() {
+    return readSwitch(kEnemyFightModeKey, "ON");
+}
+BOOL setEnemyFightMode(int on) {
+    return writeSwitch(kEnemyFightModeKey, on, "ON", "OFF");
+}
 
-int getStrategyTurn() { return readChoice(kStrategyTurnKey, "フェーズ", {"フェーズ", "１日", "１週間"}); }
-BOOL setStrategyTurn(int turn) { return writeChoice(kStrategyTurnKey, turn, {"フェーズ", "１日", "１週間", "１月"}); }
+int getStrategyTurn() {
+    return readChoice(kStrategyTurnKey, "フェーズ", {"フェーズ", "１日", "１週間"});
+}
+BOOL setStrategyTurn(int turn) {
+    return writeChoice(kStrategyTurnKey, turn, {"フェーズ", "１日", "１週間", "１月"});
+}
 
-int getDisplayFightMode() { return readSwitch(kDisplayFightModeKey, "追尾"); }
-BOOL setDisplayFightMode(int follow) { return writeSwitch(kDisplayFightModeKey, follow, "追尾", "固定"); }
+int getDisplayFightMode() {
+    return readSwitch(kDisplayFightModeKey, "追尾");
+}
+BOOL setDisplayFightMode(int follow) {
+    return writeSwitch(kDisplayFightModeKey, follow, "追尾", "固定");
+}
 
-int getMessageWait(int speed)
-{
+int getMessageWait(int speed) {
     if (speed == 0) return 500;
     if (speed == 1) return 1500;
     return 3000;

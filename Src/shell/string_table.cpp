@@ -101,8 +101,7 @@ std::array<char, 256> gStringBuffer{};
 
 } // namespace
 
-const char* loadResString(UINT id)
-{
+const char* loadResString(UINT id) {
     std::string_view text;
     for (const Entry& e : kEntries) {
         if (e.id == id) {

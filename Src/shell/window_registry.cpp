@@ -7,10 +7,10 @@
 #include <memory>
 #include <new>
 
+#include "platform/sys/cp932.h"
 #include "platform/win/input.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
-#include "platform/sys/cp932.h"
 #include "shell/fatal_error.h"
 #include "shell/notices.h"
 #include "shell/settings.h"

@@ -5,8 +5,8 @@
 
 #include "data/data_module.h"
 #include "data/production_lines.h"
-#include "data/troop_accessors.h"
 #include "data/runtime_state.h"
+#include "data/troop_accessors.h"
 #include "data/unit_types.h"
 
 namespace {

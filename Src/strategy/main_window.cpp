@@ -3,10 +3,10 @@
 #include <string>
 
 #include "Class/window_handles.h"
+#include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_loading.h"
 #include "data/user_file.h"
-#include "data/game_state.h"
 #include "flow/national_power_setup.h"
 #include "flow/opening_movie.h"
 #include "flow/weapon_detail.h"

@@ -96,7 +96,8 @@ int loadMarkBitmaps() {
 }
 
 int freeMarkBitmaps() {
-    for (HBITMAP* slot : {&gUnitSheetA, &gUnitSheetB, &gStrUnitSheet, &gWeatherSheet, &gHqSheet, &gFormationSheet})
+    for (HBITMAP* slot :
+         {&gUnitSheetA, &gUnitSheetB, &gStrUnitSheet, &gWeatherSheet, &gHqSheet, &gFormationSheet})
         freeSlot(*slot);
     gMarkMode = kMarkModeNone;
     return 1;
@@ -145,7 +146,8 @@ int loadMovTable() {
     // no lanes rather than the previous scenario's.
     const BYTE* field = pgetSDmoveMapFile();
     if (field == nullptr) return 0;
-    const std::string name(reinterpret_cast<const char*>(field), strnlen(reinterpret_cast<const char*>(field), 14));
+    const std::string name(reinterpret_cast<const char*>(field),
+                           strnlen(reinterpret_cast<const char*>(field), 14));
     if (!findMovRouteTable(name.c_str())) {
         clearMovRouteTable();
         return 1;
@@ -190,7 +192,8 @@ int freeSFlagBitmap() {
 }
 
 int loadCommonBitmaps() {
-    for (int (*load)() : {loadWindowBackgrounds, loadFlagBitmaps, loadIconBitmap, loadMarkBitmaps, loadSFlagBitmap})
+    for (int (*load)() :
+         {loadWindowBackgrounds, loadFlagBitmaps, loadIconBitmap, loadMarkBitmaps, loadSFlagBitmap})
         if (load() == 0) return 0;
     return 1;
 }
@@ -200,7 +203,8 @@ int freeCommonBitmaps() {
     // Every group is freed even when an earlier one had nothing to free, so that a partly failed
     // start-up leaks none of the sheets that did load.
     int result = 1;
-    for (int (*release)() : {freeWindowBackgrounds, freeFlagBitmaps, freeIconBitmap, freeMarkBitmaps, freeSFlagBitmap})
+    for (int (*release)() :
+         {freeWindowBackgrounds, freeFlagBitmaps, freeIconBitmap, freeMarkBitmaps, freeSFlagBitmap})
         if (release() == 0) result = 0;
     return result;
 }
@@ -230,14 +234,32 @@ void drowFlag2(int x, int y, WORD country, int part) {
     int w = 8;
     int h = 6;
     switch (part) {
-    case 1: w = 16; break;
-    case 2: w = 16; sy += 6; break;
-    case 7: sx += 8; h = 12; break;
-    case 8: h = 12; break;
-    case 3: sx += 8; sy += 6; break;
-    case 4: sy += 6; break;
-    case 5: sx += 8; break;
-    default: break;
+    case 1:
+        w = 16;
+        break;
+    case 2:
+        w = 16;
+        sy += 6;
+        break;
+    case 7:
+        sx += 8;
+        h = 12;
+        break;
+    case 8:
+        h = 12;
+        break;
+    case 3:
+        sx += 8;
+        sy += 6;
+        break;
+    case 4:
+        sy += 6;
+        break;
+    case 5:
+        sx += 8;
+        break;
+    default:
+        break;
     }
     plainCell(gFlagSheet, x, y, sx, sy, w, h);
 }

@@ -152,8 +152,8 @@ void drawStrMapBackground() {
             const int pieceEnd = std::min((x / kStrMapPieceWidth + 1) * kStrMapPieceWidth, left + size[0]);
             const int wrapped = x % kMapPixelWidth;
             const int entry = getSDstrMap(wrapped / kStrMapPieceWidth, y / kStrMapPieceHeight);
-            drawStrMapPiece(entry, x - left, y - top + kMapTop, wrapped % kStrMapPieceWidth, y % kStrMapPieceHeight,
-                            pieceEnd - x, bandEnd - y, counter++);
+            drawStrMapPiece(entry, x - left, y - top + kMapTop, wrapped % kStrMapPieceWidth,
+                            y % kStrMapPieceHeight, pieceEnd - x, bandEnd - y, counter++);
             x = pieceEnd;
         }
         y = bandEnd;
@@ -291,8 +291,7 @@ namespace {
 constexpr WORD kNoSquadronKey = 96;
 
 // 1 as soon as the test answers 1 for one unit of the squadron.
-template <typename Test>
-BYTE anyUnitOf(WORD country, WORD corps, Test test) {
+template <typename Test> BYTE anyUnitOf(WORD country, WORD corps, Test test) {
     std::vector<WORD> troops(kTroopListCapacity);
     const int count = getTDlistSubordFor(country, corps, troops, 0);
     for (int i = 0; i < count; ++i)
@@ -300,8 +299,7 @@ BYTE anyUnitOf(WORD country, WORD corps, Test test) {
     return 0;
 }
 
-template <typename SquadronTest>
-BYTE anySquadronOf(WORD country, WORD fleet, SquadronTest test) {
+template <typename SquadronTest> BYTE anySquadronOf(WORD country, WORD fleet, SquadronTest test) {
     for (WORD corps : listSquadronsOf(country, fleet, 0))
         if (test(country, corps) == 1) return 1;
     return 0;
@@ -379,7 +377,8 @@ WORD checkFDneedRepairRemodel(WORD country, WORD unit, int level) {
     std::array<bool, kNoSquadronKey> marked{};
     if (level == 1) {
         for (WORD corps = 0; corps < kNoSquadronKey; ++corps)
-            marked[corps] = checkCpDexistence(country, corps) == 1 && checkCpDsubordFor(country, corps, unit) == 1;
+            marked[corps] =
+                checkCpDexistence(country, corps) == 1 && checkCpDsubordFor(country, corps, unit) == 1;
     } else if (unit < kNoSquadronKey) {
         marked[unit] = true;
     }

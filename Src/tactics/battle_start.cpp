@@ -2,11 +2,11 @@
 
 #include <initializer_list>
 
+#include "battleui/tactical_result_log.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/scenario_record.h"
-#include "battleui/tactical_result_log.h"
 #include "shell/random.h"
 #include "strategy/game_date.h"
 #include "tactics/tactical_map.h"

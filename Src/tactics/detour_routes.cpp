@@ -81,11 +81,20 @@ int stepRouteEntry(WORD country, WORD troop) {
     int x = e[3];
     int y = e[4];
     switch (e[6 + e[5]]) {
-    case 0: --y; break;
-    case 2: ++x; break;
-    case 4: ++y; break;
-    case 6: --x; break;
-    default: return -1;
+    case 0:
+        --y;
+        break;
+    case 2:
+        ++x;
+        break;
+    case 4:
+        ++y;
+        break;
+    case 6:
+        --x;
+        break;
+    default:
+        return -1;
     }
     // A route that would lead off the map is used up rather than followed there.
     if (x < 0 || y < 0 || x > kLastCell || y > kLastCell) return -1;

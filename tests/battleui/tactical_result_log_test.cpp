@@ -153,7 +153,8 @@ class TacResultTargetTest : public qorv::test::CombatTest {
 TEST_F(TacResultTargetTest, TheLastFieldsFollowTheTargetsKind) {
     using namespace qorv::test::combat_unit;
     makeTroop(1, 0, kShip);
-    storeLe16(troopRecordAt(1, 0, "test", TroopCountryBound::All) + troop_field::kEndurance + 4, 1); // part 2 wrecked
+    storeLe16(troopRecordAt(1, 0, "test", TroopCountryBound::All) + troop_field::kEndurance + 4,
+              1); // part 2 wrecked
     makeTroop(1, 1, kBomber, 7);
     makeTroop(1, 2, kDivision);
     storeLe16(troopRecordAt(1, 2, "test", TroopCountryBound::All) + troop_field::kEndurance, 321); // men left

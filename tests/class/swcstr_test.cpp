@@ -10,10 +10,11 @@
 
 namespace {
 
-std::string bytesOf(const FwString& s) { return std::string(s.c_str(), s.length()); }
+std::string bytesOf(const FwString& s) {
+    return std::string(s.c_str(), s.length());
+}
 
-TEST(FwStringTest, EmptyStringHasNoBufferButReadsAsEmptyText)
-{
+TEST(FwStringTest, EmptyStringHasNoBufferButReadsAsEmptyText) {
     FwString s;
     EXPECT_EQ(s.length(), 0u);
     EXPECT_EQ(s.getStringPtr(), nullptr);
@@ -25,8 +26,7 @@ TEST(FwStringTest, EmptyStringHasNoBufferButReadsAsEmptyText)
     EXPECT_EQ(s.concat(nullptr).length(), 0u);
 }
 
-TEST(FwStringTest, CopiesAndMovesOwnTheirBuffers)
-{
+TEST(FwStringTest, CopiesAndMovesOwnTheirBuffers) {
     FwString a = FwString::fromText("艦隊");
     FwString b(a);
     ASSERT_NE(a.getStringPtr(), b.getStringPtr());
@@ -50,8 +50,7 @@ TEST(FwStringTest, CopiesAndMovesOwnTheirBuffers)
     EXPECT_EQ(d.length(), 0u);
 }
 
-TEST(FwStringTest, AssignAppendAndConcatSurviveTextsFromTheirOwnBuffer)
-{
+TEST(FwStringTest, AssignAppendAndConcatSurviveTextsFromTheirOwnBuffer) {
     FwString s = FwString::fromText("abcdef");
     s.assign(s.c_str() + 2);
     EXPECT_EQ(bytesOf(s), "cdef");
@@ -73,16 +72,15 @@ TEST(FwStringTest, AssignAppendAndConcatSurviveTextsFromTheirOwnBuffer)
     EXPECT_EQ(s.length(), 0u);
 }
 
-TEST(FwStringTest, ComparesByteWiseLikeStrcmp)
-{
+TEST(FwStringTest, ComparesByteWiseLikeStrcmp) {
     struct Case {
         const char* contents;
         const char* text;
         int sign;
     };
     const Case cases[] = {
-        {"abc", "abc", 0}, {"abc", "abd", -1}, {"abd", "abc", 1}, {"ab", "abc", -1},
-        {"", "a", -1},     {"\x93\xfa", "a", 1}, // a lead byte is above any ASCII byte
+        {"abc", "abc", 0}, {"abc", "abd", -1}, {"abd", "abc", 1},
+        {"ab", "abc", -1}, {"", "a", -1},      {"\x93\xfa", "a", 1}, // a lead byte is above any ASCII byte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.contents) + " vs " + c.text);
@@ -94,8 +92,7 @@ TEST(FwStringTest, ComparesByteWiseLikeStrcmp)
     EXPECT_TRUE(FwString() < "a");
 }
 
-TEST(FwStringTest, AssignNKeepsExactlyNBytesPaddedWithNuls)
-{
+TEST(FwStringTest, AssignNKeepsExactlyNBytesPaddedWithNuls) {
     struct Case {
         const char* text;
         std::uint32_t n;
@@ -118,8 +115,7 @@ TEST(FwStringTest, AssignNKeepsExactlyNBytesPaddedWithNuls)
     }
 }
 
-TEST(FwStringTest, AppendNAddsAtMostNBytesOfTheText)
-{
+TEST(FwStringTest, AppendNAddsAtMostNBytesOfTheText) {
     FwString s = FwString::fromText("ab");
     s.appendN("cdef", 2);
     EXPECT_EQ(bytesOf(s), "abcd");
@@ -129,8 +125,7 @@ TEST(FwStringTest, AppendNAddsAtMostNBytesOfTheText)
     EXPECT_EQ(bytesOf(s), "abcdxyz");
 }
 
-TEST(FwStringTest, ResizeAndWithLengthGiveZeroedBytes)
-{
+TEST(FwStringTest, ResizeAndWithLengthGiveZeroedBytes) {
     FwString s = FwString::fromText("abc");
     s.resize(5);
     EXPECT_EQ(bytesOf(s), std::string(5, '\0'));
@@ -142,8 +137,7 @@ TEST(FwStringTest, ResizeAndWithLengthGiveZeroedBytes)
     EXPECT_NE(s.getStringPtr(), nullptr);
 }
 
-TEST(FwStringTest, IndexAccessorsReadAndWriteInsideTheString)
-{
+TEST(FwStringTest, IndexAccessorsReadAndWriteInsideTheString) {
     FwString s = FwString::fromText("abc");
     EXPECT_EQ(s.setAt(1, 'X'), 'b');
     EXPECT_EQ(s.getAt(1), 'X');
@@ -154,8 +148,7 @@ TEST(FwStringTest, IndexAccessorsReadAndWriteInsideTheString)
     EXPECT_EQ(s.setAt(2, 'z'), '\0');
 }
 
-TEST(FwStringDeathTest, IndexAtOrBeyondTheLengthReportsFileAndLineAndEndsTheGame)
-{
+TEST(FwStringDeathTest, IndexAtOrBeyondTheLengthReportsFileAndLineAndEndsTheGame) {
     struct Case {
         const char* name;
         void (*access)(FwString&, std::uint32_t);

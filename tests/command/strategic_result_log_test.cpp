@@ -82,11 +82,9 @@ TEST_F(StrResultLogTest, SaveLoadsBackAndDamageIsRefused) {
         BYTE value;
     };
     const Case cases[] = {
-        {"first shown index past the ring", 1, 0x04},  // 0x0400 = 1024
-        {"next index past the ring", 3, 0x04},
-        {"entry of one line", 4 + 13, 1},
-        {"entry of five lines", 4 + 14 + 13, 5},
-        {"unknown kind", 4 + 28, 9},
+        {"first shown index past the ring", 1, 0x04}, // 0x0400 = 1024
+        {"next index past the ring", 3, 0x04},        {"entry of one line", 4 + 13, 1},
+        {"entry of five lines", 4 + 14 + 13, 5},      {"unknown kind", 4 + 28, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -17,8 +17,8 @@
 #include "support/env_guard.h"
 #include "support/list_fixture.h"
 #include "support/test_env.h"
-#include "support/unit_fixture.h"
 #include "support/troop_fixture.h"
+#include "support/unit_fixture.h"
 
 namespace {
 

@@ -12,25 +12,25 @@
 #include "data/commander_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
+#include "data/data_module.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/production_lines.h"
 #include "data/runtime_state.h"
 #include "data/save_file.h"
 #include "data/scenario_record.h"
-#include "data/weather_grid.h"
-#include "data/data_module.h"
-#include "data/production_lines.h"
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "data/user_file.h"
+#include "data/weather_grid.h"
 #include "platform/sys/cp932.h"
+#include "shell/data_files.h"
 #include "shipyard/ship_designs.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
-#include "shell/data_files.h"
 #include "support/tactical_map_fixture.h"
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
@@ -148,19 +148,33 @@ TEST_F(SaveFileTest, HeaderBytesCarryTheGameDateModeAndSavingTime) {
         const char* expected; // bytes 18 to 65 in UTF-8
     };
     const Case cases[] = {
-        {"strategic", {16, 12, 8, 6, 0, 0}, 0, false, {2001, 1, 3, 3, 9, 5, 0, 0},
+        {"strategic",
+         {16, 12, 8, 6, 0, 0},
+         0,
+         false,
+         {2001, 1, 3, 3, 9, 5, 0, 0},
          "昭和16年12月08日  戦略モード     01/01/03 09:05 "},
-        {"first year at midnight", {0, 1, 2, 0, 0, 0}, 1, false, {2010, 11, 0, 30, 0, 0, 0, 0},
+        {"first year at midnight",
+         {0, 1, 2, 0, 0, 0},
+         1,
+         false,
+         {2010, 11, 0, 30, 0, 0, 0, 0},
          "昭和 0年01月02日  戦術モード     10/11/30 00:00 "},
-        {"exercise", {5, 6, 7, 0, 0, 0}, 1, true, {1999, 12, 0, 31, 23, 59, 0, 0},
+        {"exercise",
+         {5, 6, 7, 0, 0, 0},
+         1,
+         true,
+         {1999, 12, 0, 31, 23, 59, 0, 0},
          "昭和05年06月07日  演習モード     99/12/31 23:59 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setUDdate(&c.date);
         setUDmode(c.mode);
-        if (c.exercise) setUDfGlobal(202);
-        else resetUDfGlobal(202);
+        if (c.exercise)
+            setUDfGlobal(202);
+        else
+            resetUDfGlobal(202);
         BYTE header[kUserHeaderSize];
         makeUserHeader(c.now, header);
         const std::string text(reinterpret_cast<const char*>(header), kUserHeaderSize);
@@ -179,9 +193,9 @@ TEST_F(SaveFileTest, TheMagicNamesTheVersionAndAnythingElseReadsAsHeaderless) {
         {"verqorv95 userver5", 0}, {"VERQORV95 USERVER", 0},  {"", 0}};
     for (const auto& [magic, version] : cases) {
         SCOPED_TRACE(magic);
-        EXPECT_EQ(saveVersionOfMagic(reinterpret_cast<const BYTE*>(magic.data()),
-                                     static_cast<DWORD>(magic.size())),
-                  version);
+        EXPECT_EQ(
+            saveVersionOfMagic(reinterpret_cast<const BYTE*>(magic.data()), static_cast<DWORD>(magic.size())),
+            version);
         const fs::path file = scratch("magic.bin");
         writeFileBytes(file, magic + std::string(100, 'x'));
         EXPECT_EQ(qorv::test::loadWith(file, [](HANDLE h) { return readUserHeader(h, nullptr); }), 1);
@@ -287,7 +301,9 @@ TEST_F(SaveFileTest, OlderVersionsLoadWithTheirLayoutsConverted) {
     const std::string v5 = save("v5.ktq");
 
     // Where the rows lie in the current save.
-    auto sizeOf = [&](int (*saver)(HANDLE)) { return qorv::test::saveWith(scratch("part.bin"), saver).size(); };
+    auto sizeOf = [&](int (*saver)(HANDLE)) {
+        return qorv::test::saveWith(scratch("part.bin"), saver).size();
+    };
     std::size_t at = kUserHeaderSize;
     for (auto saver : {saveSDrecord, saveUserData, saveWeatherGrid})
         at += sizeOf(saver);
@@ -319,8 +335,10 @@ TEST_F(SaveFileTest, OlderVersionsLoadWithTheirLayoutsConverted) {
     auto olderProduction = [&](std::string& bytes) {
         std::string old;
         for (std::size_t c = 0; c < 5; ++c) {
-            const std::string block = bytes.substr(production + c * kProductionBlockSize, kProductionBlockSize);
-            old += block.substr(0, 64) + block.substr(80, 64) + block.substr(160, 320) + block.substr(560, 32);
+            const std::string block =
+                bytes.substr(production + c * kProductionBlockSize, kProductionBlockSize);
+            old +=
+                block.substr(0, 64) + block.substr(80, 64) + block.substr(160, 320) + block.substr(560, 32);
         }
         ASSERT_EQ(old.size(), 5 * kOldProductionBlockSize);
         bytes.replace(production, kProductionTableSize, old);
@@ -330,7 +348,8 @@ TEST_F(SaveFileTest, OlderVersionsLoadWithTheirLayoutsConverted) {
         BYTE version;
         const char* magic;
     };
-    for (const Case c : {Case{4, "VERQORV95 USERVER4"}, Case{3, "VERQORV95 USERVER3"}, Case{2, "VERQORV95 USERVER2"}}) {
+    for (const Case c :
+         {Case{4, "VERQORV95 USERVER4"}, Case{3, "VERQORV95 USERVER3"}, Case{2, "VERQORV95 USERVER2"}}) {
         SCOPED_TRACE(c.magic);
         std::string bytes = v5;
         // Later rows first, so that the earlier offsets still hold.

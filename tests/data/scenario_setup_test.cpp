@@ -10,40 +10,40 @@
 #include "battleui/tactical_result_log.h"
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
-#include "data/default_names.h"
-#include "data/save_file.h"
-#include "shipyard/ship_designs.h"
-#include "support/troop_fixture.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
-#include "data/fleet_table.h"
-#include "data/troop_table.h"
-#include "data/unit_types.h"
-#include "shell/work_buffers.h"
-#include "strategy/movement_map.h"
-#include "flow/event_table.h"
-#include "platform/win/input.h"
 #include "data/country_table.h"
+#include "data/default_names.h"
+#include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
+#include "data/runtime_state.h"
+#include "data/save_file.h"
 #include "data/scenario_loading.h"
 #include "data/scenario_record.h"
-#include "support/env_guard.h"
-#include "support/data_fixture.h"
-#include "support/test_env.h"
-#include "support/list_fixture.h"
-#include "support/tactical_map_fixture.h"
 #include "data/troop_accessors.h"
-#include "data/troop_status.h"
-#include "data/runtime_state.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_status.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
+#include "flow/event_references.h"
+#include "flow/event_table.h"
+#include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "shell/random.h"
+#include "shell/work_buffers.h"
+#include "shipyard/ship_designs.h"
 #include "strategy/main_window.h"
+#include "strategy/movement_map.h"
+#include "support/data_fixture.h"
+#include "support/env_guard.h"
+#include "support/list_fixture.h"
+#include "support/tactical_map_fixture.h"
+#include "support/test_env.h"
+#include "support/troop_fixture.h"
 #include "tactics/battle_start.h"
-#include "flow/event_references.h"
+#include "tactics/tactical_map.h"
+#include "tactics/tactical_troop_table.h"
 #include <span>
 
 namespace {
@@ -347,7 +347,8 @@ TEST_F(ScenarioTablesTest, ScenarioFourStartsFromItsTablesAndReadsBackAsPhaseFou
         qorv::test::freshHeadless();
         EXPECT_EQ(loadCurrentScenario(), 0);
         const auto errors = reportedErrors();
-        ASSERT_EQ(errors.size(), 1u) << "reported once, and no disk error box: " << ::testing::PrintToString(errors);
+        ASSERT_EQ(errors.size(), 1u) << "reported once, and no disk error box: "
+                                     << ::testing::PrintToString(errors);
         EXPECT_NE(errors.back().find("scen005.scn"), std::string::npos) << errors.back();
     }
 }
@@ -389,7 +390,8 @@ TEST_F(ScenarioTablesTest, AScenarioWithoutItsMovementMapStartsNothing) {
     EXPECT_TRUE(checkUDfGlobal(40)) << "the game state was not replaced";
     EXPECT_EQ(getCDcPoint(2), 777u) << "nor the countries";
     ASSERT_EQ(saveAllData("after.ktq"), 1);
-    EXPECT_TRUE(qorv::test::readFileBytes(scratch("after.ktq")) == qorv::test::readFileBytes(scratch("before.ktq")));
+    EXPECT_TRUE(qorv::test::readFileBytes(scratch("after.ktq")) ==
+                qorv::test::readFileBytes(scratch("before.ktq")));
     const auto errors = reportedErrors();
     ASSERT_GE(errors.size(), 2u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("tinymove"), std::string::npos) << errors[0];
@@ -640,7 +642,8 @@ TEST_F(ScenarioSetupTest, ChangingARelationSetsBothWaysAndThePlayersFlags) {
         bool mPointsFloor;
     };
     const Case cases[] = {
-        {0, 1, 3, 134, true}, {1, 0, 0, 0, true}, {0, 2, 1, 135, false}, {0, 3, 3, 136, false}, {2, 3, 3, 0, false},
+        {0, 1, 3, 134, true},  {1, 0, 0, 0, true},  {0, 2, 1, 135, false},
+        {0, 3, 3, 136, false}, {2, 3, 3, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << "-" << c.b);

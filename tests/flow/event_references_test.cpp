@@ -13,11 +13,11 @@
 #include "data/game_state.h"
 #include "data/scenario_loading.h"
 #include "data/unit_types.h"
-#include "support/troop_fixture.h"
-#include "support/unit_fixture.h"
 #include "flow/event_references.h"
 #include "platform/sys/cp932.h"
 #include "support/test_env.h"
+#include "support/troop_fixture.h"
+#include "support/unit_fixture.h"
 
 namespace {
 
@@ -84,13 +84,16 @@ TEST(CommanderReferences, TheScenarioCommandersBearTheNamesTheReferencesLookFor)
         ASSERT_GE(name.size(), 4u);
         EXPECT_EQ(name.substr(0, 4), std::string(commanderRefName(row.ref), 4));
 
-        const bool lost6 = std::find(kPhase6LostRefs.begin(), kPhase6LostRefs.end(), row.ref) != kPhase6LostRefs.end();
-        const bool lost7 = std::find(kPhase7LostRefs.begin(), kPhase7LostRefs.end(), row.ref) != kPhase7LostRefs.end();
+        const bool lost6 =
+            std::find(kPhase6LostRefs.begin(), kPhase6LostRefs.end(), row.ref) != kPhase6LostRefs.end();
+        const bool lost7 =
+            std::find(kPhase7LostRefs.begin(), kPhase7LostRefs.end(), row.ref) != kPhase7LostRefs.end();
         EXPECT_EQ(row.roles.count("lost_in_phase6") == 1, lost6);
         EXPECT_EQ(row.roles.count("lost_in_phase7") == 1, lost7);
         EXPECT_EQ(row.roles.count("new_head_phase6") == 1, row.ref == kPhase6NewHeadRef);
     }
-    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kCommanderRefCount)) << "every reference names a commander";
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kCommanderRefCount))
+        << "every reference names a commander";
 }
 
 // Campaign 1 (phase 4) withholds the special submarines and the last designs by name, exactly.

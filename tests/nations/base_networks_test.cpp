@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "data/base_table.h"
-#include "data/country_table.h"
 #include "data/corps_table.h"
+#include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "nations/base_networks.h"

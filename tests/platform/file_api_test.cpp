@@ -18,40 +18,43 @@ using qorv::test::makeScratchDir;
 using qorv::test::readFileBytes;
 using qorv::test::writeFileBytes;
 
-std::string cp(const fs::path& p) { return utf8ToCp932(p.string()); }
+std::string cp(const fs::path& p) {
+    return utf8ToCp932(p.string());
+}
 
-std::string readAll(HANDLE h)
-{
+std::string readAll(HANDLE h) {
     std::string out;
     char chunk[64];
     DWORD got = 0;
-    while (ReadFile(h, chunk, sizeof chunk, &got, nullptr) && got > 0) out.append(chunk, got);
+    while (ReadFile(h, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        out.append(chunk, got);
     return out;
 }
 
-TEST(FileApiTest, NamesAreFoundWithoutRegardToCaseOrSlashDirection)
-{
+TEST(FileApiTest, NamesAreFoundWithoutRegardToCaseOrSlashDirection) {
     auto dir = makeScratchDir("case");
     writeFileBytes(dir / "Data" / "Game" / "FILE.KTQ", "found");
-    for (const char* spelling : {"/Data/Game/FILE.KTQ", "/data/game/file.ktq", "\\DATA\\game\\File.Ktq",
-                                 "/data\\GAME/file.KTQ"}) {
+    for (const char* spelling :
+         {"/Data/Game/FILE.KTQ", "/data/game/file.ktq", "\\DATA\\game\\File.Ktq", "/data\\GAME/file.KTQ"}) {
         SCOPED_TRACE(spelling);
         std::string name = cp(dir) + spelling;
-        HANDLE h = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
         EXPECT_EQ(readAll(h), "found");
         EXPECT_TRUE(CloseHandle(h));
     }
     // A missing tail keeps the spelling given, so a new file gets the name the game chose.
-    EXPECT_EQ(platform::resolvePath((cp(dir) + "/data/New/Save.KTQ").c_str()), (dir / "Data" / "New" / "Save.KTQ").string());
+    EXPECT_EQ(platform::resolvePath((cp(dir) + "/data/New/Save.KTQ").c_str()),
+              (dir / "Data" / "New" / "Save.KTQ").string());
 }
 
-TEST(FileApiTest, DoubleByteNamesKeepTheirSecondByteEvenWhenItLooksLikeABackslash)
-{
+TEST(FileApiTest, DoubleByteNamesKeepTheirSecondByteEvenWhenItLooksLikeABackslash) {
     auto dir = makeScratchDir("sjis");
     // The second byte of both characters is 0x5C.
     std::string name = cp(dir) + "/" + sj("ソ表.txt");
-    HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h =
+        CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     ASSERT_TRUE(WriteFile(h, "x", 1, &written, nullptr));
@@ -74,8 +77,7 @@ struct CreationCase {
     const char* contentAfter; // nullptr: no file afterwards
 };
 
-TEST(FileApiTest, CreationModesOpenMakeOrTruncateAsAsked)
-{
+TEST(FileApiTest, CreationModesOpenMakeOrTruncateAsAsked) {
     const CreationCase cases[] = {
         {"new, missing", CREATE_NEW, false, true, ERROR_SUCCESS, ""},
         {"new, present", CREATE_NEW, true, false, ERROR_FILE_EXISTS, "old"},
@@ -107,20 +109,20 @@ TEST(FileApiTest, CreationModesOpenMakeOrTruncateAsAsked)
     }
 }
 
-TEST(FileApiTest, OpeningFailsForMissingFoldersAndForFolders)
-{
+TEST(FileApiTest, OpeningFailsForMissingFoldersAndForFolders) {
     auto dir = makeScratchDir("badopen");
-    HANDLE h = CreateFileA((cp(dir) + "/nowhere/f.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE h = CreateFileA((cp(dir) + "/nowhere/f.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                           nullptr);
     EXPECT_EQ(h, INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
     h = CreateFileA(cp(dir).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_EQ(h, INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(CreateFileA(nullptr, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CreateFileA(nullptr, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
 }
 
-TEST(FileApiTest, ReadWriteAndSeekMoveOneFilePosition)
-{
+TEST(FileApiTest, ReadWriteAndSeekMoveOneFilePosition) {
     auto dir = makeScratchDir("rw");
     std::string name = cp(dir / "data.bin");
     HANDLE h = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -137,7 +139,7 @@ TEST(FileApiTest, ReadWriteAndSeekMoveOneFilePosition)
     };
     const SeekCase seeks[] = {
         {3, FILE_BEGIN, 3, '3'}, {2, FILE_CURRENT, 6, '6'}, {-3, FILE_CURRENT, 4, '4'},
-        {-1, FILE_END, 9, '9'},  {0, FILE_END, 10, 0},     {12, FILE_BEGIN, 12, 0},
+        {-1, FILE_END, 9, '9'},  {0, FILE_END, 10, 0},      {12, FILE_BEGIN, 12, 0},
     };
     for (const auto& s : seeks) {
         SCOPED_TRACE(s.position);
@@ -172,8 +174,7 @@ TEST(FileApiTest, ReadWriteAndSeekMoveOneFilePosition)
     CloseHandle(next);
 }
 
-TEST(FileApiTest, FindMatchesWildcardsOnTheLastComponent)
-{
+TEST(FileApiTest, FindMatchesWildcardsOnTheLastComponent) {
     auto dir = makeScratchDir("find");
     writeFileBytes(dir / "USER01.KTQ", "12345");
     writeFileBytes(dir / "user02.ktq", "1");
@@ -203,7 +204,8 @@ TEST(FileApiTest, FindMatchesWildcardsOnTheLastComponent)
         HANDLE search = FindFirstFileA((cp(dir) + "\\" + c.pattern).c_str(), &found);
         std::set<std::string> names;
         if (search != INVALID_HANDLE_VALUE) {
-            do names.insert(found.cFileName);
+            do
+                names.insert(found.cFileName);
             while (FindNextFileA(search, &found));
             EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
             EXPECT_TRUE(FindClose(search));
@@ -226,8 +228,7 @@ TEST(FileApiTest, FindMatchesWildcardsOnTheLastComponent)
     FindClose(search);
 }
 
-TEST(FileApiTest, MoveReplacesOnlyWhenAskedAndDeleteReportsMissingFiles)
-{
+TEST(FileApiTest, MoveReplacesOnlyWhenAskedAndDeleteReportsMissingFiles) {
     auto dir = makeScratchDir("move");
     writeFileBytes(dir / "new.tmp", "new");
     writeFileBytes(dir / "SAVE.KTQ", "old");
@@ -249,8 +250,7 @@ TEST(FileApiTest, MoveReplacesOnlyWhenAskedAndDeleteReportsMissingFiles)
     EXPECT_FALSE(DeleteFileA(cp(dir).c_str())); // never a folder
 }
 
-TEST(SystemInfoTest, ModulePathIsTheRealExecutableAndCutsCleanly)
-{
+TEST(SystemInfoTest, ModulePathIsTheRealExecutableAndCutsCleanly) {
     char buffer[4096];
     DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
     ASSERT_GT(n, 0u);
@@ -262,8 +262,7 @@ TEST(SystemInfoTest, ModulePathIsTheRealExecutableAndCutsCleanly)
     EXPECT_EQ(std::string(small), std::string(buffer).substr(0, 7));
 }
 
-TEST(SystemInfoTest, FreeSpaceIsCountedInFourKilobyteClustersOfTheFolderWrittenTo)
-{
+TEST(SystemInfoTest, FreeSpaceIsCountedInFourKilobyteClustersOfTheFolderWrittenTo) {
     auto dir = makeScratchDir("space");
     for (std::string folder : {cp(dir), cp(dir / "not" / "made" / "yet")}) {
         SCOPED_TRACE(folder);
@@ -279,8 +278,7 @@ TEST(SystemInfoTest, FreeSpaceIsCountedInFourKilobyteClustersOfTheFolderWrittenT
     }
 }
 
-TEST(SystemInfoTest, TicksFollowTheBackendClockAndWrapAt32Bits)
-{
+TEST(SystemInfoTest, TicksFollowTheBackendClockAndWrapAt32Bits) {
     auto& headless = platform::headless::backend();
     DWORD before = GetTickCount();
     headless.advanceClock(250);
@@ -289,8 +287,7 @@ TEST(SystemInfoTest, TicksFollowTheBackendClockAndWrapAt32Bits)
     EXPECT_EQ(static_cast<DWORD>(GetTickCount() - before), 250u);
 }
 
-TEST(SystemInfoTest, LocalTimeIsAPlausibleDate)
-{
+TEST(SystemInfoTest, LocalTimeIsAPlausibleDate) {
     SYSTEMTIME t{};
     GetLocalTime(&t);
     EXPECT_GE(t.wYear, 2024);

@@ -14,17 +14,18 @@ using qorv::test::makeScratchDir;
 using qorv::test::readFileBytes;
 using qorv::test::writeFileBytes;
 
-std::string cp(const fs::path& p) { return utf8ToCp932(p.string()); }
+std::string cp(const fs::path& p) {
+    return utf8ToCp932(p.string());
+}
 
-std::string readString(const std::string& ini, const char* section, const char* key, const char* def = "none")
-{
+std::string readString(const std::string& ini, const char* section, const char* key,
+                       const char* def = "none") {
     char buffer[80];
     GetPrivateProfileStringA(section, key, def, buffer, sizeof buffer, ini.c_str());
     return buffer;
 }
 
-TEST(ProfileTest, AMissingFileGivesDefaultsAndIsNotMadeByReadsOrDeletions)
-{
+TEST(ProfileTest, AMissingFileGivesDefaultsAndIsNotMadeByReadsOrDeletions) {
     auto dir = makeScratchDir("ini-missing");
     std::string ini = cp(dir / "game.ini");
     EXPECT_EQ(readString(ini, "Enviroment", "GameSpeed", "fast"), "fast");
@@ -34,8 +35,7 @@ TEST(ProfileTest, AMissingFileGivesDefaultsAndIsNotMadeByReadsOrDeletions)
     EXPECT_FALSE(fs::exists(dir / "game.ini"));
 }
 
-TEST(ProfileTest, WritesKeepEverythingElseInPlace)
-{
+TEST(ProfileTest, WritesKeepEverythingElseInPlace) {
     auto dir = makeScratchDir("ini-edit");
     fs::path file = dir / "game.ini";
     writeFileBytes(file, "; kept comment\r\n"
@@ -77,8 +77,7 @@ TEST(ProfileTest, WritesKeepEverythingElseInPlace)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
-TEST(ProfileTest, FirstWriteMakesTheFileAndUnixLineEndsSurviveEdits)
-{
+TEST(ProfileTest, FirstWriteMakesTheFileAndUnixLineEndsSurviveEdits) {
     auto dir = makeScratchDir("ini-new");
     std::string ini = cp(dir / "made.ini");
     EXPECT_TRUE(WritePrivateProfileStringA("WINDOW", "HQ", "TRUE", ini.c_str()));
@@ -96,8 +95,7 @@ TEST(ProfileTest, FirstWriteMakesTheFileAndUnixLineEndsSurviveEdits)
     EXPECT_EQ(readFileBytes(dir / "same.ini"), "[A]\r\nx = 1 ; note\r\n");
 }
 
-TEST(ProfileTest, DoubleByteNamesAndValuesKeepTheirBytes)
-{
+TEST(ProfileTest, DoubleByteNamesAndValuesKeepTheirBytes) {
     auto dir = makeScratchDir("ini-sjis");
     std::string ini = cp(dir / "game.ini");
     // "ア" and "ヂ" differ only in a second byte that looks like 'A' and 'a'.
@@ -113,8 +111,7 @@ TEST(ProfileTest, DoubleByteNamesAndValuesKeepTheirBytes)
     EXPECT_EQ(cp932ToUtf8(small), "遅");
 }
 
-TEST(ProfileTest, ValuesAreTrimmedUnquotedAndReadAsNumbers)
-{
+TEST(ProfileTest, ValuesAreTrimmedUnquotedAndReadAsNumbers) {
     auto dir = makeScratchDir("ini-values");
     fs::path file = dir / "v.ini";
     writeFileBytes(file, "[S]\n"
@@ -136,7 +133,7 @@ TEST(ProfileTest, ValuesAreTrimmedUnquotedAndReadAsNumbers)
         const char* key;
         int value;
     };
-    const IntCase ints[] = {{"neg", -5}, {"pad", 42},          {"tail", 12}, {"word", 0},
+    const IntCase ints[] = {{"neg", -5},  {"pad", 42},          {"tail", 12},   {"word", 0},
                             {"empty", 0}, {"huge", 2147483647}, {"missing", 99}};
     for (const auto& c : ints) {
         SCOPED_TRACE(c.key);
@@ -144,8 +141,7 @@ TEST(ProfileTest, ValuesAreTrimmedUnquotedAndReadAsNumbers)
     }
 }
 
-TEST(ProfileTest, NullNamesListSectionsAndKeys)
-{
+TEST(ProfileTest, NullNamesListSectionsAndKeys) {
     auto dir = makeScratchDir("ini-list");
     fs::path file = dir / "l.ini";
     writeFileBytes(file, "[A]\nx=1\ny=2\n[B]\n");
@@ -157,8 +153,7 @@ TEST(ProfileTest, NullNamesListSectionsAndKeys)
     EXPECT_EQ(std::string(buffer, n + 1), std::string("x\0y\0\0", 5));
 }
 
-TEST(ProfileTest, AFileThatCannotBeWrittenReportsFailure)
-{
+TEST(ProfileTest, AFileThatCannotBeWrittenReportsFailure) {
     auto dir = makeScratchDir("ini-fail");
     std::string ini = cp(dir / "missing-folder" / "game.ini");
     EXPECT_FALSE(WritePrivateProfileStringA("A", "x", "1", ini.c_str()));

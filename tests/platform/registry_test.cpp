@@ -17,22 +17,19 @@ namespace fs = std::filesystem;
 using qorv::test::EnvGuard;
 
 class RegistryTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         platform::resetRegistry();
         ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, platform::gameRegistryKey(), 0, nullptr,
                                   REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key_, nullptr),
                   0);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         RegCloseKey(key_);
         platform::resetRegistry();
     }
 
-    std::string query(const char* name)
-    {
+    std::string query(const char* name) {
         char buffer[1024];
         DWORD size = sizeof buffer;
         DWORD type = 0;
@@ -46,8 +43,7 @@ protected:
     HKEY key_ = nullptr;
 };
 
-TEST_F(RegistryTest, InstallPathsComeFromTheEnvironmentWithATrailingSlash)
-{
+TEST_F(RegistryTest, InstallPathsComeFromTheEnvironmentWithATrailingSlash) {
     auto dir = qorv::test::makeScratchDir("reg-env");
     EnvGuard src("QORV_SRCPATH", (dir / "src").c_str());
     EnvGuard dst("QORV_DSTPATH", (dir / "dst" / "deep").c_str());
@@ -56,8 +52,7 @@ TEST_F(RegistryTest, InstallPathsComeFromTheEnvironmentWithATrailingSlash)
     EXPECT_TRUE(fs::is_directory(dir / "dst" / "deep")); // made on demand
 }
 
-TEST_F(RegistryTest, WithoutOverridesThePathsFollowTheProgramAndTheDataHome)
-{
+TEST_F(RegistryTest, WithoutOverridesThePathsFollowTheProgramAndTheDataHome) {
     auto dir = qorv::test::makeScratchDir("reg-default");
     EnvGuard src("QORV_SRCPATH", nullptr);
     EnvGuard dst("QORV_DSTPATH", nullptr);
@@ -66,12 +61,12 @@ TEST_F(RegistryTest, WithoutOverridesThePathsFollowTheProgramAndTheDataHome)
     EXPECT_TRUE(fs::is_directory(dir / "qorv"));
 
     fs::path data = fs::canonical("/proc/self/exe").parent_path().parent_path() / "data";
-    std::string expected = (fs::exists(data) ? fs::canonical(data) : fs::weakly_canonical(data)).string() + "/";
+    std::string expected =
+        (fs::exists(data) ? fs::canonical(data) : fs::weakly_canonical(data)).string() + "/";
     EXPECT_EQ(query("srcpath"), expected);
 }
 
-TEST_F(RegistryTest, QueriesReportSizesAndMissingValues)
-{
+TEST_F(RegistryTest, QueriesReportSizesAndMissingValues) {
     EnvGuard src("QORV_SRCPATH", "/opt/qorv/data/");
     DWORD size = 0;
     DWORD type = 0;
@@ -91,11 +86,11 @@ TEST_F(RegistryTest, QueriesReportSizesAndMissingValues)
     key_ = nullptr;
 }
 
-TEST_F(RegistryTest, SetValuesLastForTheRunAndKeyNamesIgnoreCase)
-{
+TEST_F(RegistryTest, SetValuesLastForTheRunAndKeyNamesIgnoreCase) {
     EnvGuard src("QORV_SRCPATH", "/from/env/");
     const char text[] = "/set/by/program/";
-    ASSERT_EQ(RegSetValueExA(key_, "SrcPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text), 0);
+    ASSERT_EQ(RegSetValueExA(key_, "SrcPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
+              0);
 
     HKEY other = nullptr;
     DWORD disposition = 0;

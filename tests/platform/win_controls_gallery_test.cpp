@@ -2,13 +2,13 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/backend/script_runner.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/shapes.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/desktop.h"
 #include "platform/win/menus.h"
 #include "platform/win/message_box.h"
-#include "platform/backend/script_runner.h"
 #include "platform/win_controls_fixture.h"
 
 namespace {

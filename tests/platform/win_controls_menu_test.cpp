@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "platform/sys/cp932.h"
-#include "platform/win/desktop.h"
 #include "platform/win/accelerators.h"
+#include "platform/win/desktop.h"
 #include "platform/win/menus.h"
 #include "platform/win/system_metrics.h"
 #include "platform/win_controls_fixture.h"

@@ -23,23 +23,24 @@ using qorv::test::shownBoxCaptions;
 using qorv::test::shownBoxTexts;
 using qorv::test::writeFileBytes;
 
-std::string cp(const fs::path& p) { return utf8ToCp932(p.string()); }
+std::string cp(const fs::path& p) {
+    return utf8ToCp932(p.string());
+}
 
 // A private folder that is the current one, with srcpath pointing at its "src" folder (given
 // without a trailing slash, so the join is tested on every lookup).
 class DataFilesTest : public ::testing::Test {
-protected:
+  protected:
     DataFilesTest()
         : dir_(qorv::test::makeScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          src_("QORV_SRCPATH", (dir_ / "src").c_str()), cwd_((fs::create_directories(dir_ / "cwd"), (dir_ / "cwd").string()))
-    {
+          src_("QORV_SRCPATH", (dir_ / "src").c_str()),
+          cwd_((fs::create_directories(dir_ / "cwd"), (dir_ / "cwd").string())) {
         qorv::test::freshHeadless();
         platform::clearFileFaults();
         readInstallPaths();
         handlesBefore_ = platform::openFileHandleCount();
     }
-    ~DataFilesTest() override
-    {
+    ~DataFilesTest() override {
         EXPECT_EQ(platform::openFileHandleCount(), handlesBefore_) << "a handle was left open";
         platform::clearFileFaults();
     }
@@ -50,8 +51,7 @@ protected:
     std::size_t handlesBefore_ = 0;
 };
 
-std::string readThrough(const char* name)
-{
+std::string readThrough(const char* name) {
     HANDLE h = INVALID_HANDLE_VALUE;
     EXPECT_EQ(openDataFile(&h, name, 0), 1);
     char buffer[64] = {};
@@ -60,8 +60,7 @@ std::string readThrough(const char* name)
     return std::string(buffer, n);
 }
 
-TEST_F(DataFilesTest, DataFilesAreLookedForAsGivenThenUnderTheSourceGameFolder)
-{
+TEST_F(DataFilesTest, DataFilesAreLookedForAsGivenThenUnderTheSourceGameFolder) {
     writeFileBytes(dir_ / "cwd" / "BOTH.KTQ", "from cwd");
     writeFileBytes(dir_ / "src" / "game" / "BOTH.KTQ", "from src");
     writeFileBytes(dir_ / "src" / "game" / "ONLYSRC.KTQ", "only src");
@@ -79,8 +78,7 @@ TEST_F(DataFilesTest, DataFilesAreLookedForAsGivenThenUnderTheSourceGameFolder)
     EXPECT_EQ(std::string(getSrcPath()), cp(dir_ / "src") + "/");
 }
 
-TEST_F(DataFilesTest, AFailedOpenShowsTheCallersNameAndRetryLooksAgain)
-{
+TEST_F(DataFilesTest, AFailedOpenShowsTheCallersNameAndRetryLooksAgain) {
     writeFileBytes(dir_ / "src" / "game" / "PAL.KTQ", "palette");
     platform::failNextFileCalls(platform::FileCall::Create, 1, ERROR_SHARING_VIOLATION);
     qorv::test::freshHeadless().queueMessageBoxAnswer(IDRETRY);
@@ -89,8 +87,7 @@ TEST_F(DataFilesTest, AFailedOpenShowsTheCallersNameAndRetryLooksAgain)
     EXPECT_EQ(shownBoxCaptions(), std::vector<std::string>{"デイスクエラー"});
 }
 
-TEST_F(DataFilesTest, AFilePresentNowhereEndsTheGameWhenNotRetried)
-{
+TEST_F(DataFilesTest, AFilePresentNowhereEndsTheGameWhenNotRetried) {
     for (int answer : {IDABORT, IDIGNORE}) {
         EXPECT_EXIT(
             {
@@ -102,8 +99,7 @@ TEST_F(DataFilesTest, AFilePresentNowhereEndsTheGameWhenNotRetried)
     }
 }
 
-TEST_F(DataFilesTest, SavingMakesAMissingFileAndReplacesAnOldOneOnlyWhenComplete)
-{
+TEST_F(DataFilesTest, SavingMakesAMissingFileAndReplacesAnOldOneOnlyWhenComplete) {
     std::string fresh = cp(dir_ / "USER01.KTQ");
     EXPECT_EQ(saveWholeFile(fresh.c_str(), "first", 5), 1);
     EXPECT_EQ(readFileBytes(dir_ / "USER01.KTQ"), "first");
@@ -123,8 +119,7 @@ TEST_F(DataFilesTest, SavingMakesAMissingFileAndReplacesAnOldOneOnlyWhenComplete
     EXPECT_TRUE(shownBoxTexts().empty());
 }
 
-TEST_F(DataFilesTest, RetryAfterAFailedWriteWritesTheBlockAgain)
-{
+TEST_F(DataFilesTest, RetryAfterAFailedWriteWritesTheBlockAgain) {
     std::string save = cp(dir_ / "USER02.KTQ");
     HANDLE h = INVALID_HANDLE_VALUE;
     ASSERT_EQ(openDataFile(&h, save.c_str(), 1), 1);
@@ -138,8 +133,7 @@ TEST_F(DataFilesTest, RetryAfterAFailedWriteWritesTheBlockAgain)
     EXPECT_EQ(shownBoxTexts(), std::vector<std::string>{"書き込みエラー"});
 }
 
-TEST_F(DataFilesTest, AbortingAFailedSaveKeepsTheOldFileAndLeavesNoTemporaryBehind)
-{
+TEST_F(DataFilesTest, AbortingAFailedSaveKeepsTheOldFileAndLeavesNoTemporaryBehind) {
     writeFileBytes(dir_ / "USER03.KTQ", "old save");
     std::string save = cp(dir_ / "USER03.KTQ");
     EXPECT_EXIT(
@@ -156,8 +150,7 @@ TEST_F(DataFilesTest, AbortingAFailedSaveKeepsTheOldFileAndLeavesNoTemporaryBehi
     EXPECT_FALSE(fs::exists(dir_ / "USER03.KTQ.tmp"));
 }
 
-TEST_F(DataFilesTest, ARenameThatFailsOnceIsRetriedAtTheClose)
-{
+TEST_F(DataFilesTest, ARenameThatFailsOnceIsRetriedAtTheClose) {
     writeFileBytes(dir_ / "MOVE.MAP", "old");
     std::string name = cp(dir_ / "MOVE.MAP");
     HANDLE h = INVALID_HANDLE_VALUE;
@@ -170,8 +163,7 @@ TEST_F(DataFilesTest, ARenameThatFailsOnceIsRetriedAtTheClose)
     EXPECT_EQ(shownBoxTexts().size(), 1u);
 }
 
-TEST_F(DataFilesTest, ARetriedReadReadsTheSameBytesAgain)
-{
+TEST_F(DataFilesTest, ARetriedReadReadsTheSameBytesAgain) {
     writeFileBytes(dir_ / "cwd" / "DATA.KTQ", "0123456789");
     HANDLE h = INVALID_HANDLE_VALUE;
     openDataFile(&h, "DATA.KTQ", 0);
@@ -197,8 +189,7 @@ TEST_F(DataFilesTest, ARetriedReadReadsTheSameBytesAgain)
     closeDataFile(h);
 }
 
-TEST_F(DataFilesTest, WholeFileLoadsNeedTheWholeCountAndLeaveTheBufferAloneOtherwise)
-{
+TEST_F(DataFilesTest, WholeFileLoadsNeedTheWholeCountAndLeaveTheBufferAloneOtherwise) {
     writeFileBytes(dir_ / "cwd" / "TEN.KTQ", "0123456789");
     writeFileBytes(dir_ / "cwd" / "EMPTY.KTQ", "");
     struct Case {
@@ -209,7 +200,7 @@ TEST_F(DataFilesTest, WholeFileLoadsNeedTheWholeCountAndLeaveTheBufferAloneOther
     };
     const Case cases[] = {
         {"TEN.KTQ", 10, 10, "0123456789.."},
-        {"TEN.KTQ", 4, 4, "0123........"}, // the front of a longer file
+        {"TEN.KTQ", 4, 4, "0123........"},  // the front of a longer file
         {"TEN.KTQ", 12, 0, "............"}, // too short: nothing changes
         {"EMPTY.KTQ", 4, 0, "............"},
     };
@@ -226,8 +217,7 @@ TEST_F(DataFilesTest, WholeFileLoadsNeedTheWholeCountAndLeaveTheBufferAloneOther
     EXPECT_EQ(std::string(buffer.data(), buffer.size()), "0123456789..");
 }
 
-TEST(DataFilePathTest, JoinsWithExactlyOneSeparator)
-{
+TEST(DataFilePathTest, JoinsWithExactlyOneSeparator) {
     struct Case {
         std::string folder;
         std::string name;
@@ -248,8 +238,7 @@ TEST(DataFilePathTest, JoinsWithExactlyOneSeparator)
     }
 }
 
-TEST_F(DataFilesTest, InstallPathsReachFrameworkStringsAndExistFileTakesWildcards)
-{
+TEST_F(DataFilesTest, InstallPathsReachFrameworkStringsAndExistFileTakesWildcards) {
     FwString src;
     FwString dst;
     makeSrcPath(src);

@@ -17,20 +17,21 @@ using qorv::test::readFileBytes;
 using qorv::test::shownBoxTexts;
 using qorv::test::writeFileBytes;
 
-std::string cp(const fs::path& p) { return utf8ToCp932(p.string()); }
+std::string cp(const fs::path& p) {
+    return utf8ToCp932(p.string());
+}
 
 class DiskFileTest : public ::testing::Test {
-protected:
-    DiskFileTest() : dir_(qorv::test::makeScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
+  protected:
+    DiskFileTest()
+        : dir_(qorv::test::makeScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         qorv::test::freshHeadless();
         platform::clearFileFaults();
         writeFileBytes(dir_ / "ENTRY.KTQ", "0123456789");
         name_ = cp(dir_ / "ENTRY.KTQ");
         handlesBefore_ = platform::openFileHandleCount();
     }
-    ~DiskFileTest() override
-    {
+    ~DiskFileTest() override {
         EXPECT_EQ(platform::openFileHandleCount(), handlesBefore_) << "a handle was left open";
         platform::clearFileFaults();
     }
@@ -40,8 +41,7 @@ protected:
     std::size_t handlesBefore_ = 0;
 };
 
-TEST_F(DiskFileTest, AReadThatFailsOnceSucceedsOnRetryAndLeavesNoError)
-{
+TEST_F(DiskFileTest, AReadThatFailsOnceSucceedsOnRetryAndLeavesNoError) {
     DiskFile file;
     file.openReadFile(name_.c_str());
     ASSERT_EQ(file.seekFile(2, 0), 1);
@@ -55,8 +55,7 @@ TEST_F(DiskFileTest, AReadThatFailsOnceSucceedsOnRetryAndLeavesNoError)
     EXPECT_EQ(file.closeFile(), 1);
 }
 
-TEST_F(DiskFileTest, AbortOrIgnoreClosesTheFileAndEveryLaterStepDoesNothing)
-{
+TEST_F(DiskFileTest, AbortOrIgnoreClosesTheFileAndEveryLaterStepDoesNothing) {
     struct Case {
         int answer;
         std::int8_t state;
@@ -79,8 +78,7 @@ TEST_F(DiskFileTest, AbortOrIgnoreClosesTheFileAndEveryLaterStepDoesNothing)
     }
 }
 
-TEST_F(DiskFileTest, ATruncatedFileIsAReadErrorThatStopsWhenThePlayerStopsRetrying)
-{
+TEST_F(DiskFileTest, ATruncatedFileIsAReadErrorThatStopsWhenThePlayerStopsRetrying) {
     DiskFile file;
     file.openReadFile(name_.c_str());
     file.seekFile(6, 0);
@@ -93,8 +91,7 @@ TEST_F(DiskFileTest, ATruncatedFileIsAReadErrorThatStopsWhenThePlayerStopsRetryi
     EXPECT_EQ(file.errorState(), DiskFile::kAborted);
 }
 
-TEST_F(DiskFileTest, MissingHandleAndMissingBufferAreReported)
-{
+TEST_F(DiskFileTest, MissingHandleAndMissingBufferAreReported) {
     struct Case {
         const char* label;
         bool open;
@@ -122,8 +119,7 @@ TEST_F(DiskFileTest, MissingHandleAndMissingBufferAreReported)
     }
 }
 
-TEST_F(DiskFileTest, AWrittenFileReplacesItsTargetOnlyWhenNoErrorWasRecorded)
-{
+TEST_F(DiskFileTest, AWrittenFileReplacesItsTargetOnlyWhenNoErrorWasRecorded) {
     writeFileBytes(dir_ / "OUT.KTQ", "old");
     std::string out = cp(dir_ / "OUT.KTQ");
     {
@@ -156,8 +152,7 @@ TEST_F(DiskFileTest, AWrittenFileReplacesItsTargetOnlyWhenNoErrorWasRecorded)
     EXPECT_EQ(cp932ToUtf8(platform::headless::backend().messageBoxLog().back().text), cp932ToUtf8(bad));
 }
 
-TEST_F(DiskFileTest, AFileTheOwnerForgotIsClosedWithTheObject)
-{
+TEST_F(DiskFileTest, AFileTheOwnerForgotIsClosedWithTheObject) {
     {
         DiskFile file;
         file.openReadFile(name_.c_str());
@@ -166,8 +161,7 @@ TEST_F(DiskFileTest, AFileTheOwnerForgotIsClosedWithTheObject)
     EXPECT_EQ(platform::openFileHandleCount(), handlesBefore_);
 }
 
-TEST_F(DiskFileTest, ASeekThatFailsIsRetriedWhileThePlayerAsks)
-{
+TEST_F(DiskFileTest, ASeekThatFailsIsRetriedWhileThePlayerAsks) {
     DiskFile file;
     file.openReadFile(name_.c_str());
     platform::failNextFileCalls(platform::FileCall::Seek, 2, ERROR_INVALID_PARAMETER);

@@ -2,8 +2,8 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi_fixtures.h"
-#include "platform/win_fixture.h"
 #include "platform/sys/cp932.h"
+#include "platform/win_fixture.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/number_text.h"

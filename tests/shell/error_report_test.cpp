@@ -11,17 +11,15 @@
 namespace {
 
 class ErrorReportTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         qorv::test::freshHeadless();
         setWindowHandle(0, reinterpret_cast<HWND>(std::uintptr_t{0x1234}));
     }
     void TearDown() override { setWindowHandle(0, nullptr); }
 };
 
-TEST_F(ErrorReportTest, RangeMessageIsShownWithPrefixAndLineFeedOverTheMainWindow)
-{
+TEST_F(ErrorReportTest, RangeMessageIsShownWithPrefixAndLineFeedOverTheMainWindow) {
     showErrorMessage(sj("国番号(getFDstatus)\n"));
 
     ASSERT_EQ(qorv::test::shownBoxTexts(), std::vector<std::string>{"ERROR:国番号(getFDstatus)\n\n"});
@@ -31,8 +29,7 @@ TEST_F(ErrorReportTest, RangeMessageIsShownWithPrefixAndLineFeedOverTheMainWindo
     EXPECT_EQ(box.owner, getWindowHandle(0));
 }
 
-TEST_F(ErrorReportTest, LongAndMissingTextsAreShownWhole)
-{
+TEST_F(ErrorReportTest, LongAndMissingTextsAreShownWhole) {
     const std::string longText(5000, 'x');
     showErrorMessage(longText.c_str());
     showErrorMessage(nullptr);

@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(FatalErrorDeathTest, ShowsTheApologyAndExitsWithMinusOne)
-{
+TEST(FatalErrorDeathTest, ShowsTheApologyAndExitsWithMinusOne) {
     EXPECT_EXIT(
         {
             qorv::test::freshHeadless();

@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(MemoryTest, BlocksAreWritableAndDistinctEvenForZeroBytes)
-{
+TEST(MemoryTest, BlocksAreWritableAndDistinctEvenForZeroBytes) {
     auto* big = static_cast<unsigned char*>(allocMemory(240'724));
     ASSERT_NE(big, nullptr);
     std::memset(big, 0xA5, 240'724); // the sanitizer catches a block shorter than asked
@@ -26,8 +25,7 @@ TEST(MemoryTest, BlocksAreWritableAndDistinctEvenForZeroBytes)
     freeMemory(nullptr);
 }
 
-TEST(MemoryDeathTest, RunningOutOfMemoryEndsTheGameInsteadOfReturningNull)
-{
+TEST(MemoryDeathTest, RunningOutOfMemoryEndsTheGameInsteadOfReturningNull) {
     EXPECT_EXIT(
         {
             qorv::test::freshHeadless();

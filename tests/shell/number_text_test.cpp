@@ -9,9 +9,8 @@
 namespace {
 
 // Formats into the middle of a guarded buffer, so that a write outside the field shows.
-std::string format(void (*formatter)(std::uint32_t, int, char*, std::uint32_t), std::uint32_t value, int width,
-                   std::uint32_t flags)
-{
+std::string format(void (*formatter)(std::uint32_t, int, char*, std::uint32_t), std::uint32_t value,
+                   int width, std::uint32_t flags) {
     std::array<char, 32> buffer;
     buffer.fill('#');
     formatter(value, width, buffer.data() + 8, flags);
@@ -22,8 +21,7 @@ std::string format(void (*formatter)(std::uint32_t, int, char*, std::uint32_t), 
     return all.substr(8, end - 8);
 }
 
-TEST(NumberTextTest, FormatsRightAlignedIntoTheField)
-{
+TEST(NumberTextTest, FormatsRightAlignedIntoTheField) {
     struct Case {
         std::uint32_t value;
         int width;
@@ -31,7 +29,7 @@ TEST(NumberTextTest, FormatsRightAlignedIntoTheField)
         const char* expected;
     };
     const Case cases[] = {
-        {1234567, 5, 0, "34567"}, // high digits of a value too wide are lost
+        {1234567, 5, 0, "34567"},     // high digits of a value too wide are lost
         {0, 4, kNumZeroFill, "   0"}, // zero is one "0" whatever the fill
         {42, 5, kNumZeroFill, "00042"},
         {42, 5, 0, "   42"},
@@ -54,17 +52,15 @@ TEST(NumberTextTest, FormatsRightAlignedIntoTheField)
     }
 }
 
-TEST(NumberTextTest, NoPadIgnoresTheZeroFill)
-{
+TEST(NumberTextTest, NoPadIgnoresTheZeroFill) {
     EXPECT_EQ(format(&formatNumDigitsNoPad, 42, 5, kNumZeroFill), "   42");
     EXPECT_EQ(format(&formatNumDigitsNoPad, 1234, 6, kNumZeroFill | kNumGrouping), " 1,234");
     EXPECT_EQ(format(&formatNumDigitsNoPad, 0, 3, kNumZeroFill | kNumZeroBlank), "   ");
 }
 
-TEST(FullWidthTextTest, TurnsSingleByteCharactersIntoTheirFullWidthForms)
-{
+TEST(FullWidthTextTest, TurnsSingleByteCharactersIntoTheirFullWidthForms) {
     struct Case {
-        std::string source; // cp932
+        std::string source;   // cp932
         const char* expected; // UTF-8
     };
     const Case cases[] = {
@@ -84,8 +80,7 @@ TEST(FullWidthTextTest, TurnsSingleByteCharactersIntoTheirFullWidthForms)
     }
 }
 
-TEST(FullWidthTextTest, EveryPrintableAsciiCharacterHasADoubleByteForm)
-{
+TEST(FullWidthTextTest, EveryPrintableAsciiCharacterHasADoubleByteForm) {
     for (char c = 0x20; c < 0x7F; ++c) {
         const std::string wide = convertStrFullWidth(std::string(1, c));
         ASSERT_EQ(wide.size(), 2u) << c;
@@ -93,8 +88,7 @@ TEST(FullWidthTextTest, EveryPrintableAsciiCharacterHasADoubleByteForm)
     }
 }
 
-TEST(FullWidthTextTest, BoundedFormCutsBetweenCharactersAndAlwaysTerminates)
-{
+TEST(FullWidthTextTest, BoundedFormCutsBetweenCharactersAndAlwaysTerminates) {
     struct Case {
         std::size_t size;
         const char* expected; // UTF-8

@@ -5,9 +5,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/gdi/objects.h"
 #include "Class/window_handles.h"
 #include "data/runtime_state.h"
+#include "platform/gdi/objects.h"
 #include "platform/gdi/shapes.h"
 #include "platform/win_fixture.h"
 #include "shell/drawing.h"

@@ -1,11 +1,11 @@
 // The plain control makers of the placement helpers over the layer's real controls.
+#include "Class/control_wrappers.h"
 #include "platform/gdi/shapes.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win_controls_fixture.h"
 #include "shell/owner_draw_button.h"
 #include "shell/window_placement.h"
-#include "Class/control_wrappers.h"
 
 namespace {
 

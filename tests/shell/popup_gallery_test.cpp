@@ -16,8 +16,8 @@
 #include "shell/input_dialogs.h"
 #include "shell/notices.h"
 #include "shell/palette.h"
-#include "shell/popup_menus.h"
 #include "shell/popup_fixture.h"
+#include "shell/popup_menus.h"
 
 namespace {
 

@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(RandomTest, GeneratorFollowsTheLinearCongruentialSequence)
-{
+TEST(RandomTest, GeneratorFollowsTheLinearCongruentialSequence) {
     // seed := seed * 214013 + 2531011 (mod 2^32), value = (seed >> 16) & 0x7FFF, worked by hand.
     struct Case {
         std::uint32_t seed;
@@ -31,8 +30,7 @@ TEST(RandomTest, GeneratorFollowsTheLinearCongruentialSequence)
     EXPECT_EQ(getRandomSeed(), 1u * 214013u + 2531011u);
 }
 
-TEST(RandomTest, RangeTakesTheNextValueModuloTheRangeSize)
-{
+TEST(RandomTest, RangeTakesTheNextValueModuloTheRangeSize) {
     // Seed 1 gives 41, 18467, 6334: draws are lo + value mod (hi - lo + 1).
     struct Case {
         int lo, hi;
@@ -57,8 +55,7 @@ TEST(RandomTest, RangeTakesTheNextValueModuloTheRangeSize)
     }
 }
 
-TEST(RandomTest, RangeDrawsStayInsideTheBoundsAndReachEveryValue)
-{
+TEST(RandomTest, RangeDrawsStayInsideTheBoundsAndReachEveryValue) {
     struct Case {
         int lo, hi;
     };
@@ -78,8 +75,7 @@ TEST(RandomTest, RangeDrawsStayInsideTheBoundsAndReachEveryValue)
     }
 }
 
-TEST(RandomTest, SeedingFromTheClockKeepsOnlySixteenBits)
-{
+TEST(RandomTest, SeedingFromTheClockKeepsOnlySixteenBits) {
     setRandomSeed(0xFFFFFFFF);
     seedRandom();
     EXPECT_LE(getRandomSeed(), 0xFFFFu);

@@ -14,13 +14,12 @@ namespace {
 constexpr const char* kTestKey = "SOFTWARE\\QorvTests\\RegValue";
 
 class RegValueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { platform::resetRegistry(); }
     void TearDown() override { platform::resetRegistry(); }
 };
 
-TEST_F(RegValueTest, ReadsTheInstallPathsLikeTheStartUpReader)
-{
+TEST_F(RegValueTest, ReadsTheInstallPathsLikeTheStartUpReader) {
     for (const char* name : {"dstpath", "srcpath"}) {
         SCOPED_TRACE(name);
         RegValue value(HKEY_LOCAL_MACHINE, platform::gameRegistryKey(), name, REG_SZ);
@@ -28,15 +27,14 @@ TEST_F(RegValueTest, ReadsTheInstallPathsLikeTheStartUpReader)
         DWORD size = 260;
         ASSERT_EQ(value.query(reinterpret_cast<BYTE*>(buffer), &size), static_cast<LONG>(ERROR_SUCCESS));
         EXPECT_EQ(value.type(), REG_SZ);
-        const std::string expected =
-            utf8ToCp932(std::string(name) == "dstpath" ? platform::defaultDstPath() : platform::defaultSrcPath());
+        const std::string expected = utf8ToCp932(std::string(name) == "dstpath" ? platform::defaultDstPath()
+                                                                                : platform::defaultSrcPath());
         EXPECT_EQ(std::string(buffer), expected);
         EXPECT_EQ(size, expected.size() + 1);
     }
 }
 
-TEST_F(RegValueTest, SetValuesReadBackWithTheirTypeAndSize)
-{
+TEST_F(RegValueTest, SetValuesReadBackWithTheirTypeAndSize) {
     const std::vector<BYTE> data = {1, 2, 3, 0, 5};
     {
         RegValue writer(HKEY_CURRENT_USER, kTestKey, "Blob", REG_BINARY);
@@ -57,8 +55,7 @@ TEST_F(RegValueTest, SetValuesReadBackWithTheirTypeAndSize)
     EXPECT_EQ(std::vector<BYTE>(buffer.begin(), buffer.begin() + size), data);
 }
 
-TEST_F(RegValueTest, KeepsItsOwnCopiesOfTheNames)
-{
+TEST_F(RegValueTest, KeepsItsOwnCopiesOfTheNames) {
     char subKey[64];
     char name[16];
     std::strcpy(subKey, kTestKey);
@@ -76,8 +73,7 @@ TEST_F(RegValueTest, KeepsItsOwnCopiesOfTheNames)
     EXPECT_STREQ(buffer, "night");
 }
 
-TEST_F(RegValueTest, MissingValueReportsTheRegistryCodeAndLeavesTheBuffer)
-{
+TEST_F(RegValueTest, MissingValueReportsTheRegistryCodeAndLeavesTheBuffer) {
     RegValue value(HKEY_LOCAL_MACHINE, platform::gameRegistryKey(), "nosuchvalue", REG_SZ);
     char buffer[8] = "keep";
     DWORD size = sizeof buffer;
@@ -86,8 +82,7 @@ TEST_F(RegValueTest, MissingValueReportsTheRegistryCodeAndLeavesTheBuffer)
     EXPECT_EQ(value.type(), REG_SZ);
 }
 
-TEST_F(RegValueTest, AFailedOpenIsReportedByEveryCallAndNothingIsClosed)
-{
+TEST_F(RegValueTest, AFailedOpenIsReportedByEveryCallAndNothingIsClosed) {
     const HKEY bogusRoot = reinterpret_cast<HKEY>(std::uintptr_t{0x7777});
     RegValue value(bogusRoot, kTestKey, "x", REG_SZ);
     EXPECT_EQ(value.key(), nullptr);
@@ -100,8 +95,7 @@ TEST_F(RegValueTest, AFailedOpenIsReportedByEveryCallAndNothingIsClosed)
     EXPECT_EQ(value.set(reinterpret_cast<const BYTE*>("a"), 2), value.openResult());
 }
 
-TEST_F(RegValueTest, TheKeyIsClosedWhenTheObjectGoes)
-{
+TEST_F(RegValueTest, TheKeyIsClosedWhenTheObjectGoes) {
     HKEY key = nullptr;
     {
         RegValue value(HKEY_CURRENT_USER, kTestKey, "x", REG_SZ);
@@ -112,7 +106,8 @@ TEST_F(RegValueTest, TheKeyIsClosedWhenTheObjectGoes)
                   static_cast<LONG>(ERROR_FILE_NOT_FOUND));
     }
     DWORD size = 0;
-    EXPECT_EQ(RegQueryValueExA(key, "x", nullptr, nullptr, nullptr, &size), static_cast<LONG>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(RegQueryValueExA(key, "x", nullptr, nullptr, nullptr, &size),
+              static_cast<LONG>(ERROR_INVALID_HANDLE));
 }
 
 } // namespace

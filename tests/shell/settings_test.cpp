@@ -18,19 +18,20 @@ namespace fs = std::filesystem;
 using qorv::test::readFileBytes;
 using qorv::test::writeFileBytes;
 
-std::string cp(const fs::path& p) { return utf8ToCp932(p.string()); }
+std::string cp(const fs::path& p) {
+    return utf8ToCp932(p.string());
+}
 
 // Every test gets an ini path of its own that does not exist yet.
 class SettingsTest : public ::testing::Test {
-protected:
-    SettingsTest() : dir_(qorv::test::makeScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
+  protected:
+    SettingsTest()
+        : dir_(qorv::test::makeScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         file_ = dir_ / "qorv.ini";
         gIniPath = cp(file_);
     }
 
-    std::string stored(const char* key)
-    {
+    std::string stored(const char* key) {
         char buffer[80];
         GetPrivateProfileStringA("Enviroment", key, "<missing>", buffer, sizeof buffer, gIniPath.c_str());
         return cp932ToUtf8(buffer);
@@ -47,18 +48,24 @@ struct Getter {
 };
 
 const Getter kGetters[] = {
-    {"GameSpeed", getGameSpeed, 0},       {"RealFightMode", getRealFightMode, 0},
-    {"ReportMode", getReportMode, 0},     {"StrMessPause", getStrMessPause, 1},
-    {"TacMessPause", getTacMessPause, 1}, {"StrMessSpeed", getStrMessSpeed, 0},
-    {"TacMessSpeed", getTacMessSpeed, 0}, {"MusicMode", getMusicMode, 1},
-    {"SEMode", getSEMode, 1},             {"WeatherMode", getWeatherMode, 99},
-    {"SupportMode", getSupportMode, 1},   {"ScoutMode", getScoutMode, 1},
-    {"EnemyFightMode", getEnemyFightMode, 1}, {"StrategyTurn", getStrategyTurn, 0},
+    {"GameSpeed", getGameSpeed, 0},
+    {"RealFightMode", getRealFightMode, 0},
+    {"ReportMode", getReportMode, 0},
+    {"StrMessPause", getStrMessPause, 1},
+    {"TacMessPause", getTacMessPause, 1},
+    {"StrMessSpeed", getStrMessSpeed, 0},
+    {"TacMessSpeed", getTacMessSpeed, 0},
+    {"MusicMode", getMusicMode, 1},
+    {"SEMode", getSEMode, 1},
+    {"WeatherMode", getWeatherMode, 99},
+    {"SupportMode", getSupportMode, 1},
+    {"ScoutMode", getScoutMode, 1},
+    {"EnemyFightMode", getEnemyFightMode, 1},
+    {"StrategyTurn", getStrategyTurn, 0},
     {"DisplayFightMode", getDisplayFightMode, 1},
 };
 
-TEST_F(SettingsTest, WithoutAnIniFileEverySettingHasItsDefaultAndNothingIsWritten)
-{
+TEST_F(SettingsTest, WithoutAnIniFileEverySettingHasItsDefaultAndNothingIsWritten) {
     for (const auto& g : kGetters) {
         SCOPED_TRACE(g.key);
         EXPECT_EQ(g.get(), g.defaultValue);
@@ -66,8 +73,7 @@ TEST_F(SettingsTest, WithoutAnIniFileEverySettingHasItsDefaultAndNothingIsWritte
     EXPECT_FALSE(fs::exists(file_));
 }
 
-TEST_F(SettingsTest, SettersWriteTheOptionWordAndGettersReadItBack)
-{
+TEST_F(SettingsTest, SettersWriteTheOptionWordAndGettersReadItBack) {
     struct Case {
         const char* key;
         std::function<BOOL()> set;
@@ -109,8 +115,7 @@ TEST_F(SettingsTest, SettersWriteTheOptionWordAndGettersReadItBack)
     EXPECT_NE(readFileBytes(file_).find(std::string("StrategyTurn=") + sj("１月")), std::string::npos);
 }
 
-TEST_F(SettingsTest, WordsAreComparedExactlySoAnyOtherWordIsTheLastChoice)
-{
+TEST_F(SettingsTest, WordsAreComparedExactlySoAnyOtherWordIsTheLastChoice) {
     struct Case {
         const char* key;
         const char* word;
@@ -118,21 +123,24 @@ TEST_F(SettingsTest, WordsAreComparedExactlySoAnyOtherWordIsTheLastChoice)
         int value;
     };
     const Case cases[] = {
-        {"MusicMode", "on", getMusicMode, 0},          {"SEMode", "On", getSEMode, 0},
-        {"GameSpeed", "速い ", getGameSpeed, 0},       // surrounding blanks are not part of a value
-        {"GameSpeed", "fast", getGameSpeed, 2},        {"RealFightMode", "", getRealFightMode, 3},
-        {"StrategyTurn", "1日", getStrategyTurn, 3},   // half-width digit: not the word
-        {"DisplayFightMode", "ON", getDisplayFightMode, 0}, {"WeatherMode", "abc", getWeatherMode, 0},
+        {"MusicMode", "on", getMusicMode, 0},
+        {"SEMode", "On", getSEMode, 0},
+        {"GameSpeed", "速い ", getGameSpeed, 0}, // surrounding blanks are not part of a value
+        {"GameSpeed", "fast", getGameSpeed, 2},
+        {"RealFightMode", "", getRealFightMode, 3},
+        {"StrategyTurn", "1日", getStrategyTurn, 3}, // half-width digit: not the word
+        {"DisplayFightMode", "ON", getDisplayFightMode, 0},
+        {"WeatherMode", "abc", getWeatherMode, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.word);
-        ASSERT_TRUE(WritePrivateProfileStringA("Enviroment", c.key, utf8ToCp932(c.word).c_str(), gIniPath.c_str()));
+        ASSERT_TRUE(
+            WritePrivateProfileStringA("Enviroment", c.key, utf8ToCp932(c.word).c_str(), gIniPath.c_str()));
         EXPECT_EQ(c.get(), c.value);
     }
 }
 
-TEST_F(SettingsTest, IntegersAreWrittenAsSignedDecimalText)
-{
+TEST_F(SettingsTest, IntegersAreWrittenAsSignedDecimalText) {
     EXPECT_TRUE(writeIniInt("WINDOW", "MAINPOSX", -5));
     EXPECT_TRUE(writeIniInt("WINDOW", "MAINPOSY", 2147483647));
     EXPECT_EQ(readFileBytes(file_), "[WINDOW]\r\nMAINPOSX=-5\r\nMAINPOSY=2147483647\r\n");
@@ -143,14 +151,13 @@ TEST_F(SettingsTest, IntegersAreWrittenAsSignedDecimalText)
     EXPECT_STREQ(buffer, "FALSE");
 }
 
-TEST(MessageWaitTest, EachSpeedHasItsWait)
-{
+TEST(MessageWaitTest, EachSpeedHasItsWait) {
     const std::pair<int, int> cases[] = {{0, 500}, {1, 1500}, {2, 3000}, {5, 3000}, {-1, 3000}};
-    for (auto [speed, wait] : cases) EXPECT_EQ(getMessageWait(speed), wait) << speed;
+    for (auto [speed, wait] : cases)
+        EXPECT_EQ(getMessageWait(speed), wait) << speed;
 }
 
-TEST(IniPathTest, OnlyTheProgramFilesOwnExtensionIsReplaced)
-{
+TEST(IniPathTest, OnlyTheProgramFilesOwnExtensionIsReplaced) {
     auto dir = qorv::test::makeScratchDir("ini-path");
     fs::create_directories(dir / "qorv.d" / "bin");
     qorv::test::EnvGuard config("XDG_CONFIG_HOME", (dir / "cfg").c_str());
@@ -172,8 +179,7 @@ TEST(IniPathTest, OnlyTheProgramFilesOwnExtensionIsReplaced)
     EXPECT_TRUE(fs::is_directory(dir / "cfg" / "qorv"));
 }
 
-TEST(IniPathTest, TheIniSitsBesideTheProgramUnderItsOwnName)
-{
+TEST(IniPathTest, TheIniSitsBesideTheProgramUnderItsOwnName) {
     makeIniPath(nullptr);
     fs::path program = fs::canonical("/proc/self/exe");
     EXPECT_EQ(cp932ToUtf8(gIniPath), (program.parent_path() / (program.stem().string() + ".ini")).string());

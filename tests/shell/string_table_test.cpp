@@ -8,18 +8,31 @@
 
 namespace {
 
-TEST(StringTableTest, EntriesGiveTheirTextAndUnknownIdsGiveEmptyText)
-{
+TEST(StringTableTest, EntriesGiveTheirTextAndUnknownIdsGiveEmptyText) {
     struct Case {
         UINT id;
         const char* text;
     };
     const Case cases[] = {
-        {1300, "VOVEzidOvodazi"}, {1301, "PAL.KTQ"},    {1324, "TACMAP.KTQ"},  {1332, "WINDOW"},
-        {1333, "TRUE"},           {1334, "FALSE"},      {1347, "MAINPOSX"},    {1360, "unitgrap.ktq"},
-        {1371, "GameSpeed"},      {1375, "Enviroment"}, {1399, "ConfFightPosX"}, {1404, "StrategyTurn"},
-        {1416, "WINBACK.KTQ"},    {1306, ""},           {1417, ""},            {1299, ""},
-        {1418, ""},               {0, ""},              {0xFFFFFFFFu, ""},
+        {1300, "VOVEzidOvodazi"},
+        {1301, "PAL.KTQ"},
+        {1324, "TACMAP.KTQ"},
+        {1332, "WINDOW"},
+        {1333, "TRUE"},
+        {1334, "FALSE"},
+        {1347, "MAINPOSX"},
+        {1360, "unitgrap.ktq"},
+        {1371, "GameSpeed"},
+        {1375, "Enviroment"},
+        {1399, "ConfFightPosX"},
+        {1404, "StrategyTurn"},
+        {1416, "WINBACK.KTQ"},
+        {1306, ""},
+        {1417, ""},
+        {1299, ""},
+        {1418, ""},
+        {0, ""},
+        {0xFFFFFFFFu, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -27,8 +40,7 @@ TEST(StringTableTest, EntriesGiveTheirTextAndUnknownIdsGiveEmptyText)
     }
 }
 
-TEST(StringTableTest, EveryCallSharesOneBufferThatTheNextCallOverwrites)
-{
+TEST(StringTableTest, EveryCallSharesOneBufferThatTheNextCallOverwrites) {
     const char* first = loadResString(1332);
     EXPECT_STREQ(first, "WINDOW");
     const char* second = loadResString(1347);

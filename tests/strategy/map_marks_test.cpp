@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/gdi.h"
-#include "platform/gdi_fixtures.h"
-#include "shell/bitmap_files.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/unit_types.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi_fixtures.h"
+#include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "strategy/map_marks.h"
 #include "support/data_fixture.h"
@@ -42,11 +42,12 @@ class MapMarksTest : public qorv::test::TinyScenarioTest {
         const struct {
             const char* name;
             int w, h;
-        } sheets[] = {{"NTFLAG.KTQ", 512, 24},   {"ICON01.KTQ", 48, 16},    {"weather.KTQ", 96, 16},
-                      {"HQMARK.KTQ", 128, 8},    {"SFLG001.KTQ", 256, 80},  {"STRMARK.KTQ", 416, 400},
+        } sheets[] = {{"NTFLAG.KTQ", 512, 24},   {"ICON01.KTQ", 48, 16},   {"weather.KTQ", 96, 16},
+                      {"HQMARK.KTQ", 128, 8},    {"SFLG001.KTQ", 256, 80}, {"STRMARK.KTQ", 416, 400},
                       {"UMARKL.KTQ", 320, 1560}, {"UMARKS.KTQ", 160, 780}, {"MAKEMARK.KTQ", 288, 48},
                       {"WINBACK.KTQ", 8, 8},     {"winback2.ktq", 8, 8}};
-        for (const auto& s : sheets) writeSheet(s.name, s.w, s.h);
+        for (const auto& s : sheets)
+            writeSheet(s.name, s.w, s.h);
         target_.fill(kBackground);
         setDrawDC(target_.dc());
         cwd_ = std::make_unique<qorv::test::CwdGuard>(scratch("").string());
@@ -62,7 +63,8 @@ class MapMarksTest : public qorv::test::TinyScenarioTest {
     void writeSheet(const std::string& name, int w, int h) {
         std::vector<std::uint8_t> bits(static_cast<std::size_t>(w * h));
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) bits[static_cast<std::size_t>((h - 1 - y) * w + x)] = sheetValue(x, y);
+            for (int x = 0; x < w; ++x)
+                bits[static_cast<std::size_t>((h - 1 - y) * w + x)] = sheetValue(x, y);
         const auto table = qorv::test::rampTable();
         auto dib = makePackedDIB(w, h, 8, table, bits);
         ASSERT_NE(dib, nullptr);
@@ -265,7 +267,8 @@ TEST_F(MapMarksTest, FramedLabelIsTheCaptionPanelWithTextCentredInIt) {
     auto snapshot = [&] {
         std::vector<std::uint32_t> p;
         for (int y = 0; y < kTargetH; ++y)
-            for (int x = 0; x < kTargetW; ++x) p.push_back(target_.at(x, y));
+            for (int x = 0; x < kTargetW; ++x)
+                p.push_back(target_.at(x, y));
         return p;
     };
     drawCaptionBox(10, 20, 100, 40, nullptr);
@@ -311,7 +314,9 @@ class TacUnitMarkTest : public qorv::test::TroopTableTest {
   protected:
     void SetUp() override {
         TroopTableTest::SetUp();
-        auto marked = [](BYTE mark) { return qorv::test::UnitRecord(1, 0, "試験部隊").u8(unit_field::kMark, mark); };
+        auto marked = [](BYTE mark) {
+            return qorv::test::UnitRecord(1, 0, "試験部隊").u8(unit_field::kMark, mark);
+        };
         qorv::test::setUpUnitTypes(scratch(""), {marked(5), marked(37), marked(38), marked(12)});
     }
     void TearDown() override {
@@ -327,18 +332,16 @@ TEST_F(TacUnitMarkTest, CellFollowsTheTypeMarkPositionAndDirection) {
         int direction;
         int cell;
     } cases[] = {
-        {3, 0, 5, 12 * 8 + 5}, // the plain rule
-        {3, 7, 0, 12 * 8},
-        {0, 3, 2, 6 * 8 + 2}, // mark 5 ashore counts as 6
-        {0, 4, 2, 5 * 8 + 2},
-        {1, 3, 7, 305}, // mark 37: fixed cells by position
-        {1, 4, 7, 304},
-        {2, 0, 6, 296}, // mark 38: one fixed cell
+        {3, 0, 5, 12 * 8 + 5},                       // the plain rule
+        {3, 7, 0, 12 * 8},     {0, 3, 2, 6 * 8 + 2}, // mark 5 ashore counts as 6
+        {0, 4, 2, 5 * 8 + 2},  {1, 3, 7, 305},       // mark 37: fixed cells by position
+        {1, 4, 7, 304},        {2, 0, 6, 296},       // mark 38: one fixed cell
     };
     for (const auto& c : cases) {
         setTDnoUnit(1, 2, c.type);
         setTDcPosition(1, 2, c.position);
-        EXPECT_EQ(getTacUnitMarkNo(1, 2, c.direction), c.cell) << "type " << c.type << " position " << c.position;
+        EXPECT_EQ(getTacUnitMarkNo(1, 2, c.direction), c.cell)
+            << "type " << c.type << " position " << c.position;
     }
 }
 

@@ -8,23 +8,23 @@
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/data_module.h"
-#include "data/troop_accessors.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/troop_accessors.h"
+#include "data/troop_status.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
 #include "platform/gdi_fixtures.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/reder_archive.h"
-#include "support/env_guard.h"
-#include "data/troop_status.h"
-#include "data/troop_table.h"
-#include "data/unit_types.h"
-#include "support/unit_fixture.h"
 #include "shell/work_buffers.h"
 #include "strategy/movement_map.h"
 #include "support/data_fixture.h"
+#include "support/env_guard.h"
 #include "support/list_fixture.h"
 #include "support/test_env.h"
+#include "support/unit_fixture.h"
 
 namespace {
 
@@ -113,8 +113,8 @@ TEST_F(MoveMapTest, EachPointAddressesTheBitOfItsTwoByTwoBlock) {
         std::size_t byte;
         BYTE mask;
     } const cases[] = {
-        {0, 0, 0, 0x80},     {1, 1, 0, 0x80},    {2, 0, 0, 0x40},      {15, 1, 0, 0x01},
-        {16, 0, 1, 0x80},    {0, 2, 50, 0x80},   {799, 399, 9999, 0x01}, {400, 201, 100 * 50 + 25, 0x80},
+        {0, 0, 0, 0x80},  {1, 1, 0, 0x80},  {2, 0, 0, 0x40},        {15, 1, 0, 0x01},
+        {16, 0, 1, 0x80}, {0, 2, 50, 0x80}, {799, 399, 9999, 0x01}, {400, 201, 100 * 50 + 25, 0x80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -211,7 +211,7 @@ class MovRouteFileTest : public ::testing::Test {
         putPoint(2, 1, 0, 100, 50);
         putPoint(2, 1, 1, 0x8000 | 799, 0x8000 | 60);
         putPoint(2, 1, 2, 0xFFFF, 0xFFFF);
-        putPoint(2, 1, 3, 5000, 5000); // behind the end mark
+        putPoint(2, 1, 3, 5000, 5000);     // behind the end mark
         putPoint(7, 3, 0, 0xFFFE, 0xFFFE); // slot without a lane
     }
     void TearDown() override { freeWorkBuffers(); }
@@ -272,7 +272,8 @@ TEST_F(MovRouteFileTest, ADamagedOrMissingTableIsReportedAndLeavesNoLanes) {
             EXPECT_EQ(findMovRouteTable(mapName().c_str()), 0);
         }
         EXPECT_EQ(loadMovRouteTable(mapName().c_str()), 0);
-        EXPECT_TRUE(buffer() == std::vector<BYTE>(kMovTableSize, 0)) << "not the previous table, not half of this one";
+        EXPECT_TRUE(buffer() == std::vector<BYTE>(kMovTableSize, 0))
+            << "not the previous table, not half of this one";
         const auto errors = qorv::test::reportedErrors();
         ASSERT_EQ(errors.size(), 1u) << "reported once, and no disk error box that would end the game";
         EXPECT_NE(errors[0].find("SEA.mov"), std::string::npos) << errors[0];
@@ -333,10 +334,16 @@ TEST_F(RoadNetworkTest, TheSearchFollowsRoadsAndTransitThroughFriendlyBasesOnly)
     };
     const Case cases[] = {
         {"roads through the ally's base; the unowned one stops the way", [] {}, {0, 1, 3}, {0, 1}},
-        {"transit opens the plain link, taken first as the last pushed", [] { setBDtrans(2, 1); }, {0, 2, 1, 3}, {0, 1}},
+        {"transit opens the plain link, taken first as the last pushed",
+         [] { setBDtrans(2, 1); },
+         {0, 2, 1, 3},
+         {0, 1}},
         {"the ally's secret base is closed to others", [] { setBDstatus(3, 0x09); }, {0, 1}, {0, 1}},
         {"a base of a country no longer allied is not passed", [] { setCDdiplo(0, 2, 1); }, {0, 1}, {0, 1}},
-        {"an owned base in the middle opens the far end", [] { setBDnoCountry(4, 0); }, {0, 1, 3, 4, 5}, {0, 1, 4, 5}},
+        {"an owned base in the middle opens the far end",
+         [] { setBDnoCountry(4, 0); },
+         {0, 1, 3, 4, 5},
+         {0, 1, 4, 5}},
         {"a home base of an unfriendly country lists nothing", [] { setBDnoCountry(0, 1); }, {}, {}},
     };
     for (const Case& c : cases) {
@@ -354,7 +361,8 @@ TEST_F(RoadNetworkTest, ReachedPointsCountOnlyThePlayersOwnBases) {
     // Country 2 from base 3: its own base 3, country 0's bases 1 and 0 through the alliance.
     EXPECT_EQ(listBDreachable(2, 1), 520u);
     EXPECT_EQ(listBDreachable(2, 0), 400u);
-    EXPECT_TRUE(qorv::test::reportedErrors().empty()) << ::testing::PrintToString(qorv::test::reportedErrors());
+    EXPECT_TRUE(qorv::test::reportedErrors().empty())
+        << ::testing::PrintToString(qorv::test::reportedErrors());
 }
 
 TEST_F(RoadNetworkTest, BaseToBasePassesOnlyFriendlyOwners) {
@@ -368,7 +376,8 @@ TEST_F(RoadNetworkTest, BaseToBasePassesOnlyFriendlyOwners) {
     EXPECT_EQ(checkBDrouteEnter(0, 0, 5), 1);
     setCDdiplo(0, 2, 3);
     EXPECT_EQ(checkBDrouteEnter(0, 0, 5), 0) << "the enemy's base is in the way";
-    EXPECT_TRUE(qorv::test::reportedErrors().empty()) << ::testing::PrintToString(qorv::test::reportedErrors());
+    EXPECT_TRUE(qorv::test::reportedErrors().empty())
+        << ::testing::PrintToString(qorv::test::reportedErrors());
 }
 
 } // namespace
@@ -383,7 +392,10 @@ class UnitGroupTest : public qorv::test::UnitListTest {
         UnitListTest::SetUp();
         using namespace unit_field;
         std::vector<qorv::test::UnitRecord> types = {
-            qorv::test::UnitRecord(0x87, 0, "試験駆逐艦").u16(kFPoint, 300).u16(kEPoint, 10).weapon(0, 0, 4, 1),
+            qorv::test::UnitRecord(0x87, 0, "試験駆逐艦")
+                .u16(kFPoint, 300)
+                .u16(kEPoint, 10)
+                .weapon(0, 0, 4, 1),
             qorv::test::UnitRecord(0x21, 0, "試験潜水艦").u16(kFPoint, 100),
             qorv::test::UnitRecord(36, 0, "試験潜航艇").u16(kFPoint, 100),
             qorv::test::UnitRecord(1, 0, "試験師団"),
@@ -417,8 +429,18 @@ TEST_F(UnitGroupTest, AUnitNeedsSupplyWhenShortOfFuelPowerOrRounds) {
         {"fuel short", kShip, [](WORD t) { setTDfuel(0, t, 299); }, 1},
         {"power short", kShip, [](WORD t) { setTDelec(0, t, 9); }, 1},
         {"a gun short of rounds", kShip, [](WORD t) { setTDrestGun(0, t, 0, 3); }, 1},
-        {"scout bit 4 with its 24 rounds", kShip, [](WORD t) { bsetTDfScout(0, t, 0x10); setTDrestGun(0, t, 18, 24); }, 0},
-        {"scout bit 4 short of them", kShip, [](WORD t) { bsetTDfScout(0, t, 0x10); setTDrestGun(0, t, 18, 20); }, 1},
+        {"scout bit 4 with its 24 rounds", kShip,
+         [](WORD t) {
+             bsetTDfScout(0, t, 0x10);
+             setTDrestGun(0, t, 18, 24);
+         },
+         0},
+        {"scout bit 4 short of them", kShip,
+         [](WORD t) {
+             bsetTDfScout(0, t, 0x10);
+             setTDrestGun(0, t, 18, 20);
+         },
+         1},
         {"an aircraft's rounds are not asked", kPlane, [](WORD t) { setTDrestGun(0, t, 0, 0); }, 0},
     };
     WORD troop = 10;
@@ -521,7 +543,8 @@ class StrMapPictureTest : public qorv::test::TinyScenarioTest {
         for (int e = 0; e < 80; ++e) {
             const bool whole = e < 20;
             const int w = whole ? kStrMapPieceWidth : 1, h = whole ? kStrMapPieceHeight : 1;
-            std::vector<std::uint8_t> bits(static_cast<std::size_t>(w * h), static_cast<std::uint8_t>(20 + e));
+            std::vector<std::uint8_t> bits(static_cast<std::size_t>(w * h),
+                                           static_cast<std::uint8_t>(20 + e));
             auto dib = makePackedDIB(w, h, 8, table, bits);
             ASSERT_NE(dib, nullptr);
             entries.push_back(dibFileBytes(*dib));
@@ -579,8 +602,8 @@ TEST_F(StrMapPictureTest, AViewAcrossPieceBordersAndTheSeamDrawsEachPartFromItsP
         drawStrMapBackground();
         const struct {
             int x, y, entry;
-        } spots[] = {{0, 28, c.leftEntry},        {39, 47, c.leftEntry},        {40, 28, c.rightEntry},
-                     {99, 47, c.rightEntry},      {0, 48, c.lowerLeftEntry},    {39, 87, c.lowerLeftEntry},
+        } spots[] = {{0, 28, c.leftEntry},        {39, 47, c.leftEntry},      {40, 28, c.rightEntry},
+                     {99, 47, c.rightEntry},      {0, 48, c.lowerLeftEntry},  {39, 87, c.lowerLeftEntry},
                      {40, 48, c.lowerRightEntry}, {99, 87, c.lowerRightEntry}};
         for (const auto& spot : spots)
             EXPECT_EQ(target_.at(spot.x, spot.y), colourOf(spot.entry)) << spot.x << "," << spot.y;
@@ -589,7 +612,8 @@ TEST_F(StrMapPictureTest, AViewAcrossPieceBordersAndTheSeamDrawsEachPartFromItsP
             EXPECT_EQ(target_.at(x, y), kBackground) << x << "," << y;
     }
     EXPECT_NE(colourOf(0), colourOf(1));
-    EXPECT_TRUE(qorv::test::reportedErrors().empty()) << ::testing::PrintToString(qorv::test::reportedErrors());
+    EXPECT_TRUE(qorv::test::reportedErrors().empty())
+        << ::testing::PrintToString(qorv::test::reportedErrors());
 }
 
 TEST_F(StrMapPictureTest, CachedPiecesAreDrawnWithoutTheFileUntilTheCacheIsFreed) {
@@ -614,15 +638,15 @@ TEST_F(StrMapPictureTest, CachedPiecesAreDrawnWithoutTheFileUntilTheCacheIsFreed
 TEST_F(StrMapPictureTest, TheOverlayMarksImpassableBlocksOnly) {
     view(16, 8, 64, 32); // cells from (2, 1): blocks 1 to 4 across, rows 0 to 1 down
     for (WORD x = 2; x < 10; x += 2)
-        setMoveMapBit(static_cast<DWORD>(x));             // the top row is sea
-    setMoveMapBit(static_cast<DWORD>(4) | 3u << 16);      // and the second block of the second row
+        setMoveMapBit(static_cast<DWORD>(x));        // the top row is sea
+    setMoveMapBit(static_cast<DWORD>(4) | 3u << 16); // and the second block of the second row
     drawMoveMapOverlay();
     struct Block {
         int px, py;
         bool marked;
     };
-    const Block blocks[] = {{0, 0, false}, {16, 0, false}, {48, 0, false},
-                            {0, 16, true}, {16, 16, false}, {32, 16, true}, {48, 16, true}};
+    const Block blocks[] = {{0, 0, false},   {16, 0, false}, {48, 0, false}, {0, 16, true},
+                            {16, 16, false}, {32, 16, true}, {48, 16, true}};
     for (const Block& b : blocks) {
         SCOPED_TRACE(testing::Message() << b.px << "," << b.py);
         const int y = b.py + 28;

@@ -94,11 +94,12 @@ bool makeDataFolder(const fs::path& src, const fs::path& built) {
     qorv::test::writeBytes(tmp / "countries", qorv::test::makeCountryGroup(qorv::test::kTinyCountries));
     qorv::test::writeBytes(tmp / "bases", qorv::test::makeBaseTable(qorv::test::kTinyBases));
     qorv::test::writeBytes(tmp / "commanders", qorv::test::makeCommanderTable(qorv::test::kTinyCommanders));
-    bool ok = qorv::test::loadWith(tmp / "record", [](HANDLE h) { return static_cast<int>(loadSDrecord(h)); }) ==
-                  static_cast<int>(kScenarioRecordSize) &&
-              qorv::test::loadWith(tmp / "countries", loadCountryData) == 1 &&
-              qorv::test::loadWith(tmp / "bases", loadBaseData) == 1 &&
-              qorv::test::loadWith(tmp / "commanders", loadCommanderData) == 1;
+    bool ok =
+        qorv::test::loadWith(tmp / "record", [](HANDLE h) { return static_cast<int>(loadSDrecord(h)); }) ==
+            static_cast<int>(kScenarioRecordSize) &&
+        qorv::test::loadWith(tmp / "countries", loadCountryData) == 1 &&
+        qorv::test::loadWith(tmp / "bases", loadBaseData) == 1 &&
+        qorv::test::loadWith(tmp / "commanders", loadCommanderData) == 1;
     clearUserData();
     const qorv::test::TinyScenario spec;
     setUDdate(&spec.start);
@@ -187,7 +188,8 @@ wait 300
     // The game's own entry, as the executable runs it with --headless --script. Its ini file is
     // named after the running program: this test's, which keeps none.
     char commandLine[] = "--headless";
-    const int code = WinMain(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}), nullptr, commandLine, SW_SHOW);
+    const int code =
+        WinMain(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}), nullptr, commandLine, SW_SHOW);
     fs::remove(cp932ToUtf8(gIniPath));
 
     setGameModeHandlerForTest(1, nullptr);

@@ -6,10 +6,10 @@
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/country_table.h"
-#include "data/production_lines.h"
-#include "data/save_file.h"
 #include "data/game_state.h"
+#include "data/production_lines.h"
 #include "data/runtime_state.h"
+#include "data/save_file.h"
 #include "data/scenario_record.h"
 #include "data/weather_grid.h"
 #include "platform/sys/cp932.h"
@@ -78,10 +78,33 @@ std::vector<std::uint8_t> makeCommanderTable(const std::vector<CommanderSpec>& c
 // whose port is battered and radar destroyed; base 2 is out of play on the cell where base 3
 // stands; base 4 has no owner; base 5 is no base.
 const std::vector<BaseSpec> kTinyBases = {
-    {0x01, 0, "鷹ノ浦", "TKN", 1, 612, 150, 800, 3000, {11, 12, 0, 0, 0, 0}, 0x01,
-     {{2, 0, 8, 400, 10, 10}, {2, 1, 12, 600, 20, 12}, {2, 2, 10, 500, 30, 14},
-      {2, 7, 20, 250, 40, 16}, {2, 4, 4, 200, 50, 18}}},
-    {0x01, 1, "グレイヘイヴン", "GRH", 2, 700, 200, 600, 100, {13, 0, 0, 0, 0, 0}, 0x00,
+    {0x01,
+     0,
+     "鷹ノ浦",
+     "TKN",
+     1,
+     612,
+     150,
+     800,
+     3000,
+     {11, 12, 0, 0, 0, 0},
+     0x01,
+     {{2, 0, 8, 400, 10, 10},
+      {2, 1, 12, 600, 20, 12},
+      {2, 2, 10, 500, 30, 14},
+      {2, 7, 20, 250, 40, 16},
+      {2, 4, 4, 200, 50, 18}}},
+    {0x01,
+     1,
+     "グレイヘイヴン",
+     "GRH",
+     2,
+     700,
+     200,
+     600,
+     100,
+     {13, 0, 0, 0, 0, 0},
+     0x00,
      {{2, 2, 10, 125, 5, 5}, {2, 4, 4, 0, 6, 6}, {2, 7, 0, 80, 7, 7}}},
     {0x03, 2, "ミルフォード", "MLF", 3, 119, 39, 300, 0, {}, 0, {}},
     {0x09, 3, "カーズ岬", "KZM", 4, 119, 39, 200, 0, {}, 0, {{1, 2, 6, 300, 1, 1}}},

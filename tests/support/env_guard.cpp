@@ -4,13 +4,11 @@
 
 namespace qorv::test {
 
-CwdGuard::CwdGuard(const std::string& folder) : old_(std::filesystem::current_path().string())
-{
+CwdGuard::CwdGuard(const std::string& folder) : old_(std::filesystem::current_path().string()) {
     std::filesystem::current_path(folder);
 }
 
-CwdGuard::~CwdGuard()
-{
+CwdGuard::~CwdGuard() {
     std::error_code ec;
     std::filesystem::current_path(old_, ec);
 }

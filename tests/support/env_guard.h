@@ -8,17 +8,15 @@
 namespace qorv::test {
 
 class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : name_(name)
-    {
+  public:
+    EnvGuard(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value)
             ::setenv(name, value, 1);
         else
             ::unsetenv(name);
     }
-    ~EnvGuard()
-    {
+    ~EnvGuard() {
         if (old_)
             ::setenv(name_.c_str(), old_->c_str(), 1);
         else
@@ -27,20 +25,20 @@ public:
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;
 
-private:
+  private:
     std::string name_;
     std::optional<std::string> old_;
 };
 
 // Makes a folder the current one for one scope.
 class CwdGuard {
-public:
+  public:
     explicit CwdGuard(const std::string& folder);
     ~CwdGuard();
     CwdGuard(const CwdGuard&) = delete;
     CwdGuard& operator=(const CwdGuard&) = delete;
 
-private:
+  private:
     std::string old_;
 };
 

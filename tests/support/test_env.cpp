@@ -13,25 +13,25 @@ namespace {
 std::filesystem::path gScratch;
 }
 
-void HeadlessEnvironment::SetUp()
-{
+void HeadlessEnvironment::SetUp() {
     auto base = std::filesystem::temp_directory_path();
-    gScratch = base / ("qorv-test-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+    gScratch =
+        base / ("qorv-test-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(gScratch / "dst");
     ::setenv("QORV_DSTPATH", (gScratch / "dst").c_str(), 1);
     ::unsetenv("SDL_VIDEODRIVER");
 }
 
-void HeadlessEnvironment::TearDown()
-{
+void HeadlessEnvironment::TearDown() {
     std::error_code ec;
     std::filesystem::remove_all(gScratch, ec);
 }
 
-const std::filesystem::path& scratchRoot() { return gScratch; }
+const std::filesystem::path& scratchRoot() {
+    return gScratch;
+}
 
-std::filesystem::path makeScratchDir(const std::string& name)
-{
+std::filesystem::path makeScratchDir(const std::string& name) {
     auto dir = gScratch / name;
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -39,44 +39,40 @@ std::filesystem::path makeScratchDir(const std::string& name)
     return dir;
 }
 
-std::filesystem::path testOutputDir()
-{
+std::filesystem::path testOutputDir() {
     std::filesystem::path dir = QORV_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(dir);
     return dir;
 }
 
-platform::headless::HeadlessBackend& freshHeadless()
-{
+platform::headless::HeadlessBackend& freshHeadless() {
     auto& b = platform::headless::backend();
     b.clearMessageBoxAnswers();
     b.clearMessageBoxLog();
     return b;
 }
 
-std::vector<std::string> shownBoxTexts()
-{
+std::vector<std::string> shownBoxTexts() {
     std::vector<std::string> out;
-    for (const auto& box : platform::headless::backend().messageBoxLog()) out.push_back(cp932ToUtf8(box.text));
+    for (const auto& box : platform::headless::backend().messageBoxLog())
+        out.push_back(cp932ToUtf8(box.text));
     return out;
 }
 
-std::vector<std::string> shownBoxCaptions()
-{
+std::vector<std::string> shownBoxCaptions() {
     std::vector<std::string> out;
-    for (const auto& box : platform::headless::backend().messageBoxLog()) out.push_back(cp932ToUtf8(box.caption));
+    for (const auto& box : platform::headless::backend().messageBoxLog())
+        out.push_back(cp932ToUtf8(box.caption));
     return out;
 }
 
-void writeFileBytes(const std::filesystem::path& path, const std::string& bytes)
-{
+void writeFileBytes(const std::filesystem::path& path, const std::string& bytes) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string readFileBytes(const std::filesystem::path& path)
-{
+std::string readFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -14,7 +14,7 @@ namespace qorv::test {
 // Sets up once per test program: a private temporary folder that becomes dstpath (QORV_DSTPATH)
 // and the place for scratch files.
 class HeadlessEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override;
     void TearDown() override;
 };

@@ -3,8 +3,7 @@
 
 #include "support/test_env.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new qorv::test::HeadlessEnvironment);
     return RUN_ALL_TESTS();

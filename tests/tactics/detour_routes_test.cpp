@@ -100,17 +100,15 @@ TEST(DetourRouteEntries, StepsFollowTheCodesUntilTheRouteIsUsedUp) {
         const char* what;
         BYTE x, y, step, code;
     } const cases[] = {
-        {"all eight steps taken", 10, 10, 8, 2},
-        {"step off the top", 10, 0, 0, 0},
-        {"step off the right", 63, 10, 0, 2},
-        {"step off the left", 0, 10, 0, 6},
+        {"all eight steps taken", 10, 10, 8, 2}, {"step off the top", 10, 0, 0, 0},
+        {"step off the right", 63, 10, 0, 2},    {"step off the left", 0, 10, 0, 6},
         {"step off the bottom", 10, 63, 0, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clearRouteTable();
-        const BYTE e[kRouteEntrySize] = {3, 1, 0, c.x, c.y, c.step, c.code, c.code, c.code, c.code,
-                                         c.code, c.code, c.code, c.code};
+        const BYTE e[kRouteEntrySize] = {3,      1,      0,      c.x,    c.y,    c.step, c.code,
+                                         c.code, c.code, c.code, c.code, c.code, c.code, c.code};
         std::copy(std::begin(e), std::end(e), viewRouteTable().begin());
         EXPECT_EQ(stepRouteEntry(2, 1), -1);
         EXPECT_EQ(viewRouteTable()[3], c.x);
@@ -135,7 +133,8 @@ TEST_F(DetourRouteTroopTest, ClearingDropsEveryEntryOfTheTroopAndItsFlag) {
     EXPECT_EQ(checkTDdefrag(1, 2), 0);
     EXPECT_EQ(getRouteEntry(1, 2, nullptr), 0);
     EXPECT_EQ(getRouteEntry(1, 3, nullptr), 1);
-    EXPECT_EQ(Bytes(t.begin() + 30 * kRouteEntrySize, t.begin() + 31 * kRouteEntrySize), Bytes(kRouteEntrySize, 0));
+    EXPECT_EQ(Bytes(t.begin() + 30 * kRouteEntrySize, t.begin() + 31 * kRouteEntrySize),
+              Bytes(kRouteEntrySize, 0));
 }
 
 } // namespace

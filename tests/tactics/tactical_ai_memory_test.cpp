@@ -22,8 +22,8 @@ TEST(TacAIMemory, SavedTwiceAndTheSecondCopyIsKept) {
     EXPECT_EQ(sizeTacAIMemory(), 192u);
 
     Bytes differing = twice;
-    differing[3] = 200;      // first copy
-    differing[64 + 5] = 77;  // second copy
+    differing[3] = 200;     // first copy
+    differing[64 + 5] = 77; // second copy
     qorv::test::writeBytes(dir / "d.bin", differing);
     clearTacAIMemory();
     ASSERT_EQ(qorv::test::loadWith(dir / "d.bin", loadTacAIMemory), 1);

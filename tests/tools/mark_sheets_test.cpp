@@ -24,8 +24,8 @@ class MarkSheetsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         out_ = qorv::test::makeScratchDir("mark_sheets_maker");
-        ASSERT_EQ(qorv::test::runTool(
-                      "mkdata", {"--only", "palette,mark_sheets", fs::path(QORV_SOURCE_DIR) / "content", out_})
+        ASSERT_EQ(qorv::test::runTool("mkdata", {"--only", "palette,mark_sheets",
+                                                 fs::path(QORV_SOURCE_DIR) / "content", out_})
                       .exitCode,
                   0);
     }
@@ -38,7 +38,8 @@ class MarkSheetsTest : public ::testing::Test {
     static std::vector<std::uint8_t> pixels(const qorv::test::Picture& d, Cell c) {
         std::vector<std::uint8_t> p;
         for (int y = c.y; y < c.y + c.h; ++y)
-            for (int x = c.x; x < c.x + c.w; ++x) p.push_back(static_cast<std::uint8_t>(d.at(x, y)));
+            for (int x = c.x; x < c.x + c.w; ++x)
+                p.push_back(static_cast<std::uint8_t>(d.at(x, y)));
         return p;
     }
     static bool drawn(const qorv::test::Picture& d, Cell c) {
@@ -67,8 +68,8 @@ TEST_F(MarkSheetsTest, SheetsHaveTheirSizesInTheGamePalette) {
     const struct {
         const char* name;
         int width, height;
-    } sheets[] = {{"NTFLAG.KTQ", 512, 24},   {"ICON01.KTQ", 48, 16},    {"weather.KTQ", 96, 16},
-                  {"HQMARK.KTQ", 128, 8},    {"SFLG001.KTQ", 256, 80},  {"STRMARK.KTQ", 416, 400},
+    } sheets[] = {{"NTFLAG.KTQ", 512, 24},   {"ICON01.KTQ", 48, 16},   {"weather.KTQ", 96, 16},
+                  {"HQMARK.KTQ", 128, 8},    {"SFLG001.KTQ", 256, 80}, {"STRMARK.KTQ", 416, 400},
                   {"UMARKL.KTQ", 320, 1560}, {"UMARKS.KTQ", 160, 780}, {"MAKEMARK.KTQ", 288, 48}};
     const auto palette = load("PAL.KTQ");
     for (const auto& s : sheets) {
@@ -84,10 +85,14 @@ TEST_F(MarkSheetsTest, SheetsHaveTheirSizesInTheGamePalette) {
 
 TEST_F(MarkSheetsTest, ChoiceCellsAreDrawnAndDistinct) {
     std::vector<Cell> flags, flags2, weather, hq, levels, bigFlags, smallFlags;
-    for (int n = 0; n < 32; ++n) flags.push_back({16 * n, 0, 16, 12}), flags2.push_back({16 * n, 12, 16, 12});
-    for (int n = 0; n < 6; ++n) weather.push_back({16 * n, 0, 16, 16});
-    for (int n = 0; n < 10; ++n) hq.push_back({8 * n, 0, 8, 8});
-    for (int n = 0; n < 6; ++n) levels.push_back({80 + 8 * n, 0, 8, 8});
+    for (int n = 0; n < 32; ++n)
+        flags.push_back({16 * n, 0, 16, 12}), flags2.push_back({16 * n, 12, 16, 12});
+    for (int n = 0; n < 6; ++n)
+        weather.push_back({16 * n, 0, 16, 16});
+    for (int n = 0; n < 10; ++n)
+        hq.push_back({8 * n, 0, 8, 8});
+    for (int n = 0; n < 6; ++n)
+        levels.push_back({80 + 8 * n, 0, 8, 8});
     for (int n = 0; n < 16; ++n)
         bigFlags.push_back({32 * (n % 8), 32 * (n / 8), 32, 32}), smallFlags.push_back({16 * n, 64, 16, 16});
     const auto ntflag = load("NTFLAG.KTQ");
@@ -110,22 +115,30 @@ TEST_F(MarkSheetsTest, StrategicSheetKeepsBothUsesOfItsSharedRows) {
     // Country rows outside the shared rows 64–111, every column the country marks use.
     for (int c = 0; c < 25; ++c) {
         if (c >= 4 && c <= 6) continue;
-        for (int col = 0; col <= 16; ++col) countryMarks.push_back({16 * col, 16 * c, 16, 16});
+        for (int col = 0; col <= 16; ++col)
+            countryMarks.push_back({16 * col, 16 * c, 16, 16});
         if (c < 4)
-            for (int n = 0; n < 7; ++n) air.push_back({16 * n + 288, 16 * c, 16, 16});
+            for (int n = 0; n < 7; ++n)
+                air.push_back({16 * n + 288, 16 * c, 16, 16});
     }
-    for (int k = 0; k < 6; ++k) army.push_back({16 * k, 64, 16, 16}), unitB.push_back({112 + 32 * k, 64, 32, 16});
-    for (int k = 0; k < 8; ++k) unitA.push_back({32 * k, 80, 32, 16});
-    for (int n = 0; n < 8; ++n) small.push_back({16 * n + 16, 96, 16, 16});
-    for (int d = 0; d < 8; ++d) directions.push_back({16 * d + 160, 96, 16, 16});
+    for (int k = 0; k < 6; ++k)
+        army.push_back({16 * k, 64, 16, 16}), unitB.push_back({112 + 32 * k, 64, 32, 16});
+    for (int k = 0; k < 8; ++k)
+        unitA.push_back({32 * k, 80, 32, 16});
+    for (int n = 0; n < 8; ++n)
+        small.push_back({16 * n + 16, 96, 16, 16});
+    for (int d = 0; d < 8; ++d)
+        directions.push_back({16 * d + 160, 96, 16, 16});
     expectDistinct(s, countryMarks, "country mark");
     expectDistinct(s, army, "army mark");
     expectDistinct(s, unitA, "unit mark A");
     expectDistinct(s, unitB, "unit mark B");
     expectDistinct(s, small, "small mark");
     expectDistinct(s, directions, "direction");
-    for (const Cell& c : air) EXPECT_TRUE(drawn(s, c)) << "air " << c.x << "," << c.y;
-    for (const Cell& c : std::vector<Cell>{{96, 64, 16, 16}, {336, 64, 32, 16}, {400, 64, 16, 16}, {144, 96, 16, 16}, {0, 96, 8, 8}})
+    for (const Cell& c : air)
+        EXPECT_TRUE(drawn(s, c)) << "air " << c.x << "," << c.y;
+    for (const Cell& c : std::vector<Cell>{
+             {96, 64, 16, 16}, {336, 64, 32, 16}, {400, 64, 16, 16}, {144, 96, 16, 16}, {0, 96, 8, 8}})
         EXPECT_TRUE(drawn(s, c)) << "fixed cell " << c.x << "," << c.y;
 }
 
@@ -138,16 +151,19 @@ TEST_F(MarkSheetsTest, TacticalAndFormationSheetsFillEveryAddressedCell) {
         const auto d = load(t.name);
         // The eight directions of one type differ; every cell up to the last mark (305) is drawn.
         std::vector<Cell> facing;
-        for (int dir = 0; dir < 8; ++dir) facing.push_back({t.size * dir, t.size * 3, t.size, t.size});
+        for (int dir = 0; dir < 8; ++dir)
+            facing.push_back({t.size * dir, t.size * 3, t.size, t.size});
         expectDistinct(d, facing, t.name);
         for (int n = 0; n < 306; ++n)
             EXPECT_TRUE(drawn(d, {t.size * (n % 8), t.size * (n / 8), t.size, t.size})) << t.name << " " << n;
     }
     const auto f = load("MAKEMARK.KTQ");
     std::vector<Cell> members, states;
-    for (int k = 0; k < 8; ++k) members.push_back({32 * k, 0, 32, 16});
+    for (int k = 0; k < 8; ++k)
+        members.push_back({32 * k, 0, 32, 16});
     for (int state = 0; state < 4; ++state)
-        states.push_back({16 * 2 + ((state == 1 || state == 3) ? 128 : 0), 16 + (state >= 2 ? 16 : 0), 16, 16});
+        states.push_back(
+            {16 * 2 + ((state == 1 || state == 3) ? 128 : 0), 16 + (state >= 2 ? 16 : 0), 16, 16});
     expectDistinct(f, members, "member mark");
     expectDistinct(f, states, "formation state");
     EXPECT_TRUE(drawn(f, {256, 0, 16, 16}));

@@ -96,7 +96,8 @@ struct StrategicMapPieces {
 inline void makeStrategicMap(const char* scratch, const char* makers, StrategicMapPieces& map) {
     namespace fs = std::filesystem;
     map.out = makeScratchDir(scratch);
-    ASSERT_EQ(runTool("mkdata", {"--only", makers, (fs::path(QORV_SOURCE_DIR) / "content").string(), map.out.string()})
+    ASSERT_EQ(runTool("mkdata",
+                      {"--only", makers, (fs::path(QORV_SOURCE_DIR) / "content").string(), map.out.string()})
                   .exitCode,
               0);
     std::string error;

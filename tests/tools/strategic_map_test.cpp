@@ -29,7 +29,9 @@ using qorv::test::seaColour;
 
 class StrategicMapTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { qorv::test::makeStrategicMap("strategic_map", "movemap,mappictures", map_); }
+    static void SetUpTestSuite() {
+        qorv::test::makeStrategicMap("strategic_map", "movemap,mappictures", map_);
+    }
 
     void SetUp() override {
         // The movement map as the game reads it at a new game.

@@ -70,9 +70,9 @@ TEST_F(UnitContentTest, EveryNameTheGameLooksUpExists) {
     for (const char* name : {"伊９００", "伊６０１", "伊５００", "伊７０１"})
         EXPECT_LT(searchUDname(sj(name)), kUnitTypeCount) << name;
     const char* types[] = {
-        "鹵獲戦艦",   "不明",       "Ｚ44",       "ブレーメン", "ホルス１６ｆ",     "ホルス１６ｃ",
-        "Ｆｌ３０２", "Ｆｌ３１２", "Ｆｗ１９０", "Ｍｅ２６２", "Ｔａ１５２",       "特呂型",
-        "Ｆｌ７２０", "伊９００型", "鳴門型",     "２式飛行艇", "B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ", "１００式司偵",
+        "鹵獲戦艦",   "不明",         "Ｚ44",           "ブレーメン",     "ホルス１６ｆ",     "ホルス１６ｃ",
+        "Ｆｌ３０２", "Ｆｌ３１２",   "Ｆｗ１９０",     "Ｍｅ２６２",     "Ｔａ１５２",       "特呂型",
+        "Ｆｌ７２０", "伊９００型",   "鳴門型",         "２式飛行艇",     "B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ",  "１００式司偵",
         "紫電１１型", "伊１０００型", "ジークフリート", "ブリュンヒルデ", "９６式陸攻１１型",
     };
     for (const char* name : types)
@@ -112,7 +112,8 @@ WORD armamentNamed(const char* utf8) {
 // their family, and the aircraft guns by rank after the 75mm tank gun.
 TEST_F(UnitContentTest, ArmamentFamiliesStandInTheirPlaces) {
     for (WORD calibre : {800, 610, 560, 508, 460, 432, 410, 381, 356, 305, 254, 203, 155, 152, 140, 127})
-        for (WORD length : {45, 50, 55, 60, 65}) EXPECT_NE(searchWDgun(length, calibre), 0) << calibre << "/" << length;
+        for (WORD length : {45, 50, 55, 60, 65})
+            EXPECT_NE(searchWDgun(length, calibre), 0) << calibre << "/" << length;
 
     const struct {
         const char* first;
@@ -169,7 +170,8 @@ TEST_F(UnitContentTest, EveryTypeIsFoundByItsOwnName) {
         EXPECT_EQ(first(name, getUDfCountry(t), false), t) << cp932ToUtf8(name);
         if ((getUDtype(t) & 0x40) == 0) continue;
         for (WORD country = 0; country < 10; ++country)
-            EXPECT_EQ(first(name, country, true), t) << cp932ToUtf8(name) << " carried by country " << country;
+            EXPECT_EQ(first(name, country, true), t)
+                << cp932ToUtf8(name) << " carried by country " << country;
     }
 }
 
@@ -230,9 +232,9 @@ TEST_F(UnitContentTest, EveryTypesFiguresFitTheRules) {
             EXPECT_LE(getUDdefType(t), 2);
             EXPECT_TRUE(getUDnFPoint(t) == 65535 || getUDfconv(t, 0x4000) != 0);
             if ((kind & 0x80) == 0) {
-                EXPECT_GT(getUDspMax(t, 3), 0);      // submerged speed
-                EXPECT_GT(getUDmaxClass(t), 10);     // depth
-                EXPECT_LT(getUDforTube(t), 4);       // the depth it fires torpedoes from
+                EXPECT_GT(getUDspMax(t, 3), 0);  // submerged speed
+                EXPECT_GT(getUDmaxClass(t), 10); // depth
+                EXPECT_LT(getUDforTube(t), 4);   // the depth it fires torpedoes from
             }
         } else if (aircraft) {
             EXPECT_GT(getUDnFPoint(t), 0);
@@ -254,15 +256,16 @@ TEST_F(UnitContentTest, EveryTypesFiguresFitTheRules) {
             const WORD armament = stored - 1;
             const BYTE type = getWDtype(armament);
             EXPECT_GT(getUDwpNum(t, slot), 0) << slot;
-            for (WORD direction : {0, 4, 2}) EXPECT_LE(getUDwpRelaNum(t, slot, direction), 100) << slot;
+            for (WORD direction : {0, 4, 2})
+                EXPECT_LE(getUDwpRelaNum(t, slot, direction), 100) << slot;
             if (ship && armament < kGunArmamentCount) {
                 // Guns per mount, and all the slot's guns in whole mounts.
                 ASSERT_GT(getUDwpGun(t, slot), 0) << slot;
                 EXPECT_EQ(getUDwpNum(t, slot) % getUDwpGun(t, slot), 0) << slot;
             }
             if (ship && getUDwpNum(t, slot) != 0) {
-                const int bearing = getUDwpRelaNum(t, slot, 0) + getUDwpRelaNum(t, slot, 4) +
-                                    getUDwpRelaNum(t, slot, 2);
+                const int bearing =
+                    getUDwpRelaNum(t, slot, 0) + getUDwpRelaNum(t, slot, 4) + getUDwpRelaNum(t, slot, 2);
                 EXPECT_GT(bearing, 0) << slot;
             }
             // An aircraft fires slots 0 and 1 as fixed guns and chooses its load from the others.
@@ -281,7 +284,8 @@ TEST_F(UnitContentTest, ArmamentFiguresFitTheRules) {
         for (WORD warhead = 0; warhead < 3; ++warhead) {
             attacks += getWDgunAttPower(a, warhead) != 0;
             // 99 would make every shot a sure hit.
-            for (WORD target = 0; target < 6; ++target) EXPECT_LT(getWDgunHitPower(a, target, warhead), 99);
+            for (WORD target = 0; target < 6; ++target)
+                EXPECT_LT(getWDgunHitPower(a, target, warhead), 99);
         }
         if (getWDtype(a) != 24) {
             EXPECT_GT(attacks, 0);

@@ -11,8 +11,8 @@
 // runs from green at the shore to earth inland and to tundra and ice in the far north and south.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 

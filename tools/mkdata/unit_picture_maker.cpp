@@ -19,8 +19,8 @@
 #include "content_registry.h"
 #include "data/unit_types.h"
 #include "game_palette.h"
-#include "shell/bitmap_files.h"
 #include "platform/sys/cp932.h"
+#include "shell/bitmap_files.h"
 #include "unit_sources.h"
 
 namespace {

@@ -8,12 +8,13 @@ namespace {
 Backend* gInstalled = nullptr;
 }
 
-Backend& currentBackend()
-{
+Backend& currentBackend() {
     if (gInstalled) return *gInstalled;
     return headless::backend();
 }
 
-void installBackend(Backend* backend) { gInstalled = backend; }
+void installBackend(Backend* backend) {
+    gInstalled = backend;
+}
 
 } // namespace platform

@@ -4,8 +4,8 @@
 // with MCI_NOTIFY, posts MM_MCINOTIFY to the callback window when it ends.
 #pragma once
 
-#include "platform/win/types.h"
 #include "platform/win/messages.h"
+#include "platform/win/types.h"
 
 using MCIDEVICEID = UINT;
 using MCIERROR = DWORD;

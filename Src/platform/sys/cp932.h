@@ -7,7 +7,9 @@
 #include <string_view>
 
 // True for the first byte of a double-byte character (0x81–0x9F, 0xE0–0xFC).
-constexpr bool isCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+constexpr bool isCp932LeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 // The length of the longest prefix of text, at most maxBytes long, that does not split a
 // double-byte character. A lead byte at the very end of text counts as a whole character.

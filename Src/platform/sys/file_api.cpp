@@ -41,15 +41,13 @@ struct HandleTable {
     std::map<std::uintptr_t, HandleObject> objects;
     std::uintptr_t nextValue = 0x100;
 
-    HANDLE add(HandleObject object)
-    {
+    HANDLE add(HandleObject object) {
         std::uintptr_t value = nextValue;
         nextValue += 4;
         objects.emplace(value, std::move(object));
         return reinterpret_cast<HANDLE>(value);
     }
-    template <class T> T* find(HANDLE h)
-    {
+    template <class T> T* find(HANDLE h) {
         auto it = objects.find(reinterpret_cast<std::uintptr_t>(h));
         if (it == objects.end()) return nullptr;
         return std::get_if<T>(&it->second);
@@ -57,8 +55,7 @@ struct HandleTable {
     void remove(HANDLE h) { objects.erase(reinterpret_cast<std::uintptr_t>(h)); }
 };
 
-HandleTable& handles()
-{
+HandleTable& handles() {
     static HandleTable table;
     return table;
 }
@@ -68,15 +65,13 @@ struct Fault {
     DWORD error = ERROR_SUCCESS;
 };
 
-std::array<Fault, 7>& faults()
-{
+std::array<Fault, 7>& faults() {
     static std::array<Fault, 7> table{};
     return table;
 }
 
 // True (with the error set) when a test asked this call to fail.
-bool injectedFault(platform::FileCall call)
-{
+bool injectedFault(platform::FileCall call) {
     Fault& f = faults()[static_cast<std::size_t>(call)];
     if (f.times <= 0) return false;
     --f.times;
@@ -84,8 +79,7 @@ bool injectedFault(platform::FileCall call)
     return true;
 }
 
-DWORD errorFromErrno(int err, DWORD ioFault)
-{
+DWORD errorFromErrno(int err, DWORD ioFault) {
     switch (err) {
     case ENOENT:
         return ERROR_FILE_NOT_FOUND;
@@ -123,15 +117,13 @@ DWORD errorFromErrno(int err, DWORD ioFault)
     }
 }
 
-BOOL fail(DWORD error)
-{
+BOOL fail(DWORD error) {
     tLastError = error;
     return FALSE;
 }
 
 // Backslashes become slashes, but a 0x5C that is the second byte of a double-byte character stays.
-std::string slashed(std::string_view cp932)
-{
+std::string slashed(std::string_view cp932) {
     std::string out;
     out.reserve(cp932.size());
     for (std::size_t i = 0; i < cp932.size(); ++i) {
@@ -146,8 +138,7 @@ std::string slashed(std::string_view cp932)
     return out;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
+bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]);
@@ -159,14 +150,12 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-bool pathExists(const std::string& path)
-{
+bool pathExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::vector<std::string> listFolder(const std::string& folder)
-{
+std::vector<std::string> listFolder(const std::string& folder) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return names;
@@ -179,15 +168,13 @@ std::vector<std::string> listFolder(const std::string& folder)
     return names;
 }
 
-std::string joinOnDisk(const std::string& folder, const std::string& name)
-{
+std::string joinOnDisk(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     if (folder.back() == '/') return folder + name;
     return folder + "/" + name;
 }
 
-std::string resolveUtf8(const std::string& utf8)
-{
+std::string resolveUtf8(const std::string& utf8) {
     if (utf8.empty()) return utf8;
     std::string current = utf8.front() == '/' ? "/" : "";
     bool resolving = true;
@@ -222,8 +209,7 @@ std::string resolveUtf8(const std::string& utf8)
 }
 
 // One character of a cp932 name for matching: ASCII letters folded to upper case.
-std::vector<std::string> cp932Chars(std::string_view text)
-{
+std::vector<std::string> cp932Chars(std::string_view text) {
     std::vector<std::string> chars;
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -236,8 +222,7 @@ std::vector<std::string> cp932Chars(std::string_view text)
     return chars;
 }
 
-bool wildcardMatch(std::string_view pattern, std::string_view name)
-{
+bool wildcardMatch(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*") pattern = "*"; // also names without an extension, as the game expects
     std::vector<std::string> p = cp932Chars(pattern);
     std::vector<std::string> n = cp932Chars(name);
@@ -258,14 +243,16 @@ bool wildcardMatch(std::string_view pattern, std::string_view name)
             return false;
         }
     }
-    while (pi < p.size() && p[pi] == "*") ++pi;
+    while (pi < p.size() && p[pi] == "*")
+        ++pi;
     return pi == p.size();
 }
 
-bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+bool hasWildcard(std::string_view s) {
+    return s.find_first_of("*?") != std::string_view::npos;
+}
 
-std::optional<WIN32_FIND_DATAA> describe(const std::string& onDisk, const std::string& cp932Name)
-{
+std::optional<WIN32_FIND_DATAA> describe(const std::string& onDisk, const std::string& cp932Name) {
     struct stat st {};
     if (::stat(onDisk.c_str(), &st) != 0) return std::nullopt;
     if (cp932Name.size() >= MAX_PATH) return std::nullopt;
@@ -280,16 +267,15 @@ std::optional<WIN32_FIND_DATAA> describe(const std::string& onDisk, const std::s
     return data;
 }
 
-std::string baseName(const std::string& path)
-{
+std::string baseName(const std::string& path) {
     std::string p = path;
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
     std::size_t slash = p.rfind('/');
     return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
-std::string parentOf(const std::string& path)
-{
+std::string parentOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
@@ -297,8 +283,7 @@ std::string parentOf(const std::string& path)
 }
 
 // A missing file is "file not found" only when its folder exists; otherwise the path is wrong.
-DWORD notFoundError(const std::string& onDisk)
-{
+DWORD notFoundError(const std::string& onDisk) {
     struct stat st {};
     std::string parent = parentOf(onDisk);
     if (::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return ERROR_FILE_NOT_FOUND;
@@ -307,31 +292,36 @@ DWORD notFoundError(const std::string& onDisk)
 
 } // namespace
 
-DWORD GetLastError() { return tLastError; }
-void SetLastError(DWORD error) { tLastError = error; }
+DWORD GetLastError() {
+    return tLastError;
+}
+void SetLastError(DWORD error) {
+    tLastError = error;
+}
 
 namespace platform {
 
-std::string resolvePath(const char* cp932Name)
-{
+std::string resolvePath(const char* cp932Name) {
     if (!cp932Name) return {};
     return resolveUtf8(cp932ToUtf8(slashed(cp932Name)));
 }
 
-void failNextFileCalls(FileCall call, int times, DWORD error)
-{
+void failNextFileCalls(FileCall call, int times, DWORD error) {
     faults()[static_cast<std::size_t>(call)] = Fault{times, error};
 }
 
-void clearFileFaults() { faults().fill(Fault{}); }
+void clearFileFaults() {
+    faults().fill(Fault{});
+}
 
-std::size_t openFileHandleCount() { return handles().objects.size(); }
+std::size_t openFileHandleCount() {
+    return handles().objects.size();
+}
 
 } // namespace platform
 
 HANDLE CreateFileA(const char* name, DWORD access, DWORD /*share*/, void* /*security*/, DWORD creation,
-                   DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/)
-{
+                   DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
     if (!name || !*name) {
         tLastError = name ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER;
         return INVALID_HANDLE_VALUE;
@@ -387,12 +377,11 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD /*share*/, void* /*secu
         return INVALID_HANDLE_VALUE;
     }
     tLastError = existed && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
-                                                                                  : ERROR_SUCCESS;
+                                                                                   : ERROR_SUCCESS;
     return handles().add(OpenFile{fd, wantRead || !wantWrite, wantWrite});
 }
 
-BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read, void* /*overlapped*/)
-{
+BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read, void* /*overlapped*/) {
     if (read) *read = 0;
     OpenFile* f = handles().find<OpenFile>(file);
     if (!f) return fail(ERROR_INVALID_HANDLE);
@@ -416,8 +405,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read, void* /*overl
     return TRUE;
 }
 
-BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written, void* /*overlapped*/)
-{
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written, void* /*overlapped*/) {
     if (written) *written = 0;
     OpenFile* f = handles().find<OpenFile>(file);
     if (!f) return fail(ERROR_INVALID_HANDLE);
@@ -444,8 +432,7 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written, voi
     return TRUE;
 }
 
-DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method)
-{
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method) {
     OpenFile* f = handles().find<OpenFile>(file);
     if (!f) {
         tLastError = ERROR_INVALID_HANDLE;
@@ -454,8 +441,9 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
     if (injectedFault(platform::FileCall::Seek)) return INVALID_SET_FILE_POINTER;
     std::int64_t offset = distance;
     if (distanceHigh)
-        offset = static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) |
-                                           static_cast<std::uint32_t>(distance));
+        offset = static_cast<std::int64_t>(
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) |
+            static_cast<std::uint32_t>(distance));
     std::int64_t base = 0;
     if (method == FILE_CURRENT) {
         base = ::lseek(f->fd, 0, SEEK_CUR);
@@ -488,8 +476,7 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
     return static_cast<DWORD>(static_cast<std::uint64_t>(target) & 0xFFFFFFFFu);
 }
 
-DWORD GetFileSize(HANDLE file, DWORD* sizeHigh)
-{
+DWORD GetFileSize(HANDLE file, DWORD* sizeHigh) {
     OpenFile* f = handles().find<OpenFile>(file);
     struct stat st {};
     if (!f || ::fstat(f->fd, &st) != 0) {
@@ -502,18 +489,17 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh)
     return static_cast<DWORD>(size & 0xFFFFFFFFu);
 }
 
-BOOL FlushFileBuffers(HANDLE file)
-{
+BOOL FlushFileBuffers(HANDLE file) {
     OpenFile* f = handles().find<OpenFile>(file);
     if (!f) return fail(ERROR_INVALID_HANDLE);
     if (injectedFault(platform::FileCall::Flush)) return FALSE;
-    if (::fsync(f->fd) != 0 && errno != EINVAL && errno != EROFS) return fail(errorFromErrno(errno, ERROR_WRITE_FAULT));
+    if (::fsync(f->fd) != 0 && errno != EINVAL && errno != EROFS)
+        return fail(errorFromErrno(errno, ERROR_WRITE_FAULT));
     tLastError = ERROR_SUCCESS;
     return TRUE;
 }
 
-BOOL CloseHandle(HANDLE object)
-{
+BOOL CloseHandle(HANDLE object) {
     OpenFile* f = handles().find<OpenFile>(object);
     if (!f) return fail(ERROR_INVALID_HANDLE);
     // An injected failure leaves the file open, like a close that may be tried again.
@@ -526,8 +512,7 @@ BOOL CloseHandle(HANDLE object)
     return TRUE;
 }
 
-HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* found)
-{
+HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* found) {
     if (!pattern || !found) {
         tLastError = ERROR_INVALID_PARAMETER;
         return INVALID_HANDLE_VALUE;
@@ -564,8 +549,7 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* found)
     return handles().add(std::move(search));
 }
 
-BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* found)
-{
+BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* found) {
     Search* s = handles().find<Search>(search);
     if (!s) return fail(ERROR_INVALID_HANDLE);
     if (!found) return fail(ERROR_INVALID_PARAMETER);
@@ -575,34 +559,33 @@ BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* found)
     return TRUE;
 }
 
-BOOL FindClose(HANDLE search)
-{
+BOOL FindClose(HANDLE search) {
     if (!handles().find<Search>(search)) return fail(ERROR_INVALID_HANDLE);
     handles().remove(search);
     tLastError = ERROR_SUCCESS;
     return TRUE;
 }
 
-BOOL DeleteFileA(const char* name)
-{
+BOOL DeleteFileA(const char* name) {
     if (!name) return fail(ERROR_INVALID_PARAMETER);
     std::string path = platform::resolvePath(name);
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return fail(errno == ENOENT ? notFoundError(path) : errorFromErrno(errno, ERROR_GEN_FAILURE));
+    if (::lstat(path.c_str(), &st) != 0)
+        return fail(errno == ENOENT ? notFoundError(path) : errorFromErrno(errno, ERROR_GEN_FAILURE));
     if (S_ISDIR(st.st_mode)) return fail(ERROR_ACCESS_DENIED);
     if (::unlink(path.c_str()) != 0) return fail(errorFromErrno(errno, ERROR_GEN_FAILURE));
     tLastError = ERROR_SUCCESS;
     return TRUE;
 }
 
-BOOL MoveFileExA(const char* from, const char* to, DWORD flags)
-{
+BOOL MoveFileExA(const char* from, const char* to, DWORD flags) {
     if (!from || !to) return fail(ERROR_INVALID_PARAMETER);
     if (injectedFault(platform::FileCall::Move)) return FALSE;
     std::string source = platform::resolvePath(from);
     std::string target = platform::resolvePath(to);
     struct stat st {};
-    if (::lstat(source.c_str(), &st) != 0) return fail(errno == ENOENT ? notFoundError(source) : errorFromErrno(errno, ERROR_GEN_FAILURE));
+    if (::lstat(source.c_str(), &st) != 0)
+        return fail(errno == ENOENT ? notFoundError(source) : errorFromErrno(errno, ERROR_GEN_FAILURE));
     struct stat targetStat {};
     if (::lstat(target.c_str(), &targetStat) == 0 && source != target) {
         if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) return fail(ERROR_ALREADY_EXISTS);

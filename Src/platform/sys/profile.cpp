@@ -19,19 +19,21 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && (isBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && (isBlank(s.back()) || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
 // Compares names as the game's files expect: ASCII letters without case, the second byte of a
 // double-byte character exactly (it may look like a letter).
-bool sameName(std::string_view a, std::string_view b)
-{
+bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto x = static_cast<unsigned char>(a[i]);
@@ -49,8 +51,7 @@ bool sameName(std::string_view a, std::string_view b)
 }
 
 // The position of an ASCII byte outside double-byte characters.
-std::size_t findAscii(std::string_view s, char wanted)
-{
+std::size_t findAscii(std::string_view s, char wanted) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (isCp932LeadByte(static_cast<unsigned char>(s[i]))) {
             ++i;
@@ -61,8 +62,7 @@ std::size_t findAscii(std::string_view s, char wanted)
     return std::string_view::npos;
 }
 
-std::optional<std::string_view> sectionName(std::string_view line)
-{
+std::optional<std::string_view> sectionName(std::string_view line) {
     std::string_view t = trimmed(line);
     if (t.empty() || t.front() != '[') return std::nullopt;
     t.remove_prefix(1);
@@ -75,8 +75,7 @@ struct KeyLine {
     std::string_view value;
 };
 
-std::optional<KeyLine> keyLine(std::string_view line)
-{
+std::optional<KeyLine> keyLine(std::string_view line) {
     std::string_view t = trimmed(line);
     if (t.empty() || t.front() == ';' || t.front() == '[') return std::nullopt;
     std::size_t eq = findAscii(t, '=');
@@ -90,16 +89,15 @@ struct IniText {
     bool exists = false;
     mode_t mode = 0644;
 
-    std::string joined() const
-    {
+    std::string joined() const {
         std::string out;
-        for (const auto& line : lines) out += line + eol;
+        for (const auto& line : lines)
+            out += line + eol;
         return out;
     }
 };
 
-IniText loadIni(const std::string& path)
-{
+IniText loadIni(const std::string& path) {
     IniText ini;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return ini;
@@ -120,7 +118,8 @@ IniText loadIni(const std::string& path)
     }
     ::close(fd);
     std::size_t firstBreak = bytes.find('\n');
-    if (firstBreak != std::string::npos) ini.eol = firstBreak > 0 && bytes[firstBreak - 1] == '\r' ? "\r\n" : "\n";
+    if (firstBreak != std::string::npos)
+        ini.eol = firstBreak > 0 && bytes[firstBreak - 1] == '\r' ? "\r\n" : "\n";
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         std::size_t end = bytes.find('\n', pos);
@@ -139,20 +138,19 @@ struct SectionSpan {
     std::size_t end;
 };
 
-std::optional<SectionSpan> findSection(const IniText& ini, std::string_view section)
-{
+std::optional<SectionSpan> findSection(const IniText& ini, std::string_view section) {
     for (std::size_t i = 0; i < ini.lines.size(); ++i) {
         auto name = sectionName(ini.lines[i]);
         if (!name || !sameName(*name, section)) continue;
         std::size_t end = i + 1;
-        while (end < ini.lines.size() && !sectionName(ini.lines[end])) ++end;
+        while (end < ini.lines.size() && !sectionName(ini.lines[end]))
+            ++end;
         return SectionSpan{i, end};
     }
     return std::nullopt;
 }
 
-std::optional<std::size_t> findKey(const IniText& ini, const SectionSpan& span, std::string_view key)
-{
+std::optional<std::size_t> findKey(const IniText& ini, const SectionSpan& span, std::string_view key) {
     for (std::size_t i = span.header + 1; i < span.end; ++i) {
         auto kl = keyLine(ini.lines[i]);
         if (kl && sameName(kl->key, key)) return i;
@@ -160,8 +158,7 @@ std::optional<std::size_t> findKey(const IniText& ini, const SectionSpan& span, 
     return std::nullopt;
 }
 
-std::optional<std::string> lookUp(const char* fileName, const char* section, const char* key)
-{
+std::optional<std::string> lookUp(const char* fileName, const char* section, const char* key) {
     IniText ini = loadIni(platform::resolvePath(fileName));
     auto span = findSection(ini, section);
     if (!span) return std::nullopt;
@@ -173,8 +170,7 @@ std::optional<std::string> lookUp(const char* fileName, const char* section, con
     return std::string(value);
 }
 
-DWORD copyOut(std::string_view text, char* buffer, DWORD size)
-{
+DWORD copyOut(std::string_view text, char* buffer, DWORD size) {
     std::size_t n = cp932CutLength(text, size - 1);
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
@@ -183,8 +179,7 @@ DWORD copyOut(std::string_view text, char* buffer, DWORD size)
 
 // Names one after another, each NUL-terminated, with a final NUL; a list that does not fit is cut
 // and reported as size - 2, as callers of this form expect.
-DWORD copyList(const std::vector<std::string>& names, char* buffer, DWORD size)
-{
+DWORD copyList(const std::vector<std::string>& names, char* buffer, DWORD size) {
     if (size < 2) {
         buffer[0] = '\0';
         return 0;
@@ -208,8 +203,7 @@ DWORD copyList(const std::vector<std::string>& names, char* buffer, DWORD size)
 
 // Writes the whole file beside the old one and renames it into place, so a crash or a full disk
 // leaves either the old file or the new one, never half of one.
-BOOL replaceFile(const std::string& path, const std::string& content, mode_t mode)
-{
+BOOL replaceFile(const std::string& path, const std::string& content, mode_t mode) {
     std::string pattern = path + ".XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
@@ -224,8 +218,10 @@ BOOL replaceFile(const std::string& path, const std::string& content, mode_t mod
     while (ok && done < content.size()) {
         ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
@@ -242,8 +238,7 @@ BOOL replaceFile(const std::string& path, const std::string& content, mode_t mod
 } // namespace
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
-                               DWORD size, const char* fileName)
-{
+                               DWORD size, const char* fileName) {
     if (!buffer || size == 0) return 0;
     if (!fileName) {
         buffer[0] = '\0';
@@ -262,12 +257,11 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
         return copyList(names, buffer, size);
     }
     auto value = lookUp(fileName, section, key);
-    return copyOut(value ? std::string_view(*value) : std::string_view(defaultValue ? defaultValue : ""), buffer,
-                   size);
+    return copyOut(value ? std::string_view(*value) : std::string_view(defaultValue ? defaultValue : ""),
+                   buffer, size);
 }
 
-UINT GetPrivateProfileIntA(const char* section, const char* key, INT defaultValue, const char* fileName)
-{
+UINT GetPrivateProfileIntA(const char* section, const char* key, INT defaultValue, const char* fileName) {
     if (!section || !key || !fileName) return static_cast<UINT>(defaultValue);
     auto value = lookUp(fileName, section, key);
     if (!value) return static_cast<UINT>(defaultValue);
@@ -288,8 +282,8 @@ UINT GetPrivateProfileIntA(const char* section, const char* key, INT defaultValu
     return static_cast<UINT>(static_cast<std::int32_t>(result));
 }
 
-BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName)
-{
+BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                const char* fileName) {
     if (!fileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -302,8 +296,9 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
     auto span = findSection(ini, section);
 
     if (!key) {
-        if (span) ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(span->header),
-                                  ini.lines.begin() + static_cast<std::ptrdiff_t>(span->end));
+        if (span)
+            ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(span->header),
+                            ini.lines.begin() + static_cast<std::ptrdiff_t>(span->end));
     } else if (!value) {
         if (span) {
             if (auto line = findKey(ini, *span, key))
@@ -322,8 +317,10 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         } else {
             // After the section's last non-blank line, so blank separators stay between sections.
             std::size_t at = span->end;
-            while (at > span->header + 1 && trimmed(ini.lines[at - 1]).empty()) --at;
-            ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(at), std::string(key) + "=" + std::string(v));
+            while (at > span->header + 1 && trimmed(ini.lines[at - 1]).empty())
+                --at;
+            ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(at),
+                             std::string(key) + "=" + std::string(v));
         }
     }
 

@@ -31,15 +31,13 @@ struct Registry {
     std::uintptr_t nextHandle = 0x1000;
 };
 
-Registry& registry()
-{
+Registry& registry() {
     static Registry r;
     return r;
 }
 
 // Registry names ignore ASCII case; the second byte of a double-byte character is kept as it is.
-std::string folded(std::string_view name)
-{
+std::string folded(std::string_view name) {
     std::string out(name);
     for (std::size_t i = 0; i < out.size(); ++i) {
         auto c = static_cast<unsigned char>(out[i]);
@@ -53,8 +51,7 @@ std::string folded(std::string_view name)
 }
 
 // "root\A\B" with the parts folded; empty parts (doubled or outer backslashes) dropped.
-std::string joinKey(const std::string& base, std::string_view subKey)
-{
+std::string joinKey(const std::string& base, std::string_view subKey) {
     std::string path = base;
     std::string part;
     auto flush = [&] {
@@ -76,8 +73,7 @@ std::string joinKey(const std::string& base, std::string_view subKey)
     return path;
 }
 
-std::optional<std::string> keyPath(HKEY key)
-{
+std::optional<std::string> keyPath(HKEY key) {
     auto value = reinterpret_cast<std::uintptr_t>(key);
     if (value >= 0x80000000u && value <= 0x80000003u) return "#" + std::to_string(value - 0x80000000u);
     auto& open = registry().open;
@@ -86,20 +82,17 @@ std::optional<std::string> keyPath(HKEY key)
     return it->second;
 }
 
-const std::string& gameKeyPath()
-{
+const std::string& gameKeyPath() {
     static const std::string path = joinKey("#2", platform::gameRegistryKey());
     return path;
 }
 
-std::string withSlash(std::string path)
-{
+std::string withSlash(std::string path) {
     if (path.empty() || path.back() != '/') path += '/';
     return path;
 }
 
-std::optional<Value> installPathValue(const std::string& path, const std::string& name)
-{
+std::optional<Value> installPathValue(const std::string& path, const std::string& name) {
     if (path != gameKeyPath()) return std::nullopt;
     std::string text;
     if (name == "SRCPATH")
@@ -118,10 +111,11 @@ std::optional<Value> installPathValue(const std::string& path, const std::string
 
 namespace platform {
 
-const char* gameRegistryKey() { return sj("SOFTWARE\\Tressolvin\\ヴェルトラの艦隊KORMINE\\1.0"); }
+const char* gameRegistryKey() {
+    return sj("SOFTWARE\\Tressolvin\\ヴェルトラの艦隊KORMINE\\1.0");
+}
 
-std::string defaultSrcPath()
-{
+std::string defaultSrcPath() {
     if (const char* env = std::getenv("QORV_SRCPATH"); env && *env) return withSlash(env);
     std::filesystem::path exe = executablePath();
     std::filesystem::path data = exe.parent_path().parent_path() / "data";
@@ -131,8 +125,7 @@ std::string defaultSrcPath()
     return withSlash((ec ? data : real).string());
 }
 
-std::string defaultDstPath()
-{
+std::string defaultDstPath() {
     std::filesystem::path folder;
     if (const char* env = std::getenv("QORV_DSTPATH"); env && *env) {
         folder = env;
@@ -151,8 +144,7 @@ std::string defaultDstPath()
     return withSlash(folder.string());
 }
 
-void resetRegistry()
-{
+void resetRegistry() {
     registry().values.clear();
     registry().keys.clear();
 }
@@ -160,8 +152,7 @@ void resetRegistry()
 } // namespace platform
 
 LONG RegCreateKeyExA(HKEY root, const char* subKey, DWORD /*reserved*/, char* /*keyClass*/, DWORD /*options*/,
-                     DWORD /*sam*/, void* /*security*/, HKEY* result, DWORD* disposition)
-{
+                     DWORD /*sam*/, void* /*security*/, HKEY* result, DWORD* disposition) {
     if (!result) return kInvalidParameter;
     auto base = keyPath(root);
     if (!base) return kInvalidHandle;
@@ -178,8 +169,7 @@ LONG RegCreateKeyExA(HKEY root, const char* subKey, DWORD /*reserved*/, char* /*
     return kSuccess;
 }
 
-LONG RegQueryValueExA(HKEY key, const char* name, DWORD* /*reserved*/, DWORD* type, BYTE* data, DWORD* size)
-{
+LONG RegQueryValueExA(HKEY key, const char* name, DWORD* /*reserved*/, DWORD* type, BYTE* data, DWORD* size) {
     auto path = keyPath(key);
     if (!path) return kInvalidHandle;
     if (data && !size) return kInvalidParameter;
@@ -206,8 +196,8 @@ LONG RegQueryValueExA(HKEY key, const char* name, DWORD* /*reserved*/, DWORD* ty
     return kSuccess;
 }
 
-LONG RegSetValueExA(HKEY key, const char* name, DWORD /*reserved*/, DWORD type, const BYTE* data, DWORD size)
-{
+LONG RegSetValueExA(HKEY key, const char* name, DWORD /*reserved*/, DWORD type, const BYTE* data,
+                    DWORD size) {
     auto path = keyPath(key);
     if (!path) return kInvalidHandle;
     if (size > 0 && !data) return kInvalidParameter;
@@ -218,8 +208,7 @@ LONG RegSetValueExA(HKEY key, const char* name, DWORD /*reserved*/, DWORD type, 
     return kSuccess;
 }
 
-LONG RegCloseKey(HKEY key)
-{
+LONG RegCloseKey(HKEY key) {
     auto value = reinterpret_cast<std::uintptr_t>(key);
     if (value >= 0x80000000u && value <= 0x80000003u) return kSuccess;
     return registry().open.erase(value) ? kSuccess : kInvalidHandle;

@@ -21,13 +21,11 @@ constexpr DWORD kBytesPerSector = 512;
 constexpr DWORD kSectorsPerCluster = 8;
 constexpr std::uint64_t kClusterBytes = std::uint64_t{kBytesPerSector} * kSectorsPerCluster;
 
-DWORD capped(std::uint64_t clusters)
-{
+DWORD capped(std::uint64_t clusters) {
     return static_cast<DWORD>(std::min<std::uint64_t>(clusters, 0xFFFFFFFFu));
 }
 
-std::string homeFolder()
-{
+std::string homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
     return "/tmp";
@@ -37,22 +35,19 @@ std::string homeFolder()
 
 namespace platform {
 
-std::string executablePath()
-{
+std::string executablePath() {
     std::error_code ec;
     auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
     return path.string();
 }
 
-bool isFolderWritable(const char* cp932Folder)
-{
+bool isFolderWritable(const char* cp932Folder) {
     std::string folder = resolvePath(cp932Folder);
     return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
 
-std::string userConfigFolder()
-{
+std::string userConfigFolder() {
     std::filesystem::path base;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && xdg[0] == '/')
         base = xdg;
@@ -67,8 +62,7 @@ std::string userConfigFolder()
 
 } // namespace platform
 
-DWORD GetModuleFileNameA(HINSTANCE /*module*/, char* buffer, DWORD size)
-{
+DWORD GetModuleFileNameA(HINSTANCE /*module*/, char* buffer, DWORD size) {
     if (!buffer || size == 0) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
@@ -86,19 +80,16 @@ DWORD GetModuleFileNameA(HINSTANCE /*module*/, char* buffer, DWORD size)
     return size;
 }
 
-DWORD GetTickCount()
-{
+DWORD GetTickCount() {
     // The backend's clock: real time on screen, virtual time in the headless world.
     return static_cast<DWORD>(platform::currentBackend().ticks() & 0xFFFFFFFFu);
 }
 
-void OutputDebugStringA(const char* text)
-{
+void OutputDebugStringA(const char* text) {
     if (text) platform::currentBackend().debugOutput(text);
 }
 
-void GetLocalTime(SYSTEMTIME* time)
-{
+void GetLocalTime(SYSTEMTIME* time) {
     if (!time) return;
     timeval now{};
     ::gettimeofday(&now, nullptr);
@@ -114,9 +105,8 @@ void GetLocalTime(SYSTEMTIME* time)
     time->wMilliseconds = static_cast<WORD>(now.tv_usec / 1000);
 }
 
-BOOL GetDiskFreeSpaceA(const char* folder, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
-                       DWORD* totalClusters)
-{
+BOOL GetDiskFreeSpaceA(const char* folder, DWORD* sectorsPerCluster, DWORD* bytesPerSector,
+                       DWORD* freeClusters, DWORD* totalClusters) {
     std::filesystem::path path = folder && *folder ? platform::resolvePath(folder) : std::string(".");
     std::error_code ec;
     // Walk up to something that exists: the save folder may not have been made yet.
@@ -131,7 +121,8 @@ BOOL GetDiskFreeSpaceA(const char* folder, DWORD* sectorsPerCluster, DWORD* byte
     if (sectorsPerCluster) *sectorsPerCluster = kSectorsPerCluster;
     if (bytesPerSector) *bytesPerSector = kBytesPerSector;
     if (freeClusters) *freeClusters = capped(static_cast<std::uint64_t>(st.f_bavail) * unit / kClusterBytes);
-    if (totalClusters) *totalClusters = capped(static_cast<std::uint64_t>(st.f_blocks) * unit / kClusterBytes);
+    if (totalClusters)
+        *totalClusters = capped(static_cast<std::uint64_t>(st.f_blocks) * unit / kClusterBytes);
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }

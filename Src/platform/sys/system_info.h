@@ -32,8 +32,8 @@ void OutputDebugStringA(const char* text);
 // Free space of the file system holding `folder` (cp932; null means the current folder; a file or a
 // folder still to be made stands for the nearest existing folder above it), in 4096-byte clusters of
 // 8 sectors of 512 bytes. Counts beyond 32 bits are capped.
-BOOL GetDiskFreeSpaceA(const char* folder, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
-                       DWORD* totalClusters);
+BOOL GetDiskFreeSpaceA(const char* folder, DWORD* sectorsPerCluster, DWORD* bytesPerSector,
+                       DWORD* freeClusters, DWORD* totalClusters);
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 #include "platform/win/control_classes.h"
 
+#include "platform/gdi/device_context.h"
 #include "platform/gdi/font_text.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/shapes.h"
-#include "platform/gdi/device_context.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/controls_button.h"

@@ -30,7 +30,8 @@ int insertControlItem(std::vector<Item>& items, int& current, int at, Item item,
     if (at < 0 || at > count) at = count;
     if (at == count && sorted) {
         at = 0;
-        while (at < count && std::strcmp(items[static_cast<std::size_t>(at)].text.c_str(), item.text.c_str()) <= 0)
+        while (at < count &&
+               std::strcmp(items[static_cast<std::size_t>(at)].text.c_str(), item.text.c_str()) <= 0)
             ++at;
     }
     items.insert(items.begin() + at, std::move(item));

@@ -368,7 +368,8 @@ LRESULT comboBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         ComboState* s = state(w);
         int i = indexArg(wp);
         if (!valid(s, i)) return CB_ERR;
-        return controlItemText(s->items[static_cast<std::size_t>(i)], hasStrings(w), m == CB_GETLBTEXT ? lp : 0);
+        return controlItemText(s->items[static_cast<std::size_t>(i)], hasStrings(w),
+                               m == CB_GETLBTEXT ? lp : 0);
     }
     case CB_GETITEMDATA: {
         ComboState* s = state(w);

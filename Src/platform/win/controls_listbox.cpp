@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "platform/gdi/device_context.h"
@@ -429,7 +429,8 @@ LRESULT listBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         ListState* s = state(w);
         int i = static_cast<int>(static_cast<INT_PTR>(wp));
         if (i < 0 || i >= static_cast<int>(s->items.size())) return LB_ERR;
-        return controlItemText(s->items[static_cast<std::size_t>(i)], hasStrings(w), m == LB_GETTEXT ? lp : 0);
+        return controlItemText(s->items[static_cast<std::size_t>(i)], hasStrings(w),
+                               m == LB_GETTEXT ? lp : 0);
     }
     case LB_GETCOUNT:
         return static_cast<LRESULT>(state(w)->items.size());

@@ -1,7 +1,7 @@
 #include "platform/win/input.h"
 
-#include "platform/win/system_metrics.h"
 #include "platform/backend/backend.h"
+#include "platform/win/system_metrics.h"
 #include "platform/win/window_system.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstring>
 #include <map>
-#include <strings.h>
 #include <memory>
+#include <strings.h>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/font_text.h"

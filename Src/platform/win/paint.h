@@ -1,8 +1,8 @@
 // Painting: update regions, WM_PAINT, and the device contexts of windows.
 #pragma once
 
-#include "platform/win/messages.h"
 #include "platform/gdi/device_context.h"
+#include "platform/win/messages.h"
 
 struct PAINTSTRUCT {
     HDC hdc;
