@@ -1,7 +1,7 @@
 #include "strategy/hot_spots.h"
 
-#include "platform/gdi/shapes.h"
 #include "shell/drawing.h"
+#include "strategy/map_geometry.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ bool highlights(const HotSpot& s) {
 }
 
 void invertSpot(const HotSpot& s, int offsetX, int offsetY) {
-    if (gDrawDC == nullptr) return;
-    const RECT r{s.left + offsetX, s.top + offsetY, s.right + offsetX + 1, s.bottom + offsetY + 1};
-    InvertRect(gDrawDC, &r);
+    invertRectangle(s.left + offsetX, s.top + offsetY, s.right - s.left + 1, s.bottom - s.top + 1);
 }
 
 } // namespace

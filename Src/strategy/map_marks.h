@@ -34,8 +34,8 @@ int loadCommonBitmaps();
 // free function that gives 0.
 int freeCommonBitmaps();
 
-// The map's route table, read into work buffer 1 when the strategic sheet is loaded. It belongs to
-// the movement map, which is not built yet: until then nothing is read.
+// The route table of the scenario's movement map, read into work buffer 1 when the strategic sheet
+// is loaded; a scenario without one gets an empty table.
 int loadMovTable();
 
 // The flag row switch: flags from the first row (setFlagRow1) or the second, 12 pixels lower.

@@ -2,7 +2,8 @@
 // block of cells: 1 sea a unit may be on, 0 impassable), the base route table of sea lanes between
 // neighbouring bases, the searches over the base road network, which bases a country may enter,
 // whether two map points are neighbours across the east-west seam, and what a fleet's squadrons
-// and a squadron's ships can do. The map background drawing comes with the strategic map view.
+// and a squadron's ships can do; also the map's picture, drawn from its pieces through a cache
+// of bitmaps, and the overlay of impassable blocks.
 #pragma once
 
 #include <cstdint>

@@ -2,17 +2,20 @@
 
 #include <vector>
 
+#include "Class/window_handles.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/troop_accessors.h"
 #include "data/unit_lists.h"
+#include "strategy/unit_notices.h"
 
 namespace {
 
 constexpr WORD kStrTargets = 5;
 constexpr BYTE kCruise = 1;
+constexpr WORD kCarrierIsBuilding = 0x8000;
 
 // The position of a unit in port: the base in both halves.
 DWORD portPosition(WORD base) {
@@ -94,4 +97,52 @@ void loadTDonCarrier(WORD country, WORD troop, WORD carrier) {
     setTDnoCorps(country, troop, kAboardCorps);
     setTDtype(country, troop, kAboardType);
     setTDnoCarrier(country, troop, static_cast<WORD>(carrier + 1));
+}
+
+namespace {
+
+void markThink(WORD country, WORD corps, BYTE bits) {
+    bsetCpDcompThink(country, corps, bits);
+    const BYTE fleet = getCpDnoFleet(country, corps);
+    if (fleet < kFleetsPerCountry) bsetFDcompThink(country, fleet, bits);
+}
+
+// A squadron in a fleet that does not move on its own takes the fleet's battle speed.
+void adjustSquadronSpeed(WORD country, WORD corps) {
+    if (checkCpDsubord(country, corps) != 0 && checkCpDindepend(country, corps) == 0)
+        adjustTacFlCpSpeed(country, getCpDnoFleet(country, corps), 1);
+    else
+        adjustTacFlCpSpeed(country, corps, 0);
+}
+
+} // namespace
+
+void markCpDlossThink(WORD country, WORD troop) {
+    markThink(country, getTDnoCorps(country, troop), kThinkLoss);
+}
+
+void markCarrierLossThink(WORD country, WORD troop) {
+    const WORD carrier = getTDnoCarrier(country, troop);
+    if (carrier == 0 || (carrier & kCarrierIsBuilding) != 0) return;
+    markThink(country, getTDnoCorps(country, static_cast<WORD>(carrier - 1)), kThinkCarrierLoss);
+}
+
+void updateCpDspeedOnDamage(WORD country, WORD troop) {
+    const WORD corps = getTDnoCorps(country, troop);
+    const WORD before = getCpDmaxSpeed(country, corps);
+    compCpDmaxSpeed(country, corps);
+    const WORD after = getCpDmaxSpeed(country, corps);
+    if (after == before) return;
+    if (country == 0 && after == 0)
+        showUnitEventMessage(getWindowHandle(0), 0, 0, country, troop, kUnitEventImmobile);
+    adjustSquadronSpeed(country, corps);
+}
+
+void refreshFlCpSpeed(WORD country, WORD fleet, WORD squadron) {
+    if (squadron < kSquadronsPerPower && checkCpDexistence(country, squadron) != 0) {
+        compCpDmaxSpeed(country, squadron);
+        adjustSquadronSpeed(country, squadron);
+    } else if (fleet < kFleetsPerCountry && checkFDexistence(country, fleet) != 0) {
+        adjustTacFlCpSpeed(country, fleet, 1);
+    }
 }

@@ -28,6 +28,7 @@ constexpr std::uint32_t kTerrainSetWord = 32;
 constexpr std::uint32_t kCells = 34;
 
 constexpr BYTE kMarkLanding = 0x01;
+constexpr BYTE kMarkRedraw = 0x80;
 // Night battles use the terrain flags of the set four records on.
 constexpr WORD kNightSetOffset = 4;
 constexpr UINT kTacMapFile = 1324;
@@ -153,4 +154,64 @@ BYTE checkMClanding(WORD x, WORD y) {
 void setMClanding(WORD x, WORD y) {
     std::uint32_t at = 0;
     if (cellIndex(x, y, "setMClanding", at) && gMarks.allocated()) gMarks.data()[at] |= kMarkLanding;
+}
+
+BYTE checkMCredrow(WORD x, WORD y) {
+    std::uint32_t at = 0;
+    if (!cellIndex(x, y, "checkMCredrow", at) || !gMarks.allocated()) return 0;
+    return (gMarks.data()[at] & kMarkRedraw) != 0 ? 1 : 0;
+}
+
+void setMCredrow(WORD x, WORD y) {
+    std::uint32_t at = 0;
+    if (cellIndex(x, y, "setMCredrow", at) && gMarks.allocated()) gMarks.data()[at] |= kMarkRedraw;
+}
+
+void resetMCredrow(WORD x, WORD y) {
+    std::uint32_t at = 0;
+    if (cellIndex(x, y, "resetMCredrow", at) && gMarks.allocated())
+        gMarks.data()[at] = static_cast<BYTE>(gMarks.data()[at] & ~kMarkRedraw);
+}
+
+namespace {
+
+// Sets or clears the redraw mark over a rectangle of cells after checking it lies on the map.
+void markRedrawRect(WORD x, WORD y, WORD width, WORD height, bool set, std::string_view accessor) {
+    if (!checkRange(x, kTacMapSide, "マップＸ座標", accessor)) return;
+    if (!checkRange(y, kTacMapSide, "マップＹ座標", accessor)) return;
+    if (!checkRange(std::uint32_t{x} + width, kTacMapSide + 1, "マップ横幅", accessor)) return;
+    if (!checkRange(std::uint32_t{y} + height, kTacMapSide + 1, "マップ縦幅", accessor)) return;
+    if (!gMarks.allocated()) return;
+    for (std::uint32_t row = y; row < std::uint32_t{y} + height; ++row)
+        for (std::uint32_t column = x; column < std::uint32_t{x} + width; ++column) {
+            BYTE& mark = gMarks.data()[row * kTacMapSide + column];
+            mark = static_cast<BYTE>(set ? mark | kMarkRedraw : mark & ~kMarkRedraw);
+        }
+}
+
+// Start and extent on one axis of the cells around a unit at map unit p.
+void aroundUnit(WORD p, int& start, int& extent) {
+    start = p / 8 - 1;
+    extent = p % 8 == 0 ? 2 : 3;
+    if (start < 0) start = 0;
+    if (start + extent > kTacMapSide) extent = kTacMapSide - start;
+}
+
+} // namespace
+
+void rsetMCredrow(WORD x, WORD y, WORD width, WORD height) {
+    markRedrawRect(x, y, width, height, true, "rsetMCredrow");
+}
+
+void rresetMCredrow(WORD x, WORD y, WORD width, WORD height) {
+    markRedrawRect(x, y, width, height, false, "rresetMCredrow");
+}
+
+void setMCredrowAround(WORD x, WORD y) {
+    int sx = 0, w = 0, sy = 0, h = 0;
+    aroundUnit(x, sx, w);
+    aroundUnit(y, sy, h);
+    // A position past the map leaves no extent; the check below reports it.
+    rsetMCredrow(static_cast<WORD>(sx), static_cast<WORD>(sy), static_cast<WORD>(std::max(w, 0)),
+                 static_cast<WORD>(std::max(h, 0)));
 }

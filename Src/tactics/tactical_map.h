@@ -44,6 +44,16 @@ void getMCpos(WORD kind, WORD direction, WORD* out);
 BYTE getMCcode(WORD x, WORD y);
 void setMCcode(WORD x, WORD y, BYTE code);
 WORD getMCterrainSet();
+// The redraw mark: the painter repaints the cell and clears the mark. The rectangle forms check
+// x, y, x + width and y + height against the map in that order and change nothing on a failure.
+BYTE checkMCredrow(WORD x, WORD y);
+void setMCredrow(WORD x, WORD y);
+void resetMCredrow(WORD x, WORD y);
+void rsetMCredrow(WORD x, WORD y, WORD width, WORD height);
+void rresetMCredrow(WORD x, WORD y, WORD width, WORD height);
+// Marks the cells under and around a unit at a position in map units: from the cell up and left
+// of its own, 2 cells across when x is on a cell edge, else 3 (the same down), cut to the map.
+void setMCredrowAround(WORD x, WORD y);
 // The landing mark: a landing can be ordered on the cell.
 BYTE checkMClanding(WORD x, WORD y);
 void setMClanding(WORD x, WORD y);

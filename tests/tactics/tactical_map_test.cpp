@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/game_state.h"
@@ -191,6 +192,74 @@ MapState readState() {
         }
     }
     return s;
+}
+
+// The cells whose redraw mark is set, as (x, y) pairs in row order.
+std::vector<std::pair<int, int>> redrawCells() {
+    std::vector<std::pair<int, int>> cells;
+    for (WORD y = 0; y < kTacMapSide; ++y)
+        for (WORD x = 0; x < kTacMapSide; ++x)
+            if (checkMCredrow(x, y) != 0) cells.emplace_back(x, y);
+    return cells;
+}
+
+using Cells = std::vector<std::pair<int, int>>;
+
+TEST_F(TacticalMapTest, RedrawMarksOverRectanglesStayOnTheMapAndLeaveOtherMarks) {
+    struct Case {
+        WORD x, y, w, h;
+        Cells marked;
+        Errors errors;
+    };
+    const Case cases[] = {
+        {60, 0, 4, 1, {{60, 0}, {61, 0}, {62, 0}, {63, 0}}, {}},
+        {62, 62, 2, 2, {{62, 62}, {63, 62}, {62, 63}, {63, 63}}, {}},
+        {60, 0, 5, 1, {}, {"マップ横幅(rsetMCredrow)\n"}},
+        {0, 62, 1, 3, {}, {"マップ縦幅(rsetMCredrow)\n"}},
+        {64, 0, 0, 0, {}, {"マップＸ座標(rsetMCredrow)\n"}},
+        {0, 64, 1, 1, {}, {"マップＹ座標(rsetMCredrow)\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+        clearTacMarkLayer();
+        qorv::test::freshHeadless();
+        setMClanding(60, 0);
+        rsetMCredrow(c.x, c.y, c.w, c.h);
+        EXPECT_EQ(redrawCells(), c.marked);
+        EXPECT_EQ(reportedErrors(), c.errors);
+        EXPECT_EQ(checkMClanding(60, 0), 1) << "the landing mark shares the byte";
+    }
+
+    clearTacMarkLayer();
+    rsetMCredrow(0, 0, 3, 3);
+    rresetMCredrow(1, 1, 2, 2);
+    resetMCredrow(0, 0);
+    setMCredrow(5, 6);
+    EXPECT_EQ(redrawCells(), (Cells{{1, 0}, {2, 0}, {0, 1}, {0, 2}, {5, 6}}));
+    qorv::test::freshHeadless();
+    rresetMCredrow(0, 0, 65, 1);
+    EXPECT_EQ(reportedErrors(), Errors{"マップ横幅(rresetMCredrow)\n"});
+    EXPECT_EQ(checkMCredrow(64, 0), 0);
+    EXPECT_EQ(reportedErrors(), (Errors{"マップ横幅(rresetMCredrow)\n", "マップＸ座標(checkMCredrow)\n"}));
+}
+
+TEST_F(TacticalMapTest, RedrawAroundAUnitCoversItsNeighboursCutToTheMap) {
+    const struct {
+        WORD x, y;
+        Cells marked;
+    } cases[] = {
+        {0, 0, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}}, // on a cell corner at the map's corner
+        {4, 4, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}},
+        {508, 508, {{62, 62}, {63, 62}, {62, 63}, {63, 63}}},
+        {16, 12, {{1, 0}, {2, 0}, {1, 1}, {2, 1}, {1, 2}, {2, 2}}}, // x on an edge, y inside a cell
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        clearTacMarkLayer();
+        setMCredrowAround(c.x, c.y);
+        EXPECT_EQ(redrawCells(), c.marked);
+    }
+    EXPECT_TRUE(reportedErrors().empty()) << testing::PrintToString(reportedErrors());
 }
 
 TEST_F(TacticalMapTest, SaveBlockRestoresMapAndMarksOverTheBaseMap) {
