@@ -35,10 +35,20 @@ TEST(MapGeometry, CompassCodesComeFromTheTableAndGiveBackTheLengths) {
         int code;
     };
     const Case cases[] = {
-        {3, -1, 2},  {2, -2, 1},  {0, -5, 0}, {-4, 0, 6}, {0, 4, 4}, {-3, 3, 5}, {3, 3, 3},
-        {-3, -3, 7}, {-3, -1, 6}, {1, -3, 0}, {4, 2, 3},  {2, 1, 3}, // (2 + 1) / 2 = 1 is not above 1:
-                                                                     // diagonal
-        {0, 0, 3},                                                   // a zero vector reads the first entry
+        {3, -1, 2},
+        {2, -2, 1},
+        {0, -5, 0},
+        {-4, 0, 6},
+        {0, 4, 4},
+        {-3, 3, 5},
+        {3, 3, 3},
+        {-3, -3, 7},
+        {-3, -1, 6},
+        {1, -3, 0},
+        {4, 2, 3},
+        {2, 1, 3}, // (2 + 1) / 2 = 1 is not above 1:
+                   // diagonal
+        {0, 0, 3}, // a zero vector reads the first entry
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);

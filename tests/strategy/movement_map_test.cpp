@@ -1,6 +1,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "platform/gdi/objects.h"
 #include "platform/gdi_fixtures.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
@@ -633,6 +635,50 @@ TEST_F(StrMapPictureTest, CachedPiecesAreDrawnWithoutTheFileUntilTheCacheIsFreed
     target_.fill(kBackground);
     drawStrMapBackground();
     EXPECT_EQ(target_.at(0, 28), kBackground);
+}
+
+TEST_F(StrMapPictureTest, AViewLoadsEachPieceItShowsOnceAndNoOther) {
+    struct Case {
+        const char* what;
+        WORD x, y, w, h;
+        std::size_t pieces;
+    };
+    const Case cases[] = {
+        {"one piece, aligned", 0, 0, 640, 400, 1},
+        {"four pieces, aligned", 640, 400, 1280, 800, 4},
+        {"the same a pixel off", 641, 401, 1280, 800, 9},
+        {"896 high across three bands", 320, 200, 1920, 896, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qorv::test::writeBytes(scratch("TMAP.KTQ"), container_);
+        freeStrMapBitmapCache();
+        qorv::test::MemoryDC screen = qorv::test::MemoryDC::indexed(c.w, c.h + 28);
+        screen.fill(kBackground);
+        setDrawDC(screen.dc());
+        const std::size_t before = platform::gdi::liveObjectCount();
+        view(c.x, c.y, c.w, c.h);
+        drawStrMapBackground();
+        EXPECT_EQ(platform::gdi::liveObjectCount() - before, c.pieces);
+        std::vector<std::uint32_t> first;
+        for (int y = 28; y < c.h + 28; y += 8)
+            for (int x = 0; x < c.w; x += 8)
+                first.push_back(screen.at(x, y));
+
+        // With nothing left to load, the view is drawn again whole from the cached pieces.
+        qorv::test::writeBytes(scratch("TMAP.KTQ"), {});
+        screen.fill(kBackground);
+        drawStrMapBackground();
+        std::vector<std::uint32_t> again;
+        for (int y = 28; y < c.h + 28; y += 8)
+            for (int x = 0; x < c.w; x += 8)
+                again.push_back(screen.at(x, y));
+        EXPECT_EQ(again, first);
+        EXPECT_EQ(platform::gdi::liveObjectCount() - before, c.pieces);
+        setDrawDC(target_.dc());
+    }
+    EXPECT_TRUE(qorv::test::reportedErrors().empty())
+        << ::testing::PrintToString(qorv::test::reportedErrors());
 }
 
 TEST_F(StrMapPictureTest, TheOverlayMarksImpassableBlocksOnly) {

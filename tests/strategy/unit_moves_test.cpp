@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "command/fleet_organisation.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -8,6 +10,7 @@
 #include "data/troop_lifecycle.h"
 #include "strategy/unit_moves.h"
 #include "support/campaign_fixture.h"
+#include "support/data_fixture.h"
 
 namespace {
 
@@ -89,6 +92,87 @@ TEST_F(UnitMovesTest, LoadingPutsATroopAboardItsCarrier) {
     EXPECT_EQ(getTDnoCorps(kUs, division), 225);
     EXPECT_EQ(getTDtype(kUs, division), 2);
     EXPECT_EQ(getTDnoCarrier(kUs, division), ship + 1);
+}
+
+TEST_F(UnitMovesTest, LossesRaiseTheThinkBitsOfTheSquadronAndItsFleet) {
+    namespace unit = qorv::test::campaign_unit;
+    const WORD fleet = newFleetData(kUs);
+    const WORD inFleet = newCorpsData(kUs, fleet);
+    const WORD alone = newCorpsData(kUs, kCorpsOutsideFleet);
+    const WORD carrier = newTroopData(kUs, inFleet, unit::kUsCarrier);
+    const WORD ship = newTroopData(kUs, alone, unit::kUsDestroyer);
+    const WORD aboard = newTroopData(kUs, kNoSquadron, unit::kUsFighter);
+    loadTDonCarrier(kUs, aboard, carrier);
+    const WORD stationed = newTroopData(kUs, kNoSquadron, unit::kUsFighter);
+    setTDnoCarrier(kUs, stationed, 0x8001); // an airfield's building, not a carrier
+
+    markCpDlossThink(kUs, ship);
+    EXPECT_EQ(getCpDcompThink(kUs, alone), kThinkLoss);
+    EXPECT_EQ(getFDcompThink(kUs, fleet), 0);
+    markCpDlossThink(kUs, carrier);
+    EXPECT_EQ(getCpDcompThink(kUs, inFleet), kThinkLoss);
+    EXPECT_EQ(getFDcompThink(kUs, fleet), kThinkLoss);
+
+    markCarrierLossThink(kUs, aboard);
+    EXPECT_EQ(getCpDcompThink(kUs, inFleet), kThinkLoss | kThinkCarrierLoss);
+    EXPECT_EQ(getFDcompThink(kUs, fleet), kThinkLoss | kThinkCarrierLoss);
+    // Neither a unit on an airfield nor one without a carrier has a carrier to mark.
+    markCarrierLossThink(kUs, stationed);
+    markCarrierLossThink(kUs, ship);
+    EXPECT_EQ(getCpDcompThink(kUs, alone), kThinkLoss);
+    EXPECT_TRUE(qorv::test::reportedErrors().empty()) << testing::PrintToString(qorv::test::reportedErrors());
+}
+
+TEST_F(UnitMovesTest, ASpeedChangedByDamageIsEvenedOutOverTheFleetOrTheSquadron) {
+    namespace unit = qorv::test::campaign_unit;
+    const WORD fleet = newFleetData(kUs);
+    const WORD slow = newCorpsData(kUs, fleet);
+    const WORD fast = newCorpsData(kUs, fleet);
+    const WORD battleship = newTroopData(kUs, slow, unit::kUsBattleship);
+    const WORD destroyer = newTroopData(kUs, fast, unit::kUsDestroyer);
+    compCpDmaxSpeed(kUs, slow);
+    compCpDmaxSpeed(kUs, fast);
+    const WORD trueSpeed = getCpDmaxSpeed(kUs, fast);
+    const auto speeds = [&] { return std::pair{getTDspeed(kUs, battleship), getTDspeed(kUs, destroyer)}; };
+    const auto reset = [&] {
+        setTDspeed(kUs, battleship, 0);
+        setTDspeed(kUs, destroyer, 0);
+    };
+
+    // Unchanged speed: nothing is levelled.
+    reset();
+    updateCpDspeedOnDamage(kUs, destroyer);
+    EXPECT_EQ(speeds(), (std::pair<WORD, WORD>{0, 0}));
+
+    // Changed, in a fleet: both squadrons move at the fleet's speed.
+    setCpDmaxSpeed(kUs, fast, 99);
+    updateCpDspeedOnDamage(kUs, destroyer);
+    EXPECT_EQ(getCpDmaxSpeed(kUs, fast), trueSpeed);
+    const auto fleetSpeeds = speeds();
+    EXPECT_NE(fleetSpeeds.first, 0);
+    EXPECT_EQ(fleetSpeeds.second, fleetSpeeds.first);
+
+    // An independent squadron is levelled on its own.
+    reset();
+    setCpDindepend(kUs, fast);
+    setCpDmaxSpeed(kUs, fast, 99);
+    updateCpDspeedOnDamage(kUs, destroyer);
+    EXPECT_EQ(speeds().first, 0);
+    EXPECT_NE(speeds().second, 0);
+
+    // The refresh recomputes an existing squadron, else levels the fleet.
+    reset();
+    refreshFlCpSpeed(kUs, fleet, slow);
+    EXPECT_NE(speeds().first, 0);
+    EXPECT_EQ(speeds().second, 0) << "the independent squadron keeps its own";
+    reset();
+    refreshFlCpSpeed(kUs, fleet, kCorpsOutsideFleet);
+    EXPECT_NE(speeds().first, 0);
+    EXPECT_EQ(speeds().second, 0);
+    reset();
+    refreshFlCpSpeed(kUs, kNoFleet, kCorpsOutsideFleet);
+    EXPECT_EQ(speeds(), (std::pair<WORD, WORD>{0, 0}));
+    EXPECT_TRUE(qorv::test::reportedErrors().empty()) << testing::PrintToString(qorv::test::reportedErrors());
 }
 
 } // namespace
