@@ -10,12 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "Class/window_handles.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/weather_grid.h"
 #include "platform/gdi_fixtures.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
+#include "platform/win/window_system.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
+#include "shell/palette.h"
 #include "shell/settings.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
@@ -271,6 +277,172 @@ TEST_F(StrViewTest, VisibilityAndTheCursorFrameCountPastTheSeam) {
         EXPECT_EQ(frame.right, c.frame.right);
         EXPECT_EQ(frame.bottom, c.frame.bottom);
     }
+}
+
+// A main window whose paints record the back buffer under a probe point, so that every step of a
+// blink shows as it reaches the screen.
+struct PaintRecord {
+    RECT area;
+    COLORREF probe;
+};
+std::vector<PaintRecord> gPaints;
+POINT gProbe{};
+// Set, the next paint asks for another blink of the same cursor while one runs.
+bool gBlinkFromPaint = false;
+
+LRESULT recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) return DefWindowProcA(window, message, wParam, lParam);
+    PAINTSTRUCT paint{};
+    BeginPaint(window, &paint);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, gBackBitmap);
+    gPaints.push_back({paint.rcPaint, GetPixel(dc, gProbe.x, gProbe.y)});
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    EndPaint(window, &paint);
+    if (gBlinkFromPaint) {
+        gBlinkFromPaint = false;
+        drawStrategicCursor(POINT{5, 5}, 1);
+    }
+    return 0;
+}
+
+class OnMainWindowTest : public StrViewTest {
+  protected:
+    void SetUp() override {
+        StrViewTest::SetUp();
+        platform::resetWindowSystem();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = recordingProc;
+        wc.lpszClassName = "BlinkMain";
+        ASSERT_NE(RegisterClassA(&wc), 0);
+        main_ = CreateWindowExA(0, "BlinkMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr,
+                                nullptr, nullptr);
+        ASSERT_NE(main_, nullptr);
+        setWindowHandle(0, main_);
+        const WORD client[2] = {320, 240};
+        setMainClientSize(client);
+        for (int i = 0; i < 256; ++i)
+            gGameColors[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+        createBackBitmap(main_);
+        getMemDC(0);
+        fillBox(0, 0, 320, 240, PALETTEINDEX(40));
+        releaseMemDC(0);
+        platform::pumpReadyMessages();
+        view(0, 0, 320, 200); // cells 0..39 across, 0..24 down
+        gPaints.clear();
+        gMapHold = 0;
+        gBlinkFromPaint = false;
+    }
+    void TearDown() override {
+        gMapHold = 0;
+        DestroyWindow(main_);
+        setWindowHandle(0, nullptr);
+        DeleteObject(gBackBitmap);
+        gBackBitmap = nullptr;
+        platform::resetWindowSystem();
+        StrViewTest::TearDown();
+    }
+    static COLORREF backAt(int x, int y) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, gBackBitmap);
+        const COLORREF c = GetPixel(dc, x, y);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return c;
+    }
+    HWND main_ = nullptr;
+};
+
+TEST_F(OnMainWindowTest, TheFrameBlinksNTimesAndThePictureIsPutBack) {
+    const COLORREF plain = backAt(0, 0);
+    gProbe = POINT{16 + 15, 28 + 8 + 15}; // the far corner of the frame of cell (2, 1)
+    gBlinkFromPaint = true;               // refused: the first blink is still running
+    drawStrategicCursor(POINT{2, 1}, 2);
+    std::vector<COLORREF> seen;
+    for (const PaintRecord& p : gPaints) {
+        seen.push_back(p.probe);
+        EXPECT_EQ(p.area.left, 16);
+        EXPECT_EQ(p.area.top, 36);
+        EXPECT_EQ(p.area.right, 32);
+        EXPECT_EQ(p.area.bottom, 52);
+    }
+    ASSERT_EQ(seen.size(), 5u) << "two blinks of two halves, then the saved square";
+    EXPECT_NE(seen[0], plain);
+    EXPECT_EQ(seen[1], plain);
+    EXPECT_EQ(seen[2], seen[0]);
+    EXPECT_EQ(seen[3], plain);
+    EXPECT_EQ(seen[4], plain);
+    EXPECT_EQ(backAt(gProbe.x, gProbe.y), plain);
+
+    // In the last column the frame is half as wide.
+    gPaints.clear();
+    drawStrategicCursor(POINT{39, 1}, 1);
+    ASSERT_EQ(gPaints.size(), 3u);
+    EXPECT_EQ(gPaints[0].area.right - gPaints[0].area.left, 8);
+    EXPECT_EQ(gPaints[0].area.bottom - gPaints[0].area.top, 16);
+
+    // Nothing at all under the hold, or for a cell out of view.
+    gPaints.clear();
+    gMapHold = 1;
+    drawStrategicCursor(POINT{2, 1}, 2);
+    gMapHold = 0;
+    drawStrategicCursor(POINT{40, 1}, 2);
+    EXPECT_TRUE(gPaints.empty());
+}
+
+TEST_F(OnMainWindowTest, CentringRepaintsTheMainWindowUnlessHeld) {
+    gMapHold = 1;
+    centerStrategicView(POINT{100, 100}, 1);
+    EXPECT_EQ(viewPos(), (std::pair<int, int>{(100 - 20) * 8, (100 - 12) * 8}));
+    EXPECT_TRUE(gPaints.empty());
+    gMapHold = 0;
+    centerStrategicView(POINT{100, 101}, 0);
+    EXPECT_TRUE(gPaints.empty());
+    centerStrategicView(POINT{100, 100}, 1);
+    ASSERT_EQ(gPaints.size(), 1u);
+    EXPECT_EQ(gPaints[0].area.right, 320);
+    EXPECT_EQ(gPaints[0].area.bottom, 240);
+}
+
+TEST_F(OnMainWindowTest, BoxesAreCentredOnTheMainClientAreaAndTheCaptureIsRemembered) {
+    MoveWindow(main_, 50, 60, 320, 240, FALSE);
+    const struct {
+        int w, h;
+        POINT at;
+    } boxes[] = {{100, 50, {160, 155}}, {400, 50, {50, 155}}, {100, 300, {160, 60}}, {320, 240, {50, 60}}};
+    for (const auto& b : boxes) {
+        POINT p{-1, -1};
+        centerInMainWindow(&p, b.w, b.h);
+        EXPECT_EQ(p.x, b.at.x) << b.w << "x" << b.h;
+        EXPECT_EQ(p.y, b.at.y) << b.w << "x" << b.h;
+    }
+
+    setMouseCapture(main_);
+    EXPECT_EQ(GetCapture(), main_);
+    EXPECT_EQ(getMouseCapture(), main_);
+    releaseMouseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(getMouseCapture(), nullptr);
+}
+
+TEST_F(OnMainWindowTest, TheTacticalFrameBlinksOverTheBattleMapView) {
+    const BYTE size[2] = {20, 16};
+    setViewMapSize(size);
+    setViewScale(0);
+    const BYTE origin[2] = {4, 4};
+    setViewOrigin(origin);
+    const COLORREF plain = backAt(0, 0);
+    gProbe = POINT{(40 - 32) * 4, (40 - 32) * 4 + 28}; // the point (40, 40) on screen
+    drawTacticalCursor(POINT{40, 40}, 1);
+    ASSERT_EQ(gPaints.size(), 3u);
+    EXPECT_EQ(gPaints[0].area.left, 32);
+    EXPECT_EQ(gPaints[0].area.top, 60);
+    EXPECT_EQ(gPaints[0].area.right, 64);
+    EXPECT_EQ(gPaints[0].area.bottom, 92);
+    EXPECT_NE(gPaints[0].probe, plain);
+    EXPECT_EQ(gPaints[1].probe, plain);
+    EXPECT_EQ(gPaints[2].probe, plain);
 }
 
 // The weather marks drawn over the view: the weather sheet's mark n is one colour (30 + n).
