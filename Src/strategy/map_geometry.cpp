@@ -213,23 +213,10 @@ void drawMapGridMarks() {
     int mode = getWeatherMode();
     if (mode == 0) return;
     if (mode == 99) mode = 1;
-    int ox = 4, oy = 4;
-    switch (mode) {
-    case 1:
-        ox = 2, oy = 2;
-        break;
-    case 2:
-        ox = 6, oy = 2;
-        break;
-    case 3:
-        ox = 6, oy = 6;
-        break;
-    case 4:
-        ox = 2, oy = 6;
-        break;
-    default:
-        break;
-    }
+    // Where the mark stands in each 10 x 10 block, for modes 1 to 4 and any other.
+    constexpr std::array<POINT, 5> kMarkOffsets = {{{2, 2}, {6, 2}, {6, 6}, {2, 6}, {4, 4}}};
+    const POINT offset = kMarkOffsets[static_cast<std::size_t>(mode >= 1 && mode <= 4 ? mode - 1 : 4)];
+    const int ox = offset.x, oy = offset.y;
     const StrView v = strView();
     int firstX = v.left / kGridStep * kGridStep + ox;
     if (firstX < v.left) firstX += kGridStep;

@@ -145,32 +145,42 @@ WORD getMCterrainSet() {
     return gMapBlock.allocated() ? loadLe16(gMapBlock.data() + kTerrainSetWord) : 0;
 }
 
-BYTE checkMClanding(WORD x, WORD y) {
+namespace {
+
+// One mark bit of one cell: tested, set or cleared after the cell's range check.
+BYTE testMark(WORD x, WORD y, BYTE bit, std::string_view accessor) {
     std::uint32_t at = 0;
-    if (!cellIndex(x, y, "checkMClanding", at) || !gMarks.allocated()) return 0;
-    return (gMarks.data()[at] & kMarkLanding) != 0 ? 1 : 0;
+    if (!cellIndex(x, y, accessor, at) || !gMarks.allocated()) return 0;
+    return (gMarks.data()[at] & bit) != 0 ? 1 : 0;
+}
+
+void changeMark(WORD x, WORD y, BYTE bit, bool set, std::string_view accessor) {
+    std::uint32_t at = 0;
+    if (!cellIndex(x, y, accessor, at) || !gMarks.allocated()) return;
+    BYTE& mark = gMarks.data()[at];
+    mark = static_cast<BYTE>(set ? mark | bit : mark & ~bit);
+}
+
+} // namespace
+
+BYTE checkMClanding(WORD x, WORD y) {
+    return testMark(x, y, kMarkLanding, "checkMClanding");
 }
 
 void setMClanding(WORD x, WORD y) {
-    std::uint32_t at = 0;
-    if (cellIndex(x, y, "setMClanding", at) && gMarks.allocated()) gMarks.data()[at] |= kMarkLanding;
+    changeMark(x, y, kMarkLanding, true, "setMClanding");
 }
 
 BYTE checkMCredrow(WORD x, WORD y) {
-    std::uint32_t at = 0;
-    if (!cellIndex(x, y, "checkMCredrow", at) || !gMarks.allocated()) return 0;
-    return (gMarks.data()[at] & kMarkRedraw) != 0 ? 1 : 0;
+    return testMark(x, y, kMarkRedraw, "checkMCredrow");
 }
 
 void setMCredrow(WORD x, WORD y) {
-    std::uint32_t at = 0;
-    if (cellIndex(x, y, "setMCredrow", at) && gMarks.allocated()) gMarks.data()[at] |= kMarkRedraw;
+    changeMark(x, y, kMarkRedraw, true, "setMCredrow");
 }
 
 void resetMCredrow(WORD x, WORD y) {
-    std::uint32_t at = 0;
-    if (cellIndex(x, y, "resetMCredrow", at) && gMarks.allocated())
-        gMarks.data()[at] = static_cast<BYTE>(gMarks.data()[at] & ~kMarkRedraw);
+    changeMark(x, y, kMarkRedraw, false, "resetMCredrow");
 }
 
 namespace {

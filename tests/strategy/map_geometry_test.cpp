@@ -35,6 +35,11 @@ namespace {
 
 using qorv::test::reportedErrors;
 
+// The edges of a rectangle, to compare as one value.
+std::tuple<LONG, LONG, LONG, LONG> edges(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
 TEST(MapGeometry, CompassCodesComeFromTheTableAndGiveBackTheLengths) {
     struct Case {
         int dx, dy;
@@ -271,11 +276,9 @@ TEST_F(StrViewTest, VisibilityAndTheCursorFrameCountPastTheSeam) {
         EXPECT_EQ(isCellInStrView(c.cell), c.visible ? 1 : 0);
         RECT frame{-1, -1, -1, -1};
         EXPECT_EQ(strategicCursorFrame(c.cell, &frame), c.visible);
-        if (!c.visible) continue;
-        EXPECT_EQ(frame.left, c.frame.left);
-        EXPECT_EQ(frame.top, c.frame.top);
-        EXPECT_EQ(frame.right, c.frame.right);
-        EXPECT_EQ(frame.bottom, c.frame.bottom);
+        if (c.visible) {
+            EXPECT_EQ(edges(frame), edges(c.frame));
+        }
     }
 }
 
@@ -362,10 +365,7 @@ TEST_F(OnMainWindowTest, TheFrameBlinksNTimesAndThePictureIsPutBack) {
     std::vector<COLORREF> seen;
     for (const PaintRecord& p : gPaints) {
         seen.push_back(p.probe);
-        EXPECT_EQ(p.area.left, 16);
-        EXPECT_EQ(p.area.top, 36);
-        EXPECT_EQ(p.area.right, 32);
-        EXPECT_EQ(p.area.bottom, 52);
+        EXPECT_EQ(edges(p.area), edges(RECT{16, 36, 32, 52}));
     }
     ASSERT_EQ(seen.size(), 5u) << "two blinks of two halves, then the saved square";
     EXPECT_NE(seen[0], plain);
@@ -436,10 +436,7 @@ TEST_F(OnMainWindowTest, TheTacticalFrameBlinksOverTheBattleMapView) {
     gProbe = POINT{(40 - 32) * 4, (40 - 32) * 4 + 28}; // the point (40, 40) on screen
     drawTacticalCursor(POINT{40, 40}, 1);
     ASSERT_EQ(gPaints.size(), 3u);
-    EXPECT_EQ(gPaints[0].area.left, 32);
-    EXPECT_EQ(gPaints[0].area.top, 60);
-    EXPECT_EQ(gPaints[0].area.right, 64);
-    EXPECT_EQ(gPaints[0].area.bottom, 92);
+    EXPECT_EQ(edges(gPaints[0].area), edges(RECT{32, 60, 64, 92}));
     EXPECT_NE(gPaints[0].probe, plain);
     EXPECT_EQ(gPaints[1].probe, plain);
     EXPECT_EQ(gPaints[2].probe, plain);
@@ -624,11 +621,9 @@ TEST_F(TacViewTest, PointsInViewKeepAMarginAndTheCursorFrameIsCutToTheView) {
         setViewScale(static_cast<WORD>(f.scale));
         RECT r{};
         EXPECT_EQ(tacticalCursorFrame(f.point, &r), f.shown);
-        if (!f.shown) continue;
-        EXPECT_EQ(r.left, f.frame.left);
-        EXPECT_EQ(r.top, f.frame.top);
-        EXPECT_EQ(r.right, f.frame.right);
-        EXPECT_EQ(r.bottom, f.frame.bottom);
+        if (f.shown) {
+            EXPECT_EQ(edges(r), edges(f.frame));
+        }
     }
 }
 
