@@ -297,23 +297,29 @@ void drawTacticalCursor(POINT point, int n) {
 
 // ---- Geometry ----
 
+namespace {
+
+struct Delta {
+    int dx, dy, ax, ay;
+};
+
+// The vector from the point to the target, whose lengths replace the point.
+Delta takeDelta(POINT* from, POINT to) {
+    const Delta d{to.x - from->x, to.y - from->y, std::abs(to.x - from->x), std::abs(to.y - from->y)};
+    from->x = d.ax;
+    from->y = d.ay;
+    return d;
+}
+
+} // namespace
+
 int getDirectionCode(POINT* from, POINT to) {
-    const int dx = to.x - from->x;
-    const int dy = to.y - from->y;
-    const int ax = std::abs(dx);
-    const int ay = std::abs(dy);
-    from->x = ax;
-    from->y = ay;
+    const auto [dx, dy, ax, ay] = takeDelta(from, to);
     return compassCode(dx, dy, (ax + 1) / 2 > ay, (ay + 1) / 2 > ax);
 }
 
 int getDirection8(POINT* from, POINT to, int* code) {
-    const int dx = to.x - from->x;
-    const int dy = to.y - from->y;
-    const int ax = std::abs(dx);
-    const int ay = std::abs(dy);
-    from->x = ax;
-    from->y = ay;
+    const auto [dx, dy, ax, ay] = takeDelta(from, to);
     if (code != nullptr) *code = compassCode(dx, dy, ax / 2 > ay, ay / 2 > ax);
     int octant = dx < 0 ? 4 : 0;
     if (dy < 0) octant = dx < 0 ? 6 : 2;
