@@ -111,16 +111,19 @@ void blinkFrame(const RECT& r, int n) {
     HGDIOBJ old = SelectObject(saveDC, saved);
     BitBlt(saveDC, 0, 0, w, h, gDrawDC, r.left, r.top, SRCCOPY);
     releaseMemDC(0);
-    for (int i = 0; i < n; ++i) {
+    // A message handled during a wait may close the main window; the blink then just ends.
+    for (int i = 0; i < n && IsWindow(main); ++i) {
         waitTicks(kBlinkTicks);
-        invertOnBackBuffer(r);
+        if (IsWindow(main)) invertOnBackBuffer(r);
         waitTicks(kBlinkTicks);
-        invertOnBackBuffer(r);
+        if (IsWindow(main)) invertOnBackBuffer(r);
     }
-    getMemDC(0);
-    BitBlt(gDrawDC, r.left, r.top, w, h, saveDC, 0, 0, SRCCOPY);
-    releaseMemDC(0);
-    repaintWindowNow(main, r.left, r.top, w, h);
+    if (IsWindow(main) && getBackBitmap() != nullptr) {
+        getMemDC(0);
+        BitBlt(gDrawDC, r.left, r.top, w, h, saveDC, 0, 0, SRCCOPY);
+        releaseMemDC(0);
+        repaintWindowNow(main, r.left, r.top, w, h);
+    }
     SelectObject(saveDC, old);
     DeleteObject(saved);
     DeleteDC(saveDC);
@@ -155,8 +158,11 @@ int compassCode(int dx, int dy, bool xDominant, bool yDominant) {
     return kCompassByKind[static_cast<std::size_t>((dx < 0 ? 6 : 0) + (dy < 0 ? 3 : 0) + kind)];
 }
 
-std::uint32_t squaredLength(int dx, int dy) {
-    return static_cast<std::uint32_t>(dx * dx) + static_cast<std::uint32_t>(dy * dy);
+// Wide enough for any two 16-bit positions, 0xF0C0 "no point" marks included.
+std::uint64_t squaredLength(int dx, int dy) {
+    const auto x = static_cast<std::int64_t>(dx);
+    const auto y = static_cast<std::int64_t>(dy);
+    return static_cast<std::uint64_t>(x * x + y * y);
 }
 
 int clampUnit(int v) {
@@ -222,7 +228,9 @@ void drawMapGridMarks() {
     if (firstX < v.left) firstX += kGridStep;
     int firstY = v.top / kGridStep * kGridStep + oy;
     if (firstY < v.top) firstY += kGridStep;
-    for (int y = firstY; y < v.top + v.height; y += kGridStep) {
+    // A view reaching past the map's bottom edge shows no map there, and no weather either.
+    const int bottom = std::min(v.top + v.height, kStrMapHeight);
+    for (int y = firstY; y < bottom; y += kGridStep) {
         for (int x = firstX; x < v.left + v.width; x += kGridStep) {
             WORD at[2] = {static_cast<WORD>(x % kStrMapWidth), static_cast<WORD>(y)};
             drawSheet2Mark((x - v.left) * kCellPixels, (y - v.top) * kCellPixels + kMapViewTop,
@@ -326,11 +334,11 @@ int getDirection8(POINT* from, POINT to, int* code) {
     return octant + (ax < ay ? 1 : 0);
 }
 
-std::uint32_t integerSquareRoot(std::uint32_t n) {
+std::uint64_t integerSquareRoot(std::uint64_t n) {
     if (n == 0) return 0;
-    std::uint32_t x = n;
+    std::uint64_t x = n;
     for (;;) {
-        const std::uint32_t next = (n / x + x) / 2;
+        const std::uint64_t next = (n / x + x) / 2;
         if (next >= x) return x;
         x = next;
     }
@@ -434,13 +442,13 @@ int clipLineToRect(POINT* first, POINT end, POINT min, POINT max) {
     // edge's side and never reaches it.
     const auto toHorizontalEdge = [&](int edge) {
         if (y1 == y) return false;
-        x -= (x1 - x) * (y - edge) / (y1 - y);
+        x -= static_cast<int>(static_cast<std::int64_t>(x1 - x) * (y - edge) / (y1 - y));
         y = edge;
         return true;
     };
     const auto toVerticalEdge = [&](int edge) {
         if (x1 == x) return false;
-        y -= (y1 - y) * (x - edge) / (x1 - x);
+        y -= static_cast<int>(static_cast<std::int64_t>(y1 - y) * (x - edge) / (x1 - x));
         x = edge;
         return true;
     };

@@ -60,7 +60,7 @@ int getDirectionCode(POINT* from, POINT to);
 // code goes to code, an axis only when one length is more than twice the other.
 int getDirection8(POINT* from, POINT to, int* code);
 // Newton's integer square root (the last value before the iteration stops decreasing).
-std::uint32_t integerSquareRoot(std::uint32_t n);
+std::uint64_t integerSquareRoot(std::uint64_t n);
 // Distance (integer square root) and compass code from one point to the other.
 int getDistanceDirection(POINT from, POINT to, int* code);
 // The same on the strategic map, going round the 800-cell seam when that is shorter.

@@ -92,11 +92,16 @@ TEST(MapGeometry, Direction8GivesTheOctantAndAStricterCompassCode) {
 }
 
 TEST(MapGeometry, NewtonRootIsTheFloorOfTheSquareRoot) {
-    for (std::uint32_t n : {0u, 1u, 2u, 3u, 4u, 8u, 9u, 10u, 99u, 100u, 400u, 522242u, 640000u, 1000001u}) {
-        const std::uint32_t r = integerSquareRoot(n);
-        EXPECT_LE(std::uint64_t{r} * r, n) << n;
-        EXPECT_GT(std::uint64_t{r + 1} * (r + 1), n) << n;
+    for (std::uint64_t n : {0ull, 1ull, 2ull, 3ull, 4ull, 8ull, 9ull, 10ull, 99ull, 100ull, 400ull, 522242ull,
+                            640000ull, 1000001ull, 2ull * 65535 * 65535}) {
+        const std::uint64_t r = integerSquareRoot(n);
+        EXPECT_LE(r * r, n) << n;
+        EXPECT_GT((r + 1) * (r + 1), n) << n;
     }
+    // Two "no point" marks far apart stay a plain distance.
+    int code = -1;
+    EXPECT_EQ(getDistanceDirection(POINT{0, 0}, POINT{0xF0C0, 0xF0C0}, &code), 87160);
+    EXPECT_EQ(code, 3);
 }
 
 TEST(MapGeometry, DistancesGoRoundTheSeamWhenThatIsShorter) {
@@ -524,6 +529,12 @@ TEST_F(GridMarksTest, ModesPlaceTheMarksInTheirBlocksAndWrapAtTheSeam) {
         });
         EXPECT_EQ(marks(), expected);
     }
+    // Rows 395 to 410: the grid row 402 lies past the map's bottom edge.
+    setWeatherMode(1);
+    view(6360, 3160, 200, 128);
+    target_.fill(kBackground);
+    drawMapGridMarks();
+    EXPECT_TRUE(marks().empty());
 }
 
 class TacViewTest : public qorv::test::TacMapTest {
