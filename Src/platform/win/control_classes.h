@@ -25,6 +25,11 @@ namespace platform {
 // when they are not registered yet (the window system forgets classes when it starts afresh).
 void registerStandardControls();
 
+// A press held on a scroll arrow, a scroll track or an up-down arrow repeats its step: first after
+// kRepeatDelayMs, then every kRepeatMs, for as long as the mouse stays on the part it pressed.
+inline constexpr UINT kRepeatDelayMs = 400;
+inline constexpr UINT kRepeatMs = 50;
+
 // The control's own record, made on first use and released with the window. A control whose
 // window went away while it was telling its parent something reads an empty record from then on.
 template <typename T> T* controlState(HWND window) {
