@@ -14,7 +14,7 @@ namespace {
 
 using qorv::test::WindowTest;
 
-constexpr int kProbeDialog = 9002;
+constexpr int kProbeDialog = 9501;
 
 const DialogTemplateRegistration probeDialog{[] {
     DialogTemplate t;
