@@ -14,7 +14,7 @@ namespace {
 
 using qorv::test::WindowTest;
 
-constexpr int kProbeDialog = 9501;
+constexpr int kProbeDialog = 9601;
 
 const DialogTemplateRegistration probeDialog{[] {
     DialogTemplate t;
