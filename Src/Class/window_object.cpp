@@ -185,8 +185,7 @@ INT_PTR dispatchDialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-void fitWindowToClient(WindowHandlePair& pair, int x, int y, int width, int height, DWORD flags) {
-    DWORD style = static_cast<DWORD>(GetWindowLongA(pair.own, GWL_STYLE));
+void addWindowDecorations(DWORD style, DWORD flags, int& width, int& height) {
     int frameW = 0, frameH = 0;
     if (style & WS_BORDER) {
         frameW += 2 * GetSystemMetrics(SM_CXBORDER);
@@ -199,17 +198,16 @@ void fitWindowToClient(WindowHandlePair& pair, int x, int y, int width, int heig
         frameW += 2 * GetSystemMetrics(SM_CXFRAME);
         frameH += 2 * GetSystemMetrics(SM_CYFRAME);
     }
-    int caption = (style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0;
-    int vscroll = (style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-    int hscroll = (style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
-    int menu = (style & WS_SYSMENU) ? GetSystemMetrics(SM_CYMENU) : 0;
-
     if (flags & 0x1) width += frameW;
     if (flags & 0x2) height += frameH;
-    if (flags & 0x4) width += vscroll;
-    if (flags & 0x8) height += hscroll;
-    if (flags & 0x10) height += caption;
-    if (flags & 0x20) height += menu;
+    if (flags & 0x4) width += (style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    if (flags & 0x8) height += (style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+    if (flags & 0x10) height += (style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0;
+    if (flags & 0x20) height += (style & WS_SYSMENU) ? GetSystemMetrics(SM_CYMENU) : 0;
+}
+
+void fitWindowToClient(WindowHandlePair& pair, int x, int y, int width, int height, DWORD flags) {
+    addWindowDecorations(static_cast<DWORD>(GetWindowLongA(pair.own, GWL_STYLE)), flags, width, height);
     BOOL repaint = (flags & 0x80) ? FALSE : TRUE;
 
     if (flags & 0xFFF000) {

@@ -83,6 +83,11 @@ void closeWindow(WindowObject& object, LONG result);
 // The dialog procedure shared by every WindowObject.
 INT_PTR dispatchDialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Grows a client size by the decorations of the style that the flags ask for: 0x1 the frame's
+// width, 0x2 its height, 0x4 a vertical scroll bar, 0x8 a horizontal one, 0x10 the caption, 0x20
+// the menu (each only when the style has it).
+void addWindowDecorations(DWORD style, DWORD flags, int& width, int& height);
+
 // Moves and sizes the pair's window so that its client area is width × height; the flags choose
 // which decorations are added (0x1 frame width, 0x2 frame height, 0x4 vertical scroll bar, 0x8
 // horizontal scroll bar, 0x10 caption, 0x20 menu), 0x80 suppresses the repaint, and 0x1000–

@@ -65,16 +65,6 @@ int spotAt(BGMTest& test, LPARAM lParam) {
     return -1;
 }
 
-// Draws on the dialog's own DC outside WM_PAINT, putting the drawing DC back afterwards.
-template <typename Draw> void drawOnDialog(HWND dialog, Draw draw) {
-    HDC dc = getPalDC(dialog);
-    HDC previous = getDrawDC();
-    setDrawDC(dc);
-    draw();
-    setDrawDC(previous);
-    releasePalDC(dialog, dc);
-}
-
 void onInit(HWND dialog, BGMTest& test) {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&test));
     registerPalWindow(dialog);
@@ -87,17 +77,12 @@ void onInit(HWND dialog, BGMTest& test) {
 
 void onPaint(HWND dialog, BGMTest& test) {
     test.underPointer = -1; // the repaint wipes the highlight
-    PAINTSTRUCT paint{};
-    HDC dc = beginPalPaint(dialog, &paint);
-    HDC previous = getDrawDC();
-    setDrawDC(dc);
+    PalettePaint scope(dialog);
     if (test.picture != nullptr)
         blitBitmap(0, 0, test.picture, 0, 0, kBGMTestWidth, kBGMTestHeight);
     else
         fillBox(0, 0, kBGMTestWidth, kBGMTestHeight, kPanelBlack);
     drawBGMTrackName(test.selected);
-    setDrawDC(previous);
-    endPalPaint(dialog, &paint);
 }
 
 void onDestroy(HWND dialog, BGMTest& test) {
@@ -133,10 +118,11 @@ void onBGMTestCommand(HWND dialog, int id) {
     }
     if (test == nullptr || id < 0 || id >= kTrackSpots || id == test->selected) return;
     test->selected = id;
-    drawOnDialog(dialog, [&] {
-        drawBGMTrackName(id);
+    {
         // The name strip does not reach the spots, so the highlight under the pointer stays right.
-    });
+        PaletteDrawing drawing(dialog);
+        drawBGMTrackName(id);
+    }
     restartCDTrack(id, 1);
 }
 
@@ -153,10 +139,8 @@ INT_PTR bgmTestDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
         return TRUE;
     case WM_MOUSEMOVE: {
         POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        drawOnDialog(dialog, [&] {
-            test->underPointer =
-                trackHotSpot(kSpotCount, test->spots.data(), point, 0, 0, test->underPointer);
-        });
+        PaletteDrawing drawing(dialog);
+        test->underPointer = trackHotSpot(kSpotCount, test->spots.data(), point, 0, 0, test->underPointer);
         return TRUE;
     }
     case WM_LBUTTONDOWN: {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Class/control_wrappers.h"
-#include "Class/window_object.h"
+#include "Class/palette_dialog.h"
 #include "flow/teletype.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
@@ -58,13 +58,12 @@ POINT pointOf(LPARAM lParam) {
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-class NumberDialog : public WindowObject {
+class NumberDialog : public PaletteDialog {
   public:
     NumberDialog(InputNumberDesc* desc, const char* prompt, HBITMAP calc)
         : desc_(desc), prompt_(prompt), calc_(calc), value_(desc->value), keys_(keypadSpots()) {}
 
-    LONG onInitDialog(WindowMessage&) override {
-        registerPalWindow(own);
+    LONG initDialog(WindowMessage&) override {
         SetWindowTextA(own, sj("電卓"));
         // The prompt is typed out right of the keypad (from x = 96), so the client always has
         // that strip; the Min/Max/Def boxes and buttons come only with the panel.
@@ -93,14 +92,11 @@ class NumberDialog : public WindowObject {
         drawDigits(false);
         return 1;
     }
-    LONG onPaint(WindowMessage&) override {
-        PAINTSTRUCT ps{};
-        HDC dc = beginPalPaint(own, &ps);
-        HDC before = getDrawDC();
-        setDrawDC(dc);
+    void paint() override {
         if (back_ != nullptr) blitBitmap(0, 0, back_, 0, 0, kPanelWidth, kClientHeight);
-        setDrawDC(before);
-        endPalPaint(own, &ps);
+    }
+    LONG onPaint(WindowMessage& msg) override {
+        PaletteDialog::onPaint(msg);
         if (!promptStarted_) {
             promptStarted_ = true;
             PostMessageA(own, kStartPrompt, 0, 0);
@@ -122,12 +118,8 @@ class NumberDialog : public WindowObject {
         // Quick presses of one key arrive as double clicks: each still types.
         if (msg.message == WM_LBUTTONDBLCLK) return onLButtonDown(msg);
         if (msg.message != WM_MOUSEMOVE) return 0;
-        HDC dc = getPalDC(own);
-        HDC before = getDrawDC();
-        setDrawDC(dc);
+        PaletteDrawing drawing(own);
         current_ = trackHotSpot(12, keys_.data(), pointOf(msg.lParam), 0, 0, current_);
-        setDrawDC(before);
-        releasePalDC(own, dc);
         return 0;
     }
     LONG onLButtonDown(WindowMessage& msg) override {
@@ -176,13 +168,10 @@ class NumberDialog : public WindowObject {
             if (b.own != nullptr && b.drawItem(item) != -1) return 1;
         return 0;
     }
-    LONG onMessage(WindowMessage& msg) override { return answerPalette(own, msg); }
-    LONG onDestroy(WindowMessage&) override {
+    void destroyDialog() override {
         setTeletypeState(kTeletypeAbort);
         if (back_ != nullptr) DeleteObject(back_);
         back_ = nullptr;
-        unregisterPalWindow(own);
-        return 1;
     }
 
     std::uint32_t value() const { return value_; }
@@ -249,12 +238,11 @@ int keptNameBytes(const char* text, int limit) {
     return i;
 }
 
-class NameDialog : public WindowObject {
+class NameDialog : public PaletteDialog {
   public:
     explicit NameDialog(InputNameDesc* desc) : desc_(desc) {}
 
-    LONG onInitDialog(WindowMessage&) override {
-        registerPalWindow(own);
+    LONG initDialog(WindowMessage&) override {
         placeDialog(own, 0, 0, 288, 90, kCentreWithFrame);
         HWND edit = GetDlgItem(own, kNameEdit);
         SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(gFont16), 0);
@@ -271,20 +259,13 @@ class NameDialog : public WindowObject {
         layoutDlgItems(own, rows, 3);
         return 1;
     }
-    LONG onPaint(WindowMessage&) override {
-        PAINTSTRUCT ps{};
-        HDC dc = beginPalPaint(own, &ps);
-        HDC before = getDrawDC();
-        setDrawDC(dc);
+    void paint() override {
         RECT r{};
         GetClientRect(own, &r);
         fillRectTiled(0, 0, r.right, r.bottom, 0);
         drawBevelFrame(7, 7, 264, 24, kPanelDark, kPanelLight);
         fillBox(8, 8, 256, 16, kCaptionRed);
         if (desc_->caption != nullptr) drawText(8, 8, desc_->caption, kWhite);
-        setDrawDC(before);
-        endPalPaint(own, &ps);
-        return 1;
     }
     LONG onCommand(WindowMessage& msg) override {
         const int id = LOWORD(msg.wParam);
@@ -301,15 +282,6 @@ class NameDialog : public WindowObject {
             desc_->buffer[bytes + 1] = 0;
             closeWindow(*this, 1);
         }
-        return 1;
-    }
-    LONG onDrawItem(WindowMessage& msg) override {
-        drawOwnerButton(reinterpret_cast<const DRAWITEMSTRUCT*>(msg.lParam));
-        return 1;
-    }
-    LONG onMessage(WindowMessage& msg) override { return answerPalette(own, msg); }
-    LONG onDestroy(WindowMessage&) override {
-        unregisterPalWindow(own);
         return 1;
     }
 

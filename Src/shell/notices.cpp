@@ -5,22 +5,20 @@
 #include <map>
 #include <string>
 
+#include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
-#include "Class/window_object.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/system_info.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/dialog.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
-#include "platform/win/owner_draw.h"
 #include "platform/win/paint.h"
 #include "platform/win/system_metrics.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/floating_windows.h"
-#include "shell/owner_draw_button.h"
 #include "shell/palette.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
@@ -115,15 +113,40 @@ void paintNotice(HWND window, const NoticeView& v) {
     endPalPaint(window, &ps);
 }
 
-// The modal notice: each dialog holds its own view, so a notice opened from inside another
-// (through a message its loop dispatches) leaves the outer one's text alone.
-class NoticeDialog : public WindowObject {
+// The modal notice and the question: each dialog holds its own view, so a notice opened from
+// inside another (through a message its loop dispatches) leaves the outer one's text alone.
+class NoticePanelDialog : public PaletteDialog {
   public:
-    NoticeDialog(const NoticeView& view, int width, int x, int y)
+    NoticePanelDialog(const NoticeView& view, int width, int x, int y)
         : view_(view), width_(width), x_(x), y_(y) {}
 
-    LONG onInitDialog(WindowMessage&) override {
-        registerPalWindow(own);
+    LONG onPaint(WindowMessage&) override {
+        paintNotice(own, view_);
+        return 1;
+    }
+
+  protected:
+    NoticeView view_;
+    int width_;
+    int x_;
+    int y_;
+};
+
+class NoticeDialog : public NoticePanelDialog {
+  public:
+    using NoticePanelDialog::NoticePanelDialog;
+
+    LONG onCommand(WindowMessage& msg) override {
+        if (LOWORD(msg.wParam) == kNoticeOkId) closeWindow(*this, 1);
+        return 1;
+    }
+    LONG onLButtonDown(WindowMessage&) override {
+        closeWindow(*this, 1);
+        return 1;
+    }
+
+  protected:
+    LONG initDialog(WindowMessage&) override {
         const int height = modalHeight(view_.lineCount);
         if (view_.lineCount == 1) {
             placeDialog(own, 0, 0, width_ + 2 * frameX(), height + 2 * frameY(), 0x8300);
@@ -137,41 +160,21 @@ class NoticeDialog : public WindowObject {
         layoutDlgItems(own, &ok, 1);
         return 1;
     }
-    LONG onPaint(WindowMessage&) override {
-        paintNotice(own, view_);
-        return 1;
-    }
-    LONG onCommand(WindowMessage& msg) override {
-        if (LOWORD(msg.wParam) == kNoticeOkId) closeWindow(*this, 1);
-        return 1;
-    }
-    LONG onLButtonDown(WindowMessage&) override {
-        closeWindow(*this, 1);
-        return 1;
-    }
-    LONG onDrawItem(WindowMessage& msg) override {
-        drawOwnerButton(reinterpret_cast<const DRAWITEMSTRUCT*>(msg.lParam));
-        return 1;
-    }
-    LONG onMessage(WindowMessage& msg) override { return answerPalette(own, msg); }
-    LONG onDestroy(WindowMessage&) override {
-        unregisterPalWindow(own);
-        return 1;
-    }
-
-  private:
-    NoticeView view_;
-    int width_;
-    int x_;
-    int y_;
 };
 
-class YesNoDialog : public WindowObject {
+class YesNoDialog : public NoticePanelDialog {
   public:
-    YesNoDialog(const NoticeView& view, int width, int x, int y) : view_(view), width_(width), x_(x), y_(y) {}
+    using NoticePanelDialog::NoticePanelDialog;
 
-    LONG onInitDialog(WindowMessage&) override {
-        registerPalWindow(own);
+    LONG onCommand(WindowMessage& msg) override {
+        if (LOWORD(msg.wParam) == kYesId) closeWindow(*this, 1);
+        if (LOWORD(msg.wParam) == kNoId) closeWindow(*this, 0);
+        return 1;
+    }
+    LONG onClose(WindowMessage&) override { return 1; } // only the two buttons answer
+
+  protected:
+    LONG initDialog(WindowMessage&) override {
         POINT origin{0, 0};
         if (HWND mainWindow = getWindowHandle(0)) ClientToScreen(mainWindow, &origin);
         fitWindowToDesktop(own, origin.x + x_, origin.y + y_, width_ + 2 * frameX(), 62 + 2 * frameY(), TRUE,
@@ -181,31 +184,6 @@ class YesNoDialog : public WindowObject {
         layoutDlgItems(own, rows, 2);
         return 1;
     }
-    LONG onPaint(WindowMessage&) override {
-        paintNotice(own, view_);
-        return 1;
-    }
-    LONG onCommand(WindowMessage& msg) override {
-        if (LOWORD(msg.wParam) == kYesId) closeWindow(*this, 1);
-        if (LOWORD(msg.wParam) == kNoId) closeWindow(*this, 0);
-        return 1;
-    }
-    LONG onClose(WindowMessage&) override { return 1; } // only the two buttons answer
-    LONG onDrawItem(WindowMessage& msg) override {
-        drawOwnerButton(reinterpret_cast<const DRAWITEMSTRUCT*>(msg.lParam));
-        return 1;
-    }
-    LONG onMessage(WindowMessage& msg) override { return answerPalette(own, msg); }
-    LONG onDestroy(WindowMessage&) override {
-        unregisterPalWindow(own);
-        return 1;
-    }
-
-  private:
-    NoticeView view_;
-    int width_;
-    int x_;
-    int y_;
 };
 
 // Modeless notices: the caller's descriptor, read again at every paint.

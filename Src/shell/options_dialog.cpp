@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
 #include "flow/developer_commands.h"
 #include "platform/gdi/device_context.h"
@@ -15,7 +16,6 @@
 #include "shell/cd_music.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
-#include "shell/owner_draw_button.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/window_registry.h"
@@ -240,26 +240,6 @@ void drawLabels(const Label* labels, int n) {
         drawText(labels[i].x, labels[i].y, sj(labels[i].text), kLabelWhite);
 }
 
-// Paints through the palette DC of WM_PAINT, leaving the drawing DC as it was.
-template <typename Draw> void paintWith(HWND window, Draw draw) {
-    PAINTSTRUCT paint{};
-    HDC dc = beginPalPaint(window, &paint);
-    HDC previous = getDrawDC();
-    setDrawDC(dc);
-    draw();
-    setDrawDC(previous);
-    endPalPaint(window, &paint);
-}
-
-template <typename Draw> void drawNow(HWND window, Draw draw) {
-    HDC dc = getPalDC(window);
-    HDC previous = getDrawDC();
-    setDrawDC(dc);
-    draw();
-    setDrawDC(previous);
-    releasePalDC(window, dc);
-}
-
 // On the strategic map the map picture shows supply lines, search ranges and the weather marker,
 // so it is rebuilt when one of them changes.
 void redrawStrategicMap() {
@@ -273,10 +253,9 @@ void redrawStrategicMap() {
     UpdateWindow(main);
 }
 
-class OptionDialog : public WindowObject {
+class OptionDialog : public PaletteDialog {
   public:
-    LONG onInitDialog(WindowMessage&) override {
-        registerPalWindow(own);
+    LONG initDialog(WindowMessage&) override {
         POINT origin{0, 0};
         if (HWND main = getWindowHandle(0)) ClientToScreen(main, &origin);
         placeClient(own, origin.x + 160, origin.y - 20, kOptionClientWidth, kOptionClientHeight);
@@ -290,17 +269,14 @@ class OptionDialog : public WindowObject {
         return 1;
     }
 
-    LONG onPaint(WindowMessage&) override {
-        paintWith(own, [] {
-            fillBox(0, 0, kOptionClientWidth, kOptionClientHeight, kPanelBlue);
-            fillBox(0, 0, kOptionClientWidth, 20, kTitleRed);
-            fillBox(0, 60, 176, 20, kTitleRed);
-            drawLabels(kOptionLabels.data(), static_cast<int>(kOptionLabels.size()));
-            drawLine(176, 0, 176, kOptionClientHeight - 1, kRuleBlue);
-            drawLine(0, 179, kOptionClientWidth - 1, 179, kRuleBlue);
-            drawLine(0, kOptionClientHeight - 1, kOptionClientWidth - 1, kOptionClientHeight - 1, kRuleBlue);
-        });
-        return 1;
+    void paint() override {
+        fillBox(0, 0, kOptionClientWidth, kOptionClientHeight, kPanelBlue);
+        fillBox(0, 0, kOptionClientWidth, 20, kTitleRed);
+        fillBox(0, 60, 176, 20, kTitleRed);
+        drawLabels(kOptionLabels.data(), static_cast<int>(kOptionLabels.size()));
+        drawLine(176, 0, 176, kOptionClientHeight - 1, kRuleBlue);
+        drawLine(0, 179, kOptionClientWidth - 1, 179, kRuleBlue);
+        drawLine(0, kOptionClientHeight - 1, kOptionClientWidth - 1, kOptionClientHeight - 1, kRuleBlue);
     }
 
     LONG onDrawItem(WindowMessage& msg) override {
@@ -309,8 +285,7 @@ class OptionDialog : public WindowObject {
         if (item->CtlID != static_cast<UINT>(oi::kWeatherButton) &&
             item->CtlID != static_cast<UINT>(oi::kUpdateButton))
             return 0;
-        drawOwnerButton(item);
-        return 1;
+        return PaletteDialog::onDrawItem(msg);
     }
 
     LONG onCommand(WindowMessage& msg) override {
@@ -336,17 +311,13 @@ class OptionDialog : public WindowObject {
         }
     }
 
-    LONG onDestroy(WindowMessage&) override {
+    void destroyDialog() override {
         for (const CheckSetting& c : kChecks)
             c.set(IsDlgButtonChecked(own, c.id) == BST_CHECKED ? 1 : 0);
         for (const RadioSetting& r : kRadios)
             r.set(checkedIndex(own, r.first, r.count));
         setDisplayFightMode(IsDlgButtonChecked(own, oi::kFollowFight) == BST_CHECKED ? 1 : 0);
-        unregisterPalWindow(own);
-        return 1;
     }
-
-    LONG onMessage(WindowMessage& msg) override { return answerPalette(own, msg); }
 
   private:
     void onMusicClicked() {
@@ -366,10 +337,9 @@ class OptionDialog : public WindowObject {
 // The five places of the weather marker, in the order of their values 1 to 5.
 constexpr std::array<POINT, 5> kWeatherPlaces{{{12, 18}, {44, 18}, {44, 58}, {12, 58}, {28, 38}}};
 
-class WeatherPosDialog : public WindowObject {
+class WeatherPosDialog : public PaletteDialog {
   public:
-    LONG onInitDialog(WindowMessage&) override {
-        registerPalWindow(own);
+    LONG initDialog(WindowMessage&) override {
         current_ = getWeatherMode();
         if (current_ == 99) current_ = 1; // the value of an unset key
         underPointer_ = -1;
@@ -380,27 +350,26 @@ class WeatherPosDialog : public WindowObject {
         return 1;
     }
 
-    LONG onPaint(WindowMessage&) override {
+    void paint() override {
         underPointer_ = -1; // the repaint wipes the highlight
-        paintWith(own, [this] {
-            fillBox(0, 0, 72, 84, kPanelBlue);
-            for (int n = 1; n <= 5; ++n)
-                drawPlace(n, n == current_);
-        });
-        return 1;
+        fillBox(0, 0, 72, 84, kPanelBlue);
+        for (int n = 1; n <= 5; ++n)
+            drawPlace(n, n == current_);
     }
 
     LONG onMouse(WindowMessage& msg) override {
         if (msg.message != WM_MOUSEMOVE) return 0;
         POINT point{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-        drawNow(own, [&] { underPointer_ = trackHotSpot(5, spots_.data(), point, 0, 0, underPointer_); });
+        PaletteDrawing drawing(own);
+        underPointer_ = trackHotSpot(5, spots_.data(), point, 0, 0, underPointer_);
         return 1;
     }
 
     LONG onLButtonDown(WindowMessage& msg) override {
         const int n = placeAt(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
         if (n == 0) return 0;
-        drawNow(own, [&] {
+        {
+            PaletteDrawing drawing(own);
             if (n != current_) {
                 if (current_ >= 1 && current_ <= 5) drawPlace(current_, false);
                 drawPlace(n, true);
@@ -409,19 +378,12 @@ class WeatherPosDialog : public WindowObject {
                 drawPlace(n, false);
                 current_ = 0;
             }
-        });
+        }
         underPointer_ = -1; // the place was drawn over, highlight and all
         setWeatherMode(static_cast<SHORT>(current_));
         redrawStrategicMap();
         return 1;
     }
-
-    LONG onDestroy(WindowMessage&) override {
-        unregisterPalWindow(own);
-        return 1;
-    }
-
-    LONG onMessage(WindowMessage& msg) override { return answerPalette(own, msg); }
 
   private:
     static void drawPlace(int n, bool marked) {
@@ -440,10 +402,9 @@ class WeatherPosDialog : public WindowObject {
     int underPointer_ = -1;
 };
 
-class UpdateUnitDialog : public WindowObject {
+class UpdateUnitDialog : public PaletteDialog {
   public:
-    LONG onInitDialog(WindowMessage&) override {
-        registerPalWindow(own);
+    LONG initDialog(WindowMessage&) override {
         POINT at = besideParent(parent, 80, 148);
         placeClient(own, at.x, at.y, 96, 80);
         CheckRadioButton(own, kUpdateUnitFirst, kUpdateUnitFirst + 3,
@@ -451,21 +412,12 @@ class UpdateUnitDialog : public WindowObject {
         return 1;
     }
 
-    LONG onPaint(WindowMessage&) override {
-        paintWith(own, [] {
-            fillBox(0, 0, 96, 80, kPanelBlue);
-            drawLabels(kUpdateUnitLabels.data(), static_cast<int>(kUpdateUnitLabels.size()));
-        });
-        return 1;
+    void paint() override {
+        fillBox(0, 0, 96, 80, kPanelBlue);
+        drawLabels(kUpdateUnitLabels.data(), static_cast<int>(kUpdateUnitLabels.size()));
     }
 
-    LONG onDestroy(WindowMessage&) override {
-        setStrategyTurn(checkedIndex(own, kUpdateUnitFirst, 4));
-        unregisterPalWindow(own);
-        return 1;
-    }
-
-    LONG onMessage(WindowMessage& msg) override { return answerPalette(own, msg); }
+    void destroyDialog() override { setStrategyTurn(checkedIndex(own, kUpdateUnitFirst, 4)); }
 };
 
 void runOrAbort(WindowObject& dialog, HWND parent, int templateId) {

@@ -192,6 +192,24 @@ UINT realizeGamePalette(HDC dc) {
     return RealizePalette(dc);
 }
 
+PaletteDrawing::PaletteDrawing(HWND window) : window_(window), dc_(getPalDC(window)), before_(getDrawDC()) {
+    setDrawDC(dc_);
+}
+
+PaletteDrawing::~PaletteDrawing() {
+    setDrawDC(before_);
+    releasePalDC(window_, dc_);
+}
+
+PalettePaint::PalettePaint(HWND window) : window_(window), before_(getDrawDC()) {
+    setDrawDC(beginPalPaint(window, &paint_));
+}
+
+PalettePaint::~PalettePaint() {
+    setDrawDC(before_);
+    endPalPaint(window_, &paint_);
+}
+
 LRESULT onPaletteChanged(HWND window, UINT, WPARAM wParam, LPARAM) {
     if (reinterpret_cast<HWND>(wParam) != window) SendMessageA(window, WM_QUERYNEWPALETTE, 0, 0);
     return 0;

@@ -8,8 +8,7 @@
 
 #include "Class/window_object.h"
 #include "platform/gdi/gdi_types.h"
-
-struct PAINTSTRUCT;
+#include "platform/win/paint.h"
 
 // The 256 colours of the palette file "PAL.KTQ" (kept for the whole run).
 extern RGBQUAD gGameColors[256];
@@ -51,6 +50,35 @@ void endPalPaint(HWND window, PAINTSTRUCT* paint);
 HDC getPalDC(HWND window);
 void releasePalDC(HWND window, HDC dc);
 UINT realizeGamePalette(HDC dc);
+
+// For the length of a scope, the window's palette DC (getPalDC) is the drawing DC, for drawing
+// outside WM_PAINT; the drawing DC that was there comes back at the end.
+class PaletteDrawing {
+  public:
+    explicit PaletteDrawing(HWND window);
+    ~PaletteDrawing();
+    PaletteDrawing(const PaletteDrawing&) = delete;
+    PaletteDrawing& operator=(const PaletteDrawing&) = delete;
+
+  private:
+    HWND window_;
+    HDC dc_;
+    HDC before_;
+};
+
+// The same for WM_PAINT: between beginPalPaint and endPalPaint.
+class PalettePaint {
+  public:
+    explicit PalettePaint(HWND window);
+    ~PalettePaint();
+    PalettePaint(const PalettePaint&) = delete;
+    PalettePaint& operator=(const PalettePaint&) = delete;
+
+  private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC before_;
+};
 
 // The two palette messages every painting window answers.
 LRESULT onPaletteChanged(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

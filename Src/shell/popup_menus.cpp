@@ -4,8 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
-#include "Class/window_object.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
@@ -89,43 +89,6 @@ const char* itemText(const char* items, int index) {
     return p;
 }
 
-// Draws on a window's DC for the length of a scope (outside WM_PAINT).
-class WindowDrawing {
-  public:
-    explicit WindowDrawing(HWND window) : window_(window), dc_(getPalDC(window)), before_(getDrawDC()) {
-        setDrawDC(dc_);
-    }
-    ~WindowDrawing() {
-        setDrawDC(before_);
-        releasePalDC(window_, dc_);
-    }
-    WindowDrawing(const WindowDrawing&) = delete;
-    WindowDrawing& operator=(const WindowDrawing&) = delete;
-
-  private:
-    HWND window_;
-    HDC dc_;
-    HDC before_;
-};
-
-class PaintDrawing {
-  public:
-    explicit PaintDrawing(HWND window) : window_(window), before_(getDrawDC()) {
-        setDrawDC(beginPalPaint(window, &paint_));
-    }
-    ~PaintDrawing() {
-        setDrawDC(before_);
-        endPalPaint(window_, &paint_);
-    }
-    PaintDrawing(const PaintDrawing&) = delete;
-    PaintDrawing& operator=(const PaintDrawing&) = delete;
-
-  private:
-    HWND window_;
-    PAINTSTRUCT paint_{};
-    HDC before_;
-};
-
 POINT pointOf(LPARAM lParam) {
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
@@ -155,12 +118,11 @@ void clampToMainClient(std::int16_t& x, std::int16_t& y, int width, int height) 
 // Client size exactly width × height, the frame and caption added by the platform's own measures.
 constexpr DWORD kAddFrameAndCaption = 0x01 | 0x02 | 0x10;
 
-class SelectMenuDialog : public WindowObject {
+class SelectMenuDialog : public PaletteDialog {
   public:
     explicit SelectMenuDialog(int level) : level_(level) {}
 
-    LONG onInitDialog(WindowMessage&) override {
-        registerPalWindow(own);
+    LONG initDialog(WindowMessage&) override {
         SelectMenuDesc* d = gMenus[level_].desc;
         d->window = own;
         const POINT origin = mainClientOrigin();
@@ -173,16 +135,12 @@ class SelectMenuDialog : public WindowObject {
             count_ = layoutMenuHotSpots(gMenus[level_].desc, spots_.data(), kMenuMaxItems);
         return 1;
     }
-    LONG onPaint(WindowMessage&) override {
-        PaintDrawing drawing(own);
-        gMenuDrawProc(gMenus[level_].desc);
-        return 1;
-    }
+    void paint() override { gMenuDrawProc(gMenus[level_].desc); }
     LONG onLButtonDown(WindowMessage& msg) override {
         const int hit = trackHotSpot(count_, spots_.data(), pointOf(msg.lParam), 0, 0, -1);
         if (hit < 0) return 1;
         captureMouse(own);
-        WindowDrawing drawing(own);
+        PaletteDrawing drawing(own);
         drawHotSpotState(spots_.data(), hit, 0, 0);
         pressed_ = hit;
         return 1;
@@ -196,7 +154,7 @@ class SelectMenuDialog : public WindowObject {
         const int item = spots_[static_cast<std::size_t>(pressed_)].id;
         releaseMouse(own);
         {
-            WindowDrawing drawing(own);
+            PaletteDrawing drawing(own);
             drawHotSpotState(spots_.data(), pressed_, 0, 0);
         }
         pressed_ = -1;
@@ -211,12 +169,7 @@ class SelectMenuDialog : public WindowObject {
         choose(-1);
         return 1;
     }
-    LONG onMessage(WindowMessage& msg) override { return answerPalette(own, msg); }
-    LONG onDestroy(WindowMessage&) override {
-        gMenus[level_] = {};
-        unregisterPalWindow(own);
-        return 1;
-    }
+    void destroyDialog() override { gMenus[level_] = {}; }
 
   private:
     void choose(int item) {
@@ -295,12 +248,11 @@ const MenuTemplates gMenuTemplates;
 
 // ---- the line menu ----
 
-class LineMenuDialog : public WindowObject {
+class LineMenuDialog : public PaletteDialog {
   public:
     explicit LineMenuDialog(int level) : level_(level) {}
 
-    LONG onInitDialog(WindowMessage&) override {
-        registerPalWindow(own);
+    LONG initDialog(WindowMessage&) override {
         LineMenuDesc* d = desc();
         d->window = own;
         gLineMenus[level_].current = -1;
@@ -317,25 +269,26 @@ class LineMenuDialog : public WindowObject {
         if (msg.message != kMenuLayoutMessage) return 1;
         layout();
         current() = -1;
-        WindowDrawing drawing(own);
+        PaletteDrawing drawing(own);
         drawItemsAndThumb();
         return 1;
     }
-    LONG onPaint(WindowMessage&) override {
-        layout();
-        PaintDrawing drawing(own);
+    LONG onPaint(WindowMessage& msg) override {
+        layout(); // before the paint begins: a menu too long for its spots says so in a box
+        return PaletteDialog::onPaint(msg);
+    }
+    void paint() override {
         LineMenuDesc* d = desc();
         if (d->paint != nullptr) d->paint(d);
         if (d->scrollX != -1) drawListScrollButtons(&scroll_);
         drawItemsAndThumb();
-        return 1;
     }
     LONG onMouse(WindowMessage& msg) override {
         // A quick second press (a double click) pages or chooses again.
         if (msg.message == WM_LBUTTONDBLCLK) return onLButtonDown(msg);
         if (msg.message != WM_MOUSEMOVE) return 0;
         layout();
-        WindowDrawing drawing(own);
+        PaletteDrawing drawing(own);
         int hit = trackHotSpot(count_, spots_.data(), pointOf(msg.lParam), 0, 0, current());
         if (hit >= 0 && spots_[static_cast<std::size_t>(hit)].state == 1) hit = -1;
         current() = hit;
@@ -351,7 +304,7 @@ class LineMenuDialog : public WindowObject {
         const POINT point = pointOf(msg.lParam);
         int hit = -1;
         {
-            WindowDrawing drawing(own);
+            PaletteDrawing drawing(own);
             hit = trackHotSpot(count_, spots_.data(), point, 0, 0, current());
             current() = hit >= 0 && spots_[static_cast<std::size_t>(hit)].state == 1 ? -1 : hit;
         }
@@ -362,7 +315,7 @@ class LineMenuDialog : public WindowObject {
             if (scrollListStep(&scroll_, id - kScrollUpSpot, point) != 0) {
                 d->firstRow = scroll_.top;
                 layout();
-                WindowDrawing drawing(own);
+                PaletteDrawing drawing(own);
                 drawItemsAndThumb();
             }
             return 1;
@@ -384,12 +337,7 @@ class LineMenuDialog : public WindowObject {
         cancel();
         return 1;
     }
-    LONG onMessage(WindowMessage& msg) override { return answerPalette(own, msg); }
-    LONG onDestroy(WindowMessage&) override {
-        gLineMenus[level_] = {};
-        unregisterPalWindow(own);
-        return 1;
-    }
+    void destroyDialog() override { gLineMenus[level_] = {}; }
 
   private:
     LineMenuDesc* desc() const { return gLineMenus[level_].desc; }
@@ -404,7 +352,7 @@ class LineMenuDialog : public WindowObject {
     void releaseCurrent() {
         const int c = current();
         if (c >= 0 && c < count_ && spots_[static_cast<std::size_t>(c)].state > 2) {
-            WindowDrawing drawing(own);
+            PaletteDrawing drawing(own);
             drawHotSpotState(spots_.data(), c, 0, 0);
         }
         current() = -1;
@@ -419,7 +367,7 @@ class LineMenuDialog : public WindowObject {
         callback(own, choice, desc());
         if (gLineMenus[level_].desc == nullptr || own == nullptr) return; // the callback ended the menu
         layout();
-        WindowDrawing drawing(own);
+        PaletteDrawing drawing(own);
         drawItemsAndThumb();
     }
     void cancel() {

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "Class/window_handles.h"
+#include "Class/window_object.h"
 #include "data/runtime_state.h"
+#include "platform/win/controls_scrollbar.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/system_metrics.h"
@@ -13,11 +15,6 @@
 namespace {
 
 bool gResizing = false;
-
-// Messages of a scroll-bar control.
-constexpr UINT SBM_SETPOS = 0x00E0;
-constexpr UINT SBM_GETPOS = 0x00E1;
-constexpr UINT SBM_GETRANGE = 0x00E3;
 
 } // namespace
 
@@ -84,25 +81,7 @@ int fitWindowToDesktop(HWND window, int x, int y, int width, int height, BOOL re
 void placeDialog(HWND window, int x, int y, int width, int height, DWORD flags) {
     flags |= 0x2000;
     BOOL repaint = (flags & 0x80) ? FALSE : TRUE;
-    DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
-    int frameW = 0, frameH = 0;
-    if (style & WS_BORDER) {
-        frameW += 2 * GetSystemMetrics(SM_CXBORDER);
-        frameH += 2 * GetSystemMetrics(SM_CYBORDER);
-    }
-    if ((style & WS_DLGFRAME) || (style & DS_MODALFRAME)) {
-        frameW += 2 * GetSystemMetrics(SM_CXDLGFRAME);
-        frameH += 2 * GetSystemMetrics(SM_CYDLGFRAME);
-    } else if (style & WS_THICKFRAME) {
-        frameW += 2 * GetSystemMetrics(SM_CXFRAME);
-        frameH += 2 * GetSystemMetrics(SM_CYFRAME);
-    }
-    if (flags & 0x01) width += frameW;
-    if (flags & 0x02) height += frameH;
-    if (flags & 0x04) width += (style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-    if (flags & 0x08) height += (style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
-    if (flags & 0x10) height += (style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0;
-    if (flags & 0x20) height += (style & WS_SYSMENU) ? GetSystemMetrics(SM_CYMENU) : 0;
+    addWindowDecorations(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), flags, width, height);
 
     int screenW = GetSystemMetrics(SM_CXSCREEN);
     int screenH = GetSystemMetrics(SM_CYSCREEN);

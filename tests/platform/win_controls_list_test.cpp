@@ -135,6 +135,31 @@ TEST_F(ListTest, ItemsKeepPointerWideDataAndTexts) {
     EXPECT_EQ(SendMessageA(sorted, LB_GETCURSEL, 0, 0), LB_ERR);
 }
 
+TEST_F(ListTest, ItemMessagesRefuseAnIndexOutsideTheListAndChangeNothing) {
+    HWND list = ownerList();
+    SendMessageA(list, LB_SETCURSEL, 3, 0);
+    char text[16] = "untouched";
+    RECT rect{1, 2, 3, 4};
+    const UINT messages[] = {LB_DELETESTRING, LB_GETSEL,      LB_SETCARETINDEX, LB_GETTEXT,
+                             LB_GETTEXTLEN,   LB_GETITEMRECT, LB_GETITEMDATA,   LB_SETITEMDATA};
+    for (UINT m : messages)
+        for (int index : {-1, 8, 1000}) {
+            LPARAM lp = m == LB_GETTEXT       ? reinterpret_cast<LPARAM>(text)
+                        : m == LB_GETITEMRECT ? reinterpret_cast<LPARAM>(&rect)
+                                              : 7;
+            EXPECT_EQ(SendMessageA(list, m, static_cast<WPARAM>(index), lp), LB_ERR)
+                << "message 0x" << std::hex << m << std::dec << " index " << index;
+        }
+    EXPECT_STREQ(text, "untouched");
+    EXPECT_EQ(rect.left, 1);
+    EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 8);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(SendMessageA(list, LB_GETCARETINDEX, 0, 0), 3);
+    // The last item is still answered.
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMRECT, 7, reinterpret_cast<LPARAM>(&rect)), 1);
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMRECT, 7, 0), LB_ERR) << "no rectangle to fill";
+}
+
 class ComboTest : public ControlTest {
   protected:
     HWND combo = nullptr;
@@ -230,6 +255,21 @@ TEST_F(ComboTest, SortedItemsAreFoundFromTheNextRowAndDeletedWithTheChoiceKept) 
     EXPECT_EQ(SendMessageA(sorted, CB_GETCURSEL, 0, 0), 2);
     SendMessageA(sorted, CB_RESETCONTENT, 0, 0);
     EXPECT_EQ(find(CB_FINDSTRING, -1, ""), CB_ERR);
+}
+
+TEST_F(ComboTest, ItemMessagesRefuseAnIndexOutsideTheListAndChangeNothing) {
+    char text[16] = "untouched";
+    for (UINT m : {CB_DELETESTRING, CB_GETLBTEXT, CB_GETLBTEXTLEN, CB_GETITEMDATA, CB_SETITEMDATA})
+        for (int index : {-1, 4, 1000}) {
+            const LPARAM lp = m == CB_GETLBTEXT ? reinterpret_cast<LPARAM>(text) : 7;
+            EXPECT_EQ(SendMessageA(combo, m, static_cast<WPARAM>(index), lp), CB_ERR)
+                << "message 0x" << std::hex << m << std::dec << " index " << index;
+        }
+    EXPECT_STREQ(text, "untouched");
+    EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 4);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(combo, CB_GETLBTEXT, 3, reinterpret_cast<LPARAM>(text)), 5);
+    EXPECT_STREQ(text, "three");
 }
 
 TEST_F(ComboTest, OwnerDrawnComboDrawsFieldAndRowsWithItsOwnHandle) {

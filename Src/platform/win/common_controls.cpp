@@ -121,8 +121,6 @@ void selectTab(HWND w, int index, bool notify) {
 // ---- Up-down control ------------------------------------------------------------------------
 
 constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kRepeatDelayMs = 400;
-constexpr UINT kRepeatMs = 50;
 
 struct UpDownState {
     int lower = 100;

@@ -14,6 +14,7 @@
 #include "platform/win/controls_static.h"
 #include "platform/win/menus.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/owner_draw.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 
@@ -75,6 +76,37 @@ void notifyParent(HWND control, WORD code) {
     if (parent == nullptr) return;
     SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
                  reinterpret_cast<LPARAM>(control));
+}
+
+int measureItemHeight(HWND control, UINT controlType, int height) {
+    MEASUREITEMSTRUCT measure{controlType, static_cast<UINT>(GetDlgCtrlID(control)), 0, 0, 16, 0};
+    SendMessageA(GetParent(control), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+    return measure.itemHeight > 0 ? static_cast<int>(measure.itemHeight) : height;
+}
+
+void endMouseTracking(bool& tracking) {
+    if (!tracking) return;
+    tracking = false;
+    ReleaseCapture();
+}
+
+bool isControlWindowMessage(UINT message) {
+    switch (message) {
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_GETDLGCODE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isLeftButtonMessage(UINT message) {
+    return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK ||
+           message == WM_MOUSEMOVE;
 }
 
 HFONT controlFont(HWND control) {

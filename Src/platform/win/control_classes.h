@@ -25,6 +25,11 @@ namespace platform {
 // when they are not registered yet (the window system forgets classes when it starts afresh).
 void registerStandardControls();
 
+// A press held on a scroll arrow, a scroll track or an up-down arrow repeats its step: first after
+// kRepeatDelayMs, then every kRepeatMs, for as long as the mouse stays on the part it pressed.
+inline constexpr UINT kRepeatDelayMs = 400;
+inline constexpr UINT kRepeatMs = 50;
+
 // The control's own record, made on first use and released with the window. A control whose
 // window went away while it was telling its parent something reads an empty record from then on.
 template <typename T> T* controlState(HWND window) {
@@ -49,6 +54,18 @@ template <typename Paint> LRESULT paintControl(HWND window, Paint paint) {
 
 // WM_COMMAND (id, code) with the control as lParam, sent to the parent.
 void notifyParent(HWND control, WORD code);
+// The item height an owner-drawn list or combo box (control type ODT_LISTBOX or ODT_COMBOBOX) gets
+// from its parent with WM_MEASUREITEM; the height it has when the parent gives none.
+int measureItemHeight(HWND control, UINT controlType, int height);
+// Ends a press the control followed with the mouse captured (nothing when it followed none).
+void endMouseTracking(bool& tracking);
+
+// The message families the list, combo and edit procedures route alike: the control's window
+// itself (WM_PAINT, WM_ERASEBKGND, WM_GETDLGCODE, WM_SETFOCUS, WM_KILLFOCUS, WM_ENABLE), and the
+// left button with the mouse moving under it (WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+// WM_MOUSEMOVE).
+bool isControlWindowMessage(UINT message);
+bool isLeftButtonMessage(UINT message);
 // The font set with WM_SETFONT, else the layer's dialog font.
 HFONT controlFont(HWND control);
 // Asks the parent for its colours (WM_CTLCOLORxxx); the brush it gives fills the background, else

@@ -12,6 +12,16 @@
 
 namespace platform {
 
+// The item index a message carries in wParam.
+inline int itemIndexArg(WPARAM wp) {
+    return static_cast<int>(static_cast<INT_PTR>(wp));
+}
+
+// Whether i names an item of the list.
+template <typename Item> bool validItemIndex(const std::vector<Item>& items, int i) {
+    return i >= 0 && i < static_cast<int>(items.size());
+}
+
 // The item made from an ADDSTRING/INSERTSTRING argument.
 template <typename Item> Item makeControlItem(bool strings, LPARAM lp) {
     Item item;

@@ -58,11 +58,8 @@ bool ownerDraw(HWND w) {
 bool hasStrings(HWND w) {
     return !ownerDraw(w) || (styleOf(w) & CBS_HASSTRINGS);
 }
-int indexArg(WPARAM wp) {
-    return static_cast<int>(static_cast<INT_PTR>(wp));
-}
 bool valid(ComboState* s, int i) {
-    return i >= 0 && i < static_cast<int>(s->items.size());
+    return validItemIndex(s->items, i);
 }
 
 // The field keeps its own height; the rest of the height asked for is the dropped list's.
@@ -190,19 +187,33 @@ void openList(HWND w) {
     InvalidateRect(w, nullptr, FALSE);
 }
 
-void closeList(HWND w, bool pick) {
-    ComboState* s = state(w);
-    if (s == nullptr || s->list == nullptr) return;
+// Takes the dropped list away, its hold on the mouse released; false when none was open.
+bool destroyList(ComboState* s) {
     HWND list = s->list;
+    if (list == nullptr) return false;
     s->list = nullptr;
     if (GetCapture() == list) ReleaseCapture();
     DestroyWindow(list);
+    return true;
+}
+
+void closeList(HWND w, bool pick) {
+    ComboState* s = state(w);
+    if (s == nullptr || !destroyList(s)) return;
     InvalidateRect(w, nullptr, FALSE);
     if (pick && valid(s, s->highlight) && s->highlight != s->current) {
         setCurrent(w, s->highlight);
         notifyParent(w, CBN_SELCHANGE);
     }
     notifyParent(w, CBN_CLOSEUP);
+}
+
+// Opens the list, or closes it (taking the highlighted item when pick is set).
+void toggleList(HWND w, bool pick) {
+    if (state(w)->list != nullptr)
+        closeList(w, pick);
+    else
+        openList(w);
 }
 
 // A key that moves the choice while the list is closed changes it at once.
@@ -226,41 +237,33 @@ int insertItem(HWND w, int at, LPARAM lp) {
 }
 
 LRESULT findString(HWND w, WPARAM after, LPARAM lp, bool exact) {
-    const int i = findControlItem(state(w)->items, indexArg(after), lp, hasStrings(w), exact);
+    const int i = findControlItem(state(w)->items, itemIndexArg(after), lp, hasStrings(w), exact);
     return i < 0 ? CB_ERR : i;
 }
 
-} // namespace
+// ---- one family of messages each ----
 
-LRESULT comboBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+// Creation, size, destruction, painting, focus and enabling.
+LRESULT windowMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    ComboState* s = state(w);
     switch (m) {
-    case WM_CREATE: {
-        ComboState* s = state(w);
-        if (ownerDraw(w)) {
-            MEASUREITEMSTRUCT measure{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(w)), 0, 0, 16, 0};
-            SendMessageA(GetParent(w), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
-            if (measure.itemHeight > 0) s->itemHeight = static_cast<int>(measure.itemHeight);
-        }
+    case WM_CREATE:
+        if (ownerDraw(w)) s->itemHeight = measureItemHeight(w, ODT_COMBOBOX, s->itemHeight);
         s->fieldHeight = s->itemHeight + 6;
         keepFieldHeight(w, reinterpret_cast<const CREATESTRUCTA*>(lp)->cy);
         return 0;
-    }
     case WM_SIZE:
         keepFieldHeight(w, HIWORD(static_cast<std::uintptr_t>(lp)));
         return 0;
     case WM_DESTROY:
-        if (HWND list = state(w)->list) {
-            state(w)->list = nullptr;
-            if (GetCapture() == list) ReleaseCapture();
-            DestroyWindow(list);
-        }
+        destroyList(s);
         return 0;
     case WM_PAINT:
         return paintControl(w, [w](HDC dc) { paintField(w, dc); });
     case WM_ERASEBKGND:
         return 1;
     case WM_GETDLGCODE:
-        return state(w)->list != nullptr ? (DLGC_WANTALLKEYS | DLGC_WANTARROWS) : DLGC_WANTARROWS;
+        return s->list != nullptr ? (DLGC_WANTALLKEYS | DLGC_WANTARROWS) : DLGC_WANTARROWS;
     case WM_SETFOCUS:
         InvalidateRect(w, nullptr, FALSE);
         notifyParent(w, CBN_SETFOCUS);
@@ -270,81 +273,60 @@ LRESULT comboBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         InvalidateRect(w, nullptr, FALSE);
         notifyParent(w, CBN_KILLFOCUS);
         return 0;
-    case WM_ENABLE:
+    default: // WM_ENABLE
         if (!wp) closeList(w, false);
         InvalidateRect(w, nullptr, FALSE);
         return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        SetFocus(w);
-        if (state(w)->list != nullptr)
-            closeList(w, false);
-        else
-            openList(w);
-        return 0;
-    case WM_KEYDOWN: {
-        ComboState* s = state(w);
-        bool open = s->list != nullptr;
-        int at = open ? s->highlight : s->current;
-        switch (static_cast<int>(wp)) {
-        case VK_UP:
-        case VK_LEFT:
-            step(w, at < 0 ? 0 : at - 1);
-            break;
-        case VK_DOWN:
-        case VK_RIGHT:
-            step(w, at < 0 ? 0 : at + 1);
-            break;
-        case VK_PRIOR:
-            step(w, at - listRows(s) + 1);
-            break;
-        case VK_NEXT:
-            step(w, at + listRows(s) - 1);
-            break;
-        case VK_HOME:
-            step(w, 0);
-            break;
-        case VK_END:
-            step(w, static_cast<int>(s->items.size()) - 1);
-            break;
-        case VK_F1 + 3: // F4
-            if (open)
-                closeList(w, true);
-            else
-                openList(w);
-            break;
-        case VK_RETURN:
-            if (open) closeList(w, true);
-            break;
-        case VK_ESCAPE:
-            if (open) closeList(w, false);
-            break;
-        default:
-            break;
-        }
-        return 0;
     }
-    case WM_SYSKEYDOWN:
-        if (wp == static_cast<WPARAM>(VK_DOWN) || wp == static_cast<WPARAM>(VK_UP)) {
-            if (state(w)->list != nullptr)
-                closeList(w, true);
-            else
-                openList(w);
-            return 0;
-        }
-        return DefWindowProcA(w, m, wp, lp);
+}
+
+LRESULT keyDown(HWND w, int key) {
+    ComboState* s = state(w);
+    const bool open = s->list != nullptr;
+    const int at = open ? s->highlight : s->current;
+    switch (key) {
+    case VK_UP:
+    case VK_LEFT:
+        step(w, at < 0 ? 0 : at - 1);
+        break;
+    case VK_DOWN:
+    case VK_RIGHT:
+        step(w, at < 0 ? 0 : at + 1);
+        break;
+    case VK_PRIOR:
+        step(w, at - listRows(s) + 1);
+        break;
+    case VK_NEXT:
+        step(w, at + listRows(s) - 1);
+        break;
+    case VK_HOME:
+        step(w, 0);
+        break;
+    case VK_END:
+        step(w, static_cast<int>(s->items.size()) - 1);
+        break;
+    case VK_F1 + 3: // F4
+        toggleList(w, true);
+        break;
+    case VK_RETURN:
+        if (open) closeList(w, true);
+        break;
+    case VK_ESCAPE:
+        if (open) closeList(w, false);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// Adding, emptying, counting and searching the items.
+LRESULT contentMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
     case CB_ADDSTRING:
         return insertItem(w, -1, lp);
     case CB_INSERTSTRING:
-        return insertItem(w, indexArg(wp), lp);
-    case CB_DELETESTRING: {
-        ComboState* s = state(w);
-        int i = indexArg(wp);
-        if (!valid(s, i)) return CB_ERR;
-        eraseControlItem(s->items, s->current, i);
-        InvalidateRect(w, nullptr, FALSE);
-        return static_cast<LRESULT>(s->items.size());
-    }
+        return insertItem(w, itemIndexArg(wp), lp);
     case CB_RESETCONTENT: {
         closeList(w, false);
         ComboState* s = state(w);
@@ -355,39 +337,58 @@ LRESULT comboBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
     case CB_GETCOUNT:
         return static_cast<LRESULT>(state(w)->items.size());
-    case CB_GETCURSEL:
-        return state(w)->current;
+    default: // CB_FINDSTRING, CB_FINDSTRINGEXACT
+        return findString(w, wp, lp, m == CB_FINDSTRINGEXACT);
+    }
+}
+
+// The messages about the one item whose index wParam holds: CB_ERR for an index outside the list.
+LRESULT itemMessage(HWND w, UINT m, int i, LPARAM lp) {
+    ComboState* s = state(w);
+    if (!valid(s, i)) return CB_ERR;
+    Item& item = s->items[static_cast<std::size_t>(i)];
+    switch (m) {
+    case CB_DELETESTRING:
+        eraseControlItem(s->items, s->current, i);
+        InvalidateRect(w, nullptr, FALSE);
+        return static_cast<LRESULT>(s->items.size());
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN:
+        return controlItemText(item, hasStrings(w), m == CB_GETLBTEXT ? lp : 0);
+    case CB_GETITEMDATA:
+        return static_cast<LRESULT>(item.data);
+    default: // CB_SETITEMDATA
+        item.data = static_cast<UINT_PTR>(lp);
+        return CB_OKAY;
+    }
+}
+
+LRESULT selectionMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
     case CB_SETCURSEL: {
-        int i = indexArg(wp);
+        const int i = itemIndexArg(wp);
         setCurrent(w, i);
         if (state(w)->list != nullptr) showHighlight(w, state(w)->current);
         return valid(state(w), i) ? i : CB_ERR;
     }
-    case CB_GETLBTEXT:
-    case CB_GETLBTEXTLEN: {
-        ComboState* s = state(w);
-        int i = indexArg(wp);
-        if (!valid(s, i)) return CB_ERR;
-        return controlItemText(s->items[static_cast<std::size_t>(i)], hasStrings(w),
-                               m == CB_GETLBTEXT ? lp : 0);
+    case CB_SELECTSTRING: {
+        const LRESULT i = findString(w, wp, lp, false);
+        if (i != CB_ERR) setCurrent(w, static_cast<int>(i));
+        return i;
     }
-    case CB_GETITEMDATA: {
-        ComboState* s = state(w);
-        int i = indexArg(wp);
-        return valid(s, i) ? static_cast<LRESULT>(s->items[static_cast<std::size_t>(i)].data) : CB_ERR;
+    default: // CB_GETCURSEL
+        return state(w)->current;
     }
-    case CB_SETITEMDATA: {
-        ComboState* s = state(w);
-        int i = indexArg(wp);
-        if (!valid(s, i)) return CB_ERR;
-        s->items[static_cast<std::size_t>(i)].data = static_cast<UINT_PTR>(lp);
-        return CB_OKAY;
-    }
+}
+
+// The heights of the field and the items, and the dropped list.
+LRESULT dropMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    ComboState* s = state(w);
+    switch (m) {
     case CB_SETITEMHEIGHT: {
-        ComboState* s = state(w);
-        int h = LOWORD(static_cast<std::uintptr_t>(lp));
+        const int h = LOWORD(static_cast<std::uintptr_t>(lp));
         if (h <= 0 || h > 255) return CB_ERR;
-        if (indexArg(wp) == -1) {
+        if (itemIndexArg(wp) == -1) {
             s->fieldHeight = h + 6;
             keepFieldHeight(w, 0);
         } else {
@@ -397,7 +398,7 @@ LRESULT comboBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return CB_OKAY;
     }
     case CB_GETITEMHEIGHT:
-        return indexArg(wp) == -1 ? state(w)->fieldHeight - 6 : state(w)->itemHeight;
+        return itemIndexArg(wp) == -1 ? s->fieldHeight - 6 : s->itemHeight;
     case CB_SHOWDROPDOWN:
         if (wp)
             openList(w);
@@ -405,69 +406,62 @@ LRESULT comboBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             closeList(w, false);
         return TRUE;
     case CB_GETDROPPEDSTATE:
-        return state(w)->list != nullptr ? TRUE : FALSE;
-    case CB_GETDROPPEDCONTROLRECT: {
+        return s->list != nullptr ? TRUE : FALSE;
+    default: { // CB_GETDROPPEDCONTROLRECT
         if (lp == 0) return CB_ERR;
         RECT r;
         GetWindowRect(w, &r);
-        r.bottom = r.top + state(w)->fieldHeight + state(w)->dropHeight;
+        r.bottom = r.top + s->fieldHeight + s->dropHeight;
         *reinterpret_cast<RECT*>(lp) = r;
         return CB_OKAY;
     }
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-        return findString(w, wp, lp, m == CB_FINDSTRINGEXACT);
-    case CB_SELECTSTRING: {
-        LRESULT i = findString(w, wp, lp, false);
-        if (i != CB_ERR) setCurrent(w, static_cast<int>(i));
-        return i;
-    }
-    default:
-        return DefWindowProcA(w, m, wp, lp);
     }
 }
 
-LRESULT comboListProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    HWND combo = controlState<ListLink>(w)->combo;
-    ComboState* s = combo != nullptr && IsWindow(combo) ? state(combo) : nullptr;
-    auto rowAt = [&](int x, int y) {
-        RECT r;
-        GetClientRect(w, &r);
-        if (s == nullptr || x < 0 || y < 0 || x >= r.right || y >= r.bottom) return -1;
-        int row = s->top + y / std::max(1, s->itemHeight);
-        return valid(s, row) ? row : -1;
-    };
+// The combo box whose dropped list this is, or null when it is gone.
+ComboState* comboOfList(HWND list, HWND& combo) {
+    combo = controlState<ListLink>(list)->combo;
+    return combo != nullptr && IsWindow(combo) ? state(combo) : nullptr;
+}
+
+// The item row of the dropped list under a point inside it, else -1.
+int listRowAt(HWND list, const ComboState& s, int x, int y) {
+    RECT r;
+    GetClientRect(list, &r);
+    if (x < 0 || y < 0 || x >= r.right || y >= r.bottom) return -1;
+    const int row = s.top + y / std::max(1, s.itemHeight);
+    return validItemIndex(s.items, row) ? row : -1;
+}
+
+// The mouse on the dropped list: moving highlights, a press on an item holds it (a press beside
+// the items closes the list), and the release takes it.
+LRESULT listMouseMessage(HWND w, UINT m, LPARAM lp) {
+    HWND combo = nullptr;
+    ComboState* s = comboOfList(w, combo);
+    if (s == nullptr) return 0;
+    const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+    const int row = listRowAt(w, *s, x, y);
     switch (m) {
-    case WM_PAINT:
-        return paintControl(w, [w, s](HDC dc) {
-            if (s != nullptr) paintList(w, dc);
-        });
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_MOUSEACTIVATE:
-        return 3; // MA_NOACTIVATE
     case WM_MOUSEMOVE:
-        if (s != nullptr) {
-            int row = rowAt(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-            if (row >= 0 && row != s->highlight) showHighlight(combo, row);
+        if (row >= 0 && row != s->highlight) showHighlight(combo, row);
+        return 0;
+    case WM_LBUTTONUP:
+        if (row >= 0 && (s->pressedInList || row != s->current)) {
+            s->highlight = row;
+            closeList(combo, true);
         }
         return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        if (s == nullptr) return 0;
+    default: { // WM_LBUTTONDOWN, WM_LBUTTONDBLCLK
         RECT r;
         GetClientRect(w, &r);
-        int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
         if (x >= r.right && x < r.right + 16 && y >= 0 && y < r.bottom) {
             // The list's own scroll bar, reached while the list holds the mouse.
-            int rows = listRows(s);
-            int maxTop = std::max(0, static_cast<int>(s->items.size()) - rows);
+            const int maxTop = std::max(0, static_cast<int>(s->items.size()) - listRows(s));
             s->top = std::clamp(s->top + (y < r.bottom / 2 ? -1 : 1), 0, maxTop);
             SetScrollPos(w, 1, s->top, TRUE);
             InvalidateRect(w, nullptr, FALSE);
             return 0;
         }
-        int row = rowAt(x, y);
         if (row < 0) {
             closeList(combo, false);
             return 0;
@@ -476,15 +470,72 @@ LRESULT comboListProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         showHighlight(combo, row);
         return 0;
     }
-    case WM_LBUTTONUP: {
-        if (s == nullptr) return 0;
-        int row = rowAt(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-        if (row >= 0 && (s->pressedInList || row != s->current)) {
-            s->highlight = row;
-            closeList(combo, true);
-        }
-        return 0;
     }
+}
+
+} // namespace
+
+LRESULT comboBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_CREATE || m == WM_SIZE || m == WM_DESTROY || isControlWindowMessage(m))
+        return windowMessage(w, m, wp, lp);
+    switch (m) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        SetFocus(w);
+        toggleList(w, false);
+        return 0;
+    case WM_KEYDOWN:
+        return keyDown(w, static_cast<int>(wp));
+    case WM_SYSKEYDOWN:
+        // Alt with an up or down arrow opens or closes the list.
+        if (wp != static_cast<WPARAM>(VK_DOWN) && wp != static_cast<WPARAM>(VK_UP))
+            return DefWindowProcA(w, m, wp, lp);
+        toggleList(w, true);
+        return 0;
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING:
+    case CB_RESETCONTENT:
+    case CB_GETCOUNT:
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+        return contentMessage(w, m, wp, lp);
+    case CB_DELETESTRING:
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN:
+    case CB_GETITEMDATA:
+    case CB_SETITEMDATA:
+        return itemMessage(w, m, itemIndexArg(wp), lp);
+    case CB_GETCURSEL:
+    case CB_SETCURSEL:
+    case CB_SELECTSTRING:
+        return selectionMessage(w, m, wp, lp);
+    case CB_SETITEMHEIGHT:
+    case CB_GETITEMHEIGHT:
+    case CB_SHOWDROPDOWN:
+    case CB_GETDROPPEDSTATE:
+    case CB_GETDROPPEDCONTROLRECT:
+        return dropMessage(w, m, wp, lp);
+    default:
+        return DefWindowProcA(w, m, wp, lp);
+    }
+}
+
+LRESULT comboListProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+    case WM_PAINT:
+        return paintControl(w, [w](HDC dc) {
+            HWND combo = nullptr;
+            if (comboOfList(w, combo) != nullptr) paintList(w, dc);
+        });
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_MOUSEACTIVATE:
+        return 3; // MA_NOACTIVATE
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+        return listMouseMessage(w, m, lp);
     default:
         return DefWindowProcA(w, m, wp, lp);
     }

@@ -204,18 +204,28 @@ void moveCaret(HWND w, std::size_t to, bool extend) {
     InvalidateRect(w, nullptr, FALSE);
 }
 
-} // namespace
+// Delete (forward) and Backspace: the selection, else the character after (before) the caret;
+// nothing in a read-only edit.
+void eraseCharacter(HWND w, bool forward) {
+    if (styleOf(w) & ES_READONLY) return;
+    EditState* s = state(w);
+    if (s->caret == s->anchor)
+        s->anchor = forward ? nextBoundary(s->text, s->caret) : previousBoundary(s->text, s->caret);
+    if (s->caret != s->anchor) replaceSelection(w, "", true);
+}
 
-LRESULT editProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+// ---- one family of messages each ----
+
+// The text as a whole: made with the window, set, read and measured.
+LRESULT textMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    EditState* s = state(w);
     switch (m) {
     case WM_CREATE: {
-        EditState* s = state(w);
         auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lp);
         if (cs != nullptr && cs->lpszName != nullptr && !IS_INTRESOURCE(cs->lpszName)) s->text = cs->lpszName;
         return 0;
     }
-    case WM_SETTEXT: {
-        EditState* s = state(w);
+    case WM_SETTEXT:
         // The limit holds for typing only; the program may set any text.
         s->text = lp ? reinterpret_cast<const char*>(lp) : "";
         s->caret = s->anchor = 0;
@@ -225,18 +235,22 @@ LRESULT editProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         s->modified = false;
         DefWindowProcA(w, m, wp, reinterpret_cast<LPARAM>(s->text.c_str()));
         return TRUE;
-    }
     case WM_GETTEXT: {
         if (wp == 0 || lp == 0) return 0;
-        EditState* s = state(w);
         auto* out = reinterpret_cast<char*>(lp);
         std::size_t n = cp932CutLength(s->text, static_cast<std::size_t>(wp) - 1);
         std::memcpy(out, s->text.data(), n);
         out[n] = '\0';
         return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(state(w)->text.size());
+    default: // WM_GETTEXTLENGTH
+        return static_cast<LRESULT>(s->text.size());
+    }
+}
+
+// Painting, focus and enabling.
+LRESULT windowMessage(HWND w, UINT m) {
+    switch (m) {
     case WM_PAINT:
         return paintControl(w, [w](HDC dc) { paint(w, dc); });
     case WM_ERASEBKGND:
@@ -249,84 +263,92 @@ LRESULT editProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         InvalidateRect(w, nullptr, FALSE);
         notifyParent(w, m == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
         return 0;
-    case WM_ENABLE:
+    default: // WM_ENABLE
         InvalidateRect(w, nullptr, FALSE);
         return 0;
+    }
+}
+
+// A press places the caret (Shift extends the selection), a double click selects everything, and
+// dragging with the button held selects.
+LRESULT mouseMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    EditState* s = state(w);
+    switch (m) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
+    case WM_LBUTTONDBLCLK:
         SetFocus(w);
         SetCapture(w);
-        EditState* s = state(w);
         s->tracking = true;
-        bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
         if (m == WM_LBUTTONDBLCLK) {
             s->anchor = 0;
             moveCaret(w, s->text.size(), true);
         } else {
-            moveCaret(w, offsetAt(w, GET_X_LPARAM(lp)), shift);
+            moveCaret(w, offsetAt(w, GET_X_LPARAM(lp)), (GetKeyState(VK_SHIFT) & 0x8000) != 0);
         }
         return 0;
-    }
     case WM_MOUSEMOVE:
-        if (state(w)->tracking && (wp & MK_LBUTTON)) moveCaret(w, offsetAt(w, GET_X_LPARAM(lp)), true);
+        if (s->tracking && (wp & MK_LBUTTON)) moveCaret(w, offsetAt(w, GET_X_LPARAM(lp)), true);
         return 0;
-    case WM_LBUTTONUP:
-        if (state(w)->tracking) {
-            state(w)->tracking = false;
-            ReleaseCapture();
-        }
-        return 0;
-    case WM_KEYDOWN: {
-        EditState* s = state(w);
-        bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-        switch (static_cast<int>(wp)) {
-        case VK_LEFT:
-            moveCaret(w, previousBoundary(s->text, s->caret), shift);
-            break;
-        case VK_RIGHT:
-            moveCaret(w, nextBoundary(s->text, s->caret), shift);
-            break;
-        case VK_HOME:
-            moveCaret(w, 0, shift);
-            break;
-        case VK_END:
-            moveCaret(w, s->text.size(), shift);
-            break;
-        case VK_DELETE:
-            if (styleOf(w) & ES_READONLY) break;
-            if (s->caret == s->anchor) s->anchor = nextBoundary(s->text, s->caret);
-            if (s->caret != s->anchor) replaceSelection(w, "", true);
-            break;
-        default:
-            break;
-        }
+    default: // WM_LBUTTONUP
+        endMouseTracking(s->tracking);
         return 0;
     }
-    case WM_CHAR: {
-        EditState* s = state(w);
-        auto c = static_cast<unsigned char>(wp & 0xFF);
-        if (s->pendingLead >= 0) {
-            std::string pair{static_cast<char>(s->pendingLead), static_cast<char>(c)};
-            s->pendingLead = -1;
-            typeCharacter(w, pair);
-            return 0;
-        }
-        if (isCp932LeadByte(c)) {
-            s->pendingLead = c;
-            return 0;
-        }
-        if (c == 0x08) {
-            if (styleOf(w) & ES_READONLY) return 0;
-            if (s->caret == s->anchor) s->anchor = previousBoundary(s->text, s->caret);
-            if (s->caret != s->anchor) replaceSelection(w, "", true);
-            return 0;
-        }
-        if (c < 0x20 || c == 0x7F) return 0;
-        typeCharacter(w, std::string(1, static_cast<char>(c)));
+}
+
+// The caret keys (Shift extends the selection) and Delete.
+LRESULT keyDown(HWND w, int key) {
+    EditState* s = state(w);
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    switch (key) {
+    case VK_LEFT:
+        moveCaret(w, previousBoundary(s->text, s->caret), shift);
+        break;
+    case VK_RIGHT:
+        moveCaret(w, nextBoundary(s->text, s->caret), shift);
+        break;
+    case VK_HOME:
+        moveCaret(w, 0, shift);
+        break;
+    case VK_END:
+        moveCaret(w, s->text.size(), shift);
+        break;
+    case VK_DELETE:
+        eraseCharacter(w, true);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// A typed byte: the lead byte of a double-byte character waits for the second; Backspace erases;
+// other control bytes do nothing.
+LRESULT typedByte(HWND w, unsigned char c) {
+    EditState* s = state(w);
+    if (s->pendingLead >= 0) {
+        std::string pair{static_cast<char>(s->pendingLead), static_cast<char>(c)};
+        s->pendingLead = -1;
+        typeCharacter(w, pair);
         return 0;
     }
+    if (isCp932LeadByte(c)) {
+        s->pendingLead = c;
+        return 0;
+    }
+    if (c == 0x08) {
+        eraseCharacter(w, false);
+        return 0;
+    }
+    if (c < 0x20 || c == 0x7F) return 0;
+    typeCharacter(w, std::string(1, static_cast<char>(c)));
+    return 0;
+}
+
+// The selection: read, set and replaced.
+LRESULT selectionMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    EditState* s = state(w);
+    switch (m) {
     case EM_GETSEL: {
-        EditState* s = state(w);
         DWORD from = static_cast<DWORD>(std::min(s->caret, s->anchor)),
               to = static_cast<DWORD>(std::max(s->caret, s->anchor));
         if (wp) *reinterpret_cast<DWORD*>(wp) = from;
@@ -334,7 +356,6 @@ LRESULT editProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(from), static_cast<WORD>(to)));
     }
     case EM_SETSEL: {
-        EditState* s = state(w);
         auto at = [&](LONG_PTR v) {
             std::size_t n =
                 v < 0 ? s->text.size() : std::min<std::size_t>(static_cast<std::size_t>(v), s->text.size());
@@ -352,14 +373,21 @@ LRESULT editProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         InvalidateRect(w, nullptr, FALSE);
         return 0;
     }
-    case EM_REPLACESEL:
+    default: // EM_REPLACESEL
         replaceSelection(w, lp ? reinterpret_cast<const char*>(lp) : "", true);
         return 0;
+    }
+}
+
+// The byte limit, the read-only style, the modified flag and the line count.
+LRESULT settingMessage(HWND w, UINT m, WPARAM wp) {
+    EditState* s = state(w);
+    switch (m) {
     case EM_LIMITTEXT:
-        state(w)->limit = wp == 0 ? 0x7FFFFFFE : static_cast<std::size_t>(wp);
+        s->limit = wp == 0 ? 0x7FFFFFFE : static_cast<std::size_t>(wp);
         return 0;
     case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(state(w)->limit);
+        return static_cast<LRESULT>(s->limit);
     case EM_SETREADONLY: {
         DWORD style = styleOf(w);
         SetWindowLongA(w, GWL_STYLE, static_cast<LONG>(wp ? (style | ES_READONLY) : (style & ~ES_READONLY)));
@@ -367,12 +395,41 @@ LRESULT editProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return TRUE;
     }
     case EM_GETMODIFY:
-        return state(w)->modified ? TRUE : FALSE;
+        return s->modified ? TRUE : FALSE;
     case EM_SETMODIFY:
-        state(w)->modified = wp != 0;
+        s->modified = wp != 0;
         return 0;
-    case EM_GETLINECOUNT:
+    default: // EM_GETLINECOUNT
         return 1;
+    }
+}
+
+} // namespace
+
+LRESULT editProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (isControlWindowMessage(m)) return windowMessage(w, m);
+    if (isLeftButtonMessage(m)) return mouseMessage(w, m, wp, lp);
+    switch (m) {
+    case WM_CREATE:
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return textMessage(w, m, wp, lp);
+    case WM_KEYDOWN:
+        return keyDown(w, static_cast<int>(wp));
+    case WM_CHAR:
+        return typedByte(w, static_cast<unsigned char>(wp & 0xFF));
+    case EM_GETSEL:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+        return selectionMessage(w, m, wp, lp);
+    case EM_LIMITTEXT:
+    case EM_GETLIMITTEXT:
+    case EM_SETREADONLY:
+    case EM_GETMODIFY:
+    case EM_SETMODIFY:
+    case EM_GETLINECOUNT:
+        return settingMessage(w, m, wp);
     default:
         return DefWindowProcA(w, m, wp, lp);
     }

@@ -223,8 +223,7 @@ int insertItem(HWND w, int at, LPARAM lp) {
 }
 
 LRESULT findString(HWND w, WPARAM after, LPARAM lp, bool exact) {
-    const int i = findControlItem(state(w)->items, static_cast<int>(static_cast<INT_PTR>(after)), lp,
-                                  hasStrings(w), exact);
+    const int i = findControlItem(state(w)->items, itemIndexArg(after), lp, hasStrings(w), exact);
     return i < 0 ? LB_ERR : i;
 }
 
@@ -242,22 +241,18 @@ void moveCaret(HWND w, int to) {
     clickRow(w, to, false);
 }
 
-} // namespace
+// ---- one family of messages each ----
 
-LRESULT listBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+// Creation, size, painting, focus and enabling.
+LRESULT windowMessage(HWND w, UINT m) {
+    ListState* s = state(w);
     switch (m) {
-    case WM_CREATE: {
-        ListState* s = state(w);
-        if (ownerDraw(w)) {
-            MEASUREITEMSTRUCT measure{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(w)), 0, 0, 16, 0};
-            SendMessageA(GetParent(w), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
-            if (measure.itemHeight > 0) s->itemHeight = static_cast<int>(measure.itemHeight);
-        }
+    case WM_CREATE:
+        if (ownerDraw(w)) s->itemHeight = measureItemHeight(w, ODT_LISTBOX, s->itemHeight);
         updateScrollBar(w);
         return 0;
-    }
     case WM_SIZE:
-        setTop(w, state(w)->top);
+        setTop(w, s->top);
         updateScrollBar(w);
         return 0;
     case WM_PAINT:
@@ -271,124 +266,200 @@ LRESULT listBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         InvalidateRect(w, nullptr, TRUE);
         notify(w, m == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
         return 0;
-    case WM_ENABLE:
+    default: // WM_ENABLE
         InvalidateRect(w, nullptr, TRUE);
         return 0;
+    }
+}
+
+// A press chooses the row under it; dragging with the button held extends the choice.
+LRESULT mouseMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    ListState* s = state(w);
+    const int y = GET_Y_LPARAM(lp);
+    switch (m) {
     case WM_LBUTTONDOWN:
         SetFocus(w);
         SetCapture(w);
-        state(w)->tracking = true;
-        clickRow(w, rowAt(w, GET_Y_LPARAM(lp)), false);
+        s->tracking = true;
+        clickRow(w, rowAt(w, y), false);
         return 0;
     case WM_MOUSEMOVE:
-        if (state(w)->tracking && (wp & MK_LBUTTON)) {
+        if (s->tracking && (wp & MK_LBUTTON)) {
             RECT r;
             GetClientRect(w, &r);
-            int y = std::clamp(GET_Y_LPARAM(lp), 0, std::max<int>(0, r.bottom - 1));
-            clickRow(w, rowAt(w, y), true);
+            clickRow(w, rowAt(w, std::clamp(y, 0, std::max<int>(0, r.bottom - 1))), true);
         }
         return 0;
     case WM_LBUTTONUP:
-        if (state(w)->tracking) {
-            state(w)->tracking = false;
-            ReleaseCapture();
-        }
+        endMouseTracking(s->tracking);
         return 0;
-    case WM_LBUTTONDBLCLK:
+    default: // WM_LBUTTONDBLCLK
         SetFocus(w);
-        if (rowAt(w, GET_Y_LPARAM(lp)) >= 0) notify(w, LBN_DBLCLK);
-        return 0;
-    case WM_KEYDOWN: {
-        ListState* s = state(w);
-        int rows = visibleRows(w);
-        int cur = std::max(s->current, 0);
-        switch (static_cast<int>(wp)) {
-        case VK_UP:
-            moveCaret(w, s->current < 0 ? 0 : cur - 1);
-            break;
-        case VK_DOWN:
-            moveCaret(w, s->current < 0 ? 0 : cur + 1);
-            break;
-        case VK_PRIOR:
-            moveCaret(w, cur - rows + 1);
-            break;
-        case VK_NEXT:
-            moveCaret(w, cur + rows - 1);
-            break;
-        case VK_HOME:
-            moveCaret(w, 0);
-            break;
-        case VK_END:
-            moveCaret(w, static_cast<int>(s->items.size()) - 1);
-            break;
-        case VK_SPACE:
-            if ((styleOf(w) & LBS_MULTIPLESEL) && s->current >= 0) clickRow(w, s->current, false);
-            break;
-        default:
-            break;
-        }
+        if (rowAt(w, y) >= 0) notify(w, LBN_DBLCLK);
         return 0;
     }
-    case WM_VSCROLL: {
-        ListState* s = state(w);
-        int rows = visibleRows(w);
-        switch (LOWORD(wp)) {
-        case SB_LINEUP:
-            setTop(w, s->top - 1);
-            break;
-        case SB_LINEDOWN:
-            setTop(w, s->top + 1);
-            break;
-        case SB_PAGEUP:
-            setTop(w, s->top - rows);
-            break;
-        case SB_PAGEDOWN:
-            setTop(w, s->top + rows);
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            setTop(w, HIWORD(wp));
-            break;
-        case SB_TOP:
-            setTop(w, 0);
-            break;
-        case SB_BOTTOM:
-            setTop(w, static_cast<int>(s->items.size()));
-            break;
-        default:
-            break;
-        }
-        return 0;
+}
+
+LRESULT keyDown(HWND w, int key) {
+    ListState* s = state(w);
+    const int rows = visibleRows(w);
+    const int cur = std::max(s->current, 0);
+    switch (key) {
+    case VK_UP:
+        moveCaret(w, s->current < 0 ? 0 : cur - 1);
+        break;
+    case VK_DOWN:
+        moveCaret(w, s->current < 0 ? 0 : cur + 1);
+        break;
+    case VK_PRIOR:
+        moveCaret(w, cur - rows + 1);
+        break;
+    case VK_NEXT:
+        moveCaret(w, cur + rows - 1);
+        break;
+    case VK_HOME:
+        moveCaret(w, 0);
+        break;
+    case VK_END:
+        moveCaret(w, static_cast<int>(s->items.size()) - 1);
+        break;
+    case VK_SPACE:
+        if ((styleOf(w) & LBS_MULTIPLESEL) && s->current >= 0) clickRow(w, s->current, false);
+        break;
+    default:
+        break;
     }
+    return 0;
+}
+
+// WM_VSCROLL from the list's own bar: the top row follows the request.
+LRESULT scroll(HWND w, WORD request, int position) {
+    ListState* s = state(w);
+    const int rows = visibleRows(w);
+    switch (request) {
+    case SB_LINEUP:
+        setTop(w, s->top - 1);
+        break;
+    case SB_LINEDOWN:
+        setTop(w, s->top + 1);
+        break;
+    case SB_PAGEUP:
+        setTop(w, s->top - rows);
+        break;
+    case SB_PAGEDOWN:
+        setTop(w, s->top + rows);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        setTop(w, position);
+        break;
+    case SB_TOP:
+        setTop(w, 0);
+        break;
+    case SB_BOTTOM:
+        setTop(w, static_cast<int>(s->items.size()));
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// Adding, emptying, counting and searching the items.
+LRESULT contentMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    ListState* s = state(w);
+    switch (m) {
     case LB_ADDSTRING:
         return insertItem(w, -1, lp);
     case LB_INSERTSTRING:
-        return insertItem(w, static_cast<int>(static_cast<INT_PTR>(wp)), lp);
-    case LB_DELETESTRING: {
-        ListState* s = state(w);
-        int i = static_cast<int>(static_cast<INT_PTR>(wp));
-        if (i < 0 || i >= static_cast<int>(s->items.size())) return LB_ERR;
-        eraseControlItem(s->items, s->current, i);
-        setTop(w, s->top);
-        changed(w);
-        return static_cast<LRESULT>(s->items.size());
-    }
-    case LB_RESETCONTENT: {
-        ListState* s = state(w);
+        return insertItem(w, itemIndexArg(wp), lp);
+    case LB_RESETCONTENT:
         s->items.clear();
         s->current = s->anchor = -1;
         s->top = 0;
         changed(w);
         return 0;
+    case LB_GETCOUNT:
+        return static_cast<LRESULT>(s->items.size());
+    default: // LB_FINDSTRING, LB_FINDSTRINGEXACT
+        return findString(w, wp, lp, m == LB_FINDSTRINGEXACT);
     }
+}
+
+// The messages about the one item whose index wParam holds: LB_ERR for an index outside the list.
+LRESULT itemMessage(HWND w, UINT m, int i, LPARAM lp) {
+    ListState* s = state(w);
+    if (!validItemIndex(s->items, i)) return LB_ERR;
+    Item& item = s->items[static_cast<std::size_t>(i)];
+    switch (m) {
+    case LB_DELETESTRING:
+        eraseControlItem(s->items, s->current, i);
+        setTop(w, s->top);
+        changed(w);
+        return static_cast<LRESULT>(s->items.size());
+    case LB_GETSEL:
+        return item.selected ? 1 : 0;
+    case LB_SETCARETINDEX:
+        s->current = i;
+        ensureVisible(w, i);
+        InvalidateRect(w, nullptr, TRUE);
+        return 0;
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN:
+        return controlItemText(item, hasStrings(w), m == LB_GETTEXT ? lp : 0);
+    case LB_GETITEMRECT: {
+        if (lp == 0) return LB_ERR;
+        RECT client;
+        GetClientRect(w, &client);
+        const int y = (i - s->top) * s->itemHeight;
+        *reinterpret_cast<RECT*>(lp) = RECT{0, y, client.right, y + s->itemHeight};
+        return 1;
+    }
+    case LB_GETITEMDATA:
+        return static_cast<LRESULT>(item.data);
+    default: // LB_SETITEMDATA
+        item.data = static_cast<UINT_PTR>(lp);
+        InvalidateRect(w, nullptr, TRUE);
+        return 0;
+    }
+}
+
+// The choice of a single-selection list (the caret of a multiple one).
+LRESULT selectionMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    ListState* s = state(w);
+    switch (m) {
+    case LB_SETCURSEL: {
+        if (multiple(w)) return LB_ERR;
+        const int i = itemIndexArg(wp);
+        if (i >= static_cast<int>(s->items.size())) return LB_ERR;
+        selectOnly(w, i < 0 ? -1 : i);
+        ensureVisible(w, i);
+        return i < 0 ? LB_ERR : i;
+    }
+    case LB_SELECTSTRING: {
+        const LRESULT i = findString(w, wp, lp, false);
+        if (i != LB_ERR && !multiple(w)) {
+            selectOnly(w, static_cast<int>(i));
+            ensureVisible(w, static_cast<int>(i));
+        }
+        return i;
+    }
+    default: // LB_GETCURSEL, LB_GETCARETINDEX
+        return s->current;
+    }
+}
+
+// The selection of a multiple-selection list: LB_ERR for a single-selection one.
+LRESULT multipleSelectionMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (!multiple(w)) return LB_ERR;
+    ListState* s = state(w);
+    switch (m) {
     case LB_SETSEL: {
-        ListState* s = state(w);
-        if (!multiple(w)) return LB_ERR;
-        int i = static_cast<int>(lp);
+        const int i = static_cast<int>(lp);
         if (i == -1) {
             for (auto& item : s->items)
                 item.selected = wp != 0;
-        } else if (i >= 0 && i < static_cast<int>(s->items.size())) {
+        } else if (validItemIndex(s->items, i)) {
             s->items[static_cast<std::size_t>(i)].selected = wp != 0;
             s->current = i;
         } else {
@@ -397,70 +468,9 @@ LRESULT listBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         InvalidateRect(w, nullptr, TRUE);
         return 0;
     }
-    case LB_SETCURSEL: {
-        ListState* s = state(w);
-        if (multiple(w)) return LB_ERR;
-        int i = static_cast<int>(static_cast<INT_PTR>(wp));
-        if (i >= static_cast<int>(s->items.size())) return LB_ERR;
-        selectOnly(w, i < 0 ? -1 : i);
-        ensureVisible(w, i);
-        return i < 0 ? LB_ERR : i;
-    }
-    case LB_GETSEL: {
-        ListState* s = state(w);
-        int i = static_cast<int>(static_cast<INT_PTR>(wp));
-        if (i < 0 || i >= static_cast<int>(s->items.size())) return LB_ERR;
-        return s->items[static_cast<std::size_t>(i)].selected ? 1 : 0;
-    }
-    case LB_GETCURSEL:
-    case LB_GETCARETINDEX:
-        return state(w)->current;
-    case LB_SETCARETINDEX: {
-        ListState* s = state(w);
-        int i = static_cast<int>(static_cast<INT_PTR>(wp));
-        if (i < 0 || i >= static_cast<int>(s->items.size())) return LB_ERR;
-        s->current = i;
-        ensureVisible(w, i);
-        InvalidateRect(w, nullptr, TRUE);
-        return 0;
-    }
-    case LB_GETTEXT:
-    case LB_GETTEXTLEN: {
-        ListState* s = state(w);
-        int i = static_cast<int>(static_cast<INT_PTR>(wp));
-        if (i < 0 || i >= static_cast<int>(s->items.size())) return LB_ERR;
-        return controlItemText(s->items[static_cast<std::size_t>(i)], hasStrings(w),
-                               m == LB_GETTEXT ? lp : 0);
-    }
-    case LB_GETCOUNT:
-        return static_cast<LRESULT>(state(w)->items.size());
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-        return findString(w, wp, lp, m == LB_FINDSTRINGEXACT);
-    case LB_SELECTSTRING: {
-        LRESULT i = findString(w, wp, lp, false);
-        if (i != LB_ERR && !multiple(w)) {
-            selectOnly(w, static_cast<int>(i));
-            ensureVisible(w, static_cast<int>(i));
-        }
-        return i;
-    }
-    case LB_GETTOPINDEX:
-        return state(w)->top;
-    case LB_SETTOPINDEX: {
-        int i = static_cast<int>(static_cast<INT_PTR>(wp));
-        if (i < 0 || (i >= static_cast<int>(state(w)->items.size()) && i != 0)) return LB_ERR;
-        setTop(w, i);
-        return 0;
-    }
-    case LB_GETSELCOUNT: {
-        if (!multiple(w)) return LB_ERR;
-        ListState* s = state(w);
+    case LB_GETSELCOUNT:
         return std::count_if(s->items.begin(), s->items.end(), [](const Item& it) { return it.selected; });
-    }
-    case LB_GETSELITEMS: {
-        if (!multiple(w)) return LB_ERR;
-        ListState* s = state(w);
+    default: { // LB_GETSELITEMS
         auto* out = reinterpret_cast<int*>(lp);
         int n = 0;
         for (int i = 0; i < static_cast<int>(s->items.size()) && n < static_cast<int>(wp); ++i)
@@ -470,47 +480,81 @@ LRESULT listBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             }
         return n;
     }
-    case LB_GETITEMRECT: {
-        ListState* s = state(w);
-        int i = static_cast<int>(static_cast<INT_PTR>(wp));
-        if (i < 0 || i >= static_cast<int>(s->items.size()) || lp == 0) return LB_ERR;
-        RECT client;
-        GetClientRect(w, &client);
-        int y = (i - s->top) * s->itemHeight;
-        *reinterpret_cast<RECT*>(lp) = RECT{0, y, client.right, y + s->itemHeight};
-        return 1;
     }
-    case LB_GETITEMDATA: {
-        ListState* s = state(w);
-        int i = static_cast<int>(static_cast<INT_PTR>(wp));
-        if (i < 0 || i >= static_cast<int>(s->items.size())) return LB_ERR;
-        return static_cast<LRESULT>(s->items[static_cast<std::size_t>(i)].data);
-    }
-    case LB_SETITEMDATA: {
-        ListState* s = state(w);
-        int i = static_cast<int>(static_cast<INT_PTR>(wp));
-        if (i < 0 || i >= static_cast<int>(s->items.size())) return LB_ERR;
-        s->items[static_cast<std::size_t>(i)].data = static_cast<UINT_PTR>(lp);
-        InvalidateRect(w, nullptr, TRUE);
+}
+
+// The rows shown: the top row, the row height and the row under a point.
+LRESULT viewMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    ListState* s = state(w);
+    switch (m) {
+    case LB_GETTOPINDEX:
+        return s->top;
+    case LB_SETTOPINDEX: {
+        const int i = itemIndexArg(wp);
+        if (i < 0 || (i >= static_cast<int>(s->items.size()) && i != 0)) return LB_ERR;
+        setTop(w, i);
         return 0;
     }
     case LB_SETITEMHEIGHT: {
-        int h = static_cast<int>(LOWORD(static_cast<std::uintptr_t>(lp)));
+        const int h = static_cast<int>(LOWORD(static_cast<std::uintptr_t>(lp)));
         if (h <= 0 || h > 255) return LB_ERR;
-        state(w)->itemHeight = h;
-        setTop(w, state(w)->top);
+        s->itemHeight = h;
+        setTop(w, s->top);
         changed(w);
         return 0;
     }
     case LB_GETITEMHEIGHT:
-        return state(w)->itemHeight;
-    case LB_ITEMFROMPOINT: {
-        int row = rowAt(w, GET_Y_LPARAM(lp));
-        ListState* s = state(w);
+        return s->itemHeight;
+    default: { // LB_ITEMFROMPOINT
+        const int row = rowAt(w, GET_Y_LPARAM(lp));
         if (row < 0)
             return MAKELONG(static_cast<WORD>(std::max<int>(0, static_cast<int>(s->items.size()) - 1)), 1);
         return MAKELONG(static_cast<WORD>(row), 0);
     }
+    }
+}
+
+} // namespace
+
+LRESULT listBoxProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_CREATE || m == WM_SIZE || isControlWindowMessage(m)) return windowMessage(w, m);
+    if (isLeftButtonMessage(m)) return mouseMessage(w, m, wp, lp);
+    switch (m) {
+    case WM_KEYDOWN:
+        return keyDown(w, static_cast<int>(wp));
+    case WM_VSCROLL:
+        return scroll(w, LOWORD(wp), HIWORD(wp));
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_RESETCONTENT:
+    case LB_GETCOUNT:
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        return contentMessage(w, m, wp, lp);
+    case LB_DELETESTRING:
+    case LB_GETSEL:
+    case LB_SETCARETINDEX:
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN:
+    case LB_GETITEMRECT:
+    case LB_GETITEMDATA:
+    case LB_SETITEMDATA:
+        return itemMessage(w, m, itemIndexArg(wp), lp);
+    case LB_SETCURSEL:
+    case LB_SELECTSTRING:
+    case LB_GETCURSEL:
+    case LB_GETCARETINDEX:
+        return selectionMessage(w, m, wp, lp);
+    case LB_SETSEL:
+    case LB_GETSELCOUNT:
+    case LB_GETSELITEMS:
+        return multipleSelectionMessage(w, m, wp, lp);
+    case LB_GETTOPINDEX:
+    case LB_SETTOPINDEX:
+    case LB_SETITEMHEIGHT:
+    case LB_GETITEMHEIGHT:
+    case LB_ITEMFROMPOINT:
+        return viewMessage(w, m, wp, lp);
     default:
         return DefWindowProcA(w, m, wp, lp);
     }

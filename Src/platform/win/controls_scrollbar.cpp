@@ -165,10 +165,8 @@ WORD requestOf(Part part) {
     }
 }
 
-// Held on an arrow or the track, the request repeats: first after a pause, then quickly, for as
-// long as the mouse stays on the part it pressed (a page request stops when the thumb arrives).
-constexpr UINT kRepeatDelayMs = 400;
-constexpr UINT kRepeatMs = 50;
+// Held on an arrow or the track, the request repeats (kRepeatDelayMs, then kRepeatMs); a page
+// request stops when the thumb arrives.
 UINT_PTR gRepeatTimer = 0;
 
 void stopRepeat() {
