@@ -57,6 +57,33 @@ void check(bool ok, const char* what, platform::sdl::SdlBackend& sdl, int code) 
     std::fprintf(stderr, "sdl media: ok\n");
     std::_Exit(0);
 }
+
+// The game's own tracks from the data tree the build made: the strategic map's and a sea battle's.
+[[noreturn]] void playTheGamesTracks(const std::filesystem::path& data) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("QORV_SRCPATH", QORV_DATA_DIR, 1);
+    platform::sdl::SdlBackend sdl;
+    if (!sdl.ok()) {
+        std::fprintf(stderr, "sdl media: no SDL (%s)\n", sdl.error());
+        std::_Exit(1);
+    }
+    platform::installBackend(&sdl);
+    gIniPath = utf8ToCp932((data / "qorv.ini").string());
+    setMusicMode(1);
+    int code = 2;
+    for (int track : {5, 8}) {
+        playCDTrack(track, 0);
+        check(getCDDeviceId() != 0, "opening the CD device", sdl, code++);
+        check(getCurrentCDTrack() == track, "choosing the track", sdl, code++);
+        check(sdl.audio().musicPlaying(), "playing the track's Ogg Vorbis file", sdl, code++);
+    }
+    stopCDAudio();
+    check(!sdl.audio().musicPlaying(), "stopping the music", sdl, code);
+    platform::installBackend(nullptr);
+    std::fprintf(stderr, "sdl media: ok\n");
+    std::_Exit(0);
+}
 #endif
 
 TEST_F(SdlMediaTest, EffectsAndATrackPlayThroughTheMixer) {
@@ -68,6 +95,18 @@ TEST_F(SdlMediaTest, EffectsAndATrackPlayThroughTheMixer) {
     qorv::test::writeFileBytes(dataDir() / "music/track05.wav", qorv::test::testWaveBytes(3000));
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(playThroughTheMixer(dataDir()), ::testing::ExitedWithCode(0), "sdl media: ok");
+#endif
+}
+
+TEST_F(SdlMediaTest, TheGamesOwnTracksPlayFromTheDataTree) {
+#ifndef QORV_SDL_MEDIA
+    GTEST_SKIP() << "this test program is built without the SDL backend";
+#else
+    for (const char* file : {"track07.ogg", "track10.ogg"})
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(QORV_DATA_DIR) / "music" / file))
+            << file << ": the content build makes the music tracks";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(playTheGamesTracks(dataDir()), ::testing::ExitedWithCode(0), "sdl media: ok");
 #endif
 }
 
