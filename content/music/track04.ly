@@ -18,10 +18,10 @@ changesOne = \chordmode { g2. e2.:m g2. d2. g2. c2. a2.:m d2. }
 changesTwo = \chordmode { g2. e2.:m a2.:m d2. c2. g2. a4.:m d4.:7 g2. }
 chordsOne = \chordmode { g4. g e:m e:m g g d d g g c c a:m a:m d d }
 chordsTwo = \chordmode { g4. g e:m e:m a:m a:m d d c c g g a:m d:7 g g }
-bassOne = \relative c { g4 r8 d'4 r8 | e,4 r8 b'4 r8 | g4 r8 d'4 r8 | d4 r8 a4 r8 |
-                        g4 r8 d'4 r8 | c,4 r8 g'4 r8 | a,4 r8 e'4 r8 | d4 r8 a4 r8 | }
-bassTwo = \relative c { g4 r8 d'4 r8 | e,4 r8 b'4 r8 | a,4 r8 e'4 r8 | d4 r8 a4 r8 |
-                        c4 r8 g'4 r8 | g,4 r8 d'4 r8 | a4 r8 d,4 r8 | g4 r8 d'4 r8 | }
+bassOne = { g,4 r8 d4 r8 | e,4 r8 b,4 r8 | g,4 r8 d4 r8 | d4 r8 a,4 r8 |
+            g,4 r8 d4 r8 | c4 r8 g,4 r8 | a,4 r8 e4 r8 | d4 r8 a,4 r8 | }
+bassTwo = { g,4 r8 d4 r8 | e,4 r8 b,4 r8 | a,4 r8 e4 r8 | d4 r8 a,4 r8 |
+            c4 r8 g,4 r8 | g,4 r8 d4 r8 | a,4 r8 d4 r8 | g,4 r8 d4 r8 | }
 
 clarinet = {
   R2.*2
@@ -54,9 +54,9 @@ pizz = {
   R2.*2
   \bassOne \bassTwo
   \transpose g a \bassOne
-  \relative c { c4 r8 g'4 r8 | a,4 r8 e'4 r8 | d4 r8 a4 r8 | d4 r8 c4 r8 | }
+  { c4 r8 g,4 r8 | a,4 r8 e4 r8 | d4 r8 a,4 r8 | d4 r8 c4 r8 | }
   \bassTwo
-  \relative c { g4 r8 d'4 r8 | c4 r8 g4 r8 | g4 r8 r4 r8 | r4. r4 }
+  { g,4 r8 d4 r8 | c4 r8 g,4 r8 | g,4 r8 r4 r8 | r4. r4 }
 }
 
 \score {

@@ -38,7 +38,7 @@ strings = {
 
 pulse = {
   \repeat unfold 10 { c,4\p r8 c,8 r2 | }
-  \repeat unfold 8 { c,4\mp r8 c,8 ges,,4 r4 | }
+  \repeat unfold 8 { c,4\mp r8 c,8 ges,4 r4 | }
   \repeat unfold 8 { c,4\p r8 c,8 r2 | }
   c,4\pp r8 c,8 r2 | c,4\ppp r2. | r2.
 }

@@ -24,7 +24,7 @@ horn = {
   R1 | r2 r4 r4 | r2.
 }
 
-flute = \relative c'' {
+flute = \relative c''' {
   R1*2
   R1*8
   a2\p g4 e | g2. a4 | e1 | d2 e | c2 d4 e | d2 c | b2 a | b1 |

@@ -41,10 +41,10 @@ brass = {
 horns = {
   R1*6
   R1*8
-  <>\f \themeB
+  <>\f \transpose c c, \themeB
   R1*8
   R1*4
-  <>\f \themeB
+  <>\f \transpose c c, \themeB
   \relative c' { d1\mf | f | a | e | d | f | e | a | }
   R1*2 | r2.
 }

@@ -17,12 +17,12 @@ trio = \relative c'' {
 }
 oom = { ees,4 r bes,, r | }
 pah = { r8 <g bes ees'>8 r <g bes ees'> r <g bes ees'> r <g bes ees'> | }
-bassA = { \oom \oom \transpose ees bes, \oom \oom \transpose ees aes, { \oom \oom } \transpose ees bes, \oom \oom }
-chordsA = { \pah \pah \transpose ees bes, \pah \pah \transpose ees aes, { \pah \pah } \transpose ees bes, \pah \pah }
-bassTrio = { \transpose ees aes, { \oom \oom } \transpose ees des { \oom } \transpose ees aes, { \oom }
-             \transpose ees f, { \oom } \oom \oom \transpose ees aes, { \oom } }
-chordsTrio = { \transpose ees aes, { \pah \pah } \transpose ees des { \pah } \transpose ees aes, { \pah }
-               \transpose ees f, { \pah } \pah \pah \transpose ees aes, { \pah } }
+bassA = { \oom \oom \transpose ees bes, \oom \oom \transpose ees aes { \oom \oom } \transpose ees bes, \oom \oom }
+chordsA = { \pah \pah \transpose ees bes, \pah \pah \transpose ees aes { \pah \pah } \transpose ees bes, \pah \pah }
+bassTrio = { \transpose ees aes { \oom \oom } \transpose ees des { \oom } \transpose ees aes { \oom }
+             \transpose ees f { \oom } \oom \oom \transpose ees aes { \oom } }
+chordsTrio = { \transpose ees aes { \pah \pah } \transpose ees des { \pah } \transpose ees aes { \pah }
+               \transpose ees f { \pah } \pah \pah \transpose ees aes { \pah } }
 march = \drummode { bd4 sn8 sn bd4 sn | }
 lead = \drummode { <bd cymc>4 sn8 sn bd4 sn | }
 roll = \drummode { sn16 sn sn sn sn sn sn sn sn8 sn sn4 | }
