@@ -1,13 +1,15 @@
 // The music tracks music/track02.ogg to track14.ogg, each from its LilyPond score
 // content/music/trackNN.ly: LilyPond writes MIDI, FluidSynth plays it with the FluidR3 General
 // MIDI soundfont into 44.1 kHz stereo floats, which are brought to one loudness here (about
-// -16 LUFS, sample peaks kept under -1 dBFS) and encoded by oggenc at quality 4.
+// -16 LUFS, sample peaks under -2 dBFS so that the encoded peaks stay under -1) and encoded by
+// oggenc at quality 4.
 //
 // Rendering takes seconds a track, so each result is kept in a cache folder under a key made of
 // the score's bytes and everything else that shapes the sound (the recipe below, the soundfont);
 // a build renders only scores whose key is not there yet, and the release and sanitizer builds
 // share one cache. The cache is QORV_MUSIC_CACHE, else $XDG_CACHE_HOME/qorv/music, else
-// ~/.cache/qorv/music. Change kRecipe whenever anything here changes what a render gives.
+// ~/.cache/qorv/music; music-cache beside the data tree when that cannot be made. Change kRecipe
+// whenever anything here changes what a render gives.
 //
 // Every setting that could vary is fixed: FluidSynth's sample rate, gain, reverb and chorus, one
 // synthesis thread, float output (no dither), a gain quantised to 0.01 dB, a fixed Ogg serial per
@@ -79,11 +81,11 @@ std::uint64_t fnv1a(std::uint64_t h, const void* data, std::size_t n) {
     return h;
 }
 
-fs::path cacheFolder() {
+fs::path cacheFolder(const mkdata::ContentContext& ctx) {
     if (const char* dir = std::getenv("QORV_MUSIC_CACHE"); dir && *dir) return dir;
     if (const char* dir = std::getenv("XDG_CACHE_HOME"); dir && *dir) return fs::path(dir) / "qorv/music";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache/qorv/music";
-    return fs::temp_directory_path() / "qorv-music";
+    return fs::absolute(ctx.outputDir()) / ".." / "music-cache";
 }
 
 // ---- loudness (ITU-R BS.1770: K-weighting, 400 ms blocks, absolute and relative gates)
@@ -277,9 +279,16 @@ bool makeMusic(mkdata::ContentContext& ctx) {
     std::error_code ec;
     std::uintmax_t fontSize = fs::file_size(kSoundFont, ec);
     if (ec) return ctx.fail(std::string("no soundfont at ") + kSoundFont + " (run tools/install-deps.sh)");
-    const fs::path cache = cacheFolder();
+    fs::path cache = cacheFolder(ctx);
     fs::create_directories(cache, ec);
-    if (ec) return ctx.fail("cannot make the music cache " + cache.string() + ": " + ec.message());
+    if (ec) {
+        // A home without room for a cache (a locked-down builder) still builds, from the build tree.
+        std::fprintf(stderr, "mkdata: music: cannot make the render cache %s (%s); using the build's own\n",
+                     cache.c_str(), ec.message().c_str());
+        cache = fs::absolute(ctx.outputDir()) / ".." / "music-cache";
+        fs::create_directories(cache, ec);
+        if (ec) return ctx.fail("cannot make the music cache " + cache.string() + ": " + ec.message());
+    }
 
     std::vector<Job> jobs, toRender;
     for (const auto& source : scores) {
