@@ -9,6 +9,7 @@ packages=(
     libfreetype-dev libpng-dev fonts-ipafont
     libsdl2-dev libsdl2-mixer-dev
     xvfb xauth clang-format
+    lilypond fluidsynth fluid-soundfont-gm vorbis-tools
 )
 
 missing=()

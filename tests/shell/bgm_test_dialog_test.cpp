@@ -114,4 +114,35 @@ TEST_F(BGMTestDialogTest, ClicksBesideTheSpotsDoNothing) {
     openBGMTestDialog(nullptr);
 }
 
+// The game's own tracks, as the content build makes them: play-again plays the first (selected
+// when the dialog opens) and each square its track, every one a file of the data tree's music
+// folder. Track 12, the ending's theme, has a name but no square, so the dialog cannot play it.
+TEST_F(BGMTestDialogTest, EverySquarePlaysItsTrackFromTheDataTree) {
+    for (int n = 2; n <= 14; ++n) {
+        const std::string file = "track" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".ogg";
+        const auto built = std::filesystem::path(QORV_DATA_DIR) / "music" / file;
+        ASSERT_TRUE(std::filesystem::exists(built)) << file << ": the content build makes the music tracks";
+        std::filesystem::create_symlink(built, dataDir() / "music" / file);
+    }
+    DialogPlayer player(headless());
+    player.then([&] { player.click(dialog(), kPlayAgain.x, kPlayAgain.y); });
+    for (int i = 1; i < 12; ++i)
+        player.then([&, i] { player.click(dialog(), track(i).x, track(i).y); });
+    player.then([&] { player.click(dialog(), 4, 4, 1); });
+    openBGMTestDialog(nullptr);
+
+    const auto music = events(Kind::Music);
+    ASSERT_EQ(music.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const auto& e = music[static_cast<std::size_t>(i)];
+        EXPECT_EQ(e.track, i + 2);
+        EXPECT_EQ(std::filesystem::path(e.name).filename().string(),
+                  "track" + std::string(i + 2 < 10 ? "0" : "") + std::to_string(i + 2) + ".ogg");
+        EXPECT_EQ(e.fromMs, 0u);
+        EXPECT_GE(e.lengthMs, 60000u) << "the whole piece";
+        EXPECT_LE(e.lengthMs, 150000u);
+    }
+}
+
 } // namespace

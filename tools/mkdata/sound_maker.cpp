@@ -1,6 +1,6 @@
 // The wave effects "BGE02.KTQ" to "BGE14.KTQ" (gunfire, explosions, splashes, aircraft, alarms),
 // synthesised here as small 8-bit mono PCM WAVE files, the picture "MUSIC.KTQ" of the BGM test
-// dialog in the game palette, and the empty music/ folder where tracks may be added
+// dialog in the game palette, and the music/ folder where the music maker puts the tracks
 // (music/track05.ogg plays as CD track 5).
 #include <algorithm>
 #include <cmath>
