@@ -295,7 +295,11 @@ LRESULT floatButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         InvalidateRect(window, nullptr, FALSE);
         return 0;
     case kMsgFloatPlace: {
-        POINT at{gFloatCommand == kUpdate ? 398 : 250, 4};
+        // The update and end-of-turn buttons share one place on the bar, the resume and pause
+        // buttons another: the end-of-turn button floats where the update button does, not over the
+        // diplomacy and intelligence buttons.
+        const bool updatePlace = gFloatCommand == kUpdate || gFloatCommand == kEndTurn;
+        POINT at{updatePlace ? 398 : 250, 4};
         ClientToScreen(mainWindow(), &at);
         MoveWindow(window, at.x, at.y, kFloatWidth, kFloatHeight, TRUE);
         InvalidateRect(window, nullptr, FALSE);
