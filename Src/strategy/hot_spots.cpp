@@ -1,9 +1,8 @@
 #include "strategy/hot_spots.h"
 
-#include "strategy/map_marks.h"
-
 #include "platform/gdi/shapes.h"
 #include "shell/drawing.h"
+#include "strategy/map_marks.h"
 
 namespace {
 

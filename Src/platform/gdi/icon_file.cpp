@@ -1,5 +1,7 @@
 #include "platform/gdi/icon_file.h"
 
+#include "platform/sys/little_endian.h"
+
 namespace platform {
 
 namespace {
@@ -9,19 +11,13 @@ constexpr std::size_t kEntrySize = 16;
 constexpr std::size_t kInfoSize = 40;
 constexpr int kMaxSide = 256;
 
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
+using le::put16;
+using le::put32;
 std::uint32_t get16(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
+    return le::get16(b.data() + at);
 }
 std::uint32_t get32(std::span<const std::uint8_t> b, std::size_t at) {
-    return get16(b, at) | (get16(b, at + 2) << 16);
+    return le::get32(b.data() + at);
 }
 
 std::size_t rowBytes(int width, int bits) {

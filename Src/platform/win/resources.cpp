@@ -10,6 +10,7 @@
 #include "platform/gdi/dib.h"
 #include "platform/gdi/objects.h"
 #include "platform/sys/file_api.h"
+#include "platform/sys/little_endian.h"
 #include "platform/sys/registry.h"
 #include "platform/win/window.h"
 
@@ -63,10 +64,10 @@ bool readWholeFile(const std::string& path, Bytes& out) {
 }
 
 std::uint32_t get16(const Bytes& b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
+    return platform::le::get16(b.data() + at);
 }
 std::uint32_t get32(const Bytes& b, std::size_t at) {
-    return get16(b, at) | (get16(b, at + 2) << 16);
+    return platform::le::get32(b.data() + at);
 }
 
 // A BMP file into a device bitmap; null for anything damaged or of a form we do not read.
