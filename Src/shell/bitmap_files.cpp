@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/sys/cp932.h"
+#include "platform/sys/little_endian.h"
 #include "platform/win/window.h"
 #include "shell/data_files.h"
 #include "shell/drawing.h"
@@ -18,21 +19,10 @@ constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kCoreHeaderSize = 12;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 
-std::uint16_t le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-std::uint32_t le32(const std::uint8_t* p) {
-    return p[0] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16) |
-           (static_cast<std::uint32_t>(p[3]) << 24);
-}
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
+constexpr auto le16 = platform::le::get16;
+constexpr auto le32 = platform::le::get32;
+using platform::le::put16;
+using platform::le::put32;
 
 // Where the image's bytes come from: a data file or memory. Reads are all-or-nothing.
 class ByteSource {

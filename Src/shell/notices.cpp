@@ -22,6 +22,7 @@
 #include "shell/palette.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
+#include "strategy/map_marks.h"
 
 namespace {
 
@@ -107,8 +108,7 @@ void paintNotice(HWND window, const NoticeView& v) {
     for (int i = 0; i < v.lineCount; ++i) {
         if (v.lines[i] != nullptr) drawText(16, 12 + 18 * i, v.lines[i], v.textColour);
     }
-    // The three-line notice's national flag is drawn once the flag pictures exist; the panel
-    // keeps its place (48, 32) free meanwhile.
+    if (v.flag >= 0) drowFlag(48, 32, static_cast<WORD>(v.flag));
     setDrawDC(before);
     endPalPaint(window, &ps);
 }

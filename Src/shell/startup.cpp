@@ -27,6 +27,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
+#include "platform/win/resources.h"
 #include "platform/win/system_metrics.h"
 #include "platform/win/window.h"
 #include "shell/cd_music.h"
@@ -40,6 +41,7 @@
 #include "shell/window_registry.h"
 #include "shell/work_buffers.h"
 #include "shipyard/ship_designs.h"
+#include "strategy/command_bar.h"
 #include "strategy/main_window.h"
 #include "strategy/movement_map.h"
 #include "tactics/tactical_map.h"
@@ -57,17 +59,20 @@ constexpr std::array<const char*, kWindowClassCount> kClassNames = {
     "QorvTacResultWindowClass", "QorvTacListWindowClass", "QorvMusicWindowClass", "QorvRestartWindowClass",
 };
 
-// The status windows and the resume button have no procedures of their own yet: their classes are
-// registered with the default one so that creating them already works.
+// The status windows have no procedures of their own yet: their classes are registered with the
+// default one so that creating them already works.
 constexpr std::array<WNDPROC, kWindowClassCount> kClassProcs = {
     mainWindowProc, timerWindowProc, DefWindowProcA, DefWindowProcA, DefWindowProcA,  DefWindowProcA,
-    DefWindowProcA, DefWindowProcA,  DefWindowProcA, DefWindowProcA, soundWindowProc, DefWindowProcA,
+    DefWindowProcA, DefWindowProcA,  DefWindowProcA, DefWindowProcA, soundWindowProc, floatButtonProc,
 };
 
 constexpr int kRestartClass = 11;
 // The colour resolution of a palette display (not among the platform's named indices).
 constexpr int kColorRes = 108;
 constexpr int kMainMenuResource = 1000;
+constexpr int kGameIconResource = 220;
+// Slot windows keep their slot number in word 0 and their owner's data after it.
+constexpr int kGlobalWindowExtra = 32;
 
 HBRUSH workspaceBrush() {
     return reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_APPWORKSPACE + 1));
@@ -145,6 +150,7 @@ int registerWindowClasses(HINSTANCE instance) {
         wc.style = CS_CLASSDC;
         wc.lpfnWndProc = kClassProcs[static_cast<std::size_t>(i)];
         wc.hInstance = instance;
+        wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kGameIconResource));
         wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         wc.hbrBackground = i == kRestartClass ? nullptr : workspaceBrush();
         wc.lpszMenuName = i == 0 ? MAKEINTRESOURCEA(kMainMenuResource) : nullptr;
@@ -154,10 +160,19 @@ int registerWindowClasses(HINSTANCE instance) {
     return 1;
 }
 
-// The floating-window module registers the ten slot classes itself the first time it uses a slot,
-// with the same slot-number-in-word-0 dispatch; registering them here first would take its windows
-// away from it.
-int registerGlobalClasses(HINSTANCE) {
+int registerGlobalClasses(HINSTANCE instance) {
+    for (int slot = 0; slot < kGlobalClassCount; ++slot) {
+        WNDCLASSA wc{};
+        wc.style = CS_CLASSDC;
+        wc.lpfnWndProc = globalWindowProc;
+        wc.cbWndExtra = kGlobalWindowExtra;
+        wc.hInstance = instance;
+        wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kGameIconResource));
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        wc.hbrBackground = workspaceBrush();
+        wc.lpszClassName = getGlobalClassName(slot);
+        if (!RegisterClassA(&wc)) return 0;
+    }
     return 1;
 }
 

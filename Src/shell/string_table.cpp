@@ -14,7 +14,7 @@ struct Entry {
 };
 
 constexpr Entry kEntries[] = {
-    {1300, "VOVEzidOvodazi"},
+    {1300, "Qorv"},
     {1301, "PAL.KTQ"},
     {1302, "HQMARK.KTQ"},
     {1303, "UMARKL.KTQ"},

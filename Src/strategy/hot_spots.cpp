@@ -2,6 +2,7 @@
 
 #include "shell/drawing.h"
 #include "strategy/map_geometry.h"
+#include "strategy/map_marks.h"
 
 namespace {
 
@@ -105,18 +106,8 @@ int scrollListStep(ListScrollState* s, int action, POINT point) {
 }
 
 void drawListScrollButtons(const ListScrollState* s) {
-    if (gDrawDC == nullptr) return;
-    // Raised 24 × 16 buttons with a small arrow; up above the track, down below it.
-    for (int n = 0; n < 2; ++n) {
-        const int x = s->x;
-        const int y = n == 0 ? s->y - 16 : s->y + s->height;
-        fillBox(x, y, 24, 16, kPanelFill);
-        drawBevelFrame(x, y, x + 23, y + 15, kPanelLight, kPanelDark);
-        for (int row = 0; row < 4; ++row) {
-            const int ry = n == 0 ? y + 6 + row : y + 9 - row;
-            drawLine(x + 12 - row, ry, x + 11 + row, ry, kPanelBlack);
-        }
-    }
+    drowScrollButton(s->x, s->y - 16, 0);
+    drowScrollButton(s->x, s->y + s->height, 1);
 }
 
 void setListScrollPainter(ListScrollPainter painter) {

@@ -89,7 +89,6 @@ LRESULT onCreate(HWND window) {
     createBackBitmap(window);
     gFont16 = createFixedFont(16);
     gFont12 = createFixedFont(12);
-    // Our platform has no cursor pictures of the program's own: 216 and 217 fall back to the arrow.
     gCursors[0] = LoadCursorA(gInstance, MAKEINTRESOURCEA(216));
     gCursors[1] = LoadCursorA(gInstance, MAKEINTRESOURCEA(217));
     gCursors[2] = LoadCursorA(nullptr, IDC_ARROW);

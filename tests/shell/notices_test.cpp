@@ -4,12 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "data/scenario_record.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/gdi/gdi.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/desktop.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_box.h"
+#include "shell/data_files.h"
+#include "shell/drawing.h"
 #include "shell/floating_windows.h"
 #include "shell/popup_fixture.h"
+#include "strategy/map_marks.h"
 
 namespace {
 
@@ -49,6 +55,70 @@ TEST_F(PopupTest, NoticesSizeAndPlaceThemselvesFromTheText) {
     EXPECT_EQ(far3.x, 1024 - 192);
     EXPECT_EQ(far3.y, 768 - (6 + 76));
     EXPECT_EQ(countPalWindows(), 0);
+}
+
+// The three-line notice of a discovery carries the national flag of its number at (48, 32), drawn
+// from the game's flag sheet over the panel; the picture goes to the test output.
+TEST_F(PopupTest, TheThreeLineNoticeDrawsItsNationalFlag) {
+    readInstallPaths();
+    ASSERT_EQ(allocScenarioData(), 1);
+    std::vector<BYTE> record(viewSDrecord().begin(), viewSDrecord().end());
+    record[scenario_field::kNumCountry] = 10;
+    ASSERT_TRUE(installSDrecord(record));
+    ASSERT_EQ(loadFlagBitmaps(), 1);
+
+    // The flag as drowFlag draws it on a plain 32-bit picture.
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, 16, 12);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(memory, picture);
+    HDC before = getDrawDC();
+    setDrawDC(memory);
+    drowFlag(0, 0, 3);
+    setDrawDC(before);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    const auto flag = platform::bitmapSurface(picture);
+
+    Notice3Desc three{100,
+                      200,
+                      0,
+                      3,
+                      sj("新たな基地を発見"),
+                      sj("　　　　位置　東経百五十度"),
+                      sj("規模　中"),
+                      0x02FFFFFF,
+                      0x02800000,
+                      0};
+    HWND w = showNotice3(main_, &three);
+    ASSERT_NE(w, nullptr);
+    platform::pumpReadyMessages();
+    const auto& desktop = platform::composeDesktop();
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    int differing = 0;
+    int distinct = 0;
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            differing +=
+                desktop.colourAt(origin.x + 48 + x, origin.y + 32 + y) != flag->colourAt(x, y) ? 1 : 0;
+            distinct += flag->colourAt(x, y) != flag->colourAt(0, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(distinct, 0); // a real flag, not one colour
+    // Beside the flag the panel shows.
+    EXPECT_EQ(desktop.colourAt(origin.x + 48 + 16, origin.y + 40),
+              desktop.colourAt(origin.x + 200, origin.y + 40));
+    const auto out = qorv::test::testOutputDir() / "notices";
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(platform::savePng(desktop, out / "three_line_notice_flag.png"));
+
+    destroyGlobalWindow(w);
+    DeleteObject(picture);
+    freeFlagBitmaps();
+    freeScenarioData();
 }
 
 TEST_F(PopupTest, AModalNoticeEndsOnAClickAnywhereAModelessOneIgnoresClicks) {

@@ -6,6 +6,7 @@
 
 #include "Class/window_handles.h"
 #include "platform/win_fixture.h"
+#include "shell/startup.h"
 #include "shell/window_registry.h"
 
 namespace qorv::test {
@@ -15,6 +16,7 @@ class PopupTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         ASSERT_EQ(allocWindowRegistry(), 1);
+        ASSERT_EQ(registerGlobalClasses(nullptr), 1);
         registerPlainClass("PopupTestMain");
         main_ = CreateWindowExA(0, "PopupTestMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
                                 nullptr, nullptr, nullptr);

@@ -6,10 +6,13 @@
 #include "Class/window_handles.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/profile.h"
+#include "platform/win/resources.h"
 #include "platform/win/system_metrics.h"
 #include "platform/win_fixture.h"
+#include "shell/floating_windows.h"
 #include "shell/settings.h"
 #include "shell/work_buffers.h"
+#include "strategy/command_bar.h"
 
 namespace {
 
@@ -177,6 +180,86 @@ TEST_F(SlotWindows, TheFirstMessageStampsTheSlotAndLaterOnesReachItsProcedure) {
     SendMessageA(w, 1234, 0, 0);
     EXPECT_EQ(seen, std::vector<UINT>{1234u});
     DestroyWindow(w);
+}
+
+// Every class of the program carries the game's icon; the ten slot classes are registered as the
+// floating windows need them, and a second registration is refused.
+TEST_F(SlotWindows, TheNamedAndSlotClassesAreRegisteredAsGiven) {
+    HINSTANCE const instance = reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000});
+    HICON const icon = LoadIconA(instance, MAKEINTRESOURCEA(220));
+    ASSERT_NE(icon, nullptr);
+    HBRUSH const workspace = reinterpret_cast<HBRUSH>(std::uintptr_t{13});
+    ASSERT_EQ(registerWindowClasses(instance), 1);
+    ASSERT_EQ(registerGlobalClasses(instance), 1);
+    EXPECT_EQ(registerGlobalClasses(instance), 0);
+
+    for (int n = 0; n < kWindowClassCount; ++n) {
+        SCOPED_TRACE(getWindowClassName(n));
+        WNDCLASSA wc{};
+        ASSERT_TRUE(GetClassInfoA(instance, getWindowClassName(n), &wc));
+        EXPECT_EQ(wc.hIcon, icon);
+        EXPECT_EQ(wc.hbrBackground, n == 11 ? nullptr : workspace);
+    }
+    WNDCLASSA restart{};
+    ASSERT_TRUE(GetClassInfoA(instance, "QorvRestartWindowClass", &restart));
+    EXPECT_EQ(restart.lpfnWndProc, floatButtonProc);
+
+    for (int slot = 0; slot < kGlobalClassCount; ++slot) {
+        const std::string name = "QorvGlobalWindowClass" + std::to_string(slot + 1);
+        SCOPED_TRACE(name);
+        WNDCLASSA wc{};
+        ASSERT_TRUE(GetClassInfoA(instance, name.c_str(), &wc));
+        EXPECT_EQ(wc.style, static_cast<UINT>(CS_CLASSDC));
+        EXPECT_EQ(wc.lpfnWndProc, globalWindowProc);
+        EXPECT_EQ(wc.cbWndExtra, 32);
+        EXPECT_EQ(wc.hIcon, icon);
+        EXPECT_EQ(wc.hCursor, LoadCursorA(nullptr, IDC_ARROW));
+        EXPECT_EQ(wc.hbrBackground, workspace);
+        EXPECT_EQ(wc.lpszMenuName, nullptr);
+    }
+}
+
+// A floating window's own procedure sees its WM_CREATE (the notices set themselves up there), and
+// every window of a slot reaches the procedure it was made with.
+TEST_F(SlotWindows, AFloatingWindowsCreateReachesItsSlotProcedure) {
+    ASSERT_EQ(registerGlobalClasses(nullptr), 1);
+    registerPlainClass("SlotMain");
+    HWND main = CreateWindowExA(0, "SlotMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+    setWindowHandle(0, main);
+    static std::vector<std::pair<HWND, UINT>> first, second;
+    first.clear();
+    second.clear();
+    HWND a =
+        createGlobalWindow(0, 0, 10, 10, main, WS_POPUP, [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            first.emplace_back(w, m);
+            return DefWindowProcA(w, m, wp, lp);
+        });
+    HWND b =
+        createGlobalWindow(0, 0, 10, 10, main, WS_POPUP, [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            second.emplace_back(w, m);
+            return DefWindowProcA(w, m, wp, lp);
+        });
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(GetWindowWord(a, 0), 0);
+    EXPECT_EQ(GetWindowWord(b, 0), 1);
+    auto sawCreate = [](const std::vector<std::pair<HWND, UINT>>& seen, HWND w) {
+        for (const auto& [window, message] : seen)
+            if (window == w && message == WM_CREATE) return true;
+        return false;
+    };
+    EXPECT_TRUE(sawCreate(first, a));
+    EXPECT_TRUE(sawCreate(second, b));
+    first.clear();
+    second.clear();
+    SendMessageA(a, 1234, 0, 0);
+    SendMessageA(b, 4321, 0, 0);
+    EXPECT_EQ(first, (std::vector<std::pair<HWND, UINT>>{{a, 1234u}}));
+    EXPECT_EQ(second, (std::vector<std::pair<HWND, UINT>>{{b, 4321u}}));
+    destroyGlobalWindow(a);
+    destroyGlobalWindow(b);
+    setWindowHandle(0, nullptr);
 }
 
 } // namespace

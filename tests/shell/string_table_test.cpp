@@ -14,7 +14,7 @@ TEST(StringTableTest, EntriesGiveTheirTextAndUnknownIdsGiveEmptyText) {
         const char* text;
     };
     const Case cases[] = {
-        {1300, "VOVEzidOvodazi"},
+        {1300, "Qorv"},
         {1301, "PAL.KTQ"},
         {1324, "TACMAP.KTQ"},
         {1332, "WINDOW"},

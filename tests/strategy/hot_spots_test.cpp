@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi_fixtures.h"
+#include "shell/data_files.h"
 #include "shell/drawing.h"
+#include "strategy/map_marks.h"
 
 namespace {
 
@@ -111,6 +113,35 @@ TEST(ListScrollTest, StepsByRowOrToThePointerAndReportsAChange) {
         EXPECT_EQ(scrollListStep(&s, c.action, POINT{0, c.pointerY}), c.changed);
         EXPECT_EQ(s.top, c.top);
     }
+}
+
+// The list's scroll buttons are the icon sheet's up and down icons: up just above the track, down
+// just below it.
+TEST_F(HotSpotTest, TheScrollButtonsAreTheUpAndDownIconsAroundTheTrack) {
+    readInstallPaths();
+    ASSERT_EQ(loadIconBitmap(), 1);
+    MemoryDC icons = MemoryDC::rgb(48, 16);
+    setDrawDC(icons.dc());
+    drowScrollButton(0, 0, 0);
+    drowScrollButton(24, 0, 1);
+    setDrawDC(canvas_.dc());
+    const ListScrollState state{20, 16, 30, 10, 4, 0};
+    drawListScrollButtons(&state);
+    int upDiffers = 0;
+    int downDiffers = 0;
+    int iconsDiffer = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            upDiffers += GetPixel(canvas_.dc(), 20 + x, y) != GetPixel(icons.dc(), x, y) ? 1 : 0;
+            downDiffers += GetPixel(canvas_.dc(), 20 + x, 46 + y) != GetPixel(icons.dc(), 24 + x, y) ? 1 : 0;
+            iconsDiffer += GetPixel(icons.dc(), x, y) != GetPixel(icons.dc(), 24 + x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(upDiffers, 0);
+    EXPECT_EQ(downDiffers, 0);
+    EXPECT_GT(iconsDiffer, 0);
+    EXPECT_EQ(GetPixel(canvas_.dc(), 20, 16 + 10), RGB(0, 0, 0)); // the track itself is left alone
+    freeIconBitmap();
 }
 
 } // namespace

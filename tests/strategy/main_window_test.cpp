@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "Class/window_handles.h"
+#include "platform/gdi/png_export.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/desktop.h"
 #include "platform/win/menus.h"
+#include "platform/win/system_metrics.h"
 #include "platform/win_fixture.h"
 #include "shell/data_files.h"
 #include "shell/opening_screen.h"
@@ -33,6 +36,7 @@ class MainWindowTest : public qorv::test::WindowTest {
         ASSERT_EQ(initModules(), 1);
         ASSERT_EQ(registerWindowClasses(nullptr), 1);
         ASSERT_EQ(createMainWindow(nullptr, SW_SHOW), 1);
+        ASSERT_EQ(registerGlobalClasses(nullptr), 1);
         main_ = getWindowHandle(0);
     }
     void TearDown() override {
@@ -196,6 +200,33 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheManualPages) {
         EXPECT_NE(headless().mediaLog()[0].event.name.find(c.page), std::string::npos)
             << headless().mediaLog()[0].event.name;
     }
+}
+
+// The caption shows the game's name, as a person can see in the picture saved beside the tests.
+TEST_F(MainWindowTest, TheCaptionReadsQorv) {
+    char title[64] = {};
+    GetWindowTextA(main_, title, sizeof title);
+    EXPECT_STREQ(title, "Qorv");
+    pump();
+    RECT r{};
+    GetWindowRect(main_, &r);
+    const int top = r.top + GetSystemMetrics(SM_CYFRAME);
+    auto captionPixels = [&] {
+        const auto& desktop = platform::composeDesktop();
+        std::vector<std::uint32_t> pixels;
+        for (int y = top; y < top + GetSystemMetrics(SM_CYCAPTION); ++y)
+            for (int x = r.left + 24; x < r.left + 200; ++x)
+                pixels.push_back(desktop.colourAt(x, y));
+        return pixels;
+    };
+    const auto withName = captionPixels();
+    const auto out = qorv::test::testOutputDir() / "main_window";
+    fs::create_directories(out);
+    EXPECT_TRUE(platform::savePng(platform::composeDesktop(), out / "caption.png"));
+    // Without its text the caption looks different: the name is really drawn there.
+    SetWindowTextA(main_, "");
+    EXPECT_NE(captionPixels(), withName);
+    SetWindowTextA(main_, title);
 }
 
 TEST_F(MainWindowTest, UnknownCommandsAreAnsweredWithZero) {

@@ -109,6 +109,7 @@ class PreparedGamesTest : public qorv::test::WindowTest {
         ASSERT_EQ(initModules(), 1);
         ASSERT_EQ(registerWindowClasses(nullptr), 1);
         ASSERT_EQ(createMainWindow(nullptr, SW_SHOW), 1);
+        ASSERT_EQ(registerGlobalClasses(nullptr), 1);
         main_ = getWindowHandle(0);
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
 #include "platform/win/input.h"
 
 #include "platform/backend/backend.h"
+#include "platform/win/resources.h"
 #include "platform/win/system_metrics.h"
 #include "platform/win/window_system.h"
 
@@ -39,8 +40,9 @@ BOOL SetCursorPos(int x, int y) {
 }
 
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name) {
-    if (instance != nullptr) return nullptr; // the game's own cursors come with its resources
     auto id = reinterpret_cast<std::uintptr_t>(name);
+    if (instance != nullptr)
+        return IS_INTRESOURCE(name) ? platform::loadResourceCursor(static_cast<int>(id)) : nullptr;
     for (auto& c : gSystemCursors)
         if (static_cast<std::uintptr_t>(c.id) == id) return reinterpret_cast<HCURSOR>(&c);
     return nullptr;

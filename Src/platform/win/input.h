@@ -50,7 +50,8 @@ SHORT GetAsyncKeyState(int vk);
 BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);
 
-// Cursors: the system's arrow and wait shapes; the game's own cursors come from its resources.
+// Cursors: the system's arrow and wait shapes (null instance); with the module instance, the
+// game's own cursors by number from its resource files (resources.h), null when missing.
 inline const char* const IDC_ARROW = reinterpret_cast<const char*>(std::uintptr_t{32512});
 inline const char* const IDC_IBEAM = reinterpret_cast<const char*>(std::uintptr_t{32513});
 inline const char* const IDC_WAIT = reinterpret_cast<const char*>(std::uintptr_t{32514});

@@ -9,6 +9,8 @@
 
 #include "platform/gdi/surface.h"
 #include "platform/win/input.h"
+#include "platform/win/resources.h"
+#include "platform/win/window_system.h"
 
 namespace platform::sdl {
 
@@ -18,8 +20,10 @@ struct SdlBackend::State {
     SDL_Texture* texture = nullptr;
     std::string error;
     bool fullScreen = false;
-    int lastCursor = 0;
+    HCURSOR lastCursor = nullptr;
+    bool cursorShown = false;
     SDL_Cursor* cursor = nullptr;
+    bool iconSet = false;
     int width = 1280;
     int height = 1024;
 };
@@ -95,6 +99,42 @@ int buttonIndex(Uint8 b) {
     if (b == SDL_BUTTON_RIGHT) return 1;
     if (b == SDL_BUTTON_MIDDLE) return 2;
     return 0;
+}
+
+// An SDL surface over a picture's pixels (which must outlive it).
+SDL_Surface* pictureSurface(const IconPicture& p) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(p.argb.data()), p.width, p.height,
+                                              32, p.width * 4, SDL_PIXELFORMAT_ARGB8888);
+}
+
+// The program's own cursor picture with its hot spot, or the system shape the handle names.
+SDL_Cursor* makeCursor(HCURSOR handle) {
+    if (const IconPicture* p = cursorPicture(handle)) {
+        if (SDL_Surface* surface = pictureSurface(*p)) {
+            SDL_Cursor* made = SDL_CreateColorCursor(surface, p->hotX, p->hotY);
+            SDL_FreeSurface(surface);
+            if (made != nullptr) return made;
+        }
+    }
+    return SDL_CreateSystemCursor(systemCursorId(handle) == 32514 ? SDL_SYSTEM_CURSOR_WAIT
+                                                                  : SDL_SYSTEM_CURSOR_ARROW);
+}
+
+// The window shows the icon of the first top-level window whose class has one (the main window's,
+// icon 220), once there is such a window.
+void setWindowIcon(SdlBackend::State& s) {
+    for (HWND top : windowSystem().topLevels) {
+        const WindowRecord* w = windowSystem().find(top);
+        if (w == nullptr || !w->windowClass) continue;
+        const IconPicture* p = iconPicture(w->windowClass->icon);
+        if (p == nullptr) continue;
+        if (SDL_Surface* surface = pictureSurface(*p)) {
+            SDL_SetWindowIcon(s.window, surface);
+            SDL_FreeSurface(surface);
+        }
+        s.iconSet = true;
+        return;
+    }
 }
 
 // Whole steps of the desktop when the window is big enough, else any fraction; letter-boxed.
@@ -260,13 +300,16 @@ void SdlBackend::present(const Surface& desktop) {
     SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
     SDL_RenderPresent(s.renderer);
 
-    int cursor = systemCursorId(GetCursor());
-    if (cursor != s.lastCursor) {
+    HCURSOR cursor = GetCursor();
+    if (cursor != s.lastCursor || !s.cursorShown) {
         s.lastCursor = cursor;
+        s.cursorShown = true;
+        SDL_Cursor* made = makeCursor(cursor);
+        SDL_SetCursor(made);
         if (s.cursor) SDL_FreeCursor(s.cursor);
-        s.cursor = SDL_CreateSystemCursor(cursor == 32514 ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
-        SDL_SetCursor(s.cursor);
+        s.cursor = made;
     }
+    if (!s.iconSet) setWindowIcon(s);
 }
 
 } // namespace platform::sdl

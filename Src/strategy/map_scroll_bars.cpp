@@ -1,0 +1,124 @@
+#include "strategy/map_scroll_bars.h"
+
+#include "Class/window_handles.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "platform/win/controls_scrollbar.h"
+#include "platform/win/dialog.h"
+#include "platform/win/window.h"
+#include "shell/palette.h"
+#include "shell/startup.h"
+#include "shell/window_placement.h"
+#include "shell/window_registry.h"
+#include "strategy/command_bar.h"
+
+namespace {
+
+constexpr int kBar = 16;
+constexpr int kStrMapCells[2] = {800, 400};
+constexpr int kTacMapCells = 64;
+constexpr int kCellPixels = 8;
+
+HWND gHBar = nullptr;
+HWND gVBar = nullptr;
+HWND gCorner = nullptr;
+
+SIZE mainClientSize() {
+    RECT r{};
+    GetClientRect(getWindowHandle(0), &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+INT_PTR cornerBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        registerPalWindow(dialog);
+        const SIZE client = mainClientSize();
+        MoveWindow(dialog, client.cx - kBar, client.cy - kBar, kBar, kBar, TRUE);
+        return TRUE;
+    }
+    case WM_QUERYNEWPALETTE:
+        return onQueryNewPalette(dialog, message, wParam, lParam);
+    case WM_PALETTECHANGED:
+        return onPaletteChanged(dialog, message, wParam, lParam);
+    case WM_DESTROY:
+        unregisterPalWindow(dialog);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+DialogTemplate cornerBoxTemplate() {
+    DialogTemplate t;
+    t.id = kCornerBoxDialog;
+    t.style = WS_CHILD;
+    t.width = kBar;
+    t.height = kBar;
+    return t;
+}
+
+const DialogTemplateRegistration gCornerBoxTemplate{cornerBoxTemplate()};
+
+void destroyIfAlive(HWND& window) {
+    if (window != nullptr && IsWindow(window)) DestroyWindow(window);
+    window = nullptr;
+}
+
+} // namespace
+
+void createMapScrollBars() {
+    destroyMapScrollBars();
+    HWND main = getWindowHandle(0);
+    const SIZE client = mainClientSize();
+    gVBar = createScrollBarWindow(main, SBS_VERT, client.cx - kBar, kCommandBarHeight, kBar,
+                                  client.cy - kCommandBarHeight - kBar);
+    gHBar = createScrollBarWindow(main, SBS_HORZ, 0, client.cy - kBar, client.cx - kBar, kBar);
+    gCorner = CreateDialogParamA(gInstance, MAKEINTRESOURCEA(kCornerBoxDialog), main, cornerBoxProc, 0);
+    for (HWND w : {gVBar, gHBar, gCorner})
+        if (w != nullptr) ShowWindow(w, SW_SHOW);
+}
+
+void destroyMapScrollBars() {
+    destroyIfAlive(gHBar);
+    destroyIfAlive(gVBar);
+    destroyIfAlive(gCorner);
+}
+
+void setStrategicScrollRange() {
+    WORD view[2] = {};
+    getMapViewPixelSize(view);
+    if (gHBar) SetScrollRange(gHBar, SB_CTL, 0, kStrMapCells[0] - 1, TRUE);
+    if (gVBar) SetScrollRange(gVBar, SB_CTL, 0, kStrMapCells[1] - view[1] / kCellPixels, TRUE);
+}
+
+void setStrategicScrollPos() {
+    WORD position[2] = {};
+    getUDviewPos(position);
+    if (gHBar) SetScrollPos(gHBar, SB_CTL, position[0] / kCellPixels, TRUE);
+    if (gVBar) SetScrollPos(gVBar, SB_CTL, position[1] / kCellPixels, TRUE);
+}
+
+void setTacticalScrollRange() {
+    BYTE size[2] = {};
+    getViewMapSize(getViewScale(), size);
+    if (gHBar) SetScrollRange(gHBar, SB_CTL, 0, kTacMapCells - size[0], TRUE);
+    if (gVBar) SetScrollRange(gVBar, SB_CTL, 0, kTacMapCells - size[1], TRUE);
+}
+
+void setTacticalScrollPos() {
+    BYTE origin[2] = {};
+    getViewOrigin(origin);
+    if (gHBar) SetScrollPos(gHBar, SB_CTL, origin[0], TRUE);
+    if (gVBar) SetScrollPos(gVBar, SB_CTL, origin[1], TRUE);
+}
+
+HWND getMapHScrollBar() {
+    return gHBar;
+}
+HWND getMapVScrollBar() {
+    return gVBar;
+}
+HWND getMapCornerBox() {
+    return gCorner;
+}
