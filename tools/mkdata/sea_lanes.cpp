@@ -78,7 +78,7 @@ std::uint32_t pointWord(int x, int y, bool west, bool atBase) {
 // The leg between two unwrapped vertices as the table stores it.
 bool legOpen(Vertex a, Vertex b, const CellTest& open) {
     if (std::abs(b.x - a.x) >= kMapColumns) return false;
-    return legPasses(pointWord(a.x, a.y, false, false), pointWord(b.x, b.y, b.x < a.x, false), open);
+    return walkRouteLine(pointWord(a.x, a.y, false, false), pointWord(b.x, b.y, b.x < a.x, false), open);
 }
 
 std::int64_t legLength(Vertex a, Vertex b) {
@@ -535,58 +535,6 @@ std::vector<std::uint8_t> RouteTable::bytes() const {
         for (int shift = 0; shift < 32; shift += 8)
             out.push_back(static_cast<std::uint8_t>(word >> shift));
     return out;
-}
-
-bool legPasses(std::uint32_t from, std::uint32_t to, const CellTest& open) {
-    int ax = static_cast<int>(from & 0x7FFF), ay = static_cast<int>((from >> 16) & 0x7FFF);
-    int bx = static_cast<int>(to & 0x7FFF), by = static_cast<int>((to >> 16) & 0x7FFF);
-    const bool west = (to >> 16 & kWest) != 0;
-    if (!west && bx < ax) bx += kMapColumns;
-    if (west && ax < bx) ax += kMapColumns;
-    // Walked from the western end.
-    if (ax > bx) {
-        std::swap(ax, bx);
-        std::swap(ay, by);
-    }
-    auto cell = [&](int x, int y) { return open(wrapCell(x), y); };
-    const int dx = bx - ax;
-    const int dy = std::abs(by - ay);
-    if (dy == 0) {
-        for (int x = ax + 1; x <= bx; ++x)
-            if (!cell(x, ay)) return false;
-        return true;
-    }
-    if (dx == 0) {
-        for (int y = std::min(ay, by) + 1; y <= std::max(ay, by); ++y)
-            if (!cell(ax, y)) return false;
-        return true;
-    }
-    const int step = by > ay ? 1 : -1;
-    int x = ax, y = ay, error = 0;
-    const bool steep = dy > dx;
-    const int longer = steep ? dy : dx, shorter = steep ? dx : dy;
-    for (int i = 0; i < longer; ++i) {
-        error += shorter;
-        if (error >= longer) {
-            error -= longer;
-            // The side step: the cell beside the line first; at a corner the other one will do.
-            const bool side = steep ? cell(x + 1, y) : cell(x, y + step);
-            if (!side) {
-                const bool other = steep ? cell(x, y + step) : cell(x + 1, y);
-                if (error != 0 || !other) return false;
-            }
-            if (steep)
-                ++x;
-            else
-                y += step;
-        }
-        if (steep)
-            y += step;
-        else
-            ++x;
-        if (!cell(x, y)) return false;
-    }
-    return true;
 }
 
 bool buildRouteTable(const geography::LandMask& mask, const geography::MoveMap& map,

@@ -61,13 +61,9 @@ struct RouteTable {
     std::vector<std::uint8_t> bytes() const;
 };
 
-// Whether a cell {x, y} (x wrapped into 0..799) may be crossed.
+// Whether a cell {x, y} (x wrapped into 0..799) may be crossed; a leg is checked with the game's
+// own leg check (walkRouteLine).
 using CellTest = std::function<bool(int x, int y)>;
-
-// The leg check the game applies to a route leg from one point to the next (each a map point
-// word pair with its flag bits): the leg is walked cell by cell from its western end, the first
-// cell untested, every other cell tested, a corner passed when either cell beside it is open.
-bool legPasses(std::uint32_t from, std::uint32_t to, const CellTest& open);
 
 // Lanes between the ports, at most 6 a port, a lane both ways wherever both ends have a free slot:
 // first the ocean lanes asked for, then each port to its nearest neighbours by sea, then to its
