@@ -17,6 +17,7 @@
 #include "shell/work_buffers.h"
 #include "strategy/movement_map.h"
 #include "support/test_env.h"
+#include "tables/source_table.h"
 #include "tools/tool_runner.h"
 
 namespace {
@@ -77,24 +78,14 @@ geography::LandMask loadMask() {
 }
 
 std::vector<Base> parseBases(const std::string& text) {
+    tables::Table table;
+    std::string error;
+    EXPECT_TRUE(tables::parseTable(text, table, error)) << error;
     std::vector<Base> bases;
-    std::istringstream in(text);
-    std::string line;
-    std::map<std::string, std::size_t> column;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-            fields.push_back(line.substr(start, tab - start));
-        fields.push_back(line.substr(start));
-        if (column.empty()) {
-            for (std::size_t i = 0; i < fields.size(); ++i)
-                column[fields[i]] = i;
-            continue;
-        }
-        auto field = [&](const char* name) { return fields.at(column.at(name)); };
+    for (const auto& fields : table.rows) {
+        auto field = [&](const char* name) {
+            return fields.at(static_cast<std::size_t>(table.column(name)));
+        };
         bases.push_back({std::atoi(field("no").c_str()), field("code"), std::atoi(field("x").c_str()),
                          std::atoi(field("y").c_str()), field("port") == "1"});
     }

@@ -12,6 +12,7 @@
 #include "data/default_names.h"
 #include "platform/sys/cp932.h"
 #include "source_files.h"
+#include "tables/source_table.h"
 
 namespace {
 
@@ -40,19 +41,19 @@ bool makeDefaultNames(mkdata::ContentContext& ctx) {
     std::vector<Entry> entries;
     std::set<std::string> seen;
     bool ok = true;
-    int lineNumber = 0;
-    for (const std::string& line : mkdata::splitLines(text)) {
-        ++lineNumber;
-        if (line.empty() || line[0] == '#') continue;
-        const std::string where = sourceName + ":" + std::to_string(lineNumber) + ": ";
-        const std::size_t tab = line.find('\t');
-        if (tab != 1 || line[0] < '0' || line[0] >= '0' + kDefaultNameCategories) {
+    for (const tables::SourceLine& line : tables::rowLines(mkdata::textOf(text))) {
+        const std::string where = sourceName + ":" + std::to_string(line.number) + ": ";
+        // The name is the rest of the line after the category's tab.
+        const auto fields = tables::splitFields(line.text);
+        const std::string_view category = fields[0];
+        if (fields.size() < 2 || category.size() != 1 || category[0] < '0' ||
+            category[0] >= '0' + kDefaultNameCategories) {
             ok = ctx.fail(where + "expected a category 0-7, a tab and a name");
             continue;
         }
-        const std::string utf8 = line.substr(tab + 1);
+        const std::string utf8(line.text.substr(2));
         const std::string cp932 = utf8ToCp932(utf8);
-        Entry e{line[0] - '0', {}};
+        Entry e{category[0] - '0', {}};
         if (cp932ToUtf8(cp932) != utf8 || !padName(cp932, e.name)) {
             ok = ctx.fail(where + "a name is 1 to 12 bytes of cp932");
             continue;

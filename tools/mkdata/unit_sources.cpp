@@ -1,6 +1,5 @@
 #include "unit_sources.h"
 
-#include <charconv>
 #include <map>
 #include <optional>
 #include <span>
@@ -10,6 +9,8 @@
 #include "data/data_module.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
+#include "source_files.h"
+#include "tables/source_table.h"
 
 namespace mkdata {
 
@@ -19,16 +20,6 @@ constexpr const char* kUnitSource = "units/unit_types.tsv";
 constexpr const char* kGunSource = "units/guns.tsv";
 constexpr const char* kOtherSource = "units/armaments.tsv";
 
-std::vector<std::string_view> split(std::string_view text, char by) {
-    std::vector<std::string_view> parts;
-    while (true) {
-        const auto at = text.find(by);
-        parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return parts;
-        text.remove_prefix(at + 1);
-    }
-}
-
 std::optional<long> parseNumber(std::string_view text) {
     if (text.empty()) return 0;
     int base = 10;
@@ -36,10 +27,9 @@ std::optional<long> parseNumber(std::string_view text) {
         base = 16;
         text.remove_prefix(2);
     }
-    long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    long long value = 0;
+    if (!tables::parseInteger(text, value, base)) return std::nullopt;
+    return static_cast<long>(value);
 }
 
 // One table source: a header line naming the columns, then one row a line. Lines starting with
@@ -51,32 +41,21 @@ class TableSource {
     bool read() {
         Bytes bytes;
         if (!ctx_.readSource(path_, bytes)) return false;
-        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        int number = 0;
-        for (std::string_view line : split(text, '\n')) {
-            ++number;
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            if (line.empty() || line.front() == '#') continue;
-            if (columns_.empty()) {
-                for (std::string_view name : split(line, '\t'))
-                    columns_.emplace(std::string(name), columns_.size());
-                continue;
-            }
-            rows_.push_back({number, split(line, '\t')});
-        }
-        storage_ = std::move(bytes);
-        if (columns_.empty()) return ctx_.fail(std::string(path_) + ": no header line");
+        std::string error;
+        if (!tables::parseTable(textOf(bytes), table_, error))
+            return ctx_.fail(std::string(path_) + ": " + error);
         return true;
     }
 
-    std::size_t rowCount() const { return rows_.size(); }
+    std::size_t rowCount() const { return table_.rows.size(); }
     void select(std::size_t row) { row_ = row; }
 
     std::string_view cell(const char* column) const {
-        const auto found = columns_.find(column);
-        if (found == columns_.end()) return {};
-        const auto& cells = rows_[row_].cells;
-        return found->second < cells.size() ? cells[found->second] : std::string_view{};
+        const int found = table_.column(column);
+        if (found < 0) return {};
+        const auto& cells = table_.rows[row_];
+        const auto at = static_cast<std::size_t>(found);
+        return at < cells.size() ? std::string_view(cells[at]) : std::string_view{};
     }
 
     // A number in [0, max]; reports and gives nullopt otherwise.
@@ -91,19 +70,13 @@ class TableSource {
     }
 
     bool fail(const std::string& what) {
-        return ctx_.fail(std::string(path_) + " line " + std::to_string(rows_[row_].line) + ": " + what);
+        return ctx_.fail(std::string(path_) + " line " + std::to_string(table_.lineOf[row_]) + ": " + what);
     }
 
   private:
-    struct Row {
-        int line;
-        std::vector<std::string_view> cells;
-    };
     ContentContext& ctx_;
     const char* path_;
-    Bytes storage_;
-    std::map<std::string, std::size_t, std::less<>> columns_;
-    std::vector<Row> rows_;
+    tables::Table table_;
     std::size_t row_ = 0;
 };
 
@@ -127,7 +100,7 @@ std::optional<std::string> nameText(TableSource& source, const char* column, std
 bool putNumberList(TableSource& source, const char* column, std::string_view text, std::size_t count,
                    long max, Bytes& out, std::size_t at, int width) {
     if (text.empty()) return true;
-    const auto parts = split(text, '/');
+    const auto parts = tables::splitFields(text, '/');
     if (parts.size() != count)
         return source.fail(std::string(column) + " needs " + std::to_string(count) + " values");
     for (std::size_t i = 0; i < count; ++i) {
@@ -193,7 +166,7 @@ bool readGuns(ContentContext& ctx, Bytes& guns, std::map<std::string, WORD, std:
         if (!byName.emplace(key, static_cast<WORD>(*no)).second) ok = source.fail("a second gun " + key);
         const char* warheads[] = {"warhead0", "warhead1", "warhead2"};
         for (int k = 0; k < kWarheadKinds; ++k) {
-            const auto parts = split(source.cell(warheads[k]), '/');
+            const auto parts = tables::splitFields(source.cell(warheads[k]), '/');
             if (parts.size() != 1 + kHitTargetClasses) {
                 ok = source.fail(std::string(warheads[k]) + " needs an attack power and 6 hit powers");
                 continue;
@@ -249,7 +222,7 @@ bool putWeapon(TableSource& source, const char* column,
                const std::map<std::string, WORD, std::less<>>& armaments, Bytes& units, std::size_t at) {
     const std::string_view text = source.cell(column);
     if (text.empty()) return true;
-    const auto parts = split(text, ':');
+    const auto parts = tables::splitFields(text, ':');
     if (parts.size() != 3 && parts.size() != 4)
         return source.fail(std::string(column) + " \"" + std::string(text) +
                            "\" is not armament:guns:count[:a/b/c]");
