@@ -23,10 +23,12 @@ using qorv::test::Picture;
 using qorv::test::pictureOf;
 using qorv::test::seaColour;
 
-class GeographyPictureTest : public ::testing::Test {
+class GeographyPictureTest : public qorv::test::StrategicMapSuite<GeographyPictureTest> {
+  public:
+    static constexpr const char* kScratch = "geography_pictures";
+    static constexpr const char* kMakers = "mappictures";
+
   protected:
-    static void SetUpTestSuite() { qorv::test::makeStrategicMap("geography_pictures", "mappictures", map_); }
-    static int mapPixel(int x, int y) { return map_.mapPixel(x, y); }
     // Every cell within reach of (x, y) is wholly land (level 15) or wholly water (level 0).
     static bool solid(int x, int y, int reach, int level) {
         for (int dy = -reach; dy <= reach; ++dy)
@@ -34,11 +36,6 @@ class GeographyPictureTest : public ::testing::Test {
                 if (y + dy < 0 || y + dy >= 400 || mask_.level(x + dx, y + dy) != level) return false;
         return true;
     }
-
-    static inline qorv::test::StrategicMapPieces map_;
-    static inline const fs::path& out_ = map_.out;
-    static inline const geography::LandMask& mask_ = map_.mask;
-    static inline const std::vector<Picture>& pieces_ = map_.pieces;
 };
 
 TEST_F(GeographyPictureTest, PiecesAgreeWithTheMask) {

@@ -79,6 +79,28 @@ inline void expectSameColours(const Picture& a, const Picture& b) {
     }
 }
 
+// Runs the content tool's `makers` (a comma list) over content/ into a fresh scratch folder `scratch`;
+// the folder, or a failed test.
+inline void makeContent(const char* scratch, const char* makers, std::filesystem::path& out) {
+    out = makeScratchDir(scratch);
+    ASSERT_EQ(runTool("mkdata", {"--only", makers,
+                                 (std::filesystem::path(QORV_SOURCE_DIR) / "content").string(), out.string()})
+                  .exitCode,
+              0);
+}
+
+// The picture `name` of a data tree's game folder: a bottom-up 8-bit DIB of width x height in the
+// game palette (the PAL.KTQ beside it); a fault fails the test.
+inline void readGamePicture(const std::filesystem::path& tree, const char* name, int width, int height,
+                            Picture& out) {
+    out = pictureFile(tree / "game" / name);
+    ASSERT_EQ(out.width, width);
+    ASSERT_EQ(out.height, height);
+    ASSERT_FALSE(out.topDown);
+    ASSERT_EQ(out.bitCount, 8);
+    ASSERT_NO_FATAL_FAILURE(expectSameColours(out, pictureFile(tree / "game/PAL.KTQ")));
+}
+
 // The strategic map the content tool makes into a scratch folder: the land mask it is drawn from
 // and its 80 pieces of 640 x 400.
 struct StrategicMapPieces {
@@ -95,11 +117,7 @@ struct StrategicMapPieces {
 // and reads the mask and the pieces back; a fault fails the test.
 inline void makeStrategicMap(const char* scratch, const char* makers, StrategicMapPieces& map) {
     namespace fs = std::filesystem;
-    map.out = makeScratchDir(scratch);
-    ASSERT_EQ(runTool("mkdata",
-                      {"--only", makers, (fs::path(QORV_SOURCE_DIR) / "content").string(), map.out.string()})
-                  .exitCode,
-              0);
+    ASSERT_NO_FATAL_FAILURE(makeContent(scratch, makers, map.out));
     std::string error;
     ASSERT_TRUE(geography::parseLandMask(
         readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource), map.mask, error))
@@ -116,5 +134,18 @@ inline void makeStrategicMap(const char* scratch, const char* makers, StrategicM
         ASSERT_EQ(map.pieces.back().height, 400);
     }
 }
+
+// A test suite over the strategic map made once for the whole suite: Suite names the scratch
+// folder (kScratch) and the makers to run (kMakers).
+template <typename Suite> class StrategicMapSuite : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { makeStrategicMap(Suite::kScratch, Suite::kMakers, map_); }
+    static int mapPixel(int x, int y) { return map_.mapPixel(x, y); }
+
+    static inline StrategicMapPieces map_;
+    static inline const std::filesystem::path& out_ = map_.out;
+    static inline const geography::LandMask& mask_ = map_.mask;
+    static inline const std::vector<Picture>& pieces_ = map_.pieces;
+};
 
 } // namespace qorv::test

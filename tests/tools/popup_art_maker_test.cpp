@@ -15,18 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PopupArtMakerTest, CalculatorCellsAndKeys) {
-    const fs::path out = qorv::test::makeScratchDir("popup_art_maker");
-    ASSERT_EQ(qorv::test::runTool(
-                  "mkdata", {"--only", "palette,calculator", fs::path(QORV_SOURCE_DIR) / "content", out})
-                  .exitCode,
-              0);
-    const auto picture = qorv::test::pictureFile(out / "game/CALCU.KTQ");
-    ASSERT_EQ(picture.width, 88);
-    ASSERT_EQ(picture.height, 152);
-    ASSERT_FALSE(picture.topDown);
-    ASSERT_EQ(picture.bitCount, 8);
-    ASSERT_NO_FATAL_FAILURE(
-        qorv::test::expectSameColours(picture, qorv::test::pictureFile(out / "game/PAL.KTQ")));
+    fs::path out;
+    ASSERT_NO_FATAL_FAILURE(qorv::test::makeContent("popup_art_maker", "palette,calculator", out));
+    qorv::test::Picture picture;
+    ASSERT_NO_FATAL_FAILURE(qorv::test::readGamePicture(out, "CALCU.KTQ", 88, 152, picture));
 
     auto index = [&](int x, int y) { return static_cast<std::uint8_t>(picture.at(x, y)); };
     // Each digit cell as a string of its pixels: all eleven differ, and the blank is one colour.

@@ -52,20 +52,7 @@ int shortDx(int from, int to) {
 
 // Runs mkdata with its messages; the exit code and what it printed.
 qorv::test::ToolRun runMkdata(const std::vector<std::string>& args) {
-    std::string command = qorv::test::shellQuoted(std::string(QORV_BIN_DIR) + "/mkdata");
-    for (const auto& a : args)
-        command += " " + qorv::test::shellQuoted(a);
-    command += " 2>&1";
-    qorv::test::ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::array<char, 4096> buffer;
-    std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), got);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return qorv::test::runTool("mkdata", args, true);
 }
 
 geography::LandMask loadMask() {

@@ -27,12 +27,12 @@ using qorv::test::Picture;
 using qorv::test::pictureOf;
 using qorv::test::seaColour;
 
-class StrategicMapTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        qorv::test::makeStrategicMap("strategic_map", "movemap,mappictures", map_);
-    }
+class StrategicMapTest : public qorv::test::StrategicMapSuite<StrategicMapTest> {
+  public:
+    static constexpr const char* kScratch = "strategic_map";
+    static constexpr const char* kMakers = "movemap,mappictures";
 
+  protected:
     void SetUp() override {
         // The movement map as the game reads it at a new game.
         ASSERT_EQ(allocMoveMap(), 1);
@@ -41,7 +41,6 @@ class StrategicMapTest : public ::testing::Test {
     void TearDown() override { freeMoveMap(); }
 
     static bool sea(int x, int y) { return checkMoveMapBit(static_cast<DWORD>(x | y << 16)) == 1; }
-    static int mapPixel(int x, int y) { return map_.mapPixel(x, y); }
     static int countPixels(int x0, int y0, int size, bool (*kind)(int)) {
         int n = 0;
         for (int y = y0; y < y0 + size; ++y)
@@ -49,11 +48,6 @@ class StrategicMapTest : public ::testing::Test {
                 n += kind(mapPixel(x, y));
         return n;
     }
-
-    static inline qorv::test::StrategicMapPieces map_;
-    static inline const fs::path& out_ = map_.out;
-    static inline const geography::LandMask& mask_ = map_.mask;
-    static inline const std::vector<Picture>& pieces_ = map_.pieces;
 };
 
 TEST_F(StrategicMapTest, EveryBlockAShipMayEnterShowsWaterAndSolidLandBlocksShowLand) {
