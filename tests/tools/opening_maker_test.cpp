@@ -2,7 +2,6 @@
 // it, the title drawn in the sky, and a sea darker than the sky's lowest row.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -12,13 +11,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(OpeningMakerTest, PictureSizePaletteAndLayout) {
-    fs::path out;
-    ASSERT_NO_FATAL_FAILURE(qorv::test::makeContent("opening_maker", "palette,opening", out));
     qorv::test::Picture picture;
-    ASSERT_NO_FATAL_FAILURE(qorv::test::readGamePicture(out, "OP01.KTQ", 640, 400, picture));
+    ASSERT_NO_FATAL_FAILURE(
+        qorv::test::makeGamePicture("opening_maker", "palette,opening", "OP01.KTQ", 640, 400, picture));
 
     auto rgb = [&](int x, int y) {
         const RGBQUAD c = picture.colours[static_cast<std::size_t>(picture.at(x, y))];

@@ -101,6 +101,14 @@ inline void readGamePicture(const std::filesystem::path& tree, const char* name,
     ASSERT_NO_FATAL_FAILURE(expectSameColours(out, pictureFile(tree / "game/PAL.KTQ")));
 }
 
+// makeContent and readGamePicture for a picture made from the game palette by its makers.
+inline void makeGamePicture(const char* scratch, const char* makers, const char* name, int width, int height,
+                            Picture& out) {
+    std::filesystem::path tree;
+    ASSERT_NO_FATAL_FAILURE(makeContent(scratch, makers, tree));
+    ASSERT_NO_FATAL_FAILURE(readGamePicture(tree, name, width, height, out));
+}
+
 // The strategic map the content tool makes into a scratch folder: the land mask it is drawn from
 // and its 80 pieces of 640 x 400.
 struct StrategicMapPieces {
@@ -135,12 +143,27 @@ inline void makeStrategicMap(const char* scratch, const char* makers, StrategicM
     }
 }
 
-// A test suite over the strategic map made once for the whole suite: Suite names the scratch
-// folder (kScratch) and the makers to run (kMakers).
-template <typename Suite> class StrategicMapSuite : public ::testing::Test {
+// Test suites over the strategic map, its pictures and its movement map, made once for the test
+// program.
+class StrategicMapSuite : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { makeStrategicMap(Suite::kScratch, Suite::kMakers, map_); }
+    static void SetUpTestSuite() {
+        if (map_.pieces.empty()) makeStrategicMap("strategic_map", "movemap,mappictures", map_);
+    }
     static int mapPixel(int x, int y) { return map_.mapPixel(x, y); }
+
+    // The small world maps of the overview windows.
+    struct WorldMap {
+        const char* name;
+        int width, height;
+    };
+    static constexpr WorldMap kWorldMaps[] = {
+        {"WORLDMAB.KTQ", 640, 320}, {"WORLDMAM.KTQ", 320, 160}, {"WORLDMAS.KTQ", 160, 80}};
+    static void readWorldMap(const WorldMap& m, Picture& out) {
+        out = pictureFile(out_ / "game" / m.name);
+        ASSERT_EQ(out.width, m.width);
+        ASSERT_EQ(out.height, m.height);
+    }
 
     static inline StrategicMapPieces map_;
     static inline const std::filesystem::path& out_ = map_.out;

@@ -2,7 +2,6 @@
 // first blank) and the keypad below with a face on each key where the dialog looks for it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -12,13 +11,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(PopupArtMakerTest, CalculatorCellsAndKeys) {
-    fs::path out;
-    ASSERT_NO_FATAL_FAILURE(qorv::test::makeContent("popup_art_maker", "palette,calculator", out));
     qorv::test::Picture picture;
-    ASSERT_NO_FATAL_FAILURE(qorv::test::readGamePicture(out, "CALCU.KTQ", 88, 152, picture));
+    ASSERT_NO_FATAL_FAILURE(
+        qorv::test::makeGamePicture("popup_art_maker", "palette,calculator", "CALCU.KTQ", 88, 152, picture));
 
     auto index = [&](int x, int y) { return static_cast<std::uint8_t>(picture.at(x, y)); };
     // Each digit cell as a string of its pixels: all eleven differ, and the blank is one colour.

@@ -23,15 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using qorv::test::landColour;
-using qorv::test::Picture;
-using qorv::test::pictureOf;
 using qorv::test::seaColour;
 
-class StrategicMapTest : public qorv::test::StrategicMapSuite<StrategicMapTest> {
-  public:
-    static constexpr const char* kScratch = "strategic_map";
-    static constexpr const char* kMakers = "movemap,mappictures";
-
+class StrategicMapTest : public qorv::test::StrategicMapSuite {
   protected:
     void SetUp() override {
         // The movement map as the game reads it at a new game.
@@ -78,15 +72,10 @@ TEST_F(StrategicMapTest, EveryBlockAShipMayEnterShowsWaterAndSolidLandBlocksShow
 }
 
 TEST_F(StrategicMapTest, TheSmallWorldMapsAgreeWithThePieces) {
-    const struct {
-        const char* name;
-        int width, height;
-    } maps[] = {{"WORLDMAB.KTQ", 640, 320}, {"WORLDMAM.KTQ", 320, 160}, {"WORLDMAS.KTQ", 160, 80}};
-    for (const auto& m : maps) {
+    for (const WorldMap& m : kWorldMaps) {
         SCOPED_TRACE(m.name);
-        const Picture small = qorv::test::pictureFile(out_ / "game" / m.name);
-        ASSERT_EQ(small.width, m.width);
-        ASSERT_EQ(small.height, m.height);
+        qorv::test::Picture small;
+        ASSERT_NO_FATAL_FAILURE(readWorldMap(m, small));
         // Where the pieces under a pixel are all sea or all land, the pixel is too.
         const int step = 6400 / m.width;
         int checked = 0;
