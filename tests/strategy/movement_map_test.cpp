@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -205,6 +206,30 @@ TEST(RouteLine, ALegIsWalkedFromItsWesternEndTestingEveryCellButTheFirst) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(routeLineCells(c.a, c.b), c.cells) << c.what;
+}
+
+TEST(RouteLine, ASideStepNeedsTheCellBesideTheLineUnlessTheLinePassesACorner) {
+    // (0, 0) to (3, 2) steps aside past (1, 1) in mid-cell and past (2, 2) at a corner.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> closed;
+        bool passes;
+    } const cases[] = {
+        {"all open", {}, true},
+        {"beside the line in mid-cell", {{1, 1}}, false},
+        {"the other neighbour in mid-cell", {{2, 0}}, true},
+        {"one neighbour of the corner", {{2, 2}}, true},
+        {"the other neighbour of the corner", {{3, 1}}, true},
+        {"both neighbours of the corner", {{2, 2}, {3, 1}}, false},
+        {"the end", {{3, 2}}, false},
+        {"the start", {{0, 0}}, true},
+    };
+    for (const Case& c : cases) {
+        const auto open = [&](int x, int y) {
+            return std::find(c.closed.begin(), c.closed.end(), std::pair{x, y}) == c.closed.end();
+        };
+        EXPECT_EQ(walkRouteLine(at(0, 0), at(3, 2), open), c.passes) << c.what;
+    }
 }
 
 TEST_F(MoveMapTest, ALegPassesOnlyOverMovableCellsAndAtACornerBesideEitherBlock) {
