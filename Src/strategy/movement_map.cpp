@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "data/base_table.h"
@@ -451,6 +452,64 @@ void resetMoveMapBit(DWORD point) {
 
 std::span<const BYTE> viewMoveMap() {
     return gMoveMap.bytes();
+}
+
+bool walkRouteLine(DWORD a, DWORD b, const std::function<bool(int x, int y)>& open) {
+    int ax = static_cast<int>(a & 0x7FFF), ay = static_cast<int>(a >> 16 & 0x7FFF);
+    int bx = static_cast<int>(b & 0x7FFF), by = static_cast<int>(b >> 16 & 0x7FFF);
+    const bool west = (b & 0x8000'0000u) != 0;
+    if (!west && bx < ax) bx += kStrMapWidth;
+    if (west && ax < bx) ax += kStrMapWidth;
+    if (ax > bx) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    auto cell = [&](int x, int y) { return open(x % kStrMapWidth, y); };
+    const int dx = bx - ax;
+    const int dy = std::abs(by - ay);
+    if (dy == 0) {
+        for (int x = ax + 1; x <= bx; ++x)
+            if (!cell(x, ay)) return false;
+        return true;
+    }
+    if (dx == 0) {
+        for (int y = std::min(ay, by) + 1; y <= std::max(ay, by); ++y)
+            if (!cell(ax, y)) return false;
+        return true;
+    }
+    const int step = by > ay ? 1 : -1;
+    const bool steep = dy > dx;
+    const int longer = steep ? dy : dx, shorter = steep ? dx : dy;
+    int x = ax, y = ay, error = 0;
+    for (int i = 0; i < longer; ++i) {
+        error += shorter;
+        if (error >= longer) {
+            error -= longer;
+            // The side step: the cell beside the line first; only at a corner does the other one do.
+            if (!(steep ? cell(x + 1, y) : cell(x, y + step)) &&
+                (error != 0 || !(steep ? cell(x, y + step) : cell(x + 1, y))))
+                return false;
+            if (steep)
+                ++x;
+            else
+                y += step;
+        }
+        if (steep)
+            y += step;
+        else
+            ++x;
+        if (!cell(x, y)) return false;
+    }
+    return true;
+}
+
+BYTE checkRouteLine(DWORD a, DWORD b) {
+    return walkRouteLine(a, b,
+                         [](int x, int y) {
+                             return checkMoveMapBit(static_cast<DWORD>(x) | static_cast<DWORD>(y) << 16) == 1;
+                         })
+               ? 1
+               : 0;
 }
 
 BYTE getMovHead(WORD base, WORD slot) {

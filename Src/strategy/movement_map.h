@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -42,6 +43,16 @@ BYTE checkMoveMapBit(DWORD point);
 void setMoveMapBit(DWORD point);
 void resetMoveMapBit(DWORD point);
 std::span<const BYTE> viewMoveMap();
+
+// The leg check of a route from map point a to map point b, each {x, y} on its low 15 bits, b's y
+// bit 15 the west flag: an eastward b west of a crosses the seam going east, a westward b east of
+// a crosses it going west. The leg is walked cell by cell from its western end, x wrapping at 800:
+// the start cell untested, every other cell tested, and where the line passes a corner exactly
+// either cell beside it will do. open(x, y) answers for a cell (x in 0..799) and is asked for the
+// cells in walking order; the walk stops at the first cell that fails.
+bool walkRouteLine(DWORD a, DWORD b, const std::function<bool(int x, int y)>& open);
+// The same over the movement map: 1 when every cell the leg tests is movable.
+BYTE checkRouteLine(DWORD a, DWORD b);
 
 // Head byte of (base, slot): 0 no lane, else 1 + the base at its far end. Lane point k of
 // (base, slot). Out of range (or before the work buffers exist): reported, 0, nothing written.

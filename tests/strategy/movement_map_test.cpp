@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -172,6 +173,94 @@ TEST_F(MoveMapTest, FileRoundTripsAndAWrongSizedFileLeavesEverythingImpassable) 
         EXPECT_EQ(map(), std::vector<std::uint8_t>(kMoveMapSize, 0));
         EXPECT_EQ(qorv::test::shownBoxTexts().size(), 1u);
     }
+}
+
+// The cells a leg tests, in walking order.
+std::vector<std::pair<int, int>> routeLineCells(DWORD a, DWORD b) {
+    std::vector<std::pair<int, int>> cells;
+    walkRouteLine(a, b, [&](int x, int y) {
+        cells.emplace_back(x, y);
+        return true;
+    });
+    return cells;
+}
+
+TEST(RouteLine, ALegIsWalkedFromItsWesternEndTestingEveryCellButTheFirst) {
+    const DWORD west = 0x8000'0000u;
+    using Cells = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* what;
+        DWORD a, b;
+        Cells cells;
+    } const cases[] = {
+        {"east", at(10, 5), at(13, 5), {{11, 5}, {12, 5}, {13, 5}}},
+        {"west, from the far end", at(13, 5), at(10, 5) | west, {{11, 5}, {12, 5}, {13, 5}}},
+        {"east across the seam", at(798, 5), at(1, 5), {{799, 5}, {0, 5}, {1, 5}}},
+        {"west across the seam", at(1, 5), at(798, 5) | west, {{799, 5}, {0, 5}, {1, 5}}},
+        {"north, from the smaller y", at(4, 9), at(4, 6), {{4, 7}, {4, 8}, {4, 9}}},
+        {"flat, a side step beside the line", at(0, 0), at(3, 2), {{1, 0}, {1, 1}, {2, 1}, {2, 2}, {3, 2}}},
+        {"steep, going north", at(0, 3), at(1, 0), {{0, 2}, {0, 1}, {1, 1}, {1, 0}}},
+        {"the flag bits of both ends are not cells",
+         at(10, 5) | 0x8000u,
+         at(12, 5) | 0x8000u,
+         {{11, 5}, {12, 5}}},
+        {"no leg", at(7, 7), at(7, 7), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(routeLineCells(c.a, c.b), c.cells) << c.what;
+}
+
+TEST(RouteLine, ASideStepNeedsTheCellBesideTheLineUnlessTheLinePassesACorner) {
+    // (0, 0) to (3, 2) steps aside past (1, 1) in mid-cell and past (2, 2) at a corner.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> closed;
+        bool passes;
+    } const cases[] = {
+        {"all open", {}, true},
+        {"beside the line in mid-cell", {{1, 1}}, false},
+        {"the other neighbour in mid-cell", {{2, 0}}, true},
+        {"one neighbour of the corner", {{2, 2}}, true},
+        {"the other neighbour of the corner", {{3, 1}}, true},
+        {"both neighbours of the corner", {{2, 2}, {3, 1}}, false},
+        {"the end", {{3, 2}}, false},
+        {"the start", {{0, 0}}, true},
+    };
+    for (const Case& c : cases) {
+        const auto open = [&](int x, int y) {
+            return std::find(c.closed.begin(), c.closed.end(), std::pair{x, y}) == c.closed.end();
+        };
+        EXPECT_EQ(walkRouteLine(at(0, 0), at(3, 2), open), c.passes) << c.what;
+    }
+}
+
+TEST_F(MoveMapTest, ALegPassesOnlyOverMovableCellsAndAtACornerBesideEitherBlock) {
+    // The diagonal blocks (0, 0), (1, 1), (2, 2): the leg (0, 0) to (4, 4) passes two corners, each
+    // with a block beside it on either side.
+    for (int b = 0; b < 3; ++b)
+        setMoveMapBit(at(static_cast<WORD>(b * 2), static_cast<WORD>(b * 2)));
+    struct Case {
+        const char* what;
+        std::vector<std::pair<WORD, WORD>> opened; // blocks beside the corners, by their cells
+        BYTE passes;
+    } const cases[] = {
+        {"both corners closed", {}, 0},         {"south of both", {{0, 2}, {2, 4}}, 1},
+        {"east of both", {{2, 0}, {4, 2}}, 1},  {"one side at each", {{0, 2}, {4, 2}}, 1},
+        {"only the first corner", {{0, 2}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [x, y] : c.opened)
+            setMoveMapBit(at(x, y));
+        EXPECT_EQ(checkRouteLine(at(0, 0), at(4, 4)), c.passes);
+        for (const auto& [x, y] : c.opened)
+            resetMoveMapBit(at(x, y));
+    }
+    // Only block (2, 2) is open on row 4: the western end of a leg is never tested, the eastern
+    // always, so a leg west into a closed cell passes.
+    EXPECT_EQ(checkRouteLine(at(3, 4), at(5, 4)), 1);
+    EXPECT_EQ(checkRouteLine(at(4, 4), at(6, 4)), 0);
+    EXPECT_EQ(checkRouteLine(at(5, 4), at(3, 4) | 0x8000'0000u), 1);
 }
 
 TEST(MovRouteTable, LanePointsAndHeadsLieWhereTheFileHasThem) {

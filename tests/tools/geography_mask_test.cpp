@@ -6,6 +6,7 @@
 
 #include "../../tools/mkdata/land_mask.h"
 #include "support/test_env.h"
+#include "tables/source_table.h"
 
 namespace {
 
@@ -98,15 +99,13 @@ TEST(GeographyMaskTest, EveryListedSmallIslandHasLand) {
     const auto& mask = contentMask();
     const auto text = qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content/geography/islands.tsv");
     int islands = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const auto end = text.find('\n', start);
-        const std::string line =
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        start = end == std::string::npos ? text.size() : end + 1;
-        if (line.empty() || line[0] == '#') continue;
+    for (const tables::SourceLine& row : tables::rowLines(text)) {
+        const std::string line(row.text);
+        const auto fields = tables::splitFields(row.text);
         double longitude = 0, latitude = 0;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%lf\t%lf", &longitude, &latitude), 2) << line;
+        ASSERT_TRUE(fields.size() >= 2 && tables::parseReal(fields[0], longitude) &&
+                    tables::parseReal(fields[1], latitude))
+            << line;
         const auto at = mask.toMap(longitude, latitude);
         EXPECT_GE(mask.level(static_cast<int>(at.x), static_cast<int>(at.y)), 1) << line;
         ++islands;

@@ -20,13 +20,10 @@ namespace fs = std::filesystem;
 
 using qorv::test::landColour;
 using qorv::test::Picture;
-using qorv::test::pictureOf;
 using qorv::test::seaColour;
 
-class GeographyPictureTest : public ::testing::Test {
+class GeographyPictureTest : public qorv::test::StrategicMapSuite {
   protected:
-    static void SetUpTestSuite() { qorv::test::makeStrategicMap("geography_pictures", "mappictures", map_); }
-    static int mapPixel(int x, int y) { return map_.mapPixel(x, y); }
     // Every cell within reach of (x, y) is wholly land (level 15) or wholly water (level 0).
     static bool solid(int x, int y, int reach, int level) {
         for (int dy = -reach; dy <= reach; ++dy)
@@ -34,11 +31,6 @@ class GeographyPictureTest : public ::testing::Test {
                 if (y + dy < 0 || y + dy >= 400 || mask_.level(x + dx, y + dy) != level) return false;
         return true;
     }
-
-    static inline qorv::test::StrategicMapPieces map_;
-    static inline const fs::path& out_ = map_.out;
-    static inline const geography::LandMask& mask_ = map_.mask;
-    static inline const std::vector<Picture>& pieces_ = map_.pieces;
 };
 
 TEST_F(GeographyPictureTest, PiecesAgreeWithTheMask) {
@@ -81,15 +73,10 @@ TEST_F(GeographyPictureTest, PiecesAgreeWithTheMask) {
 }
 
 TEST_F(GeographyPictureTest, WorldMapsAreTheWholeMapAtTheirScale) {
-    const struct {
-        const char* name;
-        int width, height;
-    } maps[] = {{"WORLDMAB.KTQ", 640, 320}, {"WORLDMAM.KTQ", 320, 160}, {"WORLDMAS.KTQ", 160, 80}};
-    for (const auto& m : maps) {
+    for (const WorldMap& m : kWorldMaps) {
         SCOPED_TRACE(m.name);
-        const Picture p = qorv::test::pictureFile(out_ / "game" / m.name);
-        ASSERT_EQ(p.width, m.width);
-        ASSERT_EQ(p.height, m.height);
+        Picture p;
+        ASSERT_NO_FATAL_FAILURE(readWorldMap(m, p));
         const int cellsPerPixel = 800 / m.width + 1;
         int checked = 0;
         for (int y = 0; y < m.height; y += 2)

@@ -2,7 +2,6 @@
 // it, the title drawn in the sky, and a sea darker than the sky's lowest row.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -12,21 +11,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(OpeningMakerTest, PictureSizePaletteAndLayout) {
-    const fs::path out = qorv::test::makeScratchDir("opening_maker");
-    ASSERT_EQ(qorv::test::runTool("mkdata",
-                                  {"--only", "palette,opening", fs::path(QORV_SOURCE_DIR) / "content", out})
-                  .exitCode,
-              0);
-    const auto picture = qorv::test::pictureFile(out / "game/OP01.KTQ");
-    ASSERT_EQ(picture.width, 640);
-    ASSERT_EQ(picture.height, 400);
-    ASSERT_FALSE(picture.topDown);
-    ASSERT_EQ(picture.bitCount, 8);
+    qorv::test::Picture picture;
     ASSERT_NO_FATAL_FAILURE(
-        qorv::test::expectSameColours(picture, qorv::test::pictureFile(out / "game/PAL.KTQ")));
+        qorv::test::makeGamePicture("opening_maker", "palette,opening", "OP01.KTQ", 640, 400, picture));
 
     auto rgb = [&](int x, int y) {
         const RGBQUAD c = picture.colours[static_cast<std::size_t>(picture.at(x, y))];

@@ -79,6 +79,36 @@ inline void expectSameColours(const Picture& a, const Picture& b) {
     }
 }
 
+// Runs the content tool's `makers` (a comma list) over content/ into a fresh scratch folder `scratch`;
+// the folder, or a failed test.
+inline void makeContent(const char* scratch, const char* makers, std::filesystem::path& out) {
+    out = makeScratchDir(scratch);
+    ASSERT_EQ(runTool("mkdata", {"--only", makers,
+                                 (std::filesystem::path(QORV_SOURCE_DIR) / "content").string(), out.string()})
+                  .exitCode,
+              0);
+}
+
+// The picture `name` of a data tree's game folder: a bottom-up 8-bit DIB of width x height in the
+// game palette (the PAL.KTQ beside it); a fault fails the test.
+inline void readGamePicture(const std::filesystem::path& tree, const char* name, int width, int height,
+                            Picture& out) {
+    out = pictureFile(tree / "game" / name);
+    ASSERT_EQ(out.width, width);
+    ASSERT_EQ(out.height, height);
+    ASSERT_FALSE(out.topDown);
+    ASSERT_EQ(out.bitCount, 8);
+    ASSERT_NO_FATAL_FAILURE(expectSameColours(out, pictureFile(tree / "game/PAL.KTQ")));
+}
+
+// makeContent and readGamePicture for a picture made from the game palette by its makers.
+inline void makeGamePicture(const char* scratch, const char* makers, const char* name, int width, int height,
+                            Picture& out) {
+    std::filesystem::path tree;
+    ASSERT_NO_FATAL_FAILURE(makeContent(scratch, makers, tree));
+    ASSERT_NO_FATAL_FAILURE(readGamePicture(tree, name, width, height, out));
+}
+
 // The strategic map the content tool makes into a scratch folder: the land mask it is drawn from
 // and its 80 pieces of 640 x 400.
 struct StrategicMapPieces {
@@ -95,11 +125,7 @@ struct StrategicMapPieces {
 // and reads the mask and the pieces back; a fault fails the test.
 inline void makeStrategicMap(const char* scratch, const char* makers, StrategicMapPieces& map) {
     namespace fs = std::filesystem;
-    map.out = makeScratchDir(scratch);
-    ASSERT_EQ(runTool("mkdata",
-                      {"--only", makers, (fs::path(QORV_SOURCE_DIR) / "content").string(), map.out.string()})
-                  .exitCode,
-              0);
+    ASSERT_NO_FATAL_FAILURE(makeContent(scratch, makers, map.out));
     std::string error;
     ASSERT_TRUE(geography::parseLandMask(
         readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource), map.mask, error))
@@ -116,5 +142,33 @@ inline void makeStrategicMap(const char* scratch, const char* makers, StrategicM
         ASSERT_EQ(map.pieces.back().height, 400);
     }
 }
+
+// Test suites over the strategic map, its pictures and its movement map, made once for the test
+// program.
+class StrategicMapSuite : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (map_.pieces.empty()) makeStrategicMap("strategic_map", "movemap,mappictures", map_);
+    }
+    static int mapPixel(int x, int y) { return map_.mapPixel(x, y); }
+
+    // The small world maps of the overview windows.
+    struct WorldMap {
+        const char* name;
+        int width, height;
+    };
+    static constexpr WorldMap kWorldMaps[] = {
+        {"WORLDMAB.KTQ", 640, 320}, {"WORLDMAM.KTQ", 320, 160}, {"WORLDMAS.KTQ", 160, 80}};
+    static void readWorldMap(const WorldMap& m, Picture& out) {
+        out = pictureFile(out_ / "game" / m.name);
+        ASSERT_EQ(out.width, m.width);
+        ASSERT_EQ(out.height, m.height);
+    }
+
+    static inline StrategicMapPieces map_;
+    static inline const std::filesystem::path& out_ = map_.out;
+    static inline const geography::LandMask& mask_ = map_.mask;
+    static inline const std::vector<Picture>& pieces_ = map_.pieces;
+};
 
 } // namespace qorv::test

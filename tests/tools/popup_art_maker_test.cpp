@@ -2,7 +2,6 @@
 // first blank) and the keypad below with a face on each key where the dialog looks for it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -12,21 +11,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(PopupArtMakerTest, CalculatorCellsAndKeys) {
-    const fs::path out = qorv::test::makeScratchDir("popup_art_maker");
-    ASSERT_EQ(qorv::test::runTool(
-                  "mkdata", {"--only", "palette,calculator", fs::path(QORV_SOURCE_DIR) / "content", out})
-                  .exitCode,
-              0);
-    const auto picture = qorv::test::pictureFile(out / "game/CALCU.KTQ");
-    ASSERT_EQ(picture.width, 88);
-    ASSERT_EQ(picture.height, 152);
-    ASSERT_FALSE(picture.topDown);
-    ASSERT_EQ(picture.bitCount, 8);
+    qorv::test::Picture picture;
     ASSERT_NO_FATAL_FAILURE(
-        qorv::test::expectSameColours(picture, qorv::test::pictureFile(out / "game/PAL.KTQ")));
+        qorv::test::makeGamePicture("popup_art_maker", "palette,calculator", "CALCU.KTQ", 88, 152, picture));
 
     auto index = [&](int x, int y) { return static_cast<std::uint8_t>(picture.at(x, y)); };
     // Each digit cell as a string of its pixels: all eleven differ, and the blank is one colour.

@@ -17,6 +17,7 @@
 #include "shell/work_buffers.h"
 #include "strategy/movement_map.h"
 #include "support/test_env.h"
+#include "tables/source_table.h"
 #include "tools/tool_runner.h"
 
 namespace {
@@ -51,20 +52,7 @@ int shortDx(int from, int to) {
 
 // Runs mkdata with its messages; the exit code and what it printed.
 qorv::test::ToolRun runMkdata(const std::vector<std::string>& args) {
-    std::string command = qorv::test::shellQuoted(std::string(QORV_BIN_DIR) + "/mkdata");
-    for (const auto& a : args)
-        command += " " + qorv::test::shellQuoted(a);
-    command += " 2>&1";
-    qorv::test::ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::array<char, 4096> buffer;
-    std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), got);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return qorv::test::runTool("mkdata", args, true);
 }
 
 geography::LandMask loadMask() {
@@ -77,24 +65,14 @@ geography::LandMask loadMask() {
 }
 
 std::vector<Base> parseBases(const std::string& text) {
+    tables::Table table;
+    std::string error;
+    EXPECT_TRUE(tables::parseTable(text, table, error)) << error;
     std::vector<Base> bases;
-    std::istringstream in(text);
-    std::string line;
-    std::map<std::string, std::size_t> column;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-            fields.push_back(line.substr(start, tab - start));
-        fields.push_back(line.substr(start));
-        if (column.empty()) {
-            for (std::size_t i = 0; i < fields.size(); ++i)
-                column[fields[i]] = i;
-            continue;
-        }
-        auto field = [&](const char* name) { return fields.at(column.at(name)); };
+    for (const auto& fields : table.rows) {
+        auto field = [&](const char* name) {
+            return fields.at(static_cast<std::size_t>(table.column(name)));
+        };
         bases.push_back({std::atoi(field("no").c_str()), field("code"), std::atoi(field("x").c_str()),
                          std::atoi(field("y").c_str()), field("port") == "1"});
     }
@@ -272,38 +250,13 @@ class RouteTableTest : public ::testing::TestWithParam<const char*> {
         return std::abs(shortDx(b.x, x)) <= reach && std::abs(y - b.y) <= reach;
     }
 
-    // The cells the game tests on a leg between two table points: walked from the western end
-    // after the seam rule, the first cell untested, a corner passed beside either open cell.
-    static std::vector<std::array<int, 2>> legCells(DWORD from, DWORD to,
-                                                    const std::function<bool(int, int)>& open, bool& passes) {
-        MapPoint a = pointOf(from), b = pointOf(to);
-        if (!b.west && b.x < a.x) b.x += 800;
-        if (b.west && a.x < b.x) a.x += 800;
-        if (a.x > b.x) std::swap(a, b);
+    // The cells the game's leg check tests on a leg between two table points, in walking order.
+    static std::vector<std::array<int, 2>> legCells(DWORD from, DWORD to) {
         std::vector<std::array<int, 2>> cells;
-        passes = true;
-        auto test = [&](int x, int y) {
-            cells.push_back({wrap(x), y});
-            return open(wrap(x), y);
-        };
-        const int dx = b.x - a.x, dy = std::abs(b.y - a.y), step = b.y > a.y ? 1 : -1;
-        const bool steep = dy > dx;
-        const int longer = std::max(dx, dy), shorter = std::min(dx, dy);
-        int x = a.x, y = dx == 0 ? std::min(a.y, b.y) : a.y, error = 0;
-        for (int i = 0; i < longer; ++i) {
-            error += shorter;
-            if (shorter > 0 && error >= longer) {
-                error -= longer;
-                const bool side = steep ? test(x + 1, y) : test(x, y + step);
-                if (!side && (error != 0 || !(steep ? test(x, y + step) : test(x + 1, y)))) passes = false;
-                steep ? ++x : y += step;
-            }
-            if (steep || dx == 0)
-                y += dx == 0 ? 1 : step;
-            else
-                ++x;
-            if (!test(x, y)) passes = false;
-        }
+        walkRouteLine(from, to, [&](int x, int y) {
+            cells.push_back({x, y});
+            return true;
+        });
         return cells;
     }
 
@@ -409,10 +362,7 @@ TEST_P(RouteTableTest, NoLanePointOrLegIsOnLand) {
         // Every leg passes the game's leg check on the movement map alone, the legs that leave
         // and reach the ports too: a fleet follows them into port.
         for (std::size_t k = 1; k < lane.points.size(); ++k) {
-            bool passes = false;
-            legCells(
-                lane.points[k - 1], lane.points[k], [&](int x, int y) { return sea(x, y); }, passes);
-            EXPECT_TRUE(passes) << "leg " << k;
+            EXPECT_EQ(checkRouteLine(lane.points[k - 1], lane.points[k]), 1) << "leg " << k;
             ++legs;
         }
     }
@@ -446,10 +396,7 @@ TEST_P(RouteTableTest, AFleetCanBerthAtEveryPortFromItsLanes) {
         const DWORD first = lane.points[1] & 0x7FFF'7FFFu,
                     last = lane.points[lane.points.size() - 2] & 0x7FFF'7FFFu;
         for (const auto& [from, port] : {std::pair{first, &home}, std::pair{last, &far}}) {
-            bool passes = false;
-            legCells(
-                from, berthLeg(from, port->x, port->y), [&](int x, int y) { return sea(x, y); }, passes);
-            EXPECT_TRUE(passes) << "into " << port->code;
+            EXPECT_EQ(checkRouteLine(from, berthLeg(from, port->x, port->y)), 1) << "into " << port->code;
             ++legs;
         }
     }
@@ -507,9 +454,7 @@ TEST_P(RouteTableTest, ALaneThroughACanalBeginsOrEndsAtThePortHoldingIt) {
         for (const Lane& lane : lanes_) {
             bool crosses = false;
             for (std::size_t k = 1; k < lane.points.size(); ++k) {
-                bool passes = false;
-                for (const auto& c : legCells(
-                         lane.points[k - 1], lane.points[k], [](int, int) { return true; }, passes))
+                for (const auto& c : legCells(lane.points[k - 1], lane.points[k]))
                     for (const auto& cell : canals[g])
                         crosses = crosses || (c[0] / 2 == cell[0] / 2 && c[1] / 2 == cell[1] / 2);
             }
@@ -538,9 +483,7 @@ TEST_P(RouteTableTest, DrawsTheLanesOnTheMapForAPersonToSee) {
     };
     for (const Lane& lane : lanes_)
         for (std::size_t k = 1; k < lane.points.size(); ++k) {
-            bool passes = false;
-            for (const auto& c : legCells(
-                     lane.points[k - 1], lane.points[k], [](int, int) { return true; }, passes))
+            for (const auto& c : legCells(lane.points[k - 1], lane.points[k]))
                 dot(c[0], c[1], 0xF0F0F0);
         }
     for (const Base& b : world_->bases)

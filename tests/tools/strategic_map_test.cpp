@@ -23,16 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 using qorv::test::landColour;
-using qorv::test::Picture;
-using qorv::test::pictureOf;
 using qorv::test::seaColour;
 
-class StrategicMapTest : public ::testing::Test {
+class StrategicMapTest : public qorv::test::StrategicMapSuite {
   protected:
-    static void SetUpTestSuite() {
-        qorv::test::makeStrategicMap("strategic_map", "movemap,mappictures", map_);
-    }
-
     void SetUp() override {
         // The movement map as the game reads it at a new game.
         ASSERT_EQ(allocMoveMap(), 1);
@@ -41,7 +35,6 @@ class StrategicMapTest : public ::testing::Test {
     void TearDown() override { freeMoveMap(); }
 
     static bool sea(int x, int y) { return checkMoveMapBit(static_cast<DWORD>(x | y << 16)) == 1; }
-    static int mapPixel(int x, int y) { return map_.mapPixel(x, y); }
     static int countPixels(int x0, int y0, int size, bool (*kind)(int)) {
         int n = 0;
         for (int y = y0; y < y0 + size; ++y)
@@ -49,11 +42,6 @@ class StrategicMapTest : public ::testing::Test {
                 n += kind(mapPixel(x, y));
         return n;
     }
-
-    static inline qorv::test::StrategicMapPieces map_;
-    static inline const fs::path& out_ = map_.out;
-    static inline const geography::LandMask& mask_ = map_.mask;
-    static inline const std::vector<Picture>& pieces_ = map_.pieces;
 };
 
 TEST_F(StrategicMapTest, EveryBlockAShipMayEnterShowsWaterAndSolidLandBlocksShowLand) {
@@ -84,15 +72,10 @@ TEST_F(StrategicMapTest, EveryBlockAShipMayEnterShowsWaterAndSolidLandBlocksShow
 }
 
 TEST_F(StrategicMapTest, TheSmallWorldMapsAgreeWithThePieces) {
-    const struct {
-        const char* name;
-        int width, height;
-    } maps[] = {{"WORLDMAB.KTQ", 640, 320}, {"WORLDMAM.KTQ", 320, 160}, {"WORLDMAS.KTQ", 160, 80}};
-    for (const auto& m : maps) {
+    for (const WorldMap& m : kWorldMaps) {
         SCOPED_TRACE(m.name);
-        const Picture small = qorv::test::pictureFile(out_ / "game" / m.name);
-        ASSERT_EQ(small.width, m.width);
-        ASSERT_EQ(small.height, m.height);
+        qorv::test::Picture small;
+        ASSERT_NO_FATAL_FAILURE(readWorldMap(m, small));
         // Where the pieces under a pixel are all sea or all land, the pixel is too.
         const int step = 6400 / m.width;
         int checked = 0;

@@ -11,7 +11,7 @@ namespace qorv::test {
 
 struct ToolRun {
     int exitCode = -1;
-    std::string out; // standard output; standard error goes to the test's log
+    std::string out; // standard output, and standard error where asked for; else that goes to the log
 };
 
 inline std::string shellQuoted(const std::string& arg) {
@@ -25,11 +25,13 @@ inline std::string shellQuoted(const std::string& arg) {
     return q + "'";
 }
 
-// Runs QORV_BIN_DIR/tool with the arguments.
-inline ToolRun runTool(const std::string& tool, const std::vector<std::string>& args) {
+// Runs QORV_BIN_DIR/tool with the arguments; with withErrors its messages come into out too.
+inline ToolRun runTool(const std::string& tool, const std::vector<std::string>& args,
+                       bool withErrors = false) {
     std::string command = shellQuoted(std::string(QORV_BIN_DIR) + "/" + tool);
     for (const auto& a : args)
         command += " " + shellQuoted(a);
+    if (withErrors) command += " 2>&1";
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "../../tools/mkdata/land_mask.h"
-#include "../../tools/mkdata/world_tables.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/country_table.h"
@@ -31,6 +30,8 @@
 #include "shell/text_table.h"
 #include "support/env_guard.h"
 #include "support/test_env.h"
+#include "tables/source_table.h"
+#include "tables/world_tables.h"
 #include "tool_runner.h"
 
 namespace {
@@ -430,15 +431,15 @@ TEST_F(WorldContentTest, PlacingThePortsMovesOnlyPortsOnClosedBlocks) {
         (dir_ / "game/WORLD.MAP").string() + "' '" + content.string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string placed = qorv::test::readFileBytes(content / "world/bases.tsv");
-    std::istringstream in(placed);
-    std::string line, header;
-    std::getline(in, header);
+    tables::Table rows;
+    std::string why;
+    ASSERT_TRUE(tables::parseTable(placed, rows, why)) << why;
+    ASSERT_GE(rows.column("x"), 0);
+    ASSERT_GE(rows.column("y"), 0);
     std::vector<std::array<int, 2>> cells;
-    for (std::string no, code, x, y; std::getline(in, line);) {
-        std::istringstream fields(line);
-        fields >> no >> code >> x >> y;
-        cells.push_back({std::atoi(x.c_str()), std::atoi(y.c_str())});
-    }
+    for (const auto& fields : rows.rows)
+        cells.push_back({std::atoi(fields.at(static_cast<std::size_t>(rows.column("x"))).c_str()),
+                         std::atoi(fields.at(static_cast<std::size_t>(rows.column("y"))).c_str())});
     ASSERT_EQ(cells.size(), 3u);
     std::string text =
         qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource);
@@ -469,47 +470,30 @@ TEST_F(WorldContentTest, PlacingThePortsMovesOnlyPortsOnClosedBlocks) {
 TEST(WorldTables, ABaseTableWithTwoBasesOnOneCellOrACodeTwiceIsRefused) {
     const std::string text =
         qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / "world" / "bases.tsv");
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-            fields.push_back(line.substr(start, tab - start));
-        fields.push_back(line.substr(start));
-        rows.push_back(fields);
-    }
-    ASSERT_GT(rows.size(), 3u);
-    std::map<std::string, std::size_t> column;
-    for (std::size_t i = 0; i < rows[0].size(); ++i)
-        column[rows[0][i]] = i;
+    world::Table real;
+    std::string error;
+    ASSERT_TRUE(world::parseTable(text, real, error)) << error;
+    ASSERT_GT(real.rows.size(), 2u);
+    auto column = [&](const char* name) { return static_cast<std::size_t>(real.column(name)); };
     const struct {
         const char* what;
-        std::vector<std::pair<const char*, std::string>> row2; // fields of base 1 to change
+        std::vector<std::pair<const char*, std::string>> base1; // fields of base 1 to change
         const char* message;
     } cases[] = {
         {"as it is", {}, ""},
         {"on base 0's cell",
-         {{"x", rows[1][column["x"]]}, {"y", rows[1][column["y"]]}},
+         {{"x", real.rows[0][column("x")]}, {"y", real.rows[0][column("y")]}},
          "holds another base"},
-        {"with base 0's code", {{"code", rows[1][column["code"]]}}, "twice"},
+        {"with base 0's code", {{"code", real.rows[0][column("code")]}}, "twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto changed = rows;
-        for (const auto& [name, value] : c.row2)
-            changed[2][column.at(name)] = value;
-        std::string table;
-        for (const auto& fields : changed) {
-            for (std::size_t i = 0; i < fields.size(); ++i)
-                table += (i ? "\t" : "") + fields[i];
-            table += "\n";
-        }
-        world::Table parsed;
-        std::string error;
-        ASSERT_TRUE(world::parseTable(table, parsed, error)) << error;
+        world::Table changed = real;
+        for (const auto& [name, value] : c.base1)
+            changed.rows[1][column(name)] = value;
         std::vector<world::Base> bases;
-        const bool read = world::readBases(parsed, bases, error);
+        error.clear();
+        const bool read = world::readBases(changed, bases, error);
         EXPECT_EQ(read, std::string(c.message).empty()) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }

@@ -5,6 +5,7 @@
 
 #include "content_registry.h"
 #include "source_files.h"
+#include "tables/source_table.h"
 
 namespace {
 
@@ -19,11 +20,9 @@ bool makeContainers(mkdata::ContentContext& ctx) {
         }
         std::vector<mkdata::Bytes> entries;
         bool manifestOk = true;
-        int lineNumber = 0;
-        for (const auto& line : mkdata::splitLines(text)) {
-            ++lineNumber;
-            if (line.empty() || line[0] == '#') continue;
-            const std::string where = manifest.filename().string() + ":" + std::to_string(lineNumber);
+        for (const tables::SourceLine& row : tables::rowLines(mkdata::textOf(text))) {
+            const std::string line(row.text);
+            const std::string where = manifest.filename().string() + ":" + std::to_string(row.number);
             if (!mkdata::isContentRelative(line)) {
                 manifestOk = ctx.fail(where + ": " + line + " is not a path inside content/");
                 continue;

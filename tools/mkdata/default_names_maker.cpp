@@ -3,66 +3,26 @@
 // spaces; a name that is too long, outside cp932, repeated, or a category out of range fails the
 // build, as does a list too long for the progress flags that mark the names given.
 #include <algorithm>
-#include <array>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "content_registry.h"
 #include "data/default_names.h"
-#include "platform/sys/cp932.h"
 #include "source_files.h"
+#include "tables/default_names_table.h"
 
 namespace {
 
-struct Entry {
-    int category;
-    std::array<BYTE, kDefaultNameSize> name;
-};
-
-bool padName(const std::string& cp932, std::array<BYTE, kDefaultNameSize>& out) {
-    if (cp932.empty() || cp932.size() > kDefaultNameSize) return false;
-    std::size_t i = 0;
-    for (; i < cp932.size(); ++i)
-        out[i] = static_cast<BYTE>(cp932[i]);
-    for (; i + 2 <= kDefaultNameSize; i += 2) {
-        out[i] = 0x81; // full-width space
-        out[i + 1] = 0x40;
-    }
-    if (i < kDefaultNameSize) out[i] = ' ';
-    return true;
-}
+using Entry = tables::DefaultName;
 
 bool makeDefaultNames(mkdata::ContentContext& ctx) {
-    const std::string sourceName = "names/default_names.tsv";
     mkdata::Bytes text;
-    if (!ctx.readSource(sourceName, text)) return false;
+    if (!ctx.readSource(tables::kDefaultNamesSource, text)) return false;
     std::vector<Entry> entries;
-    std::set<std::string> seen;
-    bool ok = true;
-    int lineNumber = 0;
-    for (const std::string& line : mkdata::splitLines(text)) {
-        ++lineNumber;
-        if (line.empty() || line[0] == '#') continue;
-        const std::string where = sourceName + ":" + std::to_string(lineNumber) + ": ";
-        const std::size_t tab = line.find('\t');
-        if (tab != 1 || line[0] < '0' || line[0] >= '0' + kDefaultNameCategories) {
-            ok = ctx.fail(where + "expected a category 0-7, a tab and a name");
-            continue;
-        }
-        const std::string utf8 = line.substr(tab + 1);
-        const std::string cp932 = utf8ToCp932(utf8);
-        Entry e{line[0] - '0', {}};
-        if (cp932ToUtf8(cp932) != utf8 || !padName(cp932, e.name)) {
-            ok = ctx.fail(where + "a name is 1 to 12 bytes of cp932");
-            continue;
-        }
-        if (!seen.insert(cp932).second) {
-            ok = ctx.fail(where + "the name is already in the list");
-            continue;
-        }
-        entries.push_back(e);
-    }
+    std::vector<std::string> errors;
+    const bool ok = tables::readDefaultNames(mkdata::textOf(text), entries, errors);
+    for (const std::string& error : errors)
+        ctx.fail(error);
     if (!ok) return false;
     if (entries.size() >= kDefaultNameLimit) return ctx.fail("more names than progress flags to mark them");
 

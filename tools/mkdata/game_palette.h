@@ -7,16 +7,16 @@
 
 #include "content_registry.h"
 #include "platform/gdi/gdi_types.h"
+#include "tables/palette_table.h"
 
 namespace mkdata {
 
-inline constexpr const char* kPaletteSource = "palette/game_palette.tsv";
+inline constexpr const char* kPaletteSource = tables::kPaletteSource;
 
 using PaletteTable = std::array<RGBQUAD, 256>;
 
-// Reads the 256 colours: one a line, "index<TAB>RRGGBB<TAB>note", indices 0 to 255 in order;
-// blank lines and lines starting with "#" are skipped. False, with a message through ctx, on any
-// other line or a missing or repeated index.
+// Reads the 256 colours (readPaletteTable); false, with the message through ctx, on a source out
+// of form.
 bool readGamePalette(ContentContext& ctx, PaletteTable& out);
 
 // The palette entry nearest to a colour given as 0xRRGGBB.

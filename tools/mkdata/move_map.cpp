@@ -1,11 +1,11 @@
 #include "move_map.h"
 
 #include <array>
-#include <cstdlib>
 #include <deque>
 #include <string>
 
 #include "source_files.h"
+#include "tables/source_table.h"
 
 namespace geography {
 
@@ -37,18 +37,6 @@ void MoveMap::keepReachable(Block ocean) {
     sea_ = std::move(reached);
 }
 
-namespace {
-
-bool toInt(const std::string& text, int limit, int& out) {
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < 0 || v >= limit) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-} // namespace
-
 bool deriveMoveMap(mkdata::ContentContext& ctx, const LandMask& mask, MoveMap& out,
                    std::vector<Block>& opened) {
     out = MoveMap{};
@@ -67,20 +55,15 @@ bool deriveMoveMap(mkdata::ContentContext& ctx, const LandMask& mask, MoveMap& o
     bool ok = true;
     bool haveOcean = false;
     Block ocean{0, 0};
-    int lineNumber = 0;
-    for (const auto& line : mkdata::splitLines(settings)) {
-        ++lineNumber;
-        if (line.empty() || line[0] == '#') continue;
+    for (const tables::SourceLine& line : tables::rowLines(mkdata::textOf(settings))) {
+        // what, x, y: a field a line lacks is empty.
+        const auto fields = tables::splitFields(line.text);
         std::array<std::string, 3> parts;
-        std::size_t start = 0;
-        for (auto& part : parts) {
-            const auto tab = line.find('\t', start);
-            part = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-            start = tab == std::string::npos ? line.size() : tab + 1;
-        }
+        for (std::size_t i = 0; i < parts.size() && i < fields.size(); ++i)
+            parts[i] = fields[i];
         int x = 0, y = 0;
-        const std::string where = std::string(kPassagesSource) + ":" + std::to_string(lineNumber) + ": ";
-        if (!toInt(parts[1], kMapColumns, x) || !toInt(parts[2], kMapRows, y)) {
+        const std::string where = std::string(kPassagesSource) + ":" + std::to_string(line.number) + ": ";
+        if (!tables::parseIndex(parts[1], kMapColumns, x) || !tables::parseIndex(parts[2], kMapRows, y)) {
             ok = ctx.fail(where + "expected what, a tab, a cell x below 800, a tab and a cell y below 400");
             continue;
         }

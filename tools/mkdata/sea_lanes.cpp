@@ -78,13 +78,24 @@ std::uint32_t pointWord(int x, int y, bool west, bool atBase) {
 // The leg between two unwrapped vertices as the table stores it.
 bool legOpen(Vertex a, Vertex b, const CellTest& open) {
     if (std::abs(b.x - a.x) >= kMapColumns) return false;
-    return legPasses(pointWord(a.x, a.y, false, false), pointWord(b.x, b.y, b.x < a.x, false), open);
+    return walkRouteLine(pointWord(a.x, a.y, false, false), pointWord(b.x, b.y, b.x < a.x, false), open);
 }
 
 std::int64_t legLength(Vertex a, Vertex b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     return std::llround(std::sqrt(dx * dx + dy * dy) * 1000.0);
 }
+
+struct Lane {
+    int far = 0;
+    int distance = 0;
+    std::vector<std::uint32_t> points;
+};
+
+// Two ports and their distance by sea, -1 where it is to be taken from their lane.
+struct Pair {
+    int d, a, b;
+};
 
 class LaneBuilder {
   public:
@@ -113,6 +124,41 @@ class LaneBuilder {
     // The nearest port of a's owner by sea, -1 for none.
     int nearestOwnPort(int a);
 
+    // The steps of build, in order.
+    // Each port's harbour block; false when one stands on a block closed to ships.
+    bool placePorts(std::string& error);
+    // The port that holds each canal: the nearest within reach.
+    void findPassageHolders();
+    // Distances by sea between each port and its nearest ones, base to base.
+    void measureNeighbours();
+    // The pairs of ports with a distance measured, nearest first.
+    std::vector<Pair> pairsByDistance();
+    // False when a port reaches no other port by sea.
+    bool everyPortHasANeighbour(std::string& error);
+    // The ocean lanes asked for come first, so that the short lanes cannot take their slots.
+    bool addOceanLanes(std::string& error);
+    // Nearest neighbours first, leaving out a port that has another port on its way.
+    void addNearestLanes(const std::vector<Pair>& pairs);
+    // Each port to its nearest port of the same owner, where both have room: a coast whose nearest
+    // ports by sea are foreign still trades with its own country.
+    void addOwnPortLanes();
+    // Join what is still apart, nearest pairs first.
+    void joinApartPorts(const std::vector<Pair>& pairs);
+    // A port still without a lane gets one to its nearest port, even where that port is full; false
+    // when none fits.
+    bool laneForEveryPort(const std::vector<Pair>& pairs, std::string& error);
+    // Each port's lanes into its slots, nearest first.
+    void writeTable(RouteTable& out) const;
+
+    int& known(int a, int b) { return distance_[static_cast<std::size_t>(a * count_ + b)]; }
+    // The group of ports already joined by lanes that p belongs to.
+    int root(int p);
+    bool freeSlot(int p) const { return lanes_[static_cast<std::size_t>(p)].size() < kSlots; }
+    bool linked(int a, int b) const;
+    // Adds the lane a to b, and b to a when b has room; false when no lane of few enough legs
+    // fits. A pair's distance of -1 is taken from the lane's own path.
+    bool addLanes(const Pair& p, bool bothWays);
+
     const geography::LandMask& mask_;
     const geography::MoveMap& map_;
     std::span<const Port> ports_;
@@ -122,9 +168,14 @@ class LaneBuilder {
     std::vector<int> dist_ = std::vector<int>(kBlockColumns * kBlockRows, -1);
     std::vector<int> from_ = std::vector<int>(kBlockColumns * kBlockRows, -1);
     std::vector<int> touched_;
-    std::vector<int> passagePort_; // by passage: the port holding it, or -1
-    int endA_ = -1, endB_ = -1;    // the ports of the lane being looked for
-    bool stopAtOwner_ = false;     // a search from endA_ ends at its first port of the same owner
+    std::vector<int> passagePort_;         // by passage: the port holding it, or -1
+    int endA_ = -1, endB_ = -1;            // the ports of the lane being looked for
+    bool stopAtOwner_ = false;             // a search from endA_ ends at its first port of the same owner
+    int count_ = 0;                        // ports
+    std::vector<int> distance_;            // by port pair: by sea, -1 where not measured
+    std::vector<std::vector<Lane>> lanes_; // by port
+    std::vector<char> tried_;              // by port pair: a lane was looked for
+    std::vector<int> group_;               // by port: a port of the same group, joined by lanes
 };
 
 bool LaneBuilder::closedPassage(int bx, int by) const {
@@ -345,18 +396,11 @@ bool LaneBuilder::laneBetween(int a, int b, std::vector<std::uint32_t>& there,
     return true;
 }
 
-struct Lane {
-    int far = 0;
-    int distance = 0;
-    std::vector<std::uint32_t> points;
-};
-
-bool LaneBuilder::build(RouteTable& out, std::string& error) {
-    out = RouteTable{};
-    const int count = static_cast<int>(ports_.size());
+bool LaneBuilder::placePorts(std::string& error) {
+    count_ = static_cast<int>(ports_.size());
     sites_.resize(ports_.size());
     portsAt_.assign(kBlockColumns * kBlockRows, {});
-    for (int p = 0; p < count; ++p) {
+    for (int p = 0; p < count_; ++p) {
         const Port& port = ports_[static_cast<std::size_t>(p)];
         if (!findSite(port, sites_[static_cast<std::size_t>(p)])) {
             error = "port " + std::to_string(port.base) + " " + port.code + " at cell " +
@@ -367,10 +411,13 @@ bool LaneBuilder::build(RouteTable& out, std::string& error) {
         }
         portsAt_[static_cast<std::size_t>(sites_[static_cast<std::size_t>(p)].harbour)].push_back(p);
     }
-    if (count == 0) return true;
+    return true;
+}
+
+void LaneBuilder::findPassageHolders() {
     for (const Passage& passage : kPassages) {
         int holder = -1, nearest = kPassageReach + 1;
-        for (int p = 0; p < count; ++p) {
+        for (int p = 0; p < count_; ++p) {
             const Port& port = ports_[static_cast<std::size_t>(p)];
             const int d = std::max(std::abs(shortStep(passage.cells[0][0], port.x, kMapColumns)),
                                    std::abs(port.y - passage.cells[0][1]));
@@ -381,11 +428,11 @@ bool LaneBuilder::build(RouteTable& out, std::string& error) {
         }
         passagePort_.push_back(holder);
     }
+}
 
-    // Distances by sea between each port and its nearest ones, base to base.
-    std::vector<int> distance(static_cast<std::size_t>(count * count), -1);
-    auto known = [&](int a, int b) -> int& { return distance[static_cast<std::size_t>(a * count + b)]; };
-    for (int a = 0; a < count; ++a) {
+void LaneBuilder::measureNeighbours() {
+    distance_.assign(static_cast<std::size_t>(count_ * count_), -1);
+    for (int a = 0; a < count_; ++a) {
         std::vector<std::pair<int, int>> found;
         endA_ = a;
         endB_ = -1;
@@ -395,18 +442,22 @@ bool LaneBuilder::build(RouteTable& out, std::string& error) {
             if (known(a, b) < 0 || d < known(a, b)) known(a, b) = known(b, a) = d;
         }
     }
-    struct Pair {
-        int d, a, b;
-    };
+}
+
+std::vector<Pair> LaneBuilder::pairsByDistance() {
     std::vector<Pair> pairs;
-    for (int a = 0; a < count; ++a)
-        for (int b = a + 1; b < count; ++b)
+    for (int a = 0; a < count_; ++a)
+        for (int b = a + 1; b < count_; ++b)
             if (known(a, b) >= 0) pairs.push_back({known(a, b), a, b});
     std::sort(pairs.begin(), pairs.end(),
               [](const Pair& p, const Pair& q) { return std::tie(p.d, p.a, p.b) < std::tie(q.d, q.a, q.b); });
-    for (int a = 0; a < count; ++a) {
+    return pairs;
+}
+
+bool LaneBuilder::everyPortHasANeighbour(std::string& error) {
+    for (int a = 0; a < count_; ++a) {
         bool any = false;
-        for (int b = 0; b < count; ++b)
+        for (int b = 0; b < count_; ++b)
             any = any || (b != a && known(a, b) >= 0);
         if (!any) {
             const Port& port = ports_[static_cast<std::size_t>(a)];
@@ -414,42 +465,38 @@ bool LaneBuilder::build(RouteTable& out, std::string& error) {
             return false;
         }
     }
+    return true;
+}
 
-    std::vector<std::vector<Lane>> lanes(static_cast<std::size_t>(count));
-    std::vector<char> tried(static_cast<std::size_t>(count * count), 0);
-    std::vector<int> group(static_cast<std::size_t>(count));
-    std::iota(group.begin(), group.end(), 0);
-    std::function<int(int)> root = [&](int p) {
-        while (group[static_cast<std::size_t>(p)] != p)
-            p = group[static_cast<std::size_t>(p)] =
-                group[static_cast<std::size_t>(group[static_cast<std::size_t>(p)])];
-        return p;
-    };
-    auto freeSlot = [&](int p) { return lanes[static_cast<std::size_t>(p)].size() < kSlots; };
-    auto linked = [&](int a, int b) {
-        for (const Lane& l : lanes[static_cast<std::size_t>(a)])
-            if (l.far == b) return true;
-        return false;
-    };
-    // Adds the lane a to b, and b to a when b has room; false when no lane of few enough legs fits.
-    // A pair's distance of -1 is taken from the lane's own path.
-    auto addLanes = [&](const Pair& p, bool bothWays) {
-        char& seen = tried[static_cast<std::size_t>(p.a * count + p.b)];
-        if (seen) return false;
-        std::vector<std::uint32_t> there, back;
-        int d = 0;
-        seen = 1;
-        if (!laneBetween(p.a, p.b, there, back, d)) return false;
-        if (p.d >= 0) d = p.d;
-        if (freeSlot(p.a) && !linked(p.a, p.b))
-            lanes[static_cast<std::size_t>(p.a)].push_back({p.b, d, there});
-        if (bothWays && freeSlot(p.b) && !linked(p.b, p.a))
-            lanes[static_cast<std::size_t>(p.b)].push_back({p.a, d, back});
-        group[static_cast<std::size_t>(root(p.a))] = root(p.b);
-        return true;
-    };
+int LaneBuilder::root(int p) {
+    while (group_[static_cast<std::size_t>(p)] != p)
+        p = group_[static_cast<std::size_t>(p)] =
+            group_[static_cast<std::size_t>(group_[static_cast<std::size_t>(p)])];
+    return p;
+}
 
-    // The ocean lanes asked for come first, so that the short lanes cannot take their slots.
+bool LaneBuilder::linked(int a, int b) const {
+    for (const Lane& l : lanes_[static_cast<std::size_t>(a)])
+        if (l.far == b) return true;
+    return false;
+}
+
+bool LaneBuilder::addLanes(const Pair& p, bool bothWays) {
+    char& seen = tried_[static_cast<std::size_t>(p.a * count_ + p.b)];
+    if (seen) return false;
+    std::vector<std::uint32_t> there, back;
+    int d = 0;
+    seen = 1;
+    if (!laneBetween(p.a, p.b, there, back, d)) return false;
+    if (p.d >= 0) d = p.d;
+    if (freeSlot(p.a) && !linked(p.a, p.b)) lanes_[static_cast<std::size_t>(p.a)].push_back({p.b, d, there});
+    if (bothWays && freeSlot(p.b) && !linked(p.b, p.a))
+        lanes_[static_cast<std::size_t>(p.b)].push_back({p.a, d, back});
+    group_[static_cast<std::size_t>(root(p.a))] = root(p.b);
+    return true;
+}
+
+bool LaneBuilder::addOceanLanes(std::string& error) {
     for (const OceanLane& lane : ocean_) {
         const Port& pa = ports_[static_cast<std::size_t>(lane.a)];
         const Port& pb = ports_[static_cast<std::size_t>(lane.b)];
@@ -468,49 +515,59 @@ bool LaneBuilder::build(RouteTable& out, std::string& error) {
             return false;
         }
     }
+    return true;
+}
 
-    // Nearest neighbours first, leaving out a port that has another port on its way.
+void LaneBuilder::addNearestLanes(const std::vector<Pair>& pairs) {
     for (const Pair& p : pairs) {
         if (!freeSlot(p.a) || !freeSlot(p.b)) continue;
         bool onTheWay = false;
-        for (int c = 0; c < count && !onTheWay; ++c) {
+        for (int c = 0; c < count_ && !onTheWay; ++c) {
             if (c == p.a || c == p.b || known(p.a, c) < 0 || known(c, p.b) < 0) continue;
             onTheWay = (static_cast<std::int64_t>(known(p.a, c)) + known(c, p.b)) * 100 <=
                        static_cast<std::int64_t>(p.d) * kDetourPercent;
         }
         if (!onTheWay) addLanes(p, true);
     }
-    // Each port to its nearest port of the same owner, where both have room: a coast whose nearest
-    // ports by sea are foreign still trades with its own country.
-    for (int a = 0; a < count; ++a) {
+}
+
+void LaneBuilder::addOwnPortLanes() {
+    for (int a = 0; a < count_; ++a) {
         if (!freeSlot(a)) continue;
         const int b = nearestOwnPort(a);
         if (b < 0 || !freeSlot(b) || linked(a, b) || linked(b, a)) continue;
         const int lo = std::min(a, b), hi = std::max(a, b);
         addLanes({known(lo, hi), lo, hi}, true);
     }
-    // Join what is still apart, nearest pairs first.
+}
+
+void LaneBuilder::joinApartPorts(const std::vector<Pair>& pairs) {
     for (const Pair& p : pairs)
         if (root(p.a) != root(p.b) && freeSlot(p.a) && freeSlot(p.b)) addLanes(p, true);
-    // A port still without a lane gets one to its nearest port, even where that port is full.
-    for (int a = 0; a < count; ++a) {
-        if (!lanes[static_cast<std::size_t>(a)].empty()) continue;
+}
+
+bool LaneBuilder::laneForEveryPort(const std::vector<Pair>& pairs, std::string& error) {
+    for (int a = 0; a < count_; ++a) {
+        if (!lanes_[static_cast<std::size_t>(a)].empty()) continue;
         for (const Pair& p : pairs) {
             if (p.a != a && p.b != a) continue;
             const int b = p.a == a ? p.b : p.a;
-            tried[static_cast<std::size_t>(p.a * count + p.b)] = 0;
+            tried_[static_cast<std::size_t>(p.a * count_ + p.b)] = 0;
             if (addLanes({p.d, a, b}, false)) break;
         }
-        if (lanes[static_cast<std::size_t>(a)].empty()) {
+        if (lanes_[static_cast<std::size_t>(a)].empty()) {
             const Port& port = ports_[static_cast<std::size_t>(a)];
             error = "port " + std::to_string(port.base) + " " + port.code +
                     ": no lane to another port fits in " + std::to_string(kPoints) + " points";
             return false;
         }
     }
+    return true;
+}
 
-    for (int a = 0; a < count; ++a) {
-        auto& mine = lanes[static_cast<std::size_t>(a)];
+void LaneBuilder::writeTable(RouteTable& out) const {
+    for (int a = 0; a < count_; ++a) {
+        auto mine = lanes_[static_cast<std::size_t>(a)];
         std::sort(mine.begin(), mine.end(), [&](const Lane& p, const Lane& q) {
             return std::make_pair(p.distance, ports_[static_cast<std::size_t>(p.far)].base) <
                    std::make_pair(q.distance, ports_[static_cast<std::size_t>(q.far)].base);
@@ -523,6 +580,26 @@ bool LaneBuilder::build(RouteTable& out, std::string& error) {
                 out.point(base, static_cast<int>(slot), static_cast<int>(k)) = mine[slot].points[k];
         }
     }
+}
+
+bool LaneBuilder::build(RouteTable& out, std::string& error) {
+    out = RouteTable{};
+    if (!placePorts(error)) return false;
+    if (count_ == 0) return true;
+    findPassageHolders();
+    measureNeighbours();
+    const std::vector<Pair> pairs = pairsByDistance();
+    if (!everyPortHasANeighbour(error)) return false;
+    lanes_.assign(static_cast<std::size_t>(count_), {});
+    tried_.assign(static_cast<std::size_t>(count_ * count_), 0);
+    group_.resize(static_cast<std::size_t>(count_));
+    std::iota(group_.begin(), group_.end(), 0);
+    if (!addOceanLanes(error)) return false;
+    addNearestLanes(pairs);
+    addOwnPortLanes();
+    joinApartPorts(pairs);
+    if (!laneForEveryPort(pairs, error)) return false;
+    writeTable(out);
     return true;
 }
 
@@ -535,58 +612,6 @@ std::vector<std::uint8_t> RouteTable::bytes() const {
         for (int shift = 0; shift < 32; shift += 8)
             out.push_back(static_cast<std::uint8_t>(word >> shift));
     return out;
-}
-
-bool legPasses(std::uint32_t from, std::uint32_t to, const CellTest& open) {
-    int ax = static_cast<int>(from & 0x7FFF), ay = static_cast<int>((from >> 16) & 0x7FFF);
-    int bx = static_cast<int>(to & 0x7FFF), by = static_cast<int>((to >> 16) & 0x7FFF);
-    const bool west = (to >> 16 & kWest) != 0;
-    if (!west && bx < ax) bx += kMapColumns;
-    if (west && ax < bx) ax += kMapColumns;
-    // Walked from the western end.
-    if (ax > bx) {
-        std::swap(ax, bx);
-        std::swap(ay, by);
-    }
-    auto cell = [&](int x, int y) { return open(wrapCell(x), y); };
-    const int dx = bx - ax;
-    const int dy = std::abs(by - ay);
-    if (dy == 0) {
-        for (int x = ax + 1; x <= bx; ++x)
-            if (!cell(x, ay)) return false;
-        return true;
-    }
-    if (dx == 0) {
-        for (int y = std::min(ay, by) + 1; y <= std::max(ay, by); ++y)
-            if (!cell(ax, y)) return false;
-        return true;
-    }
-    const int step = by > ay ? 1 : -1;
-    int x = ax, y = ay, error = 0;
-    const bool steep = dy > dx;
-    const int longer = steep ? dy : dx, shorter = steep ? dx : dy;
-    for (int i = 0; i < longer; ++i) {
-        error += shorter;
-        if (error >= longer) {
-            error -= longer;
-            // The side step: the cell beside the line first; at a corner the other one will do.
-            const bool side = steep ? cell(x + 1, y) : cell(x, y + step);
-            if (!side) {
-                const bool other = steep ? cell(x, y + step) : cell(x + 1, y);
-                if (error != 0 || !other) return false;
-            }
-            if (steep)
-                ++x;
-            else
-                y += step;
-        }
-        if (steep)
-            y += step;
-        else
-            ++x;
-        if (!cell(x, y)) return false;
-    }
-    return true;
 }
 
 bool buildRouteTable(const geography::LandMask& mask, const geography::MoveMap& map,

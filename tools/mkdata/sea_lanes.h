@@ -19,6 +19,7 @@
 #include "land_mask.h"
 #include "move_map.h"
 #include "strategy/movement_map.h"
+#include "tables/port_tables.h"
 
 namespace sealanes {
 
@@ -33,18 +34,8 @@ inline constexpr std::uint32_t kEndPoint = 0xFFFFFFFF;
 inline constexpr std::uint16_t kAtBase = 0x8000; // on x: the point is the far base, the lane ends
 inline constexpr std::uint16_t kWest = 0x8000;   // on y: the leg to this point runs west
 
-struct Port {
-    int base = 0; // base number, below kBases
-    std::string code;
-    int x = 0, y = 0; // strategic cell; its 2 x 2 block must be open sea, where a route may end
-    int owner = -1;   // owner at the start of the 1941 scenarios; -1 (or 10, none) for no owner
-};
-
-// A lane asked for by name between two ports (indices into the ports): the long ocean crossings
-// that the nearest neighbours never give.
-struct OceanLane {
-    int a = 0, b = 0;
-};
+using tables::OceanLane;
+using tables::Port;
 
 struct RouteTable {
     std::array<std::uint8_t, kHeadBytes> heads{};
@@ -61,13 +52,9 @@ struct RouteTable {
     std::vector<std::uint8_t> bytes() const;
 };
 
-// Whether a cell {x, y} (x wrapped into 0..799) may be crossed.
+// Whether a cell {x, y} (x wrapped into 0..799) may be crossed; a leg is checked with the game's
+// own leg check (walkRouteLine).
 using CellTest = std::function<bool(int x, int y)>;
-
-// The leg check the game applies to a route leg from one point to the next (each a map point
-// word pair with its flag bits): the leg is walked cell by cell from its western end, the first
-// cell untested, every other cell tested, a corner passed when either cell beside it is open.
-bool legPasses(std::uint32_t from, std::uint32_t to, const CellTest& open);
 
 // Lanes between the ports, at most 6 a port, a lane both ways wherever both ends have a free slot:
 // first the ocean lanes asked for, then each port to its nearest neighbours by sea, then to its

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "tables/source_table.h"
+
 namespace mkdata {
 
 std::vector<std::filesystem::path> sourceFiles(const ContentContext& ctx, std::string_view folder,
@@ -20,22 +22,14 @@ std::vector<std::filesystem::path> sourceFiles(const ContentContext& ctx, std::s
     return found;
 }
 
+std::string_view textOf(const Bytes& text) {
+    return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
+
 std::vector<std::string> splitLines(const Bytes& text) {
     std::vector<std::string> lines;
-    std::string line;
-    for (std::uint8_t c : text) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(std::move(line));
-            line.clear();
-        } else {
-            line.push_back(static_cast<char>(c));
-        }
-    }
-    if (!line.empty()) {
-        if (line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-    }
+    for (const std::string_view line : tables::splitLines(textOf(text)))
+        lines.emplace_back(line);
     return lines;
 }
 

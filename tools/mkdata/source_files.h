@@ -16,6 +16,9 @@ namespace mkdata {
 std::vector<std::filesystem::path> sourceFiles(const ContentContext& ctx, std::string_view folder,
                                                std::string_view suffix);
 
+// The bytes of a text source as text.
+std::string_view textOf(const Bytes& text);
+
 // The lines of a UTF-8 text source, without line ends (LF or CRLF); a final empty line is dropped.
 std::vector<std::string> splitLines(const Bytes& text);
 

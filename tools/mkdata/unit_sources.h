@@ -1,12 +1,14 @@
 // The unit-type and armament tables of the scenarios, read from content/units/ (unit_types.tsv,
-// guns.tsv, armaments.tsv) into the byte layouts the game reads. Shared by the maker of the data
-// files and the maker of the unit pictures, so that both work from the same figures.
+// guns.tsv, armaments.tsv) into the byte layouts the game reads, through the content context.
+// Shared by the maker of the data files and the maker of the unit pictures, so that both work from
+// the same figures.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "content_registry.h"
+#include "tables/unit_tables.h"
 
 namespace mkdata {
 
@@ -15,11 +17,7 @@ inline constexpr const char* kUnitTypeFileName = "UNITDATA.KTQ";
 inline constexpr const char* kArmamentFileName = "ARMDATA1.KTQ";
 inline constexpr const char* kArmamentFile2Name = "ARMDATA2.KTQ";
 
-struct UnitTables {
-    Bytes units;  // rows 0-524, 130 bytes each
-    Bytes guns;   // armaments 0-143, 30 bytes each
-    Bytes others; // armaments 144-267, 28 bytes each
-};
+using UnitTables = tables::UnitTables;
 
 // Reads and checks the three sources. False, with every problem reported through ctx (file, line
 // and what is wrong), when any source is missing or wrong.

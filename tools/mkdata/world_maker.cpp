@@ -28,7 +28,7 @@
 #include "move_map.h"
 #include "shell/text_table.h"
 #include "strategy/movement_map.h"
-#include "world_tables.h"
+#include "tables/world_tables.h"
 
 namespace {
 

@@ -1,124 +1,34 @@
-// The world's source tables (content/world/*.tsv): bases, countries by era, commanders and
-// scenarios, read and checked the same way by the world maker and by its tests. Header-only so
-// that the tests can read the sources without the maker.
-//
-// Every table is tab-separated with a header line naming its columns; lines starting with '#' and
-// blank lines are skipped.
-#pragma once
+#include "tables/world_tables.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <filesystem>
 #include <fstream>
-#include <map>
-#include <set>
 #include <sstream>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
-#include "data/scenario_record.h"
 #include "platform/sys/cp932.h"
 
 namespace world {
 
-inline constexpr int kCountryCount = 10;
-inline constexpr int kCommanderCount = 23;
-inline constexpr int kMaxBases = ::kMaxBases;
-inline constexpr int kNoOwner = 10;
-inline constexpr std::size_t kNameBytes = 16;
-inline constexpr std::size_t kTitleBytes = 31;
-
-// A table: its header and rows of exactly as many fields.
-struct Table {
-    std::vector<std::string> header;
-    std::vector<std::vector<std::string>> rows;
-    std::vector<int> lineOf; // source line of each row, for messages
-
-    int column(std::string_view name) const {
-        for (std::size_t i = 0; i < header.size(); ++i)
-            if (header[i] == name) return static_cast<int>(i);
-        return -1;
-    }
-};
-
-inline std::vector<std::string> splitTabs(std::string_view line) {
-    std::vector<std::string> out;
-    while (true) {
-        const auto tab = line.find('\t');
-        out.emplace_back(line.substr(0, tab));
-        if (tab == std::string_view::npos) break;
-        line.remove_prefix(tab + 1);
-    }
-    return out;
-}
-
-inline bool parseTable(std::string_view text, Table& out, std::string& error) {
-    out = Table{};
-    int lineNo = 0;
-    while (!text.empty()) {
-        auto end = text.find('\n');
-        auto line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line[0] == '#') continue;
-        auto fields = splitTabs(line);
-        if (out.header.empty()) {
-            out.header = std::move(fields);
-            continue;
-        }
-        if (fields.size() != out.header.size()) {
-            error = "line " + std::to_string(lineNo) + ": " + std::to_string(fields.size()) +
+bool parseTable(std::string_view text, Table& out, std::string& error) {
+    if (!tables::parseTable(text, out, error)) return false;
+    for (std::size_t i = 0; i < out.rows.size(); ++i)
+        if (out.rows[i].size() != out.header.size()) {
+            error = "line " + std::to_string(out.lineOf[i]) + ": " + std::to_string(out.rows[i].size()) +
                     " fields, not " + std::to_string(out.header.size());
             return false;
         }
-        out.rows.push_back(std::move(fields));
-        out.lineOf.push_back(lineNo);
-    }
-    if (out.header.empty()) {
-        error = "no header line";
-        return false;
-    }
     return true;
 }
 
-inline bool parseInt(const std::string& s, long long lo, long long hi, long long& out) {
-    if (s.empty()) return false;
-    std::size_t i = s[0] == '-' ? 1 : 0;
-    if (i == s.size()) return false;
-    long long v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9' || v > 100000000000LL) return false;
-        v = v * 10 + (s[i] - '0');
-    }
-    out = s[0] == '-' ? -v : v;
-    return out >= lo && out <= hi;
-}
-
-inline bool parseReal(const std::string& s, double& out) {
-    std::istringstream in(s);
-    in.imbue(std::locale::classic());
-    return static_cast<bool>(in >> out) && in.eof();
-}
-
-// The cp932 bytes of a UTF-8 text; false when a character has no cp932 form.
-inline bool toCp932(const std::string& utf8, std::string& out) {
+bool toCp932(const std::string& utf8, std::string& out) {
     out = utf8ToCp932(utf8);
     return cp932ToUtf8(out) == utf8;
 }
 
-struct Date {
-    int year = 0, month = 0, day = 0;
-};
-
-inline bool parseDate(const std::string& s, Date& out) {
+bool parseDate(const std::string& s, Date& out) {
     if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
     long long y, m, d;
-    if (!parseInt(s.substr(0, 4), 1926, 2180, y) || !parseInt(s.substr(5, 2), 1, 12, m) ||
-        !parseInt(s.substr(8, 2), 1, 31, d))
+    if (!tables::parseInteger(s.substr(0, 4), 1926, 2180, y) ||
+        !tables::parseInteger(s.substr(5, 2), 1, 12, m) || !tables::parseInteger(s.substr(8, 2), 1, 31, d))
         return false;
     static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -127,74 +37,7 @@ inline bool parseDate(const std::string& s, Date& out) {
     return true;
 }
 
-struct Base {
-    int no = 0;
-    std::string code, name, nameCp932;
-    int x = 0, y = 0;
-    bool port = false;
-    double lon = 0, lat = 0;
-    int owner = kNoOwner, owner42 = kNoOwner, owner43 = kNoOwner, owner44 = kNoOwner;
-    std::set<std::string> kinds;
-
-    bool has(std::string_view kind) const { return kinds.count(std::string(kind)) != 0; }
-    // The owner at the start of a scenario of the era: the 1941 line until the southern operation,
-    // then the lines of mid-1942, spring 1943 and mid-1944.
-    int ownerIn(std::string_view era) const {
-        if (era == "y42") return owner42;
-        if (era == "y43") return owner43;
-        if (era == "y44") return owner44;
-        return owner;
-    }
-};
-
-struct Country {
-    int no = 0;
-    std::string era, name, nameCp932;
-    int status = 1;
-    std::string capital, home;
-    int head = 0;
-    long long cPoint = 0, sPoint = 0, mPoint = 0, profPoint = 0, maxFPoint = 0, reservist = 0;
-    std::array<int, kCountryCount> relations{};
-    int status2 = 0;
-};
-
-struct Commander {
-    int no = 0, country = 0;
-    std::string name, nameCp932;
-    int status = 0, admiral = 0, type = 0;
-    std::array<int, 5> skills{}; // ship, land, air, sabotage, evasion
-    int special = 0;
-    int ref = -1; // place in the event references' commander list, -1 when none
-    std::set<std::string> roles;
-};
-
-struct Scenario {
-    std::string file, phase, era;
-    Date start, second;
-    std::string title, intro; // UTF-8; intro with "\n" for line breaks
-};
-
-struct World {
-    std::vector<Base> bases;
-    std::vector<Country> countries; // ten per era
-    std::vector<Commander> commanders;
-    std::vector<Scenario> scenarios;
-
-    const Base* base(std::string_view code) const {
-        for (const auto& b : bases)
-            if (b.code == code) return &b;
-        return nullptr;
-    }
-    const Country* country(int no, std::string_view era) const {
-        for (const auto& c : countries)
-            if (c.no == no && c.era == era) return &c;
-        return nullptr;
-    }
-};
-
-// The building kinds the base kinds give, in building order, with their maximum endurance in points.
-// Every base has its headquarters and an airfield; the rest follows the base's kinds. At most eight.
-inline std::vector<std::pair<int, int>> buildingsOf(const Base& b) {
+std::vector<std::pair<int, int>> buildingsOf(const Base& b) {
     std::vector<std::pair<int, int>> out{{0, 400}};
     const bool naval = b.has("naval");
     if (b.has("capital")) out.push_back({6, 1500});
@@ -212,19 +55,19 @@ inline std::vector<std::pair<int, int>> buildingsOf(const Base& b) {
     return out;
 }
 
-inline const std::set<std::string>& knownBaseKinds() {
+const std::set<std::string>& knownBaseKinds() {
     static const std::set<std::string> kinds = {"capital", "city", "keyfactory", "special", "naval",
                                                 "port",    "air",  "lock",       "factory", "battery",
                                                 "radar",   "oil",  "fuel",       "secret"};
     return kinds;
 }
 
-inline const std::vector<std::string>& eras() {
+const std::vector<std::string>& eras() {
     static const std::vector<std::string> e = {"pre41", "war41", "y42", "y43", "y44"};
     return e;
 }
 
-namespace detail {
+namespace {
 
 // Reads the columns of a table by name; the first failure is kept with its line.
 struct RowReader {
@@ -250,7 +93,7 @@ struct RowReader {
         const std::string* f = field(name);
         if (f == nullptr) return false;
         long long v = 0;
-        if (!parseInt(*f, lo, hi, v))
+        if (!tables::parseInteger(*f, lo, hi, v))
             return fail(std::string(name) + " \"" + *f + "\" is not a number from " + std::to_string(lo) +
                         " to " + std::to_string(hi));
         out = static_cast<T>(v);
@@ -262,7 +105,7 @@ struct RowReader {
     }
 };
 
-inline std::set<std::string> splitCommas(const std::string& s) {
+std::set<std::string> splitCommas(const std::string& s) {
     std::set<std::string> out;
     std::string_view v = s;
     while (!v.empty()) {
@@ -274,8 +117,8 @@ inline std::set<std::string> splitCommas(const std::string& s) {
     return out;
 }
 
-inline bool nameField(RowReader& r, std::string_view column, std::string& utf8, std::string& cp932,
-                      std::size_t limit) {
+bool nameField(RowReader& r, std::string_view column, std::string& utf8, std::string& cp932,
+               std::size_t limit) {
     if (!r.text(column, utf8)) return false;
     if (utf8.empty()) return r.fail(std::string(column) + " is empty");
     if (!toCp932(utf8, cp932)) return r.fail(std::string(column) + " has characters outside cp932");
@@ -285,17 +128,17 @@ inline bool nameField(RowReader& r, std::string_view column, std::string& utf8, 
     return true;
 }
 
-} // namespace detail
+} // namespace
 
-inline bool readBases(const Table& t, std::vector<Base>& out, std::string& error) {
+bool readBases(const Table& t, std::vector<Base>& out, std::string& error) {
     std::set<std::string> codes;
     std::set<std::pair<int, int>> cells;
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
-        detail::RowReader r{t, i, error};
+        RowReader r{t, i, error};
         Base b;
         std::string port, lon, lat, kinds;
         if (!r.number("no", 0, kMaxBases - 1, b.no) || !r.text("code", b.code) ||
-            !detail::nameField(r, "name", b.name, b.nameCp932, kNameBytes) || !r.number("x", 0, 799, b.x) ||
+            !nameField(r, "name", b.name, b.nameCp932, kNameBytes) || !r.number("x", 0, 799, b.x) ||
             !r.number("y", 0, 399, b.y) || !r.text("port", port) || !r.text("lon", lon) ||
             !r.text("lat", lat) || !r.number("owner", 0, kNoOwner, b.owner) ||
             !r.number("owner42", 0, kNoOwner, b.owner42) || !r.number("owner43", 0, kNoOwner, b.owner43) ||
@@ -311,8 +154,9 @@ inline bool readBases(const Table& t, std::vector<Base>& out, std::string& error
             return r.fail("cell " + std::to_string(b.x) + ", " + std::to_string(b.y) + " holds another base");
         if (port != "0" && port != "1") return r.fail("port must be 0 or 1");
         b.port = port == "1";
-        if (!parseReal(lon, b.lon) || !parseReal(lat, b.lat)) return r.fail("lon and lat must be numbers");
-        b.kinds = detail::splitCommas(kinds);
+        if (!tables::parseReal(lon, b.lon) || !tables::parseReal(lat, b.lat))
+            return r.fail("lon and lat must be numbers");
+        b.kinds = splitCommas(kinds);
         for (const auto& k : b.kinds)
             if (!knownBaseKinds().count(k)) return r.fail("unknown kind \"" + k + "\"");
         out.push_back(std::move(b));
@@ -321,18 +165,18 @@ inline bool readBases(const Table& t, std::vector<Base>& out, std::string& error
     return !out.empty();
 }
 
-inline bool readCountries(const Table& t, const std::vector<Base>& bases, std::vector<Country>& out,
-                          std::string& error) {
+bool readCountries(const Table& t, const std::vector<Base>& bases, std::vector<Country>& out,
+                   std::string& error) {
     auto known = [&](const std::string& code) {
         return std::any_of(bases.begin(), bases.end(), [&](const Base& b) { return b.code == code; });
     };
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
-        detail::RowReader r{t, i, error};
+        RowReader r{t, i, error};
         Country c;
         std::string relations;
         if (!r.number("no", 0, kCountryCount - 1, c.no) || !r.text("era", c.era) ||
-            !detail::nameField(r, "name", c.name, c.nameCp932, kNameBytes) ||
-            !r.number("status", 0, 2, c.status) || !r.text("capital", c.capital) || !r.text("home", c.home) ||
+            !nameField(r, "name", c.name, c.nameCp932, kNameBytes) || !r.number("status", 0, 2, c.status) ||
+            !r.text("capital", c.capital) || !r.text("home", c.home) ||
             !r.number("head", 0, kCommanderCount - 1, c.head) || !r.number("cpoint", 0, 999999, c.cPoint) ||
             !r.number("spoint", 0, 65535, c.sPoint) || !r.number("mpoint", 0, 65535, c.mPoint) ||
             !r.number("profpoint", 0, 65535, c.profPoint) || !r.number("maxfpoint", 0, 65535, c.maxFPoint) ||
@@ -365,29 +209,29 @@ inline bool readCountries(const Table& t, const std::vector<Base>& bases, std::v
     return true;
 }
 
-inline bool readCommanders(const Table& t, std::vector<Commander>& out, std::string& error) {
+bool readCommanders(const Table& t, std::vector<Commander>& out, std::string& error) {
     std::set<int> refs;
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
-        detail::RowReader r{t, i, error};
+        RowReader r{t, i, error};
         Commander c;
         std::string ref, roles;
         if (!r.number("no", 0, kCommanderCount - 1, c.no) ||
             !r.number("country", 0, kCountryCount - 1, c.country) ||
-            !detail::nameField(r, "name", c.name, c.nameCp932, kNameBytes) ||
-            !r.number("status", 0, 4, c.status) || !r.number("admiral", 0, 1, c.admiral) ||
-            !r.number("type", 0, 255, c.type) || !r.number("ship", 0, 255, c.skills[0]) ||
-            !r.number("land", 0, 255, c.skills[1]) || !r.number("air", 0, 255, c.skills[2]) ||
-            !r.number("sab", 0, 255, c.skills[3]) || !r.number("avoid", 0, 255, c.skills[4]) ||
-            !r.number("special", 0, 255, c.special) || !r.text("ref", ref) || !r.text("roles", roles))
+            !nameField(r, "name", c.name, c.nameCp932, kNameBytes) || !r.number("status", 0, 4, c.status) ||
+            !r.number("admiral", 0, 1, c.admiral) || !r.number("type", 0, 255, c.type) ||
+            !r.number("ship", 0, 255, c.skills[0]) || !r.number("land", 0, 255, c.skills[1]) ||
+            !r.number("air", 0, 255, c.skills[2]) || !r.number("sab", 0, 255, c.skills[3]) ||
+            !r.number("avoid", 0, 255, c.skills[4]) || !r.number("special", 0, 255, c.special) ||
+            !r.text("ref", ref) || !r.text("roles", roles))
             return false;
         if (c.no != static_cast<int>(i)) return r.fail("commanders must be numbered 0, 1, 2... in order");
         if (!ref.empty()) {
             long long v = 0;
-            if (!parseInt(ref, 0, 12, v)) return r.fail("ref must be empty or 0-12");
+            if (!tables::parseInteger(ref, 0, 12, v)) return r.fail("ref must be empty or 0-12");
             c.ref = static_cast<int>(v);
             if (!refs.insert(c.ref).second) return r.fail("ref " + ref + " twice");
         }
-        c.roles = detail::splitCommas(roles);
+        c.roles = splitCommas(roles);
         out.push_back(std::move(c));
     }
     if (out.size() != kCommanderCount) {
@@ -397,14 +241,14 @@ inline bool readCommanders(const Table& t, std::vector<Commander>& out, std::str
     return true;
 }
 
-inline bool readScenarios(const Table& t, std::vector<Scenario>& out, std::string& error) {
+bool readScenarios(const Table& t, std::vector<Scenario>& out, std::string& error) {
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
-        detail::RowReader r{t, i, error};
+        RowReader r{t, i, error};
         Scenario s;
         std::string start, second, cp932;
         if (!r.text("file", s.file) || !r.text("phase", s.phase) || !r.text("era", s.era) ||
             !r.text("start", start) || !r.text("second", second) ||
-            !detail::nameField(r, "title", s.title, cp932, kTitleBytes) || !r.text("intro", s.intro))
+            !nameField(r, "title", s.title, cp932, kTitleBytes) || !r.text("intro", s.intro))
             return false;
         if (s.file.empty() || s.file.size() > 13 || !s.file.ends_with(".scn"))
             return r.fail("file must be a name of at most 13 characters ending in .scn");
@@ -417,8 +261,7 @@ inline bool readScenarios(const Table& t, std::vector<Scenario>& out, std::strin
     return true;
 }
 
-// Reads and checks the four tables from content/world.
-inline bool readWorld(const std::filesystem::path& contentDir, World& out, std::string& error) {
+bool readWorld(const std::filesystem::path& contentDir, World& out, std::string& error) {
     out = World{};
     auto load = [&](const char* name, Table& t) {
         const auto path = contentDir / "world" / name;
@@ -430,7 +273,7 @@ inline bool readWorld(const std::filesystem::path& contentDir, World& out, std::
         std::stringstream text;
         text << in.rdbuf();
         std::string why;
-        if (!parseTable(text.str(), t, why)) {
+        if (!world::parseTable(text.str(), t, why)) {
             error = std::string(name) + ": " + why;
             return false;
         }
