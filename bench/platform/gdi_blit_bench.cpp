@@ -3,8 +3,8 @@
 // reports the ratio as x_baseline: 1 is memory speed, 0.5 half of it.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -55,24 +55,28 @@ Buffers& buffers() {
     return b;
 }
 
-using Clock = std::chrono::steady_clock;
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
-// Runs the drawing under the benchmark's timing, and the baseline for a while beside it, and
-// reports how fast the drawing is next to the baseline.
+// Runs the drawing under the benchmark's timing and the baseline after each round, both on this
+// thread's CPU clock so that a busy machine's other work counts against neither, and reports how
+// fast the drawing is next to the baseline.
 template <typename Draw, typename Baseline>
 void againstBaseline(benchmark::State& state, std::size_t bytes, Draw draw, Baseline baseline) {
-    int rounds = 0;
-    auto start = Clock::now();
-    do {
-        baseline();
-        ++rounds;
-    } while (Clock::now() - start < std::chrono::milliseconds(100));
-    const double baselineSeconds = std::chrono::duration<double>(Clock::now() - start).count() / rounds;
-    start = Clock::now();
-    for (auto _ : state)
+    double drawSeconds = 0, baselineSeconds = 0;
+    for (auto _ : state) {
+        const double start = threadSeconds();
         draw();
-    const double drawSeconds =
-        std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+        const double drawn = threadSeconds();
+        state.PauseTiming();
+        baseline();
+        baselineSeconds += threadSeconds() - drawn;
+        drawSeconds += drawn - start;
+        state.ResumeTiming();
+    }
     state.counters["x_baseline"] = baselineSeconds / drawSeconds;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }

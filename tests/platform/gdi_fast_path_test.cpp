@@ -91,11 +91,12 @@ struct Case {
     std::optional<Spec> source; // none: the case draws within the destination only
     bool windowLike = false;
     std::function<void(HDC dest, HDC source)> draw;
+    int width = kDestWidth; // 40 gives 8-bit rows without padding
 };
 
 // The destination's bytes after the case, drawn the fast way or the reference way.
 std::vector<std::uint8_t> drawn(const Case& c, unsigned seed, bool reference) {
-    Canvas dest(c.dest, kDestWidth, kDestHeight, seed, c.windowLike);
+    Canvas dest(c.dest, c.width, kDestHeight, seed, c.windowLike);
     std::optional<Canvas> source;
     if (c.source) source.emplace(*c.source, kSourceWidth, kSourceHeight, seed + 1);
     platform::gdi::setReferencePathOnly(reference);
@@ -109,7 +110,7 @@ void expectSameBothWays(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ++seed;
-        std::vector<std::uint8_t> before = Canvas(c.dest, kDestWidth, kDestHeight, seed).bytes();
+        std::vector<std::uint8_t> before = Canvas(c.dest, c.width, kDestHeight, seed).bytes();
         auto fast = drawn(c, seed, false);
         auto reference = drawn(c, seed, true);
         ASSERT_EQ(fast.size(), reference.size());
@@ -266,11 +267,13 @@ TEST(GdiFastPath, PatternsFillsAndLinesMatchTheReference) {
     std::vector<Case> cases;
     for (PixelFormat f : {PixelFormat::Mono1, PixelFormat::Indexed8, PixelFormat::Rgb32})
         for (bool windowLike : {false, true})
-            for (const Draw& draw : draws)
-                cases.push_back({std::string(formatName(f)) + " bits, " + draw.name +
-                                     (windowLike ? ", through a clipped window DC" : ""),
-                                 Spec{f, windowLike, 0}, std::nullopt, windowLike,
-                                 [draw](HDC d, HDC) { draw.draw(d); }});
+            for (int width : {kDestWidth, 40})
+                for (const Draw& draw : draws)
+                    cases.push_back({std::string(formatName(f)) + " bits, " + draw.name +
+                                         (windowLike ? ", through a clipped window DC" : "") + ", " +
+                                         std::to_string(width) + " wide",
+                                     Spec{f, windowLike != (width == 40), 0}, std::nullopt, windowLike,
+                                     [draw](HDC d, HDC) { draw.draw(d); }, width});
     expectSameBothWays(cases);
 }
 

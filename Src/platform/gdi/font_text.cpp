@@ -282,8 +282,7 @@ bool drawLine(DeviceContext& dc, int x, int y, std::string_view text, const std:
         std::uint32_t bk = colourValue(dc, s, dc.bkColour);
         RECT box = rectIntersection(
             RECT{x + t.originX, y + t.originY, x + width + t.originX, y + font->em + t.originY}, limit);
-        for (int sy = box.top; sy < box.bottom; ++sy)
-            fillSpan(s, sy, box.left, box.right, bk);
+        rop2Area(s, box, R2_COPYPEN, bk);
     }
     std::uint32_t ink = colourValue(dc, s, dc.textColour);
     int penX = x;

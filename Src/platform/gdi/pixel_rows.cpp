@@ -248,21 +248,10 @@ void ropRow(PixelFormat format, std::uint8_t rop3, std::uint8_t* dest, const std
         ropWords<false>(rop3, dest, nullptr, p, keep, bytes);
 }
 
-void fillSpan(Surface& s, int y, int left, int right, std::uint32_t value) {
-    rop2Span(s, y, left, right, R2_COPYPEN, value);
-}
+namespace {
 
-void rop2Span(Surface& s, int y, int left, int right, int rop2, std::uint32_t pen) {
-    if (left >= right) return;
-    if (gReferenceOnly || s.format() == PixelFormat::Mono1) {
-        rop2SpanReference(s, y, left, right, rop2, pen);
-        return;
-    }
-    const PixelFormat f = s.format();
-    const int bpp = bytesPerPixel(f);
-    std::uint8_t* d = s.row(y) + static_cast<std::size_t>(left) * static_cast<std::size_t>(bpp);
-    const auto count = static_cast<std::size_t>(right - left);
-    pen &= s.valueMask();
+// A pen's operation over count packed pixels of an 8-bit or 32-bit surface.
+void rop2Pixels(PixelFormat f, std::uint8_t* d, std::size_t count, int rop2, std::uint32_t pen) {
     switch (rop2) {
     case R2_COPYPEN:
         return fillRow(f, d, pen, count);
@@ -270,13 +259,41 @@ void rop2Span(Surface& s, int y, int left, int right, int rop2, std::uint32_t pe
         return ropRow(f, 0x55, d, nullptr, pen, count);
     case R2_XORPEN:
         return ropRow(f, 0x5A, d, nullptr, pen, count);
-    default: {
-        const Word p = spread(f, pen);
-        combine<false>(d, nullptr, p, keepBits(f), count * static_cast<std::size_t>(bpp),
+    default:
+        combine<false>(d, nullptr, spread(f, pen), keepBits(f),
+                       count * static_cast<std::size_t>(bytesPerPixel(f)),
                        [rop2](auto pv, auto, auto dv) { return rop2Bits(rop2, pv, dv); });
         return;
     }
+}
+
+} // namespace
+
+void rop2Span(Surface& s, int y, int left, int right, int rop2, std::uint32_t pen) {
+    if (left >= right) return;
+    if (gReferenceOnly || s.format() == PixelFormat::Mono1) {
+        rop2SpanReference(s, y, left, right, rop2, pen);
+        return;
     }
+    const auto bpp = static_cast<std::size_t>(bytesPerPixel(s.format()));
+    rop2Pixels(s.format(), s.row(y) + static_cast<std::size_t>(left) * bpp,
+               static_cast<std::size_t>(right - left), rop2, pen & s.valueMask());
+}
+
+void rop2Area(Surface& s, const RECT& r, int rop2, std::uint32_t pen) {
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    const auto bpp = static_cast<std::size_t>(bytesPerPixel(s.format()));
+    // Whole rows without padding lie end to end in memory (upside down when bottom-up): one span.
+    if (!gReferenceOnly && s.format() != PixelFormat::Mono1 && r.left == 0 && r.right == s.width() &&
+        static_cast<std::size_t>(s.stride()) == static_cast<std::size_t>(s.width()) * bpp) {
+        std::uint8_t* first = std::min(s.row(r.top), s.row(r.bottom - 1));
+        rop2Pixels(s.format(), first,
+                   static_cast<std::size_t>(s.width()) * static_cast<std::size_t>(r.bottom - r.top), rop2,
+                   pen & s.valueMask());
+        return;
+    }
+    for (int y = r.top; y < r.bottom; ++y)
+        rop2Span(s, y, r.left, r.right, rop2, pen);
 }
 
 namespace {

@@ -42,8 +42,8 @@ void ropRow(PixelFormat format, std::uint8_t rop3, std::uint8_t* dest, const std
 // A pen's binary raster operation over the pixels left <= x < right of row y, all inside the
 // surface (any format).
 void rop2Span(Surface& surface, int y, int left, int right, int rop2, std::uint32_t pen);
-// Sets the pixels left <= x < right of row y to the value.
-void fillSpan(Surface& surface, int y, int left, int right, std::uint32_t value);
+// The same over a rectangle inside the surface (R2_COPYPEN fills it).
+void rop2Area(Surface& surface, const RECT& r, int rop2, std::uint32_t pen);
 
 // Puts the colours of a whole surface onto another at (x, y), clipped to it.
 void copyColours(Surface& to, int x, int y, const Surface& from);

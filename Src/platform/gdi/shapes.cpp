@@ -38,8 +38,7 @@ struct Plotter {
     void area(const RECT& r, std::uint32_t v) const {
         RECT on = rectIntersection(
             RECT{r.left + t.originX, r.top + t.originY, r.right + t.originX, r.bottom + t.originY}, t.clip);
-        for (int y = on.top; y < on.bottom; ++y)
-            rop2Span(*t.surface, y, on.left, on.right, rop2, v);
+        rop2Area(*t.surface, on, rop2, v);
     }
 };
 

@@ -160,8 +160,7 @@ std::uint32_t Surface::valueForColour(Pixel32 colour) const {
 }
 
 void Surface::fill(std::uint32_t v) {
-    for (int y = 0; y < height_; ++y)
-        gdi::fillSpan(*this, y, 0, width_, v);
+    gdi::rop2Area(*this, RECT{0, 0, width_, height_}, R2_COPYPEN, v);
 }
 
 } // namespace platform
