@@ -183,8 +183,14 @@ void convertRow(const RowConversion& c, const std::uint8_t* row, int rowBytes, i
     case RowConversion::Kind::Table: {
         const std::uint32_t* table = c.table;
         if (wide && !columns) {
+            // Four pixels a round, stored as two words.
             const std::uint8_t* from = row + first;
-            for (std::size_t i = 0; i < count; ++i)
+            std::size_t i = 0;
+            for (; i + 4 <= count; i += 4) {
+                store(out + 4 * i, table[from[i]] | (Word{table[from[i + 1]]} << 32));
+                store(out + 4 * i + 8, table[from[i + 2]] | (Word{table[from[i + 3]]} << 32));
+            }
+            for (; i < count; ++i)
                 std::memcpy(out + 4 * i, &table[from[i]], 4);
         } else if (wide) {
             for (std::size_t i = 0; i < count; ++i)
