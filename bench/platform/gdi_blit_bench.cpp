@@ -1,11 +1,16 @@
-// Drawing a whole 1024 × 768 back buffer: the copies every paint makes, against a plain memcpy of
-// the same bytes measured in the same run.
+// The drawing every paint makes, on a whole 1024 × 768 back buffer and a 1280 × 1024 desktop. Each
+// benchmark also times a plain memcpy (or memset) of the bytes it writes, in the same run, and
+// reports the ratio as x_baseline: 1 is memory speed, 0.5 half of it.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/win/desktop.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
 
 namespace {
 
@@ -38,9 +43,11 @@ struct Buffers {
         SelectObject(backDC, back);
         SelectObject(otherDC, other);
         SelectObject(windowDC, window);
+        brush = CreateSolidBrush(RGB(30, 60, 90));
     }
     HBITMAP back, other, window;
     HDC backDC, otherDC, windowDC;
+    HBRUSH brush;
 };
 
 Buffers& buffers() {
@@ -48,33 +55,120 @@ Buffers& buffers() {
     return b;
 }
 
-void BM_MemcpyBaseline(benchmark::State& state) {
-    std::vector<std::uint8_t> from(kWidth * kHeight * 4, 1), to(from.size());
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight * 4);
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Runs the drawing under the benchmark's timing and the baseline after each round, both on this
+// thread's CPU clock so that a busy machine's other work counts against neither, and reports how
+// fast the drawing is next to the baseline.
+template <typename Draw, typename Baseline>
+void againstBaseline(benchmark::State& state, std::size_t bytes, Draw draw, Baseline baseline) {
+    double drawSeconds = 0, baselineSeconds = 0;
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        draw();
+        const double drawn = threadSeconds();
+        state.PauseTiming();
+        baseline();
+        baselineSeconds += threadSeconds() - drawn;
+        drawSeconds += drawn - start;
+        state.ResumeTiming();
+    }
+    state.counters["x_baseline"] = baselineSeconds / drawSeconds;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+}
+
+void memcpyOf(benchmark::State& state, std::size_t bytes, auto draw) {
+    std::vector<std::uint8_t> from(bytes, 1), to(bytes);
+    againstBaseline(state, bytes, draw, [&] {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    });
+}
+
+void memsetOf(benchmark::State& state, std::size_t bytes, auto draw) {
+    std::vector<std::uint8_t> to(bytes);
+    int round = 0;
+    againstBaseline(state, bytes, draw, [&] {
+        std::memset(to.data(), ++round, bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    });
+}
+
+constexpr std::size_t kIndexedBytes = static_cast<std::size_t>(kWidth) * kHeight;
+
+// The back buffer whole onto another surface with a raster operation.
+void backBufferOnto(benchmark::State& state, HDC dest, DWORD rop, std::size_t bytes) {
+    auto& b = buffers();
+    memcpyOf(state, bytes, [&] { BitBlt(dest, 0, 0, kWidth, kHeight, b.backDC, 0, 0, rop); });
+}
+
+// Copying the back buffer: the same format and table, one memcpy a row.
+void BM_IndexedCopy(benchmark::State& state) {
+    backBufferOnto(state, buffers().otherDC, SRCCOPY, kIndexedBytes);
+}
 // The paint handler's copy: 8-bit back buffer onto a 32-bit window through the colour table.
 void BM_BackBufferToWindow(benchmark::State& state) {
-    auto& b = buffers();
-    for (auto _ : state)
-        BitBlt(b.windowDC, 0, 0, kWidth, kHeight, b.backDC, 0, 0, SRCCOPY);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight * 4);
+    backBufferOnto(state, buffers().windowDC, SRCCOPY, kIndexedBytes * 4);
 }
-
-// A masked picture step: 8-bit onto 8-bit with SRCAND, which combines every pixel.
+// The two steps of a masked picture on 8-bit surfaces, combining colour indices.
 void BM_IndexedSrcAnd(benchmark::State& state) {
-    auto& b = buffers();
-    for (auto _ : state)
-        BitBlt(b.otherDC, 0, 0, kWidth, kHeight, b.backDC, 0, 0, SRCAND);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight * 4);
+    backBufferOnto(state, buffers().otherDC, SRCAND, kIndexedBytes);
+}
+void BM_IndexedSrcPaint(benchmark::State& state) {
+    backBufferOnto(state, buffers().otherDC, SRCPAINT, kIndexedBytes);
 }
 
-BENCHMARK(BM_MemcpyBaseline);
+// Clearing the back buffer and a window with a solid brush.
+void BM_IndexedFillRect(benchmark::State& state) {
+    auto& b = buffers();
+    RECT r{0, 0, kWidth, kHeight};
+    memsetOf(state, kIndexedBytes, [&] { FillRect(b.otherDC, &r, b.brush); });
+}
+void BM_WindowFillRect(benchmark::State& state) {
+    auto& b = buffers();
+    RECT r{0, 0, kWidth, kHeight};
+    memsetOf(state, kIndexedBytes * 4, [&] { FillRect(b.windowDC, &r, b.brush); });
+}
+
+// The map zoom: the back buffer doubled onto a window.
+void BM_StretchTwice(benchmark::State& state) {
+    auto& b = buffers();
+    memcpyOf(state, kIndexedBytes * 4, [&] {
+        StretchBlt(b.windowDC, 0, 0, kWidth, kHeight, b.backDC, 0, 0, kWidth / 2, kHeight / 2, SRCCOPY);
+    });
+}
+
+// The desktop picture from three overlapping framed windows, frames drawn as every composition does.
+void BM_ComposeDesktop(benchmark::State& state) {
+    static const bool made = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "BenchWindow";
+        RegisterClassA(&wc);
+        const RECT places[] = {{0, 0, 1000, 800}, {400, 300, 1280, 1024}, {150, 500, 900, 1000}};
+        for (const RECT& r : places)
+            CreateWindowExA(0, "BenchWindow", "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, r.left, r.top,
+                            r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+        return true;
+    }();
+    benchmark::DoNotOptimize(made);
+    memcpyOf(state, static_cast<std::size_t>(platform::kDesktopWidth) * platform::kDesktopHeight * 4,
+             [] { benchmark::DoNotOptimize(&platform::composeDesktop()); });
+}
+
+BENCHMARK(BM_IndexedCopy);
 BENCHMARK(BM_BackBufferToWindow);
 BENCHMARK(BM_IndexedSrcAnd);
+BENCHMARK(BM_IndexedSrcPaint);
+BENCHMARK(BM_IndexedFillRect);
+BENCHMARK(BM_WindowFillRect);
+BENCHMARK(BM_StretchTwice);
+BENCHMARK(BM_ComposeDesktop);
 
 } // namespace

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/pixel_rows.h"
 
 namespace platform::gdi {
 namespace {
@@ -59,9 +61,24 @@ class SourceConverter {
         }
     }
 
-    bool identity() const { return mode_ == Mode::Identity; }
-    // The value of each index of an 8-bit source, when the conversion is a table.
-    const std::array<std::uint32_t, 256>* table() const { return mode_ == Mode::Table ? &table_ : nullptr; }
+    // The same conversion a row at a time, where there is one: not towards a 1-bit surface, and not
+    // from 32 bits to a colour table, which searches colour by colour.
+    std::optional<RowConversion> rows() const {
+        if (dest_.format() == PixelFormat::Mono1) return std::nullopt;
+        switch (mode_) {
+        case Mode::Identity:
+            return RowConversion{RowConversion::Kind::Same, src_.format(), dest_.format(), nullptr};
+        case Mode::Table:
+            return RowConversion{RowConversion::Kind::Table, src_.format(), dest_.format(), table_.data()};
+        case Mode::MonoToColour:
+            return RowConversion{RowConversion::Kind::Mono, src_.format(), dest_.format(),
+                                 monoValues_.data()};
+        case Mode::ColourToMono:
+        case Mode::Nearest:
+            break;
+        }
+        return std::nullopt;
+    }
 
     std::uint32_t operator()(int x, int y) {
         std::uint32_t v = src_.value(x, y);
@@ -128,6 +145,70 @@ std::vector<int> axisMap(int destStart, int destLength, int clipLow, int clipHig
     return map;
 }
 
+// The part of a column or row map that has source pixels; the maps are monotonic, so it is one run.
+// False when no entry has one.
+bool sourcedRun(const std::vector<int>& map, std::size_t& first, std::size_t& last) {
+    auto begin = std::find_if(map.begin(), map.end(), [](int v) { return v >= 0; });
+    if (begin == map.end()) return false;
+    auto end = std::find_if(map.rbegin(), map.rend(), [](int v) { return v >= 0; });
+    first = static_cast<std::size_t>(begin - map.begin());
+    last = map.size() - 1 - static_cast<std::size_t>(end - map.rbegin());
+    return true;
+}
+
+// The transfer a row at a time: each source row converted (or read in place), then combined with the
+// destination row in words. False when it must go pixel by pixel instead: a stretch within one
+// surface, which reads from a copy.
+bool transferRows(const Mapping& m, Surface& d, const Surface& s, const RowConversion& conversion,
+                  std::uint8_t rop3, std::uint32_t p) {
+    std::size_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    if (!sourcedRun(m.columns, c0, c1) || !sourcedRun(m.rows, r0, r1)) return true;
+    const std::size_t count = c1 - c0 + 1;
+    const bool straightColumns = m.columns[c1] - m.columns[c0] == static_cast<int>(c1 - c0);
+    const bool straightRows = m.rows[r1] - m.rows[r0] == static_cast<int>(r1 - r0);
+    const bool sameSurface = &s == &d;
+    if (sameSurface && !(straightColumns && straightRows)) return false;
+
+    const auto bytes = static_cast<std::size_t>(d.bitsPerPixel() / 8);
+    const int destX = m.destLeft + static_cast<int>(c0);
+    const bool inPlace = conversion.kind == RowConversion::Kind::Same && straightColumns;
+    std::vector<std::uint8_t> scratch(count * bytes);
+    // Within one surface, a block moving down is drawn from its bottom row up, so that no source row
+    // is overwritten before it is read.
+    const bool upward = sameSurface && m.destTop + static_cast<int>(r0) > m.rows[r0];
+    const std::uint8_t* previous = nullptr;
+    int previousRow = -1;
+    for (std::size_t k = 0; k <= r1 - r0; ++k) {
+        const std::size_t r = upward ? r1 - k : r0 + k;
+        const int srow = m.rows[r];
+        if (srow < 0) continue;
+        const int drow = m.destTop + static_cast<int>(r);
+        std::uint8_t* to = d.row(drow) + static_cast<std::size_t>(destX) * bytes;
+        if (rop3 == 0xCC && srow == previousRow && previous) {
+            // A magnified row repeats the one above it.
+            std::memcpy(to, previous, count * bytes);
+        } else if (inPlace) {
+            const std::uint8_t* from = s.row(srow) + static_cast<std::size_t>(m.columns[c0]) * bytes;
+            if (sameSurface && srow == drow) {
+                std::memcpy(scratch.data(), from, scratch.size());
+                from = scratch.data();
+            }
+            ropRow(d.format(), rop3, to, from, p, count);
+        } else {
+            const int* columns = straightColumns ? nullptr : m.columns.data() + c0;
+            const bool direct = rop3 == 0xCC && conversion.kind != RowConversion::Kind::Same;
+            convertRow(conversion, s.row(srow), s.stride(), m.columns[c0], columns, count,
+                       direct ? to : scratch.data());
+            if (!direct) ropRow(d.format(), rop3, to, scratch.data(), p, count);
+        }
+        if (!sameSurface) {
+            previous = to;
+            previousRow = srow;
+        }
+    }
+    return true;
+}
+
 BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
               int sourceWidth, int sourceHeight, DWORD rop) {
     DeviceContext* destDC = findDC(dest);
@@ -173,6 +254,14 @@ BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sou
     std::uint32_t mask = d.valueMask();
     std::uint32_t p = patternValue(*destDC, d);
 
+    if (!srcDC && !referencePathOnly() && d.format() != PixelFormat::Mono1) {
+        const std::size_t bytes = static_cast<std::size_t>(d.bitsPerPixel() / 8);
+        for (std::size_t r = 0; r < m.rows.size(); ++r)
+            ropRow(d.format(), rop3,
+                   d.row(m.destTop + static_cast<int>(r)) + static_cast<std::size_t>(m.destLeft) * bytes,
+                   nullptr, p, m.columns.size());
+        return TRUE;
+    }
     if (!srcDC) {
         for (std::size_t r = 0; r < m.rows.size(); ++r) {
             int yy = m.destTop + static_cast<int>(r);
@@ -184,6 +273,11 @@ BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sou
         return TRUE;
     }
 
+    if (!referencePathOnly()) {
+        SourceConverter convert(*destDC, d, *srcDC, *st.surface);
+        if (auto rows = convert.rows(); rows && transferRows(m, d, *st.surface, *rows, rop3, p)) return TRUE;
+    }
+
     // Reading from a copy keeps overlapping blits within one surface correct.
     std::unique_ptr<Surface> copy;
     const Surface* s = st.surface;
@@ -192,39 +286,6 @@ BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sou
         s = copy.get();
     }
     SourceConverter convert(*destDC, d, *srcDC, *s);
-
-    // A plain copy between surfaces of one format copies whole rows.
-    const std::size_t count = m.columns.size();
-    const int firstColumn = m.columns.front();
-    if (rop3 == 0xCC && convert.identity() && s->format() == d.format() && d.format() != PixelFormat::Mono1 &&
-        firstColumn >= 0 && m.columns.back() == firstColumn + static_cast<int>(count) - 1) {
-        const std::size_t bytes = static_cast<std::size_t>(d.bitsPerPixel() / 8);
-        for (std::size_t r = 0; r < m.rows.size(); ++r) {
-            if (m.rows[r] < 0) continue;
-            std::memcpy(d.row(m.destTop + static_cast<int>(r)) + static_cast<std::size_t>(m.destLeft) * bytes,
-                        s->row(m.rows[r]) + static_cast<std::size_t>(firstColumn) * bytes, count * bytes);
-        }
-        return TRUE;
-    }
-    // Painting the 8-bit back buffer onto a 32-bit window goes through the colour table row by row.
-    if (rop3 == 0xCC && convert.table() && d.format() == PixelFormat::Rgb32 && firstColumn >= 0 &&
-        m.columns.back() == firstColumn + static_cast<int>(count) - 1) {
-        const auto& table = *convert.table();
-        for (std::size_t r = 0; r < m.rows.size(); ++r) {
-            if (m.rows[r] < 0) continue;
-            const std::uint8_t* from = s->row(m.rows[r]) + firstColumn;
-            std::uint8_t* to =
-                d.row(m.destTop + static_cast<int>(r)) + static_cast<std::size_t>(m.destLeft) * 4;
-            for (std::size_t i = 0; i < count; ++i, to += 4) {
-                std::uint32_t v = table[from[i]];
-                to[0] = static_cast<std::uint8_t>(v);
-                to[1] = static_cast<std::uint8_t>(v >> 8);
-                to[2] = static_cast<std::uint8_t>(v >> 16);
-                to[3] = 0;
-            }
-        }
-        return TRUE;
-    }
 
     for (std::size_t r = 0; r < m.rows.size(); ++r) {
         int srow = m.rows[r];

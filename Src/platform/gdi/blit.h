@@ -18,8 +18,9 @@ BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop);
 
 namespace platform::gdi {
 
-// The ternary raster operation (the truth-table byte of a ROP code) applied bitwise.
-constexpr std::uint32_t applyRop3(std::uint8_t rop3, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+// The ternary raster operation (the truth-table byte of a ROP code) applied bitwise, so that it
+// combines many packed pixels of a word (or a vector of words) at once.
+template <typename Bits> constexpr Bits rop3Bits(std::uint8_t rop3, Bits p, Bits s, Bits d) {
     switch (rop3) {
     case 0xCC:
         return s;
@@ -38,30 +39,36 @@ constexpr std::uint32_t applyRop3(std::uint8_t rop3, std::uint32_t p, std::uint3
     case 0x5A:
         return p ^ d;
     case 0x00:
-        return 0;
+        return Bits{};
     case 0xFF:
-        return ~0u;
+        return ~Bits{};
     default:
         break;
     }
-    std::uint32_t r = 0;
+    Bits r{};
     for (int i = 0; i < 8; ++i) {
         if (!((rop3 >> i) & 1)) continue;
         r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
     }
     return r;
 }
+constexpr std::uint32_t applyRop3(std::uint8_t rop3, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+    return rop3Bits<std::uint32_t>(rop3, p, s, d);
+}
 
-// A binary raster operation (R2_…) of pen and destination.
-constexpr std::uint32_t applyRop2(int rop2, std::uint32_t p, std::uint32_t d) {
+// A binary raster operation (R2_…) of pen and destination, bitwise like the ternary ones.
+template <typename Bits> constexpr Bits rop2Bits(int rop2, Bits p, Bits d) {
     if (rop2 == 13) return p;
     unsigned table = static_cast<unsigned>(rop2 - 1) & 0xF;
-    std::uint32_t r = 0;
+    Bits r{};
     for (int i = 0; i < 4; ++i) {
         if (!((table >> i) & 1)) continue;
         r |= ((i & 2) ? p : ~p) & ((i & 1) ? d : ~d);
     }
     return r;
+}
+constexpr std::uint32_t applyRop2(int rop2, std::uint32_t p, std::uint32_t d) {
+    return rop2Bits<std::uint32_t>(rop2, p, d);
 }
 
 } // namespace platform::gdi

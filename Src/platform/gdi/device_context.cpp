@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/gdi/dib.h"
+#include "platform/gdi/rect.h"
 
 namespace platform {
 
@@ -57,14 +58,6 @@ HDC addDC(std::unique_ptr<gdi::DeviceContext> dc) {
     std::uintptr_t value = (t.nextSerial++ << 4) | 0xD;
     t.dcs.emplace(value, std::move(dc));
     return reinterpret_cast<HDC>(value);
-}
-
-RECT intersect(RECT a, RECT b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.right < r.left) r.right = r.left;
-    if (r.bottom < r.top) r.bottom = r.top;
-    return r;
 }
 
 } // namespace
@@ -120,7 +113,7 @@ DrawTarget drawTarget(DeviceContext& dc) {
     t.surface = dc.target->surface.get();
     t.originX = dc.target->origin.x;
     t.originY = dc.target->origin.y;
-    t.clip = intersect(dc.target->clip, RECT{0, 0, t.surface->width(), t.surface->height()});
+    t.clip = rectIntersection(dc.target->clip, RECT{0, 0, t.surface->width(), t.surface->height()});
     return t;
 }
 

@@ -18,6 +18,8 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/pixel_rows.h"
+#include "platform/gdi/rect.h"
 #include "platform/sys/cp932.h"
 
 namespace platform {
@@ -263,18 +265,14 @@ bool drawLine(DeviceContext& dc, int x, int y, std::string_view text, const std:
     auto font = currentFont(dc);
     if (!font) return false;
     RECT limit = t.clip;
-    if (clip) {
-        limit.left = std::max(limit.left, clip->left + t.originX);
-        limit.top = std::max(limit.top, clip->top + t.originY);
-        limit.right = std::min(limit.right, clip->right + t.originX);
-        limit.bottom = std::min(limit.bottom, clip->bottom + t.originY);
-    }
+    if (clip)
+        limit = rectIntersection(limit, RECT{clip->left + t.originX, clip->top + t.originY,
+                                             clip->right + t.originX, clip->bottom + t.originY});
     Surface& s = *t.surface;
     auto plot = [&](int px, int py, std::uint32_t v) {
         int sx = px + t.originX;
         int sy = py + t.originY;
-        if (sx >= limit.left && sx < limit.right && sy >= limit.top && sy < limit.bottom)
-            s.setValue(sx, sy, v);
+        if (rectContains(limit, sx, sy)) s.setValue(sx, sy, v);
     };
     auto chars = splitChars(text);
     int width = 0;
@@ -282,9 +280,9 @@ bool drawLine(DeviceContext& dc, int x, int y, std::string_view text, const std:
         width += advanceOf(*font, ch);
     if (dc.bkMode == OPAQUE) {
         std::uint32_t bk = colourValue(dc, s, dc.bkColour);
-        for (int py = y; py < y + font->em; ++py)
-            for (int px = x; px < x + width; ++px)
-                plot(px, py, bk);
+        RECT box = rectIntersection(
+            RECT{x + t.originX, y + t.originY, x + width + t.originX, y + font->em + t.originY}, limit);
+        rop2Area(s, box, R2_COPYPEN, bk);
     }
     std::uint32_t ink = colourValue(dc, s, dc.textColour);
     int penX = x;

@@ -7,6 +7,8 @@
 
 #include "platform/gdi/blit.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/pixel_rows.h"
+#include "platform/gdi/rect.h"
 
 namespace platform::gdi {
 namespace {
@@ -18,15 +20,25 @@ struct Plotter {
     void plot(int x, int y, std::uint32_t v) const {
         int sx = x + t.originX;
         int sy = y + t.originY;
-        if (sx < t.clip.left || sx >= t.clip.right || sy < t.clip.top || sy >= t.clip.bottom) return;
+        if (!rectContains(t.clip, sx, sy)) return;
         Surface& s = *t.surface;
         s.setValue(sx, sy, applyRop2(rop2, v, s.value(sx, sy)) & s.valueMask());
     }
 
-    // Fills [left, right) × [top, bottom) in logical coordinates.
+    // Draws [left, right) of row y (logical coordinates), clipped once for the whole span.
     void span(int left, int right, int y, std::uint32_t v) const {
-        for (int x = left; x < right; ++x)
-            plot(x, y, v);
+        int sy = y + t.originY;
+        if (sy < t.clip.top || sy >= t.clip.bottom) return;
+        int from = std::max(left + t.originX, static_cast<int>(t.clip.left));
+        int to = std::min(right + t.originX, static_cast<int>(t.clip.right));
+        rop2Span(*t.surface, sy, from, to, rop2, v);
+    }
+
+    // Draws [left, right) × [top, bottom) (logical coordinates), clipped once.
+    void area(const RECT& r, std::uint32_t v) const {
+        RECT on = rectIntersection(
+            RECT{r.left + t.originX, r.top + t.originY, r.right + t.originX, r.bottom + t.originY}, t.clip);
+        rop2Area(*t.surface, on, rop2, v);
     }
 };
 
@@ -39,6 +51,18 @@ bool brushVisible(const DeviceContext& dc) {
 
 // Bresenham from (x1, y1) towards (x2, y2); the end point itself is left out.
 void line(const Plotter& p, int x1, int y1, int x2, int y2, std::uint32_t v) {
+    // Level and upright lines are spans of rows.
+    if (y1 == y2) {
+        if (x1 < x2)
+            p.span(x1, x2, y1, v);
+        else
+            p.span(x2 + 1, x1 + 1, y1, v);
+        return;
+    }
+    if (x1 == x2) {
+        p.area(y1 < y2 ? RECT{x1, y1, x1 + 1, y2} : RECT{x1, y2 + 1, x1 + 1, y1 + 1}, v);
+        return;
+    }
     int dx = std::abs(x2 - x1);
     int dy = -std::abs(y2 - y1);
     int stepX = x1 < x2 ? 1 : -1;
@@ -132,9 +156,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     if (!object) return 0;
     if (object->style == BS_NULL) return 1;
     p.rop2 = R2_COPYPEN;
-    std::uint32_t v = colourValue(*context, *p.t.surface, object->colour);
-    for (int y = rect->top; y < rect->bottom; ++y)
-        p.span(rect->left, rect->right, y, v);
+    p.area(*rect, colourValue(*context, *p.t.surface, object->colour));
     return 1;
 }
 
@@ -149,10 +171,8 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
     std::uint32_t v = colourValue(*context, *p.t.surface, object->colour);
     p.span(rect->left, rect->right, rect->top, v);
     p.span(rect->left, rect->right, rect->bottom - 1, v);
-    for (int y = rect->top + 1; y < rect->bottom - 1; ++y) {
-        p.plot(rect->left, y, v);
-        p.plot(rect->right - 1, y, v);
-    }
+    p.area(RECT{rect->left, rect->top + 1, rect->left + 1, rect->bottom - 1}, v);
+    p.area(RECT{rect->right - 1, rect->top + 1, rect->right, rect->bottom - 1}, v);
     return 1;
 }
 
@@ -161,8 +181,7 @@ BOOL InvertRect(HDC dc, const RECT* rect) {
     Plotter p;
     if (!rect || !prepare(dc, context, p)) return FALSE;
     p.rop2 = R2_NOT;
-    for (int y = rect->top; y < rect->bottom; ++y)
-        p.span(rect->left, rect->right, y, 0);
+    p.area(*rect, 0);
     return TRUE;
 }
 
@@ -172,8 +191,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
     if (!prepare(dc, context, p)) return CLR_INVALID;
     int sx = x + p.t.originX;
     int sy = y + p.t.originY;
-    if (sx < p.t.clip.left || sx >= p.t.clip.right || sy < p.t.clip.top || sy >= p.t.clip.bottom)
-        return CLR_INVALID;
+    if (!rectContains(p.t.clip, sx, sy)) return CLR_INVALID;
     Surface& s = *p.t.surface;
     s.setValue(sx, sy, colourValue(*context, s, colour));
     return colorrefFromPixel(s.colourAt(sx, sy));
@@ -185,8 +203,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
     if (!prepare(dc, context, p)) return CLR_INVALID;
     int sx = x + p.t.originX;
     int sy = y + p.t.originY;
-    if (sx < p.t.clip.left || sx >= p.t.clip.right || sy < p.t.clip.top || sy >= p.t.clip.bottom)
-        return CLR_INVALID;
+    if (!rectContains(p.t.clip, sx, sy)) return CLR_INVALID;
     return colorrefFromPixel(p.t.surface->colourAt(sx, sy));
 }
 
@@ -231,8 +248,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     if (brushVisible(*context)) {
         std::uint32_t v = colourValue(*context, *p.t.surface, context->brushObject->colour);
         int inset = pen ? 1 : 0;
-        for (int y = top + inset; y < bottom - inset; ++y)
-            p.span(left + inset, right - inset, y, v);
+        p.area(RECT{left + inset, top + inset, right - inset, bottom - inset}, v);
     }
     if (pen && right - left >= 1 && bottom - top >= 1) {
         std::uint32_t v = colourValue(*context, *p.t.surface, context->penObject->colour);

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <limits>
+#include <new>
+
+#include "platform/gdi/pixel_rows.h"
 
 namespace platform {
 
@@ -29,8 +33,23 @@ int nearestColourIndex(std::span<const RGBQUAD> table, Pixel32 colour) {
 Surface::Surface(PixelFormat format, int width, int height, bool topDown)
     : format_(format), width_(std::max(width, 1)), height_(std::max(height, 1)), topDown_(topDown) {
     stride_ = ((width_ * bitsPerPixel() + 31) / 32) * 4;
-    bits_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_), 0);
+    size_ = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_);
+    bits_.reset(static_cast<std::uint8_t*>(std::calloc(size_, 1)));
+    if (!bits_) throw std::bad_alloc();
     if (format_ == PixelFormat::Mono1) table_[1] = RGBQUAD{0xFF, 0xFF, 0xFF, 0};
+}
+
+Surface::Surface(const Surface& other)
+    : format_(other.format_), width_(other.width_), height_(other.height_), topDown_(other.topDown_),
+      stride_(other.stride_), size_(other.size_), bits_(static_cast<std::uint8_t*>(std::malloc(other.size_))),
+      table_(other.table_) {
+    if (!bits_) throw std::bad_alloc();
+    std::memcpy(bits_.get(), other.bits_.get(), size_);
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this != &other) *this = Surface(other);
+    return *this;
 }
 
 int Surface::bitsPerPixel() const {
@@ -78,12 +97,12 @@ void Surface::setColourTable(std::span<const RGBQUAD> colours) {
 
 std::uint8_t* Surface::row(int y) {
     int stored = topDown_ ? y : height_ - 1 - y;
-    return bits_.data() + static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);
+    return bits_.get() + static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);
 }
 
 const std::uint8_t* Surface::row(int y) const {
     int stored = topDown_ ? y : height_ - 1 - y;
-    return bits_.data() + static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);
+    return bits_.get() + static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);
 }
 
 std::uint32_t Surface::value(int x, int y) const {
@@ -141,9 +160,7 @@ std::uint32_t Surface::valueForColour(Pixel32 colour) const {
 }
 
 void Surface::fill(std::uint32_t v) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x)
-            setValue(x, y, v);
+    gdi::rop2Area(*this, RECT{0, 0, width_, height_}, R2_COPYPEN, v);
 }
 
 } // namespace platform

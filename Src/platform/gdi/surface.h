@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -39,6 +41,11 @@ class Surface {
   public:
     // A surface of the given format, every pixel 0. Width and height must be positive.
     Surface(PixelFormat format, int width, int height, bool topDown = false);
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&&) noexcept = default;
+    Surface& operator=(Surface&&) noexcept = default;
+    ~Surface() = default;
 
     PixelFormat format() const { return format_; }
     int width() const { return width_; }
@@ -51,8 +58,8 @@ class Surface {
     std::uint32_t valueMask() const;
 
     // The whole pixel memory in DIB row order.
-    std::span<std::uint8_t> bits() { return bits_; }
-    std::span<const std::uint8_t> bits() const { return bits_; }
+    std::span<std::uint8_t> bits() { return {bits_.get(), size_}; }
+    std::span<const std::uint8_t> bits() const { return {bits_.get(), size_}; }
     // The bytes of row y counted from the top of the picture.
     std::uint8_t* row(int y);
     const std::uint8_t* row(int y) const;
@@ -84,7 +91,13 @@ class Surface {
     int height_;
     bool topDown_;
     int stride_;
-    std::vector<std::uint8_t> bits_;
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    // Zeroed by calloc: a large surface then starts on fresh zero pages instead of being cleared
+    // byte by byte.
+    std::size_t size_;
+    std::unique_ptr<std::uint8_t[], Free> bits_;
     std::array<RGBQUAD, 256> table_{};
 };
 

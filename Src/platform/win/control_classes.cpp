@@ -3,6 +3,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/font_text.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/rect.h"
 #include "platform/gdi/shapes.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/common_controls.h"
@@ -153,7 +154,7 @@ void drawFocusFrame(HDC dc, RECT r) {
 }
 
 bool pointIn(const RECT& r, int x, int y) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    return rectContains(r, x, y);
 }
 
 } // namespace platform

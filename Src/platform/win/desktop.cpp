@@ -1,12 +1,12 @@
 #include "platform/win/desktop.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/font_text.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/pixel_rows.h"
 #include "platform/gdi/png_export.h"
 #include "platform/gdi/shapes.h"
 #include "platform/sys/cp932.h"
@@ -150,21 +150,6 @@ void drawChildFrames(HDC dc, const WindowRecord& parent, POINT topOrigin) {
     }
 }
 
-void blit(Surface& to, const Surface& from, int atX, int atY) {
-    int x0 = std::max(0, -atX), y0 = std::max(0, -atY);
-    int x1 = std::min(from.width(), to.width() - atX), y1 = std::min(from.height(), to.height() - atY);
-    if (x0 >= x1) return;
-    if (from.format() == PixelFormat::Rgb32 && to.format() == PixelFormat::Rgb32) {
-        for (int y = y0; y < y1; ++y)
-            std::memcpy(to.row(atY + y) + 4 * (atX + x0), from.row(y) + 4 * x0,
-                        static_cast<std::size_t>(x1 - x0) * 4);
-        return;
-    }
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            to.setValue(atX + x, atY + y, from.colourAt(x, y));
-}
-
 } // namespace
 
 void drawNonClient(HWND topLevel) {
@@ -183,14 +168,18 @@ void drawNonClient(HWND topLevel) {
 const Surface& composeDesktop() {
     auto& ws = windowSystem();
     Surface& screen = *screenSurface();
-    screen.fill(kDesktopColour);
     std::vector<HWND> order(ws.topLevels.rbegin(), ws.topLevels.rend());
     for (HWND h : order) {
         WindowRecord* w = ws.find(h);
-        if (w == nullptr || !reallyVisible(*w)) continue;
-        drawNonClient(h);
-        if (w->surface) blit(screen, *w->surface, w->rect.left, w->rect.top);
+        if (w != nullptr && reallyVisible(*w)) drawNonClient(h);
     }
+    std::vector<gdi::Layer> layers;
+    for (HWND h : order) {
+        WindowRecord* w = ws.find(h);
+        if (w != nullptr && reallyVisible(*w) && w->surface)
+            layers.push_back({w->surface.get(), w->rect.left, w->rect.top});
+    }
+    gdi::composeLayers(screen, kDesktopColour, layers);
     return screen;
 }
 

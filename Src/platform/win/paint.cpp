@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/gdi/objects.h"
+#include "platform/gdi/pixel_rows.h"
+#include "platform/gdi/rect.h"
 #include "platform/gdi/shapes.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window_system.h"
@@ -11,15 +13,6 @@ using platform::WindowRecord;
 using platform::windowSystem;
 
 namespace {
-
-bool isEmpty(const RECT& r) {
-    return r.left >= r.right || r.top >= r.bottom;
-}
-
-RECT intersect(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
 
 // Where a window's client area (or whole window) lies on its top-level window's picture, clipped
 // by every ancestor's client area.
@@ -43,15 +36,15 @@ std::optional<platform::SurfaceTarget> targetFor(HWND window, bool wholeWindow) 
          p = p->isChild() ? ws.find(p->parent) : nullptr) {
         RECT ps = platform::screenRect(*p);
         RECT pc = platform::clientArea(*p);
-        clip =
-            intersect(clip, RECT{ps.left + pc.left, ps.top + pc.top, ps.left + pc.right, ps.top + pc.bottom});
+        clip = platform::rectIntersection(
+            clip, RECT{ps.left + pc.left, ps.top + pc.top, ps.left + pc.right, ps.top + pc.bottom});
     }
     platform::SurfaceTarget target;
     target.surface = surface;
     target.origin = POINT{origin.x - topScreen.left, origin.y - topScreen.top};
     target.clip = RECT{clip.left - topScreen.left, clip.top - topScreen.top, clip.right - topScreen.left,
                        clip.bottom - topScreen.top};
-    if (isEmpty(target.clip)) target.clip = RECT{0, 0, 0, 0};
+    if (platform::rectEmpty(target.clip)) target.clip = RECT{0, 0, 0, 0};
     return target;
 }
 
@@ -68,10 +61,7 @@ std::shared_ptr<Surface> windowSurface(HWND topLevel) {
         auto next = std::make_shared<Surface>(PixelFormat::Rgb32, width, height, true);
         if (w->surface) {
             // Keep what was drawn where it still fits; the program repaints the rest.
-            int cw = std::min(width, w->surface->width()), ch = std::min(height, w->surface->height());
-            for (int y = 0; y < ch; ++y)
-                for (int x = 0; x < cw; ++x)
-                    next->setValue(x, y, w->surface->value(x, y));
+            gdi::copyColours(*next, 0, 0, *w->surface);
         }
         w->surface = std::move(next);
     }
@@ -133,22 +123,22 @@ BOOL ValidateRect(HWND window, const RECT* rect) {
 BOOL UpdateWindow(HWND window) {
     WindowRecord* w = windowSystem().find(window);
     if (w == nullptr) return FALSE;
-    if (!isEmpty(w->update) && platform::reallyVisible(*w)) SendMessageA(window, WM_PAINT, 0, 0);
+    if (!platform::rectEmpty(w->update) && platform::reallyVisible(*w)) SendMessageA(window, WM_PAINT, 0, 0);
     return TRUE;
 }
 
 BOOL GetUpdateRect(HWND window, RECT* rect, BOOL) {
     WindowRecord* w = windowSystem().find(window);
     if (w == nullptr) return FALSE;
-    if (rect != nullptr) *rect = isEmpty(w->update) ? RECT{} : w->update;
-    return isEmpty(w->update) ? FALSE : TRUE;
+    if (rect != nullptr) *rect = platform::rectEmpty(w->update) ? RECT{} : w->update;
+    return platform::rectEmpty(w->update) ? FALSE : TRUE;
 }
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     WindowRecord* w = windowSystem().find(window);
     if (w == nullptr || paint == nullptr) return nullptr;
     *paint = PAINTSTRUCT{};
-    paint->rcPaint = isEmpty(w->update) ? RECT{} : w->update;
+    paint->rcPaint = platform::rectEmpty(w->update) ? RECT{} : w->update;
     bool erase = w->eraseBackground;
     w->update = RECT{};
     w->eraseBackground = false;
@@ -159,8 +149,8 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
         RECT area = paint->rcPaint;
         RECT onSurface{area.left + target->origin.x, area.top + target->origin.y,
                        area.right + target->origin.x, area.bottom + target->origin.y};
-        target->clip = intersect(target->clip, onSurface);
-        if (isEmpty(target->clip)) target->clip = RECT{0, 0, 0, 0};
+        target->clip = platform::rectIntersection(target->clip, onSurface);
+        if (platform::rectEmpty(target->clip)) target->clip = RECT{0, 0, 0, 0};
         dc = platform::createSurfaceDC(*target, window);
     }
     paint->hdc = dc;

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "platform/backend/backend.h"
+#include "platform/gdi/rect.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/control_classes.h"
 #include "platform/win/controls_scrollbar.h"
@@ -24,10 +25,6 @@ WindowSystem& instance() {
 
 // Handles are never reused, so a stale copy can only ever name no window.
 std::uintptr_t gNextHandle = 0x10000;
-
-bool contains(const RECT& r, POINT p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 WPARAM mouseKeyFlags(const WindowSystem& ws) {
     WPARAM flags = 0;
@@ -407,15 +404,15 @@ HitResult hitTest(POINT p) {
     HitResult hit;
     for (HWND h : ws.topLevels) {
         WindowRecord* w = ws.find(h);
-        if (w == nullptr || !reallyVisible(*w) || !contains(w->rect, p)) continue;
+        if (w == nullptr || !reallyVisible(*w) || !rectContains(w->rect, p)) continue;
         hit.topLevel = hit.window = h;
         POINT local{p.x - w->rect.left, p.y - w->rect.top};
         RECT client = clientArea(*w);
-        if (!contains(client, local)) {
+        if (!rectContains(client, local)) {
             FrameMetrics m = frameMetrics(*w);
             RECT close = closeBoxRect(*w);
             int width = w->rect.right - w->rect.left;
-            if (contains(close, local))
+            if (rectContains(close, local))
                 hit.area = HTCLOSE;
             else if (m.caption && local.y >= m.frameY && local.y < m.frameY + m.caption &&
                      local.x >= m.frameX && local.x < width - m.frameX)
@@ -438,7 +435,7 @@ HitResult hitTest(POINT p) {
             found = false;
             for (HWND c : cur->children) {
                 WindowRecord* child = ws.find(c);
-                if (child == nullptr || !(child->style & WS_VISIBLE) || !contains(screenRect(*child), p))
+                if (child == nullptr || !(child->style & WS_VISIBLE) || !rectContains(screenRect(*child), p))
                     continue;
                 // Group boxes and plain labels let the click through to what lies under them.
                 if (SendMessageA(c, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)) == HTTRANSPARENT) continue;
