@@ -299,10 +299,15 @@ namespace {
 // The set-up of a new game in the given phase; the phase flags themselves are the caller's. A
 // scenario that fails half-way (its tables read, its unit types or movement map not) must not
 // leave the player in a game that is neither the old one nor the new: the running game is kept
-// aside first and put back. (Without a game, or without room to keep it, nothing is kept.)
+// aside first and put back. A running game that cannot be kept aside stops the new game before
+// anything is read, as a load stops, since nothing could put it back. (Before any game there is
+// nothing to keep.)
 int initGameInPhase(const char* scenarioFile, BYTE phase) {
     if (scenarioFile == nullptr || scenarioFile[0] == '\0') return 0;
-    keepRunningGame();
+    if (!keepRunningGame()) {
+        reportFailedScenario(scenarioFile);
+        return 0;
+    }
     const int ok =
         checkOverrideKey() ? initFromScenarioTables(scenarioFile) : initFromPreparedGame(scenarioFile, phase);
     if (!ok) {
