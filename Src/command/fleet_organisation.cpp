@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr WORD kCarriedListSize = 2040;
 constexpr int kStrTargets = 5;
 
 constexpr BYTE kFleetMoveState = 3; // close up on the new flagship
@@ -212,8 +211,8 @@ void disposeTDship(WORD country, WORD troop) {
     const auto base = static_cast<WORD>(position & 0xFFFF);
 
     // Everything aboard goes ashore: leaving any of it on the ship would delete it with the ship.
-    std::vector<WORD> carried(kCarriedListSize);
-    const WORD count = std::min(listTDcarried(country, troop, carried.data(), 0), kCarriedListSize);
+    std::vector<WORD> carried(kLargestTroopBlock);
+    const WORD count = std::min(listTDcarried(country, troop, carried.data(), 0), kLargestTroopBlock);
     for (WORD i = 0; i < count; ++i) {
         const WORD kc = unitKeyCountry(carried[i]);
         const WORD kt = unitKeyIndex(carried[i]);

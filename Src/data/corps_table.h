@@ -59,7 +59,7 @@ BYTE getCpDnoFleet(WORD country, WORD corps);
 void setCpDnoFleet(WORD country, WORD corps, WORD fleet);
 BYTE getCpDfMove(WORD country, WORD corps);
 void setCpDfMove(WORD country, WORD corps, BYTE value);
-// Troop number of the flagship, 2040 for none.
+// Troop number of the flagship, kNoTroopNumber for none.
 WORD getCpDnoFlagship(WORD country, WORD corps);
 void setCpDnoFlagship(WORD country, WORD corps, WORD troop);
 BYTE pgetCpDseqNo(WORD country, WORD corps);

@@ -8,6 +8,7 @@
 #include "data/data_module.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "shell/block_packing.h"
@@ -16,14 +17,12 @@
 
 namespace {
 
-constexpr WORD kMajorPowers = 5;
-constexpr WORD kAttackRows = 850 + 100; // getMaxTroop(0) + 100
+constexpr WORD kAttackRows = kTroopCapacity[0] + 100;
 constexpr std::uint32_t kAttackTableSize = kAttackRows * kTroopAttackRowSize;
-constexpr WORD kMaxTroops[kMajorPowers] = {850, 2040, 600, 1550, 400};
 
 ModuleTable gUser;
 ModuleTable gAttackRows;
-std::array<ModuleTable, kMajorPowers> gRelations;
+std::array<ModuleTable, kMajorPowerCount> gRelations;
 ModuleTable gCoop;
 
 BYTE* user(std::uint32_t offset) {
@@ -124,7 +123,7 @@ void fillNewRow(BYTE* row) {
 }
 
 BYTE* coopEntry(WORD country, std::string_view accessor) {
-    if (!checkRange(country, kMajorPowers, "国番号", accessor) || !gCoop.allocated()) return nullptr;
+    if (!checkRange(country, kMajorPowerCount, "国番号", accessor) || !gCoop.allocated()) return nullptr;
     return gCoop.data() + country * 4;
 }
 
@@ -144,8 +143,8 @@ int allocUserData() {
     if (!gUser.allocate(kUserDataSize) || !gAttackRows.allocate(kAttackTableSize)) return 0;
     for (WORD troop = 0; troop < kAttackRows; ++troop)
         fillNewRow(attackRow(troop));
-    for (WORD c = 0; c < kMajorPowers; ++c) {
-        if (!gRelations[c].allocate(kMaxTroops[c] * 2u)) return 0;
+    for (WORD c = 0; c < kMajorPowerCount; ++c) {
+        if (!gRelations[c].allocate(kTroopCapacity[c] * 2u)) return 0;
     }
     return gCoop.allocate(kCoopRequestTableSize) ? 1 : 0;
 }
@@ -544,9 +543,9 @@ void initTDattack(WORD country, WORD troop) {
 
 namespace {
 BYTE* relationSlot(WORD country, WORD troop, std::string_view accessor) {
-    const std::uint32_t bound = std::min<std::uint32_t>(getSDnumCountry(), kMajorPowers);
+    const std::uint32_t bound = std::min<std::uint32_t>(getSDnumCountry(), kMajorPowerCount);
     if (!checkRange(country, bound, "国番号", accessor) ||
-        !checkRange(troop, kMaxTroops[country], "戦隊番号", accessor))
+        !checkRange(troop, kTroopCapacity[country], "戦隊番号", accessor))
         return nullptr;
     return gRelations[country].allocated() ? gRelations[country].data() + troop * 2u : nullptr;
 }
@@ -649,7 +648,7 @@ namespace {
 constexpr WORD kTacFleetFlags = 300;
 constexpr WORD kTacAdmiralFlags = 400;
 bool tacFleetInRange(WORD country, WORD fleet, std::string_view accessor) {
-    return checkRange(country, kMajorPowers, "国番号", accessor) &&
+    return checkRange(country, kMajorPowerCount, "国番号", accessor) &&
            checkRange(fleet, 16, "艦隊番号", accessor);
 }
 WORD tacFleetFlag(WORD country, WORD fleet) {

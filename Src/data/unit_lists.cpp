@@ -518,10 +518,10 @@ int getTDlistCarrierAir(WORD country, WORD base, std::span<WORD> out) {
                     {carrier, getUDrCarrier(getTDnoUnit(country, carrier)), makeUnitKey(country, t)});
         } else if (isShipKind(kind) && squadronMarked(t) && (getUDfCarrier(type) & 0xF4) != 0 &&
                    compTDrCarrier(country, t) != 0) {
-            entries.push_back({t, getUDrCarrier(type), makeUnitKey(country, kNoTroopIndex)});
+            entries.push_back({t, getUDrCarrier(type), makeUnitKey(country, kNoTroopNumber)});
         }
     }
-    // Largest capacity first, then by carrier; a carrier's own entry (index 2040) after its aircraft.
+    // Largest capacity first, then by carrier; a carrier's own entry (kNoTroopNumber) after its aircraft.
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.capacity != b.capacity) return a.capacity > b.capacity;
         if (a.carrier != b.carrier) return a.carrier < b.carrier;
@@ -529,7 +529,7 @@ int getTDlistCarrierAir(WORD country, WORD base, std::span<WORD> out) {
     });
     ListOut<WORD> list(out);
     for (const Entry& e : entries) {
-        const WORD key = unitKeyIndex(e.key) == kNoTroopIndex
+        const WORD key = unitKeyIndex(e.key) == kNoTroopNumber
                              ? makeUnitKey(country, static_cast<WORD>(kCarrierShipKeyMark | e.carrier))
                              : e.key;
         if (!list.add(key)) break;

@@ -12,6 +12,7 @@
 #include "data/production_lines.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "support/data_fixture.h"
@@ -452,7 +453,7 @@ TEST_F(FleetOrganisationTest, BadNumbersAreReportedAndChangeNothing) {
         {"艦隊番号(resetFleetRelation)\n", [&] { resetFleetRelation(0, 96); }},
         {"戦隊番号(refreshCorpsData)\n", [&] { EXPECT_EQ(refreshCorpsData(0, 96), 1); }},
         {"国番号(refreshFleetData)\n", [&] { EXPECT_EQ(refreshFleetData(7, 0), 1); }},
-        {"部隊番号(disposeTDship)\n", [&] { disposeTDship(0, 2040); }},
+        {"部隊番号(disposeTDship)\n", [&] { disposeTDship(0, kNoTroopNumber); }},
     };
     const auto before = qorv::test::troopBytes(0, 600);
     for (const auto& c : kCalls) {
