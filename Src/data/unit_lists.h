@@ -22,10 +22,10 @@ inline constexpr WORD kSquadronKeyMark = 0x100;
 // In getTDlistCarrierAir: the entry is a carrier ship that still has room, not an aircraft.
 inline constexpr WORD kCarrierShipKeyMark = 0x800;
 // The place value of a point at sea: one past the largest base number.
-inline constexpr WORD kPlaceAtSea = 225;
+inline constexpr WORD kPlaceAtSea = kMaxBases;
 // The country value of the place queries meaning the base's owner and every country in play
 // allied with it (the owner's relation toward it is 0).
-inline constexpr WORD kOwnerAndAllies = 10;
+inline constexpr WORD kOwnerAndAllies = kMaxCountries;
 
 // Array sizes that hold every answer of a kind.
 inline constexpr std::size_t kFleetListCapacity = 16;

@@ -139,7 +139,7 @@ constexpr CorpsKindName kCorpsKinds[] = {
     {1, "航空戦隊"}, {2, "戦隊１"}, {3, "戦隊２"}, {4, "水雷戦隊"}, {5, "潜水戦隊"}, {6, "輸送戦隊"},
 };
 
-constexpr int kCountryKeywordCount = 10;
+constexpr int kCountryKeywordCount = kMaxCountries;
 constexpr const char* kCountryKeywords[kCountryKeywordCount] = {
     "日本", "アメリカ", "イギリス", "ドイツ", "ソ連", "オランダ", "オーストラリア", "タイ", "インド", "中国",
 };
@@ -529,14 +529,14 @@ class DeployScript {
             }
             return;
         }
-        WORD base = kMaxBaseCount;
-        for (WORD b = 0; b < getSDnumBase() && b < kMaxBaseCount; ++b) {
+        WORD base = kMaxBases;
+        for (WORD b = 0; b < getSDnumBase() && b < kMaxBases; ++b) {
             if (nameBeginsWith(pgetBDnameBase(b), kBaseNameBytes, where)) {
                 base = b;
                 break;
             }
         }
-        if (base == kMaxBaseCount) {
+        if (base == kMaxBases) {
             report("停泊基地名がない %s\n", where);
             return;
         }
@@ -606,7 +606,7 @@ class DeployScript {
             }
         }
         initUDfUnits();
-        for (WORD base = 0; base < getSDnumBase() && base < kMaxBaseCount; ++base) {
+        for (WORD base = 0; base < getSDnumBase() && base < kMaxBases; ++base) {
             if (checkBDexistence(base) == 1) compBDstrScout(base);
         }
         for (WORD flag = 0; flag < kProgressFlagCount; ++flag) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content_registry.h"
+#include "data/base_table.h"
 #include "land_mask.h"
 #include "move_map.h"
 #include "sea_lanes.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr const char* kBasesSource = "world/bases.tsv";
 constexpr const char* kLanesSource = "world/lanes.tsv";
-constexpr int kNoOwner = 10;
 
 std::vector<std::string> splitTabs(const std::string& line) {
     std::vector<std::string> fields;

@@ -19,15 +19,16 @@
 #include <utility>
 #include <vector>
 
+#include "data/base_table.h"
 #include "data/scenario_record.h"
 #include "platform/sys/cp932.h"
 
 namespace world {
 
-inline constexpr int kCountryCount = 10;
+inline constexpr int kCountryCount = ::kMaxCountries;
 inline constexpr int kCommanderCount = 23;
 inline constexpr int kMaxBases = ::kMaxBases;
-inline constexpr int kNoOwner = 10;
+inline constexpr int kNoOwner = ::kNoOwner;
 inline constexpr std::size_t kNameBytes = 16;
 inline constexpr std::size_t kTitleBytes = 31;
 
