@@ -240,21 +240,11 @@ BYTE getProgressFlags139() {
 
 // ---- campaign phase ----
 
-namespace {
-constexpr WORD kPhase3Flag = 146;
-struct PhaseFlag {
-    WORD flag;
-    BYTE phase;
-};
-// Tested in this order; phase 2 is the state with none of them set.
-constexpr PhaseFlag kPhaseFlags[] = {{144, 0}, {145, 1}, {154, 4}, {155, 5}, {156, 6}, {157, 7}, {158, 8}};
-} // namespace
-
 BYTE getUDphase() {
     for (const PhaseFlag& p : kPhaseFlags) {
         if (flag(p.flag)) return p.phase;
     }
-    return flag(kPhase3Flag) ? 3 : 2;
+    return 2;
 }
 
 void setUDphase(BYTE phase) {
@@ -428,13 +418,12 @@ BYTE checkUDfProductUnit(WORD type) {
 }
 
 namespace {
-constexpr WORD kPlayableTypes = 525;
 // In phase 3 the player's own ships and submarines of the scenario are withheld.
 bool withheldInPhase3(WORD type, bool exceptTransports) {
-    if (!flag(kPhase3Flag) || type >= kPlayableTypes) return false;
+    if (!flag(kPhase3Flag) || type >= kScenarioUnitTypes) return false;
     const BYTE kind = getUDtype(type);
-    if ((kind & 0xA0) == 0) return false;
-    if (exceptTransports && kind == 0x90) return false;
+    if (!isShipKind(kind)) return false;
+    if (exceptTransports && kind == kTransportKind) return false;
     return getUDfCountry(type) == 0;
 }
 } // namespace
@@ -450,7 +439,7 @@ BYTE checkUDfInfoUnit(WORD type) {
 }
 
 void initUDfUnits() {
-    for (WORD type = 0; type < kPlayableTypes; ++type) {
+    for (WORD type = 0; type < kScenarioUnitTypes; ++type) {
         if (checkUDexistence(type) == 1 && getUDnEnter(type) <= getCDsPoint(getUDfCountry(type))) {
             setUDfUseableUnit(type);
             setUDfInfoUnit(type);

@@ -253,7 +253,7 @@ WORD compPLday(WORD country, WORD type, WORD count) {
 
     if (country != 0 && checkUDfGlobal(static_cast<WORD>(109 + country)) == 1) days = days * 7 / 10;
 
-    if ((kind & 0x80) != 0 && kind != 144)
+    if (isSurfaceKind(kind) && kind != kTransportKind)
         days = std::max<std::uint64_t>(days, 60);
     else if (days == 0)
         days = 1;

@@ -47,14 +47,11 @@ constexpr std::array<const char*, kScenarioNameRows> kScenarioNames = {
     "scen006.scn", "scen007.scn", "scen008.scn", "scen009.scn", ""};
 constexpr const char* kTaimanScenario = "taiman.scn";
 
-// The flags that hold the campaign phase.
-constexpr std::array<WORD, 8> kPhaseFlags = {144, 145, 146, 154, 155, 156, 157, 158};
-
 // setUDphase only adds a flag, so a phase is written over a clean set of phase flags; otherwise
 // flags left by the prepared game would make the phase read back as another one.
 void putPhase(BYTE phase) {
-    for (WORD f : kPhaseFlags)
-        resetUDfGlobal(f);
+    for (const PhaseFlag& p : kPhaseFlags)
+        resetUDfGlobal(p.flag);
     setUDphase(phase);
 }
 

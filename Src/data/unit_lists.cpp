@@ -549,8 +549,7 @@ int getFDlistNondeploy(WORD country, std::span<WORD> out) {
 // ---- unit types, bases and commanders ----
 
 int getUDlistUsable(WORD country, int airOnly, std::span<WORD> out) {
-    const BYTE mask = airOnly != 0 ? 0x40 : 0xA0;
-    constexpr BYTE kTransportKind = 144;
+    const BYTE mask = airOnly != 0 ? kAircraftKindBit : kShipKindBits;
     ListOut<WORD> list(out);
     for (WORD type = 0; type < kUnitTypeCount; ++type) {
         const BYTE kind = getUDtype(type);

@@ -371,8 +371,8 @@ BYTE checkUDevolution(WORD type) {
     const BYTE kind = record[unit_field::kKind];
     const BYTE maker = record[unit_field::kCountry];
     // While the home fleet is withheld the player's own scenario ships cannot be built.
-    if (checkUDfGlobal(146) == 1 && type < kScenarioUnitTypes && (kind & 0xA0) != 0 && kind != 144 &&
-        maker == 0)
+    if (checkUDfGlobal(kPhase3Flag) == 1 && type < kScenarioUnitTypes && isShipKind(kind) &&
+        kind != kTransportKind && maker == 0)
         return 0;
     if (maker != 0) return 1;
     switch (record[unit_field::kEvolution]) {
@@ -415,7 +415,7 @@ WORD searchBaseKind(WORD country, BYTE kind) {
 } // namespace
 
 WORD searchUDkind144(WORD country) {
-    return searchBaseKind(country, 144);
+    return searchBaseKind(country, kTransportKind);
 }
 WORD searchUDkind1(WORD country) {
     return searchBaseKind(country, 1);

@@ -155,9 +155,6 @@ struct TrainingGrade {
 };
 constexpr TrainingGrade kTrainingGrades[] = {{'A', 225}, {'B', 175}, {'C', 125}, {'D', 75}, {'E', 25}};
 
-// Progress flags that a new set of forces leaves as they are: the campaign's phase.
-constexpr WORD kKeptProgressFlags[] = {144, 145, 146, 154, 155, 156, 157, 158};
-
 constexpr int kLineFields = 8;
 constexpr WORD kStockForTransports = 60;
 constexpr WORD kPlaceholderFleets = 8; // "第９艦隊" is fleet number 8
@@ -609,10 +606,9 @@ class DeployScript {
         for (WORD base = 0; base < getSDnumBase() && base < kMaxBases; ++base) {
             if (checkBDexistence(base) == 1) compBDstrScout(base);
         }
+        // A new set of forces leaves the campaign's phase as it is.
         for (WORD flag = 0; flag < kProgressFlagCount; ++flag) {
-            if (std::find(std::begin(kKeptProgressFlags), std::end(kKeptProgressFlags), flag) ==
-                std::end(kKeptProgressFlags))
-                resetUDfGlobal(flag);
+            if (!isPhaseFlag(flag)) resetUDfGlobal(flag);
         }
         const WORD transport = searchUDkind144(0);
         if (transport < kScenarioUnitTypes) setPNnum(0, transport, kStockForTransports);
