@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kStrTargets = 5;
-
 constexpr BYTE kFleetMoveState = 3; // close up on the new flagship
 
 // Squadrons and fleets exist for the major powers the scenario plays.
@@ -136,7 +134,7 @@ void appendCpDtoFleet(WORD country, WORD corps, WORD fleet) {
     DWORD point = 0;
     getFDposition(country, fleet, &point);
     setCpDposition(country, corps, &point);
-    for (WORD i = 0; i < kStrTargets; ++i) {
+    for (WORD i = 0; i < kStrTargetCount; ++i) {
         getFDstrTarget(country, fleet, i, &point);
         setCpDstrTarget(country, corps, i, &point);
     }
@@ -156,7 +154,7 @@ void inheritFleetOrders(WORD country, WORD corps, int relay) {
     DWORD point = 0;
     getFDposition(country, fleet, &point);
     setCpDposition(country, corps, &point);
-    for (WORD i = 0; i < kStrTargets; ++i)
+    for (WORD i = 0; i < kStrTargetCount; ++i)
         setCpDstrTarget(country, corps, i, &kNoStrTarget);
     setCpDlongMove(country, corps, 0);
     setCpDstrDirection(country, corps, getFDstrDirection(country, fleet));

@@ -215,11 +215,11 @@ void cutCpDtarget(WORD country, WORD corps) {
 }
 
 void getCpDstrTarget(WORD country, WORD corps, WORD index, DWORD* point) {
-    const BYTE* p = pointAt(country, corps, field::kStrTargets, index, 5, "getCpDstrTarget");
+    const BYTE* p = pointAt(country, corps, field::kStrTargets, index, kStrTargetCount, "getCpDstrTarget");
     if (p != nullptr && point != nullptr) *point = loadLe32(p);
 }
 void setCpDstrTarget(WORD country, WORD corps, WORD index, const DWORD* point) {
-    BYTE* p = pointAt(country, corps, field::kStrTargets, index, 5, "setCpDstrTarget");
+    BYTE* p = pointAt(country, corps, field::kStrTargets, index, kStrTargetCount, "setCpDstrTarget");
     if (p != nullptr && point != nullptr) storeLe32(p, *point);
 }
 

@@ -17,6 +17,8 @@ inline constexpr WORD kNoSquadron = 96;
 inline constexpr BYTE kCorpsOutsideFleet = 96;
 // An empty half of a tactical target entry.
 inline constexpr WORD kNoTacTarget = 0xF0C0;
+// A squadron or a fleet has this many strategic target points.
+inline constexpr WORD kStrTargetCount = 5;
 // An empty strategic target entry (of a squadron or a fleet): the empty half in both halves.
 inline constexpr DWORD kNoStrTarget = 0xF0C0F0C0;
 // Room for the longest display name ("第２５５輸送船団") and its terminator.

@@ -131,8 +131,6 @@ TEST_F(FleetOrganisationTest, AFleetLaysItsShipsOutByTheSlotTable) {
 
     // Slot order: relation -1, 0, 2, 3, 4, 5 = squadrons 1, 3, 4, 0, 5, 2.
     const int kSlotOf[6] = {3, 0, 5, 1, 2, 4};
-    const BYTE kX[6] = {24, 32, 16, 40, 4, 52};
-    const BYTE kY[6] = {8, 8, 0, 0, 16, 16};
     EXPECT_EQ(getFDnoFlagship(0, fleet), squadrons[1]);
     for (int i = 0; i < 6; ++i) {
         const int slot = kSlotOf[i];
@@ -140,7 +138,7 @@ TEST_F(FleetOrganisationTest, AFleetLaysItsShipsOutByTheSlotTable) {
         EXPECT_EQ(getCpDrela(0, squadrons[i]), 0x0100 | slot); // the high byte is kept
         for (WORD j = 0; j < 3; ++j)
             EXPECT_EQ(fleetPlace(static_cast<WORD>(20 + 3 * i + j)),
-                      formationPlace(kX[slot], static_cast<BYTE>(kY[slot] + 8 * j)));
+                      formationPlace(kFleetSlotX[slot], static_cast<BYTE>(kFleetSlotY[slot] + 8 * j)));
     }
     EXPECT_TRUE(reportedErrors().empty());
 }

@@ -20,13 +20,14 @@
 #include <vector>
 
 #include "data/base_table.h"
+#include "data/commander_table.h"
 #include "data/scenario_record.h"
 #include "platform/sys/cp932.h"
 
 namespace world {
 
 inline constexpr int kCountryCount = ::kMaxCountries;
-inline constexpr int kCommanderCount = 23;
+inline constexpr int kCommanderCount = ::kCommanderCount;
 inline constexpr int kMaxBases = ::kMaxBases;
 inline constexpr int kNoOwner = ::kNoOwner;
 inline constexpr std::size_t kNameBytes = 16;
