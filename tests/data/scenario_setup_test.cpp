@@ -289,6 +289,21 @@ class ScenarioTablesTest : public ScenarioSetupTest {
         ScenarioSetupTest::TearDown();
     }
 
+    // A running game with marks of its own, saved (in the current folder) to compare with what a
+    // new game that did not start leaves.
+    static void putRunningGame() {
+        setUDfGlobal(40);
+        setCDcPoint(2, 777);
+        ASSERT_EQ(saveAllData("before.ktq"), 1);
+    }
+    void expectRunningGameBack() {
+        EXPECT_TRUE(checkUDfGlobal(40)) << "the game state was not replaced";
+        EXPECT_EQ(getCDcPoint(2), 777u) << "nor the countries";
+        ASSERT_EQ(saveAllData("after.ktq"), 1);
+        EXPECT_TRUE(qorv::test::readFileBytes(scratch("after.ktq")) ==
+                    qorv::test::readFileBytes(scratch("before.ktq")));
+    }
+
     std::vector<std::uint8_t> scenario_;
     qorv::test::EnvGuard developer_{"QORV_DEVELOPER", "1"};
 };
@@ -365,15 +380,9 @@ TEST_F(ScenarioTablesTest, AScenarioWithoutItsMovementMapStartsNothing) {
     // The scenario's tables are read before its movement map turns out to be missing: the
     // running game, kept aside, comes back whole.
     std::filesystem::remove(scratch("tinymove"));
-    setUDfGlobal(40);
-    setCDcPoint(2, 777);
-    ASSERT_EQ(saveAllData("before.ktq"), 1);
+    putRunningGame();
     EXPECT_EQ(loadScenarioNo(4), 0);
-    EXPECT_TRUE(checkUDfGlobal(40)) << "the game state was not replaced";
-    EXPECT_EQ(getCDcPoint(2), 777u) << "nor the countries";
-    ASSERT_EQ(saveAllData("after.ktq"), 1);
-    EXPECT_TRUE(qorv::test::readFileBytes(scratch("after.ktq")) ==
-                qorv::test::readFileBytes(scratch("before.ktq")));
+    expectRunningGameBack();
     const auto errors = reportedErrors();
     ASSERT_GE(errors.size(), 2u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("tinymove"), std::string::npos) << errors[0];
@@ -386,20 +395,14 @@ TEST_F(ScenarioTablesTest, AScenarioWithoutItsMovementMapStartsNothing) {
 // is the disk error box's, and on a retry the new game goes on.
 TEST_F(ScenarioTablesTest, ANewGameThatCannotKeepTheRunningGameStartsNothing) {
     qorv::test::CwdGuard cwd(scratch("").string());
-    setUDfGlobal(40);
-    setCDcPoint(2, 777);
-    ASSERT_EQ(saveAllData("before.ktq"), 1);
+    putRunningGame();
 
     // A block with nothing to write fails the copy, as it fails a save.
     ASSERT_EQ(freeShipDesigns(), 1);
     qorv::test::freshHeadless();
     EXPECT_EQ(loadScenarioNo(4), 0);
     ASSERT_EQ(allocShipDesigns(), 1);
-    EXPECT_TRUE(checkUDfGlobal(40)) << "the game state was not replaced";
-    EXPECT_EQ(getCDcPoint(2), 777u) << "nor the countries";
-    ASSERT_EQ(saveAllData("after.ktq"), 1);
-    EXPECT_TRUE(qorv::test::readFileBytes(scratch("after.ktq")) ==
-                qorv::test::readFileBytes(scratch("before.ktq")));
+    expectRunningGameBack();
     const auto errors = reportedErrors();
     ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("scen005.scn"), std::string::npos) << errors[0];
