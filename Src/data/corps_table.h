@@ -13,7 +13,7 @@ inline constexpr WORD kSquadronsPerPower = 96;
 inline constexpr std::uint32_t kCorpsRecordSize = 68;
 inline constexpr std::uint32_t kCorpsBlockSize = kSquadronsPerPower * kCorpsRecordSize;
 // "None" among squadron numbers, and the fleet field of a squadron in no fleet.
-inline constexpr WORD kNoSquadron = 96;
+inline constexpr WORD kNoSquadron = kSquadronsPerPower;
 inline constexpr BYTE kCorpsOutsideFleet = 96;
 // An empty half of a tactical target entry.
 inline constexpr WORD kNoTacTarget = 0xF0C0;

@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "data/corps_table.h"
+#include "data/fleet_table.h"
 #include "data/troop_records.h"
 #include "platform/win/types.h"
 
@@ -28,8 +30,8 @@ inline constexpr WORD kPlaceAtSea = kMaxBases;
 inline constexpr WORD kOwnerAndAllies = kMaxCountries;
 
 // Array sizes that hold every answer of a kind.
-inline constexpr std::size_t kFleetListCapacity = 16;
-inline constexpr std::size_t kSquadronListCapacity = 96;
+inline constexpr std::size_t kFleetListCapacity = kFleetsPerCountry;
+inline constexpr std::size_t kSquadronListCapacity = kSquadronsPerPower;
 inline constexpr std::size_t kFleetSquadronCapacity = 6;
 inline constexpr std::size_t kFleetTroopCapacity = 36;
 inline constexpr std::size_t kTroopListCapacity = kLargestTroopBlock;
