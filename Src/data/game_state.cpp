@@ -107,9 +107,9 @@ constexpr BYTE kDefaultRanks[2][17] = {
 constexpr BYTE kNewRowRank = 2;
 
 WORD troopClassOfKind(BYTE kind) {
-    if ((kind & 0x80) != 0) return inShipTable(kind) ? kTroopClassOfShip[kind - 0x80] : 7;
-    if ((kind & 0x20) != 0) return 4;
-    if ((kind & 0x40) != 0) return 6;
+    if (isSurfaceKind(kind)) return inShipTable(kind) ? kTroopClassOfShip[kind - kSurfaceKindBit] : 7;
+    if (isSubmarineKind(kind)) return 4;
+    if (isAircraftKind(kind)) return 6;
     return 7;
 }
 
@@ -458,11 +458,11 @@ void initUDfUnits() {
 
 BYTE getUDatRankOfKind(BYTE kind) {
     WORD cls = 6;
-    if ((kind & 0x80) != 0)
+    if (isSurfaceKind(kind))
         cls = inShipTable(kind) ? kPlayerClassOfShip[kind - 0x80] : 6;
-    else if ((kind & 0x20) != 0)
+    else if (isSubmarineKind(kind))
         cls = 4;
-    else if ((kind & 0x40) != 0)
+    else if (isAircraftKind(kind))
         cls = 5;
     return getUDatRank(cls);
 }
@@ -608,9 +608,9 @@ void addUDlossCount(WORD country, BYTE kind, WORD count) {
     WORD cls;
     if (kind == 1)
         cls = 10;
-    else if ((kind & 0x20) != 0)
+    else if (isSubmarineKind(kind))
         cls = 7;
-    else if ((kind & 0x40) != 0)
+    else if (isAircraftKind(kind))
         cls = 9;
     else if (inShipTable(kind))
         cls = kLossClassOfShip[kind - 0x80];

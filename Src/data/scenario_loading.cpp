@@ -346,7 +346,7 @@ int loadCurrentScenario() {
 }
 
 WORD testBattleCorpsKind(BYTE unitKind) {
-    if (!(unitKind & 0x80)) return 5;
+    if (!isSurfaceKind(unitKind)) return 5;
     switch (unitKind) {
     case 0x80:
     case 0x81:

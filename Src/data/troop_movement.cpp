@@ -300,7 +300,7 @@ namespace {
 BYTE subordinate(const BYTE* record) {
     if ((record[troop_field::kStatus] & 0x01) == 0 || (record[troop_field::kTypeSeq] & 0x0F) == 3) return 0;
     const BYTE kind = getUDtype(unitOf(record));
-    return kind != 1 && (kind & 0x40) == 0 ? 1 : 0;
+    return kind != 1 && !isAircraftKind(kind) ? 1 : 0;
 }
 
 } // namespace

@@ -298,7 +298,7 @@ WORD getUDspClass(WORD type, WORD dir) {
 
 BYTE getUDmaxHi(WORD type) {
     const BYTE* record = unitAt(type, "getUDmaxHi");
-    if (record == nullptr || (record[unit_field::kKind] & 0x40) == 0) return 4;
+    if (record == nullptr || !isAircraftKind(record[unit_field::kKind])) return 4;
     const WORD ceiling = loadLe16(record + unit_field::kCeiling);
     if (ceiling <= 50) return 5;
     if (ceiling < 4000) return 6;
@@ -310,7 +310,7 @@ BYTE getUDmaxHi(WORD type) {
 
 BYTE getUDmaxLow(WORD type) {
     const BYTE* record = unitAt(type, "getUDmaxLow");
-    if (record == nullptr || (record[unit_field::kKind] & 0x20) == 0) return 4;
+    if (record == nullptr || !isSubmarineKind(record[unit_field::kKind])) return 4;
     const WORD depth = loadLe16(record + unit_field::kCeiling);
     if (depth <= 10) return 3;
     if (depth <= 50) return 2;
@@ -356,7 +356,7 @@ BYTE classifyUDairKind(BYTE kind) {
     case 86:
         return 1;
     default:
-        return (kind & 0x40) == 0 ? 2 : 0;
+        return !isAircraftKind(kind) ? 2 : 0;
     }
 }
 

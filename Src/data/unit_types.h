@@ -120,12 +120,16 @@ inline constexpr BYTE kSubmarineKindBit = 0x20;
 inline constexpr BYTE kAircraftKindBit = 0x40;
 inline constexpr BYTE kShipKindBits = kSurfaceKindBit | kSubmarineKindBit;
 inline constexpr BYTE kTransportKind = kSurfaceKindBit | 0x10;
-// Tests of a kind byte: a ship (surface ship or submarine), a surface ship, an aircraft.
+// Tests of a kind byte: a ship (surface ship or submarine), a surface ship, a submarine, an
+// aircraft.
 inline constexpr bool isShipKind(BYTE kind) {
     return (kind & kShipKindBits) != 0;
 }
 inline constexpr bool isSurfaceKind(BYTE kind) {
     return (kind & kSurfaceKindBit) != 0;
+}
+inline constexpr bool isSubmarineKind(BYTE kind) {
+    return (kind & kSubmarineKindBit) != 0;
 }
 inline constexpr bool isAircraftKind(BYTE kind) {
     return (kind & kAircraftKindBit) != 0;
