@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr WORD kCarriedListSize = 2040;
-constexpr int kStrTargets = 5;
-
 constexpr BYTE kFleetMoveState = 3; // close up on the new flagship
 
 // Squadrons and fleets exist for the major powers the scenario plays.
@@ -137,7 +134,7 @@ void appendCpDtoFleet(WORD country, WORD corps, WORD fleet) {
     DWORD point = 0;
     getFDposition(country, fleet, &point);
     setCpDposition(country, corps, &point);
-    for (WORD i = 0; i < kStrTargets; ++i) {
+    for (WORD i = 0; i < kStrTargetCount; ++i) {
         getFDstrTarget(country, fleet, i, &point);
         setCpDstrTarget(country, corps, i, &point);
     }
@@ -157,7 +154,7 @@ void inheritFleetOrders(WORD country, WORD corps, int relay) {
     DWORD point = 0;
     getFDposition(country, fleet, &point);
     setCpDposition(country, corps, &point);
-    for (WORD i = 0; i < kStrTargets; ++i)
+    for (WORD i = 0; i < kStrTargetCount; ++i)
         setCpDstrTarget(country, corps, i, &kNoStrTarget);
     setCpDlongMove(country, corps, 0);
     setCpDstrDirection(country, corps, getFDstrDirection(country, fleet));
@@ -212,8 +209,8 @@ void disposeTDship(WORD country, WORD troop) {
     const auto base = static_cast<WORD>(position & 0xFFFF);
 
     // Everything aboard goes ashore: leaving any of it on the ship would delete it with the ship.
-    std::vector<WORD> carried(kCarriedListSize);
-    const WORD count = std::min(listTDcarried(country, troop, carried.data(), 0), kCarriedListSize);
+    std::vector<WORD> carried(kLargestTroopBlock);
+    const WORD count = std::min(listTDcarried(country, troop, carried.data(), 0), kLargestTroopBlock);
     for (WORD i = 0; i < count; ++i) {
         const WORD kc = unitKeyCountry(carried[i]);
         const WORD kt = unitKeyIndex(carried[i]);

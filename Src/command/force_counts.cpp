@@ -33,10 +33,11 @@ DWORD countCDaircraft(WORD country) {
 
 WORD countCDtransports(WORD country) {
     DWORD total = 0;
-    // 525 means the country makes no transport: that number is a type of the shipyard's, not one.
+    // kScenarioUnitTypes means the country makes no transport: that number is a type of the
+    // shipyard's, not one.
     const WORD transport = searchUDkind144(country);
-    if (transport < 525) total += getPNnum(country, transport);
-    total += sumTroopStrength(country, [](BYTE kind) { return kind == 144; });
+    if (transport < kScenarioUnitTypes) total += getPNnum(country, transport);
+    total += sumTroopStrength(country, [](BYTE kind) { return kind == kTransportKind; });
     const WORD bases = getSDnumBase();
     for (WORD base = 0; base < bases; ++base) {
         if (checkBDexistence(base) == 1 && getBDnoCountry(base) == country) total += getBDtrans(base);
@@ -46,5 +47,5 @@ WORD countCDtransports(WORD country) {
 
 WORD countCDwarships(WORD country) {
     return static_cast<WORD>(
-        sumTroopStrength(country, [](BYTE kind) { return isShipKind(kind) && kind != 144; }));
+        sumTroopStrength(country, [](BYTE kind) { return isShipKind(kind) && kind != kTransportKind; }));
 }

@@ -20,7 +20,6 @@ constexpr std::string_view kBuildingKind = "建物番号";
 constexpr std::string_view kNodeKind = "ノードインデックス";
 
 constexpr WORD kNoBuilding = kBuildingsPerBase;
-constexpr BYTE kNoOwner = 10;
 constexpr DWORD kMaxCPoint = 999999;
 
 // Head fields.
@@ -104,7 +103,7 @@ const char* const kBuildingNames[kBuildingKindCount] = {
 } // namespace
 
 WORD liveBases() {
-    return std::min<WORD>(getSDnumBase(), kMaxBaseCount);
+    return std::min<WORD>(getSDnumBase(), kMaxBases);
 }
 
 int allocBaseData() {

@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
+#include "data/scenario_record.h"
 #include "platform/win/types.h"
 
-inline constexpr WORD kMaxBaseCount = 225;
 inline constexpr std::uint32_t kBaseRecordSize = 153;
 inline constexpr std::uint32_t kBaseHeadSize = 41;
 inline constexpr WORD kBuildingsPerBase = 8;
 inline constexpr std::uint32_t kBuildingRecordSize = 14;
-inline constexpr std::uint32_t kBaseTableSize = kMaxBaseCount * kBaseRecordSize;
+inline constexpr std::uint32_t kBaseTableSize = kMaxBases * kBaseRecordSize;
 // Endurance is counted in steps of 50: the stored maximum and fortress levels are multiplied by it.
 inline constexpr int kEnduranceStep = 50;
 // The most a one-byte maximum endurance can hold, in points.
@@ -48,7 +48,9 @@ BYTE checkBDexistence(WORD base);
 BYTE checkBDenter(WORD base);
 // Status bit 3.
 BYTE checkBDscecret(WORD base);
-// Owner 0-9, 10 for none.
+// The owner of a base that no country holds.
+inline constexpr BYTE kNoOwner = kMaxCountries;
+// Owner 0-9, kNoOwner for none.
 BYTE getBDnoCountry(WORD base);
 void setBDnoCountry(WORD base, BYTE country);
 // The 16-byte cp932 display name and the 3-letter code (neither terminated); null out of range.

@@ -58,7 +58,6 @@ constexpr std::uint32_t kScoutedBy = 66;
 
 constexpr BYTE kExists = 0x01;
 constexpr BYTE kIndependent = 0x80;
-constexpr WORD kNoFlagship = 2040;
 constexpr WORD kSpeedStateMask = 0xF000;
 
 // The record after the country and squadron checks, or null after a report.
@@ -216,11 +215,11 @@ void cutCpDtarget(WORD country, WORD corps) {
 }
 
 void getCpDstrTarget(WORD country, WORD corps, WORD index, DWORD* point) {
-    const BYTE* p = pointAt(country, corps, field::kStrTargets, index, 5, "getCpDstrTarget");
+    const BYTE* p = pointAt(country, corps, field::kStrTargets, index, kStrTargetCount, "getCpDstrTarget");
     if (p != nullptr && point != nullptr) *point = loadLe32(p);
 }
 void setCpDstrTarget(WORD country, WORD corps, WORD index, const DWORD* point) {
-    BYTE* p = pointAt(country, corps, field::kStrTargets, index, 5, "setCpDstrTarget");
+    BYTE* p = pointAt(country, corps, field::kStrTargets, index, kStrTargetCount, "setCpDstrTarget");
     if (p != nullptr && point != nullptr) storeLe32(p, *point);
 }
 
@@ -324,7 +323,7 @@ WORD newCorpsData(WORD country, WORD fleet) {
     std::fill_n(r, kCorpsRecordSize, BYTE{0});
     r[field::kStatus] = kExists;
     r[field::kFleet] = static_cast<BYTE>(fleet);
-    storeLe16(r + field::kFlagship, kNoFlagship);
+    storeLe16(r + field::kFlagship, kNoTroopNumber);
     return corps;
 }
 

@@ -13,10 +13,12 @@ inline constexpr WORD kSquadronsPerPower = 96;
 inline constexpr std::uint32_t kCorpsRecordSize = 68;
 inline constexpr std::uint32_t kCorpsBlockSize = kSquadronsPerPower * kCorpsRecordSize;
 // "None" among squadron numbers, and the fleet field of a squadron in no fleet.
-inline constexpr WORD kNoSquadron = 96;
+inline constexpr WORD kNoSquadron = kSquadronsPerPower;
 inline constexpr BYTE kCorpsOutsideFleet = 96;
 // An empty half of a tactical target entry.
 inline constexpr WORD kNoTacTarget = 0xF0C0;
+// A squadron or a fleet has this many strategic target points.
+inline constexpr WORD kStrTargetCount = 5;
 // An empty strategic target entry (of a squadron or a fleet): the empty half in both halves.
 inline constexpr DWORD kNoStrTarget = 0xF0C0F0C0;
 // Room for the longest display name ("第２５５輸送船団") and its terminator.
@@ -59,7 +61,7 @@ BYTE getCpDnoFleet(WORD country, WORD corps);
 void setCpDnoFleet(WORD country, WORD corps, WORD fleet);
 BYTE getCpDfMove(WORD country, WORD corps);
 void setCpDfMove(WORD country, WORD corps, BYTE value);
-// Troop number of the flagship, 2040 for none.
+// Troop number of the flagship, kNoTroopNumber for none.
 WORD getCpDnoFlagship(WORD country, WORD corps);
 void setCpDnoFlagship(WORD country, WORD corps, WORD troop);
 BYTE pgetCpDseqNo(WORD country, WORD corps);

@@ -11,6 +11,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
+#include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "shell/error_report.h"
@@ -146,14 +147,14 @@ WORD getDefaultNameCount() {
 }
 
 int getDefaultNameCategories(BYTE kind, std::span<BYTE, 3> out) {
-    if ((kind & 0x80) != 0) {
+    if (isSurfaceKind(kind)) {
         const BYTE shipClass =
             kind - 0x80 < static_cast<int>(std::size(kSurfaceClass)) ? kSurfaceClass[kind - 0x80] : 5;
         const ClassCategories& c = kClassCategories[shipClass];
         std::copy_n(c.categories, c.count, out.begin());
         return c.count;
     }
-    if ((kind & 0x20) != 0) {
+    if (isSubmarineKind(kind)) {
         out[0] = kind == 0x21 ? 7 : 6;
         return 1;
     }

@@ -145,7 +145,7 @@ namespace {
 
 BYTE* targetAt(WORD country, WORD fleet, WORD index, std::string_view accessor) {
     BYTE* r = fleetAt(country, fleet, accessor);
-    if (r == nullptr || !checkRange(index, 5, "目標の添え字", accessor)) return nullptr;
+    if (r == nullptr || !checkRange(index, kStrTargetCount, "目標の添え字", accessor)) return nullptr;
     return r + field::kStrTargets + index * 4u;
 }
 

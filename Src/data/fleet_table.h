@@ -12,7 +12,7 @@ inline constexpr WORD kFleetsPerCountry = 16;
 inline constexpr std::uint32_t kFleetRecordSize = 57;
 inline constexpr std::uint32_t kFleetBlockSize = kFleetsPerCountry * kFleetRecordSize;
 // "None" among fleet numbers.
-inline constexpr WORD kNoFleet = 16;
+inline constexpr WORD kNoFleet = kFleetsPerCountry;
 inline constexpr std::uint32_t kFleetNameBytes = 16;
 
 // Five blocks of 912 bytes, zeroed when allocated.

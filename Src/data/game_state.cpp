@@ -8,6 +8,7 @@
 #include "data/data_module.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "shell/block_packing.h"
@@ -16,14 +17,12 @@
 
 namespace {
 
-constexpr WORD kMajorPowers = 5;
-constexpr WORD kAttackRows = 850 + 100; // getMaxTroop(0) + 100
+constexpr WORD kAttackRows = kTroopCapacity[0] + 100;
 constexpr std::uint32_t kAttackTableSize = kAttackRows * kTroopAttackRowSize;
-constexpr WORD kMaxTroops[kMajorPowers] = {850, 2040, 600, 1550, 400};
 
 ModuleTable gUser;
 ModuleTable gAttackRows;
-std::array<ModuleTable, kMajorPowers> gRelations;
+std::array<ModuleTable, kMajorPowerCount> gRelations;
 ModuleTable gCoop;
 
 BYTE* user(std::uint32_t offset) {
@@ -108,9 +107,9 @@ constexpr BYTE kDefaultRanks[2][17] = {
 constexpr BYTE kNewRowRank = 2;
 
 WORD troopClassOfKind(BYTE kind) {
-    if ((kind & 0x80) != 0) return inShipTable(kind) ? kTroopClassOfShip[kind - 0x80] : 7;
-    if ((kind & 0x20) != 0) return 4;
-    if ((kind & 0x40) != 0) return 6;
+    if (isSurfaceKind(kind)) return inShipTable(kind) ? kTroopClassOfShip[kind - kSurfaceKindBit] : 7;
+    if (isSubmarineKind(kind)) return 4;
+    if (isAircraftKind(kind)) return 6;
     return 7;
 }
 
@@ -124,7 +123,7 @@ void fillNewRow(BYTE* row) {
 }
 
 BYTE* coopEntry(WORD country, std::string_view accessor) {
-    if (!checkRange(country, kMajorPowers, "国番号", accessor) || !gCoop.allocated()) return nullptr;
+    if (!checkRange(country, kMajorPowerCount, "国番号", accessor) || !gCoop.allocated()) return nullptr;
     return gCoop.data() + country * 4;
 }
 
@@ -144,8 +143,8 @@ int allocUserData() {
     if (!gUser.allocate(kUserDataSize) || !gAttackRows.allocate(kAttackTableSize)) return 0;
     for (WORD troop = 0; troop < kAttackRows; ++troop)
         fillNewRow(attackRow(troop));
-    for (WORD c = 0; c < kMajorPowers; ++c) {
-        if (!gRelations[c].allocate(kMaxTroops[c] * 2u)) return 0;
+    for (WORD c = 0; c < kMajorPowerCount; ++c) {
+        if (!gRelations[c].allocate(kTroopCapacity[c] * 2u)) return 0;
     }
     return gCoop.allocate(kCoopRequestTableSize) ? 1 : 0;
 }
@@ -241,21 +240,11 @@ BYTE getProgressFlags139() {
 
 // ---- campaign phase ----
 
-namespace {
-constexpr WORD kPhase3Flag = 146;
-struct PhaseFlag {
-    WORD flag;
-    BYTE phase;
-};
-// Tested in this order; phase 2 is the state with none of them set.
-constexpr PhaseFlag kPhaseFlags[] = {{144, 0}, {145, 1}, {154, 4}, {155, 5}, {156, 6}, {157, 7}, {158, 8}};
-} // namespace
-
 BYTE getUDphase() {
     for (const PhaseFlag& p : kPhaseFlags) {
         if (flag(p.flag)) return p.phase;
     }
-    return flag(kPhase3Flag) ? 3 : 2;
+    return 2;
 }
 
 void setUDphase(BYTE phase) {
@@ -429,13 +418,12 @@ BYTE checkUDfProductUnit(WORD type) {
 }
 
 namespace {
-constexpr WORD kPlayableTypes = 525;
 // In phase 3 the player's own ships and submarines of the scenario are withheld.
 bool withheldInPhase3(WORD type, bool exceptTransports) {
-    if (!flag(kPhase3Flag) || type >= kPlayableTypes) return false;
+    if (!flag(kPhase3Flag) || type >= kScenarioUnitTypes) return false;
     const BYTE kind = getUDtype(type);
-    if ((kind & 0xA0) == 0) return false;
-    if (exceptTransports && kind == 0x90) return false;
+    if (!isShipKind(kind)) return false;
+    if (exceptTransports && kind == kTransportKind) return false;
     return getUDfCountry(type) == 0;
 }
 } // namespace
@@ -451,7 +439,7 @@ BYTE checkUDfInfoUnit(WORD type) {
 }
 
 void initUDfUnits() {
-    for (WORD type = 0; type < kPlayableTypes; ++type) {
+    for (WORD type = 0; type < kScenarioUnitTypes; ++type) {
         if (checkUDexistence(type) == 1 && getUDnEnter(type) <= getCDsPoint(getUDfCountry(type))) {
             setUDfUseableUnit(type);
             setUDfInfoUnit(type);
@@ -470,11 +458,11 @@ void initUDfUnits() {
 
 BYTE getUDatRankOfKind(BYTE kind) {
     WORD cls = 6;
-    if ((kind & 0x80) != 0)
+    if (isSurfaceKind(kind))
         cls = inShipTable(kind) ? kPlayerClassOfShip[kind - 0x80] : 6;
-    else if ((kind & 0x20) != 0)
+    else if (isSubmarineKind(kind))
         cls = 4;
-    else if ((kind & 0x40) != 0)
+    else if (isAircraftKind(kind))
         cls = 5;
     return getUDatRank(cls);
 }
@@ -544,9 +532,9 @@ void initTDattack(WORD country, WORD troop) {
 
 namespace {
 BYTE* relationSlot(WORD country, WORD troop, std::string_view accessor) {
-    const std::uint32_t bound = std::min<std::uint32_t>(getSDnumCountry(), kMajorPowers);
+    const std::uint32_t bound = std::min<std::uint32_t>(getSDnumCountry(), kMajorPowerCount);
     if (!checkRange(country, bound, "国番号", accessor) ||
-        !checkRange(troop, kMaxTroops[country], "戦隊番号", accessor))
+        !checkRange(troop, kTroopCapacity[country], "戦隊番号", accessor))
         return nullptr;
     return gRelations[country].allocated() ? gRelations[country].data() + troop * 2u : nullptr;
 }
@@ -620,9 +608,9 @@ void addUDlossCount(WORD country, BYTE kind, WORD count) {
     WORD cls;
     if (kind == 1)
         cls = 10;
-    else if ((kind & 0x20) != 0)
+    else if (isSubmarineKind(kind))
         cls = 7;
-    else if ((kind & 0x40) != 0)
+    else if (isAircraftKind(kind))
         cls = 9;
     else if (inShipTable(kind))
         cls = kLossClassOfShip[kind - 0x80];
@@ -649,7 +637,7 @@ namespace {
 constexpr WORD kTacFleetFlags = 300;
 constexpr WORD kTacAdmiralFlags = 400;
 bool tacFleetInRange(WORD country, WORD fleet, std::string_view accessor) {
-    return checkRange(country, kMajorPowers, "国番号", accessor) &&
+    return checkRange(country, kMajorPowerCount, "国番号", accessor) &&
            checkRange(fleet, 16, "艦隊番号", accessor);
 }
 WORD tacFleetFlag(WORD country, WORD fleet) {

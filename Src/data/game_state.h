@@ -3,6 +3,7 @@
 // per-troop attack settings, the troops' fleet relations and the cooperation requests.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/win/types.h"
@@ -62,7 +63,22 @@ void resetDiplomacyFlags();
 void setProgressFlags139(BYTE bits);
 BYTE getProgressFlags139();
 
-// Campaign phase 0-8, kept in flags 144, 145, 146 and 154-158.
+// Campaign phase 0-8, kept in progress flags: one flag a phase, phase 2 with none of them set.
+// Phase 3's flag also withholds the player's own ships of the scenario.
+inline constexpr WORD kPhase3Flag = 146;
+struct PhaseFlag {
+    WORD flag;
+    BYTE phase;
+};
+// Read in this order: phase 3's flag counts only when no other is set.
+inline constexpr std::array<PhaseFlag, 8> kPhaseFlags = {
+    {{144, 0}, {145, 1}, {154, 4}, {155, 5}, {156, 6}, {157, 7}, {158, 8}, {kPhase3Flag, 3}}};
+// The phase survives every reset of the progress flags.
+inline constexpr bool isPhaseFlag(WORD flag) {
+    for (const PhaseFlag& p : kPhaseFlags)
+        if (p.flag == flag) return true;
+    return false;
+}
 void setUDphase(BYTE phase);
 BYTE getUDphase();
 

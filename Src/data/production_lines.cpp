@@ -231,10 +231,10 @@ WORD compPLday(WORD country, WORD type, WORD count) {
     const std::uint64_t r = sPoints < 3000 ? static_cast<std::uint64_t>(3000 - sPoints) : 0;
 
     std::uint64_t days = 0;
-    if ((kind & 0x80) != 0) {
+    if (isSurfaceKind(kind)) {
         const std::uint64_t divisor = shipDivisor(kind);
         days = divisor == 0 ? (static_cast<std::uint64_t>(count) + 4) / 5 : divideUp(points * r, divisor);
-    } else if ((kind & 0x20) != 0) {
+    } else if (isSubmarineKind(kind)) {
         days = divideUp(points * r, 24000);
     } else {
         days = divideUp(points * count * r, country == 0 ? 60000 : 150000);
@@ -253,7 +253,7 @@ WORD compPLday(WORD country, WORD type, WORD count) {
 
     if (country != 0 && checkUDfGlobal(static_cast<WORD>(109 + country)) == 1) days = days * 7 / 10;
 
-    if ((kind & 0x80) != 0 && kind != 144)
+    if (isSurfaceKind(kind) && kind != kTransportKind)
         days = std::max<std::uint64_t>(days, 60);
     else if (days == 0)
         days = 1;

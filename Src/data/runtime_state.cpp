@@ -6,6 +6,7 @@
 
 #include "data/data_module.h"
 #include "data/game_state.h"
+#include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr WORD kNone = 255;
-constexpr WORD kNoKey = 2040;
 constexpr std::size_t kUnitRefCapacity = 2048;
 
 struct RuntimeState {
@@ -193,9 +193,8 @@ void tickBattleClock(GameDate* date) {
 }
 
 WORD getMaxTroop(WORD country) {
-    static constexpr WORD kCapacity[10] = {850, 2040, 600, 1550, 400, 45, 100, 25, 80, 100};
-    if (!checkRange(country, 10, "国番号", "getMaxTroop")) return 0;
-    return kCapacity[country];
+    if (!checkRange(country, kTroopCountryCount, "国番号", "getMaxTroop")) return 0;
+    return kTroopCapacity[country];
 }
 
 // ---- action targets ----
@@ -257,7 +256,7 @@ void addUnitRef(WORD country, WORD index) {
 }
 
 WORD getUnitRef(WORD i) {
-    return i < gState.unitRefCount ? gState.unitRefs[i] : kNoKey;
+    return i < gState.unitRefCount ? gState.unitRefs[i] : kNoTroopNumber;
 }
 WORD getUnitRefCount() {
     return gState.unitRefCount;
@@ -293,7 +292,7 @@ void mapToViewPos(const WORD* position, std::int32_t* x, std::int32_t* y) {
 // ---- name serials ----
 
 WORD lowestFreeNameSerial(std::span<const WORD> heldSerials, WORD limit) {
-    constexpr std::size_t kSerials = 2040;
+    constexpr std::size_t kSerials = kLargestTroopBlock;
     std::array<bool, kSerials> held{};
     for (WORD s : heldSerials) {
         // Two spaces (no serial) and damaged values fall outside the table and mark nothing.

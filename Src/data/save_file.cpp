@@ -197,7 +197,7 @@ void noOpUserHook() {}
 
 int keepRunningGame() {
     dropRunningGame();
-    if (getSDnumCountry() == 0) return 0;
+    if (getSDnumCountry() == 0) return 1;
     const std::string file = joinDataPath(getDstPath(), "RUNNING.undo");
     if (writeSaveFile(file.c_str()) != 1) return 0;
     gKeptGame = file;

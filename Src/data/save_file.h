@@ -54,9 +54,10 @@ void setSaveRebuild(SaveRebuild rebuild);
 int loadedScenarioFilesComplete();
 
 // The running game kept aside in the player's folder while a new game replaces its tables.
-// keepRunningGame gives 1 when a game was kept, 0 when there was none (the opening screen) or it
-// could not be written; restoreRunningGame puts a kept game back, with the data files its
-// scenario names, and gives 1 then; dropRunningGame forgets it. Either removes the copy.
+// keepRunningGame gives 1 when the new game may go on: the running game was kept, or there was
+// none (the opening screen); 0 when a running game could not be written aside, and then nothing
+// may replace it. restoreRunningGame puts a kept game back, with the data files its scenario
+// names, and gives 1 then; dropRunningGame forgets it. Either removes the copy.
 int keepRunningGame();
 int restoreRunningGame();
 void dropRunningGame();

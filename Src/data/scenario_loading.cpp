@@ -47,14 +47,11 @@ constexpr std::array<const char*, kScenarioNameRows> kScenarioNames = {
     "scen006.scn", "scen007.scn", "scen008.scn", "scen009.scn", ""};
 constexpr const char* kTaimanScenario = "taiman.scn";
 
-// The flags that hold the campaign phase.
-constexpr std::array<WORD, 8> kPhaseFlags = {144, 145, 146, 154, 155, 156, 157, 158};
-
 // setUDphase only adds a flag, so a phase is written over a clean set of phase flags; otherwise
 // flags left by the prepared game would make the phase read back as another one.
 void putPhase(BYTE phase) {
-    for (WORD f : kPhaseFlags)
-        resetUDfGlobal(f);
+    for (const PhaseFlag& p : kPhaseFlags)
+        resetUDfGlobal(p.flag);
     setUDphase(phase);
 }
 
@@ -299,10 +296,15 @@ namespace {
 // The set-up of a new game in the given phase; the phase flags themselves are the caller's. A
 // scenario that fails half-way (its tables read, its unit types or movement map not) must not
 // leave the player in a game that is neither the old one nor the new: the running game is kept
-// aside first and put back. (Without a game, or without room to keep it, nothing is kept.)
+// aside first and put back. A running game that cannot be kept aside stops the new game before
+// anything is read, as a load stops, since nothing could put it back. (Before any game there is
+// nothing to keep.)
 int initGameInPhase(const char* scenarioFile, BYTE phase) {
     if (scenarioFile == nullptr || scenarioFile[0] == '\0') return 0;
-    keepRunningGame();
+    if (!keepRunningGame()) {
+        reportFailedScenario(scenarioFile);
+        return 0;
+    }
     const int ok =
         checkOverrideKey() ? initFromScenarioTables(scenarioFile) : initFromPreparedGame(scenarioFile, phase);
     if (!ok) {
@@ -344,7 +346,7 @@ int loadCurrentScenario() {
 }
 
 WORD testBattleCorpsKind(BYTE unitKind) {
-    if (!(unitKind & 0x80)) return 5;
+    if (!isSurfaceKind(unitKind)) return 5;
     switch (unitKind) {
     case 0x80:
     case 0x81:

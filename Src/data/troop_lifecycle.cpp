@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr WORD kCarriedListSize = 2040;
-
 BYTE kindOf(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));
 }
@@ -54,11 +52,11 @@ void killTroopData(WORD country, WORD troop, int refresh) {
     if (!checkTroopIndex(country, troop, "killTroopData")) return;
     const BYTE mode = getUDmode();
     // What it carries is taken as on the strategic map, whatever the battle has on the map.
-    std::vector<WORD> carried(kCarriedListSize);
+    std::vector<WORD> carried(kLargestTroopBlock);
     setUDmode(0);
     const WORD count = listTDcarried(country, troop, carried.data(), 0);
     setUDmode(mode);
-    carried.resize(std::min<WORD>(count, kCarriedListSize));
+    carried.resize(std::min<WORD>(count, kLargestTroopBlock));
 
     const BYTE kind = kindOf(country, troop);
     // Aircraft and divisions lead no squadron: there is nothing to bring up to date.
@@ -114,6 +112,16 @@ constexpr NumberRange kNumberRanges[kTroopCountryCount] = {
     {{0, 0}, {0, 0}, {0, 100}},         {{0, 0}, {0, 0}, {0, 25}},
     {{0, 0}, {0, 0}, {0, 80}},          {{0, 0}, {0, 0}, {0, 100}},
 };
+// Each country's three ranges follow one another and fill its block.
+static_assert([] {
+    for (std::size_t c = 0; c < kTroopCountryCount; ++c) {
+        const NumberRange& r = kNumberRanges[c];
+        if (r.ships[0] != 0 || r.aircraft[0] != r.ships[1] || r.others[0] != r.aircraft[1] ||
+            r.others[1] != kTroopCapacity[c])
+            return false;
+    }
+    return true;
+}());
 
 // The armament in a weapon slot, or none.
 constexpr WORD kNoArmament = 0xFFFF;

@@ -2,10 +2,10 @@
 // refits, and the per-troop settings carried between the strategic and the tactical records.
 #pragma once
 
+#include "data/troop_records.h"
 #include "platform/win/types.h"
 
-// The answer of the number-giving functions when there is no number to give.
-inline constexpr WORD kNoTroopNumber = 2040;
+// The number-giving functions answer kNoTroopNumber when there is no number to give.
 
 // Refit part flags.
 inline constexpr BYTE kRefitAirSearch = 0x80; // offered with 0x40 and 0x20 as 0xE0

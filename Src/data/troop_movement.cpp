@@ -23,7 +23,6 @@ constexpr WORD kSurfaceLayer = 4;
 constexpr WORD kLayerCount = 11;
 constexpr BYTE kBuildingTarget = 11;
 constexpr std::uint32_t kTargetSlots = 4;
-constexpr std::size_t kCarriedKeys = 2040;
 constexpr std::size_t kTroopLimitAboard = 12;
 
 bool inTacticalMode() {
@@ -116,7 +115,7 @@ WORD carrierRoom(WORD country, WORD troop, bool withTroopLimit, std::string_view
     if ((record[troop_field::kStatus3] & 0x10) != 0) return 0;
     std::int64_t room = std::int64_t{getUDrCarrier(unitOf(record))} * record[troop_field::kNum];
     if (room == 0) return 0;
-    std::vector<WORD> carried(kCarriedKeys);
+    std::vector<WORD> carried(kLargestTroopBlock);
     const WORD count = listTDcarried(country, troop, carried.data(), 0);
     if (withTroopLimit && count >= kTroopLimitAboard) return 0;
     for (WORD i = 0; i < count; ++i) {
@@ -301,7 +300,7 @@ namespace {
 BYTE subordinate(const BYTE* record) {
     if ((record[troop_field::kStatus] & 0x01) == 0 || (record[troop_field::kTypeSeq] & 0x0F) == 3) return 0;
     const BYTE kind = getUDtype(unitOf(record));
-    return kind != 1 && (kind & 0x40) == 0 ? 1 : 0;
+    return kind != 1 && !isAircraftKind(kind) ? 1 : 0;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // corps. Country and troop are checked as for the field accessors, under each function's name.
 #pragma once
 
+#include "data/troop_records.h"
 #include "platform/win/types.h"
 
 // Unit type's maximum at the troop's layer in battle (at the surface on the strategic map) plus
@@ -35,8 +36,8 @@ int compTDmPosition(WORD country, WORD troop, WORD* out);
 BYTE checkTDtEnter(WORD country, WORD troop);
 BYTE checkTDmEnter(WORD country, WORD troop);
 
-// The troop number that asks for what the battle's base holds.
-inline constexpr WORD kBaseHolder = 2040;
+// The troop number that asks for what the battle's base holds: no troop's.
+inline constexpr WORD kBaseHolder = kNoTroopNumber;
 // Troops carried by carrier (country << 12 | troop keys into out when out is given); in battle
 // only those on the map and loaded, or all on the map with includeUnloaded 1. The count.
 WORD listTDcarried(WORD country, WORD carrier, WORD* out, int includeUnloaded);

@@ -3,6 +3,9 @@
 // addressing that every troop accessor goes through.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -12,6 +15,13 @@
 
 // Every country of a scenario has a block.
 inline constexpr WORD kTroopCountryCount = kMaxCountries;
+// How many troops each country's block holds (getMaxTroop).
+inline constexpr std::array<WORD, kTroopCountryCount> kTroopCapacity = {850, 2040, 600, 1550, 400,
+                                                                        45,  100,  25,  80,   100};
+// The largest block: an array of this many troop numbers holds any country's troops.
+inline constexpr WORD kLargestTroopBlock = *std::max_element(kTroopCapacity.begin(), kTroopCapacity.end());
+// The troop number that names no troop: past every country's block.
+inline constexpr WORD kNoTroopNumber = kLargestTroopBlock;
 inline constexpr WORD kTroopCount = 5790;
 inline constexpr std::uint32_t kTroopRecordSize = 118;
 inline constexpr std::uint32_t kTroopTableSize = kTroopCount * kTroopRecordSize; // 683,220
@@ -23,8 +33,14 @@ inline constexpr std::uint32_t kTroopNameSize = 20;
 
 // Record number of each country's troop 0: the blocks lie in country order, each as large as the
 // country's getMaxTroop.
-inline constexpr WORD kTroopFirstIndex[kTroopCountryCount] = {0,    850,  2890, 3490, 5040,
-                                                              5440, 5485, 5585, 5610, 5690};
+inline constexpr std::array<WORD, kTroopCountryCount> kTroopFirstIndex = [] {
+    std::array<WORD, kTroopCountryCount> first{};
+    for (std::size_t c = 1; c < first.size(); ++c)
+        first[c] = static_cast<WORD>(first[c - 1] + kTroopCapacity[c - 1]);
+    return first;
+}();
+static_assert(kTroopFirstIndex.back() + kTroopCapacity.back() == kTroopCount,
+              "the country blocks fill the troop table exactly");
 
 // A UnitKey names a troop, squadron, fleet or unit type of a country in one word:
 // country << 12 | index.

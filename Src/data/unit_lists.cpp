@@ -26,7 +26,6 @@
 namespace {
 
 constexpr std::string_view kCountryKind = "国番号";
-constexpr BYTE kNoOwner = 10;
 constexpr WORD kCommanderFree = 1;
 
 // The troop countries the scenario plays; a query for another is reported once under its own name
@@ -518,10 +517,10 @@ int getTDlistCarrierAir(WORD country, WORD base, std::span<WORD> out) {
                     {carrier, getUDrCarrier(getTDnoUnit(country, carrier)), makeUnitKey(country, t)});
         } else if (isShipKind(kind) && squadronMarked(t) && (getUDfCarrier(type) & 0xF4) != 0 &&
                    compTDrCarrier(country, t) != 0) {
-            entries.push_back({t, getUDrCarrier(type), makeUnitKey(country, kNoTroopIndex)});
+            entries.push_back({t, getUDrCarrier(type), makeUnitKey(country, kNoTroopNumber)});
         }
     }
-    // Largest capacity first, then by carrier; a carrier's own entry (index 2040) after its aircraft.
+    // Largest capacity first, then by carrier; a carrier's own entry (kNoTroopNumber) after its aircraft.
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.capacity != b.capacity) return a.capacity > b.capacity;
         if (a.carrier != b.carrier) return a.carrier < b.carrier;
@@ -529,7 +528,7 @@ int getTDlistCarrierAir(WORD country, WORD base, std::span<WORD> out) {
     });
     ListOut<WORD> list(out);
     for (const Entry& e : entries) {
-        const WORD key = unitKeyIndex(e.key) == kNoTroopIndex
+        const WORD key = unitKeyIndex(e.key) == kNoTroopNumber
                              ? makeUnitKey(country, static_cast<WORD>(kCarrierShipKeyMark | e.carrier))
                              : e.key;
         if (!list.add(key)) break;
@@ -550,8 +549,7 @@ int getFDlistNondeploy(WORD country, std::span<WORD> out) {
 // ---- unit types, bases and commanders ----
 
 int getUDlistUsable(WORD country, int airOnly, std::span<WORD> out) {
-    const BYTE mask = airOnly != 0 ? 0x40 : 0xA0;
-    constexpr BYTE kTransportKind = 144;
+    const BYTE mask = airOnly != 0 ? kAircraftKindBit : kShipKindBits;
     ListOut<WORD> list(out);
     for (WORD type = 0; type < kUnitTypeCount; ++type) {
         const BYTE kind = getUDtype(type);

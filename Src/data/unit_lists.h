@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "data/corps_table.h"
+#include "data/fleet_table.h"
 #include "data/troop_records.h"
 #include "platform/win/types.h"
 
@@ -21,20 +23,18 @@
 inline constexpr WORD kSquadronKeyMark = 0x100;
 // In getTDlistCarrierAir: the entry is a carrier ship that still has room, not an aircraft.
 inline constexpr WORD kCarrierShipKeyMark = 0x800;
-// The troop index that stands for no troop.
-inline constexpr WORD kNoTroopIndex = 2040;
 // The place value of a point at sea: one past the largest base number.
-inline constexpr WORD kPlaceAtSea = 225;
+inline constexpr WORD kPlaceAtSea = kMaxBases;
 // The country value of the place queries meaning the base's owner and every country in play
 // allied with it (the owner's relation toward it is 0).
-inline constexpr WORD kOwnerAndAllies = 10;
+inline constexpr WORD kOwnerAndAllies = kMaxCountries;
 
 // Array sizes that hold every answer of a kind.
-inline constexpr std::size_t kFleetListCapacity = 16;
-inline constexpr std::size_t kSquadronListCapacity = 96;
+inline constexpr std::size_t kFleetListCapacity = kFleetsPerCountry;
+inline constexpr std::size_t kSquadronListCapacity = kSquadronsPerPower;
 inline constexpr std::size_t kFleetSquadronCapacity = 6;
 inline constexpr std::size_t kFleetTroopCapacity = 36;
-inline constexpr std::size_t kTroopListCapacity = 2040;
+inline constexpr std::size_t kTroopListCapacity = kLargestTroopBlock;
 
 // Troops of squadrons and fleets.
 // The squadron's troops in troop order. sort 1 orders them by sequence number and renumbers them

@@ -298,7 +298,7 @@ WORD getUDspClass(WORD type, WORD dir) {
 
 BYTE getUDmaxHi(WORD type) {
     const BYTE* record = unitAt(type, "getUDmaxHi");
-    if (record == nullptr || (record[unit_field::kKind] & 0x40) == 0) return 4;
+    if (record == nullptr || !isAircraftKind(record[unit_field::kKind])) return 4;
     const WORD ceiling = loadLe16(record + unit_field::kCeiling);
     if (ceiling <= 50) return 5;
     if (ceiling < 4000) return 6;
@@ -310,7 +310,7 @@ BYTE getUDmaxHi(WORD type) {
 
 BYTE getUDmaxLow(WORD type) {
     const BYTE* record = unitAt(type, "getUDmaxLow");
-    if (record == nullptr || (record[unit_field::kKind] & 0x20) == 0) return 4;
+    if (record == nullptr || !isSubmarineKind(record[unit_field::kKind])) return 4;
     const WORD depth = loadLe16(record + unit_field::kCeiling);
     if (depth <= 10) return 3;
     if (depth <= 50) return 2;
@@ -356,7 +356,7 @@ BYTE classifyUDairKind(BYTE kind) {
     case 86:
         return 1;
     default:
-        return (kind & 0x40) == 0 ? 2 : 0;
+        return !isAircraftKind(kind) ? 2 : 0;
     }
 }
 
@@ -371,8 +371,8 @@ BYTE checkUDevolution(WORD type) {
     const BYTE kind = record[unit_field::kKind];
     const BYTE maker = record[unit_field::kCountry];
     // While the home fleet is withheld the player's own scenario ships cannot be built.
-    if (checkUDfGlobal(146) == 1 && type < kScenarioUnitTypes && (kind & 0xA0) != 0 && kind != 144 &&
-        maker == 0)
+    if (checkUDfGlobal(kPhase3Flag) == 1 && type < kScenarioUnitTypes && isShipKind(kind) &&
+        kind != kTransportKind && maker == 0)
         return 0;
     if (maker != 0) return 1;
     switch (record[unit_field::kEvolution]) {
@@ -415,7 +415,7 @@ WORD searchBaseKind(WORD country, BYTE kind) {
 } // namespace
 
 WORD searchUDkind144(WORD country) {
-    return searchBaseKind(country, 144);
+    return searchBaseKind(country, kTransportKind);
 }
 WORD searchUDkind1(WORD country) {
     return searchBaseKind(country, 1);

@@ -112,18 +112,27 @@ int loadUserUnitTypes(HANDLE file);
 int saveUserUnitTypes(HANDLE file);
 std::uint32_t sizeUserUnitTypes();
 
-// Kind byte: bit 0x80 surface ship (144 transport), 0x20 submarine, 0x40 aircraft, 1 division,
-// 0 no type.
+// Kind byte: bit 0x80 surface ship (kTransportKind a transport), 0x20 submarine, 0x40 aircraft,
+// 1 division, 0 no type.
 BYTE getUDtype(WORD type);
-// Tests of a kind byte: a ship (surface ship or submarine), a surface ship, an aircraft.
+inline constexpr BYTE kSurfaceKindBit = 0x80;
+inline constexpr BYTE kSubmarineKindBit = 0x20;
+inline constexpr BYTE kAircraftKindBit = 0x40;
+inline constexpr BYTE kShipKindBits = kSurfaceKindBit | kSubmarineKindBit;
+inline constexpr BYTE kTransportKind = kSurfaceKindBit | 0x10;
+// Tests of a kind byte: a ship (surface ship or submarine), a surface ship, a submarine, an
+// aircraft.
 inline constexpr bool isShipKind(BYTE kind) {
-    return (kind & 0xA0) != 0;
+    return (kind & kShipKindBits) != 0;
 }
 inline constexpr bool isSurfaceKind(BYTE kind) {
-    return (kind & 0x80) != 0;
+    return (kind & kSurfaceKindBit) != 0;
+}
+inline constexpr bool isSubmarineKind(BYTE kind) {
+    return (kind & kSubmarineKindBit) != 0;
 }
 inline constexpr bool isAircraftKind(BYTE kind) {
-    return (kind & 0x40) != 0;
+    return (kind & kAircraftKindBit) != 0;
 }
 BYTE checkUDexistence(WORD type);
 BYTE getUDfCountry(WORD type);
@@ -188,7 +197,7 @@ BYTE getUDairKind(WORD type);
 BYTE checkUDevolution(WORD type);
 // The newest division type of the same maker that its s-points allow; other types unchanged.
 WORD getUDevolutionArmy(WORD type);
-// The lowest base type of kind 144 (transport) or 1 (division) made by the country; 525 for none.
+// The lowest base type of kTransportKind or 1 (division) made by the country; 525 for none.
 // A country of 5 or more searches for country 0.
 WORD searchUDkind144(WORD country);
 WORD searchUDkind1(WORD country);

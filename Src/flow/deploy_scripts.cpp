@@ -139,7 +139,7 @@ constexpr CorpsKindName kCorpsKinds[] = {
     {1, "航空戦隊"}, {2, "戦隊１"}, {3, "戦隊２"}, {4, "水雷戦隊"}, {5, "潜水戦隊"}, {6, "輸送戦隊"},
 };
 
-constexpr int kCountryKeywordCount = 10;
+constexpr int kCountryKeywordCount = kMaxCountries;
 constexpr const char* kCountryKeywords[kCountryKeywordCount] = {
     "日本", "アメリカ", "イギリス", "ドイツ", "ソ連", "オランダ", "オーストラリア", "タイ", "インド", "中国",
 };
@@ -154,9 +154,6 @@ struct TrainingGrade {
     BYTE experience;
 };
 constexpr TrainingGrade kTrainingGrades[] = {{'A', 225}, {'B', 175}, {'C', 125}, {'D', 75}, {'E', 25}};
-
-// Progress flags that a new set of forces leaves as they are: the campaign's phase.
-constexpr WORD kKeptProgressFlags[] = {144, 145, 146, 154, 155, 156, 157, 158};
 
 constexpr int kLineFields = 8;
 constexpr WORD kStockForTransports = 60;
@@ -529,14 +526,14 @@ class DeployScript {
             }
             return;
         }
-        WORD base = kMaxBaseCount;
-        for (WORD b = 0; b < getSDnumBase() && b < kMaxBaseCount; ++b) {
+        WORD base = kMaxBases;
+        for (WORD b = 0; b < getSDnumBase() && b < kMaxBases; ++b) {
             if (nameBeginsWith(pgetBDnameBase(b), kBaseNameBytes, where)) {
                 base = b;
                 break;
             }
         }
-        if (base == kMaxBaseCount) {
+        if (base == kMaxBases) {
             report("停泊基地名がない %s\n", where);
             return;
         }
@@ -606,13 +603,12 @@ class DeployScript {
             }
         }
         initUDfUnits();
-        for (WORD base = 0; base < getSDnumBase() && base < kMaxBaseCount; ++base) {
+        for (WORD base = 0; base < getSDnumBase() && base < kMaxBases; ++base) {
             if (checkBDexistence(base) == 1) compBDstrScout(base);
         }
+        // A new set of forces leaves the campaign's phase as it is.
         for (WORD flag = 0; flag < kProgressFlagCount; ++flag) {
-            if (std::find(std::begin(kKeptProgressFlags), std::end(kKeptProgressFlags), flag) ==
-                std::end(kKeptProgressFlags))
-                resetUDfGlobal(flag);
+            if (!isPhaseFlag(flag)) resetUDfGlobal(flag);
         }
         const WORD transport = searchUDkind144(0);
         if (transport < kScenarioUnitTypes) setPNnum(0, transport, kStockForTransports);

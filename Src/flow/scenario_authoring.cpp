@@ -22,15 +22,6 @@
 
 namespace {
 
-// The flags that hold the campaign phase survive every reset.
-constexpr std::array<WORD, 8> kPhaseFlags = {144, 145, 146, 154, 155, 156, 157, 158};
-
-bool isPhaseFlag(WORD flag) {
-    for (WORD f : kPhaseFlags)
-        if (f == flag) return true;
-    return false;
-}
-
 // The first base type whose name begins with the text; kScenarioUnitTypes when there is none.
 WORD findTypeByName(const char* name) {
     const std::size_t length = std::strlen(name);

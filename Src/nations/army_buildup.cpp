@@ -218,7 +218,7 @@ void buildUpCompArmy(WORD country) {
 
 void raiseCompDivisions(WORD country) {
     std::vector<WORD> bases;
-    const WORD count = std::min<WORD>(getSDnumBase(), 225);
+    const WORD count = std::min<WORD>(getSDnumBase(), kMaxBases);
     for (WORD b = 0; b < count; ++b) {
         if (checkBDexistence(b) == 1 && getBDnoCountry(b) == country) bases.push_back(b);
     }

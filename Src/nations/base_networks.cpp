@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr WORD kNoOwner = 10;
 constexpr WORD kPanamaClosedFlag = 137;
 constexpr WORD kLegSetUp = 0xF0BE;
 constexpr BYTE kThinkingLegs = 0x80;

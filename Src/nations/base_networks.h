@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "data/scenario_record.h"
 #include "platform/win/types.h"
 
 // One base reached by a search: its depth in links from the start and the index of the entry it
@@ -17,7 +18,7 @@ struct NetworkEntry {
     BYTE depth;
     BYTE parent;
 };
-inline constexpr std::size_t kNetworkCapacity = 225;
+inline constexpr std::size_t kNetworkCapacity = kMaxBases;
 
 // Bases held by the country (and, with allies 1, by its allies) that its land forces reach from the
 // start (0: the capital, anything else: the home base) over the node graph, by increasing depth;

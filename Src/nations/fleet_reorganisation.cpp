@@ -148,7 +148,7 @@ void arrangeFDcorps(WORD country, WORD fleet) {
 }
 
 BYTE squadronKindOfShip(BYTE unitKind) {
-    if (unitKind & 0x20) return 5;
+    if (isSubmarineKind(unitKind)) return 5;
     static constexpr BYTE kByShipKind[] = {2, 2, 1, 1, 1, 3, 4, 4, 4, 2, 2, 1, 3, 4, 4, 1, 6, 2};
     if (unitKind >= 0x80 && unitKind <= 0x91) return kByShipKind[unitKind - 0x80];
     return 0;

@@ -552,7 +552,7 @@ void fillRectColor(int x, int y, int width, int height, COLORREF colour) {
 }
 
 void fillRectTiled(int x, int y, int width, int height, int which) {
-    constexpr int kTile = 32;
+    constexpr int kTile = kWindowBackgroundTile;
     HBITMAP pattern = getWindowBackground(which);
     if (!pattern || width <= 0 || height <= 0) return;
     SourceDC source(pattern);

@@ -80,7 +80,9 @@ HBITMAP createClientBitmap(HWND window, const RGBQUAD* colours);
 HBITMAP createWindowBitmap(HWND window, int width, int height, const RGBQUAD* colours);
 
 // The window background patterns, "WINBACK.KTQ" and "winback2.ktq". Loading returns 1 when both
-// loaded (a damaged pattern is reported and gives 0); freeing deletes those that exist.
+// loaded (a damaged pattern is reported and gives 0); freeing deletes those that exist. Only
+// their top-left kWindowBackgroundTile pixels square are drawn, as tiles.
+inline constexpr int kWindowBackgroundTile = 32;
 int loadWindowBackgrounds();
 int freeWindowBackgrounds();
 HBITMAP getWindowBackground(int which);
@@ -111,8 +113,8 @@ void blitBitmapViaDC(HBITMAP bitmap, int x, int y, int width, int height, int so
 void blitBitmapToBitmap(HBITMAP target, int x, int y, int width, int height, HBITMAP source, int sourceX,
                         int sourceY);
 void fillRectColor(int x, int y, int width, int height, COLORREF colour);
-// Tiles the rectangle with the 32 × 32 top-left corner of "winback2.ktq" when which is not 0, else
-// of "WINBACK.KTQ"; the last column and row of tiles are cut to what is left.
+// Tiles the rectangle with the kWindowBackgroundTile square top-left corner of "winback2.ktq" when which is
+// not 0, else of "WINBACK.KTQ"; the last column and row of tiles are cut to what is left.
 void fillRectTiled(int x, int y, int width, int height, int which);
 
 // Fonts: a LOGFONT of the height, SHIFTJIS_CHARSET, OUT_TT_PRECIS, FIXED_PITCH | FF_MODERN and the

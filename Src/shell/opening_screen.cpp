@@ -12,6 +12,7 @@
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
 #include "strategy/main_menu.h"
+#include "strategy/main_window.h"
 
 namespace {
 // Set by a restore so that the size the restore brings back is not bent to 640 × 400.
@@ -34,7 +35,7 @@ void keepOpeningClientSize(HWND window, WINDOWPOS* pos) {
 LRESULT openingModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled) {
     *handled = 0;
     switch (message) {
-    case 1027:
+    case kMsgModeEnter:
         resetToOpening(window);
         *handled = 1;
         break;

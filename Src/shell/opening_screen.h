@@ -7,8 +7,8 @@
 inline constexpr int kOpeningClientWidth = 640;
 inline constexpr int kOpeningClientHeight = 400;
 
-// The mode handler: message 1027 sets the screen up; the frame messages keep the client size but
-// are left to the main window too.
+// The mode handler: the main window's kMsgModeEnter sets the screen up; the frame messages keep the client
+// size but are left to the main window too.
 LRESULT openingModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 void resetToOpening(HWND window);
 void drowOpeningBack();

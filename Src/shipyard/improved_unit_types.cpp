@@ -31,10 +31,6 @@ constexpr std::uint32_t kCeiling = unit_field::kCeiling;     // u16
 constexpr std::uint32_t kAvoid = unit_field::kAvoid;         // byte
 constexpr std::uint32_t kElect = unit_field::kElect;         // byte
 
-constexpr BYTE kAircraftKind = 0x40;
-constexpr BYTE kShipKinds = 0xA0;
-constexpr WORD kNameUniqueAfterStart = 146; // progress flag: only the user types still count
-
 // A record of an improved type, or null after "<kind>(<accessor>)\n".
 BYTE* rowIn(WORD type, WORD first, WORD last, std::string_view kind, std::string_view accessor) {
     if (type < first || type > last) {
@@ -138,7 +134,7 @@ WORD findFreeImproveType() {
 
 BYTE checkUDimprov(WORD type) {
     if (!checkRange(type, kUnitTypeCount, kOutOfRange, "checkUDimprov")) return 0;
-    if ((getUDtype(type) & kAircraftKind) == 0) return 0;
+    if (!isAircraftKind(getUDtype(type))) return 0;
     for (WORD t = kFirstImprovedType; t <= kLastImprovedType; ++t)
         if (getUDimproveSource(t) == type) return 0;
     return 1;
@@ -235,16 +231,16 @@ int checkNameUnique(const char* name, int flag) {
     const std::size_t textLength = strnlen(name, kUnitNameSize);
     std::memcpy(field.data(), name, textLength);
     if (flag == 0) {
-        const WORD first = checkUDfGlobal(kNameUniqueAfterStart) != 0 ? kFirstUserType : 0;
+        // While the scenario's own ships are withheld (phase 3) only the user types count.
+        const WORD first = checkUDfGlobal(kPhase3Flag) != 0 ? kFirstUserType : 0;
         for (WORD t = first; t <= kLastUserType; ++t)
-            if ((getUDtype(t) & kShipKinds) != 0 && sameName(pgetUDsName(t), field, textLength)) return 0;
+            if (isShipKind(getUDtype(t)) && sameName(pgetUDsName(t), field, textLength)) return 0;
         return 1;
     }
     const WORD count = getMaxTroop(0);
     for (WORD t = 0; t < count; ++t) {
         if (checkTDexistence(0, t) == 0) continue;
-        if ((getUDtype(getTDnoUnit(0, t)) & kShipKinds) != 0 &&
-            sameName(pgetTDsName(0, t), field, kUnitNameSize))
+        if (isShipKind(getUDtype(getTDnoUnit(0, t))) && sameName(pgetTDsName(0, t), field, kUnitNameSize))
             return 0;
     }
     return 1;

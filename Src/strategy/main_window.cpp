@@ -165,7 +165,7 @@ void openSavedGame(HWND window) {
     if (gMainMode == 1)
         postModeChange(loadedGameMode(), 1);
     else if (gMainMode == 2)
-        PostMessageA(window, 1040, 0, 0);
+        PostMessageA(window, kMsgEndBattle, 0, 0);
     else
         PostMessageA(window, kMsgSetMode, static_cast<WPARAM>(loadedGameMode()), 1);
 }
@@ -177,7 +177,7 @@ void switchToMode(HWND window, int mode) {
         postModeChange(mode, 0);
         return;
     }
-    if (gMainMode == 2) SendMessageA(window, 1078, 0, 0);
+    if (gMainMode == 2) SendMessageA(window, kMsgBattleLeave, 0, 0);
     PostMessageA(window, kMsgSetMode, static_cast<WPARAM>(mode), 0);
 }
 
@@ -197,7 +197,7 @@ void returnToMenu(HWND window) {
     if (gMainMode == 1)
         postModeChange(0, 1);
     else if (gMainMode == 2)
-        PostMessageA(window, 1096, 0, 0);
+        PostMessageA(window, kMsgBattleToMenu, 0, 0);
 }
 
 // The command and, for the dialogs, the wrapping that keeps the resume button out of reach.
@@ -358,19 +358,19 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case kMsgEndProgram:
         DestroyWindow(window);
         return 0;
-    case 1034:
-    case 1036:
-    case 1037:
+    case kMsgDesignDone:
+    case kMsgOpenMapView:
+    case kMsgBattleDone:
         return resendInMode(window, 1, message, wParam, lParam);
     case kMsgDesignRequest: {
         const LRESULT result = resendInMode(window, 1, message, wParam, lParam);
         completeDesignRequest();
         return result;
     }
-    case 1035:
-    case 1038:
+    case kMsgTestDesignDone:
+    case kMsgTestBattleDone:
         return resendInMode(window, 4, message, wParam, lParam);
-    case 1039:
+    case kMsgExerciseBattleDone:
         return resendInMode(window, 5, message, wParam, lParam);
     default:
         return DefWindowProcA(window, message, wParam, lParam);

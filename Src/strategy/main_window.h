@@ -9,12 +9,25 @@
 extern BYTE gMainMode;
 
 // The main window's private messages.
-inline constexpr UINT kMsgSetMode = 1025;       // wParam mode, lParam its argument
-inline constexpr UINT kMsgStartUp = 1026;       // posted once by start-up
-inline constexpr UINT kMsgModeEnter = 1027;     // to the new mode's handler
-inline constexpr UINT kMsgEndProgram = 1028;    // destroys the main window
-inline constexpr UINT kMsgModeLeave = 1060;     // to the old mode's handler
-inline constexpr UINT kMsgDesignRequest = 1102; // a finished ship design for the strategic mode
+inline constexpr UINT kMsgSetMode = WM_USER + 1;    // wParam mode, lParam its argument
+inline constexpr UINT kMsgStartUp = WM_USER + 2;    // posted once by start-up
+inline constexpr UINT kMsgModeEnter = WM_USER + 3;  // to the new mode's handler
+inline constexpr UINT kMsgEndProgram = WM_USER + 4; // destroys the main window
+// Resent to the mode that takes them: a ship design made from the map's command (lParam the
+// design, or -1) for the strategic mode, one made from the ship test for the test, and the
+// strategic map view to open.
+inline constexpr UINT kMsgDesignDone = WM_USER + 10;
+inline constexpr UINT kMsgTestDesignDone = WM_USER + 11;
+inline constexpr UINT kMsgOpenMapView = WM_USER + 12;
+// The end of a battle, resent to the strategic map, the ship test or the military exercise.
+inline constexpr UINT kMsgBattleDone = WM_USER + 13;
+inline constexpr UINT kMsgTestBattleDone = WM_USER + 14;
+inline constexpr UINT kMsgExerciseBattleDone = WM_USER + 15;
+inline constexpr UINT kMsgEndBattle = WM_USER + 16;     // to the tactical mode: end the battle
+inline constexpr UINT kMsgModeLeave = WM_USER + 36;     // to the old mode's handler
+inline constexpr UINT kMsgBattleLeave = WM_USER + 54;   // to the tactical mode: before another mode
+inline constexpr UINT kMsgBattleToMenu = WM_USER + 72;  // to the tactical mode: back to the main menu
+inline constexpr UINT kMsgDesignRequest = WM_USER + 78; // a finished ship design for the strategic mode
 
 inline constexpr int kAboutDialogId = 102;
 
@@ -23,8 +36,8 @@ const char* gameTitle();
 const char* gameMakerName();
 
 LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// 1060 to the current mode, then 1025 (mode, argument) posted; the CD music stops unless the new
-// mode is one of the map modes or ship design.
+// kMsgModeLeave to the current mode, then kMsgSetMode (mode, argument) posted; the CD music stops unless the
+// new mode is one of the map modes or ship design.
 void postModeChange(int mode, LPARAM argument);
 void startNewGame(HWND window, int scenario);
 INT_PTR aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr BYTE kNoOwner = 10;
-
 ModuleTable gMoveMap;
 bool gMoveMapLoaded = false;
 

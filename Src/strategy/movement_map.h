@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "data/scenario_record.h"
 #include "platform/win/types.h"
 
 // The strategic map is 800 cells wide and wraps east-west.
@@ -18,9 +19,9 @@ inline constexpr int kStrMapWidth = 800;
 inline constexpr int kStrMapHeight = 400;
 inline constexpr std::uint32_t kMoveMapSize = (kStrMapWidth / 2) * (kStrMapHeight / 2) / 8;
 
-// Base route table, kept in work buffer 1: 225 bases x 6 slots of head bytes, then 9 lane points
+// Base route table, kept in work buffer 1: every base x 6 slots of head bytes, then 9 lane points
 // of a u32 for every base and slot.
-inline constexpr WORD kMovBases = 225;
+inline constexpr WORD kMovBases = kMaxBases;
 inline constexpr WORD kMovSlots = 6;
 inline constexpr WORD kMovPoints = 9;
 inline constexpr std::uint32_t kMovHeadSize = kMovBases * kMovSlots;

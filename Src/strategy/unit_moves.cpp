@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr WORD kStrTargets = 5;
 constexpr BYTE kCruise = 1;
 constexpr WORD kCarrierIsBuilding = 0x8000;
 
@@ -68,7 +67,7 @@ void stopFDmove(WORD country, WORD fleet) {
         setFDposition(country, fleet, &position);
         bresetFDstatus(country, fleet, kFleetInPort);
     }
-    for (WORD i = 0; i < kStrTargets; ++i)
+    for (WORD i = 0; i < kStrTargetCount; ++i)
         setFDstrTarget(country, fleet, i, &kNoStrTarget);
     setFDlongMove(country, fleet, 0);
     setFDstrDirection(country, fleet, 0);
@@ -86,7 +85,7 @@ void stopCpDmove(WORD country, WORD corps) {
         setCpDposition(country, corps, &position);
         bresetCpDstatus(country, corps, kCorpsInPort);
     }
-    for (WORD i = 0; i < kStrTargets; ++i)
+    for (WORD i = 0; i < kStrTargetCount; ++i)
         setCpDstrTarget(country, corps, i, &kNoStrTarget);
     setCpDlongMove(country, corps, 0);
     setCpDstrDirection(country, corps, 0);

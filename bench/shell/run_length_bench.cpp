@@ -6,12 +6,13 @@
 #include <random>
 #include <vector>
 
+#include "data/troop_records.h"
 #include "shell/run_length.h"
 
 namespace {
 
-constexpr std::size_t kRecordSize = 118;
-constexpr std::size_t kRecords = 2040; // the largest country block: about 240 KB
+constexpr std::size_t kRecordSize = kTroopRecordSize;
+constexpr std::size_t kRecords = kLargestTroopBlock; // the largest country block: about 240 KB
 
 // Troop-like records: a third unused (all zero); the rest with a few varying fields (unit type,
 // place, strength, fuel, ammunition, experience) among long zero stretches.

@@ -12,6 +12,7 @@
 #include "data/production_lines.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "support/data_fixture.h"
@@ -130,8 +131,6 @@ TEST_F(FleetOrganisationTest, AFleetLaysItsShipsOutByTheSlotTable) {
 
     // Slot order: relation -1, 0, 2, 3, 4, 5 = squadrons 1, 3, 4, 0, 5, 2.
     const int kSlotOf[6] = {3, 0, 5, 1, 2, 4};
-    const BYTE kX[6] = {24, 32, 16, 40, 4, 52};
-    const BYTE kY[6] = {8, 8, 0, 0, 16, 16};
     EXPECT_EQ(getFDnoFlagship(0, fleet), squadrons[1]);
     for (int i = 0; i < 6; ++i) {
         const int slot = kSlotOf[i];
@@ -139,7 +138,7 @@ TEST_F(FleetOrganisationTest, AFleetLaysItsShipsOutByTheSlotTable) {
         EXPECT_EQ(getCpDrela(0, squadrons[i]), 0x0100 | slot); // the high byte is kept
         for (WORD j = 0; j < 3; ++j)
             EXPECT_EQ(fleetPlace(static_cast<WORD>(20 + 3 * i + j)),
-                      formationPlace(kX[slot], static_cast<BYTE>(kY[slot] + 8 * j)));
+                      formationPlace(kFleetSlotX[slot], static_cast<BYTE>(kFleetSlotY[slot] + 8 * j)));
     }
     EXPECT_TRUE(reportedErrors().empty());
 }
@@ -452,7 +451,7 @@ TEST_F(FleetOrganisationTest, BadNumbersAreReportedAndChangeNothing) {
         {"艦隊番号(resetFleetRelation)\n", [&] { resetFleetRelation(0, 96); }},
         {"戦隊番号(refreshCorpsData)\n", [&] { EXPECT_EQ(refreshCorpsData(0, 96), 1); }},
         {"国番号(refreshFleetData)\n", [&] { EXPECT_EQ(refreshFleetData(7, 0), 1); }},
-        {"部隊番号(disposeTDship)\n", [&] { disposeTDship(0, 2040); }},
+        {"部隊番号(disposeTDship)\n", [&] { disposeTDship(0, kNoTroopNumber); }},
     };
     const auto before = qorv::test::troopBytes(0, 600);
     for (const auto& c : kCalls) {

@@ -286,7 +286,7 @@ TEST_F(CorpsTableTest, NewSquadronsTakeTheLowestFreeNumber) {
     EXPECT_EQ(getCpDstatus(1, 1), 0x01);
     EXPECT_EQ(getCpDkind(1, 1), 0);
     EXPECT_EQ(getCpDnoFleet(1, 1), 3);
-    EXPECT_EQ(getCpDnoFlagship(1, 1), 2040);
+    EXPECT_EQ(getCpDnoFlagship(1, 1), kNoTroopNumber);
     EXPECT_EQ(getCpDmaxSpeed(1, 1), 0);
     EXPECT_EQ(checkCpDsubord(1, 1), 1);
     EXPECT_EQ(checkCpDsubordFor(1, 1, 3), 1);

@@ -2,6 +2,7 @@
 
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/troop_records.h"
 #include "platform/sys/cp932.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
@@ -28,7 +29,7 @@ TEST_F(RuntimeStateTest, StartValues) {
     getSelectedUnit(&kind, &index);
     EXPECT_EQ(std::make_tuple(kind, index), std::make_tuple(255, 255));
     EXPECT_EQ(getSpecialLaunchUnit(&kind, &index, nullptr), 0);
-    EXPECT_EQ(getUnitRef(0), 2040);
+    EXPECT_EQ(getUnitRef(0), kNoTroopNumber);
 }
 
 TEST_F(RuntimeStateTest, ViewSettersCheckTheirValues) {
@@ -99,13 +100,13 @@ TEST_F(RuntimeStateTest, BattleClockRollsIntoTheCalendar) {
 TEST_F(RuntimeStateTest, UnitRefListHoldsKeysUpToItsCapacity) {
     addUnitRef(3, 17);
     EXPECT_EQ(getUnitRef(0), 3 * 4096 + 17);
-    EXPECT_EQ(getUnitRef(1), 2040);
+    EXPECT_EQ(getUnitRef(1), kNoTroopNumber);
     for (int i = 1; i < 2100; ++i)
         addUnitRef(1, static_cast<WORD>(i));
     EXPECT_EQ(getUnitRefCount(), 2048);
     EXPECT_EQ(getUnitRef(2047), 4096 + 2047);
     clearUnitRefList();
-    EXPECT_EQ(getUnitRef(0), 2040);
+    EXPECT_EQ(getUnitRef(0), kNoTroopNumber);
 
     clearActionTargetMarks();
     setActionTargetMark(3);
@@ -139,9 +140,9 @@ TEST(NameSerialTest, LowestFreeSerialIgnoresSerialsOutsideTheTable) {
     const SerialCase cases[] = {
         {{}, 850, 1},
         {{0, 1, 3}, 850, 3},
-        {{0x2020, 2040, 65535, 0}, 850, 2}, // no serial, past the table, damaged
-        {{0, 1, 2}, 3, 4},                  // every searched entry taken
-        {{0, 1}, 2040, 3},
+        {{0x2020, kLargestTroopBlock, 65535, 0}, 850, 2}, // no serial, past the table, damaged
+        {{0, 1, 2}, 3, 4},                                // every searched entry taken
+        {{0, 1}, kLargestTroopBlock, 3},
     };
     for (const SerialCase& c : cases)
         EXPECT_EQ(lowestFreeNameSerial(c.held, c.limit), c.expected);

@@ -28,7 +28,9 @@
 #include "data/unit_types.h"
 #include "flow/event_references.h"
 #include "flow/event_table.h"
+#include "platform/sys/file_api.h"
 #include "platform/win/input.h"
+#include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
 #include "shell/random.h"
 #include "shell/work_buffers.h"
@@ -237,26 +239,6 @@ TEST_F(ScenarioSetupTest, PhaseSevenGoesToWarWithOneOfThreePointSets) {
     EXPECT_TRUE(matched) << getCDcPoint(0);
 }
 
-// A prepared game that cannot be read leaves the game where it was and says so; the caller is
-// told not to start the game.
-TEST_F(ScenarioSetupTest, UnreadablePreparedGameChangesNothingAndIsReported) {
-    qorv::test::EnvGuard developer("QORV_DEVELOPER", nullptr);
-    qorv::test::CwdGuard cwd(scratch("").string());
-    qorv::test::writeBytes(scratch("scen003.ktq"), {});
-    setUDphase(5);
-    GameDate date{};
-    getUDdate(&date);
-    EXPECT_EQ(loadScenarioNo(2), 0);
-    EXPECT_EQ(getUDphase(), 5);
-    EXPECT_FALSE(checkUDfGlobal(213));
-    GameDate after{};
-    getUDdate(&after);
-    EXPECT_EQ(std::memcmp(&date, &after, sizeof date), 0);
-    const auto errors = reportedErrors();
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.back().find("scen003.ktq"), std::string::npos) << errors.back();
-}
-
 TEST_F(ScenarioSetupTest, ScenarioNumbersOutOfRangeStartNothing) {
     EXPECT_EQ(loadScenarioNo(9), 0);
     EXPECT_EQ(loadScenarioNo(-1), 0);
@@ -305,6 +287,21 @@ class ScenarioTablesTest : public ScenarioSetupTest {
         freeUnitTables();
         freeTroopTables();
         ScenarioSetupTest::TearDown();
+    }
+
+    // A running game with marks of its own, saved (in the current folder) to compare with what a
+    // new game that did not start leaves.
+    static void putRunningGame() {
+        setUDfGlobal(40);
+        setCDcPoint(2, 777);
+        ASSERT_EQ(saveAllData("before.ktq"), 1);
+    }
+    void expectRunningGameBack() {
+        EXPECT_TRUE(checkUDfGlobal(40)) << "the game state was not replaced";
+        EXPECT_EQ(getCDcPoint(2), 777u) << "nor the countries";
+        ASSERT_EQ(saveAllData("after.ktq"), 1);
+        EXPECT_TRUE(qorv::test::readFileBytes(scratch("after.ktq")) ==
+                    qorv::test::readFileBytes(scratch("before.ktq")));
     }
 
     std::vector<std::uint8_t> scenario_;
@@ -383,19 +380,41 @@ TEST_F(ScenarioTablesTest, AScenarioWithoutItsMovementMapStartsNothing) {
     // The scenario's tables are read before its movement map turns out to be missing: the
     // running game, kept aside, comes back whole.
     std::filesystem::remove(scratch("tinymove"));
-    setUDfGlobal(40);
-    setCDcPoint(2, 777);
-    ASSERT_EQ(saveAllData("before.ktq"), 1);
+    putRunningGame();
     EXPECT_EQ(loadScenarioNo(4), 0);
-    EXPECT_TRUE(checkUDfGlobal(40)) << "the game state was not replaced";
-    EXPECT_EQ(getCDcPoint(2), 777u) << "nor the countries";
-    ASSERT_EQ(saveAllData("after.ktq"), 1);
-    EXPECT_TRUE(qorv::test::readFileBytes(scratch("after.ktq")) ==
-                qorv::test::readFileBytes(scratch("before.ktq")));
+    expectRunningGameBack();
     const auto errors = reportedErrors();
     ASSERT_GE(errors.size(), 2u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("tinymove"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("scen005.scn"), std::string::npos) << errors[1];
+}
+
+// The running game is kept aside before a new game reads anything, so that a scenario failing
+// half-way can put it back. When it cannot be written aside, nothing could put it back: the new
+// game stops before reading a byte and says so, as a load does. A full disk met while keeping it
+// is the disk error box's, and on a retry the new game goes on.
+TEST_F(ScenarioTablesTest, ANewGameThatCannotKeepTheRunningGameStartsNothing) {
+    qorv::test::CwdGuard cwd(scratch("").string());
+    putRunningGame();
+
+    // A block with nothing to write fails the copy, as it fails a save.
+    ASSERT_EQ(freeShipDesigns(), 1);
+    qorv::test::freshHeadless();
+    EXPECT_EQ(loadScenarioNo(4), 0);
+    ASSERT_EQ(allocShipDesigns(), 1);
+    expectRunningGameBack();
+    const auto errors = reportedErrors();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("scen005.scn"), std::string::npos) << errors[0];
+    EXPECT_EQ(qorv::test::shownBoxTexts().size(), 1u) << "the notice alone, no disk error box";
+
+    platform::failNextFileCalls(platform::FileCall::Write, 1, ERROR_DISK_FULL);
+    qorv::test::freshHeadless().queueMessageBoxAnswer(IDRETRY);
+    ASSERT_EQ(loadScenarioNo(4), 1) << ::testing::PrintToString(reportedErrors());
+    EXPECT_FALSE(checkUDfGlobal(40)) << "the new game replaced the running one";
+    EXPECT_EQ(qorv::test::shownBoxTexts(), std::vector<std::string>{"書き込みエラー"});
+    for (const auto& entry : std::filesystem::directory_iterator(scratch("")))
+        EXPECT_EQ(entry.path().filename().string().find(".undo"), std::string::npos) << entry.path();
 }
 
 TEST_F(ScenarioTablesTest, CutScenarioFileIsReportedAndStartsNothing) {
@@ -480,6 +499,27 @@ TEST_F(PreparedGameTest, ScenarioStartsFromItsPreparedGameInItsPhase) {
     EXPECT_NE(std::memcmp(&today, &later, sizeof today), 0);
     EXPECT_EQ(checkMoveMapBit(cell(10, 20)), 1) << "the movement map named by the prepared game's record";
     EXPECT_EQ(getMovHead(1, 0), 4);
+}
+
+// A prepared game that cannot be read leaves the game where it was and says so; the caller is
+// told not to start the game. (The running game has every table a save holds, so it can be kept
+// aside meanwhile.)
+TEST_F(PreparedGameTest, UnreadablePreparedGameChangesNothingAndIsReported) {
+    qorv::test::EnvGuard developer("QORV_DEVELOPER", nullptr);
+    qorv::test::CwdGuard cwd(scratch("").string());
+    qorv::test::writeBytes(scratch("scen003.ktq"), {});
+    setUDphase(5);
+    GameDate date{};
+    getUDdate(&date);
+    EXPECT_EQ(loadScenarioNo(2), 0);
+    EXPECT_EQ(getUDphase(), 5);
+    EXPECT_FALSE(checkUDfGlobal(213));
+    GameDate after{};
+    getUDdate(&after);
+    EXPECT_EQ(std::memcmp(&date, &after, sizeof date), 0);
+    const auto errors = reportedErrors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("scen003.ktq"), std::string::npos) << errors.back();
 }
 
 // The prepared game is read before its movement map turns out to be missing: the running game,

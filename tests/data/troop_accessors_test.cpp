@@ -272,7 +272,7 @@ TEST_F(TroopAccessorTest, NameIsTwentyBytesOfTheRecord) {
     p[0] = 'X';
     EXPECT_EQ(troopBytes(3, 1549)[3], 'X');
 
-    EXPECT_EQ(pgetTDsName(3, 1550), nullptr);
+    EXPECT_EQ(pgetTDsName(3, kTroopCapacity[3]), nullptr);
     setTDsName(kCountries, 0, name.data());
     EXPECT_EQ(reportedErrors(),
               (std::vector<std::string>{"部隊番号(pgetTDsName)\n", "国番号(setTDsName)\n"}));
@@ -300,7 +300,7 @@ TEST_F(TroopAccessorTest, PointsAreCopiedWhole) {
     WORD untouched[2] = {7, 7};
     getTDtarget(1, 3, untouched, 4);
     setTDtarget(1, 3, target, 4);
-    getTDposition(1, 2040, untouched);
+    getTDposition(1, kTroopCapacity[1], untouched);
     EXPECT_EQ(untouched[0], 7);
     EXPECT_EQ(untouched[1], 7);
     EXPECT_EQ(reportedErrors(),
@@ -315,7 +315,7 @@ TEST_F(TroopAccessorTest, TacticalIndexEntryLiesAtTheTroopsRecordNumber) {
     EXPECT_EQ(troopTacIndexTable().data()[entry + 1], 0x12);
     EXPECT_EQ(nonZero(troopTacIndexTable().bytes()), 2u);
     EXPECT_EQ(getTDnoTac(1, 5), 0x1234);
-    EXPECT_EQ(getTDnoTac(1, 2040), 0);
+    EXPECT_EQ(getTDnoTac(1, kTroopCapacity[1]), 0);
     setTDnoTac(kCountries, 0, 1);
     EXPECT_EQ(reportedErrors(), (std::vector<std::string>{"部隊番号(getTDnoTac)\n", "国番号(setTDnoTac)\n"}));
 }

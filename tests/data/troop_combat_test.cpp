@@ -214,7 +214,7 @@ TEST_F(TroopCombatTest, AvoidanceByExperienceDamageAndDive) {
         bsetTDfUpDown1(1, 500, c.upDown);
         EXPECT_EQ(getTDavoid(1, 500), c.avoid);
     }
-    EXPECT_EQ(getTDavoid(1, 2040), 0);
+    EXPECT_EQ(getTDavoid(1, kTroopCapacity[1]), 0);
     EXPECT_EQ(reportedErrors(), std::vector<std::string>{"部隊番号(getTDavoid)\n"});
 }
 

@@ -27,7 +27,7 @@ class TroopMovementTest : public qorv::test::CombatTest {
     }
     static BYTE upDownOf(WORD row) { return tacRowBytes(row)[tac_troop_field::kUpDown]; }
     static std::vector<WORD> carried(WORD country, WORD carrier, int includeUnloaded) {
-        std::vector<WORD> keys(2040, 0xEEEE);
+        std::vector<WORD> keys(kLargestTroopBlock, 0xEEEE);
         keys.resize(listTDcarried(country, carrier, keys.data(), includeUnloaded));
         return keys;
     }

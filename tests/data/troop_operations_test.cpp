@@ -119,7 +119,7 @@ TEST_F(TroopFuelTest, FuelRangeAtCruisingConsumption) {
         putWord(3, 4, 56, k.fuel);
         EXPECT_EQ(compTDfuelRange(3, 4), k.range);
     }
-    EXPECT_EQ(compTDfuelRange(3, 1550), 0);
+    EXPECT_EQ(compTDfuelRange(3, kTroopCapacity[3]), 0);
     EXPECT_EQ(reportedErrors(), std::vector<std::string>{"部隊番号(compTDfuelRange)\n"});
 }
 
@@ -173,7 +173,7 @@ TEST_F(TroopRecordTest, MarkedRecordsAreWipedAndOthersKept) {
     EXPECT_EQ(checkTDexistence(1, 8), 1);
     EXPECT_TRUE(reportedErrors().empty());
 
-    checkprocTDdeleteFlag(1, 2040);
+    checkprocTDdeleteFlag(1, kTroopCapacity[1]);
     checkprocTDdeleteFlag(10, 0);
     setTDdeleteFlag(0, 850);
     EXPECT_EQ(reportedErrors(),

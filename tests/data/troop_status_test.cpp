@@ -73,7 +73,7 @@ TEST_F(TroopStatusTest, NamedBitsSetClearAndTestOnlyTheirBit) {
     }
     EXPECT_TRUE(reportedErrors().empty());
 
-    setTDrepair(kCountry, 2040);
+    setTDrepair(kCountry, kTroopCapacity[kCountry]);
     resetTDdefrag(10, 0);
     EXPECT_EQ(checkTDstayPort(4, 400), 0);
     EXPECT_EQ(reportedErrors(),
@@ -190,7 +190,7 @@ TEST_F(TroopStatusTest, DamageAndTakeoffAndRemodel) {
     EXPECT_EQ(ableTDremodel(kCountry, kTroop), 0);
     EXPECT_TRUE(reportedErrors().empty());
 
-    EXPECT_EQ(checkTDtakeoff(kCountry, 2040), 0);
+    EXPECT_EQ(checkTDtakeoff(kCountry, kTroopCapacity[kCountry]), 0);
     EXPECT_EQ(ableTDremodel(10, 0), 0);
     EXPECT_EQ(reportedErrors(),
               (std::vector<std::string>{"部隊番号(checkTDtakeoff)\n", "国番号(ableTDremodel)\n"}));

@@ -307,7 +307,7 @@ class BaseListQueries : public qorv::test::UnitListTest {
         setBDtrans(2, 5);
     }
     template <typename Query> static std::vector<BYTE> bases(Query query) {
-        std::vector<BYTE> out(kMaxBaseCount);
+        std::vector<BYTE> out(kMaxBases);
         out.resize(static_cast<std::size_t>(query(std::span<BYTE>(out))));
         return out;
     }

@@ -109,7 +109,8 @@ TEST_F(MainWindowTest, ResentMessagesReachTheModeTheyBelongTo) {
         UINT message;
         int mode;
     };
-    const Case cases[] = {{1034, 1}, {1036, 1}, {1037, 1}, {1035, 4}, {1038, 4}, {1039, 5}};
+    const Case cases[] = {{kMsgDesignDone, 1},     {kMsgOpenMapView, 1},    {kMsgBattleDone, 1},
+                          {kMsgTestDesignDone, 4}, {kMsgTestBattleDone, 4}, {kMsgExerciseBattleDone, 5}};
     setGameModeHandlerForTest(1, recorder<1>);
     setGameModeHandlerForTest(4, recorder<4>);
     setGameModeHandlerForTest(5, recorder<5>);

@@ -147,7 +147,7 @@ TEST_F(PreparedGamesTest, EveryNewGameCommandStartsItsScenarioAndItsSaveLoadsBac
     for (const NewGameCommand& c : kNewGameCommands) {
         SCOPED_TRACE("scenario " + std::to_string(c.scenario));
         // Each from the opening screen, where no mode-change question is asked.
-        SendMessageA(main_, 1025, 0, 0);
+        SendMessageA(main_, kMsgSetMode, 0, 0);
         pump();
         qorv::test::freshHeadless();
         SendMessageA(main_, WM_COMMAND, c.command, 0);

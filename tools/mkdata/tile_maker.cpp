@@ -5,10 +5,11 @@
 
 #include "canvas.h"
 #include "content_registry.h"
+#include "shell/bitmap_files.h"
 
 namespace {
 
-constexpr int kTile = 32;
+constexpr int kTile = kWindowBackgroundTile;
 
 // A tile whose shapes wrap: a pixel past one edge lands on the other side, so the pattern repeats.
 class Tile {

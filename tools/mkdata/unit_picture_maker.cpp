@@ -169,7 +169,7 @@ void drawSurfaceShip(Picture& p, const Figures& f) {
     const int height = std::clamp(5 + endurance / 120, 5, 14);
     const int stern = (kWidth - length) / 2, bow = stern + length;
     const int deck = kWaterline - height;
-    const bool transport = f.kind() == 0x90;
+    const bool transport = f.kind() == kTransportKind;
     const bool carrier = (f.u8(unit_field::kCarrier) & 8) != 0;
 
     // Hull: a raised bow, a straight sheer and a rounded stern, with its reflection below.

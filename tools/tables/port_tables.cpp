@@ -1,14 +1,11 @@
 #include "tables/port_tables.h"
 
+#include "data/base_table.h"
 #include "strategy/movement_map.h"
 
 namespace tables {
 
-namespace {
-
-constexpr int kNoOwner = 10;
-
-} // namespace
+namespace {} // namespace
 
 bool readPorts(std::string_view text, std::vector<Port>& ports, std::string& error) {
     auto fail = [&](const std::string& why) {

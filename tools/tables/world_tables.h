@@ -14,15 +14,17 @@
 #include <utility>
 #include <vector>
 
+#include "data/base_table.h"
+#include "data/commander_table.h"
 #include "data/scenario_record.h"
 #include "tables/source_table.h"
 
 namespace world {
 
-inline constexpr int kCountryCount = 10;
-inline constexpr int kCommanderCount = 23;
+inline constexpr int kCountryCount = ::kMaxCountries;
+inline constexpr int kCommanderCount = ::kCommanderCount;
 inline constexpr int kMaxBases = ::kMaxBases;
-inline constexpr int kNoOwner = 10;
+inline constexpr int kNoOwner = ::kNoOwner;
 inline constexpr std::size_t kNameBytes = 16;
 inline constexpr std::size_t kTitleBytes = 31;
 
