@@ -5,8 +5,6 @@
 
 namespace tables {
 
-namespace {} // namespace
-
 bool readPorts(std::string_view text, std::vector<Port>& ports, std::string& error) {
     auto fail = [&](const std::string& why) {
         error = why;
