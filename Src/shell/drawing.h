@@ -27,6 +27,11 @@ inline constexpr COLORREF kPanelFill = 0x02808080;
 inline constexpr COLORREF kShadowGrey = 0x02555555;
 inline constexpr COLORREF kPanelBlack = 0x02000000;
 
+// The game's own dialogs and popup menus: a navy panel, red titles and white text.
+inline constexpr COLORREF kDialogPanel = 0x02800000;
+inline constexpr COLORREF kDialogTitle = 0x021414C8;
+inline constexpr COLORREF kDialogText = 0x02FFFFFF;
+
 // Text in a colour with a transparent background: gFont16, or gFont12 for the Alt form.
 void drawText(int x, int y, const char* text, COLORREF colour);
 void drawTextAlt(int x, int y, const char* text, COLORREF colour);

@@ -30,10 +30,7 @@
 
 namespace {
 
-constexpr COLORREF kPanelBlue = 0x02800000;
 constexpr COLORREF kValueBox = 0x02000080;
-constexpr COLORREF kWhite = 0x02FFFFFF;
-constexpr COLORREF kCaptionRed = 0x021414C8;
 constexpr int kCalcStringId = 1415;
 constexpr int kPadWidth = 88;
 constexpr int kPanelWidth = 200;
@@ -70,7 +67,7 @@ class NumberDialog : public PaletteDialog {
         placeDialog(own, 0, 0, kPanelWidth, kClientHeight, kCentreWithFrame);
         back_ = createClientBitmap(own, gGameColors);
         beginMemDC(own, back_);
-        fillBox(kPadWidth, 0, kPanelWidth - kPadWidth, kClientHeight, kPanelBlue);
+        fillBox(kPadWidth, 0, kPanelWidth - kPadWidth, kClientHeight, kDialogPanel);
         if (desc_->showPanel == 1) drawPanel();
         if (calc_ != nullptr) blitBitmap(0, 0, calc_, 0, 16, kPadWidth, kClientHeight);
         endMemDC(own);
@@ -183,10 +180,10 @@ class NumberDialog : public PaletteDialog {
         for (int i = 0; i < 3; ++i) {
             const int y = 8 + 20 * i;
             fillBox(96, y, 40, 16, kValueBox);
-            drawText(104, y, labels[i], kWhite);
+            drawText(104, y, labels[i], kDialogText);
             char text[16];
             std::snprintf(text, sizeof text, "%6lu", static_cast<unsigned long>(values[i]));
-            drawText(144, y, text, kWhite);
+            drawText(144, y, text, kDialogText);
         }
     }
     void drawDigits(bool repaint) {
@@ -211,7 +208,7 @@ class NumberDialog : public PaletteDialog {
         const int x = 96 + n.cell * 6;
         const int y = 72 + n.line * 12;
         beginMemDC(own, back_);
-        drawTextAlt(x, y, n.character, kWhite);
+        drawTextAlt(x, y, n.character, kDialogText);
         endMemDC(own);
         repaintWindowArea(own, x, y, 12, 12, FALSE);
     }
@@ -264,8 +261,8 @@ class NameDialog : public PaletteDialog {
         GetClientRect(own, &r);
         fillRectTiled(0, 0, r.right, r.bottom, 0);
         drawBevelFrame(7, 7, 264, 24, kPanelDark, kPanelLight);
-        fillBox(8, 8, 256, 16, kCaptionRed);
-        if (desc_->caption != nullptr) drawText(8, 8, desc_->caption, kWhite);
+        fillBox(8, 8, 256, 16, kDialogTitle);
+        if (desc_->caption != nullptr) drawText(8, 8, desc_->caption, kDialogText);
     }
     LONG onCommand(WindowMessage& msg) override {
         const int id = LOWORD(msg.wParam);

@@ -60,9 +60,6 @@ const int kOptionItemRowCount = static_cast<int>(std::size(kOptionItemRows));
 
 namespace {
 
-constexpr COLORREF kPanelBlue = 0x02800000;
-constexpr COLORREF kTitleRed = 0x021414C8;
-constexpr COLORREF kLabelWhite = 0x02FFFFFF;
 constexpr COLORREF kRuleBlue = 0x02FF0000;
 
 // A settings getter and setter pair as the dialog uses them: every value an int.
@@ -237,7 +234,7 @@ int checkedIndex(HWND dialog, int first, int count) {
 
 void drawLabels(const Label* labels, int n) {
     for (int i = 0; i < n; ++i)
-        drawText(labels[i].x, labels[i].y, sj(labels[i].text), kLabelWhite);
+        drawText(labels[i].x, labels[i].y, sj(labels[i].text), kDialogText);
 }
 
 // On the strategic map the map picture shows supply lines, search ranges and the weather marker,
@@ -270,9 +267,9 @@ class OptionDialog : public PaletteDialog {
     }
 
     void paint() override {
-        fillBox(0, 0, kOptionClientWidth, kOptionClientHeight, kPanelBlue);
-        fillBox(0, 0, kOptionClientWidth, 20, kTitleRed);
-        fillBox(0, 60, 176, 20, kTitleRed);
+        fillBox(0, 0, kOptionClientWidth, kOptionClientHeight, kDialogPanel);
+        fillBox(0, 0, kOptionClientWidth, 20, kDialogTitle);
+        fillBox(0, 60, 176, 20, kDialogTitle);
         drawLabels(kOptionLabels.data(), static_cast<int>(kOptionLabels.size()));
         drawLine(176, 0, 176, kOptionClientHeight - 1, kRuleBlue);
         drawLine(0, 179, kOptionClientWidth - 1, 179, kRuleBlue);
@@ -352,7 +349,7 @@ class WeatherPosDialog : public PaletteDialog {
 
     void paint() override {
         underPointer_ = -1; // the repaint wipes the highlight
-        fillBox(0, 0, 72, 84, kPanelBlue);
+        fillBox(0, 0, 72, 84, kDialogPanel);
         for (int n = 1; n <= 5; ++n)
             drawPlace(n, n == current_);
     }
@@ -413,7 +410,7 @@ class UpdateUnitDialog : public PaletteDialog {
     }
 
     void paint() override {
-        fillBox(0, 0, 96, 80, kPanelBlue);
+        fillBox(0, 0, 96, 80, kDialogPanel);
         drawLabels(kUpdateUnitLabels.data(), static_cast<int>(kUpdateUnitLabels.size()));
     }
 

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr COLORREF kMenuPanel = 0x02800000;
-constexpr COLORREF kMenuTitle = 0x021414C8;
-constexpr COLORREF kWhite = 0x02FFFFFF;
 constexpr int kFirstMenuTemplate = 104;
 constexpr int kFirstLineMenuTemplate = 181;
 
@@ -191,11 +188,11 @@ void drawMenuItemsColoured(const SelectMenuDesc* d, bool (*white)(const SelectMe
     const int h = d->height;
     fillRectTiled(0, 0, w, h, 0);
     drawBevelFrame(7, 7, w - 8, h - 8, kPanelDark, kPanelLight);
-    fillBox(8, 8, w - 16, h - 16, kMenuPanel);
+    fillBox(8, 8, w - 16, h - 16, kDialogPanel);
     if (d->title != nullptr) {
-        fillBox(16, 16, w - 32, 16, kMenuTitle);
+        fillBox(16, 16, w - 32, 16, kDialogTitle);
         const int length = static_cast<int>(std::strlen(d->title));
-        drawText((w - 32 - length * 8) / 2 + 16, 16, d->title, kWhite);
+        drawText((w - 32 - length * 8) / 2 + 16, 16, d->title, kDialogText);
     }
     std::array<HotSpot, kMenuMaxItems> spots{};
     const int n = layoutMenuHotSpots(d, spots.data(), kMenuMaxItems);
@@ -209,7 +206,7 @@ void drawMenuItemsColoured(const SelectMenuDesc* d, bool (*white)(const SelectMe
         fillBox(x, y, itemW, 16, kPanelFill);
         const char* text = itemText(d->items, item);
         drawText(x + 1, y, text, kShadowGrey);
-        drawText(x, y, text, white(d, item) ? kWhite : kPanelBlack);
+        drawText(x, y, text, white(d, item) ? kDialogText : kPanelBlack);
     }
 }
 
