@@ -95,6 +95,8 @@ struct StrategicMapPieces {
 // and reads the mask and the pieces back; a fault fails the test.
 inline void makeStrategicMap(const char* scratch, const char* makers, StrategicMapPieces& map) {
     namespace fs = std::filesystem;
+    // Made once per program: a fixture's gallery suite shares its tests' pieces.
+    if (!map.pieces.empty()) return;
     map.out = makeScratchDir(scratch);
     ASSERT_EQ(runTool("mkdata",
                       {"--only", makers, (fs::path(QORV_SOURCE_DIR) / "content").string(), map.out.string()})
