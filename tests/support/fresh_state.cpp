@@ -8,8 +8,6 @@
 #include <utility>
 
 #include "Class/window_handles.h"
-#include "battleui/tactical_result_log.h"
-#include "command/strategic_result_log.h"
 #include "data/default_names.h"
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
@@ -37,7 +35,6 @@
 #include "strategy/hot_spots.h"
 #include "strategy/main_window.h"
 #include "strategy/map_marks.h"
-#include "strategy/movement_map.h"
 #include "support/test_env.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_ai_memory.h"
@@ -84,11 +81,11 @@ void restoreStartingPoint() {
     }
     std::error_code ec;
     std::filesystem::current_path(point.folder, ec);
-    // dstpath: what one test saved is not there for the next.
-    if (const char* dst = std::getenv("QORV_DSTPATH"); dst && *dst) {
-        std::filesystem::remove_all(dst, ec);
-        std::filesystem::create_directories(dst, ec);
-    }
+    // dstpath (the program's scratch dst, see HeadlessEnvironment): what one test saved is not
+    // there for the next.
+    const auto dst = scratchRoot() / "dst";
+    std::filesystem::remove_all(dst, ec);
+    std::filesystem::create_directories(dst, ec);
 }
 
 // What the game holds on the platform's windows and GDI objects goes first, while they still exist.
@@ -130,7 +127,6 @@ void resetTables() {
     freeShipDesigns();
     freeProductionData();
     freeDefaultNames();
-    freeMoveMap();
     clearRouteTable();
     clearTacAIMemory();
     resetRuntimeState();
