@@ -90,6 +90,11 @@ int readInstallPaths() {
     return 1;
 }
 
+void forgetInstallPaths() {
+    gDstPath.clear();
+    gSrcPath.clear();
+}
+
 const char* getSrcPath() {
     return gSrcPath.c_str();
 }

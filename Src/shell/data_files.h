@@ -15,6 +15,8 @@ int readInstallPaths();
 // The install paths read at start-up (cp932, normally ending in a slash); "" before.
 const char* getSrcPath();
 const char* getDstPath();
+// Back to "" as before start-up read them (tests).
+void forgetInstallPaths();
 void makeDstPath(FwString& out);
 void makeSrcPath(FwString& out);
 

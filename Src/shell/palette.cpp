@@ -1,5 +1,6 @@
 #include "shell/palette.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -160,6 +161,18 @@ HBITMAP createWindowBackBitmap(HWND window) {
     gWindowBackBitmap = bitmap;
     gWindowBackWindow = window;
     return bitmap;
+}
+
+void resetPaletteState() {
+    closePair(gMainPair);
+    closePair(gSecondPair);
+    if (gPalette != nullptr) DeleteObject(gPalette);
+    if (gBackBitmap != nullptr) DeleteObject(gBackBitmap);
+    if (gWindowBackBitmap != nullptr) DeleteObject(gWindowBackBitmap);
+    gPalette = nullptr;
+    gBackBitmap = gWindowBackBitmap = nullptr;
+    gWindowBackWindow = nullptr;
+    std::fill(std::begin(gGameColors), std::end(gGameColors), RGBQUAD{});
 }
 
 HDC beginPalPaint(HWND window, PAINTSTRUCT* paint) {

@@ -43,6 +43,9 @@ void releaseMemDC(int slot);
 void beginMemDC(HWND window, HBITMAP bitmap);
 void endMemDC(HWND window);
 HBITMAP createWindowBackBitmap(HWND window);
+// Closes the memory DCs and deletes the palette and the back buffers, leaving the colours black:
+// the state before the game loaded its palette (tests).
+void resetPaletteState();
 
 // Painting with the game palette selected and realised.
 HDC beginPalPaint(HWND window, PAINTSTRUCT* paint);

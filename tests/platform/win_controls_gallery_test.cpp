@@ -95,7 +95,10 @@ void registerGallery() {
     registerDialogTemplate(t);
 }
 
-TEST_F(ControlTest, GalleryDialogIsDrawnAndKept) {
+// Drawn for a person to look at (ctest label gallery).
+using ControlGallery = ControlTest;
+
+TEST_F(ControlGallery, GalleryDialogIsDrawnAndKept) {
     registerGallery();
     HWND dlg = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kGallery), nullptr, galleryProc, 0);
     ASSERT_NE(dlg, nullptr);

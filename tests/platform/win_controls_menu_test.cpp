@@ -109,7 +109,10 @@ TEST_F(MenuTest, AGreyedBarMenuDoesNotOpen) {
     EXPECT_TRUE(popupSeen);
 }
 
-TEST_F(MenuTest, OpenMenuIsKeptAsAPicture) {
+// Drawn for a person to look at (ctest label gallery).
+using MenuGallery = MenuTest;
+
+TEST_F(MenuGallery, OpenMenuIsKeptAsAPicture) {
     SetActiveWindow(framed);
     auto path = qorv::test::testOutputDir() / "controls_menu.png";
     std::filesystem::remove(path);

@@ -1,9 +1,10 @@
-// A scripted run that shows each popup over a test window and keeps a picture of it, for a person to
+// Each popup shown over a test window by a scripted run that keeps a picture of it, for a person to
 // look at (build/<folder>/test-output/popup_*.png).
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,151 @@ namespace {
 
 using qorv::test::PopupTest;
 
-class PopupGalleryTest : public PopupTest {
+std::string at(int x, int y) {
+    return std::to_string(x) + " " + std::to_string(y);
+}
+// Where a point of a caption-less dialog-frame popup's client area lies on the screen.
+int frame() {
+    return GetSystemMetrics(SM_CXDLGFRAME);
+}
+
+// One popup: the name of its picture (popup_<name>.png), the script step that closes it once
+// pictured, and what shows it over the main window and checks its answer.
+struct PopupCase {
+    const char* name;
+    std::string (*close)();
+    void (*show)(HWND main);
+};
+void PrintTo(const PopupCase& popup, std::ostream* out) {
+    *out << popup.name;
+}
+
+void showSelectMenu(HWND main) {
+    const std::string items = std::string(sj("進撃")) + '\0' + sj("待機") + '\0' + sj("撤退") + '\0' +
+                              sj("補給") + '\0' + sj("偵察") + '\0';
+    SelectMenuDesc menu{};
+    menu.x = 100;
+    menu.y = 80;
+    menu.count = 5;
+    menu.itemWidth = 6;
+    menu.rowsPerColumn = 2;
+    menu.items = items.data();
+    menu.flags = kMenuHighlight;
+    menu.highlighted = 2;
+    menu.title = sj("命令");
+    EXPECT_EQ(selectMenu(main, &menu, nullptr), -1);
+}
+
+void showTrackPopupMenu(HWND) {
+    const PopupMenuRow rows[] = {{sj("第一艦隊"), 1}, {sj("第二艦隊"), 2}, {sj("第三艦隊"), 3}};
+    PopupMenuDesc popup{3, 40, 200, 10, 0x5, 3, rows, nullptr};
+    EXPECT_EQ(trackPopupMenu(&popup, nullptr), -1);
+}
+
+void showLineMenu(HWND main) {
+    HotSpot rowTemplate[1]{};
+    setHotSpot(&rowTemplate[0], 0, 0, 160, 16, 15, 0, 0, 0, 0);
+    LineMenuDesc line{};
+    line.x = 500;
+    line.y = 100;
+    line.width = 220;
+    line.height = 200;
+    line.rowHeight = 20;
+    line.rowGap = 2;
+    line.visibleRows = 8;
+    line.totalRows = 14;
+    line.rowX = 10;
+    line.firstRowY = 10;
+    line.spotsPerRow = 1;
+    line.rowTemplate = rowTemplate;
+    line.scrollX = 186;
+    line.scrollY = 10;
+    line.paint = [](LineMenuDesc* d) { fillBox(0, 0, d->width, d->height, 0x02800000); };
+    line.drawItems = [](LineMenuDesc* d, int) {
+        for (int r = 0; r < d->visibleRows; ++r) {
+            fillBox(10, 10 + r * 22, 160, 16, kPanelFill);
+            drawNumber(12, 10 + r * 22, static_cast<std::uint32_t>(d->firstRow + r + 1), kPanelBlack, 3, 0);
+        }
+    };
+    EXPECT_EQ(selectLineMenu(main, &line, nullptr), -1);
+}
+
+void showModalNotice(HWND main) {
+    NoticeDesc modal{-1, -1, 0, sj("艦隊が港に到着しました"), 0x02FFFFFF, 0x02800000, 1};
+    EXPECT_EQ(showNotice(main, &modal), nullptr);
+}
+
+// A modeless three-line notice stays up under a modal two-line one.
+void showStackedNotices(HWND main) {
+    Notice3Desc three{
+        100,        500,        0, 3, sj("新たな基地を発見"), sj("位置　東経百五十度"), sj("規模　中"),
+        0x02FFFFFF, 0x02800000, 0};
+    HWND modeless = showNotice3(main, &three);
+    ASSERT_NE(modeless, nullptr);
+    platform::pumpReadyMessages();
+    Notice2Desc two{-1,         120,        0, sj("データを読み込んでいます"), sj("しばらくお待ちください"),
+                    0x02FFFFFF, 0x02404040, 1};
+    showNotice2(main, &two);
+    destroyGlobalWindow(modeless);
+}
+
+YesNoDesc yesNoQuestion() {
+    return YesNoDesc{300,        300,       0, sj("現在のゲームモードを中断し、他のモードを開始しますか"),
+                     0x02FFFFFF, 0x02800000};
+}
+
+void showYesNo(HWND main) {
+    YesNoDesc question = yesNoQuestion();
+    EXPECT_EQ(confirmYesNo(main, &question), 0);
+}
+
+void showInputNumber(HWND main) {
+    InputNumberDesc number{-1, -1, 0, 1, 500, 120, 1};
+    EXPECT_EQ(inputNumber(main, &number, sj("艦数を入力"), 1), -1);
+}
+
+void showInputName(HWND main) {
+    std::vector<char> name(22, 0);
+    const std::string start = utf8ToCp932("大和");
+    std::copy(start.begin(), start.end(), name.begin());
+    InputNameDesc nameDesc{0, 0, 0, name.data(), 10, sj("艦名を入力してください")};
+    EXPECT_EQ(inputName(main, &nameDesc), 0);
+}
+
+const PopupCase kPopups[] = {
+    {"select_menu", [] { return "rclick " + at(130, 120); }, showSelectMenu},
+    {"track_popup_menu", [] { return "rclick " + at(40 * 8 + 30, 230); }, showTrackPopupMenu},
+    {"line_menu", [] { return "rclick " + at(520, 150); }, showLineMenu},
+    // Centred: a click on its panel closes it.
+    {"notice", [] { return "click " + at(512, 384 - 20); }, showModalNotice},
+    {"notices", [] { return "click " + at(512, 120 + 30); }, showStackedNotices},
+    {"yes_no",
+     [] {
+         const int width = static_cast<int>(std::strlen(yesNoQuestion().text)) * 8 + 32;
+         return "click " + at(300 + frame() + width / 2 + 8 + 26, 300 + frame() + 31 + 9);
+     },
+     showYesNo},
+    {"input_number", [] { return "rclick " + at(512 - 60, 384); }, showInputNumber},
+    {"input_name",
+     [] {
+         // The OK button of the centred dialog.
+         const int border = GetSystemMetrics(SM_CXBORDER) + frame();
+         const int dialogW = 288 + 2 * border;
+         const int dialogH = 90 + 2 * border + GetSystemMetrics(SM_CYCAPTION);
+         const int cx = (1024 - dialogW) / 2 + border;
+         const int cy = (768 - dialogH) / 2 + border + GetSystemMetrics(SM_CYCAPTION);
+         return "click " + at(cx + 184 + 20, cy + 64 + 9);
+     },
+     showInputName},
+};
+
+// Draws for a person to look at (ctest label gallery).
+class PopupGallery : public PopupTest, public ::testing::WithParamInterface<PopupCase> {
   protected:
     void SetUp() override {
         PopupTest::SetUp();
-        if (gFont16 == nullptr) gFont16 = createFixedFont(16);
-        if (gFont12 == nullptr) gFont12 = createFixedFont(12);
+        gFont16 = createFixedFont(16);
+        gFont12 = createFixedFont(12);
         previous_ = std::filesystem::current_path();
         const auto dir = qorv::test::makeScratchDir("popup_gallery");
         // The palette, window backgrounds and calculator picture the content tool made, when the
@@ -56,6 +196,9 @@ class PopupGalleryTest : public PopupTest {
         }
         std::copy(savedColours_.begin(), savedColours_.end(), std::begin(gGameColors));
         std::filesystem::current_path(previous_);
+        DeleteObject(gFont16);
+        DeleteObject(gFont12);
+        gFont16 = gFont12 = nullptr;
         PopupTest::TearDown();
     }
     static void writeBlankCalculator(const std::filesystem::path& path) {
@@ -72,9 +215,6 @@ class PopupGalleryTest : public PopupTest {
         ASSERT_TRUE(platform::parseScript(text, steps, error)) << error.message;
         runner_.schedule(steps, headless(), qorv::test::testOutputDir());
     }
-    static std::string at(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-    // Where a point of a caption-less dialog-frame popup's client area lies on the screen.
-    static int frame() { return GetSystemMetrics(SM_CXDLGFRAME); }
 
     platform::ScriptRunner runner_;
     std::filesystem::path previous_;
@@ -83,104 +223,21 @@ class PopupGalleryTest : public PopupTest {
     bool loadedBackgrounds_ = false;
 };
 
-TEST_F(PopupGalleryTest, EachPopupIsShownAndPictured) {
-    const std::string items = std::string(sj("進撃")) + '\0' + sj("待機") + '\0' + sj("撤退") + '\0' +
-                              sj("補給") + '\0' + sj("偵察") + '\0';
-    SelectMenuDesc menu{};
-    menu.x = 100;
-    menu.y = 80;
-    menu.count = 5;
-    menu.itemWidth = 6;
-    menu.rowsPerColumn = 2;
-    menu.items = items.data();
-    menu.flags = kMenuHighlight;
-    menu.highlighted = 2;
-    menu.title = sj("命令");
-    script("select_menu", "rclick " + at(130, 120));
-    EXPECT_EQ(selectMenu(main_, &menu, nullptr), -1);
-
-    const PopupMenuRow rows[] = {{sj("第一艦隊"), 1}, {sj("第二艦隊"), 2}, {sj("第三艦隊"), 3}};
-    PopupMenuDesc popup{3, 40, 200, 10, 0x5, 3, rows, nullptr};
-    script("track_popup_menu", "rclick " + at(40 * 8 + 30, 230));
-    EXPECT_EQ(trackPopupMenu(&popup, nullptr), -1);
-
-    HotSpot rowTemplate[1]{};
-    setHotSpot(&rowTemplate[0], 0, 0, 160, 16, 15, 0, 0, 0, 0);
-    LineMenuDesc line{};
-    line.x = 500;
-    line.y = 100;
-    line.width = 220;
-    line.height = 200;
-    line.rowHeight = 20;
-    line.rowGap = 2;
-    line.visibleRows = 8;
-    line.totalRows = 14;
-    line.rowX = 10;
-    line.firstRowY = 10;
-    line.spotsPerRow = 1;
-    line.rowTemplate = rowTemplate;
-    line.scrollX = 186;
-    line.scrollY = 10;
-    line.paint = [](LineMenuDesc* d) { fillBox(0, 0, d->width, d->height, 0x02800000); };
-    line.drawItems = [](LineMenuDesc* d, int) {
-        for (int r = 0; r < d->visibleRows; ++r) {
-            fillBox(10, 10 + r * 22, 160, 16, kPanelFill);
-            drawNumber(12, 10 + r * 22, static_cast<std::uint32_t>(d->firstRow + r + 1), kPanelBlack, 3, 0);
-        }
-    };
-    script("line_menu", "rclick " + at(520, 150));
-    EXPECT_EQ(selectLineMenu(main_, &line, nullptr), -1);
-
-    NoticeDesc modal{-1, -1, 0, sj("艦隊が港に到着しました"), 0x02FFFFFF, 0x02800000, 1};
-    // Centred: a click on its panel closes it.
-    script("notice", "click " + at(512, 384 - 20));
-    EXPECT_EQ(showNotice(main_, &modal), nullptr);
-
-    Notice3Desc three{
-        100,        500,        0, 3, sj("新たな基地を発見"), sj("位置　東経百五十度"), sj("規模　中"),
-        0x02FFFFFF, 0x02800000, 0};
-    HWND modeless = showNotice3(main_, &three);
-    ASSERT_NE(modeless, nullptr);
-    platform::pumpReadyMessages();
-    Notice2Desc two{-1,         120,        0, sj("データを読み込んでいます"), sj("しばらくお待ちください"),
-                    0x02FFFFFF, 0x02404040, 1};
-    script("notices", "click " + at(512, 120 + 30));
-    showNotice2(main_, &two);
-    destroyGlobalWindow(modeless);
-
-    YesNoDesc question{300,        300,       0, sj("現在のゲームモードを中断し、他のモードを開始しますか"),
-                       0x02FFFFFF, 0x02800000};
-    const int qw = static_cast<int>(std::strlen(question.text)) * 8 + 32;
-    script("yes_no", "click " + at(300 + frame() + qw / 2 + 8 + 26, 300 + frame() + 31 + 9));
-    EXPECT_EQ(confirmYesNo(main_, &question), 0);
-
-    InputNumberDesc number{-1, -1, 0, 1, 500, 120, 1};
-    script("input_number", "rclick " + at(512 - 60, 384));
-    EXPECT_EQ(inputNumber(main_, &number, sj("艦数を入力"), 1), -1);
-
-    std::vector<char> name(22, 0);
-    const std::string start = utf8ToCp932("大和");
-    std::copy(start.begin(), start.end(), name.begin());
-    InputNameDesc nameDesc{0, 0, 0, name.data(), 10, sj("艦名を入力してください")};
-    const int border = GetSystemMetrics(SM_CXBORDER) + frame();
-    const int dialogW = 288 + 2 * border;
-    const int dialogH = 90 + 2 * border + GetSystemMetrics(SM_CYCAPTION);
-    const int cx = (1024 - dialogW) / 2 + border;
-    const int cy = (768 - dialogH) / 2 + border + GetSystemMetrics(SM_CYCAPTION);
-    script("input_name", "click " + at(cx + 184 + 20, cy + 64 + 9));
-    EXPECT_EQ(inputName(main_, &nameDesc), 0);
+TEST_P(PopupGallery, IsShownAndPictured) {
+    const PopupCase& popup = GetParam();
+    script(popup.name, popup.close());
+    popup.show(main_);
 
     int shots = 0;
     for (const auto& e : runner_.events())
         shots += e.find(" shot ") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(shots, 8);
-    for (const char* n : {"select_menu", "track_popup_menu", "line_menu", "notice", "notices", "yes_no",
-                          "input_number", "input_name"}) {
-        const auto png =
-            qorv::test::readFileBytes(qorv::test::testOutputDir() / ("popup_" + std::string(n) + ".png"));
-        ASSERT_GT(png.size(), 8u) << n;
-        EXPECT_EQ(png.substr(1, 3), "PNG") << n;
-    }
+    EXPECT_EQ(shots, 1);
+    const auto png = qorv::test::readFileBytes(qorv::test::testOutputDir() /
+                                               ("popup_" + std::string(popup.name) + ".png"));
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
 }
+
+INSTANTIATE_TEST_SUITE_P(Popups, PopupGallery, ::testing::ValuesIn(kPopups));
 
 } // namespace

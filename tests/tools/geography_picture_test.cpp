@@ -95,7 +95,10 @@ TEST_F(GeographyPictureTest, WorldMapsAreTheWholeMapAtTheirScale) {
     }
 }
 
-TEST_F(GeographyPictureTest, WritesTheWholeMapForAPersonToSee) {
+// Drawn for a person to look at (ctest label gallery).
+using GeographyPictureGallery = GeographyPictureTest;
+
+TEST_F(GeographyPictureGallery, WritesTheWholeMapForAPersonToSee) {
     // The 80 pieces, each shrunk to a quarter, laid out as the game draws them.
     constexpr int kScale = 4;
     platform::Surface whole(platform::PixelFormat::Indexed8, 6400 / kScale, 3200 / kScale, true);

@@ -125,6 +125,8 @@ struct StrategicMapPieces {
 // and reads the mask and the pieces back; a fault fails the test.
 inline void makeStrategicMap(const char* scratch, const char* makers, StrategicMapPieces& map) {
     namespace fs = std::filesystem;
+    // Made once per program: a fixture's gallery suite shares its tests' pieces.
+    if (!map.pieces.empty()) return;
     ASSERT_NO_FATAL_FAILURE(makeContent(scratch, makers, map.out));
     std::string error;
     ASSERT_TRUE(geography::parseLandMask(

@@ -170,6 +170,7 @@ struct Lane {
 class RouteTableTest : public ::testing::TestWithParam<const char*> {
   protected:
     static void SetUpTestSuite() {
+        if (!worlds_.empty()) return; // made once for the tests and the gallery
         mask_ = loadMask();
         const auto dir = qorv::test::makeScratchDir("route_table");
         World& fixture = worlds_["fixture"];
@@ -468,7 +469,10 @@ TEST_P(RouteTableTest, ALaneThroughACanalBeginsOrEndsAtThePortHoldingIt) {
     }
 }
 
-TEST_P(RouteTableTest, DrawsTheLanesOnTheMapForAPersonToSee) {
+// Drawn for a person to look at (ctest label gallery).
+using RouteTableGallery = RouteTableTest;
+
+TEST_P(RouteTableGallery, DrawsTheLanesOnTheMapForAPersonToSee) {
     // Cells at 2 pixels: sea blue, land green, lanes white, ports red.
     constexpr int kScale = 2;
     platform::Surface picture(platform::PixelFormat::Rgb32, 800 * kScale, 400 * kScale, true);
@@ -494,6 +498,7 @@ TEST_P(RouteTableTest, DrawsTheLanesOnTheMapForAPersonToSee) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, RouteTableTest, ::testing::Values("fixture", "content"));
+INSTANTIATE_TEST_SUITE_P(Worlds, RouteTableGallery, ::testing::Values("fixture", "content"));
 
 TEST(RouteTableMaker, TwoRunsGiveTheSameTable) {
     const auto mask = loadMask();

@@ -94,7 +94,10 @@ TEST_F(StrategicMapTest, TheSmallWorldMapsAgreeWithThePieces) {
     }
 }
 
-TEST_F(StrategicMapTest, WritesTheWholeMapForAPersonToSee) {
+// Drawn for a person to look at (ctest label gallery).
+using StrategicMapGallery = StrategicMapTest;
+
+TEST_F(StrategicMapGallery, WritesTheWholeMapForAPersonToSee) {
     // The 80 pieces scaled down to 1000 x 500, and beside it the same with the movement map laid
     // over: red where the picture shows water that ships may not enter (lakes), yellow where
     // ships pass through what the picture shows as land.

@@ -70,6 +70,7 @@ bool hasBuildingKind(WORD base, BYTE kind) {
 class WorldContentTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        if (!dir_.empty()) return; // made once for the tests and the gallery
         dir_ = qorv::test::makeScratchDir("world_content") / "data";
         std::string makers = "units,movemap,world";
         // The route table comes from its own maker; the node slots take its lanes when it ran.
@@ -502,7 +503,10 @@ TEST(WorldTables, ABaseTableWithTwoBasesOnOneCellOrACodeTwiceIsRefused) {
 // The bases over the land mask, two pixels a cell, for a person to look at: each base a square in
 // its owner's colour at the start of the war (white for none), roads as grey lines, the other node
 // links (lanes and shipping) as blue ones, each straight from end to end; a black frame round a port.
-TEST_F(WorldContentTest, WritesTheBasesOverTheMapForAPersonToSee) {
+// (ctest label gallery)
+using WorldContentGallery = WorldContentTest;
+
+TEST_F(WorldContentGallery, WritesTheBasesOverTheMapForAPersonToSee) {
     loadScenario("scen002.scn");
     std::string text =
         qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource);

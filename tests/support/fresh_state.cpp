@@ -1,0 +1,162 @@
+#include "support/fresh_state.h"
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "Class/window_handles.h"
+#include "data/default_names.h"
+#include "data/production_lines.h"
+#include "data/runtime_state.h"
+#include "data/save_file.h"
+#include "platform/backend/backend.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/media/mci.h"
+#include "platform/media/wave_sound.h"
+#include "platform/sys/file_api.h"
+#include "platform/sys/registry.h"
+#include "platform/win/window_system.h"
+#include "shell/cd_music.h"
+#include "shell/data_files.h"
+#include "shell/drawing.h"
+#include "shell/memory.h"
+#include "shell/palette.h"
+#include "shell/popup_menus.h"
+#include "shell/random.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/text_table.h"
+#include "shell/work_buffers.h"
+#include "shipyard/ship_designs.h"
+#include "strategy/game_modes.h"
+#include "strategy/hot_spots.h"
+#include "strategy/main_window.h"
+#include "strategy/map_marks.h"
+#include "support/test_env.h"
+#include "tactics/detour_routes.h"
+#include "tactics/tactical_ai_memory.h"
+
+namespace qorv::test {
+
+namespace {
+
+// The variables the program reads, as they were when the tests began.
+constexpr std::array kPinnedVariables = {"QORV_SRCPATH", "QORV_DSTPATH",  "QORV_DEVELOPER", "QORV_FONT_DIR",
+                                         "HOME",         "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+
+struct StartingPoint {
+    std::array<std::optional<std::string>, kPinnedVariables.size()> variables;
+    std::filesystem::path folder;
+    bool taken = false;
+};
+
+StartingPoint& startingPoint() {
+    static StartingPoint point;
+    return point;
+}
+
+void takeStartingPoint() {
+    // Run on its own, a test program reads the build's data as it does under ctest.
+    ::setenv("QORV_SRCPATH", QORV_DATA_DIR "/", 0);
+    auto& point = startingPoint();
+    for (std::size_t i = 0; i < kPinnedVariables.size(); ++i) {
+        const char* value = std::getenv(kPinnedVariables[i]);
+        point.variables[i] = value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    point.folder = std::filesystem::current_path();
+    point.taken = true;
+}
+
+void restoreStartingPoint() {
+    const auto& point = startingPoint();
+    if (!point.taken) return;
+    for (std::size_t i = 0; i < kPinnedVariables.size(); ++i) {
+        if (point.variables[i])
+            ::setenv(kPinnedVariables[i], point.variables[i]->c_str(), 1);
+        else
+            ::unsetenv(kPinnedVariables[i]);
+    }
+    std::error_code ec;
+    std::filesystem::current_path(point.folder, ec);
+    // dstpath (the program's scratch dst, see HeadlessEnvironment): what one test saved is not
+    // there for the next.
+    const auto dst = scratchRoot() / "dst";
+    std::filesystem::remove_all(dst, ec);
+    std::filesystem::create_directories(dst, ec);
+}
+
+// What the game holds on the platform's windows and GDI objects goes first, while they still exist.
+void resetShell() {
+    resetPaletteState();
+    setDrawDC(nullptr);
+    gFont16 = gFont12 = nullptr;
+    freeCommonBitmaps();
+    resetCDMusicState();
+    resetMenuDrawProc();
+    for (HWND& window : gWindowHandles)
+        window = nullptr;
+    gInstance = nullptr;
+    gAppObject = AppObject{};
+    gAppAccel = nullptr;
+    gIniPath.clear();
+    gMainMode = 0;
+    forgetInstallPaths();
+    freeTextTable();
+    setRandomSeed(1);
+}
+
+void resetPlatform() {
+    auto& headless = platform::headless::backend();
+    headless.reset();
+    platform::installBackend(nullptr);
+    platform::resetMci();
+    platform::resetWaveSound();
+    platform::resetWindowSystem();
+    platform::resetRegistry();
+    platform::clearFileFaults();
+}
+
+// Every game table a test may have allocated, and the seams tests put in the game's modules.
+void resetTables() {
+    for (const ModuleEntry& module : moduleChain())
+        module.exit();
+    freeWorkBuffers();
+    freeShipDesigns();
+    freeProductionData();
+    freeDefaultNames();
+    clearRouteTable();
+    clearTacAIMemory();
+    resetRuntimeState();
+    dropRunningGame();
+    gSaveVersion = kCurrentSaveVersion;
+    setSaveClock(nullptr);
+    setSaveFreeBytes(nullptr);
+    setSaveRebuild(nullptr);
+    setSaveNoticeShow(nullptr);
+    setRawAllocator(nullptr);
+    setListScrollPainter(nullptr);
+    for (BYTE mode = 0; mode < kGameModeCount; ++mode)
+        setGameModeHandlerForTest(mode, nullptr);
+}
+
+} // namespace
+
+void resetProgramState() {
+    resetShell();
+    resetPlatform();
+    resetTables();
+    restoreStartingPoint();
+}
+
+void FreshStateListener::OnEnvironmentsSetUpEnd(const ::testing::UnitTest&) {
+    takeStartingPoint();
+}
+
+void FreshStateListener::OnTestStart(const ::testing::TestInfo&) {
+    resetProgramState();
+}
+
+} // namespace qorv::test

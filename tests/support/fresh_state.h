@@ -1,0 +1,23 @@
+// Every test starts from the state a fresh test process has, so that a test program passes run
+// whole and in any order, not only under ctest (which runs each test in a process of its own).
+#pragma once
+
+#include <gtest/gtest.h>
+
+namespace qorv::test {
+
+// Puts back, before every test: the headless backend, the window system and the desktop, the
+// palette and drawing state, install paths and environment (srcpath the build's data, as under
+// ctest; an empty dstpath of the test's own), the registry substitute, sound and MCI devices, the work
+// buffers and every game table, and the test seams of the game's modules. A test that needs more
+// sets it up itself.
+class FreshStateListener : public ::testing::EmptyTestEventListener {
+  public:
+    void OnEnvironmentsSetUpEnd(const ::testing::UnitTest& unitTest) override;
+    void OnTestStart(const ::testing::TestInfo& test) override;
+};
+
+// What the listener does before each test.
+void resetProgramState();
+
+} // namespace qorv::test
