@@ -9,7 +9,8 @@ install(TARGETS qorv_game RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # not to the game's own folder.
 install(DIRECTORY ${QORV_DATA_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/qorv
     PATTERN "icons" EXCLUDE
-    PATTERN "*.part" EXCLUDE)
+    PATTERN "*.part" EXCLUDE
+    PATTERN ".made" EXCLUDE)
 install(DIRECTORY ${QORV_DATA_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
 # The entry starts the program by its installed path, which is known only when installing (--prefix).
