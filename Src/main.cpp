@@ -1,5 +1,5 @@
 // The program's entry: a real window through SDL, or with --headless a scripted run in the virtual
-// world of the tests (--headless --script FILE [--log FILE]).
+// world of the tests (--headless --script FILE [--log FILE]); --help and --version only print.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "platform/sys/registry.h"
 #include "platform/win/single_instance.h"
 #include "platform/win/window.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 #include "strategy/main_window.h"
 
@@ -23,28 +24,58 @@
 namespace {
 
 struct Options {
+    bool help = false;
+    bool version = false;
     bool headless = false;
     std::string script;
     std::string log;
 };
 
 int usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--headless --script FILE [--log FILE]]\n", program);
+    std::fprintf(stderr, "usage: %s [--headless --script FILE [--log FILE]] (--help for more)\n", program);
     return 2;
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--headless")
+        if (arg == "--help" || arg == "-h")
+            options.help = true;
+        else if (arg == "--version")
+            options.version = true;
+        else if (arg == "--headless")
             options.headless = true;
         else if ((arg == "--script" || arg == "--log") && i + 1 < argc)
             (arg == "--script" ? options.script : options.log) = argv[++i];
         else
             return false;
     }
+    if (options.help || options.version) return true;
     // A script drives only the headless world; a headless run without one would wait forever.
     return options.headless == !options.script.empty() && (options.log.empty() || options.headless);
+}
+
+// The options and the folders the game reads and writes, as this run would use them.
+int printHelp(const char* program) {
+    std::printf("usage: %s [--headless --script FILE [--log FILE]]\n"
+                "\n"
+                "  --headless      run without a window, in a virtual world driven by a script\n"
+                "  --script FILE   the script of a headless run: input events, waits and shots\n"
+                "                  (wait MS, move/click/rclick/dclick X Y, drag X1 Y1 X2 Y2, key NAME,\n"
+                "                  text UTF8, answer BUTTON, shot PATH.png, quit)\n"
+                "  --log FILE      write what a headless run showed: message boxes, notices, shots\n"
+                "  --help          show this\n"
+                "  --version       show the version\n"
+                "\n",
+                program);
+    makeIniPath(nullptr);
+    std::printf("Folders:\n"
+                "  game data  %s  (QORV_SRCPATH)\n"
+                "  saves      %s  (QORV_DSTPATH, default $XDG_DATA_HOME/qorv)\n"
+                "  settings   %s\n",
+                platform::defaultSrcPath().c_str(), platform::defaultDstPath().c_str(),
+                cp932ToUtf8(gIniPath).c_str());
+    return 0;
 }
 
 int runGame(int argc, char** argv) {
@@ -79,6 +110,11 @@ int runHeadless(int argc, char** argv, const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) return usage(argv[0]);
+    if (options.help) return printHelp(argv[0]);
+    if (options.version) {
+        std::printf("qorv %s\n", QORV_VERSION);
+        return 0;
+    }
 
     // One game per player: a second start raises the running one's window and ends.
     platform::SingleInstance instance;

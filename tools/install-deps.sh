@@ -8,7 +8,7 @@ packages=(
     clang libclang-rt-14-dev
     libfreetype-dev libpng-dev fonts-ipafont
     libsdl2-dev libsdl2-mixer-dev
-    xvfb xauth clang-format
+    xvfb xauth clang-format desktop-file-utils
     lilypond fluidsynth fluid-soundfont-gm vorbis-tools
 )
 

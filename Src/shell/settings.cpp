@@ -95,7 +95,9 @@ std::string iniPathForProgram(const std::string& program) {
     std::size_t dot = fileName.rfind('.');
     std::string stem = dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
     std::string iniName = stem + ".ini";
-    if (!platform::isFolderWritable(folder.empty() ? "." : folder.c_str())) {
+    // An installed game writes nothing under its prefix; beside the program means the build tree.
+    const bool installed = !platform::installedDataFolder(cp932ToUtf8(program)).empty();
+    if (installed || !platform::isFolderWritable(folder.empty() ? "." : folder.c_str())) {
         std::string config = platform::userConfigFolder();
         if (!config.empty()) return config + iniName;
     }

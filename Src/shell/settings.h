@@ -10,8 +10,9 @@
 // The ini file's path (cp932). Tests may point it elsewhere after makeIniPath.
 extern std::string gIniPath;
 
-// The program's name with the extension "ini", in the program's folder or, when that folder cannot
-// be written, in the player's configuration folder; also sets the help file names.
+// The program's name with the extension "ini", in the program's folder when it runs from the build
+// tree, or in the player's configuration folder ($XDG_CONFIG_HOME/qorv/) when it is installed
+// (PREFIX/bin beside PREFIX/share/qorv) or its folder cannot be written; also sets the help file names.
 void makeIniPath(HINSTANCE instance);
 // The ini path makeIniPath picks for a program path (cp932).
 std::string iniPathForProgram(const std::string& program);

@@ -157,9 +157,11 @@ TEST(MessageWaitTest, EachSpeedHasItsWait) {
         EXPECT_EQ(getMessageWait(speed), wait) << speed;
 }
 
-TEST(IniPathTest, OnlyTheProgramFilesOwnExtensionIsReplaced) {
+TEST(IniPathTest, TheIniGoesBesideABuildTreeProgramElseToTheConfigFolder) {
     auto dir = qorv::test::makeScratchDir("ini-path");
     fs::create_directories(dir / "qorv.d" / "bin");
+    fs::create_directories(dir / "prefix" / "bin");
+    fs::create_directories(dir / "prefix" / "share" / "qorv");
     qorv::test::EnvGuard config("XDG_CONFIG_HOME", (dir / "cfg").c_str());
     struct Case {
         fs::path program;
@@ -171,6 +173,8 @@ TEST(IniPathTest, OnlyTheProgramFilesOwnExtensionIsReplaced) {
         {dir / "qorv.d" / "bin" / "a.b.c", dir / "qorv.d" / "bin" / "a.b.ini"},
         // A folder where nothing can be written sends the ini to the player's configuration folder.
         {dir / "missing" / "qorv", dir / "cfg" / "qorv" / "qorv.ini"},
+        // An installed game writes nothing under its prefix, however writable it is.
+        {dir / "prefix" / "bin" / "qorv", dir / "cfg" / "qorv" / "qorv.ini"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program.string());

@@ -118,7 +118,8 @@ const char* gameRegistryKey() {
 std::string defaultSrcPath() {
     if (const char* env = std::getenv("QORV_SRCPATH"); env && *env) return withSlash(env);
     std::filesystem::path exe = executablePath();
-    std::filesystem::path data = exe.parent_path().parent_path() / "data";
+    std::filesystem::path data = installedDataFolder(exe);
+    if (data.empty()) data = exe.parent_path().parent_path() / "data";
     std::error_code ec;
     std::filesystem::path real = std::filesystem::canonical(data, ec);
     if (ec) real = std::filesystem::weakly_canonical(data, ec);

@@ -37,9 +37,10 @@ namespace platform {
 // The game's own key below HKEY_LOCAL_MACHINE (cp932), which answers "srcpath" and "dstpath".
 const char* gameRegistryKey();
 
-// The install paths as the registry gives them (UTF-8, trailing slash): srcpath is QORV_SRCPATH or the
-// data folder beside the executable's bin folder; dstpath is QORV_DSTPATH or $XDG_DATA_HOME/qorv,
-// made when missing.
+// The install paths as the registry gives them (UTF-8, trailing slash): srcpath is QORV_SRCPATH, or
+// PREFIX/share/qorv for a program installed as PREFIX/bin/qorv, or else the data folder beside the
+// executable's bin folder (the build tree); dstpath is QORV_DSTPATH or $XDG_DATA_HOME/qorv, made
+// when missing.
 std::string defaultSrcPath();
 std::string defaultDstPath();
 

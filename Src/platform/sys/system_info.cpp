@@ -42,6 +42,14 @@ std::string executablePath() {
     return path.string();
 }
 
+std::filesystem::path installedDataFolder(const std::filesystem::path& program) {
+    const std::filesystem::path bin = program.parent_path();
+    if (bin.filename() != "bin") return {};
+    std::filesystem::path data = bin.parent_path() / "share" / "qorv";
+    std::error_code ec;
+    return std::filesystem::is_directory(data, ec) ? data : std::filesystem::path{};
+}
+
 bool isFolderWritable(const char* cp932Folder) {
     std::string folder = resolvePath(cp932Folder);
     return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;

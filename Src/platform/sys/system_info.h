@@ -1,6 +1,7 @@
 // The program's own path, the clocks and the free space of the disk written to.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "platform/win/types.h"
@@ -39,6 +40,11 @@ namespace platform {
 
 // The executable's real path in UTF-8.
 std::string executablePath();
+
+// The data folder of an installed program: PREFIX/share/qorv when the program (UTF-8 path) is
+// PREFIX/bin/<name> and that folder exists; empty for any other place, such as the build tree,
+// where the data folder is bin/../data.
+std::filesystem::path installedDataFolder(const std::filesystem::path& program);
 
 // Whether new files can be made in the folder (cp932 name).
 bool isFolderWritable(const char* cp932Folder);

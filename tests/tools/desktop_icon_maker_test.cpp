@@ -1,0 +1,84 @@
+// The desktop's icons made from the game's icon: each size a whole-step enlargement of resource 220
+// with its see-through pixels kept, and an icon that no size is a whole multiple of stops the build.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+#include "platform/gdi/icon_file.h"
+#include "support/test_env.h"
+#include "tool_runner.h"
+#include "tools/pictures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kContent = fs::path(QORV_SOURCE_DIR) / "content";
+
+struct ArgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+};
+
+// Reads a PNG through libpng into 0xAARRGGBB pixels; nothing when it is not one.
+bool readPng(const std::vector<std::uint8_t>& bytes, ArgbPicture& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+    image.format = PNG_FORMAT_BGRA; // in memory, a little-endian 0xAARRGGBB word
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    out = {static_cast<int>(image.width), static_cast<int>(image.height), std::move(pixels)};
+    return true;
+}
+
+TEST(DesktopIconMakerTest, EachSizeEnlargesTheGameIconByWholeSteps) {
+    const fs::path out = qorv::test::makeScratchDir("desktop_icon_maker");
+    ASSERT_EQ(
+        qorv::test::runTool("mkdata", {"--only", "palette,resources,desktopicons", kContent, out}).exitCode,
+        0);
+    const auto icon =
+        platform::readIconFile(qorv::test::fileBytes(out / "res/220.ico"), platform::IconFileKind::Icon);
+    ASSERT_TRUE(icon.has_value());
+    for (int size : {32, 256}) {
+        SCOPED_TRACE(size);
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        ArgbPicture png;
+        ASSERT_TRUE(readPng(qorv::test::fileBytes(out / "icons/hicolor" / name / "apps/qorv.png"), png));
+        ASSERT_EQ(png.width, size);
+        ASSERT_EQ(png.height, size);
+        const int step = size / icon->width;
+        int mismatches = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const std::uint32_t want = icon->at(x / step, y / step);
+                const std::uint32_t got = png.argb[static_cast<std::size_t>(y * size + x)];
+                // A see-through pixel's colour does not matter, only that it stays see-through.
+                mismatches += (want >> 24) == 0 ? (got >> 24 != 0) : got != want;
+            }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
+TEST(DesktopIconMakerTest, AnIconThatDoesNotDivideTheSizesStopsTheBuild) {
+    const fs::path dir = qorv::test::makeScratchDir("desktop_icon_maker_odd");
+    const fs::path out = dir / "out";
+    ASSERT_EQ(qorv::test::runTool("mkdata", {"--only", "palette,resources", kContent, out}).exitCode, 0);
+    platform::IconPicture odd;
+    odd.width = odd.height = 24;
+    odd.argb.assign(24 * 24, 0xFF102030u);
+    const auto bytes = platform::writeIconFile(platform::IconFileKind::Icon, odd);
+    qorv::test::writeFileBytes(out / "res/220.ico", std::string(bytes.begin(), bytes.end()));
+    EXPECT_NE(qorv::test::runTool("mkdata", {"--only", "desktopicons", kContent, out}).exitCode, 0);
+    EXPECT_FALSE(fs::exists(out / "icons/hicolor/256x256/apps/qorv.png"));
+}
+
+} // namespace
