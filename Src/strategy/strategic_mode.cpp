@@ -448,7 +448,7 @@ void startStrMapMode(HWND window, LPARAM argument) {
         return;
     }
     openStrSubWindows();
-    runEventsByTrigger(4);
+    gCalls.runEventsByTrigger(4);
     gNewGameFlag = 0;
     gDayPhase = 0;
     PostMessageA(window, kMsgDayTimer, 0, 0);
