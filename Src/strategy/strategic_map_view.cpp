@@ -1,14 +1,17 @@
 #include "strategy/strategic_map_view.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Class/window_handles.h"
+#include "data/runtime_state.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
+#include "shell/window_placement.h"
 #include "strategy/command_bar.h"
 #include "strategy/main_window.h"
 #include "strategy/map_commands.h"
@@ -16,11 +19,39 @@
 #include "strategy/status_windows.h"
 #include "strategy/strategic_mode.h"
 
+namespace {
+
+constexpr int kViewStep = 16;
+constexpr int kScrollBarSide = 16;
+// The client area is the view plus the command bar strip and the horizontal scroll bar (28 + 16);
+// the default height leaves 4 more, as the view always has.
+constexpr int kViewFrameHeight = kCommandBarHeight + kScrollBarSide;
+constexpr int kDefaultHeightMargin = 48;
+
+// Whole 16-pixel steps, held to what the view selection map and the piece cache can cover: a
+// larger view would draw past both.
+int holdViewSide(int pixels, int low, int high) {
+    return std::clamp(pixels / kViewStep * kViewStep, low, high);
+}
+
+} // namespace
+
 void openStrMapView() {
     // Whatever timer ran belonged to the view before: the mode starts the cycle's timer anew.
     clearDayTimerRunning();
-    // The view's size from the ini file, the client area fitted to it and the scroll bars are not
-    // written yet: the main window keeps the size it has.
+    HWND main = getWindowHandle(0);
+    RECT client{};
+    GetClientRect(main, &client);
+    const int width = holdViewSide(readIniInt("WINDOW", "MAINSTRCW", client.right - kScrollBarSide),
+                                   kMinViewWidth, kMaxViewSide);
+    const int height = holdViewSide(readIniInt("WINDOW", "MAINSTRCH", client.bottom - kDefaultHeightMargin),
+                                    kMinViewHeight, kMaxViewSide);
+    const WORD view[2] = {static_cast<WORD>(width), static_cast<WORD>(height)};
+    setMapViewPixelSize(view);
+    resizeClientArea(main, width + kScrollBarSide, height + kViewFrameHeight);
+    createMapScrollBars();
+    setStrategicScrollRange();
+    setStrategicScrollPos();
 }
 
 void closeStrMapView() {
@@ -30,6 +61,10 @@ void closeStrMapView() {
     }
     destroyMapScrollBars();
     closeCommandBar();
+    WORD view[2] = {};
+    getMapViewPixelSize(view);
+    writeIniInt("WINDOW", "MAINSTRCW", view[0]);
+    writeIniInt("WINDOW", "MAINSTRCH", view[1]);
 }
 
 void resetStrMapView() {

@@ -2,9 +2,17 @@
 // map, its units and marks in the back buffer, and the status windows that go with it.
 #pragma once
 
-// Opens the view in the main window; the day's timer is forgotten (the mode restarts it).
+// The view's size in pixels: whole 16-pixel steps between these bounds.
+inline constexpr int kMinViewWidth = 448;
+inline constexpr int kMinViewHeight = 224;
+inline constexpr int kMaxViewSide = 896;
+
+// Opens the view in the main window at the size kept in the ini file (by default the client area
+// less the scroll bar and the strips) held to the bounds, fits the client area to it and makes the
+// scroll bars; the day's timer is forgotten (the mode restarts it).
 void openStrMapView();
-// Stops the day's timer when it runs, removes the scroll bars and the command bar.
+// Stops the day's timer when it runs, removes the scroll bars and the command bar, and keeps the
+// view's size in the ini file.
 void closeStrMapView();
 // Renews the command bar, rebuilds the whole map picture and repaints the main window.
 void resetStrMapView();

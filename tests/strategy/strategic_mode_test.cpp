@@ -2,31 +2,25 @@
 // timer 5, stopping for orders by the StrategyTurn setting and the resume button.
 #include "strategy/strategic_mode.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "Class/window_handles.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
-#include "platform/sys/cp932.h"
-#include "platform/win_fixture.h"
-#include "shell/data_files.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
-#include "strategy/command_bar.h"
 #include "strategy/game_date.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_window.h"
+#include "strategy/strategic_map_view.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
+#include "support/main_window_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Kind = platform::InputEvent::Kind;
 
 std::vector<std::string> gCalls;
@@ -61,21 +55,12 @@ constexpr GameDate day(int year, int month, int d) {
                     0};
 }
 
-class StrategicModeTest : public qorv::test::WindowTest {
+class StrategicModeTest : public qorv::test::MainWindowFixture {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        const fs::path dir = qorv::test::makeScratchDir("strategic_mode");
-        makeIniPath(nullptr);
-        gIniPath = utf8ToCp932((dir / "qorv.ini").string());
-        fs::remove(dir / "qorv.ini");
-        readInstallPaths();
-        gMainMode = 0;
-        ASSERT_EQ(initModules(), 1);
-        ASSERT_EQ(registerWindowClasses(nullptr), 1);
-        ASSERT_EQ(createMainWindow(nullptr, SW_SHOW), 1);
-        ASSERT_EQ(registerGlobalClasses(nullptr), 1);
-        main_ = getWindowHandle(0);
+        openMainWindow("strategic_mode");
+        if (HasFatalFailure()) return;
         clearUserData();
         // Four countries, so that the player's points can be read and set.
         ASSERT_TRUE(installSDrecord(qorv::test::makeScenarioRecord({})));
@@ -90,13 +75,9 @@ class StrategicModeTest : public qorv::test::WindowTest {
     void TearDown() override {
         platform::setTimersFailForTest(false);
         setDayPhaseCallsForTest(nullptr);
-        for (BYTE mode = 0; mode < kGameModeCount; ++mode)
-            setGameModeHandlerForTest(mode, nullptr);
         gMainMode = 0;
-        closeCommandBar(); // the bar outlives no test
-        if (IsWindow(main_)) DestroyWindow(main_);
-        platform::pumpReadyMessages();
-        exitModules();
+        closeStrMapView(); // neither the bar nor the scroll bars outlive a test
+        closeMainWindow();
         WindowTest::TearDown();
     }
 
@@ -117,8 +98,6 @@ class StrategicModeTest : public qorv::test::WindowTest {
         for (std::uint64_t t = 0; t < ms && getStrPauseFlag() == 0; t += 100)
             platform::runFor(100);
     }
-
-    HWND main_ = nullptr;
 };
 
 TEST_F(StrategicModeTest, OrderPhasesStopByTheStrategyTurnSettingAndTheResumeButtonsRequest) {
