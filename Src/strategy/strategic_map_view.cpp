@@ -15,9 +15,12 @@
 #include "strategy/command_bar.h"
 #include "strategy/main_window.h"
 #include "strategy/map_commands.h"
+#include "strategy/map_geometry.h"
 #include "strategy/map_scroll_bars.h"
+#include "strategy/movement_map.h"
 #include "strategy/status_windows.h"
 #include "strategy/strategic_mode.h"
+#include "strategy/view_sel_map.h"
 
 namespace {
 
@@ -96,9 +99,37 @@ void closeStrSubWindows() {
 }
 
 void redrawStrMap(int notify) {
-    // The map painters (background, grid marks, units, the view selection map and scroll positions)
-    // are not written yet, so there is nothing to rebuild and the picture stays as it was.
+    drawStrMapBackground();
+    if (getStrMoveMapShown() == 1 || getStrLaneEditor() == 1)
+        drawMoveMapOverlay();
+    else
+        drawMapGridMarks();
+    clearViewSelMap();
+    // The bases, fleets, squadrons and advancing armies with their hot spots are not drawn yet:
+    // the view selection map stays empty, so nothing on the map can be picked.
+    setStrategicScrollPos();
     if (notify == 1) {
         if (HWND hq = getWindowHandle(2)) SendMessageA(hq, kMsgMapRedraw, 0, 0);
     }
+}
+
+namespace {
+BYTE gMoveMapShown = 0;
+BYTE gLaneEditor = 0;
+} // namespace
+
+BYTE getStrMoveMapShown() {
+    return gMoveMapShown;
+}
+
+void setStrMoveMapShown(BYTE on) {
+    gMoveMapShown = on;
+}
+
+BYTE getStrLaneEditor() {
+    return gLaneEditor;
+}
+
+void setStrLaneEditor(BYTE on) {
+    gLaneEditor = on;
 }

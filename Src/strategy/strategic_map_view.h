@@ -2,6 +2,8 @@
 // map, its units and marks in the back buffer, and the status windows that go with it.
 #pragma once
 
+#include "platform/win/types.h"
+
 // The view's size in pixels: whole 16-pixel steps between these bounds.
 inline constexpr int kMinViewWidth = 448;
 inline constexpr int kMinViewHeight = 224;
@@ -23,3 +25,10 @@ void closeStrSubWindows();
 // Rebuilds the map picture in the current drawing DC; with notify 1 the strategic HQ window is told
 // to redraw its frame of the view.
 void redrawStrMap(int notify);
+
+// The developer's overlays: the movement map shown in place of the weather marks, and the lane
+// editor (which shows it too). Both are off when the mode starts.
+BYTE getStrMoveMapShown();
+void setStrMoveMapShown(BYTE on);
+BYTE getStrLaneEditor();
+void setStrLaneEditor(BYTE on);

@@ -421,6 +421,8 @@ void startStrMapMode(HWND window, LPARAM argument) {
     setupMainMenu();
     openStrMapView();
     setGameResult(0);
+    setStrMoveMapShown(0);
+    setStrLaneEditor(0);
     setViewMode(0);
     loadCountryMarks(2);
     setAnnouncedCDsPoint(getCDsPoint(0));

@@ -9,13 +9,12 @@
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
-#include "data/scenario_record.h"
+#include "data/scenario_loading.h"
 #include "shell/settings.h"
 #include "strategy/game_date.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_window.h"
 #include "strategy/strategic_map_view.h"
-#include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/main_window_fixture.h"
 
@@ -62,8 +61,8 @@ class StrategicModeTest : public qorv::test::MainWindowFixture {
         openMainWindow("strategic_mode");
         if (HasFatalFailure()) return;
         clearUserData();
-        // Four countries, so that the player's points can be read and set.
-        ASSERT_TRUE(installSDrecord(qorv::test::makeScenarioRecord({})));
+        // The build's first scenario, for its map picture and the player's points.
+        ASSERT_TRUE(loadScenarioNo(1));
         gCalls.clear();
         gEntries.clear();
         setDayPhaseCallsForTest(&kRecordingCalls);
@@ -73,6 +72,7 @@ class StrategicModeTest : public qorv::test::MainWindowFixture {
                                                         : enterRecorder<5>);
     }
     void TearDown() override {
+        EXPECT_TRUE(headless().messageBoxLog().empty()) << "the day runs without an error box";
         platform::setTimersFailForTest(false);
         setDayPhaseCallsForTest(nullptr);
         gMainMode = 0;
