@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "Class/window_handles.h"
+#include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "platform/win/controls_scrollbar.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -111,6 +113,65 @@ void redrawStrMap(int notify) {
     if (notify == 1) {
         if (HWND hq = getWindowHandle(2)) SendMessageA(hq, kMsgMapRedraw, 0, 0);
     }
+}
+
+namespace {
+
+constexpr int kMapPixelsWide = kStrMapWidth * 8;
+constexpr int kMapPixelsHigh = kStrMapHeight * 8;
+constexpr int kLineStep = 80;
+constexpr int kPageStep = 320;
+
+// The move a scroll bar asks for along one axis, from the view's pixel position at; the thumb
+// counts cells.
+int scrollDelta(WORD code, int thumb, int at) {
+    switch (code) {
+    case SB_LINEUP:
+        return -kLineStep;
+    case SB_LINEDOWN:
+        return kLineStep;
+    case SB_PAGEUP:
+        return -kPageStep;
+    case SB_PAGEDOWN:
+        return kPageStep;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        return thumb * 8 - at;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void scrollStrMapBy(int dx, int dy) {
+    WORD at[2] = {};
+    WORD view[2] = {};
+    getUDviewPos(at);
+    getMapViewPixelSize(view);
+    // Whole steps only, truncated toward zero, so that the view stays on the grid of its marks.
+    dx = dx / kViewStep * kViewStep;
+    dy = dy / kViewStep * kViewStep;
+    const int x = ((at[0] + dx) % kMapPixelsWide + kMapPixelsWide) % kMapPixelsWide;
+    const int y = std::clamp(at[1] + dy, 0, std::max(0, kMapPixelsHigh - view[1]));
+    const WORD moved[2] = {static_cast<WORD>(x), static_cast<WORD>(y)};
+    setUDviewPos(moved);
+    HWND main = getWindowHandle(0);
+    getMemDC(0);
+    redrawStrMap(1);
+    releaseMemDC(0);
+    InvalidateRect(main, nullptr, FALSE);
+}
+
+void onStrMapScroll(UINT message, WPARAM wParam) {
+    WORD at[2] = {};
+    getUDviewPos(at);
+    const WORD code = LOWORD(wParam);
+    const int thumb = HIWORD(wParam);
+    if (message == WM_HSCROLL)
+        scrollStrMapBy(scrollDelta(code, thumb, at[0]), 0);
+    else
+        scrollStrMapBy(0, scrollDelta(code, thumb, at[1]));
 }
 
 namespace {

@@ -26,6 +26,13 @@ void closeStrSubWindows();
 // to redraw its frame of the view.
 void redrawStrMap(int notify);
 
+// Moves the view by whole 16-pixel steps (each delta truncated toward zero), x wrapping round the
+// map, y held on it, and redraws it.
+void scrollStrMapBy(int dx, int dy);
+// WM_HSCROLL and WM_VSCROLL of the map's scroll bars: a line is 80 pixels, a page 320, the thumb
+// counts cells.
+void onStrMapScroll(UINT message, WPARAM wParam);
+
 // The developer's overlays: the movement map shown in place of the weather marks, and the lane
 // editor (which shows it too). Both are off when the mode starts.
 BYTE getStrMoveMapShown();

@@ -523,6 +523,10 @@ LRESULT runStrMapPhase(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
     case WM_COMMAND:
         if (onCommand(window, LOWORD(wParam))) return 0;
         break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        onStrMapScroll(message, wParam);
+        return 0;
     case WM_SYSCOMMAND:
         if (onSysCommand(wParam)) return 0;
         break;

@@ -4,7 +4,10 @@
 
 #include <optional>
 
+#include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/scenario_loading.h"
+#include "platform/win/controls_scrollbar.h"
 #include "shell/settings.h"
 #include "shell/window_placement.h"
 #include "strategy/map_scroll_bars.h"
@@ -17,7 +20,9 @@ class StrategicMapViewTest : public qorv::test::MainWindowFixture {
     void SetUp() override {
         WindowTest::SetUp();
         openMainWindow("strategic_map_view");
-        gMainMode = 1; // the opening screen keeps its own size
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(loadScenarioNo(1)); // for its map picture
+        gMainMode = 1;                  // the opening screen keeps its own size
     }
     void TearDown() override {
         closeStrMapView();
@@ -64,6 +69,44 @@ TEST_F(StrategicMapViewTest, TheViewOpensAtItsKeptSizeHeldToWholeStepsWithinTheM
         EXPECT_EQ(readIniInt("WINDOW", "MAINSTRCW", 0), c.viewWidth) << "kept for the next opening";
         EXPECT_EQ(readIniInt("WINDOW", "MAINSTRCH", 0), c.viewHeight);
     }
+}
+
+TEST_F(StrategicMapViewTest, ScrollingMovesTheViewInWholeStepsRoundTheMapAndHoldsItOnTheMap) {
+    struct Case {
+        const char* what;
+        UINT message; // 0: scrollStrMapBy (delta, 0)
+        WORD code;
+        int thumbOrDelta;
+        WORD fromX, fromY;
+        WORD toX, toY;
+    };
+    const Case cases[] = {
+        {"a page right past the east edge", WM_HSCROLL, SB_PAGERIGHT, 0, 6200, 0, 120, 0},
+        {"a line west from the west edge", WM_HSCROLL, SB_LINELEFT, 0, 0, 0, 6320, 0},
+        {"a line up at the top", WM_VSCROLL, SB_LINEUP, 0, 0, 0, 0, 0},
+        {"a page down at the bottom", WM_VSCROLL, SB_PAGEDOWN, 0, 0, 2848, 0, 2848},
+        {"a line down", WM_VSCROLL, SB_LINEDOWN, 0, 0, 160, 0, 240},
+        {"the thumb counts cells", WM_HSCROLL, SB_THUMBTRACK, 100, 160, 0, 800, 0},
+        {"the thumb down", WM_VSCROLL, SB_THUMBPOSITION, 50, 0, 0, 0, 400},
+        {"a step of -20 moves -16", 0, 0, -20, 160, 0, 144, 0},
+        {"a step of 15 does not move", 0, 0, 15, 160, 0, 160, 0},
+    };
+    resizeClientArea(main_, 640, 400);
+    openStrMapView(); // 624 x 352
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WORD from[2] = {c.fromX, c.fromY};
+        setUDviewPos(from);
+        if (c.message == 0)
+            scrollStrMapBy(c.thumbOrDelta, 0);
+        else
+            SendMessageA(main_, c.message, MAKEWPARAM(c.code, c.thumbOrDelta), 0);
+        WORD at[2] = {};
+        getUDviewPos(at);
+        EXPECT_EQ(at[0], c.toX);
+        EXPECT_EQ(at[1], c.toY);
+    }
+    EXPECT_TRUE(headless().messageBoxLog().empty());
 }
 
 } // namespace
