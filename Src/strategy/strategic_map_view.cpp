@@ -174,6 +174,62 @@ void onStrMapScroll(UINT message, WPARAM wParam) {
         scrollStrMapBy(0, scrollDelta(code, thumb, at[1]));
 }
 
+void onStrMapResize(HWND window) {
+    createBackBitmap(window);
+    createMapScrollBars();
+    setStrategicScrollRange();
+    setStrategicScrollPos();
+    // A new game's first sizing comes before its map is set up.
+    if (checkStrNewGameFlag() == 0) {
+        getMemDC(0);
+        redrawStrMap(1);
+        releaseMemDC(0);
+    }
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+}
+
+void snapStrMapWindow(HWND window, WINDOWPOS* pos) {
+    if (getStrRestoring() == 1) {
+        setStrRestoring(0);
+        return;
+    }
+    if (pos == nullptr || getStrMinimizing() == 1 || isResizingClientArea() || pos->cx == 0 ||
+        (pos->flags & SWP_NOSIZE))
+        return;
+    RECT client{}, outer{};
+    GetClientRect(window, &client);
+    GetWindowRect(window, &outer);
+    const int frameW = (outer.right - outer.left) - client.right;
+    const int frameH = (outer.bottom - outer.top) - client.bottom;
+    const int width = holdViewSide(pos->cx - frameW - kScrollBarSide, kMinViewWidth, kMaxViewSide);
+    const int height = holdViewSide(pos->cy - frameH - kViewFrameHeight, kMinViewHeight, kMaxViewSide);
+    const WORD view[2] = {static_cast<WORD>(width), static_cast<WORD>(height)};
+    setMapViewPixelSize(view);
+    const WORD clientSize[2] = {static_cast<WORD>(width + kScrollBarSide),
+                                static_cast<WORD>(height + kViewFrameHeight)};
+    setMainClientSize(clientSize);
+    WORD at[2] = {};
+    getUDviewPos(at);
+    if (at[1] + height > kMapPixelsHigh) {
+        at[1] = static_cast<WORD>(kMapPixelsHigh - height);
+        setUDviewPos(at);
+    }
+    pos->cx = width + kScrollBarSide + frameW;
+    pos->cy = height + kViewFrameHeight + frameH;
+}
+
+void onStrMapSize(HWND window) {
+    if (getStrMinimizing() == 1) {
+        setStrMinimizing(0);
+        return;
+    }
+    resizeCommandBar();
+    if (getStrEnding() == 1) return;
+    onStrMapResize(window);
+    if (HWND button = getWindowHandle(11)) SendMessageA(button, kMsgFloatPlace, 0, 0);
+}
+
 namespace {
 BYTE gMoveMapShown = 0;
 BYTE gLaneEditor = 0;

@@ -2,7 +2,7 @@
 // map, its units and marks in the back buffer, and the status windows that go with it.
 #pragma once
 
-#include "platform/win/types.h"
+#include "platform/win/window.h"
 
 // The view's size in pixels: whole 16-pixel steps between these bounds.
 inline constexpr int kMinViewWidth = 448;
@@ -32,6 +32,16 @@ void scrollStrMapBy(int dx, int dy);
 // WM_HSCROLL and WM_VSCROLL of the map's scroll bars: a line is 80 pixels, a page 320, the thumb
 // counts cells.
 void onStrMapScroll(UINT message, WPARAM wParam);
+
+// The main window's new size: a new back buffer and scroll bars, and the map redrawn unless a new
+// game is only being set up.
+void onStrMapResize(HWND window);
+// WM_WINDOWPOSCHANGING of the main window: the new size snapped so that the view is whole 16-pixel
+// steps within its bounds, the view size and client size kept, the view held on the map.
+void snapStrMapWindow(HWND window, WINDOWPOS* pos);
+// WM_SIZE of the main window: the command bar laid out again, then (unless the game is ending)
+// onStrMapResize and the floating button put back on the bar.
+void onStrMapSize(HWND window);
 
 // The developer's overlays: the movement map shown in place of the weather marks, and the lane
 // editor (which shows it too). Both are off when the mode starts.

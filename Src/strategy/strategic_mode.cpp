@@ -523,6 +523,12 @@ LRESULT runStrMapPhase(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
     case WM_COMMAND:
         if (onCommand(window, LOWORD(wParam))) return 0;
         break;
+    case WM_WINDOWPOSCHANGING:
+        snapStrMapWindow(window, reinterpret_cast<WINDOWPOS*>(lParam));
+        break;
+    case WM_SIZE:
+        onStrMapSize(window);
+        return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:
         onStrMapScroll(message, wParam);

@@ -109,4 +109,42 @@ TEST_F(StrategicMapViewTest, ScrollingMovesTheViewInWholeStepsRoundTheMapAndHold
     EXPECT_TRUE(headless().messageBoxLog().empty());
 }
 
+TEST_F(StrategicMapViewTest, ResizingSnapsTheWindowToWholeStepsOfTheViewWithinItsBounds) {
+    struct Case {
+        int askW, askH;   // the view the new outer size would give
+        int viewW, viewH; // the view it snaps to
+        WORD viewY;       // where the view ends up from y 3,000
+    };
+    const Case cases[] = {
+        {1000, 230, 896, 224, 2976},
+        {500, 300, 496, 288, 2912},
+        {100, 100, 448, 224, 2976},
+        {900, 2000, 896, 896, 2304},
+    };
+    resizeClientArea(main_, 640, 400);
+    openStrMapView();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.askW << " x " << c.askH);
+        const WORD from[2] = {0, 3000};
+        setUDviewPos(from);
+        RECT outer{}, client{};
+        GetWindowRect(main_, &outer);
+        GetClientRect(main_, &client);
+        const int frameW = (outer.right - outer.left) - client.right;
+        const int frameH = (outer.bottom - outer.top) - client.bottom;
+        MoveWindow(main_, outer.left, outer.top, c.askW + 16 + frameW, c.askH + 44 + frameH, TRUE);
+        WORD view[2] = {};
+        getMapViewPixelSize(view);
+        EXPECT_EQ(view[0], c.viewW);
+        EXPECT_EQ(view[1], c.viewH);
+        const SIZE size = clientSize();
+        EXPECT_EQ(size.cx, c.viewW + 16);
+        EXPECT_EQ(size.cy, c.viewH + 44);
+        WORD at[2] = {};
+        getUDviewPos(at);
+        EXPECT_EQ(at[1], c.viewY);
+    }
+    EXPECT_TRUE(headless().messageBoxLog().empty());
+}
+
 } // namespace
