@@ -29,10 +29,17 @@ class StrategicMapViewTest : public qorv::test::MainWindowFixture {
         closeMainWindow();
         WindowTest::TearDown();
     }
-    SIZE clientSize() const {
+    // The view's size, and the client area round it: the scroll bar beside, the strips above and
+    // below.
+    void expectView(int width, int height) const {
+        WORD view[2] = {};
+        getMapViewPixelSize(view);
+        EXPECT_EQ(view[0], width);
+        EXPECT_EQ(view[1], height);
         RECT r{};
         GetClientRect(main_, &r);
-        return SIZE{r.right, r.bottom};
+        EXPECT_EQ(r.right, width + 16);
+        EXPECT_EQ(r.bottom, height + 44);
     }
 };
 
@@ -54,13 +61,7 @@ TEST_F(StrategicMapViewTest, TheViewOpensAtItsKeptSizeHeldToWholeStepsWithinTheM
         if (c.width) writeIniInt("WINDOW", "MAINSTRCW", *c.width);
         if (c.height) writeIniInt("WINDOW", "MAINSTRCH", *c.height);
         openStrMapView();
-        WORD view[2] = {};
-        getMapViewPixelSize(view);
-        EXPECT_EQ(view[0], c.viewWidth);
-        EXPECT_EQ(view[1], c.viewHeight);
-        const SIZE client = clientSize();
-        EXPECT_EQ(client.cx, c.viewWidth + 16);
-        EXPECT_EQ(client.cy, c.viewHeight + 44);
+        expectView(c.viewWidth, c.viewHeight);
         EXPECT_TRUE(IsWindow(getMapHScrollBar()));
         EXPECT_TRUE(IsWindow(getMapVScrollBar()));
 
@@ -133,13 +134,7 @@ TEST_F(StrategicMapViewTest, ResizingSnapsTheWindowToWholeStepsOfTheViewWithinIt
         const int frameW = (outer.right - outer.left) - client.right;
         const int frameH = (outer.bottom - outer.top) - client.bottom;
         MoveWindow(main_, outer.left, outer.top, c.askW + 16 + frameW, c.askH + 44 + frameH, TRUE);
-        WORD view[2] = {};
-        getMapViewPixelSize(view);
-        EXPECT_EQ(view[0], c.viewW);
-        EXPECT_EQ(view[1], c.viewH);
-        const SIZE size = clientSize();
-        EXPECT_EQ(size.cx, c.viewW + 16);
-        EXPECT_EQ(size.cy, c.viewH + 44);
+        expectView(c.viewW, c.viewH);
         WORD at[2] = {};
         getUDviewPos(at);
         EXPECT_EQ(at[1], c.viewY);
