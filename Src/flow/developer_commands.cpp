@@ -9,3 +9,6 @@ std::uint32_t getStrMapMusicTrack() {
     if (getCDdiplo(0, 1) != 3) return 6;
     return 5;
 }
+
+// The developer's menu is not written yet: nothing opens.
+void runDebugMenu(HWND) {}

@@ -130,3 +130,6 @@ void changeDiplomacy(WORD a, WORD b, BYTE relation) {
     // staying at the bases of the new friend's enemies; both come with the nations' diplomacy,
     // which is not written yet.
 }
+
+// The event script interpreter is not written yet: no event runs.
+void runEventsByTrigger(int) {}

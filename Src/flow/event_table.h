@@ -38,3 +38,7 @@ void changeCDpresident(WORD country, WORD person);
 // 50 or more; the player's change toward a major power sets its progress flag (133 + b, 148 for
 // country 4).
 void changeDiplomacy(WORD a, WORD b, BYTE relation);
+
+// Runs the events of the trigger type whose conditions hold (0 the day start, 2 after a battle, 4
+// the start of a new game).
+void runEventsByTrigger(int trigger);

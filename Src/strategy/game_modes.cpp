@@ -5,14 +5,7 @@
 #include "shell/opening_screen.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
-
-// Strategic map mode. Its entry sets up the menu for a game in progress (so that the game can be
-// saved); the map view and the day-phase engine are not written yet.
-LRESULT runStrMapPhase(HWND, UINT message, WPARAM, LPARAM, int* handled) {
-    if (message == kMsgModeEnter) setupMainMenu();
-    *handled = 0;
-    return 0;
-}
+#include "strategy/strategic_mode.h"
 
 // Tactical battle mode: not written yet.
 LRESULT handleMainWindowMessage(HWND, UINT, WPARAM, LPARAM, int* handled) {

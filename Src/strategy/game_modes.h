@@ -8,9 +8,9 @@ using GameModeHandler = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LP
 
 inline constexpr int kGameModeCount = 6;
 
-// Mode 0 is the opening screen (openingModeProc). The others are entry points of modes whose
-// screens are not written yet: they leave every message to the main window.
-LRESULT runStrMapPhase(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
+// Mode 0 is the opening screen (openingModeProc), mode 1 the strategic map (runStrMapPhase). The
+// others are entry points of modes whose screens are not written yet: they leave every message to
+// the main window.
 LRESULT handleMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 LRESULT shipDesignModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 LRESULT shipTestHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);

@@ -13,6 +13,13 @@ inline constexpr UINT kMsgSetMode = WM_USER + 1;    // wParam mode, lParam its a
 inline constexpr UINT kMsgStartUp = WM_USER + 2;    // posted once by start-up
 inline constexpr UINT kMsgModeEnter = WM_USER + 3;  // to the new mode's handler
 inline constexpr UINT kMsgEndProgram = WM_USER + 4; // destroys the main window
+// The strategic day's cycle: the end of the game; start timer 5; enter the next phase; a further
+// step of the current phase (lParam its argument); the current phase again after a load.
+inline constexpr UINT kMsgGameEnd = WM_USER + 5;
+inline constexpr UINT kMsgDayTimer = WM_USER + 6;
+inline constexpr UINT kMsgNextPhase = WM_USER + 7;
+inline constexpr UINT kMsgPhaseStep = WM_USER + 8;
+inline constexpr UINT kMsgPhaseReenter = WM_USER + 9;
 // Resent to the mode that takes them: a ship design made from the map's command (lParam the
 // design, or -1) for the strategic mode, one made from the ship test for the test, and the
 // strategic map view to open.
@@ -25,6 +32,7 @@ inline constexpr UINT kMsgTestBattleDone = WM_USER + 14;
 inline constexpr UINT kMsgExerciseBattleDone = WM_USER + 15;
 inline constexpr UINT kMsgEndBattle = WM_USER + 16;     // to the tactical mode: end the battle
 inline constexpr UINT kMsgModeLeave = WM_USER + 36;     // to the old mode's handler
+inline constexpr UINT kMsgMapRedraw = WM_USER + 49;     // the map view (and the HQ's frame of it) redrawn
 inline constexpr UINT kMsgBattleLeave = WM_USER + 54;   // to the tactical mode: before another mode
 inline constexpr UINT kMsgBattleToMenu = WM_USER + 72;  // to the tactical mode: back to the main menu
 inline constexpr UINT kMsgDesignRequest = WM_USER + 78; // a finished ship design for the strategic mode

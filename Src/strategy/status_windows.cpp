@@ -1,5 +1,8 @@
 #include "strategy/status_windows.h"
 
+#include "Class/window_handles.h"
+#include "platform/win/message_queue.h"
+
 // The status windows are not written yet.
 void toggleStrHq() {}
 
@@ -23,3 +26,19 @@ void toggleTacResult() {}
 
 // The status windows are not written yet.
 void toggleTacList() {}
+
+// The status windows are not written yet.
+void openStrHq() {}
+
+// The status windows are not written yet.
+void openStrInfo() {}
+
+// The status windows are not written yet.
+void openStrResult() {}
+
+// The status windows are not written yet.
+void openStrList() {}
+
+void updateInfoPanel() {
+    if (HWND info = getWindowHandle(3)) SendMessageA(info, kMsgInfoPanelUpdate, 0, 0);
+}

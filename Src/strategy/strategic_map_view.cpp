@@ -1,7 +1,252 @@
 #include "strategy/strategic_map_view.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "Class/window_handles.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "platform/win/controls_scrollbar.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
+#include "shell/drawing.h"
+#include "shell/palette.h"
+#include "shell/settings.h"
+#include "shell/window_placement.h"
+#include "strategy/command_bar.h"
+#include "strategy/main_window.h"
+#include "strategy/map_commands.h"
+#include "strategy/map_geometry.h"
+#include "strategy/map_scroll_bars.h"
+#include "strategy/movement_map.h"
+#include "strategy/status_windows.h"
+#include "strategy/strategic_mode.h"
+#include "strategy/view_sel_map.h"
+
+namespace {
+
+constexpr int kViewStep = 16;
+constexpr int kScrollBarSide = 16;
+// The client area is the view plus the command bar strip and the horizontal scroll bar (28 + 16);
+// the default height leaves 4 more, as the view always has.
+constexpr int kViewFrameHeight = kCommandBarHeight + kScrollBarSide;
+constexpr int kDefaultHeightMargin = 48;
+
+// Whole 16-pixel steps, held to what the view selection map and the piece cache can cover: a
+// larger view would draw past both.
+int holdViewSide(int pixels, int low, int high) {
+    return std::clamp(pixels / kViewStep * kViewStep, low, high);
+}
+
+} // namespace
+
+void openStrMapView() {
+    // Whatever timer ran belonged to the view before: the mode starts the cycle's timer anew.
+    clearDayTimerRunning();
+    HWND main = getWindowHandle(0);
+    RECT client{};
+    GetClientRect(main, &client);
+    const int width = holdViewSide(readIniInt("WINDOW", "MAINSTRCW", client.right - kScrollBarSide),
+                                   kMinViewWidth, kMaxViewSide);
+    const int height = holdViewSide(readIniInt("WINDOW", "MAINSTRCH", client.bottom - kDefaultHeightMargin),
+                                    kMinViewHeight, kMaxViewSide);
+    const WORD view[2] = {static_cast<WORD>(width), static_cast<WORD>(height)};
+    setMapViewPixelSize(view);
+    resizeClientArea(main, width + kScrollBarSide, height + kViewFrameHeight);
+    createMapScrollBars();
+    setStrategicScrollRange();
+    setStrategicScrollPos();
+}
+
+void closeStrMapView() {
+    if (getDayTimerRunning() == 1) {
+        KillTimer(getWindowHandle(0), kDayTimerId);
+        clearDayTimerRunning();
+    }
+    destroyMapScrollBars();
+    closeCommandBar();
+    WORD view[2] = {};
+    getMapViewPixelSize(view);
+    writeIniInt("WINDOW", "MAINSTRCW", view[0]);
+    writeIniInt("WINDOW", "MAINSTRCH", view[1]);
+}
+
+void resetStrMapView() {
+    setStrCommandBarState();
+    HWND main = getWindowHandle(0);
+    getMemDC(0);
+    clearClientArea(main);
+    redrawStrMap(1);
+    releaseMemDC(0);
+    InvalidateRect(main, nullptr, FALSE);
+    UpdateWindow(main);
+}
+
+void openStrSubWindows() {
+    static const char* const kKeys[] = {"HQ", "INFO", "RESULT", "LIST"};
+    static void (*const kOpen[])() = {openStrHq, openStrInfo, openStrResult, openStrList};
+    for (int i = 0; i < 4; ++i) {
+        char value[80] = {};
+        readIniString("WINDOW", kKeys[i], "FALSE", value, sizeof value);
+        if (std::strcmp(value, "FALSE") != 0) kOpen[i]();
+    }
+}
+
+void closeStrSubWindows() {
+    for (int slot = 2; slot <= 5; ++slot) {
+        HWND window = getWindowHandle(slot);
+        if (window && IsWindow(window)) DestroyWindow(window);
+    }
+}
+
 void redrawStrMap(int notify) {
-    // The map painters (background, grid marks, units, the view selection map and scroll positions)
-    // are not written yet, so there is nothing to rebuild and the picture stays as it was.
-    (void)notify;
+    drawStrMapBackground();
+    if (getStrMoveMapShown() == 1 || getStrLaneEditor() == 1)
+        drawMoveMapOverlay();
+    else
+        drawMapGridMarks();
+    clearViewSelMap();
+    // The bases, fleets, squadrons and advancing armies with their hot spots are not drawn yet:
+    // the view selection map stays empty, so nothing on the map can be picked.
+    setStrategicScrollPos();
+    if (notify == 1) {
+        if (HWND hq = getWindowHandle(2)) SendMessageA(hq, kMsgMapRedraw, 0, 0);
+    }
+}
+
+namespace {
+
+constexpr int kMapPixelsWide = kStrMapWidth * 8;
+constexpr int kMapPixelsHigh = kStrMapHeight * 8;
+constexpr int kLineStep = 80;
+constexpr int kPageStep = 320;
+
+// The move a scroll bar asks for along one axis, from the view's pixel position at; the thumb
+// counts cells.
+int scrollDelta(WORD code, int thumb, int at) {
+    switch (code) {
+    case SB_LINEUP:
+        return -kLineStep;
+    case SB_LINEDOWN:
+        return kLineStep;
+    case SB_PAGEUP:
+        return -kPageStep;
+    case SB_PAGEDOWN:
+        return kPageStep;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        return thumb * 8 - at;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void scrollStrMapBy(int dx, int dy) {
+    WORD at[2] = {};
+    WORD view[2] = {};
+    getUDviewPos(at);
+    getMapViewPixelSize(view);
+    // Whole steps only, truncated toward zero, so that the view stays on the grid of its marks.
+    dx = dx / kViewStep * kViewStep;
+    dy = dy / kViewStep * kViewStep;
+    const int x = ((at[0] + dx) % kMapPixelsWide + kMapPixelsWide) % kMapPixelsWide;
+    const int y = std::clamp(at[1] + dy, 0, std::max(0, kMapPixelsHigh - view[1]));
+    const WORD moved[2] = {static_cast<WORD>(x), static_cast<WORD>(y)};
+    setUDviewPos(moved);
+    HWND main = getWindowHandle(0);
+    getMemDC(0);
+    redrawStrMap(1);
+    releaseMemDC(0);
+    InvalidateRect(main, nullptr, FALSE);
+}
+
+void onStrMapScroll(UINT message, WPARAM wParam) {
+    WORD at[2] = {};
+    getUDviewPos(at);
+    const WORD code = LOWORD(wParam);
+    const int thumb = HIWORD(wParam);
+    if (message == WM_HSCROLL)
+        scrollStrMapBy(scrollDelta(code, thumb, at[0]), 0);
+    else
+        scrollStrMapBy(0, scrollDelta(code, thumb, at[1]));
+}
+
+void onStrMapResize(HWND window) {
+    createBackBitmap(window);
+    createMapScrollBars();
+    setStrategicScrollRange();
+    setStrategicScrollPos();
+    // A new game's first sizing comes before its map is set up.
+    if (checkStrNewGameFlag() == 0) {
+        getMemDC(0);
+        redrawStrMap(1);
+        releaseMemDC(0);
+    }
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+}
+
+void snapStrMapWindow(HWND window, WINDOWPOS* pos) {
+    if (getStrRestoring() == 1) {
+        setStrRestoring(0);
+        return;
+    }
+    if (pos == nullptr || getStrMinimizing() == 1 || isResizingClientArea() || pos->cx == 0 ||
+        (pos->flags & SWP_NOSIZE))
+        return;
+    RECT client{}, outer{};
+    GetClientRect(window, &client);
+    GetWindowRect(window, &outer);
+    const int frameW = (outer.right - outer.left) - client.right;
+    const int frameH = (outer.bottom - outer.top) - client.bottom;
+    const int width = holdViewSide(pos->cx - frameW - kScrollBarSide, kMinViewWidth, kMaxViewSide);
+    const int height = holdViewSide(pos->cy - frameH - kViewFrameHeight, kMinViewHeight, kMaxViewSide);
+    const WORD view[2] = {static_cast<WORD>(width), static_cast<WORD>(height)};
+    setMapViewPixelSize(view);
+    const WORD clientSize[2] = {static_cast<WORD>(width + kScrollBarSide),
+                                static_cast<WORD>(height + kViewFrameHeight)};
+    setMainClientSize(clientSize);
+    WORD at[2] = {};
+    getUDviewPos(at);
+    if (at[1] + height > kMapPixelsHigh) {
+        at[1] = static_cast<WORD>(kMapPixelsHigh - height);
+        setUDviewPos(at);
+    }
+    pos->cx = width + kScrollBarSide + frameW;
+    pos->cy = height + kViewFrameHeight + frameH;
+}
+
+void onStrMapSize(HWND window) {
+    if (getStrMinimizing() == 1) {
+        setStrMinimizing(0);
+        return;
+    }
+    resizeCommandBar();
+    if (getStrEnding() == 1) return;
+    onStrMapResize(window);
+    if (HWND button = getWindowHandle(11)) SendMessageA(button, kMsgFloatPlace, 0, 0);
+}
+
+namespace {
+BYTE gMoveMapShown = 0;
+BYTE gLaneEditor = 0;
+} // namespace
+
+BYTE getStrMoveMapShown() {
+    return gMoveMapShown;
+}
+
+void setStrMoveMapShown(BYTE on) {
+    gMoveMapShown = on;
+}
+
+BYTE getStrLaneEditor() {
+    return gLaneEditor;
+}
+
+void setStrLaneEditor(BYTE on) {
+    gLaneEditor = on;
 }

@@ -1,6 +1,51 @@
-// The strategic map view: the picture of the map, its units and marks in the back buffer.
+// The strategic map view: the main window's client area in the strategic mode, the picture of the
+// map, its units and marks in the back buffer, and the status windows that go with it.
 #pragma once
+
+#include "platform/win/window.h"
+
+// The view's size in pixels: whole 16-pixel steps between these bounds.
+inline constexpr int kMinViewWidth = 448;
+inline constexpr int kMinViewHeight = 224;
+inline constexpr int kMaxViewSide = 896;
+
+// Opens the view in the main window at the size kept in the ini file (by default the client area
+// less the scroll bar and the strips) held to the bounds, fits the client area to it and makes the
+// scroll bars; the day's timer is forgotten (the mode restarts it).
+void openStrMapView();
+// Stops the day's timer when it runs, removes the scroll bars and the command bar, and keeps the
+// view's size in the ini file.
+void closeStrMapView();
+// Renews the command bar, rebuilds the whole map picture and repaints the main window.
+void resetStrMapView();
+// Opens the status windows that the ini file marks open; closes all four.
+void openStrSubWindows();
+void closeStrSubWindows();
 
 // Rebuilds the map picture in the current drawing DC; with notify 1 the strategic HQ window is told
 // to redraw its frame of the view.
 void redrawStrMap(int notify);
+
+// Moves the view by whole 16-pixel steps (each delta truncated toward zero), x wrapping round the
+// map, y held on it, and redraws it.
+void scrollStrMapBy(int dx, int dy);
+// WM_HSCROLL and WM_VSCROLL of the map's scroll bars: a line is 80 pixels, a page 320, the thumb
+// counts cells.
+void onStrMapScroll(UINT message, WPARAM wParam);
+
+// The main window's new size: a new back buffer and scroll bars, and the map redrawn unless a new
+// game is only being set up.
+void onStrMapResize(HWND window);
+// WM_WINDOWPOSCHANGING of the main window: the new size snapped so that the view is whole 16-pixel
+// steps within its bounds, the view size and client size kept, the view held on the map.
+void snapStrMapWindow(HWND window, WINDOWPOS* pos);
+// WM_SIZE of the main window: the command bar laid out again, then (unless the game is ending)
+// onStrMapResize and the floating button put back on the bar.
+void onStrMapSize(HWND window);
+
+// The developer's overlays: the movement map shown in place of the weather marks, and the lane
+// editor (which shows it too). Both are off when the mode starts.
+BYTE getStrMoveMapShown();
+void setStrMoveMapShown(BYTE on);
+BYTE getStrLaneEditor();
+void setStrLaneEditor(BYTE on);

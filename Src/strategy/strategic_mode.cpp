@@ -1,4 +1,604 @@
 #include "strategy/strategic_mode.h"
 
-// The strategic mode is not written yet: a new game has nothing to be flagged in.
-void setStrNewGameFlag() {}
+#include "Class/window_handles.h"
+#include "battleui/battle_reports.h"
+#include "command/status_notices.h"
+#include "command/strategic_result_log.h"
+#include "data/base_table.h"
+#include "data/country_table.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/troop_lifecycle.h"
+#include "data/weather_grid.h"
+#include "flow/developer_commands.h"
+#include "flow/event_table.h"
+#include "flow/game_end.h"
+#include "nations/computer_phases.h"
+#include "platform/win/input.h"
+#include "platform/win/message_queue.h"
+#include "shell/cd_music.h"
+#include "shell/drawing.h"
+#include "shell/palette.h"
+#include "shell/settings.h"
+#include "shell/window_registry.h"
+#include "shipyard/equipment_news.h"
+#include "strategy/attack_orders.h"
+#include "strategy/base_fortification.h"
+#include "strategy/command_bar.h"
+#include "strategy/daily_movement.h"
+#include "strategy/day_step.h"
+#include "strategy/detection.h"
+#include "strategy/game_date.h"
+#include "strategy/main_menu.h"
+#include "strategy/main_window.h"
+#include "strategy/map_marks.h"
+#include "strategy/movement_map.h"
+#include "strategy/status_windows.h"
+#include "strategy/storms.h"
+#include "strategy/strategic_map_view.h"
+#include "tactics/battle_outcome.h"
+
+const PhaseStep DayPhaseTable[kDayPhaseRows] = {
+    {nullptr, 1},
+    {runDayStartPhase, 2},
+    {runDevelopRepairPhase, 3},
+    {runDiplomacyPhase, 4},
+    {runPlayerOrderPhase, 5},
+    {runMovementPhase, 6},
+    {runArrivalPhase, 7},
+    {runPlayerOrderPhase2, 8},
+    {runCompPlanTurnPhase, 9},
+    {runDayBattlePhase, 10},
+    {runNightBattlePhase, 11},
+    {runDayEndPhase, 1},
+};
+
+namespace {
+
+BYTE gDayPhase = 0;
+BYTE gPauseFlag = 0;
+BYTE gDayTimerRunning = 0;
+BYTE gStopAtOrders = 0;
+BYTE gStrEnding = 0;
+BYTE gStrRestoring = 0;
+BYTE gMinimizing = 0;
+DWORD gDesignReturnPending = 0;
+DWORD gNewGameFlag = 0;
+
+constexpr WORD kDesignCost = 50;
+
+void runStormsWithReport(HWND window) {
+    StormReportWindow report;
+    runStormEvents(&report, window, 0);
+}
+
+constexpr DayPhaseCalls kRealCalls = {
+    updateWeatherMap, runStormsWithReport, runEventsByTrigger,     announceNewEquipment,
+    finishOperation,  runMonthlyEvents,    runDiplomacyEventPhase,
+};
+DayPhaseCalls gCalls = kRealCalls;
+
+HWND mainWindow() {
+    return getWindowHandle(0);
+}
+
+void postToMain(UINT message, LPARAM lParam = 0) {
+    PostMessageA(mainWindow(), message, 0, lParam);
+}
+
+void goOn() {
+    postToMain(kMsgDayTimer);
+}
+
+// Any handler or command may leave a game result: the game ends after the current message.
+void testGameResult() {
+    if (getGameResult() != 0) postToMain(kMsgGameEnd);
+}
+
+void playMapMusic() {
+    playCDTrack(static_cast<int>(getStrMapMusicTrack()), 0);
+}
+
+// The news of new equipment when the player's s-points moved since they were last announced.
+void announceEquipmentIfChanged() {
+    const WORD now = getCDsPoint(0);
+    const WORD before = getAnnouncedCDsPoint();
+    if (now == before) return;
+    gCalls.announceNewEquipment(now, before);
+    setAnnouncedCDsPoint(now);
+}
+
+// The design's price in c-points; an event may ask for a design the player cannot pay in full, so
+// the points stop at nothing instead of wrapping round to a fortune.
+void payForDesign() {
+    const DWORD points = getCDcPoint(0);
+    setCDcPoint(0, points > kDesignCost ? points - kDesignCost : 0);
+    notifyStrListCountry(0);
+}
+
+void restartMapMusicUnlessFinale() {
+    if (!checkUDfGlobal(92)) playMapMusic();
+}
+
+void stopForOrders() {
+    gPauseFlag = 1;
+    resetStrMapView();
+    enableGameMenu(0);
+}
+
+void goOnWithoutStop() {
+    resetStrMapView();
+    goOn();
+}
+
+void callPhase(DWORD step, DWORD argument) {
+    if (PhaseHandler handler = DayPhaseTable[gDayPhase].handler) handler(step, argument);
+    testGameResult();
+}
+
+void endStrGame() {
+    gStrEnding = 1;
+    gPauseFlag = 0;
+    disableMainMenu();
+    freeStrMapBitmapCache();
+    closeStrMapView();
+    closeStrSubWindows();
+    const int again = showGameEnd();
+    gStrEnding = 0;
+    postModeChange(again == 1 ? 1 : 0, 0);
+}
+
+void onDayTimerStart(HWND window) {
+    if (SetTimer(window, kDayTimerId, kDayTimerMs, nullptr) != 0)
+        gDayTimerRunning = 1;
+    else
+        PostMessageA(window, kMsgNextPhase, 0, 0);
+}
+
+// The cycle waits while the player holds the left button (a drag, a click being made).
+void onDayTimerTick(HWND window) {
+    if (GetKeyState(VK_LBUTTON) & 0x8000) return;
+    KillTimer(window, kDayTimerId);
+    gDayTimerRunning = 0;
+    PostMessageA(window, kMsgNextPhase, 0, 0);
+}
+
+void onDesignDone(LPARAM design) {
+    enableStrategicMenu(0);
+    if (design != -1) {
+        setUDfGlobal(108);
+        payForDesign();
+    }
+    restartMapMusicUnlessFinale();
+    openStrMapView();
+    openStrSubWindows();
+    resetStrMapView();
+}
+
+void onRequestedDesignDone() {
+    enableStrategicMenu(0);
+    gDesignReturnPending = 1;
+    openStrMapView();
+    openStrSubWindows();
+    resetStrMapView();
+    goOn();
+    setUDfGlobal(108);
+    payForDesign();
+    restartMapMusicUnlessFinale();
+}
+
+void onResumeCommand(HWND window) {
+    if (gPauseFlag == 1) {
+        enableCommandBar(0);
+        endOrderPhase(window);
+        if (HWND button = getWindowHandle(11)) SendMessageA(button, kMsgFloatRelease, 0, 0);
+        enableCommandBar(1);
+    } else {
+        gStopAtOrders = 1;
+    }
+}
+
+// 1 when the command was the mode's own.
+bool onCommand(HWND window, WORD id) {
+    switch (id) {
+    case 115:
+    case 123:
+    case 136:
+        enableCommandBar(0);
+        toggleStrHq();
+        enableCommandBar(1);
+        return true;
+    case 116:
+        enableCommandBar(0);
+        if (checkOverrideKey() == 1) {
+            if (gPauseFlag == 1) runDebugMenu(window);
+        } else {
+            toggleStrList();
+        }
+        enableCommandBar(1);
+        return true;
+    case kCmdStrResume:
+    case kCmdStrEndTurn:
+        onResumeCommand(window);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// WM_SYSCOMMAND: 1 when it is swallowed.
+bool onSysCommand(WPARAM command) {
+    switch (command & 0xFFF0) {
+    case SC_CLOSE:
+        return gStrEnding == 1;
+    case SC_MINIMIZE:
+        if (gPauseFlag == 0) return true;
+        gMinimizing = 1;
+        return false;
+    case SC_RESTORE:
+        gStrRestoring = 1;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void onModeLeave() {
+    closeStrMapView();
+    freeStrMapBitmapCache();
+    closeStrSubWindows();
+}
+
+// The battle that just ended goes into the war record, at sea by its position, at a base with
+// the owners before and after it.
+void recordBattle() {
+    GameDate date{};
+    getUDdate(&date);
+    const auto* bytes = reinterpret_cast<const BYTE*>(&date);
+    const WORD base = getUDselBase();
+    if (base == 0) {
+        addStrResultPoint(getUDbattleCountries(), getUDbattlePos(), bytes);
+        return;
+    }
+    const BaseCapture capture = getBattleBaseCapture();
+    BYTE before = capture.formerOwner;
+    BYTE after = capture.newOwner;
+    if (capture.changed != 1) before = after = getBDnoCountry(base);
+    addStrResultBase(base, before, after, getUDbattleCountries(), bytes);
+}
+
+void returnFromBattle() {
+    resetUDfGlobal(138);
+    if (getGameResult() != 0) return;
+    openStrMapView();
+    showEnemyLeaderReaction();
+    openStrSubWindows();
+    recordBattle();
+    resetStrMapView();
+    playMapMusic();
+    reportAdmiralFate();
+    if (getGameResult() != 0) return;
+    showBattleResultReport(getWindowHandle(1));
+    showBattleResultReport(getWindowHandle(0));
+    runEventsByTrigger(2);
+    if (getGameResult() != 0) return;
+    const BaseCapture capture = getBattleBaseCapture();
+    if (capture.changed == 1 && judgeCountryFall(capture.formerOwner, capture.newOwner) == 1) {
+        judgeGameEnd();
+        if (getGameResult() != 0) return;
+    }
+    findStrBattles();
+}
+
+} // namespace
+
+int runDayStartPhase(DWORD, DWORD) {
+    gCalls.updateWeatherMap();
+    gCalls.runStormEvents(mainWindow());
+    setUDdayStep(7);
+    updateInfoPanel();
+    if (checkOverrideKey() == 0) {
+        gCalls.runEventsByTrigger(0);
+        announceEquipmentIfChanged();
+    }
+    // The key is read again: an event's dialog may have taken long enough for it to change.
+    if (checkOverrideKey() == 0) {
+        gCalls.finishOperation();
+        gCalls.runMonthlyEvents();
+    }
+    goOn();
+    return 0;
+}
+
+int runDevelopRepairPhase(DWORD, DWORD) {
+    resetTDstrActions(0);
+    if (checkOverrideKey() == 0) {
+        runCompDevelopPhase();
+        runCompArmyPhase();
+        runFacilityRepairPhase();
+    }
+    goOn();
+    return 0;
+}
+
+int runDiplomacyPhase(DWORD, DWORD) {
+    runCompScoutPhase();
+    gCalls.runDiplomacyEventPhase();
+    // With a game result the timer stays off: the message handler ends the game instead.
+    if (getGameResult() == 0) {
+        notifyStrListAll();
+        notifyStrHq();
+        goOn();
+    }
+    resetDiplomacyFlags();
+    if (gDesignReturnPending == 1) setUDfGlobal(108);
+    gDesignReturnPending = 0;
+    return 0;
+}
+
+int runPlayerOrderPhase(DWORD, DWORD) {
+    setUDdayStep(0);
+    bool stop = true;
+    if (gStopAtOrders == 0) {
+        GameDate date{};
+        getUDdate(&date);
+        const int turn = getStrategyTurn();
+        if (turn == 2) stop = date.day % 7 == 1;
+        if (turn == 3) stop = date.day == 1;
+    }
+    if (stop)
+        stopForOrders();
+    else
+        goOnWithoutStop();
+    return 0;
+}
+
+int runMovementPhase(DWORD, DWORD) {
+    runCompStrategyPhase();
+    runCompOffensivePhase();
+    setUDdayStep(1);
+    runDailyMovement();
+    setUDdayStep(2);
+    runDetectionPhase();
+    notifyStrListAll();
+    notifyStrHq();
+    goOn();
+    return 0;
+}
+
+int runArrivalPhase(DWORD, DWORD) {
+    showPortWelcome();
+    resetTDstrActions(1);
+    goOn();
+    return 0;
+}
+
+int runPlayerOrderPhase2(DWORD, DWORD) {
+    setUDdayStep(3);
+    if (gStopAtOrders == 1 || getStrategyTurn() == 0)
+        stopForOrders();
+    else
+        goOnWithoutStop();
+    return 0;
+}
+
+int runCompPlanTurnPhase(DWORD, DWORD) {
+    if (checkOverrideKey() == 0) runCompPlanPhase();
+    goOn();
+    return 0;
+}
+
+namespace {
+// The battle phases: a resumed battle goes straight back to the tactical mode, otherwise the scan
+// starts from the first country and moves the day on itself when it finds nothing to fight.
+int runBattlePhase(BYTE dayStep, DWORD argument) {
+    setUDdayStep(dayStep);
+    if (argument == 1) {
+        postModeChange(2, 1);
+        return 0;
+    }
+    setUDbattleScanPos(0, 0);
+    findStrBattles();
+    return 0;
+}
+} // namespace
+
+int runDayBattlePhase(DWORD, DWORD argument) {
+    return runBattlePhase(4, argument);
+}
+
+int runNightBattlePhase(DWORD, DWORD argument) {
+    return runBattlePhase(5, argument);
+}
+
+int runDayEndPhase(DWORD, DWORD) {
+    setUDdayStep(6);
+    if (runDayStep() != 1 && getGameResult() == 0) goOn();
+    return 0;
+}
+
+void startStrMapMode(HWND window, LPARAM argument) {
+    setupMainMenu();
+    openStrMapView();
+    setGameResult(0);
+    setStrMoveMapShown(0);
+    setStrLaneEditor(0);
+    setViewMode(0);
+    loadCountryMarks(2);
+    setAnnouncedCDsPoint(getCDsPoint(0));
+    gDayTimerRunning = 0;
+    gStopAtOrders = 1;
+    gPauseFlag = 0;
+
+    getMemDC(0);
+    clearClientArea(window);
+    releaseMemDC(0);
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+
+    if (argument == 1) {
+        const BYTE step = getUDdayStep();
+        if (getUDmode() == 1) {
+            gDayPhase = step == 4 ? 9 : 10;
+        } else {
+            openStrSubWindows();
+            playMapMusic();
+            gDayPhase = step == 0 ? 4 : 7;
+        }
+        gNewGameFlag = 0;
+        PostMessageA(window, kMsgPhaseReenter, 0, 0);
+        return;
+    }
+    openStrSubWindows();
+    gCalls.runEventsByTrigger(4);
+    gNewGameFlag = 0;
+    gDayPhase = 0;
+    PostMessageA(window, kMsgDayTimer, 0, 0);
+    playMapMusic();
+    resetStrMapView();
+}
+
+void resumeStrAfterBattle(LPARAM argument) {
+    if (argument == 1)
+        returnFromBattle();
+    else if (argument == 0)
+        postModeChange(checkUDfGlobal(202) ? 5 : 1, 1);
+    else
+        postModeChange(0, 0);
+}
+
+void endOrderPhase(HWND window) {
+    enableGameMenu(1);
+    gPauseFlag = 0;
+    gStopAtOrders = 0;
+    swapBarButtonsA(1);
+    PostMessageA(window, kMsgDayTimer, 0, 0);
+}
+
+LRESULT runStrMapPhase(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled) {
+    *handled = 1;
+    switch (message) {
+    case kMsgModeEnter:
+        startStrMapMode(window, lParam);
+        return 0;
+    case kMsgGameEnd:
+        endStrGame();
+        return 0;
+    case kMsgDayTimer:
+        onDayTimerStart(window);
+        return 0;
+    case kMsgNextPhase:
+        gDayPhase = DayPhaseTable[gDayPhase].next;
+        callPhase(0, static_cast<DWORD>(lParam));
+        return 0;
+    case kMsgPhaseStep:
+        callPhase(1, static_cast<DWORD>(lParam));
+        return 0;
+    case kMsgPhaseReenter:
+        callPhase(1, 1);
+        return 0;
+    case kMsgDesignDone:
+        onDesignDone(lParam);
+        return 0;
+    case kMsgOpenMapView:
+        openStrMapView();
+        resetStrMapView();
+        return 0;
+    case kMsgBattleDone:
+        resumeStrAfterBattle(lParam);
+        testGameResult();
+        return 0;
+    case kMsgDesignRequest:
+        onRequestedDesignDone();
+        return 0;
+    case kMsgModeLeave:
+        onModeLeave();
+        break;
+    case WM_TIMER:
+        if (wParam == kDayTimerId) {
+            onDayTimerTick(window);
+            return 0;
+        }
+        break;
+    case WM_COMMAND:
+        if (onCommand(window, LOWORD(wParam))) return 0;
+        break;
+    case WM_WINDOWPOSCHANGING:
+        snapStrMapWindow(window, reinterpret_cast<WINDOWPOS*>(lParam));
+        break;
+    case WM_SIZE:
+        onStrMapSize(window);
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        onStrMapScroll(message, wParam);
+        return 0;
+    case WM_SYSCOMMAND:
+        if (onSysCommand(wParam)) return 0;
+        break;
+    default:
+        break;
+    }
+    *handled = 0;
+    return 0;
+}
+
+BYTE getDayPhase() {
+    return gDayPhase;
+}
+
+void setDayPhase(BYTE row) {
+    if (row < kDayPhaseRows) gDayPhase = row;
+}
+
+BYTE getStrPauseFlag() {
+    return gPauseFlag;
+}
+
+BYTE getDayTimerRunning() {
+    return gDayTimerRunning;
+}
+
+void clearDayTimerRunning() {
+    gDayTimerRunning = 0;
+}
+
+BYTE getStopAtOrders() {
+    return gStopAtOrders;
+}
+
+BYTE getStrEnding() {
+    return gStrEnding;
+}
+
+BYTE getStrRestoring() {
+    return gStrRestoring;
+}
+
+void setStrRestoring(BYTE flag) {
+    gStrRestoring = flag;
+}
+
+BYTE getStrMinimizing() {
+    return gMinimizing;
+}
+
+void setStrMinimizing(BYTE flag) {
+    gMinimizing = flag;
+}
+
+void setStrNewGameFlag() {
+    gNewGameFlag = 1;
+}
+
+void resetStrNewGameFlag() {
+    gNewGameFlag = 0;
+}
+
+int checkStrNewGameFlag() {
+    return gNewGameFlag != 0 ? 1 : 0;
+}
+
+void setDayPhaseCallsForTest(const DayPhaseCalls* calls) {
+    gCalls = calls ? *calls : kRealCalls;
+}

@@ -17,35 +17,20 @@
 #include "shell/startup.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_menu.h"
+#include "support/main_window_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The real main window over the data tree of the build, with the tables allocated.
-class MainWindowTest : public qorv::test::WindowTest {
+class MainWindowTest : public qorv::test::MainWindowFixture {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        const fs::path dir = qorv::test::makeScratchDir("main_window");
-        makeIniPath(nullptr); // for the help file names
-        gIniPath = utf8ToCp932((dir / "qorv.ini").string());
-        fs::remove(dir / "qorv.ini");
-        readInstallPaths();
-        gMainMode = 0;
-        ASSERT_EQ(initModules(), 1);
-        ASSERT_EQ(registerWindowClasses(nullptr), 1);
-        ASSERT_EQ(createMainWindow(nullptr, SW_SHOW), 1);
-        ASSERT_EQ(registerGlobalClasses(nullptr), 1);
-        main_ = getWindowHandle(0);
+        openMainWindow("main_window");
     }
     void TearDown() override {
-        for (BYTE mode = 0; mode < kGameModeCount; ++mode)
-            setGameModeHandlerForTest(mode, nullptr);
-        if (IsWindow(main_)) DestroyWindow(main_);
-        platform::pumpReadyMessages();
-        exitModules();
-        gMainMode = 0;
+        closeMainWindow();
         WindowTest::TearDown();
     }
     static void pump() {
@@ -70,7 +55,6 @@ class MainWindowTest : public qorv::test::WindowTest {
         }
         return n;
     }
-    HWND main_ = nullptr;
 };
 
 struct Seen {

@@ -22,9 +22,11 @@
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
+#include "shell/reder_archive.h"
 #include "shell/settings.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
+#include "strategy/movement_map.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/tactical_map_fixture.h"
@@ -338,12 +340,23 @@ class OnMainWindowTest : public StrViewTest {
         releaseMemDC(0);
         platform::pumpReadyMessages();
         view(0, 0, 320, 200); // cells 0..39 across, 0..24 down
+        // The map's redraw draws its picture: the tiny scenario's, of one-pixel pieces.
+        const std::vector<std::uint8_t> pixel(1, 0);
+        std::vector<std::vector<std::uint8_t>> pieces;
+        for (int e = 0; e < 80; ++e)
+            pieces.push_back(dibFileBytes(*makePackedDIB(1, 1, 8, qorv::test::rampTable(), pixel)));
+        std::vector<std::uint8_t> container;
+        ASSERT_EQ(encodeRederArchive(pieces, container), RederError::None);
+        qorv::test::writeBytes(scratch("TMAP.KTQ"), container);
+        cwd_ = std::make_unique<qorv::test::CwdGuard>(scratch("").string());
         gPaints.clear();
         gMapHold = 0;
         gBlinkFromPaint = false;
     }
     void TearDown() override {
         gMapHold = 0;
+        freeStrMapBitmapCache();
+        cwd_.reset();
         DestroyWindow(main_);
         setWindowHandle(0, nullptr);
         DeleteObject(gBackBitmap);
@@ -360,6 +373,7 @@ class OnMainWindowTest : public StrViewTest {
         return c;
     }
     HWND main_ = nullptr;
+    std::unique_ptr<qorv::test::CwdGuard> cwd_;
 };
 
 TEST_F(OnMainWindowTest, TheFrameBlinksNTimesAndThePictureIsPutBack) {

@@ -215,7 +215,16 @@ void PostQuitMessage(int exitCode) {
     ws.quitCode = exitCode;
 }
 
+namespace {
+bool gTimersFail = false;
+} // namespace
+
+void platform::setTimersFailForTest(bool fail) {
+    gTimersFail = fail;
+}
+
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+    if (gTimersFail) return 0;
     auto& ws = windowSystem();
     if (window != nullptr && ws.find(window) == nullptr) return 0;
     if (window == nullptr) id = ws.nextTimerId++;

@@ -42,4 +42,7 @@ bool pumpReadyMessages();
 // becomes ready (in the headless world the clock jumps from one due input or timer to the next).
 // False when WM_QUIT was met (it stays pending).
 bool runFor(std::uint64_t ms);
+// While set, SetTimer fails (returns 0) as it does when the system has no timer left, so that
+// tests can see how the program copes.
+void setTimersFailForTest(bool fail);
 } // namespace platform

@@ -1,0 +1,10 @@
+#include "command/status_notices.h"
+
+// The strategic list and headquarters windows are not written yet: there is nobody to tell.
+void notifyStrListAll() {}
+
+// The strategic list window is not written yet: there is nobody to tell.
+void notifyStrListCountry(WORD) {}
+
+// The strategic headquarters window is not written yet: there is nobody to tell.
+void notifyStrHq() {}

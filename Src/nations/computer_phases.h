@@ -1,0 +1,18 @@
+// The computer countries' work in the strategic day's phases, the diplomacy acts toward the
+// player, the player's operations and the month's dated events.
+#pragma once
+
+void runCompDevelopPhase();
+void runCompArmyPhase();
+void runCompScoutPhase();
+// Diplomatic acts of other countries toward the player; may set the game result.
+void runDiplomacyEventPhase();
+void runCompStrategyPhase();
+void runCompOffensivePhase();
+void runCompPlanPhase();
+// Ends the player's operation whose days ran out or whose target was reached.
+void finishOperation();
+// The dated random events of the month.
+void runMonthlyEvents();
+// After a battle: the battle reports, a game-end test and the commanders' fate.
+void reportAdmiralFate();

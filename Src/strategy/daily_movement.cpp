@@ -1,0 +1,7 @@
+#include "strategy/daily_movement.h"
+
+// The daily movement and its fuel are not written yet: nothing moves.
+void runDailyMovement() {}
+
+// The port arrivals are not written yet: no welcome is shown.
+void showPortWelcome() {}

@@ -1,0 +1,145 @@
+// Opening and closing the strategic map view in the real main window: its size from the ini file,
+// held to what the map's buffers cover, and the client area fitted round it.
+#include "strategy/strategic_map_view.h"
+
+#include <optional>
+
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/scenario_loading.h"
+#include "platform/win/controls_scrollbar.h"
+#include "shell/settings.h"
+#include "shell/window_placement.h"
+#include "strategy/map_scroll_bars.h"
+#include "support/main_window_fixture.h"
+
+namespace {
+
+class StrategicMapViewTest : public qorv::test::MainWindowFixture {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        openMainWindow("strategic_map_view");
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(loadScenarioNo(1)); // for its map picture
+        gMainMode = 1;                  // the opening screen keeps its own size
+    }
+    void TearDown() override {
+        closeStrMapView();
+        closeMainWindow();
+        WindowTest::TearDown();
+    }
+    // The view's size, and the client area round it: the scroll bar beside, the strips above and
+    // below.
+    void expectView(int width, int height) const {
+        WORD view[2] = {};
+        getMapViewPixelSize(view);
+        EXPECT_EQ(view[0], width);
+        EXPECT_EQ(view[1], height);
+        RECT r{};
+        GetClientRect(main_, &r);
+        EXPECT_EQ(r.right, width + 16);
+        EXPECT_EQ(r.bottom, height + 44);
+    }
+};
+
+TEST_F(StrategicMapViewTest, TheViewOpensAtItsKeptSizeHeldToWholeStepsWithinTheMapsBuffers) {
+    struct Case {
+        std::optional<int> width, height; // the ini keys, absent only in the first case
+        int viewWidth, viewHeight;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, 624, 352}, // from the opening screen's 640 x 400
+        {1000, 230, 896, 224},
+        {300, 2000, 448, 896},
+        {639, 367, 624, 352},
+        {-40, -40, 448, 224},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width.value_or(-1) << " x " << c.height.value_or(-1));
+        resizeClientArea(main_, 640, 400);
+        if (c.width) writeIniInt("WINDOW", "MAINSTRCW", *c.width);
+        if (c.height) writeIniInt("WINDOW", "MAINSTRCH", *c.height);
+        openStrMapView();
+        expectView(c.viewWidth, c.viewHeight);
+        EXPECT_TRUE(IsWindow(getMapHScrollBar()));
+        EXPECT_TRUE(IsWindow(getMapVScrollBar()));
+
+        closeStrMapView();
+        EXPECT_FALSE(IsWindow(getMapHScrollBar()));
+        EXPECT_EQ(readIniInt("WINDOW", "MAINSTRCW", 0), c.viewWidth) << "kept for the next opening";
+        EXPECT_EQ(readIniInt("WINDOW", "MAINSTRCH", 0), c.viewHeight);
+    }
+}
+
+TEST_F(StrategicMapViewTest, ScrollingMovesTheViewInWholeStepsRoundTheMapAndHoldsItOnTheMap) {
+    struct Case {
+        const char* what;
+        UINT message; // 0: scrollStrMapBy (delta, 0)
+        WORD code;
+        int thumbOrDelta;
+        WORD fromX, fromY;
+        WORD toX, toY;
+    };
+    const Case cases[] = {
+        {"a page right past the east edge", WM_HSCROLL, SB_PAGERIGHT, 0, 6200, 0, 120, 0},
+        {"a line west from the west edge", WM_HSCROLL, SB_LINELEFT, 0, 0, 0, 6320, 0},
+        {"a line up at the top", WM_VSCROLL, SB_LINEUP, 0, 0, 0, 0, 0},
+        {"a page down at the bottom", WM_VSCROLL, SB_PAGEDOWN, 0, 0, 2848, 0, 2848},
+        {"a line down", WM_VSCROLL, SB_LINEDOWN, 0, 0, 160, 0, 240},
+        {"the thumb counts cells", WM_HSCROLL, SB_THUMBTRACK, 100, 160, 0, 800, 0},
+        {"the thumb down", WM_VSCROLL, SB_THUMBPOSITION, 50, 0, 0, 0, 400},
+        {"a step of -20 moves -16", 0, 0, -20, 160, 0, 144, 0},
+        {"a step of 15 does not move", 0, 0, 15, 160, 0, 160, 0},
+    };
+    resizeClientArea(main_, 640, 400);
+    openStrMapView(); // 624 x 352
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WORD from[2] = {c.fromX, c.fromY};
+        setUDviewPos(from);
+        if (c.message == 0)
+            scrollStrMapBy(c.thumbOrDelta, 0);
+        else
+            SendMessageA(main_, c.message, MAKEWPARAM(c.code, c.thumbOrDelta), 0);
+        WORD at[2] = {};
+        getUDviewPos(at);
+        EXPECT_EQ(at[0], c.toX);
+        EXPECT_EQ(at[1], c.toY);
+    }
+    EXPECT_TRUE(headless().messageBoxLog().empty());
+}
+
+TEST_F(StrategicMapViewTest, ResizingSnapsTheWindowToWholeStepsOfTheViewWithinItsBounds) {
+    struct Case {
+        int askW, askH;   // the view the new outer size would give
+        int viewW, viewH; // the view it snaps to
+        WORD viewY;       // where the view ends up from y 3,000
+    };
+    const Case cases[] = {
+        {1000, 230, 896, 224, 2976},
+        {500, 300, 496, 288, 2912},
+        {100, 100, 448, 224, 2976},
+        {900, 2000, 896, 896, 2304},
+    };
+    resizeClientArea(main_, 640, 400);
+    openStrMapView();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.askW << " x " << c.askH);
+        const WORD from[2] = {0, 3000};
+        setUDviewPos(from);
+        RECT outer{}, client{};
+        GetWindowRect(main_, &outer);
+        GetClientRect(main_, &client);
+        const int frameW = (outer.right - outer.left) - client.right;
+        const int frameH = (outer.bottom - outer.top) - client.bottom;
+        MoveWindow(main_, outer.left, outer.top, c.askW + 16 + frameW, c.askH + 44 + frameH, TRUE);
+        expectView(c.viewW, c.viewH);
+        WORD at[2] = {};
+        getUDviewPos(at);
+        EXPECT_EQ(at[1], c.viewY);
+    }
+    EXPECT_TRUE(headless().messageBoxLog().empty());
+}
+
+} // namespace

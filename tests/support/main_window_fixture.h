@@ -1,0 +1,47 @@
+// The real main window over the data tree of the build, with the tables allocated, for the tests
+// of the game modes that run in it.
+#pragma once
+
+#include <filesystem>
+
+#include "Class/window_handles.h"
+#include "platform/sys/cp932.h"
+#include "platform/win_fixture.h"
+#include "shell/data_files.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "strategy/game_modes.h"
+#include "strategy/main_window.h"
+#include "support/test_env.h"
+
+namespace qorv::test {
+
+class MainWindowFixture : public WindowTest {
+  protected:
+    // scratch names the test's own folder, where its ini file starts empty.
+    void openMainWindow(const char* scratch) {
+        const std::filesystem::path dir = makeScratchDir(scratch);
+        makeIniPath(nullptr); // for the help file names
+        gIniPath = utf8ToCp932((dir / "qorv.ini").string());
+        std::filesystem::remove(dir / "qorv.ini");
+        readInstallPaths();
+        gMainMode = 0;
+        ASSERT_EQ(initModules(), 1);
+        ASSERT_EQ(registerWindowClasses(nullptr), 1);
+        ASSERT_EQ(createMainWindow(nullptr, SW_SHOW), 1);
+        ASSERT_EQ(registerGlobalClasses(nullptr), 1);
+        main_ = getWindowHandle(0);
+    }
+    void closeMainWindow() {
+        for (BYTE mode = 0; mode < kGameModeCount; ++mode)
+            setGameModeHandlerForTest(mode, nullptr);
+        if (IsWindow(main_)) DestroyWindow(main_);
+        platform::pumpReadyMessages();
+        exitModules();
+        gMainMode = 0;
+    }
+
+    HWND main_ = nullptr;
+};
+
+} // namespace qorv::test
