@@ -1,5 +1,6 @@
 // The game ended from outside (a logout's SIGTERM, a shell's Ctrl+C) while a dialog is open: it
-// ends at once, as its quit command ends it but without the question, and writes its settings.
+// ends at once, as its quit command ends it but without waiting for an answer, and writes its
+// settings.
 #include <filesystem>
 #include <string>
 
@@ -20,17 +21,15 @@ TEST(GameSignal, TermAndIntEndTheGameWithADialogOpenAndWriteTheSettings) {
         SCOPED_TRACE(name);
         const fs::path dir = qorv::test::makeScratchDir(std::string("game_signal_") + name);
         fs::remove(ini);
-        // The about dialog opens from the help menu and stays open; the signal comes while it waits.
-        // A shot a second later must never be taken: the game has ended by then.
+        // The quit question is open (from the file menu) when the signal comes: the game ends
+        // without its answer. A shot a second later must never be taken: the game has ended by then.
         const std::string script = std::string("wait 500\n"
-                                               "key Alt+H\n"
+                                               "key Alt+F\n"
                                                "wait 50\n"
-                                               "key Down\n"
-                                               "key Down\n"
-                                               "key Down\n"
+                                               "key Up\n"
                                                "key Return\n"
-                                               "wait 200\n"
-                                               "shot about.png\n"
+                                               "wait 300\n"
+                                               "shot asked.png\n"
                                                "signal ") +
                                    name +
                                    "\n"
@@ -45,7 +44,7 @@ TEST(GameSignal, TermAndIntEndTheGameWithADialogOpenAndWriteTheSettings) {
 
         // Without the signal the script would run out and the headless world would end with 3.
         EXPECT_EQ(run.exitCode, 0) << run.out;
-        EXPECT_TRUE(exists(dir / "about.png"));
+        EXPECT_TRUE(exists(dir / "asked.png"));
         EXPECT_FALSE(exists(dir / "late.png"));
         const std::string log = qorv::test::readFileBytes(dir / "run.log");
         EXPECT_NE(log.find("signal " + std::string(name)), std::string::npos) << log;
