@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/frame_backend.h"
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/rect.h"
 #include "platform/gdi/surface.h"
 #include "platform/win/desktop.h"
@@ -16,36 +18,11 @@ namespace {
 using qorv::test::ControlTest;
 using Kind = platform::InputEvent::Kind;
 using platform::Surface;
+using qorv::test::FrameBackend;
 
 constexpr int kMenuId = 9311;
 const MenuTemplateRegistration kMenu{
     MenuTemplate{kMenuId, "FramesMenu", {{"&File", 0, 0, {{"&Open", 11, 0, {}}, {"E&xit", 12, 0, {}}}}}}};
-
-// The headless world with a screen: every frame is logged and put onto a picture of its own.
-class FrameBackend final : public platform::Backend {
-  public:
-    FrameBackend() : picture(platform::PixelFormat::Rgb32, 1280, 1024, true) {}
-    int showMessageBox(const platform::MessageBoxRequest& r) override { return inner().showMessageBox(r); }
-    [[noreturn]] void exitProcess(int code) override { inner().exitProcess(code); }
-    std::uint64_t ticks() override { return inner().ticks(); }
-    bool pollInput(platform::InputEvent& out) override { return inner().pollInput(out); }
-    void waitForInput(std::uint64_t until) override { inner().waitForInput(until); }
-    void idlePoll() override { inner().idlePoll(); }
-    bool wantsFrames() const override { return true; }
-    bool takeFullFrameRequest() override { return std::exchange(fullFrame, false); }
-    void present(const Surface& desktop, std::span<const RECT> changed) override {
-        frames.emplace_back(changed.begin(), changed.end());
-        for (const RECT& r : changed)
-            for (int y = r.top; y < r.bottom; ++y)
-                std::memcpy(picture.row(y) + 4 * r.left, desktop.row(y) + 4 * r.left,
-                            4 * static_cast<std::size_t>(r.right - r.left));
-    }
-
-    static platform::headless::HeadlessBackend& inner() { return platform::headless::backend(); }
-    bool fullFrame = true;
-    std::vector<std::vector<RECT>> frames;
-    Surface picture;
-};
 
 long area(const RECT& r) {
     return platform::rectEmpty(r) ? 0 : static_cast<long>(r.right - r.left) * (r.bottom - r.top);
@@ -110,14 +87,7 @@ class DesktopFramesTest : public ControlTest {
                      60 + platform::kSizingFrame + platform::kCaptionHeight + 8};
     }
     void expectSameAsWholeComposition() {
-        const Surface& whole = platform::composeDesktop();
-        int differing = 0;
-        for (int y = 0; y < whole.height(); ++y)
-            differing +=
-                std::memcmp(whole.row(y), screen.picture.row(y), 4 * static_cast<std::size_t>(whole.width()))
-                    ? 1
-                    : 0;
-        EXPECT_EQ(differing, 0) << "rows that differ from a whole composition";
+        EXPECT_EQ(qorv::test::rowsDifferingFromWholeDesktop(screen.picture), 0);
     }
 };
 
@@ -166,6 +136,24 @@ TEST_F(DesktopFramesTest, AMenuOpenedAndClosedHandsOverItsRectangleNotTheDesktop
         }
     // The popup twice and the menu bar's item: far less than one desktop.
     EXPECT_LT(handed, area(desktop) / 4);
+    expectSameAsWholeComposition();
+}
+
+TEST_F(DesktopFramesTest, DrawingIntoAWindowHandsOverTheAreaItsDCCovers) {
+    HWND child = make("STATIC", "", 0, 7, 20, 30, 60, 40);
+    settle();
+    HDC dc = GetDC(child);
+    RECT fill{0, 0, 60, 40};
+    HBRUSH red = CreateSolidBrush(0x000000FF);
+    FillRect(dc, &fill, red);
+    DeleteObject(red);
+    ReleaseDC(child, dc);
+    platform::presentDesktop(true);
+    const RECT onDesktop{kHostX + 20, kHostY + 30, kHostX + 80, kHostY + 70};
+    ASSERT_EQ(screen.frames.size(), 1u);
+    for (const RECT& r : screen.frames[0])
+        EXPECT_TRUE(inside(onDesktop, r)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    EXPECT_EQ(uncovered(onDesktop, screen.frames), 0);
     expectSameAsWholeComposition();
 }
 
