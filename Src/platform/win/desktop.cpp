@@ -151,6 +151,7 @@ void refreshFrames(const std::vector<Shown>& shown) {
         if (w->surface != held) continue; // the picture was remade: the layout marks it whole
         std::size_t at = 0;
         for (const RECT& part : parts) {
+            if (rectEmpty(part)) continue;
             const auto width = static_cast<std::size_t>(4 * (part.right - part.left));
             RECT changed{0, 0, 0, 0};
             for (int y = part.top; y < part.bottom; ++y, at += width) {
