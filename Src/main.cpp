@@ -12,6 +12,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/sys/registry.h"
 #include "platform/win/single_instance.h"
+#include "platform/win/termination.h"
 #include "platform/win/window.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     platform::installSingleInstance(&instance, getWindowClassName(0));
+    platform::installTerminationSignals();
 
     if (options.headless) return runHeadless(argc, argv, options);
 #if defined(QORV_WITH_SDL)

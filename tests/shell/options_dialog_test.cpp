@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "data/game_state.h"
+#include "platform/frame_backend.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/desktop.h"
 #include "platform/win/dialog.h"
 #include "platform/win/input.h"
+#include "platform/win/message_queue.h"
 #include "strategy/main_window.h"
 #include "support/dialog_fixture.h"
 
@@ -278,6 +280,47 @@ TEST_F(OptionDialogTest, SupplyAndSearchChecksAreStoredAtOnce) {
         });
     openOptionDialog(nullptr);
     EXPECT_EQ(getEnemyFightMode(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// On a screen the dialog's frames, put together, give the desktop a whole composition gives: after
+// clicks on its items, while it is dragged by its caption, and once it has gone.
+TEST_F(OptionDialogTest, FramesOfTheDialogComposeTheWholeDesktop) {
+    qorv::test::FrameBackend screen;
+    struct Installed {
+        explicit Installed(platform::Backend* b) { platform::installBackend(b); }
+        ~Installed() { platform::installBackend(nullptr); }
+    } installed(&screen);
+    platform::presentDesktop(true);
+    using K = platform::InputEvent::Kind;
+    DialogPlayer player(headless());
+    player.then([&] { clickItem(player, oi::kMusic); })
+        .then([&] { clickItem(player, oi::kGameSpeed + 1); })
+        .then([&] {
+            platform::presentDesktop(true);
+            EXPECT_EQ(qorv::test::rowsDifferingFromWholeDesktop(screen.picture), 0) << "after the clicks";
+            RECT r;
+            GetWindowRect(options(), &r);
+            const int x = r.left + 40, y = r.top + 8;
+            headless().injectAt(headless().now(), {K::MouseDown, x, y, 0, 0, {}});
+            for (int i = 1; i <= 6; ++i)
+                headless().injectAt(headless().now() + static_cast<std::uint64_t>(i) * 20,
+                                    {K::MouseMove, x + 25 * i, y + 15 * i, 0, 0, {}});
+            headless().injectAt(headless().now() + 140, {K::MouseUp, x + 150, y + 90, 0, 0, {}});
+        })
+        .then([&] {
+            platform::presentDesktop(true);
+            EXPECT_EQ(qorv::test::rowsDifferingFromWholeDesktop(screen.picture), 0) << "after the drag";
+            closeWindowNow(options());
+        });
+    openOptionDialog(nullptr);
+    platform::pumpReadyMessages();
+    platform::presentDesktop(true);
+    EXPECT_EQ(qorv::test::rowsDifferingFromWholeDesktop(screen.picture), 0) << "after it closed";
+    EXPECT_GT(screen.frames.size(), 3u);
 }
 
 } // namespace

@@ -73,9 +73,16 @@ class Backend {
     // The desktop's size in pixels.
     virtual int desktopWidth() const { return 1280; }
     virtual int desktopHeight() const { return 1024; }
-    // A backend with a screen wants the composed desktop whenever the program waits.
+    // A backend with a screen wants the composed desktop whenever the program waits: the parts
+    // that changed since the last frame (never empty), composed on the desktop picture, whose other
+    // pixels are those of the frames before.
     virtual bool wantsFrames() const { return false; }
-    virtual void present(const Surface& /*desktop*/) {}
+    virtual void present(const Surface& /*desktop*/, std::span<const RECT> /*changed*/) {}
+    // True (once) when the backend lost its picture (a resize, a full-screen toggle, an expose)
+    // and wants the whole desktop in the next frame.
+    virtual bool takeFullFrameRequest() { return false; }
+    // The mouse cursor's image changed.
+    virtual void showCursor(HCURSOR /*cursor*/) {}
 
     // Sound, music and help. A wave is a checked RIFF WAVE image; a new one cuts the old. Music
     // plays event.name from event.fromMs; an empty name is silence. Backends without a sound

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -177,6 +178,12 @@ bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, ScriptEr
             } else if (cmd == "quit") {
                 if (w.size() != 1) return fail("quit takes nothing");
                 step.op = ScriptStep::Op::Quit;
+            } else if (cmd == "signal") {
+                if (w.size() != 2 || (w[1] != "TERM" && w[1] != "INT"))
+                    return fail("signal needs TERM or INT");
+                step.op = ScriptStep::Op::Signal;
+                step.args[0] = w[1] == "TERM" ? SIGTERM : SIGINT;
+                step.text = std::string(w[1]);
             } else {
                 return fail("unknown command: " + std::string(cmd));
             }
@@ -268,6 +275,15 @@ void ScriptRunner::schedule(const std::vector<ScriptStep>& steps, headless::Head
                 PostQuitMessage(0);
             });
             break;
+        case ScriptStep::Op::Signal: {
+            const int number = s.args[0];
+            const std::string name = s.text;
+            backend.scheduleAt(t, [this, &backend, number, name] {
+                events_.push_back(std::to_string(backend.now()) + " signal " + name);
+                std::raise(number);
+            });
+            break;
+        }
         }
     }
     endTime_ = t;

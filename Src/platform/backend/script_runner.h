@@ -10,6 +10,7 @@
 //   answer BUTTON      the answer to the next message box: OK, Cancel, Abort, Retry, Ignore, Yes, No
 //   shot PATH.png      a PNG of the desktop (relative paths are relative to the script's folder)
 //   quit               the program is asked to end (WM_QUIT)
+//   signal TERM|INT    the process gets SIGTERM or SIGINT, as from `kill` or a shell's Ctrl+C
 //
 // Blank lines and lines starting with # are skipped.
 #pragma once
@@ -26,10 +27,10 @@ class HeadlessBackend;
 }
 
 struct ScriptStep {
-    enum class Op { Wait, Move, Click, RightClick, DoubleClick, Drag, Key, Text, Answer, Shot, Quit };
+    enum class Op { Wait, Move, Click, RightClick, DoubleClick, Drag, Key, Text, Answer, Shot, Quit, Signal };
     Op op = Op::Wait;
     int line = 0;
-    int args[4] = {0, 0, 0, 0};
+    int args[4] = {0, 0, 0, 0}; // Signal: the signal number
     int vk = 0;
     std::vector<int> modifiers; // virtual-key codes held around the key
     std::string text;           // UTF-8 text, or the shot's path

@@ -222,7 +222,7 @@ BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sou
     if (usesSource(rop3)) {
         srcDC = findDC(source);
         if (!srcDC) return FALSE;
-        st = drawTarget(*srcDC);
+        st = drawTarget(*srcDC, false);
         if (!st) return FALSE;
     }
 

@@ -101,7 +101,15 @@ DeviceContext* findDC(HDC dc) {
     return it == dcs.end() ? nullptr : it->second.get();
 }
 
-DrawTarget drawTarget(DeviceContext& dc) {
+namespace {
+SurfaceDrawnHook gSurfaceDrawn = nullptr;
+}
+
+void setSurfaceDrawnHook(SurfaceDrawnHook hook) {
+    gSurfaceDrawn = hook;
+}
+
+DrawTarget drawTarget(DeviceContext& dc, bool writes) {
     DrawTarget t;
     if (dc.memory) {
         if (!dc.bitmapObject) return t;
@@ -114,6 +122,7 @@ DrawTarget drawTarget(DeviceContext& dc) {
     t.originX = dc.target->origin.x;
     t.originY = dc.target->origin.y;
     t.clip = rectIntersection(dc.target->clip, RECT{0, 0, t.surface->width(), t.surface->height()});
+    if (writes && gSurfaceDrawn != nullptr && !rectEmpty(t.clip)) gSurfaceDrawn(*t.surface, t.clip);
     return t;
 }
 

@@ -114,7 +114,15 @@ struct DrawTarget {
     RECT clip{0, 0, 0, 0};
     explicit operator bool() const { return surface != nullptr; }
 };
-DrawTarget drawTarget(DeviceContext& dc);
+// writes: the caller is about to draw there (a read, such as a blit's source, passes false), so
+// that a window's surface can tell the desktop what changed.
+DrawTarget drawTarget(DeviceContext& dc, bool writes = true);
+
+// Called with the surface and the rectangle of it (its DC's clip) each time drawing through a
+// window's DC may change it; memory DCs do not call it. The window system uses it to know which
+// part of the desktop to show again.
+using SurfaceDrawnHook = void (*)(const Surface& surface, const RECT& area);
+void setSurfaceDrawnHook(SurfaceDrawnHook hook);
 
 // The stored value that stands for a colour on the DC's surface: palette-relative colours go
 // through the selected palette on a 32-bit surface, then to the nearest entry of an indexed

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/blit.h"
+#include "platform/gdi/rect.h"
 
 namespace platform::gdi {
 namespace {
@@ -333,6 +334,10 @@ void colourSpan(const LayerRows& rows, const Surface& from, int y, int left, int
 } // namespace
 
 void composeLayers(Surface& to, std::uint32_t background, std::span<const Layer> layers) {
+    composeLayers(to, background, layers, RECT{0, 0, to.width(), to.height()});
+}
+
+void composeLayers(Surface& to, std::uint32_t background, std::span<const Layer> layers, const RECT& area) {
     if (gReferenceOnly || to.format() != PixelFormat::Rgb32) {
         to.fill(background);
         for (const Layer& layer : layers)
@@ -344,9 +349,11 @@ void composeLayers(Surface& to, std::uint32_t background, std::span<const Layer>
         prepareColours(rows[i], *layers[i].surface);
     // The parts of the current row no layer above has covered yet, left to right.
     std::vector<std::pair<int, int>> open, next;
-    for (int y = 0; y < to.height(); ++y) {
+    const RECT clip = rectIntersection(area, RECT{0, 0, to.width(), to.height()});
+    if (rectEmpty(clip)) return;
+    for (int y = clip.top; y < clip.bottom; ++y) {
         std::uint8_t* d = to.row(y);
-        open.assign(1, {0, to.width()});
+        open.assign(1, {clip.left, clip.right});
         for (std::size_t i = layers.size(); i-- > 0 && !open.empty();) {
             const Layer& layer = layers[i];
             const Surface& from = *layer.surface;

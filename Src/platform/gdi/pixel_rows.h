@@ -56,7 +56,9 @@ struct Layer {
 };
 // The desktop picture: the background colour, then the layers from the bottom up, as copyColours
 // would put them one over another. A row at a time, only the spans that show, so that each pixel of
-// the picture is written once.
+// the picture is written once. With an area, only the pixels inside it are composed (the reference
+// path composes the whole picture, which holds the same pixels there).
 void composeLayers(Surface& to, std::uint32_t background, std::span<const Layer> layers);
+void composeLayers(Surface& to, std::uint32_t background, std::span<const Layer> layers, const RECT& area);
 
 } // namespace platform::gdi

@@ -134,10 +134,10 @@ std::map<int, std::vector<int>> ellipsePoints(long long x0, long long y0, long l
     return rows;
 }
 
-bool prepare(HDC dc, DeviceContext*& context, Plotter& plotter) {
+bool prepare(HDC dc, DeviceContext*& context, Plotter& plotter, bool writes = true) {
     context = findDC(dc);
     if (!context) return false;
-    plotter.t = drawTarget(*context);
+    plotter.t = drawTarget(*context, writes);
     plotter.rop2 = context->rop2;
     return static_cast<bool>(plotter.t);
 }
@@ -200,7 +200,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
 COLORREF GetPixel(HDC dc, int x, int y) {
     DeviceContext* context;
     Plotter p;
-    if (!prepare(dc, context, p)) return CLR_INVALID;
+    if (!prepare(dc, context, p, false)) return CLR_INVALID;
     int sx = x + p.t.originX;
     int sy = y + p.t.originY;
     if (!rectContains(p.t.clip, sx, sy)) return CLR_INVALID;

@@ -1,6 +1,7 @@
 #include "platform/win/desktop.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/device_context.h"
@@ -8,9 +9,11 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/pixel_rows.h"
 #include "platform/gdi/png_export.h"
+#include "platform/gdi/rect.h"
 #include "platform/gdi/shapes.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_scrollbar.h"
+#include "platform/win/input.h"
 #include "platform/win/menus.h"
 #include "platform/win/paint.h"
 #include "platform/win/system_metrics.h"
@@ -21,6 +24,147 @@ namespace platform {
 namespace {
 
 std::uint64_t gLastPresent = 0;
+
+// What changed on the desktop since the last frame, and what that frame showed: the visible
+// top-level windows from the bottom up, where they were and the picture they had then.
+std::vector<RECT> gMarked;
+struct Shown {
+    HWND window;
+    RECT rect;
+    std::shared_ptr<Surface> surface; // held, so that a remade picture is never mistaken for it
+};
+std::vector<Shown> gShown;
+bool gPresentedOnce = false;
+bool gDrawingFrames = false;
+HCURSOR gShownCursor = nullptr;
+// Beyond this many rectangles one covering them all costs less to compose than the list.
+constexpr std::size_t kMaxMarked = 32;
+
+RECT desktopRect() {
+    return RECT{0, 0, desktopWidth(), desktopHeight()};
+}
+
+RECT unite(const RECT& a, const RECT& b) {
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+bool sameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool covers(const RECT& outer, const RECT& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// Drawing through a window's DC: the DC's area of a visible top-level window's picture, on the
+// desktop. The frames drawn for a frame are compared instead (they are mostly unchanged).
+void surfaceDrawn(const Surface& surface, const RECT& area) {
+    if (gDrawingFrames) return;
+    auto& ws = windowSystem();
+    for (HWND h : ws.topLevels) {
+        WindowRecord* w = ws.find(h);
+        if (w == nullptr || w->surface.get() != &surface) continue;
+        if (reallyVisible(*w))
+            markDesktop(RECT{w->rect.left + area.left, w->rect.top + area.top, w->rect.left + area.right,
+                             w->rect.top + area.bottom});
+        return;
+    }
+}
+
+std::vector<Shown> visibleWindows() {
+    auto& ws = windowSystem();
+    std::vector<Shown> shown;
+    for (auto it = ws.topLevels.rbegin(); it != ws.topLevels.rend(); ++it) {
+        WindowRecord* w = ws.find(*it);
+        if (w != nullptr && reallyVisible(*w) && w->surface) shown.push_back({*it, w->rect, w->surface});
+    }
+    return shown;
+}
+
+// Windows shown, hidden, moved, resized, given a new picture or restacked since the last frame:
+// their old and new places.
+void markLayoutChanges(const std::vector<Shown>& now) {
+    auto find = [](const std::vector<Shown>& list, HWND h) {
+        return std::find_if(list.begin(), list.end(), [h](const Shown& s) { return s.window == h; });
+    };
+    for (const Shown& old : gShown) {
+        auto it = find(now, old.window);
+        if (it == now.end() || !sameRect(it->rect, old.rect) || it->surface != old.surface) {
+            markDesktop(old.rect);
+            if (it != now.end()) markDesktop(it->rect);
+        }
+    }
+    for (const Shown& s : now)
+        if (find(gShown, s.window) == gShown.end()) markDesktop(s.rect);
+    // Restacked: the order of the windows both frames show differs.
+    std::vector<HWND> before, after;
+    for (const Shown& s : gShown)
+        if (find(now, s.window) != now.end()) before.push_back(s.window);
+    for (const Shown& s : now)
+        if (find(gShown, s.window) != gShown.end()) after.push_back(s.window);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i] != after[i]) markDesktop(find(now, after[i])->rect);
+}
+
+// The parts of a window outside its client area, window-relative: where its frame, caption, menu
+// bar and scroll bars are drawn; the same for its children with frames of their own.
+void addFrameParts(const WindowRecord& w, POINT topOrigin, std::vector<RECT>& parts) {
+    RECT s = screenRect(w);
+    RECT outer{s.left - topOrigin.x, s.top - topOrigin.y, s.right - topOrigin.x, s.bottom - topOrigin.y};
+    RECT c = clientArea(w);
+    RECT client{outer.left + c.left, outer.top + c.top, outer.left + c.right, outer.top + c.bottom};
+    parts.push_back(RECT{outer.left, outer.top, outer.right, client.top});
+    parts.push_back(RECT{outer.left, client.bottom, outer.right, outer.bottom});
+    parts.push_back(RECT{outer.left, client.top, client.left, client.bottom});
+    parts.push_back(RECT{client.right, client.top, outer.right, client.bottom});
+    auto& ws = windowSystem();
+    for (HWND h : w.children) {
+        WindowRecord* child = ws.find(h);
+        if (child != nullptr && (child->style & WS_VISIBLE)) addFrameParts(*child, topOrigin, parts);
+    }
+}
+
+// Draws the frames of the visible windows and marks the parts whose pixels changed.
+void refreshFrames(const std::vector<Shown>& shown) {
+    auto& ws = windowSystem();
+    std::vector<RECT> parts;
+    std::vector<std::uint8_t> before;
+    for (const Shown& s : shown) {
+        WindowRecord* w = ws.find(s.window);
+        if (w == nullptr) continue;
+        const std::shared_ptr<Surface> held = w->surface;
+        const Surface& surface = *held;
+        const RECT bounds{0, 0, surface.width(), surface.height()};
+        parts.clear();
+        addFrameParts(*w, POINT{w->rect.left, w->rect.top}, parts);
+        before.clear();
+        for (RECT& part : parts) {
+            part = rectIntersection(part, bounds);
+            for (int y = part.top; y < part.bottom; ++y)
+                before.insert(before.end(), surface.row(y) + 4 * part.left, surface.row(y) + 4 * part.right);
+        }
+        gDrawingFrames = true;
+        drawNonClient(s.window);
+        gDrawingFrames = false;
+        if (w->surface != held) continue; // the picture was remade: the layout marks it whole
+        std::size_t at = 0;
+        for (const RECT& part : parts) {
+            if (rectEmpty(part)) continue;
+            const auto width = static_cast<std::size_t>(4 * (part.right - part.left));
+            RECT changed{0, 0, 0, 0};
+            for (int y = part.top; y < part.bottom; ++y, at += width) {
+                if (std::memcmp(before.data() + at, surface.row(y) + 4 * part.left, width) == 0) continue;
+                RECT row{part.left, y, part.right, y + 1};
+                changed = rectEmpty(changed) ? row : unite(changed, row);
+            }
+            if (!rectEmpty(changed))
+                markDesktop(RECT{w->rect.left + changed.left, w->rect.top + changed.top,
+                                 w->rect.left + changed.right, w->rect.top + changed.bottom});
+        }
+    }
+}
 
 COLORREF sys(int index) {
     return GetSysColor(index);
@@ -183,11 +327,54 @@ const Surface& composeDesktop() {
     return screen;
 }
 
+void markDesktop(const RECT& area) {
+    RECT r = rectIntersection(area, desktopRect());
+    if (rectEmpty(r)) return;
+    for (const RECT& m : gMarked)
+        if (covers(m, r)) return;
+    std::erase_if(gMarked, [&](const RECT& m) { return covers(r, m); });
+    gMarked.push_back(r);
+    if (gMarked.size() > kMaxMarked) {
+        RECT all = gMarked.front();
+        for (const RECT& m : gMarked)
+            all = unite(all, m);
+        gMarked.assign(1, all);
+    }
+}
+
+const std::vector<RECT>& markedDesktop() {
+    return gMarked;
+}
+
 void presentDesktop(bool force) {
     std::uint64_t t = now();
     if (!force && t - gLastPresent < 15) return;
     gLastPresent = t;
-    currentBackend().present(composeDesktop());
+    auto& backend = currentBackend();
+    if (!gPresentedOnce) gdi::setSurfaceDrawnHook(surfaceDrawn);
+    HCURSOR cursor = GetCursor();
+    if (cursor != gShownCursor || !gPresentedOnce) {
+        gShownCursor = cursor;
+        backend.showCursor(cursor);
+    }
+    std::vector<Shown> shown = visibleWindows();
+    refreshFrames(shown);
+    // A window's picture may have been remade while its frame was drawn.
+    shown = visibleWindows();
+    markLayoutChanges(shown);
+    gShown = std::move(shown);
+    if (backend.takeFullFrameRequest() || !gPresentedOnce) gMarked.assign(1, desktopRect());
+    gPresentedOnce = true;
+    if (gMarked.empty()) return;
+    std::vector<gdi::Layer> layers;
+    for (const Shown& s : gShown)
+        layers.push_back({s.surface.get(), s.rect.left, s.rect.top});
+    Surface& screen = *screenSurface();
+    for (const RECT& r : gMarked)
+        gdi::composeLayers(screen, kDesktopColour, layers, r);
+    std::vector<RECT> changed;
+    changed.swap(gMarked);
+    backend.present(screen, changed);
 }
 
 bool captureDesktopPng(const std::filesystem::path& path) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/win/types.h"
 
@@ -15,8 +16,16 @@ class Surface;
 void drawNonClient(HWND topLevel);
 // Composes the desktop (background, then the visible windows from the bottom up) and returns it.
 const Surface& composeDesktop();
-// Composes and hands the picture to the backend, at most once every few milliseconds unless forced.
+// Hands the backend what changed on the desktop since its last frame, at most once every few
+// milliseconds unless forced: the frames and captions are brought up to date, then the marked
+// rectangles (drawing into visible windows, windows shown, hidden, moved, resized or restacked,
+// frames that changed) are composed and handed over. Nothing is handed over when nothing changed;
+// the first frame, and one after the backend lost its picture, is the whole desktop.
 void presentDesktop(bool force = false);
+// Marks a rectangle of the desktop to be composed and handed over with the next frame.
+void markDesktop(const RECT& area);
+// The rectangles marked now (tests).
+const std::vector<RECT>& markedDesktop();
 
 // PNG captures: the whole desktop, or one top-level window with its frame. False when the file
 // cannot be written or the window does not exist.

@@ -10,6 +10,7 @@
 #include "platform/win/menus.h"
 #include "platform/win/paint.h"
 #include "platform/win/single_instance.h"
+#include "platform/win/termination.h"
 #include "platform/win/window.h"
 #include "platform/win/window_system.h"
 
@@ -91,6 +92,7 @@ bool takeMessage(MSG* msg, HWND filter, UINT lo, UINT hi, bool remove) {
     while (currentBackend().pollInput(event))
         routeInput(event);
     checkSingleInstanceRequests();
+    actOnTerminationRequest();
     if (takeFrom(ws.posted, msg, filter, lo, hi, remove)) return true;
     if (ws.quitPending) {
         *msg = MSG{nullptr,     WM_QUIT, static_cast<WPARAM>(ws.quitCode), 0, static_cast<DWORD>(now()),

@@ -229,16 +229,14 @@ void routeText(const InputEvent& e) {
         queueInput(kToFocus, WM_CHAR, c, 1);
 }
 
-// The first window made that owns no other: the program's main window, to which a request from
-// the outside world to close goes.
+} // namespace
+
 HWND mainWindow() {
     auto& ws = instance();
     for (auto& [id, w] : ws.windows)
         if (!w->isChild() && w->owner == nullptr && !w->destroying) return w->handle;
     return nullptr;
 }
-
-} // namespace
 
 WindowSystem& windowSystem() {
     return instance();

@@ -190,6 +190,10 @@ HitResult hitTest(POINT desktopPoint);
 // Adds a rectangle (client coordinates, null for all) to a window's update region.
 void invalidate(WindowRecord& w, const RECT* rect, bool erase);
 
+// The first window made that owns no other: the program's main window, to which a request from
+// the outside world to close goes.
+HWND mainWindow();
+
 // Where keys go: the focus, else the active window; null when that window's top level is disabled.
 HWND keyboardTarget();
 // Queued keys are addressed to this stand-in and go to keyboardTarget() when they are taken.

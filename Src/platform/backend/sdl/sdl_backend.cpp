@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "platform/gdi/rect.h"
 #include "platform/gdi/surface.h"
 #include "platform/win/input.h"
 #include "platform/win/resources.h"
+#include "platform/win/termination.h"
 #include "platform/win/window_system.h"
 
 namespace platform::sdl {
@@ -20,9 +23,9 @@ struct SdlBackend::State {
     SDL_Texture* texture = nullptr;
     std::string error;
     bool fullScreen = false;
-    HCURSOR lastCursor = nullptr;
-    bool cursorShown = false;
     SDL_Cursor* cursor = nullptr;
+    // The window lost its picture (resized, full screen toggled, exposed): the next frame is whole.
+    bool wantsFullFrame = true;
     bool iconSet = false;
     int width = 1280;
     int height = 1024;
@@ -150,6 +153,9 @@ SdlBackend::SdlBackend(const char* title) : state_(std::make_unique<State>()) {
     auto& s = *state_;
     s.width = Backend::desktopWidth();
     s.height = Backend::desktopHeight();
+    // SIGTERM and SIGINT are the program's own (they end it without the quit question); SDL would
+    // turn them into the close request that asks.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         s.error = SDL_GetError();
         return;
@@ -248,6 +254,7 @@ bool SdlBackend::pollInput(InputEvent& out) {
                 if (e.type == SDL_KEYDOWN && !e.key.repeat) {
                     s.fullScreen = !s.fullScreen;
                     SDL_SetWindowFullscreen(s.window, s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    s.wantsFullFrame = true;
                 }
                 break;
             }
@@ -262,6 +269,9 @@ bool SdlBackend::pollInput(InputEvent& out) {
             return true;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitScale(s);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                s.wantsFullFrame = true;
             break;
         default:
             break;
@@ -271,10 +281,12 @@ bool SdlBackend::pollInput(InputEvent& out) {
 }
 
 void SdlBackend::waitForInput(std::uint64_t until) {
+    // Asleep until input comes or the next timer is due. A signal does not wake SDL's wait, so it
+    // is never longer than a quarter of a second: the loop then sees a termination request.
+    constexpr std::uint64_t kLongestWait = 250;
+    if (terminationRequested()) return;
     std::uint64_t nowMs = ticks();
-    // Wake at least now and then, so that a screen left behind by the window manager is redrawn.
-    std::uint64_t wait = until == UINT64_MAX ? 100 : (until > nowMs ? until - nowMs : 0);
-    if (wait > 100) wait = 100;
+    std::uint64_t wait = until > nowMs ? std::min(until - nowMs, kLongestWait) : 0;
     if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
 }
 
@@ -282,33 +294,35 @@ void SdlBackend::idlePoll() {
     SDL_Delay(1);
 }
 
-void SdlBackend::present(const Surface& desktop) {
+bool SdlBackend::takeFullFrameRequest() {
+    return std::exchange(state_->wantsFullFrame, false);
+}
+
+void SdlBackend::showCursor(HCURSOR cursor) {
+    auto& s = *state_;
+    SDL_Cursor* made = makeCursor(cursor);
+    SDL_SetCursor(made);
+    if (s.cursor) SDL_FreeCursor(s.cursor);
+    s.cursor = made;
+}
+
+void SdlBackend::present(const Surface& desktop, std::span<const RECT> changed) {
     auto& s = *state_;
     if (s.texture == nullptr) return;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) == 0) {
-        int w = std::min(desktop.width(), s.width), h = std::min(desktop.height(), s.height);
-        for (int y = 0; y < h; ++y) {
-            auto* dst = static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
-            std::memcpy(dst, desktop.row(y), static_cast<std::size_t>(w) * 4);
-        }
-        SDL_UnlockTexture(s.texture);
+    const RECT bounds{0, 0, std::min(desktop.width(), s.width), std::min(desktop.height(), s.height)};
+    for (const RECT& c : changed) {
+        RECT r = rectIntersection(c, bounds);
+        if (rectEmpty(r)) continue;
+        SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        SDL_UpdateTexture(s.texture, &area, desktop.row(r.top) + 4 * static_cast<std::ptrdiff_t>(r.left),
+                          static_cast<int>(desktop.stride()));
     }
+    // What the renderer showed before is gone after a present: the whole texture goes again, which
+    // costs little next to composing.
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
     SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
     SDL_RenderPresent(s.renderer);
-
-    HCURSOR cursor = GetCursor();
-    if (cursor != s.lastCursor || !s.cursorShown) {
-        s.lastCursor = cursor;
-        s.cursorShown = true;
-        SDL_Cursor* made = makeCursor(cursor);
-        SDL_SetCursor(made);
-        if (s.cursor) SDL_FreeCursor(s.cursor);
-        s.cursor = made;
-    }
     if (!s.iconSet) setWindowIcon(s);
 }
 

@@ -28,7 +28,9 @@ class SdlBackend final : public Backend {
     void waitForInput(std::uint64_t until) override;
     void idlePoll() override;
     bool wantsFrames() const override { return true; }
-    void present(const Surface& desktop) override;
+    void present(const Surface& desktop, std::span<const RECT> changed) override;
+    bool takeFullFrameRequest() override;
+    void showCursor(HCURSOR cursor) override;
 
     void playWave(const MediaEvent&, std::span<const std::uint8_t> wav) override { audio_.playWave(wav); }
     void stopWave() override { audio_.stopWave(); }

@@ -1,0 +1,19 @@
+// A request from the outside world to end the program now: SIGTERM (a logout, `kill`) and SIGINT
+// (a shell's Ctrl+C). The game ends as its quit command ends it, without asking, so that the
+// settings it writes on the way out are written. The window's close button still asks.
+#pragma once
+
+namespace platform {
+
+// Installs the handlers for SIGTERM and SIGINT. The handler only sets a flag; the message loop
+// acts on it the next time it looks for work.
+void installTerminationSignals();
+// What the handler does, for tests and for backends that learn of the request another way.
+void requestTermination();
+// True while a request waits to be acted on.
+bool terminationRequested();
+// Called by the message loop: acts on a waiting request once (the main window is destroyed, or
+// the quit is posted when there is none).
+void actOnTerminationRequest();
+
+} // namespace platform
