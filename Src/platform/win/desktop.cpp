@@ -12,6 +12,7 @@
 #include "platform/gdi/rect.h"
 #include "platform/gdi/shapes.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/control_classes.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/input.h"
 #include "platform/win/menus.h"
@@ -170,29 +171,14 @@ COLORREF sys(int index) {
     return GetSysColor(index);
 }
 
-void fill(HDC dc, RECT r, COLORREF colour) {
-    if (r.left >= r.right || r.top >= r.bottom) return;
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
-// A raised edge: light on the top and left, dark on the bottom and right.
-void bevel(HDC dc, RECT r, COLORREF light, COLORREF dark) {
-    fill(dc, RECT{r.left, r.top, r.right, r.top + 1}, light);
-    fill(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, light);
-    fill(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, dark);
-    fill(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, dark);
-}
-
 HFONT captionFont() {
     static HFONT font = CreateFontA(-12, 0, 0, 0, 400, 0, 0, 0, 128, 0, 0, 0, 0, sj("ＭＳ Ｐゴシック"));
     return font;
 }
 
 void drawCloseBox(HDC dc, RECT box) {
-    fill(dc, box, sys(COLOR_BTNFACE));
-    bevel(dc, box, sys(COLOR_BTNHIGHLIGHT), 0x00000000);
+    fillSolid(dc, box, sys(COLOR_BTNFACE));
+    drawEdge(dc, box, sys(COLOR_BTNHIGHLIGHT), 0x00000000);
     HPEN pen = CreatePen(0, 1, 0x00000000);
     HGDIOBJ old = SelectObject(dc, pen);
     int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
@@ -221,9 +207,9 @@ void drawFrame(HDC dc, const WindowRecord& w, RECT outer, bool active) {
         for (int i = 0; i < inner; ++i) {
             RECT ring{r.left + i, r.top + i, r.right - i, r.bottom - i};
             if (i == 0)
-                bevel(dc, ring, sys(COLOR_BTNHIGHLIGHT), sys(COLOR_BTNSHADOW));
+                drawEdge(dc, ring, sys(COLOR_BTNHIGHLIGHT), sys(COLOR_BTNSHADOW));
             else
-                bevel(dc, ring, face, face);
+                drawEdge(dc, ring, face, face);
         }
     }
     RECT client = clientArea(w);
@@ -231,8 +217,8 @@ void drawFrame(HDC dc, const WindowRecord& w, RECT outer, bool active) {
     if (m.caption) {
         RECT cap{outer.left + m.frameX, outer.top + m.frameY, outer.left + width - m.frameX,
                  outer.top + m.frameY + m.caption - 1};
-        fill(dc, cap, active ? sys(COLOR_ACTIVECAPTION) : sys(COLOR_INACTIVECAPTION));
-        fill(dc, RECT{cap.left, cap.bottom, cap.right, cap.bottom + 1}, sys(COLOR_BTNFACE));
+        fillSolid(dc, cap, active ? sys(COLOR_ACTIVECAPTION) : sys(COLOR_INACTIVECAPTION));
+        fillSolid(dc, RECT{cap.left, cap.bottom, cap.right, cap.bottom + 1}, sys(COLOR_BTNFACE));
         SetBkMode(dc, 1);
         SetTextColor(dc, active ? sys(COLOR_CAPTIONTEXT) : sys(COLOR_INACTIVECAPTIONTEXT));
         HGDIOBJ oldFont = SelectObject(dc, captionFont());
@@ -255,8 +241,8 @@ void drawFrame(HDC dc, const WindowRecord& w, RECT outer, bool active) {
     if (m.menu) {
         RECT bar{outer.left + m.frameX, outer.top + m.frameY + m.caption, outer.left + width - m.frameX,
                  outer.top + client.top};
-        fill(dc, bar, sys(COLOR_MENU));
-        fill(dc, RECT{bar.left, bar.bottom - 1, bar.right, bar.bottom}, sys(COLOR_BTNSHADOW));
+        fillSolid(dc, bar, sys(COLOR_MENU));
+        fillSolid(dc, RECT{bar.left, bar.bottom - 1, bar.right, bar.bottom}, sys(COLOR_BTNSHADOW));
         paintMenuBar(dc, bar, w.handle);
     }
     bool enabled = !(w.style & WS_DISABLED);
@@ -271,10 +257,10 @@ void drawFrame(HDC dc, const WindowRecord& w, RECT outer, bool active) {
                             outer.top + client.bottom + m.hscroll},
                        false, w.scrollBars[SB_HORZ], enabled);
     if (m.vscroll && m.hscroll)
-        fill(dc,
-             RECT{outer.left + client.right, outer.top + client.bottom, outer.left + client.right + m.vscroll,
-                  outer.top + client.bottom + m.hscroll},
-             sys(COLOR_BTNFACE));
+        fillSolid(dc,
+                  RECT{outer.left + client.right, outer.top + client.bottom,
+                       outer.left + client.right + m.vscroll, outer.top + client.bottom + m.hscroll},
+                  sys(COLOR_BTNFACE));
 }
 
 // Children's frames lie in their parent's client area, so they are drawn after the parent painted.
