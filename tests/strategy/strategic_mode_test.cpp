@@ -271,3 +271,21 @@ TEST_F(StrategicModeTest, ALoadedGameReentersItsSavedPhase) {
 }
 
 } // namespace
+
+// A finished design costs the player 50 c-points; an event may ask for one the player cannot pay in
+// full, and then the points stop at nothing instead of wrapping round to a fortune.
+TEST_F(StrategicModeTest, AFinishedDesignCostsFiftyCPointsAndNeverWrapsBelowNothing) {
+    enterMode(0);
+    runToStop();
+    struct Case {
+        DWORD before;
+        DWORD after;
+    };
+    for (const Case c : {Case{120, 70}, Case{50, 0}, Case{49, 0}, Case{0, 0}}) {
+        setCDcPoint(0, c.before);
+        SendMessageA(main_, kMsgDesignRequest, 0, 0);
+        platform::pumpReadyMessages();
+        EXPECT_EQ(getCDcPoint(0), c.after) << "from " << c.before;
+        runToStop();
+    }
+}
