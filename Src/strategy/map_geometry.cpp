@@ -27,7 +27,6 @@ BYTE gMapHold = 0;
 
 namespace {
 
-constexpr int kCellPixels = 8;
 constexpr int kUnitsPerCell = 8;
 constexpr int kTacMaxUnit = 511;
 constexpr int kCursorSide = 16;
@@ -47,7 +46,8 @@ StrView strView() {
     WORD size[2] = {};
     getUDviewPos(at);
     getMapViewPixelSize(size);
-    return {at[0] / kCellPixels, at[1] / kCellPixels, size[0] / kCellPixels, size[1] / kCellPixels};
+    return {at[0] / kStrCellPixels, at[1] / kStrCellPixels, size[0] / kStrCellPixels,
+            size[1] / kStrCellPixels};
 }
 
 struct TacView {
@@ -179,7 +179,7 @@ void centerStrategicView(POINT cell, int redraw) {
     if (x < 0) x += kStrMapWidth;
     int y = std::min<int>(cell.y - v.height / 2, kStrMapHeight - v.height);
     y = std::max(y, 0) & ~1;
-    const WORD at[2] = {static_cast<WORD>(x * kCellPixels), static_cast<WORD>(y * kCellPixels)};
+    const WORD at[2] = {static_cast<WORD>(x * kStrCellPixels), static_cast<WORD>(y * kStrCellPixels)};
     setUDviewPos(at);
     if (redraw != 1 || gMapHold != 0 || getWindowHandle(0) == nullptr) return;
     getMemDC(0);
@@ -200,10 +200,10 @@ bool strategicCursorFrame(POINT cell, RECT* frame) {
     const StrView v = strView();
     int x = cell.x;
     if (x < v.left) x += kStrMapWidth;
-    const int px = (x - v.left) * kCellPixels;
-    const int py = (cell.y - v.top) * kCellPixels + kMapViewTop;
-    const int w = x == v.left + v.width - 1 ? kCellPixels : kCursorSide;
-    const int h = cell.y == v.top + v.height - 1 ? kCellPixels : kCursorSide;
+    const int px = (x - v.left) * kStrCellPixels;
+    const int py = (cell.y - v.top) * kStrCellPixels + kMapViewTop;
+    const int w = x == v.left + v.width - 1 ? kStrCellPixels : kCursorSide;
+    const int h = cell.y == v.top + v.height - 1 ? kStrCellPixels : kCursorSide;
     *frame = RECT{px, py, px + w, py + h};
     return true;
 }
@@ -233,7 +233,7 @@ void drawMapGridMarks() {
     for (int y = firstY; y < bottom; y += kGridStep) {
         for (int x = firstX; x < v.left + v.width; x += kGridStep) {
             WORD at[2] = {static_cast<WORD>(x % kStrMapWidth), static_cast<WORD>(y)};
-            drawSheet2Mark((x - v.left) * kCellPixels, (y - v.top) * kCellPixels + kMapViewTop,
+            drawSheet2Mark((x - v.left) * kStrCellPixels, (y - v.top) * kStrCellPixels + kMapViewTop,
                            getWeatherAt(at));
         }
     }

@@ -11,13 +11,13 @@
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/command_bar.h"
+#include "strategy/movement_map.h"
 
 namespace {
 
 constexpr int kBar = 16;
 constexpr int kStrMapCells[2] = {800, 400};
 constexpr int kTacMapCells = 64;
-constexpr int kCellPixels = 8;
 
 HWND gHBar = nullptr;
 HWND gVBar = nullptr;
@@ -89,14 +89,14 @@ void setStrategicScrollRange() {
     WORD view[2] = {};
     getMapViewPixelSize(view);
     if (gHBar) SetScrollRange(gHBar, SB_CTL, 0, kStrMapCells[0] - 1, TRUE);
-    if (gVBar) SetScrollRange(gVBar, SB_CTL, 0, kStrMapCells[1] - view[1] / kCellPixels, TRUE);
+    if (gVBar) SetScrollRange(gVBar, SB_CTL, 0, kStrMapCells[1] - view[1] / kStrCellPixels, TRUE);
 }
 
 void setStrategicScrollPos() {
     WORD position[2] = {};
     getUDviewPos(position);
-    if (gHBar) SetScrollPos(gHBar, SB_CTL, position[0] / kCellPixels, TRUE);
-    if (gVBar) SetScrollPos(gVBar, SB_CTL, position[1] / kCellPixels, TRUE);
+    if (gHBar) SetScrollPos(gHBar, SB_CTL, position[0] / kStrCellPixels, TRUE);
+    if (gVBar) SetScrollPos(gVBar, SB_CTL, position[1] / kStrCellPixels, TRUE);
 }
 
 void setTacticalScrollRange() {

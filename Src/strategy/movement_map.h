@@ -17,6 +17,8 @@
 // The strategic map is 800 cells wide and wraps east-west.
 inline constexpr int kStrMapWidth = 800;
 inline constexpr int kStrMapHeight = 400;
+// A strategic map cell is drawn 8 pixels square.
+inline constexpr int kStrCellPixels = 8;
 inline constexpr std::uint32_t kMoveMapSize = (kStrMapWidth / 2) * (kStrMapHeight / 2) / 8;
 
 // Base route table, kept in work buffer 1: every base x 6 slots of head bytes, then 9 lane points

@@ -21,12 +21,12 @@
 #include "land_mask.h"
 #include "move_map.h"
 #include "shell/bitmap_files.h"
+#include "strategy/movement_map.h"
 
 namespace {
 
-constexpr int kCellPixels = 8;
-constexpr int kWidth = geography::kMapColumns * kCellPixels; // 6400
-constexpr int kHeight = geography::kMapRows * kCellPixels;   // 3200
+constexpr int kWidth = geography::kMapColumns * kStrCellPixels; // 6400
+constexpr int kHeight = geography::kMapRows * kStrCellPixels;   // 3200
 constexpr int kPieceWidth = 640;
 constexpr int kPieceHeight = 400;
 constexpr const char* kPieceContainer = "STRMAP.KTQ";
@@ -47,11 +47,11 @@ std::size_t at(int x, int y) {
 Plane landPixels(const geography::LandMask& mask) {
     Plane land(static_cast<std::size_t>(kWidth) * kHeight);
     for (int py = 0; py < kHeight; ++py) {
-        const double v = (py + 0.5) / kCellPixels - 0.5;
+        const double v = (py + 0.5) / kStrCellPixels - 0.5;
         const int y0 = static_cast<int>(std::floor(v));
         const double fy = v - y0;
         for (int px = 0; px < kWidth; ++px) {
-            const double u = (px + 0.5) / kCellPixels - 0.5;
+            const double u = (px + 0.5) / kStrCellPixels - 0.5;
             const int x0 = static_cast<int>(std::floor(u));
             const double fx = u - x0;
             const double top = mask.level(x0, y0) * (1 - fx) + mask.level(x0 + 1, y0) * fx;
@@ -72,15 +72,15 @@ Plane landPixels(const geography::LandMask& mask) {
                     besideLand = besideLand || mask.isLand(cx + dx, cy + dy);
             if (besideLand) continue;
             bool shown = false;
-            for (int y = 0; y < kCellPixels && !shown; ++y)
-                for (int x = 0; x < kCellPixels && !shown; ++x)
-                    shown = land[at(cx * kCellPixels + x, cy * kCellPixels + y)] != 0;
+            for (int y = 0; y < kStrCellPixels && !shown; ++y)
+                for (int x = 0; x < kStrCellPixels && !shown; ++x)
+                    shown = land[at(cx * kStrCellPixels + x, cy * kStrCellPixels + y)] != 0;
             if (shown) continue;
             const int radius = level < 3 ? 1 : 2;
-            const int centre = kCellPixels / 2;
+            const int centre = kStrCellPixels / 2;
             for (int y = -radius; y < radius; ++y)
                 for (int x = -radius; x < radius; ++x)
-                    land[at(cx * kCellPixels + centre + x, cy * kCellPixels + centre + y)] = 1;
+                    land[at(cx * kStrCellPixels + centre + x, cy * kStrCellPixels + centre + y)] = 1;
         }
     return land;
 }
@@ -89,7 +89,7 @@ Plane landPixels(const geography::LandMask& mask) {
 // opened block to the middle of every sea block beside it, so that the picture shows the way the
 // fleets take. The channels keep clear of the cells' middle pixels.
 void carveChannels(Plane& land, const geography::MoveMap& map, const std::vector<geography::Block>& opened) {
-    constexpr int kBlockPixels = 2 * kCellPixels;
+    constexpr int kBlockPixels = 2 * kStrCellPixels;
     auto water = [&](int x, int y) { land[at(((x % kWidth) + kWidth) % kWidth, y)] = 0; };
     for (const auto& b : opened) {
         const int cx = b.x * kBlockPixels + kBlockPixels / 2, cy = b.y * kBlockPixels + kBlockPixels / 2;
@@ -177,7 +177,7 @@ Plane drawMap(const geography::LandMask& mask, const geography::MoveMap& map,
     const auto distance = distanceToOther(land);
     Plane picture(land.size());
     for (int py = 0; py < kHeight; ++py) {
-        const double latitude = std::abs(mask.latitudeAt((py + 0.5) / kCellPixels));
+        const double latitude = std::abs(mask.latitudeAt((py + 0.5) / kStrCellPixels));
         for (int px = 0; px < kWidth; ++px) {
             const int d = distance[at(px, py)];
             int colour;
