@@ -29,16 +29,21 @@ TEST(Script, ParsesEveryCommand) {
                        "text 日本 語\n"
                        "answer Retry\n"
                        "shot out/a.png\n"
-                       "quit";
+                       "quit\n"
+                       "drag 1 2 30 40 32\n"
+                       "hold Shift\n"
+                       "release ctrl";
     std::vector<ScriptStep> steps;
     platform::ScriptError error;
     ASSERT_TRUE(platform::parseScript(text, steps, error)) << error.line << ": " << error.message;
-    ASSERT_EQ(steps.size(), 12u);
+    ASSERT_EQ(steps.size(), 15u);
     EXPECT_EQ(steps[0].op, ScriptStep::Op::Wait);
     EXPECT_EQ(steps[0].args[0], 120);
     EXPECT_EQ(steps[0].line, 2);
     EXPECT_EQ(steps[5].op, ScriptStep::Op::Drag);
     EXPECT_EQ(steps[5].args[3], 40);
+    EXPECT_EQ(steps[5].args[4], 8); // the step a drag takes unless told
+    EXPECT_EQ(steps[12].args[4], 32);
     EXPECT_EQ(steps[6].vk, VK_F1 + 1);
     EXPECT_EQ(steps[6].modifiers, std::vector<int>{VK_SHIFT});
     EXPECT_EQ(steps[7].vk, VK_RETURN);
@@ -46,6 +51,10 @@ TEST(Script, ParsesEveryCommand) {
     EXPECT_EQ(steps[9].args[0], IDRETRY);
     EXPECT_EQ(steps[10].text, "out/a.png");
     EXPECT_EQ(steps[11].op, ScriptStep::Op::Quit);
+    EXPECT_EQ(steps[13].op, ScriptStep::Op::Hold);
+    EXPECT_EQ(steps[13].vk, VK_SHIFT);
+    EXPECT_EQ(steps[14].op, ScriptStep::Op::Release);
+    EXPECT_EQ(steps[14].vk, VK_CONTROL);
 }
 
 TEST(Script, ErrorsNameTheirLine) {
@@ -54,10 +63,26 @@ TEST(Script, ErrorsNameTheirLine) {
         int line;
     };
     const Case cases[] = {
-        {"jump 3", 1},     {"wait", 1},         {"wait -5", 1},
-        {"click 1", 1},    {"click 1 x", 1},    {"wait 1\nkey Hyper", 2},
-        {"key Shift+", 1}, {"answer Maybe", 1}, {"shot", 1},
-        {"quit now", 1},   {"text", 1},         {"\n\ndrag 1 2 3", 3},
+        {"jump 3", 1},
+        {"wait", 1},
+        {"wait -5", 1},
+        {"click 1", 1},
+        {"click 1 x", 1},
+        {"wait 1\nkey Hyper", 2},
+        {"key Shift+", 1},
+        {"answer Maybe", 1},
+        {"shot", 1},
+        {"quit now", 1},
+        {"text", 1},
+        {"\n\ndrag 1 2 3", 3},
+        {"hold Hyper", 1},
+        {"hold", 1},
+        {"release Shift Ctrl", 1},
+        {"wait 1\nrelease Meta", 2},
+        {"drag 1 2 3 4 0", 1},
+        {"drag 1 2 3 4 -8", 1},
+        {"drag 1 2 3 4 5 6", 1},
+        {"drag 1 2 3 4 x", 1},
     };
     for (const auto& c : cases) {
         std::vector<ScriptStep> steps;
@@ -223,6 +248,116 @@ TEST_F(ScriptRunTest, ScriptClicksTheDialogsButtonAndCapturesFrameCaptionAndClie
     auto log = out / "scripted_dialog.log";
     EXPECT_TRUE(runner.writeLog(log, headless()));
     EXPECT_NE(qorv::test::readFileBytes(log).find("quit"), std::string::npos);
+}
+
+// What a window saw of the mouse, with the keys the program read as each message came.
+struct MouseSeen {
+    UINT message;
+    WPARAM wParam;
+    int x, y;
+    bool shift, alt;
+};
+std::vector<MouseSeen> gMouseSeen;
+
+LRESULT mouseRecorderProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m >= WM_MOUSEMOVE && m <= WM_MBUTTONDBLCLK)
+        gMouseSeen.push_back({m, wp, GET_X_LPARAM(lp), GET_Y_LPARAM(lp),
+                              (GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_MENU) & 0x8000) != 0});
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+class ScriptInputTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        gMouseSeen.clear();
+        registerPlainClass("MouseRecorder", mouseRecorderProc);
+        window = CreateWindowExA(0, "MouseRecorder", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                                 nullptr, nullptr, nullptr);
+        ClientToScreen(window, &origin);
+    }
+    // Runs a script whose points are in the recorder's client area, then a quit, to its end.
+    void run(const std::string& script) {
+        std::vector<ScriptStep> steps;
+        platform::ScriptError error;
+        ASSERT_TRUE(platform::parseScript(script + "\nquit", steps, error))
+            << error.line << ": " << error.message;
+        for (auto& s : steps)
+            if (s.op != ScriptStep::Op::Wait)
+                for (int i = 0; i < 4; ++i)
+                    s.args[i] += i % 2 == 0 ? origin.x : origin.y;
+        platform::ScriptRunner runner;
+        runner.schedule(steps, headless(), ".");
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0))
+            DispatchMessageA(&msg);
+    }
+    std::vector<MouseSeen> seen(UINT message) const {
+        std::vector<MouseSeen> out;
+        for (const auto& s : gMouseSeen)
+            if (s.message == message) out.push_back(s);
+        return out;
+    }
+    HWND window = nullptr;
+    POINT origin{0, 0};
+};
+
+TEST_F(ScriptInputTest, HeldShiftReachesKeyStateAndClicksUntilReleased) {
+    run("hold Shift\nwait 10\nclick 20 30\nwait 10\nrelease Shift\nwait 10\nclick 40 50\nwait 10");
+    auto downs = seen(WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[0].wParam, MK_LBUTTON | MK_SHIFT);
+    EXPECT_TRUE(downs[0].shift);
+    EXPECT_EQ(downs[0].x, 20);
+    EXPECT_EQ(downs[1].wParam, MK_LBUTTON);
+    EXPECT_FALSE(downs[1].shift);
+    auto ups = seen(WM_LBUTTONUP);
+    ASSERT_EQ(ups.size(), 2u);
+    EXPECT_EQ(ups[0].wParam, MK_SHIFT);
+    EXPECT_EQ(ups[1].wParam, 0u);
+    EXPECT_FALSE(GetAsyncKeyState(VK_SHIFT) & 0x8000);
+}
+
+TEST_F(ScriptInputTest, HeldCtrlAndAltAcrossADragAreLetGoWhenTheScriptEnds) {
+    run("hold Ctrl\nhold Alt\nwait 10\ndrag 10 10 100 10\nwait 10");
+    ASSERT_FALSE(gMouseSeen.empty());
+    for (const auto& s : gMouseSeen) {
+        EXPECT_TRUE(s.alt) << s.message << " at " << s.x;
+        EXPECT_TRUE(s.wParam & MK_CONTROL) << s.message << " at " << s.x;
+        EXPECT_FALSE(s.shift);
+    }
+    EXPECT_EQ(seen(WM_LBUTTONUP).size(), 1u);
+    // No release in the script: both are up once it has run.
+    EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);
+}
+
+TEST_F(ScriptInputTest, ADragMovesThePointerInItsSteps) {
+    struct Case {
+        const char* line;
+        std::vector<POINT> moves; // after the button goes down
+    };
+    const Case cases[] = {
+        {"drag 10 20 138 20 32", {{42, 20}, {74, 20}, {106, 20}, {138, 20}}},
+        {"drag 10 20 30 20", {{20, 20}, {30, 20}}}, // 8 by default: 20 pixels in two moves
+        {"drag 100 100 97 94 2", {{99, 98}, {98, 96}, {97, 94}}},
+        {"drag 5 5 5 5 1", {{5, 5}}},
+    };
+    for (const auto& c : cases) {
+        gMouseSeen.clear();
+        run(std::string(c.line) + "\nwait 10");
+        // The move to the first point, the button down there, the moves, the button up at the end.
+        ASSERT_EQ(gMouseSeen.size(), c.moves.size() + 3) << c.line;
+        EXPECT_EQ(gMouseSeen[1].message, WM_LBUTTONDOWN) << c.line;
+        for (std::size_t i = 0; i < c.moves.size(); ++i) {
+            const auto& s = gMouseSeen[i + 2];
+            EXPECT_EQ(s.message, WM_MOUSEMOVE) << c.line;
+            EXPECT_EQ(s.wParam, MK_LBUTTON) << c.line;
+            EXPECT_EQ(s.x, c.moves[i].x) << c.line << " move " << i;
+            EXPECT_EQ(s.y, c.moves[i].y) << c.line << " move " << i;
+        }
+        EXPECT_EQ(gMouseSeen.back().message, WM_LBUTTONUP) << c.line;
+    }
 }
 
 TEST_F(ScriptRunTest, AnswersGoToTheNextMessageBoxAtTheirTime) {

@@ -56,6 +56,9 @@ const NamedKey kKeys[] = {
     {"Alt", VK_MENU},      {"Pause", VK_PAUSE},
 };
 
+// A drag's pointer moves this many pixels between its mouse moves unless the script says.
+constexpr int kDragStep = 8;
+
 } // namespace
 
 bool parseKeyName(std::string_view name, int& vk, std::vector<int>& modifiers) {
@@ -138,26 +141,36 @@ bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, ScriptEr
             const char* name;
             ScriptStep::Op op;
             std::size_t numbers;
+            std::size_t optional; // numbers that may follow
         };
         static const Shape kNumeric[] = {
-            {"wait", ScriptStep::Op::Wait, 1},          {"move", ScriptStep::Op::Move, 2},
-            {"click", ScriptStep::Op::Click, 2},        {"rclick", ScriptStep::Op::RightClick, 2},
-            {"dclick", ScriptStep::Op::DoubleClick, 2}, {"drag", ScriptStep::Op::Drag, 4}};
+            {"wait", ScriptStep::Op::Wait, 1, 0},          {"move", ScriptStep::Op::Move, 2, 0},
+            {"click", ScriptStep::Op::Click, 2, 0},        {"rclick", ScriptStep::Op::RightClick, 2, 0},
+            {"dclick", ScriptStep::Op::DoubleClick, 2, 0}, {"drag", ScriptStep::Op::Drag, 4, 1}};
         bool known = false;
         for (const auto& s : kNumeric) {
             if (cmd != s.name) continue;
             known = true;
-            if (w.size() != s.numbers + 1)
-                return fail(std::string(cmd) + " needs " + std::to_string(s.numbers) + " number(s)");
+            if (w.size() < s.numbers + 1 || w.size() > s.numbers + s.optional + 1)
+                return fail(std::string(cmd) + " needs " + std::to_string(s.numbers) + " number(s)" +
+                            (s.optional != 0 ? " and may take one more" : ""));
             step.op = s.op;
-            for (std::size_t i = 0; i < s.numbers; ++i)
+            if (s.op == ScriptStep::Op::Drag) step.args[4] = kDragStep;
+            for (std::size_t i = 0; i + 1 < w.size(); ++i)
                 if (!parseInt(w[i + 1], step.args[i])) return fail("not a number: " + std::string(w[i + 1]));
             if (s.op == ScriptStep::Op::Wait && step.args[0] < 0) return fail("a wait cannot be negative");
+            if (s.op == ScriptStep::Op::Drag && step.args[4] < 1)
+                return fail("a drag's step must be at least 1");
         }
         if (!known) {
             if (cmd == "key") {
                 if (w.size() != 2) return fail("key needs one key name");
                 step.op = ScriptStep::Op::Key;
+                if (!parseKeyName(w[1], step.vk, step.modifiers))
+                    return fail("unknown key: " + std::string(w[1]));
+            } else if (cmd == "hold" || cmd == "release") {
+                if (w.size() != 2) return fail(std::string(cmd) + " needs one key name");
+                step.op = cmd == "hold" ? ScriptStep::Op::Hold : ScriptStep::Op::Release;
                 if (!parseKeyName(w[1], step.vk, step.modifiers))
                     return fail("unknown key: " + std::string(w[1]));
             } else if (cmd == "text") {
@@ -212,6 +225,17 @@ void ScriptRunner::schedule(const std::vector<ScriptStep>& steps, headless::Head
     auto mouse = [&](K kind, int x, int y, int button) {
         backend.injectAt(t, InputEvent{kind, x, y, button, 0, {}});
     };
+    auto keyEvent = [&](K kind, int vk) { backend.injectAt(t, InputEvent{kind, 0, 0, 0, vk, {}}); };
+    // Keys a hold put down and no release took up yet, in the order they went down.
+    std::vector<int> held;
+    auto press = [&](int vk) {
+        keyEvent(K::KeyDown, vk);
+        if (std::find(held.begin(), held.end(), vk) == held.end()) held.push_back(vk);
+    };
+    auto lift = [&](int vk) {
+        keyEvent(K::KeyUp, vk);
+        held.erase(std::remove(held.begin(), held.end(), vk), held.end());
+    };
     for (const auto& s : steps) {
         switch (s.op) {
         case ScriptStep::Op::Wait:
@@ -237,19 +261,32 @@ void ScriptRunner::schedule(const std::vector<ScriptStep>& steps, headless::Head
             mouse(K::MouseDown, s.args[0], s.args[1], 0);
             // The way there in short steps, as a hand would move.
             int dx = s.args[2] - s.args[0], dy = s.args[3] - s.args[1];
-            int n = std::max(1, std::max(std::abs(dx), std::abs(dy)) / 8);
+            int n = std::max(1, std::max(std::abs(dx), std::abs(dy)) / s.args[4]);
             for (int i = 1; i <= n; ++i)
                 mouse(K::MouseMove, s.args[0] + dx * i / n, s.args[1] + dy * i / n, 0);
             mouse(K::MouseUp, s.args[2], s.args[3], 0);
             break;
         }
-        case ScriptStep::Op::Key:
+        case ScriptStep::Op::Key: {
+            // A modifier a hold keeps down stays down after the key.
+            auto isHeld = [&](int vk) { return std::find(held.begin(), held.end(), vk) != held.end(); };
             for (int m : s.modifiers)
-                backend.injectAt(t, InputEvent{K::KeyDown, 0, 0, 0, m, {}});
-            backend.injectAt(t, InputEvent{K::KeyDown, 0, 0, 0, s.vk, {}});
-            backend.injectAt(t, InputEvent{K::KeyUp, 0, 0, 0, s.vk, {}});
+                if (!isHeld(m)) keyEvent(K::KeyDown, m);
+            keyEvent(K::KeyDown, s.vk);
+            if (!isHeld(s.vk)) keyEvent(K::KeyUp, s.vk);
             for (auto it = s.modifiers.rbegin(); it != s.modifiers.rend(); ++it)
-                backend.injectAt(t, InputEvent{K::KeyUp, 0, 0, 0, *it, {}});
+                if (!isHeld(*it)) keyEvent(K::KeyUp, *it);
+            break;
+        }
+        case ScriptStep::Op::Hold:
+            for (int m : s.modifiers)
+                press(m);
+            press(s.vk);
+            break;
+        case ScriptStep::Op::Release:
+            lift(s.vk);
+            for (auto it = s.modifiers.rbegin(); it != s.modifiers.rend(); ++it)
+                lift(*it);
             break;
         case ScriptStep::Op::Text:
             backend.injectAt(t, InputEvent{K::Text, 0, 0, 0, 0, s.text});
@@ -286,6 +323,9 @@ void ScriptRunner::schedule(const std::vector<ScriptStep>& steps, headless::Head
         }
         }
     }
+    // A key left down would stay down for the rest of the run.
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        keyEvent(K::KeyUp, *it);
     endTime_ = t;
 }
 

@@ -4,8 +4,12 @@
 //   wait MS            let MS milliseconds pass before the next command
 //   move X Y           the mouse moves there
 //   click X Y          left click (rclick: right, dclick: double)
-//   drag X1 Y1 X2 Y2   left button down at the first point, up at the second
+//   drag X1 Y1 X2 Y2 [STEP]  left button down at the first point, up at the second, the pointer
+//                      moving about STEP pixels (default 8, at least 1) between its mouse moves
 //   key NAME           a key press: Return, Escape, F1, A, 5, Shift+F2, Ctrl+Alt+Delete, …
+//   hold NAME          the key (Shift, Ctrl, Alt, … as for key) stays down until release NAME;
+//                      keys still held when the script ends are released then
+//   release NAME       the held key goes up
 //   text UTF8          typed text (the rest of the line)
 //   answer BUTTON      the answer to the next message box: OK, Cancel, Abort, Retry, Ignore, Yes, No
 //   shot PATH.png      a PNG of the desktop (relative paths are relative to the script's folder)
@@ -27,10 +31,25 @@ class HeadlessBackend;
 }
 
 struct ScriptStep {
-    enum class Op { Wait, Move, Click, RightClick, DoubleClick, Drag, Key, Text, Answer, Shot, Quit, Signal };
+    enum class Op {
+        Wait,
+        Move,
+        Click,
+        RightClick,
+        DoubleClick,
+        Drag,
+        Key,
+        Hold,
+        Release,
+        Text,
+        Answer,
+        Shot,
+        Quit,
+        Signal
+    };
     Op op = Op::Wait;
     int line = 0;
-    int args[4] = {0, 0, 0, 0}; // Signal: the signal number
+    int args[5] = {0, 0, 0, 0, 0}; // Drag: the two points and the step; Signal: the signal number
     int vk = 0;
     std::vector<int> modifiers; // virtual-key codes held around the key
     std::string text;           // UTF-8 text, or the shot's path
