@@ -83,6 +83,8 @@ TEST(Script, ErrorsNameTheirLine) {
         {"drag 1 2 3 4 -8", 1},
         {"drag 1 2 3 4 5 6", 1},
         {"drag 1 2 3 4 x", 1},
+        {"drag 0 0 2000000000 0 1", 1},
+        {"click -40000 5", 1},
     };
     for (const auto& c : cases) {
         std::vector<ScriptStep> steps;

@@ -58,6 +58,9 @@ const NamedKey kKeys[] = {
 
 // A drag's pointer moves this many pixels between its mouse moves unless the script says.
 constexpr int kDragStep = 8;
+// Positions (and a drag's step) stay within 16 bits, as mouse messages carry them; a wild number
+// would otherwise ask for billions of mouse moves.
+constexpr int kMaxPosition = 32767;
 
 } // namespace
 
@@ -159,6 +162,10 @@ bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, ScriptEr
             for (std::size_t i = 0; i + 1 < w.size(); ++i)
                 if (!parseInt(w[i + 1], step.args[i])) return fail("not a number: " + std::string(w[i + 1]));
             if (s.op == ScriptStep::Op::Wait && step.args[0] < 0) return fail("a wait cannot be negative");
+            if (s.op != ScriptStep::Op::Wait)
+                for (std::size_t i = 0; i + 1 < w.size(); ++i)
+                    if (step.args[i] < -kMaxPosition || step.args[i] > kMaxPosition)
+                        return fail("a position must lie within -32767..32767: " + std::string(w[i + 1]));
             if (s.op == ScriptStep::Op::Drag && step.args[4] < 1)
                 return fail("a drag's step must be at least 1");
         }
