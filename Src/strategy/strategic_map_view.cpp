@@ -21,6 +21,7 @@
 #include "strategy/map_scroll_bars.h"
 #include "strategy/movement_map.h"
 #include "strategy/status_windows.h"
+#include "strategy/strategic_map_units.h"
 #include "strategy/strategic_mode.h"
 #include "strategy/view_sel_map.h"
 
@@ -107,8 +108,7 @@ void redrawStrMap(int notify) {
     else
         drawMapGridMarks();
     clearViewSelMap();
-    // The bases, fleets, squadrons and advancing armies with their hot spots are not drawn yet:
-    // the view selection map stays empty, so nothing on the map can be picked.
+    drawStrMapUnits();
     setStrategicScrollPos();
     if (notify == 1) {
         if (HWND hq = getWindowHandle(2)) SendMessageA(hq, kMsgMapRedraw, 0, 0);

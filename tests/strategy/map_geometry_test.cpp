@@ -29,6 +29,7 @@
 #include "strategy/movement_map.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
+#include "support/mark_sheets.h"
 #include "support/tactical_map_fixture.h"
 #include "support/test_env.h"
 #include "tactics/tactical_map.h"
@@ -466,8 +467,9 @@ class GridMarksTest : public StrViewTest {
   protected:
     void SetUp() override {
         StrViewTest::SetUp();
-        writeSheet("weather.KTQ", 96, 16, [](int x, int) { return 30 + x / 16; });
-        writeSheet("HQMARK.KTQ", 128, 8, [](int, int) { return 1; });
+        qorv::test::writeSheetFile(scratch("weather.KTQ"), 96, 16,
+                                   [](int x, int) { return static_cast<std::uint8_t>(30 + x / 16); });
+        qorv::test::writeSheetFile(scratch("HQMARK.KTQ"), 128, 8, [](int, int) { return std::uint8_t{1}; });
         cwd_ = std::make_unique<qorv::test::CwdGuard>(scratch("").string());
         ASSERT_EQ(loadMarkBitmaps(), 1);
         target_.fill(kBackground);
@@ -478,15 +480,6 @@ class GridMarksTest : public StrViewTest {
         freeMarkBitmaps();
         cwd_.reset();
         StrViewTest::TearDown();
-    }
-    template <typename Value> void writeSheet(const std::string& name, int w, int h, Value value) {
-        std::vector<std::uint8_t> bits(static_cast<std::size_t>(w * h));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                bits[static_cast<std::size_t>((h - 1 - y) * w + x)] = static_cast<std::uint8_t>(value(x, y));
-        auto dib = makePackedDIB(w, h, 8, qorv::test::rampTable(), bits);
-        ASSERT_NE(dib, nullptr);
-        qorv::test::writeBytes(scratch(name), dibFileBytes(*dib));
     }
     // The top-left pixels of every mark drawn, as (x, y, colour).
     std::vector<std::tuple<int, int, int>> marks() {

@@ -16,18 +16,14 @@
 #include "strategy/map_marks.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
+#include "support/mark_sheets.h"
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
 
 namespace {
 
+using qorv::test::markSheetValue;
 using qorv::test::reportedErrors;
-
-// Every sheet pixel names its place: cells that differ in source position show different values.
-// Never 0, which the masked blits leave transparent.
-std::uint8_t sheetValue(int x, int y) {
-    return static_cast<std::uint8_t>(1 + (x / 4 + 37 * (y / 4)) % 250);
-}
 
 class MapMarksTest : public qorv::test::TinyScenarioTest {
   protected:
@@ -39,15 +35,7 @@ class MapMarksTest : public qorv::test::TinyScenarioTest {
         record[70] = 10;
         ASSERT_TRUE(installSDrecord(record));
         ASSERT_EQ(getSDnumCountry(), 10);
-        const struct {
-            const char* name;
-            int w, h;
-        } sheets[] = {{"NTFLAG.KTQ", 512, 24},   {"ICON01.KTQ", 48, 16},   {"weather.KTQ", 96, 16},
-                      {"HQMARK.KTQ", 128, 8},    {"SFLG001.KTQ", 256, 80}, {"STRMARK.KTQ", 416, 400},
-                      {"UMARKL.KTQ", 320, 1560}, {"UMARKS.KTQ", 160, 780}, {"MAKEMARK.KTQ", 288, 48},
-                      {"WINBACK.KTQ", 8, 8},     {"winback2.ktq", 8, 8}};
-        for (const auto& s : sheets)
-            writeSheet(s.name, s.w, s.h);
+        qorv::test::writeMarkSheets(scratch(""));
         target_.fill(kBackground);
         setDrawDC(target_.dc());
         cwd_ = std::make_unique<qorv::test::CwdGuard>(scratch("").string());
@@ -58,18 +46,6 @@ class MapMarksTest : public qorv::test::TinyScenarioTest {
         cwd_.reset();
         setDrawDC(nullptr);
         TinyScenarioTest::TearDown();
-    }
-
-    void writeSheet(const std::string& name, int w, int h) {
-        std::vector<std::uint8_t> bits(static_cast<std::size_t>(w * h));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                bits[static_cast<std::size_t>((h - 1 - y) * w + x)] = sheetValue(x, y);
-        const auto table = qorv::test::rampTable();
-        auto dib = makePackedDIB(w, h, 8, table, bits);
-        ASSERT_NE(dib, nullptr);
-        const auto file = dibFileBytes(*dib);
-        qorv::test::writeBytes(scratch(name), {file.begin(), file.end()});
     }
 
     bool untouched() {
@@ -94,8 +70,8 @@ struct CellCase {
 
 void expectCell(qorv::test::MemoryDC& target, const CellCase& c) {
     const int x = 40 + c.dx, y = 30 + c.dy;
-    EXPECT_EQ(target.at(x, y), sheetValue(c.sx, c.sy)) << c.what << " top-left";
-    EXPECT_EQ(target.at(x + c.w - 1, y + c.h - 1), sheetValue(c.sx + c.w - 1, c.sy + c.h - 1))
+    EXPECT_EQ(target.at(x, y), markSheetValue(c.sx, c.sy)) << c.what << " top-left";
+    EXPECT_EQ(target.at(x + c.w - 1, y + c.h - 1), markSheetValue(c.sx + c.w - 1, c.sy + c.h - 1))
         << c.what << " bottom-right";
     EXPECT_EQ(target.at(x + c.w, y + c.h - 1), 255u) << c.what << " right of the cell";
     EXPECT_EQ(target.at(x + c.w - 1, y + c.h), 255u) << c.what << " below the cell";
@@ -229,7 +205,7 @@ TEST_F(MapMarksTest, FlagRowSwitchAndSelectedDirectionBox) {
     drowStrMarkDir(40, 30, 0, 1);
     EXPECT_NE(target_.at(39, 29), kBackground);
     EXPECT_EQ(target_.at(39, 29), target_.at(56, 46));
-    EXPECT_EQ(target_.at(40, 30), sheetValue(160, 96));
+    EXPECT_EQ(target_.at(40, 30), markSheetValue(160, 96));
     EXPECT_EQ(target_.at(57, 47), kBackground);
 }
 

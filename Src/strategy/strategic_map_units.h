@@ -1,0 +1,22 @@
+// The units on the strategic map view: bases with their links, flags and scouting circles, the
+// fleets, squadrons and advancing armies of the powers, and the marks of a target pick, drawn
+// onto the drawing DC over the map picture. Every mark a click can pick registers its code in the
+// view selection map (a 4 x 4 block of quarter pixels, the view's top-left at 0, 0).
+//
+// Visible cells: from the view's first cell (x0, y0) = view position / 8 to (x0 - 2 + width / 8,
+// y0 - 2 + height / 8); a cell is drawn at ((x - x0) * 8, (y - y0) * 8 + 28) of the client area.
+// When the view reaches past the map's east edge, cells west of x0 count 800 further east.
+#pragma once
+
+#include "platform/win/types.h"
+
+// The whole layer in its order: bases (and a border flag for a base one cell outside the view),
+// fleets and squadrons (another power's only when detected, unless it is country 0's ally or the
+// developer key is held), advancing armies, then the overlays of the view mode's pick.
+void drawStrMapUnits();
+
+// The client pixel of scouting direction mark d (0-7) as last drawn, kept for the pointer and
+// click handlers of the scouting pick (16 bits each, as the marks may lie outside the view).
+void setScoutDirMarkPos(int x, int y, WORD d);
+// {0, 0} for d past 7.
+POINT getScoutDirMarkPos(WORD d);
