@@ -35,6 +35,7 @@
 #include "strategy/hot_spots.h"
 #include "strategy/main_window.h"
 #include "strategy/map_marks.h"
+#include "strategy/map_orders.h"
 #include "support/test_env.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_ai_memory.h"
@@ -129,6 +130,7 @@ void resetTables() {
     freeDefaultNames();
     clearRouteTable();
     clearTacAIMemory();
+    freePickReachTable();
     resetRuntimeState();
     dropRunningGame();
     gSaveVersion = kCurrentSaveVersion;
