@@ -194,12 +194,18 @@ void drawBaseLinks(const VisibleCells& view, WORD base, int column, int row) {
     }
 }
 
-// Country 0, its allies and (for the map's own scouting circles) the bases they hold.
+// Country 0 and its allies, whose bases show their scouting circles.
 bool friendOfPlayer(WORD country) {
     return country == 0 || (country < getSDnumCountry() && getCDdiplo(country, 0) == 0);
 }
 
-void drawBases(const VisibleCells& view) {
+// The switches are read from the ini file: once a drawing.
+struct Switches {
+    bool links;
+    bool scouting;
+};
+
+void drawBases(const VisibleCells& view, Switches on) {
     const WORD count = getSDnumBase();
     const std::unique_ptr<void, FreeBlock> block(
         allocMemory(static_cast<std::uint32_t>(count * sizeof(BaseEntry))));
@@ -219,7 +225,7 @@ void drawBases(const VisibleCells& view) {
         if (view.inside(column, row)) {
             at = view.pixel(column, row);
             registerMark(at, kSelBase | b);
-            if (getSupportMode() == 1) drawBaseLinks(view, b, column, row);
+            if (on.links) drawBaseLinks(view, b, column, row);
         } else {
             edge = view.edgeCode(column, row, &at);
             if (edge == 0) continue;
@@ -236,7 +242,7 @@ void drawBases(const VisibleCells& view) {
             drowFlag2(e.x, e.y, e.owner, static_cast<int>(e.edge));
         setFlagRow1();
     }
-    if (getScoutMode() != 1) return;
+    if (!on.scouting) return;
     for (const BaseEntry& e : list.first(used)) {
         if (e.edge != 0 || e.owner == kNoOwner || !friendOfPlayer(e.owner)) continue;
         circleOnMark({e.x, e.y}, scoutRadius(getBDstrScout(e.base)), kWhite);
@@ -254,7 +260,26 @@ bool unitPixel(const VisibleCells& view, DWORD point, POINT* at) {
     return true;
 }
 
-void drawFleets(const VisibleCells& view, WORD country, bool shown) {
+// A fleet's or squadron's mark (by drowStrMark's kind, state and mode), its code, and its
+// scouting circle when asked for.
+struct ForceMark {
+    DWORD point;
+    DWORD code;
+    WORD kind;
+    WORD state;
+    int mode;
+    WORD scout;
+};
+
+void drawForceMark(const VisibleCells& view, WORD country, const ForceMark& m, bool circled) {
+    POINT at{};
+    if (!unitPixel(view, m.point, &at)) return;
+    drowStrMark(at.x, at.y, country, m.kind, m.state, m.mode);
+    registerMark(at, m.code);
+    if (circled) circleOnMark(at, scoutRadius(m.scout), kWhite);
+}
+
+void drawFleets(const VisibleCells& view, WORD country, bool shown, bool scouting) {
     for (WORD f = 0; f < kFleetsPerCountry; ++f) {
         if (checkFDexistence(country, f) != 1 || checkFDstay(country, f) == 1 ||
             checkFDnondeploy(country, f) != 0)
@@ -262,15 +287,15 @@ void drawFleets(const VisibleCells& view, WORD country, bool shown) {
         if (!shown && checkFDstatusScout(country, f, 0) != 1) continue;
         DWORD point = 0;
         getFDposition(country, f, &point);
-        POINT at{};
-        if (!unitPixel(view, point, &at)) continue;
-        drowStrMark(at.x, at.y, country, 0, getFDstrDirection(country, f), 1);
-        registerMark(at, unitCode(country, kSelFleet, f));
-        if (shown && getScoutMode() == 1) circleOnMark(at, scoutRadius(getFDstrScout(country, f)), kWhite);
+        // A fleet's mark is its direction's column.
+        drawForceMark(view, country,
+                      {point, unitCode(country, kSelFleet, f), 0, getFDstrDirection(country, f), 1,
+                       getFDstrScout(country, f)},
+                      scouting);
     }
 }
 
-void drawSquadrons(const VisibleCells& view, WORD country, bool shown) {
+void drawSquadrons(const VisibleCells& view, WORD country, bool shown, bool scouting) {
     for (WORD s = 0; s < kSquadronsPerPower; ++s) {
         // A squadron in a fleet is drawn as its fleet.
         if (checkCpDexistence(country, s) != 1 || checkCpDsubord(country, s) == 1 ||
@@ -279,21 +304,20 @@ void drawSquadrons(const VisibleCells& view, WORD country, bool shown) {
         if (!shown && checkCpDstatusScout(country, s, 0) != 1) continue;
         DWORD point = 0;
         getCpDposition(country, s, &point);
-        POINT at{};
-        if (!unitPixel(view, point, &at)) continue;
-        drowStrMark(at.x, at.y, country, getCpDkind(country, s), getCpDstrDirection(country, s), 0);
-        registerMark(at, unitCode(country, kSelSquadron, s));
-        if (shown && getScoutMode() == 1) circleOnMark(at, scoutRadius(getCpDstrScout(country, s)), kWhite);
+        drawForceMark(view, country,
+                      {point, unitCode(country, kSelSquadron, s), getCpDkind(country, s),
+                       getCpDstrDirection(country, s), 0, getCpDstrScout(country, s)},
+                      scouting);
     }
 }
 
-void drawForces(const VisibleCells& view) {
+void drawForces(const VisibleCells& view, bool scouting) {
     const WORD powers = std::min<WORD>(kMajorPowerCount, getSDnumCountry());
     for (WORD c = 0; c < powers; ++c) {
         // Another power's forces are known only where they were detected.
         const bool shown = c == 0 || getCDdiplo(c, 0) == 0 || checkOverrideKey() == 1;
-        drawFleets(view, c, shown);
-        drawSquadrons(view, c, shown);
+        drawFleets(view, c, shown, shown && scouting);
+        drawSquadrons(view, c, shown, shown && scouting);
     }
 }
 
@@ -410,8 +434,9 @@ void drawPickOverlay(const VisibleCells& view) {
 
 void drawStrMapUnits() {
     const VisibleCells view;
-    drawBases(view);
-    drawForces(view);
+    const Switches on{getSupportMode() == 1, getScoutMode() == 1};
+    drawBases(view, on);
+    drawForces(view, on.scouting);
     drawArmies(view);
     drawPickOverlay(view);
 }
