@@ -372,7 +372,7 @@ void drawAirRange(const VisibleCells& view, WORD country, WORD unit) {
     const WORD fuel = getTDfuel(country, unit & kAirUnitMask);
     if (fuel != kUnlimitedFuel) {
         int radius = scoutRadius(fuel);
-        // An attack flies out and back.
+        // The attack phase shows the shorter reach of an attack.
         if (step == kAttackStep) radius = radius * 2 / 5;
         bool inside = false;
         circleOnMark(startPointPixel(view, {0, 0}, &inside), radius, kPickRed);
