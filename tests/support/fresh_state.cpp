@@ -38,6 +38,8 @@
 #include "support/test_env.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_ai_memory.h"
+#include "tactics/tactical_mode.h"
+#include "tactics/terrain_attributes.h"
 
 namespace qorv::test {
 
@@ -94,6 +96,7 @@ void resetShell() {
     setDrawDC(nullptr);
     gFont16 = gFont12 = nullptr;
     freeCommonBitmaps();
+    resetTerrainAttributes();
     resetCDMusicState();
     resetMenuDrawProc();
     for (HWND& window : gWindowHandles)
@@ -129,6 +132,7 @@ void resetTables() {
     freeDefaultNames();
     clearRouteTable();
     clearTacAIMemory();
+    gTacInputOpen = 0;
     resetRuntimeState();
     dropRunningGame();
     gSaveVersion = kCurrentSaveVersion;
