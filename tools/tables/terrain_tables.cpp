@@ -199,13 +199,13 @@ bool checkTerrainDesign(int set, const TerrainSetDesign& design, std::string_vie
         }
         const WORD flags = flagsOfLook(c.look);
         if (c.flags != flags)
-            fail(code, "a " + std::string(terrainLookName(c.look)) + " has flags " + flagLetters(flags));
+            fail(code, std::string(terrainLookName(c.look)) + " takes flags " + flagLetters(flags));
         const int cover = getTerrainCover(static_cast<WORD>(set), static_cast<BYTE>(code));
         if (c.cover != cover) fail(code, "the cover is " + std::to_string(cover));
         const int lookCover = terrainLookCover(c.look);
         if (lookCover >= 0 && lookCover != cover)
-            fail(code, "a " + std::string(terrainLookName(c.look)) + " gives cover " +
-                           std::to_string(lookCover) + ", not " + std::to_string(cover));
+            fail(code, std::string(terrainLookName(c.look)) + " gives cover " + std::to_string(lookCover) +
+                           ", not " + std::to_string(cover));
     }
     return errors.size() == before;
 }
