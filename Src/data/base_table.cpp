@@ -452,7 +452,7 @@ void copyBdD(WORD to, WORD from) {
 
 namespace {
 
-constexpr BYTE kNoKindHere = 13;
+constexpr BYTE kNoKindHere = kNoBuildingKind;
 constexpr BYTE kFirstBuildingCode = 48;
 constexpr BYTE kBatteryCode = 60;
 constexpr WORD kTerrainSets = 4;
@@ -467,6 +467,16 @@ constexpr BYTE kKindOfCode[kTerrainSets][16] = {
 
 } // namespace
 
+BYTE getBuildingKindOfCode(WORD set, BYTE code) {
+    if (set >= kTerrainSets || code < kFirstBuildingCode || code >= kFirstBuildingCode + 16)
+        return kNoKindHere;
+    return kKindOfCode[set][code - kFirstBuildingCode];
+}
+
+BYTE getPlainGroundCode(WORD set) {
+    return (set == 1 || set == 2) ? 1 : 2;
+}
+
 void placeBdD(WORD base) {
     BYTE* record = baseAt(base, "placeBdD");
     if (record == nullptr) return;
@@ -475,7 +485,7 @@ void placeBdD(WORD base) {
     if (checkMCmapLoaded() == 0) return;
     const WORD set = getMCterrainSet();
     if (!checkRange(set, kTerrainSets, "地形セット", "placeBdD")) return;
-    const BYTE plainGround = (set == 1 || set == 2) ? 1 : 2;
+    const BYTE plainGround = getPlainGroundCode(set);
     bool placed[kBuildingsPerBase] = {};
 
     for (WORD y = 0; y < kTacMapSide; ++y) {
@@ -488,7 +498,7 @@ void placeBdD(WORD base) {
                 if (y < 62) setMClanding(x, y + 1);
             }
             if (code < kFirstBuildingCode || code >= kFirstBuildingCode + 16) continue;
-            BYTE kind = kKindOfCode[set][code - kFirstBuildingCode];
+            BYTE kind = getBuildingKindOfCode(set, code);
             if (kind == kNoKindHere) continue;
             if (kind == 11) {
                 kind = kBuildingBattery;

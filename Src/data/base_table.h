@@ -135,6 +135,11 @@ void copyBdD(WORD to, WORD from);
 // Matches the base's buildings to the building cells of the tactical map loaded for a battle there
 // and marks the landing cells; buildings without a cell are gone.
 void placeBdD(WORD base);
+// The building kind whose cell map code 48-63 is in terrain set 0-3 (11 stands for a battery),
+// kNoBuildingKind for any other code or set; and the plain ground an unmatched cell becomes.
+inline constexpr BYTE kNoBuildingKind = 13;
+BYTE getBuildingKindOfCode(WORD set, BYTE code);
+BYTE getPlainGroundCode(WORD set);
 // One day of fortification work on the buildings whose work goes on, paid from the owner's
 // c-points; the first building that cannot proceed stops the base. 1 when every one proceeded.
 int stepBDrepair(WORD base);

@@ -58,6 +58,8 @@ constexpr Entry kEntries[] = {
     {1348, "MAINPOSY"},
     {1349, "MAINSTRCW"},
     {1350, "MAINSTRCH"},
+    {1351, "MAINTACCW"},
+    {1352, "MAINTACCH"},
     {1353, "s_basic.KTQ"},
     {1354, "h_parts.ktq"},
     {1355, "hlg_ship.ktq"},

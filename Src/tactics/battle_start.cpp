@@ -2,14 +2,30 @@
 
 #include <initializer_list>
 
+#include <algorithm>
+#include <string>
+
+#include "Class/window_handles.h"
 #include "battleui/tactical_result_log.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
+#include "shell/palette.h"
 #include "shell/random.h"
+#include "shell/settings.h"
+#include "shell/string_table.h"
+#include "shell/window_placement.h"
+#include "strategy/command_bar.h"
 #include "strategy/game_date.h"
+#include "strategy/map_geometry.h"
+#include "strategy/map_scroll_bars.h"
 #include "tactics/tactical_map.h"
+#include "tactics/tactical_mode.h"
+#include "tactics/tactical_painter.h"
 #include "tactics/tactical_troop_table.h"
 
 void startTacticalBattle(WORD map, WORD weather, WORD night) {
@@ -38,4 +54,95 @@ std::uint32_t getTacMusicTrack() {
     for (WORD country : {0, 1, 2, 4, 3})
         if (country < getSDnumCountry() && getCDnoCapital(country) == base) return 9;
     return searchBdDkind(base, 2) == 8 ? 10 : 11;
+}
+
+namespace {
+
+constexpr int kCellPixels = 32;
+// The client area round the view: the vertical scroll bar beside it, the command bar and the
+// horizontal scroll bar above and below it.
+constexpr int kViewExtraWidth = 16;
+constexpr int kViewExtraHeight = 44;
+constexpr UINT kSectionWindow = 1332;
+constexpr UINT kKeyViewColumns = 1351;
+constexpr UINT kKeyViewRows = 1352;
+constexpr WORD kFlagLargeScale = 203;
+
+std::string resString(UINT id) {
+    return loadResString(id);
+}
+
+// A kept size is taken when it lies on the map and the window it makes fits the desktop; a
+// damaged or foreign ini file must not give a view past the map or a window no one can reach.
+int keptCells(UINT key, int fallback, int frame, int desktop) {
+    const int cells = readIniInt(resString(kSectionWindow).c_str(), resString(key).c_str(), fallback);
+    const bool sound = cells >= 1 && cells <= kTacMapSide && cells * kCellPixels + frame <= desktop;
+    return sound ? cells : fallback;
+}
+
+} // namespace
+
+void loadTacWindowSize() {
+    HWND main = getWindowHandle(0);
+    RECT client{}, outer{}, desktop{};
+    GetClientRect(main, &client);
+    GetWindowRect(main, &outer);
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    // The default fills the present client area, held to the map's cells.
+    const int defaultColumns = std::clamp<int>(client.right / kCellPixels - 1, 1, kTacMapSide);
+    const int defaultRows = std::clamp<int>(client.bottom / kCellPixels - 2, 1, kTacMapSide);
+    const int frameWidth = (outer.right - outer.left) - client.right + kViewExtraWidth;
+    const int frameHeight = (outer.bottom - outer.top) - client.bottom + kViewExtraHeight;
+    const int columns = keptCells(kKeyViewColumns, defaultColumns, frameWidth,
+                                  static_cast<int>(desktop.right - desktop.left));
+    const int rows =
+        keptCells(kKeyViewRows, defaultRows, frameHeight, static_cast<int>(desktop.bottom - desktop.top));
+    const BYTE size[2] = {static_cast<BYTE>(columns), static_cast<BYTE>(rows)};
+    setViewMapSize(size);
+    resizeClientArea(main, columns * kCellPixels + kViewExtraWidth, rows * kCellPixels + kViewExtraHeight);
+    createMapScrollBars();
+    setTacticalScrollRange();
+    setTacticalScrollPos();
+}
+
+void saveTacWindowState() {
+    destroyMapScrollBars();
+    closeCommandBar();
+    BYTE size[2] = {};
+    getViewMapSize(0, size);
+    const std::string section = resString(kSectionWindow);
+    writeIniInt(section.c_str(), resString(kKeyViewColumns).c_str(), size[0]);
+    writeIniInt(section.c_str(), resString(kKeyViewRows).c_str(), size[1]);
+}
+
+void rebuildTacView(HWND window) {
+    createBackBitmap(window);
+    createMapScrollBars();
+    setTacticalScrollRange();
+    setTacticalScrollPos();
+    refreshTacPanels();
+    // View mode 0 is plain order input; the others pick a target and keep the bar as it is.
+    if (getViewMode() == 0) swapBarButtonsB(gTacInputOpen != 0 ? 1 : 0);
+    getMemDC(0);
+    redrawViewAt(1);
+    releaseMemDC(0);
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+}
+
+void toggleTacViewScale(HWND window) {
+    (void)window; // the view repaints the main window itself
+    const WORD scale = getViewScale() == 0 ? 1 : 0;
+    BYTE origin[2] = {};
+    BYTE size[2] = {};
+    getViewOrigin(origin);
+    getViewMapSize(getViewScale(), size);
+    const POINT centre{origin[0] + size[0] / 2, origin[1] + size[1] / 2};
+    if (scale == 1)
+        setUDfGlobal(kFlagLargeScale);
+    else
+        resetUDfGlobal(kFlagLargeScale);
+    setViewScale(scale);
+    setTacticalScrollRange();
+    scrollViewToPoint(centre, 1);
 }

@@ -13,3 +13,17 @@ void startTacticalBattle(WORD map, WORD weather, WORD night);
 // The game track of the current battle: 9 once progress flag 92 is set; 8 at sea; 9 at the capital
 // of a major power; 11 at a base with a standing building of kind 2, else 10.
 std::uint32_t getTacMusicTrack();
+
+// The tactical view's size in 32-pixel cells: by default the main client area less a column and
+// two rows; the kept size from the ini file when it is 1 to 64 cells and the window it makes fits
+// the desktop (else the default). The client area becomes the view plus 16 across and 44 down,
+// and the map scroll bars are made for it.
+void loadTacWindowSize();
+// At the battle's end: the scroll bars and command bar go, and the view size of scale 0 is kept.
+void saveTacWindowState();
+// After a size change of the main window: back buffer, scroll bars and side panels anew, the
+// resume/pause pair from the order input outside target picking, and the whole view repainted.
+void rebuildTacView(HWND window);
+// Switches between view scales 0 and 1 (progress flag 203 set at 1) keeping the cell at the view's
+// centre in the middle.
+void toggleTacViewScale(HWND window);

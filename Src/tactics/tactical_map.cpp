@@ -1,6 +1,7 @@
 #include "tactics/tactical_map.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +29,10 @@ constexpr std::uint32_t kTerrainSetWord = 32;
 constexpr std::uint32_t kCells = 34;
 
 constexpr BYTE kMarkLanding = 0x01;
+constexpr BYTE kMarkSubmarineArea = 0x20;
+constexpr BYTE kMarkSubmarine = 0x40;
 constexpr BYTE kMarkRedraw = 0x80;
+constexpr WORD kUnitsPerCell = 8;
 // Night battles use the terrain flags of the set four records on.
 constexpr WORD kNightSetOffset = 4;
 constexpr UINT kTacMapFile = 1324;
@@ -41,10 +45,13 @@ bool cellIndex(WORD x, WORD y, std::string_view accessor, std::uint32_t& index) 
     return true;
 }
 
-// The terrain set picks a record of four day and four night sets, and every cell a terrain of the
-// flag table: a map that names others is damaged.
+// The terrain set picks a record of four day and four night sets, every cell a terrain of the
+// flag table, and every entry cell (x low, y high) a cell where units are put: a map that names
+// others is damaged.
 bool soundMapEntry(const std::uint8_t* data) {
     if (loadLe16(data + kTerrainSetWord) >= kNightSetOffset) return false;
+    for (std::uint32_t at = kShipEntries; at < kTerrainSetWord; at += 2)
+        if (data[at] >= kTacMapSide || data[at + 1] >= kTacMapSide) return false;
     return std::all_of(data + kCells, data + kTacMapBlockSize,
                        [](std::uint8_t code) { return code < kTerrainCount; });
 }
@@ -224,4 +231,69 @@ void setMCredrowAround(WORD x, WORD y) {
     // A position past the map leaves no extent; the check below reports it.
     rsetMCredrow(static_cast<WORD>(sx), static_cast<WORD>(sy), static_cast<WORD>(std::max(w, 0)),
                  static_cast<WORD>(std::max(h, 0)));
+}
+
+namespace {
+
+// Columns either side of a submarine's column on each row from y - 3 to y + 3: the area reaches
+// one column further left than right.
+struct AreaRow {
+    int left, right;
+};
+constexpr AreaRow kSubmarineArea[7] = {{2, 1}, {3, 2}, {3, 2}, {4, 3}, {3, 2}, {3, 2}, {2, 1}};
+
+void laySubmarine(int x, int y) {
+    BYTE* marks = gMarks.data();
+    marks[y * kTacMapSide + x] |= kMarkSubmarine;
+    for (int dy = -3; dy <= 3; ++dy) {
+        const int row = y + dy;
+        if (row < 0 || row >= kTacMapSide) continue;
+        const AreaRow& r = kSubmarineArea[dy + 3];
+        for (int column = std::max(x - r.left, 0); column <= std::min(x + r.right, kTacMapSide - 1); ++column)
+            marks[row * kTacMapSide + column] |= kMarkSubmarineArea;
+    }
+}
+
+} // namespace
+
+void setMCsubmarine(WORD x, WORD y) {
+    // Callers pass a unit's cell; one past the map would write past the layer.
+    if (x >= kTacMapSide || y >= kTacMapSide || !gMarks.allocated()) return;
+    laySubmarine(x, y);
+}
+
+void setMCsubmarineAt(WORD x, WORD y) {
+    setMCsubmarine(x / kUnitsPerCell, y / kUnitsPerCell);
+}
+
+BYTE checkMCsubmarine(WORD x, WORD y) {
+    return testMark(x, y, kMarkSubmarine, "checkMCsubmarine");
+}
+
+BYTE checkMCsubmarineArea(WORD x, WORD y) {
+    return testMark(x, y, kMarkSubmarineArea, "checkMCsubmarineArea");
+}
+
+void killMCsubmarineArea(WORD x, WORD y) {
+    std::uint32_t at = 0;
+    if (!cellIndex(x, y, "killMCsubmarineArea", at) || !gMarks.allocated()) return;
+    std::vector<std::uint32_t> submarines;
+    for (std::uint32_t i = 0; i < kTacMarkLayerSize; ++i) {
+        BYTE& mark = gMarks.data()[i];
+        if ((mark & kMarkSubmarine) != 0) submarines.push_back(i);
+        mark = static_cast<BYTE>(mark & ~(kMarkSubmarine | kMarkSubmarineArea));
+    }
+    if (submarines.empty()) return;
+    auto distance = [x, y](std::uint32_t i) {
+        return std::abs(static_cast<int>(i % kTacMapSide) - x) +
+               std::abs(static_cast<int>(i / kTacMapSide) - y);
+    };
+    // min_element keeps the first of equals, the lower index.
+    const auto nearest =
+        std::min_element(submarines.begin(), submarines.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return distance(a) < distance(b); });
+    for (auto it = submarines.begin(); it != submarines.end(); ++it)
+        if (it != nearest)
+            laySubmarine(static_cast<int>(*it % kTacMapSide), static_cast<int>(*it / kTacMapSide));
+    gMarks.data()[*nearest] |= kMarkRedraw;
 }

@@ -20,7 +20,8 @@ int initTacMap();
 // 0 when the tables were never allocated.
 int exitTacMap();
 // Entry n of the battle map container: the block, cleared marks and the terrain flags of its set
-// (plus 4 in a night battle). A missing or short entry is reported and leaves the map cleared.
+// (plus 4 in a night battle). A missing, short or damaged entry (a terrain set past 3, a cell past
+// the terrain numbers, an entry cell off the map) is reported and leaves the map cleared: open sea.
 void loadTacMap(WORD n);
 // 1 while the map in place is one that loaded whole; 0 before the first load and after a failed
 // one, when the map is empty and must not be taken for the battle's ground.
@@ -34,8 +35,8 @@ int saveTacMap(HANDLE file);
 // The bytes saveTacMap would write now.
 std::uint32_t getTacMapSaveSize();
 // Reads the save block over the map that loadTacMap put in place. Both tables change only when
-// both parts read whole and the map is sound (terrain set below 4, every cell a terrain number);
-// 0 otherwise, with the map and marks as they were.
+// both parts read whole and the map is sound (terrain set below 4, every cell a terrain number,
+// every entry cell on the map); 0 otherwise, with the map and marks as they were.
 int loadTacMapSave(HANDLE file);
 
 // Entry cell of ships (kind 0) or divisions (kind 1) arriving from direction 0-7: low byte x,
@@ -57,3 +58,15 @@ void setMCredrowAround(WORD x, WORD y);
 // The landing mark: a landing can be ordered on the cell.
 BYTE checkMClanding(WORD x, WORD y);
 void setMClanding(WORD x, WORD y);
+
+// Submarines: the cell of a submarine and the area around it where ships may be ambushed. The area
+// covers row y from x - 4 to x + 3, rows y +- 1 and y +- 2 from x - 3 to x + 2 and rows y +- 3 from
+// x - 2 to x + 1, cut at the map's edges (never shifted). A cell off the map is ignored.
+void setMCsubmarine(WORD x, WORD y);
+// setMCsubmarine on the cell of a position in map units.
+void setMCsubmarineAt(WORD x, WORD y);
+BYTE checkMCsubmarine(WORD x, WORD y);
+BYTE checkMCsubmarineArea(WORD x, WORD y);
+// Takes the submarine nearest to the cell (|dx| + |dy|, the lower cell index on a tie) off the
+// layer and lays the areas of the others again; the cell it left is marked for redraw.
+void killMCsubmarineArea(WORD x, WORD y);

@@ -21,6 +21,8 @@ TEST(StringTableTest, EntriesGiveTheirTextAndUnknownIdsGiveEmptyText) {
         {1333, "TRUE"},
         {1334, "FALSE"},
         {1347, "MAINPOSX"},
+        {1351, "MAINTACCW"},
+        {1352, "MAINTACCH"},
         {1360, "unitgrap.ktq"},
         {1371, "GameSpeed"},
         {1375, "Enviroment"},

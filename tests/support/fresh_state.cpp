@@ -39,6 +39,8 @@
 #include "support/test_env.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_ai_memory.h"
+#include "tactics/tactical_mode.h"
+#include "tactics/terrain_attributes.h"
 
 namespace qorv::test {
 
@@ -95,6 +97,7 @@ void resetShell() {
     setDrawDC(nullptr);
     gFont16 = gFont12 = nullptr;
     freeCommonBitmaps();
+    resetTerrainAttributes();
     resetCDMusicState();
     resetMenuDrawProc();
     for (HWND& window : gWindowHandles)
@@ -131,6 +134,7 @@ void resetTables() {
     clearRouteTable();
     clearTacAIMemory();
     freePickReachTable();
+    gTacInputOpen = 0;
     resetRuntimeState();
     dropRunningGame();
     gSaveVersion = kCurrentSaveVersion;

@@ -111,15 +111,20 @@ TEST_F(TacticalMapTest, AnEntryThatIsMissingShortOrDamagedLeavesAnEmptyMap) {
     badCell.set(63, 63, 80);
     TacMapSpec badSet = map;
     badSet.terrainSet = 4;
+    TacMapSpec badShipEntry = map;
+    badShipEntry.shipEntries[5] = 0x0140; // x 64
+    TacMapSpec badDivisionEntry = map;
+    badDivisionEntry.divisionEntries[7] = 0x4001; // y 64
     std::vector<std::uint8_t> file;
-    const std::vector<std::vector<std::uint8_t>> entries = {qorv::test::makeTacMapEntry(map), shortEntry,
-                                                            qorv::test::makeTacMapEntry(badCell),
-                                                            qorv::test::makeTacMapEntry(badSet)};
+    const std::vector<std::vector<std::uint8_t>> entries = {
+        qorv::test::makeTacMapEntry(map),          shortEntry,
+        qorv::test::makeTacMapEntry(badCell),      qorv::test::makeTacMapEntry(badSet),
+        qorv::test::makeTacMapEntry(badShipEntry), qorv::test::makeTacMapEntry(badDivisionEntry)};
     ASSERT_EQ(encodeRederArchive(entries, file), RederError::None);
     qorv::test::writeBytes(scratch("TACMAP.KTQ"), file);
 
-    // entries 1 to 3 are damaged; 4 is not in the file
-    for (WORD n : {1, 2, 3, 4}) {
+    // entries 1 to 5 are damaged; 6 is not in the file
+    for (WORD n : {1, 2, 3, 4, 5, 6}) {
         loadTacMap(0);
         ASSERT_EQ(getMCcode(5, 5), 40);
         qorv::test::freshHeadless();
@@ -128,6 +133,9 @@ TEST_F(TacticalMapTest, AnEntryThatIsMissingShortOrDamagedLeavesAnEmptyMap) {
         EXPECT_EQ(getMCcode(63, 63), 0) << n;
         EXPECT_EQ(getMCterrainSet(), 0) << n;
         EXPECT_EQ(checkMCmapLoaded(), 0) << n;
+        WORD cell = 0xFFFF;
+        getMCpos(0, 5, &cell);
+        EXPECT_EQ(cell, 0) << n << ": no entry cell is left over";
         EXPECT_EQ(reportedErrors(), Errors{"戦闘マップが読めません(loadTacMap)\n"}) << n;
     }
 }
@@ -332,6 +340,8 @@ TEST_F(TacticalMapTest, DamagedSaveBlocksLeaveTheMapInPlace) {
     badSet[32] = 4;
     auto badCode = block;
     badCode[34 + 100] = 80;
+    auto badEntry = block;
+    badEntry[2 * 3] = 64; // ship entry cell 3 at x 64
     auto whole = frame(block, layer);
     struct Case {
         const char* what;
@@ -340,6 +350,7 @@ TEST_F(TacticalMapTest, DamagedSaveBlocksLeaveTheMapInPlace) {
     const Case cases[] = {
         {"terrain set past the four", frame(badSet, layer)},
         {"cell past the terrain numbers", frame(badCode, layer)},
+        {"entry cell off the map", frame(badEntry, layer)},
         {"layer cut short", std::vector<std::uint8_t>(whole.begin(), whole.end() - 1)},
         {"map block only", packBlock(block, BlockLength::U16)},
     };
@@ -354,6 +365,129 @@ TEST_F(TacticalMapTest, DamagedSaveBlocksLeaveTheMapInPlace) {
     qorv::test::writeBytes(scratch("good.bin"), whole);
     EXPECT_EQ(qorv::test::loadWith(scratch("good.bin"), loadTacMapSave), 1);
     EXPECT_EQ(checkMClanding(4, 4), 0);
+}
+
+// The columns of a row whose submarine area mark is set.
+std::vector<int> areaColumns(WORD y) {
+    std::vector<int> columns;
+    for (WORD x = 0; x < kTacMapSide; ++x)
+        if (checkMCsubmarineArea(x, y) != 0) columns.push_back(x);
+    return columns;
+}
+
+std::vector<int> span(int from, int to) {
+    std::vector<int> v;
+    for (int x = from; x <= to; ++x)
+        v.push_back(x);
+    return v;
+}
+
+TEST_F(TacticalMapTest, ASubmarinesAreaIsCutAtTheMapsEdgesNeverShifted) {
+    struct Case {
+        WORD x, y;
+        std::vector<std::pair<WORD, std::vector<int>>> rows; // row and its area columns
+    };
+    const Case cases[] = {
+        {0,
+         10,
+         {{6, {}},
+          {7, span(0, 1)},
+          {8, span(0, 2)},
+          {9, span(0, 2)},
+          {10, span(0, 3)},
+          {11, span(0, 2)},
+          {12, span(0, 2)},
+          {13, span(0, 1)},
+          {14, {}}}},
+        {63, 10, {{7, span(61, 63)}, {8, span(60, 63)}, {10, span(59, 63)}, {13, span(61, 63)}}},
+        {20, 0, {{0, span(16, 23)}, {1, span(17, 22)}, {3, span(18, 21)}, {4, {}}}},
+        {30, 63, {{60, span(28, 31)}, {62, span(27, 32)}, {63, span(26, 33)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        clearTacMarkLayer();
+        setMCsubmarine(c.x, c.y);
+        EXPECT_EQ(checkMCsubmarine(c.x, c.y), 1);
+        for (const auto& [row, columns] : c.rows)
+            EXPECT_EQ(areaColumns(row), columns) << "row " << row;
+    }
+    EXPECT_TRUE(reportedErrors().empty());
+}
+
+TEST_F(TacticalMapTest, SubmarinesArePlacedByTheirPositionAndNeverOffTheMap) {
+    setMCsubmarineAt(87, 80); // cell (10, 10)
+    EXPECT_EQ(checkMCsubmarine(10, 10), 1);
+    EXPECT_EQ(areaColumns(10), span(6, 13));
+
+    clearTacMarkLayer();
+    setMCredrow(0, 0);
+    const MapState before = readState();
+    setMCsubmarineAt(512, 80); // cell 64: one past the row
+    setMCsubmarineAt(80, 512);
+    setMCsubmarine(64, 0);
+    setMCsubmarine(0xFFFF, 0xFFFF);
+    for (WORD y = 0; y < kTacMapSide; ++y) {
+        EXPECT_TRUE(areaColumns(y).empty()) << y;
+        for (WORD x = 0; x < kTacMapSide; ++x)
+            ASSERT_EQ(checkMCsubmarine(x, y), 0) << x << "," << y;
+    }
+    EXPECT_EQ(readState().landing, before.landing);
+    EXPECT_EQ(redrawCells(), (Cells{{0, 0}}));
+    EXPECT_TRUE(reportedErrors().empty());
+
+    EXPECT_EQ(checkMCsubmarine(64, 64), 0);
+    EXPECT_EQ(checkMCsubmarineArea(0, 64), 0);
+    killMCsubmarineArea(64, 0);
+    EXPECT_EQ(reportedErrors(),
+              (Errors{"マップＸ座標(checkMCsubmarine)\n", "マップＹ座標(checkMCsubmarineArea)\n",
+                      "マップＸ座標(killMCsubmarineArea)\n"}));
+}
+
+TEST_F(TacticalMapTest, RemovingASubmarineTakesTheNearestAndLaysTheOthersAreasAgain) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<WORD, WORD>> submarines;
+        WORD atX, atY;
+        std::pair<WORD, WORD> removed;
+    };
+    const Case cases[] = {
+        {"the nearer by steps across and down", {{10, 10}, {30, 10}}, 25, 12, {30, 10}},
+        {"two at equal distance: the lower cell index", {{20, 14}, {24, 10}}, 22, 12, {24, 10}},
+        {"equal distance in one row: the left", {{16, 20}, {24, 20}}, 20, 20, {16, 20}},
+        {"the only one", {{40, 40}}, 0, 0, {40, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearTacMarkLayer();
+        for (const auto& [x, y] : c.submarines)
+            setMCsubmarine(x, y);
+        killMCsubmarineArea(c.atX, c.atY);
+
+        // The layer is as if only the others had been placed, plus the redraw mark where the
+        // removed one lay.
+        std::vector<std::vector<int>> areas, expected;
+        std::vector<BYTE> subs, expectedSubs;
+        for (WORD y = 0; y < kTacMapSide; ++y) {
+            areas.push_back(areaColumns(y));
+            for (WORD x = 0; x < kTacMapSide; ++x)
+                subs.push_back(checkMCsubmarine(x, y));
+        }
+        EXPECT_EQ(redrawCells(), (Cells{{c.removed.first, c.removed.second}}));
+        clearTacMarkLayer();
+        for (const auto& sub : c.submarines)
+            if (sub != c.removed) setMCsubmarine(sub.first, sub.second);
+        for (WORD y = 0; y < kTacMapSide; ++y) {
+            expected.push_back(areaColumns(y));
+            for (WORD x = 0; x < kTacMapSide; ++x)
+                expectedSubs.push_back(checkMCsubmarine(x, y));
+        }
+        EXPECT_EQ(areas, expected);
+        EXPECT_EQ(subs, expectedSubs);
+    }
+    clearTacMarkLayer();
+    killMCsubmarineArea(5, 5);
+    EXPECT_TRUE(redrawCells().empty()) << "no submarine, nothing to redraw";
+    EXPECT_TRUE(reportedErrors().empty());
 }
 
 TEST(TacticalMapTables, FreedOnceAndOnlyOnce) {
