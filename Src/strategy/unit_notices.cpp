@@ -428,10 +428,9 @@ void paintEvent(const ShownEvent& e) {
 
 // The notice centred in the main window's client area, the client of the layout's size.
 void centreNotice(HWND window, int width, int height) {
-    RECT outer{0, 0, width, height};
-    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE, 0);
-    const int w = outer.right - outer.left;
-    const int h = outer.bottom - outer.top;
+    int w = width;
+    int h = height;
+    addWindowDecorations(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), 0x3, w, h);
     POINT at{0, 0};
     centerInMainWindow(&at, w, h);
     fitWindowToDesktop(window, at.x, at.y, w, h, TRUE, 1);
@@ -777,7 +776,12 @@ int inputShipName(HWND window, char* name) {
     desc.caption = sj("艦船名称入力(全角５文字まで)");
     for (;;) {
         const int result = inputName(window, &desc);
-        if (result == 0 || checkNameUnique(name, 1) != 0) return result;
+        if (result == 0) return 0;
+        // The whole 20 bytes are compared: nothing of a longer name tried before may stay behind
+        // the terminator.
+        const std::size_t length = strnlen(name, kUnitNameBufferSize);
+        std::memset(name + length, 0, kUnitNameBufferSize - length);
+        if (checkNameUnique(name, 1) != 0) return result;
         showModalNotice(window, sj("同一名称の部隊が存在します"));
     }
 }
