@@ -36,12 +36,6 @@ constexpr int kClientHeight = 76;
 constexpr COLORREF kStormPanel = RGB(0, 0, 128);
 constexpr std::size_t kTroopList = 2040;
 
-std::string fieldText(const BYTE* field, int size) {
-    if (field == nullptr) return {};
-    const char* text = reinterpret_cast<const char*>(field);
-    return std::string(text, static_cast<std::size_t>(breakTextLine(text, size)));
-}
-
 struct Mover {
     WORD number; // a fleet, or a squadron with kSquadronMover
     DWORD position;
@@ -134,7 +128,7 @@ std::string StormReportWindow::reportText() const {
     if (const char* label = pgetUDkindLabel(getUDmovieClass(type))) text += label;
     if (getUDtype(type) != kTransportKind) {
         text += sj("・");
-        text += fieldText(pgetTDsName(country, troop), static_cast<int>(kTroopNameSize));
+        text += nameFieldText(pgetTDsName(country, troop), static_cast<int>(kTroopNameSize));
     }
     text += sj("が嵐により");
     text += sj(getTDendurance(country, troop, kHullSection) > 0 ? "大破」" : "沈没」");
@@ -147,7 +141,7 @@ std::string StormReportWindow::moverName() const {
         getCpDsName(country, mover & 0x0FFF, name);
         return name;
     }
-    return fieldText(pgetFDsName(country, mover), 14);
+    return nameFieldText(pgetFDsName(country, mover), 14);
 }
 
 LONG StormReportWindow::initDialog(WindowMessage&) {

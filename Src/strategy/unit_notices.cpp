@@ -164,13 +164,6 @@ void updateShownView() {
                   gShown.height,        gShown.position};
 }
 
-// A fixed-width name field as text: up to its NUL, or the field cut before its padding.
-std::string fieldText(const BYTE* field, int size) {
-    if (field == nullptr) return {};
-    const char* text = reinterpret_cast<const char*>(field);
-    return std::string(text, static_cast<std::size_t>(breakTextLine(text, size)));
-}
-
 bool isTactical() {
     return getUDmode() == 1;
 }
@@ -278,15 +271,20 @@ POINT recordedPoint(const ShownEvent& e) {
     }
 }
 
+std::string corpsName(WORD country, WORD corps) {
+    char name[kCorpsNameSize + 1] = {};
+    getCpDsName(country, corps, name);
+    return name;
+}
+
+bool isShipOrSubmarine(WORD country, WORD troop) {
+    return (getUDtype(getTDnoUnit(country, troop)) & 0xA0) != 0;
+}
+
 // The name of the group a troop flies or sails with, for layouts 0 and 1.
 std::string groupName(WORD country, WORD troop) {
-    const BYTE kind = getUDtype(getTDnoUnit(country, troop));
-    if ((kind & 0xA0) != 0) {
-        char name[kCorpsNameSize + 1] = {};
-        getCpDsName(country, getTDnoCorps(country, troop), name);
-        return name;
-    }
-    if ((kind & 0x40) != 0) {
+    if (isShipOrSubmarine(country, troop)) return corpsName(country, getTDnoCorps(country, troop));
+    if ((getUDtype(getTDnoUnit(country, troop)) & 0x40) != 0) {
         char name[kAirCorpsNameSize] = {};
         if (getTDtype(country, troop) == kAtBaseType) {
             makeAirCorpsName(kMaxCountries, getTDnoCorps(country, troop), name);
@@ -301,13 +299,13 @@ std::string groupName(WORD country, WORD troop) {
 }
 
 std::string troopName(WORD country, WORD troop, int bytes) {
-    return fieldText(pgetTDsName(country, troop), bytes);
+    return nameFieldText(pgetTDsName(country, troop), bytes);
 }
 
 // The name of the place a troop lies: its base, else the base its fleet or squadron is in.
 std::string placeName(WORD country, WORD troop) {
     if (getTDtype(country, troop) == kAtBaseType)
-        return fieldText(pgetBDnameBase(getTDnoCorps(country, troop)), kBaseNameBytes);
+        return nameFieldText(pgetBDnameBase(getTDnoCorps(country, troop)), kBaseNameBytes);
     const WORD corps = getTDnoCorps(country, troop);
     if (corps >= kSquadronsPerPower || country >= kMajorPowerCount) return {};
     const BYTE fleet = getCpDnoFleet(country, corps);
@@ -321,13 +319,13 @@ std::string placeName(WORD country, WORD troop) {
         inPort = (getCpDstatus(country, corps) & kCorpsInPort) != 0;
     }
     if (!inPort) return {};
-    return fieldText(pgetBDnameBase(LOWORD(packed)), kBaseNameBytes);
+    return nameFieldText(pgetBDnameBase(LOWORD(packed)), kBaseNameBytes);
 }
 
 // The base of a troop at a base, else the name of its carrier.
 std::string homeName(WORD country, WORD troop) {
     if (getTDtype(country, troop) == kAtBaseType)
-        return fieldText(pgetBDnameBase(getTDnoCorps(country, troop)), kBaseNameBytes);
+        return nameFieldText(pgetBDnameBase(getTDnoCorps(country, troop)), kBaseNameBytes);
     const WORD carrier = getTDnoCarrier(country, troop);
     if (carrier == 0) return {};
     return troopName(country, static_cast<WORD>(carrier - 1), 20);
@@ -364,18 +362,15 @@ void paintEvent(const ShownEvent& e) {
         drawWhite(24, 28, groupName(c, t));
         drawWhite(8, 44, troopName(c, t, 20));
         break;
-    case 2: {
+    case 2:
         drawWhite(8, 12, e.line1);
         drowFlag(8, 30, c);
-        char name[kCorpsNameSize + 1] = {};
-        getCpDsName(c, t, name);
-        drawWhite(40, 28, name);
+        drawWhite(40, 28, corpsName(c, t));
         break;
-    }
     case 7:
         drawWhite(8, 12, e.line1);
         drowFlag(8, 30, c);
-        drawWhite(40, 28, fieldText(pgetFDsName(c, t), kFleetNameBytes));
+        drawWhite(40, 28, nameFieldText(pgetFDsName(c, t), kFleetNameBytes));
         break;
     case 3: {
         drawWhite(8, 12, e.line1);
@@ -389,7 +384,7 @@ void paintEvent(const ShownEvent& e) {
     case 4:
         drawWhite(8, 12, e.line1);
         drawWhite(8, 28, e.line2);
-        drawWhite(8, 44, fieldText(pgetUDsName(t), 20));
+        drawWhite(8, 44, nameFieldText(pgetUDsName(t), 20));
         break;
     case 5:
         drawWhite(8, 12, e.line1);
@@ -408,19 +403,13 @@ void paintEvent(const ShownEvent& e) {
         drowFlag(8, 30, c);
         drawWhite(40, 28, troopName(c, t, 12));
         break;
-    case kSupplyKind: {
+    case kSupplyKind:
         drawWhite(8, 12, e.line1);
         drowFlag(8, 30, c);
-        const BYTE kind = getUDtype(getTDnoUnit(c, t));
-        if ((kind & 0xA0) != 0) {
-            char name[kCorpsNameSize + 1] = {};
-            getCpDsName(c, getTDnoCorps(c, t), name);
-            drawWhite(40, 28, name);
-        }
+        if (isShipOrSubmarine(c, t)) drawWhite(40, 28, corpsName(c, getTDnoCorps(c, t)));
         drawWhite(8, 44, troopName(c, t, 20));
         drawCaptionBox(e.confirm.left, e.confirm.top, 32, 16, sj("確認"));
         break;
-    }
     default:
         break;
     }
@@ -681,7 +670,7 @@ void showProductionDone(HWND window, WORD country, WORD unit, int count) {
     std::string text;
     char line[128];
     if ((kind & 0x40) != 0) {
-        const std::string name = fieldText(pgetUDsName(type), 20);
+        const std::string name = nameFieldText(pgetUDsName(type), 20);
         std::snprintf(line, sizeof line, sj("%sが%u機完成しました。"), name.c_str(),
                       static_cast<unsigned>(count));
         text = line;
@@ -689,7 +678,7 @@ void showProductionDone(HWND window, WORD country, WORD unit, int count) {
         text = sj("輸送船の生産を完了しました。");
     } else {
         const char* kindName = getUnitTypeName(kind);
-        const std::string name = byType ? fieldText(pgetUDsName(type), 20) : troopName(country, unit, 20);
+        const std::string name = byType ? nameFieldText(pgetUDsName(type), 20) : troopName(country, unit, 20);
         std::snprintf(line, sizeof line, sj("%sが完成しました。"), name.c_str());
         text = std::string(kindName != nullptr ? kindName : "") + "@0" + line;
     }

@@ -15,16 +15,20 @@
 #include "data/default_names.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_table.h"
+#include "flow/developer_commands.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
+#include "shell/cd_music.h"
 #include "shell/input_dialogs.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
+#include "strategy/map_commands.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"
 
@@ -254,6 +258,38 @@ TEST_F(UnitNoticesTest, TheProductionMenuOffersWhatTheHomeBaseServes) {
     // The one item offered without a home base is " 師団" and choosing it runs its dialog.
     later(10, [](HWND w) { clickClient(w, 24, 24); });
     EXPECT_EQ(openProductionMenu(main_, 1), 1);
+}
+
+TEST_F(UnitNoticesTest, ProductionDoneNamesAircraftByCountTransportsPlainlyAndShipsByName) {
+    struct Case {
+        WORD country;
+        WORD unit;
+        int count;
+        std::string text;
+    };
+    const std::string shipKind = cp932ToUtf8(getUnitTypeName(0x87));
+    for (const Case& c : {Case{10, unit::kFighter, 3, "烈風改が3機完成しました。"},
+                          Case{10, unit::kTransport, 1, "輸送船の生産を完了しました。"},
+                          Case{0, destroyer_, 1, shipKind + "@0疾風が完成しました。"}}) {
+        headless().clearDebugLog();
+        showProductionDone(main_, c.country, c.unit, c.count);
+        ASSERT_EQ(headless().debugLog().size(), 1u);
+        EXPECT_EQ(cp932ToUtf8(headless().debugLog()[0]), "message: " + c.text);
+    }
+}
+
+TEST_F(UnitNoticesTest, TheDeployCommandBringsTheMapMusicBackOnlyWhenADialogRan) {
+    loadNavalBases();
+    setCDnoBase(0, 0);
+    setMusicMode(1);
+    ASSERT_NE(getStrMapMusicTrack(), 1u);
+    playCDTrack(1, 0);
+    later(10, [](HWND w) { clickClient(w, 10, 10, 1); });
+    runDeployCommand(main_);
+    EXPECT_EQ(getCurrentCDTrack(), 1);
+    later(10, [](HWND w) { clickClient(w, 24, 24); });
+    runDeployCommand(main_);
+    EXPECT_EQ(getCurrentCDTrack(), static_cast<int>(getStrMapMusicTrack()));
 }
 
 TEST_F(UnitNoticesTest, ThePowerLineShowsPointsAndIndustry) {
