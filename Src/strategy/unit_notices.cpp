@@ -271,7 +271,10 @@ POINT recordedPoint(const ShownEvent& e) {
     }
 }
 
+// Empty for a troop outside any squadron (aboard, at a base) or of a country without squadrons,
+// which the corps table would report as out of range.
 std::string corpsName(WORD country, WORD corps) {
+    if (country >= kMajorPowerCount || corps >= kSquadronsPerPower) return {};
     char name[kCorpsNameSize + 1] = {};
     getCpDsName(country, corps, name);
     return name;
