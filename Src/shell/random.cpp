@@ -6,6 +6,7 @@
 namespace {
 
 std::uint32_t gRandomSeed = 1;
+RandomRangeHook gRangeHook = nullptr;
 
 } // namespace
 
@@ -29,9 +30,14 @@ int nextRandomValue() {
 int getRandomRange(int lo, int hi) {
     // Reversed bounds would make a negative modulus; the range between them is meant.
     if (hi < lo) std::swap(lo, hi);
+    if (gRangeHook != nullptr) return gRangeHook(lo, hi);
     // Unsigned, so that a range as wide as int itself cannot overflow; it wraps to 0 then.
     std::uint32_t size = static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo) + 1u;
     if (size == 0) size = 65535;
     const auto r = static_cast<std::uint32_t>(nextRandomValue());
     return static_cast<int>(static_cast<long long>(lo) + r % size);
+}
+
+void setRandomRangeHookForTest(RandomRangeHook hook) {
+    gRangeHook = hook;
 }

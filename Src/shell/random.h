@@ -17,3 +17,8 @@ std::uint32_t getRandomSeed();
 
 // The generator's next raw value, 0..32767.
 int nextRandomValue();
+
+// A test's stand-in for getRandomRange's draws (null puts the generator back): it answers every
+// draw with the range asked.
+using RandomRangeHook = int (*)(int lo, int hi);
+void setRandomRangeHookForTest(RandomRangeHook hook);

@@ -38,6 +38,12 @@ int breakTextLine(const char* text, int limit) {
     return lastBlankRun >= 0 ? lastBlankRun : limit;
 }
 
+std::string nameFieldText(const BYTE* field, int size) {
+    if (field == nullptr) return {};
+    const char* text = reinterpret_cast<const char*>(field);
+    return std::string(text, static_cast<std::size_t>(breakTextLine(text, size)));
+}
+
 int cutTextToLimit(char* text, int limit) {
     if (text == nullptr) return 0;
     if (limit <= 0) {

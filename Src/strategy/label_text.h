@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/win/types.h"
 
@@ -12,6 +13,9 @@
 // the limit would split is left out, so the result never ends inside a character. Reads no byte
 // at or past the limit, so a fixed-width field needs no terminator.
 int breakTextLine(const char* text, int limit);
+// A fixed-width name field (size bytes, no terminator needed) as text: up to its NUL, or cut as
+// breakTextLine cuts it; empty for a null field.
+std::string nameFieldText(const BYTE* field, int size);
 // Cuts the text in place (writes a NUL) after the last whole character ending at or before limit
 // bytes; returns the length kept. The buffer must hold limit + 1 bytes when the text is longer.
 int cutTextToLimit(char* text, int limit);

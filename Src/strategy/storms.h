@@ -1,11 +1,44 @@
-// Storms: the day-start strikes of bad weather on the player's fleets and squadrons at sea, told
-// in a report window of their own.
+// Storms: at the start of each day the weather may strike the player's fleets and stand-alone
+// squadrons at sea. A ship under a storm (weather 5) is hit with a 2 % chance; of the ships drawn,
+// one to three are damaged by 81 % to 100 % of their hull, each reported in a small window of its
+// own, and a ship left with nothing is lost after its report.
 #pragma once
 
-#include "platform/win/types.h"
+#include <string>
 
-// The window that lists the day's storm damage while the strikes run.
-class StormReportWindow {};
+#include "Class/control_wrappers.h"
+#include "Class/palette_dialog.h"
 
-// Strikes the player's fleets and squadrons at sea that the weather map puts under a storm.
-void runStormEvents(StormReportWindow* report, HWND window, int flag);
+inline constexpr int kStormReportTemplate = 240;
+inline constexpr int kStormConfirmId = 400;
+inline constexpr BYTE kStormWeather = 5;
+// A mover number with this bit is a squadron.
+inline constexpr WORD kSquadronMover = 0x8000;
+
+// The report of one ship hit: the mover's name above "「<class>・<ship>が嵐により大破」" (or
+// "沈没」" when it sank); a click anywhere closes it.
+class StormReportWindow : public PaletteDialog {
+  public:
+    LONG onLButtonDown(WindowMessage& msg) override;
+    LONG onCommand(WindowMessage& msg) override;
+
+    WORD country = 0;
+    WORD mover = 0; // a fleet, or a squadron with kSquadronMover
+    WORD troop = 0;
+
+    // The report's text (cp932) for the current troop, as the window shows it.
+    std::string reportText() const;
+    // The mover's name line.
+    std::string moverName() const;
+
+  protected:
+    LONG initDialog(WindowMessage& msg) override;
+    void paint() override;
+
+  private:
+    std::string text_;
+    ButtonControl confirm_;
+};
+
+// The storm step of the country over the parent window, reporting through the window object.
+void runStormEvents(StormReportWindow* report, HWND parent, int country);

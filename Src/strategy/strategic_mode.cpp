@@ -23,14 +23,15 @@
 #include "shell/window_registry.h"
 #include "shipyard/equipment_news.h"
 #include "strategy/attack_orders.h"
-#include "strategy/base_fortification.h"
 #include "strategy/command_bar.h"
 #include "strategy/daily_movement.h"
 #include "strategy/day_step.h"
 #include "strategy/detection.h"
+#include "strategy/fortification.h"
 #include "strategy/game_date.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
+#include "strategy/map_commands.h"
 #include "strategy/map_marks.h"
 #include "strategy/movement_map.h"
 #include "strategy/status_windows.h"
@@ -215,6 +216,11 @@ bool onCommand(HWND window, WORD id) {
         } else {
             toggleStrList();
         }
+        enableCommandBar(1);
+        return true;
+    case kCmdStrDeploy:
+        enableCommandBar(0);
+        runDeployCommand(window);
         enableCommandBar(1);
         return true;
     case kCmdStrResume:

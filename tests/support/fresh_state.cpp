@@ -31,11 +31,13 @@
 #include "shell/text_table.h"
 #include "shell/work_buffers.h"
 #include "shipyard/ship_designs.h"
+#include "strategy/fortification.h"
 #include "strategy/game_modes.h"
 #include "strategy/hot_spots.h"
 #include "strategy/main_window.h"
 #include "strategy/map_marks.h"
 #include "strategy/map_orders.h"
+#include "strategy/unit_notices.h"
 #include "support/test_env.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_ai_memory.h"
@@ -110,6 +112,7 @@ void resetShell() {
     forgetInstallPaths();
     freeTextTable();
     setRandomSeed(1);
+    setRandomRangeHookForTest(nullptr);
 }
 
 void resetPlatform() {
@@ -144,6 +147,8 @@ void resetTables() {
     setSaveNoticeShow(nullptr);
     setRawAllocator(nullptr);
     setListScrollPainter(nullptr);
+    resetUnitNoticeState();
+    resetRepairRuleTable();
     for (BYTE mode = 0; mode < kGameModeCount; ++mode)
         setGameModeHandlerForTest(mode, nullptr);
 }

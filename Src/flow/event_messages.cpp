@@ -1,0 +1,4 @@
+#include "flow/event_messages.h"
+
+// The portrait message dialog is not written yet: nothing is shown.
+void showPortraitMessageWide(HWND, int, int, int, int, int, const char*) {}

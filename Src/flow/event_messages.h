@@ -1,0 +1,8 @@
+// The speakers' message dialogs of the events and notices: a portrait and the text.
+#pragma once
+
+#include "platform/win/types.h"
+
+// The message of the portrait at (x, y), `columns` characters a line.
+void showPortraitMessageWide(HWND window, int x, int y, int columns, int unused, int portrait,
+                             const char* text);

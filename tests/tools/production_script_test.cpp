@@ -1,0 +1,74 @@
+// The game executable run headless with a script, as a player would drive it: the regular game
+// from the game menu (scen002.scn, 1 December 1941), the production command at its first stop,
+// the menu of the home base, its first item, and quitting through the file menu with a yes.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/test_env.h"
+#include "tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The main window, centred on the 1280 × 1024 desktop, has its map view and command bar: 生産 is
+// the factory picture at (498, 159); the production menu opens at (360, 16) of the client area with
+// " 艦船" as its first line at (532, 211); the quit question's "はい" lies at (414, 350).
+constexpr const char* kScript = "wait 500\n"
+                                "key Alt+G\n"
+                                "wait 100\n"
+                                "key Down\n"
+                                "key Return\n"
+                                "wait 3000\n"
+                                "shot map.png\n"
+                                "click 498 159\n"
+                                "wait 300\n"
+                                "shot production_menu.png\n"
+                                "click 532 211\n"
+                                "wait 300\n"
+                                "shot map_again.png\n"
+                                "key Alt+F\n"
+                                "wait 100\n"
+                                "key Up\n"
+                                "key Return\n"
+                                "wait 300\n"
+                                "click 414 350\n"
+                                "wait 300\n";
+
+TEST(ProductionScript, TheProductionMenuOpensAtTheFirstStopAndItsFirstItemLeadsBackToTheMap) {
+    const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
+    if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
+    if (!fs::exists(fs::path(QORV_DATA_DIR) / "game/scen002.scn"))
+        GTEST_SKIP() << "the data tree is not made";
+    const fs::path dir = qorv::test::makeScratchDir("production_script");
+    fs::remove(fs::path(QORV_BIN_DIR) / "qorv.ini");
+    qorv::test::writeFileBytes(dir / "run.txt", kScript);
+    setenv("QORV_DSTPATH", (dir / "dst").c_str(), 1);
+    const auto run = qorv::test::runTool(
+        "qorv", {"--headless", "--script", (dir / "run.txt").string(), "--log", (dir / "run.log").string()});
+    unsetenv("QORV_DSTPATH");
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const std::string log = qorv::test::readFileBytes(dir / "run.log");
+    // The game ended through its own question, answered with a yes, not by the script.
+    EXPECT_EQ(log.find(" quit"), std::string::npos) << log;
+    EXPECT_NE(log.find("trace question: "), std::string::npos) << log;
+    // The menu came and went: its picture differs from the map before and after it, which are the
+    // same map at the same stop.
+    const std::string before = qorv::test::readFileBytes(dir / "map.png");
+    const std::string menu = qorv::test::readFileBytes(dir / "production_menu.png");
+    const std::string after = qorv::test::readFileBytes(dir / "map_again.png");
+    ASSERT_GT(menu.size(), 8u);
+    EXPECT_EQ(menu.substr(1, 3), "PNG");
+    EXPECT_NE(menu, before);
+    EXPECT_NE(menu, after);
+    // The pictures go to the test output for a person to look at.
+    for (const char* shot : {"map.png", "production_menu.png", "map_again.png"})
+        fs::copy_file(dir / shot, qorv::test::testOutputDir() / (std::string("production_") + shot),
+                      fs::copy_options::overwrite_existing);
+}
+
+} // namespace
