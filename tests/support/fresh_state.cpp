@@ -35,6 +35,7 @@
 #include "strategy/hot_spots.h"
 #include "strategy/main_window.h"
 #include "strategy/map_marks.h"
+#include "strategy/strategic_mode.h"
 #include "support/test_env.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_ai_memory.h"
@@ -138,6 +139,8 @@ void resetTables() {
     setSaveNoticeShow(nullptr);
     setRawAllocator(nullptr);
     setListScrollPainter(nullptr);
+    setDayPhaseCallsForTest(nullptr);
+    setMapCommandCallsForTest(nullptr);
     for (BYTE mode = 0; mode < kGameModeCount; ++mode)
         setGameModeHandlerForTest(mode, nullptr);
 }
