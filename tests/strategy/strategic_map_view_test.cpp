@@ -226,6 +226,9 @@ TEST_F(StrategicMapViewTest, DraggingWithAltScrollsByEachMovesWholeStepsUntilAlt
 TEST_F(StrategicMapViewTest, ARedrawRequestRebuildsTheMapUnlessTheViewIsHeld) {
     resizeClientArea(main_, 640, 400);
     openStrMapView();
+    const WORD from[2] = {1600, 800};
+    setUDviewPos(from);
+    resetStrMapView(); // the map's picture to compare with
     info_.open();
     const POINT probe{40, 60};
     const COLORREF map = backAt(probe.x, probe.y);
