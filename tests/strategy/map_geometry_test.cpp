@@ -341,12 +341,8 @@ class OnMainWindowTest : public StrViewTest {
         platform::pumpReadyMessages();
         view(0, 0, 320, 200); // cells 0..39 across, 0..24 down
         // The map's redraw draws its picture: the tiny scenario's, of one-pixel pieces.
-        const std::vector<std::uint8_t> pixel(1, 0);
-        std::vector<std::vector<std::uint8_t>> pieces;
-        for (int e = 0; e < 80; ++e)
-            pieces.push_back(dibFileBytes(*makePackedDIB(1, 1, 8, qorv::test::rampTable(), pixel)));
-        std::vector<std::uint8_t> container;
-        ASSERT_EQ(encodeRederArchive(pieces, container), RederError::None);
+        const std::vector<std::uint8_t> container = qorv::test::makeTinyMapPicture();
+        ASSERT_FALSE(container.empty());
         qorv::test::writeBytes(scratch("TMAP.KTQ"), container);
         cwd_ = std::make_unique<qorv::test::CwdGuard>(scratch("").string());
         gPaints.clear();
