@@ -185,22 +185,27 @@ POINT gDragFrom{};
 bool altHeld() {
     return (GetKeyState(VK_MENU) & 0x8000) != 0;
 }
+// The pointer's screen position when the message was made: later input may have moved it since.
+POINT screenPoint(HWND window, LPARAM lParam) {
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(window, &p);
+    return p;
+}
 } // namespace
 
-void beginStrMapDrag(HWND window) {
-    GetCursorPos(&gDragFrom);
+void beginStrMapDrag(HWND window, LPARAM lParam) {
+    gDragFrom = screenPoint(window, lParam);
     SetCapture(window);
 }
 
-int dragStrMap(HWND window) {
+int dragStrMap(HWND window, LPARAM lParam) {
     if (GetCapture() != window) return 0;
     if (!altHeld()) {
         ReleaseCapture();
         return 0;
     }
     SetCursor(getMainCursor(kMainCursorDrag));
-    POINT at{};
-    GetCursorPos(&at);
+    const POINT at = screenPoint(window, lParam);
     scrollStrMapBy(at.x - gDragFrom.x, at.y - gDragFrom.y);
     gDragFrom = at;
     return 1;

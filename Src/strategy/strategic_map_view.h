@@ -34,14 +34,14 @@ void scrollStrMapBy(int dx, int dy);
 // counts cells.
 void onStrMapScroll(UINT message, WPARAM wParam);
 
-// Dragging the view with Alt and the left button. The start remembers the pointer's screen
-// position and captures the mouse. Each move while captured with Alt held shows cursor 217 and
-// scrolls by the pointer's move since the last one, then remembers the new position: the scroll
-// keeps whole 16-pixel steps of each move, so a pointer that moves less between two moves never
-// scrolls. dragStrMap answers 1 for such a step; a move without Alt ends the drag (0), as does
+// Dragging the view with Alt and the left button (lParam the mouse message's client position).
+// The start remembers the pointer's screen position and captures the mouse. Each move while captured with Alt
+// held shows cursor 217 and scrolls by the pointer's move since the last one, then remembers the new
+// position: the scroll keeps whole 16-pixel steps of each move, so a pointer that moves less between two
+// moves never scrolls. dragStrMap answers 1 for such a step; a move without Alt ends the drag (0), as does
 // endStrMapDrag on the button's release.
-void beginStrMapDrag(HWND window);
-int dragStrMap(HWND window);
+void beginStrMapDrag(HWND window, LPARAM lParam);
+int dragStrMap(HWND window, LPARAM lParam);
 void endStrMapDrag(HWND window);
 
 // Message 1073 to the main window: the map picture rebuilt and repainted with the information

@@ -316,7 +316,7 @@ void openMapWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void onLeftButtonDown(HWND window, LPARAM lParam) {
     if (GetKeyState(VK_MENU) & 0x8000) {
-        beginStrMapDrag(window);
+        beginStrMapDrag(window, lParam);
         return;
     }
     if (gPauseFlag != 1) return;
@@ -333,7 +333,7 @@ void onRightButtonDown() {
 }
 
 void onMouseMove(HWND window, LPARAM lParam) {
-    if (dragStrMap(window) == 1) return;
+    if (dragStrMap(window, lParam) == 1) return;
     SetCursor(getMainCursor(kMainCursorArrow));
     if (gPauseFlag != 1) return;
     clearCursorLines();

@@ -216,8 +216,18 @@ TEST_F(StrategicMapViewTest, DraggingWithAltScrollsByEachMovesWholeStepsUntilAlt
     EXPECT_EQ(GetCapture(), nullptr);
     p.x += 64;
     inject({Kind::MouseMove, p.x, p.y, 0, 0, {}});
-    inject({Kind::KeyUp, 0, 0, 0, VK_MENU, {}});
     EXPECT_EQ(viewAt(), (std::pair<int, int>{1616, 832}));
+
+    // Input that arrives faster than it is taken: each move counts from where its own message
+    // says the pointer was, not from where the pointer is by the time it is taken.
+    const std::uint64_t now = headless().now();
+    headless().injectAt(now, {Kind::MouseDown, p.x, p.y, 0, 0, {}});
+    for (int i = 1; i <= 3; ++i)
+        headless().injectAt(now, {Kind::MouseMove, p.x - 32 * i, p.y, 0, 0, {}});
+    headless().injectAt(now, {Kind::MouseUp, p.x - 96, p.y, 0, 0, {}});
+    platform::pumpReadyMessages();
+    EXPECT_EQ(viewAt(), (std::pair<int, int>{1616 - 96, 832}));
+    inject({Kind::KeyUp, 0, 0, 0, VK_MENU, {}});
     EXPECT_TRUE(headless().messageBoxLog().empty());
 }
 
