@@ -27,6 +27,7 @@
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 #include "strategy/movement_map.h"
+#include "support/back_buffer_probe.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/tactical_map_fixture.h"
@@ -360,14 +361,7 @@ class OnMainWindowTest : public StrViewTest {
         platform::resetWindowSystem();
         StrViewTest::TearDown();
     }
-    static COLORREF backAt(int x, int y) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, gBackBitmap);
-        const COLORREF c = GetPixel(dc, x, y);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        return c;
-    }
+    static COLORREF backAt(int x, int y) { return qorv::test::backBufferPixel(x, y); }
     HWND main_ = nullptr;
     std::unique_ptr<qorv::test::CwdGuard> cwd_;
 };

@@ -19,6 +19,7 @@
 #include "strategy/map_geometry.h"
 #include "strategy/map_scroll_bars.h"
 #include "strategy/status_windows.h"
+#include "support/back_buffer_probe.h"
 #include "support/info_window_recorder.h"
 #include "support/main_window_fixture.h"
 
@@ -57,14 +58,7 @@ class StrategicMapViewTest : public qorv::test::MainWindowFixture {
         getUDviewPos(at);
         return {at[0], at[1]};
     }
-    static COLORREF backAt(int x, int y) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, gBackBitmap);
-        const COLORREF c = GetPixel(dc, x, y);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        return c;
-    }
+    static COLORREF backAt(int x, int y) { return qorv::test::backBufferPixel(x, y); }
     qorv::test::InfoWindowRecorder info_;
 };
 

@@ -57,19 +57,25 @@ bool isPng(const fs::path& path) {
     return bytes.size() > 8 && bytes.substr(1, 3) == "PNG";
 }
 
+// The game run headless with the script in a scratch folder of the name, starting from no settings;
+// its shots and run.log go to that folder.
+qorv::test::ToolRun runGameScript(const fs::path& dir, const char* script) {
+    fs::remove(fs::path(QORV_BIN_DIR) / "qorv.ini");
+    qorv::test::writeFileBytes(dir / "run.txt", script);
+    // The lock of the single running game lives in the player's data folder: a folder of our own.
+    setenv("QORV_DSTPATH", (dir / "dst").c_str(), 1);
+    auto run = qorv::test::runTool(
+        "qorv", {"--headless", "--script", (dir / "run.txt").string(), "--log", (dir / "run.log").string()});
+    unsetenv("QORV_DSTPATH");
+    return run;
+}
+
 TEST(GameStart, ScriptedRunOpensTheMenusAndQuitsThroughTheMenu) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
     if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
     const fs::path dir = qorv::test::makeScratchDir("game_start");
     const fs::path ini = fs::path(QORV_BIN_DIR) / "qorv.ini";
-    fs::remove(ini);
-    qorv::test::writeFileBytes(dir / "run.txt", kScript);
-    // The lock of the single running game lives in the player's data folder: a folder of our own.
-    setenv("QORV_DSTPATH", (dir / "dst").c_str(), 1);
-
-    const auto run = qorv::test::runTool(
-        "qorv", {"--headless", "--script", (dir / "run.txt").string(), "--log", (dir / "run.log").string()});
-    unsetenv("QORV_DSTPATH");
+    const auto run = runGameScript(dir, kScript);
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
     for (const char* shot : {"opening.png", "game_menu.png", "about.png", "declined.png", "question.png"})
@@ -120,12 +126,7 @@ TEST(GameStart, ARegularGameStopsForOrdersAndItsMapScrollsAndDrags) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
     if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
     const fs::path dir = qorv::test::makeScratchDir("game_start_map");
-    fs::remove(fs::path(QORV_BIN_DIR) / "qorv.ini");
-    qorv::test::writeFileBytes(dir / "run.txt", kMapScript);
-    setenv("QORV_DSTPATH", (dir / "dst").c_str(), 1);
-    const auto run = qorv::test::runTool(
-        "qorv", {"--headless", "--script", (dir / "run.txt").string(), "--log", (dir / "run.log").string()});
-    unsetenv("QORV_DSTPATH");
+    const auto run = runGameScript(dir, kMapScript);
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
     const std::string log = qorv::test::readFileBytes(dir / "run.log");
