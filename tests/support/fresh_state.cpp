@@ -31,6 +31,7 @@
 #include "shell/text_table.h"
 #include "shell/work_buffers.h"
 #include "shipyard/ship_designs.h"
+#include "strategy/command_bar.h"
 #include "strategy/game_modes.h"
 #include "strategy/hot_spots.h"
 #include "strategy/main_window.h"
@@ -91,6 +92,8 @@ void restoreStartingPoint() {
 
 // What the game holds on the platform's windows and GDI objects goes first, while they still exist.
 void resetShell() {
+    // A game whose main window went in the strategic mode (quit from the map) leaves its bar behind.
+    closeCommandBar();
     resetPaletteState();
     setDrawDC(nullptr);
     gFont16 = gFont12 = nullptr;
