@@ -1,5 +1,7 @@
 #include "strategy/lane_editor.h"
 
-// The editor's lane (its points and the base it starts from) is not kept yet, so there is nothing
-// to draw.
+// The lane editor is not written yet: no lane can be under edit, so there is none to cancel.
+void cancelLaneEdit() {}
+
+// The lane editor is not written yet: there is no edited lane to draw.
 void drawEditedLane() {}

@@ -1,7 +1,7 @@
-// The developer's lane editor: the sea lanes of the base route table edited point by point on the
-// strategic map, and the lane being edited drawn over it. Not built yet.
+// The developer's lane editor: the sea lanes of the base route table edited on the map.
 #pragma once
 
-// The edited lane over the map, from its first point through its end. Not built yet: draws
-// nothing.
+// Puts the edited lane's saved points back and ends editing.
+void cancelLaneEdit();
+// Draws the edited lane over the map while the map is drawn.
 void drawEditedLane();

@@ -56,7 +56,7 @@ const char* gameMakerName() {
 
 namespace {
 
-HCURSOR gCursors[3] = {};
+HCURSOR gCursors[kMainCursorArrow + 1] = {};
 
 const DialogTemplateRegistration kAboutTemplate{[] {
     DialogTemplate t;
@@ -89,9 +89,9 @@ LRESULT onCreate(HWND window) {
     createBackBitmap(window);
     gFont16 = createFixedFont(16);
     gFont12 = createFixedFont(12);
-    gCursors[0] = LoadCursorA(gInstance, MAKEINTRESOURCEA(216));
-    gCursors[1] = LoadCursorA(gInstance, MAKEINTRESOURCEA(217));
-    gCursors[2] = LoadCursorA(nullptr, IDC_ARROW);
+    gCursors[kMainCursorMark] = LoadCursorA(gInstance, MAKEINTRESOURCEA(216));
+    gCursors[kMainCursorDrag] = LoadCursorA(gInstance, MAKEINTRESOURCEA(217));
+    gCursors[kMainCursorArrow] = LoadCursorA(nullptr, IDC_ARROW);
     if (!loadCommonBitmaps()) abortGameOnError();
     createSharedWindows(window);
     return 0;
@@ -375,6 +375,11 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+HCURSOR getMainCursor(int which) {
+    if (which < 0 || which > kMainCursorArrow) return nullptr;
+    return gCursors[which];
 }
 
 void postModeChange(int mode, LPARAM argument) {

@@ -39,6 +39,14 @@ inline constexpr UINT kMsgDesignRequest = WM_USER + 78; // a finished ship desig
 
 inline constexpr int kAboutDialogId = 102;
 
+// The main window's cursors, loaded when it is made: the program's cursor 216, its cursor 217 (the
+// map being dragged) and the system arrow.
+inline constexpr int kMainCursorMark = 0;
+inline constexpr int kMainCursorDrag = 1;
+inline constexpr int kMainCursorArrow = 2;
+// Null for another index, or before the window exists.
+HCURSOR getMainCursor(int which);
+
 // The game's own title, maker and about text (cp932).
 const char* gameTitle();
 const char* gameMakerName();

@@ -1,11 +1,15 @@
 #include "strategy/map_commands.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "Class/window_handles.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "flow/developer_commands.h"
 #include "nations/country_select.h"
+#include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "shell/cd_music.h"
 #include "shell/settings.h"
@@ -16,6 +20,7 @@
 #include "strategy/unit_notices.h"
 
 namespace {
+
 int commandBarState() {
     const BYTE step = getUDdayStep();
     if (getStrPauseFlag() == 0) {
@@ -27,15 +32,31 @@ int commandBarState() {
     if (viewMode == 0) return step == 0 ? 2 : 4;
     return viewMode == 8 ? 5 : 1;
 }
+
+void tellInfo(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    if (HWND info = getWindowHandle(3)) SendMessageA(info, message, wParam, lParam);
+}
+
+// Each line with room for its terminator; the copies are what the window was last told of.
+struct CursorLines {
+    char text[kCursorLineCount][kCursorLineBytes + 1];
+};
+CursorLines gLines{};
+CursorLines gShownLines{};
+DWORD gLineColor = 0x02FFFFFF;
+BYTE gHighlight = kNoMapHighlight;
+
+std::size_t lineBytes(int line) {
+    return line == kCursorStatusLine ? kCursorStatusBytes : kCursorLineBytes;
+}
+
 } // namespace
 
 void setStrCommandBarState() {
     refreshCommandBar(commandBarState());
-    if (HWND info = getWindowHandle(3)) {
-        SendMessageA(info, kMsgInfoPickState, 0, 0);
-        SendMessageA(info, kMsgInfoPanelUpdate, 0, 0);
-        SendMessageA(info, kMsgInfoBarState, 0, 0);
-    }
+    tellInfo(kMsgInfoPickState);
+    tellInfo(kMsgInfoPanelUpdate);
+    tellInfo(kMsgInfoBarState);
 }
 
 void runDeployCommand(HWND window) {
@@ -47,3 +68,77 @@ void runDeployCommand(HWND window) {
     if (openProductionMenu(window, country) == 1 && checkUDfGlobal(92) == 0)
         playCDTrack(static_cast<int>(getStrMapMusicTrack()), 0);
 }
+void updateInfoPanel() {
+    tellInfo(kMsgInfoPanelUpdate);
+}
+
+void setInfoPanelCursor(int x, int y, int force) {
+    tellInfo(kMsgInfoCursorCell, static_cast<WPARAM>(force),
+             MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+}
+
+void notifyInfoRouteChanged() {
+    tellInfo(kMsgInfoRouteChanged);
+}
+
+void notifyInfoPickEnd() {
+    tellInfo(kMsgInfoPickEnd);
+}
+
+void setCursorLine(int line, const char* text) {
+    if (line < 0 || line >= kCursorLineCount) return;
+    const std::string_view whole = text ? text : "";
+    const std::size_t n = cp932CutLength(whole, lineBytes(line));
+    std::memcpy(gLines.text[line], whole.data(), n);
+    gLines.text[line][n] = '\0';
+}
+
+const char* getCursorLine(int line) {
+    if (line < 0 || line >= kCursorLineCount) return "";
+    return gLines.text[line];
+}
+
+void clearCursorLines() {
+    for (auto& line : gLines.text)
+        line[0] = '\0';
+}
+
+void setCursorLineColor(DWORD color) {
+    gLineColor = color;
+}
+
+DWORD getCursorLineColor() {
+    return gLineColor;
+}
+
+void notifyCursorLines() {
+    HWND info = getWindowHandle(3);
+    if (info == nullptr) return;
+    bool changed = false;
+    for (int i = 0; i < kCursorLineCount; ++i)
+        changed = changed || std::strcmp(gLines.text[i], gShownLines.text[i]) != 0;
+    if (!changed) return;
+    gShownLines = gLines;
+    SendMessageA(info, kMsgInfoCursorLines, 0, 0);
+}
+
+BYTE getStrMapHighlight() {
+    return gHighlight;
+}
+
+void setStrMapHighlight(BYTE direction) {
+    gHighlight = direction;
+}
+
+void forgetStrMapHighlight() {
+    gHighlight = kNoMapHighlight;
+}
+
+// Picking on the map is not written yet: a click picks nothing.
+void onStrMapClick(HWND, LPARAM) {}
+
+// Picking on the map is not written yet: the pointer fills no cursor line.
+void onStrMapPointerMove(HWND, LPARAM) {}
+
+// Ship design and aircraft improvement from the map are not written yet: nothing is designed.
+void runDesignCommand(HWND) {}

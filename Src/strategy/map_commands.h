@@ -1,4 +1,8 @@
-// The player's commands on the strategic map around the order phases: the command bar's state.
+// The player's side of the strategic map around the order phases: the command bar's state, the
+// notices and cursor lines of the information window, and the map commands of the order phase.
+//
+// Every notice goes to the information window (slot 3) only while it exists; the cursor lines are
+// kept here meanwhile, so that the window shows them when it opens.
 #pragma once
 
 #include "platform/win/types.h"
@@ -13,3 +17,38 @@ inline constexpr WORD kCmdStrDeploy = 119;
 // Command 119: the production menu of country 0, or with the developer key of a major power picked
 // from the country list; the map music comes back when a deployment dialog ran.
 void runDeployCommand(HWND window);
+
+// The information window's notices: its panel renewed; the cursor cell (x, y; -1, -1 for none),
+// redrawn even when unchanged with force 1; the pick's route changed; the pick ended.
+void updateInfoPanel();
+void setInfoPanelCursor(int x, int y, int force);
+void notifyInfoRouteChanged();
+void notifyInfoPickEnd();
+
+// The cursor lines: three targets' name and detail (six lines of 48 bytes) and the status line (32
+// bytes), cp932, with the status line's colour. A text too long is cut at a character boundary.
+inline constexpr int kCursorLineCount = 7;
+inline constexpr int kCursorStatusLine = 6;
+inline constexpr int kCursorLineBytes = 48;
+inline constexpr int kCursorStatusBytes = 32;
+void setCursorLine(int line, const char* text);
+const char* getCursorLine(int line);
+void clearCursorLines();
+void setCursorLineColor(DWORD color);
+DWORD getCursorLineColor();
+// Tells the information window when any line differs from the copy it was last told of.
+void notifyCursorLines();
+
+// The scouting direction mark highlighted under the pointer during an air scouting pick; none after
+// the map was drawn afresh.
+inline constexpr BYTE kNoMapHighlight = 0xFF;
+BYTE getStrMapHighlight();
+void setStrMapHighlight(BYTE direction);
+void forgetStrMapHighlight();
+
+// The map's pointer while the day waits for the player (lParam the client position): the left
+// button's click, and a move that fills the cursor lines for the point.
+void onStrMapClick(HWND window, LPARAM lParam);
+void onStrMapPointerMove(HWND window, LPARAM lParam);
+// Command 120 of the order phase: ship design or aircraft improvement.
+void runDesignCommand(HWND window);

@@ -36,3 +36,11 @@ void drawRoutePlan(WORD, WORD) {}
 // The scouting range needs the air scouting pick's start point and the unit's scouting value as
 // the pick sets them; the pick is not built yet.
 void drawScoutCircle(WORD, WORD, POINT, int) {}
+
+// Target picks are not written yet: no pick can be under way, so there is none to end.
+void issueTargetOrder() {}
+
+// Target picks are not written yet: there is no waypoint to take back.
+int stepBackTargetPick() {
+    return 0;
+}

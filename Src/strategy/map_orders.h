@@ -1,4 +1,5 @@
-// Map orders: the state of a target pick on the strategic map (the reach table of an air or
+// Map orders: the orders given by picking targets on the strategic map (their dispatch, checks and
+// the end of a pick), the state of a target pick on the strategic map (the reach table of an air or
 // division pick, the point an air unit's flight starts from) and the drawing that goes with a
 // pick (the planned route, the scouting range). The order checks that fill this state, the route
 // and the scouting range are not built yet.
@@ -28,3 +29,9 @@ void drawRoutePlan(WORD country, WORD unit);
 // The scouting range of the selected air unit round the air start point in the view whose first
 // cell is viewCell; only flag 0 draws. Not built yet: draws nothing.
 void drawScoutCircle(WORD country, WORD unit, POINT viewCell, int flag);
+
+// Ends a fleet or squadron pick, keeping the route (or putting the old orders back).
+void issueTargetOrder();
+// The right button during a pick: takes the last waypoint back or cancels the pick; 1 when a
+// waypoint was taken back.
+int stepBackTargetPick();

@@ -1,8 +1,5 @@
 #include "strategy/status_windows.h"
 
-#include "Class/window_handles.h"
-#include "platform/win/message_queue.h"
-
 // The status windows are not written yet.
 void toggleStrHq() {}
 
@@ -38,7 +35,3 @@ void openStrResult() {}
 
 // The status windows are not written yet.
 void openStrList() {}
-
-void updateInfoPanel() {
-    if (HWND info = getWindowHandle(3)) SendMessageA(info, kMsgInfoPanelUpdate, 0, 0);
-}

@@ -7,6 +7,7 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "platform/win/controls_scrollbar.h"
+#include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -75,10 +76,15 @@ void closeStrMapView() {
 
 void resetStrMapView() {
     setStrCommandBarState();
+    setInfoPanelCursor(0, 0, 1);
+    clearCursorLines();
+    notifyCursorLines();
     HWND main = getWindowHandle(0);
     getMemDC(0);
     clearClientArea(main);
     redrawStrMap(1);
+    // The fresh picture has no highlight frame left on it.
+    forgetStrMapHighlight();
     releaseMemDC(0);
     InvalidateRect(main, nullptr, FALSE);
     UpdateWindow(main);
@@ -174,6 +180,51 @@ void onStrMapScroll(UINT message, WPARAM wParam) {
         scrollStrMapBy(0, scrollDelta(code, thumb, at[1]));
 }
 
+namespace {
+POINT gDragFrom{};
+bool altHeld() {
+    return (GetKeyState(VK_MENU) & 0x8000) != 0;
+}
+// The pointer's screen position when the message was made: later input may have moved it since.
+POINT screenPoint(HWND window, LPARAM lParam) {
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(window, &p);
+    return p;
+}
+} // namespace
+
+void beginStrMapDrag(HWND window, LPARAM lParam) {
+    gDragFrom = screenPoint(window, lParam);
+    SetCapture(window);
+}
+
+int dragStrMap(HWND window, LPARAM lParam) {
+    if (GetCapture() != window) return 0;
+    if (!altHeld()) {
+        ReleaseCapture();
+        return 0;
+    }
+    SetCursor(getMainCursor(kMainCursorDrag));
+    const POINT at = screenPoint(window, lParam);
+    scrollStrMapBy(at.x - gDragFrom.x, at.y - gDragFrom.y);
+    gDragFrom = at;
+    return 1;
+}
+
+void endStrMapDrag(HWND window) {
+    if (GetCapture() == window) ReleaseCapture();
+}
+
+void onStrMapRedrawRequest(HWND window) {
+    if (gMapHold != 0) return;
+    setInfoPanelCursor(-1, -1, 0);
+    getMemDC(0);
+    redrawStrMap(0);
+    releaseMemDC(0);
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+}
+
 void onStrMapResize(HWND window) {
     createBackBitmap(window);
     createMapScrollBars();
@@ -232,6 +283,7 @@ void onStrMapSize(HWND window) {
 
 namespace {
 BYTE gMoveMapShown = 0;
+BYTE gMoveMapEditing = 0;
 BYTE gLaneEditor = 0;
 } // namespace
 
@@ -241,6 +293,14 @@ BYTE getStrMoveMapShown() {
 
 void setStrMoveMapShown(BYTE on) {
     gMoveMapShown = on;
+}
+
+BYTE getStrMoveMapEditing() {
+    return gMoveMapEditing;
+}
+
+void setStrMoveMapEditing(BYTE on) {
+    gMoveMapEditing = on;
 }
 
 BYTE getStrLaneEditor() {

@@ -16,7 +16,8 @@ void openStrMapView();
 // Stops the day's timer when it runs, removes the scroll bars and the command bar, and keeps the
 // view's size in the ini file.
 void closeStrMapView();
-// Renews the command bar, rebuilds the whole map picture and repaints the main window.
+// Renews the command bar and the information window's cursor cell and lines, rebuilds the whole
+// map picture, forgets the highlighted mark and repaints the main window.
 void resetStrMapView();
 // Opens the status windows that the ini file marks open; closes all four.
 void openStrSubWindows();
@@ -33,6 +34,20 @@ void scrollStrMapBy(int dx, int dy);
 // counts cells.
 void onStrMapScroll(UINT message, WPARAM wParam);
 
+// Dragging the view with Alt and the left button (lParam the mouse message's client position).
+// The start remembers the pointer's screen position and captures the mouse. Each move while captured with Alt
+// held shows cursor 217 and scrolls by the pointer's move since the last one, then remembers the new
+// position: the scroll keeps whole 16-pixel steps of each move, so a pointer that moves less between two
+// moves never scrolls. dragStrMap answers 1 for such a step; a move without Alt ends the drag (0), as does
+// endStrMapDrag on the button's release.
+void beginStrMapDrag(HWND window, LPARAM lParam);
+int dragStrMap(HWND window, LPARAM lParam);
+void endStrMapDrag(HWND window);
+
+// Message 1073 to the main window: the map picture rebuilt and repainted with the information
+// window's cursor cell hidden, unless gMapHold holds the view.
+void onStrMapRedrawRequest(HWND window);
+
 // The main window's new size: a new back buffer and scroll bars, and the map redrawn unless a new
 // game is only being set up.
 void onStrMapResize(HWND window);
@@ -43,9 +58,12 @@ void snapStrMapWindow(HWND window, WINDOWPOS* pos);
 // onStrMapResize and the floating button put back on the bar.
 void onStrMapSize(HWND window);
 
-// The developer's overlays: the movement map shown in place of the weather marks, and the lane
-// editor (which shows it too). Both are off when the mode starts.
+// The developer's switches: the movement map shown in place of the weather marks, its editing by
+// plain clicks, and the lane editor (which shows the movement map too). All are off when the mode
+// starts.
 BYTE getStrMoveMapShown();
 void setStrMoveMapShown(BYTE on);
+BYTE getStrMoveMapEditing();
+void setStrMoveMapEditing(BYTE on);
 BYTE getStrLaneEditor();
 void setStrLaneEditor(BYTE on);

@@ -2,6 +2,7 @@
 
 #include "Class/window_handles.h"
 #include "battleui/battle_reports.h"
+#include "command/fleet_info_window.h"
 #include "command/status_notices.h"
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
@@ -14,6 +15,9 @@
 #include "flow/event_table.h"
 #include "flow/game_end.h"
 #include "nations/computer_phases.h"
+#include "nations/diplomacy_menu.h"
+#include "nations/national_affairs.h"
+#include "nations/operation_plans.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "shell/cd_music.h"
@@ -21,6 +25,7 @@
 #include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/window_registry.h"
+#include "shipyard/base_supply_dialog.h"
 #include "shipyard/equipment_news.h"
 #include "strategy/attack_orders.h"
 #include "strategy/command_bar.h"
@@ -29,14 +34,17 @@
 #include "strategy/detection.h"
 #include "strategy/fortification.h"
 #include "strategy/game_date.h"
+#include "strategy/lane_editor.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
 #include "strategy/map_commands.h"
 #include "strategy/map_marks.h"
+#include "strategy/map_orders.h"
 #include "strategy/movement_map.h"
 #include "strategy/status_windows.h"
 #include "strategy/storms.h"
 #include "strategy/strategic_map_view.h"
+#include "strategy/unit_settings.h"
 #include "tactics/battle_outcome.h"
 
 const PhaseStep DayPhaseTable[kDayPhaseRows] = {
@@ -78,6 +86,14 @@ constexpr DayPhaseCalls kRealCalls = {
     finishOperation,  runMonthlyEvents,    runDiplomacyEventPhase,
 };
 DayPhaseCalls gCalls = kRealCalls;
+
+constexpr MapCommandCalls kRealCommandCalls = {
+    showOperationTarget, showDiplomacyMenu,       runDeployCommand,  showFleetInfoWindow,
+    runDesignCommand,    showNationalPolicyMenu,  issueTargetOrder,  showCommanderAppointment,
+    doIntelligence,      openSupplyDialogFromMap, openFDinfoFromMap, openCpDinfoFromMap,
+    onStrMapClick,       onStrMapPointerMove,     cancelLaneEdit,    stepBackTargetPick,
+};
+MapCommandCalls gCommandCalls = kRealCommandCalls;
 
 HWND mainWindow() {
     return getWindowHandle(0);
@@ -199,37 +215,130 @@ void onResumeCommand(HWND window) {
     }
 }
 
+// The view is set up again after a dialog that may have covered or changed it.
+void reopenMapView() {
+    openStrMapView();
+    resetStrMapView();
+}
+
+// The intelligence uses are counted in four progress flags, and a fifth once all four are set.
+void countIntelligenceUse() {
+    for (WORD flag : {152, 153, 105, 263}) {
+        if (checkUDfGlobal(flag) == 0) {
+            setUDfGlobal(flag);
+            return;
+        }
+    }
+    setUDfGlobal(264);
+}
+
+struct MapCommand {
+    WORD id;
+    bool pausedOnly;
+    void (*action)(HWND window);
+};
+
+// The commands of the bar the mode takes (the resume command aside). The paused-only ones do
+// nothing while the day runs, so that no order is given in the middle of a phase.
+constexpr MapCommand kMapCommands[] = {
+    {115, false, [](HWND) { toggleStrHq(); }},
+    {123, false, [](HWND) { toggleStrHq(); }},
+    {136, false, [](HWND) { toggleStrHq(); }},
+    {116, false,
+     [](HWND window) {
+         if (checkOverrideKey() != 1)
+             toggleStrList();
+         else if (gPauseFlag == 1)
+             runDebugMenu(window);
+     }},
+    {117, true,
+     [](HWND window) {
+         if (gCommandCalls.showOperationTarget(window) == 1) reopenMapView();
+     }},
+    {118, true,
+     [](HWND window) {
+         if (gCommandCalls.showDiplomacyMenu(window) == 1) setUDfGlobal(104);
+         testGameResult();
+     }},
+    {119, true, [](HWND window) { gCommandCalls.runDeployCommand(window); }},
+    {120, false,
+     [](HWND window) {
+         if (checkOverrideKey() == 1)
+             gCommandCalls.showFleetInfoWindow(window);
+         else if (gPauseFlag == 1)
+             gCommandCalls.runDesignCommand(window);
+     }},
+    {121, true,
+     [](HWND window) {
+         if (gCommandCalls.showNationalPolicyMenu(window, 0) == 1) reopenMapView();
+         announceEquipmentIfChanged();
+     }},
+    {124, true, [](HWND) { gCommandCalls.issueTargetOrder(); }},
+    {143, true,
+     [](HWND window) {
+         gCommandCalls.showCommanderAppointment(window, 0);
+         reopenMapView();
+     }},
+    {144, true,
+     [](HWND window) {
+         if (gCommandCalls.doIntelligence(window) == 1) countIntelligenceUse();
+     }},
+};
+
 // 1 when the command was the mode's own.
 bool onCommand(HWND window, WORD id) {
-    switch (id) {
-    case 115:
-    case 123:
-    case 136:
-        enableCommandBar(0);
-        toggleStrHq();
-        enableCommandBar(1);
-        return true;
-    case 116:
-        enableCommandBar(0);
-        if (checkOverrideKey() == 1) {
-            if (gPauseFlag == 1) runDebugMenu(window);
-        } else {
-            toggleStrList();
-        }
-        enableCommandBar(1);
-        return true;
-    case kCmdStrDeploy:
-        enableCommandBar(0);
-        runDeployCommand(window);
-        enableCommandBar(1);
-        return true;
-    case kCmdStrResume:
-    case kCmdStrEndTurn:
+    if (id == kCmdStrResume || id == kCmdStrEndTurn) {
         onResumeCommand(window);
         return true;
-    default:
-        return false;
     }
+    for (const MapCommand& command : kMapCommands) {
+        if (command.id != id) continue;
+        enableCommandBar(0);
+        if (!command.pausedOnly || gPauseFlag == 1) command.action(window);
+        enableCommandBar(1);
+        return true;
+    }
+    return false;
+}
+
+// Messages 1088 to 1090: the window of what was clicked on the map.
+void openMapWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    enableCommandBar(0);
+    const WORD what = LOWORD(wParam);
+    if (message == kMsgMapBaseWindow)
+        gCommandCalls.openSupplyDialogFromMap(window, what, lParam);
+    else if (message == kMsgMapFleetWindow)
+        gCommandCalls.openFDinfoFromMap(window, what, lParam);
+    else
+        gCommandCalls.openCpDinfoFromMap(window, what, lParam);
+    enableCommandBar(1);
+}
+
+void onLeftButtonDown(HWND window, LPARAM lParam) {
+    if (GetKeyState(VK_MENU) & 0x8000) {
+        beginStrMapDrag(window, lParam);
+        return;
+    }
+    if (gPauseFlag != 1) return;
+    enableCommandBar(0);
+    gCommandCalls.onStrMapClick(window, lParam);
+    enableCommandBar(1);
+}
+
+void onRightButtonDown() {
+    if (gPauseFlag != 1) return;
+    enableCommandBar(0);
+    onStrMapRightClick();
+    enableCommandBar(1);
+}
+
+void onMouseMove(HWND window, LPARAM lParam) {
+    if (dragStrMap(window, lParam) == 1) return;
+    SetCursor(getMainCursor(kMainCursorArrow));
+    if (gPauseFlag != 1) return;
+    clearCursorLines();
+    gCommandCalls.onStrMapPointerMove(window, lParam);
+    notifyCursorLines();
 }
 
 // WM_SYSCOMMAND: 1 when it is swallowed.
@@ -428,6 +537,7 @@ void startStrMapMode(HWND window, LPARAM argument) {
     openStrMapView();
     setGameResult(0);
     setStrMoveMapShown(0);
+    setStrMoveMapEditing(0);
     setStrLaneEditor(0);
     setViewMode(0);
     loadCountryMarks(2);
@@ -462,6 +572,13 @@ void startStrMapMode(HWND window, LPARAM argument) {
     PostMessageA(window, kMsgDayTimer, 0, 0);
     playMapMusic();
     resetStrMapView();
+}
+
+void onStrMapRightClick() {
+    if (getStrLaneEditor() == 1)
+        gCommandCalls.cancelLaneEdit();
+    else if (getViewMode() != 0)
+        gCommandCalls.stepBackTargetPick();
 }
 
 void resumeStrAfterBattle(LPARAM argument) {
@@ -542,6 +659,26 @@ LRESULT runStrMapPhase(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
     case WM_SYSCOMMAND:
         if (onSysCommand(wParam)) return 0;
         break;
+    case kMsgMapBaseWindow:
+    case kMsgMapFleetWindow:
+    case kMsgMapSquadronWindow:
+        openMapWindow(window, message, wParam, lParam);
+        return 0;
+    case kMsgMapRedraw:
+        onStrMapRedrawRequest(window);
+        break;
+    case WM_LBUTTONDOWN:
+        onLeftButtonDown(window, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        endStrMapDrag(window);
+        break;
+    case WM_RBUTTONDOWN:
+        onRightButtonDown();
+        return 0;
+    case WM_MOUSEMOVE:
+        onMouseMove(window, lParam);
+        return 0;
     default:
         break;
     }
@@ -607,4 +744,8 @@ int checkStrNewGameFlag() {
 
 void setDayPhaseCallsForTest(const DayPhaseCalls* calls) {
     gCalls = calls ? *calls : kRealCalls;
+}
+
+void setMapCommandCallsForTest(const MapCommandCalls* calls) {
+    gCommandCalls = calls ? *calls : kRealCommandCalls;
 }

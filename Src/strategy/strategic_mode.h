@@ -26,6 +26,12 @@ inline constexpr UINT kDayTimerMs = 100;
 inline constexpr WORD kCmdStrResume = 122;
 inline constexpr WORD kCmdStrEndTurn = 154;
 
+// Messages to the main window that open a window from the map: a base's supply dialog, a fleet's
+// or a squadron's information (wParam the base or the key country << 12 | number, lParam passed on).
+inline constexpr UINT kMsgMapBaseWindow = WM_USER + 64;
+inline constexpr UINT kMsgMapFleetWindow = WM_USER + 65;
+inline constexpr UINT kMsgMapSquadronWindow = WM_USER + 66;
+
 LRESULT runStrMapPhase(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 // Entering the mode: argument 1 resumes a loaded game at its saved row, anything else starts a new
 // game's cycle at row 0.
@@ -36,6 +42,10 @@ void resumeStrAfterBattle(LPARAM argument);
 // The resume command while the day waits: greys the game commands, clears the pause and the stop
 // request, shows the bar's running form and sets the cycle going.
 void endOrderPhase(HWND window);
+
+// The right button on the map while the day waits: the lane editor's edit cancelled, or else the
+// target pick under way stepped back.
+void onStrMapRightClick();
 
 // The phase handlers of the table.
 int runDayStartPhase(DWORD step, DWORD argument);
@@ -85,3 +95,26 @@ struct DayPhaseCalls {
     void (*runDiplomacyEventPhase)();
 };
 void setDayPhaseCallsForTest(const DayPhaseCalls* calls);
+
+// The calls of the map's commands, its window messages and its mouse into the subsystems that own
+// them, replaceable so that a test can see which were made and give their answers. Null puts the
+// real ones back.
+struct MapCommandCalls {
+    int (*showOperationTarget)(HWND parent);
+    int (*showDiplomacyMenu)(HWND parent);
+    void (*runDeployCommand)(HWND window);
+    int (*showFleetInfoWindow)(HWND owner);
+    void (*runDesignCommand)(HWND window);
+    int (*showNationalPolicyMenu)(HWND parent, int country);
+    void (*issueTargetOrder)();
+    void (*showCommanderAppointment)(HWND parent, int country);
+    int (*doIntelligence)(HWND parent);
+    int (*openSupplyDialogFromMap)(HWND parent, WORD base, LPARAM fromMap);
+    void (*openFDinfoFromMap)(HWND window, WORD key, LPARAM place);
+    void (*openCpDinfoFromMap)(HWND window, WORD key, LPARAM place);
+    void (*onStrMapClick)(HWND window, LPARAM lParam);
+    void (*onStrMapPointerMove)(HWND window, LPARAM lParam);
+    void (*cancelLaneEdit)();
+    int (*stepBackTargetPick)();
+};
+void setMapCommandCallsForTest(const MapCommandCalls* calls);

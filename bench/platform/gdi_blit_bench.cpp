@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/desktop.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
+#include "support/baseline.h"
 
 namespace {
 
@@ -55,29 +55,10 @@ Buffers& buffers() {
     return b;
 }
 
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// Runs the drawing under the benchmark's timing and the baseline after each round, both on this
-// thread's CPU clock so that a busy machine's other work counts against neither, and reports how
-// fast the drawing is next to the baseline.
+// The drawing against its baseline, with the bytes it writes.
 template <typename Draw, typename Baseline>
 void againstBaseline(benchmark::State& state, std::size_t bytes, Draw draw, Baseline baseline) {
-    double drawSeconds = 0, baselineSeconds = 0;
-    for (auto _ : state) {
-        const double start = threadSeconds();
-        draw();
-        const double drawn = threadSeconds();
-        state.PauseTiming();
-        baseline();
-        baselineSeconds += threadSeconds() - drawn;
-        drawSeconds += drawn - start;
-        state.ResumeTiming();
-    }
-    state.counters["x_baseline"] = baselineSeconds / drawSeconds;
+    qorv::bench::againstBaseline(state, draw, baseline);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }
 

@@ -27,6 +27,7 @@
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 #include "strategy/movement_map.h"
+#include "support/back_buffer_probe.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/mark_sheets.h"
@@ -342,12 +343,8 @@ class OnMainWindowTest : public StrViewTest {
         platform::pumpReadyMessages();
         view(0, 0, 320, 200); // cells 0..39 across, 0..24 down
         // The map's redraw draws its picture: the tiny scenario's, of one-pixel pieces.
-        const std::vector<std::uint8_t> pixel(1, 0);
-        std::vector<std::vector<std::uint8_t>> pieces;
-        for (int e = 0; e < 80; ++e)
-            pieces.push_back(dibFileBytes(*makePackedDIB(1, 1, 8, qorv::test::rampTable(), pixel)));
-        std::vector<std::uint8_t> container;
-        ASSERT_EQ(encodeRederArchive(pieces, container), RederError::None);
+        const std::vector<std::uint8_t> container = qorv::test::makeTinyMapPicture();
+        ASSERT_FALSE(container.empty());
         qorv::test::writeBytes(scratch("TMAP.KTQ"), container);
         cwd_ = std::make_unique<qorv::test::CwdGuard>(scratch("").string());
         gPaints.clear();
@@ -365,14 +362,7 @@ class OnMainWindowTest : public StrViewTest {
         platform::resetWindowSystem();
         StrViewTest::TearDown();
     }
-    static COLORREF backAt(int x, int y) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, gBackBitmap);
-        const COLORREF c = GetPixel(dc, x, y);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        return c;
-    }
+    static COLORREF backAt(int x, int y) { return qorv::test::backBufferPixel(x, y); }
     HWND main_ = nullptr;
     std::unique_ptr<qorv::test::CwdGuard> cwd_;
 };

@@ -30,6 +30,7 @@
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
 #include "strategy/movement_map.h"
+#include "strategy/strategic_mode.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/test_env.h"
@@ -56,16 +57,10 @@ struct Entry {
 };
 std::vector<Entry> gEntries;
 
-// The strategic map mode is not written yet; standing in for it, its entry sets up the menu for a
-// running game, as the mode's entry does.
-LRESULT strategicEntry(HWND, UINT message, WPARAM, LPARAM lParam, int* handled) {
-    *handled = 0;
-    if (message == kMsgModeEnter) {
-        gEntries.push_back({lParam, getCDcPoint(0)});
-        setupMainMenu();
-        *handled = 1;
-    }
-    return 0;
+// The strategic map mode itself, its entries recorded.
+LRESULT strategicEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled) {
+    if (message == kMsgModeEnter) gEntries.push_back({lParam, getCDcPoint(0)});
+    return runStrMapPhase(window, message, wParam, lParam, handled);
 }
 
 // The data folder: the build's data files, with the tiny scenario's prepared game and its own
@@ -85,6 +80,7 @@ bool makeDataFolder(const fs::path& src, const fs::path& built) {
     write("tiny2.arm", std::vector<std::uint8_t>(kOtherArmamentRecordSize, 5));
     write("tiny.evt", {0, 0, 0, 0});
     write("tinymove", std::vector<std::uint8_t>(kMoveMapSize, 0xFF));
+    write("TMAP.KTQ", qorv::test::makeTinyMapPicture());
 
     // The prepared game: the tiny scenario's tables saved by the game's own pass.
     if (initModules() != 1) return false;

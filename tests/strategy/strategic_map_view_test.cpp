@@ -7,10 +7,20 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_loading.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/shapes.h"
 #include "platform/win/controls_scrollbar.h"
+#include "platform/win/input.h"
+#include "shell/drawing.h"
+#include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/window_placement.h"
+#include "strategy/map_commands.h"
+#include "strategy/map_geometry.h"
 #include "strategy/map_scroll_bars.h"
+#include "strategy/status_windows.h"
+#include "support/back_buffer_probe.h"
+#include "support/info_window_recorder.h"
 #include "support/main_window_fixture.h"
 
 namespace {
@@ -25,6 +35,8 @@ class StrategicMapViewTest : public qorv::test::MainWindowFixture {
         gMainMode = 1;                  // the opening screen keeps its own size
     }
     void TearDown() override {
+        gMapHold = 0;
+        info_.close();
         closeStrMapView();
         closeMainWindow();
         WindowTest::TearDown();
@@ -41,6 +53,13 @@ class StrategicMapViewTest : public qorv::test::MainWindowFixture {
         EXPECT_EQ(r.right, width + 16);
         EXPECT_EQ(r.bottom, height + 44);
     }
+    static std::pair<int, int> viewAt() {
+        WORD at[2] = {};
+        getUDviewPos(at);
+        return {at[0], at[1]};
+    }
+    static COLORREF backAt(int x, int y) { return qorv::test::backBufferPixel(x, y); }
+    qorv::test::InfoWindowRecorder info_;
 };
 
 TEST_F(StrategicMapViewTest, TheViewOpensAtItsKeptSizeHeldToWholeStepsWithinTheMapsBuffers) {
@@ -140,6 +159,135 @@ TEST_F(StrategicMapViewTest, ResizingSnapsTheWindowToWholeStepsOfTheViewWithinIt
         EXPECT_EQ(at[1], c.viewY);
     }
     EXPECT_TRUE(headless().messageBoxLog().empty());
+}
+
+// Alt and the left button drag the view: each move scrolls by its own movement in whole 16-pixel
+// steps and the remembered position always moves on, so moves under 16 pixels never scroll.
+TEST_F(StrategicMapViewTest, DraggingWithAltScrollsByEachMovesWholeStepsUntilAltOrTheButtonIsLetGo) {
+    using Kind = platform::InputEvent::Kind;
+    resizeClientArea(main_, 640, 400);
+    openStrMapView();
+    const WORD from[2] = {1600, 800};
+    setUDviewPos(from);
+    POINT p{300, 200};
+    ClientToScreen(main_, &p);
+    inject({Kind::KeyDown, 0, 0, 0, VK_MENU, {}});
+    inject({Kind::MouseDown, p.x, p.y, 0, 0, {}});
+    ASSERT_EQ(GetCapture(), main_);
+    struct Step {
+        const char* what;
+        int dx, dy;
+        std::pair<int, int> view;
+    };
+    const Step steps[] = {
+        {"10 pixels: no step", 10, 0, {1600, 800}},
+        {"10 more: still none, from the last position", 10, 0, {1600, 800}},
+        {"32 right", 32, 0, {1632, 800}},
+        {"20 left, 40 down: a step each way", -20, 40, {1616, 832}},
+        {"15 up and 15 left: nothing", -15, -15, {1616, 832}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        p.x += s.dx;
+        p.y += s.dy;
+        inject({Kind::MouseMove, p.x, p.y, 0, 0, {}});
+        EXPECT_EQ(viewAt(), s.view);
+        EXPECT_EQ(GetCursor(), getMainCursor(kMainCursorDrag));
+    }
+    // Alt let go: the next move ends the drag without scrolling.
+    inject({Kind::KeyUp, 0, 0, 0, VK_MENU, {}});
+    p.x += 64;
+    inject({Kind::MouseMove, p.x, p.y, 0, 0, {}});
+    EXPECT_EQ(viewAt(), (std::pair<int, int>{1616, 832}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(GetCursor(), getMainCursor(kMainCursorArrow));
+    inject({Kind::MouseUp, p.x, p.y, 0, 0, {}});
+
+    // The button let go ends it too: Alt alone moves nothing.
+    inject({Kind::KeyDown, 0, 0, 0, VK_MENU, {}});
+    inject({Kind::MouseDown, p.x, p.y, 0, 0, {}});
+    inject({Kind::MouseUp, p.x, p.y, 0, 0, {}});
+    EXPECT_EQ(GetCapture(), nullptr);
+    p.x += 64;
+    inject({Kind::MouseMove, p.x, p.y, 0, 0, {}});
+    EXPECT_EQ(viewAt(), (std::pair<int, int>{1616, 832}));
+
+    // Input that arrives faster than it is taken: each move counts from where its own message
+    // says the pointer was, not from where the pointer is by the time it is taken.
+    const std::uint64_t now = headless().now();
+    headless().injectAt(now, {Kind::MouseDown, p.x, p.y, 0, 0, {}});
+    for (int i = 1; i <= 3; ++i)
+        headless().injectAt(now, {Kind::MouseMove, p.x - 32 * i, p.y, 0, 0, {}});
+    headless().injectAt(now, {Kind::MouseUp, p.x - 96, p.y, 0, 0, {}});
+    platform::pumpReadyMessages();
+    EXPECT_EQ(viewAt(), (std::pair<int, int>{1616 - 96, 832}));
+    inject({Kind::KeyUp, 0, 0, 0, VK_MENU, {}});
+    EXPECT_TRUE(headless().messageBoxLog().empty());
+}
+
+// Message 1073 rebuilds the map picture and hides the information window's cursor cell, unless the
+// view is held.
+TEST_F(StrategicMapViewTest, ARedrawRequestRebuildsTheMapUnlessTheViewIsHeld) {
+    resizeClientArea(main_, 640, 400);
+    openStrMapView();
+    const WORD from[2] = {1600, 800};
+    setUDviewPos(from);
+    resetStrMapView(); // the map's picture to compare with
+    info_.open();
+    const POINT probe{40, 60};
+    const COLORREF map = backAt(probe.x, probe.y);
+    COLORREF mark = map;
+    for (int index = 10; index < 256 && mark == map; index += 37) {
+        getMemDC(0);
+        fillBox(probe.x, probe.y, 1, 1, PALETTEINDEX(index));
+        releaseMemDC(0);
+        mark = backAt(probe.x, probe.y);
+    }
+    ASSERT_NE(mark, map);
+    struct Case {
+        BYTE hold;
+        COLORREF after;
+        std::vector<qorv::test::InfoWindowRecorder::Notice> notices;
+    };
+    const Case cases[] = {
+        {1, mark, {}},
+        {0, map, {{kMsgInfoCursorCell, 0, MAKELPARAM(0xFFFF, 0xFFFF)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hold " << int(c.hold));
+        gMapHold = c.hold;
+        qorv::test::InfoWindowRecorder::forget();
+        SendMessageA(main_, kMsgMapRedraw, 0, 0);
+        EXPECT_EQ(backAt(probe.x, probe.y), c.after);
+        EXPECT_EQ(qorv::test::InfoWindowRecorder::notices(), c.notices);
+    }
+}
+
+// Setting the view up again tells the information window of its state, forces its cursor cell,
+// empties the cursor lines (telling it once) and forgets the highlighted mark.
+TEST_F(StrategicMapViewTest, ResettingTheViewEmptiesTheCursorLinesAndForgetsTheHighlight) {
+    using Notice = qorv::test::InfoWindowRecorder::Notice;
+    resizeClientArea(main_, 640, 400);
+    openStrMapView();
+    info_.open();
+    setCursorLine(0, "Fleet 1");
+    setCursorLine(kCursorStatusLine, "status");
+    notifyCursorLines();
+    setStrMapHighlight(3);
+    qorv::test::InfoWindowRecorder::forget();
+    resetStrMapView();
+    const std::vector<Notice> expected = {
+        {kMsgInfoPickState, 0, 0},   {kMsgInfoPanelUpdate, 0, 0},
+        {kMsgInfoBarState, 0, 0},    {kMsgInfoCursorCell, 1, MAKELPARAM(0, 0)},
+        {kMsgInfoCursorLines, 0, 0},
+    };
+    EXPECT_EQ(qorv::test::InfoWindowRecorder::notices(), expected);
+    for (int line = 0; line < kCursorLineCount; ++line)
+        EXPECT_STREQ(getCursorLine(line), "") << line;
+    EXPECT_EQ(getStrMapHighlight(), kNoMapHighlight);
+    qorv::test::InfoWindowRecorder::forget();
+    resetStrMapView();
+    EXPECT_EQ(qorv::test::InfoWindowRecorder::count(kMsgInfoCursorLines), 0) << "nothing new to tell";
 }
 
 } // namespace

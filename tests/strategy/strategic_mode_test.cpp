@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Class/window_handles.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
@@ -14,8 +15,11 @@
 #include "strategy/game_date.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_window.h"
+#include "strategy/map_commands.h"
+#include "strategy/status_windows.h"
 #include "strategy/strategic_map_view.h"
 #include "support/env_guard.h"
+#include "support/info_window_recorder.h"
 #include "support/main_window_fixture.h"
 
 namespace {
@@ -45,6 +49,71 @@ const DayPhaseCalls kRecordingCalls = {
     [] { gCalls.push_back("diplomacy"); },
 };
 
+// The map's calls into the subsystems not written yet, each with what it was given; a call made while
+// the floating button was enabled says so, for all but the pointer's moves run with it disabled.
+std::vector<std::string> gMapCalls;
+int gDialogAnswer = 0;
+bool gDiplomacyEndsGame = false;
+const char* gPointerLine = "";
+
+void recordCall(std::string what) {
+    HWND button = getWindowHandle(11);
+    if (button && IsWindowEnabled(button)) what += " with the bar enabled";
+    gMapCalls.push_back(what);
+}
+
+std::string at(LPARAM lParam) {
+    return std::to_string(GET_X_LPARAM(lParam)) + "," + std::to_string(GET_Y_LPARAM(lParam));
+}
+
+const MapCommandCalls kRecordingCommands = {
+    [](HWND) {
+        recordCall("operation target");
+        return gDialogAnswer;
+    },
+    [](HWND) {
+        recordCall("diplomacy");
+        if (gDiplomacyEndsGame) setGameResult(1);
+        return gDialogAnswer;
+    },
+    [](HWND) { recordCall("deploy"); },
+    [](HWND) {
+        recordCall("fleet info");
+        return 1;
+    },
+    [](HWND) { recordCall("design"); },
+    [](HWND, int country) {
+        recordCall("policy " + std::to_string(country));
+        return gDialogAnswer;
+    },
+    [] { recordCall("target order"); },
+    [](HWND, int country) { recordCall("appointment " + std::to_string(country)); },
+    [](HWND) {
+        recordCall("intelligence");
+        return gDialogAnswer;
+    },
+    [](HWND, WORD base, LPARAM place) {
+        recordCall("base " + std::to_string(base) + " " + std::to_string(place));
+        return 1;
+    },
+    [](HWND, WORD key, LPARAM place) {
+        recordCall("fleet " + std::to_string(key) + " " + std::to_string(place));
+    },
+    [](HWND, WORD key, LPARAM place) {
+        recordCall("squadron " + std::to_string(key) + " " + std::to_string(place));
+    },
+    [](HWND, LPARAM lParam) { recordCall("click " + at(lParam)); },
+    [](HWND, LPARAM lParam) {
+        gMapCalls.push_back("pointer " + at(lParam));
+        setCursorLine(0, gPointerLine);
+    },
+    [] { recordCall("cancel lane"); },
+    [] {
+        recordCall("step back");
+        return 0;
+    },
+};
+
 constexpr GameDate day(int year, int month, int d) {
     return GameDate{static_cast<std::uint8_t>(year - kGameYearBase),
                     static_cast<std::uint8_t>(month),
@@ -65,7 +134,12 @@ class StrategicModeTest : public qorv::test::MainWindowFixture {
         ASSERT_TRUE(loadScenarioNo(1));
         gCalls.clear();
         gEntries.clear();
+        gMapCalls.clear();
+        gDialogAnswer = 0;
+        gDiplomacyEndsGame = false;
+        gPointerLine = "";
         setDayPhaseCallsForTest(&kRecordingCalls);
+        setMapCommandCallsForTest(&kRecordingCommands);
         for (BYTE mode : {0, 2, 5})
             setGameModeHandlerForTest(mode, mode == 0   ? enterRecorder<0>
                                             : mode == 2 ? enterRecorder<2>
@@ -75,6 +149,8 @@ class StrategicModeTest : public qorv::test::MainWindowFixture {
         EXPECT_TRUE(headless().messageBoxLog().empty()) << "the day runs without an error box";
         platform::setTimersFailForTest(false);
         setDayPhaseCallsForTest(nullptr);
+        setMapCommandCallsForTest(nullptr);
+        info_.close();
         gMainMode = 0;
         closeStrMapView(); // neither the bar nor the scroll bars outlive a test
         closeMainWindow();
@@ -87,6 +163,33 @@ class StrategicModeTest : public qorv::test::MainWindowFixture {
         platform::pumpReadyMessages();
     }
     void resume() { SendMessageA(main_, WM_COMMAND, kCmdStrResume, 0); }
+    void command(WORD id) { SendMessageA(main_, WM_COMMAND, id, 0); }
+    // The day stopped at its first order phase, with the information window open and told of
+    // nothing yet.
+    void waitForOrders() {
+        setStrategyTurn(1);
+        setToday(day(1941, 12, 7));
+        enterMode(0);
+        runToStop();
+        ASSERT_EQ(getStrPauseFlag(), 1);
+        info_.open();
+        clearCursorLines();
+        notifyCursorLines();
+        qorv::test::InfoWindowRecorder::forget();
+        gMapCalls.clear();
+        gCalls.clear();
+    }
+    static void holdKey(int vk, bool down) {
+        headless().injectAt(headless().now(), {down ? Kind::KeyDown : Kind::KeyUp, 0, 0, 0, vk, {}});
+        platform::pumpReadyMessages();
+    }
+    // The view was set up again: the information window's cursor cell was forced.
+    static bool viewReopened() {
+        for (const auto& notice : qorv::test::InfoWindowRecorder::notices())
+            if (notice.message == kMsgInfoCursorCell && notice.wParam == 1) return true;
+        return false;
+    }
+    qorv::test::InfoWindowRecorder info_;
     static void setToday(GameDate d) { setUDdate(&d); }
     static GameDate today() {
         GameDate d{};
@@ -288,4 +391,246 @@ TEST_F(StrategicModeTest, AFinishedDesignCostsFiftyCPointsAndNeverWrapsBelowNoth
         EXPECT_EQ(getCDcPoint(0), c.after) << "from " << c.before;
         runToStop();
     }
+}
+
+// The order phase's commands run only while the day waits for the player, each between the
+// floating button's disabling and enabling; while the day runs they do nothing.
+TEST_F(StrategicModeTest, TheOrderPhasesCommandsRunOnlyWhileTheDayWaitsWithTheBarDisabled) {
+    struct Case {
+        WORD id;
+        const char* call;
+    };
+    const Case cases[] = {
+        {117, "operation target"}, {118, "diplomacy"},    {119, "deploy"},        {120, "design"},
+        {121, "policy 0"},         {124, "target order"}, {143, "appointment 0"}, {144, "intelligence"},
+    };
+    waitForOrders();
+    HWND button = getWindowHandle(11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << c.id << " while waiting");
+        gMapCalls.clear();
+        command(c.id);
+        EXPECT_EQ(gMapCalls, std::vector<std::string>{c.call});
+        EXPECT_TRUE(IsWindowEnabled(button)) << "the bar is enabled again";
+        EXPECT_EQ(getStrPauseFlag(), 1);
+    }
+    resume();
+    ASSERT_EQ(getStrPauseFlag(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << c.id << " while the day runs");
+        gMapCalls.clear();
+        command(c.id);
+        EXPECT_TRUE(gMapCalls.empty());
+        EXPECT_TRUE(IsWindowEnabled(button));
+    }
+}
+
+TEST_F(StrategicModeTest, WithTheDeveloperKeyTheDesignCommandOpensTheFleetWindowEvenWhileTheDayRuns) {
+    struct Case {
+        const char* developer;
+        bool shift;
+        bool paused;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"1", true, true, {"fleet info"}},
+        {"1", true, false, {"fleet info"}},
+        {"1", false, false, {}},
+        {"0", true, true, {"design"}},
+        {"0", true, false, {}},
+    };
+    waitForOrders();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "developer " << c.developer << (c.shift ? " with Shift" : "")
+                                        << (c.paused ? " waiting" : " running"));
+        qorv::test::EnvGuard developer("QORV_DEVELOPER", c.developer);
+        if (!c.paused) resume();
+        if (c.shift) holdKey(VK_SHIFT, true);
+        gMapCalls.clear();
+        command(120);
+        if (c.shift) holdKey(VK_SHIFT, false);
+        EXPECT_EQ(gMapCalls, c.calls);
+        runToStop();
+        ASSERT_EQ(getStrPauseFlag(), 1);
+    }
+}
+
+// What follows a dialog: the map set up again, the new equipment told, the diplomacy flag, and
+// the intelligence uses counted in four flags and a fifth.
+TEST_F(StrategicModeTest, TheCommandsFollowWhatTheirDialogsAnswer) {
+    struct Case {
+        const char* what;
+        WORD id;
+        int answer;
+        bool pointsMoved;
+        bool reopened;
+        std::vector<std::string> dayCalls; // "news" when the new equipment was told
+    };
+    const Case cases[] = {
+        {"an operation target that changed nothing", 117, 0, false, false, {}},
+        {"an operation target that changed the map", 117, 1, false, true, {}},
+        {"a national policy with new points", 121, 1, true, true, {"news"}},
+        {"a national policy without new points", 121, 1, false, true, {}},
+        {"no national policy", 121, 0, false, false, {}},
+        {"the commanders appointed", 143, 0, false, true, {}},
+    };
+    waitForOrders();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gDialogAnswer = c.answer;
+        if (c.pointsMoved) setCDsPoint(0, static_cast<WORD>(getCDsPoint(0) + 1));
+        qorv::test::InfoWindowRecorder::forget();
+        gCalls.clear();
+        command(c.id);
+        EXPECT_EQ(viewReopened(), c.reopened);
+        EXPECT_EQ(gCalls, c.dayCalls);
+        EXPECT_EQ(getAnnouncedCDsPoint(), getCDsPoint(0));
+    }
+}
+
+TEST_F(StrategicModeTest, DiplomacySetsItsFlagAndAResultItLeavesEndsTheGame) {
+    waitForOrders();
+    for (int answer : {0, 1}) {
+        resetUDfGlobal(104);
+        gDialogAnswer = answer;
+        command(118);
+        EXPECT_EQ(checkUDfGlobal(104), answer) << "answer " << answer;
+    }
+    gEntries.clear();
+    gDiplomacyEndsGame = true;
+    command(118);
+    platform::pumpReadyMessages();
+    ASSERT_EQ(gEntries.size(), 1u) << "the game ends after the command";
+    EXPECT_EQ(gEntries[0].mode, 0);
+    EXPECT_EQ(gMainMode, 0);
+}
+
+TEST_F(StrategicModeTest, EachIntelligenceUseSetsTheFirstFlagNotYetSetAndAllFourTheFifth) {
+    struct Case {
+        std::vector<WORD> before;
+        int answer;
+        std::vector<WORD> after;
+    };
+    const Case cases[] = {
+        {{}, 1, {152}},
+        {{152}, 1, {152, 153}},
+        {{152, 153}, 1, {152, 153, 105}},
+        {{152, 153, 105}, 1, {152, 153, 105, 263}},
+        {{152, 153, 105, 263}, 1, {152, 153, 105, 263, 264}},
+        {{153}, 1, {152, 153}},
+        {{152}, 0, {152}},
+    };
+    const WORD flags[] = {152, 153, 105, 263, 264};
+    waitForOrders();
+    gDialogAnswer = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before.size() << " set before, answer " << c.answer);
+        for (WORD flag : flags)
+            resetUDfGlobal(flag);
+        for (WORD flag : c.before)
+            setUDfGlobal(flag);
+        gDialogAnswer = c.answer;
+        command(144);
+        std::vector<WORD> after;
+        for (WORD flag : {152, 153, 105, 263, 264})
+            if (checkUDfGlobal(static_cast<WORD>(flag))) after.push_back(static_cast<WORD>(flag));
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+TEST_F(StrategicModeTest, TheMapsWindowMessagesOpenTheirWindowsWithTheBarDisabled) {
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        const char* call;
+    };
+    const Case cases[] = {
+        {kMsgMapBaseWindow, MAKEWPARAM(17, 99), 1, "base 17 1"},
+        {kMsgMapFleetWindow, 0x2003, 1, "fleet 8195 1"},
+        {kMsgMapSquadronWindow, 0x105F, 0, "squadron 4191 0"},
+    };
+    waitForOrders();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        gMapCalls.clear();
+        EXPECT_EQ(SendMessageA(main_, c.message, c.wParam, c.lParam), 0);
+        EXPECT_EQ(gMapCalls, std::vector<std::string>{c.call});
+        EXPECT_TRUE(IsWindowEnabled(getWindowHandle(11)));
+    }
+}
+
+TEST_F(StrategicModeTest, TheRightButtonCancelsTheLaneEditOrStepsThePickBack) {
+    struct Case {
+        const char* what;
+        BYTE laneEditor;
+        BYTE viewMode;
+        bool paused;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"the lane editor", 1, 1, true, {"cancel lane"}},
+        {"a pick", 0, 7, true, {"step back"}},
+        {"the plain map", 0, 0, true, {}},
+        {"a pick while the day runs", 0, 1, false, {}},
+    };
+    waitForOrders();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.paused) resume();
+        setStrLaneEditor(c.laneEditor);
+        setViewMode(c.viewMode);
+        gMapCalls.clear();
+        SendMessageA(main_, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100));
+        EXPECT_EQ(gMapCalls, c.calls);
+        setStrLaneEditor(0);
+        setViewMode(0);
+        runToStop();
+        ASSERT_EQ(getStrPauseFlag(), 1);
+    }
+}
+
+// The left button clicks the map while the day waits, or with Alt starts dragging it whenever;
+// the pointer's moves fill the cursor lines, which the information window hears of only when they
+// changed.
+TEST_F(StrategicModeTest, TheLeftButtonAndThePointerReachTheMapOnlyWhileTheDayWaits) {
+    waitForOrders();
+    SendMessageA(main_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 80));
+    SendMessageA(main_, WM_LBUTTONUP, 0, MAKELPARAM(120, 80));
+    EXPECT_EQ(gMapCalls, std::vector<std::string>{"click 120,80"});
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    holdKey(VK_MENU, true);
+    gMapCalls.clear();
+    SendMessageA(main_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 80));
+    EXPECT_TRUE(gMapCalls.empty()) << "Alt drags instead of clicking";
+    EXPECT_EQ(GetCapture(), main_);
+    SendMessageA(main_, WM_LBUTTONUP, 0, MAKELPARAM(120, 80));
+    EXPECT_EQ(GetCapture(), nullptr) << "the button's release ends the drag";
+    holdKey(VK_MENU, false);
+
+    gPointerLine = "Fleet 1";
+    gMapCalls.clear();
+    qorv::test::InfoWindowRecorder::forget();
+    SendMessageA(main_, WM_MOUSEMOVE, 0, MAKELPARAM(200, 90));
+    SendMessageA(main_, WM_MOUSEMOVE, 0, MAKELPARAM(201, 90));
+    EXPECT_EQ(gMapCalls, (std::vector<std::string>{"pointer 200,90", "pointer 201,90"}));
+    EXPECT_EQ(qorv::test::InfoWindowRecorder::count(kMsgInfoCursorLines), 1)
+        << "told once, not again unchanged";
+    EXPECT_EQ(GetCursor(), getMainCursor(kMainCursorArrow));
+    gPointerLine = "";
+    SendMessageA(main_, WM_MOUSEMOVE, 0, MAKELPARAM(300, 90));
+    EXPECT_EQ(qorv::test::InfoWindowRecorder::count(kMsgInfoCursorLines), 2) << "emptied for the new point";
+
+    resume();
+    gMapCalls.clear();
+    SendMessageA(main_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 80));
+    SendMessageA(main_, WM_LBUTTONUP, 0, MAKELPARAM(120, 80));
+    SendMessageA(main_, WM_MOUSEMOVE, 0, MAKELPARAM(200, 90));
+    EXPECT_TRUE(gMapCalls.empty()) << "nothing reaches the map while the day runs";
+    holdKey(VK_MENU, true);
+    SendMessageA(main_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 80));
+    EXPECT_EQ(GetCapture(), main_) << "the map is dragged while the day runs too";
+    SendMessageA(main_, WM_LBUTTONUP, 0, MAKELPARAM(120, 80));
+    holdKey(VK_MENU, false);
 }

@@ -12,8 +12,11 @@
 #include "data/save_file.h"
 #include "data/scenario_record.h"
 #include "data/weather_grid.h"
+#include "platform/gdi_fixtures.h"
 #include "platform/sys/cp932.h"
+#include "shell/bitmap_files.h"
 #include "shell/data_files.h"
+#include "shell/reder_archive.h"
 #include "shell/settings.h"
 #include "support/test_env.h"
 
@@ -51,6 +54,16 @@ std::vector<std::uint8_t> makeScenarioRecord(const TinyScenario& spec) {
     putText(bytes, kEventFile, 18, "tiny.evt");
     putText(bytes, kTextFile, 18, "tiny.txt");
     return bytes;
+}
+
+std::vector<std::uint8_t> makeTinyMapPicture() {
+    const std::vector<std::uint8_t> pixel(1, 0);
+    std::vector<std::vector<std::uint8_t>> pieces;
+    for (int e = 0; e < 80; ++e)
+        pieces.push_back(dibFileBytes(*makePackedDIB(1, 1, 8, rampTable(), pixel)));
+    std::vector<std::uint8_t> container;
+    if (encodeRederArchive(pieces, container) != RederError::None) container.clear();
+    return container;
 }
 
 const std::vector<CommanderSpec> kTinyCommanders = {

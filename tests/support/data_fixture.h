@@ -26,6 +26,10 @@ struct TinyScenario {
 // The 343 bytes of a scenario record with the given counts and dates and the fixture's file names.
 std::vector<std::uint8_t> makeScenarioRecord(const TinyScenario& spec);
 
+// The strategic map picture the record names ("TMAP.KTQ"): its 80 pieces of one pixel, so that the
+// map view draws without the build's pictures.
+std::vector<std::uint8_t> makeTinyMapPicture();
+
 // The fixture's commanders: number, country, name (UTF-8), type and the five bonuses.
 struct CommanderSpec {
     std::uint8_t status;

@@ -31,12 +31,14 @@
 #include "shell/text_table.h"
 #include "shell/work_buffers.h"
 #include "shipyard/ship_designs.h"
+#include "strategy/command_bar.h"
 #include "strategy/fortification.h"
 #include "strategy/game_modes.h"
 #include "strategy/hot_spots.h"
 #include "strategy/main_window.h"
 #include "strategy/map_marks.h"
 #include "strategy/map_orders.h"
+#include "strategy/strategic_mode.h"
 #include "strategy/unit_notices.h"
 #include "support/test_env.h"
 #include "tactics/detour_routes.h"
@@ -95,6 +97,8 @@ void restoreStartingPoint() {
 
 // What the game holds on the platform's windows and GDI objects goes first, while they still exist.
 void resetShell() {
+    // A game whose main window went in the strategic mode (quit from the map) leaves its bar behind.
+    closeCommandBar();
     resetPaletteState();
     setDrawDC(nullptr);
     gFont16 = gFont12 = nullptr;
@@ -149,6 +153,8 @@ void resetTables() {
     setListScrollPainter(nullptr);
     resetUnitNoticeState();
     resetRepairRuleTable();
+    setDayPhaseCallsForTest(nullptr);
+    setMapCommandCallsForTest(nullptr);
     for (BYTE mode = 0; mode < kGameModeCount; ++mode)
         setGameModeHandlerForTest(mode, nullptr);
 }

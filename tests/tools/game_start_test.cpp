@@ -57,19 +57,25 @@ bool isPng(const fs::path& path) {
     return bytes.size() > 8 && bytes.substr(1, 3) == "PNG";
 }
 
+// The game run headless with the script in a scratch folder of the name, starting from no settings;
+// its shots and run.log go to that folder.
+qorv::test::ToolRun runGameScript(const fs::path& dir, const char* script) {
+    fs::remove(fs::path(QORV_BIN_DIR) / "qorv.ini");
+    qorv::test::writeFileBytes(dir / "run.txt", script);
+    // The lock of the single running game lives in the player's data folder: a folder of our own.
+    setenv("QORV_DSTPATH", (dir / "dst").c_str(), 1);
+    auto run = qorv::test::runTool(
+        "qorv", {"--headless", "--script", (dir / "run.txt").string(), "--log", (dir / "run.log").string()});
+    unsetenv("QORV_DSTPATH");
+    return run;
+}
+
 TEST(GameStart, ScriptedRunOpensTheMenusAndQuitsThroughTheMenu) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
     if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
     const fs::path dir = qorv::test::makeScratchDir("game_start");
     const fs::path ini = fs::path(QORV_BIN_DIR) / "qorv.ini";
-    fs::remove(ini);
-    qorv::test::writeFileBytes(dir / "run.txt", kScript);
-    // The lock of the single running game lives in the player's data folder: a folder of our own.
-    setenv("QORV_DSTPATH", (dir / "dst").c_str(), 1);
-
-    const auto run = qorv::test::runTool(
-        "qorv", {"--headless", "--script", (dir / "run.txt").string(), "--log", (dir / "run.log").string()});
-    unsetenv("QORV_DSTPATH");
+    const auto run = runGameScript(dir, kScript);
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
     for (const char* shot : {"opening.png", "game_menu.png", "about.png", "declined.png", "question.png"})
@@ -82,6 +88,60 @@ TEST(GameStart, ScriptedRunOpensTheMenusAndQuitsThroughTheMenu) {
     EXPECT_NE(settings.find("MAINPOSY="), std::string::npos) << settings;
     // The opening screen never reaches the map view's size keys.
     EXPECT_EQ(settings.find("MAINSTRCW"), std::string::npos) << settings;
+}
+
+// A regular game from the game menu: the day stops for orders, 更新 (the floating button over the
+// bar) runs it on to its second stop, a page of the scroll bar and a drag with Alt move the map, and
+// the quit question is answered with a yes. The shots are for a person to look at; what the test
+// checks is that the map moved between them and that no message box came up.
+constexpr const char* kMapScript = "wait 500\n"
+                                   "key Alt+G\n"
+                                   "wait 100\n"
+                                   "key Down\n"
+                                   "key Return\n"
+                                   "wait 1500\n"
+                                   "shot first_stop.png\n"
+                                   "click 544 160\n"
+                                   "wait 1500\n"
+                                   "shot second_stop.png\n"
+                                   "click 418 534\n"
+                                   "wait 200\n"
+                                   "shot page.png\n"
+                                   "hold Alt\n"
+                                   "wait 100\n"
+                                   "drag 500 350 372 350 32\n"
+                                   "wait 100\n"
+                                   "release Alt\n"
+                                   "wait 200\n"
+                                   "shot dragged.png\n"
+                                   "key Alt+F\n"
+                                   "wait 50\n"
+                                   "key Up\n"
+                                   "key Return\n"
+                                   "wait 200\n"
+                                   "click 414 350\n"
+                                   "wait 200\n";
+
+TEST(GameStart, ARegularGameStopsForOrdersAndItsMapScrollsAndDrags) {
+    const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
+    if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
+    const fs::path dir = qorv::test::makeScratchDir("game_start_map");
+    const auto run = runGameScript(dir, kMapScript);
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const std::string log = qorv::test::readFileBytes(dir / "run.log");
+    EXPECT_EQ(log.find("message box"), std::string::npos) << log;
+    EXPECT_NE(log.find("trace question: "), std::string::npos) << "the quit question was asked: " << log;
+    EXPECT_EQ(log.find("quit"), std::string::npos) << "the yes ended the game: " << log;
+    std::string shots[4];
+    const char* names[4] = {"first_stop.png", "second_stop.png", "page.png", "dragged.png"};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(isPng(dir / names[i])) << names[i];
+        shots[i] = qorv::test::readFileBytes(dir / names[i]);
+    }
+    EXPECT_NE(shots[0], shots[1]) << "the second stop shows the battle orders' bar";
+    EXPECT_NE(shots[1], shots[2]) << "the page moved the map";
+    EXPECT_NE(shots[2], shots[3]) << "the drag moved the map";
 }
 
 TEST(GameStart, BadCommandLinesAreRefused) {

@@ -1,0 +1,6 @@
+#include "nations/operation_plans.h"
+
+// The operation objective dialog is not written yet: nothing is shown and the map stays as it is.
+int showOperationTarget(HWND) {
+    return 0;
+}

@@ -1,0 +1,7 @@
+// The player's operation: its objective dialog, the plan information and the allies' proposals.
+#pragma once
+
+#include "platform/win/types.h"
+
+// The operation objective dialog of the strategic map; 1 when the map must be rebuilt.
+int showOperationTarget(HWND parent);
