@@ -71,7 +71,8 @@ int checkBDhostileNeighbour(WORD base, WORD slot) {
     const BYTE owner = getBDnoCountry(base);
     if (owner == kNoOwner) return 0;
     const BYTE node = getBDnode(base, slot);
-    if (node == 0) return 0;
+    // A link past the scenario's bases (a damaged table) names no neighbour.
+    if (node == 0 || node - 1 >= getSDnumBase()) return 0;
     const WORD neighbour = static_cast<WORD>(node - 1);
     if (checkBDexistence(neighbour) == 0) return 0;
     const BYTE other = getBDnoCountry(neighbour);

@@ -8,6 +8,7 @@
 
 #include "data/base_table.h"
 #include "data/country_table.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "support/data_fixture.h"
 #include "support/scripted_random.h"
 
@@ -20,7 +21,7 @@ using qorv::test::ScriptedRandom;
 // Countries 1, 2 and 3 play the computer; 1 is at war with 2 and 3, and 2 with the player.
 // Base 0 (country 1) borders bases 1 (country 2) and 2 (country 3); base 3 is the player's and
 // borders base 1; base 4 is nobody's and borders base 0; base 5 (country 1) borders base 0 of its
-// own country and base 4.
+// own country and base 4, and names a base past the table on its third link.
 class FortificationTest : public qorv::test::TinyScenarioTest {
   protected:
     void SetUp() override {
@@ -42,7 +43,7 @@ class FortificationTest : public qorv::test::TinyScenarioTest {
             base(3, "CCC", {1}, {hq}),
             base(0, "DDD", {2}, {hq}),
             base(10, "EEE", {1}, {hq}),
-            base(1, "FFF", {1, 5}, {hq}),
+            base(1, "FFF", {1, 5, 40}, {hq}),
         };
         qorv::test::writeBytes(scratch("fort.bdt"), qorv::test::makeBaseTable(bases));
         ASSERT_EQ(qorv::test::loadWith(scratch("fort.bdt"), loadBaseData), 1);
@@ -75,6 +76,9 @@ TEST_F(FortificationTest, NeighboursCountWhenTheirOwnersAreAtWarWithTheBasesOwne
         EXPECT_EQ(countBDhostileNeighbours(c.base), c.hostile) << "base " << c.base;
     EXPECT_EQ(checkBDhostileNeighbour(0, 0), 1);
     EXPECT_EQ(checkBDhostileNeighbour(0, 2), 0); // no neighbour on the slot
+    // A link past the table's bases names nobody, without an error report each day.
+    EXPECT_EQ(checkBDhostileNeighbour(5, 2), 0);
+    EXPECT_TRUE(platform::headless::backend().messageBoxLog().empty());
     // Peace with one of them leaves the other.
     setCDdiplo(1, 3, 2);
     EXPECT_EQ(countBDhostileNeighbours(0), 1);
