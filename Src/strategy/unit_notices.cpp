@@ -6,3 +6,13 @@ int showUnitEventMessage(HWND, int, int, WORD, WORD, int) {
     // was clicked.
     return 0;
 }
+
+int showSupplyMessage(HWND, int, int, WORD, WORD, int) {
+    // The supply notice (dialog 163) comes with the player notifications: until then the
+    // resupply passes unseen.
+    return 0;
+}
+
+void setUnitEventValues(WORD, WORD) {
+    // Kept by the notices, which are not written yet.
+}
