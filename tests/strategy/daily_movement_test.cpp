@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "data/base_table.h"
@@ -374,22 +376,51 @@ TEST_F(DailyMovementTest, TheSpecialIslandTakesOnlySubmarines) {
 }
 
 TEST_F(DailyMovementTest, TheWelcomeOfAnAlliedPortIsAskedForOnlyWhereItIsDue) {
-    // Base 2 coded "BSL", Britain's; the player at war with Germany.
-    BYTE* code = pgetBDnamebase(2);
-    code[0] = 'B', code[1] = 'S', code[2] = 'L';
-    resolveEventReferences();
-    for (BYTE relation : {BYTE{1}, BYTE{3}}) {
-        SCOPED_TRACE(static_cast<int>(relation));
+    struct Case {
+        const char* code;
+        BYTE owner;
+        BYTE warWithGermany; // the player's relation toward Germany
+        bool flag38;
+        BYTE welcome;
+    };
+    const Case cases[] = {
+        {"KIL", 3, 1, false, 1}, {"WHH", 3, 3, false, 1}, {"KIL", 2, 1, false, 0}, {"BSL", 2, 3, false, 2},
+        {"BSL", 2, 1, false, 0}, {"HKN", 2, 3, true, 2},  {"HKN", 2, 3, false, 0}, {"NYK", 1, 3, false, 4},
+        {"NYK", 1, 1, false, 0}, {"SHL", 2, 3, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " of " + std::to_string(c.owner));
         clearForces();
-        setCDdiplo(0, 3, relation);
+        // Base 2 bears the code and takes the player in as its owner's ally.
+        BYTE* code = pgetBDnamebase(2);
+        std::copy_n(c.code, 3, code);
+        resolveEventReferences();
+        setBDnoCountry(2, c.owner);
+        setCDdiplo(c.owner, 0, 0);
+        setCDdiplo(0, 3, c.warWithGermany);
+        if (c.flag38)
+            setUDfGlobal(38);
+        else
+            resetUDfGlobal(38);
         const WORD fleet = fleetAt(0, pt(110, 52), {kUnlimited});
         setWaypoints(0, fleet, {pt(110, 52), pt(120 | kFinal, 52)});
         allowance(0, fleet, 500);
         runDailyMovement();
         EXPECT_EQ(checkFDstay(0, fleet), 1);
-        EXPECT_EQ(getPortWelcomeFlags(), relation == 3 ? 2 : 0);
+        EXPECT_EQ(getPortWelcomeFlags(), c.welcome);
         showPortWelcome();
+        EXPECT_EQ(getPortWelcomeFlags(), c.welcome) << "kept until the next day's movement";
     }
+    // A squadron entering asks for nothing.
+    clearForces();
+    const WORD corps = squadronAt(0, pt(110, 52), {kUnlimited});
+    const DWORD way[2] = {pt(110, 52), pt(120 | kFinal, 52)};
+    for (WORD slot = 0; slot < 2; ++slot)
+        setCpDstrTarget(0, corps, slot, &way[slot]);
+    setCpDlongMove(0, corps, 500);
+    runDailyMovement();
+    EXPECT_EQ(checkCpDstay(0, corps), 1);
+    EXPECT_EQ(getPortWelcomeFlags(), 0);
 }
 
 TEST_F(DailyMovementTest, TroopsGoWhereTheirOrdersSendThem) {
