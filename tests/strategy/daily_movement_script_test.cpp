@@ -17,17 +17,14 @@
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
-#include "platform/backend/headless/headless_backend.h"
-#include "platform/backend/script_runner.h"
-#include "platform/sys/cp932.h"
 #include "shell/data_files.h"
-#include "shell/settings.h"
 #include "shell/startup.h"
 #include "strategy/command_bar.h"
 #include "strategy/game_date.h"
 #include "strategy/unit_moves.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
+#include "support/game_script.h"
 #include "support/test_env.h"
 
 namespace {
@@ -133,27 +130,15 @@ click 513 338
 wait 300
 quit
 )";
-    const fs::path shots = qorv::test::testOutputDir() / "daily_movement_script";
-    fs::create_directories(shots);
-    qorv::test::writeFileBytes(shots / "run.txt", script);
-    std::vector<platform::ScriptStep> steps;
-    platform::ScriptError error;
-    ASSERT_TRUE(platform::loadScript(shots / "run.txt", steps, error)) << error.line << ": " << error.message;
-    auto& backend = qorv::test::freshHeadless();
-    platform::ScriptRunner runner;
-    runner.schedule(steps, backend, shots);
-
-    char commandLine[] = "--headless";
-    const int code =
-        WinMain(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}), nullptr, commandLine, SW_SHOW);
-    fs::remove(cp932ToUtf8(gIniPath));
+    const qorv::test::GameScriptRun run =
+        qorv::test::runGameScript(script, qorv::test::testOutputDir() / "daily_movement_script");
     // The game ended by WM_QUIT inside the map mode, which never left: its bar goes here, as the
     // mode's leaving would have taken it.
     closeCommandBar();
-    ASSERT_TRUE(runner.writeLog(shots / "run.log", backend));
-    const std::string log = qorv::test::readFileBytes(shots / "run.log");
-    EXPECT_EQ(code, 0) << log;
-    EXPECT_TRUE(backend.messageBoxLog().empty()) << log;
+    ASSERT_TRUE(run.scheduled) << run.log;
+    const std::string& log = run.log;
+    EXPECT_EQ(run.exitCode, 0) << log;
+    EXPECT_FALSE(run.messageBoxes) << log;
     EXPECT_NE(log.find("trace notice: セーブを完了しました"), std::string::npos) << log;
 
     // The game saved after the four resumes: two days on, the fleet further east along its
