@@ -1,6 +1,7 @@
 #include "flow/event_messages.h"
 
-void showPortraitMessage(HWND, int, const char*) {
-    // The portrait message dialog comes with the event messages, which are not written yet: the
-    // speech passes unseen.
-}
+// The portrait message dialog is not written yet: nothing is shown.
+void showPortraitMessageWide(HWND, int, int, int, int, int, const char*) {}
+
+// The same dialog in its 30-column form: nothing is shown either.
+void showPortraitMessage(HWND, int, const char*) {}

@@ -350,7 +350,8 @@ DayMove walk(const Mover& m, Walk& w) {
             m.setDirection(code);
             return day;
         }
-        day.moved += length - offset;
+        // A long move past the leg's end (a damaged save) covers nothing more, rather than wrapping.
+        day.moved += length > offset ? length - offset : 0;
         lastLeg = length;
         if (!w.route && w.counter == kMaxLegsADay) {
             m.setPosition(end);
