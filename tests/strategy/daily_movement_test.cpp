@@ -31,16 +31,18 @@ namespace {
 using qorv::test::UnitRecord;
 
 // The test's unit types: fuel consumption 10 at every speed (a mile a point), unless said.
-constexpr WORD kShip = 0;      // kind 0x87, fuel 1000, 100 carried
-constexpr WORD kTransport = 1; // kind 0x90 (left out of the carried-fuel count)
-constexpr WORD kSubmarine = 2; // kind 33, fuel 1000, 100 carried
-constexpr WORD kFortress = 3;  // kind 38, unlimited fuel
-constexpr WORD kPlane = 4;     // kind 0x45, fuel 100
-constexpr WORD kUnlimited = 5; // kind 0x80, unlimited fuel
-constexpr WORD kCruiser = 6;   // kind 0x85
-constexpr WORD kNoUse = 7;     // kind 0x87, consumption 0
-constexpr WORD kHeavyUse = 8;  // kind 0x87, fuel 500, consumption 40
-constexpr WORD kDryShip = 9;   // kind 0x87, fuel 1000, nothing carried
+constexpr WORD kShip = 0;          // kind 0x87, fuel 1000, 100 carried
+constexpr WORD kTransport = 1;     // kind 0x90 (left out of the carried-fuel count)
+constexpr WORD kSubmarine = 2;     // kind 33, fuel 1000, 100 carried
+constexpr WORD kFortress = 3;      // kind 38, unlimited fuel
+constexpr WORD kPlane = 4;         // kind 0x45, fuel 100
+constexpr WORD kUnlimited = 5;     // kind 0x80, unlimited fuel
+constexpr WORD kCruiser = 6;       // kind 0x85
+constexpr WORD kNoUse = 7;         // kind 0x87, consumption 0
+constexpr WORD kHeavyUse = 8;      // kind 0x87, fuel 500, consumption 40
+constexpr WORD kDryShip = 9;       // kind 0x87, fuel 1000, nothing carried
+constexpr WORD kCarrierShip = 10;  // kind 0x82, room for 1 aircraft (boarding mask 0x01)
+constexpr WORD kTorpedoPlane = 11; // kind 0x45, boards through mask 0x01
 
 constexpr DWORD pt(WORD x, WORD y) {
     return x | static_cast<DWORD>(y) << 16;
@@ -69,11 +71,18 @@ class DailyMovementTest : public qorv::test::TinyCampaignTest {
                 .u16(kSpeedLow, 30);
         };
         const std::vector<UnitRecord> types = {
-            type(0x87, "試験駆逐艦", 1000, 10, 100), type(0x90, "試験輸送船", 1000, 10, 100),
-            type(33, "試験潜水艦", 1000, 10, 100),   type(38, "試験海中要塞", 65535, 10, 0),
-            type(0x45, "試験艦戦", 100, 10, 0),      type(0x80, "試験原子力艦", 65535, 10, 0),
-            type(0x85, "試験重巡", 1000, 10, 0),     type(0x87, "試験無燃費艦", 1000, 0, 100),
-            type(0x87, "試験大食艦", 500, 40, 0),    type(0x87, "試験空荷艦", 1000, 10, 0),
+            type(0x87, "試験駆逐艦", 1000, 10, 100),
+            type(0x90, "試験輸送船", 1000, 10, 100),
+            type(33, "試験潜水艦", 1000, 10, 100),
+            type(38, "試験海中要塞", 65535, 10, 0),
+            type(0x45, "試験艦戦", 100, 10, 0),
+            type(0x80, "試験原子力艦", 65535, 10, 0),
+            type(0x85, "試験重巡", 1000, 10, 0),
+            type(0x87, "試験無燃費艦", 1000, 0, 100),
+            type(0x87, "試験大食艦", 500, 40, 0),
+            type(0x87, "試験空荷艦", 1000, 10, 0),
+            type(0x82, "試験空母", 1000, 10, 0).u8(kCarrier, 0x01).u16(kCapacity, 1),
+            type(0x45, "試験艦攻", 100, 10, 0).u8(kBoarding, 0x01).u16(kCapacity, 1),
         };
         std::vector<std::uint8_t> file;
         for (const auto& r : types)
@@ -431,6 +440,22 @@ TEST_F(DailyMovementTest, TroopsGoWhereTheirOrdersSendThem) {
     EXPECT_EQ(getTDnoCorps(0, ship), 2);
     EXPECT_EQ(getTDnoCarrier(0, ship), 0);
     EXPECT_EQ(getTDstrAction(0, ship), kActionMove) << "the order itself stays";
+
+    // Aboard a carrier with room for one: the first goes aboard, the second stays where it was.
+    const WORD carrier = newReserveShip(0, kCarrierShip);
+    const WORD first = newTroopData(0, 0, kTorpedoPlane);
+    const WORD second = newTroopData(0, 0, kTorpedoPlane);
+    for (WORD plane : {first, second}) {
+        stationTDatBase(0, plane, 0);
+        setTDactionMoveTo(0, plane, 1, carrier);
+        EXPECT_EQ(getTDstrActionTarget(0, plane), 1 << 12 | carrier);
+    }
+    runDailyMovement();
+    EXPECT_EQ(getTDtype(0, first), kAboardType);
+    EXPECT_EQ(getTDnoCorps(0, first), kAboardCorps);
+    EXPECT_EQ(getTDnoCarrier(0, first), carrier + 1);
+    EXPECT_EQ(getTDtype(0, second), kAtBaseType);
+    EXPECT_EQ(getTDnoCorps(0, second), 0);
 }
 
 TEST_F(DailyMovementTest, RangesFollowFuelConsumptionAndTheSquadronCap) {
