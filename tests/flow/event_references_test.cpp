@@ -2,6 +2,7 @@
 // reference the story names must find its commander, and the phase scripts' roles must match.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -150,6 +151,9 @@ bool listed(std::span<const NetworkEntry> entries, int count, WORD base) {
 // The regular game of the content: the codes the story names find their bases, and America's
 // ships pass Panama only while it is open.
 TEST(ContentReferences, TheRegularGameFindsItsCodedBasesAndClosesPanama) {
+    const char* built = std::getenv("QORV_SRCPATH");
+    if (built == nullptr || !fs::exists(fs::path(built) / "game/scen002.ktq"))
+        GTEST_SKIP() << "the build's data tree is not made";
     readInstallPaths();
     ASSERT_EQ(initModules(), 1);
     ASSERT_EQ(loadScenarioNo(1), 1) << ::testing::PrintToString(qorv::test::reportedErrors());
