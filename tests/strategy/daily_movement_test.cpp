@@ -43,6 +43,7 @@ constexpr WORD kHeavyUse = 8;      // kind 0x87, fuel 500, consumption 40
 constexpr WORD kDryShip = 9;       // kind 0x87, fuel 1000, nothing carried
 constexpr WORD kCarrierShip = 10;  // kind 0x82, room for 1 aircraft (boarding mask 0x01)
 constexpr WORD kTorpedoPlane = 11; // kind 0x45, boards through mask 0x01
+constexpr WORD kGlider = 12;       // kind 0x45, fuel 100, consumption 0
 
 constexpr DWORD pt(WORD x, WORD y) {
     return x | static_cast<DWORD>(y) << 16;
@@ -83,6 +84,7 @@ class DailyMovementTest : public qorv::test::TinyCampaignTest {
             type(0x87, "試験空荷艦", 1000, 10, 0),
             type(0x82, "試験空母", 1000, 10, 0).u8(kCarrier, 0x01).u16(kCapacity, 1),
             type(0x45, "試験艦攻", 100, 10, 0).u8(kBoarding, 0x01).u16(kCapacity, 1),
+            type(0x45, "試験滑空機", 100, 0, 0),
         };
         std::vector<std::uint8_t> file;
         for (const auto& r : types)
@@ -488,6 +490,14 @@ TEST_F(DailyMovementTest, StockRefillsWhatItCanAndTellsWhatIsShort) {
     EXPECT_EQ(supplyTDatBase(0, plane, 0, 0), 0);
     EXPECT_EQ(getTDfuel(0, plane), 100);
     EXPECT_EQ(getBDcts(0), 0);
+
+    // Consumption 0 counts as 1: 100 fuel are 50 units of 2.
+    const WORD glider = newTroopData(0, kAboardCorps, kGlider);
+    setTDfuel(0, glider, 0);
+    setBDcts(0, 60);
+    EXPECT_EQ(supplyTDatBase(0, glider, 0, 1), 0);
+    EXPECT_EQ(getTDfuel(0, glider), 100);
+    EXPECT_EQ(getBDcts(0), 10);
 
     // A ship tops up its carried fuel, and the tank follows it.
     const WORD fleet = fleetAt(0, pt(1, 1), {kShip, kNoUse});
