@@ -479,25 +479,29 @@ TEST_F(DailyMovementTest, RangesFollowFuelConsumptionAndTheSquadronCap) {
 }
 
 TEST_F(DailyMovementTest, StockRefillsWhatItCanAndTellsWhatIsShort) {
-    // An aircraft empty of fuel needs 5 units (20 fuel each); the base has 3.
-    const WORD plane = newTroopData(0, kAboardCorps, kPlane);
-    setTDfuel(0, plane, 0);
-    setBDcts(0, 3);
-    EXPECT_EQ(supplyTDatBase(0, plane, 0, 1), 2);
-    EXPECT_EQ(getTDfuel(0, plane), 60);
-    EXPECT_EQ(getBDcts(0), 0);
-    // Unlimited store: full, the stock untouched.
-    EXPECT_EQ(supplyTDatBase(0, plane, 0, 0), 0);
-    EXPECT_EQ(getTDfuel(0, plane), 100);
-    EXPECT_EQ(getBDcts(0), 0);
-
-    // Consumption 0 counts as 1: 100 fuel are 50 units of 2.
-    const WORD glider = newTroopData(0, kAboardCorps, kGlider);
-    setTDfuel(0, glider, 0);
-    setBDcts(0, 60);
-    EXPECT_EQ(supplyTDatBase(0, glider, 0, 1), 0);
-    EXPECT_EQ(getTDfuel(0, glider), 100);
-    EXPECT_EQ(getBDcts(0), 10);
+    struct Case {
+        const char* what;
+        WORD type;
+        WORD stock;
+        int mode;
+        WORD shortfall;
+        WORD fuel;
+        WORD stockAfter;
+    };
+    const Case cases[] = {
+        {"5 units of 20 needed, 3 in stock", kPlane, 3, 1, 2, 60, 0},
+        {"an unlimited store leaves the stock alone", kPlane, 3, 0, 0, 100, 3},
+        {"consumption 0 counts as 1: 50 units of 2", kGlider, 60, 1, 0, 100, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WORD plane = newTroopData(0, kAboardCorps, c.type);
+        setTDfuel(0, plane, 0);
+        setBDcts(0, c.stock);
+        EXPECT_EQ(supplyTDatBase(0, plane, 0, c.mode), c.shortfall);
+        EXPECT_EQ(getTDfuel(0, plane), c.fuel);
+        EXPECT_EQ(getBDcts(0), c.stockAfter);
+    }
 
     // A ship tops up its carried fuel, and the tank follows it.
     const WORD fleet = fleetAt(0, pt(1, 1), {kShip, kNoUse});
