@@ -16,8 +16,9 @@ void bresetTDstatus2(WORD country, WORD troop, BYTE mask);
 BYTE getTDstatus3(WORD country, WORD troop);
 void bsetTDstatus3(WORD country, WORD troop, BYTE mask);
 void bresetTDstatus3(WORD country, WORD troop, BYTE mask);
-// Scout bits: 0x01 may fire its missile, 0x04 the special armament, 0x20/0x40/0x80 fixed
-// underwater, surface and air search. Country checked against all ten.
+// Scout bits: 0x01 may fire its missile, 0x02 carries a scout plane, 0x04 the special armament,
+// 0x20/0x40/0x80 fixed underwater, surface and air search. Country checked against all ten.
+inline constexpr BYTE kScoutPlaneBit = 0x02;
 BYTE getTDfScout(WORD country, WORD troop);
 void bsetTDfScout(WORD country, WORD troop, BYTE mask);
 void bresetTDfScout(WORD country, WORD troop, BYTE mask);

@@ -2,3 +2,6 @@
 
 // The portrait message dialog is not written yet: nothing is shown.
 void showPortraitMessageWide(HWND, int, int, int, int, int, const char*) {}
+
+// The same dialog in its 30-column form: nothing is shown either.
+void showPortraitMessage(HWND, int, const char*) {}

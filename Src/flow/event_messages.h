@@ -6,3 +6,6 @@
 // The message of the portrait at (x, y), `columns` characters a line.
 void showPortraitMessageWide(HWND window, int x, int y, int columns, int unused, int portrait,
                              const char* text);
+// The modal speaker message (30 characters a line, the portrait and name of the speaker); returns
+// when closed.
+void showPortraitMessage(HWND window, int speaker, const char* text);

@@ -1,10 +1,13 @@
 #include "flow/event_references.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
+#include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/game_state.h"
+#include "data/scenario_record.h"
 #include "data/troop_combat.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
@@ -63,15 +66,119 @@ void withholdPhase4Types() {
     }
 }
 
+// Unit types by the start of their short names. The four special submarines keep their first
+// match (the refitted forms follow them); every other reference the last.
+constexpr std::array<const char*, 20> kUnitRefNames = {
+    "伊９００",     "伊６０１",     "伊５００",       "伊７０１",        "鹵獲戦艦",
+    "不明",         "Ｚ44",         "ジークフリート", "ブレーメン",      "ブリュンヒルデ",
+    "ホルス１６ｆ", "ホルス１６ｃ", "Ｆｌ３０２",     "Ｆｌ３１２",      "Ｆｗ１９０",
+    "Ｍｅ２６２",   "Ｔａ１５２",   "特呂型",         "B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ", "Ｆｌ７２０"};
+constexpr std::size_t kFirstMatchRefs = 4;
+
+constexpr std::array<const char*, 53> kBaseRefCodes = {
+    "TKY", "KRE", "HWI", "KPT", "SEZ", "PNM", "MNL", "GUM", "MND", "WKE", "SGP", "PBN", "RGN", "JRT",
+    "SRB", "DHB", "SMA", "CMS", "LAM", "SDG", "NBG", "AHG", "FFG", "MJG", "WHH", "KIL", "NYK", "BSL",
+    "HKN", "SFC", "DWN", "JLT", "MTS", "PLU", "THL", "NHA", "HNI", "IOJ", "SPN", "TPE", "SHI", "TRK",
+    "WST", "NGY", "MRK", "SPR", "ANC", "VCV", "STL", "LOS", "PTL", "STT", "KSH"};
+constexpr std::size_t kBaseCodeBytes = 3;
+
+constexpr std::array<const char*, 9> kArmamentRefNames = {"対空噴進弾", "怪力線",         "爆雷",
+                                                          "45cm魚雷",   "40mm機銃",       "対潜ロケット",
+                                                          "誘導魚雷",   "30mm回転機関砲", "ン式弾"};
+constexpr std::size_t kArmamentNameBytes = 6;
+
+std::array<WORD, kUnitRefNames.size()> gUnitRefs = [] {
+    std::array<WORD, kUnitRefNames.size()> refs{};
+    refs.fill(kNoTypeRef);
+    return refs;
+}();
+std::array<WORD, kBaseRefCodes.size()> gBaseRefs = [] {
+    std::array<WORD, kBaseRefCodes.size()> refs{};
+    refs.fill(kNoBaseRef);
+    return refs;
+}();
+std::array<WORD, kArmamentRefNames.size()> gArmamentRefs = [] {
+    std::array<WORD, kArmamentRefNames.size()> refs{};
+    refs.fill(kNoTypeRef);
+    return refs;
+}();
+
+// The names compared over their own length (unit types, cut to the name field) or a fixed one.
+bool startsWith(const BYTE* field, std::size_t fieldSize, const char* name, std::size_t bytes) {
+    const std::size_t n = std::min(bytes, std::strlen(name));
+    return field != nullptr && n <= fieldSize && std::memcmp(field, name, n) == 0;
+}
+
+// Like the commanders, every reference is looked up afresh so that one the new scenario lacks
+// does not keep the previous scenario's number.
+void resolveUnitRefs() {
+    gUnitRefs.fill(kNoTypeRef);
+    for (std::size_t r = 0; r < kUnitRefNames.size(); ++r) {
+        const char* name = sj(kUnitRefNames[r]);
+        for (WORD type = 0; type < kUnitTypeCount; ++type) {
+            if (checkUDexistence(type) != 1 ||
+                !startsWith(pgetUDsName(type), kUnitNameSize, name, kUnitNameSize))
+                continue;
+            gUnitRefs[r] = type;
+            if (r < kFirstMatchRefs) break;
+        }
+    }
+}
+
+void resolveBaseRefs() {
+    gBaseRefs.fill(kNoBaseRef);
+    const WORD bases = std::min<WORD>(getSDnumBase(), kMaxBases);
+    for (std::size_t r = 0; r < kBaseRefCodes.size(); ++r) {
+        for (WORD b = 0; b < bases; ++b)
+            if (startsWith(pgetBDnamebase(b), kBaseCodeBytes, kBaseRefCodes[r], kBaseCodeBytes))
+                gBaseRefs[r] = b;
+    }
+}
+
+void resolveArmamentRefs() {
+    gArmamentRefs.fill(kNoTypeRef);
+    for (std::size_t r = 0; r < kArmamentRefNames.size(); ++r) {
+        const char* name = sj(kArmamentRefNames[r]);
+        for (WORD a = 0; a < kArmamentCount; ++a) {
+            char text[kArmamentNameBufferSize] = {};
+            getWDsName(a, text);
+            if (startsWith(reinterpret_cast<const BYTE*>(text), sizeof text, name, kArmamentNameBytes))
+                gArmamentRefs[r] = a;
+        }
+    }
+}
+
+template <std::size_t N>
+WORD lookUp(const std::array<const char*, N>& names, const std::array<WORD, N>& refs, const char* name,
+            WORD none) {
+    if (name == nullptr) return none;
+    for (std::size_t r = 0; r < N; ++r)
+        if (std::strcmp(names[r], name) == 0) return refs[r];
+    return none;
+}
+
 } // namespace
 
 void resolveEventReferences() {
     // The ray weapon that weapon slot 8 fires.
     resolveTDspecialArmament();
+    resolveUnitRefs();
+    resolveBaseRefs();
+    resolveArmamentRefs();
     resolveCommanderRefs();
     if (getUDphase() == 4) withholdPhase4Types();
-    // The bases and unit types that the event scripts name come with the event interpreter; until
-    // it exists nothing reads them.
+}
+
+WORD getEventBaseRef(const char* code) {
+    return lookUp(kBaseRefCodes, gBaseRefs, code, kNoBaseRef);
+}
+
+WORD getEventUnitTypeRef(const char* name) {
+    return lookUp(kUnitRefNames, gUnitRefs, name, kNoTypeRef);
+}
+
+WORD getEventArmamentRef(const char* name) {
+    return lookUp(kArmamentRefNames, gArmamentRefs, name, kNoTypeRef);
 }
 
 BYTE getCommanderRef(int n) {

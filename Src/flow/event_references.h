@@ -2,9 +2,23 @@
 // scripts and the fixed story rules name, looked up again after every load and new game.
 #pragma once
 
+#include "data/scenario_record.h"
 #include "platform/win/types.h"
 
 void resolveEventReferences();
+
+// The bases the story and the fixed rules name by their three-letter codes ("KPT", "HWI", "SEZ",
+// "PNM", "KIL", ...). The base number whose code is the given one (the last base bearing it), or
+// kNoBaseRef when the running scenario has none or the code is not one the references look for:
+// base 0 is a real base and must not stand in for a missing one.
+inline constexpr WORD kNoBaseRef = kMaxBases;
+WORD getEventBaseRef(const char* code);
+// The unit types the story names, by the start of their names (UTF-8, as listed in the table of
+// the module: "伊９００", "鹵獲戦艦", "Ｚ44", "B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ", ...), and the armaments, by their
+// first six bytes ("怪力線", "45cm魚雷", ...). kNoTypeRef when nothing matches.
+inline constexpr WORD kNoTypeRef = 0xFFFF;
+WORD getEventUnitTypeRef(const char* name);
+WORD getEventArmamentRef(const char* name);
 
 // The commanders the scripts and the new game's phase scripts name, found by the first four bytes
 // (the surname) of their names. Reference 0 is the player's main fleet commander.

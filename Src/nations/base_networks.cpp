@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "data/base_table.h"
@@ -11,6 +10,8 @@
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/scenario_record.h"
+#include "flow/event_references.h"
+#include "strategy/map_geometry.h"
 #include "strategy/movement_map.h"
 #include "strategy/unit_moves.h"
 
@@ -18,19 +19,11 @@ namespace {
 
 constexpr WORD kPanamaClosedFlag = 137;
 constexpr WORD kLegSetUp = 0xF0BE;
+constexpr WORD kLegUnderWay = 0xF0BD;
 constexpr BYTE kThinkingLegs = 0x80;
 
 WORD baseCount() {
     return std::min<WORD>(getSDnumBase(), kNetworkCapacity);
-}
-
-// The base of the event reference "PNM", found by its code.
-WORD panamaBase() {
-    for (WORD b = 0; b < baseCount(); ++b) {
-        const BYTE* code = pgetBDnamebase(b);
-        if (code != nullptr && std::memcmp(code, "PNM", 3) == 0) return b;
-    }
-    return kNetworkCapacity;
 }
 
 // Countries 0-10 by one rule each, 10 being nobody.
@@ -91,7 +84,7 @@ int searchSea(WORD country, WORD start, WORD destination, std::span<NetworkEntry
     found = -1;
     if (out.empty() || start >= baseCount()) return 0;
     const CountrySet friendly = alliesOf(country, true);
-    const WORD closed = checkUDfGlobal(kPanamaClosedFlag) == 1 ? panamaBase() : kNetworkCapacity;
+    const WORD closed = checkUDfGlobal(kPanamaClosedFlag) == 1 ? getEventBaseRef("PNM") : kNetworkCapacity;
     Visits visits(country);
     out[0] = {static_cast<BYTE>(start), 0, 0};
     visits.visit(start);
@@ -275,4 +268,47 @@ void sendCpDalongRoute(WORD country, WORD corps, WORD start, WORD next) {
     const DWORD slots[3] = {word2(kLegSetUp, next), word2(start, laneSlotTo(start, next)), 0};
     for (WORD i = 0; i < 3; ++i)
         setCpDstrTarget(country, corps, i, &slots[i]);
+}
+
+int setNextLongMove(WORD country, WORD index, int isFleet) {
+    auto get = [&](WORD slot) {
+        DWORD v = 0;
+        if (isFleet == 1)
+            getFDstrTarget(country, index, slot, &v);
+        else
+            getCpDstrTarget(country, index, slot, &v);
+        return v;
+    };
+    const DWORD turned = (get(0) & 0xFFFF0000u) | kLegUnderWay;
+    if (isFleet == 1)
+        setFDstrTarget(country, index, 0, &turned);
+    else
+        setCpDstrTarget(country, index, 0, &turned);
+    const DWORD lane = get(1);
+    const WORD step = static_cast<WORD>(get(2) & 0xFFFF);
+    DWORD p = 0, q = 0;
+    getMovValue(static_cast<WORD>(lane & 0xFFFF), static_cast<WORD>(lane >> 16), step, &p);
+    getMovValue(static_cast<WORD>(lane & 0xFFFF), static_cast<WORD>(lane >> 16), static_cast<WORD>(step + 1),
+                &q);
+    POINT from{static_cast<LONG>(p & 0x7FFF), static_cast<LONG>(p >> 16 & 0x7FFF)};
+    POINT to{static_cast<LONG>(q & 0x7FFF), static_cast<LONG>(q >> 16 & 0x7FFF)};
+    // The later point's y bit 15 marks a leg across the seam going west.
+    if ((q & 0x8000'0000u) == 0) {
+        if (to.x < from.x) to.x += kStrMapWidth;
+    } else if (from.x < to.x) {
+        from.x += kStrMapWidth;
+    }
+    int code = 0;
+    const auto miles = static_cast<WORD>(getMapDistance(from, to, &code) * 224 / 10);
+    // More covered than the leg is long (the step kept from the start of the day lags behind the
+    // legs walked): going back starts from the leg's end rather than wrapping to 65,000 miles.
+    auto left = [miles](WORD covered) { return static_cast<WORD>(covered < miles ? miles - covered : 0); };
+    if (isFleet == 1) {
+        setFDlongMove(country, index, left(getFDlongMove(country, index)));
+        bresetFDcompThink(country, index, kThinkingLegs);
+    } else {
+        setCpDlongMove(country, index, left(getCpDlongMove(country, index)));
+        bresetCpDcompThink(country, index, kThinkingLegs);
+    }
+    return 1;
 }

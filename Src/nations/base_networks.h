@@ -1,8 +1,7 @@
 // The computer countries' view of the world as two graphs over the bases: the node graph (six
 // route nodes a base, some of them roads) and the sea graph (the six lane slots of each base in the
 // route table). Searches give the planners their own networks, fronts and borders; the route orders
-// send a fleet or squadron along a sea route leg by leg. The daily step along a leg
-// (setNextLongMove) comes with the daily movement, which owns the map distance it needs.
+// send a fleet or squadron along a sea route leg by leg, and turn one round on its leg.
 #pragma once
 
 #include <cstdint>
@@ -54,3 +53,7 @@ int findBDseaRoute(WORD country, WORD start, WORD destination, std::span<BYTE> o
 void setFDcompTarget(WORD country, WORD fleet, WORD start, WORD next, WORD final);
 // The same one leg for a squadron.
 void sendCpDalongRoute(WORD country, WORD corps, WORD start, WORD next);
+// Turns the fleet (isFleet 1) or squadron round on its present route leg: the route is walked
+// backwards from the next day, the long move becomes what is left of the leg going back, and
+// computer-thinking bit 0x80 is cleared. Answers 1.
+int setNextLongMove(WORD country, WORD index, int isFleet);

@@ -329,7 +329,8 @@ BYTE checkTDneedSupply(WORD country, WORD troop) {
         if (armament == 0 || getWDtype(static_cast<WORD>(armament - 1)) == 1) continue;
         if (getTDrestGun(country, troop, static_cast<WORD>(slot * 3)) != getUDwpGun(type, slot)) return 1;
     }
-    return (getTDfScout(country, troop) & 0x10) != 0 && getTDrestGun(country, troop, 18) != 24 ? 1 : 0;
+    if ((getTDfScout(country, troop) & kScoutPlaneBit) == 0) return 0;
+    return getTDrestGun(country, troop, 18) != (getUDtype(type) == 0x85 ? 12 : 24) ? 1 : 0;
 }
 
 BYTE checkCpDneedSupply(WORD country, WORD corps) {

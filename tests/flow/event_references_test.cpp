@@ -1,20 +1,29 @@
 // The commander references against the commander table the scenario files are made from: every
 // reference the story names must find its commander, and the phase scripts' roles must match.
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "data/base_table.h"
+#include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/scenario_loading.h"
 #include "data/unit_types.h"
 #include "flow/event_references.h"
+#include "nations/base_networks.h"
 #include "platform/sys/cp932.h"
+#include "shell/data_files.h"
+#include "shell/startup.h"
+#include "support/data_fixture.h"
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
 #include "support/unit_fixture.h"
@@ -120,6 +129,51 @@ TEST(WithheldTypes, PhaseFourMakesTheNamedTypesUnbuildable) {
     }
     qorv::test::tearDownTinyUnits();
     freeUserData();
+}
+
+} // namespace
+
+namespace {
+
+std::string baseName(WORD base) {
+    const BYTE* name = pgetBDnameBase(base);
+    if (name == nullptr) return {};
+    const std::string text(reinterpret_cast<const char*>(name), 16);
+    return cp932ToUtf8(text.substr(0, text.find('\0')));
+}
+
+bool listed(std::span<const NetworkEntry> entries, int count, WORD base) {
+    for (int i = 0; i < count; ++i)
+        if (entries[static_cast<std::size_t>(i)].base == base) return true;
+    return false;
+}
+
+// The regular game of the content: the codes the story names find their bases, and America's
+// ships pass Panama only while it is open.
+TEST(ContentReferences, TheRegularGameFindsItsCodedBasesAndClosesPanama) {
+    const char* built = std::getenv("QORV_SRCPATH");
+    if (built == nullptr || !fs::exists(fs::path(built) / "game/scen002.ktq"))
+        GTEST_SKIP() << "the build's data tree is not made";
+    readInstallPaths();
+    ASSERT_EQ(initModules(), 1);
+    ASSERT_EQ(loadScenarioNo(1), 1) << ::testing::PrintToString(qorv::test::reportedErrors());
+    const WORD kpt = getEventBaseRef("KPT");
+    const WORD pnm = getEventBaseRef("PNM");
+    ASSERT_NE(kpt, kNoBaseRef);
+    ASSERT_NE(pnm, kNoBaseRef);
+    EXPECT_EQ(baseName(kpt), "小笠原");
+    EXPECT_EQ(baseName(pnm), "パナマ");
+    EXPECT_EQ(getEventBaseRef("XYZ"), kNoBaseRef) << "a code the references do not look for";
+    EXPECT_NE(getEventUnitTypeRef("伊９００"), kNoTypeRef);
+    EXPECT_NE(getEventArmamentRef("45cm魚雷"), kNoTypeRef);
+
+    std::array<NetworkEntry, kNetworkCapacity> entries{};
+    const WORD home = getCDnoBase(1);
+    resetUDfGlobal(137);
+    EXPECT_TRUE(listed(entries, listBDseaNetwork(1, home, entries), pnm));
+    setUDfGlobal(137);
+    EXPECT_FALSE(listed(entries, listBDseaNetwork(1, home, entries), pnm));
+    exitModules();
 }
 
 } // namespace

@@ -19,12 +19,9 @@
 #include "data/scenario_record.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
-#include "platform/backend/headless/headless_backend.h"
-#include "platform/backend/script_runner.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "shell/data_files.h"
-#include "shell/settings.h"
 #include "shell/startup.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_menu.h"
@@ -33,6 +30,7 @@
 #include "strategy/strategic_mode.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
+#include "support/game_script.h"
 #include "support/test_env.h"
 
 namespace {
@@ -167,33 +165,19 @@ wait 300
 click 415 352
 wait 300
 )";
-    const fs::path shots = qorv::test::testOutputDir() / "new_game_script";
-    fs::create_directories(shots);
-    qorv::test::writeFileBytes(shots / "run.txt", script);
-    std::vector<platform::ScriptStep> steps;
-    platform::ScriptError error;
-    ASSERT_TRUE(platform::loadScript(shots / "run.txt", steps, error)) << error.line << ": " << error.message;
-    auto& backend = qorv::test::freshHeadless();
-    platform::ScriptRunner runner;
-    runner.schedule(steps, backend, shots);
     gNotices.clear();
     gEntries.clear();
-    setSaveNoticeShow(recordAndShow);
-    setGameModeHandlerForTest(1, strategicEntry);
-
-    // The game's own entry, as the executable runs it with --headless --script. Its ini file is
-    // named after the running program: this test's, which keeps none.
-    char commandLine[] = "--headless";
-    const int code =
-        WinMain(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}), nullptr, commandLine, SW_SHOW);
-    fs::remove(cp932ToUtf8(gIniPath));
-
+    const qorv::test::GameScriptRun run =
+        qorv::test::runGameScript(script, qorv::test::testOutputDir() / "new_game_script", [] {
+            setSaveNoticeShow(recordAndShow);
+            setGameModeHandlerForTest(1, strategicEntry);
+        });
     setGameModeHandlerForTest(1, nullptr);
     setSaveNoticeShow(nullptr);
-    ASSERT_TRUE(runner.writeLog(shots / "run.log", backend));
-    const std::string log = qorv::test::readFileBytes(shots / "run.log");
-    EXPECT_EQ(code, 0) << log;
-    EXPECT_TRUE(backend.messageBoxLog().empty()) << log;
+    ASSERT_TRUE(run.scheduled) << run.log;
+    const std::string& log = run.log;
+    EXPECT_EQ(run.exitCode, 0) << log;
+    EXPECT_FALSE(run.messageBoxes) << log;
     EXPECT_EQ(log.find("quit"), std::string::npos) << "the game ended through its menu: " << log;
 
     const std::vector<std::string> notices = {"セーブを完了しました", "ロードを完了しました"};

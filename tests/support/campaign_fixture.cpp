@@ -16,6 +16,7 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "flow/event_references.h"
 #include "platform/sys/cp932.h"
 #include "shell/work_buffers.h"
 #include "strategy/movement_map.h"
@@ -184,6 +185,8 @@ void TinyCampaignTest::loadNavalBases() {
     ASSERT_EQ(bases.size(), getSDnumBase());
     writeBytes(scratch("naval.bdt"), makeBaseTable(bases));
     ASSERT_EQ(loadWith(scratch("naval.bdt"), loadBaseData), 1);
+    // As after a load: the bases named by code ("PNM") are looked up again.
+    resolveEventReferences();
 }
 
 void TinyCampaignTest::clearForces() {

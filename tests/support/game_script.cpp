@@ -1,0 +1,42 @@
+#include "support/game_script.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/script_runner.h"
+#include "platform/sys/cp932.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "support/test_env.h"
+
+namespace qorv::test {
+
+GameScriptRun runGameScript(const std::string& script, const std::filesystem::path& folder,
+                            const std::function<void()>& beforeRun) {
+    GameScriptRun run;
+    std::filesystem::create_directories(folder);
+    writeFileBytes(folder / "run.txt", script);
+    std::vector<platform::ScriptStep> steps;
+    platform::ScriptError error;
+    if (!platform::loadScript(folder / "run.txt", steps, error)) {
+        run.log = std::to_string(error.line) + ": " + error.message;
+        return run;
+    }
+    auto& backend = freshHeadless();
+    platform::ScriptRunner runner;
+    runner.schedule(steps, backend, folder);
+    run.scheduled = true;
+    if (beforeRun) beforeRun();
+    // The game's own entry, as the executable runs it with --headless --script. Its ini file is
+    // named after the running program: the test's, which keeps none.
+    char commandLine[] = "--headless";
+    run.exitCode =
+        WinMain(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}), nullptr, commandLine, SW_SHOW);
+    std::filesystem::remove(cp932ToUtf8(gIniPath));
+    if (runner.writeLog(folder / "run.log", backend)) run.log = readFileBytes(folder / "run.log");
+    run.messageBoxes = !backend.messageBoxLog().empty();
+    return run;
+}
+
+} // namespace qorv::test
