@@ -99,17 +99,20 @@ click 513 338
 wait 1500
 shot before.png
 # the day resumed by the command bar's resume button: it runs to the next stop for orders; the
-# movement phase tells of the dry ship (the unit event notice, when it is shown, is taken here)
+# movement phase tells of the dry ship: its notice, in the middle of the map, is clicked away
 click 544 160
 wait 400
 shot notice.png
+click 447 345
 wait 2600
 shot resume1.png
 click 544 160
 wait 3000
 shot resume2.png
 click 544 160
-wait 3000
+wait 400
+click 447 345
+wait 2600
 shot resume3.png
 click 544 160
 wait 3000
@@ -140,6 +143,11 @@ quit
     EXPECT_EQ(run.exitCode, 0) << log;
     EXPECT_FALSE(run.messageBoxes) << log;
     EXPECT_NE(log.find("trace notice: セーブを完了しました"), std::string::npos) << log;
+    // The dry ship is announced on each of the two days.
+    const std::string dry = "trace unit event: 我、燃料物資欠乏ノ為";
+    const std::size_t first = log.find(dry);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(dry, first + 1), std::string::npos) << log;
 
     // The game saved after the four resumes: two days on, the fleet further east along its
     // waypoints, the dry ship kept (the player is told, the ship is not lost).

@@ -18,12 +18,16 @@
 #include "data/unit_types.h"
 #include "flow/event_references.h"
 #include "nations/base_networks.h"
+#include "platform/sys/cp932.h"
+#include "shell/settings.h"
 #include "strategy/daily_movement.h"
 #include "strategy/movement_map.h"
 #include "strategy/unit_moves.h"
+#include "strategy/unit_notices.h"
 #include "strategy/unit_settings.h"
 #include "support/campaign_fixture.h"
 #include "support/data_fixture.h"
+#include "support/notice_fixture.h"
 #include "support/unit_fixture.h"
 
 namespace {
@@ -51,13 +55,15 @@ constexpr DWORD pt(WORD x, WORD y) {
 constexpr WORD kFinal = 0x8000;
 constexpr WORD kWest = 0x8000;
 
-class DailyMovementTest : public qorv::test::TinyCampaignTest {
+class DailyMovementTest : public qorv::test::NoticeTest {
   protected:
     static constexpr WORD kSlow = 60;
     // Fast enough that the fuel, not the speed, limits a day.
     static constexpr WORD kFast = 400;
     void SetUp() override {
-        TinyCampaignTest::SetUp();
+        NoticeTest::SetUp();
+        // The player's notices close themselves, as with the message pause off.
+        setStrMessPause(0);
         loadNavalBases();
         using namespace unit_field;
         auto type = [](BYTE kind, const char* name, WORD fuel, BYTE use, WORD carried) {
@@ -224,8 +230,12 @@ TEST_F(DailyMovementTest, IdleFleetsBurnNothingButThePlayersDryTroopStaysDry) {
     setTDfuel(0, dry, 0);
     const WORD full = troopsOfSquadron(0, squadronsOfFleet(0, ours).front()).back();
     for (int day = 0; day < 2; ++day) {
+        resetUnitNoticeState();
         runDailyMovement();
         // Told every day, and kept: the player decides what to do with it.
+        const UnitEventShown& told = getUnitEventShown();
+        ASSERT_NE(told.line1, nullptr) << "day " << day;
+        EXPECT_EQ(cp932ToUtf8(told.line1), "我、燃料物資欠乏ノ為") << "day " << day;
         EXPECT_EQ(checkTDexistence(0, dry), 1);
         EXPECT_EQ(getTDfuel(0, dry), 0);
         EXPECT_EQ(getTDfuel(0, full), 1000);
