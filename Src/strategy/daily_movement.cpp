@@ -5,3 +5,6 @@ void runDailyMovement() {}
 
 // The port arrivals are not written yet: no welcome is shown.
 void showPortWelcome() {}
+
+// The training move is not written yet: no unit trains.
+void trainMovingUnits() {}

@@ -5,3 +5,5 @@
 void runDailyMovement();
 // The welcome notices of fleets that entered an allied port today.
 void showPortWelcome();
+// The training move of the player's units, once a day from the day step.
+void trainMovingUnits();

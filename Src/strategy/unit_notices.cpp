@@ -6,3 +6,6 @@ int showUnitEventMessage(HWND, int, int, WORD, WORD, int) {
     // was clicked.
     return 0;
 }
+
+// The production notices and their three texts are not written yet: the news passes unseen.
+void showProductionDone(HWND, WORD, WORD, WORD) {}

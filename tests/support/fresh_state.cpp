@@ -27,10 +27,12 @@
 #include "shell/popup_menus.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "shell/shared_bitmaps.h"
 #include "shell/startup.h"
 #include "shell/text_table.h"
 #include "shell/work_buffers.h"
 #include "shipyard/ship_designs.h"
+#include "strategy/day_step.h"
 #include "strategy/game_modes.h"
 #include "strategy/hot_spots.h"
 #include "strategy/main_window.h"
@@ -94,6 +96,7 @@ void resetShell() {
     setDrawDC(nullptr);
     gFont16 = gFont12 = nullptr;
     freeCommonBitmaps();
+    freeSharedBitmaps();
     resetCDMusicState();
     resetMenuDrawProc();
     for (HWND& window : gWindowHandles)
@@ -106,6 +109,7 @@ void resetShell() {
     forgetInstallPaths();
     freeTextTable();
     setRandomSeed(1);
+    gNoticeSwitch = 1;
 }
 
 void resetPlatform() {
