@@ -109,7 +109,7 @@ void clearLine(WORD country, WORD kind, WORD entry) {
 }
 
 void runDeletions() {
-    for (WORD c = 0; c < kMaxCountries; ++c) {
+    for (WORD c = 0; c < countries(); ++c) {
         const WORD troops = getMaxTroop(c);
         for (WORD t = 0; t < troops; ++t)
             checkprocTDdeleteFlag(c, t);
