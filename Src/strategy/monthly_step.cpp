@@ -299,6 +299,7 @@ DialogTemplate techNewsTemplate() {
     DialogTemplate t;
     t.id = kTechNewsTemplate;
     t.style = WS_POPUP | WS_DLGFRAME | DS_MODALFRAME;
+    t.caption = sj("新兵器開発");
     t.width = 256;
     t.height = 234;
     t.items.push_back({"BUTTON", kTechNewsOkId, "OK", BS_OWNERDRAW | WS_VISIBLE, 0, 208, 204, 36, 18});
