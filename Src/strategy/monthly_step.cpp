@@ -14,6 +14,7 @@
 #include "flow/event_messages.h"
 #include "platform/gdi/objects.h"
 #include "platform/sys/cp932.h"
+#include "platform/sys/system_info.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
@@ -378,6 +379,8 @@ int techNewsPicture(int code) {
 
 void showTechNews(HWND window, int code) {
     if (!noticesOn()) return;
+    // Traced as the notices are, so that a scripted run's log shows the news.
+    OutputDebugStringA((std::string("technology news: ") + techNewsText(code)).c_str());
     const int before = getMouseCursor();
     setMouseCursor(5);
     TechNewsDialog dialog(code);
