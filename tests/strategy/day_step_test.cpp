@@ -59,6 +59,10 @@ class DayStepTest : public qorv::test::TinyCampaignTest {
         getUDdate(&d);
         return d;
     }
+    static void relation(WORD a, WORD b, BYTE r) {
+        setCDdiplo(a, b, r);
+        setCDdiplo(b, a, r);
+    }
     // A troop of the type stationed at the base (troop type 4).
     static WORD stationed(WORD country, WORD type, WORD base) {
         const WORD troop = newTroopData(country, kNoSquadron, type);
@@ -354,6 +358,67 @@ TEST_F(DayStepTest, ScoutingUnitsLiveOnTheirBasesStock) {
     EXPECT_EQ(getTDstrAction(0, scout), 1);
     EXPECT_EQ(getTDudCount(0, scout), kHome);
     EXPECT_EQ(getTDexp(0, scout), 150);
+}
+
+TEST_F(DayStepTest, TheHintNamesOneHiddenEnemyFleetAmongMoreThanItsListHolds) {
+    // Three enemies with sixteen unscouted fleets each: 48, more than the 40 the list keeps.
+    setCDstatus(3, 1);
+    for (WORD c = 1; c <= 3; ++c) {
+        relation(0, c, 3);
+        for (WORD f = 0; f < kFleetsPerCountry; ++f) {
+            ASSERT_EQ(newFleetData(c), f);
+            const DWORD point = static_cast<DWORD>(100 * c + f) | DWORD{7} << 16;
+            setFDposition(c, f, &point);
+        }
+    }
+    hintHiddenEnemy();
+    DWORD point = 0;
+    WORD country = 0;
+    ASSERT_EQ(getScoutInfo(0, 0, nullptr, &point, &country, nullptr), 1);
+    const DWORD x = point & 0xFFFF;
+    EXPECT_EQ(x / 100, country);
+    EXPECT_LT(x % 100, kFleetsPerCountry);
+    EXPECT_EQ(reportedErrors(), std::vector<std::string>{});
+}
+
+TEST_F(DayStepTest, TheHintFallsBackOnAStandAloneSquadronAndSkipsWhatIsScouted) {
+    relation(0, 1, 3);
+    const WORD fleet = newFleetData(1);
+    bsetFDstatusScout(1, fleet, 0); // already seen by the player
+    const WORD squadron = newCorpsData(1, kNoSquadron);
+    const DWORD point = 321 | DWORD{45} << 16;
+    setCpDposition(1, squadron, &point);
+    hintHiddenEnemy();
+    DWORD seen = 0;
+    ASSERT_EQ(getScoutInfo(0, 0, nullptr, &seen, nullptr, nullptr), 1);
+    EXPECT_EQ(seen, point);
+    // With the squadron seen too there is nothing left to hint at.
+    bsetCpDstatusScout(1, squadron, 0);
+    GameDate later{17, 2, 2, 0, 0, 0};
+    setUDdate(&later);
+    hintHiddenEnemy();
+    BYTE date[3] = {};
+    ASSERT_EQ(getScoutInfo(0, 0, date, nullptr, nullptr, nullptr), 1);
+    EXPECT_NE(date[0], 17) << "no new report";
+}
+
+TEST_F(DayStepTest, TheStoryFlagsFollowTheLostCommandersAndTheDatedEffects) {
+    resolveEventReferences();
+    ASSERT_NE(getCommanderRef(1), kNoCommanderRef);
+    setADstatus(getCommanderRef(1), 3);
+    runDayStep();
+    EXPECT_EQ(checkUDfGlobal(267), 0) << "only while Japan and Germany are at war";
+    relation(0, 3, 3);
+    runDayStep();
+    EXPECT_EQ(checkUDfGlobal(267), 1);
+
+    setUDfGlobal(238);
+    runDayStep();
+    EXPECT_EQ(checkUDfGlobal(260), 0);
+    setUDfGlobal(239);
+    runDayStep();
+    EXPECT_EQ(checkUDfGlobal(260), 1);
+    EXPECT_EQ(checkUDfGlobal(262), 1);
 }
 
 class DayStepEndTest : public DayStepTest {
