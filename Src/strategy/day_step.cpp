@@ -28,7 +28,6 @@
 #include "flow/game_end.h"
 #include "nations/computer_phases.h"
 #include "platform/sys/cp932.h"
-#include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
@@ -594,10 +593,7 @@ LONG BuildableNoticeWindow::onInitDialog(WindowMessage&) {
 }
 
 LONG BuildableNoticeWindow::onPaint(WindowMessage&) {
-    PAINTSTRUCT ps{};
-    HDC dc = beginPalPaint(own, &ps);
-    HDC before = getDrawDC();
-    setDrawDC(dc);
+    const PalettePaint scope(own);
     RECT r{};
     GetClientRect(own, &r);
     const int w = r.right - r.left;
@@ -615,8 +611,6 @@ LONG BuildableNoticeWindow::onPaint(WindowMessage&) {
     drawText(104, bottom + 48,
              sj(isAircraftKind(getUDtype(type_)) ? "が開発されました。" : "が建造可能になりました。"),
              0x02FFFFFF);
-    setDrawDC(before);
-    endPalPaint(own, &ps);
     return 1;
 }
 

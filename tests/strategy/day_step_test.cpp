@@ -31,6 +31,7 @@
 #include "strategy/game_date.h"
 #include "support/campaign_fixture.h"
 #include "support/data_fixture.h"
+#include "support/day_fixture.h"
 
 namespace {
 
@@ -42,14 +43,8 @@ constexpr WORD kGrey = 1;    // America's
 constexpr WORD kMilford = 2; // Britain's, out of play until a test brings it in
 constexpr WORD kAtoll = 4;   // nobody's
 
-class DayStepTest : public qorv::test::TinyCampaignTest {
+class DayStepTest : public qorv::test::TinyDayTest {
   protected:
-    void SetUp() override {
-        TinyCampaignTest::SetUp();
-        gNoticeSwitch = 0;
-        setRandomSeed(7);
-    }
-
     static void setDate(BYTE year, BYTE month, BYTE day) {
         const GameDate d{year, month, day, 6, 0, 0};
         setUDdate(&d);
@@ -58,10 +53,6 @@ class DayStepTest : public qorv::test::TinyCampaignTest {
         GameDate d{};
         getUDdate(&d);
         return d;
-    }
-    static void relation(WORD a, WORD b, BYTE r) {
-        setCDdiplo(a, b, r);
-        setCDdiplo(b, a, r);
     }
     // A troop of the type stationed at the base (troop type 4).
     static WORD stationed(WORD country, WORD type, WORD base) {

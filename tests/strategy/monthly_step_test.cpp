@@ -24,6 +24,7 @@
 #include "strategy/movement_map.h"
 #include "support/campaign_fixture.h"
 #include "support/data_fixture.h"
+#include "support/day_fixture.h"
 #include "support/dialog_fixture.h"
 
 namespace {
@@ -35,18 +36,7 @@ constexpr WORD kHome = 0;
 constexpr WORD kGrey = 1;
 constexpr WORD kAtoll = 4;
 
-class MonthlyStepTest : public qorv::test::TinyCampaignTest {
-  protected:
-    void SetUp() override {
-        TinyCampaignTest::SetUp();
-        gNoticeSwitch = 0;
-        setRandomSeed(11);
-    }
-    static void relation(WORD a, WORD b, BYTE r) {
-        setCDdiplo(a, b, r);
-        setCDdiplo(b, a, r);
-    }
-};
+using MonthlyStepTest = qorv::test::TinyDayTest;
 
 TEST_F(MonthlyStepTest, IncomeComesFromTheReachedBasesByTheMPointsAndGermanyDoublesItsOwnFirst) {
     setCDstatus(3, 1);
