@@ -302,11 +302,8 @@ void runMajorUnits(bool firstOfMonth, StationCounts& stations) {
                     if (isPlayer(c)) ++stations.player[base];
                 }
             }
-            if (checkTDrepair(c, t) == 1) {
-                if (countDownYard(c, t)) completeTDrepair(c, t);
-            } else if (checkTDremodel(c, t) == 1) {
-                if (countDownYard(c, t)) completeTDremodel(c, t);
-            }
+            if (checkTDrepair(c, t) == 1 && countDownYard(c, t)) completeTDrepair(c, t);
+            if (checkTDremodel(c, t) == 1 && countDownYard(c, t)) completeTDremodel(c, t);
         }
     }
 }

@@ -324,6 +324,22 @@ TEST_F(DayStepTest, ARepairCountsDownAndThenRestoresTheShip) {
     EXPECT_EQ(getTDdecSpeed2(0, ship), 4);
 }
 
+TEST_F(DayStepTest, ARefitCountsDownAndEnds) {
+    const WORD corps = newCorpsData(0, kNoFleet);
+    const WORD ship = newTroopData(0, corps, kDestroyer);
+    setTDtype(0, ship, kFlagshipType);
+    setTDremodel(0, ship);
+    setTDmCount(0, ship, 2);
+    runDayStep();
+    EXPECT_EQ(checkTDremodel(0, ship), 1);
+    EXPECT_NE(getCpDstatus(0, corps) & kCorpsUnderRepair, 0);
+    setCpDmaxSpeed(0, corps, 0);
+    runDayStep();
+    EXPECT_EQ(checkTDremodel(0, ship), 0);
+    EXPECT_EQ(getTDmCount(0, ship), 0);
+    EXPECT_EQ(getCpDmaxSpeed(0, corps), 35) << "the squadron's speed is worked out again";
+}
+
 TEST_F(DayStepTest, AStationedShipInTheYardMarksNoSquadron) {
     // Its corps field names base 1; squadron 1 must not be marked for it.
     newCorpsData(0, kNoFleet);
