@@ -1,8 +1,7 @@
 #include "flow/event_messages.h"
 
-// The portrait message dialog (its template, portraits and "@" codes) is not written yet: the
-// message passes unseen.
-void showPortraitMessageEx(HWND, int, int, int, const char*, int) {}
-
-// As above, for the wide form.
+// The portrait message dialog is not written yet: nothing is shown.
 void showPortraitMessageWide(HWND, int, int, int, int, int, const char*) {}
+
+// The same dialog closing by itself: nothing is shown either.
+void showPortraitMessageEx(HWND, int, int, int, const char*, int) {}

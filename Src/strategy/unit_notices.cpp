@@ -8,4 +8,4 @@ int showUnitEventMessage(HWND, int, int, WORD, WORD, int) {
 }
 
 // The production notices and their three texts are not written yet: the news passes unseen.
-void showProductionDone(HWND, WORD, WORD, WORD) {}
+void showProductionDone(HWND, WORD, WORD, int) {}

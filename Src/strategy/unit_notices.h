@@ -9,7 +9,7 @@ inline constexpr int kUnitEventImmobile = 35; // "航行不能！航行不能！
 
 // The production notice: for country 10 the unit is a unit type of which count were made,
 // otherwise a troop of the country that has just been built.
-void showProductionDone(HWND window, WORD country, WORD unit, WORD count);
+void showProductionDone(HWND window, WORD country, WORD unit, int count);
 
 // Shows the notice of the event code for the troop over the window; 1 when the player clicked it.
 int showUnitEventMessage(HWND window, int x, int y, WORD country, WORD troop, int code);
