@@ -5,3 +5,5 @@ void showPortraitMessageWide(HWND, int, int, int, int, int, const char*) {}
 
 // The same dialog in its 30-column form: nothing is shown either.
 void showPortraitMessage(HWND, int, const char*) {}
+// The same dialog closing by itself: nothing is shown either.
+void showPortraitMessageEx(HWND, int, int, int, const char*, int) {}

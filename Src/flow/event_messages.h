@@ -9,3 +9,6 @@ void showPortraitMessageWide(HWND window, int x, int y, int columns, int unused,
 // The modal speaker message (30 characters a line, the portrait and name of the speaker); returns
 // when closed.
 void showPortraitMessage(HWND window, int speaker, const char* text);
+// The speaker's message, 30 characters a line, centred (x and y are not used); it closes by itself
+// when autoClose is 1 and the message-speed setting allows. Nothing for a null text.
+void showPortraitMessageEx(HWND parent, int x, int y, int speaker, const char* text, int autoClose);

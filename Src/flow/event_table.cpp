@@ -133,3 +133,23 @@ void changeDiplomacy(WORD a, WORD b, BYTE relation) {
 
 // The event script interpreter is not written yet: no event runs.
 void runEventsByTrigger(int) {}
+
+BYTE checkGameDate(int op, BYTE year, BYTE month, BYTE day) {
+    GameDate today{};
+    getUDdate(&today);
+    const int order = compareGameDates(today, GameDate{year, month, day, 0, 0, 0});
+    switch (op) {
+    case 0:
+        return order == 0 ? 1 : 0;
+    case 2:
+        return order > 0 ? 1 : 0;
+    case 3:
+        return order < 0 ? 1 : 0;
+    case 4:
+        return order >= 0 ? 1 : 0;
+    case 5:
+        return order <= 0 ? 1 : 0;
+    default:
+        return 0;
+    }
+}

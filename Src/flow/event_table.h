@@ -39,6 +39,10 @@ void changeCDpresident(WORD country, WORD person);
 // country 4).
 void changeDiplomacy(WORD a, WORD b, BYTE relation);
 
+// 1 when today's date stands in the relation op to (year, month, day): 0 the same day, 2 later,
+// 3 earlier, 4 the same or later, 5 the same or earlier; 0 for op 1 and any other code.
+BYTE checkGameDate(int op, BYTE year, BYTE month, BYTE day);
+
 // Runs the events of the trigger type whose conditions hold (0 the day start, 2 after a battle, 4
 // the start of a new game).
 void runEventsByTrigger(int trigger);

@@ -1,5 +1,9 @@
 #include "flow/game_end.h"
 
+#include "data/country_table.h"
+#include "data/runtime_state.h"
+#include "data/scenario_record.h"
+
 // The ending sequences are not written yet: the game goes back to the opening screen.
 int showGameEnd() {
     return 0;
@@ -7,6 +11,14 @@ int showGameEnd() {
 
 // The game-end judgement is not written yet: no result is stored.
 void judgeGameEnd() {}
+
+void chooseEndingType() {
+    constexpr WORD kGermany = 3;
+    if (getSDnumCountry() > kGermany && checkCDenter(kGermany) == 1)
+        setGameResult(getCDdiplo(0, kGermany) != 0 ? 3 : 5);
+    else
+        setGameResult(4);
+}
 
 // The fall of a country is not written yet: no country falls.
 int judgeCountryFall(BYTE, BYTE) {

@@ -27,5 +27,8 @@ void finishOperation() {}
 // The month's dated events are not written yet: none runs.
 void runMonthlyEvents() {}
 
+// The aid requests (dialog 153 and the confidence they cost) are not written yet: nobody asks.
+void askPlayerForAid() {}
+
 // The commanders' fate after a battle is not written yet: nobody is promoted or lost.
 void reportAdmiralFate() {}

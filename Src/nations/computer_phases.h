@@ -12,6 +12,9 @@ void runCompOffensivePhase();
 void runCompPlanPhase();
 // Ends the player's operation whose days ran out or whose target was reached.
 void finishOperation();
+// Ten days after special date 5 the country it records asks the player for aid, and after
+// twenty presses him again.
+void askPlayerForAid();
 // The dated random events of the month.
 void runMonthlyEvents();
 // After a battle: the battle reports, a game-end test and the commanders' fate.

@@ -12,6 +12,12 @@ int daysInMonth(int yearByte, int month) {
     return kLengths[month - 1];
 }
 
+int compareGameDates(const GameDate& a, const GameDate& b) {
+    const int x = a.year << 16 | a.month << 8 | a.day;
+    const int y = b.year << 16 | b.month << 8 | b.day;
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
 void nextDate(GameDate* date) {
     addDate(date, {0, 0, 1});
 }

@@ -28,6 +28,9 @@ bool isLeapGameYear(int yearByte);
 // Length of a month (1-12) in the given game year; 0 for a month outside 1-12.
 int daysInMonth(int yearByte, int month);
 
+// -1, 0 or 1 as a's year, month and day stand before, on or after b's; the time is not compared.
+int compareGameDates(const GameDate& a, const GameDate& b);
+
 // Moves the date on by one day; hour and minute are kept.
 void nextDate(GameDate* date);
 // Adds the span and normalises months and days with the real length of every month passed.

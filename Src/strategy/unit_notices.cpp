@@ -777,3 +777,5 @@ int inputShipName(HWND window, char* name) {
         showModalNotice(window, sj("同一名称の部隊が存在します"));
     }
 }
+
+// The production notices and their three texts are not written yet: the news passes unseen.

@@ -27,11 +27,13 @@
 #include "shell/popup_menus.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "shell/shared_bitmaps.h"
 #include "shell/startup.h"
 #include "shell/text_table.h"
 #include "shell/work_buffers.h"
 #include "shipyard/ship_designs.h"
 #include "strategy/command_bar.h"
+#include "strategy/day_step.h"
 #include "strategy/fortification.h"
 #include "strategy/game_modes.h"
 #include "strategy/hot_spots.h"
@@ -104,6 +106,7 @@ void resetShell() {
     gFont16 = gFont12 = nullptr;
     freeCommonBitmaps();
     resetTerrainAttributes();
+    freeSharedBitmaps();
     resetCDMusicState();
     resetMenuDrawProc();
     for (HWND& window : gWindowHandles)
@@ -117,6 +120,7 @@ void resetShell() {
     freeTextTable();
     setRandomSeed(1);
     setRandomRangeHookForTest(nullptr);
+    gNoticeSwitch = 1;
 }
 
 void resetPlatform() {

@@ -1,0 +1,144 @@
+// The game executable run headless with a script over a saved 正規ゲーム: the save stands on 31
+// December 1941 with the player's technology points just short of the search radar; loaded
+// through the file menu, the day runs into 1 January 1942, whose monthly step brings the
+// technology news. The news waits (the message pause is on) until its button is clicked; the day
+// then goes on to the player's orders, and the game saved there stands on the new date with the
+// radar developed.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "data/country_table.h"
+#include "data/game_state.h"
+#include "data/save_file.h"
+#include "shell/data_files.h"
+#include "shell/startup.h"
+#include "strategy/monthly_step.h"
+#include "support/env_guard.h"
+#include "support/test_env.h"
+#include "tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr WORD kSearchRadar = 0x20;
+constexpr WORD kSearchRadarThreshold = 400;
+constexpr WORD kBaseRadar = 0x40;
+
+// The prepared 正規ゲーム of the build's data tree, moved to the evening of 31 December 1941 at the
+// second wait for orders, and saved in slot 1 of dst. The s-points stop one month's gain short of
+// the search radar, whose news is then the month's only one.
+bool makeSave(const fs::path& dst) {
+    if (initModules() != 1) return false;
+    const std::string game = std::string(getSrcPath()) + "game/scen002.ktq";
+    bool ok = loadAllData(game.c_str()) == 1;
+    const GameDate evening{16, 12, 31, 18, 0, 0};
+    setUDdate(&evening);
+    setUDmode(0);
+    setUDdayStep(3);
+    bsetCDstatus2(0, kBaseRadar);
+    bresetCDstatus2(0, kSearchRadar);
+    const BYTE gain = kTechGainTable[getUDphase()][static_cast<std::size_t>(getAllianceSituation())][0];
+    setCDsPoint(0, static_cast<WORD>(kSearchRadarThreshold - gain));
+    ok = ok && saveAllData((dst / "USER01.KTQ").string().c_str()) == 1;
+    exitModules();
+    return ok;
+}
+
+TEST(DayStepScript, TheNewYearsTechnologyNewsWaitsForItsButtonAndTheDayGoesOn) {
+    const fs::path built = fs::path(QORV_BIN_DIR) / "qorv";
+    if (!fs::exists(built)) GTEST_SKIP() << "the game executable is not built";
+    const char* data = std::getenv("QORV_SRCPATH");
+    if (data == nullptr || !fs::exists(fs::path(data) / "game/scen002.ktq"))
+        GTEST_SKIP() << "the build's data tree is not made";
+    const fs::path dir = qorv::test::testOutputDir() / "day_step_script";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "dst");
+    qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
+    readInstallPaths();
+    ASSERT_TRUE(makeSave(dir / "dst"));
+
+    // The game runs from a link of its own in the scratch folder, so that its ini file (beside the
+    // program) is this test's: the message pause on, the other tests' settings untouched.
+    const fs::path game = dir / "qorv";
+    std::error_code ec;
+    fs::create_hard_link(built, game, ec);
+    if (ec) fs::copy_file(built, game, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    qorv::test::writeFileBytes(dir / "qorv.ini", "[Enviroment]\r\nStrMessPause=ON\r\n");
+
+    // The main window opens centred on the 1280 x 1024 desktop; the map mode keeps it where the
+    // opening screen put it. The places below are those of the loaded game's window: the update
+    // button at the command bar's right end, the news's OK button, slot 2 of the save menu, its
+    // question's yes and the notice's button.
+    const char* script = R"(wait 500
+# loading slot 1 from the opening screen: the file menu's first line, the slot, yes, the notice
+key Alt+F
+wait 100
+key Return
+wait 300
+click 499 314
+wait 300
+click 415 352
+wait 300
+click 513 338
+wait 1000
+# the second wait for orders of 31 December: the update button runs the day on
+click 546 160
+wait 2000
+shot news.png
+click 545 421
+wait 2000
+shot map.png
+# saving into slot 2 through the file menu's third line
+key Alt+F
+wait 100
+key Down
+key Return
+wait 300
+click 499 339
+wait 300
+click 414 350
+wait 300
+click 513 335
+wait 300
+quit
+)";
+    qorv::test::writeFileBytes(dir / "run.txt", script);
+    const auto run = qorv::test::runTool(
+        fs::relative(game, QORV_BIN_DIR).string(),
+        {"--headless", "--script", (dir / "run.txt").string(), "--log", (dir / "run.log").string()}, true);
+    const std::string log = qorv::test::readFileBytes(dir / "run.log");
+    EXPECT_EQ(run.exitCode, 0) << run.out << log;
+    EXPECT_EQ(log.find("message box"), std::string::npos) << log;
+    for (const char* shot : {"news.png", "map.png"})
+        EXPECT_EQ(qorv::test::readFileBytes(dir / shot).substr(1, 3), "PNG") << shot;
+    // The news came once, and the game was saved after it.
+    const auto news = log.find("trace technology news: 電波探信儀が開発されました");
+    const auto saved = log.find("trace notice: セーブを完了しました");
+    ASSERT_NE(news, std::string::npos) << log;
+    EXPECT_EQ(log.find("technology news", news + std::string("trace technology news").size()),
+              std::string::npos)
+        << log;
+    ASSERT_NE(saved, std::string::npos) << log;
+    EXPECT_LT(news, saved);
+
+    // Saved at the first wait for orders of the new year, the radar developed: the news was closed
+    // and the day went on.
+    ASSERT_EQ(initModules(), 1);
+    ASSERT_EQ(loadAllData((dir / "dst/USER02.KTQ").string().c_str()), 1);
+    GameDate date{};
+    getUDdate(&date);
+    EXPECT_EQ(date.year, 17);
+    EXPECT_EQ(date.month, 1);
+    EXPECT_EQ(date.day, 1);
+    EXPECT_EQ(getUDdayStep(), 0);
+    EXPECT_NE(getCDstatus2(0) & kSearchRadar, 0);
+    EXPECT_EQ(getCDsPoint(0), kSearchRadarThreshold);
+    exitModules();
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+// Resource 213 ("res/213.bmp"), the small buttons that several dialogs share, 72 × 72 in the game
+// palette: four 18 × 18 arrow buttons at x 0, 18, 36 and 54 (all the way left, one step left, one
+// step right, all the way right), raised in row 0 and pressed in row 18; below them the 36 × 18
+// OK button, raised at (0, 36) and pressed at (0, 54).
+#include <array>
+#include <cstdint>
+
+#include "canvas.h"
+#include "content_registry.h"
+
+namespace {
+
+constexpr int kCell = 18;
+constexpr int kWidth = 4 * kCell;
+constexpr int kHeight = 4 * kCell;
+
+constexpr std::uint32_t kFace = 0xC0C0C0, kLight = 0xFFFFFF, kShadow = 0x808080, kDark = 0x404040,
+                        kInk = 0x000000;
+
+constexpr mkdata::Glyph5x7 kLetterO = {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E};
+constexpr mkdata::Glyph5x7 kLetterK = {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11};
+
+// A button face: raised, or sunk while pressed.
+void face(mkdata::Canvas& c, int x, int y, int w, int h, bool pressed) {
+    c.fill(x, y, w, h, kFace);
+    c.frame(x, y, w, h, kDark);
+    if (pressed) {
+        c.bevel(x + 1, y + 1, w - 2, h - 2, kShadow, kFace);
+    } else {
+        c.bevel(x + 1, y + 1, w - 2, h - 2, kLight, kShadow);
+    }
+}
+
+// A solid triangle pointing left (dir -1) or right (dir 1) with its tip at (tipX, midY).
+void arrowHead(mkdata::Canvas& c, int tipX, int midY, int dir) {
+    for (int i = 0; i < 5; ++i)
+        c.fill(dir < 0 ? tipX + i : tipX - i, midY - i, 1, 2 * i + 1, kInk);
+}
+
+void arrowButton(mkdata::Canvas& c, int n, bool pressed) {
+    const int x = n * kCell;
+    const int y = pressed ? kCell : 0;
+    face(c, x, y, kCell, kCell, pressed);
+    const int shift = pressed ? 1 : 0;
+    const int mid = y + 8 + shift;
+    const int dir = n < 2 ? -1 : 1;
+    const bool twice = n == 0 || n == 3;
+    if (twice) {
+        arrowHead(c, dir < 0 ? x + 3 + shift : x + 10 + shift, mid, dir);
+        arrowHead(c, dir < 0 ? x + 8 + shift : x + 15 + shift, mid, dir);
+    } else {
+        arrowHead(c, dir < 0 ? x + 5 + shift : x + 12 + shift, mid, dir);
+        c.fill(dir < 0 ? x + 9 + shift : x + 5 + shift, mid - 1, 4, 3, kInk);
+    }
+}
+
+void okButton(mkdata::Canvas& c, int y, bool pressed) {
+    face(c, 0, y, 2 * kCell, kCell, pressed);
+    const int shift = pressed ? 1 : 0;
+    c.glyph5x7(kLetterO, 11 + shift, y + 5 + shift, 1, 1, kInk);
+    c.glyph5x7(kLetterK, 19 + shift, y + 5 + shift, 1, 1, kInk);
+}
+
+bool makeSmallButtons(mkdata::ContentContext& ctx) {
+    mkdata::PaletteTable palette{};
+    if (!mkdata::readGamePalette(ctx, palette)) return false;
+    mkdata::Canvas sheet(palette, kWidth, kHeight);
+    sheet.fill(0, 0, kWidth, kHeight, kFace);
+    for (int n = 0; n < 4; ++n) {
+        arrowButton(sheet, n, false);
+        arrowButton(sheet, n, true);
+    }
+    okButton(sheet, 2 * kCell, false);
+    okButton(sheet, 3 * kCell, true);
+    return ctx.writeFile(ctx.outputDir() / "res" / "213.bmp", sheet.bmp());
+}
+
+} // namespace
+
+QORV_CONTENT_MAKER(smallbuttons, makeSmallButtons);
