@@ -1,0 +1,45 @@
+#!/bin/sh
+# Makes content/geography/basemaps.txt, the land of every base's battle map, from public coastline
+# data (GSHHG at high resolution, through GMT). Run it by hand after a change of the recipe or of a
+# base's cell in content/world/bases.tsv; the build only reads the file it leaves, and refuses it
+# when it no longer matches the bases. It installs what it needs on a Debian machine.
+#
+#   tools/geography/make-basemaps.sh [OUTPUT]      (OUTPUT defaults to content/geography/basemaps.txt)
+#
+# A base's battle map covers the 2 x 2 cells of the strategic map from the base's cell right and
+# down (the cells on which a click finds the base), 32 x 32 samples a cell, each sample the land or
+# water at its centre in the projection of content/geography/landmask.txt.
+set -eu
+
+WEST=-30
+NORTH=79
+SOUTH=-62
+COLUMNS=800
+ROWS=400
+
+here=$(cd "$(dirname "$0")" && pwd)
+content=$here/../../content
+out=${1:-$content/geography/basemaps.txt}
+
+need=""
+command -v gmt >/dev/null 2>&1 || need="$need gmt"
+dpkg -s gmt-gshhg-high >/dev/null 2>&1 || need="$need gmt-gshhg-high"
+command -v python3 >/dev/null 2>&1 || need="$need python3"
+if [ -n "$need" ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y $need
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+python3 "$here/basemaps.py" points "$content/world/bases.tsv" "$WEST" "$NORTH" "$SOUTH" "$COLUMNS" "$ROWS" >points.txt
+# Keep the samples on land: ocean, lakes and ponds are water, islands in lakes land
+# (-N ocean/land/lake/island/pond).
+gmt select points.txt -fg -R-180/180/-90/90 -Dh -Ns/k/s/k/s >land.txt
+python3 "$here/basemaps.py" mask "$content/world/bases.tsv" land.txt >basemaps.txt
+mv basemaps.txt "$out.part"
+mv "$out.part" "$out"
+echo "wrote $out"
