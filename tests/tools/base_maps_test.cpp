@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -243,6 +244,80 @@ TEST_F(BaseMapsTest, EveryBaseOfEveryScenarioPlacesAllItsBuildingsOnAMapThatFits
             }
         }
     }
+}
+
+// Pictures for a person to look at (ctest label gallery): every base's map at the overview scale on
+// one contact sheet (in base order, 15 to a row), ten bases at the large scale by day and at night,
+// and both pattern sheets enlarged.
+using BaseMapsGallery = BaseMapsTest;
+
+void paintMap(platform::Surface& out, int left, int top, const std::vector<std::uint8_t>& map,
+              const qorv::test::Picture& tiles, TileScale scale) {
+    for (int c = 0; c < kSide * kSide; ++c) {
+        const RECT r = getLandTileRect(map[34 + static_cast<std::size_t>(c)], scale);
+        const int side = r.right - r.left;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const RGBQUAD& q = tiles.colours[static_cast<std::size_t>(tiles.at(r.left + x, r.top + y))];
+                out.setValue(left + c % kSide * side + x, top + c / kSide * side + y,
+                             std::uint32_t{q.rgbRed} << 16 | std::uint32_t{q.rgbGreen} << 8 | q.rgbBlue);
+            }
+    }
+}
+
+void savePicture(const qorv::test::Picture& p, int scale, const fs::path& path) {
+    platform::Surface out(platform::PixelFormat::Rgb32, p.width * scale, p.height * scale, true);
+    for (int y = 0; y < p.height * scale; ++y)
+        for (int x = 0; x < p.width * scale; ++x) {
+            const RGBQUAD& q = p.colours[static_cast<std::size_t>(p.at(x / scale, y / scale))];
+            out.setValue(x, y, std::uint32_t{q.rgbRed} << 16 | std::uint32_t{q.rgbGreen} << 8 | q.rgbBlue);
+        }
+    ASSERT_TRUE(platform::savePng(out, path));
+}
+
+TEST_F(BaseMapsGallery, DrawsTheBaseMapsAndThePatternsForAPersonToSee) {
+    const auto tileFile = qorv::test::fileBytes(kData / "game/LANDGRAP.KTQ");
+    const auto mapFile = qorv::test::fileBytes(kData / "game/TACMAP.KTQ");
+    std::array<qorv::test::Picture, 16> tiles;
+    for (int e = 0; e < 16; ++e) {
+        std::vector<std::uint8_t> entry;
+        ASSERT_EQ(decodeRederEntry(tileFile, e, entry), RederError::None);
+        tiles[static_cast<std::size_t>(e)] = qorv::test::pictureOf(entry);
+    }
+    auto mapOf = [&](std::size_t base, std::vector<std::uint8_t>& out) {
+        ASSERT_EQ(decodeRederEntry(mapFile, static_cast<int>(base) + 1, out), RederError::None);
+        ASSERT_EQ(out.size(), kTacMapBlockSize);
+    };
+    const fs::path dir = qorv::test::testOutputDir();
+    constexpr int kPerRow = 15, kCell = kSide * 4 + 4;
+    const int rows = static_cast<int>((world_.bases.size() + kPerRow - 1) / kPerRow);
+    platform::Surface sheet(platform::PixelFormat::Rgb32, kPerRow * kCell, rows * kCell, true);
+    for (std::size_t b = 0; b < world_.bases.size(); ++b) {
+        std::vector<std::uint8_t> map;
+        ASSERT_NO_FATAL_FAILURE(mapOf(b, map));
+        const int set = map[32];
+        paintMap(sheet, static_cast<int>(b % kPerRow) * kCell, static_cast<int>(b / kPerRow) * kCell, map,
+                 tiles[static_cast<std::size_t>(set)], TileScale::Overview);
+    }
+    ASSERT_TRUE(platform::savePng(sheet, dir / "base_maps_overview.png"));
+    for (const char* code : {"TKY", "HWI", "PNM", "SGP", "MNL", "WKE", "GUM", "KRE", "SFC", "LDN"}) {
+        const world::Base* base = world_.base(code);
+        ASSERT_NE(base, nullptr) << code;
+        std::vector<std::uint8_t> map;
+        ASSERT_NO_FATAL_FAILURE(mapOf(static_cast<std::size_t>(base->no), map));
+        for (int night = 0; night < 2; ++night) {
+            platform::Surface large(platform::PixelFormat::Rgb32, kSide * 32, kSide * 32, true);
+            paintMap(large, 0, 0, map, tiles[static_cast<std::size_t>(map[32] + 4 * night)],
+                     TileScale::Large);
+            ASSERT_TRUE(platform::savePng(
+                large, dir / ("base_map_" + std::string(code) + (night != 0 ? "_night" : "_day") + ".png")));
+        }
+    }
+    for (const char* name : {"MPATTL.KTQ", "MPATTS.KTQ"})
+        ASSERT_NO_FATAL_FAILURE(
+            savePicture(qorv::test::pictureFile(kData / "game" / name), name[5] == 'L' ? 2 : 4,
+                        dir / ("map_patterns_" + std::string(name).substr(0, 6) + ".png")));
+    std::printf("the battle maps and map patterns are drawn in %s\n", dir.c_str());
 }
 
 } // namespace

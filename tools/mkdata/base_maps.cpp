@@ -321,8 +321,8 @@ class MapBuilder {
                 if (code_[i] < 0) code_[i] = 0;
                 continue;
             }
-            elevation_[i] =
-                inland_[i] * 0.9 + smoothNoise(seed_, x, y, 8, 2) * 7 + smoothNoise(seed_, x, y, 3, 3) * 2;
+            elevation_[i] = std::min(inland_[i], 10) * 0.3 + smoothNoise(seed_, x, y, 8, 2) * 8 +
+                            smoothNoise(seed_, x, y, 3, 3) * 1.5 - 1;
             if (inland_[i] == 1) {
                 code_[i] = beachCode(c);
                 continue;
@@ -330,13 +330,13 @@ class MapBuilder {
             const double e = elevation_[i];
             const double cover = smoothNoise(seed_, x, y, 5, 4);
             using L = tables::TerrainLook;
-            if (e < 5)
+            if (e < 4.5)
                 code_[i] =
                     cover < 0.45 ? pickAny({L::OpenGround}, c, 5) : pickAny({L::Fields, L::Brush}, c, 5);
-            else if (e < 8.5)
+            else if (e < 7)
                 code_[i] = cover < 0.3 ? pickAny({L::Brush, L::Fields}, c, 6)
                                        : pickAny({L::Forest, L::Jungle}, c, 6);
-            else if (e < 11.5)
+            else if (e < 9)
                 code_[i] = pickAny({L::BrokenHills}, c, 7);
             else
                 code_[i] =
