@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/test_env.h"
+#include "tables/base_land_table.h"
 #include "tables/terrain_tables.h"
 #include "tables/world_tables.h"
 #include "tactics/tactical_map.h"
@@ -244,6 +246,88 @@ TEST_F(BaseMapsTest, EveryBaseOfEveryScenarioPlacesAllItsBuildingsOnAMapThatFits
             }
         }
     }
+}
+
+// A land file that no longer matches the bases, or is damaged, stops the build with a message
+// and leaves no battle map file behind.
+TEST(BaseMapsSource, AStaleOrDamagedLandFileStopsTheBuildWithoutABattleMapFile) {
+    const std::string real = qorv::test::readFileBytes(kContent / "geography/basemaps.txt");
+    const std::size_t firstBase = real.find("base ");
+    const std::size_t firstRow = real.find('\n', firstBase) + 1;
+    ASSERT_NE(firstBase, std::string::npos);
+    const struct {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"a base moved since",
+         real.substr(0, firstBase) + "base TKY 1 1" + real.substr(real.find('\n', firstBase)),
+         "run tools/geography/make-basemaps.sh"},
+        {"a short row", real.substr(0, firstRow) + "F*15\n" + real.substr(real.find('\n', firstRow) + 1),
+         "16 hex digits"},
+        {"a bad digit", real.substr(0, firstRow) + "G*16\n" + real.substr(real.find('\n', firstRow) + 1),
+         "16 hex digits"},
+        {"cut short", real.substr(0, real.find('\n', real.find('\n', firstRow) + 1) + 1), "ends before"},
+        {"no size line", real.substr(real.find("base ")), "size 64 64"},
+    };
+    const fs::path dir = qorv::test::makeScratchDir("base_maps_source");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path content = dir / "content";
+        fs::remove_all(content);
+        fs::create_directories(content);
+        for (const char* folder : {"terrain", "world", "geography"})
+            fs::copy(kContent / folder, content / folder, fs::copy_options::recursive);
+        qorv::test::writeFileBytes(content / "geography/basemaps.txt", c.text);
+        const fs::path out = dir / "out";
+        fs::remove_all(out);
+        const auto run =
+            qorv::test::runTool("mkdata", {"--only", "terrain", content.string(), out.string()}, true);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        EXPECT_FALSE(fs::exists(out / "game/TACMAP.KTQ"));
+    }
+}
+
+// The recipe's two steps: the sample points of each base's map, then the mask text from the ones
+// on land, read back by the maker's reader. Here "land" is every point west of a meridian.
+TEST(BaseMapsRecipe, TheMaskTextHoldsTheLandOfEachSampleWhereTheRecipeSampledIt) {
+    if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    const fs::path dir = qorv::test::makeScratchDir("base_maps_recipe");
+    qorv::test::writeFileBytes(dir / "bases.tsv", "no\tcode\tx\ty\n0\tAAA\t100\t200\n1\tBBB\t799\t10\n");
+    const std::string script = (fs::path(QORV_SOURCE_DIR) / "tools/geography/basemaps.py").string();
+    const std::string points = "python3 '" + script + "' points '" + (dir / "bases.tsv").string() +
+                               "' -30 79 -62 800 400 > '" + (dir / "points.txt").string() + "'";
+    ASSERT_EQ(std::system(points.c_str()), 0);
+    // Base AAA covers longitudes 15 to 15.9 E: land west of 15.45 E, its first column of cells.
+    // Base BBB covers 329.55 to 330.45 from the west edge, across the seam: land east of -30.
+    std::string land;
+    std::istringstream in(qorv::test::readFileBytes(dir / "points.txt"));
+    double lon = 0, lat = 0;
+    long index = 0;
+    int count = 0;
+    while (in >> lon >> lat >> index) {
+        ++count;
+        if ((index < 4096 && lon < 15.45) || (index >= 4096 && lon > -30 && lon < 0))
+            land += std::to_string(lon) + " " + std::to_string(lat) + " " + std::to_string(index) + "\n";
+    }
+    ASSERT_EQ(count, 2 * 4096);
+    qorv::test::writeFileBytes(dir / "land.txt", land);
+    const std::string mask = "python3 '" + script + "' mask '" + (dir / "bases.tsv").string() + "' '" +
+                             (dir / "land.txt").string() + "' > '" + (dir / "basemaps.txt").string() + "'";
+    ASSERT_EQ(std::system(mask.c_str()), 0);
+    std::vector<tables::BaseLand> lands;
+    std::string error;
+    ASSERT_TRUE(tables::parseBaseLand(qorv::test::readFileBytes(dir / "basemaps.txt"), lands, error))
+        << error;
+    ASSERT_EQ(lands.size(), 2u);
+    EXPECT_EQ(lands[0].code, "AAA");
+    EXPECT_EQ(lands[1].x, 799);
+    for (int y = 0; y < 64; y += 9)
+        for (int x = 0; x < 64; ++x) {
+            EXPECT_EQ(lands[0].land[static_cast<std::size_t>(y * 64 + x)], x < 32) << x << "," << y;
+            EXPECT_EQ(lands[1].land[static_cast<std::size_t>(y * 64 + x)], x >= 32) << x << "," << y;
+        }
 }
 
 // Pictures for a person to look at (ctest label gallery): every base's map at the overview scale on

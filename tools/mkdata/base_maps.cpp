@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <limits>
 
@@ -23,37 +22,6 @@ constexpr double kQuarterSlack = 3.5 / 15.0;
 // Below this many land cells an island is too small for a base: it grows round the place.
 constexpr int kLeastLand = 160;
 constexpr int kShallowReach = 2;
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// A row of digits with runs written D*N.
-bool expandRow(std::string_view line, std::string& digits) {
-    digits.clear();
-    while (!line.empty()) {
-        const auto blank = line.find(' ');
-        std::string_view token = line.substr(0, blank);
-        line.remove_prefix(blank == std::string_view::npos ? line.size() : blank + 1);
-        if (token.empty()) continue;
-        const auto star = token.find('*');
-        if (star == std::string_view::npos) {
-            digits += token;
-            continue;
-        }
-        if (star != 1) return false;
-        int count = 0;
-        for (char c : token.substr(2)) {
-            if (c < '0' || c > '9' || count > kSide) return false;
-            count = count * 10 + (c - '0');
-        }
-        if (count == 0 || token.size() < 3) return false;
-        digits.append(static_cast<std::size_t>(count), token[0]);
-    }
-    return true;
-}
 
 std::uint64_t mix(std::uint64_t v) {
     v += 0x9E3779B97F4A7C15ull;
@@ -132,6 +100,7 @@ double distance2(int cell, double x, double y) {
 struct CodesByLook {
     std::vector<std::vector<int>> byLook;
     int beachFacing[4] = {-1, -1, -1, -1}; // north, east, south, west
+    int canal = -1;
     const std::vector<int>& of(tables::TerrainLook look) const {
         return byLook[static_cast<std::size_t>(look)];
     }
@@ -145,7 +114,16 @@ CodesByLook codesOf(int set, const tables::TerrainSetDesign& design) {
         if (code >= 48 && code < 64) continue;
         const tables::TerrainCode& t = design[static_cast<std::size_t>(code)];
         if (tables::terrainLookBuildingKind(t.look) >= 0) continue;
-        out.byLook[static_cast<std::size_t>(t.look)].push_back(code);
+        // Waters of a place of their own (canals, rivers, lakes, docks) are not strewn over the
+        // open shallows; a canal is cut where the locks stand.
+        const bool special =
+            t.look == tables::TerrainLook::Shallows &&
+            (t.name.find("canal") != std::string::npos || t.name.find("river") != std::string::npos ||
+             t.name.find("lake") != std::string::npos || t.name.find("dock") != std::string::npos);
+        if (t.name.find("canal") != std::string::npos && t.look == tables::TerrainLook::Shallows &&
+            out.canal < 0)
+            out.canal = code;
+        if (!special) out.byLook[static_cast<std::size_t>(t.look)].push_back(code);
         if (t.look == tables::TerrainLook::Beach)
             for (int f = 0; f < 4; ++f)
                 if (t.name.find(kFacing[f]) != std::string::npos && out.beachFacing[f] < 0)
@@ -496,8 +474,12 @@ class MapBuilder {
             case 10: // near the port
                 cell = best([&](int c) { return depth(c) >= 2; }, near(ax, ay));
                 break;
-            case 12: // at the head of the channel: on the shore beside the port
-                cell = best([&](int c) { return depth(c) == 1; }, near(ax, ay));
+            case 12: // at the head of a channel cut inland from the port
+                cell = best([&](int c) { return depth(c) == 4; }, near(ax, ay));
+                if (cell >= 0)
+                    cutChannel(cell);
+                else
+                    cell = best([&](int c) { return depth(c) == 1; }, near(ax, ay));
                 break;
             default: // capital, factories and works in the town
                 cell = best([&](int c) { return depth(c) >= 2; }, near(cx, cy));
@@ -513,6 +495,26 @@ class MapBuilder {
             put(cell, kind);
         }
         return true;
+    }
+
+    // Water from the cell down to the shore by ever shallower inland depth: the locks' channel.
+    void cutChannel(int from) {
+        const int water =
+            codes_.canal >= 0 ? codes_.canal : std::max(0, pick(tables::TerrainLook::Shallows, from, 1));
+        for (int at = from;;) {
+            int next = -1;
+            forNeighbours(at, [&](int n, int) {
+                if (next < 0 &&
+                    inland_[static_cast<std::size_t>(n)] < inland_[static_cast<std::size_t>(at)] &&
+                    !building(n))
+                    next = n;
+            });
+            if (next < 0 || !isLand(next)) return;
+            land_[static_cast<std::size_t>(next)] = false;
+            code_[static_cast<std::size_t>(next)] = water;
+            taken_[static_cast<std::size_t>(next)] = true;
+            at = next;
+        }
     }
 
     bool fail(std::string& error, int kind) const {
@@ -564,62 +566,6 @@ class MapBuilder {
 };
 
 } // namespace
-
-bool parseBaseLand(std::string_view text, std::vector<BaseLand>& out, std::string& error) {
-    out.clear();
-    int lineNo = 0;
-    bool sized = false;
-    int rowsLeft = 0;
-    std::string digits;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line[0] == '#') continue;
-        auto bad = [&](const std::string& why) {
-            error = "line " + std::to_string(lineNo) + ": " + why;
-            return false;
-        };
-        if (!sized) {
-            if (line != "size 64 64") return bad("the first line must be \"size 64 64\"");
-            sized = true;
-            continue;
-        }
-        if (rowsLeft == 0) {
-            if (!line.starts_with("base ")) return bad("expected \"base CODE X Y\"");
-            BaseLand b;
-            const std::string rest(line.substr(5));
-            char code[4] = {};
-            int x = -1, y = -1;
-            char tail = 0;
-            if (std::sscanf(rest.c_str(), "%3s %d %d%c", code, &x, &y, &tail) != 3 || x < 0 || y < 0)
-                return bad("expected \"base CODE X Y\"");
-            b.code = code;
-            b.x = x;
-            b.y = y;
-            out.push_back(std::move(b));
-            rowsLeft = kSide;
-            continue;
-        }
-        if (!expandRow(line, digits) || digits.size() != kSide / 4)
-            return bad("a row must hold 16 hex digits");
-        const int row = kSide - rowsLeft;
-        for (int i = 0; i < kSide / 4; ++i) {
-            const int v = hexDigit(digits[static_cast<std::size_t>(i)]);
-            if (v < 0) return bad("a row must hold 16 hex digits");
-            for (int bit = 0; bit < 4; ++bit)
-                out.back().land[static_cast<std::size_t>(row * kSide + i * 4 + bit)] = (v & (8 >> bit)) != 0;
-        }
-        --rowsLeft;
-    }
-    if (!sized || rowsLeft != 0 || out.empty()) {
-        error = "the file ends before its last base's rows";
-        return false;
-    }
-    return true;
-}
 
 bool makeBaseMap(const BaseMapRequest& request, const tables::TerrainSetDesign& design, Bytes& out,
                  std::string& error) {

@@ -5,28 +5,21 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "content_registry.h"
+#include "tables/base_land_table.h"
 #include "tables/terrain_tables.h"
 
 namespace mkdata {
 
-inline constexpr const char* kBaseMapsSource = "geography/basemaps.txt";
-inline constexpr int kBaseMapSide = 64;
-inline constexpr int kBaseMapCells = kBaseMapSide * kBaseMapSide;
-
-struct BaseLand {
-    std::string code;
-    int x = 0, y = 0;
-    std::bitset<kBaseMapCells> land; // cell y * 64 + x
-};
-
-// Reads the text of basemaps.txt. False, with a message naming the line, on anything out of form.
-bool parseBaseLand(std::string_view text, std::vector<BaseLand>& out, std::string& error);
+using tables::BaseLand;
+using tables::kBaseMapCells;
+using tables::kBaseMapSide;
+using tables::kBaseMapsSource;
+using tables::parseBaseLand;
 
 // What the map maker knows of a base.
 struct BaseMapRequest {
