@@ -53,6 +53,28 @@ bool admits(int x, int y, BYTE kind) {
     return checkMGmove(getMCcode(static_cast<WORD>(x), static_cast<WORD>(y)), kind) != 0;
 }
 
+// A depth-first fill over the map from a cell: every cell taken from the stack is visited; its
+// four neighbours on the map that pass and were not seen are pushed. The cells seen.
+template <typename Passes, typename Visit> std::vector<bool> fill(Cell from, Passes passes, Visit visit) {
+    std::vector<bool> seen(kSide * kSide);
+    std::vector<Cell> stack{from};
+    seen[static_cast<std::size_t>(from.y * kSide + from.x)] = true;
+    while (!stack.empty()) {
+        const Cell c = stack.back();
+        stack.pop_back();
+        visit(c);
+        const Cell next[4] = {{c.x, c.y - 1}, {c.x + 1, c.y}, {c.x, c.y + 1}, {c.x - 1, c.y}};
+        for (const Cell& n : next) {
+            if (n.x < 0 || n.y < 0 || n.x >= kSide || n.y >= kSide) continue;
+            const std::size_t i = static_cast<std::size_t>(n.y * kSide + n.x);
+            if (seen[i] || !passes(n)) continue;
+            seen[i] = true;
+            stack.push_back(n);
+        }
+    }
+    return seen;
+}
+
 // The computer's landing search: sea from the first ship entry cell off row and column 0 over
 // cells that take ships and submarines, then land from the headquarters over cells that take
 // divisions; a candidate is a landing cell with sea beside it. The number of candidates.
@@ -64,28 +86,8 @@ int landingCandidates(Cell headquarters) {
         if ((p & 0xFF) != 0 && (p >> 8) != 0) start = cellOf(p);
     }
     if (start.x < 0) return 0;
-    auto fill = [](Cell from, auto passes, auto visit) {
-        std::vector<bool> seen(kSide * kSide);
-        std::vector<Cell> stack{from};
-        seen[static_cast<std::size_t>(from.y * kSide + from.x)] = true;
-        while (!stack.empty()) {
-            const Cell c = stack.back();
-            stack.pop_back();
-            visit(c);
-            const Cell next[4] = {{c.x, c.y - 1}, {c.x + 1, c.y}, {c.x, c.y + 1}, {c.x - 1, c.y}};
-            for (const Cell& n : next) {
-                if (n.x < 0 || n.y < 0 || n.x >= kSide || n.y >= kSide) continue;
-                const std::size_t i = static_cast<std::size_t>(n.y * kSide + n.x);
-                if (seen[i] || !passes(n)) continue;
-                seen[i] = true;
-                stack.push_back(n);
-            }
-        }
-    };
-    std::vector<bool> sea(kSide * kSide);
-    fill(
-        start, [](Cell n) { return admits(n.x, n.y, 0x80) && admits(n.x, n.y, 0x20); },
-        [&](Cell c) { sea[static_cast<std::size_t>(c.y * kSide + c.x)] = true; });
+    const std::vector<bool> sea = fill(
+        start, [](Cell n) { return admits(n.x, n.y, 0x80) && admits(n.x, n.y, 0x20); }, [](Cell) {});
     int candidates = 0;
     fill(
         headquarters, [](Cell n) { return admits(n.x, n.y, 0x01); },
@@ -104,22 +106,8 @@ int landingCandidates(Cell headquarters) {
 
 // Which cells are reached by sea from a cell, over cells that take ships.
 std::vector<bool> bySea(Cell from) {
-    std::vector<bool> seen(kSide * kSide);
-    std::vector<Cell> stack{from};
-    seen[static_cast<std::size_t>(from.y * kSide + from.x)] = true;
-    while (!stack.empty()) {
-        const Cell c = stack.back();
-        stack.pop_back();
-        const Cell next[4] = {{c.x, c.y - 1}, {c.x + 1, c.y}, {c.x, c.y + 1}, {c.x - 1, c.y}};
-        for (const Cell& n : next) {
-            if (n.x < 0 || n.y < 0 || n.x >= kSide || n.y >= kSide) continue;
-            const std::size_t i = static_cast<std::size_t>(n.y * kSide + n.x);
-            if (seen[i] || !admits(n.x, n.y, 0x80)) continue;
-            seen[i] = true;
-            stack.push_back(n);
-        }
-    }
-    return seen;
+    return fill(
+        from, [](Cell n) { return admits(n.x, n.y, 0x80); }, [](Cell) {});
 }
 
 class BaseMapsTest : public ::testing::Test {
@@ -238,6 +226,14 @@ TEST_F(BaseMapsTest, EveryBaseOfEveryScenarioPlacesAllItsBuildingsOnAMapThatFits
                 WORD p = 0;
                 getMCpos(1, d, &p);
                 EXPECT_TRUE(admits(p & 0xFF, p >> 8, 0x01)) << "division entry " << d;
+            }
+            if (base.port && deep) {
+                // The port stands where ships coming in reach it.
+                WORD first = 0;
+                getMCpos(0, 0, &first);
+                BYTE port[2] = {};
+                getBdDposition(b, 2, port);
+                EXPECT_TRUE(bySea(cellOf(first))[static_cast<std::size_t>(port[1] * kSide + port[0])]);
             }
             if (base.port) {
                 BYTE hq[2] = {};

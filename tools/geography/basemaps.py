@@ -10,19 +10,14 @@ row * 64 + column; LAND_POINTS are the points that lie on land. The mask text: a
 each base a line "base CODE X Y" and 64 rows of 16 hex digits (bit 3 of the first digit column 0,
 1 land), runs of four or more equal digits written D*N.
 """
-import math
+import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from landmask import encode, latitude, mercator  # noqa: E402  the strategic map's projection and runs
 
 SIDE = 64
 PER_CELL = 32
-
-
-def mercator(lat_degrees):
-    return math.log(math.tan(math.pi / 4 + math.radians(lat_degrees) / 2))
-
-
-def latitude(ordinate):
-    return math.degrees(2 * math.atan(math.exp(ordinate)) - math.pi / 2)
 
 
 def read_bases(path):
@@ -39,25 +34,6 @@ def read_bases(path):
         row = dict(zip(header, fields))
         bases.append((row["code"], int(row["x"]), int(row["y"])))
     return bases
-
-
-def encode(digits):
-    tokens, literal, i = [], "", 0
-    while i < len(digits):
-        j = i
-        while j < len(digits) and digits[j] == digits[i]:
-            j += 1
-        if j - i >= 4:
-            if literal:
-                tokens.append(literal)
-                literal = ""
-            tokens.append("%s*%d" % (digits[i], j - i))
-        else:
-            literal += digits[i:j]
-        i = j
-    if literal:
-        tokens.append(literal)
-    return " ".join(tokens)
 
 
 def points(argv):

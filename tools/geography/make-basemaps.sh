@@ -21,16 +21,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 content=$here/../../content
 out=${1:-$content/geography/basemaps.txt}
 
-need=""
-command -v gmt >/dev/null 2>&1 || need="$need gmt"
-dpkg -s gmt-gshhg-high >/dev/null 2>&1 || need="$need gmt-gshhg-high"
-command -v python3 >/dev/null 2>&1 || need="$need python3"
-if [ -n "$need" ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y $need
-fi
+. "$here/install-gmt.sh"
+install_missing gmt-gshhg-high
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

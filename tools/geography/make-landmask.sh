@@ -27,16 +27,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 content=$here/../../content/geography
 out=${1:-$content/landmask.txt}
 
-need=""
-command -v gmt >/dev/null 2>&1 || need="$need gmt"
-dpkg -s gmt-gshhg-low >/dev/null 2>&1 || need="$need gmt-gshhg-low"
-command -v python3 >/dev/null 2>&1 || need="$need python3"
-if [ -n "$need" ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y $need
-fi
+. "$here/install-gmt.sh"
+install_missing gmt-gshhg-low
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

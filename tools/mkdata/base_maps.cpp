@@ -493,8 +493,22 @@ class MapBuilder {
             }
             if (cell < 0) return fail(error, kind);
             put(cell, kind);
+            if (kind == 1) clearAround(cell);
         }
         return true;
+    }
+
+    // The airfield's field: open ground on the land round it that holds no building.
+    void clearAround(int cell) {
+        const int x = cell % kSide, y = cell / kSide;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= kSide || ny >= kSide) continue;
+                const int n = ny * kSide + nx;
+                if (isLand(n) && !building(n) && inland_[static_cast<std::size_t>(n)] >= 2)
+                    code_[static_cast<std::size_t>(n)] = plainGround();
+            }
     }
 
     // Water from the cell down to the shore by ever shallower inland depth: the locks' channel.
