@@ -11,17 +11,11 @@
 # water at its centre in the projection of content/geography/landmask.txt.
 set -eu
 
-WEST=-30
-NORTH=79
-SOUTH=-62
-COLUMNS=800
-ROWS=400
-
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/recipe-common.sh"
 content=$here/../../content
 out=${1:-$content/geography/basemaps.txt}
 
-. "$here/install-gmt.sh"
 install_missing gmt-gshhg-high
 
 work=$(mktemp -d)

@@ -12,11 +12,6 @@
 # Suez and Panama fall on the map blocks that the game opens and closes as canals.
 set -eu
 
-WEST=-30
-NORTH=79
-SOUTH=-62
-COLUMNS=800
-ROWS=400
 # The fine grid that the cells are averaged from: 18 samples across a cell, a little margin beyond
 # the map's rows.
 STEP=0.025
@@ -24,10 +19,10 @@ GRID_NORTH=81
 GRID_SOUTH=-64
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/recipe-common.sh"
 content=$here/../../content/geography
 out=${1:-$content/landmask.txt}
 
-. "$here/install-gmt.sh"
 install_missing gmt-gshhg-low
 
 work=$(mktemp -d)
