@@ -67,6 +67,10 @@ bool appendBaseMaps(mkdata::ContentContext& ctx,
                           ": run tools/geography/make-basemaps.sh");
             continue;
         }
+        if (!world::checkBuildingsPlaceable(b, error)) {
+            ok = ctx.fail(error);
+            continue;
+        }
         mkdata::BaseMapRequest request;
         request.code = b.code;
         request.set = world::terrainSetOf(b);
