@@ -432,6 +432,12 @@ class MapBuilder {
         auto has = [&](int kind) {
             return std::count(r_.buildingKinds.begin(), r_.buildingKinds.end(), kind);
         };
+        for (int kind : r_.buildingKinds)
+            if (buildingCode(r_.set, kind) < 0) {
+                error = r_.code + ": terrain set " + std::to_string(r_.set) +
+                        " has no code for building kind " + std::to_string(kind);
+                return false;
+            }
         int port = -1;
         if (has(2) != 0) {
             port = best([&](int c) { return inland_[static_cast<std::size_t>(c)] == 1 && besideMainSea(c); },
