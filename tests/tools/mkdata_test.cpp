@@ -40,6 +40,9 @@ TEST(MkdataTest, TwoRunsGiveTheSameTree) {
     ASSERT_EQ(runTool("mkdata", {fs::path(QORV_SOURCE_DIR) / "content", dir / "b"}).exitCode, 0);
     auto a = treeOf(dir / "a");
     EXPECT_TRUE(a.count("game/")) << "the data files live in game/";
+    // The files drawn or derived by rules seeded from the sources, not copied from them.
+    for (const char* name : {"game/TACMAP.KTQ", "game/LANDGRAP.KTQ", "game/MPATTL.KTQ", "game/MPATTS.KTQ"})
+        EXPECT_TRUE(a.count(name)) << name;
     EXPECT_EQ(a, treeOf(dir / "b"));
     for (const auto& [path, bytes] : a)
         EXPECT_FALSE(path.ends_with(".part")) << path;

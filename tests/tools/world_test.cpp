@@ -233,6 +233,39 @@ TEST_F(WorldContentTest, TheBasesTheRulesSingleOutHaveWhatTheRulesLookFor) {
         EXPECT_EQ(getBDnoCountry(static_cast<WORD>(findBase(code))), 0) << code;
 }
 
+// The battle reads building 1 as the airfield and building 2 as the port facilities, and a
+// building the base's battle map has no cell for is deleted by its first battle.
+TEST_F(WorldContentTest, EveryBaseHasHeadquartersAirfieldAndPortFirstAndOnlyBuildingsItsMapPlaces) {
+    for (const auto& s : world_.scenarios) {
+        SCOPED_TRACE(s.file);
+        loadScenario(s.file);
+        for (WORD b = 0; b < getSDnumBase(); ++b) {
+            const world::Base& source = world_.bases[b];
+            SCOPED_TRACE(source.code);
+            EXPECT_EQ(checkBdDenter(b, 0), 1);
+            EXPECT_EQ(getBdDkind(b, 0), 0);
+            EXPECT_EQ(checkBdDenter(b, 1), 1);
+            EXPECT_EQ(getBdDkind(b, 1), 1);
+            if (source.port) {
+                EXPECT_EQ(checkBdDenter(b, 2), 1);
+                EXPECT_EQ(getBdDkind(b, 2), 2);
+            } else {
+                EXPECT_EQ(getBdDstatus(b, 2), 0);
+            }
+            const WORD set = static_cast<WORD>(world::terrainSetOf(source));
+            for (WORD k = 0; k < 8; ++k) {
+                if (checkBdDenter(b, k) == 0) continue;
+                const BYTE kind = getBdDkind(b, k);
+                EXPECT_NE(kind, 5) << "building " << k << " is a city";
+                bool placeable = false;
+                for (int code = world::kFirstBuildingCode; code < world::kFirstBuildingCode + 16; ++code)
+                    placeable = placeable || getBuildingKindOfCode(set, static_cast<BYTE>(code)) == kind;
+                EXPECT_TRUE(placeable) << "building " << k << " of kind " << int{kind} << " in set " << set;
+            }
+        }
+    }
+}
+
 TEST_F(WorldContentTest, CountriesHaveTheirNamesCapitalsHeadsAndFullIndustry) {
     for (const char* file : {"scen001.scn", "scen002.scn", "scen005.scn", "scen007.scn"}) {
         SCOPED_TRACE(file);
@@ -497,6 +530,44 @@ TEST(WorldTables, ABaseTableWithTwoBasesOnOneCellOrACodeTwiceIsRefused) {
         const bool read = world::readBases(changed, bases, error);
         EXPECT_EQ(read, std::string(c.message).empty()) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(WorldTables, TheTerrainSetFollowsTheBuildingsAndTheLatitudeAndRefusesABaseItCannotPlace) {
+    const struct {
+        const char* kinds;
+        double lat;
+        int set;
+        bool placeable;
+    } cases[] = {
+        {"capital,city,factory", 60.0, 3, true},
+        {"keyfactory", 5.0, 3, true},
+        {"lock,battery", 9.0, 2, true},
+        {"special", 10.0, 0, true},
+        {"naval,radar", 30.0, 1, true},
+        {"port,air", -30.5, 0, true},
+        {"city", -12.0, 1, true},
+        {"lock,factory", 9.0, 2, false},
+        {"special,capital", 50.0, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kinds);
+        world::Base b;
+        b.code = "TST";
+        b.lat = c.lat;
+        b.port = true;
+        std::string kinds = c.kinds;
+        for (std::size_t at = 0; at != std::string::npos;) {
+            const std::size_t comma = kinds.find(',', at);
+            b.kinds.insert(kinds.substr(at, comma == std::string::npos ? comma : comma - at));
+            at = comma == std::string::npos ? comma : comma + 1;
+        }
+        EXPECT_EQ(world::terrainSetOf(b), c.set);
+        std::string error;
+        EXPECT_EQ(world::checkBuildingsPlaceable(b, error), c.placeable) << error;
+        if (!c.placeable) {
+            EXPECT_NE(error.find("TST"), std::string::npos);
+        }
     }
 }
 

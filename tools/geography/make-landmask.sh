@@ -12,11 +12,6 @@
 # Suez and Panama fall on the map blocks that the game opens and closes as canals.
 set -eu
 
-WEST=-30
-NORTH=79
-SOUTH=-62
-COLUMNS=800
-ROWS=400
 # The fine grid that the cells are averaged from: 18 samples across a cell, a little margin beyond
 # the map's rows.
 STEP=0.025
@@ -24,19 +19,11 @@ GRID_NORTH=81
 GRID_SOUTH=-64
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/recipe-common.sh"
 content=$here/../../content/geography
 out=${1:-$content/landmask.txt}
 
-need=""
-command -v gmt >/dev/null 2>&1 || need="$need gmt"
-dpkg -s gmt-gshhg-low >/dev/null 2>&1 || need="$need gmt-gshhg-low"
-command -v python3 >/dev/null 2>&1 || need="$need python3"
-if [ -n "$need" ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y $need
-fi
+install_missing gmt-gshhg-low
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

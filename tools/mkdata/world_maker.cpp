@@ -247,6 +247,7 @@ Bytes baseRecord(const world::Base& b, const std::string& era, const Nodes& node
     for (std::size_t i = 0; i < buildings.size(); ++i) {
         const std::size_t at = kBaseHeadSize + i * kBuildingRecordSize;
         const auto [kind, endurance] = buildings[i];
+        if (kind == world::kEmptySlot) continue;
         r[at] = 2; // standing, work goes on
         r[at + 1] = static_cast<std::uint8_t>(kind);
         r[at + 2] = static_cast<std::uint8_t>(i);
@@ -373,8 +374,10 @@ bool makeWorld(mkdata::ContentContext& ctx) {
     if (!world::readWorld(ctx.contentDir(), w, error)) return ctx.fail(error);
     geography::LandMask mask;
     if (!geography::readLandMask(ctx, mask)) return false;
-    for (const auto& b : w.bases)
+    for (const auto& b : w.bases) {
         if (mask.level(b.x, b.y) == 0) return ctx.fail("base " + b.code + " stands in the sea");
+        if (!world::checkBuildingsPlaceable(b, error)) return ctx.fail(error);
+    }
 
     // The route table is there when its maker ran before this one (a full build); without it the
     // bases have roads only.

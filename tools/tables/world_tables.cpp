@@ -1,6 +1,7 @@
 #include "tables/world_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -38,14 +39,14 @@ bool parseDate(const std::string& s, Date& out) {
 }
 
 std::vector<std::pair<int, int>> buildingsOf(const Base& b) {
-    std::vector<std::pair<int, int>> out{{0, 400}};
     const bool naval = b.has("naval");
+    // The computer berths seaplanes at building 2 and other aircraft at building 1, so those two
+    // slots hold the airfield and the port facilities wherever a base has them.
+    std::vector<std::pair<int, int>> out{{0, 400}, {1, b.has("air") || naval ? 800 : 600}};
+    out.push_back(b.port ? std::pair{2, naval ? 1000 : 600} : std::pair{kEmptySlot, 0});
     if (b.has("capital")) out.push_back({6, 1500});
-    if (b.has("city")) out.push_back({5, 1000});
     if (b.has("keyfactory")) out.push_back({8, 1500});
     if (b.has("special")) out.push_back({9, 1500});
-    if (b.port) out.push_back({2, naval ? 1000 : 600});
-    out.push_back({1, b.has("air") || naval ? 800 : 600});
     if (b.has("lock")) out.push_back({12, 1000});
     if (b.has("factory")) out.push_back({7, 1000});
     if (b.has("battery") || naval) out.push_back({3, 500});
@@ -53,6 +54,30 @@ std::vector<std::pair<int, int>> buildingsOf(const Base& b) {
     if (b.has("oil") || b.has("fuel") || naval) out.push_back({10, 500});
     if (out.size() > 8) out.resize(8);
     return out;
+}
+
+int terrainSetOf(const Base& b) {
+    if (b.has("capital") || b.has("keyfactory")) return 3;
+    if (b.has("lock")) return 2;
+    if (b.has("special")) return 0;
+    return std::abs(b.lat) <= kTropicsLatitude ? 1 : 0;
+}
+
+bool checkBuildingsPlaceable(const Base& b, std::string& error) {
+    const int set = terrainSetOf(b);
+    for (const auto& [kind, endurance] : buildingsOf(b)) {
+        if (kind == kEmptySlot) continue;
+        bool placeable = false;
+        for (int code = kFirstBuildingCode; code < kFirstBuildingCode + 16; ++code)
+            placeable =
+                placeable || getBuildingKindOfCode(static_cast<WORD>(set), static_cast<BYTE>(code)) == kind;
+        if (!placeable) {
+            error = b.code + ": terrain set " + std::to_string(set) + " has no cell for building kind " +
+                    std::to_string(kind);
+            return false;
+        }
+    }
+    return true;
 }
 
 const std::set<std::string>& knownBaseKinds() {
