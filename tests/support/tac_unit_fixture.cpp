@@ -1,5 +1,6 @@
 #include "support/tac_unit_fixture.h"
 
+#include <algorithm>
 #include <array>
 
 #include "data/corps_table.h"
@@ -23,6 +24,19 @@ namespace qorv::test {
 namespace {
 
 std::size_t gEventsRead = 0;
+
+// A troop made again from nothing: nothing of the troop that had its number stays.
+void freshTroop(WORD country, WORD troop) {
+    BYTE* record = troopRecordAt(country, troop, "test", TroopCountryBound::All);
+    ASSERT_NE(record, nullptr);
+    std::fill_n(record, kTroopRecordSize, BYTE{0});
+}
+
+void freshTacRow(WORD country, WORD troop) {
+    BYTE* tac = troopFieldAt(TroopRecordKind::Tactical, 0, country, troop, "test", TroopCountryBound::All);
+    ASSERT_NE(tac, nullptr);
+    std::fill_n(tac, kTacTroopRecordSize, BYTE{0});
+}
 
 } // namespace
 
@@ -55,8 +69,10 @@ void TacUnitTest::TearDown() {
 }
 
 void TacUnitTest::enter(WORD country, WORD troop, WORD unit, BYTE num, WORD x, WORD y, BYTE layer) {
+    freshTroop(country, troop);
     makeTroop(country, troop, unit, num);
     ASSERT_EQ(setTTTtroop(country, troop), 1);
+    freshTacRow(country, troop);
     bsetTDstatus2(country, troop, 0x02);
     const WORD at[2] = {x, y};
     setTDposition(country, troop, at);
@@ -64,8 +80,10 @@ void TacUnitTest::enter(WORD country, WORD troop, WORD unit, BYTE num, WORD x, W
 }
 
 void TacUnitTest::embark(WORD country, WORD troop, WORD unit, WORD carrier, BYTE num) {
+    freshTroop(country, troop);
     makeTroop(country, troop, unit, num);
     ASSERT_EQ(setTTTtroop(country, troop), 1);
+    freshTacRow(country, troop);
     bsetTDstatus2(country, troop, 0x02);
     setTDtype(country, troop, 2);
     setTDnoCarrier(country, troop, static_cast<WORD>(carrier + 1));

@@ -23,9 +23,11 @@ class TacUnitTest : public CombatTest {
     void SetUp() override;
     void TearDown() override;
 
-    // A troop in the battle: in the tactical troop table, entered on the map at {x, y} and class.
+    // A troop in the battle, made afresh: in the tactical troop table, entered on the map at
+    // {x, y} and class.
     static void enter(WORD country, WORD troop, WORD unit, BYTE num, WORD x, WORD y, BYTE layer);
-    // An aircraft troop of num aircraft aboard carrier (same country), loaded and in the table.
+    // An aircraft troop of num aircraft, made afresh, aboard carrier (same country), loaded and in
+    // the table.
     static void embark(WORD country, WORD troop, WORD unit, WORD carrier, BYTE num = 1);
     // An aircraft troop of the carrier's in the air at {x, y} and class, with 300 fuel.
     static void airborne(WORD country, WORD troop, WORD unit, WORD carrier, WORD x, WORD y, BYTE layer,
