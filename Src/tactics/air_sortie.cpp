@@ -31,10 +31,6 @@ constexpr WORD kCellUnits = 8;
 constexpr COLORREF kNoticeText = 0x02FFFFFF;
 constexpr COLORREF kNoticePanel = 0x02800000;
 
-bool hasFlightDeck(BYTE kind) {
-    return kind == 129 || kind == 130 || kind == 131 || kind == 132 || kind == 139 || kind == 143;
-}
-
 // The wait before the unit is in the air, by experience: from a base in turns, from a carrier in
 // tenths of the carrier type's take-off time.
 struct SortieWait {
@@ -58,6 +54,14 @@ bool carrierShip(WORD country, WORD troop, WORD& ship) {
     return ship < getMaxTroop(country);
 }
 
+// Counts a wait down; true while there was one, so that the turn's work waits too.
+bool stillWaiting(WORD country, WORD troop) {
+    const WORD wait = getTDmCount(country, troop);
+    if (wait == 0) return false;
+    setTDmCount(country, troop, static_cast<WORD>(wait - 1));
+    return true;
+}
+
 void putOnMap(WORD country, WORD troop, const WORD* at, WORD altitudeClass) {
     setTDposition(country, troop, at);
     setTDcPosition(country, troop, altitudeClass);
@@ -67,6 +71,10 @@ void putOnMap(WORD country, WORD troop, const WORD* at, WORD altitudeClass) {
 
 } // namespace
 
+bool isFlightDeckKind(BYTE kind) {
+    return kind == 129 || kind == 130 || kind == 131 || kind == 132 || kind == 139 || kind == 143;
+}
+
 int takeoffTDairUnit(WORD country, WORD troop, int announce) {
     if (!checkTroopIndex(country, troop, "takeoffTDairUnit")) return 0;
     const WORD carrier = getTDnoCarrier(country, troop);
@@ -75,7 +83,7 @@ int takeoffTDairUnit(WORD country, WORD troop, int announce) {
     if (carrierShip(country, troop, ship)) {
         if (checkTDstatusDamage(country, ship, kDeckDamage) != 0) {
             if (announce == 1) {
-                const char* text = hasFlightDeck(getUDtype(getTDnoUnit(country, ship)))
+                const char* text = isFlightDeckKind(getUDtype(getTDnoUnit(country, ship)))
                                        ? sj("飛行甲板損傷のため出撃できません")
                                        : sj("射出機損傷のため出撃できません");
                 NoticeDesc notice{-1, -1, 0, text, kNoticeText, kNoticePanel, 1};
@@ -100,12 +108,7 @@ int takeoffTDairUnit(WORD country, WORD troop, int announce) {
 }
 
 void stepTDtakeoff(WORD country, WORD troop) {
-    if (!checkTroopIndex(country, troop, "stepTDtakeoff")) return;
-    const WORD wait = getTDmCount(country, troop);
-    if (wait != 0) {
-        setTDmCount(country, troop, static_cast<WORD>(wait - 1));
-        return;
-    }
+    if (!checkTroopIndex(country, troop, "stepTDtakeoff") || stillWaiting(country, troop)) return;
     WORD ship = 0;
     if (carrierShip(country, troop, ship) &&
         (checkTDstatusDamage(country, ship, kDeckDamage) != 0 || getTDcPosition(country, ship) < kSurface)) {
@@ -177,12 +180,7 @@ int changeTDpack(WORD country, WORD troop, BYTE kind) {
 }
 
 void stepTDchangePack(WORD country, WORD troop) {
-    if (!checkTroopIndex(country, troop, "stepTDchangePack")) return;
-    const WORD wait = getTDmCount(country, troop);
-    if (wait != 0) {
-        setTDmCount(country, troop, static_cast<WORD>(wait - 1));
-        return;
-    }
+    if (!checkTroopIndex(country, troop, "stepTDchangePack") || stillWaiting(country, troop)) return;
     resetTDchangePack(country, troop);
     showTacUnitEvent(country, troop, kEventPackChanged);
 }

@@ -46,11 +46,6 @@ constexpr std::array<std::array<WORD, 2>, 8> kExitPoints = {{
     {3, 4},
 }};
 
-// Carrier kinds with a flight deck; the others launch and take aboard by catapult.
-bool hasFlightDeck(BYTE kind) {
-    return kind == 129 || kind == 130 || kind == 131 || kind == 132 || kind == 139 || kind == 143;
-}
-
 // Night landing: each aircraft is lost on a draw below (201 - experience) / 4 percent.
 WORD nightLosses(WORD country, WORD troop, WORD count) {
     if (checkNightBattle() == 0) return 0;
@@ -99,7 +94,7 @@ int recoverTDairUnit(WORD country, WORD troop) {
             const BYTE carrierKind = getUDtype(getTDnoUnit(cc, ct));
             int event = kEventNoRoomAboard;
             if (checkTDstatusDamage(cc, ct, kDeckDamage) != 0)
-                event = hasFlightDeck(carrierKind) ? kEventDeckDamaged : kEventCatapultDamaged;
+                event = isFlightDeckKind(carrierKind) ? kEventDeckDamaged : kEventCatapultDamaged;
             showTacUnitEvent(country, troop, event);
             return refuseLanding(country, troop, kOpStandBy);
         }

@@ -100,6 +100,18 @@ void TacUnitTest::airborne(WORD country, WORD troop, WORD unit, WORD carrier, WO
     setTDfuel(country, troop, 300);
 }
 
+std::vector<WORD> TacUnitTest::positionOf(WORD country, WORD troop) {
+    WORD p[2] = {0, 0};
+    getTDposition(country, troop, p);
+    return {p[0], p[1]};
+}
+
+std::vector<WORD> TacUnitTest::targetPointOf(WORD country, WORD troop) {
+    WORD p[2] = {0, 0};
+    getTDtarget(country, troop, p, 0);
+    return {p[0], p[1]};
+}
+
 void TacUnitTest::setLayer(WORD country, WORD troop, BYTE layer) {
     *troopFieldAt(TroopRecordKind::Tactical, tac_troop_field::kLayer, country, troop, "test") = layer;
 }

@@ -32,6 +32,9 @@ class TacUnitTest : public CombatTest {
     // An aircraft troop of the carrier's in the air at {x, y} and class, with 300 fuel.
     static void airborne(WORD country, WORD troop, WORD unit, WORD carrier, WORD x, WORD y, BYTE layer,
                          BYTE num = 1);
+    // The troop's map position and its target point of slot 0, as {x, y}.
+    static std::vector<WORD> positionOf(WORD country, WORD troop);
+    static std::vector<WORD> targetPointOf(WORD country, WORD troop);
     static void setLayer(WORD country, WORD troop, BYTE layer);
     // The layer the troop was sent to (moveTDcPosition), 0xFF for none.
     static BYTE layerOrdered(WORD country, WORD troop);

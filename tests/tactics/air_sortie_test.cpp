@@ -24,14 +24,7 @@ namespace unit = qorv::test::combat_unit;
 
 using Events = std::vector<std::string>;
 
-class AirSortieTest : public qorv::test::TacUnitTest {
-  protected:
-    static std::vector<WORD> positionOf(WORD country, WORD troop) {
-        WORD p[2] = {0, 0};
-        getTDposition(country, troop, p);
-        return {p[0], p[1]};
-    }
-};
+class AirSortieTest : public qorv::test::TacUnitTest {};
 
 TEST_F(AirSortieTest, TheSortieWaitShortensWithExperience) {
     setUDselBase(1);

@@ -38,11 +38,6 @@ class UnitOperationsTest : public qorv::test::TacUnitTest {
         setTDmCountry(country, troop, mc);
         setTDmTroop(country, troop, mt);
     }
-    static std::vector<WORD> slot0(WORD country, WORD troop) {
-        WORD p[2] = {0, 0};
-        getTDtarget(country, troop, p, 0);
-        return {p[0], p[1]};
-    }
 };
 
 TEST_F(UnitOperationsTest, AnAttackIsRefinedByTheUnitsKind) {
@@ -125,7 +120,7 @@ TEST_F(UnitOperationsTest, EachCodeSetsItsAltitudeAttackBitAndTargets) {
         EXPECT_EQ((getTDsAttack(1, troop) & 0x80) != 0, c.engaged);
         EXPECT_EQ(getTDmCountry(1, troop) != 0, c.moveKept);
         EXPECT_EQ(getTDtCountry(1, troop) != 0, c.attackKept);
-        EXPECT_EQ(slot0(1, troop) == (std::vector<WORD>{40, 50}), c.pointKept);
+        EXPECT_EQ(targetPointOf(1, troop) == (std::vector<WORD>{40, 50}), c.pointKept);
         ++troop;
     }
     EXPECT_TRUE(reportedErrors().empty());
@@ -259,7 +254,7 @@ TEST_F(UnitOperationsTest, TheTurnStepKeepsEachOperationGoing) {
     setTarget(1, 4, 3, 1);
     stepTDoperation(1, 4);
     EXPECT_EQ(getTDsAttack(1, 4) & 0x01, 0x01);
-    EXPECT_EQ(slot0(1, 4), (std::vector<WORD>{0xF0BF, 0xF0BF}));
+    EXPECT_EQ(targetPointOf(1, 4), (std::vector<WORD>{0xF0BF, 0xF0BF}));
     EXPECT_EQ(getTDfOperation(1, 4), 19);
 
     // Code 7: a patrol whose course ended without a point returns.
@@ -284,7 +279,7 @@ TEST_F(UnitOperationsTest, AirCoverPatrolsItsOwnSectorAndFollowsItsTargetsAltitu
         ScriptedRandom draws({63, 0});
         stepTDoperation(1, 1);
     }
-    EXPECT_EQ(slot0(1, 1), (std::vector<WORD>{191, 64}));
+    EXPECT_EQ(targetPointOf(1, 1), (std::vector<WORD>{191, 64}));
     EXPECT_EQ(getTDfOperation(1, 1), 18);
 
     // A target at another class it can reach is followed there, forced.
@@ -327,7 +322,7 @@ TEST_F(UnitOperationsTest, AnEscortEndsWhenItsChargeIsHomeOrGone) {
     setTDposition(1, 2, away);
     stepTDoperation(1, 3);
     EXPECT_EQ(getTDfOperation(1, 3), 8);
-    EXPECT_EQ(slot0(1, 3), (std::vector<WORD>{150, 150}));
+    EXPECT_EQ(targetPointOf(1, 3), (std::vector<WORD>{150, 150}));
     setTDposition(1, 2, over);
     stepTDoperation(1, 3);
     EXPECT_EQ(getTDfOperation(1, 3), 6);

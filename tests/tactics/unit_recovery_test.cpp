@@ -46,11 +46,6 @@ class UnitRecoveryTest : public qorv::test::TacUnitTest {
         setTDmCountry(0, 2, 1);
         setTDmTroop(0, 2, 2);
     }
-    static std::vector<WORD> slot0(WORD country, WORD troop) {
-        WORD p[2] = {0, 0};
-        getTDtarget(country, troop, p, 0);
-        return {p[0], p[1]};
-    }
 };
 
 TEST_F(UnitRecoveryTest, ALandingStrikesTheAircraftBelowForAWaitByTheirNumber) {
@@ -265,7 +260,7 @@ TEST_F(UnitRecoveryTest, AUnitWhoseHomeIsElsewhereLeavesTheMapTowardIt) {
         setCpDposition(1, 5, &at);
         airborne(1, 2, unit::kTorpedoPlane, 1, 300, 300, 7);
         EXPECT_EQ(findTDreturnTarget(1, 2), 1);
-        EXPECT_EQ(slot0(1, 2), c.exit);
+        EXPECT_EQ(targetPointOf(1, 2), c.exit);
         EXPECT_EQ(getTDmCountry(1, 2), 0);
     }
 
@@ -277,7 +272,7 @@ TEST_F(UnitRecoveryTest, AUnitWhoseHomeIsElsewhereLeavesTheMapTowardIt) {
     setTDnoCorps(1, 3, 4); // base 4 at (300, 300)
     setTDnoCarrier(1, 3, 0x8002);
     EXPECT_EQ(findTDreturnTarget(1, 3), 1);
-    EXPECT_EQ(slot0(1, 3), (std::vector<WORD>{509, 508}));
+    EXPECT_EQ(targetPointOf(1, 3), (std::vector<WORD>{509, 508}));
     EXPECT_TRUE(reportedErrors().empty());
 }
 
