@@ -334,6 +334,8 @@ int stepTDoperation(WORD country, WORD troop) {
         } else if (getTDmCountry(country, troop) != kBuildingTarget && escortedHome(country, troop)) {
             returnHome(country, troop);
         }
+        // A computer escort with nowhere to land is gone now; its record is not worked on further.
+        if (checkTDexistence(country, troop) == 0) break;
         stepAirCover(country, troop, move, false);
         break;
     case 18:

@@ -131,7 +131,7 @@ int recoverTDairUnit(WORD country, WORD troop) {
     setTDsupply(country, troop);
     showTacUnitEvent(country, troop, kEventLanded);
     // Four aircraft are struck below in one go of three turns.
-    const int wait = left == 0 ? 3 : (1 + (left - 1) / 4) * 3;
+    const int wait = (1 + (int{left} - 1) / 4) * 3;
     setTDmCount(country, troop, static_cast<WORD>(wait));
     return 1;
 }

@@ -8,10 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "Class/window_handles.h"
 #include "data/game_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
+#include "shell/notices.h"
+#include "shell/window_registry.h"
 #include "support/tac_unit_fixture.h"
 #include "support/test_env.h"
 #include "tactics/tactical_map.h"
@@ -80,6 +87,46 @@ TEST_F(AirSortieTest, ADamagedOrSubmergedCarrierOrABusyUnitCannotLaunch) {
         clearTTT();
     }
     EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
+}
+
+TEST_F(AirSortieTest, ThePlayersOrderIsToldWhyADamagedCarrierCannotLaunch) {
+    ASSERT_EQ(allocWindowRegistry(), 1);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "SortieTestMain";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND main = CreateWindowExA(0, "SortieTestMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
+                                nullptr, nullptr, nullptr);
+    setWindowHandle(0, main);
+    auto& headless = platform::headless::backend();
+    std::vector<std::string> told;
+    for (WORD carrierUnit : {unit::kDeckCarrier, unit::kCatapultShip}) {
+        enter(0, 1, carrierUnit, 2, 100, 100, 4);
+        setTDstatusDamage(0, 1, 0x10);
+        embark(0, 2, unit::kTorpedoPlane, 1);
+        const std::size_t from = headless.debugLog().size();
+        headless.scheduleAt(headless.now() + 10, [&headless] {
+            // A click on the notice's panel acknowledges it.
+            RECT r{};
+            GetWindowRect(GetActiveWindow(), &r);
+            using K = platform::InputEvent::Kind;
+            const std::uint64_t t = headless.now();
+            headless.injectAt(t, {K::MouseMove, r.left + 12, r.top + 12, 0, 0, {}});
+            headless.injectAt(t, {K::MouseDown, r.left + 12, r.top + 12, 0, 0, {}});
+            headless.injectAt(t + 1, {K::MouseUp, r.left + 12, r.top + 12, 0, 0, {}});
+        });
+        EXPECT_EQ(takeoffTDairUnit(0, 2, 1), 0);
+        EXPECT_EQ(checkTDfTakeoff(0, 2), 0);
+        for (std::size_t i = from; i < headless.debugLog().size(); ++i)
+            if (headless.debugLog()[i].rfind("notice: ", 0) == 0)
+                told.push_back(cp932ToUtf8(headless.debugLog()[i]));
+        clearTTT();
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"notice: 飛行甲板損傷のため出撃できません",
+                                              "notice: 射出機損傷のため出撃できません"}));
+    setWindowHandle(0, nullptr);
+    DestroyWindow(main);
+    freeWindowRegistry();
 }
 
 TEST_F(AirSortieTest, TheWaitCountsDownAndTheUnitLaunchesAtItsCarrier) {

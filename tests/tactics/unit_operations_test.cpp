@@ -332,6 +332,16 @@ TEST_F(UnitOperationsTest, AnEscortEndsWhenItsChargeIsHomeOrGone) {
     setTDfOperation(1, 4, 8);
     stepTDoperation(1, 4);
     EXPECT_EQ(getTDfOperation(1, 4), 6);
+
+    // A computer escort of nobody, low on fuel and with nowhere to land, is removed once and left
+    // alone after that.
+    airborne(1, 5, unit::kTorpedoPlane, 1, 150, 150, 8);
+    setTDnoCarrier(1, 5, 0);
+    setTDfuel(1, 5, 10);
+    setTDfOperation(1, 5, 8);
+    EXPECT_EQ(stepTDoperation(1, 5), 1);
+    EXPECT_EQ(checkTDexistence(1, 5), 0);
+    EXPECT_EQ(getTDfOperation(1, 5), 8);
     EXPECT_TRUE(reportedErrors().empty());
 }
 
