@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/corps_table.h"
@@ -14,6 +15,7 @@
 #include "data/troop_movement.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
+#include "data/unit_types.h"
 #include "support/scripted_random.h"
 #include "support/tac_unit_fixture.h"
 #include "support/test_env.h"
@@ -431,6 +433,17 @@ TEST_F(UnitOperationsTest, SupplyInBattleOnlyCountsAWaitDown) {
     EXPECT_EQ(getTDrestGun(0, 1, 2), 0);
     EXPECT_EQ(checkTDsupply(0, 1), 1); // not announced: the flag stays
     EXPECT_TRUE(takeEvents().empty());
+
+    // A tank near the top of the scale does not wrap round to a few points, and an unlimited one
+    // stays unlimited.
+    BYTE* type = pgetUDrecord(unit::kTorpedoPlane);
+    for (const auto& [capacity, fuel] : {std::pair<WORD, WORD>{65000, 65534}, {65535, 65535}}) {
+        SCOPED_TRACE(capacity);
+        type[unit_field::kFPoint] = static_cast<BYTE>(capacity & 0xFF);
+        type[unit_field::kFPoint + 1] = static_cast<BYTE>(capacity >> 8);
+        supplyTDunit(0, 1, 0);
+        EXPECT_EQ(getTDfuel(0, 1), fuel);
+    }
 }
 
 TEST_F(UnitOperationsTest, SupplyOutsideABattleIgnoresTheWaitAndRestockFillsEverySlot) {
