@@ -360,6 +360,17 @@ TEST_F(UnitRecoveryTest, TroopsGoAshoreOnTheFirstLandingCellAndTheTransportDives
     unloadTDlanding(0, 1);
     EXPECT_EQ(getTDstrAction(0, 4), 0);
     EXPECT_EQ(getTDnoCarrier(0, 4), 0);
+
+    // At a base of a country at war, at night: a night attack on it.
+    clearTTT();
+    setUDselBase(2); // base 1: America's
+    setCDdiplo(1, 0, 3);
+    setUDdayStep(5);
+    enter(0, 1, unit::kTransport, 1, 100, 100, 4);
+    setTDnoCorps(0, 1, 0);
+    embark(0, 5, unit::kDivision, 1);
+    unloadTDlanding(0, 1);
+    EXPECT_EQ(getTDstrAction(0, 5), kActionNightAttack);
     EXPECT_TRUE(reportedErrors().empty());
 }
 
