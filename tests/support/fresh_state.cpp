@@ -144,7 +144,7 @@ void resetTables() {
     freeDefaultNames();
     clearRouteTable();
     clearTacAIMemory();
-    freePickReachTable();
+    resetMapOrderState();
     gTacInputOpen = 0;
     resetRuntimeState();
     dropRunningGame();
