@@ -30,8 +30,6 @@ namespace {
 
 constexpr int kCandidateExtraBytes = 3360;
 constexpr int kCandidateEntryBytes = 3;
-constexpr int kAirMoveKeyCapacity = 2041;
-constexpr WORD kAirMoveBaseKey = 0xA000;
 constexpr int kListWidth = 192;
 constexpr int kListHeight = 112;
 constexpr int kListHeightWithButtons = 136;
@@ -391,14 +389,13 @@ int pickMapCandidate(HWND window, int x, int y, DWORD point, BYTE* country, WORD
     return chosen;
 }
 
-int listAirMoveTargets(HWND window, int x, int y, DWORD point, WORD* country, WORD* unit) {
-    const WORD k = *country;
-    const WORD u = *unit;
+int collectAirMoveTargets(WORD k, WORD u, DWORD point, std::vector<WORD>* out) {
     const WORD type = getTDnoUnit(k, u);
     const BYTE airKind = getUDairKind(type);
     const BYTE boards = getUDfhCarrier(type);
     DWORD needed = static_cast<DWORD>(getUDrCarrier(type)) * getTDnum(k, u);
-    std::vector<WORD> keys;
+    std::vector<WORD>& keys = *out;
+    keys.clear();
     const WORD base = baseAt(point);
     if (base < kMaxBases && checkBDenterable(k, base) == 1)
         keys.push_back(static_cast<WORD>(kAirMoveBaseKey | base));
@@ -440,6 +437,12 @@ int listAirMoveTargets(HWND window, int x, int y, DWORD point, WORD* country, WO
             if (tender || room) keys.push_back(static_cast<WORD>(k << 12 | t));
         }
     }
+    return static_cast<int>(keys.size());
+}
+
+int listAirMoveTargets(HWND window, int x, int y, DWORD point, WORD* country, WORD* unit) {
+    std::vector<WORD> keys;
+    collectAirMoveTargets(*country, *unit, point, &keys);
     if (keys.empty()) {
         NoticeDesc notice{-1,     -1,           0, sj("移動目標に設定できる基地／部隊がありません"),
                           kWhite, kDialogPanel, 1};

@@ -47,6 +47,13 @@ void markCandidateRow(std::span<const MapCandidate> rows, std::span<BYTE> marks,
 // marked row in the unit reference list.
 int pickMapCandidate(HWND window, int x, int y, DWORD point, BYTE* country, WORD* index);
 
+// The landing places of the air unit (and of the units listed with it) at the map point as keys:
+// kAirMoveBaseKey | base for a base it may enter, country << 12 | troop for a ship with room for
+// them all or, for a seaplane, a support ship. At most kAirMoveKeyCapacity; the count.
+inline constexpr WORD kAirMoveBaseKey = 0xA000;
+inline constexpr int kAirMoveKeyCapacity = 2041;
+int collectAirMoveTargets(WORD country, WORD unit, DWORD point, std::vector<WORD>* keys);
+
 // The landing places of the selected air unit (in: its country and unit; out: kCandidateBase and
 // the base, or the country and troop of a ship): 0 for a lone usable base taken without a list,
 // the chosen row, or -1 (a notice when there is none).
