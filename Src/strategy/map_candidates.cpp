@@ -23,6 +23,7 @@
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
 #include "strategy/map_marks.h"
+#include "strategy/map_orders.h"
 #include "strategy/movement_map.h"
 #include "strategy/view_sel_map.h"
 
@@ -39,7 +40,6 @@ constexpr COLORREF kRowDark = kDialogPanel;
 constexpr COLORREF kRowMarked = 0x02FFC080;
 constexpr COLORREF kRowLine = 0x02FF0000;
 constexpr COLORREF kWhite = 0x02FFFFFF;
-constexpr BYTE kSeaplaneTenderKind = 35;
 
 // Ids of the three buttons, past any row id.
 constexpr WORD kSelectAllSpot = 100;
@@ -475,21 +475,14 @@ int listAirAttackTargets(HWND window, int x, int y, DWORD point, WORD* country, 
     const WORD k = *country;
     const WORD u = *unit;
     const BYTE airKind = getUDairKind(getTDnoUnit(k, u));
+    // A seaplane may aim at its own fleets and squadrons that carry a support ship: it refuels there.
     std::array<bool, kFleetsPerCountry> ownFleets{};
     std::array<bool, kSquadronsPerPower> ownSquadrons{};
     if (airKind == 1 && k < majors()) {
-        const WORD max = getMaxTroop(k);
-        for (WORD t = 0; t < max; ++t) {
-            if (checkTDexistence(k, t) != 1 || getTDtype(k, t) == 3) continue;
-            if (getUDtype(getTDnoUnit(k, t)) != kSeaplaneTenderKind) continue;
-            const WORD s = getTDnoCorps(k, t);
-            if (s >= kSquadronsPerPower) continue;
-            const WORD f = getCpDnoFleet(k, s);
-            if (f < kFleetsPerCountry)
-                ownFleets[f] = true;
-            else
-                ownSquadrons[s] = true;
-        }
+        for (WORD f = 0; f < kFleetsPerCountry; ++f)
+            ownFleets[f] = checkSeaplaneTender(k, f, 1) == 1;
+        for (WORD s = 0; s < kSquadronsPerPower; ++s)
+            ownSquadrons[s] = getCpDnoFleet(k, s) >= kFleetsPerCountry && checkSeaplaneTender(k, s, 0) == 1;
     }
     std::vector<MapCandidate> rows;
     Collector into{&rows, static_cast<std::size_t>(mapCandidateCapacity())};

@@ -44,7 +44,6 @@ namespace {
 
 constexpr WORD kRouteSlots = 5;
 constexpr DWORD kSeveral = kViewSelSeveral;
-constexpr BYTE kSeaplaneTenderKind = 35;
 constexpr WORD kUnlimitedFuel = 65535;
 constexpr WORD kNoBase = kMaxBases;
 constexpr COLORREF kWhite = 0x02FFFFFF;

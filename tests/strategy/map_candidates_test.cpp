@@ -149,6 +149,23 @@ TEST_F(MapCandidatesTest, AnAirUnitAtASpotWithOnlyAUsableBaseMovesThereWithoutAL
     EXPECT_EQ(collectAirMoveTargets(0, fighter, basePoint(base::kHawaii), &keys), 0) << "an enemy base";
 }
 
+TEST_F(MapCandidatesTest, OwnUnitsAreNoAirTargetsUnlessASeaplaneCanRefuelThere) {
+    const WORD fighter = airUnitAt(0, unit::kFighter, base::kHome, 500);
+    const WORD seaplane = airUnitAt(0, unit::kSeaplane, base::kHome, 500);
+    fleetAt(0, 30, 30, unit::kBattleship);
+    fleetAt(0, 40, 40, unit::kTender);
+    struct Case {
+        WORD troop;
+        DWORD at;
+        int result; // 1: nothing to attack, answered without a list
+    };
+    for (const Case c : {Case{fighter, point(30, 30), 1}, Case{seaplane, point(30, 30), 1},
+                         Case{fighter, point(40, 40), 1}, Case{seaplane, point(70, 70), 1}}) {
+        WORD country = 0, index = c.troop;
+        EXPECT_EQ(listAirAttackTargets(nullptr, 0, 0, c.at, &country, &index), c.result);
+    }
+}
+
 TEST(CandidateMarks, OwnDivisionsToggleAndAnythingElseStandsAlone) {
     const std::vector<MapCandidate> rows = {
         {kCandidateBase, 3}, {0, 0x4001}, {0, 0x4002}, {1, 0x4003}, {1, 2},
@@ -252,6 +269,19 @@ TEST_F(CandidateListTest, OneOwnDivisionAndAnEnemyFleetGiveThePlainList) {
     // A right click closes it without a choice.
     script({{20, 12}}, nullptr, 1);
     EXPECT_EQ(pickMapCandidate(window_.main(), 100, 100, point(18, 10), &country_, &index_), -1);
+}
+
+TEST_F(CandidateListTest, ASeaplaneIsOfferedItsOwnFleetWithASupportShip) {
+    const WORD seaplane = airUnitAt(0, unit::kSeaplane, base::kHome, 500);
+    const WORD fleet = fleetAt(0, 40, 40, unit::kTender);
+    script({kRow0});
+    WORD country = 0, index = seaplane;
+    EXPECT_EQ(listAirAttackTargets(window_.main(), 100, 100, point(40, 40), &country, &index), 0);
+    EXPECT_EQ(country, 0);
+    EXPECT_EQ(index, fleet);
+    script({{5, 5}}, nullptr, 1);
+    index = seaplane;
+    EXPECT_EQ(listAirAttackTargets(window_.main(), 100, 100, point(40, 40), &country, &index), 2);
 }
 
 class MapOrdersGallery : public CandidateListTest {};

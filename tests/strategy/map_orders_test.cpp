@@ -422,6 +422,28 @@ TEST_F(AirPickTest, AFriendWithForcesInItsBasesIsAskedTheStayRiskQuestion) {
     EXPECT_EQ(getCDdiplo(2, 0), 3);
 }
 
+TEST_F(AirPickTest, AScoutingOrderGoesToEveryListedUnitAndEndsThePick) {
+    const WORD first = airUnitAt(0, unit::kSeaplane, base::kHome, 500);
+    const WORD second = airUnitAt(0, unit::kSeaplane, base::kHome, 500);
+    startAir(first, 0);
+    setViewMode(kViewScoutPick);
+    setMultiSelect(1);
+    addUnitRef(0, first);
+    addUnitRef(0, second);
+    answers.yes = 0;
+    issueScoutOrder(5);
+    EXPECT_EQ(asked, std::vector<std::string>{"索敵任務を継続させますか"});
+    for (WORD troop : {first, second}) {
+        EXPECT_EQ(getTDstrAction(0, troop), 15);
+        EXPECT_EQ(getTDstrActionTarget(0, troop), 5);
+        EXPECT_EQ(checkTDstrActionContinue(0, troop), 0);
+    }
+    EXPECT_EQ(getViewMode(), kViewPlainMap);
+    EXPECT_EQ(checkMultiSelect(), 0u);
+    EXPECT_EQ(getUnitRefCount(), 0);
+    EXPECT_EQ(getPickReachTable(), nullptr);
+}
+
 class WarTest : public MapOrderTest {};
 
 TEST_F(WarTest, ADeclarationSetsRelationsConfidencesPointsAndFlags) {
