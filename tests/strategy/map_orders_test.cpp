@@ -295,6 +295,11 @@ TEST_F(AttackPickTest, ANightAttackOnABaseAsksTheWarQuestionOfANeutral) {
 
 class AirPickTest : public MapOrderTest {
   protected:
+    // The name field takes 20 bytes whatever the name's length.
+    static void nameTroop(WORD troop, std::string name) {
+        name.resize(20, '\0');
+        setTDsName(0, troop, reinterpret_cast<const BYTE*>(name.data()));
+    }
     void startAir(WORD troop, BYTE step) {
         setUDdayStep(step);
         setSelectedUnit(0, static_cast<WORD>(troop | 0x4000));
@@ -321,8 +326,7 @@ TEST_F(AirPickTest, FuelLimitsTheMoveAndUnlimitedFuelPassesEveryRangeTest) {
     for (const Case& c : cases) {
         const WORD troop = airUnitAt(0, unit::kFighter, base::kHome, c.fuel);
         // 21 bytes: the name is cut before the character that would pass 20.
-        const std::string name = utf8ToCp932("Ａあいうえおかきくけこ") + "x";
-        setTDsName(0, troop, reinterpret_cast<const BYTE*>(name.c_str()));
+        nameTroop(troop, utf8ToCp932("Ａあいうえおかきくけこ") + "x");
         startAir(troop, 0);
         EXPECT_EQ(getPickReachTable()[base::kEmpty], c.notice ? 0 : 1);
         answers.candidateCountry = kCandidateBase;
@@ -352,7 +356,7 @@ TEST_F(AirPickTest, TheAttackRadiusIsTwoFifthsOfTheFuel) {
     };
     for (const Case& c : cases) {
         const WORD troop = airUnitAt(0, unit::kFighter, base::kHome, c.fuel);
-        setTDsName(0, troop, reinterpret_cast<const BYTE*>(utf8ToCp932("零式").c_str()));
+        nameTroop(troop, utf8ToCp932("零式"));
         const WORD enemy = fleetAt(1, 10 + c.cells, 10, unit::kUsDestroyer);
         startAir(troop, 3);
         notices.clear();
