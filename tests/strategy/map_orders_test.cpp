@@ -17,6 +17,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
+#include "data/weather_grid.h"
 #include "platform/sys/cp932.h"
 #include "strategy/map_candidates.h"
 #include "strategy/movement_map.h"
@@ -265,6 +266,18 @@ TEST_F(AttackPickTest, RefusedTargetsTellWhy) {
         click(50, 50);
         EXPECT_EQ(notices, c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{});
     }
+    // A storm over the target, and bad weather that does not stop a fleet.
+    const WORD enemy = fleetAt(1, 22, 12, unit::kUsDestroyer);
+    for (const BYTE weather : {BYTE{5}, BYTE{3}}) {
+        setWeatherCell(22 / 10, 12 / 10, weather);
+        notices.clear();
+        code(50, 50, kSelFleet | 1u << kSelCountryShift | enemy);
+        click(50, 50);
+        EXPECT_EQ(notices, weather == 5 ? std::vector<std::string>{"目標地点が嵐の為攻撃できません"}
+                                        : std::vector<std::string>{});
+    }
+    EXPECT_EQ(getViewMode(), kViewPlainMap);
+    startAttack(fleet);
     // An inland base is refused before its distance is looked at.
     setBDnoCountry(base::kInland, 1);
     notices.clear();
