@@ -146,7 +146,7 @@ void resetTables() {
     clearRouteTable();
     clearTacAIMemory();
     clearTacAIUnits();
-    freePickReachTable();
+    resetMapOrderState();
     gTacInputOpen = 0;
     resetRuntimeState();
     dropRunningGame();
