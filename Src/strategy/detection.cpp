@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Class/palette_dialog.h"
+#include "Class/bitmap_ok_dialog.h"
 #include "Class/window_handles.h"
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
@@ -574,25 +574,10 @@ std::vector<std::string> convoyReportLines(const ConvoyReport& r) {
     return lines;
 }
 
-class ConvoyReportDialog : public PaletteDialog {
+class ConvoyReportDialog : public BitmapOkDialog {
   public:
-    explicit ConvoyReportDialog(const ConvoyReport& report) : report_(report) {}
-
-    LONG onCommand(WindowMessage& msg) override {
-        if (LOWORD(msg.wParam) == kConvoyReportOkId) closeWindow(*this, 1);
-        return 1;
-    }
-    LONG onLButtonDown(WindowMessage&) override {
-        closeWindow(*this, 1);
-        return 1;
-    }
-    LONG onDrawItem(WindowMessage& msg) override {
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(msg.lParam);
-        if (item == nullptr || item->CtlID != kConvoyReportOkId || buttons_ == nullptr)
-            return PaletteDialog::onDrawItem(msg);
-        drawBitmapButton(item, buttons_, 0, 36, 0, 54, 36, 18);
-        return 1;
-    }
+    explicit ConvoyReportDialog(const ConvoyReport& report)
+        : BitmapOkDialog(kConvoyReportOkId), report_(report) {}
 
   protected:
     LONG initDialog(WindowMessage&) override {
@@ -600,12 +585,8 @@ class ConvoyReportDialog : public PaletteDialog {
                     112 + 2 * GetSystemMetrics(SM_CYDLGFRAME), 0x8300);
         const DlgItemRow ok{kConvoyReportOkId, 496, 82, 36, 18};
         layoutDlgItems(own, &ok, 1);
-        buttons_ = acquireSharedBitmap(kSmallButtonsBitmap);
+        takeButtonBitmap();
         return 1;
-    }
-    void destroyDialog() override {
-        if (buttons_ != nullptr) releaseSharedBitmap(kSmallButtonsBitmap);
-        buttons_ = nullptr;
     }
     void paint() override {
         fillRectTiled(0, 0, 544, 112, 0);
@@ -625,7 +606,6 @@ class ConvoyReportDialog : public PaletteDialog {
 
   private:
     ConvoyReport report_;
-    HBITMAP buttons_ = nullptr;
 };
 
 DialogTemplate convoyReportTemplate() {

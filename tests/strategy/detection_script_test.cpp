@@ -35,7 +35,7 @@ constexpr WORD kUs = 1;
 // A move method without a hiding rule: a search of chance 100 finds it for sure.
 constexpr WORD kPlainMove = 6;
 
-enum class Setup { Discovery, Convoy };
+enum class Scene { Discovery, Convoy };
 
 DWORD point(WORD x, WORD y) {
     return x | static_cast<DWORD>(y) << 16;
@@ -64,7 +64,7 @@ bool findConvoyLane(WORD& base, DWORD& turn) {
 // The regular game at war with America alone, no convoys, every American unit already known; one
 // American fleet put to sea where the setup wants it and left unknown for the discovery. Saved to
 // slot 1; the fleet's position comes back.
-bool prepareSave(const fs::path& file, Setup setup, DWORD& where) {
+bool prepareSave(const fs::path& file, Scene setup, DWORD& where) {
     if (initModules() != 1 || loadScenarioNo(1) != 1) return false;
     for (WORD c = 1; c < getSDnumCountry(); ++c) {
         setCDdiplo(0, c, c == kUs ? 3 : 1);
@@ -83,7 +83,7 @@ bool prepareSave(const fs::path& file, Setup setup, DWORD& where) {
     if (fleet == kNoFleet) return false;
     stopFDmove(kUs, fleet);
     setFDmove(kUs, fleet, kPlainMove);
-    if (setup == Setup::Discovery) {
+    if (setup == Scene::Discovery) {
         WORD home[2] = {};
         getBDposition(getCDnoBase(0), home);
         where = point(static_cast<WORD>(home[0] + 1), home[1]);
@@ -101,7 +101,7 @@ bool prepareSave(const fs::path& file, Setup setup, DWORD& where) {
 
 // Loads slot 1 through the file menu, resumes the day and pictures what it shows, then clicks
 // the middle of the map, where the report stands.
-qorv::test::GameScriptRun runDay(const char* name, Setup setup, DWORD& where) {
+qorv::test::GameScriptRun runDay(const char* name, Scene setup, DWORD& where) {
     const fs::path dir = qorv::test::makeScratchDir(name);
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     fs::create_directories(dir / "dst");
@@ -139,40 +139,50 @@ bool dataTreeMade() {
     return built != nullptr && fs::exists(fs::path(built) / "game/scen002.ktq");
 }
 
-TEST(DetectionScript, AnEnemyFleetNearTheHomeBaseIsReported) {
+class DetectionScript : public ::testing::Test {
+  protected:
+    // The day run cleanly from the save of the setup; where_ is the American fleet's position.
+    void runCleanDay(const char* name, Scene setup) {
+        run_ = runDay(name, setup, where_);
+        ASSERT_TRUE(run_.scheduled) << run_.log;
+        EXPECT_EQ(run_.exitCode, 0) << run_.log;
+        EXPECT_FALSE(run_.messageBoxes) << run_.log;
+    }
+    // The format (two %3u) filled with the fleet's position.
+    std::string atFleet(const char* format) const {
+        char text[96] = {};
+        std::snprintf(text, sizeof text, format, where_ & 0xFFFF, where_ >> 16);
+        return text;
+    }
+
+    qorv::test::GameScriptRun run_;
+    DWORD where_ = 0;
+};
+
+TEST_F(DetectionScript, AnEnemyFleetNearTheHomeBaseIsReported) {
     if (!dataTreeMade()) GTEST_SKIP() << "the build's data tree is not made";
-    DWORD where = 0;
-    const auto run = runDay("detection_script_discovery", Setup::Discovery, where);
-    ASSERT_TRUE(run.scheduled) << run.log;
-    EXPECT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_FALSE(run.messageBoxes) << run.log;
-    char line3[64] = {};
-    std::snprintf(line3, sizeof line3, "座標%3u,%3uの海域を航海中", where & 0xFFFF, where >> 16);
-    const std::size_t found = run.log.find("艦隊を発見せり");
-    ASSERT_NE(found, std::string::npos) << run.log;
-    const std::size_t report = run.log.rfind("trace notice: ", found);
-    ASSERT_NE(report, std::string::npos) << run.log;
-    const std::string shown = run.log.substr(report, run.log.find('\n', report) - report);
+    ASSERT_NO_FATAL_FAILURE(runCleanDay("detection_script_discovery", Scene::Discovery));
+    const std::string& log = run_.log;
+    const std::size_t found = log.find("艦隊を発見せり");
+    ASSERT_NE(found, std::string::npos) << log;
+    const std::size_t report = log.rfind("trace notice: ", found);
+    ASSERT_NE(report, std::string::npos) << log;
+    const std::string shown = log.substr(report, log.find('\n', report) - report);
     EXPECT_NE(shown.find("より、 / 我、  艦隊を発見せり。"), std::string::npos) << shown;
-    EXPECT_NE(shown.find(line3), std::string::npos) << shown;
+    EXPECT_NE(shown.find(atFleet("座標%3u,%3uの海域を航海中")), std::string::npos) << shown;
     // Once only: the fleet is known from then on.
-    EXPECT_EQ(run.log.find("艦隊を発見せり", report + shown.size()), std::string::npos) << run.log;
+    EXPECT_EQ(log.find("艦隊を発見せり", report + shown.size()), std::string::npos) << log;
 }
 
-TEST(DetectionScript, AnEnemyFleetOnTheConvoysLaneMeetsIt) {
+TEST_F(DetectionScript, AnEnemyFleetOnTheConvoysLaneMeetsIt) {
     if (!dataTreeMade()) GTEST_SKIP() << "the build's data tree is not made";
-    DWORD where = 0;
-    const auto run = runDay("detection_script_convoy", Setup::Convoy, where);
-    ASSERT_TRUE(run.scheduled) << run.log;
-    EXPECT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_FALSE(run.messageBoxes) << run.log;
-    char position[64] = {};
-    std::snprintf(position, sizeof position, "[%3u,%3u]海域で敵艦隊に遭遇。", where & 0xFFFF, where >> 16);
-    const std::size_t report = run.log.find("trace convoy report: 我が方の");
-    ASSERT_NE(report, std::string::npos) << run.log;
-    EXPECT_NE(run.log.find(position, report), std::string::npos) << run.log;
-    EXPECT_EQ(run.log.find("trace convoy report", report + 1), std::string::npos) << run.log;
-    EXPECT_EQ(run.log.find("艦隊を発見せり"), std::string::npos) << run.log;
+    ASSERT_NO_FATAL_FAILURE(runCleanDay("detection_script_convoy", Scene::Convoy));
+    const std::string& log = run_.log;
+    const std::size_t report = log.find("trace convoy report: 我が方の");
+    ASSERT_NE(report, std::string::npos) << log;
+    EXPECT_NE(log.find(atFleet("[%3u,%3u]海域で敵艦隊に遭遇。"), report), std::string::npos) << log;
+    EXPECT_EQ(log.find("trace convoy report", report + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("艦隊を発見せり"), std::string::npos) << log;
 }
 
 } // namespace

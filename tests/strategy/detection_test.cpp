@@ -27,6 +27,7 @@
 #include "platform/win/message_queue.h"
 #include "shell/bitmap_files.h"
 #include "shell/data_files.h"
+#include "shell/shared_bitmaps.h"
 #include "strategy/detection.h"
 #include "strategy/movement_map.h"
 #include "support/data_fixture.h"
@@ -641,6 +642,7 @@ TEST_F(ConvoyTest, TheReportIsOfItsSizeAndClosesOnAClickAnywhere) {
     showConvoyReport(main_, kUs, theirs, 1, 0);
     EXPECT_EQ(size.cx, 544);
     EXPECT_EQ(size.cy, 112);
+    EXPECT_EQ(sharedBitmapUsers(kSmallButtonsBitmap), 0);
 }
 
 TEST_F(ConvoyTest, TheReportTellsTheLossesOfEitherSide) {
