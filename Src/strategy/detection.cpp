@@ -199,7 +199,8 @@ HWND mainWindow() {
 void buildEnemyMasks(DetectionRun& run) {
     for (WORD c = 0; c < countryCount(); ++c)
         for (WORD m = 0; m < majorCount(); ++m)
-            if (checkCDenter(m) == 1 && getCDdiplo(c, m) != 0) run.enemyMask[c] |= static_cast<BYTE>(1u << m);
+            if (m != c && checkCDenter(m) == 1 && getCDdiplo(c, m) != 0)
+                run.enemyMask[c] |= static_cast<BYTE>(1u << m);
 }
 
 // The map point an air unit flies from: its base, or the fleet, squadron or port of its carrier.
