@@ -107,18 +107,7 @@ qorv::test::GameScriptRun runDay(const char* name, Scene setup, DWORD& where) {
     fs::create_directories(dir / "dst");
     readInstallPaths();
     if (!prepareSave(dir / "dst/USER01.KTQ", setup, where)) return {};
-    const char* script = R"(wait 500
-# loading slot 1 through the file menu: its first line, the slot, yes, the notice
-key Alt+F
-wait 100
-key Return
-wait 300
-click 499 314
-wait 300
-click 415 352
-wait 300
-click 513 338
-wait 1500
+    const std::string script = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + R"(wait 1500
 # the command bar's resume button runs the day into its movement and detection
 click 544 160
 wait 600
