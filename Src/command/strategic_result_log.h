@@ -33,7 +33,8 @@ void resetStrResultLog();
 void addStrResultBase(WORD base, BYTE ownerBefore, BYTE ownerAfter, WORD countries, const BYTE* date);
 // A battle at a map point ({u16 x low, u16 y high}).
 void addStrResultPoint(WORD countries, DWORD position, const BYTE* date);
-// A convoy of the country attacked; shipsSunk 0 when it was wiped out.
+// A convoy of the country attacked; shipsSunk is the number of transports when the whole convoy was
+// sunk, else 0.
 void addStrResultEvent(BYTE country, WORD shipsSunk, DWORD position, const BYTE* date);
 
 WORD getStrResultNext();
