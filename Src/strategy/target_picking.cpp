@@ -121,7 +121,8 @@ struct AirOrigin {
     DWORD start = 0;
 };
 
-// withPorts: a fleet or squadron in port starts at its base (the move and attack picks).
+// withPorts: a pick from a fleet or squadron in port ends in its base's window (the move and attack
+// picks); the scouting pick goes back to the unit.
 AirOrigin airOrigin(WORD country, WORD troop, bool withPorts) {
     AirOrigin o;
     if (getTDtype(country, troop) == 4) {
@@ -134,25 +135,26 @@ AirOrigin airOrigin(WORD country, WORD troop, bool withPorts) {
     if (squadron >= kSquadronsPerPower) return o;
     const WORD fleet = getCpDnoFleet(country, squadron);
     DWORD at = 0;
-    bool inPort = false;
+    bool atBase = false;
     if (fleet < kFleetsPerCountry) {
         getFDposition(country, fleet, &at);
-        inPort = withPorts && checkFDstay(country, fleet) == 1;
+        atBase = checkFDstay(country, fleet) == 1;
         o.kind = kOriginFleet;
         o.index = static_cast<WORD>(country << 12 | fleet);
     } else {
         getCpDposition(country, squadron, &at);
-        inPort = withPorts && checkCpDstay(country, squadron) == 1;
+        atBase = checkCpDstay(country, squadron) == 1;
         o.kind = kOriginSquadron;
         o.index = static_cast<WORD>(country << 12 | squadron);
     }
-    // In port the position's low half is the base.
-    if (inPort) {
+    // In port the position's low half is the base: the flight starts at its place on the map, and
+    // a move or attack pick ends in the base's window.
+    const WORD port = static_cast<WORD>(at & 0xFFFF);
+    atBase = atBase && port < kMaxBases;
+    o.start = atBase ? basePoint(port) : at & 0x7FFF7FFF;
+    if (atBase && withPorts) {
         o.kind = kOriginBase;
-        o.index = static_cast<WORD>(at & 0xFFFF);
-        o.start = basePoint(o.index);
-    } else {
-        o.start = at & 0x7FFF7FFF;
+        o.index = port;
     }
     return o;
 }
