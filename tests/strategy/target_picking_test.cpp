@@ -20,6 +20,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_table.h"
+#include "data/weather_grid.h"
 #include "flow/event_references.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
@@ -31,6 +32,7 @@
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_moves.h"
 #include "strategy/view_sel_map.h"
+#include "support/campaign_fixture.h"
 #include "support/map_order_fixture.h"
 
 namespace {
@@ -332,6 +334,67 @@ TEST_F(TargetPickTest, TheScoutingPickHighlightsTheDirectionUnderThePointerAndOr
     onStrMapClick(main_, at(12, 10));
     EXPECT_EQ(getViewMode(), kViewPlainMap);
     EXPECT_NE(getTDstrAction(0, troop), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The division picks over the network bases: a road joins Japan's base 0 to America's 1, and 1 to
+// America's 5.
+class DivisionTargetPickTest : public qorv::test::TinyCampaignTest {
+  protected:
+    void SetUp() override {
+        TinyCampaignTest::SetUp();
+        loadNavalBases();
+    }
+    void TearDown() override {
+        resetMapOrderState();
+        clearWeatherGrid();
+        TinyCampaignTest::TearDown();
+    }
+    static std::vector<WORD> marked() {
+        std::vector<WORD> bases;
+        const BYTE* reach = getPickReachTable();
+        for (WORD b = 0; reach != nullptr && b < kReachTableSize; ++b)
+            if (reach[b] == 1) bases.push_back(b);
+        return bases;
+    }
+    // Base b stands at (100 + 10 b, 50 + b), in weather cell (10 + b, 5).
+    static void storm(WORD base) { setWeatherCell(10 + base, 5, 5); }
+};
+
+TEST_F(DivisionTargetPickTest, TheBasesOfferedLeaveOutThoseUnderStorm) {
+    struct Case {
+        const char* what;
+        WORD country, home;
+        DWORD mode;
+        int stormAt; // -1 none
+        std::vector<WORD> offered;
+    };
+    const Case cases[] = {
+        {"a foreign neighbour", 0, 0, 1, -1, {1}}, {"the neighbour under storm", 0, 0, 1, 1, {}},
+        {"along the road", 1, 1, 0, -1, {5}},      {"along the road under storm", 1, 1, 0, 5, {}},
+        {"a storm elsewhere", 1, 1, 0, 3, {5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearWeatherGrid();
+        if (c.stormAt >= 0) storm(static_cast<WORD>(c.stormAt));
+        const WORD troop = newTroopData(c.country, kCorpsOutsideFleet,
+                                        c.country == 0 ? qorv::test::campaign_unit::kInfantry
+                                                       : qorv::test::campaign_unit::kUsInfantry);
+        setTDtype(c.country, troop, 4);
+        setTDnoCorps(c.country, troop, c.home);
+        setSelectedUnit(c.country, troop);
+        startDivisionTargetPick(c.mode);
+        EXPECT_EQ(getViewMode(), kViewDivisionPick);
+        EXPECT_EQ(getDivisionPickMode(), c.mode);
+        EXPECT_EQ(getPickOriginIndex(), c.home);
+        EXPECT_EQ(marked(), c.offered);
+        onStrMapRightClick();
+        EXPECT_EQ(getPickReachTable(), nullptr);
+    }
 }
 
 } // namespace
