@@ -272,6 +272,43 @@ TEST_F(TargetPickTest, TheFleetPicksStatusLineFollowsThePointer) {
     }
 }
 
+TEST_F(TargetPickTest, TheTargetLinesNameTheTargetAndShowStoresOnlyForFriendlyBases) {
+    setCDdiplo(1, 0, 3);
+    setCDdiplo(2, 0, 0);
+    const WORD division = divisionAt(0, unit::kDivision, base::kHome);
+    setTDnum(0, division, 12);
+    const WORD fleet = fleetAt(0, 40, 40, unit::kCarrier);
+    setFDsName(0, fleet, sj("第１航空艦隊"));
+    const WORD plane = newTroopData(0, kCorpsOutsideFleet, unit::kFighter);
+    setTDtype(0, plane, 2);
+    setTDnoCarrier(0, plane, static_cast<WORD>(ship_ + 1));
+    setTDnoCorps(0, plane, squadron_);
+    setTDnum(0, plane, 9);
+    struct Case {
+        const char* what;
+        DWORD code;
+        const char* name;
+        const char* detail;
+        const char* aircraft;
+    };
+    const Case cases[] = {
+        {"the player's base", kSelBase | base::kHome, "鷹ノ浦", "  生産力   100  備蓄Ｐ   100", ""},
+        {"a friend's base", kSelBase | base::kBritish, "ミルフォード", "  生産力   100  備蓄Ｐ   100", ""},
+        {"an enemy's base", kSelBase | base::kHawaii, "ハワイ", "  生産力   100", ""},
+        {"nobody's base", kSelBase | base::kEmpty, "無人環礁", "  生産力   100", ""},
+        {"a division", kSelArmy | division, "第一歩兵", "  人数 12人", ""},
+        {"a carrier fleet", kSelFleet | fleet, "第１航空艦隊", "   空母1", "   航空機 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char name[kMapTargetTextBytes], detail[kMapTargetTextBytes], aircraft[kMapTargetTextBytes];
+        describeMapTarget(c.code, name, detail, aircraft);
+        EXPECT_EQ(cp932ToUtf8(name), c.name);
+        EXPECT_EQ(cp932ToUtf8(detail), c.detail);
+        EXPECT_EQ(cp932ToUtf8(aircraft), c.aircraft);
+    }
+}
+
 TEST(ShipCountsTest, APieceThatDoesNotFitIsShownAsDotsAndALaterShorterOneMayStillFollow) {
     struct Case {
         std::array<BYTE, 6> counts;
