@@ -91,6 +91,16 @@ class TargetPickTest : public MapOrderTest {
         setBDnoCountry(base::kBritish, owner);
         if (owner < kNoOwner && owner != 0) setCDdiplo(owner, 0, relation);
     }
+    // An air unit aboard the ship fleetAt or squadronAt made last.
+    WORD airUnitAboard(WORD type, BYTE strength = 1) {
+        const WORD troop = newTroopData(0, kCorpsOutsideFleet, type);
+        setTDtype(0, troop, 2);
+        setTDnoCarrier(0, troop, static_cast<WORD>(ship_ + 1));
+        setTDnoCorps(0, troop, squadron_);
+        setTDfuel(0, troop, 500);
+        setTDnum(0, troop, strength);
+        return troop;
+    }
     static bool passageOpen(int first, int count) {
         bool open = true;
         for (int i = first; i < first + count; ++i)
@@ -173,11 +183,7 @@ TEST_F(TargetPickTest, AnAirUnitsFlightStartsAtItsBaseItsCarriersUnitOrThePortTh
         } else {
             const bool fleet = c.holder == Holder::FleetAtSea || c.holder == Holder::FleetInPort;
             holder = fleet ? fleetAt(0, 40, 40, unit::kCarrier) : squadronAt(0, 40, 40, unit::kCarrier);
-            troop = newTroopData(0, kCorpsOutsideFleet, unit::kFighter);
-            setTDtype(0, troop, 2);
-            setTDnoCarrier(0, troop, static_cast<WORD>(ship_ + 1));
-            setTDnoCorps(0, troop, squadron_);
-            setTDfuel(0, troop, 500);
+            troop = airUnitAboard(unit::kFighter);
             if (c.holder == Holder::FleetInPort) {
                 ASSERT_EQ(enterFDport(0, holder, base::kHome), 1);
             }
@@ -279,11 +285,7 @@ TEST_F(TargetPickTest, TheTargetLinesNameTheTargetAndShowStoresOnlyForFriendlyBa
     setTDnum(0, division, 12);
     const WORD fleet = fleetAt(0, 40, 40, unit::kCarrier);
     setFDsName(0, fleet, sj("第１航空艦隊"));
-    const WORD plane = newTroopData(0, kCorpsOutsideFleet, unit::kFighter);
-    setTDtype(0, plane, 2);
-    setTDnoCarrier(0, plane, static_cast<WORD>(ship_ + 1));
-    setTDnoCorps(0, plane, squadron_);
-    setTDnum(0, plane, 9);
+    airUnitAboard(unit::kFighter, 9);
     struct Case {
         const char* what;
         DWORD code;
