@@ -134,11 +134,5 @@ void forgetStrMapHighlight() {
     gHighlight = kNoMapHighlight;
 }
 
-// Picking on the map is not written yet: a click picks nothing.
-void onStrMapClick(HWND, LPARAM) {}
-
-// Picking on the map is not written yet: the pointer fills no cursor line.
-void onStrMapPointerMove(HWND, LPARAM) {}
-
 // Ship design and aircraft improvement from the map are not written yet: nothing is designed.
 void runDesignCommand(HWND) {}

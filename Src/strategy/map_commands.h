@@ -46,9 +46,5 @@ BYTE getStrMapHighlight();
 void setStrMapHighlight(BYTE direction);
 void forgetStrMapHighlight();
 
-// The map's pointer while the day waits for the player (lParam the client position): the left
-// button's click, and a move that fills the cursor lines for the point.
-void onStrMapClick(HWND window, LPARAM lParam);
-void onStrMapPointerMove(HWND window, LPARAM lParam);
 // Command 120 of the order phase: ship design or aircraft improvement.
 void runDesignCommand(HWND window);

@@ -313,6 +313,12 @@ bool selectionHoldsSeaplane() {
     return false;
 }
 
+// The passages a fleet or squadron pick closed are open again whichever way the pick ends.
+void openPassageCells() {
+    for (DWORD cell : kPassageCells)
+        setMoveMapBit(cell);
+}
+
 void endPick() {
     setViewMode(kViewPlainMap);
     enableGameMenu(0);
@@ -799,8 +805,7 @@ void issueTargetOrder() {
         return;
     }
     if (mode != kViewFleetPick) return;
-    for (DWORD cell : kPassageCells)
-        setMoveMapBit(cell);
+    openPassageCells();
     if (getUDdayStep() == 0 && gPick.waypoints >= 4) {
         WORD country = 0, unit = 0;
         selected(&country, &unit);
@@ -817,7 +822,7 @@ int stepBackTargetPick() {
     switch (getViewMode()) {
     case kViewFleetPick:
         if (getUDdayStep() != 0) {
-            // An attack pick drawn back leaves the passages as they are until the next end.
+            openPassageCells();
             endPick();
             redrawMap();
             return 0;
@@ -943,10 +948,3 @@ int checkCursorReach(int x, int y) {
     const Target t = decodeTarget(code);
     return checkPosNearWrap(t.position & 0x7FFF7FFF, unitPosition(country, unit) & 0x7FFF7FFF) == 1 ? 1 : 0;
 }
-
-// The route leg drawing goes with the fleet and squadron pick's drawing, which is not built yet.
-void drawRoutePlan(WORD, WORD) {}
-
-// The scouting range needs the air scouting pick's start point and the unit's scouting value as
-// the pick sets them; the pick is not built yet.
-void drawScoutCircle(WORD, WORD, POINT, int) {}

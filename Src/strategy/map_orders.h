@@ -3,7 +3,7 @@
 // when the pick began, the reach table of an air or division pick, the point an air unit's flight
 // starts from, the window to reopen when the pick ends, the division pick's mode), the declaration
 // of war an attack on a country not at war asks for, and the distances the information window shows
-// during a pick. The drawing of the planned route and of the scouting range belongs to the picking.
+// during a pick. The starts of the picks and their drawing are the target picking's.
 //
 // Every refused order shows one notice and leaves the unit records and the pick as they were, so
 // that the player can click elsewhere; a closed menu or list ends the click silently.
@@ -98,8 +98,9 @@ int confirmAttackOnNeutral(WORD a, WORD b, WORD unit, DWORD code);
 
 // Ends a fleet or squadron pick, keeping the route (or putting the old orders back).
 void issueTargetOrder();
-// The right button during a pick: takes the last waypoint back or cancels the pick; 1 when a
-// waypoint was taken back.
+// The right button during a pick: takes the last waypoint back or cancels the pick (a fleet's or
+// squadron's cancel opens the passages as every end of its pick does); 1 when a waypoint was taken
+// back.
 int stepBackTargetPick();
 // Ends an air or scouting pick, reopening the window it began from.
 void endTargetPick();
@@ -114,13 +115,6 @@ DWORD compRouteLength(WORD country, WORD unit);
 DWORD compDistanceToCursor(int x, int y);
 // 1 when the point under the pixel can take the next waypoint or be attacked.
 int checkCursorReach(int x, int y);
-
-// The planned route of the selected fleet or squadron (unit bit 15 for a squadron) over the map.
-// Not built yet: draws nothing.
-void drawRoutePlan(WORD country, WORD unit);
-// The scouting range of the selected air unit round the air start point in the view whose first
-// cell is viewCell; only flag 0 draws. Not built yet: draws nothing.
-void drawScoutCircle(WORD country, WORD unit, POINT viewCell, int flag);
 
 // The player's answers the order checks ask for. The game uses the real popups; tests put their
 // own in (null restores the game's).

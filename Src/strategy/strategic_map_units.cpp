@@ -24,6 +24,7 @@
 #include "strategy/map_orders.h"
 #include "strategy/movement_map.h"
 #include "strategy/strategic_map_view.h"
+#include "strategy/target_picking.h"
 #include "strategy/view_sel_map.h"
 #include "tactics/range_circles.h"
 

@@ -44,6 +44,7 @@
 #include "strategy/status_windows.h"
 #include "strategy/storms.h"
 #include "strategy/strategic_map_view.h"
+#include "strategy/target_picking.h"
 #include "strategy/unit_settings.h"
 #include "tactics/battle_outcome.h"
 

@@ -71,3 +71,8 @@ void openFDinfoFromMap(HWND, WORD, LPARAM) {}
 
 // The squadron settings dialog is not written yet: nothing is shown.
 void openCpDinfoFromMap(HWND, WORD, LPARAM) {}
+
+// The overrun dialog is not written yet: the division is given no order.
+int openOverrunDialog(HWND, WORD, WORD) {
+    return 0;
+}

@@ -10,6 +10,10 @@
 void openFDinfoFromMap(HWND window, WORD key, LPARAM place);
 void openCpDinfoFromMap(HWND window, WORD key, LPARAM place);
 
+// The overrun dialog of the division (troop of country) clicked on the map; 1 when it ordered
+// something.
+int openOverrunDialog(HWND window, WORD country, WORD troop);
+
 // Cruising range in nautical miles at the unit's speed type: the smallest over its ships, fuel x
 // 10 / consumption rounded up (consumption halved for units that burn little fuel, 0 counted as
 // 1). kUnlimitedRange when every ship (or none) has unlimited fuel; a squadron's range is at most
