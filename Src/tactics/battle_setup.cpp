@@ -11,6 +11,7 @@
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_lifecycle.h"
@@ -332,7 +333,9 @@ int setupTacticalBattle(WORD kind, WORD target) {
     setUDbattlePos(battle);
     gDefendersPlaced = 1;
 
-    for (WORD country = 0; country < kMaxCountries; ++country) {
+    // Only the countries the scenario plays have troops.
+    const WORD countries = std::min<WORD>(kMaxCountries, getSDnumCountry());
+    for (WORD country = 0; country < countries; ++country) {
         const WORD troops = getMaxTroop(country);
         for (WORD troop = 0; troop < troops; ++troop) {
             if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) == kStayTroopType)
