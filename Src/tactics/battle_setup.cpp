@@ -87,11 +87,23 @@ bool eligibleDefender(WORD country, WORD troop) {
     return step == 5 && getTDwWork(country, troop) == 10;
 }
 
-void buildingCentre(WORD base, WORD building, WORD* point) {
+// The centre of the base's first standing building of the kind; kNoBuilding when it has none.
+WORD buildingCentre(WORD base, BYTE kind, WORD* point) {
+    const WORD building = searchBdDkind(base, kind);
+    if (building >= kNoBuilding) return kNoBuilding;
     BYTE cell[2] = {0, 0};
     getBdDposition(base, building, cell);
     point[0] = static_cast<WORD>(cell[0] * 8 + 4);
     point[1] = static_cast<WORD>(cell[1] * 8 + 4);
+    return building;
+}
+
+// Calls visit(country, index) for each of the first count keys of a list.
+template <typename Visit> void forEachKey(const std::vector<WORD>& keys, int count, Visit visit) {
+    for (int i = 0; i < count; ++i) {
+        const WORD key = keys[static_cast<std::size_t>(i)];
+        visit(unitKeyCountry(key), unitKeyIndex(key));
+    }
 }
 
 // The order of a squadron's ships in battle: its kind and whose it is decide.
@@ -136,39 +148,31 @@ void offsetInFormation(WORD* point, WORD own, WORD reference, WORD heading) {
 }
 
 void placeBaseDivisions(WORD base) {
-    const WORD headquarters = searchBdDkind(base, kHeadquartersKind);
-    if (headquarters >= kNoBuilding) return;
     WORD point[2] = {0, 0};
-    buildingCentre(base, headquarters, point);
+    if (buildingCentre(base, kHeadquartersKind, point) == kNoBuilding) return;
     std::vector<WORD> keys(kBaseUnitList);
-    const int count = getTDlistGroundAtBase(kOwnerAndAllies, base, keys);
-    for (int i = 0; i < count; ++i) {
-        const WORD country = unitKeyCountry(keys[static_cast<std::size_t>(i)]);
-        const WORD troop = unitKeyIndex(keys[static_cast<std::size_t>(i)]);
-        if (!eligibleDefender(country, troop)) continue;
-        if (placeBattleTroop(country, troop, point, point, 0, 1) == 0) continue;
+    forEachKey(keys, getTDlistGroundAtBase(kOwnerAndAllies, base, keys), [&](WORD country, WORD troop) {
+        if (!eligibleDefender(country, troop) || placeBattleTroop(country, troop, point, point, 0, 1) == 0)
+            return;
         applyTDoperation(country, troop, kOpAttack);
         bsetTDstatus(country, troop, kHeldAtBaseStatus);
-    }
+    });
 }
 
 // The base's aircraft of one air kind at their building: those on air cover take off in good
 // weather, unless the player's plan names the base, when they go up only at night and then about
 // half the time; every other stays aboard its building.
 void placeBaseAir(WORD base, BYTE buildingKind, int airKind, int night) {
-    const WORD building = searchBdDkind(base, buildingKind);
-    if (building >= kNoBuilding) return;
     WORD point[2] = {0, 0};
-    buildingCentre(base, building, point);
+    const WORD building = buildingCentre(base, buildingKind, point);
+    if (building == kNoBuilding) return;
     std::vector<WORD> keys(kBaseUnitList);
     const int count = airKind == 0 ? getTDlistAirKind0AtBase(kOwnerAndAllies, base, keys)
                                    : getTDlistAirKind1AtBase(kOwnerAndAllies, base, keys);
-    for (int i = 0; i < count; ++i) {
-        const WORD country = unitKeyCountry(keys[static_cast<std::size_t>(i)]);
-        const WORD troop = unitKeyIndex(keys[static_cast<std::size_t>(i)]);
+    forEachKey(keys, count, [&](WORD country, WORD troop) {
         const bool onCover = getTDstrAction(country, troop) == kAirCoverAction;
-        if (!onCover && !eligibleDefender(country, troop)) continue;
-        if (placeBattleTroop(country, troop, point, point, 0, 1) == 0) continue;
+        if (!onCover && !eligibleDefender(country, troop)) return;
+        if (placeBattleTroop(country, troop, point, point, 0, 1) == 0) return;
         bool launch = onCover && gGoodWeather == 1;
         if (launch && gPlanFlag == 1) launch = night != 0 && getRandomRange(0, 99) % 2 == 1;
         if (launch)
@@ -176,26 +180,21 @@ void placeBaseAir(WORD base, BYTE buildingKind, int airKind, int night) {
         else
             setTDfCarry(country, troop);
         setTDnoCarrier(country, troop, static_cast<WORD>((building + 1) | 0x8000));
-    }
+    });
 }
 
 void placeBaseShips(WORD base) {
-    const WORD port = searchBdDkind(base, kPortKind);
-    if (port >= kNoBuilding) return;
     WORD point[2] = {0, 0};
-    buildingCentre(base, port, point);
+    if (buildingCentre(base, kPortKind, point) == kNoBuilding) return;
     std::vector<WORD> keys(kBaseUnitList);
-    const int count = getFDCpDlistAtPlace(kOwnerAndAllies, base, keys);
-    for (int i = 0; i < count; ++i) {
-        const WORD country = unitKeyCountry(keys[static_cast<std::size_t>(i)]);
-        const WORD index = unitKeyIndex(keys[static_cast<std::size_t>(i)]);
+    forEachKey(keys, getFDCpDlistAtPlace(kOwnerAndAllies, base, keys), [&](WORD country, WORD index) {
         if ((index & kSquadronKeyMark) != 0) {
             const WORD corps = index & 0xFF;
             if ((getCpDstatus(country, corps) & 0x20) == 0) setupSquadronAtBase(country, corps, point, 0);
         } else if ((getFDstatus(country, index) & 0x04) == 0) {
             setupFleetAtBase(country, index, point, 0);
         }
-    }
+    });
 }
 
 // Where a division or aircraft sets out from on the strategic map: its base, or, carried aboard,
