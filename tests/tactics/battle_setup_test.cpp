@@ -241,6 +241,21 @@ TEST_F(BattleSetupTest, AFleetWithTwoAttackingShipsIsEnteredOnce) {
     EXPECT_EQ(at(1, 0), (std::vector<WORD>{240, 320}));
 }
 
+TEST_F(BattleSetupTest, AnAttackingAircraftFliesInFromItsBaseAndPaysForTheFlight) {
+    baseBattle(0);
+    station(1, 4, unit::kBomber, 1, 4);
+    setTDstrActionTarget(1, 4, 0);
+    setTDfuel(1, 4, 60000);
+    std::fill_n(pgetUDrecord(unit::kBomber) + unit_field::kFConv, 3, BYTE{10}); // one unit a unit flown
+    EXPECT_EQ(setupTacticalBattle(4, 0), 1);
+    EXPECT_EQ(gAttackerKinds, 4);
+    EXPECT_EQ(getTDstatus2(1, 4) & 0x0E, 0x0A) << "arriving in the air";
+    // 101 map cells from base 1 at (700, 200) to base 0 at (612, 150), at 224 / 10 a cell.
+    EXPECT_EQ(getTDfuel(1, 4), 60000 - 101 * 224 / 10);
+    // From the north-west no ship entry cell is set: the map's corner, kept on the map.
+    EXPECT_EQ(at(1, 4), (std::vector<WORD>{8, 8}));
+}
+
 TEST_F(BattleSetupTest, AnOverrunningDivisionWithNoStoredPointTakesTheEntrySearch) {
     baseBattle(0);
     makeTroop(1, 2, unit::kDivision);
