@@ -1,16 +1,11 @@
-// Battle set-up on a small battle: the tiny scenario's countries 0 and 1 at war, the base map of
-// base 0 (headquarters at cell (10, 10), airfield (20, 12), port (30, 14)) over land and a sea
-// to the south, and the landing search and overrun entry that the set-up leans on.
+// Battle set-up on a small battle (support/battle_setup_fixture.h).
 #include "tactics/battle_setup.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
-#include "data/base_table.h"
-#include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
@@ -21,100 +16,15 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
-#include "nations/battle_surrender.h"
+#include "support/battle_setup_fixture.h"
 #include "support/scripted_random.h"
-#include "support/tac_unit_fixture.h"
-#include "support/tactical_map_fixture.h"
-#include "support/test_env.h"
-#include "tactics/tactical_ground_orders.h"
-#include "tactics/tactical_map.h"
 #include "tactics/tactical_troop_table.h"
-#include "tactics/terrain_attributes.h"
 
 namespace {
 
+using qorv::test::BattleSetupTest;
 using qorv::test::ScriptedRandom;
 namespace unit = qorv::test::combat_unit;
-
-constexpr BYTE kSea = 0;
-constexpr BYTE kBeach = 1;
-constexpr BYTE kLand = 2;
-
-// Land above row 12 with a beach cell at (10, 11) that has sea below and to its right; sea from row
-// 12 down. Ships come in at (30, 40); divisions from direction 0 on the sea (which they may not
-// enter) and from direction 1 at (40, 5).
-qorv::test::TacMapSpec smallMap() {
-    qorv::test::TacMapSpec map;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            map.set(x, y, y >= 12 ? kSea : kLand);
-    map.set(10, 11, kBeach);
-    map.set(11, 11, kSea);
-    map.shipEntries = {static_cast<std::uint16_t>(30 | 40 << 8), 0, 0, 0, 0, 0, 0, 0};
-    map.divisionEntries.fill(static_cast<std::uint16_t>(40 | 5 << 8));
-    map.divisionEntries[0] = static_cast<std::uint16_t>(20 | 50 << 8);
-    return map;
-}
-
-class BattleSetupTest : public qorv::test::TacUnitTest {
-  protected:
-    void SetUp() override {
-        TacUnitTest::SetUp();
-        std::array<std::uint16_t, 80> flags{};
-        flags[kSea] = kTerrainShips | kTerrainSubmarines | kTerrainAircraft;
-        flags[kBeach] = kTerrainAircraft | kTerrainOthers | kTerrainLanding;
-        flags[kLand] = kTerrainAircraft | kTerrainOthers;
-        qorv::test::writeLandFile(scratch(""), {flags});
-        qorv::test::writeTacMapFile(scratch(""), {smallMap()});
-        loadTacMap(0);
-        ASSERT_EQ(checkMCmapLoaded(), 1);
-        // The set-up runs from the strategic day, before the battle mode.
-        setUDmode(0);
-        setCDdiplo(0, 1, 3);
-        setCDdiplo(1, 0, 3);
-        setUDweather(0);
-        setUDdayStep(4);
-    }
-
-    void TearDown() override {
-        EXPECT_TRUE(qorv::test::reportedErrors().empty())
-            << ::testing::PrintToString(qorv::test::reportedErrors());
-        TacUnitTest::TearDown();
-    }
-
-    static void baseBattle(WORD base) {
-        setUDselBase(static_cast<BYTE>(base + 1));
-        clearTTT();
-    }
-
-    // A unit stationed at the base with the strategic action.
-    static WORD station(WORD country, WORD troop, WORD type, WORD base, BYTE action) {
-        makeTroop(country, troop, type);
-        setTDtype(country, troop, 4);
-        setTDnoCorps(country, troop, base);
-        setTDstrAction(country, troop, action);
-        return troop;
-    }
-
-    // A fleet of one squadron of the ships' types at the strategic point {x, y}.
-    static WORD fleetOf(WORD country, std::initializer_list<WORD> types, DWORD at) {
-        const WORD fleet = newFleetData(country);
-        bresetFDstatus(country, fleet, 0x08);
-        setFDposition(country, fleet, &at);
-        const WORD corps = newCorpsData(country, fleet);
-        bresetCpDstatus(country, corps, 0x02);
-        setCpDposition(country, corps, &at);
-        for (WORD type : types) {
-            const WORD troop = newTroopData(country, corps, type);
-            setTDnum(country, troop, 1);
-            if (getCpDnoFlagship(country, corps) >= kNoSquadron) setCpDnoFlagship(country, corps, troop);
-        }
-        setFDnoFlagship(country, fleet, static_cast<BYTE>(corps));
-        return fleet;
-    }
-
-    static std::vector<WORD> at(WORD country, WORD troop) { return positionOf(country, troop); }
-};
 
 TEST_F(BattleSetupTest, EnteringKeepsThePointOnTheMapAndMarksArrivingAircraft) {
     baseBattle(0);
@@ -269,61 +179,6 @@ TEST_F(BattleSetupTest, AnOverrunningDivisionWithNoStoredPointTakesTheEntrySearc
     // Direction 0 comes in on the sea; direction 1 is the first a division may enter.
     EXPECT_EQ(at(1, 2), (std::vector<WORD>{320, 40}));
     EXPECT_EQ(gAttackerKinds, 2);
-}
-
-TEST_F(BattleSetupTest, TheOverrunEntryFallsBackOnTheLandingCell) {
-    qorv::test::TacMapSpec map = smallMap();
-    map.divisionEntries.fill(static_cast<std::uint16_t>(20 | 50 << 8)); // all at sea
-    qorv::test::writeTacMapFile(scratch(""), {map});
-    loadTacMap(0);
-    baseBattle(0);
-    resetTacLandingCell();
-    makeTroop(1, 2, unit::kDivision);
-    setTDarmyOverrun(1, 2, 0, 3, 10);
-    ScriptedRandom draws({0});
-    WORD out[2] = {0, 0};
-    getTDoverrunEntryPos(1, 2, out);
-    EXPECT_EQ(out[0], 80);
-    EXPECT_EQ(out[1], 88);
-}
-
-TEST_F(BattleSetupTest, TheLandingSearchFindsTheBeachAndTheSeaBesideIt) {
-    struct Case {
-        int mode;
-        std::vector<int> draws;
-        BYTE x, y;
-    };
-    // The beach (10, 11) has sea to its right and below: the start direction picks one.
-    const Case cases[] = {{0, {0}, 10, 11}, {1, {0, 0}, 11, 11}, {1, {0, 2}, 10, 12}, {1, {0, 3}, 11, 11}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.mode << " " << c.draws.back());
-        setUDselBase(1);
-        resetTacLandingCell();
-        ScriptedRandom draws({});
-        for (int d : c.draws)
-            draws.add({d});
-        searchLandingPoint(c.mode);
-        EXPECT_EQ(draws.left(), 0u);
-        EXPECT_EQ(draws.asked().front(), std::make_pair(0, 0)) << "one candidate";
-        BYTE cell[2] = {0, 0};
-        getTacLandingCell(cell);
-        EXPECT_EQ(cell[0], c.x);
-        EXPECT_EQ(cell[1], c.y);
-    }
-}
-
-TEST_F(BattleSetupTest, NoShipEntryCellNoLandingCell) {
-    qorv::test::TacMapSpec map = smallMap();
-    map.shipEntries.fill(0);
-    qorv::test::writeTacMapFile(scratch(""), {map});
-    loadTacMap(0);
-    setUDselBase(1);
-    resetTacLandingCell();
-    ScriptedRandom draws({});
-    searchLandingPoint(1);
-    BYTE cell[2] = {0, 0};
-    getTacLandingCell(cell);
-    EXPECT_EQ(cell[0], kLandingUnsearched);
 }
 
 } // namespace
