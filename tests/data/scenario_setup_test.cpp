@@ -644,8 +644,11 @@ TEST_F(TestBattleTest, OneShipOfEachTypeInASquadronOfItsOwnAtWar) {
     struct Side {
         WORD country, type;
         BYTE kind;
+        WORD x, y, heading;
     };
-    for (const Side& side : {Side{0, kBattleship, 2}, Side{1, kSpecialSub, 5}}) {
+    EXPECT_EQ(getTTTcorpsCount(), 2);
+    EXPECT_EQ(getTTTtroopCount(), 2);
+    for (const Side& side : {Side{0, kBattleship, 2, 256, 192, 3}, Side{1, kSpecialSub, 5, 256, 320, 7}}) {
         SCOPED_TRACE(side.country);
         WORD corps = 0;
         while (corps < 96 && !checkCpDexistence(side.country, corps))
@@ -659,6 +662,13 @@ TEST_F(TestBattleTest, OneShipOfEachTypeInASquadronOfItsOwnAtWar) {
         EXPECT_EQ(getTDnoUnit(side.country, flagship), side.type);
         EXPECT_EQ(getTDnoCorps(side.country, flagship), corps);
         EXPECT_EQ(getTDnum(side.country, flagship), 1);
+        // Each side's ship is in the battle at its point, facing the other.
+        EXPECT_EQ(checkTDenter(side.country, flagship), 1);
+        WORD at[2] = {0, 0};
+        getTDposition(side.country, flagship, at);
+        EXPECT_EQ(at[0], side.x);
+        EXPECT_EQ(at[1], side.y);
+        EXPECT_EQ(getTDfDirection(side.country, flagship), side.heading);
     }
     EXPECT_EQ(getCDdiplo(0, 1), 3);
     EXPECT_EQ(getCDdiplo(1, 0), 3);

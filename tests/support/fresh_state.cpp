@@ -43,6 +43,7 @@
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_notices.h"
 #include "support/test_env.h"
+#include "tactics/battle_setup.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_ai_memory.h"
@@ -147,6 +148,7 @@ void resetTables() {
     clearTacAIMemory();
     clearTacAIUnits();
     resetMapOrderState();
+    resetBattleSetupState();
     gTacInputOpen = 0;
     resetRuntimeState();
     dropRunningGame();

@@ -29,6 +29,7 @@
 #include "tables/base_land_table.h"
 #include "tables/terrain_tables.h"
 #include "tables/world_tables.h"
+#include "tactics/tactical_ground_orders.h"
 #include "tactics/tactical_map.h"
 #include "tactics/terrain_attributes.h"
 #include "tools/pictures.h"
@@ -73,35 +74,6 @@ template <typename Passes, typename Visit> std::vector<bool> fill(Cell from, Pas
         }
     }
     return seen;
-}
-
-// The computer's landing search: sea from the first ship entry cell off row and column 0 over
-// cells that take ships and submarines, then land from the headquarters over cells that take
-// divisions; a candidate is a landing cell with sea beside it. The number of candidates.
-int landingCandidates(Cell headquarters) {
-    Cell start{-1, -1};
-    for (WORD d = 0; d < 8 && start.x < 0; ++d) {
-        WORD p = 0;
-        getMCpos(0, d, &p);
-        if ((p & 0xFF) != 0 && (p >> 8) != 0) start = cellOf(p);
-    }
-    if (start.x < 0) return 0;
-    const std::vector<bool> sea = fill(
-        start, [](Cell n) { return admits(n.x, n.y, 0x80) && admits(n.x, n.y, 0x20); }, [](Cell) {});
-    int candidates = 0;
-    fill(
-        headquarters, [](Cell n) { return admits(n.x, n.y, 0x01); },
-        [&](Cell c) {
-            if (checkMGlanding(getMCcode(static_cast<WORD>(c.x), static_cast<WORD>(c.y))) == 0) return;
-            const Cell next[4] = {{c.x, c.y - 1}, {c.x + 1, c.y}, {c.x, c.y + 1}, {c.x - 1, c.y}};
-            for (const Cell& n : next)
-                if (n.x >= 0 && n.y >= 0 && n.x < kSide && n.y < kSide &&
-                    sea[static_cast<std::size_t>(n.y * kSide + n.x)]) {
-                    ++candidates;
-                    return;
-                }
-        });
-    return candidates;
 }
 
 // Which cells are reached by sea from a cell, over cells that take ships.
@@ -236,9 +208,15 @@ TEST_F(BaseMapsTest, EveryBaseOfEveryScenarioPlacesAllItsBuildingsOnAMapThatFits
                 EXPECT_TRUE(bySea(cellOf(first))[static_cast<std::size_t>(port[1] * kSide + port[0])]);
             }
             if (base.port) {
-                BYTE hq[2] = {};
-                getBdDposition(b, 0, hq);
-                EXPECT_GT(landingCandidates({hq[0], hq[1]}), 0) << "no beach to land on";
+                // The computer's landing search finds a beach beside the sea the ships come in on.
+                setUDselBase(static_cast<BYTE>(b + 1));
+                resetTacLandingCell();
+                searchLandingPoint(0);
+                BYTE cell[2] = {};
+                getTacLandingCell(cell);
+                ASSERT_NE(cell[0], kLandingUnsearched) << "no beach to land on";
+                EXPECT_EQ(checkMGlanding(getMCcode(cell[0], cell[1])), 1);
+                setUDselBase(0);
             }
         }
     }
