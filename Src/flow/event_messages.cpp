@@ -7,3 +7,5 @@ void showPortraitMessageWide(HWND, int, int, int, int, int, const char*) {}
 void showPortraitMessage(HWND, int, const char*) {}
 // The same dialog closing by itself: nothing is shown either.
 void showPortraitMessageEx(HWND, int, int, int, const char*, int) {}
+// The titled message dialog is not written yet: nothing is shown.
+void showTitledMessage(HWND, const char*, const char*) {}

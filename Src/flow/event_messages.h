@@ -12,3 +12,5 @@ void showPortraitMessage(HWND window, int speaker, const char* text);
 // The speaker's message, 30 characters a line, centred (x and y are not used); it closes by itself
 // when autoClose is 1 and the message-speed setting allows. Nothing for a null text.
 void showPortraitMessageEx(HWND parent, int x, int y, int speaker, const char* text, int autoClose);
+// The message dialog headed by a title (a government's declaration, for one), modal.
+void showTitledMessage(HWND window, const char* title, const char* text);

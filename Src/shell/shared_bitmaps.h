@@ -5,6 +5,9 @@
 
 #include "platform/gdi/gdi_types.h"
 
+// The arrow and OK button pictures that the dialogs with small buttons share.
+inline constexpr int kSmallButtonsBitmap = 213;
+
 // The bitmap of the resource number, loaded when this is its first user; null when it cannot be
 // loaded (no user is counted then).
 HBITMAP acquireSharedBitmap(int id);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Class/palette_dialog.h"
+#include "Class/bitmap_ok_dialog.h"
 #include "Class/window_handles.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
@@ -236,29 +236,14 @@ void runStockRefill() {
 
 // The technology news: a picture of the development and its line, closed by its button, a
 // click, or by itself after the message wait.
-class TechNewsDialog : public PaletteDialog {
+class TechNewsDialog : public BitmapOkDialog {
   public:
-    explicit TechNewsDialog(int code) : code_(code) {}
+    explicit TechNewsDialog(int code) : BitmapOkDialog(kTechNewsOkId), code_(code) {}
 
-    LONG onCommand(WindowMessage& msg) override {
-        if (LOWORD(msg.wParam) == kTechNewsOkId) closeWindow(*this, 1);
-        return 1;
-    }
-    LONG onLButtonDown(WindowMessage&) override {
-        closeWindow(*this, 1);
-        return 1;
-    }
     LONG onTimer(WindowMessage& msg) override {
         if (msg.wParam != kTechNewsTimerId) return 0;
         KillTimer(own, kTechNewsTimerId);
         SendMessageA(own, WM_COMMAND, kTechNewsOkId, 0);
-        return 1;
-    }
-    LONG onDrawItem(WindowMessage& msg) override {
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(msg.lParam);
-        if (item == nullptr || item->CtlID != kTechNewsOkId || buttons_ == nullptr)
-            return PaletteDialog::onDrawItem(msg);
-        drawBitmapButton(item, buttons_, 0, 36, 0, 54, 36, 18);
         return 1;
     }
 
@@ -267,7 +252,7 @@ class TechNewsDialog : public PaletteDialog {
         fitWindowToClient(*this, 0, 0, 256, 234, 0x8003003);
         const DlgItemRow ok{kTechNewsOkId, 208, 204, 36, 18};
         layoutDlgItems(own, &ok, 1);
-        buttons_ = acquireSharedBitmap(kSmallButtonsBitmap);
+        takeButtonBitmap();
         pictures_ = loadBitmapFile(loadResString(1320));
         if (getStrMessPause() == 0)
             SetTimer(own, kTechNewsTimerId, static_cast<UINT>(getMessageWait(getStrMessSpeed())), nullptr);
@@ -275,8 +260,7 @@ class TechNewsDialog : public PaletteDialog {
     }
     void destroyDialog() override {
         KillTimer(own, kTechNewsTimerId);
-        if (buttons_ != nullptr) releaseSharedBitmap(kSmallButtonsBitmap);
-        buttons_ = nullptr;
+        BitmapOkDialog::destroyDialog();
         if (pictures_ != nullptr) DeleteObject(pictures_);
         pictures_ = nullptr;
     }
@@ -292,7 +276,6 @@ class TechNewsDialog : public PaletteDialog {
 
   private:
     int code_;
-    HBITMAP buttons_ = nullptr;
     HBITMAP pictures_ = nullptr;
 };
 

@@ -7,11 +7,10 @@
 #include <array>
 
 #include "platform/win/types.h"
+#include "shell/shared_bitmaps.h"
 
 inline constexpr int kTechNewsTemplate = 149;
 inline constexpr int kTechNewsOkId = 1243;
-// The arrow and OK button pictures that the dialogs with small buttons share.
-inline constexpr int kSmallButtonsBitmap = 213;
 inline constexpr int kTechNewsTimerId = 6;
 
 // s-points a country can hold.

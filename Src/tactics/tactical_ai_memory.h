@@ -19,3 +19,18 @@ std::uint32_t sizeTacAIMemory();
 void clearTacAIMemory();
 // The weights, for the computer player and for tests.
 std::span<BYTE> viewTacSectorMap();
+
+// Sector operations. The 512 x 512-unit map is cut into 8 x 8 sectors of 64 units; the sector of
+// {x, y} is x / 64 + 8 * (y / 64).
+inline constexpr BYTE kNoSector = 255;
+WORD sectorOfTacPoint(const WORD* point);
+// Adds value / 10 (at least 1) to the weight of the point's sector, at most 255. A point past the
+// map is reported and adds nothing.
+void addSectorThreat(const WORD* point, WORD value);
+// A random point inside the sector (both axes within its 64 units); a sector past 63 is reported
+// and leaves out as it was.
+void randomPointInSector(WORD sector, WORD* out);
+// The eight neighbours in heading order (up, up-right, right, ... up-left); kNoSector off the map.
+void getNeighbourSectors(WORD sector, BYTE* out);
+// Moves each coordinate into 4..508: 1 when the point moved, else 0.
+int clampTacPosition(WORD* point);

@@ -55,6 +55,36 @@ std::vector<UnitRecord> combatUnits() {
         ship("装癸").u8(kDefType, 2),
         ship("壊子").u8(kGunEnd, 16),
         ship("壊丑").u16(kEndurance, 0),
+        UnitRecord(0x41, 0, "攻寅").u16(kCeiling, 5000).u16(kSpeedHigh, 200).weapon(0, kMG, 1, 2),
+        UnitRecord(0x45, 0, "雷卯")
+            .u16(kCeiling, 9000)
+            .u16(kFPoint, 300)
+            .u16(kSpeedHigh, 200)
+            .u16(kEndurance, 30)
+            .u8(kBoarding, 0x01)
+            .u16(kCapacity, 2)
+            .weapon(0, kMG, 2, 2)
+            .weapon(1, kMG, 3, 2)
+            .weapon(2, kTorpedo, 1, 1)
+            .weapon(3, kExtraTank, 1, 1),
+        UnitRecord(0x21, 0, "潜辰")
+            .u16(kEPoint, 100)
+            .u16(kCeiling, 100)
+            .u16(kSpeedHigh, 16)
+            .u16(kSpeedLow, 8),
+        ship("母巳").u8(kCarrier, 0x01).u16(kCapacity, 10).u8(kTakeoff, 9),
+        UnitRecord(0x85, 0, "巡午")
+            .u16(kEndurance, 1000)
+            .u16(kSpeedHigh, 30)
+            .u8(kCarrier, 0x01)
+            .u16(kCapacity, 10)
+            .u8(kTakeoff, 9),
+        UnitRecord(74, 0, "水未")
+            .u16(kCeiling, 3000)
+            .u16(kSpeedHigh, 150)
+            .u8(kBoarding, 0x01)
+            .u16(kCapacity, 1),
+        UnitRecord(0x90, 0, "輸申").u16(kEndurance, 500).u16(kSpeedHigh, 12),
     };
 }
 
@@ -92,7 +122,10 @@ std::vector<std::uint8_t> combatArmaments2() {
         WORD attack;
         BYTE hit;
     };
-    const Other others[] = {{8, 3, "怪力線砲", 20, 900, 60}, {6, 1, "噴進弾", 30, 300, 70}};
+    const Other others[] = {{8, 3, "怪力線砲", 20, 900, 60},
+                            {6, 1, "噴進弾", 30, 300, 70},
+                            {9, 1, "魚雷", 2, 400, 50},
+                            {24, 0, "増槽", 0, 0, 0}};
     for (std::size_t i = 0; i < std::size(others); ++i) {
         const std::size_t at = i * kOtherArmamentRecordSize;
         file[at] = others[i].type;

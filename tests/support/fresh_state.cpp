@@ -44,6 +44,7 @@
 #include "strategy/unit_notices.h"
 #include "support/test_env.h"
 #include "tactics/detour_routes.h"
+#include "tactics/tactical_ai.h"
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_mode.h"
 #include "tactics/terrain_attributes.h"
@@ -144,7 +145,8 @@ void resetTables() {
     freeDefaultNames();
     clearRouteTable();
     clearTacAIMemory();
-    freePickReachTable();
+    clearTacAIUnits();
+    resetMapOrderState();
     gTacInputOpen = 0;
     resetRuntimeState();
     dropRunningGame();

@@ -16,6 +16,13 @@ struct GameScriptRun {
     bool messageBoxes = false; // a message box was shown
 };
 
+// Script lines that load save slot 1 from the opening screen (640 x 400 in the middle of the
+// 1280 x 1024 desktop): the file menu's first line, the slot, the question's yes and the notice's
+// button.
+inline constexpr const char* kLoadSlotOneLines = "key Alt+F\nwait 100\nkey Return\nwait 300\n"
+                                                 "click 499 314\nwait 300\nclick 415 352\nwait 300\n"
+                                                 "click 513 338\n";
+
 // `beforeRun` is called once the script is scheduled, just before the game starts, for a test's own
 // seams. The ini file the run keeps is removed afterwards.
 GameScriptRun runGameScript(const std::string& script, const std::filesystem::path& folder,

@@ -20,6 +20,37 @@ namespace qorv::test {
 
 void NoticeTest::SetUp() {
     TinyCampaignTest::SetUp();
+    window_.open();
+    main_ = window_.main();
+    pictures_ = window_.pictures();
+}
+
+void NoticeTest::TearDown() {
+    window_.close();
+    TinyCampaignTest::TearDown();
+}
+
+platform::headless::HeadlessBackend& NoticeTest::headless() {
+    return NoticeWindow::headless();
+}
+
+void NoticeTest::later(std::uint64_t ms, std::function<void(HWND)> action) {
+    NoticeWindow::later(ms, std::move(action));
+}
+
+void NoticeTest::clickClient(HWND window, int x, int y, int button) {
+    NoticeWindow::clickClient(window, x, y, button);
+}
+
+SIZE NoticeTest::clientSize(HWND window) {
+    return NoticeWindow::clientSize(window);
+}
+
+bool NoticeTest::picture(const std::string& name) {
+    return NoticeWindow::picture(name);
+}
+
+void NoticeWindow::open() {
     platform::resetWindowSystem();
     ASSERT_EQ(allocWindowRegistry(), 1);
     WNDCLASSA wc{};
@@ -40,7 +71,7 @@ void NoticeTest::SetUp() {
     }
 }
 
-void NoticeTest::TearDown() {
+void NoticeWindow::close() {
     if (pictures_) {
         freeFlagBitmaps();
         freeWindowBackgrounds();
@@ -53,18 +84,17 @@ void NoticeTest::TearDown() {
     platform::pumpReadyMessages();
     freeWindowRegistry();
     platform::resetWindowSystem();
-    TinyCampaignTest::TearDown();
 }
 
-platform::headless::HeadlessBackend& NoticeTest::headless() {
+platform::headless::HeadlessBackend& NoticeWindow::headless() {
     return platform::headless::backend();
 }
 
-void NoticeTest::later(std::uint64_t ms, std::function<void(HWND)> action) {
+void NoticeWindow::later(std::uint64_t ms, std::function<void(HWND)> action) {
     headless().scheduleAt(headless().now() + ms, [action] { action(GetActiveWindow()); });
 }
 
-void NoticeTest::clickClient(HWND window, int x, int y, int button) {
+void NoticeWindow::clickClient(HWND window, int x, int y, int button) {
     POINT p{x, y};
     ClientToScreen(window, &p);
     using K = platform::InputEvent::Kind;
@@ -74,13 +104,13 @@ void NoticeTest::clickClient(HWND window, int x, int y, int button) {
     headless().injectAt(t + 1, {K::MouseUp, p.x, p.y, button, 0, {}});
 }
 
-SIZE NoticeTest::clientSize(HWND window) {
+SIZE NoticeWindow::clientSize(HWND window) {
     RECT r{};
     GetClientRect(window, &r);
     return {r.right - r.left, r.bottom - r.top};
 }
 
-bool NoticeTest::picture(const std::string& name) {
+bool NoticeWindow::picture(const std::string& name) {
     return platform::captureDesktopPng(testOutputDir() / (name + ".png"));
 }
 

@@ -15,6 +15,28 @@
 
 namespace qorv::test {
 
+// The main window of the notice tests with the registry, the fonts and (when the build's data tree
+// is there) the palette, backgrounds and flags, over whatever tables the fixture loaded; and the
+// ways to act on the dialog that is up while its modal loop runs.
+class NoticeWindow {
+  public:
+    void open();
+    void close();
+    HWND main() const { return main_; }
+    // 1 when the data tree's pictures were loaded (the gallery draws them).
+    bool pictures() const { return pictures_; }
+
+    static platform::headless::HeadlessBackend& headless();
+    static void later(std::uint64_t ms, std::function<void(HWND)> action);
+    static void clickClient(HWND window, int x, int y, int button = 0);
+    static SIZE clientSize(HWND window);
+    static bool picture(const std::string& name);
+
+  private:
+    HWND main_ = nullptr;
+    bool pictures_ = false;
+};
+
 class NoticeTest : public TinyCampaignTest {
   protected:
     void SetUp() override;
@@ -35,6 +57,7 @@ class NoticeTest : public TinyCampaignTest {
     HWND main_ = nullptr;
 
   private:
+    NoticeWindow window_;
     bool pictures_ = false;
 };
 

@@ -17,6 +17,7 @@
 #include "shell/startup.h"
 #include "strategy/monthly_step.h"
 #include "support/env_guard.h"
+#include "support/game_script.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
 
@@ -74,18 +75,7 @@ TEST(DayStepScript, TheNewYearsTechnologyNewsWaitsForItsButtonAndTheDayGoesOn) {
     // opening screen put it. The places below are those of the loaded game's window: the update
     // button at the command bar's right end, the news's OK button, slot 2 of the save menu, its
     // question's yes and the notice's button.
-    const char* script = R"(wait 500
-# loading slot 1 from the opening screen: the file menu's first line, the slot, yes, the notice
-key Alt+F
-wait 100
-key Return
-wait 300
-click 499 314
-wait 300
-click 415 352
-wait 300
-click 513 338
-wait 1000
+    const std::string script = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + R"(wait 1000
 # the second wait for orders of 31 December: the update button runs the day on
 click 546 160
 wait 2000

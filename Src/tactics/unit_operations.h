@@ -1,0 +1,49 @@
+// What a tactical unit's operation code means for its state: the altitude class, the attack-state
+// bits and the targets set when an operation is given, the operation kept going after each move
+// and on arrival, and the return home when fuel or ammunition runs out.
+//
+// Codes: 0 none, 1 attack (refined by the unit's kind into 4, 12 or 17), 2 landing, 3 stand by,
+// 4 air attack with a strike load, 5 attack, 6 return, 7 patrol, 8 escort, 9 anti-submarine,
+// 10 no attack, 11 surfaced, 12 submerged, 13 normal, 14 base defence, 17 air attack of other air
+// units, 18 air superiority, 19 automatic bombing, 20 return given while attack-state bit 0x02
+// was set. Codes 5, 9, 15 and 16 only store the code here.
+#pragma once
+
+#include "platform/win/types.h"
+
+inline constexpr BYTE kOpAttack = 1;
+inline constexpr BYTE kOpLanding = 2;
+inline constexpr BYTE kOpStandBy = 3;
+inline constexpr BYTE kOpStrike = 4;
+inline constexpr BYTE kOpReturn = 6;
+inline constexpr BYTE kOpPatrol = 7;
+inline constexpr BYTE kOpEscort = 8;
+inline constexpr BYTE kOpSurfaced = 11;
+inline constexpr BYTE kOpSubmerged = 12;
+inline constexpr BYTE kOpAirAttack = 17;
+inline constexpr BYTE kOpAirCover = 18;
+inline constexpr BYTE kOpAutoBombing = 19;
+inline constexpr BYTE kOpReturnAttacked = 20;
+
+// Unit event codes raised here and by the sortie.
+inline constexpr int kEventReturning = 10;
+inline constexpr int kEventSupplied = 11;
+inline constexpr int kEventBatteryEmpty = 31;
+
+// Gives the troop the operation; a return (6) that removed the troop stores nothing.
+void applyTDoperation(WORD country, WORD troop, BYTE code);
+// The corps's operation to each of its ships and submarines that have entered the battle.
+void applyCpDoperation(WORD country, WORD corps);
+// Keeps the operation going after a move; 0 when the troop was lost landing, else 1.
+int stepTDoperation(WORD country, WORD troop);
+// The operation's work on arrival at a point; 0 when the troop was lost landing, else 1.
+int checkTDoperationArrival(WORD country, WORD troop);
+// After the troop fired: out of the ammunition its operation needs, it stops attacking.
+void checkTDammunition(WORD country, WORD troop);
+// 1 while the operation is 6, 8 or 20.
+int checkTDreturning(WORD country, WORD troop);
+// 1 while the operation is 2, 4, 17 or 19.
+int checkTDmoveOrder(WORD country, WORD troop);
+
+// The unit event of the code for the player's own troops only, on the main window.
+void showTacUnitEvent(WORD country, WORD troop, int code);
