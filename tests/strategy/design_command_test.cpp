@@ -20,6 +20,7 @@
 #include "strategy/strategic_map_view.h"
 #include "strategy/strategic_mode.h"
 #include "support/main_window_fixture.h"
+#include "support/menu_clicks.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ LRESULT watchDesignMode(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
     return shipDesignModeProc(window, message, wParam, lParam, handled);
 }
 
-// The menu last drawn, so that a test clicks where an item lies.
-SelectMenuDesc gMenu{};
-void keepMenu(const SelectMenuDesc* desc) {
-    gMenu = *desc;
-    drawMenuItems(desc);
-}
-
 class DesignCommandTest : public qorv::test::MainWindowFixture {
   protected:
     void SetUp() override {
@@ -57,7 +51,7 @@ class DesignCommandTest : public qorv::test::MainWindowFixture {
         gDesignEntries.clear();
         setDayPhaseCallsForTest(&kQuietCalls);
         setGameModeHandlerForTest(3, watchDesignMode);
-        setMenuDrawProc(keepMenu);
+        qorv::test::keepDrawnMenus();
         setStrategyTurn(1);
         GameDate d{static_cast<std::uint8_t>(1941 - kGameYearBase), 12, 7, 0, 0, 0};
         setUDdate(&d);
@@ -81,20 +75,8 @@ class DesignCommandTest : public qorv::test::MainWindowFixture {
     }
     // Command 120 with the menu's item chosen; a notice it raises is acknowledged.
     void design(int item) {
-        headless().scheduleAt(headless().now() + 10, [item] {
-            HotSpot spots[kMenuMaxItems]{};
-            const int n = layoutMenuHotSpots(&gMenu, spots, kMenuMaxItems);
-            for (int i = 0; i < n; ++i) {
-                if (spots[i].id != item) continue;
-                POINT p{(spots[i].left + spots[i].right) / 2, (spots[i].top + spots[i].bottom) / 2};
-                ClientToScreen(GetActiveWindow(), &p);
-                using K = platform::InputEvent::Kind;
-                const std::uint64_t t = headless().now();
-                headless().injectAt(t, {K::MouseMove, p.x, p.y, 0, 0, {}});
-                headless().injectAt(t, {K::MouseDown, p.x, p.y, 0, 0, {}});
-                headless().injectAt(t + 1, {K::MouseUp, p.x, p.y, 0, 0, {}});
-            }
-        });
+        headless().scheduleAt(headless().now() + 10,
+                              [item] { qorv::test::clickMenuItem(GetActiveWindow(), item); });
         headless().scheduleAt(headless().now() + 100,
                               [] { PostMessageA(GetActiveWindow(), WM_COMMAND, kNoticeOkId, 0); });
         headless().clearDebugLog();
