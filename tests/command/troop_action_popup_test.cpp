@@ -155,3 +155,34 @@ TEST_F(TroopActionPopupTest, IdleAirUnitsAreListedAndTheOneWithLeastFuelTheLater
 }
 
 } // namespace
+
+namespace {
+
+class TroopActionPopupGallery : public TroopActionPopupTest {};
+
+TEST_F(TroopActionPopupGallery, ThePopupWithAndWithoutATarget) {
+    if (!pictures()) GTEST_SKIP() << "the build's data tree is not made";
+    struct Case {
+        BYTE action;
+        WORD target;
+        BYTE step;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "troop_action_none"},
+        {4, 1, 3, "troop_action_day_attack"},
+        {15, 2, 0, "troop_action_scouting"},
+    };
+    for (const Case& c : cases) {
+        act(c.action, c.target, c.step);
+        bool pictured = false;
+        later(10, [&](HWND w) {
+            pictured = picture(c.name);
+            PostMessageA(w, WM_COMMAND, kTroopActionOkId, 0);
+        });
+        EXPECT_EQ(showTroopActionPopup(main_, 0, 0, 0, troop_), kTroopActionOk) << c.name;
+        EXPECT_TRUE(pictured) << c.name;
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,6 +279,41 @@ TEST_F(UnitSettingsTest, ADialogSitsBesideTheMarkByTheViewsHalvesAndQuarters) {
         EXPECT_EQ(p.x, c.at.x);
         EXPECT_EQ(p.y, c.at.y);
     }
+}
+
+} // namespace
+
+namespace {
+
+class UnitSettingsGallery : public FuelAverageTest {};
+
+TEST_F(UnitSettingsGallery, TheDivisionAndFuelDialogs) {
+    if (!pictures()) GTEST_SKIP() << "the build's data tree is not made";
+    const WORD d = division(0, 1);
+    // The view a little north-west of the base, so that the dialog sits beside its mark.
+    WORD base[2] = {};
+    getBDposition(kBase, base);
+    const WORD view[2] = {static_cast<WORD>(std::max(0, base[0] - 10) * 8),
+                          static_cast<WORD>(std::max(0, base[1] - 10) * 8)};
+    setUDviewPos(view);
+    for (BYTE step : {0, 3}) {
+        setUDdayStep(step);
+        const std::string name = step == 3 ? "division_dialog_attack" : "division_dialog_withdraw";
+        bool pictured = false;
+        later(10, [&](HWND w) {
+            pictured = picture(name);
+            clickClient(w, 100, 10, 1);
+        });
+        EXPECT_EQ(openOverrunDialog(main_, 0, d), 0) << name;
+        EXPECT_TRUE(pictured) << name;
+    }
+    bool pictured = false;
+    later(10, [&](HWND w) {
+        pictured = picture("fuel_average_dialog");
+        PostMessageA(w, WM_COMMAND, kFuelAverageCancelId, 0);
+    });
+    EXPECT_EQ(openFuelAverageDialog(main_, 0, fleet_, 1), 1);
+    EXPECT_TRUE(pictured);
 }
 
 } // namespace
