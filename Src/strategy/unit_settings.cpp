@@ -144,6 +144,16 @@ int choose(HWND window, const std::array<const char*, N>& texts, int width, POIN
     return selectMenu(window, &menu, nullptr);
 }
 
+// The popup of a unit setting: a choice other than the current value is stored; 1 when it was.
+template <std::size_t N, typename Store>
+int chooseSetting(HWND window, const std::array<const char*, N>& texts, int width, POINT by, int now,
+                  Store store) {
+    const int chosen = choose(window, texts, width, by);
+    if (chosen < 0 || chosen == now) return 0;
+    store(chosen);
+    return 1;
+}
+
 // The division itself, or every unit of the multiple selection.
 template <typename Act> void forSelectedOr(WORD country, WORD division, Act act) {
     if (checkMultiSelect() != 1) {
@@ -380,25 +390,21 @@ int openOverrunDialog(HWND window, WORD country, WORD division) {
 }
 
 int setFDmoveMode(HWND window, WORD country, WORD unit, int fleetFlag) {
-    const BYTE now = fleetFlag == 1 ? getFDmove(country, unit) : getCpDmove(country, unit);
-    const int chosen = choose(window, kMoveModes, 8, {32, 32});
-    if (chosen < 0 || chosen == now) return 0;
-    if (fleetFlag == 1)
-        setFDmove(country, unit, static_cast<WORD>(chosen));
-    else
-        setCpDmove(country, unit, static_cast<WORD>(chosen));
-    return 1;
+    const bool fleet = fleetFlag == 1;
+    return chooseSetting(window, kMoveModes, 8, {32, 32},
+                         fleet ? getFDmove(country, unit) : getCpDmove(country, unit), [&](int v) {
+                             fleet ? setFDmove(country, unit, static_cast<WORD>(v))
+                                   : setCpDmove(country, unit, static_cast<WORD>(v));
+                         });
 }
 
 int setFDspeedType(HWND window, WORD country, WORD unit, int fleetFlag) {
-    const BYTE now = fleetFlag == 1 ? getFDtypeSpeed(country, unit) : getCpDtypeSpeed(country, unit);
-    const int chosen = choose(window, kSpeedTypes, 6, {64, 32});
-    if (chosen < 0 || chosen == now) return 0;
-    if (fleetFlag == 1)
-        setFDtypeSpeed(country, unit, static_cast<BYTE>(chosen));
-    else
-        setCpDtypeSpeed(country, unit, static_cast<BYTE>(chosen));
-    return 1;
+    const bool fleet = fleetFlag == 1;
+    return chooseSetting(window, kSpeedTypes, 6, {64, 32},
+                         fleet ? getFDtypeSpeed(country, unit) : getCpDtypeSpeed(country, unit), [&](int v) {
+                             fleet ? setFDtypeSpeed(country, unit, static_cast<BYTE>(v))
+                                   : setCpDtypeSpeed(country, unit, static_cast<BYTE>(v));
+                         });
 }
 
 int openFuelAverageDialog(HWND window, WORD country, WORD unit, int fleetFlag) {

@@ -63,6 +63,14 @@ class UnitSettingsTest : public qorv::test::NoticeTest {
         setTDarmyOverrun(country, troop, kBase, 2, static_cast<WORD>(night));
         return troop;
     }
+    // The division dialog's button: enabled or not, and its text (cp932).
+    static void readButton(HWND dialog, bool* enabled, std::string* text) {
+        HWND button = GetDlgItem(dialog, kOverrunButtonId);
+        *enabled = IsWindowEnabled(button) != FALSE;
+        char buffer[16] = {};
+        GetWindowTextA(button, buffer, sizeof buffer);
+        *text = buffer;
+    }
     // The dialog that is up: its own, or the action popup over it.
     static bool isActionPopup(HWND w) { return GetDlgItem(w, kTroopActionOkId) != nullptr; }
 };
@@ -92,11 +100,7 @@ TEST_F(UnitSettingsTest, WithdrawGoesStraightToThePickOrAsksThePopupWhenAMoveIsP
         bool buttonEnabled = false;
         std::string buttonText;
         later(10, [&](HWND w) {
-            HWND button = GetDlgItem(w, kOverrunButtonId);
-            buttonEnabled = IsWindowEnabled(button) != FALSE;
-            char text[16] = {};
-            GetWindowTextA(button, text, sizeof text);
-            buttonText = text;
+            readButton(w, &buttonEnabled, &buttonText);
             PostMessageA(w, WM_COMMAND, kOverrunButtonId, 0);
         });
         later(20, [&](HWND w) {
@@ -150,11 +154,7 @@ TEST_F(UnitSettingsTest, TheButtonAttacksInTheAttackStepAndIsDisabledForOthersAn
         bool enabled = true;
         std::string text;
         later(10, [&](HWND w) {
-            HWND button = GetDlgItem(w, kOverrunButtonId);
-            enabled = IsWindowEnabled(button) != FALSE;
-            char buffer[16] = {};
-            GetWindowTextA(button, buffer, sizeof buffer);
-            text = buffer;
+            readButton(w, &enabled, &text);
             clickClient(w, 100, 10, 1);
         });
         setMultiSelect(1);
