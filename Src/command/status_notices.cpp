@@ -8,3 +8,6 @@ void notifyStrListCountry(WORD) {}
 
 // The strategic headquarters window is not written yet: there is nobody to tell.
 void notifyStrHq() {}
+
+// The strategic list window is not written yet: there is nobody to tell.
+void selectStrListFleet(WORD, WORD, WORD) {}

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/win/message_queue.h"
 #include "shell/opening_screen.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
@@ -13,9 +14,16 @@ LRESULT handleMainWindowMessage(HWND, UINT, WPARAM, LPARAM, int* handled) {
     return 0;
 }
 
-// Ship design mode: not written yet.
-LRESULT shipDesignModeProc(HWND, UINT, WPARAM, LPARAM, int* handled) {
+// Ship design mode: its screens are not written yet, so it answers its entry at once with "no
+// design made" (-1) through the message it was entered for (the map's design command, or an
+// event's request), and the main window turns back to the strategic map.
+LRESULT shipDesignModeProc(HWND window, UINT message, WPARAM, LPARAM lParam, int* handled) {
     *handled = 0;
+    if (message != kMsgModeEnter) return 0;
+    if (lParam == kMsgDesignDone || lParam == kMsgDesignRequest) {
+        PostMessageA(window, static_cast<UINT>(lParam), 0, -1);
+        *handled = 1;
+    }
     return 0;
 }
 

@@ -10,7 +10,8 @@ inline constexpr int kGameModeCount = 6;
 
 // Mode 0 is the opening screen (openingModeProc), mode 1 the strategic map (runStrMapPhase). The
 // others are entry points of modes whose screens are not written yet: they leave every message to
-// the main window.
+// the main window, but for ship design, which gives its entry (kMsgDesignDone or kMsgDesignRequest
+// as the argument) back at once as that message with no design (-1).
 LRESULT handleMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 LRESULT shipDesignModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 LRESULT shipTestHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);

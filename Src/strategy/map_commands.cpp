@@ -1,9 +1,12 @@
 #include "strategy/map_commands.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "Class/window_handles.h"
+#include "command/status_notices.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
@@ -12,14 +15,35 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "shell/cd_music.h"
+#include "shell/drawing.h"
+#include "shell/notices.h"
+#include "shell/popup_menus.h"
 #include "shell/settings.h"
 #include "shell/window_registry.h"
+#include "shipyard/aircraft_improvement.h"
 #include "strategy/command_bar.h"
+#include "strategy/main_menu.h"
+#include "strategy/main_window.h"
 #include "strategy/status_windows.h"
+#include "strategy/strategic_map_view.h"
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_notices.h"
 
 namespace {
+
+// The design command's menu, its notices and the rules of the day.
+constexpr std::int16_t kDesignMenuX = 360;
+constexpr std::int16_t kDesignMenuY = 16;
+constexpr DWORD kDesignCost = 50;
+constexpr int kDesignMusicTrack = 7;
+constexpr WORD kFlagFinale = 92;
+constexpr WORD kFlagAircraftImproved = 107;
+constexpr WORD kFlagShipDesigned = 108;
+
+void showCommandNotice(HWND window, const char* text) {
+    NoticeDesc notice{-1, -1, 0, sj(text), kDialogText, kDialogPanel, 1};
+    showNotice(window, &notice);
+}
 
 int commandBarState() {
     const BYTE step = getUDdayStep();
@@ -134,5 +158,42 @@ void forgetStrMapHighlight() {
     gHighlight = kNoMapHighlight;
 }
 
-// Ship design and aircraft improvement from the map are not written yet: nothing is designed.
-void runDesignCommand(HWND) {}
+void runDesignCommand(HWND window) {
+    std::string items;
+    for (const char* item : {" 艦船設計", "航空機改良"}) {
+        items += sj(item);
+        items += '\0';
+    }
+    SelectMenuDesc menu{};
+    menu.x = kDesignMenuX;
+    menu.y = kDesignMenuY;
+    menu.count = 2;
+    menu.itemWidth = 10;
+    menu.items = items.c_str();
+    const int chosen = selectMenu(window, &menu, nullptr);
+    if (chosen == 0) {
+        if (checkUDfGlobal(kFlagShipDesigned) != 0) {
+            showCommandNotice(window, "１日に１度しか行えません");
+        } else if (getCDcPoint(0) < kDesignCost) {
+            showCommandNotice(window, "艦船設計には国力Ｐが５０必要です");
+        } else {
+            if (checkUDfGlobal(kFlagFinale) == 0) playCDTrack(kDesignMusicTrack, 0);
+            // The points are paid and flag 108 set only when a design comes back.
+            enableStrategicMenu(1);
+            postModeChange(3, kMsgDesignDone);
+        }
+    } else if (chosen == 1) {
+        if (checkUDfGlobal(kFlagAircraftImproved) != 0) {
+            showCommandNotice(window, "１日に１度しか行えません");
+            return;
+        }
+        if (checkUDfGlobal(kFlagFinale) == 0) playCDTrack(kDesignMusicTrack, 0);
+        if (openImproveAircraft(window) == 1) {
+            notifyStrListCountry(0);
+            setUDfGlobal(kFlagAircraftImproved);
+        }
+        if (checkUDfGlobal(kFlagFinale) == 0) playCDTrack(static_cast<int>(getStrMapMusicTrack()), 0);
+        openStrMapView();
+        resetStrMapView();
+    }
+}

@@ -144,6 +144,51 @@ TEST(GameStart, ARegularGameStopsForOrdersAndItsMapScrollsAndDrags) {
     EXPECT_NE(shots[2], shots[3]) << "the drag moved the map";
 }
 
+// At the first stop of a regular game: 開発 on the command bar, then " 艦船設計" from its menu. The
+// player's points are enough, so no notice refuses it; the game goes into ship design and, with no
+// design made there, the map comes back paused for the quit question.
+constexpr const char* kDesignScript = "wait 500\n"
+                                      "key Alt+G\n"
+                                      "wait 100\n"
+                                      "key Down\n"
+                                      "key Return\n"
+                                      "wait 1500\n"
+                                      "shot first_stop.png\n"
+                                      "click 460 160\n"
+                                      "wait 300\n"
+                                      "shot design_menu.png\n"
+                                      "click 546 211\n"
+                                      "wait 500\n"
+                                      "shot design_back.png\n"
+                                      "key Alt+F\n"
+                                      "wait 50\n"
+                                      "key Up\n"
+                                      "key Return\n"
+                                      "wait 200\n"
+                                      "click 414 350\n"
+                                      "wait 200\n";
+
+TEST(GameStart, ShipDesignFromTheFirstStopReturnsToTheMap) {
+    const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
+    if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
+    const fs::path dir = qorv::test::makeScratchDir("game_start_design");
+    const auto run = runGameScript(dir, kDesignScript);
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const std::string log = qorv::test::readFileBytes(dir / "run.log");
+    EXPECT_EQ(log.find("message box"), std::string::npos) << log;
+    EXPECT_EQ(log.find("trace notice"), std::string::npos) << "nothing refused the design: " << log;
+    EXPECT_NE(log.find("trace question: "), std::string::npos) << "the quit question was asked: " << log;
+    std::string shots[3];
+    const char* names[3] = {"first_stop.png", "design_menu.png", "design_back.png"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(isPng(dir / names[i])) << names[i];
+        shots[i] = qorv::test::readFileBytes(dir / names[i]);
+    }
+    EXPECT_TRUE(shots[0] != shots[1]) << "the menu is shown";
+    EXPECT_TRUE(shots[1] != shots[2]) << "the menu is gone and the map is drawn again";
+}
+
 TEST(GameStart, BadCommandLinesAreRefused) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
     if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
