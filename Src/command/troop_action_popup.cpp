@@ -34,7 +34,8 @@ struct Shown {
     Target target;
     bool cancellable;
 };
-const char* const kMoveLabel = "\x01";
+constexpr char kMoveLabelMark[] = "\x01";
+constexpr const char* kMoveLabel = kMoveLabelMark;
 
 struct ActionRow {
     Shown firstStep; // day step 0
