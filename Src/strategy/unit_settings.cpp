@@ -27,6 +27,7 @@
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "platform/sys/cp932.h"
+#include "platform/sys/system_info.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_box.h"
@@ -379,6 +380,8 @@ POINT placeBesideCell(POINT cell, int xLeft, int xRight, const int (&yOffsets)[4
 }
 
 int openOverrunDialog(HWND window, WORD country, WORD division) {
+    OutputDebugStringA(
+        ("division dialog: " + std::to_string(country) + " " + std::to_string(division)).c_str());
     OverrunDialog dialog(country, division);
     const LONG result = runDialog(dialog, window, kOverrunDialogTemplate);
     if (result == -1) abortGameOnError();
