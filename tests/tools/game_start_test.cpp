@@ -59,7 +59,7 @@ bool isPng(const fs::path& path) {
 
 // The game run headless with the script in a scratch folder of the name, starting from no settings;
 // its shots and run.log go to that folder.
-qorv::test::ToolRun runGameScript(const fs::path& dir, const char* script) {
+qorv::test::ToolRun runGameScript(const fs::path& dir, const std::string& script) {
     fs::remove(fs::path(QORV_BIN_DIR) / "qorv.ini");
     qorv::test::writeFileBytes(dir / "run.txt", script);
     // The lock of the single running game lives in the player's data folder: a folder of our own.
@@ -94,6 +94,15 @@ TEST(GameStart, ScriptedRunOpensTheMenusAndQuitsThroughTheMenu) {
 // bar) runs it on to its second stop, a page of the scroll bar and a drag with Alt move the map, and
 // the quit question is answered with a yes. The shots are for a person to look at; what the test
 // checks is that the map moved between them and that no message box came up.
+// The map mode's quit: the file menu's last line and the question's yes.
+constexpr const char* kQuitFromMap = "key Alt+F\n"
+                                     "wait 50\n"
+                                     "key Up\n"
+                                     "key Return\n"
+                                     "wait 200\n"
+                                     "click 414 350\n"
+                                     "wait 200\n";
+
 constexpr const char* kMapScript = "wait 500\n"
                                    "key Alt+G\n"
                                    "wait 100\n"
@@ -113,20 +122,13 @@ constexpr const char* kMapScript = "wait 500\n"
                                    "wait 100\n"
                                    "release Alt\n"
                                    "wait 200\n"
-                                   "shot dragged.png\n"
-                                   "key Alt+F\n"
-                                   "wait 50\n"
-                                   "key Up\n"
-                                   "key Return\n"
-                                   "wait 200\n"
-                                   "click 414 350\n"
-                                   "wait 200\n";
+                                   "shot dragged.png\n";
 
 TEST(GameStart, ARegularGameStopsForOrdersAndItsMapScrollsAndDrags) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
     if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
     const fs::path dir = qorv::test::makeScratchDir("game_start_map");
-    const auto run = runGameScript(dir, kMapScript);
+    const auto run = runGameScript(dir, std::string(kMapScript) + kQuitFromMap);
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
     const std::string log = qorv::test::readFileBytes(dir / "run.log");
@@ -159,20 +161,13 @@ constexpr const char* kDesignScript = "wait 500\n"
                                       "shot design_menu.png\n"
                                       "click 546 211\n"
                                       "wait 500\n"
-                                      "shot design_back.png\n"
-                                      "key Alt+F\n"
-                                      "wait 50\n"
-                                      "key Up\n"
-                                      "key Return\n"
-                                      "wait 200\n"
-                                      "click 414 350\n"
-                                      "wait 200\n";
+                                      "shot design_back.png\n";
 
 TEST(GameStart, ShipDesignFromTheFirstStopReturnsToTheMap) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
     if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
     const fs::path dir = qorv::test::makeScratchDir("game_start_design");
-    const auto run = runGameScript(dir, kDesignScript);
+    const auto run = runGameScript(dir, std::string(kDesignScript) + kQuitFromMap);
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
     const std::string log = qorv::test::readFileBytes(dir / "run.log");
