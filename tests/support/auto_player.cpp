@@ -251,7 +251,21 @@ bool AutoPlayer::answerWindow(HWND window) {
     return false;
 }
 
+bool AutoPlayer::pressUpdate() {
+    HWND button = getWindowHandle(kFloatButtonSlot);
+    if (backend_ == nullptr || button == nullptr || !IsWindowVisible(button) || !IsWindowEnabled(button))
+        return false;
+    RECT r{};
+    GetWindowRect(button, &r);
+    clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, 0);
+    return true;
+}
+
 void AutoPlayer::look() {
+    if (lookHook_) {
+        lookHook_();
+        if (backend_ == nullptr || backend_->hasScheduled()) return;
+    }
     // The window that waits is the topmost one shown: a dialog, a menu, or else the main window.
     HWND top = visibleTopWindow();
     if (top != nullptr && top != getWindowHandle(0) && answerWindow(top)) return;
@@ -267,14 +281,10 @@ void AutoPlayer::look() {
         sameState_ = 0;
         if (stopHook_ && stopHook_(stop)) return;
         if (!failure_.empty()) return;
-        HWND button = getWindowHandle(kFloatButtonSlot);
-        if (button == nullptr || !IsWindowVisible(button) || !IsWindowEnabled(button)) {
+        if (!pressUpdate()) {
             fail("the day waits but 更新 is not offered");
             return;
         }
-        RECT r{};
-        GetWindowRect(button, &r);
-        clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, 0);
         answered("更新 row " + std::to_string(stop.row));
         return;
     }

@@ -53,6 +53,11 @@ class AutoPlayer {
     void stop();
 
     void onStop(StopHook hook) { stopHook_ = std::move(hook); }
+    // Called at every look, before the player answers anything (the day may be running).
+    void onLook(std::function<void()> hook) { lookHook_ = std::move(hook); }
+    // A click on 更新 as the player gives it: at a stop it runs the day on, while the day runs it
+    // asks for the next order phase to stop. False when the button is not offered.
+    bool pressUpdate();
     // Puts script lines (as `qorv --script` takes them) on the timeline from now; false when they
     // do not parse.
     bool play(const std::string& lines);
@@ -87,6 +92,7 @@ class AutoPlayer {
 
     platform::headless::HeadlessBackend* backend_ = nullptr;
     StopHook stopHook_;
+    std::function<void()> lookHook_;
     std::deque<int> picks_;
     // The runners of the lines played: their steps refer to them until they run.
     std::vector<std::unique_ptr<platform::ScriptRunner>> runners_;
