@@ -32,6 +32,7 @@
 #include "shell/text_table.h"
 #include "shell/work_buffers.h"
 #include "shipyard/ship_designs.h"
+#include "strategy/battle_finder.h"
 #include "strategy/command_bar.h"
 #include "strategy/day_step.h"
 #include "strategy/fortification.h"
@@ -163,6 +164,7 @@ void resetTables() {
     resetRepairRuleTable();
     setDayPhaseCallsForTest(nullptr);
     setMapCommandCallsForTest(nullptr);
+    setBattleFinderCallsForTest(nullptr);
     for (BYTE mode = 0; mode < kGameModeCount; ++mode)
         setGameModeHandlerForTest(mode, nullptr);
 }
