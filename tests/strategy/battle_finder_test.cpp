@@ -6,25 +6,35 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/base_table.h"
 #include "data/corps_table.h"
+#include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/scenario_loading.h"
+#include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
+#include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "platform/win/message_queue.h"
+#include "shell/data_files.h"
+#include "shell/startup.h"
 #include "strategy/main_window.h"
 #include "support/battle_setup_fixture.h"
 #include "support/data_fixture.h"
 #include "tactics/battle_setup.h"
 #include "tactics/tactical_map.h"
 #include "tactics/tactical_troop_table.h"
+#include "tactics/terrain_attributes.h"
 
 namespace {
 
@@ -60,7 +70,15 @@ int recordSetup(WORD kind, WORD target) {
 
 constexpr BattleFinderCalls kRecorder = {
     recordSetup,
-    [] { record("notice"); },
+    [] {
+        record("notice");
+        // As the automatic resolution does: every unit of the battle has fought in the phase.
+        for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+            WORD c = 0, t = 0;
+            getTTTtroop(i, &c, &t);
+            setTDwWork(c, t, checkNightBattle() != 0 ? 11 : 10);
+        }
+    },
     [](DWORD checkOnly, WORD lead) {
         record("choice " + std::to_string(checkOnly) + " " + std::to_string(lead));
         return gChoiceAnswer;
@@ -418,3 +436,132 @@ TEST_F(BattleFinderTest, ABattleThePlayerFightsSwitchesToTheTacticalModeAndTheRe
 }
 
 } // namespace
+
+// The regular game's prepared game (正規ｹﾞｰﾑ) at war with America: a fleet and an air unit of the
+// player's attack an American base with a port, and the battle phase sets the battle up on the
+// base's own map.
+class BattleFinderScenarioTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* built = std::getenv("QORV_SRCPATH");
+        if (built == nullptr || !std::filesystem::exists(std::filesystem::path(built) / "game/scen002.ktq"))
+            GTEST_SKIP() << "the build's data tree is not made";
+        readInstallPaths();
+        ASSERT_EQ(initModules(), 1);
+        modules_ = true;
+        ASSERT_TRUE(loadScenarioNo(1));
+        setCDdiplo(0, kUs, 3);
+        setCDdiplo(kUs, 0, 3);
+        // Only the attacks this test gives.
+        for (WORD c = 0; c < getSDnumCountry(); ++c)
+            for (WORD t = 0; t < getMaxTroop(c); ++t)
+                if (checkTDexistence(c, t) == 1) setTDstrAction(c, t, 0);
+        gCalls.clear();
+        gSetupAnswer = -1;
+        gChoiceAnswer = 0;
+        gEndsGame.clear();
+        gCapture = {0, 0, 0};
+        setBattleFinderCallsForTest(&kRecorder);
+        setUDdayStep(kDayStep);
+        setUDbattleScanPos(0, 0);
+        takePosted(kMsgDayTimer);
+    }
+    void TearDown() override {
+        if (modules_) exitModules();
+    }
+
+    static constexpr WORD kUs = 1;
+    bool modules_ = false;
+};
+
+// An American base with headquarters, airfield and port and American troops stationed there, and
+// one of the player's fleets at sea and air units at a base; false when the game has none.
+bool findBattle(WORD& base, WORD& fleet, WORD& air) {
+    base = fleet = air = 0xFFFF;
+    for (WORD b = 0; b < getSDnumBase() && base == 0xFFFF; ++b) {
+        if (getBDnoCountry(b) != 1 || searchBdDkind(b, 0) == 8 || searchBdDkind(b, 1) == 8 ||
+            searchBdDkind(b, 2) == 8)
+            continue;
+        for (WORD t = 0; t < getMaxTroop(1); ++t)
+            if (checkTDexistence(1, t) == 1 && getTDtype(1, t) == 4 && getTDnoCorps(1, t) == b) {
+                base = b;
+                break;
+            }
+    }
+    for (WORD f = 0; f < 16 && fleet == 0xFFFF; ++f)
+        if (checkFDexistence(0, f) == 1 && checkFDnondeploy(0, f) == 0) fleet = f;
+    for (WORD t = 0; t < getMaxTroop(0) && air == 0xFFFF; ++t)
+        if (checkTDexistence(0, t) == 1 && getTDtype(0, t) == 4 && (getUDtype(getTDnoUnit(0, t)) & 0x40) != 0)
+            air = t;
+    return base != 0xFFFF && fleet != 0xFFFF && air != 0xFFFF;
+}
+
+TEST_F(BattleFinderScenarioTest, TheBattlePhaseSetsUpABattleAtARealBaseWithEveryUnitWhereItMayStand) {
+    WORD base = 0, fleet = 0, air = 0;
+    ASSERT_TRUE(findBattle(base, fleet, air));
+    WORD at[2] = {};
+    getBDposition(base, at);
+    const DWORD sea = static_cast<DWORD>(at[0] + 20) | static_cast<DWORD>(at[1]) << 16;
+    bresetFDstatus(0, fleet, kFleetInPort);
+    setFDposition(0, fleet, &sea);
+    const WORD flagship = getCpDnoFlagship(0, getFDnoFlagship(0, fleet));
+    for (const WORD troop : {flagship, air}) {
+        setTDstrAction(0, troop, 4);
+        setTDstrActionTarget(0, troop, base);
+    }
+    setTDfuel(0, air, 60000);
+
+    EXPECT_EQ(findStrBattles(), 1);
+    const std::vector<std::string> expected = {
+        "setup 4 " + std::to_string(base),
+        "choice 0 0",
+        "notice",
+        "fate",
+        "result report",
+        "result report",
+        "events 2",
+    };
+    EXPECT_EQ(gCalls, expected);
+    EXPECT_EQ(takePosted(kMsgDayTimer), 1) << "after the last country";
+    EXPECT_TRUE(qorv::test::reportedErrors().empty()) << qorv::test::reportedErrors().front();
+    ASSERT_EQ(checkMCmapLoaded(), 1);
+    EXPECT_EQ(getUDselBase(), base + 1);
+    EXPECT_EQ(gAttackerKinds, 4 | 1) << "aircraft and ships";
+    const WORD mask = getUDbattleCountries();
+    EXPECT_EQ(mask & 0x03, 0x03) << mask;
+
+    // Every unit stands on a cell its kind may enter, or at the point its group fell back to: the
+    // base's building it defends, or the ship entry cell its fleet came in by; a carried unit with
+    // what carries it.
+    std::vector<std::pair<WORD, WORD>> fallbacks;
+    for (BYTE kind : {0, 1, 2}) {
+        BYTE cell[2] = {};
+        getBdDposition(base, searchBdDkind(base, kind), cell);
+        fallbacks.emplace_back(cell[0] * 8 + 4, cell[1] * 8 + 4);
+    }
+    for (WORD heading = 0; heading < 8; ++heading) {
+        WORD cell = 0;
+        getMCpos(0, heading, &cell);
+        fallbacks.emplace_back((cell & 0xFF) * 8, (cell >> 8) * 8);
+    }
+    int fromAfar = 0;
+    WORD inTable = 0;
+    for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+        WORD c = 0, t = 0;
+        getTTTtroop(i, &c, &t);
+        inTable = static_cast<WORD>(inTable | 1u << c);
+        WORD p[2] = {};
+        getTDposition(c, t, p);
+        SCOPED_TRACE(std::to_string(c) + "/" + std::to_string(t) + " at " + std::to_string(p[0]) + "," +
+                     std::to_string(p[1]));
+        EXPECT_TRUE(p[0] >= 8 && p[0] <= 504 && p[1] >= 8 && p[1] <= 504);
+        if (checkTDfCarry(c, t) != 0) continue;
+        const bool enterable = checkMGmove(getMCcode(p[0] / 8, p[1] / 8), getUDtype(getTDnoUnit(c, t))) != 0;
+        const bool fellBack =
+            std::find(fallbacks.begin(), fallbacks.end(), std::make_pair(p[0], p[1])) != fallbacks.end();
+        EXPECT_TRUE(enterable || fellBack);
+        if (c == 0) ++fromAfar;
+    }
+    EXPECT_GE(fromAfar, 2) << "the fleet's ships and the air unit";
+    EXPECT_EQ(inTable, mask) << "the mask names the countries in the battle";
+}
