@@ -31,7 +31,7 @@ namespace {
 constexpr BYTE kNightBattleStep = 5;
 constexpr BYTE kDayFought = 10;
 constexpr BYTE kNightFought = 11;
-constexpr BYTE kStayTroopType = 3;
+constexpr BYTE kUndeployedTroopType = 3;
 constexpr BYTE kDivisionKind = 1;
 constexpr BYTE kStorm = 5;
 constexpr BYTE kWar = 3;
@@ -124,7 +124,8 @@ bool aimAtUnit(bool fleet, bool night, Battle& battle) {
 
 // The attack of the troop that the phase starts a battle for, or false.
 bool findAttack(WORD country, WORD troop, bool night, Battle& battle) {
-    if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) == kStayTroopType) return false;
+    if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) == kUndeployedTroopType)
+        return false;
     const BYTE work = getTDwWork(country, troop);
     if (work == kDayFought || work == kNightFought) return false;
     const BYTE action = getTDstrAction(country, troop);
