@@ -87,7 +87,11 @@ int searchTDroute(WORD country, WORD troop) {
     if (!routeTarget(country, troop, target) || !cellOf(target, targetX, targetY)) return 0;
     getTDposition(country, troop, own);
     if (!cellOf(own, ownX, ownY)) return 0;
+    // What the troop's kind may enter, asked once per terrain rather than once per cell.
     const BYTE kind = getUDtype(getTDnoUnit(country, troop));
+    std::array<BYTE, kTerrainCount> enterable{};
+    for (BYTE n = 0; n < kTerrainCount; ++n)
+        enterable[n] = checkMGmove(n, kind);
 
     std::array<BYTE, kSearchCells> marks;
     marks.fill(kUnvisited);
@@ -109,7 +113,8 @@ int searchTDroute(WORD country, WORD troop) {
             if (nx < 0 || ny < 0 || nx > kLastCell || ny > kLastCell) continue;
             BYTE& mark = marks[at(nx, ny)];
             if (mark != kUnvisited) continue;
-            if (checkMGmove(getMCcode(static_cast<WORD>(nx), static_cast<WORD>(ny)), kind) == 0) {
+            const BYTE terrain = getMCcode(static_cast<WORD>(nx), static_cast<WORD>(ny));
+            if (terrain >= kTerrainCount || enterable[terrain] == 0) {
                 mark = kStopMark;
                 continue;
             }
