@@ -188,6 +188,11 @@ SmallMap layMap(const std::vector<std::string>& rows, int ox, int oy) {
     return m;
 }
 
+struct MapCase {
+    const char* what;
+    std::vector<std::string> rows;
+};
+
 WORD centre(int cell) {
     return static_cast<WORD>(cell * 8 + 4);
 }
@@ -244,11 +249,7 @@ class DetourSearchTest : public qorv::test::TacUnitTest {
 };
 
 TEST_F(DetourSearchTest, RoutesLeadTheShortestWayWithFirstReachedParents) {
-    struct Case {
-        const char* what;
-        std::vector<std::string> rows;
-    };
-    const Case cases[] = {
+    const MapCase cases[] = {
         {"open water: ties go to the cell that reached the troop's side first",
          {"S12.", //
           "..3.", //
@@ -277,7 +278,7 @@ TEST_F(DetourSearchTest, RoutesLeadTheShortestWayWithFirstReachedParents) {
           "1####8", //
           "234567"}},
     };
-    for (const Case& c : cases) {
+    for (const MapCase& c : cases) {
         const int width = static_cast<int>(c.rows.back().size());
         const int height = static_cast<int>(c.rows.size());
         // At the top left corner the map's edges bound the area, at the bottom right its land.
@@ -322,11 +323,7 @@ TEST_F(DetourSearchTest, RoutesLeadTheShortestWayWithFirstReachedParents) {
 }
 
 TEST_F(DetourSearchTest, NoPathWritesNoEntry) {
-    struct Case {
-        const char* what;
-        std::vector<std::string> rows;
-    };
-    const Case cases[] = {
+    const MapCase cases[] = {
         {"the target walled in",
          {"S...", //
           ".#..", //
@@ -342,7 +339,7 @@ TEST_F(DetourSearchTest, NoPathWritesNoEntry) {
     // A stale entry in the slot the search would fill must not be handed out as a route.
     const BYTE stale[kRouteEntrySize] = {kCountry + 1, kTroop, 0,   9,   9,   0,  2, 2,
                                          255,          255,    255, 255, 255, 255};
-    for (const Case& c : cases) {
+    for (const MapCase& c : cases) {
         SCOPED_TRACE(c.what);
         clearRouteTable();
         resetTDdefrag(kCountry, kTroop);
