@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/base_table.h"
@@ -83,17 +84,63 @@ class BattleClockTest : public BattleSetupTest {
     }
 
     // Base 0 held by the owner, with its buildings as given and a battle there.
-    static void baseOf(BYTE owner, std::vector<qorv::test::BuildingSpec> buildings) {
+    void baseOf(BYTE owner, std::vector<qorv::test::BuildingSpec> buildings) {
         std::vector<qorv::test::BaseSpec> bases = qorv::test::kTinyBases;
         bases[0].owner = owner;
         bases[0].buildings = std::move(buildings);
-        qorv::test::writeBytes(std::filesystem::path("bases.bdt"), qorv::test::makeBaseTable(bases));
-        ASSERT_EQ(qorv::test::loadWith(std::filesystem::path("bases.bdt"), loadBaseData), 1);
+        qorv::test::writeBytes(scratch("bases.bdt"), qorv::test::makeBaseTable(bases));
+        ASSERT_EQ(qorv::test::loadWith(scratch("bases.bdt"), loadBaseData), 1);
         setUDselBase(1);
     }
 };
 
 // ---- The clock ----
+
+// The battle under a main window, for the time-out notice.
+class BattleTimeTest : public BattleClockTest {
+  protected:
+    void SetUp() override {
+        BattleClockTest::SetUp();
+        window_.open();
+        ship(0, 1);
+        ship(1, 1, 300);
+    }
+    void TearDown() override {
+        window_.close();
+        BattleClockTest::TearDown();
+    }
+
+    static void startAt(BYTE dayStep, BYTE hour, BYTE minute, bool exercise) {
+        setUDdayStep(dayStep);
+        clockAt(hour, minute);
+        setUDfGlobal(100);
+        setUDfGlobal(138);
+        if (exercise)
+            setUDfGlobal(202);
+        else
+            resetUDfGlobal(202);
+    }
+
+    // The end test with any notice acknowledged; the notices shown are added to told_.
+    int endTest() {
+        auto& headless = NoticeWindow::headless();
+        const std::size_t from = headless.debugLog().size();
+        NoticeWindow::later(10, [](HWND w) { PostMessageA(w, WM_COMMAND, kNoticeOkId, 0); });
+        const int ends = checkBattleEnd();
+        headless.clearScheduled();
+        for (std::size_t i = from; i < headless.debugLog().size(); ++i)
+            if (headless.debugLog()[i].rfind("notice: ", 0) == 0)
+                told_.push_back(cp932ToUtf8(headless.debugLog()[i]));
+        return ends;
+    }
+
+    std::vector<std::string> told_;
+
+  private:
+    NoticeWindow window_;
+};
+
+const std::vector<std::string> kTimeOut = {"notice: 戦闘作戦時間が経過しました"};
 
 struct ClockCase {
     const char* name;
@@ -104,11 +151,7 @@ struct ClockCase {
     bool clears138, clears100;
 };
 
-TEST_F(BattleClockTest, TheClockClearsTheBaseFlagsOnceAndEndsTheBattleAfterFourHours) {
-    NoticeWindow window;
-    window.open();
-    ship(0, 1);
-    ship(1, 1, 300);
+TEST_F(BattleTimeTest, TheClockClearsTheBaseFlagsOnceAndEndsTheBattleAfterFourHours) {
     const ClockCase cases[] = {
         {"day 10:29", 4, 10, 29, false, 0, false, false},
         {"day 10:30", 4, 10, 30, false, 0, true, false},
@@ -126,38 +169,18 @@ TEST_F(BattleClockTest, TheClockClearsTheBaseFlagsOnceAndEndsTheBattleAfterFourH
         {"night 02:00", 5, 2, 0, false, 1, false, false},
         {"night exercise 02:00", 5, 2, 0, true, 0, false, false},
     };
-    auto& headless = NoticeWindow::headless();
     for (const ClockCase& c : cases) {
         SCOPED_TRACE(c.name);
-        setUDdayStep(c.dayStep);
-        clockAt(c.hour, c.minute);
-        setUDfGlobal(100);
-        setUDfGlobal(138);
-        if (c.exercise)
-            setUDfGlobal(202);
-        else
-            resetUDfGlobal(202);
-        const std::size_t from = headless.debugLog().size();
-        NoticeWindow::later(10, [](HWND w) { PostMessageA(w, WM_COMMAND, kNoticeOkId, 0); });
-        EXPECT_EQ(checkBattleEnd(), c.ends);
-        headless.clearScheduled();
-        std::vector<std::string> told;
-        for (std::size_t i = from; i < headless.debugLog().size(); ++i)
-            if (headless.debugLog()[i].rfind("notice: ", 0) == 0)
-                told.push_back(cp932ToUtf8(headless.debugLog()[i]));
-        EXPECT_EQ(told, c.ends == 1 ? std::vector<std::string>{"notice: 戦闘作戦時間が経過しました"}
-                                    : std::vector<std::string>{});
+        startAt(c.dayStep, c.hour, c.minute, c.exercise);
+        told_.clear();
+        EXPECT_EQ(endTest(), c.ends);
+        EXPECT_EQ(told_, c.ends == 1 ? kTimeOut : std::vector<std::string>{});
         EXPECT_EQ(checkUDfGlobal(138), c.clears138 ? 0 : 1);
         EXPECT_EQ(checkUDfGlobal(100), c.clears100 ? 0 : 1);
     }
-    window.close();
 }
 
-TEST_F(BattleClockTest, ABattleRunsTwoHundredFortyTurnsByDayAndByNightButAnExerciseRunsOn) {
-    NoticeWindow window;
-    window.open();
-    ship(0, 1);
-    ship(1, 1, 300);
+TEST_F(BattleTimeTest, ABattleRunsTwoHundredFortyTurnsByDayAndByNightButAnExerciseRunsOn) {
     struct Run {
         BYTE dayStep;
         BYTE startHour;
@@ -166,11 +189,8 @@ TEST_F(BattleClockTest, ABattleRunsTwoHundredFortyTurnsByDayAndByNightButAnExerc
     };
     for (const Run run : {Run{4, 10, false, 240}, Run{5, 22, false, 240}, Run{4, 10, true, 0}}) {
         SCOPED_TRACE(run.dayStep * 10 + run.exercise);
-        setUDdayStep(run.dayStep);
-        clockAt(run.startHour, 0);
-        setUDfGlobal(100);
-        setUDfGlobal(138);
-        if (run.exercise) setUDfGlobal(202);
+        startAt(run.dayStep, run.startHour, 0, run.exercise);
+        told_.clear();
         int ended = 0;
         int cleared138 = 0;
         int cleared100 = 0;
@@ -179,18 +199,15 @@ TEST_F(BattleClockTest, ABattleRunsTwoHundredFortyTurnsByDayAndByNightButAnExerc
             getUDdate(&date);
             tickBattleClock(&date);
             setUDdate(&date);
-            NoticeWindow::later(10, [](HWND w) { PostMessageA(w, WM_COMMAND, kNoticeOkId, 0); });
-            if (checkBattleEnd() == 1) ended = turn;
-            NoticeWindow::headless().clearScheduled();
+            if (endTest() == 1) ended = turn;
             if (cleared138 == 0 && checkUDfGlobal(138) == 0) cleared138 = turn;
             if (cleared100 == 0 && checkUDfGlobal(100) == 0) cleared100 = turn;
         }
         EXPECT_EQ(ended, run.endsAtTurn);
+        EXPECT_EQ(told_, run.exercise ? std::vector<std::string>{} : kTimeOut);
         EXPECT_EQ(cleared138, 30);
         EXPECT_EQ(cleared100, 60);
-        resetUDfGlobal(202);
     }
-    window.close();
 }
 
 // ---- The end by elimination ----
