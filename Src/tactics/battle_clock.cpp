@@ -27,10 +27,11 @@
 
 namespace {
 
-// Progress flags: the base battle's opening stages, a surrender agreed by negotiation, and the
-// military exercise that has no time limit.
-constexpr WORD kFlagBaseOpening = 100;
-constexpr WORD kFlagBaseFirstAssault = 138;
+// Progress flags: the two marks of a battle at a base (the clock drops one after half an hour and
+// the other after an hour), a surrender agreed by negotiation, and the military exercise that has
+// no time limit.
+constexpr WORD kFlagBaseBattle = 100;
+constexpr WORD kFlagBaseBattleStart = 138;
 constexpr WORD kFlagSurrenderAgreed = 109;
 constexpr WORD kFlagExercise = 202;
 
@@ -59,8 +60,8 @@ bool clockRunsOut() {
     GameDate date{};
     getUDdate(&date);
     const int start = checkNightBattle() != 0 ? kNightStartHour : kDayStartHour;
-    if (date.hour == start && date.minute == 30) resetUDfGlobal(kFlagBaseFirstAssault);
-    if (date.hour == start + 1 && date.minute == 0) resetUDfGlobal(kFlagBaseOpening);
+    if (date.hour == start && date.minute == 30) resetUDfGlobal(kFlagBaseBattleStart);
+    if (date.hour == start + 1 && date.minute == 0) resetUDfGlobal(kFlagBaseBattle);
     if (date.hour != (start + kBattleHours) % 24 || checkUDfGlobal(kFlagExercise) != 0) return false;
     NoticeDesc notice{-1, -1, 0, sj("戦闘作戦時間が経過しました"), kDialogText, kDialogPanel, 1};
     showNotice(getWindowHandle(0), &notice);
