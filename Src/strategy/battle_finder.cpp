@@ -38,8 +38,8 @@ constexpr BYTE kWar = 3;
 constexpr BYTE kFuelTankKind = 10;
 constexpr WORD kNoBuilding = 8;
 constexpr WORD kGameEndCheckFlag = 35;
-constexpr WORD kBaseBattleFlag = 100;
-constexpr WORD kBaseAssaultFlag = 138;
+constexpr WORD kFlagBaseBattle = 100;
+constexpr WORD kFlagBaseBattleStart = 138;
 constexpr int kAfterBattleTrigger = 2;
 
 constexpr BattleFinderCalls kRealCalls = {
@@ -90,8 +90,8 @@ bool aimAtBase(WORD country, WORD troop, Battle& battle) {
     battle.atBase = true;
     battle.map = getBDnoMap(base);
     setUDselBase(static_cast<BYTE>(base + 1));
-    setUDfGlobal(kBaseBattleFlag);
-    setUDfGlobal(kBaseAssaultFlag);
+    setUDfGlobal(kFlagBaseBattle);
+    setUDfGlobal(kFlagBaseBattleStart);
     const WORD tank = searchBdDkind(base, kFuelTankKind);
     if (tank != kNoBuilding) setUDbattleWord(getBdDendurance(base, tank));
     return true;
@@ -117,8 +117,8 @@ bool aimAtUnit(bool fleet, bool night, Battle& battle) {
     splitPoint(position, battle.point);
     battle.map = 0;
     setUDselBase(0);
-    resetUDfGlobal(kBaseBattleFlag);
-    resetUDfGlobal(kBaseAssaultFlag);
+    resetUDfGlobal(kFlagBaseBattle);
+    resetUDfGlobal(kFlagBaseBattleStart);
     return true;
 }
 
@@ -163,7 +163,7 @@ Outcome fight(WORD country, const Battle& battle, bool night) {
     const int result = gCalls.setupTacticalBattle(battle.action, battle.target);
     if (result == 2) {
         gCalls.showBattleNotice();
-        resetUDfGlobal(kBaseAssaultFlag);
+        resetUDfGlobal(kFlagBaseBattleStart);
         gCalls.runEventsByTrigger(kAfterBattleTrigger);
         if (gameOver() || countryFallEndsGame()) return Outcome::GameOver;
         return Outcome::Settled;

@@ -179,7 +179,7 @@ quit
     EXPECT_EQ(after.substr(1, 3), "PNG");
     EXPECT_NE(before, after);
 
-    // Saved at the next day's first wait for orders, the battle's base marked and its assault
+    // Saved at the next day's first wait for orders, the battle's base marked and its battle-start
     // flag cleared, the game still in the strategic mode.
     ASSERT_EQ(initModules(), 1);
     ASSERT_EQ(loadAllData((dir / "dst/USER02.KTQ").string().c_str()), 1);

@@ -387,7 +387,7 @@ TEST_F(BattleFinderTest, ABattleWithThePlayerIsSetUpOnTheBasesMapAndOfferedAsACh
     EXPECT_EQ(takePosted(kMsgDayTimer), 1);
 }
 
-TEST_F(BattleFinderTest, ABattleWithoutThePlayerIsSettledAtOnceAndClearsTheAssaultFlag) {
+TEST_F(BattleFinderTest, ABattleWithoutThePlayerIsSettledAtOnceAndClearsTheBattleStartFlag) {
     setUDdayStep(kNightStep);
     gSetupAnswer = -1;
     station(1, 4, unit::kBomber, kAmericanBase, 7);
