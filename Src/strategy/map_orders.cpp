@@ -140,15 +140,6 @@ WORD baseAtPoint(DWORD p) {
     return found == 0 ? kNoBase : static_cast<WORD>(found - 1);
 }
 
-// The west flag of a leg from prev to p: set when the leg runs west, the shorter way.
-DWORD withWestFlag(DWORD prev, DWORD p) {
-    const int from = px(prev), to = px(p);
-    const int direct = std::abs(from - to);
-    const int across = kStrMapWidth - direct;
-    const bool west = (from < to && across < direct) || (from >= to && direct < across);
-    return west ? p | kWaypointWest : p & ~kWaypointWest;
-}
-
 // ---- the fleet or squadron of a route pick: bit 15 names a squadron ----
 
 bool isSquadron(WORD unit) {
@@ -332,6 +323,14 @@ void postOriginWindow() {
 }
 
 } // namespace
+
+DWORD withWestFlag(DWORD prev, DWORD p) {
+    const int from = px(prev), to = px(p);
+    const int direct = std::abs(from - to);
+    const int across = kStrMapWidth - direct;
+    const bool west = (from < to && across < direct) || (from >= to && direct < across);
+    return west ? p | kWaypointWest : p & ~kWaypointWest;
+}
 
 // ---- the pick state ----
 
