@@ -9,11 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "Class/window_handles.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/input.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
+#include "shell/startup.h"
+#include "shell/window_registry.h"
 #include "shell/work_buffers.h"
 #include "strategy/map_orders.h"
 #include "strategy/movement_map.h"
@@ -264,6 +271,44 @@ TEST_F(LaneEditorTest, TheSlotListShowsDrawnLanesInBlueAndOffersNoEmptySlot) {
         }
     }
     EXPECT_EQ(kLaneRowDrawn, PALETTERGB(0, 128, 255));
+}
+
+// The game's own slot list: a click on a slot without a lane is passed over and the list stays
+// open for one with a lane.
+TEST_F(LaneEditorTest, TheSlotListPassesOverTheSlotsWithoutALane) {
+    setLaneEditorCallsForTest(nullptr);
+    ASSERT_EQ(allocWindowRegistry(), 1);
+    ASSERT_EQ(registerGlobalClasses(nullptr), 1);
+    WNDCLASSA plain{};
+    plain.lpfnWndProc = DefWindowProcA;
+    plain.lpszClassName = "LaneSlotListMain";
+    ASSERT_NE(RegisterClassA(&plain), 0);
+    HWND main = CreateWindowExA(0, "LaneSlotListMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
+                                nullptr, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    setWindowHandle(0, main);
+    auto& headless = platform::headless::backend();
+    auto clickRow = [&headless](std::uint64_t ms, int row) {
+        headless.scheduleAt(headless.now() + ms, [&headless, row] {
+            POINT p{40, 8 + 16 * row + 8};
+            ClientToScreen(GetActiveWindow(), &p);
+            using K = platform::InputEvent::Kind;
+            const std::uint64_t t = headless.now();
+            headless.injectAt(t, {K::MouseDown, p.x, p.y, 0, 0, {}});
+            headless.injectAt(t + 1, {K::MouseUp, p.x, p.y, 0, 0, {}});
+        });
+    };
+    clickRow(10, 0);
+    clickRow(30, kSlot);
+    openLaneEditor(main, 100, 100, kBase);
+    EXPECT_EQ(isLaneEdited(), 1);
+    WORD selectedBase = 0, selectedSlot = 0;
+    getSelectedUnit(&selectedBase, &selectedSlot);
+    EXPECT_EQ(selectedSlot, kSlot);
+    cancelLaneEdit();
+    setWindowHandle(0, nullptr);
+    DestroyWindow(main);
+    freeWindowRegistry();
 }
 
 } // namespace
