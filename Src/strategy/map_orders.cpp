@@ -69,20 +69,7 @@ void realNotice(HWND window, const char* text) {
 }
 
 int realAskBerth(HWND window, int x, int y) {
-    std::string items;
-    for (const char* item : {"  する", " しない"}) {
-        items += sj(item);
-        items += '\0';
-    }
-    const std::string title = sj("港に停泊");
-    SelectMenuDesc menu{};
-    menu.x = static_cast<std::int16_t>(x);
-    menu.y = static_cast<std::int16_t>(y);
-    menu.count = 2;
-    menu.itemWidth = 8;
-    menu.items = items.c_str();
-    menu.title = title.c_str();
-    return selectMenu(window, &menu, nullptr);
+    return selectTextMenu(window, x, y, {"  する", " しない"}, 8, "港に停泊");
 }
 
 int realYesNo(HWND window, const char* question) {

@@ -57,18 +57,7 @@ int realYesNo(HWND window, const char* question) {
 }
 
 int realRepairOrRefit(HWND window, int x, int y) {
-    std::string items;
-    for (const char* item : {" 修理", " 改装"}) {
-        items += sj(item);
-        items += '\0';
-    }
-    SelectMenuDesc menu{};
-    menu.x = static_cast<std::int16_t>(x);
-    menu.y = static_cast<std::int16_t>(y);
-    menu.count = 2;
-    menu.itemWidth = 6;
-    menu.items = items.c_str();
-    return selectMenu(window, &menu, nullptr);
+    return selectTextMenu(window, x, y, {" 修理", " 改装"}, 6);
 }
 
 void realLoadFuel(HWND window, WORD key, WORD base) {
