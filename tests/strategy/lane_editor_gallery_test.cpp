@@ -25,31 +25,17 @@
 #include "strategy/strategic_map_view.h"
 #include "strategy/strategic_mode.h"
 #include "support/back_buffer_probe.h"
-#include "support/main_window_fixture.h"
+#include "support/map_gallery_fixture.h"
 #include "support/test_env.h"
 
 namespace {
 
-const DayPhaseCalls kQuietDay = {
-    [] {}, [](HWND) {}, [](int) {}, [](WORD, WORD) {}, [] {}, [] {}, [] {},
-};
-
-DWORD point(int x, int y) {
-    return static_cast<DWORD>(x) | static_cast<DWORD>(y) << 16;
-}
-
 WORD gSlot = kNoLaneSlot;
 
-class LaneEditorGallery : public qorv::test::MainWindowFixture {
+class LaneEditorGallery : public qorv::test::MapGalleryFixture {
   protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        openMainWindow("lane_editor_gallery");
-        if (HasFatalFailure()) return;
-        writeIniInt("WINDOW", "MAINSTRCW", 640);
-        writeIniInt("WINDOW", "MAINSTRCH", 480);
-        ASSERT_TRUE(loadScenarioNo(1));
-        setDayPhaseCallsForTest(&kQuietDay);
+        openMap("lane_editor_gallery");
         static const LaneEditorCalls calls{
             [](HWND, int, int, WORD) { return gSlot; },
             [](HWND, const char*) { ADD_FAILURE() << "a leg was refused"; },
@@ -57,35 +43,8 @@ class LaneEditorGallery : public qorv::test::MainWindowFixture {
         setLaneEditorCallsForTest(&calls);
     }
     void TearDown() override {
-        setDayPhaseCallsForTest(nullptr);
         setStrLaneEditor(0);
-        gMainMode = 0;
-        closeStrMapView();
-        closeMainWindow();
-        WindowTest::TearDown();
-    }
-    void waitForOrders() {
-        setStrategyTurn(1);
-        PostMessageA(main_, kMsgSetMode, 1, 0);
-        platform::pumpReadyMessages();
-        for (int t = 0; t < 60000 && getStrPauseFlag() == 0; t += 100)
-            platform::runFor(100);
-        ASSERT_EQ(getStrPauseFlag(), 1);
-    }
-    // Client pixel of a cell in the view whose first cell is (vx, vy).
-    static LPARAM pixelOf(DWORD p, int vx, int vy) {
-        const int x = static_cast<int>(p & 0x7FFF), y = static_cast<int>(p >> 16 & 0x7FFF);
-        const int column = ((x - vx) % kStrMapWidth + kStrMapWidth) % kStrMapWidth;
-        return MAKELPARAM(column * 8 + 3, (y - vy) * 8 + 28 + 3);
-    }
-    void click(LPARAM at) {
-        SendMessageA(main_, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageA(main_, WM_LBUTTONUP, 0, at);
-        platform::pumpReadyMessages();
-    }
-    void redraw() {
-        SendMessageA(main_, kMsgMapRedraw, 0, 0);
-        platform::pumpReadyMessages();
+        MapGalleryFixture::TearDown();
     }
 };
 
