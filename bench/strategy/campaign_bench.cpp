@@ -109,7 +109,9 @@ void BM_CampaignDays(benchmark::State& state) {
     for (auto _ : state) {
         const Measured m = playDays(dst);
         if (!m.failure.empty() || m.days != kDays) {
-            state.SkipWithError(("the player could not go on after " + std::to_string(m.days) + " days: " + m.failure).c_str());
+            state.SkipWithError(
+                ("the player could not go on after " + std::to_string(m.days) + " days: " + m.failure)
+                    .c_str());
             break;
         }
         state.SetIterationTime(m.daySeconds);
@@ -124,7 +126,8 @@ void BM_CampaignDays(benchmark::State& state) {
     state.counters["days"] = days / static_cast<double>(state.iterations());
     state.counters["ms_per_day"] = daySeconds * 1000 / days;
     // The save pass against one day: above 1 a day costs less than a save.
-    state.counters["x_baseline"] = saveSeconds / static_cast<double>(state.iterations()) / (daySeconds / days);
+    state.counters["x_baseline"] =
+        saveSeconds / static_cast<double>(state.iterations()) / (daySeconds / days);
     state.counters["maxrss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 // One game a process: the game's start expects the state of a fresh process.
