@@ -286,6 +286,14 @@ void expectCleanRun(const CampaignRun& run) {
     }
 }
 
+// The stops of a run, one a line: month-day row.
+std::string stopList(const CampaignRun& run) {
+    std::string out;
+    for (const auto& s : run.stops)
+        out += std::to_string(s.month) + "-" + std::to_string(s.day) + " " + std::to_string(s.row) + "\n";
+    return out;
+}
+
 // Files equal byte for byte but for the header's stamp of the local time they were written at.
 void expectSameSave(const fs::path& a, const fs::path& b) {
     const std::string x = qorv::test::readFileBytes(a);
@@ -352,16 +360,13 @@ TEST(Campaign, NinetyTwoDaysWithASaveAndALoadOnTheFortySixth) {
     EXPECT_LT(saved, loaded);
 
     // Two stops a day, and the day of the load once more at its first order phase.
-    std::vector<std::string> stops;
-    for (const auto& s : run.stops)
-        stops.push_back(std::to_string(s.month) + "-" + std::to_string(s.day) + " " + std::to_string(s.row));
-    ASSERT_EQ(stops.size(), 2u * kCampaignDays + 1) << joined(stops);
-    EXPECT_EQ(stops[0], "12-1 4");
-    EXPECT_EQ(stops[1], "12-1 7");
-    EXPECT_EQ(stops[90], "1-15 4");
-    EXPECT_EQ(stops[91], "1-15 4") << "after the load";
-    EXPECT_EQ(stops[92], "1-15 7");
-    EXPECT_EQ(stops.back(), "3-2 7");
+    std::string expected;
+    GameDate date{16, 12, 1, 0, 0, 0};
+    for (int day = 1; day <= kCampaignDays; ++day, nextDate(&date)) {
+        const std::string d = std::to_string(date.month) + "-" + std::to_string(date.day);
+        expected += d + " 4\n" + (day == 46 ? d + " 4\n" : "") + d + " 7\n";
+    }
+    EXPECT_EQ(stopList(run), expected);
 }
 
 // Under "１週間" and "１月" the first order phase stops only on the days of the rule, the second

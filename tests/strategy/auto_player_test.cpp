@@ -13,6 +13,7 @@
 #include "data/user_file.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
+#include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
 #include "shell/notices.h"
 #include "shell/settings.h"
@@ -48,6 +49,8 @@ class AutoPlayerTest : public qorv::test::NoticeTest {
 };
 
 TEST_F(AutoPlayerTest, EachDialogIsAnsweredAsAPlayerAnswersItAndLoggedWithTheDate) {
+    // A message box is answered by the backend at once; the player's next look logs it.
+    EXPECT_EQ(MessageBoxA(main_, sj("本文"), sj("題"), MB_OK), IDOK);
     NoticeDesc notice{-1, -1, 0, sj("補給が届きました"), 0xFFFFFF, 0x800000, 1};
     EXPECT_EQ(showNotice(main_, &notice), nullptr);
     YesNoDesc question{-1, -1, 0, sj("進みますか"), 0xFFFFFF, 0x800000};
@@ -63,8 +66,13 @@ TEST_F(AutoPlayerTest, EachDialogIsAnsweredAsAPlayerAnswersItAndLoggedWithTheDat
 
     EXPECT_EQ(player_.failure(), "");
     const std::vector<std::string> log = {
-        "1941-12-08 確認 notice",       "1941-12-08 はい question", "1941-12-08 click unit event",
-        "1941-12-08 確認 supply event", "1941-12-08 close menu",    "1941-12-08 pick menu item 2",
+        "1941-12-08 Enter message box [題] 本文",
+        "1941-12-08 確認 notice",
+        "1941-12-08 はい question",
+        "1941-12-08 click unit event",
+        "1941-12-08 確認 supply event",
+        "1941-12-08 close menu",
+        "1941-12-08 pick menu item 2",
         "1941-12-08 はい question",
     };
     EXPECT_EQ(player_.log(), log);

@@ -109,6 +109,7 @@ AutoPlayer::~AutoPlayer() {
 void AutoPlayer::start(platform::headless::HeadlessBackend& backend) {
     backend_ = &backend;
     running_ = true;
+    boxesSeen_ = backend.messageBoxLog().size();
     keepDrawnMenus();
     backend.scheduleAt(backend.now() + kPollMs, [this] { poll(); });
 }
@@ -262,6 +263,11 @@ bool AutoPlayer::pressUpdate() {
 }
 
 void AutoPlayer::look() {
+    // The backend answered each message box with its first button, as Enter does; the log says so.
+    const auto& boxes = backend_->messageBoxLog();
+    for (; boxesSeen_ < boxes.size(); ++boxesSeen_)
+        answered("Enter message box [" + utf8(boxes[boxesSeen_].caption) + "] " +
+                 utf8(boxes[boxesSeen_].text));
     if (lookHook_) {
         lookHook_();
         if (backend_ == nullptr || backend_->hasScheduled()) return;

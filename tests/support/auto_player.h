@@ -7,6 +7,7 @@
 //   a notice, a report, news            a click on its 確認 or OK button, or on the dialog itself
 //   a yes/no question                   はい
 //   a menu of the game or of the window a close (right button, or Escape)
+//   a message box                       (the backend answers it at once; the log keeps it)
 //
 // A wait it cannot answer (a window it does not know, or the game standing still with nothing to
 // answer) is recorded as a failure that names the top window's class and text, and the game is
@@ -100,6 +101,7 @@ class AutoPlayer {
     std::string failure_;
     bool keepLog_ = true;
     bool running_ = false;
+    std::size_t boxesSeen_ = 0;
     // What the game showed at the last look, and how many looks in a row found it unchanged.
     std::string lastState_;
     int sameState_ = 0;
