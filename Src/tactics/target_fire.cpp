@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr WORD kBaseBuildingCountry = 10;
+constexpr WORD kBuildingCountry = 10;
 constexpr BYTE kSurfaceLayer = 4;
 constexpr BYTE kMiddleAirLayer = 7;
 // Beyond reach of anything but aircraft.
@@ -52,7 +52,7 @@ bool positionOf(WORD country, WORD troop, POINT* at) {
         at->y = std::min<int>(troop, kLastMapUnit);
         return true;
     }
-    if (country == kBaseBuildingCountry) {
+    if (country == kBuildingCountry) {
         const BYTE base = getUDselBase();
         if (base == 0 || troop >= kBuildingsPerBase) return false;
         BYTE cell[2] = {0, 0};
@@ -117,7 +117,7 @@ bool passesAlong(int a1, int b1, int a2, int b2, int qa, int qb) {
 
 bool surfaceUnitBetween(WORD country, WORD troop, WORD targetCountry, WORD targetTroop, POINT from,
                         POINT to) {
-    const bool targetIsTroop = targetCountry < kBaseBuildingCountry;
+    const bool targetIsTroop = targetCountry < kBuildingCountry;
     for (WORD i = 0; i < getTTTtroopCount(); ++i) {
         WORD c = 0;
         WORD t = 0;
@@ -147,13 +147,12 @@ std::uint32_t weaponScore(WORD country, WORD troop, BYTE attackerKind, const Wea
 } // namespace
 
 int getTargetClass(WORD country, WORD troop, WORD targetCountry, WORD targetTroop) {
-    if (targetCountry == kBaseBuildingCountry) return kTargetGround;
+    if (targetCountry == kBuildingCountry) return kTargetGround;
     const BYTE kind = kindOf(targetCountry, targetTroop);
     const BYTE layer = getTDcPosition(targetCountry, targetTroop);
     if (kind == 1) return kTargetGround;
     if (isAircraftKind(kind)) {
-        if (country != kBaseBuildingCountry && isAircraftKind(kindOf(country, troop)))
-            return kTargetAirMiddle;
+        if (country != kBuildingCountry && isAircraftKind(kindOf(country, troop))) return kTargetAirMiddle;
         if (layer < kMiddleAirLayer) return kTargetAirLow;
         return layer == kMiddleAirLayer ? kTargetAirMiddle : kTargetAirHigh;
     }
@@ -172,7 +171,7 @@ int chooseTroopWeapon(WORD country, WORD troop, WORD targetCountry, WORD targetT
     const WORD distance =
         static_cast<WORD>((getHeadingDistance(from, to, &heading) + kCellUnits - 1) / kCellUnits);
     const BYTE kind = kindOf(country, troop);
-    if (!isAircraftKind(kind) && targetCountry != kBaseBuildingCountry &&
+    if (!isAircraftKind(kind) && targetCountry != kBuildingCountry &&
         getTDcPosition(targetCountry, targetTroop) == kTopLayer)
         return kNoWeapon;
 

@@ -151,12 +151,15 @@ bool listed(std::span<const NetworkEntry> entries, int count, WORD base) {
     return false;
 }
 
+bool contentBuilt() {
+    const char* built = std::getenv("QORV_SRCPATH");
+    return built != nullptr && fs::exists(fs::path(built) / "game/scen002.ktq");
+}
+
 // The regular game of the content: the codes the story names find their bases, and America's
 // ships pass Panama only while it is open.
 TEST(ContentReferences, TheRegularGameFindsItsCodedBasesAndClosesPanama) {
-    const char* built = std::getenv("QORV_SRCPATH");
-    if (built == nullptr || !fs::exists(fs::path(built) / "game/scen002.ktq"))
-        GTEST_SKIP() << "the build's data tree is not made";
+    if (!contentBuilt()) GTEST_SKIP() << "the build's data tree is not made";
     readInstallPaths();
     ASSERT_EQ(initModules(), 1);
     ASSERT_EQ(loadScenarioNo(1), 1) << ::testing::PrintToString(qorv::test::reportedErrors());
@@ -244,9 +247,7 @@ TEST_F(EventReferencesTest, AdmiralHitFlagsCompareEachNameOverItsOwnLength) {
 // Every scenario of the content holds each base the battles name, the bomber and the five
 // admirals, each once, so that none is looked up as another or found twice.
 TEST(ContentReferences, EveryScenarioHoldsTheBattlesBasesBomberAndAdmiralsOnce) {
-    const char* built = std::getenv("QORV_SRCPATH");
-    if (built == nullptr || !fs::exists(fs::path(built) / "game/scen002.ktq"))
-        GTEST_SKIP() << "the build's data tree is not made";
+    if (!contentBuilt()) GTEST_SKIP() << "the build's data tree is not made";
     readInstallPaths();
     ASSERT_EQ(initModules(), 1);
     const char* codes[] = {"TKY", "KRE", "HWI", "SFC", "NYK", "WST", "BSL", "PNM", "LAM", "NBG", "AHG"};
