@@ -9,3 +9,7 @@ void showPortraitMessage(HWND, int, const char*) {}
 void showPortraitMessageEx(HWND, int, int, int, const char*, int) {}
 // The titled message dialog is not written yet: nothing is shown.
 void showTitledMessage(HWND, const char*, const char*) {}
+
+// The picture window and its placement come with the event dialogs, which are not written yet:
+// nothing is shown.
+void showPortraitMessageAt(HWND, int, int, int, const char*, int) {}

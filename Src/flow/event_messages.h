@@ -14,3 +14,7 @@ void showPortraitMessage(HWND window, int speaker, const char* text);
 void showPortraitMessageEx(HWND parent, int x, int y, int speaker, const char* text, int autoClose);
 // The message dialog headed by a title (a government's declaration, for one), modal.
 void showTitledMessage(HWND window, const char* title, const char* text);
+// The speaker's message placed on the picture window at (x, y) when one is open (-1 centres it),
+// else centred on the main window; closes by itself when autoClose is 1 and the message speed
+// allows. Nothing for a null text.
+void showPortraitMessageAt(HWND parent, int x, int y, int speaker, const char* text, int autoClose);

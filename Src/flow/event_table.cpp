@@ -153,3 +153,21 @@ BYTE checkGameDate(int op, BYTE year, BYTE month, BYTE day) {
         return 0;
     }
 }
+
+namespace {
+WORD gCapturedBase = 0;
+WORD gCapturedCountry = 0;
+} // namespace
+
+void setEventCapturedBase(WORD base, WORD country) {
+    gCapturedBase = base;
+    gCapturedCountry = country;
+}
+
+WORD getEventCapturedBase() {
+    return gCapturedBase;
+}
+
+WORD getEventCapturedCountry() {
+    return gCapturedCountry;
+}

@@ -46,3 +46,9 @@ BYTE checkGameDate(int op, BYTE year, BYTE month, BYTE day);
 // Runs the events of the trigger type whose conditions hold (0 the day start, 2 after a battle, 4
 // the start of a new game).
 void runEventsByTrigger(int trigger);
+
+// The last base that changed hands and the country that took it, for the scripts that ask; the
+// battle aftermath writes them (225 and 10 for none). Both are 0 at start-up.
+void setEventCapturedBase(WORD base, WORD country);
+WORD getEventCapturedBase();
+WORD getEventCapturedCountry();

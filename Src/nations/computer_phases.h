@@ -2,6 +2,8 @@
 // player, the player's operations and the month's dated events.
 #pragma once
 
+#include "platform/win/types.h"
+
 void runCompDevelopPhase();
 void runCompArmyPhase();
 void runCompScoutPhase();
@@ -19,3 +21,11 @@ void askPlayerForAid();
 void runMonthlyEvents();
 // After a battle: the battle reports, a game-end test and the commanders' fate.
 void reportAdmiralFate();
+
+// A base that changed hands: country 1's key base moves on from HWI to SFC, or from SFC to NYK,
+// when it was the base; then every major power's occupation and destruction plans against the
+// base are settled.
+void cancelCDplanOnBase(WORD base);
+// A base whose target was destroyed: every major power's destruction plans against it are
+// settled and emptied.
+void clearCDplanOnBase(WORD base);

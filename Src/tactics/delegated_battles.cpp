@@ -1,10 +1,506 @@
 #include "tactics/delegated_battles.h"
 
-// The automatic resolution and its notice are not written yet: the battle is neither shown nor
-// fought, and its sides stay as they were.
-void showBattleNotice() {}
+#include <cstdint>
+#include <string>
+#include <vector>
 
-void runAutoCombat(int /*mode*/) {
-    // Missing: the automatic combat (ordering the troops, the base batteries' shots and each
-    // troop's delegated attack); until it is built the battle ends with what the map left.
+#include "Class/palette_dialog.h"
+#include "Class/window_handles.h"
+#include "Class/window_object.h"
+#include "battleui/tactical_result_log.h"
+#include "command/strategic_result_log.h"
+#include "data/base_table.h"
+#include "data/country_table.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/scenario_record.h"
+#include "data/troop_accessors.h"
+#include "data/troop_movement.h"
+#include "data/troop_records.h"
+#include "data/troop_status.h"
+#include "data/unit_types.h"
+#include "flow/event_messages.h"
+#include "flow/event_references.h"
+#include "platform/sys/cp932.h"
+#include "platform/sys/system_info.h"
+#include "platform/win/dialog.h"
+#include "platform/win/message_queue.h"
+#include "shell/bitmap_files.h"
+#include "shell/drawing.h"
+#include "shell/fatal_error.h"
+#include "shell/random.h"
+#include "shell/settings.h"
+#include "shell/window_placement.h"
+#include "strategy/game_date.h"
+#include "strategy/map_geometry.h"
+#include "strategy/map_marks.h"
+#include "strategy/unit_moves.h"
+#include "tactics/attack_resolution.h"
+#include "tactics/battle_aftermath.h"
+#include "tactics/tactical_troop_table.h"
+#include "tactics/target_fire.h"
+
+BYTE gAutoBattleMode = 0;
+std::array<DWORD, 10> gBattleNoticeCountries{};
+
+namespace {
+
+constexpr BYTE kKindDivision = 1;
+constexpr BYTE kKindSubmarine = 0x20;
+constexpr BYTE kKindAir = 0x40;
+constexpr BYTE kRelationWar = 3;
+constexpr WORD kBuildingCountry = 10;
+constexpr std::size_t kMaxCandidates = 2040;
+constexpr int kRounds = 10;
+constexpr int kFirstDivisionOnlyRound = 3;
+constexpr int kBatteryShots = 3;
+constexpr DWORD kAirborneBonus = 65536;
+constexpr WORD kFlagCapitalTargeted = 260;
+constexpr WORD kFlagShipTest = 200;
+constexpr std::size_t kSinkingNameBytes = 20;
+
+constexpr UINT_PTR kNoticeTimer = 2;
+constexpr UINT_PTR kOccupationTimer = 3;
+
+struct Candidate {
+    WORD country;
+    WORD troop;
+    WORD slot;
+    DWORD value;
+};
+
+struct OrderEntry {
+    WORD key;
+    DWORD value;
+    bool division;
+};
+
+// The battle's base, or kMaxBases at sea.
+WORD battleBase() {
+    const BYTE selected = getUDselBase();
+    return selected == 0 ? kMaxBases : static_cast<WORD>(selected - 1);
+}
+
+bool atWar(WORD a, WORD b) {
+    const WORD limit = troopCountryLimit(TroopCountryBound::Scenario);
+    return a < limit && b < limit && a != b && getCDdiplo(a, b) == kRelationWar;
+}
+
+// The base is open to the country's attack: unowned or its owner at war with it.
+bool hostileBase(WORD base, WORD country) {
+    const BYTE owner = getBDnoCountry(base);
+    return owner >= kNoOwner || atWar(country, owner);
+}
+
+bool takesPart(WORD country, WORD troop) {
+    return checkTDexistence(country, troop) != 0 &&
+           (checkTDenter(country, troop) != 0 || checkTDnonEnter(country, troop) != 0);
+}
+
+BYTE unitKind(WORD country, WORD troop) {
+    return getUDtype(getTDnoUnit(country, troop));
+}
+
+DWORD spreadValue(DWORD score, int spread) {
+    return score + score * static_cast<DWORD>(getRandomRange(0, spread)) / 100;
+}
+
+// Country 2 holds back at BSL from 1942 on.
+bool country2HoldsBack() {
+    const WORD base = battleBase();
+    if (base == kMaxBases || base != getEventBaseRef("BSL") || getBDnoCountry(base) != 2) return false;
+    GameDate date{};
+    getUDdate(&date);
+    return date.year + kGameYearBase >= 1942;
+}
+
+bool gameResultSet() {
+    return getGameResult() != 0;
+}
+
+void fireBatteries(WORD base) {
+    for (WORD b = 0; b < kBuildingsPerBase; ++b) {
+        if (checkBdDenter(base, b) == 0 || checkBdDbreak(base, b) != 0) continue;
+        const BYTE kind = getBdDkind(base, b);
+        if (kind != 0 && kind != 3 && kind != 11) continue;
+        for (int shot = 0; shot < kBatteryShots; ++shot) {
+            WORD tc = 0;
+            WORD tt = 0;
+            if (chooseBaseGunTarget(base, b, &tc, &tt) == 0) continue;
+            getBaseGunRecordAuto(base, tc, tt);
+            resolveAttack(kBuildingCountry, b, 0, tc, tt, 1);
+            if (gameResultSet()) return;
+        }
+    }
+}
+
+std::vector<OrderEntry> buildOrderList(int mode) {
+    const WORD base = battleBase();
+    const int night = checkNightBattle();
+    std::vector<OrderEntry> list;
+    const WORD count = getTTTtroopCount();
+    for (WORD i = 0; i < count; ++i) {
+        WORD c = 0;
+        WORD t = 0;
+        getTTTtroop(i, &c, &t);
+        OrderEntry entry{makeUnitKey(c, t), 0, false};
+        if (checkTDexistence(c, t) != 0) {
+            const BYTE kind = unitKind(c, t);
+            const bool carried = checkTDfCarry(c, t) != 0;
+            entry.value = compTDmaxSpeed(c, t);
+            if ((kind & kKindAir) != 0 && !carried) entry.value += kAirborneBonus;
+            entry.division = kind == kKindDivision;
+            if (entry.division && carried && base != kMaxBases && hostileBase(base, c) &&
+                (mode == 1 || c != 0)) {
+                orderTDtoTarget(c, t, base, night);
+                setTDnoCarrier(c, t, 0);
+            }
+        }
+        list.push_back(entry);
+    }
+    // Largest first; each place takes the first largest of the rest.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::size_t best = i;
+        for (std::size_t j = i + 1; j < list.size(); ++j)
+            if (list[j].value > list[best].value) best = j;
+        std::swap(list[i], list[best]);
+    }
+    return list;
+}
+
+void addTroopCandidates(WORD country, WORD troop, bool atSea, std::vector<Candidate>& out) {
+    for (WORD c = 0; c < troopCountryLimit(TroopCountryBound::Scenario); ++c) {
+        if (!atWar(country, c)) continue;
+        const WORD troops = getMaxTroop(c);
+        for (WORD t = 0; t < troops && out.size() < kMaxCandidates; ++t) {
+            if (!takesPart(c, t)) continue;
+            const BYTE kind = unitKind(c, t);
+            if (atSea && kind == kKindDivision) continue;
+            if ((kind & kKindSubmarine) != 0 && getRandomRange(0, 19) != 0) continue;
+            std::uint32_t score = 0;
+            const int slot = chooseDelegatedWeapon(country, troop, c, t, &score);
+            if (slot < 0) continue;
+            out.push_back({c, t, static_cast<WORD>(slot), spreadValue(score, 30)});
+        }
+    }
+}
+
+void addBuildingCandidates(WORD country, WORD troop, WORD base, bool special, std::vector<Candidate>& out) {
+    for (WORD b = 0; b < kBuildingsPerBase && out.size() < kMaxCandidates; ++b) {
+        if (checkBdDenter(base, b) == 0 || checkBdDbreak(base, b) != 0) continue;
+        int spread = 30;
+        if (special) {
+            const BYTE kind = getBdDkind(base, b);
+            if (kind == 6) {
+                spread = 450;
+                setUDfGlobal(kFlagCapitalTargeted);
+            } else if (kind == 8) {
+                spread = 375;
+            } else if (kind == 7) {
+                spread = 300;
+            }
+        }
+        std::uint32_t score = 0;
+        const int slot = chooseDelegatedWeapon(country, troop, kBuildingCountry, b, &score);
+        if (slot < 0) continue;
+        out.push_back({kBuildingCountry, b, static_cast<WORD>(slot), spreadValue(score, spread)});
+    }
+}
+
+void closeAfter(WindowObject& dialog, UINT_PTR timer) {
+    KillTimer(dialog.own, timer);
+    closeWindow(dialog, 1);
+}
+
+void frameAndBox(int width, int height) {
+    fillRectTiled(0, 0, width + 8, height + 8, 0);
+    drawBevelFrame(7, 7, width, height, kPanelDark, kPanelLight);
+    fillBox(8, 8, width - 8, height - 8, kDialogPanel);
+}
+
+std::string baseName(WORD base) {
+    const BYTE* name = pgetBDnameBase(base);
+    if (name == nullptr) return {};
+    const std::string_view text(reinterpret_cast<const char*>(name), 16);
+    const std::string_view cut = text.substr(0, text.find('\0'));
+    return std::string(cut.substr(0, cp932CutLength(cut, 16)));
+}
+
+void sizeClient(HWND window, int width, int height) {
+    int w = width;
+    int h = height;
+    addWindowDecorations(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), 0x3, w, h);
+    POINT at{0, 0};
+    centerInMainWindow(&at, w, h);
+    fitWindowToDesktop(window, at.x, at.y, w, h, TRUE, 1);
+}
+
+// Dialog 170: the battle, its base and the countries taking part; the battle is resolved under it.
+class BattleNoticeDialog : public PaletteDialog {
+  public:
+    LONG onUserMessage(WindowMessage& msg) override {
+        if (msg.message != kMsgResolveBattle) return 0;
+        const WORD base = battleBase();
+        const BYTE before = base != kMaxBases ? getBDnoCountry(base) : kNoOwner;
+        resolveBattleAuto();
+        if (base != kMaxBases && getBDnoCountry(base) != before) {
+            showOccupationNotice(own);
+            closeWindow(*this, 1);
+            return 1;
+        }
+        SetTimer(own, kNoticeTimer, static_cast<UINT>(getMessageWait(getStrMessSpeed())), nullptr);
+        accepting_ = true;
+        return 1;
+    }
+    LONG onTimer(WindowMessage& msg) override {
+        if (msg.wParam == kNoticeTimer) closeAfter(*this, kNoticeTimer);
+        return 1;
+    }
+    LONG onLButtonDown(WindowMessage&) override { return click(); }
+    LONG onRButtonDown(WindowMessage&) override { return click(); }
+
+  protected:
+    LONG initDialog(WindowMessage&) override {
+        sizeClient(own, 192, battleBase() != kMaxBases ? 88 : 72);
+        return 1;
+    }
+    void destroyDialog() override { KillTimer(own, kNoticeTimer); }
+    void paint() override {
+        const WORD base = battleBase();
+        const bool atBase = base != kMaxBases;
+        frameAndBox(184, atBase ? 80 : 64);
+        int y = 12;
+        if (atBase) {
+            drowFlag(16, 14, getBDnoCountry(base));
+            drawText(40, 12, baseName(base).c_str(), kDialogText);
+            y = 28;
+        }
+        fillBox(16, y, 160, 16, kDialogTitle);
+        drawText(48, y, sj("戦闘発生！！"), kDialogText);
+        drawText(16, y + 16, sj("参加国"), kDialogText);
+        int x = 16;
+        for (WORD c = 0; c < gBattleNoticeCountries.size(); ++c) {
+            if (gBattleNoticeCountries[c] == 0) continue;
+            drowFlag(x, y + 34, c);
+            x += 16;
+        }
+        if (!posted_) {
+            posted_ = true;
+            PostMessageA(own, kMsgResolveBattle, 0, 0);
+        }
+    }
+
+  private:
+    LONG click() {
+        if (accepting_) closeAfter(*this, kNoticeTimer);
+        return 1;
+    }
+
+    bool posted_ = false;
+    bool accepting_ = false;
+};
+
+// Dialog 171: the base and the flag of the country that took it.
+class OccupationNoticeDialog : public PaletteDialog {
+  public:
+    LONG onTimer(WindowMessage& msg) override {
+        if (msg.wParam == kOccupationTimer) closeAfter(*this, kOccupationTimer);
+        return 1;
+    }
+    LONG onLButtonDown(WindowMessage&) override {
+        closeAfter(*this, kOccupationTimer);
+        return 1;
+    }
+    LONG onRButtonDown(WindowMessage&) override {
+        closeAfter(*this, kOccupationTimer);
+        return 1;
+    }
+
+  protected:
+    LONG initDialog(WindowMessage&) override {
+        sizeClient(own, 144, 56);
+        SetTimer(own, kOccupationTimer, static_cast<UINT>(getMessageWait(getStrMessSpeed())), nullptr);
+        return 1;
+    }
+    void destroyDialog() override { KillTimer(own, kOccupationTimer); }
+    void paint() override {
+        const WORD base = battleBase();
+        frameAndBox(136, 48);
+        drawText(8, 12, baseName(base).c_str(), kDialogText);
+        drowFlag(8, 30, getBDnoCountry(base));
+        drawText(24, 28, sj("により占領！！"), kDialogText);
+    }
+};
+
+DialogTemplate noticeTemplate(int id, int width, int height) {
+    DialogTemplate t;
+    t.id = id;
+    t.style = WS_POPUP | WS_BORDER | DS_MODALFRAME;
+    t.width = width;
+    t.height = height;
+    return t;
+}
+
+const DialogTemplateRegistration gBattleNoticeTemplate{noticeTemplate(kBattleNoticeTemplate, 192, 88)};
+const DialogTemplateRegistration gOccupationTemplate{noticeTemplate(kOccupationNoticeTemplate, 144, 56)};
+
+void traceBattle(const char* what, WORD base) {
+    std::string line = what;
+    if (base != kMaxBases) line += ": " + baseName(base);
+    OutputDebugStringA(line.c_str());
+}
+
+std::string sunkName(WORD key) {
+    const BYTE* name = pgetTDsName(unitKeyCountry(key), unitKeyIndex(key));
+    if (name == nullptr) return {};
+    const std::string_view text(reinterpret_cast<const char*>(name), kSinkingNameBytes);
+    const std::string_view cut = text.substr(0, text.find('\0'));
+    return std::string(cut.substr(0, cp932CutLength(cut, kSinkingNameBytes)));
+}
+
+} // namespace
+
+void showBattleNotice() {
+    const WORD base = battleBase();
+    const BYTE before = base != kMaxBases ? getBDnoCountry(base) : kNoOwner;
+    const WORD countries = getUDbattleCountries();
+    for (WORD c = 0; c < gBattleNoticeCountries.size(); ++c)
+        gBattleNoticeCountries[c] = (countries >> c) & 1u;
+    if (getEnemyFightMode() == 1) {
+        traceBattle("battle notice", base);
+        BattleNoticeDialog dialog;
+        if (runDialog(dialog, getWindowHandle(0), kBattleNoticeTemplate) == -1) abortGameOnError();
+    } else {
+        resolveBattleAuto();
+    }
+    GameDate today{};
+    getUDdate(&today);
+    const BYTE date[3] = {today.year, today.month, today.day};
+    if (base == kMaxBases)
+        addStrResultPoint(countries, getUDbattlePos(), date);
+    else
+        addStrResultBase(base, before, getBDnoCountry(base), countries, date);
+}
+
+void showOccupationNotice(HWND window) {
+    const WORD base = battleBase();
+    if (base == kMaxBases) return;
+    traceBattle("occupation notice", base);
+    OccupationNoticeDialog dialog;
+    if (runDialog(dialog, window, kOccupationNoticeTemplate) == -1) abortGameOnError();
+}
+
+void resolveBattleAuto() {
+    gAutoBattleMode = 1;
+    setUDmode(1);
+    checkPlanTarget();
+    runAutoCombat(1);
+    applyBattleResult(0);
+    gAutoBattleMode = 0;
+    setUDmode(0);
+}
+
+void runAutoCombat(int mode) {
+    const bool holdBack = country2HoldsBack();
+    const WORD base = battleBase();
+    if (base != kMaxBases) {
+        fireBatteries(base);
+        if (gameResultSet()) return;
+    }
+    const std::vector<OrderEntry> order = buildOrderList(mode);
+    for (int round = 0; round < kRounds; ++round) {
+        for (const OrderEntry& entry : order) {
+            if (entry.value == 0) break;
+            const WORD c = unitKeyCountry(entry.key);
+            const WORD t = unitKeyIndex(entry.key);
+            if (!takesPart(c, t) || (holdBack && c == 2)) continue;
+            if (round >= kFirstDivisionOnlyRound && !entry.division) continue;
+            WORD tc = 0;
+            WORD tt = 0;
+            if (chooseAutoCombatTarget(c, t, &tc, &tt) < 0) continue;
+            std::uint32_t score = 0;
+            const int slot = chooseDelegatedWeapon(c, t, tc, tt, &score);
+            if (slot < 0) continue;
+            resolveAttack(c, t, static_cast<WORD>(slot), tc, tt, 1);
+            if (gameResultSet()) return;
+        }
+    }
+}
+
+int chooseAutoCombatTarget(WORD country, WORD troop, WORD* targetCountry, WORD* targetTroop) {
+    const WORD base = battleBase();
+    const WORD special = getB30TypeRef();
+    const bool specialType = special != kNoTypeRef && getTDnoUnit(country, troop) == special;
+    std::vector<Candidate> candidates;
+    candidates.reserve(kMaxCandidates);
+    if (!specialType) addTroopCandidates(country, troop, base == kMaxBases, candidates);
+    if (base != kMaxBases && hostileBase(base, country))
+        addBuildingCandidates(country, troop, base, specialType, candidates);
+
+    std::size_t first = 0;
+    std::size_t last = candidates.size();
+    if (candidates.size() > 10) {
+        const std::size_t n = candidates.size();
+        const int part = getRandomRange(0, 9);
+        if (part <= 2) {
+            last = n * 3 / 10;
+        } else if (part <= 5) {
+            first = n * 3 / 10;
+            last = n * 6 / 10;
+        } else {
+            first = n * 6 / 10;
+        }
+    }
+    if (first >= last) return -1;
+    const bool smallest = getRandomRange(0, 2) == 0;
+    const Candidate* chosen = nullptr;
+    for (std::size_t i = first; i < last; ++i) {
+        const Candidate& c = candidates[i];
+        if (smallest) {
+            if (c.value != 0 && (chosen == nullptr || c.value < chosen->value)) chosen = &c;
+        } else if (chosen == nullptr || c.value > chosen->value) {
+            chosen = &c;
+        }
+    }
+    if (chosen == nullptr) return -1;
+    *targetCountry = chosen->country;
+    *targetTroop = chosen->troop;
+    return chosen->slot;
+}
+
+int chooseBaseGunTarget(WORD base, WORD building, WORD* targetCountry, WORD* targetTroop) {
+    const BYTE kind = getBdDkind(base, building);
+    if (kind != 3 && kind != 11) return 0;
+    const bool againstAir = kind == 11;
+    const BYTE owner = getBDnoCountry(base);
+    std::uint32_t best = 0;
+    std::size_t seen = 0;
+    int found = 0;
+    for (WORD c = 0; c < troopCountryLimit(TroopCountryBound::Scenario) && seen < kMaxCandidates; ++c) {
+        if (owner < kNoOwner && !atWar(owner, c)) continue;
+        const WORD troops = getMaxTroop(c);
+        for (WORD t = 0; t < troops && seen < kMaxCandidates; ++t) {
+            if (!takesPart(c, t) || (getTDsAttack(c, t) & 0x08) != 0) continue;
+            if (((unitKind(c, t) & kKindAir) != 0) != againstAir) continue;
+            ++seen;
+            const std::uint32_t score = getBaseGunRecordAuto(base, c, t);
+            if (score > best) {
+                best = score;
+                *targetCountry = c;
+                *targetTroop = t;
+                found = 1;
+            }
+        }
+    }
+    return found;
+}
+
+void reportSinkings(HWND window) {
+    if (checkUDfGlobal(kFlagShipTest) == 0) return;
+    BYTE record[17] = {};
+    if (getTacResultLast(record) == 0 || record[0] == 0) return;
+    const WORD attacker = static_cast<WORD>(record[5] | (record[6] << 8));
+    const WORD target = static_cast<WORD>(record[9] | (record[10] << 8));
+    const std::string text = sunkName(attacker) + sj("が") + sunkName(target) + sj("を撃沈しました");
+    showPortraitMessageAt(window, -1, -1, 0, text.c_str(), 0);
 }

@@ -223,3 +223,14 @@ int checkTacLineOfFire(WORD country, WORD troop, WORD targetCountry, WORD target
     if (getUDselBase() != 0 && landBetween(from, to)) return 0;
     return surfaceUnitBetween(country, troop, targetCountry, targetTroop, from, to) ? 0 : 1;
 }
+
+std::uint32_t getBaseGunRecordAuto(WORD, WORD, WORD) {
+    // Missing: the guns' firing data in a delegated battle; until built no gun finds a target.
+    return 0;
+}
+
+int chooseDelegatedWeapon(WORD, WORD, WORD, WORD, std::uint32_t* score) {
+    // Missing: the weapon choice of a delegated battle; until built no troop has a weapon to fire.
+    if (score != nullptr) *score = 0;
+    return kNoWeapon;
+}

@@ -41,3 +41,11 @@ inline constexpr WORD kLineOfFirePoint = 0x8000;
 // 1 when nothing stands between the troop and the target: at a base no cell a ship could not
 // enter, and nowhere another entered troop on the surface across the line. 0 when blocked.
 int checkTacLineOfFire(WORD country, WORD troop, WORD targetCountry, WORD targetTroop);
+
+// The score of the battle base's gun at the troop in a battle fought without the player watching,
+// 0 when it cannot reach or hit it; otherwise gCurrentAttack holds the gun's firing data.
+std::uint32_t getBaseGunRecordAuto(WORD base, WORD targetCountry, WORD targetTroop);
+// The weapon of slots 0-6 a troop fires in such a battle, or kNoWeapon; score and gCurrentAttack
+// as for chooseTroopWeapon.
+int chooseDelegatedWeapon(WORD country, WORD troop, WORD targetCountry, WORD targetTroop,
+                          std::uint32_t* score);

@@ -1,0 +1,24 @@
+// The end of a battle written back into the strategic tables: speeds, experience and repairs of the
+// troops that fought, the fate of the air units still aloft, the capture of the battle's base with
+// what goes with it, the fall of the player's capital and the date.
+#pragma once
+
+#include "platform/win/types.h"
+// applyBattleResult and the capture record the battle reports read.
+#include "tactics/battle_outcome.h"
+
+// Removes, at a base that changes hands, every force that is not the new owner's; when the player
+// loses the key base, the weapon stock and the production lines go with it.
+void killLostTroops(WORD oldOwner, WORD newOwner, WORD base);
+
+// Country points and opinions after a capture; oldOwner 10 for a base that had no owner.
+void changeCapturePoints(WORD oldOwner, WORD newOwner);
+
+// The player's air unit coming back from a night battle may lose aircraft on landing.
+void rollNightReturnLosses(WORD country, WORD troop);
+
+// Flag 109's receiver: the country a surrender agreed in the battle hands the base to.
+void setBattleCaptureReceiver(BYTE country);
+
+// The module's variables as at start-up (tests).
+void resetBattleAftermath();

@@ -1,6 +1,0 @@
-#include "tactics/battle_outcome.h"
-
-// The tactical outcome is not written yet, so no battle has taken a base.
-BaseCapture getBattleBaseCapture() {
-    return {0, 0, 0};
-}
