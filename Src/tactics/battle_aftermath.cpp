@@ -171,6 +171,12 @@ void handleAirUnit(WORD country, WORD troop, WORD base, int messages) {
     if (country == 0) killTroopData(country, troop, 1);
 }
 
+// The fleet of the troop's squadron; kFleetsPerCountry for none.
+BYTE fleetOfTroop(WORD country, WORD troop) {
+    const BYTE corps = getTDnoCorps(country, troop);
+    return corps < kSquadronsPerPower ? getCpDnoFleet(country, corps) : static_cast<BYTE>(kFleetsPerCountry);
+}
+
 void updateSpeeds() {
     std::array<std::array<BYTE, kFleetsPerCountry>, kMajorPowerCount> marks{};
     setUDmode(0);
@@ -212,7 +218,7 @@ int passTroops(BYTE work, WORD base, int messages, std::array<DWORD, kMaxCountri
                 killTroopData(c, t, 1);
                 continue;
             }
-            const BYTE fleet = getCpDnoFleet(c, getTDnoCorps(c, t));
+            const BYTE fleet = fleetOfTroop(c, t);
             if (fleet < kFleetsPerCountry) resetTacFleet(c, fleet);
         }
         if ((kind & kKindBattery) != 0) {
@@ -352,10 +358,10 @@ void garrison(WORD base, bool changed) {
                 stationAt(c, t, base);
             } else if (placement == kPlacementFlagship && port) {
                 const BYTE corps = getTDnoCorps(c, t);
-                const BYTE fleet = getCpDnoFleet(c, corps);
+                const BYTE fleet = fleetOfTroop(c, t);
                 if (fleet < kFleetsPerCountry) {
                     if (getFDnoFlagship(c, fleet) == corps) enterFDport(c, fleet, base);
-                } else {
+                } else if (corps < kSquadronsPerPower) {
                     enterCpDport(c, corps, base);
                 }
             }
