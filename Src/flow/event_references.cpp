@@ -188,3 +188,21 @@ BYTE getCommanderRef(int n) {
 const char* commanderRefName(int n) {
     return n >= 0 && n < kCommanderRefCount ? sj(kCommanderSurnames[static_cast<std::size_t>(n)]) : nullptr;
 }
+
+// Missing: the battles' key bases, the B-30 type and the five admirals' names are not looked up
+// yet; until they are, none is found.
+WORD getFlag96KeyBase(int /*n*/) {
+    return kNoBaseRef;
+}
+
+WORD getCountry1KeyBase(int /*n*/) {
+    return kNoBaseRef;
+}
+
+WORD getB30TypeRef() {
+    return kNoTypeRef;
+}
+
+int getAdmiralHitFlag(const BYTE* /*name*/) {
+    return 0;
+}

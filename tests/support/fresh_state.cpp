@@ -43,6 +43,7 @@
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_notices.h"
 #include "support/test_env.h"
+#include "tactics/attack_resolution.h"
 #include "tactics/battle_setup.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_ai.h"
@@ -149,6 +150,7 @@ void resetTables() {
     clearTacAIUnits();
     resetMapOrderState();
     resetBattleSetupState();
+    resetAttackResolution();
     gTacInputOpen = 0;
     resetRuntimeState();
     dropRunningGame();
