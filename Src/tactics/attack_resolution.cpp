@@ -704,6 +704,16 @@ void fireOnIncendiary(WORD country, WORD troop, WORD* out) {
     if (checkTDstatusDamage(country, troop, kFire) == 0) setDamage(country, troop, kFire, out);
 }
 
+// A damaged ship's speed: a squadron's ships are evened out over the squadron; a ship of no
+// squadron (aboard or at a base) has only its own.
+void updateSpeedAfterDamage(WORD country, WORD troop) {
+    const BYTE role = getTDtype(country, troop);
+    if (role == kAboardType || role == kAtBaseType)
+        adjustTDspeed(country, troop);
+    else
+        updateCpDspeedOnDamage(country, troop);
+}
+
 // Fire, flooding and engine damage of a hit on the hull.
 void rollHullDamage(WORD country, WORD troop, WORD unit, WORD part, WORD type, WORD* out) {
     const bool fire = checkTDstatusDamage(country, troop, kFire) != 0;
@@ -736,7 +746,7 @@ void rollHullDamage(WORD country, WORD troop, WORD unit, WORD part, WORD type, W
                 setDamage(country, troop, list.entries[static_cast<std::size_t>(getRandomRange(0, 19))], out);
         }
     }
-    updateCpDspeedOnDamage(country, troop);
+    updateSpeedAfterDamage(country, troop);
 }
 
 void rollDeckDamage(WORD country, WORD troop, WORD unit, WORD type, WORD* out) {
@@ -936,7 +946,7 @@ int applyTroopDamage(WORD country, WORD troop, WORD part, WORD amount) {
     if (part >= kPartFirstSlot && part < kNoPart) lowerSlotGuns(country, troop, unit, part, left);
     if (isShipKind(kind) && country != 0 && std::uint32_t{left} * 4 < fullEndurance(unit, part) * 3) {
         markCpDlossThink(country, troop);
-        updateCpDspeedOnDamage(country, troop);
+        updateSpeedAfterDamage(country, troop);
     }
     return 1;
 }

@@ -1,0 +1,479 @@
+// Attack resolution on the small battle (support/battle_setup_fixture.h): the hit rate and rolls,
+// the part struck, troop and building damage with the aircraft at a building, the secondary
+// damage of a ship, the morale of a kill, the battle log's entries, and the faults mended in the
+// declaration of war, the kill count, divisions by empty data and the carried units' list.
+#include "tactics/attack_resolution.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battleui/tactical_result_log.h"
+#include "data/base_table.h"
+#include "data/corps_table.h"
+#include "data/country_table.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/troop_accessors.h"
+#include "data/troop_combat.h"
+#include "data/troop_movement.h"
+#include "data/troop_records.h"
+#include "data/troop_status.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
+#include "platform/sys/cp932.h"
+#include "shell/random.h"
+#include "support/battle_setup_fixture.h"
+#include "support/data_fixture.h"
+#include "support/scripted_random.h"
+#include "tactics/tactical_troop_table.h"
+
+namespace {
+
+using qorv::test::BattleSetupTest;
+using qorv::test::ScriptedRandom;
+namespace unit = qorv::test::combat_unit;
+namespace gun = qorv::test::combat_gun;
+
+constexpr WORD kSeaY = 300;   // map units: open sea
+constexpr WORD kLandY = 40;   // map units: row 5, land
+constexpr BYTE kDeckGun = 4;  // the fixture's deck gun: an armament type without rules of its own
+constexpr WORD kAirfield = 1; // base 0's buildings: headquarters 0 (400), airfield 1 (600)
+constexpr WORD kHeadquarters = 0;
+constexpr WORD kRadar = 4;
+
+// Every draw of 0..99 answered with one value, the critical hit's 0..49 never, the rest their
+// lowest value.
+int gRoll = 0;
+int rollHook(int lo, int hi) {
+    if (lo == 0 && hi == 99) return gRoll;
+    if (lo == 0 && hi == 49) return 1;
+    return lo;
+}
+struct Rolls {
+    explicit Rolls(int roll) {
+        gRoll = roll;
+        setRandomRangeHookForTest(&rollHook);
+    }
+    ~Rolls() { setRandomRangeHookForTest(nullptr); }
+    Rolls(const Rolls&) = delete;
+    Rolls& operator=(const Rolls&) = delete;
+};
+
+struct LogEntry {
+    WORD armament, attacker, shots, target, hits, before, after;
+    bool operator==(const LogEntry&) const = default;
+};
+
+void PrintTo(const LogEntry& e, std::ostream* os) {
+    *os << "{arm " << e.armament << ", attacker " << std::hex << e.attacker << ", shots " << std::dec
+        << e.shots << ", target " << std::hex << e.target << std::dec << ", hits " << e.hits << ", "
+        << e.before << ", " << e.after << "}";
+}
+
+WORD le16(const BYTE* p) {
+    return static_cast<WORD>(p[0] | p[1] << 8);
+}
+
+std::vector<LogEntry> battleLog() {
+    std::vector<LogEntry> entries;
+    for (WORD n = 0; n < getTacResultWriteIndex(); ++n) {
+        const BYTE* r = viewTacResultLog().data() + n * kTacResultRecordSize;
+        entries.push_back(
+            {le16(r + 3), le16(r + 5), le16(r + 7), le16(r + 9), le16(r + 11), le16(r + 13), le16(r + 15)});
+    }
+    return entries;
+}
+
+class AttackTest : public BattleSetupTest {
+  protected:
+    void SetUp() override {
+        BattleSetupTest::SetUp();
+        ASSERT_EQ(initTacResultLog(), 1);
+        setUDmode(1);
+        setUDselBase(0);
+        clearTTT();
+    }
+    void TearDown() override {
+        exitTacResultLog();
+        BattleSetupTest::TearDown();
+    }
+
+    static void arm(BYTE type, WORD power, WORD hit, WORD number = 1, WORD charge = 60, WORD rest = 255,
+                    WORD armament = 0) {
+        gCurrentAttack = WeaponShotInfo{armament, type, power, hit, 10, number, charge, rest};
+    }
+    // A ship of no squadron.
+    static void ship(WORD country, WORD troop, WORD x = 100, WORD type = unit::kShip) {
+        enter(country, troop, type, 1, x, kSeaY, 4);
+        setTDtype(country, troop, 4);
+    }
+    // Experience 100 leaves the type's evasion as it is.
+    static void aircraft(WORD country, WORD troop, BYTE num = 1, WORD type = unit::kBomber) {
+        enter(country, troop, type, num, 200, 200, 6);
+        setTDexp(country, troop, 100);
+        setTDendurance(country, troop, 0, static_cast<WORD>(getUDendurance(type) * num));
+    }
+    // A unit of the country held by a building of the battle base, loaded (carried) or not.
+    static void heldBy(WORD country, WORD troop, WORD building, BYTE num, bool carried) {
+        enter(country, troop, unit::kTorpedoPlane, num, 160, 96, 4);
+        setTDtype(country, troop, 4);
+        setTDnoCorps(country, troop, 0);
+        setTDnoCarrier(country, troop, static_cast<WORD>((0x8000 | building) + 1));
+        setTDendurance(country, troop, 0, static_cast<WORD>(30 * num));
+        if (carried) setTDfCarry(country, troop);
+    }
+    static BYTE* unitRecord(WORD type) { return pgetUDrecord(type); }
+};
+
+// ---- The hit rate and the rolls ----
+
+struct SureHitCase {
+    const char* name;
+    BYTE weather;
+    BYTE dayStep;
+    BYTE experience;
+    WORD targetType;
+    BYTE targetScout;
+};
+
+TEST_F(AttackTest, ASureHitHitsEveryRollWhateverWeatherExperienceOrEvasion) {
+    const SureHitCase cases[] = {
+        {"clear day", 0, 4, 100, unit::kShip, 0},
+        {"storm", 5, 4, 100, unit::kShip, 0},
+        {"fog at night, green crew", 2, 5, 0, unit::kShip, 0},
+        {"an ace that doubles its evasion", 0, 4, 0, unit::kAce, 0x08},
+    };
+    for (const SureHitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTTT();
+        setUDweather(c.weather);
+        setUDdayStep(c.dayStep);
+        ship(0, 1);
+        setTDexp(0, 1, c.experience);
+        ship(1, 2, 140, c.targetType);
+        bsetTDfScout(1, 2, c.targetScout);
+        arm(kDeckGun, 0, 250, 3);
+        const Rolls rolls(99);
+        resolveAttack(0, 1, 2, 1, 2, 1);
+        EXPECT_EQ(gShotsFired, 3);
+        EXPECT_EQ(gHitsScored, 3);
+        EXPECT_EQ(gCurrentAttack.hitPower, 100);
+    }
+}
+
+TEST_F(AttackTest, EvasionNinetyNineRollsATenthOfTheShots) {
+    for (const auto& [shots, rolled] : {std::pair{25, 3}, {1, 1}, {10, 1}, {11, 2}}) {
+        clearTTT();
+        ship(0, 1);
+        ship(1, 2, 140, unit::kDodger);
+        arm(kDeckGun, 0, 250, static_cast<WORD>(shots));
+        const Rolls rolls(0);
+        resolveAttack(0, 1, 2, 1, 2, 1);
+        EXPECT_EQ(gShotsFired, shots);
+        EXPECT_EQ(gHitsScored, rolled) << shots << " shots";
+    }
+}
+
+TEST_F(AttackTest, ARateOfNothingStillHitsOnARollOfZero) {
+    aircraft(0, 1, 1, unit::kStrike41);
+    aircraft(1, 2);
+    arm(kDeckGun, 0, 0, 2);
+    ScriptedRandom draws({0, 1, 1});
+    resolveAttack(0, 1, 0, 1, 2, 1);
+    EXPECT_EQ(gCurrentAttack.hitPower, 1);
+    EXPECT_EQ(gHitsScored, 1);
+    EXPECT_EQ(draws.left(), 0u);
+}
+
+struct RateCase {
+    const char* name;
+    int rate;
+    std::function<void()> setUp;
+    WORD attackerCountry = 0;
+    WORD attackerTroop = 1;
+    WORD targetCountry = 1;
+};
+
+// Record hit rate 80 against an aircraft unit of evasion 30, a clear day, by the player's ship
+// unless the case says otherwise; each rate is checked on a roll just below it and one at it.
+TEST_F(AttackTest, TheHitRateStepByStep) {
+    // The player's division held at base 0, its own, in the rain.
+    auto guardInRain = [] {
+        setUDweather(3);
+        setUDselBase(1);
+        enter(0, 5, unit::kDivision, 1, 100, kLandY, 4);
+        setTDtype(0, 5, 4);
+        setTDnoCorps(0, 5, 0);
+    };
+    const RateCase cases[] = {
+        {"a ship firing at aircraft has no experience factor", 56, [] {}},
+        {"rain", 5, [] { setUDweather(3); }},
+        {"a computer's ship in fog at night", 14,
+         [] {
+             setUDweather(2);
+             setUDdayStep(5);
+             aircraft(0, 2);
+         },
+         1, 3, 0},
+        {"night sights see fog at night as by day", 28,
+         [] {
+             setUDweather(2);
+             setUDdayStep(5);
+             bsetTDfScout(0, 1, 0x20);
+         }},
+        {"the half-sight bit ignores the weather", 28,
+         [] {
+             setUDweather(1);
+             bsetTDfScout(0, 1, 0x10);
+         }},
+        {"a green aircraft crew", 49,
+         [] {
+             aircraft(0, 4, 1, unit::kStrike41);
+             setTDexp(0, 4, 0);
+         },
+         0, 4},
+        {"a veteran aircraft crew", 66,
+         [] {
+             aircraft(0, 4, 1, unit::kStrike41);
+             setTDexp(0, 4, 250);
+         },
+         0, 4},
+        {"a target doubling its evasion", 32, [] { bsetTDfScout(1, 2, 0x08); }},
+        {"the base's gun in fog", 28,
+         [] {
+             setUDweather(2);
+             setUDselBase(1);
+         },
+         10, kHeadquarters},
+        {"the base's gun in fog with its radar standing", 56,
+         [] {
+             setUDweather(2);
+             setUDselBase(1);
+             checkPlanTarget();
+         },
+         10, kHeadquarters},
+        {"the base's own division in the rain with the radar standing", 49,
+         [guardInRain] {
+             guardInRain();
+             checkPlanTarget();
+         },
+         0, 5},
+        {"the base's own division in the rain without it", 1, guardInRain, 0, 5},
+        {"the base's gun at the player's troop on the secured objective", 112,
+         [] {
+             setUDselBase(1);
+             gPlanObjectiveSecured = 1;
+             aircraft(0, 2);
+         },
+         10, kHeadquarters, 0},
+    };
+    for (const RateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTTT();
+        setUDweather(0);
+        setUDdayStep(4);
+        setUDselBase(0);
+        gPlanObjectiveSecured = 0;
+        gRadarIntact = 0;
+        ship(0, 1);
+        ship(1, 3, 300);
+        aircraft(1, 2);
+        c.setUp();
+        arm(kDeckGun, 0, 80, 2);
+        // A rate above 99 hits on every roll.
+        ScriptedRandom draws({std::min(c.rate - 1, 99), std::min(c.rate, 99), 1});
+        resolveAttack(c.attackerCountry, c.attackerTroop, 2, c.targetCountry, 2, 1);
+        EXPECT_EQ(gCurrentAttack.hitPower, c.rate);
+        EXPECT_EQ(gHitsScored, c.rate > 99 ? 2 : 1);
+        EXPECT_EQ(draws.left(), 0u);
+    }
+}
+
+struct RoundsCase {
+    const char* name;
+    WORD number, charge, rest;
+    BYTE strength;
+    WORD shots;
+    WORD rolls;
+};
+
+// Every roll hits, so the hits count the rolls.
+TEST_F(AttackTest, RoundsByChargeAmmunitionAndStrength) {
+    const RoundsCase cases[] = {
+        {"a slow weapon fires its count", 2, 60, 255, 1, 2, 2},
+        {"a fast one fires 60 / charge times as often", 2, 10, 255, 1, 12, 12},
+        {"charge 30", 2, 30, 255, 1, 4, 4},
+        {"a charge of 0 adds no factor", 2, 0, 255, 1, 2, 2},
+        {"the rounds left limit the shots", 2, 10, 5, 1, 5, 5},
+        {"a unit fires once for each aircraft", 2, 60, 255, 3, 6, 6},
+    };
+    for (const RoundsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTTT();
+        aircraft(0, 1, c.strength, unit::kStrike41);
+        aircraft(1, 2);
+        compsetTDrestGun(0, 1, 0, 7);
+        arm(kDeckGun, 0, 250, c.number, c.charge, c.rest);
+        const Rolls rolls(0);
+        resolveAttack(0, 1, 0, 1, 2, 1);
+        EXPECT_EQ(gShotsFired, c.shots);
+        EXPECT_EQ(gHitsScored, c.rolls);
+        // The slot charges for at least a minute and spends what it fired of limited rounds.
+        EXPECT_EQ(getTDcCount(0, 1, 0), std::max<WORD>(c.charge, 60));
+        EXPECT_EQ(compgetTDrestGun(0, 1, 0), c.rest == 255 ? 7 : 7 - c.shots / c.strength);
+    }
+}
+
+TEST_F(AttackTest, HalfRollsForAirburstShellsAndBurstsForMachineGuns) {
+    // A gun firing shell kind 2 rolls half its shots, rounded up.
+    ship(0, 1);
+    aircraft(1, 2);
+    setTDkGunHead(0, 1, 0, 2);
+    arm(1, 0, 250, 5);
+    {
+        const Rolls rolls(0);
+        resolveAttack(0, 1, 0, 1, 2, 1);
+    }
+    EXPECT_EQ(gShotsFired, 5);
+    EXPECT_EQ(gHitsScored, 3);
+
+    // Machine guns of the marked aircraft roll 3 in 20, then by the unit's own evasion.
+    unitRecord(unit::kStrike41)[unit_field::kMark] = 12;
+    unitRecord(unit::kStrike41)[unit_field::kAvoid] = 50;
+    aircraft(0, 3, 1, unit::kStrike41);
+    arm(10, 0, 250, 40);
+    {
+        const Rolls rolls(0);
+        resolveAttack(0, 3, 0, 1, 2, 1);
+    }
+    EXPECT_EQ(gShotsFired, 40);
+    EXPECT_EQ(gHitsScored, 3);
+}
+
+// ---- Buildings and the aircraft they hold ----
+
+class BaseAttackTest : public AttackTest {
+  protected:
+    void SetUp() override {
+        AttackTest::SetUp();
+        baseBattle(0); // base 0 of the player, defence 70 against country 1
+        aircraft(1, 1, 1, unit::kStrike41);
+        heldBy(0, 5, kAirfield, 30, true);
+        heldBy(0, 6, kAirfield, 2, false);
+    }
+    // One hit of country 1's aircraft on the building, doing power x 30 / 100.
+    static void strike(WORD building, WORD power, int silent) {
+        arm(kDeckGun, power, 250, 1);
+        const Rolls rolls(0);
+        resolveAttack(1, 1, 0, 10, building, silent);
+    }
+};
+
+TEST_F(BaseAttackTest, DamageEqualToTheEnduranceWrecksTheAirfieldButOnlyDamagesItsAircraft) {
+    strike(kAirfield, 2000, 1); // 600
+    EXPECT_EQ(getBdDendurance(0, kAirfield), 0);
+    ASSERT_EQ(checkTDexistence(0, 5), 1);
+    EXPECT_EQ(getTDnum(0, 5), 10); // 300 of 900 left, 30 to an aircraft
+    EXPECT_EQ(getTDnoCarrier(0, 6), (0x8000 | kAirfield) + 1);
+}
+
+TEST_F(BaseAttackTest, MoreThanTheEnduranceDestroysItsAircraftAndSendsOffTheRest) {
+    strike(kAirfield, 2004, 1); // 601
+    EXPECT_EQ(getBdDendurance(0, kAirfield), 0);
+    EXPECT_EQ(checkTDexistence(0, 5), 0);
+    EXPECT_EQ(getUDlossCount(0, 0) + getUDlossCount(0, 1) + getUDlossCount(0, 2) + getUDlossCount(0, 3) +
+                  getUDlossCount(0, 4) + getUDlossCount(0, 5) + getUDlossCount(0, 6) + getUDlossCount(0, 7) +
+                  getUDlossCount(0, 8) + getUDlossCount(0, 9) + getUDlossCount(0, 10),
+              30);
+    ASSERT_EQ(checkTDexistence(0, 6), 1);
+    EXPECT_EQ(getTDnoCarrier(0, 6), 0);
+}
+
+TEST_F(BaseAttackTest, TheRadarFlagFallsWithHalfTheRadarsEndurance) {
+    checkPlanTarget();
+    ASSERT_EQ(gRadarIntact, 1);
+    strike(kRadar, 333, 1); // 99 of 200: 101 left, still half
+    EXPECT_EQ(gRadarIntact, 1);
+    strike(kRadar, 10, 1); // 3: 98 left
+    EXPECT_EQ(gRadarIntact, 0);
+}
+
+TEST_F(BaseAttackTest, ThePlanFlagsOfTheBattleBase) {
+    struct Case {
+        const char* name;
+        BYTE kind;
+        BYTE target;
+        bool support;
+        BYTE proponent;
+        BYTE secured, pending;
+    };
+    const Case cases[] = {
+        {"an objective with support", 1, 0, true, 0, 1, 0},
+        {"an objective without it", 2, 0, false, 0, 0, 1},
+        {"an objective without it, a proponent's plan", 2, 0, false, 1, 0, 0},
+        {"another base", 1, 1, true, 0, 0, 0},
+        {"an empty slot", 0, 0, true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BYTE plan[6] = {0, 0, c.kind, c.target, 0, 0};
+        setCDplan(0, plan, c.proponent);
+        if (c.support)
+            setUDfGlobal(6);
+        else
+            resetUDfGlobal(6);
+        checkPlanTarget();
+        EXPECT_EQ(gPlanObjectiveSecured, c.secured);
+        EXPECT_EQ(gPlanObjectivePending, c.pending);
+    }
+    setUDselBase(0);
+    checkPlanTarget();
+    EXPECT_EQ(gRadarIntact + gPlanObjectiveSecured + gPlanObjectivePending, 0);
+}
+
+// ---- The battle log ----
+
+TEST_F(BaseAttackTest, TheLogEntriesOfEachKindOfTarget) {
+    ship(0, 2);
+    ship(1, 3, 140);
+    aircraft(1, 4, 3, unit::kTorpedoPlane);
+    enter(1, 7, unit::kDivision, 1, 100, kLandY, 4);
+    setTDendurance(1, 7, 0, 500);
+    const WORD divisionBefore = getTDendurance(1, 7, 0);
+    auto fire = [](WORD country, WORD troop, WORD targetCountry, WORD targetTroop, WORD power) {
+        arm(kDeckGun, power, 250, 1, 60, 255, gun::kDeck);
+        const Rolls rolls(0);
+        resolveAttack(country, troop, 0, targetCountry, targetTroop, 0);
+    };
+    fire(0, 2, 1, 3, 1);                // the ship: every roll of 0 takes the first weapon slot, part 5
+    fire(0, 2, 1, 4, 40);               // 30 of the torpedo planes' 90: one aircraft
+    fire(0, 2, 1, 7, 5);                // the division
+    fire(1, 1, 10, kHeadquarters, 100); // 30 of 400
+    fire(1, 1, 10, kAirfield, 2004);    // 601 of 600 wrecks the airfield and its aircraft
+    const WORD ship = makeUnitKey(0, 2);
+    const WORD division = getTDendurance(1, 7, 0);
+    ASSERT_LT(division, divisionBefore);
+    const std::vector<LogEntry> expected = {
+        {gun::kDeck, ship, 1, makeUnitKey(1, 3), 1, static_cast<WORD>(5 | 1 << 8), 0},
+        {gun::kDeck, ship, 1, makeUnitKey(1, 4), 1, 3, 2},
+        {gun::kDeck, ship, 1, makeUnitKey(1, 7), 1, divisionBefore, division},
+        {gun::kDeck, makeUnitKey(1, 1), 1, makeUnitKey(10, kHeadquarters), 1, 400, 370},
+        {gun::kDeck, makeUnitKey(1, 1), 1, makeUnitKey(10, kAirfield), 1, 600, 0},
+        {0, makeUnitKey(11, 0), kAirfield, makeUnitKey(0, 5), 0, 30, 0},
+    };
+    EXPECT_EQ(battleLog(), expected);
+    EXPECT_EQ(takeEvents(), std::vector<std::string>{"建物壊滅！！"});
+}
+
+TEST_F(BaseAttackTest, ASilentResolutionLogsAndShowsNothing) {
+    strike(kAirfield, 2004, 1);
+    EXPECT_TRUE(battleLog().empty());
+    EXPECT_TRUE(takeEvents().empty());
+    EXPECT_EQ(gSilentResolution, 0u);
+}
+
+} // namespace
