@@ -705,13 +705,12 @@ void fireOnIncendiary(WORD country, WORD troop, WORD* out) {
 }
 
 // A damaged ship's speed: a squadron's ships are evened out over the squadron; a ship of no
-// squadron (aboard or at a base) has only its own.
+// squadron (aboard, in reserve or at a base) has only its own.
 void updateSpeedAfterDamage(WORD country, WORD troop) {
-    const BYTE role = getTDtype(country, troop);
-    if (role == kAboardType || role == kAtBaseType)
-        adjustTDspeed(country, troop);
-    else
+    if (squadronOf(country, troop) != kNoSquadron)
         updateCpDspeedOnDamage(country, troop);
+    else
+        adjustTDspeed(country, troop);
 }
 
 // Fire, flooding and engine damage of a hit on the hull.

@@ -109,7 +109,7 @@ class AttackTest : public BattleSetupTest {
     // A ship of no squadron.
     static void ship(WORD country, WORD troop, WORD x = 100, WORD type = unit::kShip) {
         enter(country, troop, type, 1, x, kSeaY, 4);
-        setTDtype(country, troop, 4);
+        setTDtype(country, troop, 3);
     }
     // Experience 100 leaves the type's evasion as it is.
     static void aircraft(WORD country, WORD troop, BYTE num = 1, WORD type = unit::kBomber) {
@@ -474,6 +474,223 @@ TEST_F(BaseAttackTest, ASilentResolutionLogsAndShowsNothing) {
     EXPECT_TRUE(battleLog().empty());
     EXPECT_TRUE(takeEvents().empty());
     EXPECT_EQ(gSilentResolution, 0u);
+}
+
+// ---- The part hit ----
+
+struct PartCase {
+    BYTE type;
+    WORD direction;
+    int roll;
+    WORD part;
+    std::vector<WORD> broken = {}; // sections at 0 endurance
+    int withSlots = 1;
+};
+
+// The fixture's ship has weapons in slots 0 to 2 (parts 5 to 7).
+TEST_F(AttackTest, TheHitPartBandsByTypeAndDirection) {
+    constexpr BYTE kBombType = 11, kTorpedoType = 3, kGunType = 1;
+    const PartCase cases[] = {
+        // From above: slot bands 6 wide, then deck, bow, stern, port, starboard.
+        {kBombType, 2, 0, 5},
+        {kBombType, 2, 7, 6},
+        {kBombType, 2, 13, 7},
+        {kBombType, 2, 20, 4},
+        {kBombType, 2, 3, 4, {5}},
+        {kBombType, 2, 20, 2, {4}},
+        {kBombType, 2, 75, 2},
+        {kBombType, 2, 85, 3},
+        {kBombType, 2, 92, 1},
+        {kBombType, 2, 97, 0},
+        {29, 7, 40, 4},
+        // Torpedoes from a diagonal: the end facing it, else the side.
+        {kTorpedoType, 1, 10, 2},
+        {kTorpedoType, 3, 10, 3},
+        {kTorpedoType, 1, 10, 1, {2}},
+        {kTorpedoType, 5, 30, 1},
+        {kTorpedoType, 1, 30, 0},
+        {12, 7, 19, 2},
+        // Torpedoes from ahead, abeam or astern.
+        {kTorpedoType, 0, 10, 2},
+        {kTorpedoType, 0, 30, 3},
+        {kTorpedoType, 2, 10, 3, {2}},
+        {kTorpedoType, 6, 60, 1},
+        {kTorpedoType, 2, 60, 0},
+        // Other types from a diagonal: slot bands 3 wide below 25, else port.
+        {kGunType, 1, 0, 5},
+        {kGunType, 1, 4, 6},
+        {kGunType, 1, 7, 7},
+        {kGunType, 1, 10, 1},
+        {kGunType, 1, 27, 4},
+        {kGunType, 1, 27, 2, {4}},
+        {kGunType, 3, 35, 3},
+        {kGunType, 3, 35, 1, {3}},
+        {kGunType, 5, 50, 1},
+        {kGunType, 3, 50, 0},
+        // Other types square on.
+        {kGunType, 2, 0, 5},
+        {kGunType, 2, 13, 7},
+        {kGunType, 2, 20, 4},
+        {kGunType, 2, 52, 2},
+        {kGunType, 2, 57, 3},
+        {kGunType, 6, 70, 1},
+        {kGunType, 2, 70, 0},
+        {kGunType, 2, 0, 4, {}, 0},
+    };
+    for (const PartCase& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "type " << int{c.type} << ", direction " << c.direction << ", roll " << c.roll);
+        clearTTT();
+        ship(1, 2);
+        for (WORD section : c.broken)
+            setTDendurance(1, 2, section, 0);
+        ScriptedRandom draws({c.roll});
+        EXPECT_EQ(chooseHitPart(1, 2, c.direction, c.type, c.withSlots), c.part);
+    }
+}
+
+// ---- Secondary damage ----
+
+struct SecondaryCase {
+    const char* name;
+    WORD part;
+    BYTE type;
+    BYTE had; // damage status before
+    std::vector<int> draws;
+    WORD status;
+};
+
+// The ship's part 0 to 3 stands at 500 of 1,000 (a chance of 25), its deck likewise (d 50, q 25).
+TEST_F(AttackTest, SecondaryDamageListsByPart) {
+    constexpr BYTE kTorpedoType = 3;
+    const SecondaryCase cases[] = {
+        {"starboard: 16 fire", 0, 1, 0, {24, 15}, 0x80},
+        {"then 3 flooding", 0, 1, 0, {24, 16}, 0x40},
+        {"and engine last", 0, 1, 0, {24, 19}, 0x20},
+        {"no roll past the chance", 0, 1, 0, {25}, 0},
+        {"a torpedo: 4 fire", 1, kTorpedoType, 0, {0, 3}, 0x80},
+        {"then 15 flooding", 1, kTorpedoType, 0, {0, 4}, 0x40},
+        {"burning already: flooding first", 0, 1, 0x80, {0, 2}, 0x40},
+        {"burning already: the engine after it", 0, 1, 0x80, {0, 3}, 0x20},
+        {"burning already: nothing after", 0, 1, 0x80, {0, 4}, 0},
+        {"the bow has no engine entry", 2, 1, 0, {0, 19}, 0},
+        {"stern: 14 fire", 3, 1, 0, {0, 9}, 0x80},
+        {"stern: engine from entry 10", 3, 1, 0, {0, 10}, 0x20},
+        {"stern, a torpedo: flooding below 10", 3, kTorpedoType, 0, {0, 9}, 0x40},
+        {"an incendiary sets fire without a roll", 0, 23, 0, {}, 0x80},
+        {"deck: below q a list entry", 4, 1, 0, {10, 0}, 0x80},
+        {"deck: from q to d fire", 4, 1, 0, {30}, 0x80},
+        {"deck: nothing from d", 4, 1, 0, {50}, 0},
+        {"a weapon slot hit by a torpedo", 5, kTorpedoType, 0, {}, 0},
+        {"a weapon slot hit by a gun, the magazine holding", 5, 1, 0, {99}, 0},
+        {"the magazine hit, starboard", 6, 1, 0, {0, 20}, 0x400},
+        {"the magazine hit, port", 7, 1, 0, {0, 21}, 0x800},
+    };
+    for (const SecondaryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTTT();
+        ship(1, 2);
+        for (WORD section = 0; section < 5; ++section)
+            setTDendurance(1, 2, section, 500);
+        setTDstatusDamage(1, 2, c.had);
+        unitRecord(unit::kShip)[unit_field::kRateMag] = 50;
+        ScriptedRandom draws(std::initializer_list<int>{});
+        for (int d : c.draws)
+            draws.add({d});
+        WORD status = 0xFFFF;
+        EXPECT_EQ(rollSecondaryDamage(1, 2, c.part, c.type, &status), 1);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(draws.left(), 0u);
+        if (c.status != 0 && c.status < 0x100) {
+            EXPECT_EQ(checkTDstatusDamage(1, 2, static_cast<BYTE>(c.status)), 1);
+        }
+    }
+}
+
+TEST_F(AttackTest, ACarriersDeckListHoldsDeckDamage) {
+    ship(1, 2, 100, unit::kCarrier);
+    setTDendurance(1, 2, 4, 500);
+    ScriptedRandom draws({10, 1});
+    WORD status = 0;
+    rollSecondaryDamage(1, 2, 4, 1, &status);
+    EXPECT_EQ(status, 0x10);
+    // A deck already wrecked is damaged at once.
+    ship(1, 3, 140, unit::kCarrier);
+    setTDendurance(1, 3, 4, 0);
+    draws.add({99, 1});
+    rollSecondaryDamage(1, 3, 4, 1, &status);
+    EXPECT_EQ(checkTDstatusDamage(1, 3, 0x10), 1);
+}
+
+TEST_F(AttackTest, AMagazineHitKeepsAFifthOfTheSideAndHalfTheGuns) {
+    ship(1, 2);
+    unitRecord(unit::kShip)[unit_field::kRateMag] = 50;
+    setTDparGun(1, 2, 0, 4);
+    ScriptedRandom draws({49, 22});
+    WORD status = 0;
+    EXPECT_EQ(rollSecondaryDamage(1, 2, 5, 1, &status), 1);
+    EXPECT_EQ(status, 0x400);
+    EXPECT_EQ(getTDendurance(1, 2, 0), 200);
+    EXPECT_EQ(getTDparGun(1, 2, 0), 2); // 4 guns in slot 0
+    EXPECT_EQ(checkTDstatusDamage(1, 2, 0xFF), 0);
+}
+
+TEST_F(AttackTest, AMagazineExplosionSinksTheShip) {
+    ship(1, 2);
+    unitRecord(unit::kShip)[unit_field::kRateMag] = 50;
+    ScriptedRandom draws({0, 19});
+    WORD status = 0;
+    EXPECT_EQ(rollSecondaryDamage(1, 2, 5, 1, &status), 0);
+    EXPECT_EQ(checkTDexistence(1, 2), 0);
+    EXPECT_EQ(takeEvents(), std::vector<std::string>{"弾薬庫被弾！撃沈！！"});
+}
+
+TEST_F(AttackTest, OtherKindsHaveNoSecondaryDamage) {
+    aircraft(1, 2);
+    enter(1, 3, unit::kSub, 1, 100, kSeaY, 4);
+    WORD status = 0xFFFF;
+    EXPECT_EQ(rollSecondaryDamage(1, 2, 0, 23, &status), 1);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(rollSecondaryDamage(1, 3, 0, 23, &status), 1);
+    EXPECT_EQ(checkTDstatusDamage(1, 3, 0x80), 0);
+}
+
+// ---- Kill morale ----
+
+TEST_F(AttackTest, KillMoraleByKind) {
+    const std::pair<BYTE, int> cases[] = {{0x82, 7}, {0x8F, 7}, {0x80, 10}, {0x91, 10}, {0x85, 4}, {0x8D, 4},
+                                          {0x87, 2}, {0x8E, 2}, {0x45, 2},  {0x21, 1},  {1, 5},    {0x90, 1}};
+    for (const auto& [kind, value] : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << std::hex << int{kind});
+        clearTTT();
+        ship(0, 1);
+        ship(0, 2);
+        ship(1, 3);
+        ship(2, 4);
+        ship(0, 5);
+        resetTDenter(0, 5);
+        setTDmorale(0, 1, 50);
+        setTDmorale(0, 2, 95);
+        setTDmorale(1, 3, 3);
+        setTDmorale(2, 4, 50);
+        setTDmorale(0, 5, 50);
+        setTDexp(0, 1, 245);
+        applyKillMorale(0, 1, 1, kind);
+        EXPECT_EQ(getTDmorale(0, 1), 50 + value);
+        EXPECT_EQ(getTDmorale(0, 2), std::min(95 + value, 99));
+        EXPECT_EQ(getTDmorale(1, 3), std::max(3 - value, 0));
+        EXPECT_EQ(getTDmorale(2, 4), 50); // a bystander
+        EXPECT_EQ(getTDmorale(0, 5), 50); // not in the battle
+        EXPECT_EQ(getTDexp(0, 1), 250);
+    }
+}
+
+TEST_F(AttackTest, ABaseGunsKillGivesNoMoraleToABase) {
+    baseBattle(0);
+    ship(1, 3);
+    setTDmorale(1, 3, 50);
+    applyKillMorale(10, kHeadquarters, 1, 0x81);
+    EXPECT_EQ(getTDmorale(1, 3), 40);
 }
 
 } // namespace
