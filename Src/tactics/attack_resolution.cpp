@@ -944,7 +944,8 @@ int applyTroopDamage(WORD country, WORD troop, WORD part, WORD amount) {
 
     if (part >= kPartFirstSlot && part < kNoPart) lowerSlotGuns(country, troop, unit, part, left);
     if (isShipKind(kind) && country != 0 && std::uint32_t{left} * 4 < fullEndurance(unit, part) * 3) {
-        markCpDlossThink(country, troop);
+        // Only a squadron has a loss to mark; a ship of none keeps just its own speed.
+        if (squadronOf(country, troop) != kNoSquadron) markCpDlossThink(country, troop);
         updateSpeedAfterDamage(country, troop);
     }
     return 1;

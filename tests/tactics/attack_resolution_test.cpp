@@ -13,10 +13,12 @@
 
 #include "battleui/tactical_result_log.h"
 #include "data/base_table.h"
+#include "data/commander_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_movement.h"
@@ -356,6 +358,9 @@ TEST_F(AttackTest, HalfRollsForAirburstShellsAndBurstsForMachineGuns) {
 
 // ---- Buildings and the aircraft they hold ----
 
+constexpr WORD kAircraftLosses = 9;
+constexpr WORD kDivisionLosses = 10;
+
 class BaseAttackTest : public AttackTest {
   protected:
     void SetUp() override {
@@ -385,10 +390,7 @@ TEST_F(BaseAttackTest, MoreThanTheEnduranceDestroysItsAircraftAndSendsOffTheRest
     strike(kAirfield, 2004, 1); // 601
     EXPECT_EQ(getBdDendurance(0, kAirfield), 0);
     EXPECT_EQ(checkTDexistence(0, 5), 0);
-    EXPECT_EQ(getUDlossCount(0, 0) + getUDlossCount(0, 1) + getUDlossCount(0, 2) + getUDlossCount(0, 3) +
-                  getUDlossCount(0, 4) + getUDlossCount(0, 5) + getUDlossCount(0, 6) + getUDlossCount(0, 7) +
-                  getUDlossCount(0, 8) + getUDlossCount(0, 9) + getUDlossCount(0, 10),
-              30);
+    EXPECT_EQ(getUDlossCount(0, kAircraftLosses), 30);
     ASSERT_EQ(checkTDexistence(0, 6), 1);
     EXPECT_EQ(getTDnoCarrier(0, 6), 0);
 }
@@ -691,6 +693,204 @@ TEST_F(AttackTest, ABaseGunsKillGivesNoMoraleToABase) {
     setTDmorale(1, 3, 50);
     applyKillMorale(10, kHeadquarters, 1, 0x81);
     EXPECT_EQ(getTDmorale(1, 3), 40);
+}
+
+// ---- Troop damage ----
+
+TEST_F(AttackTest, DamageToEachKindOfTroop) {
+    // A division counts its men lost: the damage, or what it had.
+    enter(1, 2, unit::kDivision, 1, 100, kLandY, 4);
+    setTDendurance(1, 2, 0, 100);
+    EXPECT_EQ(applyTroopDamage(1, 2, 0, 30), 1);
+    EXPECT_EQ(getTDendurance(1, 2, 0), 70);
+    EXPECT_EQ(getUDlossCount(1, kDivisionLosses), 30);
+    EXPECT_EQ(applyTroopDamage(1, 2, 0, 500), 0);
+    EXPECT_EQ(getUDlossCount(1, kDivisionLosses), 100);
+    EXPECT_EQ(checkTDexistence(1, 2), 0);
+
+    // An aircraft unit keeps an aircraft for every part of 30 left.
+    aircraft(1, 3, 3, unit::kTorpedoPlane);
+    EXPECT_EQ(applyTroopDamage(1, 3, 0, 31), 1);
+    EXPECT_EQ(getTDnum(1, 3), 2);
+    EXPECT_EQ(getUDlossCount(1, kAircraftLosses), 1);
+    EXPECT_EQ(applyTroopDamage(1, 3, 0, 59), 0);
+    EXPECT_EQ(getUDlossCount(1, kAircraftLosses), 3);
+
+    // A ship's weapon slot keeps guns by its endurance left; its hull is lost at 0 on part 0-3.
+    ship(1, 4);
+    const WORD unitType = unit::kShip;
+    const WORD slotFull = static_cast<WORD>(getUDgunEndurance(unitType, 0) * getUDwpGun(unitType, 0));
+    ASSERT_GT(slotFull, 1);
+    setTDendurance(1, 4, 5, slotFull);
+    setTDparGun(1, 4, 0, 4);
+    EXPECT_EQ(applyTroopDamage(1, 4, 5, static_cast<WORD>(slotFull - 1)), 1);
+    EXPECT_EQ(getTDparGun(1, 4, 0), 2);            // one of two mounts of 2 guns
+    EXPECT_EQ(applyTroopDamage(1, 4, 4, 5000), 1); // the deck is no hull section
+    EXPECT_EQ(applyTroopDamage(1, 4, 3, 5000), 0);
+    EXPECT_EQ(checkTDexistence(1, 4), 0);
+    EXPECT_EQ(takeEvents(),
+              (std::vector<std::string>{"敵部隊全滅！！", "敵航空部隊全機撃墜！", "敵艦船撃沈！！"}));
+    EXPECT_EQ(applyTroopDamage(1, 4, 0, 1), 0); // no longer there
+}
+
+TEST_F(AttackTest, EmptyTypeDataKeepsTheOldCounts) {
+    // No endurance per aircraft: the unit keeps its aircraft.
+    aircraft(1, 2, 3);
+    ASSERT_EQ(getUDendurance(unit::kBomber), 0);
+    setTDendurance(1, 2, 0, 100);
+    EXPECT_EQ(applyTroopDamage(1, 2, 0, 50), 1);
+    EXPECT_EQ(getTDnum(1, 2), 3);
+    // No guns per mount: the slot keeps its guns.
+    ship(1, 3);
+    unitRecord(unit::kShip)[unit_field::kWeapons + 2] = 0;
+    setTDparGun(1, 3, 0, 4);
+    EXPECT_EQ(applyTroopDamage(1, 3, 5, 900), 1);
+    EXPECT_EQ(getTDparGun(1, 3, 0), 4);
+    // No gun in the slot (no gun endurance): likewise.
+    setTDparGun(1, 3, 5, 3);
+    EXPECT_EQ(applyTroopDamage(1, 3, 10, 900), 1);
+    EXPECT_EQ(getTDparGun(1, 3, 5), 3);
+}
+
+TEST_F(AttackTest, DisablingAndEventWeaponsTakeNoEndurance) {
+    for (const BYTE type : {BYTE{17}, BYTE{22}}) {
+        SCOPED_TRACE(int{type});
+        clearTTT();
+        ship(0, 1);
+        ship(1, 2, 140);
+        aircraft(1, 3);
+        enter(1, 4, unit::kDivision, 1, 100, kLandY, 4);
+        setTDendurance(1, 4, 0, 100);
+        for (WORD target : {2, 3, 4}) {
+            arm(type, 500, 250, 3);
+            const Rolls rolls(0);
+            resolveAttack(0, 1, 0, 1, target, 0);
+            EXPECT_EQ(gHitsScored, 3);
+        }
+        for (WORD section = 0; section < 12; ++section)
+            EXPECT_EQ(getTDendurance(1, 2, section), 1000);
+        EXPECT_EQ(getTDendurance(1, 4, 0), 100);
+        EXPECT_EQ(getTDnum(1, 3), 1);
+        EXPECT_EQ(checkTDstatusDamage(1, 2, kStatusDisabled), type == 17 ? 1 : 0);
+    }
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>(3, "投網弾命中！！")));
+}
+
+TEST_F(AttackTest, ADisabledSquadronHoldsBackItsFleet) {
+    const WORD fleet = fleetOf(1, {unit::kShip}, 0);
+    const WORD corps = getFDnoFlagship(1, fleet);
+    const WORD troop = getCpDnoFlagship(1, corps);
+    ASSERT_EQ(setTTTtroop(1, troop), 1);
+    bsetTDstatus2(1, troop, 0x02);
+    ship(0, 1);
+    arm(17, 0, 250, 1);
+    const Rolls rolls(0);
+    resolveAttack(0, 1, 0, 1, troop, 1);
+    EXPECT_NE(getCpDstatus(1, corps) & 0x08, 0);
+    EXPECT_NE(getFDstatus(1, fleet) & 0x40, 0);
+}
+
+TEST_F(AttackTest, ALostFlagshipPassesItsRoleAndItsUnitsInTheAirLoseTheirCarrier) {
+    const WORD fleet = fleetOf(1, {unit::kCarrier, unit::kShip}, 0);
+    const WORD corps = getFDnoFlagship(1, fleet);
+    const WORD flagship = getCpDnoFlagship(1, corps);
+    std::vector<WORD> members = troopsOfSquadron(1, corps);
+    ASSERT_EQ(members.size(), 2u);
+    const WORD member = members[0] == flagship ? members[1] : members[0];
+    for (WORD t : members) {
+        ASSERT_EQ(setTTTtroop(1, t), 1);
+        bsetTDstatus2(1, t, 0x02);
+    }
+    setTDtype(1, member, 1);
+    airborne(1, 50, unit::kCarried, flagship, 200, 200, 6);
+    embark(1, 51, unit::kCarried, flagship);
+    cleanupTDloss(1, flagship);
+    EXPECT_EQ(getCpDnoFlagship(1, corps), member);
+    EXPECT_EQ(getTDtype(1, member), 0);
+    EXPECT_EQ(getTDnoCarrier(1, 50), 0);
+    EXPECT_EQ(getTDnoCarrier(1, 51), flagship + 1);
+}
+
+TEST_F(AttackTest, CleanUpOutsideABattleReachesEveryCarriedUnit) {
+    // Country 1 may hold 2,040 troops: all but the carrier are listed as carried by it.
+    setUDmode(0);
+    const WORD troops = getMaxTroop(1);
+    ASSERT_GT(troops, 1020);
+    makeTroop(1, 0, unit::kCarrier);
+    setTDtype(1, 0, 3);
+    for (WORD t = 1; t < troops; ++t) {
+        makeTroop(1, t, unit::kCarried);
+        setTDtype(1, t, 2);
+        setTDnoCarrier(1, t, 1);
+    }
+    cleanupTDloss(1, 0);
+    WORD still = 0;
+    for (WORD t = 1; t < troops; ++t)
+        still = static_cast<WORD>(still + (getTDnoCarrier(1, t) != 0 ? 1 : 0));
+    EXPECT_EQ(still, 0);
+}
+
+TEST_F(AttackTest, ASubmarineFlagshipLostUnderTheSurfaceTakesItsAdmiral) {
+    const WORD fleet = fleetOf(1, {unit::kSub}, 0);
+    const WORD corps = getFDnoFlagship(1, fleet);
+    const WORD sub = getCpDnoFlagship(1, corps);
+    ASSERT_EQ(setTTTtroop(1, sub), 1);
+    bsetTDstatus2(1, sub, 0x02);
+    setTDtype(1, sub, 0);
+    setLayer(1, sub, 2);
+    setFDnoAdmiral(1, fleet, 3);
+    EXPECT_EQ(applyTroopDamage(1, sub, 0, 60000), 0);
+    EXPECT_EQ(getADstatus(2), 3);
+    EXPECT_EQ(getFDnoAdmiral(1, fleet), 0);
+}
+
+// ---- The faults mended ----
+
+TEST_F(AttackTest, AfterDeclaringWarTheAttackGoesOnOnlyWhileBothSidesAreEntered) {
+    // Country 2 is at peace with the player; the player's troop 2 (its country number) is entered.
+    for (const bool targetEntered : {false, true}) {
+        SCOPED_TRACE(targetEntered ? "both entered" : "the target gone");
+        clearTTT();
+        setCDdiplo(0, 2, 1);
+        setCDdiplo(2, 0, 1);
+        setCDconf(2, 0, 10);
+        ship(0, 1);
+        ship(0, 2, 300);
+        ship(2, 5, 140);
+        if (!targetEntered) resetTDenter(2, 5);
+        setUDcoopRequest(0, 2, 0);
+        arm(kDeckGun, 0, 250, 1);
+        gHitsScored = 0;
+        const Rolls rolls(0);
+        resolveAttack(0, 1, 0, 2, 5, 1);
+        EXPECT_EQ(getCDdiplo(0, 2), 3);
+        EXPECT_EQ(getCDdiplo(2, 0), 3);
+        EXPECT_EQ(getCDconf(2, 0), -40);
+        EXPECT_EQ(checkUDfGlobal(201), 1);
+        EXPECT_EQ(gHitsScored, targetEntered ? 1 : 0);
+    }
+    // A deep grudge goes to the bottom.
+    setCDdiplo(0, 2, 1);
+    setCDconf(2, 0, -50);
+    resolveAttack(0, 1, 0, 2, 5, 1);
+    EXPECT_EQ(getCDconf(2, 0), -99);
+}
+
+TEST_F(AttackTest, AHitThatSinksTheShipCountsOneKillAndRollsNoSecondaryDamage) {
+    ship(0, 1);
+    ship(1, 2, 140);
+    setTDendurance(1, 2, 1, 1);
+    setTDexp(0, 1, 100);
+    setTDmorale(0, 1, 50);
+    // 1 roll, no critical, direction 6 (silent), part 1 from abeam (roll 70): sunk.
+    arm(kDeckGun, 100, 250, 1);
+    ScriptedRandom draws({0, 1, 70});
+    resolveAttack(0, 1, 0, 1, 2, 1);
+    EXPECT_EQ(checkTDexistence(1, 2), 0);
+    EXPECT_EQ(draws.left(), 0u);
+    EXPECT_EQ(draws.asked().size(), 3u);
+    EXPECT_EQ(getTDexp(0, 1), 110);
+    EXPECT_EQ(getTDmorale(0, 1), 60);
 }
 
 } // namespace
