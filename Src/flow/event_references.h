@@ -13,9 +13,10 @@ void resolveEventReferences();
 // base 0 is a real base and must not stand in for a missing one.
 inline constexpr WORD kNoBaseRef = kMaxBases;
 WORD getEventBaseRef(const char* code);
-// The two home bases whose capture by the player's aircraft sets progress flag 96 ("TKY", "KRE"),
-// and country 1's four key bases ("HWI", "SFC", "NYK", "WST"), in the order their headquarters
-// count for flag 55. kNoBaseRef for a code the scenario lacks and for n out of range.
+// An air attack on either of two home bases ("TKY", "KRE") while the player holds it sets progress
+// flag 96; country 1's four key bases ("HWI", "SFC", "NYK", "WST") are taken in this order when a
+// hit on a headquarters sets flag 55. kNoBaseRef for a code the scenario lacks and for n out of
+// range.
 inline constexpr int kFlag96KeyBaseCount = 2;
 WORD getFlag96KeyBase(int n);
 inline constexpr int kCountry1KeyBaseCount = 4;
@@ -26,8 +27,8 @@ WORD getCountry1KeyBase(int n);
 inline constexpr WORD kNoTypeRef = 0xFFFF;
 WORD getEventUnitTypeRef(const char* name);
 WORD getEventArmamentRef(const char* name);
-// The bomber that sets no troop as its own target and that the dated reinforcement sends
-// ("B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ"), or kNoTypeRef.
+// The heavy bomber ("B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ") that picks no troop as a target of its own and that the
+// dated reinforcement sends, or kNoTypeRef.
 WORD getB30TypeRef();
 
 // The commanders the scripts and the new game's phase scripts name, found by the first four bytes
