@@ -893,4 +893,60 @@ TEST_F(AttackTest, AHitThatSinksTheShipCountsOneKillAndRollsNoSecondaryDamage) {
     EXPECT_EQ(getTDmorale(0, 1), 60);
 }
 
+// ---- The answer ----
+
+struct AnswerCase {
+    const char* name;
+    std::function<void()> setUp;
+    int silent = 0;
+};
+
+// The player's ship 1 fires at country 1's ship 2, which answers with its main gun; every roll
+// hits. Each case takes away one condition of the answer.
+TEST_F(AttackTest, TheTargetAnswersOnceAndOnlyWhenItMay) {
+    const AnswerCase cases[] = {
+        {"the answer", [] {}},
+        {"a silent call", [] {}, 1},
+        {"the attacker unseen", [] { resetTDscout(0, 1); }},
+        {"the target staying in port", [] { setTDstayPort(1, 2); }},
+        {"the target never chosen", [] { bsetTDsAttack(1, 2, 0x08); }},
+        {"the target on operation 10", [] { setTDfOperation(1, 2, 10); }},
+        {"an aircraft target of a ship", [] { aircraft(1, 2, 1, unit::kStrike41); }},
+        {"the target destroyed",
+         [] {
+             // With its deck and weapons wrecked the hit falls on a hull section of 1.
+             for (WORD section = 0; section < 8; ++section)
+                 setTDendurance(1, 2, section, section < 4 ? 1 : 0);
+         }},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTTT();
+        clearTacResultLog();
+        ship(0, 1);
+        ship(1, 2, 140);
+        for (WORD country : {0, 1}) {
+            const WORD troop = static_cast<WORD>(country + 1);
+            compsetTDrestGun(country, troop, 0, 20);
+            setTDparGun(country, troop, 0, 4);
+            setTDscout(country, troop);
+        }
+        c.setUp();
+        arm(kDeckGun, 1000, 250, 1, 60, 255, gun::kDeck);
+        const Rolls rolls(0);
+        resolveAttack(0, 1, 2, 1, 2, c.silent);
+        const bool answers = std::string(c.name) == "the answer";
+        const std::vector<LogEntry> log = battleLog();
+        ASSERT_EQ(log.size(), c.silent != 0 ? 0u : answers ? 2u : 1u);
+        if (answers) {
+            EXPECT_EQ(log[1].attacker, makeUnitKey(1, 2));
+            EXPECT_EQ(log[1].target, makeUnitKey(0, 1));
+            EXPECT_EQ(log[1].armament, gun::kMain);
+        }
+        // The answer's slot has charged, and the first shooter's did not answer in turn.
+        EXPECT_EQ(getTDcCount(1, 2, 0) != 0, answers);
+        EXPECT_EQ(getTDcCount(0, 1, 0), 0);
+    }
+}
+
 } // namespace
