@@ -26,6 +26,7 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "flow/event_references.h"
 #include "platform/sys/cp932.h"
 #include "shell/random.h"
 #include "support/battle_setup_fixture.h"
@@ -129,6 +130,18 @@ class AttackTest : public BattleSetupTest {
         if (carried) setTDfCarry(country, troop);
     }
     static BYTE* unitRecord(WORD type) { return pgetUDrecord(type); }
+    // Country 1's fleet of one ship under ウィンスレイ (commander 2, type 1, every bonus 2).
+    static WORD admiralsShip() {
+        const WORD fleet = fleetOf(1, {unit::kShip}, 0);
+        setFDnoAdmiral(1, fleet, 3);
+        const WORD corps = getFDnoFlagship(1, fleet);
+        const WORD troop = getCpDnoFlagship(1, corps);
+        setTTTtroop(1, troop);
+        bsetTDstatus2(1, troop, 0x02);
+        WORD at[2] = {140, kSeaY};
+        setTDposition(1, troop, at);
+        return troop;
+    }
 };
 
 // ---- The hit rate and the rolls ----
@@ -947,6 +960,88 @@ TEST_F(AttackTest, TheTargetAnswersOnceAndOnlyWhenItMay) {
         EXPECT_EQ(getTDcCount(1, 2, 0) != 0, answers);
         EXPECT_EQ(getTDcCount(0, 1, 0), 0);
     }
+}
+
+// ---- Admirals and the story's flags ----
+
+TEST_F(AttackTest, AFleetAdmiralsBonusesGoToShipsOfHisType) {
+    const WORD flagship = admiralsShip();
+    aircraft(0, 2);
+    ship(0, 1);
+    arm(kDeckGun, 0, 80, 1);
+    {
+        const Rolls rolls(99);
+        resolveAttack(1, flagship, 2, 0, 2, 1);
+    }
+    EXPECT_EQ(gCurrentAttack.hitPower, 57); // (80 + 2) x 70 / 100
+    arm(kDeckGun, 0, 80, 1);
+    {
+        const Rolls rolls(99);
+        resolveAttack(0, 1, 2, 1, flagship, 1);
+    }
+    EXPECT_EQ(gCurrentAttack.hitPower, 47); // 80 - 10 for a green crew, x (100 - 30 - 2) / 100
+}
+
+TEST_F(AttackTest, AnEventWeaponOnAnAdmiralsShipSetsHisFlag) {
+    const WORD flagship = admiralsShip();
+    ship(0, 1);
+    arm(22, 100, 250, 1);
+    const Rolls rolls(0);
+    resolveAttack(0, 1, 2, 1, flagship, 1);
+    EXPECT_EQ(checkUDfGlobal(52), 1);
+    EXPECT_EQ(getTDendurance(1, flagship, 0), 1000);
+}
+
+class StoryBaseTest : public AttackTest {
+  protected:
+    // Base 0 with the code and owner and a headquarters (building 0) and capital (building 1);
+    // base 1 keeps its owner, country 1, with the code given.
+    void bases(const char* code0, BYTE owner0, const char* code1) {
+        std::vector<qorv::test::BaseSpec> list = qorv::test::kTinyBases;
+        list[0].code = code0;
+        list[0].owner = owner0;
+        list[0].buildings = {{2, 0, 8, 400, 10, 10}, {2, 6, 8, 400, 12, 10}};
+        list[1].code = code1;
+        qorv::test::writeBytes(scratch("bases.bdt"), qorv::test::makeBaseTable(list));
+        ASSERT_EQ(qorv::test::loadWith(scratch("bases.bdt"), loadBaseData), 1);
+        resolveEventReferences();
+        setUDselBase(1);
+    }
+};
+
+TEST_F(StoryBaseTest, AnEventWeaponOnACapitalOrAKeyHeadquarters) {
+    struct Case {
+        const char* code0;
+        BYTE owner0;
+        const char* code1;
+        WORD building;
+        int flag; // 0: none of 46-49 and 55
+    };
+    const Case cases[] = {
+        {"WST", 0, "GRH", 1, 46}, {"LDN", 2, "GRH", 1, 48}, {"TKY", 0, "GRH", 1, 49}, {"TKY", 0, "GRH", 0, 0},
+        {"HWI", 1, "GRH", 0, 55}, {"SFC", 1, "HWI", 0, 0},  {"SFC", 1, "NYK", 0, 55}, {"HWI", 1, "GRH", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.code0 << " / " << c.code1 << ", building " << c.building);
+        for (WORD f : {46, 47, 48, 49, 55})
+            resetUDfGlobal(f);
+        bases(c.code0, c.owner0, c.code1);
+        checkSpecialEventHit(10, c.building);
+        for (WORD f : {46, 47, 48, 49, 55})
+            EXPECT_EQ(checkUDfGlobal(f), f == c.flag ? 1 : 0) << f;
+    }
+}
+
+TEST_F(StoryBaseTest, TheAircraftRaidOnAKeyHomeBase) {
+    bases("KRE", 0, "GRH");
+    ship(1, 2);
+    aircraft(1, 3, 1, unit::kStrike41);
+    arm(kDeckGun, 0, 0, 1);
+    const Rolls rolls(99);
+    resolveAttack(1, 2, 0, 10, kHeadquarters, 1);
+    EXPECT_EQ(checkUDfGlobal(96), 0);
+    resolveAttack(1, 3, 0, 10, kHeadquarters, 1);
+    EXPECT_EQ(checkUDfGlobal(96), 1);
 }
 
 } // namespace
