@@ -1044,4 +1044,46 @@ TEST_F(StoryBaseTest, TheAircraftRaidOnAKeyHomeBase) {
     EXPECT_EQ(checkUDfGlobal(96), 1);
 }
 
+TEST_F(StoryBaseTest, AWreckedCapitalCostsItsOwnerAQuarterOfItsPoints) {
+    for (const auto& [points, left] : {std::pair{100, 75}, {24, 20}}) {
+        bases("LDN", 2, "GRH");
+        setCDmPoint(2, static_cast<WORD>(points));
+        std::vector<BaseAircraftRow> rows(kBaseAircraftRows);
+        WORD count = 0;
+        EXPECT_EQ(applyBuildingDamage(1, 401, rows.data(), &count), 0);
+        EXPECT_EQ(getCDmPoint(2), left);
+    }
+}
+
+// The player's capital, base 0, under country 1's bomber of map mark 19 with a type-11 bomb.
+TEST_F(StoryBaseTest, TheAtomicBombEndsTheAttackWithNothingApplied) {
+    struct Case {
+        const char* name;
+        bool flag85, flag83;
+        BYTE mark;
+        BYTE type;
+        bool bomb;
+    };
+    const Case cases[] = {
+        {"the bomb", true, false, 19, 11, true},        {"not yet allowed", false, false, 19, 11, false},
+        {"never any more", true, true, 19, 11, false},  {"another aircraft", true, false, 18, 11, false},
+        {"another weapon", true, false, 19, 29, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTTT();
+        bases("TKN", 0, "GRH");
+        setCDnoCapital(0, 0);
+        c.flag85 ? setUDfGlobal(85) : resetUDfGlobal(85);
+        c.flag83 ? setUDfGlobal(83) : resetUDfGlobal(83);
+        unitRecord(unit::kStrike41)[unit_field::kMark] = c.mark;
+        aircraft(1, 3, 1, unit::kStrike41);
+        arm(c.type, 100, 250, 1);
+        const Rolls rolls(0);
+        resolveAttack(1, 3, 0, 10, kHeadquarters, 1);
+        EXPECT_EQ(gHitsScored, 1);
+        EXPECT_EQ(getBdDendurance(0, kHeadquarters), c.bomb ? 400 : 370);
+    }
+}
+
 } // namespace
