@@ -13,8 +13,8 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
-#include "data/troop_status.h"
 #include "data/troop_movement.h"
+#include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "flow/special_scenes.h"
@@ -42,6 +42,7 @@
 #include "strategy/map_marks.h"
 #include "strategy/map_scroll_bars.h"
 #include "strategy/status_windows.h"
+#include "tactics/air_sortie.h"
 #include "tactics/attack_animation.h"
 #include "tactics/attack_resolution.h"
 #include "tactics/battle_clock.h"
@@ -59,7 +60,6 @@
 #include "tactics/target_fire.h"
 #include "tactics/terrain_attributes.h"
 #include "tactics/unit_supply.h"
-#include "tactics/air_sortie.h"
 
 const PhaseStep TacPhaseTable[kTacPhaseRows] = {
     {nullptr, 1},
@@ -700,6 +700,19 @@ void sendTacInfo1070(WPARAM wParam, WORD a, WORD b) {
     sendToInfo(kMsgTacInfo1070, wParam, static_cast<LPARAM>(a | static_cast<DWORD>(b) << 16));
 }
 
+void resetTacticalModeState() {
+    gTacPhase = 0;
+    gTacCursor = 0;
+    gTacSubStep = 0;
+    gTacInputOpen = 0;
+    gTacTimerFlag = 0;
+    gMinimizing = 0;
+    gRestoring = 0;
+    gDragFrom = {};
+    gAttackOrigin[0] = gAttackOrigin[1] = 0;
+    gKeptMarkScale = 2;
+}
+
 BYTE countDownCharge(BYTE count) {
     if (count == 0) return 0;
     if (count <= 60) return 0;
@@ -867,7 +880,8 @@ int runTacAttackPhase(DWORD, DWORD) {
 int runTacTurnEndPhase(DWORD, DWORD) {
     HWND main = mainWindow();
     if (checkUDfGlobal(kFlagBrokenPromise) == 1) declareWarOnBetrayal(main);
-    if (const BYTE selected = getUDselBase(); selected != 0) runBaseDefenceFire(static_cast<WORD>(selected - 1));
+    if (const BYTE selected = getUDselBase(); selected != 0)
+        runBaseDefenceFire(static_cast<WORD>(selected - 1));
 
     // An attack may have moved the view to show itself: the view goes back to where the turn's
     // attacks found it.

@@ -80,5 +80,8 @@ int beginTacAttackPhase(DWORD step, DWORD argument);
 int runTacAttackPhase(DWORD step, DWORD argument);
 int runTacTurnEndPhase(DWORD step, DWORD argument);
 
+// The state of a fresh process.
+void resetTacticalModeState();
+
 // A charge counter's count-down of one turn: 1 to 60 run out, 255 becomes 240, others lose 60.
 BYTE countDownCharge(BYTE count);

@@ -149,7 +149,7 @@ void resetTables() {
     clearTacAIUnits();
     resetMapOrderState();
     resetBattleSetupState();
-    gTacInputOpen = 0;
+    resetTacticalModeState();
     resetRuntimeState();
     dropRunningGame();
     gSaveVersion = kCurrentSaveVersion;
