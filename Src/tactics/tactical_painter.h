@@ -8,7 +8,6 @@
 // view selection map and the tactical scroll positions.
 void drawTacMap(int flag);
 
-
 // Bit 0 of the battle clock's minute, taken at the attack row: the painter alternates the flag
 // marks by it.
 extern BYTE gTacFlagFrame;
