@@ -1,6 +1,6 @@
 #include "tactics/battle_clock.h"
 
-#include "battleui/tactical_windows.h"
+#include "battleui/tactical_info_window.h"
 #include "data/runtime_state.h"
 
 // The clock's milestones and the end test are not built yet: until they are, a battle goes on

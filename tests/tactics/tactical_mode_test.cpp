@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Class/window_handles.h"
-#include "battleui/tactical_windows.h"
+#include "battleui/tactical_info_window.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/save_file.h"
@@ -415,6 +415,10 @@ TEST_F(TacticalModeTest, ABattleSavedAtItsOrderWaitResumesWithTheInputOpen) {
     EXPECT_TRUE(gRowsEntered.empty()) << "no row was moved into";
     EXPECT_NE(getCommandBar(), nullptr);
 
+    GameDate start{};
+    getUDdate(&start);
+    EXPECT_EQ(start.hour, 10);
+    EXPECT_EQ(start.minute, 0);
     SendMessageA(main_, WM_COMMAND, kCmdTacResume, 0);
     EXPECT_EQ(gTacInputOpen, 0);
     platform::runFor(50 * tacPhaseInterval());
@@ -424,6 +428,11 @@ TEST_F(TacticalModeTest, ABattleSavedAtItsOrderWaitResumesWithTheInputOpen) {
     // The attacks of every troop, then the turn's end and the next turn.
     EXPECT_EQ(gRowsEntered[2], 9);
     EXPECT_EQ(gRowsEntered[3], 1);
+    // A minute a turn, the turns paced by the timer.
+    GameDate now{};
+    getUDdate(&now);
+    EXPECT_EQ(now.hour, 10);
+    EXPECT_GT(now.minute, 1);
     SendMessageA(main_, kMsgBattleLeave, 0, 0);
     EXPECT_EQ(getCommandBar(), nullptr);
 }
