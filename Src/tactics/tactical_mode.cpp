@@ -5,9 +5,9 @@
 
 #include "Class/window_handles.h"
 #include "battleui/facility_list.h"
-#include "battleui/tactical_unit_picks.h"
 #include "battleui/tactical_info_window.h"
 #include "battleui/tactical_side_windows.h"
+#include "battleui/tactical_unit_picks.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
