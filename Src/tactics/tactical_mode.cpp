@@ -1,7 +1,6 @@
 #include "tactics/tactical_mode.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "Class/window_handles.h"
 #include "battleui/facility_list.h"
@@ -204,13 +203,8 @@ POINT firstViewCell() {
 }
 
 void openTacSidePanels() {
-    static const char* const kKeys[] = {"HQ", "INFO", "RESULT", "LIST"};
     static void (*const kOpen[])() = {openTacHq, openTacInfo, openTacResult, openTacList};
-    for (int i = 0; i < 4; ++i) {
-        char value[80] = {};
-        readIniString("WINDOW", kKeys[i], "FALSE", value, sizeof value);
-        if (std::strcmp(value, "FALSE") != 0) kOpen[i]();
-    }
+    openStatusWindowsFromIni(kOpen);
 }
 
 // A new battle: every unit type on the map is known from now on, and the first hidden-unit

@@ -165,6 +165,15 @@ std::string shownBoxes() {
     return text;
 }
 
+// The running game saved in the scratch folder, and its bytes written into the tree.
+bool saveGame(mkdata::ContentContext& ctx, const fs::path& scratch, const char* output) {
+    const fs::path saved = scratch / output;
+    if (!saveAllData(utf8ToCp932(saved.string()).c_str()))
+        return ctx.fail(std::string(output) + ": the save pass failed");
+    mkdata::Bytes bytes;
+    return ctx.readSource(saved, bytes) && ctx.writeGameFile(output, bytes);
+}
+
 bool makeOne(mkdata::ContentContext& ctx, const PreparedGame& game, const fs::path& scratch) {
     // A scenario that has no file yet has no prepared game either; the new-game command reports
     // the missing file when it is chosen.
@@ -198,15 +207,7 @@ bool makeOne(mkdata::ContentContext& ctx, const PreparedGame& game, const fs::pa
     // A line the game could not place, or any other complaint, is a fault of the sources.
     if (ok && !platform::headless::backend().messageBoxLog().empty())
         ok = ctx.fail(std::string(game.output) + ": the game reported:" + shownBoxes());
-    if (ok) {
-        const fs::path saved = scratch / game.output;
-        if (!saveAllData(utf8ToCp932(saved.string()).c_str())) {
-            ok = ctx.fail(std::string(game.output) + ": the save pass failed");
-        } else {
-            mkdata::Bytes bytes;
-            ok = ctx.readSource(saved, bytes) && ctx.writeGameFile(game.output, bytes);
-        }
-    }
+    if (ok) ok = saveGame(ctx, scratch, game.output);
     exitModules();
     return ok;
 }
@@ -326,15 +327,7 @@ bool makeBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
         ok = ctx.fail(std::string(game.output) + ": the battle did not come to its first wait for orders");
     if (ok && !platform::headless::backend().messageBoxLog().empty())
         ok = ctx.fail(std::string(game.output) + ": the game reported:" + shownBoxes());
-    if (ok) {
-        const fs::path saved = scratch / game.output;
-        if (!saveAllData(utf8ToCp932(saved.string()).c_str())) {
-            ok = ctx.fail(std::string(game.output) + ": the save pass failed");
-        } else {
-            mkdata::Bytes bytes;
-            ok = ctx.readSource(saved, bytes) && ctx.writeGameFile(game.output, bytes);
-        }
-    }
+    if (ok) ok = saveGame(ctx, scratch, game.output);
     closeGameWindow();
     exitModules();
     return ok;
