@@ -3,6 +3,7 @@
 // resumed from the battle test save.
 #include "tactics/tactical_mode.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "Class/window_handles.h"
 #include "battleui/tactical_info_window.h"
+#include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/save_file.h"
@@ -20,6 +22,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "shell/data_files.h"
+#include "shell/notices.h"
 #include "shell/settings.h"
 #include "strategy/command_bar.h"
 #include "strategy/game_modes.h"
@@ -124,7 +127,10 @@ TEST(TacticalModeCharge, ACounterRunsDownAMinuteATurn) {
 // row 1, which (with no break asked) moves on by the timer.
 TEST_F(TacPhaseRowsTest, TheTurnEndMovesTheClockAndGoesOnToTheNextTurn) {
     enter(0, 0, unit::kShip, 1, 100, 100, 4);
-    GameDate start{16, 12, 8, 13, 59, 0};
+    enter(1, 0, unit::kShip, 1, 300, 100, 4);
+    setCDdiplo(0, 1, 3);
+    setCDdiplo(1, 0, 3);
+    GameDate start{16, 12, 8, 12, 59, 0};
     setUDdate(&start);
     setUserBreak(0);
     gTacPhase = 8;
@@ -134,7 +140,7 @@ TEST_F(TacPhaseRowsTest, TheTurnEndMovesTheClockAndGoesOnToTheNextTurn) {
     EXPECT_EQ(delivered[1].row, 1);
     GameDate now{};
     getUDdate(&now);
-    EXPECT_EQ(now.hour, 14);
+    EXPECT_EQ(now.hour, 13);
     EXPECT_EQ(now.minute, 0);
     EXPECT_EQ(getUDtacStep(), 0);
     EXPECT_EQ(gTacInputOpen, 0);
@@ -181,9 +187,10 @@ struct Seen {
 };
 std::vector<Seen> gSeen;
 
+// The game's own messages to a mode, recorded and taken; the window's others are left to it.
 template <int Mode> LRESULT recordMode(HWND, UINT message, WPARAM wParam, LPARAM lParam, int* handled) {
-    *handled = 1;
-    gSeen.push_back({Mode, message, wParam, lParam});
+    *handled = message >= WM_USER ? 1 : 0;
+    if (*handled == 1) gSeen.push_back({Mode, message, wParam, lParam});
     return 0;
 }
 
@@ -218,6 +225,15 @@ class TacticalModeTest : public qorv::test::MainWindowFixture {
         int handled = -1;
         handleMainWindowMessage(main_, message, wParam, lParam, &handled);
         return handled;
+    }
+    // Looks every 20 ms of virtual time for a window over the main window and acknowledges it as a
+    // notice's 確認 would, until the test's scheduled work is cleared.
+    void acknowledgeNotices() {
+        headless().scheduleAt(headless().now() + 20, [this] {
+            HWND active = GetActiveWindow();
+            if (active != nullptr && active != main_) PostMessageA(active, WM_COMMAND, kNoticeOkId, 0);
+            acknowledgeNotices();
+        });
     }
     // The battle test save of the build's data tree, loaded over the running window.
     static bool loadBattleSave() {
@@ -435,6 +451,68 @@ TEST_F(TacticalModeTest, ABattleSavedAtItsOrderWaitResumesWithTheInputOpen) {
     EXPECT_GT(now.minute, 1);
     SendMessageA(main_, kMsgBattleLeave, 0, 0);
     EXPECT_EQ(getCommandBar(), nullptr);
+}
+
+// The battle test save run turn by turn through the phase cycle from its order wait, every notice
+// acknowledged: a day battle ends at the turn whose clock shows 14:00 (its 240th), a night battle
+// at 02:00, and an exercise runs on past both.
+TEST_F(TacticalModeTest, TheBattleRunsToItsTimeLimitThroughThePhaseCycle) {
+    struct Run {
+        const char* name;
+        BYTE dayStep;
+        BYTE startHour;
+        bool exercise;
+        BYTE endHour;
+    };
+    for (const Run run :
+         {Run{"day", 4, 10, false, 14}, Run{"night", 5, 22, false, 2}, Run{"exercise", 4, 10, true, 0}}) {
+        SCOPED_TRACE(run.name);
+        if (!loadBattleSave()) GTEST_SKIP() << "the build's data tree has no battle test save";
+        setUDdayStep(run.dayStep);
+        GameDate date{};
+        getUDdate(&date);
+        date.hour = run.startHour;
+        date.minute = 0;
+        setUDdate(&date);
+        if (run.exercise) setUDfGlobal(202);
+        gSeen.clear();
+        gRowsEntered.clear();
+        setGameModeHandlerForTest(2, recordRows);
+        PostMessageA(main_, kMsgSetMode, 2, 1);
+        platform::pumpReadyMessages();
+        ASSERT_EQ(gTacInputOpen, 1);
+        const std::size_t logFrom = headless().debugLog().size();
+        SendMessageA(main_, WM_COMMAND, kCmdTacResume, 0);
+        // A notice up in its modal loop is acknowledged at the next look, every 20 ms.
+        acknowledgeNotices();
+        for (int slice = 0; slice < 400 && gMainMode == 2; ++slice) {
+            platform::runFor(40);
+            if (run.exercise && std::count(gRowsEntered.begin(), gRowsEntered.end(), 9) > 300) break;
+        }
+        headless().clearScheduled();
+        int notices = 0;
+        for (std::size_t i = logFrom; i < headless().debugLog().size(); ++i)
+            notices += headless().debugLog()[i].find("notice: ") == 0 ? 1 : 0;
+        const auto turns = std::count(gRowsEntered.begin(), gRowsEntered.end(), 9);
+        getUDdate(&date);
+        if (run.exercise) {
+            EXPECT_EQ(gMainMode, 2);
+            EXPECT_GT(turns, 300);
+            EXPECT_EQ(notices, 0);
+            SendMessageA(main_, kMsgBattleLeave, 0, 0);
+            resetUDfGlobal(202);
+            continue;
+        }
+        EXPECT_EQ(turns, 240);
+        EXPECT_EQ(date.hour, run.endHour);
+        EXPECT_EQ(date.minute, 0);
+        EXPECT_EQ(notices, 1);
+        ASSERT_FALSE(gSeen.empty());
+        EXPECT_EQ(gSeen.back().mode, 1);
+        EXPECT_EQ(gSeen.back().message, kMsgBattleDone);
+        EXPECT_EQ(getUDmode(), 0);
+        gMainMode = 0;
+    }
 }
 
 } // namespace
