@@ -154,8 +154,16 @@ void callCurrentRow(DWORD step, DWORD argument) {
     if (PhaseHandler handler = TacPhaseTable[gTacPhase].handler) handler(step, argument);
 }
 
-// A row that runs one troop a message: the next message, or the row's end.
-void nextTroopOrEnd(WORD count) {
+// A row that runs one troop a message: the troop at gTacSubStep takes its step (false stops the
+// row there), the progress bar moves, and the next message follows, or the row's end.
+template <typename Step> void stepTroopRow(Step step) {
+    const WORD count = getTTTtroopCount();
+    if (gTacSubStep < count) {
+        WORD country = 0, troop = 0;
+        getTTTtroop(gTacSubStep, &country, &troop);
+        if (!step(country, troop)) return;
+        stepTacInfoProgress();
+    }
     ++gTacSubStep;
     if (gTacSubStep < count) {
         postToMain(kMsgTacStep);
@@ -808,21 +816,16 @@ void stepSurfaceTroop(WORD country, WORD troop) {
 } // namespace
 
 int runTacSurfaceMovePhase(DWORD, DWORD) {
-    const WORD count = getTTTtroopCount();
-    if (gTacSubStep < count) {
-        WORD country = 0, troop = 0;
-        getTTTtroop(gTacSubStep, &country, &troop);
-        if (checkTDenter(country, troop) == 1) {
-            if (checkTDstayPort(country, troop) == 0) stepSurfaceTroop(country, troop);
-            // A troop its step destroyed has no counters left to run down.
-            if (checkTDenter(country, troop) == 1)
-                for (WORD slot = 0; slot < kChargeSlots; ++slot)
-                    if (const BYTE charge = getTDcCount(country, troop, slot); charge != 0)
-                        setTDcCount(country, troop, slot, countDownCharge(charge));
-        }
-        stepTacInfoProgress();
-    }
-    nextTroopOrEnd(count);
+    stepTroopRow([](WORD country, WORD troop) {
+        if (checkTDenter(country, troop) != 1) return true;
+        if (checkTDstayPort(country, troop) == 0) stepSurfaceTroop(country, troop);
+        // A troop its step destroyed has no counters left to run down.
+        if (checkTDenter(country, troop) == 1)
+            for (WORD slot = 0; slot < kChargeSlots; ++slot)
+                if (const BYTE charge = getTDcCount(country, troop, slot); charge != 0)
+                    setTDcCount(country, troop, slot, countDownCharge(charge));
+        return true;
+    });
     return 0;
 }
 
@@ -854,21 +857,14 @@ int beginTacAttackPhase(DWORD, DWORD) {
 }
 
 int runTacAttackPhase(DWORD, DWORD) {
-    const WORD count = getTTTtroopCount();
-    if (gTacSubStep < count) {
-        WORD country = 0, troop = 0;
-        getTTTtroop(gTacSubStep, &country, &troop);
-        if (onMap(country, troop)) {
-            runTroopAttack(country, troop);
-            if (getGameResult() != 0) {
-                setUDtacStep(0);
-                postToMain(kMsgEndBattle, 0, 1);
-                return 0;
-            }
-        }
-        stepTacInfoProgress();
-    }
-    nextTroopOrEnd(count);
+    stepTroopRow([](WORD country, WORD troop) {
+        if (!onMap(country, troop)) return true;
+        runTroopAttack(country, troop);
+        if (getGameResult() == 0) return true;
+        setUDtacStep(0);
+        postToMain(kMsgEndBattle, 0, 1);
+        return false;
+    });
     return 0;
 }
 
