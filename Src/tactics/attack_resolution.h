@@ -3,7 +3,12 @@
 // yet.
 #pragma once
 
+#include "data/troop_combat.h"
 #include "platform/win/types.h"
+
+// The firing data of the attack in progress: the weapon choosers leave the chosen slot's record
+// here, and the resolution changes its hit rate and power in place.
+extern WeaponShotInfo gCurrentAttack;
 
 // Lowers the endurance of the troop's part by amount and handles its loss. 1 while the troop
 // exists, 0 when it does not exist or has been lost.
