@@ -187,9 +187,10 @@ struct Seen {
 };
 std::vector<Seen> gSeen;
 
-// The game's own messages to a mode, recorded and taken; the window's others are left to it.
+// The game's own messages and the timers of a mode, recorded and taken; the window's others are
+// left to it.
 template <int Mode> LRESULT recordMode(HWND, UINT message, WPARAM wParam, LPARAM lParam, int* handled) {
-    *handled = message >= WM_USER ? 1 : 0;
+    *handled = message >= WM_USER || message == WM_TIMER ? 1 : 0;
     if (*handled == 1) gSeen.push_back({Mode, message, wParam, lParam});
     return 0;
 }
@@ -369,9 +370,13 @@ TEST_F(TacticalModeTest, TheBattlesEndReturnsToTheModeItCameFrom) {
         setUDmode(1);
         gMainMode = 2;
         gSeen.clear();
+        // The phase timer still runs (the turn's end starts it): it must not fire in the mode the
+        // battle returns to, whose own day cycle runs on a timer of the same number.
+        gTacPhase = 5;
+        startPhaseTimer();
         EXPECT_EQ(send(kMsgEndBattle, 0, c.kind), 1);
         EXPECT_EQ(getUDmode(), c.kind == 0 ? 1 : 0);
-        platform::pumpReadyMessages();
+        platform::runFor(200);
         ASSERT_EQ(gSeen.size(), 1u);
         EXPECT_EQ(gSeen[0].mode, c.mode);
         EXPECT_EQ(gSeen[0].message, c.message);
