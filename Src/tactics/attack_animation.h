@@ -11,3 +11,6 @@ void playAttackShot(WORD country, WORD troop, WORD targetCountry, WORD targetTro
                     WORD special, WORD hit);
 // The atomic bomb falls on the player's capital: the screen whitens and darkens, and the game ends.
 void drawAtomicBomb();
+
+// 1 while a shot or the bomb sequence plays: the view must not scroll under it.
+extern BYTE gAnimating;
