@@ -224,6 +224,12 @@ int checkTacLineOfFire(WORD country, WORD troop, WORD targetCountry, WORD target
     return surfaceUnitBetween(country, troop, targetCountry, targetTroop, from, to) ? 0 : 1;
 }
 
+// The attack step and the base's guns are not written yet: no troop fires and the base's guns keep
+// silent.
+void runTroopAttack(WORD, WORD) {}
+
+void runBaseDefenceFire(WORD) {}
+
 std::uint32_t getBaseGunRecordAuto(WORD, WORD, WORD) {
     // Missing: the guns' firing data in a delegated battle; until built no gun finds a target.
     return 0;

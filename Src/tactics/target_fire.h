@@ -42,6 +42,10 @@ inline constexpr WORD kLineOfFirePoint = 0x8000;
 // enter, and nowhere another entered troop on the surface across the line. 0 when blocked.
 int checkTacLineOfFire(WORD country, WORD troop, WORD targetCountry, WORD targetTroop);
 
+// Each troop's attack step of the attack row, and the battle base's own guns at the end of a turn.
+void runTroopAttack(WORD country, WORD troop);
+void runBaseDefenceFire(WORD base);
+
 // The score of the battle base's gun at the troop in a battle fought without the player watching,
 // 0 when it cannot reach or hit it; otherwise gCurrentAttack holds the gun's firing data.
 std::uint32_t getBaseGunRecordAuto(WORD base, WORD targetCountry, WORD targetTroop);

@@ -167,7 +167,7 @@ TEST_F(BattleAftermathTest, AnAirUnitRefusedByItsFullCarrierIsLostForThePlayerAn
     for (int messages : {0, 1}) {
         SCOPED_TRACE(messages);
         clearTTT();
-        setUDselBase(0); // at sea
+        setUDselBase(0);              // at sea
         relation(0, 1, kRelationWar); // both sides' losses are counted
         enter(0, 1, kCarrier, 1, 50, 50, 1);
         enter(1, 1, kCarrier, 1, 60, 60, 1);
