@@ -218,12 +218,16 @@ void frameAndBox(int width, int height) {
     fillBox(8, 8, width - 8, height - 8, kDialogPanel);
 }
 
-std::string baseName(WORD base) {
-    const BYTE* name = pgetBDnameBase(base);
+// A record's name field of `bytes` bytes up to its end, cut on a character boundary.
+std::string cutName(const BYTE* name, std::size_t bytes) {
     if (name == nullptr) return {};
-    const std::string_view text(reinterpret_cast<const char*>(name), 16);
+    const std::string_view text(reinterpret_cast<const char*>(name), bytes);
     const std::string_view cut = text.substr(0, text.find('\0'));
-    return std::string(cut.substr(0, cp932CutLength(cut, 16)));
+    return std::string(cut.substr(0, cp932CutLength(cut, bytes)));
+}
+
+std::string baseName(WORD base) {
+    return cutName(pgetBDnameBase(base), 16);
 }
 
 void sizeClient(HWND window, int width, int height) {
@@ -351,11 +355,7 @@ void traceBattle(const char* what, WORD base) {
 }
 
 std::string sunkName(WORD key) {
-    const BYTE* name = pgetTDsName(unitKeyCountry(key), unitKeyIndex(key));
-    if (name == nullptr) return {};
-    const std::string_view text(reinterpret_cast<const char*>(name), kSinkingNameBytes);
-    const std::string_view cut = text.substr(0, text.find('\0'));
-    return std::string(cut.substr(0, cp932CutLength(cut, kSinkingNameBytes)));
+    return cutName(pgetTDsName(unitKeyCountry(key), unitKeyIndex(key)), kSinkingNameBytes);
 }
 
 } // namespace
