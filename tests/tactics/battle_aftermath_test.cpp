@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/production_lines.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "flow/event_table.h"
@@ -284,6 +286,43 @@ TEST_F(BattleAftermathTest, ThePlayersNightReturnCostsAircraftByExperience) {
     EXPECT_EQ(takeEvents().size(), 1u);
     // The computer's units never suffer it.
     rollNightReturnLosses(1, 2);
+}
+
+} // namespace
+} // namespace qorv::test
+
+namespace qorv::test {
+namespace {
+
+TEST_F(BattleAftermathTest, ThePlayerLosingTheKeyBaseLosesTheStockAndTheProductionLines) {
+    ASSERT_EQ(getCDnoBase(0), kBase);
+    setPNnum(0, 5, 10);
+    setPLno(0, 1, 19, 7);
+    setPLday(0, 1, 19, 30);
+    killLostTroops(0, 1, kBase);
+    EXPECT_EQ(getPNnum(0, 5), 0);
+    EXPECT_EQ(getPLno(0, 1, 19), 0);
+    EXPECT_EQ(getPLday(0, 1, 19), 0);
+    // Another base keeps them.
+    setPNnum(0, 5, 10);
+    killLostTroops(0, 1, 1);
+    EXPECT_EQ(getPNnum(0, 5), 10);
+}
+
+TEST_F(BattleAftermathTest, ACaptureRaisesTheTakerAndLowersTheLoserByTheEra) {
+    struct Case {
+        BYTE year;
+        int fall;
+    };
+    for (const Case c : {Case{20, 2}, Case{21, 4}, Case{27, 4}, Case{28, 7}}) {
+        SCOPED_TRACE(int(c.year));
+        setDate(c.year, 1, 1, 12, 0);
+        setCDmPoint(1, 98);
+        setCDmPoint(2, 5);
+        changeCapturePoints(2, 1);
+        EXPECT_EQ(getCDmPoint(1), 99);
+        EXPECT_EQ(getCDmPoint(2), std::max(5 - c.fall, 0));
+    }
 }
 
 } // namespace
