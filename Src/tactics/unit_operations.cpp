@@ -27,11 +27,6 @@ constexpr BYTE kAttackEngaged = 0x80;
 constexpr BYTE kAttackReturnTurned = 0x02;
 constexpr BYTE kAttackHasTarget = 0x01;
 constexpr BYTE kAttackClearedOnOrder = 0xD3;
-// Move bits the movement step leaves.
-constexpr BYTE kMoveTargetGone = 0x01;
-constexpr BYTE kMoveAltitude = 0x02;
-constexpr BYTE kMoveReturned = 0x04;
-constexpr BYTE kMoveCourseEnded = 0x10;
 // Status bit of a troop with a new order to follow.
 constexpr BYTE kStatusNewOrder = 0x40;
 
@@ -116,7 +111,7 @@ void returnHome(WORD country, WORD troop) {
 void stepAirCover(WORD country, WORD troop, BYTE move, bool patrol) {
     const BYTE targetCountry = getTDtCountry(country, troop);
     if (targetCountry != 0) bsetTDsAttack(country, troop, kAttackHasTarget);
-    if ((move & kMoveAltitude) != 0 && (getTDfUpDown1(country, troop) & 0xE0) == 0 && targetCountry != 0 &&
+    if ((move & kMoveFollowsAttackTarget) != 0 && (getTDfUpDown1(country, troop) & 0xE0) == 0 && targetCountry != 0 &&
         targetCountry < kBuildingTarget) {
         const WORD tc = static_cast<WORD>(targetCountry - 1);
         const WORD tt = static_cast<WORD>(getTDtTroop(country, troop) - 1);
@@ -300,11 +295,11 @@ int stepTDoperation(WORD country, WORD troop) {
         }
         break;
     case 3:
-        if ((move & kMoveTargetGone) != 0) clearAttackTarget(country, troop);
+        if ((move & kMoveOnAttackTarget) != 0) clearAttackTarget(country, troop);
         if (fuel < kLowFuel) returnHome(country, troop);
         break;
     case 4:
-        if ((move & kMoveTargetGone) != 0) {
+        if ((move & kMoveOnAttackTarget) != 0) {
             if (now == kStrikeClass)
                 bsetTDsAttack(country, troop, kAttackEngaged);
             else if ((getTDsAttack(country, troop) & kAttackEngaged) == 0)
@@ -316,8 +311,8 @@ int stepTDoperation(WORD country, WORD troop) {
         break;
     case 6:
     case 20:
-        if ((move & kMoveTargetGone) != 0) clearAttackTarget(country, troop);
-        if ((move & kMoveReturned) != 0) {
+        if ((move & kMoveOnAttackTarget) != 0) clearAttackTarget(country, troop);
+        if ((move & kMoveOnMoveTarget) != 0) {
             if (now == kLaunchClass) return recoverTDairUnit(country, troop);
             const bool holding = (getTDsAttack(country, troop) & kAttackEngaged) != 0 &&
                                  (getTDfUpDown1(country, troop) & 0x80) == 0;
@@ -325,7 +320,7 @@ int stepTDoperation(WORD country, WORD troop) {
         }
         break;
     case 7:
-        if ((move & kMoveTargetGone) != 0) clearAttackTarget(country, troop);
+        if ((move & kMoveOnAttackTarget) != 0) clearAttackTarget(country, troop);
         if ((move & kMoveCourseEnded) != 0 && !hasMovePoint(country, troop)) returnHome(country, troop);
         break;
     case 8:
@@ -342,7 +337,7 @@ int stepTDoperation(WORD country, WORD troop) {
         stepAirCover(country, troop, move, true);
         break;
     case 17:
-        if ((move & kMoveTargetGone) != 0) bsetTDsAttack(country, troop, kAttackEngaged);
+        if ((move & kMoveOnAttackTarget) != 0) bsetTDsAttack(country, troop, kAttackEngaged);
         if ((move & kMoveCourseEnded) != 0 && !hasMovePoint(country, troop) &&
             getTDtCountry(country, troop) == 0)
             returnHome(country, troop);

@@ -48,6 +48,7 @@
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_mode.h"
+#include "tactics/tactical_movement.h"
 #include "tactics/terrain_attributes.h"
 
 namespace qorv::test {
@@ -149,6 +150,7 @@ void resetTables() {
     clearTacAIUnits();
     resetMapOrderState();
     resetBattleSetupState();
+    resetTacMovementState();
     gTacInputOpen = 0;
     resetRuntimeState();
     dropRunningGame();
