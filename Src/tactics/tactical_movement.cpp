@@ -57,6 +57,7 @@ constexpr int kAirDiagonalStart = -186;
 constexpr int kShipTurnBudget = 60;
 constexpr int kAirTurnBudget = 10;
 constexpr int kFuelUnit = 80;
+constexpr WORD kBurningStates = 0xE000;
 constexpr int kUpDownStep = 60;
 constexpr WORD kLowFuel = 100;
 
@@ -156,7 +157,8 @@ int moveCountOf(WORD country, WORD troop) {
 }
 
 void setMoveCount(WORD country, WORD troop, int count) {
-    setTDmCount(country, troop, static_cast<WORD>(static_cast<std::int16_t>(std::clamp(count, -32768, 32767))));
+    setTDmCount(country, troop,
+                static_cast<WORD>(static_cast<std::int16_t>(std::clamp(count, -32768, 32767))));
 }
 
 void positionOf(WORD country, WORD troop, WORD* out) {
@@ -309,7 +311,8 @@ Goal courseGoal(WORD country, WORD troop, WORD* goal) {
     WORD slot0[2];
     targetSlot(country, troop, 0, slot0);
     if (slot0[0] == kFollowAttack) {
-        if (getTDtCountry(country, troop) == 0 || compTDtPosition(country, troop, goal) == 0) return Goal::Ended;
+        if (getTDtCountry(country, troop) == 0 || compTDtPosition(country, troop, goal) == 0)
+            return Goal::Ended;
         return attackUnitGoal(country, troop);
     }
     const BYTE attack = getTDsAttack(country, troop);
@@ -318,7 +321,8 @@ Goal courseGoal(WORD country, WORD troop, WORD* goal) {
         goal[1] = slot0[1];
         return Goal::Point;
     }
-    if (isAir(country, troop) && getTDtCountry(country, troop) != 0 && compTDtPosition(country, troop, goal) == 1) {
+    if (isAir(country, troop) && getTDtCountry(country, troop) != 0 &&
+        compTDtPosition(country, troop, goal) == 1) {
         if (attackUnitGoal(country, troop) == Goal::AttackUnit) return Goal::AttackUnit;
         if ((attack & kAttackHasTarget) == 0) return Goal::Ended;
         bresetTDsAttack(country, troop, kAttackHasTarget);
@@ -368,7 +372,10 @@ void loseAirUnit(WORD country, WORD troop) {
 // battery) or fuel. false when the troop was lost for want of fuel.
 bool payForStep(WORD country, WORD troop) {
     const WORD type = getTDnoUnit(country, troop);
-    const int work = getTDwWork(country, troop) + getUDfconv(type, getTDspeedType(country, troop));
+    // Only a speed state (full, cruise, slow) burns fuel; a stopped troop takes no steps anyway.
+    const WORD state = getTDspeedType(country, troop);
+    const int factor = (state & kBurningStates) != 0 ? getUDfconv(type, state) : 0;
+    const int work = getTDwWork(country, troop) + factor;
     const int points = work / kFuelUnit;
     setTDwWork(country, troop, static_cast<BYTE>(work % kFuelUnit));
     if (points == 0) return true;
@@ -502,7 +509,8 @@ void procTacMove(WORD country, WORD number, int mode) {
         else
             clrCpDfTroop(country, number);
         setMoveState(country, number, mode, kStateLeg);
-        if (moveTacFormation(country, number, kStateLeg, mode) == 0) setMoveState(country, number, mode, kStateIdle);
+        if (moveTacFormation(country, number, kStateLeg, mode) == 0)
+            setMoveState(country, number, mode, kStateIdle);
         break;
     case kStateGather:
         if (isFleetMode(mode))
@@ -671,7 +679,8 @@ int resolveAirTargetPoint(WORD country, WORD troop, WORD* out) {
         return 1;
     }
     if (getTDtCountry(country, troop) != 0 && compTDtPosition(country, troop, out) == 1) return 1;
-    if (slot0[0] != kFollowAttack && getTDmCountry(country, troop) != 0 && compTDmPosition(country, troop, out) == 1)
+    if (slot0[0] != kFollowAttack && getTDmCountry(country, troop) != 0 &&
+        compTDmPosition(country, troop, out) == 1)
         return 1;
     out[0] = slot0[0];
     out[1] = slot0[1];
@@ -806,8 +815,8 @@ int stepTacTroopCell(WORD country, WORD troop) {
     }
     int x = at[0], y = at[1];
     int error = getTDwMove(country, troop, 3);
-    lineStep(x, y, getTDwMove(country, troop, 0), getTDwMove(country, troop, 1), getTDwMove(country, troop, 2),
-             error);
+    lineStep(x, y, getTDwMove(country, troop, 0), getTDwMove(country, troop, 1),
+             getTDwMove(country, troop, 2), error);
     if (x < 0 || y < 0 || x > kLastUnit || y > kLastUnit) {
         withdrawTacTroop(country, troop);
         return 0;

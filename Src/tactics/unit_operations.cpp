@@ -111,8 +111,8 @@ void returnHome(WORD country, WORD troop) {
 void stepAirCover(WORD country, WORD troop, BYTE move, bool patrol) {
     const BYTE targetCountry = getTDtCountry(country, troop);
     if (targetCountry != 0) bsetTDsAttack(country, troop, kAttackHasTarget);
-    if ((move & kMoveFollowsAttackTarget) != 0 && (getTDfUpDown1(country, troop) & 0xE0) == 0 && targetCountry != 0 &&
-        targetCountry < kBuildingTarget) {
+    if ((move & kMoveFollowsAttackTarget) != 0 && (getTDfUpDown1(country, troop) & 0xE0) == 0 &&
+        targetCountry != 0 && targetCountry < kBuildingTarget) {
         const WORD tc = static_cast<WORD>(targetCountry - 1);
         const WORD tt = static_cast<WORD>(getTDtTroop(country, troop) - 1);
         if (tc < kTroopCountryCount && tt < getMaxTroop(tc)) {

@@ -1,0 +1,582 @@
+// Tactical movement on a small battle map (support/battle_setup_fixture.h): formation legs, the
+// speed budget, fuel and battery, turning, diving, detours and leaving the battle.
+#include "tactics/tactical_movement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/corps_table.h"
+#include "data/data_module.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
+#include "data/troop_movement.h"
+#include "data/troop_records.h"
+#include "data/troop_status.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
+#include "support/battle_setup_fixture.h"
+#include "tactics/detour_routes.h"
+#include "tactics/tactical_troop_table.h"
+#include "tactics/unit_operations.h"
+
+namespace {
+
+namespace unit = qorv::test::combat_unit;
+using qorv::test::kBattleLand;
+using qorv::test::TacMapSpec;
+using Events = std::vector<std::string>;
+using Point = std::vector<WORD>;
+
+constexpr WORD kFull = 0x8000;
+constexpr BYTE kEast = 2;
+
+class TacticalMovementTest : public qorv::test::BattleSetupTest {
+  protected:
+    void SetUp() override {
+        BattleSetupTest::SetUp();
+        useMap(TacMapSpec{}); // open sea
+        clearTTT();
+        setUDmode(1);
+        takeEvents();
+    }
+
+    // A ship of the unit type at {x, y} on the surface, facing the heading, at full speed.
+    static void ship(WORD country, WORD troop, WORD x, WORD y, BYTE heading, WORD speed,
+                     WORD type = unit::kShip) {
+        enter(country, troop, type, 1, x, y, 4);
+        clrTDtarget(country, troop);
+        setTDfDirection(country, troop, heading);
+        setTDspeedType(country, troop, kFull);
+        setTDspeed(country, troop, speed);
+    }
+
+    // A squadron (in no fleet) of the ships, the first its flagship; places as {x, y} bytes.
+    static WORD squadron(WORD country, std::vector<std::pair<WORD, WORD>> shipsAndPlaces, BYTE heading) {
+        const WORD corps = newCorpsData(country, kCorpsOutsideFleet);
+        bresetCpDstatus(country, corps, kCorpsNotDeployed);
+        setCpDfDirection(country, corps, heading);
+        for (std::size_t i = 0; i < shipsAndPlaces.size(); ++i) {
+            const auto [troop, place] = shipsAndPlaces[i];
+            setTDnoCorps(country, troop, corps);
+            setTDtype(country, troop, i == 0 ? kFlagshipType : kMemberType);
+            setTDfFlagship(country, troop, place);
+        }
+        setCpDnoFlagship(country, corps, shipsAndPlaces.front().first);
+        const DWORD none = kNoStrTarget;
+        for (WORD slot = 0; slot < 4; ++slot)
+            setCpDtarget(country, corps, slot, &none);
+        return corps;
+    }
+
+    static WORD place(int x, int y) {
+        return static_cast<WORD>(static_cast<BYTE>(x) | static_cast<BYTE>(y) << 8);
+    }
+
+    static void setCorpsTarget(WORD country, WORD corps, WORD slot, WORD x, WORD y) {
+        const DWORD packed = static_cast<DWORD>(x) | static_cast<DWORD>(y) << 16;
+        setCpDtarget(country, corps, slot, &packed);
+    }
+
+    static void setFuelFactor(WORD type, BYTE factor) {
+        std::fill_n(pgetUDrecord(type) + unit_field::kFConv, 3, factor);
+        storeLe16(pgetUDrecord(type) + unit_field::kFPoint, 1000);
+    }
+
+    // The troop's part of the surface row: a turn, else its move.
+    static void troopTurn(WORD country, WORD troop) {
+        if (checkTDenter(country, troop) == 0) return;
+        if (checkTDstatusTurn(country, troop) == 1)
+            turnTacTroop(country, troop);
+        else if (checkTDstatusMove(country, troop) == 1)
+            procTacCorpsMove(country, troop);
+    }
+
+    static void course(WORD country, WORD troop, WORD x, WORD y) {
+        const WORD point[2] = {x, y};
+        setTDtarget(country, troop, point, 0);
+        setTDmoveCourse(country, troop, point, 1, 1);
+    }
+};
+
+TEST_F(TacticalMovementTest, ASquadronGoesAFirstLegOf20StepsThenTheRestInOneLeg) {
+    ship(0, 1, 100, 200, kEast, 150);
+    ship(0, 2, 90, 200, kEast, 150);
+    const WORD corps = squadron(0, {{1, place(0, 0)}, {2, place(0, 10)}}, kEast);
+    setCorpsTarget(0, corps, 0, 200, 200);
+    setCpDfMove(0, corps, 1);
+
+    procTacMove(0, corps, 0);
+    EXPECT_EQ(getCpDfMove(0, corps), 4);
+    EXPECT_EQ(targetPointOf(0, 1), (Point{120, 200}));
+    EXPECT_EQ(targetPointOf(0, 2), (Point{110, 200})); // 10 astern
+    EXPECT_EQ(checkCpDfTroop(0, corps), 0);
+
+    // Two units a turn: the leg takes ten turns, an eleventh finds them there, and the squadron
+    // waits for both.
+    int turns = 0;
+    while (checkCpDfTroop(0, corps) == 0 && turns < 50) {
+        procTacMove(0, corps, 0);
+        ASSERT_EQ(getCpDfMove(0, corps), 4);
+        troopTurn(0, 1);
+        troopTurn(0, 2);
+        ++turns;
+    }
+    EXPECT_EQ(turns, 11);
+    EXPECT_EQ(positionOf(0, 1), (Point{120, 200}));
+    EXPECT_EQ(positionOf(0, 2), (Point{110, 200}));
+    EXPECT_TRUE(takeEvents().empty());
+
+    procTacMove(0, corps, 0);
+    EXPECT_EQ(getCpDfMove(0, corps), 5);
+    EXPECT_EQ(targetPointOf(0, 1), (Point{200, 200}));
+    EXPECT_EQ(targetPointOf(0, 2), (Point{190, 200}));
+    turns = 0;
+    while (checkCpDfTroop(0, corps) == 0 && turns < 100) {
+        troopTurn(0, 1);
+        troopTurn(0, 2);
+        ++turns;
+    }
+    EXPECT_EQ(turns, 41);
+    EXPECT_EQ(positionOf(0, 1), (Point{200, 200}));
+    EXPECT_EQ(positionOf(0, 2), (Point{190, 200}));
+    EXPECT_EQ(takeEvents(), (Events{"目的地へ移動完了！！"}));
+
+    procTacMove(0, corps, 0);
+    EXPECT_EQ(getCpDfMove(0, corps), 1);
+    DWORD target = 0;
+    getCpDtarget(0, corps, 0, &target);
+    EXPECT_EQ(target, kNoStrTarget);
+    procTacMove(0, corps, 0);
+    EXPECT_EQ(getCpDfMove(0, corps), 0);
+}
+
+TEST_F(TacticalMovementTest, AMemberWhosePlaceCannotBeReachedTakesTheLegPoint) {
+    TacMapSpec map;
+    map.set(15, 3, kBattleLand); // under (120, 30)
+    useMap(map);
+    ship(0, 1, 100, 20, kEast, 150);
+    ship(0, 2, 100, 10, kEast, 150);
+    ship(0, 3, 100, 30, kEast, 150);
+    ship(0, 4, 90, 20, kEast, 150);
+    ship(0, 5, 100, 40, kEast, 150);
+    const WORD corps = squadron(0,
+                                {{1, place(0, 0)},
+                                 {2, place(-20, 0)}, // port side, off the map's edge
+                                 {3, place(10, 0)},  // starboard, on land
+                                 {4, place(0, 10)},  // astern, at sea
+                                 {5, place(20, 0)}}, // starboard, at sea
+                                kEast);
+    setCorpsTarget(0, corps, 0, 300, 20);
+    setCpDfMove(0, corps, 1);
+    procTacMove(0, corps, 0);
+
+    EXPECT_EQ(targetPointOf(0, 1), (Point{120, 20}));
+    EXPECT_EQ(targetPointOf(0, 2), (Point{120, 20}));
+    EXPECT_EQ(targetPointOf(0, 3), (Point{120, 20}));
+    EXPECT_EQ(targetPointOf(0, 4), (Point{110, 20}));
+    EXPECT_EQ(targetPointOf(0, 5), (Point{120, 40}));
+    for (WORD troop = 1; troop <= 5; ++troop)
+        EXPECT_EQ(checkTDstatusMove(0, troop) + checkTDstatusTurn(0, troop), 1) << troop;
+}
+
+TEST_F(TacticalMovementTest, TheSpeedBudgetPaysForCellSteps) {
+    struct Case {
+        const char* what;
+        bool air;
+        WORD speed;
+        WORD targetY; // the target lies 100 units east, and this far south
+        int steps;
+        int countLeft;
+    };
+    const Case cases[] = {
+        {"a ship at 150 makes two steps of 75", false, 150, 100, 2, 0},
+        {"a ship at 100 makes one and keeps 25", false, 100, 100, 1, 25},
+        {"an air unit at 900 makes two steps of 450", true, 900, 100, 2, 0},
+        {"a ship on a diagonal starts 30 behind", false, 150, 200, 1, 45},
+        {"an air unit on a diagonal starts 186 behind", true, 900, 200, 1, 264},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearTTT();
+        if (c.air) {
+            ship(0, 1, 300, 300, 0, 0, unit::kCarrier);
+            airborne(0, 2, unit::kTorpedoPlane, 1, 100, 100, 8);
+        } else {
+            ship(0, 2, 100, 100, 0, 0);
+        }
+        setTDspeedType(0, 2, kFull);
+        setTDspeed(0, 2, c.speed);
+        setTDfDirection(0, 2, c.targetY == 100 ? 2 : 3);
+        course(0, 2, 200, c.targetY);
+        ASSERT_EQ(checkTDstatusMove(0, 2), 1);
+        procTacCorpsMove(0, 2);
+        const WORD dy = c.targetY == 100 ? 0 : static_cast<WORD>(c.steps);
+        EXPECT_EQ(positionOf(0, 2), (Point{static_cast<WORD>(100 + c.steps), static_cast<WORD>(100 + dy)}));
+        EXPECT_EQ(static_cast<std::int16_t>(getTDmCount(0, 2)), c.countLeft);
+    }
+}
+
+TEST_F(TacticalMovementTest, TheFuelFactorIsPaidEvery80) {
+    setFuelFactor(unit::kShip, 40);
+    ship(0, 1, 100, 100, kEast, 75);
+    setTDfuel(0, 1, 10);
+    course(0, 1, 200, 100);
+    std::vector<WORD> fuel;
+    for (int i = 0; i < 4; ++i) {
+        procTacCorpsMove(0, 1);
+        fuel.push_back(getTDfuel(0, 1));
+    }
+    EXPECT_EQ(fuel, (std::vector<WORD>{10, 9, 9, 8}));
+    EXPECT_EQ(positionOf(0, 1), (Point{104, 100}));
+    EXPECT_TRUE(takeEvents().empty());
+}
+
+TEST_F(TacticalMovementTest, RunningDryDependsOnTheUnit) {
+    struct Case {
+        const char* what;
+        WORD type;
+        BYTE layer;
+        WORD fuel;
+        WORD battery;
+        Events events;
+        bool lost;
+        BYTE layerOrdered;
+        WORD fuelAfter;
+        WORD batteryAfter;
+    };
+    const Case cases[] = {
+        {"an aircraft falls",
+         unit::kTorpedoPlane,
+         8,
+         0,
+         0,
+         {"我、燃料欠乏ノ為、 / 墜落ス。後ヲ頼ム・・"},
+         true,
+         0xFF,
+         0,
+         0},
+        {"a submarine surfaces", unit::kSub, 2, 0, 0, {"燃料切れの為 / 浮上します"}, false, 4, 0, 0},
+        {"a ship drifts", unit::kShip, 4, 0, 0, {}, false, 0xFF, 0, 0},
+        {"a submerged battery pays, not the fuel",
+         unit::kBatterySub,
+         2,
+         5,
+         1,
+         {"電池切れの為 / 浮上します"},
+         false,
+         0xFF,
+         5,
+         0},
+        {"with charge left it just pays", unit::kBatterySub, 2, 5, 3, {}, false, 0xFF, 5, 2},
+        {"a surfaced one pays fuel", unit::kBatterySub, 4, 5, 3, {}, false, 0xFF, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearTTT();
+        setFuelFactor(c.type, 80);
+        if (isAircraftKind(getUDtype(c.type))) {
+            ship(0, 1, 300, 300, 0, 0, unit::kCarrier);
+            airborne(0, 2, c.type, 1, 100, 100, c.layer);
+        } else {
+            ship(0, 2, 100, 100, 0, 0, c.type);
+            setLayer(0, 2, c.layer);
+        }
+        setTDfDirection(0, 2, kEast);
+        setTDspeedType(0, 2, kFull);
+        setTDspeed(0, 2, isAircraftKind(getUDtype(c.type)) ? 450 : 75);
+        setTDfuel(0, 2, c.fuel);
+        setTDelec(0, 2, c.battery);
+        course(0, 2, 200, 100);
+        procTacCorpsMove(0, 2);
+        EXPECT_EQ(takeEvents(), c.events);
+        EXPECT_EQ(checkTDexistence(0, 2) == 0, c.lost);
+        if (c.lost) continue;
+        EXPECT_EQ(layerOrdered(0, 2), c.layerOrdered);
+        EXPECT_EQ(getTDfuel(0, 2), c.fuelAfter);
+        EXPECT_EQ(getTDelec(0, 2), c.batteryAfter);
+    }
+}
+
+TEST_F(TacticalMovementTest, StepingOverTheEdgeLeavesTheBattle) {
+    struct Case {
+        const char* what;
+        WORD mover;
+        std::vector<WORD> leaving;
+        std::vector<WORD> staying;
+    };
+    // Troop 1 leads, 2 follows and carries aircraft 4; 3 sails in another squadron.
+    const Case cases[] = {
+        {"a lead takes its formation and cargo", 1, {1, 2, 4}, {3}},
+        {"a member leaves alone with its cargo", 2, {2, 4}, {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearTTT();
+        allclrCorpsData(0);
+        ship(0, 1, 4, 200, 6, 75);
+        ship(0, 2, 4, 210, 6, 75, unit::kCarrier);
+        ship(0, 3, 4, 220, 6, 75);
+        embark(0, 4, unit::kCarried, 2);
+        const WORD corps = squadron(0, {{1, place(0, 0)}, {2, place(10, 0)}}, 6);
+        squadron(0, {{3, place(0, 0)}}, 6);
+        setCpDfTroop(0, corps, 1);
+        setCpDfTroop(0, corps, 2);
+
+        WORD from[2] = {0, 0};
+        getTDposition(0, c.mover, from);
+        course(0, c.mover, 0, from[1]);
+        procTacCorpsMove(0, c.mover);
+        EXPECT_EQ(takeEvents(), (Events{"戦闘区域より離脱！！"}));
+        for (WORD t : c.leaving) {
+            EXPECT_EQ(getTDstatus2(0, t) & 0x04, 0x04) << t;
+            EXPECT_EQ(checkTDenter(0, t), 0) << t;
+            EXPECT_EQ(positionOf(0, t), (Point{3, from[1]})) << t;
+            EXPECT_EQ(checkTDstatusMove(0, t), 0) << t;
+        }
+        for (WORD t : c.staying)
+            EXPECT_EQ(checkTDenter(0, t), 1) << t;
+        // A member that left is no longer waited for; a lead's squadron has left whole.
+        EXPECT_EQ(checkCpDenter(0, corps), c.mover == 1 ? 0 : 1);
+        if (c.mover == 2) {
+            EXPECT_EQ(checkCpDfTroop(0, corps), 0);
+            resetCpDfTroop(0, corps, 1); // only the lead was still counted
+            EXPECT_EQ(checkCpDfTroop(0, corps), 1);
+        }
+    }
+}
+
+TEST_F(TacticalMovementTest, ACourseEitherTurnsOrRuns) {
+    ship(0, 1, 100, 100, kEast, 150);
+    ship(1, 1, 100, 100, kEast, 150);
+    struct Case {
+        const char* what;
+        WORD x, y;
+        BYTE heading;
+        bool moving;
+        bool turning;
+        int count;
+        std::vector<WORD> work;
+    };
+    const Case cases[] = {
+        {"already on the point", 100, 100, kEast, true, false, 450, {}},
+        {"facing the point", 150, 110, kEast, true, false, 0, {0, 50, 10, 0}},
+        {"facing a diagonal", 150, 150, 3, true, false, -30, {0, 50, 50, 0}},
+        {"facing away", 50, 90, kEast, false, true, 0, {0xFFFF, 0xFFFF, 0xFFFF, 6}},
+        {"north-west and steep", 90, 40, kEast, false, true, 0, {0xFFFF, 0xFFFF, 0xFFFF, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (WORD i = 0; i < 4; ++i)
+            setTDwMove(0, 1, i, 0xFFFF);
+        setTDmCount(0, 1, 7);
+        setTDfDirection(0, 1, c.heading);
+        const WORD point[2] = {c.x, c.y};
+        setTDmoveCourse(0, 1, point, 1, 1);
+        EXPECT_EQ(checkTDstatusMove(0, 1) == 1, c.moving);
+        EXPECT_EQ(checkTDstatusTurn(0, 1) == 1, c.turning);
+        EXPECT_EQ(static_cast<std::int16_t>(getTDmCount(0, 1)), c.count);
+        if (!c.work.empty()) {
+            std::vector<WORD> work;
+            for (WORD i = 0; i < 4; ++i)
+                work.push_back(getTDwMove(0, 1, i));
+            EXPECT_EQ(work, c.work);
+        }
+    }
+
+    // No point: only a unit to follow makes a course; the follow mark always does.
+    const WORD none[2] = {kNoTargetPoint, kNoTargetPoint};
+    setTDmoveCourse(0, 1, none, 1, 1);
+    EXPECT_EQ(checkTDstatusMove(0, 1), 0);
+    setTDmCountry(0, 1, 2);
+    setTDmTroop(0, 1, 2);
+    setTDmoveCourse(0, 1, none, 1, 1);
+    EXPECT_EQ(checkTDstatusMove(0, 1), 1);
+    const WORD follow[2] = {0xF0BF, 0xF0BF};
+    setTDmCountry(0, 1, 0);
+    setTDmoveCourse(0, 1, follow, 1, 1);
+    EXPECT_EQ(checkTDstatusMove(0, 1), 1);
+}
+
+TEST_F(TacticalMovementTest, TurningTakesTheShorterWayAtTheTurnSpeed) {
+    pgetUDrecord(unit::kShip)[unit_field::kTurn] = 30;
+    ship(0, 1, 100, 100, 0, 150);
+    course(0, 1, 50, 100); // west: 0 -> 7 -> 6
+    ASSERT_EQ(checkTDstatusTurn(0, 1), 1);
+    turnTacTroop(0, 1);
+    EXPECT_EQ(getTDfDirection(0, 1), 6);
+    EXPECT_EQ(checkTDstatusMove(0, 1), 1);
+    EXPECT_EQ(getTDmCount(0, 1), 0);
+
+    setTDfDirection(0, 1, 0);
+    course(0, 1, 150, 150); // south-east: 0 -> 1 -> 2, then 3 on the next turn
+    turnTacTroop(0, 1);
+    EXPECT_EQ(getTDfDirection(0, 1), 2);
+    EXPECT_EQ(checkTDstatusTurn(0, 1), 1);
+    turnTacTroop(0, 1);
+    EXPECT_EQ(getTDfDirection(0, 1), 3);
+    EXPECT_EQ(checkTDstatusMove(0, 1), 1);
+    procTacCorpsMove(0, 1);
+    EXPECT_EQ(positionOf(0, 1), (Point{102, 102}));
+}
+
+TEST_F(TacticalMovementTest, AUnitOnItsOwnTakesUpItsNextPointWhenItArrives) {
+    TacMapSpec land;
+    std::fill(land.cells.begin(), land.cells.end(), kBattleLand);
+    useMap(land);
+    ship(0, 1, 100, 100, kEast, 150, unit::kDivision);
+    setTDtype(0, 1, kAtBaseType);
+    const WORD first[2] = {102, 100};
+    const WORD second[2] = {102, 110};
+    setTDtarget(0, 1, first, 0);
+    setTDtarget(0, 1, second, 1);
+    setTDmoveCourse(0, 1, first, 1, 1);
+    procTacCorpsMove(0, 1);
+    EXPECT_EQ(positionOf(0, 1), (Point{102, 100}));
+    procTacCorpsMove(0, 1);
+    EXPECT_EQ(getTDstatus(0, 1) & 0x80, 0x80);
+    EXPECT_EQ(targetPointOf(0, 1), (Point{102, 110}));
+    EXPECT_TRUE(takeEvents().empty());
+
+    // The next order step gives the course; at the last point the player is told.
+    stepTroopOrderFlags(0, 1);
+    EXPECT_EQ(getTDstatus(0, 1) & 0xC0, 0);
+    EXPECT_EQ(checkTDstatusTurn(0, 1), 1);
+    turnTacTroop(0, 1);
+    for (int i = 0; i < 6; ++i)
+        procTacCorpsMove(0, 1);
+    EXPECT_EQ(positionOf(0, 1), (Point{102, 110}));
+    EXPECT_EQ(takeEvents(), (Events{"目的地へ移動完了！！"}));
+    stepTroopOrderFlags(0, 1);
+    EXPECT_EQ(getTDstatus(0, 1) & 0xC0, 0);
+    EXPECT_EQ(checkTDstatusMove(0, 1), 0);
+    EXPECT_EQ(checkTDstatusTurn(0, 1), 0);
+}
+
+TEST_F(TacticalMovementTest, ABlockedLineWithoutADetourStopsTheTroop) {
+    TacMapSpec map;
+    for (int y = 10; y <= 14; ++y)
+        for (int x = 20; x <= 24; ++x)
+            if (x == 20 || x == 24 || y == 10 || y == 14) map.set(x, y, kBattleLand);
+    useMap(map); // a ring of land round (22, 12)
+    ship(0, 1, 140, 100, kEast, 150);
+    course(0, 1, 180, 100);
+    for (int i = 0; i < 20; ++i)
+        troopTurn(0, 1);
+    EXPECT_EQ(positionOf(0, 1), (Point{159, 100}));
+    EXPECT_EQ(checkTDstatusMove(0, 1), 0);
+    EXPECT_EQ(getTDfMove(0, 1), kMoveCourseEnded);
+    EXPECT_EQ(checkTDdefrag(0, 1), 0);
+}
+
+TEST_F(TacticalMovementTest, ATroopSteersFromRouteCellToRouteCellThenForItsTarget) {
+    ship(0, 1, 84, 84, kEast, 150);
+    auto table = viewRouteTable();
+    const BYTE entry[kRouteEntrySize] = {1, 1, 0, 11, 10, 0, 4, 255, 255, 255, 255, 255, 255, 255};
+    std::copy(std::begin(entry), std::end(entry), table.begin());
+    setTDdefrag(0, 1);
+    const WORD target[2] = {120, 108};
+    setTDtarget(0, 1, target, 0);
+    const WORD first[2] = {92, 84};
+    setTDmoveCourse(0, 1, first, 1, 0);
+
+    std::vector<Point> path;
+    for (int i = 0; i < 40 && checkTDstatusMove(0, 1) + checkTDstatusTurn(0, 1) != 0; ++i) {
+        troopTurn(0, 1);
+        path.push_back(positionOf(0, 1));
+    }
+    ASSERT_GE(path.size(), 4u);
+    EXPECT_EQ(path[3], (Point{92, 84}));                                       // the route's cell (11, 10)
+    EXPECT_NE(std::find(path.begin(), path.end(), Point{92, 92}), path.end()); // then one cell down
+    EXPECT_EQ(path.back(), (Point{120, 108}));
+    EXPECT_EQ(checkTDdefrag(0, 1), 0);
+}
+
+TEST_F(TacticalMovementTest, FollowingALostAttackTargetEndsTheCourse) {
+    ship(0, 1, 100, 100, kEast, 150);
+    ship(1, 2, 200, 100, kEast, 0);
+    setTDtCountry(0, 1, 2);
+    setTDtTroop(0, 1, 3);
+    course(0, 1, 0xF0BF, 0xF0BF);
+    procTacCorpsMove(0, 1);
+    EXPECT_EQ(positionOf(0, 1), (Point{102, 100}));
+    EXPECT_EQ(getTDfMove(0, 1), kMoveFollowsAttackTarget);
+
+    bresetTDstatus(1, 2, 0x01); // sunk
+    procTacCorpsMove(0, 1);
+    EXPECT_EQ(positionOf(0, 1), (Point{102, 100}));
+    EXPECT_EQ(checkTDstatusMove(0, 1), 0);
+    EXPECT_EQ(getTDsAttack(0, 1) & 0x02, 0x02);
+    EXPECT_EQ(getTDtCountry(0, 1), 0);
+}
+
+TEST_F(TacticalMovementTest, DivingGoesAClassForEvery60AndSlowsBelowTheSurface) {
+    storeLe16(pgetUDrecord(unit::kSub) + unit_field::kDescent, 70);
+    ship(0, 1, 100, 100, kEast, 16, unit::kSub);
+    adjustTDspeed(0, 1);
+    ASSERT_EQ(compTDspeed(0, 1), 16);
+    moveTDcPosition(0, 1, 2, 0);
+    stepTDupDown(0, 1);
+    EXPECT_EQ(getTDcPosition(0, 1), 3);
+    EXPECT_EQ(compTDspeed(0, 1), 8);
+    EXPECT_EQ(getTDfUpDown1(0, 1) & 0x40, 0x40);
+    stepTDupDown(0, 1);
+    EXPECT_EQ(getTDcPosition(0, 1), 2);
+    EXPECT_EQ(getTDfUpDown1(0, 1), 0);
+    EXPECT_EQ(getTDstatus(0, 1) & 0x40, 0x40);
+}
+
+TEST_F(TacticalMovementTest, AnIdleAirUnitLowOnFuelOrAComputerStrikeGoesHome) {
+    ship(0, 1, 300, 300, 0, 0, unit::kCarrier);
+    ship(1, 1, 400, 300, 0, 0, unit::kCarrier);
+    struct Case {
+        const char* what;
+        WORD country;
+        WORD fuel;
+        BYTE op;
+        BYTE after;
+    };
+    const Case cases[] = {
+        {"enough fuel", 0, 300, kOpPatrol, kOpPatrol},
+        {"fuel below 100", 0, 99, kOpPatrol, kOpReturn},
+        {"the player's strike waits", 0, 300, kOpStrike, kOpStrike},
+        {"a computer strike goes home", 1, 300, kOpStrike, kOpReturn},
+        {"a computer air attack goes home", 1, 300, kOpAirAttack, kOpReturn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        airborne(c.country, 2, unit::kTorpedoPlane, 1, 100, 100, 8);
+        setTDspeedType(c.country, 2, kFull);
+        setTDfuel(c.country, 2, c.fuel);
+        setTDfOperation(c.country, 2, c.op);
+        stepAirStandby(c.country, 2);
+        EXPECT_EQ(getTDfOperation(c.country, 2), c.after);
+    }
+    takeEvents();
+}
+
+TEST(TacticalLine, WalkingStopsAtTheTargetOrAfterNSteps) {
+    struct Case {
+        WORD from[2];
+        WORD to[2];
+        int n;
+        int result;
+        WORD at[2];
+    };
+    const Case cases[] = {
+        {{100, 100}, {200, 100}, 20, 1, {120, 100}}, {{100, 100}, {110, 100}, 20, 0, {110, 100}},
+        {{100, 100}, {100, 100}, 20, 0, {100, 100}}, {{100, 100}, {140, 120}, 20, 1, {120, 110}},
+        {{100, 100}, {90, 60}, 40, 0, {90, 60}},     {{100, 100}, {60, 70}, 8, 1, {92, 94}},
+    };
+    for (const Case& c : cases) {
+        WORD p[2] = {c.from[0], c.from[1]};
+        EXPECT_EQ(walkTacLine(p, c.to, c.n), c.result);
+        EXPECT_EQ((Point{p[0], p[1]}), (Point{c.at[0], c.at[1]}));
+    }
+}
+
+} // namespace
