@@ -602,6 +602,9 @@ void gatherTacFormation(WORD country, WORD number, int mode) {
     Formation f;
     if (!formationOf(country, number, mode, f)) return;
     const WORD heading = getCpDfDirection(country, f.lead);
+    // The ships of every squadron face the flagship's way once in their places.
+    for (WORD corps : f.members)
+        setCpDfDirection(country, corps, heading);
     WORD centre[2];
     positionOf(country, f.reference, centre);
     for (WORD troop : formationShips(country, f)) {

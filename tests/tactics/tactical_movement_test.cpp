@@ -184,6 +184,72 @@ TEST_F(TacticalMovementTest, AMemberWhosePlaceCannotBeReachedTakesTheLegPoint) {
         EXPECT_EQ(checkTDstatusMove(0, troop) + checkTDstatusTurn(0, troop), 1) << troop;
 }
 
+TEST_F(TacticalMovementTest, AFleetMovesItsSquadronsAsOneButNotAnIndependentOne) {
+    ship(0, 1, 100, 300, kEast, 150);
+    ship(0, 2, 90, 300, kEast, 150);
+    ship(0, 3, 100, 310, kEast, 150);
+    ship(0, 4, 100, 400, kEast, 150);
+    const WORD fleet = newFleetData(0);
+    const WORD a = squadron(0, {{1, 0}, {2, 0}}, 0);
+    const WORD b = squadron(0, {{3, 0}}, 0);
+    const WORD c = squadron(0, {{4, 0}}, 0);
+    for (WORD corps : {a, b, c})
+        setCpDnoFleet(0, corps, fleet);
+    setCpDindepend(0, c);
+    setFDnoFlagship(0, fleet, static_cast<BYTE>(a));
+    // Places in the fleet: ship 2 astern of the flagship, ship 3 to starboard.
+    const WORD places[4] = {place(0, 0), place(0, 10), place(10, 0), place(0, 0)};
+    for (WORD troop = 1; troop <= 4; ++troop)
+        setTDrelaFleet(0, troop, &places[troop - 1]);
+    setCorpsTarget(0, a, 0, 150, 300);
+    setFDfMove(0, fleet, 1);
+
+    procTacMove(0, fleet, 1);
+    EXPECT_EQ(getFDfMove(0, fleet), 4);
+    EXPECT_EQ(targetPointOf(0, 1), (Point{120, 300}));
+    EXPECT_EQ(targetPointOf(0, 2), (Point{110, 300}));
+    EXPECT_EQ(targetPointOf(0, 3), (Point{120, 310}));
+    EXPECT_EQ(targetPointOf(0, 4), (Point{kNoTargetPoint, kNoTargetPoint}));
+    EXPECT_EQ(checkTDstatusMove(0, 4), 0);
+    EXPECT_EQ(checkFDfTroop(0, fleet), 0);
+    EXPECT_EQ(checkCpDfTroop(0, a), 1);
+    EXPECT_EQ(getCpDfDirection(0, b), kEast);
+
+    for (int turns = 0; getFDfMove(0, fleet) != 1 && turns < 100; ++turns) {
+        procTacMove(0, fleet, 1);
+        for (WORD troop = 1; troop <= 4; ++troop)
+            troopTurn(0, troop);
+    }
+    EXPECT_EQ(positionOf(0, 1), (Point{150, 300}));
+    EXPECT_EQ(positionOf(0, 2), (Point{140, 300}));
+    EXPECT_EQ(positionOf(0, 3), (Point{150, 310}));
+    EXPECT_EQ(positionOf(0, 4), (Point{100, 400}));
+    EXPECT_EQ(takeEvents().size(), 1u); // the fleet's arrival, once
+    procTacMove(0, fleet, 1);
+    EXPECT_EQ(getFDfMove(0, fleet), 0);
+}
+
+TEST_F(TacticalMovementTest, ClosingUpBringsTheMembersToTheFlagshipAndTurnsThemItsWay) {
+    ship(0, 1, 200, 200, 0, 150);
+    ship(0, 2, 150, 150, 0, 150);
+    const WORD corps = squadron(0, {{1, place(0, 0)}, {2, place(10, 0)}}, 0);
+    setCpDfMove(0, corps, 3);
+    procTacMove(0, corps, 0);
+    EXPECT_EQ(getCpDfMove(0, corps), 7);
+    EXPECT_EQ(targetPointOf(0, 2), (Point{210, 200})); // 10 to starboard, facing north
+    EXPECT_EQ(checkTDstatusMove(0, 1) + checkTDstatusTurn(0, 1), 0);
+
+    int turns = 0;
+    for (; getCpDfMove(0, corps) != 1 && turns < 100; ++turns) {
+        procTacMove(0, corps, 0);
+        troopTurn(0, 2);
+    }
+    EXPECT_LT(turns, 100);
+    EXPECT_EQ(positionOf(0, 2), (Point{210, 200}));
+    EXPECT_EQ(getTDfDirection(0, 2), 0);
+    EXPECT_EQ(positionOf(0, 1), (Point{200, 200}));
+}
+
 TEST_F(TacticalMovementTest, TheSpeedBudgetPaysForCellSteps) {
     struct Case {
         const char* what;
