@@ -287,21 +287,11 @@ void sendToPlace(WORD country, const Formation& f, WORD troop, const WORD* place
 
 enum class Goal : std::uint8_t { Point, AttackUnit, MoveUnit, Ended, SetAgain };
 
-void clearAttackTarget(WORD country, WORD troop) {
-    setTDtCountry(country, troop, 0);
-    setTDtTroop(country, troop, 0);
-}
-
-void clearMoveTarget(WORD country, WORD troop) {
-    setTDmCountry(country, troop, 0);
-    setTDmTroop(country, troop, 0);
-}
-
 // The attack target unit as a goal: Ended (after marking it lost) when it left the map.
 Goal attackUnitGoal(WORD country, WORD troop) {
     if (checkTDtEnter(country, troop) == 1) return Goal::AttackUnit;
     bsetTDsAttack(country, troop, kAttackTargetLost);
-    clearAttackTarget(country, troop);
+    clearTDattackTarget(country, troop);
     return Goal::Ended;
 }
 
@@ -331,7 +321,7 @@ Goal courseGoal(WORD country, WORD troop, WORD* goal) {
     }
     if (getTDmCountry(country, troop) != 0 && compTDmPosition(country, troop, goal) == 1) {
         if (checkTDmEnter(country, troop) == 0) {
-            clearMoveTarget(country, troop);
+            clearTDmoveTarget(country, troop);
             return Goal::Ended;
         }
         return (attack & kAttackIgnoresMoveTarget) == 0 ? Goal::MoveUnit : Goal::Ended;

@@ -45,16 +45,6 @@ BYTE kindOf(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));
 }
 
-void clearAttackTarget(WORD country, WORD troop) {
-    setTDtCountry(country, troop, 0);
-    setTDtTroop(country, troop, 0);
-}
-
-void clearMoveTarget(WORD country, WORD troop) {
-    setTDmCountry(country, troop, 0);
-    setTDmTroop(country, troop, 0);
-}
-
 bool hasMovePoint(WORD country, WORD troop) {
     WORD p[2] = {kNoTargetPoint, kNoTargetPoint};
     getTDtarget(country, troop, p, 0);
@@ -151,6 +141,16 @@ bool escortedHome(WORD country, WORD troop) {
 
 } // namespace
 
+void clearTDattackTarget(WORD country, WORD troop) {
+    setTDtCountry(country, troop, 0);
+    setTDtTroop(country, troop, 0);
+}
+
+void clearTDmoveTarget(WORD country, WORD troop) {
+    setTDmCountry(country, troop, 0);
+    setTDmTroop(country, troop, 0);
+}
+
 void showTacUnitEvent(WORD country, WORD troop, int code) {
     if (country == 0) showUnitEventMessage(getWindowHandle(0), 0, 0, country, troop, code);
 }
@@ -188,8 +188,8 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
         break;
     case 3: {
         clrTDtarget(country, troop);
-        clearAttackTarget(country, troop);
-        clearMoveTarget(country, troop);
+        clearTDattackTarget(country, troop);
+        clearTDmoveTarget(country, troop);
         const WORD now = getTDcPosition(country, troop);
         // Moving to the current class ends any change of altitude under way.
         moveTDcPosition(country, troop, now == kSurface ? kStrikeClass : now, 0);
@@ -199,12 +199,12 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
     case 4:
         climbAtMost(country, troop, kStrikeClass, 0);
         bresetTDsAttack(country, troop, kAttackEngaged);
-        clearMoveTarget(country, troop);
+        clearTDmoveTarget(country, troop);
         break;
     case 6:
         if ((before & kAttackReturnTurned) != 0) code = kOpReturnAttacked;
         if (getTDcPosition(country, troop) < kReturnClass) climbAtMost(country, troop, kReturnClass, 1);
-        clearAttackTarget(country, troop);
+        clearTDattackTarget(country, troop);
         clrTDtarget(country, troop);
         if (findTDreturnTarget(country, troop) == 0) return;
         bresetTDsAttack(country, troop, kAttackEngaged);
@@ -214,12 +214,12 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
     case 7:
         moveTDcPosition(country, troop, getUDmaxHi(type), 0);
         bresetTDsAttack(country, troop, kAttackEngaged);
-        clearMoveTarget(country, troop);
-        clearAttackTarget(country, troop);
+        clearTDmoveTarget(country, troop);
+        clearTDattackTarget(country, troop);
         break;
     case 8:
         clrTDtarget(country, troop);
-        clearAttackTarget(country, troop);
+        clearTDattackTarget(country, troop);
         bsetTDsAttack(country, troop, kAttackEngaged);
         climbAtMost(country, troop, kReturnClass, 0);
         break;
@@ -233,7 +233,7 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
             moveTDcPosition(country, troop, getUDmaxLow(type), 0);
         }
         bresetTDsAttack(country, troop, kAttackEngaged);
-        clearAttackTarget(country, troop);
+        clearTDattackTarget(country, troop);
         break;
     case 11:
         moveTDcPosition(country, troop, kSurface, 0);
@@ -242,14 +242,14 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
     case 17:
         moveTDcPosition(country, troop, getUDmaxHi(type), 0);
         bresetTDsAttack(country, troop, kAttackEngaged);
-        clearMoveTarget(country, troop);
+        clearTDmoveTarget(country, troop);
         break;
     case 18:
         if (getTDcPosition(country, troop) == kLaunchClass)
             moveTDcPosition(country, troop, getUDmaxHi(type), 1);
         bsetTDsAttack(country, troop, kAttackEngaged);
-        clearMoveTarget(country, troop);
-        clearAttackTarget(country, troop);
+        clearTDmoveTarget(country, troop);
+        clearTDattackTarget(country, troop);
         break;
     case 19:
         bsetTDsAttack(country, troop, kAttackEngaged);
@@ -295,7 +295,7 @@ int stepTDoperation(WORD country, WORD troop) {
         }
         break;
     case 3:
-        if ((move & kMoveOnAttackTarget) != 0) clearAttackTarget(country, troop);
+        if ((move & kMoveOnAttackTarget) != 0) clearTDattackTarget(country, troop);
         if (fuel < kLowFuel) returnHome(country, troop);
         break;
     case 4:
@@ -311,7 +311,7 @@ int stepTDoperation(WORD country, WORD troop) {
         break;
     case 6:
     case 20:
-        if ((move & kMoveOnAttackTarget) != 0) clearAttackTarget(country, troop);
+        if ((move & kMoveOnAttackTarget) != 0) clearTDattackTarget(country, troop);
         if ((move & kMoveOnMoveTarget) != 0) {
             if (now == kLaunchClass) return recoverTDairUnit(country, troop);
             const bool holding = (getTDsAttack(country, troop) & kAttackEngaged) != 0 &&
@@ -320,7 +320,7 @@ int stepTDoperation(WORD country, WORD troop) {
         }
         break;
     case 7:
-        if ((move & kMoveOnAttackTarget) != 0) clearAttackTarget(country, troop);
+        if ((move & kMoveOnAttackTarget) != 0) clearTDattackTarget(country, troop);
         if ((move & kMoveCourseEnded) != 0 && !hasMovePoint(country, troop)) returnHome(country, troop);
         break;
     case 8:
@@ -406,7 +406,7 @@ void checkTDammunition(WORD country, WORD troop) {
     case 17:
     case 19:
         if (checkATDrestOpt(country, troop) == 0) {
-            clearAttackTarget(country, troop);
+            clearTDattackTarget(country, troop);
             bresetTDsAttack(country, troop, kAttackEngaged);
         }
         break;
