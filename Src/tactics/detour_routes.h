@@ -1,5 +1,5 @@
 // The detour route table of the tactical movement: 50 route entries of 14 bytes and the index of
-// the next slot to fill. The path search that fills it comes with the tactical movement.
+// the next slot to fill, and the path search that fills it when a troop's straight line is blocked.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,17 @@ int saveRouteTable(HANDLE file);
 int loadRouteTable(HANDLE file);
 // 701.
 std::uint32_t getRouteTableSize();
+
+// Searches the battle map breadth-first from the cell the troop is bound for (its target point of
+// slot 0, or the position of the unit it follows) back to its own cell, through the cells its unit
+// kind may enter, and writes the first cell of the shortest 4-connected path and up to seven
+// further steps into the next slot of the ring (the 51st search overwrites the first); sets the
+// troop's route flag and returns 1. Among paths of equal length each cell keeps the neighbour that
+// reached it first, neighbours being tried up, right, down, left.
+// 0 with no entry written and nothing changed when there is no path to follow: the troop stands in
+// the target's cell or in one it cannot enter, the target is walled in, or the troop is bound for
+// nothing on the map.
+int searchTDroute(WORD country, WORD troop);
 
 // The first entry of (country, troop): the centre of its current cell in map units (cell x 8 + 4),
 // {x, y} into out. 0 when the troop has none.

@@ -1,0 +1,9 @@
+#include "tactics/attack_resolution.h"
+
+#include "data/troop_status.h"
+
+int applyTroopDamage(WORD country, WORD troop, WORD /*part*/, WORD /*amount*/) {
+    // Missing: the damage itself (the part's endurance, the aircraft and men lost, the loss of the
+    // troop). Until then nothing is struck and a troop is lost only when it no longer exists.
+    return checkTDexistence(country, troop) != 0 ? 1 : 0;
+}

@@ -1,0 +1,8 @@
+// Battles the player does not fight on the map: the battle-start notice and the automatic
+// resolution of a delegated battle or of the rest of a tactical one. Only what other modules call
+// is declared yet.
+#pragma once
+
+// Resolves the current battle's combat without the map: mode 1 for a delegated battle, 0 to
+// finish a tactical battle the player has left.
+void runAutoCombat(int mode);
