@@ -227,8 +227,3 @@ void clearRouteEntry(WORD country, WORD troop) {
     }
     resetTDdefrag(country, troop);
 }
-
-// The path search is not built yet: until it is, no route is written and a blocked troop stops.
-int searchTDroute(WORD, WORD) {
-    return 0;
-}

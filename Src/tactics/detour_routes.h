@@ -42,9 +42,6 @@ int getRouteEntry(WORD country, WORD troop, WORD* out);
 // route is used up (step index 8, end mark, or a step that would leave the map); 1 when the troop
 // has no entry.
 int stepRouteEntry(WORD country, WORD troop);
-// Searches a detour from the troop's cell toward its course target and writes it into the next
-// slot; 0 when no route entry was written.
-int searchTDroute(WORD country, WORD troop);
 // Zeroes every entry of (country, troop) and resets its route flag.
 void clearRouteEntry(WORD country, WORD troop);
 

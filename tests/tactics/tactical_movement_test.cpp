@@ -523,7 +523,7 @@ TEST_F(TacticalMovementTest, AUnitOnItsOwnTakesUpItsNextPointWhenItArrives) {
     EXPECT_EQ(checkTDstatusTurn(0, 1), 0);
 }
 
-TEST_F(TacticalMovementTest, ABlockedLineWithoutADetourStopsTheTroop) {
+TEST_F(TacticalMovementTest, AWalledInTargetGivesNoRouteAndTheTroopStops) {
     TacMapSpec map;
     for (int y = 10; y <= 14; ++y)
         for (int x = 20; x <= 24; ++x)
@@ -536,6 +536,32 @@ TEST_F(TacticalMovementTest, ABlockedLineWithoutADetourStopsTheTroop) {
     EXPECT_EQ(positionOf(0, 1), (Point{159, 100}));
     EXPECT_EQ(checkTDstatusMove(0, 1), 0);
     EXPECT_EQ(getTDfMove(0, 1), kMoveCourseEnded);
+    EXPECT_EQ(checkTDdefrag(0, 1), 0);
+    WORD route[2] = {0, 0};
+    EXPECT_EQ(getRouteEntry(0, 1, route), 0);
+    EXPECT_EQ(viewRouteTable().back(), 0); // no slot was taken
+}
+
+TEST_F(TacticalMovementTest, ABlockedLineTurnsIntoADetourRoundTheWall) {
+    TacMapSpec map;
+    for (int y = 5; y <= 20; ++y)
+        map.set(20, y, kBattleLand); // a wall across the way, open 8 cells to the north
+    useMap(map);
+    ship(0, 1, 140, 100, kEast, 150);
+    course(0, 1, 200, 100);
+    std::vector<Point> path;
+    for (int i = 0; i < 200 && checkTDstatusMove(0, 1) + checkTDstatusTurn(0, 1) != 0; ++i) {
+        troopTurn(0, 1);
+        path.push_back(positionOf(0, 1));
+    }
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.back(), (Point{200, 100}));
+    int northmost = 64;
+    for (const Point& p : path) {
+        EXPECT_FALSE(p[0] / 8 == 20 && p[1] / 8 >= 5 && p[1] / 8 <= 20) << p[0] << "," << p[1];
+        northmost = std::min(northmost, p[1] / 8);
+    }
+    EXPECT_EQ(northmost, 4); // round the wall's nearer end
     EXPECT_EQ(checkTDdefrag(0, 1), 0);
 }
 
