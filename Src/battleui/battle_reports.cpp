@@ -1,4 +1,5 @@
 #include "battleui/battle_reports.h"
 
-// The battle result reports are not written yet: none is shown.
+// The battle reports are not written yet: none is shown.
+void showBattleOccurredReport(HWND, WORD, const WORD*) {}
 void showBattleResultReport(HWND) {}

@@ -11,3 +11,9 @@ void notifyStrHq() {}
 
 // The strategic list window is not written yet: there is nobody to tell.
 void selectStrListFleet(WORD, WORD, WORD) {}
+
+// The strategic list window is not written yet: there is nobody to tell.
+void notifyStrListBase(WORD, WORD) {}
+
+// The strategic list window is not written yet: there is nobody to tell.
+void notifyStrListFleet(WORD, WORD, WORD) {}

@@ -6,5 +6,9 @@
 void notifyStrListAll();
 void notifyStrListCountry(WORD country);
 void notifyStrHq();
+// Tells the list window's base page that the country's base changed (225: any base).
+void notifyStrListBase(WORD country, WORD base);
+// Tells the list window's fleet page that count fleets or squadrons from first changed.
+void notifyStrListFleet(WORD country, WORD first, WORD count);
 // Tells the list window's fleet page which fleet (fleet flag 1) or squadron (0) is being shown.
 void selectStrListFleet(WORD country, WORD number, WORD fleetFlag);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
@@ -412,6 +413,24 @@ int layoutMenuHotSpots(const SelectMenuDesc* d, HotSpot* table, int capacity) {
         }
     }
     return n;
+}
+
+int selectTextMenu(HWND parent, int x, int y, std::initializer_list<std::string_view> items, int itemWidth,
+                   const char* title) {
+    std::string texts;
+    for (std::string_view item : items) {
+        texts += sj(item);
+        texts += '\0';
+    }
+    const std::string heading = title != nullptr ? sj(title) : "";
+    SelectMenuDesc menu{};
+    menu.x = static_cast<std::int16_t>(x);
+    menu.y = static_cast<std::int16_t>(y);
+    menu.count = static_cast<std::int16_t>(items.size());
+    menu.itemWidth = static_cast<std::int16_t>(itemWidth);
+    menu.items = texts.c_str();
+    menu.title = title != nullptr ? heading.c_str() : nullptr;
+    return selectMenu(parent, &menu, nullptr);
 }
 
 int selectMenu(HWND parent, SelectMenuDesc* desc, SelectMenuCallback callback) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 #include "platform/win/types.h"
 #include "strategy/hot_spots.h"
@@ -38,6 +40,10 @@ using MenuDrawProc = void (*)(const SelectMenuDesc* desc);
 // The chosen item's number (over all items, enabled or not) or -1 when cancelled, or when ten
 // menus are already open.
 int selectMenu(HWND parent, SelectMenuDesc* desc, SelectMenuCallback callback);
+// A one-column menu of the texts (UTF-8, shown in cp932) at (x, y), each itemWidth characters wide,
+// under the title when one is given: the chosen item's number or -1, as selectMenu.
+int selectTextMenu(HWND parent, int x, int y, std::initializer_list<std::string_view> items, int itemWidth,
+                   const char* title = nullptr);
 // Installs another item painter (null leaves it) and returns the previous one.
 MenuDrawProc setMenuDrawProc(MenuDrawProc proc);
 void resetMenuDrawProc();

@@ -69,20 +69,7 @@ void realNotice(HWND window, const char* text) {
 }
 
 int realAskBerth(HWND window, int x, int y) {
-    std::string items;
-    for (const char* item : {"  する", " しない"}) {
-        items += sj(item);
-        items += '\0';
-    }
-    const std::string title = sj("港に停泊");
-    SelectMenuDesc menu{};
-    menu.x = static_cast<std::int16_t>(x);
-    menu.y = static_cast<std::int16_t>(y);
-    menu.count = 2;
-    menu.itemWidth = 8;
-    menu.items = items.c_str();
-    menu.title = title.c_str();
-    return selectMenu(window, &menu, nullptr);
+    return selectTextMenu(window, x, y, {"  する", " しない"}, 8, "港に停泊");
 }
 
 int realYesNo(HWND window, const char* question) {
@@ -138,15 +125,6 @@ WORD baseAtPoint(DWORD p) {
     WORD at[2] = {px(p), py(p)};
     const WORD found = searchBDposition(at);
     return found == 0 ? kNoBase : static_cast<WORD>(found - 1);
-}
-
-// The west flag of a leg from prev to p: set when the leg runs west, the shorter way.
-DWORD withWestFlag(DWORD prev, DWORD p) {
-    const int from = px(prev), to = px(p);
-    const int direct = std::abs(from - to);
-    const int across = kStrMapWidth - direct;
-    const bool west = (from < to && across < direct) || (from >= to && direct < across);
-    return west ? p | kWaypointWest : p & ~kWaypointWest;
 }
 
 // ---- the fleet or squadron of a route pick: bit 15 names a squadron ----
@@ -332,6 +310,14 @@ void postOriginWindow() {
 }
 
 } // namespace
+
+DWORD withWestFlag(DWORD prev, DWORD p) {
+    const int from = px(prev), to = px(p);
+    const int direct = std::abs(from - to);
+    const int across = kStrMapWidth - direct;
+    const bool west = (from < to && across < direct) || (from >= to && direct < across);
+    return west ? p | kWaypointWest : p & ~kWaypointWest;
+}
 
 // ---- the pick state ----
 

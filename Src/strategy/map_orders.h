@@ -72,6 +72,10 @@ inline constexpr DWORD kWaypointBerth = 0x8000;      // bit 15 of x: berth in th
 inline constexpr DWORD kWaypointWest = 0x8000'0000u; // bit 15 of y: the leg to here runs west
 inline constexpr WORD kNoAttackingUnit = 2040;
 
+// Point p as the end of a leg from prev: with the west flag when the leg runs west, the shorter way
+// round the seam, and without it otherwise.
+DWORD withWestFlag(DWORD prev, DWORD p);
+
 // A left click on the map during a pick (pixels of the main window): the check of the pick's kind
 // by the view mode and the day step.
 void dispatchMapOrder(int x, int y);

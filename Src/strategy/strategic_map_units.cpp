@@ -400,12 +400,14 @@ POINT selectedUnitCell(WORD country, WORD unit) {
 }
 
 void drawFleetPick(const VisibleCells& view, WORD country, WORD unit) {
+    // Under the lane editor the selected unit is a base and a lane slot, in whichever day step.
+    if (getStrLaneEditor() == 1) {
+        drawEditedLane();
+        return;
+    }
     const BYTE step = getUDdayStep();
     if (step == kMoveStep) {
-        if (getStrLaneEditor() == 1)
-            drawEditedLane();
-        else
-            drawRoutePlan(country, unit);
+        drawRoutePlan(country, unit);
     } else if (step == kAttackStep) {
         const POINT cell = selectedUnitCell(country, unit);
         circleOnMark(view.pixel(view.column(cell.x), cell.y), kRangeCircleRadius, kPickRed);

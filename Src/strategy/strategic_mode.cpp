@@ -27,7 +27,7 @@
 #include "shell/window_registry.h"
 #include "shipyard/base_supply_dialog.h"
 #include "shipyard/equipment_news.h"
-#include "strategy/attack_orders.h"
+#include "strategy/battle_finder.h"
 #include "strategy/command_bar.h"
 #include "strategy/daily_movement.h"
 #include "strategy/day_step.h"

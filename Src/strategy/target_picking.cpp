@@ -72,13 +72,6 @@ DWORD basePoint(WORD base) {
     return static_cast<DWORD>(at[0]) | static_cast<DWORD>(at[1]) << 16;
 }
 
-// The view selection code under a pixel of the main window; none off the view.
-DWORD codeAtPixel(int x, int y) {
-    const int sx = x / 4, sy = (y - kMapTop) / 4;
-    if (x < 0 || y < kMapTop || sx >= kViewSelSide || sy >= kViewSelSide) return kViewSelNone;
-    return getViewSelMap(static_cast<WORD>(sx), static_cast<WORD>(sy));
-}
-
 // The first cell of the map view.
 POINT viewCell() {
     WORD view[2] = {0, 0};
@@ -285,6 +278,12 @@ int nearColumn(int x, int viewX) {
 
 } // namespace
 
+DWORD codeAtPixel(int x, int y) {
+    const int sx = x / 4, sy = (y - kMapTop) / 4;
+    if (x < 0 || y < kMapTop || sx >= kViewSelSide || sy >= kViewSelSide) return kViewSelNone;
+    return getViewSelMap(static_cast<WORD>(sx), static_cast<WORD>(sy));
+}
+
 // ---- the starts ----
 
 void startTargetPick() {
@@ -354,7 +353,7 @@ void onStrMapClick(HWND window, LPARAM lParam) {
         return;
     }
     if (getStrLaneEditor() == 1) {
-        clickLaneEditor(x, y);
+        addLanePoint(x, y);
         return;
     }
     dispatchMapOrder(x, y);
@@ -388,7 +387,7 @@ void onStrMapPlainClick(LPARAM lParam) {
     if (code == kViewSelNone) return;
     const WORD low = static_cast<WORD>(code & 0xFFFF);
     if (getStrLaneEditor() == 1) {
-        if ((code & kSelBase) != 0) openLaneEditor(low);
+        if ((code & kSelBase) != 0) openLaneEditor(mainWindow(), x, y, low);
         return;
     }
     HWND main = mainWindow();
@@ -419,7 +418,8 @@ void onStrMapPointerMove(HWND window, LPARAM lParam) {
         highlightDirection(window, code);
         return;
     }
-    if (mode == kViewFleetPick) {
+    // A lane under edit is no fleet's route: its base and slot are not a unit to measure from.
+    if (mode == kViewFleetPick && getStrLaneEditor() != 1) {
         fleetPickStatus(x, y);
         return;
     }

@@ -26,6 +26,9 @@ void startAirScoutPick();
 // foreign base, 2 a move on from its overrun. Bases under storm are never offered.
 void startDivisionTargetPick(DWORD mode);
 
+// The view selection code under a pixel of the main window; none off the view.
+DWORD codeAtPixel(int x, int y);
+
 // The left button on the map (lParam the client position), by the view mode.
 void onStrMapClick(HWND window, LPARAM lParam);
 // The left button with no pick running: the developer's movement-map editing, else the window of

@@ -3,6 +3,10 @@
 // is declared yet.
 #pragma once
 
+// A battle the tactical map does not show: marks the countries that took part, shows the notice
+// of the battle and resolves it; the caller goes on.
+void showBattleNotice();
+
 // Resolves the current battle's combat without the map: mode 1 for a delegated battle, 0 to
 // finish a tactical battle the player has left.
 void runAutoCombat(int mode);

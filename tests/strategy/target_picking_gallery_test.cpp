@@ -27,59 +27,21 @@
 #include "strategy/strategic_map_view.h"
 #include "strategy/strategic_mode.h"
 #include "strategy/target_picking.h"
-#include "support/main_window_fixture.h"
+#include "support/map_gallery_fixture.h"
 #include "support/test_env.h"
 
 namespace {
-
-const DayPhaseCalls kQuietDay = {
-    [] {}, [](HWND) {}, [](int) {}, [](WORD, WORD) {}, [] {}, [] {}, [] {},
-};
 
 DWORD point(int x, int y) {
     return static_cast<DWORD>(x) | static_cast<DWORD>(y) << 16;
 }
 
-class TargetPickingGallery : public qorv::test::MainWindowFixture {
+class TargetPickingGallery : public qorv::test::MapGalleryFixture {
   protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        openMainWindow("target_picking_gallery");
-        if (HasFatalFailure()) return;
-        writeIniInt("WINDOW", "MAINSTRCW", 640);
-        writeIniInt("WINDOW", "MAINSTRCH", 480);
-        ASSERT_TRUE(loadScenarioNo(1));
-        setDayPhaseCallsForTest(&kQuietDay);
-    }
-    void TearDown() override {
-        setDayPhaseCallsForTest(nullptr);
-        gMainMode = 0;
-        closeStrMapView();
-        closeMainWindow();
-        WindowTest::TearDown();
-    }
-    // The day stopped at its first order phase, as a new game's first day stops.
-    void waitForOrders() {
-        setStrategyTurn(1);
-        PostMessageA(main_, kMsgSetMode, 1, 0);
-        platform::pumpReadyMessages();
-        for (int t = 0; t < 60000 && getStrPauseFlag() == 0; t += 100)
-            platform::runFor(100);
-        ASSERT_EQ(getStrPauseFlag(), 1);
-    }
+    void SetUp() override { openMap("target_picking_gallery"); }
     // Client pixel of a cell in the view whose first cell is (vx, vy).
     static LPARAM pixelOf(int x, int y, int vx, int vy) {
-        const int column = ((x - vx) % kStrMapWidth + kStrMapWidth) % kStrMapWidth;
-        return MAKELPARAM(column * 8 + 3, (y - vy) * 8 + 28 + 3);
-    }
-    void move(LPARAM at) {
-        SendMessageA(main_, WM_MOUSEMOVE, 0, at);
-        platform::pumpReadyMessages();
-    }
-    void click(LPARAM at) {
-        SendMessageA(main_, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageA(main_, WM_LBUTTONUP, 0, at);
-        platform::pumpReadyMessages();
+        return MapGalleryFixture::pixelOf(point(x, y), vx, vy);
     }
 };
 
@@ -121,8 +83,7 @@ TEST_F(TargetPickingGallery, AFleetsRouteClickedThroughTheMainWindowAcrossTheSea
     setUDdayStep(0);
     setSelectedUnit(0, fleet);
     startTargetPick();
-    SendMessageA(main_, kMsgMapRedraw, 0, 0);
-    platform::pumpReadyMessages();
+    redraw();
 
     move(pixelOf(796, y, vx, vy));
     EXPECT_EQ(cp932ToUtf8(getCursorLine(kCursorStatusLine)), "移動指定可能です");
@@ -151,8 +112,7 @@ TEST_F(TargetPickingGallery, AFleetsRouteClickedThroughTheMainWindowAcrossTheSea
             refused = true;
         }
     EXPECT_TRUE(refused) << "no closed block in the view";
-    SendMessageA(main_, kMsgMapRedraw, 0, 0);
-    platform::pumpReadyMessages();
+    redraw();
 
     const auto out = qorv::test::testOutputDir() / "strategic_map";
     std::filesystem::create_directories(out);

@@ -38,7 +38,8 @@ void BattleSetupTest::SetUp() {
     flags[kBattleSea] = kTerrainShips | kTerrainSubmarines | kTerrainAircraft;
     flags[kBattleBeach] = kTerrainAircraft | kTerrainOthers | kTerrainLanding;
     flags[kBattleLand] = kTerrainAircraft | kTerrainOthers;
-    writeLandFile(scratch(""), {flags});
+    // The same rules by night (sets 4-7) as by day.
+    writeLandFile(scratch(""), std::vector<std::array<std::uint16_t, 80>>(8, flags));
     useMap(smallBattleMap());
     // The set-up runs from the strategic day, before the battle mode.
     setUDmode(0);

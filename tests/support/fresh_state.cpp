@@ -31,15 +31,19 @@
 #include "shell/startup.h"
 #include "shell/text_table.h"
 #include "shell/work_buffers.h"
+#include "shipyard/base_supply_dialog.h"
 #include "shipyard/ship_designs.h"
+#include "strategy/battle_finder.h"
 #include "strategy/command_bar.h"
 #include "strategy/day_step.h"
 #include "strategy/fortification.h"
 #include "strategy/game_modes.h"
 #include "strategy/hot_spots.h"
+#include "strategy/lane_editor.h"
 #include "strategy/main_window.h"
 #include "strategy/map_marks.h"
 #include "strategy/map_orders.h"
+#include "strategy/selection_handlers.h"
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_notices.h"
 #include "support/test_env.h"
@@ -149,6 +153,9 @@ void resetTables() {
     clearTacAIMemory();
     clearTacAIUnits();
     resetMapOrderState();
+    resetLaneEditor();
+    setSelectionCallsForTest(nullptr);
+    setSupplyDialogBase(kMaxBases);
     resetBattleSetupState();
     resetTacMovementState();
     gTacInputOpen = 0;
@@ -165,6 +172,7 @@ void resetTables() {
     resetRepairRuleTable();
     setDayPhaseCallsForTest(nullptr);
     setMapCommandCallsForTest(nullptr);
+    setBattleFinderCallsForTest(nullptr);
     for (BYTE mode = 0; mode < kGameModeCount; ++mode)
         setGameModeHandlerForTest(mode, nullptr);
 }

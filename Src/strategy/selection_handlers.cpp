@@ -1,0 +1,289 @@
+#include "strategy/selection_handlers.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "Class/window_handles.h"
+#include "command/fleet_organize_dialog.h"
+#include "command/status_notices.h"
+#include "command/troop_action_popup.h"
+#include "command/unit_selection_dialog.h"
+#include "data/corps_table.h"
+#include "data/runtime_state.h"
+#include "data/troop_accessors.h"
+#include "data/troop_movement.h"
+#include "data/troop_status.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/dialog.h"
+#include "platform/win/window.h"
+#include "shell/drawing.h"
+#include "shell/notices.h"
+#include "shell/popup_menus.h"
+#include "shipyard/base_supply_dialog.h"
+#include "shipyard/fuel_loading.h"
+#include "shipyard/unit_repair.h"
+#include "strategy/strategic_map_view.h"
+#include "strategy/target_picking.h"
+#include "strategy/unit_moves.h"
+
+namespace {
+
+constexpr COLORREF kWhite = 0x02FFFFFF;
+constexpr WORD kAirUnitBit = 0x4000;
+constexpr WORD kNoTroop = 2040;
+// What the list window's pages are told after units at a base changed: every base of the player,
+// and every fleet and squadron number.
+constexpr WORD kAnyBase = 225;
+constexpr WORD kFleetNumbers = 16;
+constexpr WORD kSquadronNumbers = 96;
+constexpr BYTE kCarrierKinds = 0x20 | 0x80;
+constexpr BYTE kAircraftKind = 0x40;
+constexpr BYTE kNewTroop = 3;
+
+// ---- the game's popups and windows ----
+
+void realNotice(HWND window, const char* text) {
+    NoticeDesc notice{-1, -1, 0, text, kWhite, kDialogPanel, 1};
+    showNotice(window, &notice);
+}
+
+int realYesNo(HWND window, const char* question) {
+    YesNoDesc ask{-1, -1, 0, question, kWhite, kDialogPanel};
+    return confirmYesNo(window, &ask);
+}
+
+int realRepairOrRefit(HWND window, int x, int y) {
+    return selectTextMenu(window, x, y, {" 修理", " 改装"}, 6);
+}
+
+void realLoadFuel(HWND window, WORD key, WORD base) {
+    FuelLoadWindow fuel;
+    runFuelLoadWindow(fuel, window, key, base, 0, 0);
+}
+
+constexpr SelectionCalls kRealCalls{
+    realNotice,          realYesNo,         selectFleetsAtBase, realRepairOrRefit,
+    realLoadFuel,        selectFleetRepair, enterCorpsRepair,   runFleetOrganizeDialog,
+    refreshSupplyDialog, notifyStrListBase, notifyStrListFleet, resetStrMapView,
+};
+SelectionCalls gCalls = kRealCalls;
+
+WORD keyCountry(WORD key) {
+    return static_cast<WORD>(key >> 12);
+}
+WORD keyIndex(WORD key) {
+    return static_cast<WORD>(key & 0xFFF);
+}
+
+// The chosen keys, no more than were given.
+std::span<const WORD> chosen(int count, std::span<const WORD> keys) {
+    return keys.first(std::min(keys.size(), static_cast<std::size_t>(std::max(count, 0))));
+}
+
+void clearMultiSelect() {
+    setMultiSelect(0);
+    clearUnitRefList();
+}
+
+// Where a popup opens from the calling window: a quarter of its size inside it, in the main
+// window's client area and never left of or above it.
+POINT quarterInside(HWND window) {
+    RECT r{};
+    if (window == nullptr || GetWindowRect(window, &r) == FALSE) return {0, 0};
+    POINT at{r.left + (r.right - r.left) / 4, r.top + (r.bottom - r.top) / 4};
+    if (HWND main = getWindowHandle(0)) ScreenToClient(main, &at);
+    return {std::max<LONG>(at.x, 0), std::max<LONG>(at.y, 0)};
+}
+
+// The list window's base and fleet pages, after units at the base changed.
+void tellListWindow() {
+    gCalls.notifyListBase(0, kAnyBase);
+    gCalls.notifyListFleet(0, kFleetNumbers, kSquadronNumbers);
+}
+
+// Repair (mode 0) or refit (1) of each chosen fleet or squadron at the supply dialog's base.
+void repairChosen(HWND dialog, int mode, std::span<const WORD> keys) {
+    const WORD base = getSupplyDialogBase();
+    for (WORD key : keys) {
+        if (key == kNoFormationKey) continue;
+        const WORD number = static_cast<WORD>(key & 0xFF);
+        if ((key & kSquadronKeyBit) != 0)
+            gCalls.repairSquadron(dialog, keyCountry(key), number, base, mode);
+        else
+            gCalls.repairFleet(dialog, keyCountry(key), number, base, mode);
+    }
+    gCalls.resetMapView();
+    gCalls.refreshSupply(dialog, 0);
+    tellListWindow();
+}
+
+} // namespace
+
+// ---- the air squadron lists ----
+
+void applyAirScoutSelection(HWND dialog, int count, std::span<const WORD> keys, int listedCount,
+                            std::span<const WORD> listed) {
+    const std::span<const WORD> picked = chosen(count, keys);
+    if (picked.empty()) return;
+    clearMultiSelect();
+    const std::span<const WORD> scouts = chosen(listedCount, listed);
+    ActionTargetList targets;
+    buildActionTargetList(scouts.data(), &targets, static_cast<int>(scouts.size()));
+    clearActionTargetMarks();
+    for (int i = 0; i < static_cast<int>(scouts.size()); ++i) {
+        const BYTE direction = getActionTargetOfList(i, &targets);
+        if (direction < 8) setActionTargetMark(direction);
+    }
+    if (picked.size() > 1) {
+        for (WORD key : picked)
+            addUnitRef(keyCountry(key), keyIndex(key));
+        setMultiSelect(1);
+    }
+    setSelectedUnit(keyCountry(picked[0]), keyIndex(picked[0]) | kAirUnitBit);
+    startAirScoutPick();
+    gCalls.resetMapView();
+    EndDialog(dialog, 0);
+    freeActionTargetList(&targets);
+}
+
+void confirmDirectCover(HWND, int count, std::span<const WORD> keys) {
+    const std::span<const WORD> picked = chosen(count, keys);
+    if (picked.empty()) return;
+    const bool goOn = gCalls.yesNo(getWindowHandle(0), sj("直接援護を継続させますか")) == 1;
+    for (WORD key : picked) {
+        setTDactionCover(keyCountry(key), keyIndex(key));
+        if (goOn) setTDstrActionContinue(keyCountry(key), keyIndex(key));
+    }
+}
+
+void applyAirCorpsSelection(HWND dialog, int count, std::span<const WORD> keys) {
+    const std::span<const WORD> picked = chosen(count, keys);
+    if (picked.empty()) return;
+    clearMultiSelect();
+    const WORD country = keyCountry(picked[0]);
+    WORD troop = keyIndex(picked[0]);
+    if (picked.size() > 1) {
+        troop = addIdleAirUnitRefs(country, static_cast<int>(picked.size()), picked);
+        // Every unit chosen already has an order: there is none to lead the pick.
+        if (troop == kNoTroop) {
+            clearMultiSelect();
+            return;
+        }
+        setMultiSelect(1);
+    }
+    setSelectedUnit(country, troop | kAirUnitBit);
+    startAirTargetPick();
+    gCalls.resetMapView();
+    EndDialog(dialog, 0);
+}
+
+// ---- the fleets and squadrons at a base ----
+
+WORD selectFleetForFuelLoad(HWND dialog) {
+    const WORD base = getSupplyDialogBase();
+    const POINT at = quarterInside(dialog);
+    const std::string title = sj("艦隊戦隊選択");
+    std::array<WORD, kFleetsAtBaseCapacity> buffer{};
+    for (;;) {
+        int button = kUnitSelectCancel;
+        const int n =
+            gCalls.selectFleetsAtBase(dialog, title.c_str(), at.x, at.y, base, buffer.data(), &button);
+        const std::span<const WORD> keys = chosen(n, buffer);
+        switch (button) {
+        case kUnitSelectLeavePort:
+            leaveFleetsFromPort(dialog, static_cast<int>(keys.size()), keys);
+            return kNoChosenKey;
+        case kUnitSelectSupply:
+            for (WORD key : keys)
+                if (key != kNoFormationKey) gCalls.loadFuel(dialog, key, base);
+            gCalls.refreshSupply(dialog, 0);
+            return kNoChosenKey;
+        case kUnitSelectRepairMenu:
+            selectRepairOrRefit(dialog, static_cast<int>(keys.size()), keys);
+            return kNoChosenKey;
+        case kUnitSelectRepair:
+        case kUnitSelectRefit:
+            repairChosen(dialog, button == kUnitSelectRepair ? kRepairMode : kRefitMode, keys);
+            return kNoChosenKey;
+        case kUnitSelectOrganize:
+            if (keys.size() >= 2) {
+                gCalls.notice(getWindowHandle(0), sj("編成は１艦隊（戦隊）だけ選択してください"));
+                continue;
+            }
+            if (keys.empty()) return kNoChosenKey;
+            if (keys[0] != kNoFormationKey) return keys[0];
+            gCalls.organize(dialog, 0, kFleetNumbers, base);
+            tellListWindow();
+            return kNoChosenKey;
+        default:
+            return kNoChosenKey;
+        }
+    }
+}
+
+void leaveFleetsFromPort(HWND dialog, int count, std::span<const WORD> keys) {
+    const std::span<const WORD> picked = chosen(count, keys);
+    if (picked.empty()) return;
+    for (WORD key : picked) {
+        if (key == kNoFormationKey) continue;
+        const WORD number = static_cast<WORD>(key & 0xFF);
+        if ((key & kSquadronKeyBit) != 0)
+            stopCpDmove(keyCountry(key), number);
+        else
+            stopFDmove(keyCountry(key), number);
+    }
+    gCalls.refreshSupply(dialog, 0);
+    gCalls.resetMapView();
+    tellListWindow();
+}
+
+void selectRepairOrRefit(HWND dialog, int count, std::span<const WORD> keys) {
+    const std::span<const WORD> picked = chosen(count, keys);
+    if (picked.empty()) return;
+    const POINT at = quarterInside(dialog);
+    const int mode = gCalls.repairOrRefit(getWindowHandle(0), at.x, at.y);
+    if (mode != kRepairMode && mode != kRefitMode) return;
+    repairChosen(dialog, mode, picked);
+}
+
+// ---- aircraft aboard ----
+
+DWORD countFDaircraft(WORD country, WORD unit, int fleetFlag, std::span<WORD> keys, int* keysWritten) {
+    if (keysWritten != nullptr) *keysWritten = 0;
+    const WORD troops = getMaxTroop(country);
+    if (troops == 0) return 0;
+    std::array<bool, kSquadronsPerPower> marked{};
+    if (fleetFlag == 1) {
+        for (WORD corps = 0; corps < kSquadronsPerPower; ++corps)
+            marked[corps] =
+                checkCpDexistence(country, corps) == 1 && checkCpDsubordFor(country, corps, unit) == 1;
+    } else if (unit < kSquadronsPerPower) {
+        marked[unit] = true;
+    }
+    DWORD total = 0;
+    std::size_t written = 0;
+    std::vector<WORD> aboard(troops);
+    for (WORD t = 0; t < troops; ++t) {
+        if (checkTDexistence(country, t) != 1 || getTDtype(country, t) == kNewTroop) continue;
+        if ((getUDtype(getTDnoUnit(country, t)) & kCarrierKinds) == 0) continue;
+        const WORD corps = getTDnoCorps(country, t);
+        if (corps >= kSquadronsPerPower || !marked[corps]) continue;
+        const WORD n = std::min(listTDcarried(country, t, aboard.data(), 0), troops);
+        for (WORD i = 0; i < n; ++i) {
+            const WORD key = aboard[i];
+            if ((getUDtype(getTDnoUnit(keyCountry(key), keyIndex(key))) & kAircraftKind) == 0) continue;
+            total += getTDnum(keyCountry(key), keyIndex(key));
+            if (written < keys.size()) keys[written++] = key;
+        }
+    }
+    if (keysWritten != nullptr) *keysWritten = static_cast<int>(written);
+    return total;
+}
+
+void setSelectionCallsForTest(const SelectionCalls* calls) {
+    gCalls = calls != nullptr ? *calls : kRealCalls;
+}
