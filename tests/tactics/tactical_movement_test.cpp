@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Class/window_handles.h"
 #include "data/corps_table.h"
 #include "data/data_module.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/save_file.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
@@ -19,9 +23,22 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
+#include "shell/data_files.h"
+#include "shell/notices.h"
+#include "shell/settings.h"
+#include "strategy/game_modes.h"
+#include "strategy/main_window.h"
+#include "strategy/map_geometry.h"
 #include "support/battle_setup_fixture.h"
+#include "support/main_window_fixture.h"
+#include "tactics/battle_setup.h"
 #include "tactics/detour_routes.h"
+#include "tactics/tactical_map.h"
+#include "tactics/tactical_mode.h"
 #include "tactics/tactical_troop_table.h"
+#include "tactics/terrain_attributes.h"
 #include "tactics/unit_operations.h"
 
 namespace {
@@ -669,6 +686,165 @@ TEST(TacticalLine, WalkingStopsAtTheTargetOrAfterNSteps) {
         EXPECT_EQ(walkTacLine(p, c.to, c.n), c.result);
         EXPECT_EQ((Point{p[0], p[1]}), (Point{c.at[0], c.at[1]}));
     }
+}
+
+// ---- through the tactical mode's phase cycle ----
+
+// Positions of the player's fleet in the battle test save, taken each time a turn reaches its
+// per-turn update (row 5, after the movement rows).
+struct FleetRun {
+    WORD fleet = 0;
+    std::vector<WORD> ships;
+    std::vector<std::vector<Point>> turns;
+    std::vector<BYTE> states;
+};
+FleetRun gRun;
+// More than a battle's 240 turns.
+constexpr std::size_t kMostTurns = 300;
+
+LRESULT recordFleetTurns(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled) {
+    const BYTE before = gTacPhase;
+    const LRESULT result = handleMainWindowMessage(window, message, wParam, lParam, handled);
+    if (message == kMsgTacNextRow && before == 4 && gTacPhase == 5 && gRun.turns.size() < kMostTurns) {
+        std::vector<Point> at;
+        for (WORD troop : gRun.ships) {
+            WORD p[2] = {0, 0};
+            getTDposition(0, troop, p);
+            at.push_back({p[0], p[1]});
+        }
+        gRun.turns.push_back(at);
+        gRun.states.push_back(getFDfMove(0, gRun.fleet));
+    }
+    return result;
+}
+
+class TacticalMovementCycleTest : public qorv::test::MainWindowFixture {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        openMainWindow("tactical_movement_cycle");
+    }
+    void TearDown() override {
+        headless().clearScheduled();
+        gMainMode = 0;
+        closeMainWindow();
+        WindowTest::TearDown();
+    }
+    // Every 20 ms of virtual time a window over the main window is acknowledged as a notice's 確認
+    // would, until the scheduled work is cleared.
+    void acknowledgeNotices() {
+        headless().scheduleAt(headless().now() + 20, [this] {
+            HWND active = GetActiveWindow();
+            if (active != nullptr && active != main_) PostMessageA(active, WM_COMMAND, kNoticeOkId, 0);
+            acknowledgeNotices();
+        });
+    }
+};
+
+// The fleet's lead squadron is given a point 32 units ahead; turn by turn its ships close on their
+// places round it, the first leg of 20 steps and then the rest, and end there in formation.
+TEST_F(TacticalMovementCycleTest, ThePlayersFleetReachesItsTargetInFormationTurnByTurn) {
+    const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
+    if (!std::filesystem::exists(save) || loadAllData(save.c_str()) != 1)
+        GTEST_SKIP() << "the build's data tree has no battle test save";
+    // The player's fleet in the battle and its ships.
+    gRun = {};
+    bool found = false;
+    for (WORD i = 0; i < getTTTcorpsCount() && !found; ++i) {
+        WORD c = 0, corps = 0;
+        getTTTcorps(i, &c, &corps);
+        if (c != 0 || checkCpDenter(0, corps) == 0 || getCpDnoFleet(0, corps) >= kFleetsPerCountry) continue;
+        gRun.fleet = getCpDnoFleet(0, corps);
+        found = true;
+    }
+    ASSERT_TRUE(found);
+    const WORD lead = getFDnoFlagship(0, gRun.fleet);
+    const WORD reference = getCpDnoFlagship(0, lead);
+    for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+        WORD c = 0, t = 0;
+        getTTTtroop(i, &c, &t);
+        if (c != 0 || checkTDenter(0, t) == 0 || (getUDtype(getTDnoUnit(0, t)) & 0xA0) == 0) continue;
+        const WORD corps = getTDnoCorps(0, t);
+        if (corps < kSquadronsPerPower && getCpDnoFleet(0, corps) == gRun.fleet &&
+            checkCpDindepend(0, corps) == 0)
+            gRun.ships.push_back(t);
+    }
+    ASSERT_GE(gRun.ships.size(), 2u);
+
+    // The point 32 units ahead of the fleet, and each ship's place round it.
+    const BYTE heading = getCpDfDirection(0, lead);
+    WORD start[2] = {0, 0};
+    getTDposition(0, reference, start);
+    POINT ahead{start[0], start[1]};
+    offsetPosByDirection(&ahead, 0, 32, heading);
+    const WORD target[2] = {static_cast<WORD>(ahead.x), static_cast<WORD>(ahead.y)};
+    WORD referencePlace = 0;
+    getTDrelaFleet(0, reference, &referencePlace);
+    auto placesAround = [&](const WORD* point) {
+        std::vector<Point> places;
+        for (WORD troop : gRun.ships) {
+            WORD p[2] = {point[0], point[1]};
+            WORD own = 0;
+            getTDrelaFleet(0, troop, &own);
+            if (troop != reference) offsetInFormation(p, own, referencePlace, heading);
+            const BYTE kind = getUDtype(getTDnoUnit(0, troop));
+            const bool offMap = p[0] < 4 || p[0] > 508 || p[1] < 4 || p[1] > 508;
+            if (checkMGmove(getMCcode(p[0] / 8, p[1] / 8), kind) == 0 || (troop != reference && offMap)) {
+                p[0] = point[0];
+                p[1] = point[1];
+            }
+            places.push_back({p[0], p[1]});
+        }
+        return places;
+    };
+    WORD leg[2] = {start[0], start[1]};
+    ASSERT_EQ(walkTacLine(leg, target, 20), 1);
+    const std::vector<Point> legPlaces = placesAround(leg);
+    const std::vector<Point> places = placesAround(target);
+    const DWORD packed = static_cast<DWORD>(target[0]) | static_cast<DWORD>(target[1]) << 16;
+    setCpDtarget(0, lead, 0, &packed);
+    setFDfMove(0, gRun.fleet, 1);
+
+    setReportMode(2); // no unit events in the way
+    acknowledgeNotices();
+    setGameModeHandlerForTest(2, recordFleetTurns);
+    PostMessageA(main_, kMsgSetMode, 2, 1);
+    platform::pumpReadyMessages();
+    ASSERT_EQ(gTacInputOpen, 1);
+    SendMessageA(main_, WM_COMMAND, kCmdTacResume, 0);
+    for (int slice = 0; slice < 400 && gMainMode == 2 && (gRun.states.empty() || gRun.states.back() != 0);
+         ++slice)
+        platform::runFor(40);
+    ASSERT_FALSE(gRun.turns.empty());
+    EXPECT_EQ(gRun.states.back(), 0) << "the fleet's move ran out of turns";
+
+    // Turn by turn no ship falls back from its place for the leg under way (the first leg's while
+    // the fleet is in state 4, the last one's after), and the states run 4, 5, 1, 0 in order. The
+    // save's fleet stands at the map's top edge, so some places of the first leg fall back to the leg
+    // point and those ships come back north on the last.
+    auto distance = [](const Point& a, const Point& b) {
+        return std::max(std::abs(a[0] - b[0]), std::abs(a[1] - b[1]));
+    };
+    EXPECT_EQ(gRun.states.front(), 4);
+    for (std::size_t turn = 1; turn < gRun.turns.size(); ++turn) {
+        const BYTE was = gRun.states[turn - 1], now = gRun.states[turn];
+        EXPECT_TRUE(now == was || (was == 4 && now == 5) || (was == 5 && now == 1) || (was == 1 && now == 0))
+            << int(was) << " then " << int(now) << " at turn " << turn;
+        const std::vector<Point>& goal = now == 4 ? legPlaces : places;
+        for (std::size_t s = 0; s < gRun.ships.size(); ++s)
+            EXPECT_LE(distance(gRun.turns[turn][s], goal[s]), distance(gRun.turns[turn - 1][s], goal[s]))
+                << "ship " << gRun.ships[s] << " turn " << turn;
+    }
+    // The turn before the last leg began, every ship stood in its place round the first leg's point.
+    const auto lastLeg = std::find(gRun.states.begin(), gRun.states.end(), 5);
+    ASSERT_NE(lastLeg, gRun.states.end()) << "a first leg, then the last";
+    ASSERT_NE(lastLeg, gRun.states.begin());
+    const std::size_t legEnd = static_cast<std::size_t>(lastLeg - gRun.states.begin()) - 1;
+    for (std::size_t s = 0; s < gRun.ships.size(); ++s) {
+        EXPECT_EQ(gRun.turns[legEnd][s], legPlaces[s]) << "ship " << gRun.ships[s];
+        EXPECT_EQ(gRun.turns.back()[s], places[s]) << "ship " << gRun.ships[s];
+    }
+    SendMessageA(main_, kMsgBattleLeave, 0, 0);
 }
 
 } // namespace
