@@ -49,6 +49,7 @@
 #include "support/test_env.h"
 #include "tactics/battle_setup.h"
 #include "tactics/detour_routes.h"
+#include "tactics/range_circles.h"
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_mode.h"
@@ -156,6 +157,7 @@ void resetTables() {
     setSelectionCallsForTest(nullptr);
     setSupplyDialogBase(kMaxBases);
     resetBattleSetupState();
+    resetRangeCircles();
     gTacInputOpen = 0;
     resetRuntimeState();
     dropRunningGame();
