@@ -28,10 +28,10 @@ int pixelsPerUnit(WORD scale) {
     return scale == 0 ? 4 : 2;
 }
 
-POINT positionOf(WORD country, WORD troop) {
+void drawCircleRoundTroop(WORD country, WORD troop, int radius, COLORREF colour) {
     WORD at[2] = {0, 0};
     getTDposition(country, troop, at);
-    return {at[0], at[1]};
+    drawTacCircle(at[0], at[1], radius, colour);
 }
 
 } // namespace
@@ -48,10 +48,9 @@ void computeRangeCircles(WORD country, WORD troop) {
 void drawRangeCircles(WORD country, WORD troop) {
     const BYTE kind = getUDtype(getTDnoUnit(country, troop));
     if (isAircraftKind(kind) || kind == kDivisionKind) return;
-    const POINT at = positionOf(country, troop);
-    drawTacCircle(at.x, at.y, gRangeSurface, kRangeSurfaceColour);
-    drawTacCircle(at.x, at.y, gRangeGround, kRangeGroundColour);
-    drawTacCircle(at.x, at.y, gRangeAir, kRangeAirColour);
+    drawCircleRoundTroop(country, troop, gRangeSurface, kRangeSurfaceColour);
+    drawCircleRoundTroop(country, troop, gRangeGround, kRangeGroundColour);
+    drawCircleRoundTroop(country, troop, gRangeAir, kRangeAirColour);
 }
 
 void drawSpecialWeaponRange() {
@@ -60,8 +59,7 @@ void drawSpecialWeaponRange() {
     // Unit records number their armaments from 1; 0 is an empty slot, which reaches nowhere.
     const WORD armament = getUDwpNo(getTDnoUnit(country, troop), slot);
     const int radius = armament != 0 ? getWDrange(static_cast<WORD>(armament - 1)) * kUnitsPerCell : 0;
-    const POINT at = positionOf(country, troop);
-    drawTacCircle(at.x, at.y, radius, kSpecialRangeColour);
+    drawCircleRoundTroop(country, troop, radius, kSpecialRangeColour);
 }
 
 void drawTacCircle(int x, int y, int radius, COLORREF colour) {
