@@ -148,6 +148,23 @@ void resolveArmamentRefs() {
     }
 }
 
+// Compared over these lengths, not the whole names: the names run on in the commander table.
+struct AdmiralHitName {
+    const char* name;
+    std::size_t bytes;
+};
+constexpr std::array<AdmiralHitName, kAdmiralHitNameCount> kAdmiralHitNames = {{
+    {"ﾌﾞﾗﾑﾌｨｰﾙﾄﾞ", 8},
+    {"コートランド", 8},
+    {"ウィンスレイ", 12},
+    {"ヴァイスバッハ", 8},
+    {"ザヴォロフ", 8},
+}};
+constexpr std::size_t kCommanderNameFieldBytes = 16;
+
+constexpr std::array<const char*, kFlag96KeyBaseCount> kFlag96KeyBases = {"TKY", "KRE"};
+constexpr std::array<const char*, kCountry1KeyBaseCount> kCountry1KeyBases = {"HWI", "SFC", "NYK", "WST"};
+
 template <std::size_t N>
 WORD lookUp(const std::array<const char*, N>& names, const std::array<WORD, N>& refs, const char* name,
             WORD none) {
@@ -179,6 +196,32 @@ WORD getEventUnitTypeRef(const char* name) {
 
 WORD getEventArmamentRef(const char* name) {
     return lookUp(kArmamentRefNames, gArmamentRefs, name, kNoTypeRef);
+}
+
+WORD getFlag96KeyBase(int n) {
+    return n >= 0 && n < kFlag96KeyBaseCount ? getEventBaseRef(kFlag96KeyBases[static_cast<std::size_t>(n)])
+                                             : kNoBaseRef;
+}
+
+WORD getCountry1KeyBase(int n) {
+    return n >= 0 && n < kCountry1KeyBaseCount
+               ? getEventBaseRef(kCountry1KeyBases[static_cast<std::size_t>(n)])
+               : kNoBaseRef;
+}
+
+WORD getB30TypeRef() {
+    return getEventUnitTypeRef("B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ");
+}
+
+int getAdmiralHitFlag(const BYTE* name) {
+    if (name == nullptr) return 0;
+    for (std::size_t i = 0; i < kAdmiralHitNames.size(); ++i) {
+        const char* wanted = sj(kAdmiralHitNames[i].name);
+        const std::size_t bytes =
+            std::min({kAdmiralHitNames[i].bytes, std::strlen(wanted), kCommanderNameFieldBytes});
+        if (std::memcmp(name, wanted, bytes) == 0) return kAdmiralHitFlagFirst + static_cast<int>(i);
+    }
+    return 0;
 }
 
 BYTE getCommanderRef(int n) {

@@ -13,12 +13,23 @@ void resolveEventReferences();
 // base 0 is a real base and must not stand in for a missing one.
 inline constexpr WORD kNoBaseRef = kMaxBases;
 WORD getEventBaseRef(const char* code);
+// An air attack on either of two home bases ("TKY", "KRE") while the player holds it sets progress
+// flag 96; country 1's four key bases ("HWI", "SFC", "NYK", "WST") are taken in this order when a
+// hit on a headquarters sets flag 55. kNoBaseRef for a code the scenario lacks and for n out of
+// range.
+inline constexpr int kFlag96KeyBaseCount = 2;
+WORD getFlag96KeyBase(int n);
+inline constexpr int kCountry1KeyBaseCount = 4;
+WORD getCountry1KeyBase(int n);
 // The unit types the story names, by the start of their names (UTF-8, as listed in the table of
 // the module: "伊９００", "鹵獲戦艦", "Ｚ44", "B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ", ...), and the armaments, by their
 // first six bytes ("怪力線", "45cm魚雷", ...). kNoTypeRef when nothing matches.
 inline constexpr WORD kNoTypeRef = 0xFFFF;
 WORD getEventUnitTypeRef(const char* name);
 WORD getEventArmamentRef(const char* name);
+// The heavy bomber ("B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ") that picks no troop as a target of its own and that the
+// dated reinforcement sends, or kNoTypeRef.
+WORD getB30TypeRef();
 
 // The commanders the scripts and the new game's phase scripts name, found by the first four bytes
 // (the surname) of their names. Reference 0 is the player's main fleet commander.
@@ -29,3 +40,10 @@ inline constexpr BYTE kNoCommanderRef = 0xFF;
 BYTE getCommanderRef(int n);
 // The cp932 surname reference n looks for (four bytes), or null outside 0-12.
 const char* commanderRefName(int n);
+
+// A hit on a ship led by one of the enemy's five leading admirals sets progress flag 50-54. The
+// flag for the admiral's name (the start of the 16-byte commander name field, each name over its
+// own length of 8 or 12 bytes), or 0 when the name is none of the five or null.
+inline constexpr int kAdmiralHitFlagFirst = 50;
+inline constexpr int kAdmiralHitNameCount = 5;
+int getAdmiralHitFlag(const BYTE* name);

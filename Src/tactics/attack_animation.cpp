@@ -1,5 +1,8 @@
 #include "tactics/attack_animation.h"
 
+// No animation is written yet, so none ever plays.
+BYTE gAnimating = 0;
+
 void playAttackShot(WORD /*country*/, WORD /*troop*/, WORD /*targetCountry*/, WORD /*targetTroop*/,
                     WORD /*armament*/, WORD /*special*/, WORD /*hit*/) {
     // Missing: the shot's animation (sound, flight, explosion, the movie window) and the speaker

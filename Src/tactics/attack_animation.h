@@ -5,6 +5,9 @@
 
 #include "platform/win/types.h"
 
+// 1 while a shot or the bomb sequence plays: the view must not scroll under it.
+extern BYTE gAnimating;
+
 // One shot of the attack resolution, hit or miss (hit 0); special 1 for a special hit. The
 // damage and part shown are the resolution's gAnimDamage and gAnimPart.
 void playAttackShot(WORD country, WORD troop, WORD targetCountry, WORD targetTroop, WORD armament,

@@ -2,6 +2,8 @@
 
 #include "data/troop_status.h"
 
+WeaponShotInfo gCurrentAttack{};
+
 int applyTroopDamage(WORD country, WORD troop, WORD /*part*/, WORD /*amount*/) {
     // Missing: the damage itself (the part's endurance, the aircraft and men lost, the loss of the
     // troop). Until then nothing is struck and a troop is lost only when it no longer exists.
@@ -20,3 +22,6 @@ int rollSecondaryDamage(WORD /*country*/, WORD /*troop*/, WORD /*part*/, WORD /*
     if (status != nullptr) *status = 0;
     return 1;
 }
+
+// The attack resolution is not written yet: the objectives are not tested.
+void checkPlanTarget() {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "data/base_table.h"
+#include "data/commander_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/scenario_loading.h"
@@ -23,6 +25,7 @@
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "shell/startup.h"
+#include "support/combat_fixture.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
@@ -148,12 +151,15 @@ bool listed(std::span<const NetworkEntry> entries, int count, WORD base) {
     return false;
 }
 
+bool contentBuilt() {
+    const char* built = std::getenv("QORV_SRCPATH");
+    return built != nullptr && fs::exists(fs::path(built) / "game/scen002.ktq");
+}
+
 // The regular game of the content: the codes the story names find their bases, and America's
 // ships pass Panama only while it is open.
 TEST(ContentReferences, TheRegularGameFindsItsCodedBasesAndClosesPanama) {
-    const char* built = std::getenv("QORV_SRCPATH");
-    if (built == nullptr || !fs::exists(fs::path(built) / "game/scen002.ktq"))
-        GTEST_SKIP() << "the build's data tree is not made";
+    if (!contentBuilt()) GTEST_SKIP() << "the build's data tree is not made";
     readInstallPaths();
     ASSERT_EQ(initModules(), 1);
     ASSERT_EQ(loadScenarioNo(1), 1) << ::testing::PrintToString(qorv::test::reportedErrors());
@@ -173,6 +179,115 @@ TEST(ContentReferences, TheRegularGameFindsItsCodedBasesAndClosesPanama) {
     EXPECT_TRUE(listed(entries, listBDseaNetwork(1, home, entries), pnm));
     setUDfGlobal(137);
     EXPECT_FALSE(listed(entries, listBDseaNetwork(1, home, entries), pnm));
+    exitModules();
+}
+
+} // namespace
+
+namespace {
+
+using EventReferencesTest = qorv::test::CombatTest;
+
+void setCode(WORD base, const char* code) {
+    std::copy_n(code, 3, pgetBDnamebase(base));
+}
+
+// Base 0 is a real base: a code the scenario lacks must not find it. The last base bearing a code
+// stands, as for every reference.
+TEST_F(EventReferencesTest, KeyBasesAndTheBomberAreNoneUntilARecordBearsThem) {
+    resolveEventReferences();
+    for (int n = -1; n <= kFlag96KeyBaseCount; ++n)
+        EXPECT_EQ(getFlag96KeyBase(n), kNoBaseRef) << n;
+    for (int n = -1; n <= kCountry1KeyBaseCount; ++n)
+        EXPECT_EQ(getCountry1KeyBase(n), kNoBaseRef) << n;
+    EXPECT_EQ(getB30TypeRef(), kNoTypeRef);
+
+    setCode(0, "TKY");
+    setCode(1, "KRE");
+    setCode(2, "KRE");
+    setCode(3, "WST");
+    BYTE* name = pgetUDsName(qorv::test::combat_unit::kTransport);
+    const std::string b30 = utf8ToCp932("B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ");
+    ASSERT_EQ(b30.size(), 15u);
+    std::fill_n(name, kUnitNameSize, BYTE{0});
+    std::copy(b30.begin(), b30.end(), name);
+    resolveEventReferences();
+    EXPECT_EQ(getFlag96KeyBase(0), 0);
+    EXPECT_EQ(getFlag96KeyBase(1), 2);
+    EXPECT_EQ(getCountry1KeyBase(0), kNoBaseRef);
+    EXPECT_EQ(getCountry1KeyBase(3), 3);
+    EXPECT_EQ(getB30TypeRef(), qorv::test::combat_unit::kTransport);
+}
+
+// Each of the five names over its own length: 8 bytes but for ウィンスレイ's 12.
+TEST_F(EventReferencesTest, AdmiralHitFlagsCompareEachNameOverItsOwnLength) {
+    struct Case {
+        const char* name;
+        int flag;
+    };
+    const Case cases[] = {
+        {"ﾌﾞﾗﾑﾌｨｰﾙﾄﾞ", 50},     {"ﾌﾞﾗﾑﾌｨｰﾙ", 50},       {"ﾌﾞﾗﾑﾌｨｰ", 0},
+        {"コートランド", 51},   {"コートラス", 51},     {"コート", 0},
+        {"ウィンスレイ", 52},   {"ウィンスレイ卿", 52}, {"ウィンスレー", 0},
+        {"ヴァイスバッハ", 53}, {"ヴァイスマン", 53},   {"ザヴォロフ", 54},
+        {"ザヴォ", 0},          {"鷹野　宗一郎", 0},    {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<BYTE, 16> field{};
+        const std::string name = utf8ToCp932(c.name);
+        std::copy_n(name.begin(), std::min(name.size(), field.size()), field.begin());
+        EXPECT_EQ(getAdmiralHitFlag(field.data()), c.flag);
+    }
+    EXPECT_EQ(getAdmiralHitFlag(nullptr), 0);
+    EXPECT_EQ(getAdmiralHitFlag(pgetADname(2)), 52) << "the fixture's ウィンスレイ";
+    EXPECT_EQ(getAdmiralHitFlag(pgetADname(3)), 53) << "the fixture's ヴァイスバッハ";
+}
+
+// Every scenario of the content holds each base the battles name, the bomber and the five
+// admirals, each once, so that none is looked up as another or found twice.
+TEST(ContentReferences, EveryScenarioHoldsTheBattlesBasesBomberAndAdmiralsOnce) {
+    if (!contentBuilt()) GTEST_SKIP() << "the build's data tree is not made";
+    readInstallPaths();
+    ASSERT_EQ(initModules(), 1);
+    const char* codes[] = {"TKY", "KRE", "HWI", "SFC", "NYK", "WST", "BSL", "PNM", "LAM", "NBG", "AHG"};
+    const std::string b30 = utf8ToCp932("B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ");
+    for (int scenario = 0; scenario <= 9; ++scenario) {
+        SCOPED_TRACE(scenario == 9 ? std::string("taiman") : scenarioFileName(scenario));
+        ASSERT_EQ(scenario == 9 ? loadTaimanScenario() : loadScenarioNo(scenario), 1)
+            << ::testing::PrintToString(qorv::test::reportedErrors());
+        const WORD bases = getSDnumBase();
+        for (const char* code : codes) {
+            SCOPED_TRACE(code);
+            int bearing = 0;
+            for (WORD b = 0; b < bases; ++b)
+                bearing += std::memcmp(pgetBDnamebase(b), code, 3) == 0 ? 1 : 0;
+            EXPECT_EQ(bearing, 1);
+            const WORD ref = getEventBaseRef(code);
+            ASSERT_LT(ref, bases);
+            EXPECT_EQ(std::memcmp(pgetBDnamebase(ref), code, 3), 0);
+        }
+        EXPECT_EQ(getFlag96KeyBase(0), getEventBaseRef("TKY"));
+        EXPECT_EQ(getFlag96KeyBase(1), getEventBaseRef("KRE"));
+        EXPECT_EQ(getCountry1KeyBase(0), getEventBaseRef("HWI"));
+        EXPECT_EQ(getCountry1KeyBase(1), getEventBaseRef("SFC"));
+        EXPECT_EQ(getCountry1KeyBase(2), getEventBaseRef("NYK"));
+        EXPECT_EQ(getCountry1KeyBase(3), getEventBaseRef("WST"));
+
+        int bombers = 0;
+        for (WORD type = 0; type < kUnitTypeCount; ++type)
+            bombers +=
+                checkUDexistence(type) == 1 && std::memcmp(pgetUDsName(type), b30.data(), b30.size()) == 0;
+        EXPECT_EQ(bombers, 1);
+        EXPECT_EQ(getB30TypeRef(), 219);
+
+        for (int flag = kAdmiralHitFlagFirst; flag < kAdmiralHitFlagFirst + kAdmiralHitNameCount; ++flag) {
+            int admirals = 0;
+            for (WORD no = 0; no < kCommanderCount; ++no)
+                admirals += getAdmiralHitFlag(pgetADname(no)) == flag ? 1 : 0;
+            EXPECT_EQ(admirals, 1) << "flag " << flag;
+        }
+    }
     exitModules();
 }
 

@@ -158,7 +158,7 @@ void resetTables() {
     setSupplyDialogBase(kMaxBases);
     resetBattleSetupState();
     resetRangeCircles();
-    gTacInputOpen = 0;
+    resetTacticalModeState();
     resetRuntimeState();
     dropRunningGame();
     gSaveVersion = kCurrentSaveVersion;
