@@ -47,6 +47,7 @@
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_notices.h"
 #include "support/test_env.h"
+#include "tactics/attack_resolution.h"
 #include "tactics/battle_setup.h"
 #include "tactics/detour_routes.h"
 #include "tactics/range_circles.h"
@@ -157,6 +158,7 @@ void resetTables() {
     setSelectionCallsForTest(nullptr);
     setSupplyDialogBase(kMaxBases);
     resetBattleSetupState();
+    resetAttackResolution();
     resetRangeCircles();
     resetTacticalModeState();
     resetRuntimeState();

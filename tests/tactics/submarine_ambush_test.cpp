@@ -115,6 +115,99 @@ TEST_F(SubmarineAmbushTest, HalfTheRollsAgainstATroopWithoutAvoidanceHitAndNoneA
     }
 }
 
+TEST_F(SubmarineAmbushTest, ASubmarineIsStruckOnItsHullWithItsDefenceAgainstASurfaceHit) {
+    // Armour 5 defends 57 against a surface hit: (100 - 57) x 150 / 100 = 64.
+    place(unit::kSub, 5);
+    ScriptedRandom random({0, kPad, kPad, kPad});
+    EXPECT_EQ(rollTacHit(1, kTroop), 1);
+    EXPECT_EQ(endurance(), struck(0, 64));
+    EXPECT_EQ(random.asked().front(), std::make_pair(0, 99));
+    for (std::size_t i = 1; i < random.asked().size(); ++i)
+        EXPECT_NE(random.asked()[i], std::make_pair(0, 3)) << "no side is drawn for a submarine";
+    ASSERT_EQ(logged(), 1);
+    EXPECT_EQ(entry(0), ambushOf(0));
+}
+
+TEST_F(SubmarineAmbushTest, ASurfaceShipIsStruckAheadAsternOrAbeamWithItsDefenceAgainstTorpedoes) {
+    // Armour 5 defends 28 under water: (100 - 28) x 150 / 100 = 108.
+    struct Case {
+        const char* what;
+        int side; // the draw 0-3
+        int band; // the hit part's draw
+        WORD part;
+    };
+    const Case cases[] = {
+        {"ahead, low in the band: the bow", 0, 10, 2},
+        {"astern: the stern", 1, 30, 3},
+        {"from the left: port", 2, 60, 1},
+        {"from the right: starboard", 3, 60, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearTacResultLog();
+        place(unit::kShip, 5);
+        // No fire, flooding or engine damage follows: the secondary roll is 99.
+        ScriptedRandom random({0, c.side, c.band, 99, kPad});
+        EXPECT_EQ(rollTacHit(1, kTroop), 1);
+        EXPECT_EQ(endurance(), struck(c.part, 108));
+        ASSERT_GE(random.asked().size(), 2u);
+        EXPECT_EQ(random.asked()[1], std::make_pair(0, 3));
+        ASSERT_EQ(logged(), 1);
+        EXPECT_EQ(entry(0), ambushOf(c.part));
+        EXPECT_EQ(checkTDstatusDamage(1, kTroop, 0xF0), 0);
+    }
+}
+
+TEST_F(SubmarineAmbushTest, ASurvivingShipRollsItsSecondaryDamageAsFromATorpedo) {
+    place(unit::kShip, 5);
+    // Struck ahead on the starboard side; the hull lost a tenth, so the secondary chance is 5 and
+    // the roll of 0 takes the first of the pick list: a fire.
+    ScriptedRandom random({0, 0, 60, 0, 0});
+    EXPECT_EQ(rollTacHit(1, kTroop), 1);
+    EXPECT_EQ(endurance(), struck(0, 108));
+    EXPECT_NE(checkTDstatusDamage(1, kTroop, 0x80), 0);
+}
+
+TEST_F(SubmarineAmbushTest, DefenceTakesItsShareOfTheTorpedoAndAFullDefenceLeavesOnlyTheLogEntry) {
+    struct Case {
+        const char* what;
+        WORD type;
+        BYTE armour;
+        WORD loss;
+    };
+    const Case cases[] = {
+        {"a submarine without armour", unit::kSub, 0, 150},
+        {"a submarine of the heaviest armour, defence 95", unit::kSub, 1, 7},
+        // Only a division's armour reads 100 or more: half its gun endurance against this hit.
+        {"defence 100", unit::kDivision, 200, 0},
+        {"defence 127 takes nothing rather than wrapping round", unit::kDivision, 254, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearTacResultLog();
+        place(c.type, c.armour);
+        ScriptedRandom random({0, kPad, kPad, kPad});
+        EXPECT_EQ(rollTacHit(1, kTroop), 1);
+        EXPECT_EQ(getTDendurance(1, kTroop, 0), kFull - c.loss);
+        ASSERT_EQ(logged(), 1);
+        EXPECT_EQ(entry(0), ambushOf(0));
+    }
+    EXPECT_TRUE(qorv::test::reportedErrors().empty());
+}
+
+TEST_F(SubmarineAmbushTest, ATroopTheTorpedoSinksIsLoggedAndItsCellsAreRedrawn) {
+    place(unit::kSub, 0, 100, 60);
+    setTDendurance(1, kTroop, 0, 149);
+    ScriptedRandom random({0, kPad, kPad, kPad});
+    EXPECT_EQ(rollTacHit(1, kTroop), 0);
+    EXPECT_EQ(checkTDexistence(1, kTroop), 0);
+    ASSERT_EQ(logged(), 1);
+    EXPECT_EQ(entry(0), ambushOf(0));
+    // The unit stood on cell (12, 7) and the cells round it.
+    EXPECT_EQ(checkMCredrow(12, 7), 1);
+    EXPECT_EQ(checkMCredrow(11, 6), 1);
+}
+
 TEST_F(SubmarineAmbushTest, TheViewGoesBackWhereItWasAfterAHitOutOfView) {
     struct Case {
         const char* what;
