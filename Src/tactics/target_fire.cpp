@@ -223,3 +223,9 @@ int checkTacLineOfFire(WORD country, WORD troop, WORD targetCountry, WORD target
     if (getUDselBase() != 0 && landBetween(from, to)) return 0;
     return surfaceUnitBetween(country, troop, targetCountry, targetTroop, from, to) ? 0 : 1;
 }
+
+// The attack step and the base's guns are not written yet: no troop fires and the base's guns keep
+// silent.
+void runTroopAttack(WORD, WORD) {}
+
+void runBaseDefenceFire(WORD) {}

@@ -41,3 +41,7 @@ inline constexpr WORD kLineOfFirePoint = 0x8000;
 // 1 when nothing stands between the troop and the target: at a base no cell a ship could not
 // enter, and nowhere another entered troop on the surface across the line. 0 when blocked.
 int checkTacLineOfFire(WORD country, WORD troop, WORD targetCountry, WORD targetTroop);
+
+// Each troop's attack step of the attack row, and the battle base's own guns at the end of a turn.
+void runTroopAttack(WORD country, WORD troop);
+void runBaseDefenceFire(WORD base);

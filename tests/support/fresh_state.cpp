@@ -47,6 +47,7 @@
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_notices.h"
 #include "support/test_env.h"
+#include "tactics/attack_resolution.h"
 #include "tactics/battle_setup.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_ai.h"
@@ -156,7 +157,8 @@ void resetTables() {
     setSelectionCallsForTest(nullptr);
     setSupplyDialogBase(kMaxBases);
     resetBattleSetupState();
-    gTacInputOpen = 0;
+    resetAttackResolution();
+    resetTacticalModeState();
     resetRuntimeState();
     dropRunningGame();
     gSaveVersion = kCurrentSaveVersion;
