@@ -2,15 +2,17 @@
 // 9) over a battle of 1,000 troops, beside one plain pass reading every troop's records (its unit
 // type, position, endurance, order and targets) measured in the same run.
 //
-// The troops are the first existing ones of the build's first scenario, taken from every country
-// in turn, entered on the map at spread positions in a day battle at sea; country 0 is at war with
-// the others and its automatic switches are on, so that every country gives orders. The orders of
-// a turn change what the next turn finds (aircraft take off, goals are set), as in a battle.
+// The troops are the existing ones of the build's first scenario, taken from every country in turn,
+// and new troops of the same types after them, entered on the map at spread positions in a day battle at sea;
+// country 0 is at war with the others and its automatic switches are on, so that every country gives orders.
+// The orders of a turn change what the next turn finds (aircraft take off, goals are set), as in a battle.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "data/country_table.h"
 #include "data/game_state.h"
@@ -18,6 +20,8 @@
 #include "data/scenario_loading.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "shell/data_files.h"
@@ -58,23 +62,32 @@ class Battle {
         }
         clearTTT();
         setRandomSeed(12345);
-        // The countries in turn, each its next existing troop, until 1,000 are in the battle.
+        // The countries in turn, each its next existing troop, then new troops of the types already
+        // taken, until 1,000 are in the battle.
+        std::vector<std::pair<WORD, WORD>> taken;
         std::array<WORD, kMaxCountries> next{};
-        bool any = true;
-        while (getTTTtroopCount() < kTroops && any) {
+        const auto join = [&](WORD c, WORD t) {
+            if (setTTTtroop(c, t) != 1) return;
+            bsetTDstatus2(c, t, 0x02);
+            const WORD at[2] = {static_cast<WORD>(getRandomRange(8, 504)),
+                                static_cast<WORD>(getRandomRange(8, 504))};
+            setTDposition(c, t, at);
+            taken.emplace_back(c, t);
+        };
+        for (bool any = true; any && getTTTtroopCount() < kTroops;) {
             any = false;
             for (WORD c = 0; c < countries && getTTTtroopCount() < kTroops; ++c) {
                 while (next[c] < getMaxTroop(c) && checkTDexistence(c, next[c]) != 1)
                     ++next[c];
                 if (next[c] >= getMaxTroop(c)) continue;
-                const WORD t = next[c]++;
                 any = true;
-                if (setTTTtroop(c, t) != 1) continue;
-                bsetTDstatus2(c, t, 0x02);
-                const WORD at[2] = {static_cast<WORD>(getRandomRange(8, 504)),
-                                    static_cast<WORD>(getRandomRange(8, 504))};
-                setTDposition(c, t, at);
+                join(c, next[c]++);
             }
+        }
+        for (std::size_t i = 0; i < taken.size() && getTTTtroopCount() < kTroops; ++i) {
+            const auto [c, t] = taken[i];
+            const WORD made = newTroopData(c, getTDnoCorps(c, t), getTDnoUnit(c, t));
+            if (made != kNoTroopNumber) join(c, made);
         }
         ok_ = getTTTtroopCount() == kTroops;
     }
