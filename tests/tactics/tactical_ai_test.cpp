@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "data/base_table.h"
+#include "data/corps_table.h"
 #include "data/country_table.h"
+#include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
+#include "data/unit_lists.h"
 #include "shell/random.h"
 #include "strategy/game_date.h"
 #include "support/battle_setup_fixture.h"
@@ -60,6 +63,22 @@ class TacAITest : public qorv::test::BattleSetupTest {
         clearTacAIUnits();
         setTacAITargets({});
         BattleSetupTest::TearDown();
+    }
+    // Country 1's fleet of one squadron of two ships in the battle at {224, 224} (sector 27), in
+    // the run's list; its squadron.
+    WORD fleetInBattle(WORD* fleet) {
+        *fleet = fleetOf(1, {unit::kShip, unit::kShip}, 0);
+        const WORD corps = getFDnoFlagship(1, *fleet);
+        std::vector<TacAIUnit> units;
+        for (const WORD t : listTroopsOf(1, corps, 0)) {
+            setTTTtroop(1, t);
+            bsetTDstatus2(1, t, 0x02);
+            const WORD at[2] = {224, 224};
+            setTDposition(1, t, at);
+            units.push_back({4, t});
+        }
+        setTacAIUnits(units);
+        return corps;
     }
     // Country c's carrier (troop 1) with a fighter aboard (troop 2), and two enemies of country e
     // on the map out of sight (troops 5 and 6), so that scouting is wanted.
@@ -273,6 +292,72 @@ TEST_F(TacAITest, TheWaitModeAssaultsOnlyAfter1130) {
     }
     resetUDfGlobal(150);
     resetUDfGlobal(151);
+}
+
+TEST_F(TacAITest, AFleetWeakerThanEveryThreatRetreatsAndAtSeaTurnsAway) {
+    struct Case {
+        BYTE weight;
+        bool atBase;
+        BYTE heading;
+        WORD sector;
+    };
+    // Two ships of endurance 1000 weigh 200. From sector 27 the threat in sector 29 lies at
+    // heading 2; the window of three places is shuffled by draws of 1, so that its middle place
+    // comes first. Retreating at sea turns to heading 6; at a base the retreat keeps heading 2.
+    const Case cases[] = {{150, false, 2, 28},
+                          {200, false, 2, 28},
+                          {201, false, 6, 26},
+                          {255, false, 6, 26},
+                          {201, true, 6, 28}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.weight} << (c.atBase ? " at a base" : " at sea"));
+        setUDselBase(c.atBase ? 1 : 0);
+        clearTacAIMemory();
+        viewTacSectorMap()[29] = c.weight;
+        WORD fleet = 0;
+        const WORD corps = fleetInBattle(&fleet);
+        EXPECT_EQ(sumCorpsStrength(1, fleet, 1), 200);
+        setCpDfDirection(1, corps, c.heading);
+        ScriptedRandom draws({0, 1, 1, 1});
+        EXPECT_EQ(chooseFleetSector(1, corps, 1, buildTacThreatOrder()), c.sector);
+        EXPECT_EQ(draws.left(), 0u);
+        clearTTT();
+    }
+}
+
+TEST_F(TacAITest, AFleetWithAGoalKeepsItUnlessTheDrawIsZero) {
+    WORD fleet = 0;
+    const WORD corps = fleetInBattle(&fleet);
+    ASSERT_EQ(setTTTcorps(1, corps), 1);
+    viewTacSectorMap()[27] = 10;
+    const DWORD goal = 300u | (300u << 16);
+    setCpDtarget(1, corps, 0, &goal);
+    {
+        ScriptedRandom draws({7});
+        orderTacFleetMoves(1);
+        EXPECT_EQ(draws.asked().size(), 1u);
+    }
+    DWORD now = 0;
+    getCpDtarget(1, corps, 0, &now);
+    EXPECT_EQ(now, goal);
+    // An empty slot asks for no draw of 0 first: the goal is chosen at once, but not in a storm.
+    const DWORD none = 0xF0C0u | (0xF0C0u << 16);
+    setCpDtarget(1, corps, 0, &none);
+    setUDweather(5);
+    {
+        ScriptedRandom draws({});
+        orderTacFleetMoves(1);
+        EXPECT_TRUE(draws.asked().empty());
+    }
+    getCpDtarget(1, corps, 0, &now);
+    EXPECT_EQ(now, none);
+    setUDweather(0);
+    {
+        RangeHook hook(lowest);
+        orderTacFleetMoves(1);
+    }
+    getCpDtarget(1, corps, 0, &now);
+    EXPECT_NE(now, none);
 }
 
 } // namespace
