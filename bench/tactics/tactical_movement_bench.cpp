@@ -133,14 +133,14 @@ class Fleet {
     int floodFill() const { return map_.floodFill(0, 0); }
 
   private:
-    bool ok_ = false;
     std::vector<Mover> movers_;
     qorv::bench::BattleMap map_;
+    bool ok_ = false;
 };
 
+// The fleet is made afresh each run: the detour benchmark paints its own map and troop table.
 void BM_MovementPass200(benchmark::State& state) {
-    // Made afresh each run: the detour benchmark paints its own map and troop table.
-    Fleet fleet;
+    const Fleet fleet;
     if (!fleet.ok()) {
         state.SkipWithError("200 surface ships could not be entered in a battle");
         return;
