@@ -5,3 +5,6 @@
 void drawMapCircle(int x, int y, int radius, COLORREF colour) {
     drawCircle(x, y, radius, colour);
 }
+
+// The tactical circles are not built yet: a pick starts with no reach to show.
+void computeRangeCircles(WORD, WORD) {}
