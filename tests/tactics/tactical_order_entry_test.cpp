@@ -342,31 +342,32 @@ TEST_F(TacticalOrderEntryTest, AnEscortsThirdRowAttacksAndADismissedMenuGivesNoO
     stepBackTacPick();
 }
 
-// A landing troop on a landing cell: the first point asks move or landing; once a landing point
-// is set a landing cell gives no menu and the click is a plain route point.
+// A transport on a landing cell: the first point asks move or landing; once a landing point is
+// set a landing cell gives no menu and the click is a plain route point.
 TEST_F(TacticalOrderEntryTest, ALandingPointIsOfferedOnlyWhileNoneIsSet) {
-    enter(0, 9, unit::kDivision, 1, 80, 60, 4);
+    enter(0, 9, unit::kTransport, 1, 120, 120, 4);
+    setTDnoCorps(0, 9, 96); // in no squadron: the route is its own
     setTDfOperation(0, 9, 2);
     for (WORD i = 0; i < 4; ++i)
         setPoint(0, 9, i, kNone, kNone);
-    setMClanding(10, 11);
-    setMClanding(9, 10);
+    setMClanding(11, 12);
+    setMClanding(12, 12);
     pick(0, 9);
     answer({TacAnswer::Row1});
     qorv::test::lastDrawnMenu() = {};
-    click(84, 92);
+    click(92, 100);
     EXPECT_EQ(qorv::test::lastDrawnMenu().count, 2);
     WORD landing[2] = {0, 0};
     getTDlandinPoint(0, 9, landing);
-    EXPECT_EQ(landing[0], 85);
-    EXPECT_EQ(landing[1], 93);
-    EXPECT_EQ(routeOf(0, 9)[0], (std::vector<WORD>{84, 92}));
+    EXPECT_EQ(landing[0], 93);
+    EXPECT_EQ(landing[1], 101);
+    EXPECT_EQ(routeOf(0, 9)[0], (std::vector<WORD>{92, 100}));
     qorv::test::lastDrawnMenu() = {};
-    click(76, 84);
+    click(100, 100);
     EXPECT_EQ(qorv::test::lastDrawnMenu().count, 0) << "no menu";
-    EXPECT_EQ(routeOf(0, 9)[1], (std::vector<WORD>{76, 84}));
+    EXPECT_EQ(routeOf(0, 9)[1], (std::vector<WORD>{100, 100}));
     getTDlandinPoint(0, 9, landing);
-    EXPECT_EQ(landing[0], 85);
+    EXPECT_EQ(landing[0], 93);
     // Stepping back over the landing point clears it.
     EXPECT_EQ(stepBackTacPick(), 1);
     EXPECT_EQ(stepBackTacPick(), 1);
@@ -374,6 +375,50 @@ TEST_F(TacticalOrderEntryTest, ALandingPointIsOfferedOnlyWhileNoneIsSet) {
     EXPECT_EQ(landing[0], 0);
     EXPECT_EQ(landing[1], 0);
     EXPECT_EQ(stepBackTacPick(), 0);
+    // A dismissed landing menu enters nothing.
+    pick(0, 9);
+    answer({TacAnswer::Dismiss});
+    click(92, 100);
+    EXPECT_EQ(getTacOrderPick().pointsLeft, 5);
+    EXPECT_EQ(routeOf(0, 9)[0], (std::vector<WORD>{kNone, kNone}));
+    stepBackTacPick();
+}
+
+// While a special weapon waits for its target the click goes to the launch, the confirmation is
+// refused, and a right click drops the launch.
+TEST_F(TacticalOrderEntryTest, APendingLaunchTakesTheClickAndRefusesTheConfirmation) {
+    setTDfOperation(0, 1, 1);
+    pick(0, 1);
+    setSpecialLaunchUnit(0, 5, 0);
+    click(30, 30);
+    EXPECT_EQ(routeOf(0, 1)[0], (std::vector<WORD>{kNone, kNone}));
+    answer({TacAnswer::Ok});
+    confirmTacTarget();
+    EXPECT_EQ(takeShown(), (std::vector<std::string>{"notice: 目標が設定されていません"}));
+    EXPECT_EQ(getViewMode(), 1);
+    EXPECT_EQ(stepBackTacPick(), 0);
+    EXPECT_EQ(getSpecialLaunchUnit(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(getViewMode(), 0);
+}
+
+// A return to the base's airfield binds the aircraft to it when the order is confirmed.
+TEST_F(TacticalOrderEntryTest, AReturnToTheAirfieldMakesItTheNewHome) {
+    const WORD airfield = searchBdDkind(0, 1);
+    ASSERT_LT(airfield, 8);
+    BYTE cell[2] = {0, 0};
+    getBdDposition(0, airfield, cell);
+    const int x = cell[0] * 8 + 4, y = cell[1] * 8 + 4;
+    showAt(x, y, 10, airfield);
+    setTDfOperation(0, 1, 6);
+    pick(0, 1);
+    answer({TacAnswer::Row1});
+    click(x, y);
+    EXPECT_EQ(moveOf(0, 1), (std::vector<WORD>{11, static_cast<WORD>(airfield + 1)}));
+    confirmTacTarget();
+    EXPECT_EQ(getTDtype(0, 1), 4);
+    EXPECT_EQ(getTDnoCorps(0, 1), 0);
+    EXPECT_EQ(getTDnoCarrier(0, 1), 0x8000 | (airfield + 1));
+    EXPECT_EQ(getViewMode(), 0);
 }
 
 // Through the window: Ctrl + click adds a troop to the selection and takes it out again; a plain
