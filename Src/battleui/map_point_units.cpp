@@ -72,15 +72,20 @@ TacPointEntry getTacPointEntry(int n) {
     return gTacPointList[static_cast<std::size_t>(n)];
 }
 
-int listTacUnitsAtScreenPoint(int x, int y, DWORD* codes) {
+void tacClientToMap(int x, int y, int* mx, int* my) {
     const WORD scale = getViewScale();
     BYTE origin[2] = {0, 0};
     WORD view[2] = {0, 0};
     getViewOrigin(origin);
     getViewPosition(scale, view);
     const int pixels = scale == 0 ? 4 : 2;
-    const int mx = origin[0] * 8 + (x - view[0]) / pixels;
-    const int my = origin[1] * 8 + (y - view[1]) / pixels;
+    *mx = origin[0] * 8 + (x - view[0]) / pixels;
+    *my = origin[1] * 8 + (y - view[1]) / pixels;
+}
+
+int listTacUnitsAtScreenPoint(int x, int y, DWORD* codes) {
+    int mx = 0, my = 0;
+    tacClientToMap(x, y, &mx, &my);
     // A point left of or above the view has no map position; nothing is there.
     if (mx < 0 || my < 0) return 0;
     const WORD point[2] = {static_cast<WORD>(mx), static_cast<WORD>(my)};

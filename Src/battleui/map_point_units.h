@@ -32,6 +32,10 @@ extern DWORD gTacMergeDone;
 int collectTacUnitsNear(const WORD* point, DWORD* twoOwnAir);
 // The candidate list's entry n (after collectTacUnitsNear); n past the count gives an empty entry.
 TacPointEntry getTacPointEntry(int n);
+// The map position (map units) under a point of the main window's client area in the tactical view:
+// the origin cell × 8 plus the offset from the view's top-left over 4 (scale 0) or 2 (scale 1),
+// rounded toward zero; it may lie off the map.
+void tacClientToMap(int x, int y, int* mx, int* my);
 // The candidates at a point of the main window's client area: the first six as codes (a building
 // 0x80000000 | index + 1, a troop 0x40000000 | country << 12 | troop + 1) and the full count.
 int listTacUnitsAtScreenPoint(int x, int y, DWORD* codes);

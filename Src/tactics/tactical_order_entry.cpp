@@ -146,18 +146,6 @@ void endPick() {
     redrawTacView();
 }
 
-// The map position (map units) under a client point; may lie off the map.
-void clickPosition(int x, int y, int* mx, int* my) {
-    const WORD scale = getViewScale();
-    BYTE origin[2] = {0, 0};
-    WORD view[2] = {0, 0};
-    getViewOrigin(origin);
-    getViewPosition(scale, view);
-    const int pixels = scale == 0 ? 4 : 2;
-    *mx = origin[0] * 8 + (x - view[0]) / pixels;
-    *my = origin[1] * 8 + (y - view[1]) / pixels;
-}
-
 // What the painter drew under the client point: 0 none, 0xFFFF several, else a troop or building.
 DWORD codeAt(int x, int y) {
     WORD view[2] = {0, 0};
@@ -364,7 +352,7 @@ void handleTacClick(HWND window, WPARAM wParam, LPARAM lParam) {
     bool single = true;
     if (code == kViewSelSeveral) {
         int mx = 0, my = 0;
-        clickPosition(x, y, &mx, &my);
+        tacClientToMap(x, y, &mx, &my);
         if (mx < 0 || my < 0 || mx >= kMapUnits || my >= kMapUnits) return;
         const WORD point[2] = {static_cast<WORD>(mx), static_cast<WORD>(my)};
         if (selectTacUnitsAtPoint(window, x, y, point, &country, &troop) < 0) return;
@@ -416,7 +404,7 @@ void startTacTargetPick() {
 void enterTacOrder(HWND window, int x, int y) {
     const Unit u = selectedUnit();
     int mx = 0, my = 0;
-    clickPosition(x, y, &mx, &my);
+    tacClientToMap(x, y, &mx, &my);
     // A click beside the map (over the bar, or past the map's last cell) names no place on it.
     if (mx < 0 || my < 0 || mx >= kMapUnits || my >= kMapUnits) return;
     if (gPick.pointsLeft < 4) {
