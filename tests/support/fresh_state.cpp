@@ -47,8 +47,10 @@
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_notices.h"
 #include "support/test_env.h"
+#include "tactics/attack_resolution.h"
 #include "tactics/battle_setup.h"
 #include "tactics/detour_routes.h"
+#include "tactics/range_circles.h"
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_mode.h"
@@ -156,6 +158,8 @@ void resetTables() {
     setSelectionCallsForTest(nullptr);
     setSupplyDialogBase(kMaxBases);
     resetBattleSetupState();
+    resetAttackResolution();
+    resetRangeCircles();
     resetTacticalModeState();
     resetRuntimeState();
     dropRunningGame();
