@@ -186,7 +186,7 @@ TEST_F(TacticalOrderEntryTest, ARightClickRightAfterTheStartPutsTheOldOrderBack)
         setTDmCountry(0, 1, 1);
         setTDmTroop(0, 1, 6);
     };
-    const auto expectOldOrder = [this] {
+    const auto expectOldOrder = [] {
         EXPECT_EQ(getViewMode(), 0);
         EXPECT_EQ(routeOf(0, 1), (Route{{50, 50}, {kNone, kNone}, {kNone, kNone}, {kNone, kNone}}));
         EXPECT_EQ(attackOf(0, 1), (std::vector<WORD>{4, 9}));
