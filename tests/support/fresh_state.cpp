@@ -54,6 +54,7 @@
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_mode.h"
+#include "tactics/tactical_movement.h"
 #include "tactics/terrain_attributes.h"
 
 namespace qorv::test {
@@ -158,6 +159,7 @@ void resetTables() {
     setSelectionCallsForTest(nullptr);
     setSupplyDialogBase(kMaxBases);
     resetBattleSetupState();
+    resetTacMovementState();
     resetAttackResolution();
     resetRangeCircles();
     resetTacticalModeState();
