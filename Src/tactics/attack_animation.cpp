@@ -13,3 +13,8 @@ void drawAtomicBomb() {
     // Missing: the bomb's full-screen sequence and the end of the game it brings (game result 11);
     // until it is built the attack ends with nothing applied and the game goes on.
 }
+
+void drawExplosion(int /*x*/, int /*y*/, WORD /*type*/) {
+    // Missing: the splash and explosion frames and their sounds; until they are built a hit
+    // shows no picture.
+}

@@ -14,3 +14,7 @@ void drawAtomicBomb();
 
 // 1 while a shot or the bomb sequence plays: the view must not scroll under it.
 extern BYTE gAnimating;
+// The explosion of the armament type at a view point (the top left of the picture, as
+// mapToViewPos gives it): the splash for torpedoes (types 3 and 12), else the fire, each frame
+// over the background it saved.
+void drawExplosion(int x, int y, WORD type);

@@ -1,12 +1,14 @@
 // Benchmarks quoted against a baseline measured in the same run: the work runs under the
 // benchmark's timing and the baseline after each round, both on this thread's CPU clock so that a
 // busy machine's other work counts against neither; x_baseline is the baseline's time over the
-// work's (1: as fast as the baseline, 0.5: half as fast).
+// work's (1: as fast as the baseline, 0.5: half as fast). A prepare step, where given, runs
+// before each round outside both timings.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <type_traits>
 
 namespace qorv::bench {
 
@@ -16,10 +18,19 @@ inline double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-template <typename Work, typename Baseline>
-void againstBaseline(benchmark::State& state, Work work, Baseline baseline) {
+struct NoPrepare {
+    void operator()() const {}
+};
+
+template <typename Prepare, typename Work, typename Baseline>
+void againstBaseline(benchmark::State& state, Prepare prepare, Work work, Baseline baseline) {
     double workSeconds = 0, baselineSeconds = 0;
     for (auto _ : state) {
+        if constexpr (!std::is_same_v<Prepare, NoPrepare>) {
+            state.PauseTiming();
+            prepare();
+            state.ResumeTiming();
+        }
         const double start = threadSeconds();
         work();
         const double done = threadSeconds();
@@ -30,6 +41,11 @@ void againstBaseline(benchmark::State& state, Work work, Baseline baseline) {
         state.ResumeTiming();
     }
     state.counters["x_baseline"] = baselineSeconds / workSeconds;
+}
+
+template <typename Work, typename Baseline>
+void againstBaseline(benchmark::State& state, Work work, Baseline baseline) {
+    againstBaseline(state, NoPrepare{}, work, baseline);
 }
 
 } // namespace qorv::bench

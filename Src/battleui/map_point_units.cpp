@@ -1,0 +1,127 @@
+#include "battleui/map_point_units.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/base_table.h"
+#include "data/country_table.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/troop_accessors.h"
+#include "data/troop_status.h"
+#include "data/unit_types.h"
+#include "tactics/tactical_troop_table.h"
+
+DWORD gTacCtrlConfirm = 0;
+DWORD gTacMergeDone = 0;
+
+namespace {
+
+constexpr BYTE kBuildingCountry = 10;
+constexpr BYTE kAircraft = 0x40;
+constexpr BYTE kDivision = 1;
+constexpr int kMapEdge = 512;
+
+std::vector<TacPointEntry> gTacPointList;
+
+void append(const TacPointEntry& e) {
+    if (gTacPointList.size() < kTacPointListCapacity) gTacPointList.push_back(e);
+}
+
+} // namespace
+
+int collectTacUnitsNear(const WORD* point, DWORD* twoOwnAir) {
+    gTacPointList.clear();
+    if (twoOwnAir != nullptr) *twoOwnAir = 0;
+    if (point == nullptr) return 0;
+    const int h = getViewScale() == 1 ? 5 : 4;
+    const int left = std::clamp(point[0] - h, 0, kMapEdge);
+    const int right = std::clamp(point[0] + h, 0, kMapEdge);
+    const int top = std::clamp(point[1] - h, 0, kMapEdge);
+    const int bottom = std::clamp(point[1] + h, 0, kMapEdge);
+    int ownAir = 0;
+    for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+        WORD country = 0, troop = 0;
+        getTTTtroop(i, &country, &troop);
+        if (checkTDenter(country, troop) != 1) continue;
+        // An enemy shows only while it is being scouted.
+        if (checkJapanEnemy(country) == 1 && checkTDscout(country, troop) != 1) continue;
+        if (checkTDfCarry(country, troop) == 1) continue;
+        WORD at[2] = {0, 0};
+        getTDposition(country, troop, at);
+        if (at[0] < left || at[0] > right || at[1] < top || at[1] > bottom) continue;
+        TacPointEntry e{static_cast<BYTE>(country), troop, 0, 0, 0};
+        if (country == 0) {
+            const BYTE kind = getUDtype(getTDnoUnit(country, troop));
+            if (kind == kDivision || (kind & kAircraft) != 0) e.ownGroup = e.ownMark = 1;
+            if ((kind & kAircraft) != 0 && ++ownAir == 2 && twoOwnAir != nullptr) *twoOwnAir = 1;
+        }
+        append(e);
+    }
+    const BYTE base = getUDselBase();
+    if (base != 0) {
+        const BYTE cell[2] = {static_cast<BYTE>(point[0] / 8), static_cast<BYTE>(point[1] / 8)};
+        const WORD building = searchBdDposition(static_cast<WORD>(base - 1), cell);
+        if (building != 0) append({kBuildingCountry, static_cast<WORD>(building - 1), 0, 0, 0});
+    }
+    return static_cast<int>(gTacPointList.size());
+}
+
+TacPointEntry getTacPointEntry(int n) {
+    if (n < 0 || n >= static_cast<int>(gTacPointList.size())) return {};
+    return gTacPointList[static_cast<std::size_t>(n)];
+}
+
+void tacClientToMap(int x, int y, int* mx, int* my) {
+    const WORD scale = getViewScale();
+    BYTE origin[2] = {0, 0};
+    WORD view[2] = {0, 0};
+    getViewOrigin(origin);
+    getViewPosition(scale, view);
+    const int pixels = scale == 0 ? 4 : 2;
+    *mx = origin[0] * 8 + (x - view[0]) / pixels;
+    *my = origin[1] * 8 + (y - view[1]) / pixels;
+}
+
+int listTacUnitsAtScreenPoint(int x, int y, DWORD* codes) {
+    int mx = 0, my = 0;
+    tacClientToMap(x, y, &mx, &my);
+    // A point left of or above the view has no map position; nothing is there.
+    if (mx < 0 || my < 0) return 0;
+    const WORD point[2] = {static_cast<WORD>(mx), static_cast<WORD>(my)};
+    const int count = collectTacUnitsNear(point, nullptr);
+    for (int i = 0; i < std::min<int>(count, kTacPointCodes) && codes != nullptr; ++i) {
+        const TacPointEntry& e = gTacPointList[static_cast<std::size_t>(i)];
+        codes[i] = e.country == kBuildingCountry
+                       ? 0x80000000u | static_cast<DWORD>(e.index + 1)
+                       : 0x40000000u | static_cast<DWORD>(e.country) << 12 | static_cast<DWORD>(e.index + 1);
+    }
+    return count;
+}
+
+int selectTacUnitsAtPoint(HWND parent, int x, int y, const WORD* point, WORD* country, WORD* troop) {
+    if (getViewMode() != 1) setMultiSelect(0);
+    gTacCtrlConfirm = 0;
+    const int count = collectTacUnitsNear(point, nullptr);
+    if (count == 0) return -1;
+    if (count == 1) {
+        if (country != nullptr) *country = gTacPointList[0].country;
+        if (troop != nullptr) *troop = gTacPointList[0].index;
+        return 0;
+    }
+    return runTacPointList(parent, x - 16, y - 16, count, country, troop);
+}
+
+// The list popup (its rows, 全選択, 決定, 取消 and 合流) is not built yet: nothing is chosen.
+int runTacPointList(HWND, int, int, int, WORD*, WORD*) {
+    return -1;
+}
+
+// The troop order dialog is not built yet: the click opens nothing.
+void showTacOrderDialog(HWND, int, int, WORD, WORD) {}
+
+// The building information window is not built yet: the click opens nothing.
+void showBuildingInfo(HWND, WORD) {}
+
+// The special weapon's launch is not built yet: the click fires nothing.
+void launchSpecialWeapon(HWND, int, int) {}
