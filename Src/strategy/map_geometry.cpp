@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Class/window_handles.h"
+#include "Class/window_object.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/weather_grid.h"
@@ -16,6 +17,7 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "shell/wait_ticks.h"
+#include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/map_marks.h"
 #include "strategy/movement_map.h"
@@ -473,6 +475,15 @@ void centerInMainWindow(POINT* out, int width, int height) {
     POINT p{width <= cw ? (cw - width) / 2 : 0, height <= ch ? (ch - height) / 2 : 0};
     if (main != nullptr) ClientToScreen(main, &p);
     *out = p;
+}
+
+void centerClientInMainWindow(HWND window, int width, int height) {
+    int w = width;
+    int h = height;
+    addWindowDecorations(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), 0x3, w, h);
+    POINT at{0, 0};
+    centerInMainWindow(&at, w, h);
+    fitWindowToDesktop(window, at.x, at.y, w, h, TRUE, 1);
 }
 
 void setMouseCapture(HWND window) {

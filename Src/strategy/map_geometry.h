@@ -89,6 +89,9 @@ int clipLineToRect(POINT* first, POINT end, POINT min, POINT max);
 // The screen point that centres a box in the main client area; on an axis where it does not fit,
 // the client area's own edge.
 void centerInMainWindow(POINT* out, int width, int height);
+// Sizes a popup so that its client area is width × height and centres it in the main client area,
+// kept on the desktop.
+void centerClientInMainWindow(HWND window, int width, int height);
 // SetCapture that remembers the window; the window remembered; ReleaseCapture that forgets it.
 void setMouseCapture(HWND window);
 HWND getMouseCapture();

@@ -430,16 +430,6 @@ void paintEvent(const ShownEvent& e) {
     }
 }
 
-// The notice centred in the main window's client area, the client of the layout's size.
-void centreNotice(HWND window, int width, int height) {
-    int w = width;
-    int h = height;
-    addWindowDecorations(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), 0x3, w, h);
-    POINT at{0, 0};
-    centerInMainWindow(&at, w, h);
-    fitWindowToDesktop(window, at.x, at.y, w, h, TRUE, 1);
-}
-
 // Dialogs 162 and 163: the shown event, painted; a timer closes it unless the message pause is
 // on.
 class UnitEventDialog : public PaletteDialog {
@@ -469,7 +459,7 @@ class UnitEventDialog : public PaletteDialog {
 
   protected:
     LONG initDialog(WindowMessage&) override {
-        centreNotice(own, gShown.width, gShown.height);
+        centerClientInMainWindow(own, gShown.width, gShown.height);
         const bool tactical = !supply_ && isTactical();
         const int pause = tactical ? getTacMessPause() : getStrMessPause();
         const int speed = tactical ? getTacMessSpeed() : getStrMessSpeed();

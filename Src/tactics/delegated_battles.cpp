@@ -230,15 +230,6 @@ std::string baseName(WORD base) {
     return cutName(pgetBDnameBase(base), 16);
 }
 
-void sizeClient(HWND window, int width, int height) {
-    int w = width;
-    int h = height;
-    addWindowDecorations(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), 0x3, w, h);
-    POINT at{0, 0};
-    centerInMainWindow(&at, w, h);
-    fitWindowToDesktop(window, at.x, at.y, w, h, TRUE, 1);
-}
-
 // Dialog 170: the battle, its base and the countries taking part; the battle is resolved under it.
 class BattleNoticeDialog : public PaletteDialog {
   public:
@@ -265,7 +256,7 @@ class BattleNoticeDialog : public PaletteDialog {
 
   protected:
     LONG initDialog(WindowMessage&) override {
-        sizeClient(own, 192, battleBase() != kMaxBases ? 88 : 72);
+        centerClientInMainWindow(own, 192, battleBase() != kMaxBases ? 88 : 72);
         return 1;
     }
     void destroyDialog() override { KillTimer(own, kNoticeTimer); }
@@ -322,7 +313,7 @@ class OccupationNoticeDialog : public PaletteDialog {
 
   protected:
     LONG initDialog(WindowMessage&) override {
-        sizeClient(own, 144, 56);
+        centerClientInMainWindow(own, 144, 56);
         SetTimer(own, kOccupationTimer, static_cast<UINT>(getMessageWait(getStrMessSpeed())), nullptr);
         return 1;
     }
