@@ -9,3 +9,7 @@ int applyTroopDamage(WORD country, WORD troop, WORD /*part*/, WORD /*amount*/) {
     // troop). Until then nothing is struck and a troop is lost only when it no longer exists.
     return checkTDexistence(country, troop) != 0 ? 1 : 0;
 }
+
+void resolveAttack(WORD, WORD, WORD, WORD, WORD, int) {
+    // Missing: the attack itself (hits, damage, the log and the answer). Until then nothing is fired.
+}

@@ -12,3 +12,7 @@ extern WeaponShotInfo gCurrentAttack;
 // Lowers the endurance of the troop's part by amount and handles its loss. 1 while the troop
 // exists, 0 when it does not exist or has been lost.
 int applyTroopDamage(WORD country, WORD troop, WORD part, WORD amount);
+
+// Resolves one attack of the slot on the target; gCurrentAttack must hold the slot's firing data
+// against it. Silent (1) shows, logs and answers nothing.
+void resolveAttack(WORD country, WORD troop, WORD slot, WORD targetCountry, WORD targetTroop, int silent);
