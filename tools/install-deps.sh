@@ -10,6 +10,7 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev
     xvfb xauth clang-format desktop-file-utils
     lilypond fluidsynth fluid-soundfont-gm vorbis-tools
+    valgrind
 )
 
 missing=()

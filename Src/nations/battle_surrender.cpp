@@ -35,3 +35,8 @@ void getTDoverrunEntryPos(WORD country, WORD troop, WORD* out) {
     out[0] = static_cast<WORD>(cell[0] * 8);
     out[1] = static_cast<WORD>(cell[1] * 8);
 }
+
+// The surrender demand and sounding are not written yet: no popup, nothing chosen.
+int selectSurrenderMenu(HWND) {
+    return -1;
+}

@@ -9,3 +9,7 @@
 // clockwise, whose terrain a division may enter; when there is none, the battle's landing cell,
 // searched first when none is known yet. out is left as it was when no landing cell is found either.
 void getTDoverrunEntryPos(WORD country, WORD troop, WORD* out);
+
+// The surrender menu of the battle's bar: 1 when a surrender act was made, 0 when an item was
+// chosen but no act made, -1 when the popup was dismissed.
+int selectSurrenderMenu(HWND window);

@@ -8,12 +8,6 @@
 #include "strategy/main_window.h"
 #include "strategy/strategic_mode.h"
 
-// Tactical battle mode: not written yet.
-LRESULT handleMainWindowMessage(HWND, UINT, WPARAM, LPARAM, int* handled) {
-    *handled = 0;
-    return 0;
-}
-
 // Ship design mode: its screens are not written yet, so it answers its entry at once with "no
 // design made" (-1) through the message it was entered for (the map's design command, or an
 // event's request), and the main window turns back to the strategic map.

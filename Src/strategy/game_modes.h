@@ -8,10 +8,11 @@ using GameModeHandler = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LP
 
 inline constexpr int kGameModeCount = 6;
 
-// Mode 0 is the opening screen (openingModeProc), mode 1 the strategic map (runStrMapPhase). The
-// others are entry points of modes whose screens are not written yet: they leave every message to
-// the main window, but for ship design, which gives its entry (kMsgDesignDone or kMsgDesignRequest
-// as the argument) back at once as that message with no design (-1).
+// Mode 0 is the opening screen (openingModeProc), mode 1 the strategic map (runStrMapPhase), mode 2
+// the tactical battle (handleMainWindowMessage, in tactics/tactical_mode). The others are entry
+// points of modes whose screens are not written yet: they leave every message to the main window,
+// but for ship design, which gives its entry (kMsgDesignDone or kMsgDesignRequest as the argument)
+// back at once as that message with no design (-1).
 LRESULT handleMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 LRESULT shipDesignModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 LRESULT shipTestHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);

@@ -1,5 +1,9 @@
 #include "strategy/status_windows.h"
 
+#include <cstring>
+
+#include "shell/settings.h"
+
 // The status windows are not written yet.
 void toggleStrHq() {}
 
@@ -35,3 +39,12 @@ void openStrResult() {}
 
 // The status windows are not written yet.
 void openStrList() {}
+
+void openStatusWindowsFromIni(void (*const open[4])()) {
+    static const char* const kKeys[] = {"HQ", "INFO", "RESULT", "LIST"};
+    for (int i = 0; i < 4; ++i) {
+        char value[80] = {};
+        readIniString("WINDOW", kKeys[i], "FALSE", value, sizeof value);
+        if (std::strcmp(value, "FALSE") != 0) open[i]();
+    }
+}

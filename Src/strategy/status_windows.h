@@ -27,3 +27,7 @@ void toggleTacHq();
 void toggleTacInfo();
 void toggleTacResult();
 void toggleTacList();
+
+// Opens each of a map mode's four status windows (headquarters, information, results, lists) that
+// the ini section "WINDOW" does not mark "FALSE" (its default) under "HQ", "INFO", "RESULT", "LIST".
+void openStatusWindowsFromIni(void (*const open[4])());

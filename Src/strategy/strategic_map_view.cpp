@@ -1,7 +1,6 @@
 #include "strategy/strategic_map_view.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "Class/window_handles.h"
 #include "data/game_state.h"
@@ -91,13 +90,8 @@ void resetStrMapView() {
 }
 
 void openStrSubWindows() {
-    static const char* const kKeys[] = {"HQ", "INFO", "RESULT", "LIST"};
     static void (*const kOpen[])() = {openStrHq, openStrInfo, openStrResult, openStrList};
-    for (int i = 0; i < 4; ++i) {
-        char value[80] = {};
-        readIniString("WINDOW", kKeys[i], "FALSE", value, sizeof value);
-        if (std::strcmp(value, "FALSE") != 0) kOpen[i]();
-    }
+    openStatusWindowsFromIni(kOpen);
 }
 
 void closeStrSubWindows() {

@@ -13,3 +13,6 @@ int applyTroopDamage(WORD country, WORD troop, WORD /*part*/, WORD /*amount*/) {
 void resolveAttack(WORD, WORD, WORD, WORD, WORD, int) {
     // Missing: the attack itself (hits, damage, the log and the answer). Until then nothing is fired.
 }
+
+// The attack resolution is not written yet: the objectives are not tested.
+void checkPlanTarget() {}

@@ -1,5 +1,6 @@
-// One attack at a time: the hit, the part struck, and the damage a troop or a building takes. Only
-// what other modules call is declared yet.
+// One attack at a time: the hit, the part struck, and the damage a troop or a building takes; and
+// the national-plan objectives a battle at a base tests. Only what other modules call is declared
+// yet.
 #pragma once
 
 #include "data/troop_combat.h"
@@ -16,3 +17,6 @@ int applyTroopDamage(WORD country, WORD troop, WORD part, WORD amount);
 // Resolves one attack of the slot on the target; gCurrentAttack must hold the slot's firing data
 // against it. Silent (1) shows, logs and answers nothing.
 void resolveAttack(WORD country, WORD troop, WORD slot, WORD targetCountry, WORD targetTroop, int silent);
+
+// Tests the objectives of the national plans at the battle's base (its radar, its key buildings).
+void checkPlanTarget();

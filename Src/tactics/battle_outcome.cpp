@@ -4,3 +4,6 @@
 BaseCapture getBattleBaseCapture() {
     return {0, 0, 0};
 }
+
+// The aftermath is not written yet: the strategic records stay as the battle left them.
+void applyBattleResult(int) {}

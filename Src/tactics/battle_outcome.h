@@ -10,3 +10,7 @@ struct BaseCapture {
     BYTE newOwner;
 };
 BaseCapture getBattleBaseCapture();
+
+// The battle's aftermath written into the strategic records (losses, captures, experience);
+// messages 1 lets the units' event messages reach the player.
+void applyBattleResult(int messages);

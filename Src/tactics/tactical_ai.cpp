@@ -21,3 +21,8 @@ void setTacAIUnits(std::span<const TacAIUnit> units) {
 void clearTacAIUnits() {
     gTacAIUnits.clear();
 }
+
+// The computer's turn driver is not written yet: the computer gives no orders.
+void runTacAI(WORD) {}
+
+void runTacAIminor(WORD) {}

@@ -21,3 +21,8 @@ std::span<const TacAIUnit> viewTacAIUnits();
 void setTacAIUnits(std::span<const TacAIUnit> units);
 // Ends the run's list.
 void clearTacAIUnits();
+
+// The computer's orders of one turn: full orders for a country 0 to 4, ground orders for a minor
+// country 5 to 9.
+void runTacAI(WORD country);
+void runTacAIminor(WORD country);

@@ -5,3 +5,10 @@ void drawTacMap(int flag) {
     // written yet; until then the back buffer keeps what it holds and the redraw marks stay set.
     (void)flag;
 }
+
+BYTE gTacFlagFrame = 0;
+
+// The unit information panel is not written yet: the pointer shows nothing.
+void drawTroopInfoPanel(LPARAM) {}
+
+void syncTacInfoPanel() {}

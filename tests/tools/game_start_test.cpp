@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sys/cp932.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
 
@@ -182,6 +183,61 @@ TEST(GameStart, ShipDesignFromTheFirstStopReturnsToTheMap) {
     }
     EXPECT_TRUE(shots[0] != shots[1]) << "the menu is shown";
     EXPECT_TRUE(shots[1] != shots[2]) << "the menu is gone and the map is drawn again";
+}
+
+// The first three days of the regular game as a player plays them: a shot at each of the six stops
+// (two a day under the default turn) and a click on 更新, then at the fourth day's first stop a
+// save to slot 1 through the file menu and a quit with a yes. A click on 更新 leaves the floating
+// button with the keyboard, so the main window's caption is clicked before each use of its menu.
+constexpr const char* kThreeDaysScript = "wait 500\n"
+                                         "key Alt+G\n"
+                                         "wait 100\n"
+                                         "key Down\n"
+                                         "key Return\n"
+                                         "wait 1500\n";
+constexpr int kThreeDayStops = 6;
+constexpr const char* kSaveSlotOneFromMap = "click 448 109\n"
+                                            "wait 100\n"
+                                            "key Alt+F\n"
+                                            "wait 100\n"
+                                            "key Down\n"
+                                            "key Return\n"
+                                            "wait 300\n"
+                                            "click 499 314\n"
+                                            "wait 300\n"
+                                            "click 414 350\n"
+                                            "wait 300\n"
+                                            "click 513 335\n"
+                                            "wait 300\n"
+                                            "click 448 109\n"
+                                            "wait 100\n";
+
+TEST(GameStart, ThreeDaysOfTheRegularGameAreSavedAndTheGameQuits) {
+    const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
+    if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
+    const fs::path dir = qorv::test::makeScratchDir("game_start_three_days");
+    std::string script = kThreeDaysScript;
+    for (int stop = 1; stop <= kThreeDayStops; ++stop)
+        script += "shot stop" + std::to_string(stop) + ".png\nclick 544 160\nwait 1500\n";
+    const auto run = runGameScript(dir, script + kSaveSlotOneFromMap + kQuitFromMap);
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const std::string log = qorv::test::readFileBytes(dir / "run.log");
+    EXPECT_EQ(log.find("message box"), std::string::npos) << log;
+    EXPECT_NE(log.find("trace notice: セーブを完了しました"), std::string::npos) << log;
+    EXPECT_NE(log.find("trace question: "), std::string::npos) << "the quit question was asked: " << log;
+    EXPECT_EQ(log.find("quit"), std::string::npos) << "the yes ended the game: " << log;
+    std::string before;
+    for (int stop = 1; stop <= kThreeDayStops; ++stop) {
+        const std::string shot = qorv::test::readFileBytes(dir / ("stop" + std::to_string(stop) + ".png"));
+        ASSERT_EQ(shot.substr(1, 3), "PNG") << stop;
+        EXPECT_NE(shot, before) << "stop " << stop << " shows the day moved on";
+        before = shot;
+    }
+    // Saved at the first stop of the fourth day.
+    const std::string saved = qorv::test::readFileBytes(dir / "dst/USER01.KTQ");
+    ASSERT_GT(saved.size(), 46u);
+    EXPECT_EQ(cp932ToUtf8(saved.substr(22, 24)), "16年12月04日  戦略モード");
 }
 
 TEST(GameStart, BadCommandLinesAreRefused) {

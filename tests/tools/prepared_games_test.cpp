@@ -259,8 +259,8 @@ TEST_F(PreparedGamesTest, EveryScriptReadsToItsEndOverItsScenarioWithoutAComplai
     }
 }
 
-// Every prepared game and exercise save of the tree read over a running game, saved, read and saved
-// again: the two saves are the same bytes.
+// Every prepared game, exercise save and the battle test save of the tree read over a running game,
+// saved, read and saved again: the two saves are the same bytes.
 TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAndSavesBackTheSame) {
     {
         qorv::test::EnvGuard developer("QORV_DEVELOPER", "1");
@@ -269,9 +269,10 @@ TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAndSavesBackTheSame) {
         platform::setKeyDown(VK_SHIFT, false);
     }
     const std::string game = std::string(getSrcPath()) + "game/";
-    for (const char* name : {"scen001.ktq", "scen002.ktq", "scen003.ktq", "scen004.ktq", "scen005.ktq",
-                             "scen006.ktq", "scen007.ktq", "scen008.ktq", "scen009.ktq", "taiman.ktq",
-                             "ENSYUU1.KTQ", "ENSYUU2.KTQ", "ENSYUU3.KTQ", "ENSYUU4.KTQ", "ENSYUU5.KTQ"}) {
+    for (const char* name :
+         {"scen001.ktq", "scen002.ktq", "scen003.ktq", "scen004.ktq", "scen005.ktq", "scen006.ktq",
+          "scen007.ktq", "scen008.ktq", "scen009.ktq", "taiman.ktq", "ENSYUU1.KTQ", "ENSYUU2.KTQ",
+          "ENSYUU3.KTQ", "ENSYUU4.KTQ", "ENSYUU5.KTQ", "tacbattle.ktq"}) {
         SCOPED_TRACE(name);
         qorv::test::freshHeadless();
         ASSERT_EQ(loadAllData((game + name).c_str()), 1);

@@ -4,6 +4,10 @@
 // the scenario with the developer's scenario build around it, then the save pass. No save byte is
 // written here. The random generator and the save header's clock are fixed, so two runs give the
 // same files.
+//
+// The battle test save "tacbattle.ktq" is the regular game with the player's first fleet sent
+// against the nearest enemy base by day: the battle set up as the day-battle phase sets it up, the
+// game's main window run in the tactical mode to the battle's first wait for orders, and saved there.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -15,19 +19,36 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "Class/window_handles.h"
 #include "content_registry.h"
+#include "data/base_table.h"
+#include "data/corps_table.h"
+#include "data/country_table.h"
+#include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/runtime_state.h"
 #include "data/save_file.h"
 #include "data/scenario_loading.h"
 #include "data/scenario_record.h"
+#include "data/troop_accessors.h"
+#include "data/troop_table.h"
+#include "data/weather_grid.h"
 #include "flow/scenario_authoring.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/input.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
 #include "shell/data_files.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "strategy/main_window.h"
+#include "strategy/map_geometry.h"
+#include "tactics/battle_setup.h"
+#include "tactics/battle_start.h"
+#include "tactics/tactical_mode.h"
+#include "tactics/tactical_troop_table.h"
 
 namespace {
 
@@ -144,6 +165,15 @@ std::string shownBoxes() {
     return text;
 }
 
+// The running game saved in the scratch folder, and its bytes written into the tree.
+bool saveGame(mkdata::ContentContext& ctx, const fs::path& scratch, const char* output) {
+    const fs::path saved = scratch / output;
+    if (!saveAllData(utf8ToCp932(saved.string()).c_str()))
+        return ctx.fail(std::string(output) + ": the save pass failed");
+    mkdata::Bytes bytes;
+    return ctx.readSource(saved, bytes) && ctx.writeGameFile(output, bytes);
+}
+
 bool makeOne(mkdata::ContentContext& ctx, const PreparedGame& game, const fs::path& scratch) {
     // A scenario that has no file yet has no prepared game either; the new-game command reports
     // the missing file when it is chosen.
@@ -177,15 +207,128 @@ bool makeOne(mkdata::ContentContext& ctx, const PreparedGame& game, const fs::pa
     // A line the game could not place, or any other complaint, is a fault of the sources.
     if (ok && !platform::headless::backend().messageBoxLog().empty())
         ok = ctx.fail(std::string(game.output) + ": the game reported:" + shownBoxes());
-    if (ok) {
-        const fs::path saved = scratch / game.output;
-        if (!saveAllData(utf8ToCp932(saved.string()).c_str())) {
-            ok = ctx.fail(std::string(game.output) + ": the save pass failed");
-        } else {
-            mkdata::Bytes bytes;
-            ok = ctx.readSource(saved, bytes) && ctx.writeGameFile(game.output, bytes);
+    if (ok) ok = saveGame(ctx, scratch, game.output);
+    exitModules();
+    return ok;
+}
+
+// The battle test save: the regular game, and in it the player's first fleet and the enemy base
+// (at war, with a battle map) nearest to it.
+constexpr PreparedGame kBattleGame = {"scen002.scn", 1, 1, "tacbattle.ktq"};
+constexpr WORD kDayBaseAttack = 4;
+constexpr BYTE kDayBattleStep = 4;
+// The battle runs until its first wait for orders: a few turns of the phase rows at most.
+constexpr int kBattleRunSlices = 200;
+
+struct BattlePick {
+    WORD fleet = 0;
+    WORD base = 0;
+    bool found = false;
+};
+
+BattlePick pickBattle() {
+    BattlePick pick;
+    for (WORD fleet = 0; fleet < 16 && !pick.found; ++fleet)
+        if (checkFDexistence(0, fleet) == 1) {
+            pick.fleet = fleet;
+            pick.found = true;
+        }
+    if (!pick.found) return pick;
+    DWORD at = 0;
+    getFDposition(0, pick.fleet, &at);
+    const POINT from{LOWORD(at), HIWORD(at)};
+    int best = -1;
+    for (WORD base = 0; base < getSDnumBase(); ++base) {
+        const BYTE owner = getBDnoCountry(base);
+        if (owner == 0 || owner >= kNoOwner || getCDdiplo(0, owner) != 3 || getBDnoMap(base) == 0) continue;
+        WORD xy[2] = {};
+        getBDposition(base, xy);
+        int code = 0;
+        const int distance = getMapDistance(from, {xy[0], xy[1]}, &code);
+        if (best < 0 || distance < best) {
+            best = distance;
+            pick.base = base;
         }
     }
+    pick.found = best >= 0;
+    return pick;
+}
+
+// The day-battle phase's set-up of an attack on the base: the fleet's ships take the attack order,
+// the battle's state is written and the sides are gathered. 0 when the player is in the battle.
+int setUpBattle(const BattlePick& pick) {
+    for (WORD troop = 0; troop < getMaxTroop(0); ++troop) {
+        if (checkTDexistence(0, troop) != 1) continue;
+        const BYTE corps = getTDnoCorps(0, troop);
+        if (corps >= 96 || checkCpDexistence(0, corps) != 1 || getCpDnoFleet(0, corps) != pick.fleet)
+            continue;
+        setTDstrAction(0, troop, kDayBaseAttack);
+        setTDstrActionTarget(0, troop, pick.base);
+    }
+    setUDdayStep(kDayBattleStep);
+    setUDselBase(static_cast<BYTE>(pick.base + 1));
+    setUDfGlobal(100);
+    setUDfGlobal(138);
+    if (const WORD tank = searchBdDkind(pick.base, 10); tank != 8)
+        setUDbattleWord(getBdDendurance(pick.base, tank));
+    WORD at[2] = {};
+    getBDposition(pick.base, at);
+    startTacticalBattle(getBDnoMap(pick.base), getWeatherAt(at), 0);
+    placeBdD(pick.base);
+    return setupTacticalBattle(kDayBaseAttack, pick.base);
+}
+
+// The game's main window in the tactical mode, run on the virtual clock until the order input opens.
+bool runToFirstOrderWait() {
+    if (registerWindowClasses(nullptr) != 1 || createMainWindow(nullptr, SW_SHOW) != 1 ||
+        registerGlobalClasses(nullptr) != 1)
+        return false;
+    HWND main = getWindowHandle(0);
+    gMainMode = 1;
+    PostMessageA(main, kMsgSetMode, 2, 0);
+    for (int i = 0; i < kBattleRunSlices && gTacInputOpen == 0; ++i)
+        platform::runFor(100);
+    return gTacInputOpen == 1 && getUDtacStep() == 4;
+}
+
+void closeGameWindow() {
+    HWND main = getWindowHandle(0);
+    if (main && IsWindow(main)) {
+        gMainMode = 0;
+        DestroyWindow(main);
+    }
+    platform::pumpReadyMessages();
+    gMainMode = 0;
+}
+
+bool makeBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
+    const PreparedGame& game = kBattleGame;
+    if (!gameFileExists(ctx.gameDir(), game.scenario)) {
+        std::fprintf(stderr, "mkdata: preparedgames: no %s, so no %s\n", game.scenario, game.output);
+        return true;
+    }
+    if (!initModules()) return ctx.fail(std::string(game.output) + ": the game's tables cannot be allocated");
+    platform::headless::backend().clearMessageBoxAnswers();
+    platform::headless::backend().clearMessageBoxLog();
+    setRandomSeed(kRandomSeed);
+
+    bool ok = true;
+    platform::setKeyDown(VK_SHIFT, true);
+    const int started = loadScenarioNo(game.phase);
+    platform::setKeyDown(VK_SHIFT, false);
+    if (!started || buildScenarioForces(game.script) != 1)
+        ok = ctx.fail(std::string(game.output) + ": the regular game cannot be set up");
+    const BattlePick pick = ok ? pickBattle() : BattlePick{};
+    if (ok && !pick.found)
+        ok = ctx.fail(std::string(game.output) + ": no fleet of the player and no enemy base");
+    if (ok && setUpBattle(pick) != 0)
+        ok = ctx.fail(std::string(game.output) + ": the player's fleet is not in the battle");
+    if (ok && !runToFirstOrderWait())
+        ok = ctx.fail(std::string(game.output) + ": the battle did not come to its first wait for orders");
+    if (ok && !platform::headless::backend().messageBoxLog().empty())
+        ok = ctx.fail(std::string(game.output) + ": the game reported:" + shownBoxes());
+    if (ok) ok = saveGame(ctx, scratch, game.output);
+    closeGameWindow();
     exitModules();
     return ok;
 }
@@ -208,6 +351,7 @@ bool makePreparedGames(mkdata::ContentContext& ctx) {
         HeadlessGame session(scratch);
         for (const PreparedGame& game : kPreparedGames)
             ok = makeOne(ctx, game, scratch) && ok;
+        ok = makeBattleGame(ctx, scratch) && ok;
     }
     fs::remove_all(scratch, ec);
     return ok;

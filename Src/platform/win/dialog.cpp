@@ -77,6 +77,7 @@ HWND createDialog(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM para
     WindowRecord* w = ws.find(dlg);
     w->dialog = std::make_unique<platform::DialogState>();
     w->dialog->proc = proc;
+    w->dialog->templateId = t.id;
     HFONT font = t.fontFace.empty() ? nullptr : dialogFont(t.fontFace, t.fontHeight);
     if (font != nullptr) w->font = font;
 
@@ -139,6 +140,11 @@ void registerDialogTemplate(DialogTemplate dialogTemplate) {
 const DialogTemplate* findDialogTemplate(int id) {
     auto it = templates().find(id);
     return it == templates().end() ? nullptr : &it->second;
+}
+
+int dialogTemplateId(HWND dialog) {
+    WindowRecord* w = windowSystem().find(dialog);
+    return w != nullptr && w->dialog ? w->dialog->templateId : 0;
 }
 
 LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

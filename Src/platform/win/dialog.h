@@ -71,6 +71,8 @@ struct DialogTemplate {
 // Registers a template under its id (a later one replaces an earlier of the same id).
 void registerDialogTemplate(DialogTemplate dialogTemplate);
 const DialogTemplate* findDialogTemplate(int id);
+// The id of the template a dialog was made from; 0 for a window that is no dialog.
+int dialogTemplateId(HWND dialog);
 
 // Registers a template while the program starts: a static object beside the dialog's code.
 struct DialogTemplateRegistration {

@@ -39,6 +39,7 @@ struct DialogState {
     bool ended = false;
     INT_PTR result = 0;
     HWND defaultFocus = nullptr;
+    int templateId = 0; // the template it was made from
 };
 
 // The range, page and position of a scroll bar, of a SCROLLBAR control or of a window's own bars.

@@ -1,0 +1,15 @@
+// The tactical side windows other than the information window: the whole map (slot 6), the result
+// window (slot 8) and the list window (slot 9).
+#pragma once
+
+#include "platform/win/messages.h"
+
+// To the whole-map window: frame the battle anew.
+inline constexpr UINT kMsgTacHqRefresh = WM_USER + 56;
+
+void openTacHq();
+void openTacResult();
+void openTacList();
+
+// Refreshes the page the list window shows (fleets, air units or troops).
+void notifyTacListAll();

@@ -1,0 +1,8 @@
+#include "flow/special_scenes.h"
+
+// The battle scenes are not written yet: none plays.
+void resetSpecialScenes() {}
+
+void showRetreatCall() {}
+
+void checkDiscAircraftSighting() {}

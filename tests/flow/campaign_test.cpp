@@ -1,0 +1,397 @@
+// A campaign played day by day through the game's own entry: the opening screen's ｹﾞｰﾑ(&G) →
+// 正規ｹﾞｰﾑ (the scenario of 1 December 1941), then the automatic player answers every wait while
+// the days run, 92 of them, under each of the StrategyTurn settings that stop the day.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/base_table.h"
+#include "data/corps_table.h"
+#include "data/country_table.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/save_file.h"
+#include "data/scenario_record.h"
+#include "data/troop_accessors.h"
+#include "data/troop_records.h"
+#include "data/troop_status.h"
+#include "data/unit_types.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/sys/cp932.h"
+#include "shell/settings.h"
+#include "strategy/game_date.h"
+#include "strategy/game_modes.h"
+#include "strategy/main_window.h"
+#include "strategy/strategic_mode.h"
+#include "support/auto_player.h"
+#include "support/env_guard.h"
+#include "support/fresh_state.h"
+#include "support/game_script.h"
+#include "support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qorv::test::AutoPlayer;
+
+// The opening screen's game menu and its second line, 正規ｹﾞｰﾑ.
+constexpr const char* kRegularGame = "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Return\n";
+// The file menu's lines: load is the first, save the third, quit the last.
+constexpr const char* kLoadLines = "key Alt+F\nwait 100\nkey Return\n";
+constexpr const char* kSaveLines = "key Alt+F\nwait 100\nkey Down\nkey Return\n";
+constexpr const char* kQuitLines = "key Alt+F\nwait 100\nkey Up\nkey Return\n";
+
+constexpr int kCampaignDays = 92;
+constexpr WORD kMapWidth = 800;
+constexpr WORD kMapHeight = 400;
+constexpr WORD kUnlimitedFuel = 65535;
+constexpr int kDropTankFuel = 600;
+constexpr BYTE kExperienceCap = 150;
+constexpr WORD kSPointCap = 3000;
+constexpr WORD kStockCap = 60000;
+
+int dayNumber(const GameDate& d) {
+    return d.year * 512 + d.month * 32 + d.day;
+}
+
+std::string dateText(const GameDate& d) {
+    return std::to_string(d.year + 1925) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
+}
+
+// The invariants of every table at a day's first stop, and what carries from one day to the next.
+class DayChecks {
+  public:
+    void check(int day) {
+        GameDate today{};
+        getUDdate(&today);
+        const std::string when = "day " + std::to_string(day) + " (" + dateText(today) + "): ";
+        if (day > 1) {
+            GameDate expected = yesterday_;
+            nextDate(&expected);
+            if (dayNumber(expected) != dayNumber(today))
+                broken(when + "the date came after " + dateText(yesterday_) + " instead of the next day");
+            if (today.day == 1) {
+                const DWORD points = getCDcPoint(0);
+                if (points <= cPoints_)
+                    broken(when + "no income: c-points " + std::to_string(cPoints_) + " then " +
+                           std::to_string(points));
+                else
+                    incomeDays_.push_back(dateText(today));
+            }
+        }
+        yesterday_ = today;
+        cPoints_ = getCDcPoint(0);
+        const WORD countries = getSDnumCountry();
+        for (WORD c = 0; c < countries; ++c) {
+            const std::string country = when + "country " + std::to_string(c) + " ";
+            if (getCDsPoint(c) > kSPointCap)
+                broken(country + "s-points " + std::to_string(getCDsPoint(c)) + " past 3000");
+            // Only the major powers keep fleets and squadrons.
+            for (WORD f = 0; c < kMajorPowerCount && f < kFleetsPerCountry; ++f) {
+                if (checkFDexistence(c, f) == 0) continue;
+                DWORD p = 0;
+                getFDposition(c, f, &p);
+                if (!onMap(p) && checkFDstay(c, f) == 0)
+                    broken(country + "fleet " + std::to_string(f) + " position " + pointText(p));
+            }
+            for (WORD k = 0; c < kMajorPowerCount && k < kSquadronsPerPower; ++k) {
+                if (checkCpDexistence(c, k) == 0) continue;
+                DWORD p = 0;
+                getCpDposition(c, k, &p);
+                const bool inPort =
+                    (getCpDstatus(c, k) & kCorpsInPort) != 0 || getCpDnoFleet(c, k) != kCorpsOutsideFleet;
+                if (!onMap(p) && !inPort)
+                    broken(country + "squadron " + std::to_string(k) + " position " + pointText(p));
+            }
+            for (WORD t = 0; t < getMaxTroop(c); ++t)
+                if (checkTDexistence(c, t) != 0) checkTroop(country, c, t);
+        }
+        for (WORD b = 0; b < kMaxBases; ++b)
+            if (checkBDexistence(b) != 0 && getBDcts(b) > kStockCap)
+                broken(when + "base " + std::to_string(b) + " stock " + std::to_string(getBDcts(b)));
+    }
+
+    const std::vector<std::string>& broken() const { return broken_; }
+    const std::vector<std::string>& incomeDays() const { return incomeDays_; }
+
+  private:
+    static bool onMap(DWORD p) { return (p & 0xFFFF) < kMapWidth && (p >> 16) < kMapHeight; }
+    static std::string pointText(DWORD p) {
+        return "(" + std::to_string(p & 0xFFFF) + ", " + std::to_string(p >> 16) + ")";
+    }
+    void broken(const std::string& what) {
+        // A fault seen every day is worth one line a field, not ninety.
+        if (broken_.size() < 200) broken_.push_back(what);
+    }
+
+    void checkTroop(const std::string& country, WORD c, WORD t) {
+        const std::string troop = country + "troop " + std::to_string(t) + " ";
+        const WORD type = getTDnoUnit(c, t);
+        const WORD fuel = getTDfuel(c, t);
+        // An aircraft's drop tank adds its 600 to the type's fuel.
+        const int capacity = getUDnFPoint(type) + (isAircraftKind(getUDtype(type)) ? kDropTankFuel : 0);
+        if (fuel != kUnlimitedFuel && fuel > capacity)
+            broken(troop + "fuel " + std::to_string(fuel) + " past the type's " + std::to_string(capacity));
+        const BYTE exp = getTDexp(c, t);
+        const int key = c << 16 | t;
+        const auto before = experience_.find(key);
+        if (exp > kExperienceCap && before != experience_.end() && exp > before->second)
+            broken(troop + "experience raised to " + std::to_string(exp));
+        experience_[key] = exp;
+        const BYTE corps = getTDnoCorps(c, t);
+        const BYTE kind = getTDtype(c, t);
+        if (kind == kAtBaseType) {
+            if (corps >= kMaxBases || checkBDexistence(corps) == 0)
+                broken(troop + "base field " + std::to_string(corps) + " names no base");
+        } else if (kind == kNoSquadronType && corps == kNoSquadron) {
+            // A ship just built, in no squadron yet.
+        } else if (corps != kAboardCorps &&
+                   (corps >= kSquadronsPerPower || checkCpDexistence(c, corps) == 0)) {
+            broken(troop + "squadron field " + std::to_string(corps) + " names no squadron");
+        }
+        const WORD carrier = getTDnoCarrier(c, t);
+        if (carrier != 0) {
+            const WORD holder = static_cast<WORD>((carrier - 1) & 0x7FFF);
+            if (holder >= getMaxTroop(c) || checkTDexistence(c, holder) == 0)
+                broken(troop + "carrier field " + std::to_string(carrier) + " names no troop");
+        }
+    }
+
+    GameDate yesterday_{};
+    DWORD cPoints_ = 0;
+    std::map<int, BYTE> experience_;
+    std::vector<std::string> broken_;
+    std::vector<std::string> incomeDays_;
+};
+
+// The entries into the strategic map mode: a load enters it again at the same day's stop.
+int gModeEntries = 0;
+LRESULT countedStrategicMode(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled) {
+    if (message == kMsgModeEnter) ++gModeEntries;
+    return runStrMapPhase(window, message, wParam, lParam, handled);
+}
+
+struct CampaignRun {
+    int exitCode = -1;
+    std::string log;
+    std::vector<AutoPlayer::Stop> stops;
+    std::vector<std::string> answers;
+    std::string failure;
+    std::vector<std::string> boxCaptions;
+    std::vector<std::string> boxTexts;
+    int days = 0;
+    fs::path dst;
+};
+
+// What a test does at a stop: called with the day number (1 the scenario's first); true when it
+// put input of its own on the timeline.
+using StopAction = std::function<bool(AutoPlayer&, const AutoPlayer::Stop&, int day, bool firstOfDay)>;
+
+// Plays a regular game under the StrategyTurn setting through the given number of days: at the
+// start of the day after them the player presses 更新 while the day runs, so that the day stops
+// once more, and quits there through the file menu.
+CampaignRun playCampaign(const std::string& name, int turn, int days, const StopAction& action = {}) {
+    // Each run starts from what a fresh process has, as the game's own start expects.
+    qorv::test::resetProgramState();
+    CampaignRun run;
+    const fs::path dir = qorv::test::makeScratchDir(name);
+    run.dst = dir / "dst";
+    fs::create_directories(run.dst);
+    qorv::test::EnvGuard dstPath("QORV_DSTPATH", (run.dst.string() + "/").c_str());
+    auto& backend = platform::headless::backend();
+    AutoPlayer player;
+    int day = 0;
+    int lastDate = -1;
+    bool stopAsked = false;
+    bool quitting = false;
+    int stopEntry = -1;
+    int stopDate = -1;
+    const auto countDay = [&] {
+        GameDate today{};
+        getUDdate(&today);
+        if (dayNumber(today) == lastDate) return false;
+        lastDate = dayNumber(today);
+        ++day;
+        return true;
+    };
+    player.onLook([&] {
+        if (quitting) return;
+        countDay();
+        if (day > days && !stopAsked) stopAsked = player.pressUpdate();
+    });
+    player.onStop([&](const AutoPlayer::Stop& stop) {
+        countDay();
+        if (quitting) return false;
+        GameDate today{};
+        getUDdate(&today);
+        const bool first = dayNumber(today) != stopDate;
+        stopDate = dayNumber(today);
+        if (day > days) {
+            quitting = true;
+            return player.useMainMenu(kQuitLines);
+        }
+        if (first || run.stops.empty() || run.stops.back().day != stop.day ||
+            run.stops.back().row != stop.row || stopEntry != gModeEntries)
+            run.stops.push_back(stop);
+        stopEntry = gModeEntries;
+        return action && action(player, stop, day, first);
+    });
+    const auto game = qorv::test::runGameScript(kRegularGame, qorv::test::testOutputDir() / name, [&] {
+        makeIniPath(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}));
+        setStrategyTurn(turn);
+        gModeEntries = 0;
+        setGameModeHandlerForTest(1, countedStrategicMode);
+        player.start(backend);
+    });
+    player.stop();
+    setGameModeHandlerForTest(1, nullptr);
+    run.exitCode = game.exitCode;
+    run.log = game.log;
+    run.answers = player.log();
+    run.failure = player.failure();
+    run.days = day - 1;
+    for (const auto& box : backend.messageBoxLog()) {
+        run.boxCaptions.push_back(cp932ToUtf8(box.caption));
+        run.boxTexts.push_back(cp932ToUtf8(box.text));
+    }
+    return run;
+}
+
+bool haveData() {
+    const char* built = std::getenv("QORV_SRCPATH");
+    return built != nullptr && fs::exists(fs::path(built) / "game/scen002.ktq");
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines)
+        out += line + "\n";
+    return out;
+}
+
+// The run ended as a player ends it, with nothing the player could not answer and no error box.
+void expectCleanRun(const CampaignRun& run) {
+    EXPECT_EQ(run.failure, "") << joined(run.answers);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.days, kCampaignDays) << joined(run.answers);
+    for (std::size_t i = 0; i < run.boxCaptions.size(); ++i) {
+        EXPECT_NE(run.boxCaptions[i], "ERROR") << run.boxTexts[i];
+        EXPECT_NE(run.boxCaptions[i], "エラー") << run.boxTexts[i];
+    }
+}
+
+// The stops of a run, one a line: month-day row.
+std::string stopList(const CampaignRun& run) {
+    std::string out;
+    for (const auto& s : run.stops)
+        out += std::to_string(s.month) + "-" + std::to_string(s.day) + " " + std::to_string(s.row) + "\n";
+    return out;
+}
+
+// Files equal byte for byte but for the header's stamp of the local time they were written at.
+void expectSameSave(const fs::path& a, const fs::path& b) {
+    const std::string x = qorv::test::readFileBytes(a);
+    const std::string y = qorv::test::readFileBytes(b);
+    ASSERT_GT(x.size(), kUserHeaderSize) << a;
+    ASSERT_EQ(x.size(), y.size());
+    constexpr std::size_t kStampAt = 51;
+    EXPECT_EQ(x.substr(0, kStampAt), y.substr(0, kStampAt));
+    std::size_t differ = kUserHeaderSize;
+    while (differ < x.size() && x[differ] == y[differ])
+        ++differ;
+    EXPECT_EQ(differ, x.size()) << "the files differ first at byte " << differ;
+}
+
+TEST(Campaign, NinetyTwoDaysWithASaveAndALoadOnTheFortySixth) {
+    if (!haveData()) GTEST_SKIP() << "the build's data tree is not made";
+    DayChecks checks;
+    int saveStep = 0;
+    GameDate savedOn{};
+    const auto run = playCampaign("campaign_phases", 0, kCampaignDays,
+                                  [&](AutoPlayer& player, const AutoPlayer::Stop&, int day, bool first) {
+                                      if (first) checks.check(day);
+                                      if (day != 46) return false;
+                                      // Saved to slot 2, loaded back, saved to slot 3, each through the file
+                                      // menu; the load starts the mode again, which stops at its first order
+                                      // phase.
+                                      switch (saveStep) {
+                                      case 0:
+                                          ++saveStep;
+                                          getUDdate(&savedOn);
+                                          player.pickMenuItem(1);
+                                          return player.useMainMenu(kSaveLines);
+                                      case 1:
+                                          ++saveStep;
+                                          player.pickMenuItem(1);
+                                          return player.useMainMenu(kLoadLines);
+                                      case 2: {
+                                          ++saveStep;
+                                          GameDate now{};
+                                          getUDdate(&now);
+                                          EXPECT_EQ(dayNumber(now), dayNumber(savedOn))
+                                              << "the load went back to the saved day";
+                                          player.pickMenuItem(2);
+                                          return player.useMainMenu(kSaveLines);
+                                      }
+                                      default:
+                                          return false;
+                                      }
+                                  });
+    expectCleanRun(run);
+    EXPECT_EQ(saveStep, 3) << joined(run.answers);
+    EXPECT_EQ(joined(checks.broken()), "");
+    const std::vector<std::string> income = {"1942-1-1", "1942-2-1", "1942-3-1"};
+    EXPECT_EQ(checks.incomeDays(), income);
+    EXPECT_EQ(savedOn.month, 1);
+    EXPECT_EQ(savedOn.day, 15);
+    expectSameSave(run.dst / "USER02.KTQ", run.dst / "USER03.KTQ");
+    // The save, the load and the second save were told in that order.
+    const auto saved = run.log.find("trace notice: セーブを完了しました");
+    const auto loaded = run.log.find("trace notice: ロードを完了しました");
+    ASSERT_NE(saved, std::string::npos) << run.log;
+    ASSERT_NE(loaded, std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("trace notice: セーブを完了しました", loaded), std::string::npos) << run.log;
+    EXPECT_LT(saved, loaded);
+
+    // Two stops a day, and the day of the load once more at its first order phase.
+    std::string expected;
+    GameDate date{16, 12, 1, 0, 0, 0};
+    for (int day = 1; day <= kCampaignDays; ++day, nextDate(&date)) {
+        const std::string d = std::to_string(date.month) + "-" + std::to_string(date.day);
+        expected += d + " 4\n" + (day == 46 ? d + " 4\n" : "") + d + " 7\n";
+    }
+    EXPECT_EQ(stopList(run), expected);
+}
+
+// Under "１週間" and "１月" the first order phase stops only on the days of the rule, the second
+// never; the mode's first order phase stops whatever the day.
+TEST(Campaign, TheWeeklyAndMonthlyTurnsStopOnTheirDays) {
+    if (!haveData()) GTEST_SKIP() << "the build's data tree is not made";
+    struct Case {
+        int turn;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {2, "12-1 4\n12-8 4\n12-15 4\n12-22 4\n12-29 4\n1-1 4\n1-8 4\n1-15 4\n1-22 4\n1-29 4\n"
+            "2-1 4\n2-8 4\n2-15 4\n2-22 4\n3-1 4\n"},
+        {3, "12-1 4\n1-1 4\n2-1 4\n3-1 4\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        const auto run = playCampaign("campaign_turn" + std::to_string(c.turn), c.turn, kCampaignDays);
+        expectCleanRun(run);
+        std::string stops;
+        for (const auto& s : run.stops)
+            stops +=
+                std::to_string(s.month) + "-" + std::to_string(s.day) + " " + std::to_string(s.row) + "\n";
+        EXPECT_EQ(stops, c.expected);
+    }
+}
+
+} // namespace

@@ -1,0 +1,307 @@
+#include "support/auto_player.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Class/window_handles.h"
+#include "data/game_state.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/script_runner.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/dialog.h"
+#include "platform/win/input.h"
+#include "platform/win/menus.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
+#include "platform/win/window_system.h"
+#include "shell/notices.h"
+#include "shell/popup_menus.h"
+#include "strategy/detection.h"
+#include "strategy/game_date.h"
+#include "strategy/main_window.h"
+#include "strategy/monthly_step.h"
+#include "strategy/storms.h"
+#include "strategy/strategic_mode.h"
+#include "strategy/unit_notices.h"
+#include "support/menu_clicks.h"
+
+namespace qorv::test {
+
+namespace {
+
+// The game menus' templates: one per nesting level, ten of each kind.
+constexpr int kFirstSelectMenu = 104;
+constexpr int kFirstLineMenu = 181;
+constexpr int kMenuKinds = 10;
+// The floating button that mirrors the bar's 更新.
+constexpr int kFloatButtonSlot = 11;
+// The unit and supply events' confirm mark lies 56 pixels in from the right and 28 up from the
+// bottom, 32 × 16.
+constexpr int kEventConfirmRight = 56 - 16;
+constexpr int kEventConfirmBottom = 28 - 8;
+// The same answer on the same date more often than this is a player going round in circles.
+constexpr int kMaxRepeats = 500;
+// The player looks this often (virtual milliseconds).
+constexpr std::uint64_t kPollMs = 250;
+// A game that shows the same thing at this many looks in a row, with nothing answered, stands
+// still: a wait the player does not know (two minutes of the virtual clock).
+constexpr int kMaxStill = 480;
+
+bool inRange(int id, int first) {
+    return id >= first && id < first + kMenuKinds;
+}
+
+std::string utf8(const std::string& cp932) {
+    return cp932ToUtf8(cp932);
+}
+
+// The class, caption and child texts of a window, for a failure's message.
+std::string describe(HWND window) {
+    auto& ws = platform::windowSystem();
+    const platform::WindowRecord* w = ws.find(window);
+    if (w == nullptr) return "(gone)";
+    std::string out = "class \"" + (w->windowClass ? utf8(w->windowClass->name) : std::string()) +
+                      "\" text \"" + utf8(w->text) + "\"";
+    if (const int id = dialogTemplateId(window)) out += " dialog " + std::to_string(id);
+    for (HWND child : w->children)
+        if (const platform::WindowRecord* c = ws.find(child))
+            out += " [" + std::to_string(c->id) + " \"" + utf8(c->text) + "\"]";
+    return out;
+}
+
+HWND visibleTopWindow() {
+    for (HWND top : platform::windowSystem().topLevels)
+        if (IsWindowVisible(top)) return top;
+    return nullptr;
+}
+
+} // namespace
+
+bool AutoPlayer::play(const std::string& lines) {
+    std::vector<platform::ScriptStep> steps;
+    platform::ScriptError error;
+    if (backend_ == nullptr || !platform::parseScript(lines, steps, error)) return false;
+    runners_.push_back(std::make_unique<platform::ScriptRunner>());
+    runners_.back()->schedule(steps, *backend_, ".");
+    if (std::getenv("QORV_AUTO_PLAYER_TRACE"))
+        std::fprintf(stderr, "play %zu steps at %llu\n", steps.size(),
+                     static_cast<unsigned long long>(backend_->now()));
+    return true;
+}
+
+bool AutoPlayer::useMainMenu(const std::string& lines) {
+    HWND main = getWindowHandle(0);
+    RECT r{};
+    if (backend_ == nullptr || main == nullptr || !GetWindowRect(main, &r)) return false;
+    // The caption's middle: the first point down the window's middle that lies on it.
+    const int x = (r.left + r.right) / 2;
+    for (int y = r.top; y < r.bottom; ++y) {
+        if (platform::hitTest({x, y}).area != HTCAPTION) continue;
+        return play("click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 50\n" + lines);
+    }
+    return false;
+}
+
+AutoPlayer::~AutoPlayer() {
+    stop();
+}
+
+void AutoPlayer::start(platform::headless::HeadlessBackend& backend) {
+    backend_ = &backend;
+    running_ = true;
+    boxesSeen_ = backend.messageBoxLog().size();
+    keepDrawnMenus();
+    backend.scheduleAt(backend.now() + kPollMs, [this] { poll(); });
+}
+
+void AutoPlayer::stop() {
+    if (backend_ == nullptr) return;
+    running_ = false;
+    resetMenuDrawProc();
+    backend_ = nullptr;
+}
+
+void AutoPlayer::poll() {
+    if (!running_) return;
+    // Input still on its way (the player's own, or a script's) is waited for.
+    if (!backend_->hasScheduled()) look();
+    if (running_ && failure_.empty()) backend_->scheduleAt(backend_->now() + kPollMs, [this] { poll(); });
+}
+
+std::string AutoPlayer::dateText() {
+    GameDate date{};
+    getUDdate(&date);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year + 1925, date.month, date.day);
+    return text;
+}
+
+void AutoPlayer::answered(const std::string& what) {
+    sameState_ = 0;
+    const std::string line = dateText() + " " + what;
+    if (std::getenv("QORV_AUTO_PLAYER_TRACE"))
+        std::fprintf(stderr, "%llu %s\n", static_cast<unsigned long long>(backend_->now()), line.c_str());
+    if (keepLog_) log_.push_back(line);
+    repeats_ = line == lastAnswer_ ? repeats_ + 1 : 0;
+    lastAnswer_ = line;
+    if (repeats_ > kMaxRepeats)
+        fail("the same wait came back " + std::to_string(repeats_) + " times: " + what);
+}
+
+void AutoPlayer::fail(const std::string& why) {
+    if (failure_.empty()) failure_ = dateText() + " " + why;
+    log_.push_back(dateText() + " cannot answer: " + why);
+    PostQuitMessage(3);
+}
+
+void AutoPlayer::clickAt(int x, int y, int button) {
+    using K = platform::InputEvent::Kind;
+    const std::uint64_t t = backend_->now() + 1;
+    backend_->injectAt(t, {K::MouseMove, x, y, 0, 0, {}});
+    backend_->injectAt(t, {K::MouseDown, x, y, button, 0, {}});
+    backend_->injectAt(t + 1, {K::MouseUp, x, y, button, 0, {}});
+}
+
+void AutoPlayer::clickClient(HWND window, int x, int y, int button) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    clickAt(p.x, p.y, button);
+}
+
+void AutoPlayer::press(int vk) {
+    using K = platform::InputEvent::Kind;
+    const std::uint64_t t = backend_->now() + 1;
+    backend_->injectAt(t, {K::KeyDown, 0, 0, 0, vk, {}});
+    backend_->injectAt(t, {K::KeyUp, 0, 0, 0, vk, {}});
+}
+
+// A click in the middle of the dialog's button; false when it has none of that id.
+static bool centreOf(HWND dialog, int id, POINT& at) {
+    HWND button = GetDlgItem(dialog, id);
+    if (button == nullptr || !IsWindowVisible(button)) return false;
+    RECT r{};
+    GetWindowRect(button, &r);
+    at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    return true;
+}
+
+bool AutoPlayer::answerWindow(HWND window) {
+    const platform::WindowRecord* w = platform::windowSystem().find(window);
+    if (w == nullptr || !w->windowClass) return false;
+    if (w->windowClass->name == kPopupMenuClassName) {
+        press(VK_ESCAPE);
+        answered("close menu");
+        return true;
+    }
+    const int id = dialogTemplateId(window);
+    if (id == 0) return false;
+    struct Button {
+        int dialog;
+        int button;
+        const char* name;
+    };
+    static const Button kButtons[] = {
+        {kNoticeTemplate, kNoticeOkId, "確認 notice"},
+        {kYesNoTemplate, kYesId, "はい question"},
+        {kTechNewsTemplate, kTechNewsOkId, "OK technology news"},
+        {kConvoyReportTemplate, kConvoyReportOkId, "OK convoy report"},
+    };
+    for (const Button& b : kButtons) {
+        POINT at{};
+        if (b.dialog != id || !centreOf(window, b.button, at)) continue;
+        clickAt(at.x, at.y, 0);
+        answered(b.name);
+        return true;
+    }
+    if (id == kStormReportTemplate) {
+        // The storm report closes on a click anywhere; its button is hidden.
+        RECT r{};
+        GetClientRect(window, &r);
+        clickClient(window, r.right / 2, r.bottom / 2, 0);
+        answered("click storm report");
+        return true;
+    }
+    if (id == kUnitEventTemplate || id == kSupplyEventTemplate) {
+        RECT r{};
+        GetClientRect(window, &r);
+        clickClient(window, r.right - kEventConfirmRight, r.bottom - kEventConfirmBottom, 0);
+        answered(id == kUnitEventTemplate ? "click unit event" : "確認 supply event");
+        return true;
+    }
+    if (inRange(id, kFirstSelectMenu)) {
+        if (!picks_.empty()) {
+            const int item = picks_.front();
+            picks_.pop_front();
+            clickMenuItem(window, item);
+            answered("pick menu item " + std::to_string(item));
+        } else {
+            RECT r{};
+            GetClientRect(window, &r);
+            clickClient(window, r.right / 2, r.bottom / 2, 1);
+            answered("close menu");
+        }
+        return true;
+    }
+    if (inRange(id, kFirstLineMenu)) {
+        RECT r{};
+        GetClientRect(window, &r);
+        clickClient(window, r.right / 2, r.bottom / 2, 1);
+        answered("close line menu");
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::pressUpdate() {
+    HWND button = getWindowHandle(kFloatButtonSlot);
+    if (backend_ == nullptr || button == nullptr || !IsWindowVisible(button) || !IsWindowEnabled(button))
+        return false;
+    RECT r{};
+    GetWindowRect(button, &r);
+    clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, 0);
+    return true;
+}
+
+void AutoPlayer::look() {
+    // The backend answered each message box with its first button, as Enter does; the log says so.
+    const auto& boxes = backend_->messageBoxLog();
+    for (; boxesSeen_ < boxes.size(); ++boxesSeen_)
+        answered("Enter message box [" + utf8(boxes[boxesSeen_].caption) + "] " +
+                 utf8(boxes[boxesSeen_].text));
+    if (lookHook_) {
+        lookHook_();
+        if (backend_ == nullptr || backend_->hasScheduled()) return;
+    }
+    // The window that waits is the topmost one shown: a dialog, a menu, or else the main window.
+    HWND top = visibleTopWindow();
+    if (top != nullptr && top != getWindowHandle(0) && answerWindow(top)) return;
+    // A modal one may lie a little lower (a floating panel over it).
+    for (HWND window : platform::windowSystem().topLevels)
+        if (window != top && IsWindowVisible(window) && IsWindowEnabled(window) &&
+            dialogTemplateId(window) != 0 && answerWindow(window))
+            return;
+    if (gMainMode == 1 && getStrPauseFlag() == 1 && IsWindowEnabled(getWindowHandle(0))) {
+        GameDate date{};
+        getUDdate(&date);
+        const Stop stop{getDayPhase(), date.year + 1925, date.month, date.day};
+        sameState_ = 0;
+        if (stopHook_ && stopHook_(stop)) return;
+        if (!failure_.empty()) return;
+        if (!pressUpdate()) {
+            fail("the day waits but 更新 is not offered");
+            return;
+        }
+        answered("更新 row " + std::to_string(stop.row));
+        return;
+    }
+    // Nothing to answer: the game is busy, unless it shows the same for too long.
+    const std::string state = dateText() + " mode " + std::to_string(gMainMode) + " row " +
+                              std::to_string(getDayPhase()) + " " + (top != nullptr ? describe(top) : "");
+    sameState_ = state == lastState_ ? sameState_ + 1 : 0;
+    lastState_ = state;
+    if (sameState_ < kMaxStill) return;
+    fail(top != nullptr ? "the game waits at " + describe(top)
+                        : "the game waits with no window open (mode " + std::to_string(gMainMode) + ")");
+}
+
+} // namespace qorv::test
