@@ -371,7 +371,6 @@ void clearTarget(WORD country, WORD troop) {
 // target it can no longer fire at is dropped. An aircraft unit keeps a target beyond its reach to
 // fly to it.
 int aimAtTarget(WORD country, WORD troop, bool aircraft, WORD* targetCountry, WORD* targetTroop) {
-    if ((getTDsAttack(country, troop) & kMayAttack) == 0) return kNoWeapon;
     auto drop = [&](bool vanished) {
         if (vanished && aircraft) bsetTDsAttack(country, troop, kTargetVanished);
         clearTarget(country, troop);
@@ -608,12 +607,16 @@ void runTroopAttack(WORD country, WORD troop) {
     const bool aircraft = isAircraftKind(kind);
     WORD targetCountry = 0;
     WORD targetTroop = 0;
+    const bool mayAttack = (getTDsAttack(country, troop) & kMayAttack) != 0;
     int slot = kNoWeapon;
     if (getTDtCountry(country, troop) != 0) {
+        if (!mayAttack) return;
         slot = aimAtTarget(country, troop, aircraft, &targetCountry, &targetTroop);
-    } else {
+    }
+    // A troop without a target, or one that has just dropped its target, looks for another.
+    if (getTDtCountry(country, troop) == 0) {
         const int chosen = aircraft ? chooseAirTarget(country, troop) : chooseAutoTarget(country, troop);
-        if (chosen != 0 && getTDtCountry(country, troop) != 0)
+        if (chosen != 0 && getTDtCountry(country, troop) != 0 && mayAttack)
             slot = aimAtTarget(country, troop, aircraft, &targetCountry, &targetTroop);
     }
     if (slot < 0) return;

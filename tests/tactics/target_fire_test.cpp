@@ -7,23 +7,35 @@
 
 #include <gtest/gtest.h>
 
+#include "battleui/tactical_result_log.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/save_file.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_movement.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "flow/event_references.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
+#include "shell/data_files.h"
+#include "shell/notices.h"
 #include "strategy/game_date.h"
+#include "strategy/game_modes.h"
+#include "strategy/main_window.h"
+#include "strategy/unit_notices.h"
 #include "support/battle_setup_fixture.h"
 #include "support/data_fixture.h"
+#include "support/main_window_fixture.h"
 #include "support/scripted_random.h"
 #include "support/test_env.h"
 #include "tactics/attack_resolution.h"
+#include "tactics/tactical_mode.h"
 #include "tactics/tactical_troop_table.h"
 #include "tactics/target_fire.h"
 
@@ -328,8 +340,11 @@ class TroopAttackTest : public TargetFireTest {
         // come after the last country. The others have empty records and are at peace.
         setCountries(10);
         setBDnoCountry(0, 1); // base 0 is country 1's
+        // A troop lost to a shot is not announced in a dialog nobody closes.
+        setUnitEventEnabled(0);
     }
     void TearDown() override {
+        setUnitEventEnabled(1);
         setCountries(4);
         TargetFireTest::TearDown();
     }
@@ -352,6 +367,7 @@ class TroopAttackTest : public TargetFireTest {
     // A troop that may attack, seen by the other side.
     static void armed(WORD country, WORD troop, WORD type, WORD x, WORD y, BYTE layer = 4) {
         place(country, troop, type, x, y, layer);
+        setTDtype(country, troop, 3); // of no squadron
         bsetTDsAttack(country, troop, kMayAttack);
         setTDscout(country, troop);
     }
@@ -411,9 +427,12 @@ TEST_F(TroopAttackTest, ABuildingTargetStaysWhileItStands) {
         SCOPED_TRACE(type);
         clearTTT();
         armed(0, kShooter, type, 84, 100, type == unit::kBomber ? 5 : 4); // 2 cells below building 0
+        // Every weapon charging: the target is kept without a shot.
+        for (WORD slot = 0; slot < 7; ++slot)
+            setTDcCount(0, kShooter, slot, 60);
         setTDtCountry(0, kShooter, 11);
         setTDtTroop(0, kShooter, 1);
-        setBdDendurance(0, 0, 100);
+        setBdDendurance(0, 0, getBdDmaxEndu(0, 0));
         runTroopAttack(0, kShooter);
         EXPECT_EQ(targetOf(0, kShooter), std::make_pair(int{kBuildingSide}, 0));
         setBdDendurance(0, 0, 0);
@@ -780,6 +799,114 @@ TEST_F(TroopAttackTest, ABaseChoosesEveryThirdMinuteTheHighestScore) {
             EXPECT_EQ(t, 1) << "the first of the two divisions";
         }
     }
+}
+
+// ---- Through the phase cycle on the battle test save ----
+
+std::vector<BYTE> gRowsEntered;
+LRESULT recordRows(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled) {
+    if (message == kMsgTacNextRow) gRowsEntered.push_back(TacPhaseTable[gTacPhase].next);
+    return handleMainWindowMessage(window, message, wParam, lParam, handled);
+}
+
+struct LogEntry {
+    BYTE minute;
+    WORD attackerCountry;
+};
+
+std::vector<LogEntry> battleLog() {
+    std::vector<LogEntry> out;
+    const auto ring = viewTacResultLog();
+    const WORD written = getTacResultWriteIndex();
+    for (WORD i = 0; i < written && (i + 1u) * kTacResultRecordSize <= ring.size(); ++i) {
+        const BYTE* r = ring.data() + i * kTacResultRecordSize;
+        out.push_back({r[2], unitKeyCountry(static_cast<WORD>(r[5] | r[6] << 8))});
+    }
+    return out;
+}
+
+class BattleSaveFireTest : public qorv::test::MainWindowFixture {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        openMainWindow("target_fire_battle");
+        gRowsEntered.clear();
+        // The units' event dialogs (a building destroyed, a ship lost) are not what is tested.
+        setUnitEventEnabled(0);
+    }
+    void TearDown() override {
+        setUnitEventEnabled(1);
+        headless().clearScheduled();
+        closeMainWindow();
+        WindowTest::TearDown();
+    }
+    // Every 20 ms of virtual time a window over the main window is acknowledged as a notice's 確認
+    // would, until the scheduled work is cleared.
+    void acknowledgeNotices() {
+        headless().scheduleAt(headless().now() + 20, [this] {
+            HWND active = GetActiveWindow();
+            if (active != nullptr && active != main_) PostMessageA(active, WM_COMMAND, kNoticeOkId, 0);
+            acknowledgeNotices();
+        });
+    }
+};
+
+// From the save's first wait for orders: the first attack row fires and fills the log, and the
+// base's guns answer at the turn ends of minutes divisible by 3 only.
+TEST_F(BattleSaveFireTest, TheFirstAttackRowFiresAndTheBaseAnswersEveryThirdMinute) {
+    const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
+    if (!std::filesystem::exists(save)) GTEST_SKIP() << "the build's data tree has no battle test save";
+    ASSERT_EQ(loadAllData(save.c_str()), 1);
+    ASSERT_NE(getUDselBase(), 0) << "a battle at a base";
+    setGameModeHandlerForTest(2, recordRows);
+    PostMessageA(main_, kMsgSetMode, 2, 1);
+    platform::pumpReadyMessages();
+    ASSERT_EQ(gTacInputOpen, 1);
+    EXPECT_EQ(getTacResultWriteIndex(), 0);
+    SendMessageA(main_, WM_COMMAND, kCmdTacResume, 0);
+    acknowledgeNotices();
+    for (int slice = 0; slice < 400 && std::count(gRowsEntered.begin(), gRowsEntered.end(), 9) == 0; ++slice)
+        platform::runFor(10);
+    ASSERT_EQ(std::count(gRowsEntered.begin(), gRowsEntered.end(), 9), 1);
+    const std::vector<LogEntry> first = battleLog();
+    EXPECT_FALSE(first.empty()) << "the first attack row fired";
+    int targets = 0;
+    for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+        WORD c = 0;
+        WORD t = 0;
+        getTTTtroop(i, &c, &t);
+        targets += getTDtCountry(c, t) != 0 ? 1 : 0;
+    }
+    EXPECT_GT(targets, 0) << "troops chose targets";
+
+    // The base's guns: the headquarters rebuilt and the player's ships seen and holding their fire,
+    // so that only the base shoots, for ten turns more.
+    const WORD base = static_cast<WORD>(getUDselBase() - 1);
+    for (WORD b = 0; b < kBuildingsPerBase; ++b)
+        if (checkBdDenter(base, b) == 1) setBdDendurance(base, b, getBdDmaxEndu(base, b));
+    for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+        WORD c = 0;
+        WORD t = 0;
+        getTTTtroop(i, &c, &t);
+        if (c != 0) continue;
+        setTDscout(c, t);
+        bresetTDsAttack(c, t, kMayAttack);
+        setTDtCountry(c, t, 0);
+    }
+    const std::size_t fromEntry = battleLog().size();
+    for (int slice = 0; slice < 4000 && std::count(gRowsEntered.begin(), gRowsEntered.end(), 9) < 11; ++slice)
+        platform::runFor(10);
+    headless().clearScheduled();
+    int baseShots = 0;
+    const std::vector<LogEntry> entries = battleLog();
+    for (std::size_t i = fromEntry; i < entries.size(); ++i) {
+        const LogEntry& e = entries[i];
+        if (e.attackerCountry != kBuildingSide) continue;
+        ++baseShots;
+        EXPECT_EQ(e.minute % 3, 0) << static_cast<int>(e.minute);
+    }
+    EXPECT_GT(baseShots, 0) << "the base fired";
+    SendMessageA(main_, kMsgBattleLeave, 0, 0);
 }
 
 } // namespace
