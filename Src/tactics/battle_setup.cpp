@@ -137,16 +137,6 @@ bool corpsInBattle(WORD country, WORD corps) {
     return false;
 }
 
-// The offset of a formation position from the reference, as (across, forward) in map units.
-void offsetInFormation(WORD* point, WORD own, WORD reference, WORD heading) {
-    const int dx = static_cast<std::int8_t>(own & 0xFF) - static_cast<std::int8_t>(reference & 0xFF);
-    const int dy = static_cast<std::int8_t>(reference >> 8) - static_cast<std::int8_t>(own >> 8);
-    POINT p{point[0], point[1]};
-    offsetPosByDirection(&p, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy), heading);
-    point[0] = static_cast<WORD>(p.x);
-    point[1] = static_cast<WORD>(p.y);
-}
-
 void placeBaseDivisions(WORD base) {
     WORD point[2] = {0, 0};
     if (buildingCentre(base, kHeadquartersKind, point) == kNoBuilding) return;
@@ -291,6 +281,15 @@ void readPlanFlag(WORD kind, WORD target) {
 }
 
 } // namespace
+
+void offsetInFormation(WORD* point, WORD own, WORD reference, WORD heading) {
+    const int dx = static_cast<std::int8_t>(own & 0xFF) - static_cast<std::int8_t>(reference & 0xFF);
+    const int dy = static_cast<std::int8_t>(reference >> 8) - static_cast<std::int8_t>(own >> 8);
+    POINT p{point[0], point[1]};
+    offsetPosByDirection(&p, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy), heading);
+    point[0] = static_cast<WORD>(p.x);
+    point[1] = static_cast<WORD>(p.y);
+}
 
 int setupTacticalBattle(WORD kind, WORD target) {
     int result = 2;

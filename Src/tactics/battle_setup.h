@@ -32,6 +32,10 @@ int placeBattleTroop(WORD country, WORD troop, const WORD* point, const WORD* fa
 // state reset; arriving 0 marks an aircraft that comes in flying. 0, and nothing of any troop
 // changed, when the table is full.
 int enterTacTroop(WORD country, WORD troop, const WORD* point, WORD heading, int arriving);
+// Moves the map point from the reference ship's place to the place of a ship whose formation
+// place is own (two signed bytes, x low, y high, as the reference's), with the formation turned
+// to the heading (0-7).
+void offsetInFormation(WORD* point, WORD own, WORD reference, WORD heading);
 // The heading (0-7) from the map point toward the map's centre.
 WORD getFacingToCentre(const WORD* point);
 // Puts a defending aircraft in the air: half its fuel, its ceiling (at most class 8), air cover.

@@ -27,11 +27,6 @@ constexpr BYTE kAttackEngaged = 0x80;
 constexpr BYTE kAttackReturnTurned = 0x02;
 constexpr BYTE kAttackHasTarget = 0x01;
 constexpr BYTE kAttackClearedOnOrder = 0xD3;
-// Move bits the movement step leaves.
-constexpr BYTE kMoveTargetGone = 0x01;
-constexpr BYTE kMoveAltitude = 0x02;
-constexpr BYTE kMoveReturned = 0x04;
-constexpr BYTE kMoveCourseEnded = 0x10;
 // Status bit of a troop with a new order to follow.
 constexpr BYTE kStatusNewOrder = 0x40;
 
@@ -48,16 +43,6 @@ constexpr std::array<BYTE, 5> kStrikeLoads = {9, 12, 17, 22, 23};
 
 BYTE kindOf(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));
-}
-
-void clearAttackTarget(WORD country, WORD troop) {
-    setTDtCountry(country, troop, 0);
-    setTDtTroop(country, troop, 0);
-}
-
-void clearMoveTarget(WORD country, WORD troop) {
-    setTDmCountry(country, troop, 0);
-    setTDmTroop(country, troop, 0);
 }
 
 bool hasMovePoint(WORD country, WORD troop) {
@@ -116,8 +101,8 @@ void returnHome(WORD country, WORD troop) {
 void stepAirCover(WORD country, WORD troop, BYTE move, bool patrol) {
     const BYTE targetCountry = getTDtCountry(country, troop);
     if (targetCountry != 0) bsetTDsAttack(country, troop, kAttackHasTarget);
-    if ((move & kMoveAltitude) != 0 && (getTDfUpDown1(country, troop) & 0xE0) == 0 && targetCountry != 0 &&
-        targetCountry < kBuildingTarget) {
+    if ((move & kMoveFollowsAttackTarget) != 0 && (getTDfUpDown1(country, troop) & 0xE0) == 0 &&
+        targetCountry != 0 && targetCountry < kBuildingTarget) {
         const WORD tc = static_cast<WORD>(targetCountry - 1);
         const WORD tt = static_cast<WORD>(getTDtTroop(country, troop) - 1);
         if (tc < kTroopCountryCount && tt < getMaxTroop(tc)) {
@@ -156,6 +141,16 @@ bool escortedHome(WORD country, WORD troop) {
 
 } // namespace
 
+void clearTDattackTarget(WORD country, WORD troop) {
+    setTDtCountry(country, troop, 0);
+    setTDtTroop(country, troop, 0);
+}
+
+void clearTDmoveTarget(WORD country, WORD troop) {
+    setTDmCountry(country, troop, 0);
+    setTDmTroop(country, troop, 0);
+}
+
 void showTacUnitEvent(WORD country, WORD troop, int code) {
     if (country == 0) showUnitEventMessage(getWindowHandle(0), 0, 0, country, troop, code);
 }
@@ -193,8 +188,8 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
         break;
     case 3: {
         clrTDtarget(country, troop);
-        clearAttackTarget(country, troop);
-        clearMoveTarget(country, troop);
+        clearTDattackTarget(country, troop);
+        clearTDmoveTarget(country, troop);
         const WORD now = getTDcPosition(country, troop);
         // Moving to the current class ends any change of altitude under way.
         moveTDcPosition(country, troop, now == kSurface ? kStrikeClass : now, 0);
@@ -204,12 +199,12 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
     case 4:
         climbAtMost(country, troop, kStrikeClass, 0);
         bresetTDsAttack(country, troop, kAttackEngaged);
-        clearMoveTarget(country, troop);
+        clearTDmoveTarget(country, troop);
         break;
     case 6:
         if ((before & kAttackReturnTurned) != 0) code = kOpReturnAttacked;
         if (getTDcPosition(country, troop) < kReturnClass) climbAtMost(country, troop, kReturnClass, 1);
-        clearAttackTarget(country, troop);
+        clearTDattackTarget(country, troop);
         clrTDtarget(country, troop);
         if (findTDreturnTarget(country, troop) == 0) return;
         bresetTDsAttack(country, troop, kAttackEngaged);
@@ -219,12 +214,12 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
     case 7:
         moveTDcPosition(country, troop, getUDmaxHi(type), 0);
         bresetTDsAttack(country, troop, kAttackEngaged);
-        clearMoveTarget(country, troop);
-        clearAttackTarget(country, troop);
+        clearTDmoveTarget(country, troop);
+        clearTDattackTarget(country, troop);
         break;
     case 8:
         clrTDtarget(country, troop);
-        clearAttackTarget(country, troop);
+        clearTDattackTarget(country, troop);
         bsetTDsAttack(country, troop, kAttackEngaged);
         climbAtMost(country, troop, kReturnClass, 0);
         break;
@@ -238,7 +233,7 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
             moveTDcPosition(country, troop, getUDmaxLow(type), 0);
         }
         bresetTDsAttack(country, troop, kAttackEngaged);
-        clearAttackTarget(country, troop);
+        clearTDattackTarget(country, troop);
         break;
     case 11:
         moveTDcPosition(country, troop, kSurface, 0);
@@ -247,14 +242,14 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
     case 17:
         moveTDcPosition(country, troop, getUDmaxHi(type), 0);
         bresetTDsAttack(country, troop, kAttackEngaged);
-        clearMoveTarget(country, troop);
+        clearTDmoveTarget(country, troop);
         break;
     case 18:
         if (getTDcPosition(country, troop) == kLaunchClass)
             moveTDcPosition(country, troop, getUDmaxHi(type), 1);
         bsetTDsAttack(country, troop, kAttackEngaged);
-        clearMoveTarget(country, troop);
-        clearAttackTarget(country, troop);
+        clearTDmoveTarget(country, troop);
+        clearTDattackTarget(country, troop);
         break;
     case 19:
         bsetTDsAttack(country, troop, kAttackEngaged);
@@ -300,11 +295,11 @@ int stepTDoperation(WORD country, WORD troop) {
         }
         break;
     case 3:
-        if ((move & kMoveTargetGone) != 0) clearAttackTarget(country, troop);
+        if ((move & kMoveOnAttackTarget) != 0) clearTDattackTarget(country, troop);
         if (fuel < kLowFuel) returnHome(country, troop);
         break;
     case 4:
-        if ((move & kMoveTargetGone) != 0) {
+        if ((move & kMoveOnAttackTarget) != 0) {
             if (now == kStrikeClass)
                 bsetTDsAttack(country, troop, kAttackEngaged);
             else if ((getTDsAttack(country, troop) & kAttackEngaged) == 0)
@@ -316,8 +311,8 @@ int stepTDoperation(WORD country, WORD troop) {
         break;
     case 6:
     case 20:
-        if ((move & kMoveTargetGone) != 0) clearAttackTarget(country, troop);
-        if ((move & kMoveReturned) != 0) {
+        if ((move & kMoveOnAttackTarget) != 0) clearTDattackTarget(country, troop);
+        if ((move & kMoveOnMoveTarget) != 0) {
             if (now == kLaunchClass) return recoverTDairUnit(country, troop);
             const bool holding = (getTDsAttack(country, troop) & kAttackEngaged) != 0 &&
                                  (getTDfUpDown1(country, troop) & 0x80) == 0;
@@ -325,7 +320,7 @@ int stepTDoperation(WORD country, WORD troop) {
         }
         break;
     case 7:
-        if ((move & kMoveTargetGone) != 0) clearAttackTarget(country, troop);
+        if ((move & kMoveOnAttackTarget) != 0) clearTDattackTarget(country, troop);
         if ((move & kMoveCourseEnded) != 0 && !hasMovePoint(country, troop)) returnHome(country, troop);
         break;
     case 8:
@@ -342,7 +337,7 @@ int stepTDoperation(WORD country, WORD troop) {
         stepAirCover(country, troop, move, true);
         break;
     case 17:
-        if ((move & kMoveTargetGone) != 0) bsetTDsAttack(country, troop, kAttackEngaged);
+        if ((move & kMoveOnAttackTarget) != 0) bsetTDsAttack(country, troop, kAttackEngaged);
         if ((move & kMoveCourseEnded) != 0 && !hasMovePoint(country, troop) &&
             getTDtCountry(country, troop) == 0)
             returnHome(country, troop);
@@ -411,7 +406,7 @@ void checkTDammunition(WORD country, WORD troop) {
     case 17:
     case 19:
         if (checkATDrestOpt(country, troop) == 0) {
-            clearAttackTarget(country, troop);
+            clearTDattackTarget(country, troop);
             bresetTDsAttack(country, troop, kAttackEngaged);
         }
         break;

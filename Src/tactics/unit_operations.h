@@ -45,5 +45,9 @@ int checkTDreturning(WORD country, WORD troop);
 // 1 while the operation is 2, 4, 17 or 19.
 int checkTDmoveOrder(WORD country, WORD troop);
 
+// The attack target, the move target back to none.
+void clearTDattackTarget(WORD country, WORD troop);
+void clearTDmoveTarget(WORD country, WORD troop);
+
 // The unit event of the code for the player's own troops only, on the main window.
 void showTacUnitEvent(WORD country, WORD troop, int code);

@@ -424,10 +424,11 @@ TEST_F(FleetOrganisationTest, ALostFlagshipSquadronHandsTheFleetOn) {
         EXPECT_EQ(checkFDexistence(0, fleet), 1);
         const WORD expected = c.expectedLead == 1 ? second : third;
         EXPECT_EQ(getFDnoFlagship(0, fleet), expected);
-        // A squadron moving on its own that now leads gathers the fleet on itself.
+        // A squadron moving on its own that now leads gathers the fleet on itself: the move step
+        // taken at once leaves the fleet waiting for its members to close up (7).
         const bool gathers = c.mode == 1 && c.thirdIndependent && expected == third;
         EXPECT_EQ(checkCpDindepend(0, third), c.thirdIndependent && !gathers ? 1 : 0);
-        EXPECT_EQ(getFDfMove(0, fleet), gathers ? 3 : 1);
+        EXPECT_EQ(getFDfMove(0, fleet), gathers ? 7 : 1);
         EXPECT_EQ(getFDmaxSpeed(0, fleet), 25);
 
         setUDmode(0);

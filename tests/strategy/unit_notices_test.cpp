@@ -205,6 +205,24 @@ TEST_F(UnitNoticesTest, EveryLayoutHasItsSize) {
     }
 }
 
+// The battle base is stored as its number + 1: a lost building is placed on the battle's own base,
+// not on the one after it, and a battle at sea (0) has no building to jump to.
+TEST_F(UnitNoticesTest, ALostBuildingIsFoundOnTheBattlesOwnBase) {
+    loadNavalBases();
+    const BYTE own[2] = {5, 9};
+    const BYTE next[2] = {40, 41};
+    setBdDposition(1, 2, own);
+    setBdDposition(2, 2, next);
+    setUDselBase(2); // base 1
+    EXPECT_EQ(show(16, 0, 2), 1);
+    EXPECT_EQ(getUnitEventShown().position.x, 5 * 8);
+    EXPECT_EQ(getUnitEventShown().position.y, 9 * 8);
+    setUDselBase(0);
+    EXPECT_EQ(show(16, 0, 2), 1);
+    EXPECT_EQ(getUnitEventShown().position.x, 0);
+    EXPECT_EQ(getUnitEventShown().position.y, 0);
+}
+
 TEST_F(UnitNoticesTest, WithoutPauseANoticeClosesItselfAfterTheMessageWait) {
     setStrMessPause(0);
     setStrMessSpeed(1); // "普通"

@@ -47,11 +47,14 @@
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_notices.h"
 #include "support/test_env.h"
+#include "tactics/attack_resolution.h"
 #include "tactics/battle_setup.h"
 #include "tactics/detour_routes.h"
+#include "tactics/range_circles.h"
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_mode.h"
+#include "tactics/tactical_movement.h"
 #include "tactics/terrain_attributes.h"
 
 namespace qorv::test {
@@ -156,6 +159,9 @@ void resetTables() {
     setSelectionCallsForTest(nullptr);
     setSupplyDialogBase(kMaxBases);
     resetBattleSetupState();
+    resetTacMovementState();
+    resetAttackResolution();
+    resetRangeCircles();
     resetTacticalModeState();
     resetRuntimeState();
     dropRunningGame();

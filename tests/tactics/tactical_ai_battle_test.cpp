@@ -1,0 +1,98 @@
+// The computer player on the battle test save: the orders one computer country gives over five
+// turn ends with a fixed seed, kept as a golden record so that a change in the order steps or in
+// the order of their draws shows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "data/corps_table.h"
+#include "data/game_state.h"
+#include "data/save_file.h"
+#include "data/troop_accessors.h"
+#include "data/troop_status.h"
+#include "shell/data_files.h"
+#include "shell/random.h"
+#include "support/main_window_fixture.h"
+#include "tactics/tactical_ai.h"
+#include "tactics/tactical_troop_table.h"
+
+namespace {
+
+class TacAIBattleTest : public qorv::test::MainWindowFixture {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        openMainWindow("tactical_ai_battle");
+    }
+    void TearDown() override {
+        closeMainWindow();
+        WindowTest::TearDown();
+    }
+};
+
+// The orders of the country's troops in the battle, one line a troop that has any.
+std::string ordersOf(WORD country) {
+    std::ostringstream out;
+    for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+        WORD c = 0, t = 0;
+        getTTTtroop(i, &c, &t);
+        if (c != country) continue;
+        out << t << ':' << int{getTDfOperation(c, t)} << ',';
+        for (WORD slot = 0; slot < 3; ++slot) {
+            WORD point[2] = {0, 0};
+            getTDtarget(c, t, point, slot);
+            out << point[0] << ',' << point[1] << ',';
+        }
+        out << int{getTDtCountry(c, t)} << ',' << getTDtTroop(c, t) << ',' << int{getTDmCountry(c, t)} << ','
+            << getTDmTroop(c, t) << ',' << int{checkTDfTakeoff(c, t)} << ';';
+    }
+    return out.str();
+}
+
+std::uint32_t fnv1a(const std::string& text) {
+    std::uint32_t h = 2166136261u;
+    for (const char ch : text) {
+        h ^= static_cast<unsigned char>(ch);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+TEST_F(TacAIBattleTest, FiveTurnEndsOfOrdersOnTheBattleSave) {
+    const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
+    if (!std::filesystem::exists(save)) GTEST_SKIP() << "the build's data tree has no battle test save";
+    ASSERT_EQ(loadAllData(save.c_str()), 1);
+    // Only the player's troops are in this battle (an attack on a base without a garrison): the
+    // player's computer orders them with both automatic switches on.
+    const WORD country = 0;
+    setUDflag8(1);
+    setUDflag15(1);
+    setRandomSeed(20261213);
+    std::ostringstream turns;
+    std::string first;
+    for (int turn = 0; turn < 5; ++turn) {
+        for (WORD c = 0; c < 5; ++c)
+            runTacAI(c);
+        for (WORD c = 5; c < 10; ++c)
+            runTacAIminor(c);
+        const std::string orders = ordersOf(country);
+        turns << fnv1a(orders) << ' ';
+        if (turn == 0) first = orders;
+    }
+    // The fleet's ships hold their attack order; the one strike aircraft not yet in the battle enters
+    // and goes for building 0 with its own position in slot 0 and a point of the building's sector
+    // in slot 1. The later turns find nothing new to order.
+    std::string golden;
+    for (int t = 0; t < 11; ++t)
+        golden += std::to_string(t) + ":1,61632,61632,61632,61632,61632,61632,0,0,0,0,0;";
+    golden += "278:17,61631,61631,222,103,61632,61632,11,1,0,0,0;";
+    golden += "752:1,61632,61632,61632,61632,61632,61632,0,0,0,0,0;";
+    EXPECT_EQ(first, golden) << "the first turn's orders";
+    EXPECT_EQ(turns.str(), "1496683962 1496683962 1496683962 1496683962 1496683962 ")
+        << "each turn's orders, hashed";
+}
+
+} // namespace
