@@ -17,7 +17,7 @@
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
-#include "flow/special_scenes.h"
+#include "flow/battle_scenes.h"
 #include "nations/ally_cooperation.h"
 #include "nations/battle_surrender.h"
 #include "platform/sys/cp932.h"

@@ -1,4 +1,4 @@
-#include "flow/special_weapon_scenes.h"
+#include "flow/secret_weapon_scenes.h"
 
 // Missing: the scenes themselves (their lines, speakers and progress flags); until they are built
 // the special weapons fire without a word.

@@ -1,4 +1,4 @@
-#include "flow/special_scenes.h"
+#include "flow/battle_scenes.h"
 
 // The battle scenes are not written yet: none plays.
 void resetSpecialScenes() {}
