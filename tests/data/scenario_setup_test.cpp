@@ -39,6 +39,7 @@
 #include "strategy/movement_map.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
+#include "support/fresh_state.h"
 #include "support/list_fixture.h"
 #include "support/tactical_map_fixture.h"
 #include "support/test_env.h"
@@ -443,6 +444,8 @@ class PreparedGameTest : public ScenarioSetupTest {
     void SetUp() override {
         ScenarioSetupTest::SetUp();
         qorv::test::setUpSavedForceTables();
+        // Saves made a second apart would differ in their time stamps alone.
+        setSaveClock(qorv::test::fixedSaveClock);
         ASSERT_EQ(initTacMap(), 1);
         ASSERT_EQ(allocMoveMap(), 1);
         ASSERT_EQ(allocWorkBuffers(), 1);

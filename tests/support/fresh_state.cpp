@@ -199,3 +199,11 @@ void FreshStateListener::OnTestStart(const ::testing::TestInfo&) {
 }
 
 } // namespace qorv::test
+
+namespace qorv::test {
+
+void fixedSaveClock(SYSTEMTIME* now) {
+    *now = SYSTEMTIME{2026, 1, 4, 1, 0, 0, 0, 0};
+}
+
+} // namespace qorv::test

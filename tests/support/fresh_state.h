@@ -2,6 +2,8 @@
 // whole and in any order, not only under ctest (which runs each test in a process of its own).
 #pragma once
 
+#include "platform/sys/system_info.h"
+
 #include <gtest/gtest.h>
 
 namespace qorv::test {
@@ -19,5 +21,9 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
 
 // What the listener does before each test.
 void resetProgramState();
+
+// A save clock that stands still at 1 January 2026, 04:00:00, for tests that compare two saves byte
+// for byte: with the real clock they differ whenever the saves fall either side of a second.
+void fixedSaveClock(SYSTEMTIME* now);
 
 } // namespace qorv::test

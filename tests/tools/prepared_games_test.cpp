@@ -31,15 +31,12 @@
 #include "shell/startup.h"
 #include "strategy/main_window.h"
 #include "support/env_guard.h"
+#include "support/fresh_state.h"
 #include "support/test_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void fixedClock(SYSTEMTIME* now) {
-    *now = SYSTEMTIME{2026, 1, 4, 1, 0, 0, 0, 0};
-}
 
 std::string joined(const std::vector<std::string>& texts) {
     std::string all;
@@ -105,7 +102,7 @@ class PreparedGamesTest : public qorv::test::WindowTest {
         gIniPath = utf8ToCp932((dir_ / "qorv.ini").string());
         readInstallPaths();
         gMainMode = 0;
-        setSaveClock(fixedClock);
+        setSaveClock(qorv::test::fixedSaveClock);
         ASSERT_EQ(initModules(), 1);
         ASSERT_EQ(registerWindowClasses(nullptr), 1);
         ASSERT_EQ(createMainWindow(nullptr, SW_SHOW), 1);
