@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,19 +24,24 @@
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
+#include "data/unit_types.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi_fixtures.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
+#include "shell/data_files.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/reder_archive.h"
+#include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 #include "strategy/view_sel_map.h"
+#include "support/golden_pictures.h"
 #include "support/mark_sheets.h"
 #include "support/tac_order_fixture.h"
+#include "tactics/range_circles.h"
 #include "tactics/tactical_map.h"
 #include "tactics/tactical_mode.h"
 #include "tactics/tactical_troop_table.h"
@@ -647,6 +653,145 @@ TEST_F(TacticalPainterTest, ThePanelTellsTheInformationWindowOnlyOfAChange) {
     setWindowHandle(7, nullptr);
     DestroyWindow(info);
     sink = nullptr;
+}
+
+// ---- golden pictures ----
+
+// A painted view in the game's own pictures and palette, at both scales, against the pictures kept
+// in tests/tactics/golden: the coast by base 0 with its headquarters, a ruined airfield and the port,
+// the player's fleet flagship picking its route to an enemy ship (route, target mark and weapon
+// ranges), a second squadron's flagship, a burning ship, an aircraft, a division, a submarine cell;
+// an unfound enemy is left out. QORV_UPDATE_GOLDEN=1 writes new pictures (see golden_pictures.h).
+class TacticalPainterGoldenTest : public qorv::test::TacOrderTest {
+  protected:
+    void SetUp() override {
+        TacOrderTest::SetUp();
+        if (HasFatalFailure()) return;
+        readInstallPaths();
+        const std::filesystem::path game = std::filesystem::path(getSrcPath()) / "game";
+        for (const char* file : {"PAL.KTQ", "LANDGRAP.KTQ", "MPATTL.KTQ", "UMARKL.KTQ", "SFLG001.KTQ"})
+            if (!std::filesystem::exists(game / file)) {
+                skipped_ = true;
+                return;
+            }
+        loadGamePalette();
+        DeleteObject(gBackBitmap);
+        createBackBitmap(main_);
+        useMap(coast());
+        loadLandGraphic(0);
+        loadMapPattern();
+        loadCountryMarks(kMarkModeTactical);
+        ASSERT_EQ(loadSFlagBitmap(), 1);
+        const WORD client[2] = {640 + 16, 28 + 448 + 16};
+        setMainClientSize(client);
+        const BYTE cells[2] = {20, 14};
+        setViewMapSize(cells);
+        battle();
+    }
+    void TearDown() override {
+        freeSFlagBitmap();
+        loadCountryMarks(kMarkModeNone);
+        TacOrderTest::TearDown();
+    }
+
+    // Land to the west with hills, forest and fields, a beach, shallows, then open sea; base 0's
+    // headquarters (12, 8), airfield (16, 11) and port (22, 9) on it.
+    static qorv::test::TacMapSpec coast() {
+        qorv::test::TacMapSpec map = qorv::test::smallBattleMap();
+        const auto land = [](int x, int y) { return x <= (y <= 9 ? 22 : 18); };
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                BYTE code = 0;
+                if (land(x, y)) {
+                    const bool shore = !land(x + 1, y) || !land(x, y + 1);
+                    code = shore ? 9 : x < 3 ? 4 : x < 6 ? 3 : (x + y) % 7 == 0 ? 24 : y < 4 ? 6 : 2;
+                } else if (land(x - 1, y) || land(x - 2, y) || land(x, y - 1) || land(x, y - 2)) {
+                    code = 5;
+                }
+                map.set(x, y, code);
+            }
+        map.set(12, 8, 55);
+        map.set(16, 11, 52);
+        map.set(22, 9, 48);
+        return map;
+    }
+    static void building(WORD b, BYTE x, BYTE y) {
+        const BYTE cell[2] = {x, y};
+        setBdDposition(0, b, cell);
+    }
+    static void mark(WORD type, BYTE n) { pgetUDrecord(type)[unit_field::kMark] = n; }
+
+    static void battle() {
+        building(0, 12, 8);
+        building(1, 16, 11);
+        building(2, 22, 9);
+        setBdDendurance(0, 1, 0);
+        mark(unit::kShip, 1);
+        mark(unit::kBomber, 6);
+        mark(unit::kDivision, 7);
+        const WORD fleet = newFleetData(0);
+        const WORD lead = newCorpsData(0, fleet);
+        const WORD other = newCorpsData(0, fleet);
+        setFDnoFlagship(0, fleet, static_cast<BYTE>(lead));
+        setCpDnoFlagship(0, lead, 1);
+        ship(0, 1, 200, 60, 6, lead, kFlagshipType);
+        ship(0, 2, 212, 72, 6, lead, kMemberType);
+        ship(0, 3, 196, 100, 0, other, kFlagshipType);
+        ship(0, 4, 214, 110, 0, other, kMemberType);
+        setTDstatusDamage(0, 4, 0x80);
+        airborne(0, 5, unit::kBomber, 1, 150, 40, 7);
+        setTDfDirection(0, 5, 2);
+        enter(0, 6, unit::kDivision, 1, 110, 70, 4);
+        setTDtype(0, 6, kAtBaseType);
+        enter(1, 1, unit::kShip, 1, 206, 30, 4);
+        setTDscout(1, 1);
+        setTDfDirection(1, 1, 4);
+        enter(1, 2, unit::kShip, 1, 180, 44, 4); // not found: not drawn
+        setMCsubmarine(26, 12);
+        // The flagship's route south then north-east, and its attack target, while it is picked.
+        const DWORD points[4] = {205u | 110u << 16, 220u | 50u << 16, 0xF0C0F0C0, 0xF0C0F0C0};
+        for (WORD i = 0; i < 4; ++i)
+            setCpDtarget(0, lead, i, &points[i]);
+        setTDfOperation(0, 1, 1);
+        setTDtCountry(0, 1, 2);
+        setTDtTroop(0, 1, 2);
+        setSelectedUnit(0, 1);
+        for (WORD slot = 0; slot < 3; ++slot)
+            setTDrestGun(0, 1, static_cast<WORD>(slot * 3), 10);
+        computeRangeCircles(0, 1);
+        setViewMode(1);
+    }
+    static void ship(WORD country, WORD troop, WORD x, WORD y, BYTE heading, WORD corps, BYTE type) {
+        enter(country, troop, unit::kShip, 1, x, y, 4);
+        setTDfDirection(country, troop, heading);
+        setTDnoCorps(country, troop, corps);
+        setTDtype(country, troop, type);
+    }
+    static void paintView() {
+        getMemDC(0);
+        fillBox(0, 0, 1024, 768, PALETTEINDEX(0));
+        redrawViewAt(0);
+        releaseMemDC(0);
+    }
+    bool skipped_ = false;
+};
+
+TEST_F(TacticalPainterGoldenTest, TheViewAtBothScalesMatchesItsPictures) {
+    if (skipped_) GTEST_SKIP() << "the build's data tree has no battle pictures";
+    setViewScale(0);
+    const BYTE origin[2] = {8, 2};
+    setViewOrigin(origin);
+    paintView();
+    qorv::test::expectGoldenPicture(qorv::test::backBufferPicture(0, 28, 640, 448), "tactics",
+                                    "tactical_view_large.png");
+    setViewScale(1);
+    const BYTE corner[2] = {0, 0};
+    setViewOrigin(corner);
+    gTacFlagFrame = 1;
+    paintView();
+    qorv::test::expectGoldenPicture(qorv::test::backBufferPicture(0, 28, 640, 448), "tactics",
+                                    "tactical_view_small.png");
+    EXPECT_TRUE(qorv::test::reportedErrors().empty());
 }
 
 } // namespace
