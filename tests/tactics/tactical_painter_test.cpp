@@ -178,6 +178,27 @@ class TacticalPainterTest : public qorv::test::TacOrderTest {
             all.push_back(line(i));
         return all;
     }
+    // A window in the slot that keeps the private messages it is sent, from now on.
+    static std::vector<UINT>& received() {
+        static std::vector<UINT> messages;
+        return messages;
+    }
+    static void openRecorder(int slot) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m >= WM_USER) received().push_back(m);
+            return DefWindowProcA(w, m, wp, lp);
+        };
+        wc.lpszClassName = "PainterTestRecorder";
+        RegisterClassA(&wc); // already there after an earlier test in the same window system
+        setWindowHandle(slot, CreateWindowExA(0, "PainterTestRecorder", "", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                              nullptr, nullptr, nullptr));
+        received().clear();
+    }
+    static void closeRecorder(int slot) {
+        DestroyWindow(getWindowHandle(slot));
+        setWindowHandle(slot, nullptr);
+    }
     static void hover(POINT p) {
         clearTacPanelLines();
         drawTroopInfoPanel(MAKELPARAM(p.x, p.y));
@@ -380,26 +401,12 @@ TEST_F(TacticalPainterTest, TheBattleBasesBuildingsAreClickableAndARuinShows) {
 }
 
 TEST_F(TacticalPainterTest, APaintTellsTheWholeMapWindowOnlyWhenAsked) {
-    std::vector<UINT> seen;
-    static std::vector<UINT>* sink = nullptr;
-    sink = &seen;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (m >= WM_USER && sink != nullptr) sink->push_back(m);
-        return DefWindowProcA(w, m, wp, lp);
-    };
-    wc.lpszClassName = "PainterWholeMap";
-    RegisterClassA(&wc);
-    HWND whole =
-        CreateWindowExA(0, "PainterWholeMap", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    setWindowHandle(6, whole);
+    openRecorder(6);
     paint(0);
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(received().empty());
     paint(1);
-    EXPECT_EQ(seen, std::vector<UINT>{kMsgTacRepaint});
-    setWindowHandle(6, nullptr);
-    DestroyWindow(whole);
-    sink = nullptr;
+    EXPECT_EQ(received(), std::vector<UINT>{kMsgTacRepaint});
+    closeRecorder(6);
 }
 
 // ---- the picked unit's route ----
@@ -536,6 +543,14 @@ TEST_F(TacticalPainterTest, OneUnitsPanelLines) {
     const WORD fleet = newFleetData(0);
     setFDsName(0, fleet, utf8ToCp932("第一艦隊").c_str());
     const WORD corps = newCorpsData(0, fleet);
+    const auto submarine = [](BYTE upDown) {
+        return [upDown] {
+            enter(0, 1, unit::kSub, 1, 100, 100, 2);
+            setTDnoCorps(0, 1, kAboardCorps);
+            bsetTDfUpDown1(0, 1, upDown);
+            setTDfuel(0, 1, 65535);
+        };
+    };
     const Case cases[] = {
         {"a ship of a fleet, at full speed, unlimited fuel",
          0,
@@ -550,21 +565,11 @@ TEST_F(TacticalPainterTest, OneUnitsPanelLines) {
           ""}},
         {"a submarine surfacing, in no squadron",
          0,
-         [] {
-             enter(0, 1, unit::kSub, 1, 100, 100, 2);
-             setTDnoCorps(0, 1, kAboardCorps);
-             bsetTDfUpDown1(0, 1, 0x80);
-             setTDfuel(0, 1, 65535);
-         },
+         submarine(0x80),
          {" ", "特殊潜水艦 甲", "正常 待機 浅深度", "停止   浮上中  燃料 ∞", "士気  0        練度 e", ""}},
         {"a submarine diving",
          0,
-         [] {
-             enter(0, 1, unit::kSub, 1, 100, 100, 2);
-             setTDnoCorps(0, 1, kAboardCorps);
-             bsetTDfUpDown1(0, 1, 0x40);
-             setTDfuel(0, 1, 65535);
-         },
+         submarine(0x40),
          {" ", "特殊潜水艦 甲", "正常 待機 浅深度", "停止   沈降中  燃料 ∞", "士気  0        練度 e", ""}},
         {"a carrier's aircraft climbing",
          0,
@@ -621,38 +626,24 @@ TEST_F(TacticalPainterTest, OneUnitsPanelLines) {
 }
 
 TEST_F(TacticalPainterTest, ThePanelTellsTheInformationWindowOnlyOfAChange) {
-    std::vector<UINT> seen;
-    static std::vector<UINT>* sink = nullptr;
-    sink = &seen;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (m >= WM_USER && sink != nullptr) sink->push_back(m);
-        return DefWindowProcA(w, m, wp, lp);
-    };
-    wc.lpszClassName = "PainterInfoWindow";
-    RegisterClassA(&wc);
-    HWND info = CreateWindowExA(0, "PainterInfoWindow", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                nullptr);
-    setWindowHandle(7, info);
+    openRecorder(7);
     enter(0, 1, unit::kShip, 1, 100, 100, 4);
     paintAll();
     const POINT p = unitPixel(100, 100);
     hover({p.x + 4, p.y + 4});
     syncTacInfoPanel();
-    EXPECT_EQ(seen, (std::vector<UINT>{kMsgTacInfo1070, kMsgTacInfoPanel}));
+    EXPECT_EQ(received(), (std::vector<UINT>{kMsgTacInfo1070, kMsgTacInfoPanel}));
     EXPECT_EQ(cp932ToUtf8(getTacPanelShownLine(1)), line(1));
-    seen.clear();
+    received().clear();
     hover({p.x + 6, p.y + 6});
     syncTacInfoPanel();
-    EXPECT_EQ(seen, std::vector<UINT>{kMsgTacInfo1070}) << "the same lines: no news";
-    seen.clear();
+    EXPECT_EQ(received(), std::vector<UINT>{kMsgTacInfo1070}) << "the same lines: no news";
+    received().clear();
     hover({600, 600}); // nothing there: the lines empty, the panel clears
     syncTacInfoPanel();
-    EXPECT_EQ(seen, (std::vector<UINT>{kMsgTacInfo1070, kMsgTacInfoPanel}));
+    EXPECT_EQ(received(), (std::vector<UINT>{kMsgTacInfo1070, kMsgTacInfoPanel}));
     EXPECT_EQ(std::string(getTacPanelShownLine(1)), "");
-    setWindowHandle(7, nullptr);
-    DestroyWindow(info);
-    sink = nullptr;
+    closeRecorder(7);
 }
 
 // ---- golden pictures ----
