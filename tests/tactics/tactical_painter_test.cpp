@@ -80,6 +80,19 @@ std::vector<std::uint8_t> bmpOf(int width, int height, const std::function<int(i
     return dibFileBytes(*makePackedDIB(width, height, 8, qorv::test::rampTable(), bits));
 }
 
+// A fleet of country 0 with two squadrons, the first its flagship squadron.
+struct TwoSquadrons {
+    WORD fleet, lead, other;
+};
+TwoSquadrons twoSquadronFleet() {
+    TwoSquadrons f{};
+    f.fleet = newFleetData(0);
+    f.lead = newCorpsData(0, f.fleet);
+    f.other = newCorpsData(0, f.fleet);
+    setFDnoFlagship(0, f.fleet, static_cast<BYTE>(f.lead));
+    return f;
+}
+
 class TacticalPainterTest : public qorv::test::TacOrderTest {
   protected:
     void SetUp() override {
@@ -335,10 +348,7 @@ TEST_F(TacticalPainterTest, FlagsShowTheFlagshipSquadronAndNoneWithoutAPicture) 
         static_cast<int>(kScenarioRecordSize));
     // Country 0's flagship of its fleet's flagship squadron, a flagship of another squadron of the
     // same fleet, and country 4's flagship: pictures 1, 9 and 17 on the odd minute.
-    const WORD fleet = newFleetData(0);
-    const WORD lead = newCorpsData(0, fleet);
-    const WORD other = newCorpsData(0, fleet);
-    setFDnoFlagship(0, fleet, static_cast<BYTE>(lead));
+    const auto [fleet, lead, other] = twoSquadronFleet();
     enter(0, 1, unit::kShip, 1, 60, 100, 4);
     setTDnoCorps(0, 1, lead);
     enter(0, 2, unit::kShip, 1, 100, 100, 4);
@@ -496,10 +506,7 @@ TEST_F(TacticalRouteTest, AShipSailingWithItsFleetIsShownItsOwnPlaceInTheFormati
     // The fleet's flagship squadron leads with ship 1; ship 2 of another squadron keeps 8 units to
     // the side of it. The leader's route point (100, 40) with the squadron facing north puts ship 2's
     // own end at (108, 40).
-    const WORD fleet = newFleetData(0);
-    const WORD lead = newCorpsData(0, fleet);
-    const WORD other = newCorpsData(0, fleet);
-    setFDnoFlagship(0, fleet, static_cast<BYTE>(lead));
+    const auto [fleet, lead, other] = twoSquadronFleet();
     enter(0, 1, unit::kShip, 1, 100, 100, 4);
     setTDnoCorps(0, 1, lead);
     setCpDnoFlagship(0, lead, 1);
@@ -720,10 +727,7 @@ class TacticalPainterGoldenTest : public qorv::test::TacOrderTest {
         mark(unit::kShip, 1);
         mark(unit::kBomber, 6);
         mark(unit::kDivision, 7);
-        const WORD fleet = newFleetData(0);
-        const WORD lead = newCorpsData(0, fleet);
-        const WORD other = newCorpsData(0, fleet);
-        setFDnoFlagship(0, fleet, static_cast<BYTE>(lead));
+        const auto [fleet, lead, other] = twoSquadronFleet();
         setCpDnoFlagship(0, lead, 1);
         ship(0, 1, 200, 60, 6, lead, kFlagshipType);
         ship(0, 2, 212, 72, 6, lead, kMemberType);
