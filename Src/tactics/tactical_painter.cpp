@@ -51,7 +51,6 @@ constexpr BYTE kAircraft = 0x40;
 constexpr BYTE kOnFire = 0x80;
 constexpr DWORD kSelTroop = 0x40000000;
 constexpr DWORD kSelBuilding = 0x80000000;
-constexpr WORD kBuildingTarget = 11;
 constexpr WORD kNoPoint = 0xF0C0;
 constexpr WORD kFollowTarget = 0xF0BF;
 constexpr COLORREF kRouteColour = 0x02FFFFFF;
