@@ -98,6 +98,7 @@ class TacticalPainterTest : public qorv::test::TacOrderTest {
     void SetUp() override {
         TacOrderTest::SetUp();
         if (HasFatalFailure()) return;
+        setUDmode(1); // the battle runs
         // 640 × 448 pixels at either scale.
         const BYTE cells[2] = {20, 14};
         setViewMapSize(cells);
@@ -403,11 +404,24 @@ TEST_F(TacticalPainterTest, TheBattleBasesBuildingsAreClickableAndARuinShows) {
     EXPECT_EQ(line(0), cp932ToUtf8(name));
     EXPECT_EQ(line(1), "耐久度     0/  400");
     EXPECT_EQ(line(2), "");
-    // The airfield tells the aircraft it holds.
+    // The airfield (building 1) tells the aircraft it holds on the ground: two units of 3 and 2,
+    // not the division it also holds nor a unit of its in the air.
+    const auto heldBy = [](WORD troop, WORD unitType, BYTE num, WORD building) {
+        embark(0, troop, unitType, 0, num);
+        setTDnoCarrier(0, troop, static_cast<WORD>((0x8000 | building) + 1));
+    };
+    heldBy(7, unit::kBomber, 3, 1);
+    heldBy(8, unit::kBomber, 2, 1);
+    heldBy(9, unit::kDivision, 50, 1);
+    heldBy(10, unit::kBomber, 4, 1);
+    resetTDfCarry(0, 10);
+    heldBy(11, unit::kBomber, 6, 2); // the port's
     setViewScale(1);
     paintAll();
     hover({20 * 16 + 2, kTop + 12 * 16 + 2});
-    EXPECT_EQ(line(2), "航空機   0機");
+    EXPECT_EQ(line(0), "飛行場");
+    EXPECT_EQ(line(1), "耐久度   600/  600");
+    EXPECT_EQ(line(2), "航空機   5機");
 }
 
 TEST_F(TacticalPainterTest, APaintTellsTheWholeMapWindowOnlyWhenAsked) {
