@@ -170,8 +170,9 @@ HWND mainWindow() {
     return getWindowHandle(0);
 }
 
+// A handler run during a wait may close the main window; what is left of the shot is then not drawn.
 bool canShow() {
-    return mainWindow() != nullptr && getBackBitmap() != nullptr;
+    return IsWindow(mainWindow()) && getBackBitmap() != nullptr;
 }
 
 bool largeView() {
@@ -250,7 +251,6 @@ class SavedSquare {
   public:
     SavedSquare() {
         const BackBuffer buffer;
-        side_ = 32;
         dc_ = CreateCompatibleDC(gDrawDC);
         bitmap_ = CreateCompatibleBitmap(gDrawDC, side_, side_);
         old_ = SelectObject(dc_, bitmap_);
@@ -278,6 +278,7 @@ class SavedSquare {
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ old_ = nullptr;
+    // Room for a sprite of either view size.
     int side_ = 32;
     POINT at_{};
     bool held_ = false;
@@ -290,8 +291,8 @@ void drawPattern(POINT at, WORD pattern) {
         drawMapPattSmall(at.x, at.y, pattern);
 }
 
-// Frames of patterns at one place over the background they saved, each shown for ticks; the
-// background is put back after. first + frame(n) for n in [0, count).
+// Frames of patterns at one place over the background they saved, pattern(n) for n in [0, count),
+// each shown for ticks; the background is put back after.
 template <typename Pattern> void playFrames(POINT at, int count, int ticks, Pattern pattern) {
     SavedSquare saved;
     {

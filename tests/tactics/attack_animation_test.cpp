@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/gdi_fixtures.h"
 #include "platform/media/wave_sound.h"
+#include "platform/media_fixture.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/profile.h"
 #include "platform/win/message_queue.h"
@@ -29,11 +31,14 @@
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
 #include "shell/data_files.h"
+#include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
+#include "shell/sound_effects.h"
 #include "support/battle_setup_fixture.h"
 #include "support/test_env.h"
 #include "tactics/attack_resolution.h"
+#include "tactics/tactical_map.h"
 #include "tactics/terrain_attributes.h"
 
 namespace {
@@ -118,6 +123,12 @@ class AttackAnimationTest : public qorv::test::BattleSetupTest {
         qorv::test::writeBytes(scratch("MPATTS.KTQ"), patternSheet(16));
         loadMapPattern();
         baseBattle(0);
+        // The effects' files, short and our own, where the sound layer looks for them.
+        std::filesystem::create_directories(scratch("game"));
+        for (int n = 0; n < kWaveEffectCount; ++n)
+            if (const char* file = waveEffectFile(n))
+                qorv::test::writeFileBytes(scratch("game") / file, qorv::test::testWaveBytes(10));
+        srcpath_ = std::make_unique<qorv::test::EnvGuard>("QORV_SRCPATH", scratch("").string().c_str());
         platform::resetWaveSound();
         headless().clearMediaLog();
         // The window's first paint, out of the way of the frames the tests look at.
@@ -130,6 +141,7 @@ class AttackAnimationTest : public qorv::test::BattleSetupTest {
         if (main_ != nullptr) DestroyWindow(main_);
         freeMapPattern();
         platform::resetWaveSound();
+        srcpath_.reset();
         BattleSetupTest::TearDown();
     }
 
@@ -187,6 +199,7 @@ class AttackAnimationTest : public qorv::test::BattleSetupTest {
         WritePrivateProfileStringA("Enviroment", "RealFightMode", word, gIniPath.c_str());
     }
 
+    std::unique_ptr<qorv::test::EnvGuard> srcpath_;
     // Called at every paint after the frame is recorded.
     std::function<void()> onPaint_;
     std::vector<Frame> frames_;
@@ -538,6 +551,87 @@ TEST_F(AttackAnimationTest, TheAtomicBombWhitensAndDarkensTheScreenAndEndsTheGam
     EXPECT_LE(whiteBox.right, text.left + 192);
     EXPECT_LE(whiteBox.bottom, text.bottom);
     EXPECT_GT(whiteBox.right - whiteBox.left, 150) << "the whole line";
+}
+
+// ---- Pictures ----
+
+// The game's own palette, map patterns and terrain under a shell in flight and an explosion, kept
+// as pictures for a person to look at.
+class AttackAnimationGallery : public AttackAnimationTest {
+  protected:
+    void SetUp() override {
+        AttackAnimationTest::SetUp();
+        if (HasFatalFailure()) return;
+        std::filesystem::remove(scratch("MPATTL.KTQ"));
+        std::filesystem::remove(scratch("MPATTS.KTQ"));
+        srcpath_.reset();
+        readInstallPaths();
+        if (!std::filesystem::exists(std::string(getSrcPath()) + "game/MPATTL.KTQ"))
+            GTEST_SKIP() << "the build's data tree has no map patterns";
+        loadGamePalette();
+        createBackBitmap(main_);
+        loadMapPattern();
+        loadLandGraphic(getMCterrainSet());
+        getMemDC(0);
+        for (int y = 0; y < kViewCells[1]; ++y)
+            for (int x = 0; x < kViewCells[0]; ++x)
+                drowMGbig(x * 32, 28 + y * 32, getMCcode(static_cast<WORD>(x), static_cast<WORD>(y)));
+        releaseMemDC(0);
+    }
+    // The pixels of the square that differ from the picture before the shot.
+    int changedIn(const Box& b) const {
+        int n = 0;
+        for (int y = b.top; y < b.bottom; ++y)
+            for (int x = b.left; x < b.right; ++x)
+                n += pixel(x, y) != before_[static_cast<std::size_t>(y * kClientWidth + x)] ? 1 : 0;
+        return n;
+    }
+    void keep() {
+        before_.clear();
+        for (int y = 0; y < kClientHeight; ++y)
+            for (int x = 0; x < kClientWidth; ++x)
+                before_.push_back(pixel(x, y));
+    }
+    static void save(const char* name) {
+        const auto out = qorv::test::testOutputDir() / "tactics";
+        std::filesystem::create_directories(out);
+        EXPECT_TRUE(platform::savePng(*platform::bitmapSurface(gBackBitmap), out / name));
+    }
+
+    std::vector<std::uint8_t> before_;
+};
+
+TEST_F(AttackAnimationGallery, AShellInFlightAndItsExplosion) {
+    // A gun's shell from the sea south of the base toward a ship to the east.
+    ships(40, 120, 136, 100);
+    keep();
+    const Box shooter = pictureAt(40, 120), target = pictureAt(136, 100);
+    int paints = 0, explosionFrames = 0;
+    bool flightKept = false, explosionKept = false;
+    onPaint_ = [&] {
+        ++paints;
+        if (paints == 6 && !flightKept) {
+            // The sixth flight frame: the shell well clear of the shooter, the flash still there,
+            // nothing yet at the target.
+            flightKept = true;
+            EXPECT_GT(changedIn(shooter), 0) << "the muzzle flash";
+            EXPECT_EQ(changedIn(target), 0);
+            save("shell_in_flight.png");
+        }
+        if (changedIn(target) > 0 && ++explosionFrames == 4) {
+            explosionKept = true;
+            EXPECT_GT(changedIn(target), 100) << "the explosion's fourth frame";
+            EXPECT_EQ(changedIn(shooter), 0) << "the flash is over";
+            save("explosion.png");
+        }
+    };
+    gAnimDamage = 10;
+    shoot(1, 1);
+    onPaint_ = nullptr;
+    EXPECT_TRUE(flightKept);
+    EXPECT_TRUE(explosionKept);
+    // Everything put back after the shot.
+    EXPECT_EQ(changedIn(Box{0, 28, kClientWidth, kClientHeight}), 0);
 }
 
 // ---- The movie window ----
