@@ -442,6 +442,17 @@ TEST_F(AttackAnimationTest, EachWeaponSoundsAsItFiresAndTheImpactAsItLands) {
         EXPECT_EQ(waves(), c.sounds);
         EXPECT_EQ(gTargetDestroyed, 0) << "left set for the next explosion";
     }
+    // A building of the base falls to a hit of its whole endurance.
+    enter(0, 0, unit::kShip, 1, 40, 100, 4);
+    const WORD endurance = getBdDendurance(0, 0);
+    ASSERT_GT(endurance, 0);
+    for (const WORD damage : {static_cast<WORD>(endurance - 1), endurance}) {
+        gAnimDamage = damage;
+        headless().clearMediaLog();
+        drawAttackAnimation(0, 0, 10, 0, 1, 0, 1);
+        EXPECT_EQ(waves(),
+                  (std::vector<std::string>{"BGE02.KTQ", damage < endurance ? "BGE10.KTQ" : "BGE12.KTQ"}));
+    }
 }
 
 // ---- The simple setting ----
