@@ -515,6 +515,25 @@ TEST_F(AttackAnimationTest, ABeamIsACoreLineWithEdgesAcrossItsDirection) {
     }
 }
 
+// A ray whose target lies beyond the view: the beam to the view's edge, then, once the view has
+// followed, from the new view's west edge to the target, which explodes.
+TEST_F(AttackAnimationTest, ABeamLeavingTheViewIsDrawnInTwoParts) {
+    ships(40, 60, 400, 60);
+    const int row = 28 + 60 * 4;
+    bool first = false, second = false;
+    onPaint_ = [&] {
+        const int origin = viewOrigin()[0];
+        first = first || (origin == 0 && pixel(600, row) == 255);
+        second = second || (origin == 40 && pixel(60, row) == 255);
+    };
+    const auto frames = shoot(8, 1);
+    onPaint_ = nullptr;
+    EXPECT_TRUE(first) << "the part from the shooter to the edge";
+    EXPECT_TRUE(second) << "the part from the edge to the target";
+    EXPECT_EQ(viewOrigin(), (std::vector<int>{40, 0}));
+    EXPECT_EQ(showing(frames, 28), std::vector<Box>{pictureAt(400, 60)});
+}
+
 // ---- The atomic bomb ----
 
 TEST_F(AttackAnimationTest, TheAtomicBombWhitensAndDarkensTheScreenAndEndsTheGame) {
