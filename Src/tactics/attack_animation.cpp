@@ -76,6 +76,8 @@ constexpr WORD kBeamGlow = 72;
 
 // Armament types the pictures single out.
 constexpr WORD kTorpedoType = 3;
+// The explosion shown for a special hit and for a miss in the water: the torpedo's splash.
+constexpr WORD kSplashType = kTorpedoType;
 constexpr WORD kBeamExplosionType = 8;
 
 // Waits, in ticks.
@@ -503,10 +505,10 @@ void showImpact(const Shot& s, POINT target) {
     }
     const POINT at = onScreen(target);
     if (s.hit != 0) {
-        drawExplosion(at.x, at.y, s.special != 0 ? kTorpedoType : s.type);
+        drawExplosion(at.x, at.y, s.special != 0 ? kSplashType : s.type);
     } else if (isTroop(s.targetCountry) && isShipKind(kindOf(s.targetCountry, s.targetTroop)) &&
                splashesOnMiss(s.type)) {
-        drawExplosion(at.x, at.y, kTorpedoType);
+        drawExplosion(at.x, at.y, kSplashType);
     }
 }
 
