@@ -1,0 +1,176 @@
+// The battle test save's day battle (ヴェルトラ艦隊 against Alexandria's garrison, at its first wait
+// for orders) played whole, twice over: fought on the tactical map through the real main window's
+// message loop on the virtual clock, the orders ended at once and every turn run to the 14:00
+// time-out and back to the strategic map; and delegated, resolved without the map as a battle the
+// player does not fight (resolveBattleAuto). Both with the player's two automatic switches on, no
+// animation, no unit events, the fastest game speed and a fixed seed. Beside each, in the same run,
+// a full save and load of the same game through the game's own passes (x_baseline).
+//
+// Under callgrind (tools/battle-cost.sh) the battles alone turn instruction counting on and off,
+// so that the count holds neither the start-up, the loads before each round nor the baseline.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QORV_COUNT_BATTLE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define QORV_COUNT_BATTLE()
+#endif
+
+#include "Class/window_handles.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/save_file.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
+#include "shell/data_files.h"
+#include "shell/notices.h"
+#include "shell/random.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "strategy/game_date.h"
+#include "strategy/main_window.h"
+#include "support/baseline.h"
+#include "tactics/delegated_battles.h"
+#include "tactics/tactical_mode.h"
+#include <cstdio>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kSeed = 20261213;
+constexpr BYTE kTacticalMode = 2;
+// Virtual milliseconds run at a time, and the most a battle of 240 turns of 30 ms may take.
+constexpr int kSlice = 40;
+constexpr int kMaxSlices = 1000;
+
+struct Game {
+    HWND main = nullptr;
+    std::string battleSave;  // the build's battle test save
+    std::string scratchSave; // the baseline's save and load
+};
+
+// The game's main window with its settings and saves in a scratch folder; main is null when the
+// data tree is not there.
+const Game& game() {
+    static Game g = [] {
+        Game made;
+        const fs::path scratch =
+            fs::temp_directory_path() / ("qorv-bench-battle-" + std::to_string(getpid()));
+        fs::create_directories(scratch / "dst");
+        setenv("QORV_SRCPATH", QORV_DATA_DIR "/", 0);
+        setenv("QORV_DSTPATH", (scratch / "dst/").c_str(), 1);
+        gIniPath = (scratch / "qorv.ini").string();
+        fs::remove(gIniPath);
+        readInstallPaths();
+        made.battleSave = std::string(getSrcPath()) + "game/tacbattle.ktq";
+        made.scratchSave = (scratch / "dst/USER01.KTQ").string();
+        if (!fs::exists(made.battleSave) || initModules() != 1 || registerWindowClasses(nullptr) != 1 ||
+            createMainWindow(nullptr, SW_SHOW) != 1 || registerGlobalClasses(nullptr) != 1)
+            return made;
+        setRealFightMode(3); // no animation
+        setReportMode(2);    // no unit events or popups
+        setGameSpeed(0);
+        made.main = getWindowHandle(0);
+        return made;
+    }();
+    return g;
+}
+
+// Every 20 ms of virtual time a window over the main window (the time-out notice) is answered as
+// its 確認 would be, until the backend's scheduled work is cleared.
+void acknowledgeNotices(HWND main) {
+    auto& backend = platform::headless::backend();
+    backend.scheduleAt(backend.now() + 20, [main] {
+        HWND active = GetActiveWindow();
+        if (active != nullptr && active != main) PostMessageA(active, WM_COMMAND, kNoticeOkId, 0);
+        acknowledgeNotices(main);
+    });
+}
+
+bool loadBattle(const Game& g) {
+    if (loadAllData(g.battleSave.c_str()) != 1) return false;
+    setUDflag8(1);
+    setUDflag15(1);
+    setRandomSeed(kSeed);
+    return true;
+}
+
+void saveAndLoad(const Game& g) {
+    saveAllData(g.scratchSave.c_str());
+    loadAllData(g.scratchSave.c_str());
+}
+
+// The battle from its entry into the tactical mode to the strategic map after the time-out; false
+// when it did not come back.
+bool fightToTimeOut(HWND main) {
+    PostMessageA(main, kMsgSetMode, kTacticalMode, 1);
+    platform::pumpReadyMessages();
+    if (gMainMode != kTacticalMode || gTacInputOpen != 1) return false;
+    SendMessageA(main, WM_COMMAND, kCmdTacResume, 0);
+    {
+        WORD sz[2];
+        getMainClientSize(sz);
+        RECT r{};
+        GetClientRect(main, &r);
+        fprintf(stderr, "PROBE %d %d client %d %d\n", sz[0], sz[1], r.right, r.bottom);
+    }
+    acknowledgeNotices(main);
+    for (int slice = 0; slice < kMaxSlices && gMainMode == kTacticalMode; ++slice)
+        platform::runFor(kSlice);
+    platform::headless::backend().clearScheduled();
+    platform::pumpReadyMessages();
+    return gMainMode != kTacticalMode;
+}
+
+void BM_FoughtBattleToTimeOut(benchmark::State& state) {
+    const Game& g = game();
+    if (g.main == nullptr) {
+        state.SkipWithError("the build's data tree is not made");
+        return;
+    }
+    bool ok = true;
+    GameDate date{};
+    qorv::bench::againstBaseline(
+        state, [&] { ok = ok && loadBattle(g); },
+        [&] {
+            QORV_COUNT_BATTLE();
+            ok = fightToTimeOut(g.main) && ok;
+            QORV_COUNT_BATTLE();
+        },
+        [&] {
+            getUDdate(&date);
+            saveAndLoad(g);
+        });
+    if (!ok) state.SkipWithError("the battle did not run to its time-out and back to the map");
+    state.counters["clock_hour_at_end"] = date.hour;
+}
+BENCHMARK(BM_FoughtBattleToTimeOut)->Unit(benchmark::kMillisecond);
+
+void BM_DelegatedBattle(benchmark::State& state) {
+    const Game& g = game();
+    if (g.main == nullptr) {
+        state.SkipWithError("the build's data tree is not made");
+        return;
+    }
+    bool ok = true;
+    qorv::bench::againstBaseline(
+        state, [&] { ok = ok && loadBattle(g); },
+        [] {
+            QORV_COUNT_BATTLE();
+            resolveBattleAuto();
+            QORV_COUNT_BATTLE();
+        },
+        [&] { saveAndLoad(g); });
+    if (!ok) state.SkipWithError("the battle test save did not load");
+}
+BENCHMARK(BM_DelegatedBattle)->Unit(benchmark::kMillisecond);
+
+} // namespace
