@@ -97,6 +97,52 @@ bool takesPart(WORD country, WORD troop) {
            (checkTDenter(country, troop) != 0 || checkTDnonEnter(country, troop) != 0);
 }
 
+// The troop numbers of each country in the battle when the combat began: those taking part and
+// those of the tactical troop table. The combat takes troops out of the battle (destroyed, withdrawn)
+// and brings none in (only the set-up enters a troop), so the target scans that walk these find the
+// same troops in the same order as a walk over every number, for a small part of the cost (a
+// country holds hundreds of numbers, a battle a few dozen troops). Known only while runAutoCombat
+// runs.
+std::array<std::vector<WORD>, kTroopCountryCount> gCombatTroops;
+bool gCombatTroopsKnown = false;
+
+struct CombatTroopsScope {
+    CombatTroopsScope() {
+        std::array<std::vector<bool>, kTroopCountryCount> listed;
+        for (WORD c = 0; c < kTroopCountryCount; ++c)
+            listed[c].assign(getMaxTroop(c), false);
+        for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+            WORD c = 0;
+            WORD t = 0;
+            getTTTtroop(i, &c, &t);
+            if (c < kTroopCountryCount && t < listed[c].size()) listed[c][t] = true;
+        }
+        // The scans stop at the scenario's countries, as the accessors do.
+        const WORD countries = troopCountryLimit(TroopCountryBound::Scenario);
+        for (WORD c = 0; c < kTroopCountryCount; ++c) {
+            gCombatTroops[c].clear();
+            for (WORD t = 0; c < countries && t < listed[c].size(); ++t)
+                if (listed[c][t] || takesPart(c, t)) gCombatTroops[c].push_back(t);
+        }
+        gCombatTroopsKnown = true;
+    }
+    ~CombatTroopsScope() { gCombatTroopsKnown = false; }
+    CombatTroopsScope(const CombatTroopsScope&) = delete;
+    CombatTroopsScope& operator=(const CombatTroopsScope&) = delete;
+};
+
+// Visits the country's troop numbers a target scan looks at, in order, until visit returns false.
+template <typename Visit> void forEachScanTroop(WORD country, Visit visit) {
+    if (gCombatTroopsKnown && country < kTroopCountryCount) {
+        for (const WORD t : gCombatTroops[country])
+            if (!visit(t)) return;
+        return;
+    }
+    const WORD troops = getMaxTroop(country);
+    for (WORD t = 0; t < troops; ++t)
+        if (!visit(t)) return;
+}
+
 BYTE unitKind(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));
 }
@@ -171,17 +217,18 @@ std::vector<OrderEntry> buildOrderList(int mode) {
 void addTroopCandidates(WORD country, WORD troop, bool atSea, std::vector<Candidate>& out) {
     for (WORD c = 0; c < troopCountryLimit(TroopCountryBound::Scenario); ++c) {
         if (!atWar(country, c)) continue;
-        const WORD troops = getMaxTroop(c);
-        for (WORD t = 0; t < troops && out.size() < kMaxCandidates; ++t) {
-            if (!takesPart(c, t)) continue;
+        forEachScanTroop(c, [&](WORD t) {
+            if (out.size() >= kMaxCandidates) return false;
+            if (!takesPart(c, t)) return true;
             const BYTE kind = unitKind(c, t);
-            if (atSea && kind == kKindDivision) continue;
-            if ((kind & kKindSubmarine) != 0 && getRandomRange(0, 19) != 0) continue;
+            if (atSea && kind == kKindDivision) return true;
+            if ((kind & kKindSubmarine) != 0 && getRandomRange(0, 19) != 0) return true;
             std::uint32_t score = 0;
             const int slot = chooseDelegatedWeapon(country, troop, c, t, &score);
-            if (slot < 0) continue;
+            if (slot < 0) return true;
             out.push_back({c, t, static_cast<WORD>(slot), spreadValue(score, 30)});
-        }
+            return true;
+        });
     }
 }
 
@@ -392,6 +439,7 @@ void resolveBattleAuto() {
 }
 
 void runAutoCombat(int mode) {
+    const CombatTroopsScope scope;
     const bool holdBack = country2HoldsBack();
     const WORD base = battleBase();
     if (base != kMaxBases) {
@@ -469,10 +517,10 @@ int chooseBaseGunTarget(WORD base, WORD building, WORD* targetCountry, WORD* tar
     int found = 0;
     for (WORD c = 0; c < troopCountryLimit(TroopCountryBound::Scenario) && seen < kMaxCandidates; ++c) {
         if (owner < kNoOwner && !atWar(owner, c)) continue;
-        const WORD troops = getMaxTroop(c);
-        for (WORD t = 0; t < troops && seen < kMaxCandidates; ++t) {
-            if (!takesPart(c, t) || (getTDsAttack(c, t) & 0x08) != 0) continue;
-            if (((unitKind(c, t) & kKindAir) != 0) != againstAir) continue;
+        forEachScanTroop(c, [&](WORD t) {
+            if (seen >= kMaxCandidates) return false;
+            if (!takesPart(c, t) || (getTDsAttack(c, t) & 0x08) != 0) return true;
+            if (((unitKind(c, t) & kKindAir) != 0) != againstAir) return true;
             ++seen;
             const std::uint32_t score = getBaseGunRecordAuto(base, c, t);
             if (score > best) {
@@ -481,7 +529,8 @@ int chooseBaseGunTarget(WORD base, WORD building, WORD* targetCountry, WORD* tar
                 *targetTroop = t;
                 found = 1;
             }
-        }
+            return true;
+        });
     }
     return found;
 }
