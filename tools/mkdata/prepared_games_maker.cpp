@@ -32,6 +32,7 @@
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_table.h"
+#include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "flow/scenario_authoring.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -333,6 +334,113 @@ bool makeBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
     return ok;
 }
 
+// The delegated-battle save "autobattle.ktq": the regular game on its first day at the second
+// wait for orders, with two day attacks between computer powers at war for the day-battle phase.
+// The British fleet at Scapa Flow attacks Wilhelmshaven with no troops to land, so the base stays
+// German; the German fleet at Kiel and Kiel's division attack Liverpool, whose three buildings and
+// no garrison give way to them. No other troop holds an attack for the battle phases.
+constexpr PreparedGame kAutoBattleGame = {"scen002.scn", 1, 1, "autobattle.ktq"};
+
+struct AutoAttack {
+    const char* from;   // the code of the base the attacking fleet lies at
+    const char* target; // the code of the base attacked
+    bool division;      // a division stationed at `from` goes too
+};
+constexpr std::array<AutoAttack, 2> kAutoAttacks = {{{"SCF", "WHH", false}, {"KIL", "LVP", true}}};
+
+WORD baseByCode(const char* code) {
+    for (WORD base = 0; base < getSDnumBase(); ++base) {
+        const BYTE* name = pgetBDnamebase(base);
+        if (name != nullptr && std::equal(code, code + 3, name)) return base;
+    }
+    return kMaxBases;
+}
+
+// Every ship of the country's fleet lying at the base and, when asked, one division stationed there
+// take the day attack on the target; false when there is no such fleet or division.
+bool orderAutoAttack(WORD country, WORD from, WORD target, bool division) {
+    WORD fleet = kNoFleet;
+    for (WORD f = 0; f < kFleetsPerCountry && fleet == kNoFleet; ++f) {
+        DWORD at = 0;
+        getFDposition(country, f, &at);
+        if (checkFDexistence(country, f) == 1 && checkFDstay(country, f) == 1 && LOWORD(at) == from)
+            fleet = f;
+    }
+    if (fleet == kNoFleet) return false;
+    bool ships = false;
+    bool landed = !division;
+    for (WORD troop = 0; troop < getMaxTroop(country); ++troop) {
+        if (checkTDexistence(country, troop) != 1) continue;
+        const BYTE corps = getTDnoCorps(country, troop);
+        const BYTE type = getTDtype(country, troop);
+        const bool ship = type <= 1 && corps < 96 && checkCpDexistence(country, corps) == 1 &&
+                          getCpDnoFleet(country, corps) == fleet;
+        const bool garrison =
+            !landed && type == 4 && corps == from && getUDtype(getTDnoUnit(country, troop)) == 1;
+        if (!ship && !garrison) continue;
+        setTDstrAction(country, troop, kDayBaseAttack);
+        setTDstrActionTarget(country, troop, target);
+        ships = ships || ship;
+        landed = landed || garrison;
+    }
+    return ships && landed;
+}
+
+// The attacks of the save, each between two computer powers at war over a base with a battle map;
+// an empty string when they are given, else what is wrong.
+std::string orderAutoAttacks() {
+    const WORD countries = getSDnumCountry();
+    for (WORD c = 0; c < countries; ++c)
+        for (WORD troop = 0; troop < getMaxTroop(c); ++troop) {
+            const BYTE action = checkTDexistence(c, troop) == 1 ? getTDstrAction(c, troop) : 0;
+            if (action >= 4 && action <= 9) setTDstrAction(c, troop, 0);
+        }
+    for (const AutoAttack& attack : kAutoAttacks) {
+        const WORD from = baseByCode(attack.from);
+        const WORD target = baseByCode(attack.target);
+        if (from == kMaxBases || target == kMaxBases)
+            return std::string("no base ") + (from == kMaxBases ? attack.from : attack.target);
+        const BYTE attacker = getBDnoCountry(from);
+        const BYTE defender = getBDnoCountry(target);
+        if (attacker == 0 || defender == 0 || attacker >= countries || defender >= countries ||
+            getCDdiplo(attacker, defender) != 3 || getBDnoMap(target) == 0)
+            return std::string(attack.from) + " and " + attack.target + " are not computer powers at war";
+        if (!orderAutoAttack(attacker, from, target, attack.division))
+            return std::string("no fleet") + (attack.division ? " or division" : "") + " at " + attack.from;
+    }
+    return {};
+}
+
+bool makeAutoBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
+    const PreparedGame& game = kAutoBattleGame;
+    if (!gameFileExists(ctx.gameDir(), game.scenario)) {
+        std::fprintf(stderr, "mkdata: preparedgames: no %s, so no %s\n", game.scenario, game.output);
+        return true;
+    }
+    if (!initModules()) return ctx.fail(std::string(game.output) + ": the game's tables cannot be allocated");
+    platform::headless::backend().clearMessageBoxAnswers();
+    platform::headless::backend().clearMessageBoxLog();
+    setRandomSeed(kRandomSeed);
+
+    bool ok = true;
+    platform::setKeyDown(VK_SHIFT, true);
+    const int started = loadScenarioNo(game.phase);
+    platform::setKeyDown(VK_SHIFT, false);
+    if (!started || buildScenarioForces(game.script) != 1)
+        ok = ctx.fail(std::string(game.output) + ": the regular game cannot be set up");
+    if (ok) {
+        if (const std::string wrong = orderAutoAttacks(); !wrong.empty())
+            ok = ctx.fail(std::string(game.output) + ": " + wrong);
+    }
+    setUDmode(0);
+    setUDdayStep(3);
+    if (ok && !platform::headless::backend().messageBoxLog().empty())
+        ok = ctx.fail(std::string(game.output) + ": the game reported:" + shownBoxes());
+    if (ok) ok = saveGame(ctx, scratch, game.output);
+    exitModules();
+    return ok;
+}
+
 bool makePreparedGames(mkdata::ContentContext& ctx) {
     std::error_code ec;
     const fs::path scratch =
@@ -352,6 +460,7 @@ bool makePreparedGames(mkdata::ContentContext& ctx) {
         for (const PreparedGame& game : kPreparedGames)
             ok = makeOne(ctx, game, scratch) && ok;
         ok = makeBattleGame(ctx, scratch) && ok;
+        ok = makeAutoBattleGame(ctx, scratch) && ok;
     }
     fs::remove_all(scratch, ec);
     return ok;
