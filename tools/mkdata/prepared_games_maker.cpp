@@ -337,16 +337,19 @@ bool makeBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
 // The delegated-battle save "autobattle.ktq": the regular game on its first day at the second
 // wait for orders, with two day attacks between computer powers at war for the day-battle phase.
 // The British fleet at Scapa Flow attacks Wilhelmshaven with no troops to land, so the base stays
-// German; the German fleet at Kiel and Kiel's division attack Liverpool, whose three buildings and
-// no garrison give way to them. No other troop holds an attack for the battle phases.
+// German; the German fleet at Kiel with the divisions of Kiel and Hamburg attacks Liverpool, whose
+// three buildings and no garrison give way to them. No other troop holds an attack for the battle
+// phases.
 constexpr PreparedGame kAutoBattleGame = {"scen002.scn", 1, 1, "autobattle.ktq"};
 
 struct AutoAttack {
-    const char* from;   // the code of the base the attacking fleet lies at
+    const char* from;   // the code of the base the attackers lie at
     const char* target; // the code of the base attacked
-    bool division;      // a division stationed at `from` goes too
+    bool fleet;         // the fleet lying at `from` attacks
+    bool division;      // a division stationed at `from` attacks
 };
-constexpr std::array<AutoAttack, 2> kAutoAttacks = {{{"SCF", "WHH", false}, {"KIL", "LVP", true}}};
+constexpr std::array<AutoAttack, 3> kAutoAttacks = {
+    {{"SCF", "WHH", true, false}, {"KIL", "LVP", true, true}, {"HMB", "LVP", false, true}}};
 
 WORD baseByCode(const char* code) {
     for (WORD base = 0; base < getSDnumBase(); ++base) {
@@ -356,34 +359,39 @@ WORD baseByCode(const char* code) {
     return kMaxBases;
 }
 
-// Every ship of the country's fleet lying at the base and, when asked, one division stationed there
-// take the day attack on the target; false when there is no such fleet or division.
-bool orderAutoAttack(WORD country, WORD from, WORD target, bool division) {
-    WORD fleet = kNoFleet;
-    for (WORD f = 0; f < kFleetsPerCountry && fleet == kNoFleet; ++f) {
-        DWORD at = 0;
-        getFDposition(country, f, &at);
-        if (checkFDexistence(country, f) == 1 && checkFDstay(country, f) == 1 && LOWORD(at) == from)
-            fleet = f;
+void orderDayAttack(WORD country, WORD troop, WORD target) {
+    setTDstrAction(country, troop, kDayBaseAttack);
+    setTDstrActionTarget(country, troop, target);
+}
+
+// Every ship of the country's fleet lying at the base and one division stationed there, as the
+// attack asks, take the day attack on the target; false when one of them is missing.
+bool orderAutoAttack(WORD country, const AutoAttack& attack, WORD from, WORD target) {
+    if (attack.fleet) {
+        WORD fleet = kNoFleet;
+        for (WORD f = 0; f < kFleetsPerCountry && fleet == kNoFleet; ++f) {
+            DWORD at = 0;
+            getFDposition(country, f, &at);
+            if (checkFDexistence(country, f) == 1 && checkFDstay(country, f) == 1 && LOWORD(at) == from)
+                fleet = f;
+        }
+        if (fleet == kNoFleet) return false;
+        for (WORD troop = 0; troop < getMaxTroop(country); ++troop) {
+            if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) > 1) continue;
+            const BYTE corps = getTDnoCorps(country, troop);
+            if (corps < kNoSquadron && checkCpDexistence(country, corps) == 1 &&
+                getCpDnoFleet(country, corps) == fleet)
+                orderDayAttack(country, troop, target);
+        }
     }
-    if (fleet == kNoFleet) return false;
-    bool ships = false;
-    bool landed = !division;
-    for (WORD troop = 0; troop < getMaxTroop(country); ++troop) {
-        if (checkTDexistence(country, troop) != 1) continue;
-        const BYTE corps = getTDnoCorps(country, troop);
-        const BYTE type = getTDtype(country, troop);
-        const bool ship = type <= 1 && corps < 96 && checkCpDexistence(country, corps) == 1 &&
-                          getCpDnoFleet(country, corps) == fleet;
-        const bool garrison =
-            !landed && type == 4 && corps == from && getUDtype(getTDnoUnit(country, troop)) == 1;
-        if (!ship && !garrison) continue;
-        setTDstrAction(country, troop, kDayBaseAttack);
-        setTDstrActionTarget(country, troop, target);
-        ships = ships || ship;
-        landed = landed || garrison;
-    }
-    return ships && landed;
+    if (!attack.division) return true;
+    for (WORD troop = 0; troop < getMaxTroop(country); ++troop)
+        if (checkTDexistence(country, troop) == 1 && getTDtype(country, troop) == 4 &&
+            getTDnoCorps(country, troop) == from && getUDtype(getTDnoUnit(country, troop)) == 1) {
+            orderDayAttack(country, troop, target);
+            return true;
+        }
+    return false;
 }
 
 // The attacks of the save, each between two computer powers at war over a base with a battle map;
@@ -405,8 +413,8 @@ std::string orderAutoAttacks() {
         if (attacker == 0 || defender == 0 || attacker >= countries || defender >= countries ||
             getCDdiplo(attacker, defender) != 3 || getBDnoMap(target) == 0)
             return std::string(attack.from) + " and " + attack.target + " are not computer powers at war";
-        if (!orderAutoAttack(attacker, from, target, attack.division))
-            return std::string("no fleet") + (attack.division ? " or division" : "") + " at " + attack.from;
+        if (!orderAutoAttack(attacker, attack, from, target))
+            return std::string("the attackers are not all at ") + attack.from;
     }
     return {};
 }
