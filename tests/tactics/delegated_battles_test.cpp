@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/save_file.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
@@ -22,13 +25,19 @@
 #include "flow/event_references.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/message_queue.h"
+#include "shell/data_files.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
+#include "strategy/battle_finder.h"
 #include "strategy/game_date.h"
 #include "support/scripted_random.h"
 #include "support/tac_unit_fixture.h"
+#include "support/test_env.h"
 #include "tactics/attack_resolution.h"
 #include "tactics/battle_aftermath.h"
+#include "tactics/battle_setup.h"
 #include "tactics/tactical_troop_table.h"
 #include "tactics/target_fire.h"
 
@@ -272,6 +281,112 @@ TEST_F(DelegatedBattleTest, TheSinkingReportNamesTheLastAttackOfAShipTest) {
     EXPECT_EQ(takeNotices(), std::vector<std::string>{
                                  "sinking report: 一二三四五六七八九十がABCDEFGHIJKLMNOPQRSを撃沈しました"});
     resetUDfGlobal(200);
+}
+
+// The delegated-battle save's day-battle phase with fixed draws: the scan settles the British attack
+// on Wilhelmshaven and the German one on Liverpool without the map. What each battle leaves is
+// kept as a golden record, so that a change in the automatic combat, the fire or the aftermath
+// shows: the base's owner and buildings, every participant, the losses and the war record entry.
+class DelegatedBattleSaveTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto dir = makeScratchDir("delegated_battle_save");
+        gIniPath = (dir / "qorv.ini").string();
+        readInstallPaths();
+        ASSERT_EQ(initModules(), 1);
+        gOutcomes.clear();
+    }
+    void TearDown() override {
+        setBattleFinderCallsForTest(nullptr);
+        exitModules();
+    }
+
+    // The endurance of all the troop's sections together.
+    static int hull(WORD country, WORD troop) {
+        int sum = 0;
+        for (WORD section = 0; section < 12; ++section)
+            sum += getTDendurance(country, troop, section);
+        return sum;
+    }
+
+    static std::string outcome() {
+        const WORD base = static_cast<WORD>(getUDselBase() - 1);
+        std::ostringstream out;
+        out << std::string(reinterpret_cast<const char*>(pgetBDnamebase(base)), 3) << " owner "
+            << int{getBDnoCountry(base)} << " buildings";
+        for (WORD b = 0; b < kBuildingsPerBase; ++b)
+            if (checkBdDenter(base, b) != 0)
+                out << ' ' << int{getBdDkind(base, b)} << ':' << getBdDendurance(base, b);
+        out << "; troops";
+        for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+            WORD c = 0;
+            WORD t = 0;
+            getTTTtroop(i, &c, &t);
+            out << ' ' << c << '/' << t;
+            if (checkTDexistence(c, t) == 0)
+                out << " lost";
+            else
+                out << ' ' << hull(c, t) << 'x' << int{getTDnum(c, t)};
+        }
+        out << "; losses";
+        for (WORD side = 0; side < 2; ++side)
+            for (WORD cls = 0; cls < 11; ++cls)
+                out << ' ' << getUDlossCount(side, cls);
+        out << "; record";
+        const auto ring = viewStrResultLog();
+        const std::size_t at = static_cast<std::size_t>(getStrResultNext() - 1) * kStrResultEntrySize;
+        for (std::size_t i = 0; i < kStrResultEntrySize; ++i)
+            out << ' ' << int{ring[at + i]};
+        return out.str();
+    }
+
+    static inline std::vector<std::string> gOutcomes;
+};
+
+TEST_F(DelegatedBattleSaveTest, TheDaysTwoBattlesWithoutThePlayerEndAsRecorded) {
+    const std::string save = std::string(getSrcPath()) + "game/autobattle.ktq";
+    if (!std::filesystem::exists(save)) GTEST_SKIP() << "the build's data tree has no delegated-battle save";
+    ASSERT_EQ(loadAllData(save.c_str()), 1);
+    setEnemyFightMode(0);
+    const BattleFinderCalls calls = {
+        setupTacticalBattle,
+        [] {
+            showBattleNotice();
+            gOutcomes.push_back(outcome());
+        },
+        [](DWORD, WORD) { return 0; },
+        [](HWND, WORD, const WORD*) {},
+        [] {},
+        [](HWND) {},
+        [](int) {},
+        getBattleBaseCapture,
+        [](BYTE, BYTE) { return 0; },
+        [] {},
+    };
+    setBattleFinderCallsForTest(&calls);
+    setRandomSeed(19420101);
+    setUDdayStep(4);
+    setUDbattleScanPos(0, 0);
+    findStrBattles();
+    MSG msg{};
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    // Wilhelmshaven's guns graze the flagship (5,417 before) and the base stays German; Liverpool's
+    // three buildings fall and the base with them, to Germany.
+    EXPECT_EQ(gOutcomes,
+              (std::vector<std::string>{
+                  "WHH owner 3 buildings 0:343 1:793 2:1000 3:418 10:438; troops 2/10 5399x1 2/11 5565x1 "
+                  "2/12 3304x1 2/203 384x24 2/204 192x12 2/205 378x21 2/13 559x1 2/14 559x1 2/15 559x1 "
+                  "2/16 77x1 2/17 77x1 2/18 77x1; losses 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0; "
+                  "record 1 147 4 0 84 0 131 0 3 3 16 12 1 3",
+                  "LVP owner 3 buildings 0:0 1:0 2:0; troops 3/0 5765x1 3/1 4675x1 3/2 3850x1 3/250 384x24 "
+                  "3/251 216x12 3/3 2495x1 3/4 2415x1 3/5 650x1 3/6 650x1 3/7 650x1 3/8 650x1 3/951 500x1 "
+                  "3/952 500x1; losses 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0; "
+                  "record 1 126 8 0 59 0 131 0 3 2 16 12 1 4"}));
+    // Every participant fought in the day's phase.
+    EXPECT_EQ(getTDwWork(2, 10), 10);
+    EXPECT_EQ(getTDwWork(3, 952), 10);
+    EXPECT_EQ(getUDmode(), 0);
 }
 
 } // namespace
