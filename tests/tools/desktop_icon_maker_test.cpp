@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
-
 #include "platform/gdi/icon_file.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
@@ -16,29 +14,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qorv::test::ArgbPicture;
+using qorv::test::readPng;
 
 const fs::path kContent = fs::path(QORV_SOURCE_DIR) / "content";
-
-struct ArgbPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> argb;
-};
-
-// Reads a PNG through libpng into 0xAARRGGBB pixels; nothing when it is not one.
-bool readPng(const std::vector<std::uint8_t>& bytes, ArgbPicture& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
-    image.format = PNG_FORMAT_BGRA; // in memory, a little-endian 0xAARRGGBB word
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    out = {static_cast<int>(image.width), static_cast<int>(image.height), std::move(pixels)};
-    return true;
-}
 
 TEST(DesktopIconMakerTest, EachSizeEnlargesTheGameIconByWholeSteps) {
     const fs::path out = qorv::test::makeScratchDir("desktop_icon_maker");
