@@ -79,19 +79,8 @@ wait 5500
 shot next_day.png
 click 420 118
 wait 100
-key Alt+F
-wait 100
-key Down
-key Return
-wait 300
-click 498 340
-wait 300
-click 415 352
-wait 300
-click 513 338
-wait 300
-quit
-)";
+)" + qorv::test::kSaveSlotTwoLines +
+                               "quit\n";
     qorv::test::writeFileBytes(dir / "run.txt", script);
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     const auto run = qorv::test::runTool(
