@@ -21,9 +21,9 @@
 #include "strategy/game_date.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
+#include "support/golden_pictures.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
-#include "tools/pictures.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ constexpr BYTE kGermany = 3;
 // The pixels of the notice's red title bar in a shot.
 int redPixels(const fs::path& shot) {
     qorv::test::ArgbPicture picture;
-    EXPECT_TRUE(qorv::test::readPng(qorv::test::fileBytes(shot), picture)) << shot;
+    const std::string bytes = qorv::test::readFileBytes(shot);
+    EXPECT_TRUE(qorv::test::readPngPicture({bytes.begin(), bytes.end()}, picture)) << shot;
     int count = 0;
     for (const std::uint32_t pixel : picture.argb)
         count += (pixel & 0xFFFFFF) == 0xC81414;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/icon_file.h"
+#include "support/golden_pictures.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
 #include "tools/pictures.h"
@@ -14,10 +15,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using qorv::test::ArgbPicture;
-using qorv::test::readPng;
 
 const fs::path kContent = fs::path(QORV_SOURCE_DIR) / "content";
+
+using qorv::test::ArgbPicture;
 
 TEST(DesktopIconMakerTest, EachSizeEnlargesTheGameIconByWholeSteps) {
     const fs::path out = qorv::test::makeScratchDir("desktop_icon_maker");
@@ -31,7 +32,8 @@ TEST(DesktopIconMakerTest, EachSizeEnlargesTheGameIconByWholeSteps) {
         SCOPED_TRACE(size);
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         ArgbPicture png;
-        ASSERT_TRUE(readPng(qorv::test::fileBytes(out / "icons/hicolor" / name / "apps/qorv.png"), png));
+        ASSERT_TRUE(qorv::test::readPngPicture(
+            qorv::test::fileBytes(out / "icons/hicolor" / name / "apps/qorv.png"), png));
         ASSERT_EQ(png.width, size);
         ASSERT_EQ(png.height, size);
         const int step = size / icon->width;

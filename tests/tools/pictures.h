@@ -1,10 +1,8 @@
 // Reading the pictures the content tools make: an 8-bit DIB unpacked top-down, from a file or from
-// bytes, and the palette ramps the strategic map's sea and land are drawn in; and the PNGs that
-// icons and the game's scripted shots are written as.
+// bytes, and the palette ramps the strategic map's sea and land are drawn in.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -63,27 +61,6 @@ inline Picture pictureOf(std::span<const std::uint8_t> bmp) {
 inline std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
     const std::string s = readFileBytes(path);
     return {s.begin(), s.end()};
-}
-
-struct ArgbPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> argb;
-};
-
-// Reads a PNG through libpng into 0xAARRGGBB pixels; nothing when it is not one.
-inline bool readPng(const std::vector<std::uint8_t>& bytes, ArgbPicture& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
-    image.format = PNG_FORMAT_BGRA; // in memory, a little-endian 0xAARRGGBB word
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    out = {static_cast<int>(image.width), static_cast<int>(image.height), std::move(pixels)};
-    return true;
 }
 
 // The picture in a BMP file.
