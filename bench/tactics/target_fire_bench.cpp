@@ -27,6 +27,7 @@
 #include "shell/data_files.h"
 #include "shell/startup.h"
 #include "strategy/game_date.h"
+#include "strategy/unit_notices.h"
 #include "support/baseline.h"
 #include "tactics/tactical_troop_table.h"
 #include "tactics/target_fire.h"
@@ -60,6 +61,8 @@ class Battle {
         setenv("QORV_DSTPATH", (scratch / "dst/").c_str(), 1);
         readInstallPaths();
         if (initModules() != 1 || loadScenarioNo(1) != 1) return;
+        // A ship sunk or a building lost would stop the row at its unit event, waiting for a click.
+        setUnitEventEnabled(0);
         setUDmode(1);
         setUDselBase(0);
         setUDdayStep(4);

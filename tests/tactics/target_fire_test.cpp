@@ -2,6 +2,7 @@
 // with the combat fixture's weapons.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,11 @@
 #include "support/scripted_random.h"
 #include "support/test_env.h"
 #include "tactics/attack_resolution.h"
+#include "tactics/tactical_map.h"
 #include "tactics/tactical_mode.h"
 #include "tactics/tactical_troop_table.h"
 #include "tactics/target_fire.h"
+#include "tactics/terrain_attributes.h"
 
 namespace {
 
@@ -840,24 +843,30 @@ class BattleSaveFireTest : public qorv::test::MainWindowFixture {
         closeMainWindow();
         WindowTest::TearDown();
     }
-    // Every 20 ms of virtual time a window over the main window is acknowledged as a notice's 確認
-    // would, until the scheduled work is cleared.
-    void acknowledgeNotices() {
-        headless().scheduleAt(headless().now() + 20, [this] {
-            HWND active = GetActiveWindow();
-            if (active != nullptr && active != main_) PostMessageA(active, WM_COMMAND, kNoticeOkId, 0);
-            acknowledgeNotices();
-        });
-    }
 };
 
-// From the save's first wait for orders: the first attack row fires and fills the log, and the
-// base's guns answer at the turn ends of minutes divisible by 3 only.
+// From the save's first wait for orders: the attack row of the first minute in which one of the
+// fleet's ships searches fully fires and fills the log (in the others it looks for aircraft only),
+// and the base's guns answer at the turn ends of minutes divisible by 3 only.
 TEST_F(BattleSaveFireTest, TheFirstAttackRowFiresAndTheBaseAnswersEveryThirdMinute) {
     const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
     if (!std::filesystem::exists(save)) GTEST_SKIP() << "the build's data tree has no battle test save";
     ASSERT_EQ(loadAllData(save.c_str()), 1);
     ASSERT_NE(getUDselBase(), 0) << "a battle at a base";
+    GameDate date{};
+    getUDdate(&date);
+    ASSERT_EQ(date.minute, 0);
+    WORD firstMinute = 5;
+    std::vector<WORD> ships;
+    for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+        WORD c = 0;
+        WORD t = 0;
+        getTTTtroop(i, &c, &t);
+        if (c != 0 || checkTDenter(c, t) == 0) continue;
+        ships.push_back(t);
+        firstMinute = std::min<WORD>(firstMinute, t % 5);
+    }
+    ASSERT_FALSE(ships.empty());
     setGameModeHandlerForTest(2, recordRows);
     PostMessageA(main_, kMsgSetMode, 2, 1);
     platform::pumpReadyMessages();
@@ -865,11 +874,13 @@ TEST_F(BattleSaveFireTest, TheFirstAttackRowFiresAndTheBaseAnswersEveryThirdMinu
     EXPECT_EQ(getTacResultWriteIndex(), 0);
     SendMessageA(main_, WM_COMMAND, kCmdTacResume, 0);
     acknowledgeNotices();
-    for (int slice = 0; slice < 400 && std::count(gRowsEntered.begin(), gRowsEntered.end(), 9) == 0; ++slice)
+    const auto rows = static_cast<std::ptrdiff_t>(firstMinute) + 1;
+    for (int slice = 0; slice < 4000 && std::count(gRowsEntered.begin(), gRowsEntered.end(), 9) < rows;
+         ++slice)
         platform::runFor(10);
-    ASSERT_EQ(std::count(gRowsEntered.begin(), gRowsEntered.end(), 9), 1);
+    ASSERT_EQ(std::count(gRowsEntered.begin(), gRowsEntered.end(), 9), rows);
     const std::vector<LogEntry> first = battleLog();
-    EXPECT_FALSE(first.empty()) << "the first attack row fired";
+    EXPECT_FALSE(first.empty()) << "the attack row of minute " << firstMinute << " fired";
     int targets = 0;
     for (WORD i = 0; i < getTTTtroopCount(); ++i) {
         WORD c = 0;
@@ -879,22 +890,41 @@ TEST_F(BattleSaveFireTest, TheFirstAttackRowFiresAndTheBaseAnswersEveryThirdMinu
     }
     EXPECT_GT(targets, 0) << "troops chose targets";
 
-    // The base's guns: the headquarters rebuilt and the player's ships seen and holding their fire,
-    // so that only the base shoots, for ten turns more.
+    // The base's guns: the buildings rebuilt, the fleet brought to the open sea cell nearest the
+    // headquarters (the save's fleet lies beyond the guns' reach) and every ship seen and holding its
+    // fire, so that only the base shoots, for ten turns more.
     const WORD base = static_cast<WORD>(getUDselBase() - 1);
     for (WORD b = 0; b < kBuildingsPerBase; ++b)
         if (checkBdDenter(base, b) == 1) setBdDendurance(base, b, getBdDmaxEndu(base, b));
-    for (WORD i = 0; i < getTTTtroopCount(); ++i) {
-        WORD c = 0;
-        WORD t = 0;
-        getTTTtroop(i, &c, &t);
-        if (c != 0) continue;
-        setTDscout(c, t);
-        bresetTDsAttack(c, t, kMayAttack);
-        setTDtCountry(c, t, 0);
+    const WORD headquarters = searchBdDkind(base, 0);
+    ASSERT_LT(headquarters, kBuildingsPerBase);
+    BYTE gun[2] = {0, 0};
+    getBdDposition(base, headquarters, gun);
+    const WORD near = ships.front();
+    const BYTE kind = getUDtype(getTDnoUnit(0, near));
+    int best = -1;
+    WORD cell[2] = {0, 0};
+    for (int y = 1; y < 63; ++y)
+        for (int x = 1; x < 63; ++x) {
+            const int d = std::max(std::abs(x - gun[0]), std::abs(y - gun[1]));
+            if (checkMGmove(getMCcode(static_cast<WORD>(x), static_cast<WORD>(y)), kind) == 0 ||
+                (best >= 0 && d >= best))
+                continue;
+            best = d;
+            cell[0] = static_cast<WORD>(x);
+            cell[1] = static_cast<WORD>(y);
+        }
+    ASSERT_GE(best, 0);
+    const WORD at[2] = {static_cast<WORD>(cell[0] * 8 + 4), static_cast<WORD>(cell[1] * 8 + 4)};
+    for (WORD t : ships) {
+        setTDposition(0, t, at);
+        setTDscout(0, t);
+        bresetTDsAttack(0, t, kMayAttack);
+        setTDtCountry(0, t, 0);
     }
     const std::size_t fromEntry = battleLog().size();
-    for (int slice = 0; slice < 4000 && std::count(gRowsEntered.begin(), gRowsEntered.end(), 9) < 11; ++slice)
+    for (int slice = 0; slice < 4000 && std::count(gRowsEntered.begin(), gRowsEntered.end(), 9) < rows + 10;
+         ++slice)
         platform::runFor(10);
     headless().clearScheduled();
     int baseShots = 0;
