@@ -9,12 +9,15 @@
 // against an enemy base that holds out, by day: the battle set up as the day-battle phase sets it
 // up, the game's main window run in the tactical mode to the battle's first wait for orders, and
 // saved there.
+//
+// The delegated-battle save "autobattle.ktq" is the regular game at its first day's second wait for
+// orders with day attacks between computer powers at war, which the day-battle phase settles
+// without the map.
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -250,17 +253,21 @@ bool holdsOut(WORD base) {
            getFDCpDlistAtPlace(kOwnerAndAllies, base, keys) == 0;
 }
 
+// The base whose three-letter code is the given one; kMaxBases when there is none.
+WORD baseByCode(const char* code) {
+    for (WORD base = 0; base < getSDnumBase(); ++base) {
+        const BYTE* name = pgetBDnamebase(base);
+        if (name != nullptr && std::equal(code, code + 3, name)) return base;
+    }
+    return kMaxBases;
+}
+
 BattlePick pickBattle() {
     BattlePick pick;
     pick.fleet = kBattleFleet;
     if (checkFDexistence(0, pick.fleet) != 1) return pick;
-    for (WORD base = 0; base < getSDnumBase(); ++base) {
-        const BYTE* code = pgetBDnamebase(base);
-        if (code == nullptr || std::memcmp(code, kBattleBaseCode, 3) != 0) continue;
-        pick.base = base;
-        pick.found = holdsOut(base);
-        break;
-    }
+    pick.base = baseByCode(kBattleBaseCode);
+    pick.found = pick.base < kMaxBases && holdsOut(pick.base);
     return pick;
 }
 
@@ -326,8 +333,12 @@ void closeGameWindow() {
     gMainMode = 0;
 }
 
-bool makeBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
-    const PreparedGame& game = kBattleGame;
+// A save made from the regular game: skipped (nothing made, no fault) without its scenario file;
+// else the game set up in fresh tables with the developer key held and the deployment script run,
+// `make` doing the rest (false when it reported a fault), saved, and the tables freed again.
+template <typename Make>
+bool makeFromRegularGame(mkdata::ContentContext& ctx, const fs::path& scratch, const PreparedGame& game,
+                         Make make) {
     if (!gameFileExists(ctx.gameDir(), game.scenario)) {
         std::fprintf(stderr, "mkdata: preparedgames: no %s, so no %s\n", game.scenario, game.output);
         return true;
@@ -343,19 +354,25 @@ bool makeBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
     platform::setKeyDown(VK_SHIFT, false);
     if (!started || buildScenarioForces(game.script) != 1)
         ok = ctx.fail(std::string(game.output) + ": the regular game cannot be set up");
-    const BattlePick pick = ok ? pickBattle() : BattlePick{};
-    if (ok && !pick.found)
-        ok = ctx.fail(std::string(game.output) + ": no such fleet of the player or no base that holds out");
-    if (ok && setUpBattle(pick) != 0)
-        ok = ctx.fail(std::string(game.output) + ": the player's fleet is not in the battle");
-    if (ok && !runToFirstOrderWait())
-        ok = ctx.fail(std::string(game.output) + ": the battle did not come to its first wait for orders");
+    if (ok) ok = make();
     if (ok && !platform::headless::backend().messageBoxLog().empty())
         ok = ctx.fail(std::string(game.output) + ": the game reported:" + shownBoxes());
     if (ok) ok = saveGame(ctx, scratch, game.output);
     closeGameWindow();
     exitModules();
     return ok;
+}
+
+bool makeBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
+    const std::string output = kBattleGame.output;
+    return makeFromRegularGame(ctx, scratch, kBattleGame, [&] {
+        const BattlePick pick = pickBattle();
+        if (!pick.found) return ctx.fail(output + ": no such fleet of the player or no base that holds out");
+        if (setUpBattle(pick) != 0) return ctx.fail(output + ": the player's fleet is not in the battle");
+        if (!runToFirstOrderWait())
+            return ctx.fail(output + ": the battle did not come to its first wait for orders");
+        return true;
+    });
 }
 
 // The delegated-battle save "autobattle.ktq": the regular game on its first day at the second
@@ -374,14 +391,6 @@ struct AutoAttack {
 };
 constexpr std::array<AutoAttack, 3> kAutoAttacks = {
     {{"SCF", "WHH", true, false}, {"KIL", "LVP", true, true}, {"HMB", "LVP", false, true}}};
-
-WORD baseByCode(const char* code) {
-    for (WORD base = 0; base < getSDnumBase(); ++base) {
-        const BYTE* name = pgetBDnamebase(base);
-        if (name != nullptr && std::equal(code, code + 3, name)) return base;
-    }
-    return kMaxBases;
-}
 
 void orderDayAttack(WORD country, WORD troop, WORD target) {
     setTDstrAction(country, troop, kDayBaseAttack);
@@ -444,33 +453,13 @@ std::string orderAutoAttacks() {
 }
 
 bool makeAutoBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
-    const PreparedGame& game = kAutoBattleGame;
-    if (!gameFileExists(ctx.gameDir(), game.scenario)) {
-        std::fprintf(stderr, "mkdata: preparedgames: no %s, so no %s\n", game.scenario, game.output);
-        return true;
-    }
-    if (!initModules()) return ctx.fail(std::string(game.output) + ": the game's tables cannot be allocated");
-    platform::headless::backend().clearMessageBoxAnswers();
-    platform::headless::backend().clearMessageBoxLog();
-    setRandomSeed(kRandomSeed);
-
-    bool ok = true;
-    platform::setKeyDown(VK_SHIFT, true);
-    const int started = loadScenarioNo(game.phase);
-    platform::setKeyDown(VK_SHIFT, false);
-    if (!started || buildScenarioForces(game.script) != 1)
-        ok = ctx.fail(std::string(game.output) + ": the regular game cannot be set up");
-    if (ok) {
+    return makeFromRegularGame(ctx, scratch, kAutoBattleGame, [&] {
         if (const std::string wrong = orderAutoAttacks(); !wrong.empty())
-            ok = ctx.fail(std::string(game.output) + ": " + wrong);
-    }
-    setUDmode(0);
-    setUDdayStep(3);
-    if (ok && !platform::headless::backend().messageBoxLog().empty())
-        ok = ctx.fail(std::string(game.output) + ": the game reported:" + shownBoxes());
-    if (ok) ok = saveGame(ctx, scratch, game.output);
-    exitModules();
-    return ok;
+            return ctx.fail(std::string(kAutoBattleGame.output) + ": " + wrong);
+        setUDmode(0);
+        setUDdayStep(3);
+        return true;
+    });
 }
 
 bool makePreparedGames(mkdata::ContentContext& ctx) {
