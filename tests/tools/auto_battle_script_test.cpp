@@ -57,14 +57,9 @@ TEST(AutoBattleScript, TheDaysBattlesAreSettledUnderTheirNoticesAndTheDayGoesOn)
     fs::copy_file(fs::path(data) / "game/autobattle.ktq", dir / "dst/USER01.KTQ", ec);
     ASSERT_FALSE(ec) << ec.message();
 
-    // The game runs from a link of its own in the scratch folder, so that its ini file (beside the
-    // program) is this test's: the notices on, each standing for the slowest message wait (3 s).
-    const fs::path game = dir / "qorv";
-    fs::create_hard_link(built, game, ec);
-    if (ec) fs::copy_file(built, game, ec);
-    ASSERT_FALSE(ec) << ec.message();
-    qorv::test::writeFileBytes(dir / "qorv.ini", "[Enviroment]\r\nEnemyFightMode=ON\r\nStrMessSpeed=" +
-                                                     utf8ToCp932("遅い") + "\r\n");
+    // The game's ini: the notices on, each standing for the slowest message wait (3 s).
+    ASSERT_TRUE(qorv::test::linkOwnGame(
+        dir, "[Enviroment]\r\nEnemyFightMode=ON\r\nStrMessSpeed=" + utf8ToCp932("遅い") + "\r\n"));
 
     // The update button at the command bar's right end resumes the day; the battle notice stands
     // from then for 3 s, the occupation notice the 3 s after it. Then the next day's first wait
@@ -82,12 +77,9 @@ click 420 118
 wait 100
 )" + qorv::test::kSaveSlotTwoLines +
                                "quit\n";
-    qorv::test::writeFileBytes(dir / "run.txt", script);
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
-    const auto run = qorv::test::runTool(
-        fs::relative(game, QORV_BIN_DIR).string(),
-        {"--headless", "--script", (dir / "run.txt").string(), "--log", (dir / "run.log").string()}, true);
-    const std::string log = qorv::test::readFileBytes(dir / "run.log");
+    const auto run = qorv::test::runOwnGame(dir, script);
+    const std::string& log = run.log;
     EXPECT_EQ(run.exitCode, 0) << run.out << log;
     EXPECT_EQ(log.find("message box"), std::string::npos) << log;
 
