@@ -19,8 +19,8 @@
 #include "data/unit_lists.h"
 #include "shell/random.h"
 #include "strategy/game_date.h"
-#include "support/battle_setup_fixture.h"
 #include "support/scripted_random.h"
+#include "support/tac_ai_fixture.h"
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_air_orders.h"
 #include "tactics/tactical_ground_orders.h"
@@ -29,68 +29,13 @@
 
 namespace {
 
+using qorv::test::RangeHook;
 using qorv::test::ScriptedRandom;
+using qorv::test::TacAITest;
 namespace unit = qorv::test::combat_unit;
 
-// Every draw answered with the low (or the high) end of its range.
-int lowest(int lo, int) {
-    return lo;
-}
-int highest(int, int hi) {
-    return hi;
-}
-class RangeHook {
-  public:
-    explicit RangeHook(RandomRangeHook hook) { setRandomRangeHookForTest(hook); }
-    ~RangeHook() { setRandomRangeHookForTest(nullptr); }
-    RangeHook(const RangeHook&) = delete;
-    RangeHook& operator=(const RangeHook&) = delete;
-};
-
-class TacAITest : public qorv::test::BattleSetupTest {
-  protected:
-    void SetUp() override {
-        BattleSetupTest::SetUp();
-        setUDselBase(0);
-        setUDweather(0);
-        setUDflag8(0);
-        setUDflag15(0);
-        setCDdiplo(0, 1, 3);
-        setCDdiplo(1, 0, 3);
-        clearTacAIMemory();
-    }
-    void TearDown() override {
-        clearTacAIUnits();
-        setTacAITargets({});
-        BattleSetupTest::TearDown();
-    }
-    // Country 1's fleet of one squadron of two ships in the battle at {224, 224} (sector 27), in
-    // the run's list; its squadron.
-    WORD fleetInBattle(WORD* fleet) {
-        *fleet = fleetOf(1, {unit::kShip, unit::kShip}, 0);
-        const WORD corps = getFDnoFlagship(1, *fleet);
-        std::vector<TacAIUnit> units;
-        for (const WORD t : listTroopsOf(1, corps, 0)) {
-            setTTTtroop(1, t);
-            bsetTDstatus2(1, t, 0x02);
-            const WORD at[2] = {224, 224};
-            setTDposition(1, t, at);
-            units.push_back({4, t});
-        }
-        setTacAIUnits(units);
-        return corps;
-    }
-    // Country c's carrier (troop 1) with a fighter aboard (troop 2), and two enemies of country e
-    // on the map out of sight (troops 5 and 6), so that scouting is wanted.
-    void carrierWithFighter(WORD c, WORD e) {
-        enter(c, 1, unit::kDeckCarrier, 2, 100, 100, 4);
-        embark(c, 2, unit::kCarried, 1);
-        for (WORD t : {5, 6}) {
-            enter(e, t, unit::kShip, 1, 400, 400, 4);
-            bsetTDsAttack(e, t, 0x08);
-        }
-    }
-};
+constexpr auto lowest = qorv::test::lowestDraw;
+constexpr auto highest = qorv::test::highestDraw;
 
 TEST_F(TacAITest, UnitKindsGiveTheirClasses) {
     struct Case {
