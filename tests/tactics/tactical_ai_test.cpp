@@ -305,4 +305,44 @@ TEST_F(TacAITest, AFleetWithAGoalKeepsItUnlessTheDrawIsZero) {
     EXPECT_NE(now, none);
 }
 
+// At its own (or an ally's) base the computer's ground troops hold the headquarters while the
+// player lands at least as many divisions as it has and no enemy ship is present; otherwise, and at
+// a base it attacks, they take the attack orders.
+TEST_F(TacAITest, GroundTroopsHoldTheirOwnBaseUnlessTheyOutnumberThePlayer) {
+    struct Case {
+        const char* what;
+        WORD owner;
+        int playerDivisions;
+        bool enemyShip;
+        bool defend;
+    };
+    const Case cases[] = {
+        {"outnumbering the player", 1, 0, false, false}, {"as many as the player", 1, 1, false, true},
+        {"fewer than the player", 1, 2, false, true},    {"an enemy ship present", 1, 1, true, false},
+        {"the player's base", 0, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setUDselBase(1);
+        setBDnoCountry(0, c.owner);
+        enter(1, 3, unit::kDivision, 1, 300, 60, 0);
+        const WORD elsewhere[2] = {200, 40};
+        setTDtarget(1, 3, elsewhere, 0);
+        for (int d = 0; d < c.playerDivisions; ++d)
+            enter(0, static_cast<WORD>(10 + d), unit::kDivision, 1, 400, 60, 0);
+        if (c.enemyShip) enter(0, 20, unit::kShip, 1, 300, 300, 4);
+        {
+            // The high draws keep an attacking troop's present target.
+            RangeHook hook(highest);
+            runTacAI(1);
+        }
+        WORD slot0[2] = {0, 0};
+        getTDtarget(1, 3, slot0, 0);
+        const std::vector<WORD> expected = c.defend ? std::vector<WORD>{84, 84} : std::vector<WORD>{200, 40};
+        EXPECT_EQ((std::vector<WORD>{slot0[0], slot0[1]}), expected);
+        clearTTT();
+    }
+    setBDnoCountry(0, 0);
+}
+
 } // namespace
