@@ -62,36 +62,25 @@ struct ScriptRun {
 // battle runs (with turns of a phase the pause is not on the bar).
 ScriptRun runBattleScript(const std::string& name, const std::string& fightMode, const std::string& script) {
     ScriptRun run;
-    const fs::path built = fs::path(QORV_BIN_DIR) / "qorv";
     const char* data = std::getenv("QORV_SRCPATH");
-    if (!fs::exists(built) || data == nullptr || !fs::exists(fs::path(data) / "game/tacbattle.ktq"))
-        return run;
+    if (data == nullptr) return run;
     run.dir = qorv::test::testOutputDir() / name;
     fs::remove_all(run.dir);
     fs::create_directories(run.dir / "dst");
     std::error_code ec;
     fs::copy_file(fs::path(data) / "game/tacbattle.ktq", run.dir / "dst/USER01.KTQ", ec);
     EXPECT_FALSE(ec) << ec.message();
-    const fs::path game = run.dir / "qorv";
-    fs::create_hard_link(built, game, ec);
-    if (ec) fs::copy_file(built, game, ec);
-    EXPECT_FALSE(ec) << ec.message();
-    qorv::test::writeFileBytes(run.dir / "qorv.ini", "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") +
-                                                         "\r\nRealFightMode=" + utf8ToCp932(fightMode) +
-                                                         "\r\nStrategyTurn=" + utf8ToCp932("１日") + "\r\n");
-    qorv::test::writeFileBytes(run.dir / "run.txt", std::string("wait 500\n") +
-                                                        qorv::test::kLoadSlotOneLines + "wait 1500\n" +
-                                                        script + "quit\n");
+    EXPECT_TRUE(qorv::test::linkOwnGame(run.dir, "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") +
+                                                     "\r\nRealFightMode=" + utf8ToCp932(fightMode) +
+                                                     "\r\nStrategyTurn=" + utf8ToCp932("１日") + "\r\n"));
     const std::string dst = (run.dir / "dst/").string();
-    setenv("QORV_DSTPATH", dst.c_str(), 1);
-    const auto result = qorv::test::runTool(
-        fs::relative(game, QORV_BIN_DIR).string(),
-        {"--headless", "--script", (run.dir / "run.txt").string(), "--log", (run.dir / "run.log").string()},
-        true);
-    unsetenv("QORV_DSTPATH");
+    qorv::test::EnvGuard dstPath("QORV_DSTPATH", dst.c_str());
+    const auto result =
+        qorv::test::runOwnGame(run.dir, std::string("wait 500\n") + qorv::test::kLoadSlotOneLines +
+                                            "wait 1500\n" + script + "quit\n");
     run.exitCode = result.exitCode;
     run.out = result.out;
-    run.log = qorv::test::readFileBytes(run.dir / "run.log");
+    run.log = result.log;
     return run;
 }
 
