@@ -19,6 +19,7 @@
 #include "strategy/main_window.h"
 #include "strategy/strategic_mode.h"
 #include "support/baseline.h"
+#include "support/game_window.h"
 
 namespace {
 
@@ -41,15 +42,7 @@ void runToStop() {
 // its settings and saves in a scratch folder. Null when the data tree is not there.
 HWND strategicWindow() {
     static HWND main = []() -> HWND {
-        const fs::path scratch = fs::temp_directory_path() / "qorv-bench-strategy";
-        fs::create_directories(scratch / "dst");
-        setenv("QORV_SRCPATH", QORV_DATA_DIR "/", 0);
-        setenv("QORV_DSTPATH", (scratch / "dst/").c_str(), 1);
-        gIniPath = (scratch / "qorv.ini").string();
-        fs::remove(gIniPath);
-        readInstallPaths();
-        if (initModules() != 1 || registerWindowClasses(nullptr) != 1 ||
-            createMainWindow(nullptr, SW_SHOW) != 1 || registerGlobalClasses(nullptr) != 1 ||
+        if (!qorv::bench::openGameWindow(fs::temp_directory_path() / "qorv-bench-strategy") ||
             !loadScenarioNo(1))
             return nullptr;
         setStrategyTurn(1); // a stop at the first order phase of every day

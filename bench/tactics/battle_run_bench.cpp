@@ -37,6 +37,7 @@
 #include "strategy/game_date.h"
 #include "strategy/main_window.h"
 #include "support/baseline.h"
+#include "support/game_window.h"
 #include "tactics/delegated_battles.h"
 #include "tactics/tactical_mode.h"
 #include <cstdio>
@@ -64,17 +65,10 @@ const Game& game() {
         Game made;
         const fs::path scratch =
             fs::temp_directory_path() / ("qorv-bench-battle-" + std::to_string(getpid()));
-        fs::create_directories(scratch / "dst");
-        setenv("QORV_SRCPATH", QORV_DATA_DIR "/", 0);
-        setenv("QORV_DSTPATH", (scratch / "dst/").c_str(), 1);
-        gIniPath = (scratch / "qorv.ini").string();
-        fs::remove(gIniPath);
-        readInstallPaths();
+        const bool opened = qorv::bench::openGameWindow(scratch);
         made.battleSave = std::string(getSrcPath()) + "game/tacbattle.ktq";
         made.scratchSave = (scratch / "dst/USER01.KTQ").string();
-        if (!fs::exists(made.battleSave) || initModules() != 1 || registerWindowClasses(nullptr) != 1 ||
-            createMainWindow(nullptr, SW_SHOW) != 1 || registerGlobalClasses(nullptr) != 1)
-            return made;
+        if (!opened || !fs::exists(made.battleSave)) return made;
         setRealFightMode(3); // no animation
         setReportMode(2);    // no unit events or popups
         setGameSpeed(0);
