@@ -1,0 +1,69 @@
+// A fought battle from the regular game's prepared game, for the end-to-end battle tests and the
+// battle benchmarks: the player's ヴェルトラ艦隊 ordered through the strategic map's attack order to
+// attack Alexandria by day (the base of the battle test save), the day-battle phase's scan starting
+// the battle as one the player fights, and the game's main window run in the tactical mode on the
+// virtual clock.
+//
+// The settings of the run: both of the player's automatic switches on, so that the computer orders
+// the player's troops as every other country's; "RealFightMode" and "ReportMode" "なし" (no
+// animation, no popups or unit messages); game speed 0; a fixed random seed.
+//
+// Nothing here asserts: each step answers with the reason it could not be done (empty when it
+// was), so that a benchmark can use it as well as a test.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/win/types.h"
+
+namespace qorv::test {
+
+inline constexpr std::uint32_t kBattleRunSeed = 20261213;
+
+// The game's main window over the build's data tree, its ini file (and so the settings) in dir.
+std::string openBattleRunWindow(const std::filesystem::path& dir);
+// Closes the window, frees the tables and puts the strategic mode's handler back.
+void closeBattleRunWindow();
+
+struct BattleTroop {
+    WORD country = 0;
+    WORD troop = 0;
+    BYTE experience = 0; // when the battle began
+};
+
+struct FoughtBattle {
+    WORD fleet = 0;                  // the player's attacking fleet
+    WORD base = 0;                   // the base it attacks
+    std::vector<BattleTroop> troops; // every participant, as the set-up entered them
+    BYTE date[6] = {};               // the game date at the first order wait
+};
+
+// Loads the prepared game, sets the run's settings and seed, gives the attack order and starts the
+// day-battle phase's scan with the fight branch taken; returns at the battle's first order wait.
+std::string startFoughtBattle(FoughtBattle& battle);
+
+struct BattleRunResult {
+    std::string error;                // empty when the run came to its end
+    std::vector<std::string> notices; // every notice shown (UTF-8), in order
+    std::size_t boxes = 0;            // message boxes shown (range and data errors among them)
+    bool backOnMap = false;           // the strategic mode took message 1037
+    LPARAM endKind = -1;              // its kind: 1 the battle's end by the time limit or a side's end
+    bool dayWentOn = false;           // the strategic mode asked for the day to go on after it
+    int turns = 0;                    // turn ends run
+};
+
+// From an open order wait: the orders ended (command 114) and the battle run by itself until the
+// strategic mode has taken the battle's end. Every notice is dismissed as it opens. With breakAt
+// (hour * 60 + minute of the battle clock) at or above 0 a break (command 153) is asked for at
+// that minute and the run stops at the order wait it opens.
+BattleRunResult runFoughtBattle(int breakAt = -1);
+
+// The battle's digest: each participant's existence, section endurances, strength, experience,
+// morale and fuel; the base's owner and building endurances; the loss counters; the war record's
+// last entry; the number of battle log records and the last ten of them. One fact a line.
+std::string battleDigest(const FoughtBattle& battle);
+
+} // namespace qorv::test
