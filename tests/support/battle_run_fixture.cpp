@@ -87,21 +87,23 @@ int fightTheBattle(DWORD, WORD) {
     return 1;
 }
 
+int battleMinute() {
+    GameDate date{};
+    getUDdate(&date);
+    return date.hour * 60 + date.minute;
+}
+
 // Every notice that opens over the main window is acknowledged, as the player's 確認 would.
 void dismissNoticesFrom(std::uint64_t at) {
     auto& headless = platform::headless::backend();
     headless.scheduleAt(at, [] {
         HWND active = GetActiveWindow();
-        if (active != nullptr && active != getWindowHandle(0))
+        if (active != nullptr && active != getWindowHandle(0)) {
+            if (gRun != nullptr) gRun->noticeMinute = battleMinute();
             PostMessageA(active, WM_COMMAND, kNoticeOkId, 0);
+        }
         dismissNoticesFrom(platform::headless::backend().now() + 20);
     });
-}
-
-int battleMinute() {
-    GameDate date{};
-    getUDdate(&date);
-    return date.hour * 60 + date.minute;
 }
 
 void collectNotices(BattleRunResult& run, std::size_t from) {
@@ -231,9 +233,14 @@ std::string startFoughtBattle(FoughtBattle& battle) {
     for (WORD i = 0; i < getTTTtroopCount(); ++i) {
         WORD c = 0, t = 0;
         getTTTtroop(i, &c, &t);
-        battle.troops.push_back({c, t, getTDexp(c, t)});
+        battle.troops.push_back({c, t, getTDexp(c, t), getTDnum(c, t), getTDendurance(c, t, 0)});
     }
     getUDdate(reinterpret_cast<GameDate*>(battle.date));
+    battle.owner = getBDnoCountry(battle.base);
+    battle.buildings.clear();
+    for (WORD b = 0; b < kBuildingsPerBase; ++b)
+        battle.buildings.push_back(checkBdDenter(battle.base, b) == 1 ? getBdDendurance(battle.base, b)
+                                                                      : WORD{0});
     return {};
 }
 
@@ -254,7 +261,7 @@ BattleRunResult runFoughtBattle(int breakAt) {
     for (int slice = 0; slice < kRunSlices && !run.backOnMap; ++slice) {
         platform::runFor(kSlice);
         const int minute = battleMinute();
-        if (minute != lastMinute && gMainMode == 2) ++run.turns;
+        if (gMainMode == 2 && minute != lastMinute) ++run.turns;
         lastMinute = minute;
         if (breakAt < 0 || gMainMode != 2) continue;
         if (!breakAsked && minute == breakAt) {

@@ -31,7 +31,10 @@ void closeBattleRunWindow();
 struct BattleTroop {
     WORD country = 0;
     WORD troop = 0;
-    BYTE experience = 0; // when the battle began
+    // When the battle began:
+    BYTE experience = 0;
+    BYTE strength = 0;
+    WORD endurance = 0; // of section 0: a division's men
 };
 
 struct FoughtBattle {
@@ -39,6 +42,8 @@ struct FoughtBattle {
     WORD base = 0;                   // the base it attacks
     std::vector<BattleTroop> troops; // every participant, as the set-up entered them
     BYTE date[6] = {};               // the game date at the first order wait
+    BYTE owner = 0;                  // the base's owner when the battle began
+    std::vector<WORD> buildings;     // the base's building endurances then, by slot (0 for none)
 };
 
 // Loads the prepared game, sets the run's settings and seed, gives the attack order and starts the
@@ -52,7 +57,8 @@ struct BattleRunResult {
     bool backOnMap = false;           // the strategic mode took message 1037
     LPARAM endKind = -1;              // its kind: 1 the battle's end by the time limit or a side's end
     bool dayWentOn = false;           // the strategic mode asked for the day to go on after it
-    int turns = 0;                    // turn ends run
+    int turns = 0;                    // turns run (changes of the battle clock)
+    int noticeMinute = -1;            // the battle clock when the last notice was acknowledged
 };
 
 // From an open order wait: the orders ended (command 114) and the battle run by itself until the

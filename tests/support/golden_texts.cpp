@@ -60,7 +60,7 @@ std::string changedLines(const std::string& want, const std::string& got, std::s
         if (i < n && j < m && a[i] == b[j]) {
             ++i;
             ++j;
-        } else if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j])) {
+        } else if (j < m && (i == n || common[i][j + 1] > common[i + 1][j])) {
             add('+', j, b[j]);
             ++j;
         } else {

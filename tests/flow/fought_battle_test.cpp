@@ -1,0 +1,185 @@
+// A battle fought end to end: the regular game's ヴェルトラ艦隊 against Alexandria, computer against
+// computer on the virtual clock from the first order wait to the 14:00 time limit and back to the
+// strategic map, its outcome kept as a golden digest.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "battleui/tactical_result_log.h"
+#include "command/strategic_result_log.h"
+#include "data/base_table.h"
+#include "data/country_table.h"
+#include "data/game_state.h"
+#include "data/troop_accessors.h"
+#include "data/troop_records.h"
+#include "data/troop_status.h"
+#include "data/unit_types.h"
+#include "platform/win_fixture.h"
+#include "strategy/game_date.h"
+#include "support/battle_run_fixture.h"
+#include "support/golden_texts.h"
+#include "support/test_env.h"
+
+namespace {
+
+using qorv::test::BattleRunResult;
+using qorv::test::BattleTroop;
+using qorv::test::FoughtBattle;
+
+constexpr int kTimeLimit = 14 * 60;
+constexpr WORD kBuildingTarget = 10; // the target country of a shot at a building
+constexpr BYTE kDivision = 1;
+constexpr WORD kDivisionLosses = 10; // the loss class of men
+constexpr WORD kLossClasses = 11;
+
+WORD le16(const BYTE* p) {
+    return static_cast<WORD>(p[0] | p[1] << 8);
+}
+
+// What the battle log says each target lost: a troop's (section 0) and a building's endurance
+// from its first shot's before to its last shot's after, by unit key.
+struct LoggedLoss {
+    WORD first = 0;
+    WORD last = 0;
+};
+std::map<WORD, LoggedLoss> lossesInTheLog() {
+    std::map<WORD, LoggedLoss> out;
+    const auto log = viewTacResultLog();
+    for (WORD i = 0; i < getTacResultWriteIndex(); ++i) {
+        const BYTE* r = log.data() + i * kTacResultRecordSize;
+        const WORD target = le16(r + 9);
+        auto [at, added] = out.try_emplace(target, LoggedLoss{le16(r + 13), le16(r + 15)});
+        at->second.last = le16(r + 15);
+    }
+    return out;
+}
+
+class FoughtBattleTest : public qorv::test::WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        open();
+    }
+    void TearDown() override {
+        qorv::test::closeBattleRunWindow();
+        WindowTest::TearDown();
+    }
+    void open() {
+        ASSERT_EQ(qorv::test::openBattleRunWindow(qorv::test::makeScratchDir("fought_battle")), "");
+    }
+    // The battle set up and at its first order wait; false (the test skipped) without the data tree.
+    bool start(FoughtBattle& battle) {
+        const std::string error = qorv::test::startFoughtBattle(battle);
+        if (error.find("is not made") != std::string::npos) {
+            skipped_ = error;
+            return false;
+        }
+        EXPECT_EQ(error, "");
+        return error.empty();
+    }
+    std::string skipped_;
+};
+
+// Everything the battle changed agrees with what it logged, and the battle is over in every flag.
+void expectTheOutcomeAgreesWithTheLog(const FoughtBattle& battle) {
+    const std::map<WORD, LoggedLoss> logged = lossesInTheLog();
+    WORD menLost[2] = {0, 0};
+    for (const BattleTroop& t : battle.troops) {
+        SCOPED_TRACE(std::to_string(t.country) + ":" + std::to_string(t.troop));
+        const bool exists = checkTDexistence(t.country, t.troop) == 1;
+        const BYTE kind = getUDtype(getTDnoUnit(t.country, t.troop));
+        const auto shot = logged.find(makeUnitKey(t.country, t.troop));
+        if (exists) {
+            EXPECT_EQ(getTDwWork(t.country, t.troop), 10) << "the day's battle is in its work code";
+            EXPECT_GT(getTDexp(t.country, t.troop), t.experience) << "it gained experience";
+        } else {
+            EXPECT_EQ(kind, kDivision) << "only a division is lost in this battle";
+            ASSERT_NE(shot, logged.end()) << "a troop lost without a shot in the log";
+            EXPECT_EQ(shot->second.last, 0);
+        }
+        if (kind != kDivision) continue;
+        const WORD now = exists ? getTDendurance(t.country, t.troop, 0) : WORD{0};
+        if (shot == logged.end()) {
+            EXPECT_EQ(now, t.endurance) << "untouched";
+            continue;
+        }
+        EXPECT_EQ(shot->second.first, t.endurance) << "the first shot found it as the battle began";
+        EXPECT_EQ(shot->second.last, now);
+        menLost[t.country == 0 ? 0 : 1] =
+            static_cast<WORD>(menLost[t.country == 0 ? 0 : 1] + t.endurance - now);
+    }
+    for (WORD side = 0; side < 2; ++side)
+        for (WORD lossClass = 0; lossClass < kLossClasses; ++lossClass)
+            EXPECT_EQ(getUDlossCount(side, lossClass), lossClass == kDivisionLosses ? menLost[side] : 0)
+                << "side " << side << " class " << lossClass;
+
+    for (WORD b = 0; b < kBuildingsPerBase; ++b) {
+        if (checkBdDenter(battle.base, b) != 1) continue;
+        const auto shot = logged.find(makeUnitKey(kBuildingTarget, b));
+        EXPECT_EQ(getBdDendurance(battle.base, b),
+                  shot == logged.end() ? battle.buildings[b] : shot->second.last)
+            << "building " << b;
+    }
+    EXPECT_EQ(getBDnoCountry(battle.base), battle.owner) << "the base held out";
+
+    // The war record's new entry: the battle at this base, held by its owner before and after.
+    ASSERT_EQ(getStrResultNext(), 1) << "one entry, the battle's";
+    const BYTE* entry = viewStrResultLog().data();
+    WORD at[2] = {};
+    getBDposition(battle.base, at);
+    EXPECT_EQ(entry[0], 1) << "a base battle";
+    EXPECT_EQ(entry[1], battle.base);
+    EXPECT_EQ(le16(entry + 2), getUDbattleCountries());
+    EXPECT_EQ(le16(entry + 4), at[0]);
+    EXPECT_EQ(le16(entry + 6), at[1]);
+    EXPECT_EQ(le16(entry + 8), battle.owner << 8 | battle.owner);
+    EXPECT_EQ(entry[10], battle.date[0]);
+    EXPECT_EQ(entry[11], battle.date[1]);
+    EXPECT_EQ(entry[12], battle.date[2]);
+
+    for (WORD flag : {100, 109, 138})
+        EXPECT_EQ(checkUDfGlobal(flag), 0) << "flag " << flag;
+    GameDate date{};
+    getUDdate(&date);
+    EXPECT_EQ(date.year, battle.date[0]);
+    EXPECT_EQ(date.month, battle.date[1]);
+    EXPECT_EQ(date.day, battle.date[2]);
+}
+
+// The run's checks.
+void checkRun(const FoughtBattle& battle, const BattleRunResult& run) {
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.noticeMinute, kTimeLimit) << "the clock ran to the time limit";
+    EXPECT_EQ(run.turns, 240 - 1) << "every minute from the first order wait to 14:00";
+    ASSERT_EQ(run.notices.size(), 1u) << ::testing::PrintToString(run.notices);
+    EXPECT_EQ(run.notices[0], "戦闘作戦時間が経過しました");
+    EXPECT_TRUE(run.backOnMap);
+    EXPECT_EQ(run.endKind, 1);
+    EXPECT_TRUE(run.dayWentOn) << "the day-battle phase's scan went on to its end";
+    EXPECT_EQ(platform::headless::backend().messageBoxLog().size(), 0u) << "no range or data error";
+    expectTheOutcomeAgreesWithTheLog(battle);
+}
+
+TEST_F(FoughtBattleTest, RunsToTheTimeLimitAndBackToTheMapTheSameTwice) {
+    std::string digests[2];
+    for (std::string& digest : digests) {
+        if (&digest != &digests[0]) {
+            qorv::test::closeBattleRunWindow();
+            open();
+        }
+        FoughtBattle battle;
+        if (!start(battle)) {
+            if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+            return;
+        }
+        ASSERT_GT(battle.troops.size(), 1u);
+        checkRun(battle, qorv::test::runFoughtBattle());
+        digest = qorv::test::battleDigest(battle);
+    }
+    EXPECT_EQ(digests[0], digests[1]) << "a second run from the same start";
+    qorv::test::expectGoldenText(digests[0], "flow", "fought_battle");
+}
+
+} // namespace
