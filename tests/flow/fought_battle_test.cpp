@@ -3,24 +3,35 @@
 // strategic map, its outcome kept as a golden digest.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "Class/window_handles.h"
 #include "battleui/tactical_result_log.h"
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/save_file.h"
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
+#include "data/user_file.h"
+#include "platform/sys/cp932.h"
 #include "platform/win_fixture.h"
 #include "strategy/game_date.h"
+#include "strategy/main_menu.h"
+#include "strategy/main_window.h"
+#include "support/auto_player.h"
 #include "support/battle_run_fixture.h"
+#include "support/fresh_state.h"
 #include "support/golden_texts.h"
 #include "support/test_env.h"
+#include "tactics/tactical_mode.h"
 
 namespace {
 
@@ -148,11 +159,11 @@ void expectTheOutcomeAgreesWithTheLog(const FoughtBattle& battle) {
     EXPECT_EQ(date.day, battle.date[2]);
 }
 
-// The run's checks.
-void checkRun(const FoughtBattle& battle, const BattleRunResult& run) {
+// The run's checks; turns is the number of minutes it ran.
+void checkRun(const FoughtBattle& battle, const BattleRunResult& run, int turns) {
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.noticeMinute, kTimeLimit) << "the clock ran to the time limit";
-    EXPECT_EQ(run.turns, 240 - 1) << "every minute from the first order wait to 14:00";
+    EXPECT_EQ(run.turns, turns) << "every minute to 14:00";
     ASSERT_EQ(run.notices.size(), 1u) << ::testing::PrintToString(run.notices);
     EXPECT_EQ(run.notices[0], "戦闘作戦時間が経過しました");
     EXPECT_TRUE(run.backOnMap);
@@ -175,11 +186,73 @@ TEST_F(FoughtBattleTest, RunsToTheTimeLimitAndBackToTheMapTheSameTwice) {
             return;
         }
         ASSERT_GT(battle.troops.size(), 1u);
-        checkRun(battle, qorv::test::runFoughtBattle());
+        // The first order wait stands at 10:00.
+        checkRun(battle, qorv::test::runFoughtBattle(), kTimeLimit - 10 * 60);
         digest = qorv::test::battleDigest(battle);
     }
     EXPECT_EQ(digests[0], digests[1]) << "a second run from the same start";
     qorv::test::expectGoldenText(digests[0], "flow", "fought_battle");
+}
+
+// The slot's file saved through the file menu's 保存 in the running battle: the slot picked, the
+// question answered はい and the notice acknowledged as the player would.
+std::string saveThroughTheMenu(int slot) {
+    const std::string file = saveSlotFileName(slot);
+    std::filesystem::remove(cp932ToUtf8(file));
+    qorv::test::AutoPlayer player;
+    player.pickMenuItem(slot);
+    player.start(platform::headless::backend());
+    SendMessageA(getWindowHandle(0), WM_COMMAND, kCmdSaveGame, 0);
+    player.stop();
+    platform::headless::backend().clearScheduled();
+    EXPECT_EQ(player.failure(), "");
+    return qorv::test::readFileBytes(cp932ToUtf8(file));
+}
+
+// A break asked for at 11:59 opens the order wait of 12:00; the battle saved there through the menu,
+// loaded back (through the strategic mode, whose resume brings the battle back in its order wait)
+// and saved again gives the same bytes, and runs on to the time limit.
+TEST_F(FoughtBattleTest, SavedAndLoadedAtTheNoonOrderWaitItRunsOnToTheTimeLimit) {
+    FoughtBattle battle;
+    if (!start(battle)) {
+        if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+        return;
+    }
+    setSaveClock(qorv::test::fixedSaveClock);
+    const BattleRunResult morning = qorv::test::runFoughtBattle(11 * 60 + 59);
+    ASSERT_EQ(morning.error, "");
+    EXPECT_TRUE(morning.notices.empty()) << ::testing::PrintToString(morning.notices);
+    GameDate date{};
+    getUDdate(&date);
+    EXPECT_EQ(date.hour * 60 + date.minute, 12 * 60) << "the order wait of 12:00";
+    ASSERT_EQ(gTacInputOpen, 1);
+
+    const std::string saved = saveThroughTheMenu(0);
+    ASSERT_FALSE(saved.empty());
+
+    // The load: はい to leaving the running mode, the slot, はい, the notice.
+    qorv::test::AutoPlayer player;
+    player.pickMenuItem(0);
+    player.start(platform::headless::backend());
+    SendMessageA(getWindowHandle(0), WM_COMMAND, kCmdOpenGame, 0);
+    const int entries = qorv::test::strategicModeEntries();
+    for (int i = 0;
+         i < 500 && !(gMainMode == 2 && gTacInputOpen == 1 && qorv::test::strategicModeEntries() > entries);
+         ++i)
+        platform::runFor(10);
+    player.stop();
+    platform::headless::backend().clearScheduled();
+    EXPECT_EQ(player.failure(), "");
+    EXPECT_EQ(qorv::test::strategicModeEntries(), entries + 1) << "the load goes through the strategic mode";
+    ASSERT_EQ(gMainMode, 2);
+    ASSERT_EQ(gTacInputOpen, 1) << "the battle came back in its order wait";
+    getUDdate(&date);
+    EXPECT_EQ(date.hour * 60 + date.minute, 12 * 60);
+
+    EXPECT_TRUE(saved == saveThroughTheMenu(1)) << "the loaded battle saves to the same bytes";
+    checkRun(battle, qorv::test::runFoughtBattle(), kTimeLimit - 12 * 60);
+    // The save keeps all the battle is: it ends as the battle run without a break.
+    qorv::test::expectGoldenText(qorv::test::battleDigest(battle), "flow", "fought_battle");
 }
 
 } // namespace

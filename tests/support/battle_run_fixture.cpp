@@ -60,16 +60,19 @@ constexpr int kReportNone = 2;
 constexpr BYTE kHeadquarters = 0;
 constexpr BYTE kBattery = 3;
 constexpr WORD kMaxEndurance = 60000;
-// The virtual time one run may take at most: 240 turns of a few rows at 10 ms each, and then some.
-constexpr int kRunSlices = 20000;
+// The virtual time one run may take at most: 240 turns of ten rows at 10 ms each, and then some.
+constexpr std::uint64_t kRunLimit = 200'000;
 constexpr std::uint64_t kSlice = 10;
+constexpr BYTE kOrderWaitRow = 6;
 
 BattleRunResult* gRun = nullptr;
+int gStrategicEntries = 0;
 
 // The strategic mode as the game runs it, but that the day does not go on after the battle: the
 // run ends with the return to the map.
 LRESULT strategicModeUntilTheDayGoesOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                        int* handled) {
+    if (message == kMsgModeEnter) ++gStrategicEntries;
     if (gRun != nullptr) {
         if (message == kMsgDayTimer) {
             gRun->dayWentOn = true;
@@ -190,6 +193,10 @@ void closeBattleRunWindow() {
     platform::headless::backend().reset();
 }
 
+int strategicModeEntries() {
+    return gStrategicEntries;
+}
+
 std::string startFoughtBattle(FoughtBattle& battle) {
     const std::string game = std::string(getSrcPath()) + kPreparedGame;
     if (!fs::exists(game)) return game + " is not made";
@@ -258,13 +265,17 @@ BattleRunResult runFoughtBattle(int breakAt) {
     SendMessageA(getWindowHandle(0), WM_COMMAND, kCmdTacResume, 0);
     bool breakAsked = false;
     int lastMinute = battleMinute();
-    for (int slice = 0; slice < kRunSlices && !run.backOnMap; ++slice) {
-        platform::runFor(kSlice);
+    const std::uint64_t until = headless.now() + kRunLimit;
+    while (!run.backOnMap && headless.now() < until) {
+        // Row by row while a break is to be asked, so that no row goes by unseen.
+        platform::runFor(breakAt >= 0 && !breakAsked ? 1 : kSlice);
         const int minute = battleMinute();
-        if (gMainMode == 2 && minute != lastMinute) ++run.turns;
+        // The last minute's tick and the return may fall in one slice: each minute on counts.
+        if (minute == lastMinute + 1) ++run.turns;
         lastMinute = minute;
         if (breakAt < 0 || gMainMode != 2) continue;
-        if (!breakAsked && minute == breakAt) {
+        // Asked once the minute's last order wait has been entered, the break opens the next minute's.
+        if (!breakAsked && minute == breakAt && gTacPhase >= kOrderWaitRow) {
             SendMessageA(getWindowHandle(0), WM_COMMAND, kCmdTacPause, 0);
             breakAsked = true;
         }

@@ -27,6 +27,8 @@ inline constexpr std::uint32_t kBattleRunSeed = 20261213;
 std::string openBattleRunWindow(const std::filesystem::path& dir);
 // Closes the window, frees the tables and puts the strategic mode's handler back.
 void closeBattleRunWindow();
+// How often the strategic mode has been entered while the window was open.
+int strategicModeEntries();
 
 struct BattleTroop {
     WORD country = 0;
@@ -63,8 +65,8 @@ struct BattleRunResult {
 
 // From an open order wait: the orders ended (command 114) and the battle run by itself until the
 // strategic mode has taken the battle's end. Every notice is dismissed as it opens. With breakAt
-// (hour * 60 + minute of the battle clock) at or above 0 a break (command 153) is asked for at
-// that minute and the run stops at the order wait it opens.
+// (hour * 60 + minute of the battle clock) at or above 0 a break (command 153) is asked for in
+// that minute, after its order wait, and the run stops at the order wait of the next minute.
 BattleRunResult runFoughtBattle(int breakAt = -1);
 
 // The battle's digest: each participant's existence, section endurances, strength, experience,
