@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "data/user_file.h"
 #include "platform/sys/cp932.h"
 #include "platform/win_fixture.h"
+#include "shell/settings.h"
 #include "strategy/game_date.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
@@ -93,6 +95,8 @@ class FoughtBattleTest : public qorv::test::WindowTest {
     std::string skipped_;
 };
 
+void expectTheBattleIsRecordedAndOver(const FoughtBattle& battle, std::initializer_list<WORD> clear);
+
 // Everything the battle changed agrees with what it logged, and the battle is over in every flag.
 void expectTheOutcomeAgreesWithTheLog(const FoughtBattle& battle) {
     const std::map<WORD, LoggedLoss> logged = lossesInTheLog();
@@ -133,8 +137,13 @@ void expectTheOutcomeAgreesWithTheLog(const FoughtBattle& battle) {
                   shot == logged.end() ? battle.buildings[b] : shot->second.last)
             << "building " << b;
     }
-    EXPECT_EQ(getBDnoCountry(battle.base), battle.owner) << "the base held out";
+    expectTheBattleIsRecordedAndOver(battle, {100, 109, 138});
+}
 
+// The base held out; the war record's new entry names the battle; the flags of a running battle
+// are clear; the day is the battle's.
+void expectTheBattleIsRecordedAndOver(const FoughtBattle& battle, std::initializer_list<WORD> clear) {
+    EXPECT_EQ(getBDnoCountry(battle.base), battle.owner) << "the base held out";
     // The war record's new entry: the battle at this base, held by its owner before and after.
     ASSERT_EQ(getStrResultNext(), 1) << "one entry, the battle's";
     const BYTE* entry = viewStrResultLog().data();
@@ -150,7 +159,7 @@ void expectTheOutcomeAgreesWithTheLog(const FoughtBattle& battle) {
     EXPECT_EQ(entry[11], battle.date[1]);
     EXPECT_EQ(entry[12], battle.date[2]);
 
-    for (WORD flag : {100, 109, 138})
+    for (WORD flag : clear)
         EXPECT_EQ(checkUDfGlobal(flag), 0) << "flag " << flag;
     GameDate date{};
     getUDdate(&date);
@@ -253,6 +262,54 @@ TEST_F(FoughtBattleTest, SavedAndLoadedAtTheNoonOrderWaitItRunsOnToTheTimeLimit)
     checkRun(battle, qorv::test::runFoughtBattle(), kTimeLimit - 12 * 60);
     // The save keeps all the battle is: it ends as the battle run without a break.
     qorv::test::expectGoldenText(qorv::test::battleDigest(battle), "flow", "fought_battle");
+}
+
+// The same battle left to the automatic resolution under the battle notice: dialog 170 shows it
+// and closes by its own timer, the base holds (so no occupation notice), the aftermath writes the
+// outcome back quietly, and the scan goes on to the day.
+TEST_F(FoughtBattleTest, DelegatedItIsResolvedUnderTheBattleNoticeAndKeptAsAGoldenDigest) {
+    std::string digests[2];
+    for (std::string& digest : digests) {
+        if (&digest != &digests[0]) {
+            qorv::test::closeBattleRunWindow();
+            open();
+        }
+        FoughtBattle battle;
+        const qorv::test::DelegatedRunResult run = qorv::test::runDelegatedBattle(battle);
+        if (run.error.find("is not made") != std::string::npos) GTEST_SKIP() << run.error;
+        ASSERT_EQ(run.error, "");
+        ASSERT_GT(battle.troops.size(), 1u);
+        ASSERT_EQ(run.notices.size(), 1u) << ::testing::PrintToString(run.notices);
+        EXPECT_EQ(run.notices[0].rfind("battle notice: ", 0), 0u) << run.notices[0];
+        EXPECT_GE(run.elapsed, static_cast<std::uint64_t>(getMessageWait(getStrMessSpeed())))
+            << "the notice stayed until its timer closed it";
+        EXPECT_EQ(run.boxes, 0u) << "no range or data error";
+        EXPECT_TRUE(run.dayWentOn);
+        EXPECT_EQ(getUDmode(), 0) << "no battle runs";
+        // The battle log is the map's: a battle without it leaves none, and its losses are what
+        // the troops lost.
+        EXPECT_EQ(getTacResultWriteIndex(), 0);
+        WORD menLost[2] = {0, 0};
+        for (const BattleTroop& t : battle.troops) {
+            SCOPED_TRACE(std::to_string(t.country) + ":" + std::to_string(t.troop));
+            ASSERT_EQ(checkTDexistence(t.country, t.troop), 1) << "nothing is lost in this battle";
+            EXPECT_EQ(getTDwWork(t.country, t.troop), 10);
+            EXPECT_GT(getTDexp(t.country, t.troop), t.experience);
+            if (getUDtype(getTDnoUnit(t.country, t.troop)) == kDivision)
+                menLost[t.country == 0 ? 0 : 1] += t.endurance - getTDendurance(t.country, t.troop, 0);
+        }
+        for (WORD side = 0; side < 2; ++side)
+            for (WORD lossClass = 0; lossClass < kLossClasses; ++lossClass)
+                EXPECT_EQ(getUDlossCount(side, lossClass), lossClass == kDivisionLosses ? menLost[side] : 0)
+                    << "side " << side << " class " << lossClass;
+        // Flag 138 (a base battle's start) is cleared by the battle clock or the return to the map,
+        // neither of which a delegated battle of the player's passes; nothing reads it after the
+        // battle, so it is left to the next battle's scan.
+        expectTheBattleIsRecordedAndOver(battle, {100, 109});
+        digest = qorv::test::battleDigest(battle);
+    }
+    EXPECT_EQ(digests[0], digests[1]) << "a second run from the same start";
+    qorv::test::expectGoldenText(digests[0], "flow", "delegated_battle");
 }
 
 } // namespace

@@ -197,7 +197,10 @@ int strategicModeEntries() {
     return gStrategicEntries;
 }
 
-std::string startFoughtBattle(FoughtBattle& battle) {
+namespace {
+
+// The prepared game with the run's settings and seed, the base fortified and the attack ordered.
+std::string prepareBattle(FoughtBattle& battle) {
     const std::string game = std::string(getSrcPath()) + kPreparedGame;
     if (!fs::exists(game)) return game + " is not made";
     if (loadAllData(game.c_str()) != 1) return game + " does not load";
@@ -217,25 +220,11 @@ std::string startFoughtBattle(FoughtBattle& battle) {
     }
     if (battle.base == getSDnumBase()) return std::string("no base ") + kBaseCode;
     fortifyBase(battle.base);
-    if (std::string error = orderAttack(battle.fleet, battle.base); !error.empty()) return error;
+    return orderAttack(battle.fleet, battle.base);
+}
 
-    // The day-battle phase: the scan from the first troop finds the order; the battle-occurred
-    // choice is still to come, so the player's answer to it is to fight.
-    const BattleFinderCalls fight = {
-        setupTacticalBattle, showBattleNotice,       fightTheBattle,     showBattleOccurredReport,
-        reportAdmiralFate,   showBattleResultReport, runEventsByTrigger, getBattleBaseCapture,
-        judgeCountryFall,    judgeGameEnd,
-    };
-    setBattleFinderCallsForTest(&fight);
-    setUDdayStep(kDayBattleStep);
-    setUDbattleScanPos(0, 0);
-    gMainMode = 1;
-    findStrBattles();
-    setBattleFinderCallsForTest(nullptr);
-    for (int i = 0; i < 2000 && gTacInputOpen == 0; ++i)
-        platform::runFor(kSlice);
-    if (gMainMode != 2 || gTacInputOpen != 1) return "the battle did not come to its first order wait";
-
+// The battle as its set-up left it: the participants and what is compared after it.
+void takeStart(FoughtBattle& battle) {
     battle.troops.clear();
     for (WORD i = 0; i < getTTTtroopCount(); ++i) {
         WORD c = 0, t = 0;
@@ -248,7 +237,88 @@ std::string startFoughtBattle(FoughtBattle& battle) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b)
         battle.buildings.push_back(checkBdDenter(battle.base, b) == 1 ? getBdDendurance(battle.base, b)
                                                                       : WORD{0});
+}
+
+// The day-battle phase's scan from the first troop, which finds the order.
+void scanDayBattles(const BattleFinderCalls& calls) {
+    setBattleFinderCallsForTest(&calls);
+    setUDdayStep(kDayBattleStep);
+    setUDbattleScanPos(0, 0);
+    gMainMode = 1;
+    findStrBattles();
+    setBattleFinderCallsForTest(nullptr);
+}
+
+FoughtBattle* gDelegated = nullptr;
+
+// The battle notice with the battle's start taken first: the notice resolves it.
+void noticeAfterTheStart() {
+    if (gDelegated != nullptr) takeStart(*gDelegated);
+    showBattleNotice();
+}
+
+} // namespace
+
+std::string startFoughtBattle(FoughtBattle& battle) {
+    if (std::string error = prepareBattle(battle); !error.empty()) return error;
+    // The battle-occurred choice is still to come, so the player's answer to it is to fight.
+    scanDayBattles({
+        setupTacticalBattle,
+        showBattleNotice,
+        fightTheBattle,
+        showBattleOccurredReport,
+        reportAdmiralFate,
+        showBattleResultReport,
+        runEventsByTrigger,
+        getBattleBaseCapture,
+        judgeCountryFall,
+        judgeGameEnd,
+    });
+    for (int i = 0; i < 2000 && gTacInputOpen == 0; ++i)
+        platform::runFor(kSlice);
+    if (gMainMode != 2 || gTacInputOpen != 1) return "the battle did not come to its first order wait";
+    takeStart(battle);
     return {};
+}
+
+DelegatedRunResult runDelegatedBattle(FoughtBattle& battle) {
+    DelegatedRunResult run;
+    if (run.error = prepareBattle(battle); !run.error.empty()) return run;
+    if (!setEnemyFightMode(1)) {
+        run.error = "the settings cannot be written";
+        return run;
+    }
+    auto& headless = platform::headless::backend();
+    const std::size_t boxesBefore = headless.messageBoxLog().size();
+    const std::size_t traceBefore = headless.debugLog().size();
+    const std::uint64_t before = headless.now();
+    BattleRunResult strategic;
+    gRun = &strategic;
+    gDelegated = &battle;
+    // The game's own answer to the battle-occurred choice while it is still to come: not to fight.
+    scanDayBattles({
+        setupTacticalBattle,
+        noticeAfterTheStart,
+        showBattleChoice,
+        showBattleOccurredReport,
+        reportAdmiralFate,
+        showBattleResultReport,
+        runEventsByTrigger,
+        getBattleBaseCapture,
+        judgeCountryFall,
+        judgeGameEnd,
+    });
+    run.elapsed = headless.now() - before;
+    platform::pumpReadyMessages();
+    gDelegated = nullptr;
+    gRun = nullptr;
+    run.dayWentOn = strategic.dayWentOn;
+    const auto& log = headless.debugLog();
+    for (std::size_t i = traceBefore; i < log.size(); ++i)
+        if (log[i].find("notice") != std::string::npos) run.notices.push_back(cp932ToUtf8(log[i]));
+    run.boxes = headless.messageBoxLog().size() - boxesBefore;
+    if (battle.troops.empty()) run.error = "the battle was not resolved under its notice";
+    return run;
 }
 
 BattleRunResult runFoughtBattle(int breakAt) {

@@ -69,6 +69,21 @@ struct BattleRunResult {
 // that minute, after its order wait, and the run stops at the order wait of the next minute.
 BattleRunResult runFoughtBattle(int breakAt = -1);
 
+struct DelegatedRunResult {
+    std::string error;
+    std::vector<std::string> notices; // the battle's notices as traced (UTF-8): "battle notice: …"
+    std::size_t boxes = 0;            // message boxes shown
+    std::uint64_t elapsed = 0;        // virtual milliseconds the scan took, its notices open
+    bool dayWentOn = false;           // the scan asked for the day to go on after the battle
+};
+
+// The same battle left to the automatic resolution: the prepared game, settings and order as for
+// the fought battle, "EnemyFightMode" "ON", and the day-battle phase's scan with the game's own
+// answer to the battle-occurred choice (not to fight), so that the battle notice (dialog 170)
+// resolves it and closes by its timer, the occupation notice (171) too when the base falls. The
+// participants are taken as the set-up entered them.
+DelegatedRunResult runDelegatedBattle(FoughtBattle& battle);
+
 // The battle's digest: each participant's existence, section endurances, strength, experience,
 // morale and fuel; the base's owner and building endurances; the loss counters; the war record's
 // last entry; the number of battle log records and the last ten of them. One fact a line.
