@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -93,6 +94,22 @@ class FoughtBattleTest : public qorv::test::WindowTest {
         return error.empty();
     }
     std::string skipped_;
+
+    // Two runs, each from a freshly opened window, give the same digest, and it is the golden one.
+    // run writes its digest, or leaves it empty when it failed or skipped.
+    void expectTheSameTwiceAndGolden(const std::function<void(std::string&)>& run, const char* golden) {
+        std::string digests[2];
+        for (std::string& digest : digests) {
+            if (&digest != &digests[0]) {
+                qorv::test::closeBattleRunWindow();
+                open();
+            }
+            run(digest);
+            if (digest.empty()) return;
+        }
+        EXPECT_EQ(digests[0], digests[1]) << "a second run from the same start";
+        qorv::test::expectGoldenText(digests[0], "flow", golden);
+    }
 };
 
 void expectTheBattleIsRecordedAndOver(const FoughtBattle& battle, std::initializer_list<WORD> clear);
@@ -183,24 +200,19 @@ void checkRun(const FoughtBattle& battle, const BattleRunResult& run, int turns)
 }
 
 TEST_F(FoughtBattleTest, RunsToTheTimeLimitAndBackToTheMapTheSameTwice) {
-    std::string digests[2];
-    for (std::string& digest : digests) {
-        if (&digest != &digests[0]) {
-            qorv::test::closeBattleRunWindow();
-            open();
-        }
-        FoughtBattle battle;
-        if (!start(battle)) {
-            if (!skipped_.empty()) GTEST_SKIP() << skipped_;
-            return;
-        }
-        ASSERT_GT(battle.troops.size(), 1u);
-        // The first order wait stands at 10:00.
-        checkRun(battle, qorv::test::runFoughtBattle(), kTimeLimit - 10 * 60);
-        digest = qorv::test::battleDigest(battle);
-    }
-    EXPECT_EQ(digests[0], digests[1]) << "a second run from the same start";
-    qorv::test::expectGoldenText(digests[0], "flow", "fought_battle");
+    expectTheSameTwiceAndGolden(
+        [this](std::string& digest) {
+            FoughtBattle battle;
+            if (!start(battle)) {
+                if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+                return;
+            }
+            ASSERT_GT(battle.troops.size(), 1u);
+            // The first order wait stands at 10:00.
+            checkRun(battle, qorv::test::runFoughtBattle(), kTimeLimit - 10 * 60);
+            digest = qorv::test::battleDigest(battle);
+        },
+        "fought_battle");
 }
 
 // The slot's file saved through the file menu's 保存 in the running battle: the slot picked, the
@@ -268,48 +280,44 @@ TEST_F(FoughtBattleTest, SavedAndLoadedAtTheNoonOrderWaitItRunsOnToTheTimeLimit)
 // and closes by its own timer, the base holds (so no occupation notice), the aftermath writes the
 // outcome back quietly, and the scan goes on to the day.
 TEST_F(FoughtBattleTest, DelegatedItIsResolvedUnderTheBattleNoticeAndKeptAsAGoldenDigest) {
-    std::string digests[2];
-    for (std::string& digest : digests) {
-        if (&digest != &digests[0]) {
-            qorv::test::closeBattleRunWindow();
-            open();
-        }
-        FoughtBattle battle;
-        const qorv::test::DelegatedRunResult run = qorv::test::runDelegatedBattle(battle);
-        if (run.error.find("is not made") != std::string::npos) GTEST_SKIP() << run.error;
-        ASSERT_EQ(run.error, "");
-        ASSERT_GT(battle.troops.size(), 1u);
-        ASSERT_EQ(run.notices.size(), 1u) << ::testing::PrintToString(run.notices);
-        EXPECT_EQ(run.notices[0].rfind("battle notice: ", 0), 0u) << run.notices[0];
-        EXPECT_GE(run.elapsed, static_cast<std::uint64_t>(getMessageWait(getStrMessSpeed())))
-            << "the notice stayed until its timer closed it";
-        EXPECT_EQ(run.boxes, 0u) << "no range or data error";
-        EXPECT_TRUE(run.dayWentOn);
-        EXPECT_EQ(getUDmode(), 0) << "no battle runs";
-        // The battle log is the map's: a battle without it leaves none, and its losses are what
-        // the troops lost.
-        EXPECT_EQ(getTacResultWriteIndex(), 0);
-        WORD menLost[2] = {0, 0};
-        for (const BattleTroop& t : battle.troops) {
-            SCOPED_TRACE(std::to_string(t.country) + ":" + std::to_string(t.troop));
-            ASSERT_EQ(checkTDexistence(t.country, t.troop), 1) << "nothing is lost in this battle";
-            EXPECT_EQ(getTDwWork(t.country, t.troop), 10);
-            EXPECT_GT(getTDexp(t.country, t.troop), t.experience);
-            if (getUDtype(getTDnoUnit(t.country, t.troop)) == kDivision)
-                menLost[t.country == 0 ? 0 : 1] += t.endurance - getTDendurance(t.country, t.troop, 0);
-        }
-        for (WORD side = 0; side < 2; ++side)
-            for (WORD lossClass = 0; lossClass < kLossClasses; ++lossClass)
-                EXPECT_EQ(getUDlossCount(side, lossClass), lossClass == kDivisionLosses ? menLost[side] : 0)
-                    << "side " << side << " class " << lossClass;
-        // Flag 138 (a base battle's start) is cleared by the battle clock or the return to the map,
-        // neither of which a delegated battle of the player's passes; nothing reads it after the
-        // battle, so it is left to the next battle's scan.
-        expectTheBattleIsRecordedAndOver(battle, {100, 109});
-        digest = qorv::test::battleDigest(battle);
-    }
-    EXPECT_EQ(digests[0], digests[1]) << "a second run from the same start";
-    qorv::test::expectGoldenText(digests[0], "flow", "delegated_battle");
+    expectTheSameTwiceAndGolden(
+        [](std::string& digest) {
+            FoughtBattle battle;
+            const qorv::test::DelegatedRunResult run = qorv::test::runDelegatedBattle(battle);
+            if (run.error.find("is not made") != std::string::npos) GTEST_SKIP() << run.error;
+            ASSERT_EQ(run.error, "");
+            ASSERT_GT(battle.troops.size(), 1u);
+            ASSERT_EQ(run.notices.size(), 1u) << ::testing::PrintToString(run.notices);
+            EXPECT_EQ(run.notices[0].rfind("battle notice: ", 0), 0u) << run.notices[0];
+            EXPECT_GE(run.elapsed, static_cast<std::uint64_t>(getMessageWait(getStrMessSpeed())))
+                << "the notice stayed until its timer closed it";
+            EXPECT_EQ(run.boxes, 0u) << "no range or data error";
+            EXPECT_TRUE(run.dayWentOn);
+            EXPECT_EQ(getUDmode(), 0) << "no battle runs";
+            // The battle log is the map's: a battle without it leaves none, and its losses are what
+            // the troops lost.
+            EXPECT_EQ(getTacResultWriteIndex(), 0);
+            WORD menLost[2] = {0, 0};
+            for (const BattleTroop& t : battle.troops) {
+                SCOPED_TRACE(std::to_string(t.country) + ":" + std::to_string(t.troop));
+                ASSERT_EQ(checkTDexistence(t.country, t.troop), 1) << "nothing is lost in this battle";
+                EXPECT_EQ(getTDwWork(t.country, t.troop), 10);
+                EXPECT_GT(getTDexp(t.country, t.troop), t.experience);
+                if (getUDtype(getTDnoUnit(t.country, t.troop)) == kDivision)
+                    menLost[t.country == 0 ? 0 : 1] += t.endurance - getTDendurance(t.country, t.troop, 0);
+            }
+            for (WORD side = 0; side < 2; ++side)
+                for (WORD lossClass = 0; lossClass < kLossClasses; ++lossClass)
+                    EXPECT_EQ(getUDlossCount(side, lossClass),
+                              lossClass == kDivisionLosses ? menLost[side] : 0)
+                        << "side " << side << " class " << lossClass;
+            // Flag 138 (a base battle's start) is cleared by the battle clock or the return to the map,
+            // neither of which a delegated battle of the player's passes; nothing reads it after the
+            // battle, so it is left to the next battle's scan.
+            expectTheBattleIsRecordedAndOver(battle, {100, 109});
+            digest = qorv::test::battleDigest(battle);
+        },
+        "delegated_battle");
 }
 
 } // namespace

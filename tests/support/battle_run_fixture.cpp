@@ -55,6 +55,7 @@ constexpr char kPreparedGame[] = "game/scen002.ktq";
 constexpr WORD kPlayerFleet = 9; // ヴェルトラ艦隊
 constexpr char kBaseCode[] = "ALX";
 constexpr BYTE kDayBattleStep = 4;
+constexpr BYTE kDayBaseAttack = 4; // the strategic action of a day attack on a base
 constexpr int kRealFightNone = 3;
 constexpr int kReportNone = 2;
 constexpr BYTE kHeadquarters = 0;
@@ -155,7 +156,7 @@ std::string orderAttack(WORD fleet, WORD base) {
     checkAttackOrder(0, 0, 0, fleet, MAKELONG(point[0], point[1]), kSelBase | base);
     setMapOrderPrompts(nullptr);
     const WORD flagship = getCpDnoFlagship(0, getFDnoFlagship(0, fleet));
-    if (getTDstrAction(0, flagship) != kDayBattleStep || getTDstrActionTarget(0, flagship) != base)
+    if (getTDstrAction(0, flagship) != kDayBaseAttack || getTDstrActionTarget(0, flagship) != base)
         return "the attack order was not given: " + gOrderNotices;
     return {};
 }
@@ -239,8 +240,21 @@ void takeStart(FoughtBattle& battle) {
                                                                       : WORD{0});
 }
 
-// The day-battle phase's scan from the first troop, which finds the order.
-void scanDayBattles(const BattleFinderCalls& calls) {
+// The day-battle phase's scan from the first troop, which finds the order, with the game's own
+// calls but the battle notice and the battle-occurred choice.
+void scanDayBattles(void (*notice)(), int (*choice)(DWORD, WORD)) {
+    const BattleFinderCalls calls = {
+        setupTacticalBattle,
+        notice,
+        choice,
+        showBattleOccurredReport,
+        reportAdmiralFate,
+        showBattleResultReport,
+        runEventsByTrigger,
+        getBattleBaseCapture,
+        judgeCountryFall,
+        judgeGameEnd,
+    };
     setBattleFinderCallsForTest(&calls);
     setUDdayStep(kDayBattleStep);
     setUDbattleScanPos(0, 0);
@@ -262,18 +276,7 @@ void noticeAfterTheStart() {
 std::string startFoughtBattle(FoughtBattle& battle) {
     if (std::string error = prepareBattle(battle); !error.empty()) return error;
     // The battle-occurred choice is still to come, so the player's answer to it is to fight.
-    scanDayBattles({
-        setupTacticalBattle,
-        showBattleNotice,
-        fightTheBattle,
-        showBattleOccurredReport,
-        reportAdmiralFate,
-        showBattleResultReport,
-        runEventsByTrigger,
-        getBattleBaseCapture,
-        judgeCountryFall,
-        judgeGameEnd,
-    });
+    scanDayBattles(showBattleNotice, fightTheBattle);
     for (int i = 0; i < 2000 && gTacInputOpen == 0; ++i)
         platform::runFor(kSlice);
     if (gMainMode != 2 || gTacInputOpen != 1) return "the battle did not come to its first order wait";
@@ -296,18 +299,7 @@ DelegatedRunResult runDelegatedBattle(FoughtBattle& battle) {
     gRun = &strategic;
     gDelegated = &battle;
     // The game's own answer to the battle-occurred choice while it is still to come: not to fight.
-    scanDayBattles({
-        setupTacticalBattle,
-        noticeAfterTheStart,
-        showBattleChoice,
-        showBattleOccurredReport,
-        reportAdmiralFate,
-        showBattleResultReport,
-        runEventsByTrigger,
-        getBattleBaseCapture,
-        judgeCountryFall,
-        judgeGameEnd,
-    });
+    scanDayBattles(noticeAfterTheStart, showBattleChoice);
     run.elapsed = headless.now() - before;
     platform::pumpReadyMessages();
     gDelegated = nullptr;
