@@ -190,6 +190,12 @@ void checkRun(const FoughtBattle& battle, const BattleRunResult& run, int turns)
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.noticeMinute, kTimeLimit) << "the clock ran to the time limit";
     EXPECT_EQ(run.turns, turns) << "every minute to 14:00";
+    // From a wait in row 6: the turns' last rows, then every row of each turn after.
+    for (int row = 0; row < kTacPhaseRows; ++row)
+        EXPECT_EQ(run.rows[static_cast<std::size_t>(row)], row == 0  ? 0
+                                                           : row < 7 ? turns - 1
+                                                                     : turns)
+            << "row " << row;
     ASSERT_EQ(run.notices.size(), 1u) << ::testing::PrintToString(run.notices);
     EXPECT_EQ(run.notices[0], "戦闘作戦時間が経過しました");
     EXPECT_TRUE(run.backOnMap);
@@ -247,6 +253,8 @@ TEST_F(FoughtBattleTest, SavedAndLoadedAtTheNoonOrderWaitItRunsOnToTheTimeLimit)
     getUDdate(&date);
     EXPECT_EQ(date.hour * 60 + date.minute, 12 * 60) << "the order wait of 12:00";
     ASSERT_EQ(gTacInputOpen, 1);
+    EXPECT_EQ(gTacPhase, 6);
+    EXPECT_EQ(getUDtacStep(), 4) << "saved after the turn's update, it resumes in the same wait";
 
     const std::string saved = saveThroughTheMenu(0);
     ASSERT_FALSE(saved.empty());

@@ -87,6 +87,13 @@ LRESULT strategicModeUntilTheDayGoesOn(HWND window, UINT message, WPARAM wParam,
     return result;
 }
 
+// The tactical mode as the game runs it, with the rows it enters counted.
+LRESULT tacticalModeCountingRows(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled) {
+    if (gRun != nullptr && message == kMsgTacNextRow && gTacPhase < kTacPhaseRows)
+        ++gRun->rows[TacPhaseTable[gTacPhase].next];
+    return handleMainWindowMessage(window, message, wParam, lParam, handled);
+}
+
 int fightTheBattle(DWORD, WORD) {
     return 1;
 }
@@ -177,6 +184,7 @@ std::string openBattleRunWindow(const fs::path& dir) {
         registerGlobalClasses(nullptr) != 1)
         return "the main window cannot be opened";
     setGameModeHandlerForTest(1, strategicModeUntilTheDayGoesOn);
+    setGameModeHandlerForTest(2, tacticalModeCountingRows);
     return {};
 }
 
@@ -341,13 +349,16 @@ BattleRunResult runFoughtBattle(int breakAt) {
             SendMessageA(getWindowHandle(0), WM_COMMAND, kCmdTacPause, 0);
             breakAsked = true;
         }
-        if (breakAsked && gTacInputOpen == 1) break;
+        // The wait of row 1 does not hold: the timer the turn's end started moves it on (the input
+        // stays open) to the wait of row 6.
+        if (breakAsked && gTacInputOpen == 1 && gTacPhase == kOrderWaitRow) break;
     }
     headless.clearScheduled();
     gRun = nullptr;
     collectNotices(run, traceBefore);
     run.boxes = headless.messageBoxLog().size() - boxesBefore;
-    const bool done = breakAt >= 0 ? gTacInputOpen == 1 && gMainMode == 2 : run.backOnMap;
+    const bool done =
+        breakAt >= 0 ? gTacInputOpen == 1 && gTacPhase == kOrderWaitRow && gMainMode == 2 : run.backOnMap;
     if (!done)
         run.error =
             breakAt >= 0 ? "no order wait opened after the break" : "the battle did not come back to the map";

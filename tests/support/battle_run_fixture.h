@@ -12,6 +12,7 @@
 // was), so that a benchmark can use it as well as a test.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -60,13 +61,15 @@ struct BattleRunResult {
     LPARAM endKind = -1;              // its kind: 1 the battle's end by the time limit or a side's end
     bool dayWentOn = false;           // the strategic mode asked for the day to go on after it
     int turns = 0;                    // turns run (changes of the battle clock)
+    std::array<int, 10> rows{};       // how often each row of the battle's turn was entered
     int noticeMinute = -1;            // the battle clock when the last notice was acknowledged
 };
 
 // From an open order wait: the orders ended (command 114) and the battle run by itself until the
 // strategic mode has taken the battle's end. Every notice is dismissed as it opens. With breakAt
 // (hour * 60 + minute of the battle clock) at or above 0 a break (command 153) is asked for in
-// that minute, after its order wait, and the run stops at the order wait of the next minute.
+// that minute, after its order wait, and the run stops at the order wait of the next minute (row
+// 6: the input opened in row 1 does not hold the battle).
 BattleRunResult runFoughtBattle(int breakAt = -1);
 
 struct DelegatedRunResult {
