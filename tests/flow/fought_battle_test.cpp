@@ -3,7 +3,6 @@
 // strategic map, its outcome kept as a golden digest.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
