@@ -31,9 +31,6 @@ DamageReport gDamageReport;
 namespace {
 
 constexpr BYTE kKindDivision = 1;
-constexpr BYTE kKindSubmarine = 0x20;
-constexpr BYTE kKindAir = 0x40;
-constexpr BYTE kKindShip = 0x80;
 
 constexpr std::size_t kNameBytes = 20;
 // Weapon slots holding armament number + 1 from 1 to 124 hold a gun, which the line names.
@@ -72,10 +69,6 @@ bool isBuilding(const DamageReport& r) {
 
 BYTE kindOf(const DamageReport& r) {
     return getUDtype(getTDnoUnit(r.country, r.troop));
-}
-
-bool isShipOrSub(BYTE kind) {
-    return (kind & (kKindShip | kKindSubmarine)) != 0;
 }
 
 std::string fixedName(const BYTE* name) {
@@ -154,13 +147,13 @@ void addLine(std::vector<DamagePopupText>& out, const DamageReport& r, BYTE kind
         std::snprintf(text, sizeof text, "%4u/%4u", getBdDendurance(battleBase(), r.troop),
                       getBdDmaxEndu(battleBase(), r.troop));
         out.push_back({kEnduranceX, kLineY, text, kDialogText});
-    } else if ((kind & kKindShip) != 0) {
+    } else if (isSurfaceKind(kind)) {
         out.push_back({kPartX, kLineY, partLabel(r), kDialogText});
         out.push_back(stateText(r, r.width == kDamagePopupWide ? kWideStateX : kNarrowStateX));
-    } else if ((kind & kKindSubmarine) != 0) {
+    } else if (isSubmarineKind(kind)) {
         out.push_back({kPartX, kLineY, sj("被弾"), kDialogText});
         out.push_back(stateText(r, kNarrowStateX));
-    } else if ((kind & kKindAir) != 0) {
+    } else if (isAircraftKind(kind)) {
         out.push_back({kPartX, kLineY, sj("被弾"), kDialogText});
         out.push_back({kLossX, kLineY, lossText(r.before, getTDnum(r.country, r.troop), kind, "損害微小"),
                        kDialogText});
@@ -210,7 +203,7 @@ const DialogTemplateRegistration gDamagePopupTemplate{[] {
 std::vector<DamagePopupText> damagePopupTexts(const DamageReport& r) {
     std::vector<DamagePopupText> out;
     const BYTE kind = isBuilding(r) ? 0 : kindOf(r);
-    if (isShipOrSub(kind)) {
+    if (isShipKind(kind)) {
         const std::string squadron = squadronName(r.country, r.troop);
         if (!squadron.empty()) out.push_back({40, kTitleY, squadron, kDialogText});
     }
@@ -218,7 +211,7 @@ std::vector<DamagePopupText> damagePopupTexts(const DamageReport& r) {
         isBuilding(r) ? buildingName(r.troop) : fixedName(pgetTDsName(r.country, r.troop));
     out.push_back({8, kBandY, name, kDialogText});
     addLine(out, r, kind);
-    if (isShipOrSub(kind)) {
+    if (isShipKind(kind)) {
         const std::string status = statusText(r.status, kind);
         if (!status.empty()) out.push_back({8, kStatusY, status, kDialogText});
     }
