@@ -11,6 +11,8 @@ inline constexpr UINT kMsgTacInfo1068 = WM_USER + 44;
 inline constexpr UINT kMsgTacInfo1069 = WM_USER + 45;
 inline constexpr UINT kMsgTacInfo1070 = WM_USER + 46;
 inline constexpr UINT kMsgTacInfoRebuild = WM_USER + 47;
+// The unit panel's lines changed (the painter's getTacPanelShownLine holds them).
+inline constexpr UINT kMsgTacInfoPanel = WM_USER + 48;
 inline constexpr UINT kMsgTacInfoProgress = WM_USER + 67;
 
 void openTacInfo();

@@ -366,6 +366,8 @@ void onMouseMove(HWND window, LPARAM lParam) {
     if (captured && !altHeld()) ReleaseCapture();
     SetCursor(getMainCursor(kMainCursorArrow));
     if (gTacInputOpen != 1) return;
+    // Nothing under the pointer leaves the lines empty: the panel then clears.
+    clearTacPanelLines();
     drawTroopInfoPanel(lParam);
     syncTacInfoPanel();
 }

@@ -1,14 +1,706 @@
 #include "tactics/tactical_painter.h"
 
-void drawTacMap(int flag) {
-    // The terrain tiles, unit marks and lines come with the tactical battle engine, which is not
-    // written yet; until then the back buffer keeps what it holds and the redraw marks stay set.
-    (void)flag;
-}
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "Class/window_handles.h"
+#include "battleui/corps_member_list.h"
+#include "battleui/map_point_units.h"
+#include "battleui/tactical_info_window.h"
+#include "data/base_table.h"
+#include "data/corps_table.h"
+#include "data/country_table.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
+#include "data/troop_movement.h"
+#include "data/troop_status.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/message_queue.h"
+#include "shell/drawing.h"
+#include "strategy/label_text.h"
+#include "strategy/map_geometry.h"
+#include "strategy/map_marks.h"
+#include "strategy/map_scroll_bars.h"
+#include "strategy/view_sel_map.h"
+#include "tactics/battle_setup.h"
+#include "tactics/range_circles.h"
+#include "tactics/tactical_map.h"
+#include "tactics/tactical_mode.h"
+#include "tactics/tactical_selection.h"
+#include "tactics/tactical_troop_table.h"
+#include "tactics/terrain_attributes.h"
+#include "tactics/unit_operations.h"
 
 BYTE gTacFlagFrame = 0;
 
-// The unit information panel is not written yet: the pointer shows nothing.
-void drawTroopInfoPanel(LPARAM) {}
+namespace {
 
-void syncTacInfoPanel() {}
+constexpr int kUnitsPerCell = 8;
+constexpr int kSelCellPixels = 4;
+constexpr BYTE kShipOrSubmarine = 0xA0;
+constexpr BYTE kShip = 0x80;
+constexpr BYTE kSubmarine = 0x20;
+constexpr BYTE kAircraft = 0x40;
+constexpr BYTE kOnFire = 0x80;
+constexpr DWORD kSelTroop = 0x40000000;
+constexpr DWORD kSelBuilding = 0x80000000;
+constexpr WORD kNoPoint = 0xF0C0;
+constexpr WORD kFollowTarget = 0xF0BF;
+constexpr COLORREF kRouteColour = 0x02FFFFFF;
+constexpr COLORREF kPanelWhite = 0x02FFFFFF;
+
+// Map patterns drawn here.
+constexpr WORD kPatternOnFire = 70;
+constexpr WORD kPatternSubmarine = 73;
+constexpr WORD kPatternTarget = 74;
+constexpr WORD kPatternRuin = 75;
+
+// The flag sheet holds two rows of eight pictures: the flagship squadron's by country, then the
+// other squadrons' of the first four countries.
+constexpr int kFlagPictures = 16;
+constexpr int kFlagOtherRow = 8;
+
+// The view as one paint sees it.
+struct View {
+    int ox = 0, oy = 0; // origin, cells
+    int w = 0, h = 0;   // size, cells, cut to the map
+    WORD scale = 0;     // 0 large, 1 small
+    int unit = 4;       // pixels a map unit
+    int left = 0, top = 0;
+
+    int cellPixels() const { return unit * kUnitsPerCell; }
+    // Client pixel of a map position.
+    POINT pixelOf(int mx, int my) const {
+        return {left + (mx - ox * kUnitsPerCell) * unit, top + (my - oy * kUnitsPerCell) * unit};
+    }
+    // Units are drawn from their position less half a cell: the mark's cell starts there.
+    POINT unitPixel(int mx, int my) const { return pixelOf(mx - kUnitsPerCell / 2, my - kUnitsPerCell / 2); }
+    bool unitVisible(int mx, int my) const {
+        return mx >= ox * kUnitsPerCell + 4 && mx <= (ox + w) * kUnitsPerCell - 4 &&
+               my >= oy * kUnitsPerCell + 4 && my <= (oy + h) * kUnitsPerCell - 4;
+    }
+    // The blocks a unit or building registers: a cell's worth of selection cells.
+    int selBlock() const { return cellPixels() / kSelCellPixels; }
+};
+
+View currentView() {
+    View v;
+    BYTE origin[2] = {0, 0};
+    BYTE size[2] = {0, 0};
+    WORD at[2] = {0, 0};
+    v.scale = getViewScale() == 1 ? 1 : 0;
+    getViewOrigin(origin);
+    getViewMapSize(v.scale, size);
+    getViewPosition(v.scale, at);
+    v.ox = std::min<int>(origin[0], kTacMapSide);
+    v.oy = std::min<int>(origin[1], kTacMapSide);
+    v.w = std::min<int>(size[0], kTacMapSide - v.ox);
+    v.h = std::min<int>(size[1], kTacMapSide - v.oy);
+    v.unit = v.scale == 0 ? 4 : 2;
+    v.left = at[0];
+    v.top = at[1];
+    return v;
+}
+
+BYTE kindOf(WORD country, WORD troop) {
+    return getUDtype(getTDnoUnit(country, troop));
+}
+
+DWORD troopCode(WORD country, WORD troop) {
+    return kSelTroop | static_cast<DWORD>(country) << 12 | static_cast<DWORD>(troop + 1);
+}
+
+// Registers a block of the selection map from a client pixel; the part off the grid is cut (a
+// view larger than the grid shows no more than the grid can tell).
+void registerBlock(const View& v, POINT pixel, DWORD code) {
+    const int side = v.selBlock();
+    const int x = (pixel.x - v.left) / kSelCellPixels;
+    const int y = (pixel.y - v.top) / kSelCellPixels;
+    const int right = std::min<int>(x + side, kViewSelSide);
+    const int bottom = std::min<int>(y + side, kViewSelSide);
+    if (x < 0 || y < 0 || x >= right || y >= bottom) return;
+    setViewSelMap2(static_cast<WORD>(x), static_cast<WORD>(y), static_cast<WORD>(right - x),
+                   static_cast<WORD>(bottom - y), code);
+}
+
+// ---- the work tables of one paint ----
+
+// The mark chain: records 0-10 head the altitude classes; a unit's record follows the last one
+// of its class, so walking the chain from record 0 draws the classes rising, each in table order.
+constexpr int kAltitudeClasses = 11;
+constexpr WORD kChainEnd = 0xFFFF;
+struct MarkRecord {
+    POINT at;
+    int mark; // -1 for a head
+    bool onFire;
+    WORD next;
+};
+std::array<MarkRecord, kAltitudeClasses + kTacTroopListSize> gMarks{};
+std::array<WORD, kAltitudeClasses> gClassTail{};
+WORD gMarkCount = 0;
+
+void clearMarkChain() {
+    for (WORD c = 0; c < kAltitudeClasses; ++c) {
+        gMarks[c] = {{0, 0}, -1, false, static_cast<WORD>(c + 1 < kAltitudeClasses ? c + 1 : kChainEnd)};
+        gClassTail[c] = c;
+    }
+    gMarkCount = kAltitudeClasses;
+}
+
+void addMark(int altitudeClass, POINT at, int mark, bool onFire) {
+    if (gMarkCount >= gMarks.size()) return;
+    const auto c = static_cast<std::size_t>(std::clamp(altitudeClass, 0, kAltitudeClasses - 1));
+    const WORD r = gMarkCount++;
+    gMarks[r] = {at, mark, onFire, gMarks[gClassTail[c]].next};
+    gMarks[gClassTail[c]].next = r;
+    gClassTail[c] = r;
+}
+
+// The flags of the squadron flagships in view: as many as the battle can hold squadrons.
+struct FlagEntry {
+    POINT at;
+    BYTE country; // bit 0x80: the fleet's flagship squadron
+};
+constexpr BYTE kFlagshipCorps = 0x80;
+std::array<FlagEntry, kTacCorpsListSize> gFlags{};
+WORD gFlagCount = 0;
+
+bool leadsItsFleet(WORD country, WORD troop) {
+    if (country >= kMajorPowerCount) return false;
+    const WORD corps = getTDnoCorps(country, troop);
+    if (corps >= kSquadronsPerPower) return false;
+    const WORD fleet = getCpDnoFleet(country, corps);
+    return fleet < kFleetsPerCountry && getFDnoFlagship(country, fleet) == corps;
+}
+
+void addFlag(POINT at, WORD country, bool flagship) {
+    if (gFlagCount >= gFlags.size()) return;
+    gFlags[gFlagCount++] = {at, static_cast<BYTE>(country | (flagship ? kFlagshipCorps : 0))};
+}
+
+// ---- painting ----
+
+bool shownOnMap(WORD country, WORD troop) {
+    if (checkTDenter(country, troop) != 1) return false;
+    // An enemy is shown only while it is scouted.
+    if (checkJapanEnemy(country) == 1 && checkTDscout(country, troop) != 1) return false;
+    return checkTDfCarry(country, troop) != 1;
+}
+
+void collectUnits(const View& v) {
+    clearMarkChain();
+    gFlagCount = 0;
+    const WORD count = getTTTtroopCount();
+    for (WORD i = 0; i < count; ++i) {
+        WORD country = 0, troop = 0;
+        getTTTtroop(i, &country, &troop);
+        if (!shownOnMap(country, troop)) continue;
+        WORD at[2] = {0, 0};
+        getTDposition(country, troop, at);
+        if (!v.unitVisible(at[0], at[1])) continue;
+        const POINT pixel = v.unitPixel(at[0], at[1]);
+        const int mark = getTacUnitMarkNo(country, troop, getTDfDirection(country, troop));
+        addMark(getTDcPosition(country, troop), pixel, mark,
+                checkTDstatusDamage(country, troop, kOnFire) == 1);
+        registerBlock(v, pixel, troopCode(country, troop));
+        if (getTDtype(country, troop) == kFlagshipType && (kindOf(country, troop) & kAircraft) == 0) {
+            addFlag(pixel, country, leadsItsFleet(country, troop));
+            // The large flag reaches over the cells next to the ship: they are painted afresh.
+            if (v.scale == 0) setMCredrowAround(at[0], at[1]);
+        }
+    }
+}
+
+void drawPattern(const View& v, POINT at, WORD pattern) {
+    if (v.scale == 0)
+        drowMapPatt(at.x, at.y, pattern);
+    else
+        drawMapPattSmall(at.x, at.y, pattern);
+}
+
+void paintTerrain(const View& v) {
+    const int side = v.cellPixels();
+    for (int row = 0; row < v.h; ++row) {
+        for (int column = 0; column < v.w; ++column) {
+            const auto cx = static_cast<WORD>(v.ox + column);
+            const auto cy = static_cast<WORD>(v.oy + row);
+            if (checkMCredrow(cx, cy) != 1) continue;
+            const POINT at{v.left + column * side, v.top + row * side};
+            if (v.scale == 0)
+                drowMGbig(at.x, at.y, getMCcode(cx, cy));
+            else
+                drowMGsmall(at.x, at.y, getMCcode(cx, cy));
+            resetMCredrow(cx, cy);
+            if (checkMCsubmarine(cx, cy) == 1) drawPattern(v, at, kPatternSubmarine);
+        }
+    }
+}
+
+void drawMarks(const View& v) {
+    for (WORD r = 0; r != kChainEnd; r = gMarks[r].next) {
+        const MarkRecord& m = gMarks[r];
+        if (m.mark < 0) continue;
+        if (v.scale == 0)
+            drowMark40(m.at.x, m.at.y, m.mark);
+        else
+            drowMark20(m.at.x, m.at.y, m.mark);
+        if (m.onFire) drawPattern(v, m.at, kPatternOnFire);
+    }
+}
+
+void drawFlags(const View& v) {
+    for (WORD i = 0; i < gFlagCount; ++i) {
+        const FlagEntry& f = gFlags[i];
+        const int country = f.country & ~kFlagshipCorps;
+        const int picture =
+            gTacFlagFrame + 2 * country + ((f.country & kFlagshipCorps) != 0 ? 0 : kFlagOtherRow);
+        // The sheet has no picture for the later countries (or their other squadrons): no flag.
+        if (picture >= kFlagPictures) continue;
+        if (v.scale == 0)
+            drowBigSFlag(f.at.x, f.at.y, picture);
+        else
+            drowSmallSFlag(f.at.x, f.at.y, static_cast<WORD>(picture));
+    }
+}
+
+void drawBuildings(const View& v) {
+    const BYTE selected = getUDselBase();
+    if (selected == 0) return;
+    const auto base = static_cast<WORD>(selected - 1);
+    for (WORD b = 0; b < kBuildingsPerBase; ++b) {
+        if (checkBdDenter(base, b) != 1) continue;
+        BYTE cell[2] = {0, 0};
+        getBdDposition(base, b, cell);
+        const int column = cell[0] - v.ox;
+        const int row = cell[1] - v.oy;
+        if (column < 0 || row < 0 || column >= v.w || row >= v.h) continue;
+        const POINT at{v.left + column * v.cellPixels(), v.top + row * v.cellPixels()};
+        if (checkBdDbreak(base, b) == 1) drawPattern(v, at, kPatternRuin);
+        registerBlock(v, at, kSelBuilding | static_cast<DWORD>(b + 1));
+    }
+}
+
+void drawPickOverlay() {
+    if (getSpecialLaunchUnit(nullptr, nullptr, nullptr) == 1) {
+        drawSpecialWeaponRange();
+        return;
+    }
+    WORD country = 0, troop = 0;
+    getSelectedUnit(&country, &troop);
+    drawTacRouteOverlay(country, troop);
+    drawRangeCircles(country, troop);
+}
+
+// ---- the route overlay ----
+
+bool isNone(const WORD* p) {
+    return p[0] == kNoPoint || p[1] == kNoPoint;
+}
+
+void routePoint(WORD country, WORD troop, bool ofCorps, WORD corps, WORD index, WORD* out) {
+    if (!ofCorps) {
+        getTDtarget(country, troop, out, index);
+        return;
+    }
+    DWORD entry = 0;
+    getCpDtarget(country, corps, index, &entry);
+    out[0] = LOWORD(entry);
+    out[1] = HIWORD(entry);
+}
+
+// Where a ship's route comes from: its squadron's, or the fleet's flagship squadron's for a ship
+// sailing with its fleet, whose points it reaches at its own place in the formation.
+struct RouteSource {
+    bool ofCorps = false;
+    WORD corps = 0;
+    bool inFormation = false;
+    WORD ownPlace = 0;
+    WORD referencePlace = 0;
+};
+
+RouteSource routeSourceOf(WORD country, WORD troop) {
+    RouteSource s;
+    if ((kindOf(country, troop) & kShipOrSubmarine) == 0 || country >= kMajorPowerCount) return s;
+    const WORD corps = getTDnoCorps(country, troop);
+    if (corps >= kSquadronsPerPower) return s;
+    s.ofCorps = true;
+    s.corps = corps;
+    const WORD fleet = getCpDnoFleet(country, corps);
+    if (fleet >= kFleetsPerCountry || checkCpDindepend(country, corps) == 1) return s;
+    const WORD lead = getFDnoFlagship(country, fleet);
+    if (lead >= kSquadronsPerPower) return s;
+    const WORD reference = getCpDnoFlagship(country, lead);
+    if (reference >= getMaxTroop(country)) return s;
+    s.corps = lead;
+    s.inFormation = true;
+    getTDrelaFleet(country, troop, &s.ownPlace);
+    getTDrelaFleet(country, reference, &s.referencePlace);
+    return s;
+}
+
+struct Overlay {
+    View v;
+    POINT topLeft, bottomRight;
+    void line(const WORD* from, const WORD* to) const { drawTacRouteLine(from, to, topLeft, bottomRight); }
+    void mark(const WORD* at) const {
+        const POINT p = v.pixelOf(at[0], at[1]);
+        drawTacTargetMark(p.x, p.y, v.scale);
+    }
+};
+
+Overlay overlayOf(const View& v) {
+    const int right = ((v.ox + v.w) * kUnitsPerCell - 1) * v.unit + v.unit - 1;
+    const int bottom = ((v.oy + v.h) * kUnitsPerCell - 1) * v.unit + v.unit - 1;
+    return {v, {v.ox * v.cellPixels(), v.oy * v.cellPixels()}, {right, bottom}};
+}
+
+bool attackTargetAt(WORD country, WORD troop, WORD* out) {
+    return checkTDtEnter(country, troop) == 1 && compTDtPosition(country, troop, out) == 1;
+}
+
+// ---- the panel ----
+
+using Line = std::array<char, kTacPanelLineSize>;
+std::array<Line, kTacPanelLines> gPanel{};
+std::array<Line, kTacPanelLines> gPanelShown{};
+COLORREF gPanelColour = kPanelWhite;
+
+// Formats into the line, cut after the last whole character that fits.
+template <typename... Args> void setLine(Line& line, const char* format, Args... args) {
+    char wide[160];
+    std::snprintf(wide, sizeof wide, format, args...);
+    cutTextToLimit(wide, kTacPanelLineSize - 1);
+    std::memcpy(line.data(), wide, std::strlen(wide) + 1);
+}
+
+const char* orEmpty(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+// A fixed-width name field as text: up to its NUL, within size bytes, never half a character.
+void copyName(const BYTE* field, std::size_t size, char* out) {
+    out[0] = '\0';
+    if (field == nullptr) return;
+    const std::size_t n = strnlen(reinterpret_cast<const char*>(field), size);
+    std::memcpy(out, field, n);
+    out[n] = '\0';
+    cutTextToLimit(out, static_cast<int>(n));
+}
+
+void unitLines(WORD country, WORD troop) {
+    const BYTE kind = kindOf(country, troop);
+    const bool shipOrSub = (kind & kShipOrSubmarine) != 0;
+    const BYTE type = getTDtype(country, troop);
+    const WORD corps = getTDnoCorps(country, troop);
+    char name[24];
+    char other[40];
+
+    // Line 1: where the unit belongs.
+    if (shipOrSub) {
+        char corpsName[kCorpsNameSize + 4] = "";
+        other[0] = '\0';
+        if (country < kMajorPowerCount && corps < kSquadronsPerPower) {
+            if (const WORD fleet = getCpDnoFleet(country, corps); fleet < kFleetsPerCountry)
+                copyName(pgetFDsName(country, fleet), kFleetNameBytes, other);
+            getCpDsName(country, corps, corpsName);
+        }
+        setLine(gPanel[0], "%s %s", other, corpsName);
+    } else if (type == kAtBaseType && corps < liveBases()) {
+        copyName(pgetBDnameBase(corps), 16, other);
+        setLine(gPanel[0], (kind & kAircraft) != 0 ? sj("%s基地航空隊") : sj("%s基地守備隊"), other);
+    } else if ((kind & kAircraft) != 0) {
+        const WORD carrier = getTDnoCarrier(country, troop);
+        char group[kAirCorpsNameSize] = "";
+        if (carrier != 0 && (carrier & 0x8000) == 0)
+            makeAirCorpsName(country, static_cast<WORD>(carrier - 1), group);
+        setLine(gPanel[0], "%s", group);
+    }
+
+    // Line 2: kind and name.
+    copyName(pgetTDsName(country, troop), 20, name);
+    setLine(gPanel[1], "%s %s", orEmpty(getUnitTypeName(kind)), name);
+
+    // Line 3: state, order and altitude class.
+    if (shipOrSub)
+        std::snprintf(other, sizeof other, "%s",
+                      orEmpty(getDamageStateName(country, troop, 0xFFFF, nullptr, 0)));
+    else if ((kind & kAircraft) != 0)
+        std::snprintf(other, sizeof other, sj("%3d機"), getTDnum(country, troop));
+    else
+        std::snprintf(other, sizeof other, sj("%3d人"), getTDendurance(country, troop, 0));
+    setLine(gPanel[2], "%s %s %s", other, orEmpty(getOpeTypeName(getTDfOperation(country, troop))),
+            orEmpty(getClassName(getTDcPosition(country, troop))));
+
+    // Line 4: speed setting, top speed or the climb under way, fuel range.
+    WORD speedBits = getTDspeedType(country, troop);
+    if ((kind & kShip) != 0 && country < kMajorPowerCount && corps < kSquadronsPerPower)
+        speedBits = static_cast<WORD>(getCpDspeed(country, corps) & 0xF000);
+    char speed[24];
+    const BYTE upDown = getTDfUpDown1(country, troop);
+    if ((upDown & 0xC0) == 0) {
+        const WORD top = compTDmaxSpeed(country, troop);
+        std::snprintf(speed, sizeof speed, "%4u.%1ukt", top / 10u, top % 10u);
+    } else {
+        const bool up = (upDown & 0x80) != 0;
+        const bool submarine = (kind & kSubmarine) != 0 && (kind & kShip) == 0;
+        std::snprintf(speed, sizeof speed, "%s",
+                      submarine ? sj(up ? "浮上中" : "沈降中") : sj(up ? "上昇中" : "下降中"));
+    }
+    char fuel[16];
+    const WORD range = compTDfuelRange(country, troop);
+    if (range == 0xFFFF)
+        std::snprintf(fuel, sizeof fuel, "%s", sj("∞"));
+    else
+        std::snprintf(fuel, sizeof fuel, "%5d", range);
+    setLine(gPanel[3], sj("%4s %8s  燃料 %s"), orEmpty(getSpeedTypeName(speedBits, 0)), speed, fuel);
+
+    // Line 5: morale (the player's own only) and training.
+    if (country == 0)
+        setLine(gPanel[4], sj("士気 %2d        練度 %s"), getTDmorale(country, troop),
+                getTDexpGrade(country, troop));
+    else
+        setLine(gPanel[4], sj("士気           練度 %s"), getTDexpGrade(country, troop));
+}
+
+void buildingLines(WORD building) {
+    const BYTE selected = getUDselBase();
+    if (selected == 0) return;
+    const auto base = static_cast<WORD>(selected - 1);
+    char name[24] = "";
+    getBdDsName(base, building, name);
+    setLine(gPanel[0], "%s", name);
+    setLine(gPanel[1], sj("耐久度 %5d/%5d"), getBdDendurance(base, building), getBdDmaxEndu(base, building));
+    const BYTE kind = getBdDkind(base, building);
+    if (kind != kBuildingAirfield && kind != kBuildingPort) return;
+    std::array<WORD, kTacTroopListSize> held{};
+    const WORD count = std::min<WORD>(listTDcarried(building, kBaseHolder, nullptr, 0), kTacTroopListSize);
+    listTDcarried(building, kBaseHolder, held.data(), 0);
+    unsigned aircraft = 0;
+    for (WORD i = 0; i < count; ++i) {
+        const WORD c = static_cast<WORD>(held[i] >> 12);
+        const WORD t = static_cast<WORD>(held[i] & 0xFFF);
+        if ((kindOf(c, t) & kAircraft) != 0) aircraft += getTDnum(c, t);
+    }
+    setLine(gPanel[2], sj("航空機 %3u機"), aircraft);
+}
+
+DWORD selectionAt(int x, int y) {
+    WORD view[2] = {0, 0};
+    getViewPosition(getViewScale(), view);
+    if (x < view[0] || y < view[1]) return kViewSelNone;
+    const int gx = (x - view[0]) / kSelCellPixels;
+    const int gy = (y - view[1]) / kSelCellPixels;
+    if (gx >= kViewSelSide || gy >= kViewSelSide) return kViewSelNone;
+    return getViewSelMap(static_cast<WORD>(gx), static_cast<WORD>(gy));
+}
+
+} // namespace
+
+void drawTacMap(int flag) {
+    clearViewSelMap();
+    const View v = currentView();
+    setTacticalScrollPos();
+    collectUnits(v);
+    paintTerrain(v);
+    drawMarks(v);
+    drawFlags(v);
+    drawBuildings(v);
+    if (getViewMode() == 1) drawPickOverlay();
+    drawTacSelectionMarkers();
+    if (flag == 1)
+        if (HWND whole = getWindowHandle(6)) SendMessageA(whole, kMsgTacRepaint, 0, 0);
+}
+
+void drawTacRouteOverlay(WORD country, WORD troop) {
+    const Overlay o = overlayOf(currentView());
+    const BYTE kind = kindOf(country, troop);
+    const BYTE operation = getTDfOperation(country, troop);
+    const RouteSource source = routeSourceOf(country, troop);
+    WORD last[2] = {0, 0};
+    getTDposition(country, troop, last);
+    WORD target[2] = {0, 0};
+    bool targetMarked = false;
+
+    if ((operation == kOpEscort || operation == kOpAirCover) && attackTargetAt(country, troop, target)) {
+        o.line(last, target);
+        o.mark(target);
+        targetMarked = true;
+    }
+
+    WORD previousRoute[2] = {last[0], last[1]};
+    for (WORD i = 0; i < 4; ++i) {
+        WORD point[2] = {0, 0};
+        routePoint(country, troop, source.ofCorps, source.corps, i, point);
+        if (isNone(point)) break;
+        if (point[0] == kFollowTarget || point[1] == kFollowTarget) {
+            if (!attackTargetAt(country, troop, target)) continue;
+            point[0] = target[0];
+            point[1] = target[1];
+            o.mark(point);
+            targetMarked = true;
+        } else if (source.inFormation) {
+            // Each leg turns the formation to the way its flagship goes from the point before.
+            int heading = getCpDfDirection(country, source.corps);
+            if (i > 0)
+                getDistanceDirection({previousRoute[0], previousRoute[1]}, {point[0], point[1]}, &heading);
+            previousRoute[0] = point[0];
+            previousRoute[1] = point[1];
+            offsetInFormation(point, source.ownPlace, source.referencePlace, static_cast<WORD>(heading));
+        }
+        o.line(last, point);
+        last[0] = point[0];
+        last[1] = point[1];
+    }
+
+    if (!targetMarked && operation != kOpLanding && attackTargetAt(country, troop, target)) {
+        if ((kind & kAircraft) != 0) o.line(last, target);
+        o.mark(target);
+    }
+    if (operation == kOpLanding) {
+        WORD landing[2] = {0, 0};
+        getTDlandinPoint(country, troop, landing);
+        if (landing[0] != 0 && landing[1] != 0) {
+            const WORD at[2] = {static_cast<WORD>(landing[0] - 1), static_cast<WORD>(landing[1] - 1)};
+            o.mark(at);
+        }
+    }
+    WORD moveTo[2] = {0, 0};
+    if (checkTDmEnter(country, troop) == 1 && compTDmPosition(country, troop, moveTo) == 1) {
+        o.line(last, moveTo);
+        o.mark(moveTo);
+    }
+}
+
+void drawTacRouteLine(const WORD* from, const WORD* to, POINT topLeft, POINT bottomRight) {
+    const View v = currentView();
+    POINT a{from[0] * v.unit, from[1] * v.unit};
+    POINT b{to[0] * v.unit, to[1] * v.unit};
+    // Both ends beyond one edge: the line never crosses it, and moving an end "onto" that edge
+    // would only lengthen the line past the other end.
+    if ((a.x < topLeft.x && b.x < topLeft.x) || (a.x > bottomRight.x && b.x > bottomRight.x) ||
+        (a.y < topLeft.y && b.y < topLeft.y) || (a.y > bottomRight.y && b.y > bottomRight.y))
+        return;
+    // Each end in turn is moved onto the edge it crosses.
+    POINT cut = b;
+    int clipped = clipLineToRect(&cut, a, topLeft, bottomRight);
+    if (clipped == kClipMissed) return;
+    if (clipped == kClipMoved) a = cut;
+    cut = a;
+    clipped = clipLineToRect(&cut, b, topLeft, bottomRight);
+    if (clipped == kClipMissed) return;
+    if (clipped == kClipMoved) b = cut;
+    const auto inside = [&](POINT p) {
+        return p.x >= topLeft.x && p.x <= bottomRight.x && p.y >= topLeft.y && p.y <= bottomRight.y;
+    };
+    if (!inside(a) || !inside(b)) return;
+    const int dx = v.left - v.ox * v.cellPixels();
+    const int dy = v.top - v.oy * v.cellPixels();
+    drawLine(a.x + dx, a.y + dy, b.x + dx, b.y + dy, kRouteColour);
+}
+
+void drawTacTargetMark(int x, int y, WORD scale) {
+    WORD view[2] = {0, 0};
+    WORD client[2] = {0, 0};
+    getViewPosition(scale, view);
+    getMainClientSize(client);
+    const int half = scale == 0 ? 16 : 8;
+    // The scroll bar's width and the pattern's side.
+    const int reserve = scale == 0 ? 16 + 32 : 16 + 16;
+    const int left = x - half;
+    const int top = y - half;
+    if (left < view[0] || left >= client[0] - reserve || top < view[1] || top >= client[1] - reserve) return;
+    if (scale == 0)
+        drowMapPatt(left, top, kPatternTarget);
+    else
+        drawMapPattSmall(left, top, kPatternTarget);
+}
+
+void drawTroopInfoPanel(LPARAM lParam) {
+    const int x = static_cast<short>(LOWORD(lParam));
+    const int y = static_cast<short>(HIWORD(lParam));
+    int mx = 0, my = 0;
+    tacClientToMap(x, y, &mx, &my);
+    if (mx >= 0 && my >= 0 && mx < kTacMapSide * kUnitsPerCell && my < kTacMapSide * kUnitsPerCell)
+        sendTacInfo1070(0, static_cast<WORD>(mx), static_cast<WORD>(my));
+    const DWORD code = selectionAt(x, y);
+    if (code == kViewSelNone) return;
+    for (Line& line : gPanel)
+        line[0] = '\0';
+    if (code == kViewSelSeveral) {
+        DWORD codes[kTacPointCodes] = {};
+        const int count = listTacUnitsAtScreenPoint(x, y, codes);
+        for (int i = 0; i < std::min<int>(count, kTacPanelLines); ++i)
+            formatTacUnitLine(codes[i], gPanel[static_cast<std::size_t>(i)].data());
+        if (count > kTacPanelLines) setLine(gPanel[kTacPanelLines - 1], "%s", sj(" ："));
+    } else if ((code & kSelTroop) != 0 && (code & 0xFFF) != 0) {
+        unitLines(static_cast<WORD>(code >> 12 & 0xF), static_cast<WORD>((code & 0xFFF) - 1));
+    } else if ((code & kSelBuilding) != 0 && (code & 0xFFFF) != 0) {
+        buildingLines(static_cast<WORD>((code & 0xFFFF) - 1));
+    }
+    for (int i = 2; i <= 4; ++i)
+        cutTextToLimit(gPanel[static_cast<std::size_t>(i)].data(), 42);
+    gPanelColour = kPanelWhite;
+}
+
+void formatTacUnitLine(DWORD code, char* out) {
+    out[0] = '\0';
+    if ((code & kSelBuilding) != 0) {
+        const BYTE selected = getUDselBase();
+        if (selected == 0 || (code & 0xFFFF) == 0) return;
+        getBdDsName(static_cast<WORD>(selected - 1), static_cast<WORD>((code & 0xFFFF) - 1), out);
+        return;
+    }
+    if ((code & 0xFFF) == 0) return;
+    const auto country = static_cast<WORD>(code >> 12 & 0xF);
+    const auto troop = static_cast<WORD>((code & 0xFFF) - 1);
+    char name[24];
+    copyName(pgetTDsName(country, troop), 20, name);
+    char action[kActionTextSize] = "";
+    getTDactionText(country, troop, action);
+    Line line{};
+    setLine(line, "%-20s%s", name, action);
+    std::memcpy(out, line.data(), std::strlen(line.data()) + 1);
+}
+
+void syncTacInfoPanel() {
+    bool changed = false;
+    for (int i = 0; i < kTacPanelLines; ++i)
+        changed = changed || std::strcmp(gPanel[static_cast<std::size_t>(i)].data(),
+                                         gPanelShown[static_cast<std::size_t>(i)].data()) != 0;
+    if (!changed) return;
+    gPanelShown = gPanel;
+    if (HWND info = getWindowHandle(7)) SendMessageA(info, kMsgTacInfoPanel, 0, 0);
+}
+
+void clearTacPanelLines() {
+    for (Line& line : gPanel)
+        line[0] = '\0';
+}
+
+const char* getTacPanelLine(int n) {
+    return n >= 0 && n < kTacPanelLines ? gPanel[static_cast<std::size_t>(n)].data() : "";
+}
+
+const char* getTacPanelShownLine(int n) {
+    return n >= 0 && n < kTacPanelLines ? gPanelShown[static_cast<std::size_t>(n)].data() : "";
+}
+
+COLORREF getTacPanelColour() {
+    return gPanelColour;
+}
+
+void resetTacticalPainterState() {
+    gTacFlagFrame = 0;
+    gPanel = {};
+    gPanelShown = {};
+    gPanelColour = kPanelWhite;
+    gMarkCount = 0;
+    gFlagCount = 0;
+}

@@ -1,17 +1,58 @@
-// The tactical map painter: the visible part of the battle map in the back buffer.
+// The tactical map painter: the visible part of the battle map in the back buffer, and the unit
+// information panel's lines for the unit under the pointer.
+//
+// A paint repaints the terrain of the cells marked for redraw only (and clears their marks); unit
+// marks, flags, destroyed buildings, the picked unit's route and the selection frames are drawn
+// over it every time. While painting it refills the view selection map, so that a click finds what
+// was drawn under it: a troop as 0x40000000 | country << 12 | troop + 1, a building of the battle's
+// base as 0x80000000 | building + 1, 0xFFFF where two of them overlap.
 #pragma once
 
+#include "platform/gdi/gdi_types.h"
 #include "platform/win/types.h"
 
-// Paints the visible part of the battle map (terrain, bases and flags, unit marks, target and move
-// lines, the selection) onto the drawing DC, repainting the cells marked for redraw, and fills the
-// view selection map and the tactical scroll positions.
+// Paints the view onto the drawing DC already opened: terrain of the marked cells, submarine
+// marks, the unit marks by altitude class (higher classes over lower ones, each class in the
+// tactical troop table's order), the squadron flagships' flags, the battle base's destroyed
+// buildings, in view mode 1 the picked unit's route and weapon ranges (or a pending special
+// weapon's range), and the selection frames. Unfound enemies and troops carried aboard are neither
+// drawn nor clickable. flag 1 tells the whole-map window (slot 6) afterwards that the view changed.
 void drawTacMap(int flag);
 
 // Bit 0 of the battle clock's minute, taken at the attack row: the painter alternates the flag
-// marks by it.
+// pictures by it.
 extern BYTE gTacFlagFrame;
-// The unit information panel for the troop under the pointer (the mouse message's lParam).
+
+// The route the troop will take, from where it stands: its route points (a ship's are its
+// squadron's, or its fleet's flagship squadron's moved to its own place in the formation), its
+// attack target, landing point and move target, with target marks; clipped to the view.
+void drawTacRouteOverlay(WORD country, WORD troop);
+// A white line between two map positions, cut to the rectangle (pixels of the whole map at the
+// view's scale, edges included) and drawn only when what is left of it lies inside.
+void drawTacRouteLine(const WORD* from, const WORD* to, POINT topLeft, POINT bottomRight);
+// The target mark (map pattern 74) centred on the client pixel, drawn only when it starts inside
+// the view and clear of the scroll bars.
+void drawTacTargetMark(int x, int y, WORD scale);
+
+// The unit information panel: six lines of cp932 text, each shorter than kTacPanelLineSize.
+inline constexpr int kTacPanelLines = 6;
+inline constexpr int kTacPanelLineSize = 48;
+// Rebuilds the lines for what the view selection map holds under the pointer (the mouse
+// message's lParam) and passes the pointer's map position to the information window. Nothing
+// under it leaves the lines as they are.
 void drawTroopInfoPanel(LPARAM lParam);
-// Sends the information window the panel's lines that changed.
+// One row of a point with several units: the troop's name padded to 20 bytes and its action text,
+// or the building's name. out holds kTacPanelLineSize bytes.
+void formatTacUnitLine(DWORD code, char* out);
+// Tells the information window (slot 7) when any line differs from what it shows; the lines then
+// become what it shows.
 void syncTacInfoPanel();
+// Empties the lines, as every pointer move does before they are rebuilt.
+void clearTacPanelLines();
+// Line n (0-5) as built, and as the information window shows it; the text colour.
+const char* getTacPanelLine(int n);
+const char* getTacPanelShownLine(int n);
+COLORREF getTacPanelColour();
+
+// The state of a fresh process.
+void resetTacticalPainterState();

@@ -55,6 +55,7 @@
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_mode.h"
 #include "tactics/tactical_movement.h"
+#include "tactics/tactical_painter.h"
 #include "tactics/terrain_attributes.h"
 
 namespace qorv::test {
@@ -163,6 +164,7 @@ void resetTables() {
     resetAttackResolution();
     resetRangeCircles();
     resetTacticalModeState();
+    resetTacticalPainterState();
     resetRuntimeState();
     dropRunningGame();
     gSaveVersion = kCurrentSaveVersion;

@@ -198,14 +198,21 @@ TEST_F(SubmarineAmbushTest, DefenceTakesItsShareOfTheTorpedoAndAFullDefenceLeave
 TEST_F(SubmarineAmbushTest, ATroopTheTorpedoSinksIsLoggedAndItsCellsAreRedrawn) {
     place(unit::kSub, 0, 100, 60);
     setTDendurance(1, kTroop, 0, 149);
+    // The view starts at the unit's own cell (12, 7), so the cells up and left of it lie outside.
+    const BYTE origin[2] = {12, 7};
+    setViewOrigin(origin);
+    rresetMCredrow(0, 0, 64, 64);
     ScriptedRandom random({0, kPad, kPad, kPad});
     EXPECT_EQ(rollTacHit(1, kTroop), 0);
     EXPECT_EQ(checkTDexistence(1, kTroop), 0);
     ASSERT_EQ(logged(), 1);
     EXPECT_EQ(entry(0), ambushOf(0));
-    // The unit stood on cell (12, 7) and the cells round it.
-    EXPECT_EQ(checkMCredrow(12, 7), 1);
+    // The cells round it were marked: the painter repainted (and unmarked) those in view at once,
+    // the others keep their marks until they come into view.
+    EXPECT_EQ(checkMCredrow(12, 7), 0);
+    EXPECT_EQ(checkMCredrow(13, 8), 0);
     EXPECT_EQ(checkMCredrow(11, 6), 1);
+    EXPECT_EQ(checkMCredrow(11, 7), 1);
 }
 
 TEST_F(SubmarineAmbushTest, TheViewGoesBackWhereItWasAfterAHitOutOfView) {

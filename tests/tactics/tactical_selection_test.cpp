@@ -28,14 +28,14 @@ class TacticalSelectionTest : public qorv::test::TacOrderTest {
         enter(0, 5, unit::kShip, 1, 200, 200, 4);
         enter(1, 1, unit::kBomber, 1, 220, 200, 6);
     }
-    // Whether any visible cell is marked for a repaint.
+    // Whether every visible cell is still marked for a repaint: a repaint of the view clears them.
     static bool viewMarked() {
         for (WORD y = 0; y < 32; ++y)
             for (WORD x = 0; x < 48; ++x)
-                if (checkMCredrow(x, y) == 1) return true;
-        return false;
+                if (checkMCredrow(x, y) == 0) return false;
+        return true;
     }
-    static void unmarkView() { rresetMCredrow(0, 0, 64, 64); }
+    static void markView() { rsetMCredrow(0, 0, 64, 64); }
 };
 
 // The groups never mix: a division after an aircraft, or an aircraft after a division, is refused
@@ -93,20 +93,21 @@ TEST_F(TacticalSelectionTest, RemovingKeepsTheOthersAtTheirPositionsNow) {
 }
 
 TEST_F(TacticalSelectionTest, EmptyingRepaintsOnlyWhenSomethingWasSelected) {
-    unmarkView();
+    // The view is marked for a repaint beforehand: a repaint leaves no mark behind.
+    markView();
     clearTacSelection(1);
-    EXPECT_FALSE(viewMarked()) << "an empty selection is not redrawn";
+    EXPECT_TRUE(viewMarked()) << "an empty selection is not redrawn";
     ASSERT_EQ(addTacSelection(0, 3), 1);
     setMultiSelect(1);
-    unmarkView();
+    markView();
     clearTacSelection(0);
-    EXPECT_FALSE(viewMarked());
+    EXPECT_TRUE(viewMarked());
     EXPECT_EQ(checkMultiSelect(), 0u);
     EXPECT_EQ(getUnitRef(0), 0x7F8);
     ASSERT_EQ(addTacSelection(0, 3), 1);
-    unmarkView();
+    markView();
     clearTacSelection(1);
-    EXPECT_TRUE(viewMarked());
+    EXPECT_FALSE(viewMarked());
     EXPECT_EQ(getTacSelectionCount(), 0);
 }
 

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
-
 #include "platform/gdi/icon_file.h"
+#include "support/golden_pictures.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
 #include "tools/pictures.h"
@@ -19,26 +18,7 @@ namespace fs = std::filesystem;
 
 const fs::path kContent = fs::path(QORV_SOURCE_DIR) / "content";
 
-struct ArgbPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> argb;
-};
-
-// Reads a PNG through libpng into 0xAARRGGBB pixels; nothing when it is not one.
-bool readPng(const std::vector<std::uint8_t>& bytes, ArgbPicture& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
-    image.format = PNG_FORMAT_BGRA; // in memory, a little-endian 0xAARRGGBB word
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    out = {static_cast<int>(image.width), static_cast<int>(image.height), std::move(pixels)};
-    return true;
-}
+using qorv::test::ArgbPicture;
 
 TEST(DesktopIconMakerTest, EachSizeEnlargesTheGameIconByWholeSteps) {
     const fs::path out = qorv::test::makeScratchDir("desktop_icon_maker");
@@ -52,7 +32,8 @@ TEST(DesktopIconMakerTest, EachSizeEnlargesTheGameIconByWholeSteps) {
         SCOPED_TRACE(size);
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         ArgbPicture png;
-        ASSERT_TRUE(readPng(qorv::test::fileBytes(out / "icons/hicolor" / name / "apps/qorv.png"), png));
+        ASSERT_TRUE(qorv::test::readPngPicture(
+            qorv::test::fileBytes(out / "icons/hicolor" / name / "apps/qorv.png"), png));
         ASSERT_EQ(png.width, size);
         ASSERT_EQ(png.height, size);
         const int step = size / icon->width;
