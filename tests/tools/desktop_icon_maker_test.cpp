@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/gdi/icon_file.h"
-#include "support/golden_pictures.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
 #include "tools/pictures.h"
@@ -17,8 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kContent = fs::path(QORV_SOURCE_DIR) / "content";
-
-using qorv::test::ArgbPicture;
 
 TEST(DesktopIconMakerTest, EachSizeEnlargesTheGameIconByWholeSteps) {
     const fs::path out = qorv::test::makeScratchDir("desktop_icon_maker");
@@ -31,9 +28,9 @@ TEST(DesktopIconMakerTest, EachSizeEnlargesTheGameIconByWholeSteps) {
     for (int size : {32, 256}) {
         SCOPED_TRACE(size);
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
-        ArgbPicture png;
-        ASSERT_TRUE(qorv::test::readPngPicture(
-            qorv::test::fileBytes(out / "icons/hicolor" / name / "apps/qorv.png"), png));
+        qorv::test::ArgbPicture png;
+        ASSERT_TRUE(
+            qorv::test::readPng(qorv::test::fileBytes(out / "icons/hicolor" / name / "apps/qorv.png"), png));
         ASSERT_EQ(png.width, size);
         ASSERT_EQ(png.height, size);
         const int step = size / icon->width;
