@@ -1,6 +1,6 @@
 // Battle movies: the short clips of a shot on the tactical view. What is here so far is the unit
 // movie class of a unit type, which also names a ship's class in the reports (the storm report).
-// The clip choice and the window that plays the clips come with the battle movies themselves.
+// The clip choice and the window that plays the clips are in battle_movie_window.h.
 #pragma once
 
 #include "platform/win/types.h"
