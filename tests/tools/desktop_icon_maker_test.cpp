@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/icon_file.h"
+#include "support/golden_pictures.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
 #include "tools/pictures.h"
@@ -29,8 +30,8 @@ TEST(DesktopIconMakerTest, EachSizeEnlargesTheGameIconByWholeSteps) {
         SCOPED_TRACE(size);
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         qorv::test::ArgbPicture png;
-        ASSERT_TRUE(
-            qorv::test::readPng(qorv::test::fileBytes(out / "icons/hicolor" / name / "apps/qorv.png"), png));
+        ASSERT_TRUE(qorv::test::readPngPicture(
+            qorv::test::fileBytes(out / "icons/hicolor" / name / "apps/qorv.png"), png));
         ASSERT_EQ(png.width, size);
         ASSERT_EQ(png.height, size);
         const int step = size / icon->width;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -78,29 +77,6 @@ inline void expectSameColours(const Picture& a, const Picture& b) {
         EXPECT_EQ(a.colours[i].rgbGreen, b.colours[i].rgbGreen) << i;
         EXPECT_EQ(a.colours[i].rgbBlue, b.colours[i].rgbBlue) << i;
     }
-}
-
-// A PNG read through libpng into 0xAARRGGBB pixels, top row first.
-struct ArgbPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> argb;
-    std::uint32_t at(int x, int y) const { return argb[static_cast<std::size_t>(y * width + x)]; }
-};
-
-// False, and nothing read, when the bytes are no PNG.
-inline bool readPng(const std::vector<std::uint8_t>& bytes, ArgbPicture& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
-    image.format = PNG_FORMAT_BGRA; // in memory, a little-endian 0xAARRGGBB word
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    out = {static_cast<int>(image.width), static_cast<int>(image.height), std::move(pixels)};
-    return true;
 }
 
 // Runs the content tool's `makers` (a comma list) over content/ into a fresh scratch folder `scratch`;

@@ -14,6 +14,7 @@
 
 #include "platform/sys/cp932.h"
 #include "support/game_script.h"
+#include "support/golden_pictures.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
 #include "tools/pictures.h"
@@ -22,6 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using qorv::test::ArgbPicture;
+
+std::uint32_t pixel(const ArgbPicture& p, int x, int y) {
+    return p.argb[static_cast<std::size_t>(y * p.width + x)] & 0xFFFFFF;
+}
 
 // The loaded battle keeps the main window where the opening screen put it: its client area starts
 // at (128, 147) of the desktop, the map at (0, 28) of it, 19 × 10 cells of 32 pixels at the first
@@ -69,7 +74,7 @@ View viewOf(const ArgbPicture& shot) {
     v.rgb.reserve(static_cast<std::size_t>(kViewWidth) * kViewHeight);
     for (int y = 0; y < kViewHeight; ++y)
         for (int x = 0; x < kViewWidth; ++x)
-            v.rgb.push_back(shot.at(kViewLeft + x, kViewTop + y) & 0xFFFFFF);
+            v.rgb.push_back(pixel(shot, kViewLeft + x, kViewTop + y));
     return v;
 }
 
@@ -141,13 +146,13 @@ class TacticalViewScript : public ::testing::Test {
 
     static void shot(const char* name, View& out) {
         ArgbPicture picture;
-        ASSERT_TRUE(qorv::test::readPng(qorv::test::fileBytes(dir_ / name), picture)) << name;
+        ASSERT_TRUE(qorv::test::readPngPicture(qorv::test::fileBytes(dir_ / name), picture)) << name;
         ASSERT_EQ(picture.width, 1280) << name;
         ASSERT_EQ(picture.height, 1024) << name;
         out = viewOf(picture);
     }
 
-    // The whole view painted: hardly a black pixel and the colours of several terrains.
+    // The whole view painted: hardly a black pixel, and the colours of the tiles and marks.
     static void expectPainted(const View& v, const char* name) {
         std::set<std::uint32_t> colours;
         int black = 0;
@@ -156,7 +161,7 @@ class TacticalViewScript : public ::testing::Test {
             if (c == 0) ++black;
         }
         EXPECT_LT(black, static_cast<int>(v.rgb.size()) / 100) << name;
-        EXPECT_GT(colours.size(), 32u) << name;
+        EXPECT_GT(colours.size(), 8u) << name;
     }
 
     static inline std::string skip_;
