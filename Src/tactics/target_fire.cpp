@@ -5,17 +5,25 @@
 #include <limits>
 
 #include "data/base_table.h"
+#include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
+#include "data/troop_movement.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
+#include "flow/event_references.h"
+#include "shell/random.h"
 #include "strategy/game_date.h"
 #include "strategy/map_geometry.h"
 #include "tactics/attack_resolution.h"
+#include "tactics/submarine_ambush.h"
+#include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_map.h"
 #include "tactics/tactical_troop_table.h"
 #include "tactics/terrain_attributes.h"
+#include "tactics/unit_operations.h"
 
 namespace {
 
@@ -134,14 +142,28 @@ bool surfaceUnitBetween(WORD country, WORD troop, WORD targetCountry, WORD targe
     return false;
 }
 
-std::uint32_t weaponScore(WORD country, WORD troop, BYTE attackerKind, const WeaponShotInfo& shot) {
-    std::uint64_t score = std::uint64_t{shot.attackPower} * shot.number;
-    // A charge time of 0 (a damaged armament table) fires at no faster rate than it says.
-    if (shot.charge != 0 && shot.charge < kRateFactorCharge) score *= 60u / shot.charge;
-    if (isAircraftKind(attackerKind) && shot.type == 10) score *= getTDavoid(country, troop);
-    score *= shot.hitPower;
+// The rate factor of a quick-firing weapon. A charge time of 0 (a damaged armament table) fires at
+// no faster rate than it says.
+std::uint64_t rateFactor(WORD charge) {
+    return charge != 0 && charge < kRateFactorCharge ? 60u / charge : 1u;
+}
+
+std::uint32_t saturated(std::uint64_t score) {
     return static_cast<std::uint32_t>(
         std::clamp<std::uint64_t>(score, 1, std::numeric_limits<std::uint32_t>::max()));
+}
+
+std::uint32_t weaponScore(WORD country, WORD troop, BYTE attackerKind, const WeaponShotInfo& shot) {
+    std::uint64_t score = std::uint64_t{shot.attackPower} * shot.number * rateFactor(shot.charge);
+    if (isAircraftKind(attackerKind) && shot.type == 10) score *= getTDavoid(country, troop);
+    score *= shot.hitPower;
+    return saturated(score);
+}
+
+// Distance in cells between two participants, rounded up, and the heading from the first to the
+// second (starting from the troop's own course).
+WORD cellsBetween(POINT from, POINT to, int* heading) {
+    return static_cast<WORD>((getHeadingDistance(from, to, heading) + kCellUnits - 1) / kCellUnits);
 }
 
 } // namespace
@@ -168,8 +190,7 @@ int chooseTroopWeapon(WORD country, WORD troop, WORD targetCountry, WORD targetT
     positionOf(country, troop, &from);
     if (!positionOf(targetCountry, targetTroop, &to)) return kNoWeapon;
     int heading = getTDfDirection(country, troop);
-    const WORD distance =
-        static_cast<WORD>((getHeadingDistance(from, to, &heading) + kCellUnits - 1) / kCellUnits);
+    const WORD distance = cellsBetween(from, to, &heading);
     const BYTE kind = kindOf(country, troop);
     if (!isAircraftKind(kind) && targetCountry != kBuildingCountry &&
         getTDcPosition(targetCountry, targetTroop) == kTopLayer)
@@ -224,19 +245,482 @@ int checkTacLineOfFire(WORD country, WORD troop, WORD targetCountry, WORD target
     return surfaceUnitBetween(country, troop, targetCountry, targetTroop, from, to) ? 0 : 1;
 }
 
-// The attack step and the base's guns are not written yet: no troop fires and the base's guns keep
-// silent.
-void runTroopAttack(WORD, WORD) {}
+namespace {
 
-void runBaseDefenceFire(WORD) {}
+// Attack-state bits.
+constexpr BYTE kMayAttack = 0x80;
+constexpr BYTE kNeverTargeted = 0x08;
+constexpr BYTE kTargetVanished = 0x02;
 
-std::uint32_t getBaseGunRecordAuto(WORD, WORD, WORD) {
-    // Missing: the guns' firing data in a delegated battle; until built no gun finds a target.
+constexpr BYTE kAtWar = 3;
+// Set while ships in port stay out of a battle at a base.
+constexpr WORD kFlagBaseBattle = 100;
+// An operation under which the troop holds its fire.
+constexpr BYTE kHoldFireOperation = 2;
+// The stored target country of a building of the battle base.
+constexpr BYTE kBuildingTargetCode = kBuildingCountry + 1;
+// The troop status of an aircraft unit flying a mission to its target, and the route point that
+// follows the target.
+constexpr BYTE kMissionStatus = 0x40;
+constexpr WORD kFollowTargetPoint = 0xF0BF;
+
+// The player's rank that keeps a troop from ever choosing the target, and the first rank that
+// counts for nothing.
+constexpr WORD kNeverRank = 3;
+constexpr WORD kNoRank = 8;
+// Room for every troop of a battle and every building, with a margin.
+constexpr std::size_t kCandidateRows = 2040;
+
+struct Candidate {
+    WORD country;
+    WORD troop;
+    WORD rank;
+    std::uint32_t score;
+};
+
+// The winner: the lowest rank below 8, then the higher score, then the earlier row; a score of 0
+// never wins. Null when none qualifies.
+const Candidate* bestCandidate(const std::vector<Candidate>& rows) {
+    const Candidate* best = nullptr;
+    for (const Candidate& c : rows) {
+        if (c.score == 0 || c.rank >= kNoRank) continue;
+        if (best == nullptr || c.rank < best->rank || (c.rank == best->rank && c.score > best->score))
+            best = &c;
+    }
+    return best;
+}
+
+bool atWar(WORD a, WORD b) {
+    return a < kMaxCountries && b < kMaxCountries && getCDdiplo(a, b) == kAtWar;
+}
+
+// The base of the battle, or false at sea.
+bool battleBase(WORD* base) {
+    const BYTE selected = getUDselBase();
+    if (selected == 0) return false;
+    *base = static_cast<WORD>(selected - 1);
+    return true;
+}
+
+bool buildingStands(WORD base, WORD building) {
+    return checkBdDenter(base, building) != 0 && checkBdDbreak(base, building) == 0;
+}
+
+// Who a troop may pick: entered, of a country at war with it, seen, not aboard another and not
+// kept out of every choice.
+bool mayBeChosen(WORD country, WORD c, WORD t) {
+    return checkTDenter(c, t) != 0 && atWar(country, c) && checkTDscout(c, t) != 0 &&
+           checkTDfCarry(c, t) == 0 && (getTDsAttack(c, t) & kNeverTargeted) == 0;
+}
+
+struct CandidateSearch {
+    bool troops = true;    // any troop at all
+    bool surface = true;   // troops other than aircraft
+    bool buildings = true; // the battle base's buildings
+};
+
+// Scores the troops and buildings the search allows with score(targetCountry, targetTroop, &score)
+// (false when nothing fires) and ranks them by the player's settings for country 0, by the
+// computer's defaults for the others.
+template <typename Score>
+std::vector<Candidate> gatherCandidates(WORD country, WORD troop, CandidateSearch search, Score score) {
+    std::vector<Candidate> rows;
+    rows.reserve(kCandidateRows);
+    auto add = [&](WORD c, WORD t, WORD rank, std::uint32_t s) {
+        if (country == 0 && rank == kNeverRank) return;
+        if (rows.size() < kCandidateRows) rows.push_back({c, t, rank, s});
+    };
+    const WORD count = search.troops ? getTTTtroopCount() : 0;
+    for (WORD i = 0; i < count; ++i) {
+        WORD c = 0;
+        WORD t = 0;
+        getTTTtroop(i, &c, &t);
+        if (!mayBeChosen(country, c, t)) continue;
+        const BYTE kind = kindOf(c, t);
+        if (!search.surface && !isAircraftKind(kind)) continue;
+        std::uint32_t s = 0;
+        if (!score(c, t, &s)) continue;
+        add(c, t, country == 0 ? getTDrankAttackOfKind(troop, kind) : getDefaultRankOfKind(kind), s);
+    }
+    WORD base = 0;
+    if (!search.buildings || !battleBase(&base)) return rows;
+    const BYTE owner = getBDnoCountry(base);
+    if (owner < kMaxCountries && !atWar(country, owner)) return rows;
+    for (WORD b = 0; b < kBuildingsPerBase; ++b) {
+        if (!buildingStands(base, b)) continue;
+        std::uint32_t s = 0;
+        if (!score(kBuildingCountry, b, &s)) continue;
+        const BYTE kind = getBdDkind(base, b);
+        add(kBuildingCountry, b,
+            country == 0 ? getTDrankAttackMapped(troop, kind) : getDefaultRankMapped(kind), s);
+    }
+    return rows;
+}
+
+void setTarget(WORD country, WORD troop, WORD targetCountry, WORD targetTroop) {
+    setTDtCountry(country, troop, static_cast<WORD>(targetCountry + 1));
+    setTDtTroop(country, troop, static_cast<WORD>(targetTroop + 1));
+}
+
+void clearTarget(WORD country, WORD troop) {
+    setTDtCountry(country, troop, 0);
+    setTDtTroop(country, troop, 0);
+}
+
+// The slot the troop fires at its set target, or a negative result when it holds its fire; a
+// target it can no longer fire at is dropped. An aircraft unit keeps a target beyond its reach to
+// fly to it.
+int aimAtTarget(WORD country, WORD troop, bool aircraft, WORD* targetCountry, WORD* targetTroop) {
+    auto drop = [&](bool vanished) {
+        if (vanished && aircraft) bsetTDsAttack(country, troop, kTargetVanished);
+        clearTarget(country, troop);
+        return kNoWeapon;
+    };
+    const WORD code = getTDtCountry(country, troop);
+    const WORD number = static_cast<WORD>(getTDtTroop(country, troop) - 1);
+    if (code == kBuildingTargetCode) {
+        WORD base = 0;
+        if (!battleBase(&base) || number >= kBuildingsPerBase || !buildingStands(base, number))
+            return drop(true);
+        *targetCountry = kBuildingCountry;
+    } else {
+        // A target no troop could be (a damaged save) has gone as surely as one that left.
+        const WORD c = static_cast<WORD>(code - 1);
+        if (code > kMaxCountries || number >= getMaxTroop(c) || checkTDenter(c, number) == 0)
+            return drop(true);
+        if (c != country && checkTDscout(c, number) == 0) return drop(false);
+        *targetCountry = c;
+    }
+    *targetTroop = number;
+    const int slot = chooseTroopWeapon(country, troop, *targetCountry, number, nullptr, true);
+    if (slot == kNoWeapon || (slot == kWeaponOutOfRange && !aircraft)) clearTarget(country, troop);
+    return slot;
+}
+
+// A ship in a submarine area: the area is laid afresh and the ship runs the ambush. True when the
+// ship was lost.
+bool lostInAmbush(WORD country, WORD troop) {
+    POINT at{};
+    positionOf(country, troop, &at);
+    const WORD x = static_cast<WORD>(at.x / kCellUnits);
+    const WORD y = static_cast<WORD>(at.y / kCellUnits);
+    if (checkMCsubmarineArea(x, y) == 0) return false;
+    killMCsubmarineArea(x, y);
+    return rollTacHit(country, troop) == 0;
+}
+
+struct BaseGun {
+    WORD charge;
+    WORD range;
+    WORD power;
+    WORD firings; // shots of a turn's fire
+    BYTE hitRate[6];
+};
+
+// The guns of the base's buildings by the owner: anyone's, the strongest owner's, the middle ones'.
+constexpr BaseGun kBaseGunTable[3] = {
+    {180, 10, 15, 6, {5, 20, 0, 1, 1, 1}},
+    {180, 20, 30, 9, {18, 35, 0, 1, 2, 1}},
+    {180, 15, 15, 12, {12, 30, 0, 1, 2, 1}},
+};
+constexpr WORD kUnlimitedRounds = 255;
+// The gun of a base belongs to no armament of the table; the log takes 0 for "not applicable".
+constexpr WORD kBaseGunArmament = 0;
+constexpr BYTE kBaseGunType = 1;
+
+// The owner of the base, a value past the countries (a damaged save) taken as nobody.
+WORD baseOwner(WORD base) {
+    const BYTE owner = getBDnoCountry(base);
+    return owner < kMaxCountries ? owner : kNoOwner;
+}
+
+// The base gun's range; the player's guns above 4 cells reach as far as the battle distance set.
+WORD baseGunRange(WORD owner, const BaseGun& gun) {
+    if (owner != 0 || gun.range <= 4) return gun.range;
+    switch (getUDatlong()) {
+    case 1:
+        return static_cast<WORD>(gun.range * 3 / 4);
+    case 2:
+        return static_cast<WORD>(gun.range / 2);
+    default:
+        return gun.range;
+    }
+}
+
+// The gun's score at the target, 0 when it has no hit rate there; gCurrentAttack gets its record.
+std::uint32_t baseGunScore(WORD base, WORD building, WORD targetCountry, WORD targetTroop, const BaseGun& gun,
+                           WORD firings, const WORD* distance) {
+    const WORD owner = baseOwner(base);
+    const auto targetClass =
+        static_cast<std::size_t>(getTargetClass(kBuildingCountry, building, targetCountry, targetTroop));
+    const WORD hit = gun.hitRate[targetClass];
+    const WORD range = baseGunRange(owner, gun);
+    if (hit == 0 || (distance != nullptr && range < *distance)) return 0;
+    gCurrentAttack = WeaponShotInfo{kBaseGunArmament, kBaseGunType, gun.power,       hit, range,
+                                    firings,          gun.charge,   kUnlimitedRounds};
+    return saturated(std::uint64_t{gun.power} * firings * hit / 100);
+}
+
+} // namespace
+
+int chooseAutoTarget(WORD country, WORD troop) {
+    GameDate now{};
+    getUDdate(&now);
+    // The troops take turns over five minutes to look at everything; in between only aircraft
+    // come quickly enough to need an answer.
+    const bool full = now.minute % 5 == troop % 5;
+    CandidateSearch search;
+    search.troops = getTDnoUnit(country, troop) != getB30TypeRef();
+    search.surface = full;
+    search.buildings = full;
+    const std::vector<Candidate> rows =
+        gatherCandidates(country, troop, search, [country, troop](WORD c, WORD t, std::uint32_t* score) {
+            return chooseTroopWeapon(country, troop, c, t, score, true) >= 0;
+        });
+    const Candidate* best = bestCandidate(rows);
+    if (best == nullptr) return 0;
+    setTarget(country, troop, best->country, best->troop);
+    return 1;
+}
+
+int chooseAirTarget(WORD country, WORD troop) {
+    const BYTE operation = getTDfOperation(country, troop);
+    switch (operation) {
+    case 4:
+    case 5:
+    case 17:
+    case 19:
+        if (checkATDrestOpt(country, troop) != 0)
+            chooseAirMissionTarget(country, troop);
+        else
+            bresetTDsAttack(country, troop, kMayAttack);
+        return 0;
+    case 8:
+    case 18:
+        break;
+    default:
+        return 0;
+    }
+    const int reach = (operation == 18 ? 24 : 4) * kCellUnits;
+    POINT at{};
+    positionOf(country, troop, &at);
+    const int left = std::clamp(at.x - reach, 0, kLastMapUnit);
+    const int right = std::clamp(at.x + reach, 0, kLastMapUnit);
+    const int top = std::clamp(at.y - reach, 0, kLastMapUnit);
+    const int bottom = std::clamp(at.y + reach, 0, kLastMapUnit);
+    bool found = false;
+    WORD nearest = 0;
+    WORD targetCountry = 0;
+    WORD targetTroop = 0;
+    for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+        WORD c = 0;
+        WORD t = 0;
+        getTTTtroop(i, &c, &t);
+        if (checkTDenter(c, t) == 0 || !atWar(country, c) || checkTDscout(c, t) == 0 ||
+            checkTDfCarry(c, t) != 0 || !isAircraftKind(kindOf(c, t)))
+            continue;
+        POINT q{};
+        positionOf(c, t, &q);
+        if (q.x < left || q.x > right || q.y < top || q.y > bottom) continue;
+        int heading = 0;
+        const WORD distance = cellsBetween(at, q, &heading);
+        if (found && distance >= nearest) continue;
+        found = true;
+        nearest = distance;
+        targetCountry = c;
+        targetTroop = t;
+        if (distance < 2) break;
+    }
+    if (!found) return 0;
+    setTarget(country, troop, targetCountry, targetTroop);
+    setTDstatusMove(country, troop);
+    return 1;
+}
+
+int chooseAirMissionTarget(WORD country, WORD troop) {
+    const std::vector<Candidate> rows = gatherCandidates(
+        country, troop, CandidateSearch{}, [country, troop](WORD c, WORD t, std::uint32_t* score) {
+            return chooseMissionWeapon(country, troop, c, t, score) >= 0;
+        });
+    const Candidate* best = bestCandidate(rows);
+    if (best == nullptr) return 0;
+    setTarget(country, troop, best->country, best->troop);
+    bsetTDstatus(country, troop, kMissionStatus);
+    // The flight: into the target's sector, on to the target, and about the sector again.
+    WORD target[2] = {0, 0};
+    compTDtPosition(country, troop, target);
+    const WORD sector = sectorOfTacPoint(target);
+    for (WORD slot = 0; slot < 3; ++slot) {
+        WORD point[2] = {kFollowTargetPoint, kFollowTargetPoint};
+        if (slot != 1) {
+            point[0] = target[0];
+            point[1] = target[1];
+            randomPointInSector(sector, point);
+            clampTacPosition(point);
+        }
+        setTDtarget(country, troop, point, slot);
+    }
     return 0;
 }
 
-int chooseDelegatedWeapon(WORD, WORD, WORD, WORD, std::uint32_t* score) {
-    // Missing: the weapon choice of a delegated battle; until built no troop has a weapon to fire.
+int chooseMissionWeapon(WORD country, WORD troop, WORD targetCountry, WORD targetTroop,
+                        std::uint32_t* score) {
     if (score != nullptr) *score = 0;
-    return kNoWeapon;
+    POINT from{};
+    POINT to{};
+    positionOf(country, troop, &from);
+    if (!positionOf(targetCountry, targetTroop, &to)) return kNoWeapon;
+    int heading = getTDfDirection(country, troop);
+    cellsBetween(from, to, &heading);
+    const int targetClass = getTargetClass(country, troop, targetCountry, targetTroop);
+    const BYTE operation = getTDfOperation(country, troop);
+    const bool noMachineGuns = targetClass == kTargetGround && (operation == 4 || operation == 17);
+    const bool aircraft = isAircraftKind(kindOf(country, troop));
+
+    int result = kNoWeapon;
+    std::uint32_t best = 0;
+    for (WORD slot = 0; slot < 3; ++slot) {
+        WeaponShotInfo shot{};
+        if (getTDwpAttackPower(country, troop, slot, static_cast<WORD>(targetClass), 0,
+                               static_cast<WORD>(heading), &shot) != kShotFires ||
+            shot.hitPower == 0 || (noMachineGuns && isMachineGun(shot.type)))
+            continue;
+        std::uint64_t s = std::uint64_t{shot.attackPower} * shot.number * rateFactor(shot.charge);
+        if (aircraft && shot.type == 10) s = s * getTDavoid(country, troop) / 100;
+        const std::uint32_t total = saturated(s * shot.hitPower / 100);
+        if (total > best) {
+            best = total;
+            result = slot;
+            gCurrentAttack = shot;
+        }
+    }
+    if (score != nullptr) *score = best;
+    return result;
+}
+
+void runTroopAttack(WORD country, WORD troop) {
+    const BYTE kind = kindOf(country, troop);
+    if ((isSurfaceKind(kind) || isSubmarineKind(kind)) && lostInAmbush(country, troop)) return;
+    if ((checkTDstayPort(country, troop) != 0 && checkUDfGlobal(kFlagBaseBattle) != 0) ||
+        getTDfOperation(country, troop) == kHoldFireOperation)
+        return;
+    const bool aircraft = isAircraftKind(kind);
+    WORD targetCountry = 0;
+    WORD targetTroop = 0;
+    const bool mayAttack = (getTDsAttack(country, troop) & kMayAttack) != 0;
+    int slot = kNoWeapon;
+    if (getTDtCountry(country, troop) != 0) {
+        if (!mayAttack) return;
+        slot = aimAtTarget(country, troop, aircraft, &targetCountry, &targetTroop);
+    }
+    // A troop without a target, or one that has just dropped its target, looks for another.
+    if (getTDtCountry(country, troop) == 0) {
+        const int chosen = aircraft ? chooseAirTarget(country, troop) : chooseAutoTarget(country, troop);
+        if (chosen != 0 && getTDtCountry(country, troop) != 0 && mayAttack)
+            slot = aimAtTarget(country, troop, aircraft, &targetCountry, &targetTroop);
+    }
+    if (slot < 0) return;
+    resolveAttack(country, troop, static_cast<WORD>(slot), targetCountry, targetTroop, 0);
+    if (checkTDenter(country, troop) != 0) checkTDammunition(country, troop);
+}
+
+void runBaseDefenceFire(WORD base) {
+    for (WORD b = 0; b < kBuildingsPerBase; ++b) {
+        if (!buildingStands(base, b)) continue;
+        const BYTE kind = getBdDkind(base, b);
+        if (kind != 0 && kind != 3 && kind != 11) continue;
+        WORD targetCountry = 0;
+        WORD targetTroop = 0;
+        if (chooseBaseTarget(base, b, &targetCountry, &targetTroop) == 0) continue;
+        getBaseGunRecord(base, b, targetCountry, targetTroop);
+        resolveAttack(kBuildingCountry, b, 0, targetCountry, targetTroop, 0);
+    }
+}
+
+int chooseBaseTarget(WORD base, WORD building, WORD* targetCountry, WORD* targetTroop) {
+    GameDate now{};
+    getUDdate(&now);
+    if (now.minute % 3 != 0) return 0;
+    const WORD owner = baseOwner(base);
+    std::uint32_t best = 0;
+    for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+        WORD c = 0;
+        WORD t = 0;
+        getTTTtroop(i, &c, &t);
+        if (checkTDenter(c, t) == 0 || (owner != kNoOwner && !atWar(owner, c)) || checkTDfCarry(c, t) != 0 ||
+            checkTDscout(c, t) == 0 || (getTDsAttack(c, t) & kNeverTargeted) != 0 ||
+            getTDcPosition(c, t) == kTopLayer)
+            continue;
+        const std::uint32_t score = getBaseGunRecord(base, building, c, t);
+        if (score <= best) continue;
+        best = score;
+        *targetCountry = c;
+        *targetTroop = t;
+    }
+    return best > 0 ? 1 : 0;
+}
+
+std::uint32_t getBaseGunRecord(WORD base, WORD building, WORD targetCountry, WORD targetTroop) {
+    if (building >= kBuildingsPerBase) return 0;
+    const WORD owner = baseOwner(base);
+    const BaseGun& gun = kBaseGunTable[owner == 3 ? 1 : owner == 1 || owner == 4 || owner == 6 ? 2 : 0];
+    BYTE cell[2] = {0, 0};
+    getBdDposition(base, building, cell);
+    const POINT from{cell[0] * kCellUnits + kCellUnits / 2, cell[1] * kCellUnits + kCellUnits / 2};
+    POINT to{};
+    if (!positionOf(targetCountry, targetTroop, &to)) return 0;
+    int heading = 0;
+    const WORD distance = cellsBetween(from, to, &heading);
+    return baseGunScore(base, building, targetCountry, targetTroop, gun, gun.firings, &distance);
+}
+
+std::uint32_t getBaseGunRecordAuto(WORD base, WORD targetCountry, WORD targetTroop) {
+    const WORD owner = baseOwner(base);
+    const BaseGun& gun = kBaseGunTable[owner == 3 ? 1 : owner == 1 || owner == 4 ? 2 : 0];
+    return baseGunScore(base, 0, targetCountry, targetTroop, gun, 1, nullptr);
+}
+
+int chooseDelegatedWeapon(WORD country, WORD troop, WORD targetCountry, WORD targetTroop,
+                          std::uint32_t* score) {
+    if (score != nullptr) *score = 0;
+    static constexpr WORD kHeadings[4] = {0, 6, 2, 4};
+    const bool aircraft = isAircraftKind(kindOf(country, troop));
+    const WORD heading = aircraft ? 0 : kHeadings[std::clamp(getRandomRange(0, 3), 0, 3)];
+    const auto targetClass = static_cast<WORD>(getTargetClass(country, troop, targetCountry, targetTroop));
+    const bool atBuilding = targetCountry == kBuildingCountry;
+
+    int result = kNoWeapon;
+    std::uint32_t best = 0;
+    for (WORD slot = 0; slot < kMissileSlot; ++slot) {
+        // The armament's range first, then the shot from three quarters of it.
+        WeaponShotInfo shot{};
+        if (getTDwpAttackPower(country, troop, slot, targetClass, 0, heading, &shot) == kShotCannot) continue;
+        if (getTDwpAttackPower(country, troop, slot, targetClass, static_cast<WORD>(shot.range * 3 / 4),
+                               heading, &shot) != kShotFires ||
+            shot.hitPower == 0)
+            continue;
+        std::uint64_t evasion = 0;
+        std::uint64_t factor = 20;
+        if (atBuilding) {
+            evasion = static_cast<std::uint64_t>(std::clamp(getRandomRange(10, 50), 0, 100));
+        } else {
+            evasion = getTDavoid(targetCountry, targetTroop);
+            if ((getTDfScout(targetCountry, targetTroop) & 0x08) != 0)
+                evasion = std::min<std::uint64_t>(evasion * 2, 98);
+            factor = 100u - std::min<WORD>(getTDdeffence(targetCountry, targetTroop, 0, 0), 100);
+        }
+        evasion = std::min<std::uint64_t>(evasion, 100);
+        std::uint64_t s =
+            std::uint64_t{shot.attackPower} * factor * shot.number / 10 * rateFactor(shot.charge);
+        if (aircraft && shot.type == 10) s = s * getTDavoid(country, troop) / 100;
+        s = s * (std::uint64_t{shot.hitPower} * (100 - evasion) / 100) / 100;
+        const std::uint32_t total = saturated(s);
+        if (total > best) {
+            best = total;
+            result = slot;
+            gCurrentAttack = shot;
+        }
+    }
+    if (score != nullptr) *score = best;
+    return result;
 }

@@ -1,7 +1,7 @@
 // Who fires at whom, and with what: the target class by which armaments give their power and hit
-// rate, the weapon slot a troop fires at a target, and the line a torpedo needs to run. Only the
-// parts the attack resolution calls exist yet; the troops' attack step, the automatic targets and
-// the battle base's own fire are still to come.
+// rate, the weapon slot a troop fires at a target, the line a torpedo needs to run, the troops'
+// attack step with the targets they choose for themselves, the battle base's own fire, and the
+// weapon choice of a battle fought without the player watching.
 //
 // A participant is (country, troop); country 10 is a building of the battle base, the troop field
 // then holding the building number.
@@ -42,12 +42,32 @@ inline constexpr WORD kLineOfFirePoint = 0x8000;
 // enter, and nowhere another entered troop on the surface across the line. 0 when blocked.
 int checkTacLineOfFire(WORD country, WORD troop, WORD targetCountry, WORD targetTroop);
 
-// Each troop's attack step of the attack row, and the battle base's own guns at the end of a turn.
+// One troop's attack in the attack phase of a turn: a ship in a submarine area runs the ambush
+// first; then the troop keeps, drops or chooses its target and fires at it.
 void runTroopAttack(WORD country, WORD troop);
-void runBaseDefenceFire(WORD base);
 
-// The score of the battle base's gun at the troop in a battle fought without the player watching,
-// 0 when it cannot reach or hit it; otherwise gCurrentAttack holds the gun's firing data.
+// A ship's, submarine's or division's own choice among the troops and buildings it can fire at; 1
+// when it set a target. Outside its minute (minute mod 5 = troop mod 5) it looks at aircraft only.
+int chooseAutoTarget(WORD country, WORD troop);
+// An aircraft unit's choice by its operation: a mission target while it has ammunition, else it
+// stops attacking (0 either way); on cover, the nearest enemy aircraft around it (1 when set).
+int chooseAirTarget(WORD country, WORD troop);
+// Sets the mission's target and the route to it; always 0, as nothing is fired yet.
+int chooseAirMissionTarget(WORD country, WORD troop);
+// The best of slots 0-2 whatever the distance, or kNoWeapon; score and gCurrentAttack as for
+// chooseTroopWeapon.
+int chooseMissionWeapon(WORD country, WORD troop, WORD targetCountry, WORD targetTroop, std::uint32_t* score);
+
+// The battle base's guns fire at the end of a turn: each standing headquarters and battery at the
+// target it chooses.
+void runBaseDefenceFire(WORD base);
+// In minutes divisible by 3, the troop the building's gun scores highest against (never one at
+// the top altitude); 1 when one was found.
+int chooseBaseTarget(WORD base, WORD building, WORD* targetCountry, WORD* targetTroop);
+// The score of the building's gun at the troop, 0 when it cannot reach or hit it; otherwise
+// gCurrentAttack holds the gun's firing data (armament 0: the gun is no armament of the table).
+std::uint32_t getBaseGunRecord(WORD base, WORD building, WORD targetCountry, WORD targetTroop);
+// The same for a battle fought without the player watching: no distance, one firing.
 std::uint32_t getBaseGunRecordAuto(WORD base, WORD targetCountry, WORD targetTroop);
 // The weapon of slots 0-6 a troop fires in such a battle, or kNoWeapon; score and gCurrentAttack
 // as for chooseTroopWeapon.

@@ -41,6 +41,11 @@ class MainWindowFixture : public WindowTest {
         gMainMode = 0;
     }
 
+    // Every 20 ms of virtual time a window over the main window is acknowledged as a notice's 確認
+    // would (a unit event closes on a click, which is sent too), until the test clears the backend's
+    // scheduled work (headless().clearScheduled()), as it must before it ends.
+    void acknowledgeNotices();
+
     HWND main_ = nullptr;
 };
 

@@ -65,8 +65,8 @@ TEST_F(TacAIBattleTest, FiveTurnEndsOfOrdersOnTheBattleSave) {
     const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
     if (!std::filesystem::exists(save)) GTEST_SKIP() << "the build's data tree has no battle test save";
     ASSERT_EQ(loadAllData(save.c_str()), 1);
-    // Only the player's troops are in this battle (an attack on a base without a garrison): the
-    // player's computer orders them with both automatic switches on.
+    // The player's fleet against a garrisoned base: the player's computer orders its troops with
+    // both automatic switches on.
     const WORD country = 0;
     setUDflag8(1);
     setUDflag15(1);
@@ -82,16 +82,14 @@ TEST_F(TacAIBattleTest, FiveTurnEndsOfOrdersOnTheBattleSave) {
         turns << fnv1a(orders) << ' ';
         if (turn == 0) first = orders;
     }
-    // The fleet's ships hold their attack order; the one strike aircraft not yet in the battle enters
-    // and goes for building 0 with its own position in slot 0 and a point of the building's sector
-    // in slot 1. The later turns find nothing new to order.
+    // The cruisers keep operation 1 and the submarines operation 11, as the battle's set-up gave
+    // them, with no targets; the later turns find nothing new to order either.
     std::string golden;
-    for (int t = 0; t < 11; ++t)
-        golden += std::to_string(t) + ":1,61632,61632,61632,61632,61632,61632,0,0,0,0,0;";
-    golden += "278:17,61631,61631,222,103,61632,61632,11,1,0,0,0;";
-    golden += "752:1,61632,61632,61632,61632,61632,61632,0,0,0,0,0;";
+    for (int t = 66; t < 70; ++t)
+        golden +=
+            std::to_string(t) + (t < 68 ? ":1" : ":11") + ",61632,61632,61632,61632,61632,61632,0,0,0,0,0;";
     EXPECT_EQ(first, golden) << "the first turn's orders";
-    EXPECT_EQ(turns.str(), "1496683962 1496683962 1496683962 1496683962 1496683962 ")
+    EXPECT_EQ(turns.str(), "3211689623 3211689623 3211689623 3211689623 3211689623 ")
         << "each turn's orders, hashed";
 }
 

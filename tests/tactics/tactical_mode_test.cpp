@@ -227,19 +227,6 @@ class TacticalModeTest : public qorv::test::MainWindowFixture {
         handleMainWindowMessage(main_, message, wParam, lParam, &handled);
         return handled;
     }
-    // Looks every 20 ms of virtual time for a window over the main window and acknowledges it as a
-    // notice's 確認 would, until the test's scheduled work is cleared.
-    void acknowledgeNotices() {
-        headless().scheduleAt(headless().now() + 20, [this] {
-            HWND active = GetActiveWindow();
-            if (active != nullptr && active != main_) {
-                PostMessageA(active, WM_COMMAND, kNoticeOkId, 0);
-                // The unit events of the battle's end close on a click.
-                PostMessageA(active, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-            }
-            acknowledgeNotices();
-        });
-    }
     // The battle test save of the build's data tree, loaded over the running window.
     static bool loadBattleSave() {
         const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
@@ -446,7 +433,10 @@ TEST_F(TacticalModeTest, ABattleSavedAtItsOrderWaitResumesWithTheInputOpen) {
     EXPECT_EQ(start.minute, 0);
     SendMessageA(main_, WM_COMMAND, kCmdTacResume, 0);
     EXPECT_EQ(gTacInputOpen, 0);
+    // The first shots may bring up a unit event in its modal loop.
+    acknowledgeNotices();
     platform::runFor(50 * tacPhaseInterval());
+    headless().clearScheduled();
     ASSERT_GE(gRowsEntered.size(), 4u);
     EXPECT_EQ(gRowsEntered[0], 7);
     EXPECT_EQ(gRowsEntered[1], 8);

@@ -730,18 +730,9 @@ class TacticalMovementCycleTest : public qorv::test::MainWindowFixture {
         closeMainWindow();
         WindowTest::TearDown();
     }
-    // Every 20 ms of virtual time a window over the main window is acknowledged as a notice's 確認
-    // would, until the scheduled work is cleared.
-    void acknowledgeNotices() {
-        headless().scheduleAt(headless().now() + 20, [this] {
-            HWND active = GetActiveWindow();
-            if (active != nullptr && active != main_) PostMessageA(active, WM_COMMAND, kNoticeOkId, 0);
-            acknowledgeNotices();
-        });
-    }
 };
 
-// The fleet's lead squadron is given a point 32 units ahead; turn by turn its ships close on their
+// The fleet's lead squadron is given a point 32 units away in open sea; turn by turn its ships close on their
 // places round it, the first leg of 20 steps and then the rest, and end there in formation.
 TEST_F(TacticalMovementCycleTest, ThePlayersFleetReachesItsTargetInFormationTurnByTurn) {
     const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
@@ -771,16 +762,15 @@ TEST_F(TacticalMovementCycleTest, ThePlayersFleetReachesItsTargetInFormationTurn
     }
     ASSERT_GE(gRun.ships.size(), 2u);
 
-    // The point 32 units ahead of the fleet, and each ship's place round it.
-    const BYTE heading = getCpDfDirection(0, lead);
+    // A point 32 units from the fleet, and each ship's place round it facing the way there: straight
+    // ahead, or in the first direction round from there whose point and places are all open sea.
+    BYTE heading = getCpDfDirection(0, lead);
     WORD start[2] = {0, 0};
     getTDposition(0, reference, start);
-    POINT ahead{start[0], start[1]};
-    offsetPosByDirection(&ahead, 0, 32, heading);
-    const WORD target[2] = {static_cast<WORD>(ahead.x), static_cast<WORD>(ahead.y)};
     WORD referencePlace = 0;
     getTDrelaFleet(0, reference, &referencePlace);
-    auto placesAround = [&](const WORD* point) {
+    // Each ship's place round the point, or the point itself for a place ships cannot take.
+    auto placesAround = [&](const WORD* point, bool* allOpen) {
         std::vector<Point> places;
         for (WORD troop : gRun.ships) {
             WORD p[2] = {point[0], point[1]};
@@ -792,15 +782,29 @@ TEST_F(TacticalMovementCycleTest, ThePlayersFleetReachesItsTargetInFormationTurn
             if (checkMGmove(getMCcode(p[0] / 8, p[1] / 8), kind) == 0 || (troop != reference && offMap)) {
                 p[0] = point[0];
                 p[1] = point[1];
+                if (allOpen != nullptr) *allOpen = false;
             }
             places.push_back({p[0], p[1]});
         }
         return places;
     };
+    WORD target[2] = {0, 0};
+    bool open = false;
+    const BYTE ahead0 = heading;
+    for (BYTE turn = 0; turn < 8 && !open; ++turn) {
+        heading = static_cast<BYTE>((ahead0 + turn) & 7);
+        POINT ahead{start[0], start[1]};
+        offsetPosByDirection(&ahead, 0, 32, heading);
+        target[0] = static_cast<WORD>(ahead.x);
+        target[1] = static_cast<WORD>(ahead.y);
+        open = true;
+        placesAround(target, &open);
+    }
+    ASSERT_TRUE(open) << "open sea round the fleet";
     WORD leg[2] = {start[0], start[1]};
     ASSERT_EQ(walkTacLine(leg, target, 20), 1);
-    const std::vector<Point> legPlaces = placesAround(leg);
-    const std::vector<Point> places = placesAround(target);
+    const std::vector<Point> legPlaces = placesAround(leg, nullptr);
+    const std::vector<Point> places = placesAround(target, nullptr);
     const DWORD packed = static_cast<DWORD>(target[0]) | static_cast<DWORD>(target[1]) << 16;
     setCpDtarget(0, lead, 0, &packed);
     setFDfMove(0, gRun.fleet, 1);
@@ -820,8 +824,8 @@ TEST_F(TacticalMovementCycleTest, ThePlayersFleetReachesItsTargetInFormationTurn
 
     // Turn by turn no ship falls back from its place for the leg under way (the first leg's while
     // the fleet is in state 4, the last one's after), and the states run 4, 5, 1, 0 in order. The
-    // save's fleet stands at the map's top edge, so some places of the first leg fall back to the leg
-    // point and those ships come back north on the last.
+    // save's fleet stands near the coast, so places of the first leg that fall on land fall back to
+    // the leg point and those ships move out to their places on the last.
     auto distance = [](const Point& a, const Point& b) {
         return std::max(std::abs(a[0] - b[0]), std::abs(a[1] - b[1]));
     };

@@ -1,8 +1,9 @@
 // The prepared games and deployment scripts of the built data tree: every new-game command of the
 // opening screen starts its scenario from its prepared game without a complaint, and a save of it
-// loads back to the same bytes; every script, run over its scenario as the content build runs it,
-// reads to its END_MARK without a complaint and lays out the fleets it names, with every carried
-// unit fitting its ship; every prepared game and exercise save loads and saves back the same.
+// loads back to the same bytes; the battle test save is a fleet against a garrisoned base; every script, run
+// over its scenario as the content build runs it, reads to its END_MARK without a complaint and lays out the
+// fleets it names, with every carried unit fitting its ship; every prepared game and exercise save loads and
+// saves back the same.
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "Class/window_handles.h"
+#include "data/base_table.h"
 #include "data/corps_table.h"
+#include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
@@ -33,6 +36,7 @@
 #include "support/env_guard.h"
 #include "support/fresh_state.h"
 #include "support/test_env.h"
+#include "tactics/tactical_troop_table.h"
 
 namespace {
 
@@ -286,6 +290,44 @@ TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAndSavesBackTheSame) {
                   qorv::test::readFileBytes(dir_ / "second.ktq"));
         EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << joined(qorv::test::shownBoxTexts());
     }
+}
+
+// The battle test save: a day battle at a base of a power at war with the player, whose
+// headquarters and battery stand fortified to the full and whose garrison division is in the
+// battle; the player's side is the ships of one fleet and what they carry, and no troop that
+// stands at a base (whose number a ship would hold as its squadron's) came along.
+TEST_F(PreparedGamesTest, TheBattleTestSaveIsAFleetAgainstAGarrisonedBase) {
+    const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
+    if (!fs::exists(save)) GTEST_SKIP() << "the build's data tree has no battle test save";
+    ASSERT_EQ(loadAllData(save.c_str()), 1);
+    ASSERT_NE(getUDselBase(), 0);
+    const WORD base = static_cast<WORD>(getUDselBase() - 1);
+    const BYTE owner = getBDnoCountry(base);
+    ASSERT_LT(owner, kNoOwner);
+    EXPECT_NE(owner, 0);
+    EXPECT_EQ(getCDdiplo(0, owner), 3);
+    for (const BYTE kind : {kBuildingHeadquarters, kBuildingBattery}) {
+        const WORD b = searchBdDkind(base, kind);
+        ASSERT_LT(b, kBuildingsPerBase) << int(kind);
+        EXPECT_EQ(getBdDmaxEndu(base, b), kMaxBuildingEndurance) << int(kind);
+        EXPECT_EQ(getBdDendurance(base, b), kMaxBuildingEndurance) << int(kind);
+    }
+    int garrison = 0;
+    std::vector<WORD> fleets;
+    for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+        WORD c = 0;
+        WORD t = 0;
+        getTTTtroop(i, &c, &t);
+        if (c == owner && checkTDenter(c, t) != 0 && getUDtype(getTDnoUnit(c, t)) == 1) ++garrison;
+        if (c != 0) continue;
+        EXPECT_NE(getTDtype(c, t), kAtBaseType) << "troop " << t;
+        const BYTE corps = getTDnoCorps(c, t);
+        if (corps < kSquadronsPerPower) fleets.push_back(getCpDnoFleet(c, corps));
+    }
+    EXPECT_GT(garrison, 0) << "the garrison's divisions";
+    ASSERT_FALSE(fleets.empty());
+    for (const WORD fleet : fleets)
+        EXPECT_EQ(fleet, fleets.front());
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 // The game executable run headless with a script over the battle test save: loaded from slot 1
 // through the file menu, the battle comes back at its first wait for orders; the orders' end runs
-// the day battle turn by turn to its time limit, whose notice is clicked away, and the game goes
-// back to the strategic map.
+// the day battle turn by turn to its time limit (the fleet fires, the base holds out), whose notice
+// is clicked away, and the game goes back to the strategic map.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/sys/cp932.h"
 #include "support/game_script.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
@@ -36,10 +37,15 @@ TEST(TacticalBattleScript, ADayBattleRunsToItsTimeLimitAndReturnsToTheMap) {
 
     // The game runs from a link of its own in the scratch folder, so that its ini file (beside the
     // program) is this test's: the default (fastest) game speed, the other tests' settings untouched.
+    // The units' reports and the shots' animation are off ("なし"): the fleet's shots destroy
+    // buildings, and the unit event of each would wait for a click this script cannot time; the
+    // animated shots would stretch the run past the waits below.
     const fs::path game = dir / "qorv";
     fs::create_hard_link(built, game, ec);
     if (ec) fs::copy_file(built, game, ec);
     ASSERT_FALSE(ec) << ec.message();
+    qorv::test::writeFileBytes(dir / "qorv.ini", "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") +
+                                                     "\r\nRealFightMode=" + utf8ToCp932("なし") + "\r\n");
 
     // The loaded battle keeps the window where the opening screen put it: the resume button (再開)
     // on the command bar at (398, 161), the notice's 確認 button at (530, 319). The battle runs

@@ -5,19 +5,22 @@
 // written here. The random generator and the save header's clock are fixed, so two runs give the
 // same files.
 //
-// The battle test save "tacbattle.ktq" is the regular game with the player's first fleet sent
-// against the nearest enemy base by day: the battle set up as the day-battle phase sets it up, the
-// game's main window run in the tactical mode to the battle's first wait for orders, and saved there.
+// The battle test save "tacbattle.ktq" is the regular game with one of the player's fleets sent
+// against an enemy base that holds out, by day: the battle set up as the day-battle phase sets it
+// up, the game's main window run in the tactical mode to the battle's first wait for orders, and
+// saved there.
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "Class/window_handles.h"
 #include "content_registry.h"
@@ -32,6 +35,7 @@
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_table.h"
+#include "data/unit_lists.h"
 #include "data/weather_grid.h"
 #include "flow/scenario_authoring.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -44,7 +48,6 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "strategy/main_window.h"
-#include "strategy/map_geometry.h"
 #include "tactics/battle_setup.h"
 #include "tactics/battle_start.h"
 #include "tactics/tactical_mode.h"
@@ -212,11 +215,18 @@ bool makeOne(mkdata::ContentContext& ctx, const PreparedGame& game, const fs::pa
     return ok;
 }
 
-// The battle test save: the regular game, and in it the player's first fleet and the enemy base
-// (at war, with a battle map) nearest to it.
+// The battle test save: the regular game, and in it the player's ヴェルトラ艦隊 (two cruisers and two
+// submarines) against Alexandria, a British naval base at war with Japan. Coming in from its
+// quarter, the cruisers' guns reach the airfield but not the headquarters or the battery, whose
+// guns in turn do not reach the fleet; the garrison division stands at the headquarters. So the
+// first turns fire, and then the battle goes on to its time limit: the base does not fall and the
+// fleet is not sunk.
 constexpr PreparedGame kBattleGame = {"scen002.scn", 1, 1, "tacbattle.ktq"};
+constexpr WORD kBattleFleet = 9;
+constexpr char kBattleBaseCode[] = "ALX";
 constexpr WORD kDayBaseAttack = 4;
 constexpr BYTE kDayBattleStep = 4;
+constexpr BYTE kRelationWar = 3;
 // The battle runs until its first wait for orders: a few turns of the phase rows at most.
 constexpr int kBattleRunSlices = 200;
 
@@ -226,45 +236,59 @@ struct BattlePick {
     bool found = false;
 };
 
+// A base that holds out: a standing headquarters and battery and a garrison of ground troops, and
+// no fleet of its own in port, so the battle is the player's fleet against the base alone.
+bool holdsOut(WORD base) {
+    const BYTE owner = getBDnoCountry(base);
+    if (owner == 0 || owner >= kNoOwner || getCDdiplo(0, owner) != kRelationWar || getBDnoMap(base) == 0 ||
+        searchBdDkind(base, kBuildingHeadquarters) >= kBuildingsPerBase ||
+        searchBdDkind(base, kBuildingBattery) >= kBuildingsPerBase)
+        return false;
+    std::vector<WORD> keys(kTroopListCapacity);
+    return getTDlistGroundAtBase(kOwnerAndAllies, base, keys) > 0 &&
+           getFDCpDlistAtPlace(kOwnerAndAllies, base, keys) == 0;
+}
+
 BattlePick pickBattle() {
     BattlePick pick;
-    for (WORD fleet = 0; fleet < 16 && !pick.found; ++fleet)
-        if (checkFDexistence(0, fleet) == 1) {
-            pick.fleet = fleet;
-            pick.found = true;
-        }
-    if (!pick.found) return pick;
-    DWORD at = 0;
-    getFDposition(0, pick.fleet, &at);
-    const POINT from{LOWORD(at), HIWORD(at)};
-    int best = -1;
+    pick.fleet = kBattleFleet;
+    if (checkFDexistence(0, pick.fleet) != 1) return pick;
     for (WORD base = 0; base < getSDnumBase(); ++base) {
-        const BYTE owner = getBDnoCountry(base);
-        if (owner == 0 || owner >= kNoOwner || getCDdiplo(0, owner) != 3 || getBDnoMap(base) == 0) continue;
-        WORD xy[2] = {};
-        getBDposition(base, xy);
-        int code = 0;
-        const int distance = getMapDistance(from, {xy[0], xy[1]}, &code);
-        if (best < 0 || distance < best) {
-            best = distance;
-            pick.base = base;
-        }
+        const BYTE* code = pgetBDnamebase(base);
+        if (code == nullptr || std::memcmp(code, kBattleBaseCode, 3) != 0) continue;
+        pick.base = base;
+        pick.found = holdsOut(base);
+        break;
     }
-    pick.found = best >= 0;
     return pick;
+}
+
+// The garrison has fortified its headquarters and batteries as far as they go, so that they hold
+// out should the fleet come closer under the computer's orders.
+void fortifyBase(WORD base) {
+    for (WORD b = 0; b < kBuildingsPerBase; ++b) {
+        const BYTE kind = getBdDkind(base, b);
+        if (checkBdDenter(base, b) != 1 || (kind != kBuildingHeadquarters && kind != kBuildingBattery))
+            continue;
+        setBdDmaxEndu(base, b, static_cast<WORD>(kMaxBuildingEndurance));
+        setBdDendurance(base, b, static_cast<WORD>(kMaxBuildingEndurance));
+    }
 }
 
 // The day-battle phase's set-up of an attack on the base: the fleet's ships take the attack order,
 // the battle's state is written and the sides are gathered. 0 when the player is in the battle.
 int setUpBattle(const BattlePick& pick) {
     for (WORD troop = 0; troop < getMaxTroop(0); ++troop) {
-        if (checkTDexistence(0, troop) != 1) continue;
+        // A troop at a base keeps the base's number where a ship keeps its squadron's: a garrison
+        // whose base number is one of the fleet's squadrons is not part of the fleet.
+        if (checkTDexistence(0, troop) != 1 || getTDtype(0, troop) == kAtBaseType) continue;
         const BYTE corps = getTDnoCorps(0, troop);
         if (corps >= 96 || checkCpDexistence(0, corps) != 1 || getCpDnoFleet(0, corps) != pick.fleet)
             continue;
         setTDstrAction(0, troop, kDayBaseAttack);
         setTDstrActionTarget(0, troop, pick.base);
     }
+    fortifyBase(pick.base);
     setUDdayStep(kDayBattleStep);
     setUDselBase(static_cast<BYTE>(pick.base + 1));
     setUDfGlobal(100);
@@ -320,7 +344,7 @@ bool makeBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
         ok = ctx.fail(std::string(game.output) + ": the regular game cannot be set up");
     const BattlePick pick = ok ? pickBattle() : BattlePick{};
     if (ok && !pick.found)
-        ok = ctx.fail(std::string(game.output) + ": no fleet of the player and no enemy base");
+        ok = ctx.fail(std::string(game.output) + ": no such fleet of the player or no base that holds out");
     if (ok && setUpBattle(pick) != 0)
         ok = ctx.fail(std::string(game.output) + ": the player's fleet is not in the battle");
     if (ok && !runToFirstOrderWait())
