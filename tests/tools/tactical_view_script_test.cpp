@@ -1,5 +1,6 @@
 // The game executable run headless with a script over the battle test save, looking at the
-// tactical view: the map at its first scale, the view after an Alt-drag, the map at the other
+// tactical view: the map at its first scale, after the first turn's moves, during a shot's flight
+// under the detailed fight setting, under a damage report, after an Alt-drag and at the other
 // scale (command 107). The game runs once for the suite; each test reads the shots it needs and
 // checks what they must show.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/sys/cp932.h"
+#include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"
 #include "support/test_env.h"
@@ -28,11 +30,16 @@ std::uint32_t pixel(const ArgbPicture& p, int x, int y) {
     return p.argb[static_cast<std::size_t>(y * p.width + x)] & 0xFFFFFF;
 }
 
-// The loaded battle keeps the main window where the opening screen put it: its client area starts
-// at (128, 147) of the desktop, the map at (0, 28) of it, 19 × 10 cells of 32 pixels at the first
-// scale. The bar's 視野 button (command 107) stands at (148, 161).
-constexpr int kViewLeft = 128;
-constexpr int kViewTop = 175;
+// The loaded battle keeps the main window where the opening screen put it: its client area of
+// 624 × 364 starts at (128, 147) of the desktop, the map at (0, 28) of it, 19 × 10 cells of 32
+// pixels at the first scale. The bar's 視野 button (command 107) stands at (148, 161), its 再開
+// button at (398, 161), where the 中断 button takes its place while the battle runs.
+constexpr int kClientLeft = 128;
+constexpr int kClientTop = 147;
+constexpr int kClientWidth = 624;
+constexpr int kClientHeight = 364;
+constexpr int kViewLeft = kClientLeft;
+constexpr int kViewTop = kClientTop + 28;
 constexpr int kViewWidth = 608;
 constexpr int kViewHeight = 320;
 constexpr int kCell = 32;
@@ -40,14 +47,40 @@ constexpr int kCell = 32;
 constexpr int kDragCells = 8;
 
 // The run: the settings of the ini file beside the game (the detailed fight, every report, the
-// slow message wait), then the script: the view at its first scale, an Alt-drag, the other scale.
+// slow message wait, and a turn of one day, which puts the 中断 button in the 再開 button's place
+// while the battle runs), then the script.
 constexpr const char* kSettings = "[Enviroment]\r\n"
                                   "RealFightMode=詳細\r\n"
                                   "ReportMode=全て\r\n"
-                                  "TacMessSpeed=遅い\r\n";
+                                  "TacMessSpeed=遅い\r\n"
+                                  "StrategyTurn=１日\r\n";
+// The save waits for orders before the moves of its turn. 再開 runs the battle and 中断, in its
+// place a moment later, stops it at the next wait for orders: after the moves, before the turn's
+// attacks. A second 再開 and 中断 run the attacks: the first shot's flight is taken every 10 ms, the
+// first report's wait of 3 seconds every half second; the battle then waits again, for the Alt-drag
+// and the other scale.
+constexpr int kFlightShots = 40;
+constexpr int kReportShots = 6;
 std::string script() {
-    return R"(wait 1500
+    std::string s = R"(wait 1500
 shot scale0.png
+click 398 161
+wait 2
+shot running.png
+wait 3
+click 398 161
+wait 3000
+shot first_turn.png
+click 398 161
+wait 5
+click 398 161
+)";
+    for (int i = 0; i < kFlightShots; ++i)
+        s += "wait 10\nshot flight" + std::to_string(i) + ".png\n";
+    for (int i = 0; i < kReportShots; ++i)
+        s += "wait 500\nshot report" + std::to_string(i) + ".png\n";
+    s += R"(wait 60000
+shot before_drag.png
 hold Alt
 wait 50
 drag 600 450 536 450 32
@@ -60,6 +93,7 @@ wait 500
 shot scale1.png
 quit
 )";
+    return s;
 }
 
 struct View {
@@ -116,7 +150,7 @@ class TacticalViewScript : public ::testing::Test {
         std::error_code ec;
         fs::copy_file(fs::path(data) / "game/tacbattle.ktq", dir_ / "dst/USER01.KTQ", ec);
         // The game runs from a link of its own, so that its ini file (beside the program) is this
-        // run's: the detailed fight, every report, the slow message wait.
+        // run's.
         const fs::path game = dir_ / "qorv";
         if (!ec) fs::create_hard_link(built, game, ec);
         if (ec) fs::copy_file(built, game, ec);
@@ -127,12 +161,11 @@ class TacticalViewScript : public ::testing::Test {
         qorv::test::writeFileBytes(dir_ / "qorv.ini", utf8ToCp932(kSettings));
         qorv::test::writeFileBytes(dir_ / "run.txt",
                                    std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + script());
-        setenv("QORV_DSTPATH", (dir_ / "dst/").c_str(), 1);
+        const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir_ / "dst/").c_str());
         const auto run = qorv::test::runTool(
             fs::relative(game, QORV_BIN_DIR).string(),
             {"--headless", "--script", (dir_ / "run.txt").string(), "--log", (dir_ / "run.log").string()},
             true);
-        unsetenv("QORV_DSTPATH");
         exitCode_ = run.exitCode;
         log_ = run.out + qorv::test::readFileBytes(dir_ / "run.log");
     }
@@ -144,12 +177,15 @@ class TacticalViewScript : public ::testing::Test {
         ASSERT_EQ(log_.find("message box"), std::string::npos) << log_;
     }
 
-    static void shot(const char* name, View& out) {
-        ArgbPicture picture;
-        ASSERT_TRUE(qorv::test::readPngPicture(qorv::test::fileBytes(dir_ / name), picture)) << name;
-        ASSERT_EQ(picture.width, 1280) << name;
-        ASSERT_EQ(picture.height, 1024) << name;
-        out = viewOf(picture);
+    static void picture(const std::string& name, ArgbPicture& out) {
+        ASSERT_TRUE(qorv::test::readPngPicture(qorv::test::fileBytes(dir_ / name), out)) << name;
+        ASSERT_EQ(out.width, 1280) << name;
+        ASSERT_EQ(out.height, 1024) << name;
+    }
+    static void shot(const std::string& name, View& out) {
+        ArgbPicture whole;
+        ASSERT_NO_FATAL_FAILURE(picture(name, whole));
+        out = viewOf(whole);
     }
 
     // The whole view painted: hardly a black pixel, and the colours of the tiles and marks.
@@ -175,7 +211,7 @@ TEST_F(TacticalViewScript, TheOtherScaleShowsTheSameMapAtHalfItsSize) {
     View large, small;
     ASSERT_NO_FATAL_FAILURE(shot("alt_drag.png", large));
     ASSERT_NO_FATAL_FAILURE(shot("scale1.png", small));
-    expectPainted(large, "scale0");
+    expectPainted(large, "alt_drag");
     expectPainted(small, "scale1");
     // The half-size cells are the large ones' 2 × 2 averages: find where the large view's cells
     // stand in the small view (the scale keeps the view's centre, the map's edges may move it).
@@ -201,12 +237,114 @@ TEST_F(TacticalViewScript, TheOtherScaleShowsTheSameMapAtHalfItsSize) {
 
 TEST_F(TacticalViewScript, AnAltDragMovesTheViewByWholeCells) {
     View before, after;
-    ASSERT_NO_FATAL_FAILURE(shot("scale0.png", before));
+    ASSERT_NO_FATAL_FAILURE(shot("before_drag.png", before));
     ASSERT_NO_FATAL_FAILURE(shot("alt_drag.png", after));
     expectPainted(after, "alt_drag");
     EXPECT_LT(sameMoved(before, after, 0, 0, 2), 0.5) << "the view moved";
     // The drag to the left moved the view's origin left: the map moves right under it.
     EXPECT_GT(sameMoved(before, after, kDragCells * kCell, 0, 1), 0.97);
+}
+
+// The pixels of the button in 再開's place on the bar (the floating button at (250, 4) of the client
+// area, 40 × 22).
+std::vector<std::uint32_t> resumeButton(const ArgbPicture& shot) {
+    std::vector<std::uint32_t> out;
+    for (int y = kClientTop + 4; y < kClientTop + 26; ++y)
+        for (int x = kClientLeft + 250; x < kClientLeft + 290; ++x)
+            out.push_back(pixel(shot, x, y));
+    return out;
+}
+
+TEST_F(TacticalViewScript, AfterTheFirstTurnsMovesTheBattleWaitsForOrdersAgain) {
+    ArgbPicture waiting, running, moved;
+    ASSERT_NO_FATAL_FAILURE(picture("scale0.png", waiting));
+    ASSERT_NO_FATAL_FAILURE(picture("running.png", running));
+    ASSERT_NO_FATAL_FAILURE(picture("first_turn.png", moved));
+    EXPECT_NE(resumeButton(running), resumeButton(waiting)) << "中断 stands in 再開's place while it runs";
+    EXPECT_EQ(resumeButton(moved), resumeButton(waiting)) << "再開 is back: the battle waits for orders";
+    // The turn's update repainted the whole view over the same map; the save's fleet holds its
+    // station and its base's troops stay where they stand, so the units are where they were.
+    const View before = viewOf(waiting), after = viewOf(moved);
+    expectPainted(after, "first_turn");
+    EXPECT_GT(sameMoved(before, after, 0, 0, 1), 0.95);
+}
+
+TEST_F(TacticalViewScript, UnderTheDetailedSettingAShotFliesAcrossTheView) {
+    View rest;
+    ASSERT_NO_FATAL_FAILURE(shot("first_turn.png", rest));
+    // In flight the view is the view at rest but for the shell and the muzzle's flash: a few
+    // pixels, elsewhere from one frame to the next. (Later frames may show the view following the
+    // shot to its target.)
+    std::set<std::vector<int>> places;
+    for (int i = 0; i < kFlightShots; ++i) {
+        View frame;
+        ASSERT_NO_FATAL_FAILURE(shot("flight" + std::to_string(i) + ".png", frame));
+        int changed = 0;
+        std::vector<int> box{kViewWidth, kViewHeight, -1, -1};
+        for (int y = 0; y < kViewHeight; ++y)
+            for (int x = 0; x < kViewWidth; ++x)
+                if (frame.at(x, y) != rest.at(x, y)) {
+                    ++changed;
+                    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                           std::max(box[3], y)};
+                }
+        if (changed > 0 && changed < kViewWidth * kViewHeight / 100) places.insert(box);
+    }
+    EXPECT_GE(places.size(), 3u) << "frames of a small sprite, each in its own place";
+}
+
+// The report's navy box (the client area less 8 pixels all round) found in the shot: its left,
+// top and width; width 0 when there is none.
+struct ReportBox {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+};
+
+ReportBox findReport(const ArgbPicture& shot) {
+    constexpr std::uint32_t kNavy = 0x000080, kRed = 0xC81414;
+    auto colour = [&](int x, int y) { return pixel(shot, x, y); };
+    auto runOf = [&](int x, int y, std::uint32_t c) {
+        int n = 0;
+        while (x + n < shot.width && colour(x + n, y) == c)
+            ++n;
+        return n;
+    };
+    for (int y = kClientTop; y + 72 <= kClientTop + kClientHeight; ++y)
+        for (int x = kClientLeft; x < kClientLeft + kClientWidth; ++x) {
+            if (colour(x, y) != kNavy || (x > 0 && colour(x - 1, y) == kNavy)) continue;
+            const int width = runOf(x, y, kNavy);
+            if (width != 160 && width != 240) continue;
+            // The red band at 20 rows down, 16 rows high, under the white name at its left; the
+            // box ends at 72.
+            bool band = true;
+            for (int r = 20; r < 36; ++r) {
+                int red = 0;
+                for (int i = 0; i < width; ++i)
+                    red += colour(x + i, y + r) == kRed ? 1 : 0;
+                band = band && red >= width / 2 && colour(x + width - 1, y + r) == kRed &&
+                       colour(x + width, y + r) != kRed;
+            }
+            if (band && runOf(x, y + 71, kNavy) == width && colour(x, y + 72) != kNavy) return {x, y, width};
+        }
+    return {};
+}
+
+TEST_F(TacticalViewScript, AHitShowsItsReportCentredOverTheMainWindow) {
+    EXPECT_NE(log_.find("trace damage report: "), std::string::npos) << log_;
+    int shown = 0;
+    for (int i = 0; i < kReportShots; ++i) {
+        ArgbPicture whole;
+        const std::string name = "report" + std::to_string(i) + ".png";
+        ASSERT_NO_FATAL_FAILURE(picture(name, whole));
+        const ReportBox box = findReport(whole);
+        if (box.width == 0) continue;
+        ++shown;
+        // The client area (the box and 8 pixels round it) centred in the main window's.
+        EXPECT_EQ(box.left - 8 + (box.width + 16) / 2, kClientLeft + kClientWidth / 2) << name;
+        EXPECT_EQ(box.top - 8 + 44, kClientTop + kClientHeight / 2) << name;
+    }
+    EXPECT_GT(shown, 0);
 }
 
 } // namespace
