@@ -311,5 +311,23 @@ TEST_F(DamagePopupTest, TheDamageOfTheHitPartShowsInsideTheReport) {
     }
 }
 
+TEST_F(DamagePopupTest, AHitOnABuildingOfAnUnownedBaseShowsNoFlagAndNoErrorBox) {
+    setUDselBase(kBase + 1);
+    setBdDmaxEndu(kBase, 0, 1000);
+    setBdDendurance(kBase, 0, 650);
+    for (BYTE owner : {BYTE{1}, kNoOwner}) {
+        setBDnoCountry(kBase, owner);
+        NoticeWindow::headless().clearMessageBoxLog();
+        bool painted = false;
+        show(kBaseParticipant, 0, 0, 0, 900, 100, [&](HWND dialog) {
+            painted = markedPixels(dialog, 8, 14, 24, 26) > 0; // the flag's place
+        });
+        EXPECT_TRUE(NoticeWindow::headless().messageBoxLog().empty()) << int{owner};
+        if (window_.pictures()) {
+            EXPECT_EQ(painted, owner != kNoOwner) << int{owner};
+        }
+    }
+}
+
 } // namespace
 } // namespace qorv::test
