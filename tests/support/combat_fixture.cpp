@@ -85,6 +85,13 @@ std::vector<UnitRecord> combatUnits() {
             .u8(kBoarding, 0x01)
             .u16(kCapacity, 1),
         UnitRecord(0x90, 0, "輸申").u16(kEndurance, 500).u16(kSpeedHigh, 12),
+        UnitRecord(0x42, 0, "重酉")
+            .u16(kCeiling, 9000)
+            .u16(kSpeedHigh, 150)
+            .u8(kBoarding, 0x01)
+            .u16(kCapacity, 2)
+            .weapon(0, kMG, 1, 2)
+            .weapon(2, combat_gun::kBomb, 1, 1),
     };
 }
 

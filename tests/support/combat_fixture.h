@@ -31,7 +31,8 @@ inline constexpr WORD kDeckCarrier = 15;  // 129 (flight deck), carries mask 0x0
 inline constexpr WORD kCatapultShip = 16; // 133 (catapult), carries mask 0x01, room 10, take-off 9
 inline constexpr WORD kSeaplane = 17;     // 74 (air kind 1), boards mask 0x01, takes 1
 inline constexpr WORD kTransport = 18;    // 0x90, carries divisions
-inline constexpr WORD kCount = 19;
+inline constexpr WORD kHeavyBomber = 19;  // 66 (0x42), boards mask 0x01, takes 2; bomb in slot 2
+inline constexpr WORD kCount = 20;
 } // namespace combat_unit
 
 // Armaments: guns (table 1) and others (table 2).

@@ -71,6 +71,10 @@ void TacUnitTest::TearDown() {
 void TacUnitTest::enter(WORD country, WORD troop, WORD unit, BYTE num, WORD x, WORD y, BYTE layer) {
     freshTroop(country, troop);
     makeTroop(country, troop, unit, num);
+    bringIn(country, troop, x, y, layer);
+}
+
+void TacUnitTest::bringIn(WORD country, WORD troop, WORD x, WORD y, BYTE layer) {
     ASSERT_EQ(setTTTtroop(country, troop), 1);
     freshTacRow(country, troop);
     bsetTDstatus2(country, troop, 0x02);

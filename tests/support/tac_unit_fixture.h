@@ -26,6 +26,9 @@ class TacUnitTest : public CombatTest {
     // A troop in the battle, made afresh: in the tactical troop table, entered on the map at
     // {x, y} and class.
     static void enter(WORD country, WORD troop, WORD unit, BYTE num, WORD x, WORD y, BYTE layer);
+    // A troop already made (a squadron's ship, say) brought into the battle with a fresh tactical
+    // row: in the tactical troop table, entered on the map at {x, y} and class.
+    static void bringIn(WORD country, WORD troop, WORD x, WORD y, BYTE layer);
     // An aircraft troop of num aircraft, made afresh, aboard carrier (same country), loaded and in
     // the table.
     static void embark(WORD country, WORD troop, WORD unit, WORD carrier, BYTE num = 1);

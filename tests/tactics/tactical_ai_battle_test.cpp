@@ -1,22 +1,30 @@
 // The computer player on the battle test save: the orders one computer country gives over five
-// turn ends with a fixed seed, kept as a golden record so that a change in the order steps or in
-// the order of their draws shows.
+// turns of the battle with a fixed seed, kept as a golden record so that a change in the order
+// steps or in the order of their draws shows. A meant change takes the new record: run the test,
+// check the orders it reports make sense, and copy them in.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/corps_table.h"
 #include "data/game_state.h"
 #include "data/save_file.h"
+#include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
+#include "platform/win/message_queue.h"
 #include "shell/data_files.h"
+#include "shell/notices.h"
 #include "shell/random.h"
+#include "strategy/game_modes.h"
+#include "strategy/main_window.h"
 #include "support/main_window_fixture.h"
 #include "tactics/tactical_ai.h"
+#include "tactics/tactical_mode.h"
 #include "tactics/tactical_troop_table.h"
 
 namespace {
@@ -28,12 +36,16 @@ class TacAIBattleTest : public qorv::test::MainWindowFixture {
         openMainWindow("tactical_ai_battle");
     }
     void TearDown() override {
+        headless().clearScheduled();
+        gMainMode = 0;
         closeMainWindow();
         WindowTest::TearDown();
     }
 };
 
-// The orders of the country's troops in the battle, one line a troop that has any.
+// The orders of the country's troops and squadrons in the battle: one entry a troop (its code, target
+// points 0-2, attack and move targets, whether it is taking off, its new-order bit), then one a
+// squadron (target point 0, code, move flag, independence).
 std::string ordersOf(WORD country) {
     std::ostringstream out;
     for (WORD i = 0; i < getTTTtroopCount(); ++i) {
@@ -47,7 +59,18 @@ std::string ordersOf(WORD country) {
             out << point[0] << ',' << point[1] << ',';
         }
         out << int{getTDtCountry(c, t)} << ',' << getTDtTroop(c, t) << ',' << int{getTDmCountry(c, t)} << ','
-            << getTDmTroop(c, t) << ',' << int{checkTDfTakeoff(c, t)} << ';';
+            << getTDmTroop(c, t) << ',' << int{checkTDfTakeoff(c, t)} << ',' << ((getTDstatus(c, t) >> 6) & 1)
+            << ';';
+    }
+    for (WORD i = 0; i < getTTTcorpsCount(); ++i) {
+        WORD c = 0, corps = 0;
+        getTTTcorps(i, &c, &corps);
+        if (c != country) continue;
+        DWORD slot0 = 0;
+        getCpDtarget(c, corps, 0, &slot0);
+        out << 'S' << corps << ':' << (slot0 & 0xFFFF) << ',' << (slot0 >> 16) << ','
+            << int{getCpDfOperation(c, corps)} << ',' << int{getCpDfMove(c, corps)} << ','
+            << int{checkCpDindepend(c, corps)} << ';';
     }
     return out.str();
 }
@@ -61,36 +84,68 @@ std::uint32_t fnv1a(const std::string& text) {
     return h;
 }
 
-TEST_F(TacAIBattleTest, FiveTurnEndsOfOrdersOnTheBattleSave) {
+// The computer country of the battle: the first after the player with a troop in it.
+WORD computerCountryInBattle() {
+    for (WORD c = 1; c < kMaxCountries; ++c)
+        for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+            WORD country = 0, t = 0;
+            getTTTtroop(i, &country, &t);
+            if (country == c) return c;
+        }
+    return kMaxCountries;
+}
+
+struct GoldenRun {
+    WORD country = 0;
+    std::vector<std::string> turns;
+};
+GoldenRun gRun;
+constexpr std::size_t kGoldenTurns = 5;
+constexpr BYTE kTurnEndRow = 9;
+
+// The main window's tactical handler, noting the country's orders once each turn end has run.
+LRESULT recordTurnEnds(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled) {
+    const LRESULT result = handleMainWindowMessage(window, message, wParam, lParam, handled);
+    if (message == kMsgTacNextRow && gTacPhase == kTurnEndRow && gRun.turns.size() < kGoldenTurns)
+        gRun.turns.push_back(ordersOf(gRun.country));
+    return result;
+}
+
+// Five turns of the battle on the battle test save, run by the tactical mode with a fixed seed:
+// the player's fleet (its automatic switches off) against the garrison of the base, whose orders
+// are the computer's. Each turn end's orders of the garrison's country are kept, hashed.
+TEST_F(TacAIBattleTest, FiveTurnsOfAComputerCountrysOrdersOnTheBattleSave) {
     const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
     if (!std::filesystem::exists(save)) GTEST_SKIP() << "the build's data tree has no battle test save";
     ASSERT_EQ(loadAllData(save.c_str()), 1);
-    // The player's fleet against a garrisoned base: the player's computer orders its troops with
-    // both automatic switches on.
-    const WORD country = 0;
-    setUDflag8(1);
-    setUDflag15(1);
+    gRun = {};
+    gRun.country = computerCountryInBattle();
+    ASSERT_LT(gRun.country, kMaxCountries) << "the battle test save holds no computer troops";
+    setUDflag8(0);
+    setUDflag15(0);
     setRandomSeed(20261213);
-    std::ostringstream turns;
-    std::string first;
-    for (int turn = 0; turn < 5; ++turn) {
-        for (WORD c = 0; c < 5; ++c)
-            runTacAI(c);
-        for (WORD c = 5; c < 10; ++c)
-            runTacAIminor(c);
-        const std::string orders = ordersOf(country);
-        turns << fnv1a(orders) << ' ';
-        if (turn == 0) first = orders;
-    }
-    // The cruisers keep operation 1 and the submarines operation 11, as the battle's set-up gave
-    // them, with no targets; the later turns find nothing new to order either.
-    std::string golden;
-    for (int t = 66; t < 70; ++t)
-        golden +=
-            std::to_string(t) + (t < 68 ? ":1" : ":11") + ",61632,61632,61632,61632,61632,61632,0,0,0,0,0;";
-    EXPECT_EQ(first, golden) << "the first turn's orders";
-    EXPECT_EQ(turns.str(), "3211689623 3211689623 3211689623 3211689623 3211689623 ")
-        << "each turn's orders, hashed";
+    const std::string before = ordersOf(gRun.country);
+
+    setReportMode(2); // no unit events in the way
+    acknowledgeNotices();
+    setGameModeHandlerForTest(2, recordTurnEnds);
+    PostMessageA(main_, kMsgSetMode, 2, 1);
+    platform::pumpReadyMessages();
+    ASSERT_EQ(gTacInputOpen, 1);
+    SendMessageA(main_, WM_COMMAND, kCmdTacResume, 0);
+    for (int slice = 0; slice < 400 && gMainMode == 2 && gRun.turns.size() < kGoldenTurns; ++slice)
+        platform::runFor(40);
+    ASSERT_EQ(gRun.turns.size(), kGoldenTurns);
+    // The garrison is one division of the base's owner, at (76, 108) with no order of its own. The
+    // first turn end gives it target point (64, 97) (a new order); the next four keep that point,
+    // none of their draws in 40 being the 0 that would choose again.
+    EXPECT_EQ(before, "453:1,61632,61632,61632,61632,61632,61632,0,0,0,0,0,0;");
+    EXPECT_EQ(gRun.turns[0], "453:1,64,97,61632,61632,61632,61632,0,0,0,0,0,1;") << "the first turn end";
+    std::ostringstream hashes;
+    for (const std::string& turn : gRun.turns)
+        hashes << fnv1a(turn) << ' ';
+    EXPECT_EQ(hashes.str(), "1776460596 3923745565 3923745565 3923745565 3923745565 ")
+        << "each turn end's orders, hashed: " << ::testing::PrintToString(gRun.turns);
 }
 
 } // namespace

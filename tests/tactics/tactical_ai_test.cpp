@@ -19,8 +19,8 @@
 #include "data/unit_lists.h"
 #include "shell/random.h"
 #include "strategy/game_date.h"
-#include "support/battle_setup_fixture.h"
 #include "support/scripted_random.h"
+#include "support/tac_ai_fixture.h"
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_air_orders.h"
 #include "tactics/tactical_ground_orders.h"
@@ -29,68 +29,13 @@
 
 namespace {
 
+using qorv::test::RangeHook;
 using qorv::test::ScriptedRandom;
+using qorv::test::TacAITest;
 namespace unit = qorv::test::combat_unit;
 
-// Every draw answered with the low (or the high) end of its range.
-int lowest(int lo, int) {
-    return lo;
-}
-int highest(int, int hi) {
-    return hi;
-}
-class RangeHook {
-  public:
-    explicit RangeHook(RandomRangeHook hook) { setRandomRangeHookForTest(hook); }
-    ~RangeHook() { setRandomRangeHookForTest(nullptr); }
-    RangeHook(const RangeHook&) = delete;
-    RangeHook& operator=(const RangeHook&) = delete;
-};
-
-class TacAITest : public qorv::test::BattleSetupTest {
-  protected:
-    void SetUp() override {
-        BattleSetupTest::SetUp();
-        setUDselBase(0);
-        setUDweather(0);
-        setUDflag8(0);
-        setUDflag15(0);
-        setCDdiplo(0, 1, 3);
-        setCDdiplo(1, 0, 3);
-        clearTacAIMemory();
-    }
-    void TearDown() override {
-        clearTacAIUnits();
-        setTacAITargets({});
-        BattleSetupTest::TearDown();
-    }
-    // Country 1's fleet of one squadron of two ships in the battle at {224, 224} (sector 27), in
-    // the run's list; its squadron.
-    WORD fleetInBattle(WORD* fleet) {
-        *fleet = fleetOf(1, {unit::kShip, unit::kShip}, 0);
-        const WORD corps = getFDnoFlagship(1, *fleet);
-        std::vector<TacAIUnit> units;
-        for (const WORD t : listTroopsOf(1, corps, 0)) {
-            setTTTtroop(1, t);
-            bsetTDstatus2(1, t, 0x02);
-            const WORD at[2] = {224, 224};
-            setTDposition(1, t, at);
-            units.push_back({4, t});
-        }
-        setTacAIUnits(units);
-        return corps;
-    }
-    // Country c's carrier (troop 1) with a fighter aboard (troop 2), and two enemies of country e
-    // on the map out of sight (troops 5 and 6), so that scouting is wanted.
-    void carrierWithFighter(WORD c, WORD e) {
-        enter(c, 1, unit::kDeckCarrier, 2, 100, 100, 4);
-        embark(c, 2, unit::kCarried, 1);
-        for (WORD t : {5, 6}) {
-            enter(e, t, unit::kShip, 1, 400, 400, 4);
-            bsetTDsAttack(e, t, 0x08);
-        }
-    }
-};
+constexpr auto lowest = qorv::test::lowestDraw;
+constexpr auto highest = qorv::test::highestDraw;
 
 TEST_F(TacAITest, UnitKindsGiveTheirClasses) {
     struct Case {
@@ -358,6 +303,46 @@ TEST_F(TacAITest, AFleetWithAGoalKeepsItUnlessTheDrawIsZero) {
     }
     getCpDtarget(1, corps, 0, &now);
     EXPECT_NE(now, none);
+}
+
+// At its own (or an ally's) base the computer's ground troops hold the headquarters while the
+// player lands at least as many divisions as it has and no enemy ship is present; otherwise, and at
+// a base it attacks, they take the attack orders.
+TEST_F(TacAITest, GroundTroopsHoldTheirOwnBaseUnlessTheyOutnumberThePlayer) {
+    struct Case {
+        const char* what;
+        WORD owner;
+        int playerDivisions;
+        bool enemyShip;
+        bool defend;
+    };
+    const Case cases[] = {
+        {"outnumbering the player", 1, 0, false, false}, {"as many as the player", 1, 1, false, true},
+        {"fewer than the player", 1, 2, false, true},    {"an enemy ship present", 1, 1, true, false},
+        {"the player's base", 0, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setUDselBase(1);
+        setBDnoCountry(0, c.owner);
+        enter(1, 3, unit::kDivision, 1, 300, 60, 0);
+        const WORD elsewhere[2] = {200, 40};
+        setTDtarget(1, 3, elsewhere, 0);
+        for (int d = 0; d < c.playerDivisions; ++d)
+            enter(0, static_cast<WORD>(10 + d), unit::kDivision, 1, 400, 60, 0);
+        if (c.enemyShip) enter(0, 20, unit::kShip, 1, 300, 300, 4);
+        {
+            // The high draws keep an attacking troop's present target.
+            RangeHook hook(highest);
+            runTacAI(1);
+        }
+        WORD slot0[2] = {0, 0};
+        getTDtarget(1, 3, slot0, 0);
+        const std::vector<WORD> expected = c.defend ? std::vector<WORD>{84, 84} : std::vector<WORD>{200, 40};
+        EXPECT_EQ((std::vector<WORD>{slot0[0], slot0[1]}), expected);
+        clearTTT();
+    }
+    setBDnoCountry(0, 0);
 }
 
 } // namespace
