@@ -218,12 +218,20 @@ void frameAndBox(int width, int height) {
     fillBox(8, 8, width - 8, height - 8, kDialogPanel);
 }
 
-// A record's name field of `bytes` bytes up to its end, cut on a character boundary.
+// A record's name field of `bytes` bytes up to its end, cut on a character boundary. A lead byte
+// whose second half the field has no room for goes too: joined to the text after it, it would
+// swallow that text's first byte.
 std::string cutName(const BYTE* name, std::size_t bytes) {
     if (name == nullptr) return {};
     const std::string_view text(reinterpret_cast<const char*>(name), bytes);
-    const std::string_view cut = text.substr(0, text.find('\0'));
-    return std::string(cut.substr(0, cp932CutLength(cut, bytes)));
+    const std::string_view field = text.substr(0, text.find('\0'));
+    std::size_t whole = 0;
+    while (whole < field.size()) {
+        const std::size_t width = isCp932LeadByte(static_cast<unsigned char>(field[whole])) ? 2 : 1;
+        if (whole + width > field.size()) break;
+        whole += width;
+    }
+    return std::string(field.substr(0, whole));
 }
 
 std::string baseName(WORD base) {
@@ -493,5 +501,7 @@ void reportSinkings(HWND window) {
     const WORD attacker = static_cast<WORD>(record[5] | (record[6] << 8));
     const WORD target = static_cast<WORD>(record[9] | (record[10] << 8));
     const std::string text = sunkName(attacker) + sj("が") + sunkName(target) + sj("を撃沈しました");
+    // The speaker's dialog is not built yet; the trace keeps the report visible to a scripted run.
+    OutputDebugStringA(("sinking report: " + text).c_str());
     showPortraitMessageAt(window, -1, -1, 0, text.c_str(), 0);
 }

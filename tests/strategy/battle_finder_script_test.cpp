@@ -138,19 +138,8 @@ wait 3000
 shot next_day.png
 click 420 118
 wait 100
-key Alt+F
-wait 100
-key Down
-key Return
-wait 300
-click 498 340
-wait 300
-click 415 352
-wait 300
-click 513 338
-wait 300
-quit
-)";
+)" + qorv::test::kSaveSlotTwoLines +
+                               "quit\n";
     gBattles.clear();
     const BattleFinderCalls seams = {recordSetup,        recordNotice,
                                      recordChoice,       showBattleOccurredReport,

@@ -23,6 +23,13 @@ inline constexpr const char* kLoadSlotOneLines = "key Alt+F\nwait 100\nkey Retur
                                                  "click 499 314\nwait 300\nclick 415 352\nwait 300\n"
                                                  "click 513 338\n";
 
+// Script lines that save into slot 2 through the file menu's third line from the strategic map of a
+// loaded game (its window where the opening screen put it): the slot, the question's yes and the
+// notice's button.
+inline constexpr const char* kSaveSlotTwoLines = "key Alt+F\nwait 100\nkey Down\nkey Return\nwait 300\n"
+                                                 "click 498 340\nwait 300\nclick 415 352\nwait 300\n"
+                                                 "click 513 338\nwait 300\n";
+
 // `beforeRun` is called once the script is scheduled, just before the game starts, for a test's own
 // seams. The ini file the run keeps is removed afterwards.
 GameScriptRun runGameScript(const std::string& script, const std::filesystem::path& folder,

@@ -62,14 +62,8 @@ TEST(DayStepScript, TheNewYearsTechnologyNewsWaitsForItsButtonAndTheDayGoesOn) {
     readInstallPaths();
     ASSERT_TRUE(makeSave(dir / "dst"));
 
-    // The game runs from a link of its own in the scratch folder, so that its ini file (beside the
-    // program) is this test's: the message pause on, the other tests' settings untouched.
-    const fs::path game = dir / "qorv";
-    std::error_code ec;
-    fs::create_hard_link(built, game, ec);
-    if (ec) fs::copy_file(built, game, ec);
-    ASSERT_FALSE(ec) << ec.message();
-    qorv::test::writeFileBytes(dir / "qorv.ini", "[Enviroment]\r\nStrMessPause=ON\r\n");
+    // The game's ini: the message pause on.
+    ASSERT_TRUE(qorv::test::linkOwnGame(dir, "[Enviroment]\r\nStrMessPause=ON\r\n"));
 
     // The main window opens centred on the 1280 x 1024 desktop; the map mode keeps it where the
     // opening screen put it. The places below are those of the loaded game's window: the update
@@ -97,11 +91,8 @@ click 513 335
 wait 300
 quit
 )";
-    qorv::test::writeFileBytes(dir / "run.txt", script);
-    const auto run = qorv::test::runTool(
-        fs::relative(game, QORV_BIN_DIR).string(),
-        {"--headless", "--script", (dir / "run.txt").string(), "--log", (dir / "run.log").string()}, true);
-    const std::string log = qorv::test::readFileBytes(dir / "run.log");
+    const auto run = qorv::test::runOwnGame(dir, script);
+    const std::string& log = run.log;
     EXPECT_EQ(run.exitCode, 0) << run.out << log;
     EXPECT_EQ(log.find("message box"), std::string::npos) << log;
     for (const char* shot : {"news.png", "map.png"})

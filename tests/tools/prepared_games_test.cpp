@@ -260,7 +260,7 @@ TEST_F(PreparedGamesTest, EveryScriptReadsToItsEndOverItsScenarioWithoutAComplai
     }
 }
 
-// Every prepared game, exercise save and the battle test save of the tree read over a running game,
+// Every prepared game, exercise save and battle save of the tree read over a running game,
 // saved, read and saved again: the two saves are the same bytes.
 TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAndSavesBackTheSame) {
     {
@@ -273,7 +273,7 @@ TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAndSavesBackTheSame) {
     for (const char* name :
          {"scen001.ktq", "scen002.ktq", "scen003.ktq", "scen004.ktq", "scen005.ktq", "scen006.ktq",
           "scen007.ktq", "scen008.ktq", "scen009.ktq", "taiman.ktq", "ENSYUU1.KTQ", "ENSYUU2.KTQ",
-          "ENSYUU3.KTQ", "ENSYUU4.KTQ", "ENSYUU5.KTQ", "tacbattle.ktq"}) {
+          "ENSYUU3.KTQ", "ENSYUU4.KTQ", "ENSYUU5.KTQ", "tacbattle.ktq", "autobattle.ktq"}) {
         SCOPED_TRACE(name);
         qorv::test::freshHeadless();
         ASSERT_EQ(loadAllData((game + name).c_str()), 1);

@@ -35,17 +35,11 @@ TEST(TacticalBattleScript, ADayBattleRunsToItsTimeLimitAndReturnsToTheMap) {
     fs::copy_file(fs::path(data) / "game/tacbattle.ktq", dir / "dst/USER01.KTQ", ec);
     ASSERT_FALSE(ec) << ec.message();
 
-    // The game runs from a link of its own in the scratch folder, so that its ini file (beside the
-    // program) is this test's: the default (fastest) game speed, the other tests' settings untouched.
-    // The units' reports and the shots' animation are off ("なし"): the fleet's shots destroy
-    // buildings, and the unit event of each would wait for a click this script cannot time; the
-    // animated shots would stretch the run past the waits below.
-    const fs::path game = dir / "qorv";
-    fs::create_hard_link(built, game, ec);
-    if (ec) fs::copy_file(built, game, ec);
-    ASSERT_FALSE(ec) << ec.message();
-    qorv::test::writeFileBytes(dir / "qorv.ini", "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") +
-                                                     "\r\nRealFightMode=" + utf8ToCp932("なし") + "\r\n");
+    // The game's ini: the default (fastest) game speed; the units' reports and the shots' animation
+    // off ("なし"): the fleet's shots destroy buildings, and the unit event of each would wait for a
+    // click this script cannot time; the animated shots would stretch the run past the waits below.
+    ASSERT_TRUE(qorv::test::linkOwnGame(dir, "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") +
+                                                 "\r\nRealFightMode=" + utf8ToCp932("なし") + "\r\n"));
 
     // The loaded battle keeps the window where the opening screen put it: the resume button (再開)
     // on the command bar at (398, 161), the notice's 確認 button at (530, 319). The battle runs
@@ -60,14 +54,11 @@ wait 2000
 shot map.png
 quit
 )";
-    qorv::test::writeFileBytes(dir / "run.txt", script);
     const std::string dst = (dir / "dst/").string();
     setenv("QORV_DSTPATH", dst.c_str(), 1);
-    const auto run = qorv::test::runTool(
-        fs::relative(game, QORV_BIN_DIR).string(),
-        {"--headless", "--script", (dir / "run.txt").string(), "--log", (dir / "run.log").string()}, true);
+    const auto run = qorv::test::runOwnGame(dir, script);
     unsetenv("QORV_DSTPATH");
-    const std::string log = qorv::test::readFileBytes(dir / "run.log");
+    const std::string& log = run.log;
     EXPECT_EQ(run.exitCode, 0) << run.out << log;
     EXPECT_EQ(log.find("message box"), std::string::npos) << log;
     const auto loaded = log.find("trace notice: ロードを完了しました");

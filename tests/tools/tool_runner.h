@@ -1,11 +1,15 @@
-// Running the content tools from tests: their exit code and what they printed.
+// Running the content tools and the game from tests: their exit code and what they printed.
 #pragma once
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <system_error>
 #include <vector>
+
+#include "support/test_env.h"
 
 namespace qorv::test {
 
@@ -41,6 +45,35 @@ inline ToolRun runTool(const std::string& tool, const std::vector<std::string>& 
         run.out.append(buffer.data(), got);
     int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The built game linked into the folder as qorv (copied where links cannot be made), with `ini`
+// written beside it: run from there, its ini file is the test's own and the other runs' settings
+// stay untouched. False when the game cannot be put there.
+inline bool linkOwnGame(const std::filesystem::path& dir, const std::string& ini) {
+    const std::filesystem::path game = dir / "qorv";
+    std::error_code ec;
+    std::filesystem::create_hard_link(std::filesystem::path(QORV_BIN_DIR) / "qorv", game, ec);
+    if (ec) std::filesystem::copy_file(std::filesystem::path(QORV_BIN_DIR) / "qorv", game, ec);
+    if (ec) return false;
+    writeFileBytes(dir / "qorv.ini", ini);
+    return true;
+}
+
+struct GameRun : ToolRun {
+    std::string log; // the run's log
+};
+
+// The game linked into the folder run headless over the script, written as run.txt there; the log
+// goes to run.log beside it.
+inline GameRun runOwnGame(const std::filesystem::path& dir, const std::string& script) {
+    writeFileBytes(dir / "run.txt", script);
+    GameRun run;
+    static_cast<ToolRun&>(run) = runTool(
+        std::filesystem::relative(dir / "qorv", QORV_BIN_DIR).string(),
+        {"--headless", "--script", (dir / "run.txt").string(), "--log", (dir / "run.log").string()}, true);
+    run.log = readFileBytes(dir / "run.log");
     return run;
 }
 

@@ -9,12 +9,15 @@
 // against an enemy base that holds out, by day: the battle set up as the day-battle phase sets it
 // up, the game's main window run in the tactical mode to the battle's first wait for orders, and
 // saved there.
+//
+// The delegated-battle save "autobattle.ktq" is the regular game at its first day's second wait for
+// orders with day attacks between computer powers at war, which the day-battle phase settles
+// without the map.
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,6 +39,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
+#include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "flow/scenario_authoring.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -249,17 +253,21 @@ bool holdsOut(WORD base) {
            getFDCpDlistAtPlace(kOwnerAndAllies, base, keys) == 0;
 }
 
+// The base whose three-letter code is the given one; kMaxBases when there is none.
+WORD baseByCode(const char* code) {
+    for (WORD base = 0; base < getSDnumBase(); ++base) {
+        const BYTE* name = pgetBDnamebase(base);
+        if (name != nullptr && std::equal(code, code + 3, name)) return base;
+    }
+    return kMaxBases;
+}
+
 BattlePick pickBattle() {
     BattlePick pick;
     pick.fleet = kBattleFleet;
     if (checkFDexistence(0, pick.fleet) != 1) return pick;
-    for (WORD base = 0; base < getSDnumBase(); ++base) {
-        const BYTE* code = pgetBDnamebase(base);
-        if (code == nullptr || std::memcmp(code, kBattleBaseCode, 3) != 0) continue;
-        pick.base = base;
-        pick.found = holdsOut(base);
-        break;
-    }
+    pick.base = baseByCode(kBattleBaseCode);
+    pick.found = pick.base < kMaxBases && holdsOut(pick.base);
     return pick;
 }
 
@@ -325,8 +333,12 @@ void closeGameWindow() {
     gMainMode = 0;
 }
 
-bool makeBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
-    const PreparedGame& game = kBattleGame;
+// A save made from the regular game: skipped (nothing made, no fault) without its scenario file;
+// else the game set up in fresh tables with the developer key held and the deployment script run,
+// `make` doing the rest (false when it reported a fault), saved, and the tables freed again.
+template <typename Make>
+bool makeFromRegularGame(mkdata::ContentContext& ctx, const fs::path& scratch, const PreparedGame& game,
+                         Make make) {
     if (!gameFileExists(ctx.gameDir(), game.scenario)) {
         std::fprintf(stderr, "mkdata: preparedgames: no %s, so no %s\n", game.scenario, game.output);
         return true;
@@ -342,19 +354,112 @@ bool makeBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
     platform::setKeyDown(VK_SHIFT, false);
     if (!started || buildScenarioForces(game.script) != 1)
         ok = ctx.fail(std::string(game.output) + ": the regular game cannot be set up");
-    const BattlePick pick = ok ? pickBattle() : BattlePick{};
-    if (ok && !pick.found)
-        ok = ctx.fail(std::string(game.output) + ": no such fleet of the player or no base that holds out");
-    if (ok && setUpBattle(pick) != 0)
-        ok = ctx.fail(std::string(game.output) + ": the player's fleet is not in the battle");
-    if (ok && !runToFirstOrderWait())
-        ok = ctx.fail(std::string(game.output) + ": the battle did not come to its first wait for orders");
+    if (ok) ok = make();
     if (ok && !platform::headless::backend().messageBoxLog().empty())
         ok = ctx.fail(std::string(game.output) + ": the game reported:" + shownBoxes());
     if (ok) ok = saveGame(ctx, scratch, game.output);
     closeGameWindow();
     exitModules();
     return ok;
+}
+
+bool makeBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
+    const std::string output = kBattleGame.output;
+    return makeFromRegularGame(ctx, scratch, kBattleGame, [&] {
+        const BattlePick pick = pickBattle();
+        if (!pick.found) return ctx.fail(output + ": no such fleet of the player or no base that holds out");
+        if (setUpBattle(pick) != 0) return ctx.fail(output + ": the player's fleet is not in the battle");
+        if (!runToFirstOrderWait())
+            return ctx.fail(output + ": the battle did not come to its first wait for orders");
+        return true;
+    });
+}
+
+// The delegated-battle save "autobattle.ktq": the regular game on its first day at the second
+// wait for orders, with two day attacks between computer powers at war for the day-battle phase.
+// The British fleet at Scapa Flow attacks Wilhelmshaven with no troops to land, so the base stays
+// German; the German fleet at Kiel with the divisions of Kiel and Hamburg attacks Liverpool, whose
+// three buildings and no garrison give way to them. No other troop holds an attack for the battle
+// phases.
+constexpr PreparedGame kAutoBattleGame = {"scen002.scn", 1, 1, "autobattle.ktq"};
+
+struct AutoAttack {
+    const char* from;   // the code of the base the attackers lie at
+    const char* target; // the code of the base attacked
+    bool fleet;         // the fleet lying at `from` attacks
+    bool division;      // a division stationed at `from` attacks
+};
+constexpr std::array<AutoAttack, 3> kAutoAttacks = {
+    {{"SCF", "WHH", true, false}, {"KIL", "LVP", true, true}, {"HMB", "LVP", false, true}}};
+
+void orderDayAttack(WORD country, WORD troop, WORD target) {
+    setTDstrAction(country, troop, kDayBaseAttack);
+    setTDstrActionTarget(country, troop, target);
+}
+
+// Every ship of the country's fleet lying at the base and one division stationed there, as the
+// attack asks, take the day attack on the target; false when one of them is missing.
+bool orderAutoAttack(WORD country, const AutoAttack& attack, WORD from, WORD target) {
+    if (attack.fleet) {
+        WORD fleet = kNoFleet;
+        for (WORD f = 0; f < kFleetsPerCountry && fleet == kNoFleet; ++f) {
+            DWORD at = 0;
+            getFDposition(country, f, &at);
+            if (checkFDexistence(country, f) == 1 && checkFDstay(country, f) == 1 && LOWORD(at) == from)
+                fleet = f;
+        }
+        if (fleet == kNoFleet) return false;
+        for (WORD troop = 0; troop < getMaxTroop(country); ++troop) {
+            if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) > 1) continue;
+            const BYTE corps = getTDnoCorps(country, troop);
+            if (corps < kNoSquadron && checkCpDexistence(country, corps) == 1 &&
+                getCpDnoFleet(country, corps) == fleet)
+                orderDayAttack(country, troop, target);
+        }
+    }
+    if (!attack.division) return true;
+    for (WORD troop = 0; troop < getMaxTroop(country); ++troop)
+        if (checkTDexistence(country, troop) == 1 && getTDtype(country, troop) == 4 &&
+            getTDnoCorps(country, troop) == from && getUDtype(getTDnoUnit(country, troop)) == 1) {
+            orderDayAttack(country, troop, target);
+            return true;
+        }
+    return false;
+}
+
+// The attacks of the save, each between two computer powers at war over a base with a battle map;
+// an empty string when they are given, else what is wrong.
+std::string orderAutoAttacks() {
+    const WORD countries = getSDnumCountry();
+    for (WORD c = 0; c < countries; ++c)
+        for (WORD troop = 0; troop < getMaxTroop(c); ++troop) {
+            const BYTE action = checkTDexistence(c, troop) == 1 ? getTDstrAction(c, troop) : 0;
+            if (action >= 4 && action <= 9) setTDstrAction(c, troop, 0);
+        }
+    for (const AutoAttack& attack : kAutoAttacks) {
+        const WORD from = baseByCode(attack.from);
+        const WORD target = baseByCode(attack.target);
+        if (from == kMaxBases || target == kMaxBases)
+            return std::string("no base ") + (from == kMaxBases ? attack.from : attack.target);
+        const BYTE attacker = getBDnoCountry(from);
+        const BYTE defender = getBDnoCountry(target);
+        if (attacker == 0 || defender == 0 || attacker >= countries || defender >= countries ||
+            getCDdiplo(attacker, defender) != 3 || getBDnoMap(target) == 0)
+            return std::string(attack.from) + " and " + attack.target + " are not computer powers at war";
+        if (!orderAutoAttack(attacker, attack, from, target))
+            return std::string("the attackers are not all at ") + attack.from;
+    }
+    return {};
+}
+
+bool makeAutoBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
+    return makeFromRegularGame(ctx, scratch, kAutoBattleGame, [&] {
+        if (const std::string wrong = orderAutoAttacks(); !wrong.empty())
+            return ctx.fail(std::string(kAutoBattleGame.output) + ": " + wrong);
+        setUDmode(0);
+        setUDdayStep(3);
+        return true;
+    });
 }
 
 bool makePreparedGames(mkdata::ContentContext& ctx) {
@@ -376,6 +481,7 @@ bool makePreparedGames(mkdata::ContentContext& ctx) {
         for (const PreparedGame& game : kPreparedGames)
             ok = makeOne(ctx, game, scratch) && ok;
         ok = makeBattleGame(ctx, scratch) && ok;
+        ok = makeAutoBattleGame(ctx, scratch) && ok;
     }
     fs::remove_all(scratch, ec);
     return ok;
