@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 
 const fs::path kContent = fs::path(QORV_SOURCE_DIR) / "content";
 
+using qorv::test::ArgbPicture;
+
 TEST(DesktopIconMakerTest, EachSizeEnlargesTheGameIconByWholeSteps) {
     const fs::path out = qorv::test::makeScratchDir("desktop_icon_maker");
     ASSERT_EQ(
@@ -29,7 +31,7 @@ TEST(DesktopIconMakerTest, EachSizeEnlargesTheGameIconByWholeSteps) {
     for (int size : {32, 256}) {
         SCOPED_TRACE(size);
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
-        qorv::test::ArgbPicture png;
+        ArgbPicture png;
         ASSERT_TRUE(qorv::test::readPngPicture(
             qorv::test::fileBytes(out / "icons/hicolor" / name / "apps/qorv.png"), png));
         ASSERT_EQ(png.width, size);

@@ -149,25 +149,19 @@ class TacticalViewScript : public ::testing::Test {
         fs::create_directories(dir_ / "dst");
         std::error_code ec;
         fs::copy_file(fs::path(data) / "game/tacbattle.ktq", dir_ / "dst/USER01.KTQ", ec);
-        // The game runs from a link of its own, so that its ini file (beside the program) is this
-        // run's.
-        const fs::path game = dir_ / "qorv";
-        if (!ec) fs::create_hard_link(built, game, ec);
-        if (ec) fs::copy_file(built, game, ec);
         if (ec) {
             setupError_ = ec.message();
             return;
         }
-        qorv::test::writeFileBytes(dir_ / "qorv.ini", utf8ToCp932(kSettings));
-        qorv::test::writeFileBytes(dir_ / "run.txt",
-                                   std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + script());
+        if (!qorv::test::linkOwnGame(dir_, utf8ToCp932(kSettings))) {
+            setupError_ = "the game cannot be linked into " + dir_.string();
+            return;
+        }
         const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir_ / "dst/").c_str());
-        const auto run = qorv::test::runTool(
-            fs::relative(game, QORV_BIN_DIR).string(),
-            {"--headless", "--script", (dir_ / "run.txt").string(), "--log", (dir_ / "run.log").string()},
-            true);
+        const auto run = qorv::test::runOwnGame(dir_, std::string("wait 500\n") +
+                                                          qorv::test::kLoadSlotOneLines + script());
         exitCode_ = run.exitCode;
-        log_ = run.out + qorv::test::readFileBytes(dir_ / "run.log");
+        log_ = run.out + run.log;
     }
 
     void SetUp() override {
