@@ -60,6 +60,7 @@ constexpr const char* kSettings = "[Enviroment]\r\n"
 // first report's wait of 3 seconds every half second; the battle then waits again, for the Alt-drag
 // and the other scale.
 constexpr int kFlightShots = 40;
+constexpr std::uint32_t kSeed = 1;
 constexpr int kReportShots = 6;
 std::string script() {
     std::string s = R"(wait 1500
@@ -158,8 +159,9 @@ class TacticalViewScript : public ::testing::Test {
             return;
         }
         const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir_ / "dst/").c_str());
-        const auto run = qorv::test::runOwnGame(dir_, std::string("wait 500\n") +
-                                                          qorv::test::kLoadSlotOneLines + script());
+        // The battle's draws repeat from a fixed seed, so that its first shots hit as recorded.
+        const auto run = qorv::test::runOwnGame(
+            dir_, std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + script(), kSeed);
         exitCode_ = run.exitCode;
         log_ = run.out + run.log;
     }
