@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/win/single_instance.h"
 #include "platform/win/termination.h"
 #include "platform/win/window.h"
+#include "shell/random.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "strategy/main_window.h"
@@ -30,10 +32,21 @@ struct Options {
     bool headless = false;
     std::string script;
     std::string log;
+    std::optional<std::uint32_t> seed;
 };
 
+// A seed is a decimal number that fits the generator's 32 bits.
+std::optional<std::uint32_t> parseSeed(const std::string& text) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const unsigned long long value = std::stoull(text);
+    if (value > 0xFFFFFFFFull) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
 int usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--headless --script FILE [--log FILE]] (--help for more)\n", program);
+    std::fprintf(stderr, "usage: %s [--headless --script FILE [--log FILE] [--seed N]] (--help for more)\n",
+                 program);
     return 2;
 }
 
@@ -48,17 +61,21 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.headless = true;
         else if ((arg == "--script" || arg == "--log") && i + 1 < argc)
             (arg == "--script" ? options.script : options.log) = argv[++i];
-        else
+        else if (arg == "--seed" && i + 1 < argc && !options.seed) {
+            options.seed = parseSeed(argv[++i]);
+            if (!options.seed) return false;
+        } else
             return false;
     }
     if (options.help || options.version) return true;
     // A script drives only the headless world; a headless run without one would wait forever.
-    return options.headless == !options.script.empty() && (options.log.empty() || options.headless);
+    return options.headless == !options.script.empty() &&
+           ((options.log.empty() && !options.seed) || options.headless);
 }
 
 // The options and the folders the game reads and writes, as this run would use them.
 int printHelp(const char* program) {
-    std::printf("usage: %s [--headless --script FILE [--log FILE]]\n"
+    std::printf("usage: %s [--headless --script FILE [--log FILE] [--seed N]]\n"
                 "\n"
                 "  --headless      run without a window, in a virtual world driven by a script\n"
                 "  --script FILE   the script of a headless run: input events, waits and shots\n"
@@ -66,6 +83,7 @@ int printHelp(const char* program) {
                 "                  key NAME, hold NAME, release NAME, text UTF8, answer BUTTON,\n"
                 "                  shot PATH.png, quit, signal TERM|INT)\n"
                 "  --log FILE      write what a headless run showed: message boxes, notices, shots\n"
+                "  --seed N        start a headless run's random numbers from N, so that it repeats\n"
                 "  --help          show this\n"
                 "  --version       show the version\n"
                 "\n",
@@ -99,6 +117,7 @@ int runHeadless(int argc, char** argv, const Options& options) {
     auto& backend = platform::headless::backend();
     platform::ScriptRunner runner;
     runner.schedule(steps, backend, std::filesystem::path(options.script).parent_path());
+    if (options.seed) fixStartSeed(*options.seed);
     const int code = runGame(argc, argv);
     if (!options.log.empty() && !runner.writeLog(options.log, backend)) {
         std::fprintf(stderr, "cannot write %s\n", options.log.c_str());

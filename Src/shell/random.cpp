@@ -1,17 +1,23 @@
 #include "shell/random.h"
 
 #include <ctime>
+#include <optional>
 #include <utility>
 
 namespace {
 
 std::uint32_t gRandomSeed = 1;
 RandomRangeHook gRangeHook = nullptr;
+std::optional<std::uint32_t> gStartSeed;
 
 } // namespace
 
 void seedRandom() {
-    gRandomSeed = static_cast<std::uint32_t>(std::time(nullptr)) & 0xFFFF;
+    gRandomSeed = gStartSeed ? *gStartSeed : static_cast<std::uint32_t>(std::time(nullptr)) & 0xFFFF;
+}
+
+void fixStartSeed(std::uint32_t seed) {
+    gStartSeed = seed;
 }
 
 void setRandomSeed(std::uint32_t seed) {

@@ -3,8 +3,12 @@
 
 #include <cstdint>
 
-// Seeds from the low 16 bits of the current time in seconds; called once at start-up.
+// Seeds from the low 16 bits of the current time in seconds, or with the seed fixed for the run;
+// called at start-up.
 void seedRandom();
+// A run whose draws must repeat (a scripted headless run given --seed) fixes the seed that
+// seedRandom takes instead of the time.
+void fixStartSeed(std::uint32_t seed);
 
 // lo + r mod (hi - lo + 1) with r the generator's next value. When hi - lo + 1 wraps to 0 in
 // 16 bits the modulus is 65535. Bounds given the wrong way round are swapped, so the result

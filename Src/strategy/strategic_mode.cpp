@@ -371,11 +371,13 @@ void recordBattle() {
     GameDate date{};
     getUDdate(&date);
     const auto* bytes = reinterpret_cast<const BYTE*>(&date);
-    const WORD base = getUDselBase();
-    if (base == 0) {
+    // The game state keeps the battle's base as its number + 1, 0 for a battle at sea.
+    const BYTE selected = getUDselBase();
+    if (selected == 0) {
         addStrResultPoint(getUDbattleCountries(), getUDbattlePos(), bytes);
         return;
     }
+    const WORD base = static_cast<WORD>(selected - 1);
     const BaseCapture capture = getBattleBaseCapture();
     BYTE before = capture.formerOwner;
     BYTE after = capture.newOwner;

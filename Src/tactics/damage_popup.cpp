@@ -1,6 +1,272 @@
 #include "tactics/damage_popup.h"
 
-void showDamagePopup(WORD /*country*/, WORD /*troop*/, WORD /*part*/, WORD /*status*/, WORD /*before*/) {
-    // Missing: the report dialog (its painter and its wait); until it is built a hit is not
-    // reported and play does not pause for it.
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "Class/window_handles.h"
+#include "data/base_table.h"
+#include "data/corps_table.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/troop_accessors.h"
+#include "data/unit_types.h"
+#include "platform/sys/cp932.h"
+#include "platform/sys/system_info.h"
+#include "platform/win/dialog.h"
+#include "platform/win/message_queue.h"
+#include "shell/bitmap_files.h"
+#include "shell/drawing.h"
+#include "shell/fatal_error.h"
+#include "shell/palette.h"
+#include "shell/settings.h"
+#include "shell/window_registry.h"
+#include "strategy/label_text.h"
+#include "strategy/map_geometry.h"
+#include "strategy/map_marks.h"
+#include "tactics/attack_resolution.h"
+
+DamageReport gDamageReport;
+
+namespace {
+
+constexpr BYTE kKindDivision = 1;
+
+constexpr std::size_t kNameBytes = 20;
+// Weapon slots holding armament number + 1 from 1 to 124 hold a gun, which the line names.
+constexpr WORD kLastNamedGun = 124;
+
+constexpr int kTitleY = 12;
+constexpr int kBandY = 28;
+constexpr int kLineY = 44;
+constexpr int kStatusY = 60;
+constexpr int kPartX = 8;
+constexpr int kWideStateX = 184;
+// A hull part's damage state in the narrow report: at the wide report's x it would fall outside
+// the 176 pixels of the client area.
+constexpr int kNarrowStateX = 104;
+constexpr int kEnduranceX = 64;
+constexpr int kLossX = 80;
+
+constexpr COLORREF kBandRed = kDialogTitle; // 200, 20, 20
+constexpr COLORREF kNavy = kDialogPanel;    // 0, 0, 128
+
+constexpr std::array<std::string_view, kPartFirstSlot + 7> kHitPartNames = {
+    "右舷被弾",   "左舷被弾",   "艦首被弾",   "艦尾被弾",   "甲板被弾",   "兵装１被弾",
+    "兵装２被弾", "兵装３被弾", "兵装４被弾", "兵装５被弾", "兵装６被弾", "兵装７被弾",
+};
+
+// The kinds whose 0x10 damage is to the flight deck rather than the catapult.
+constexpr std::array<BYTE, 6> kFlightDeckKinds = {0x81, 0x82, 0x83, 0x84, 0x8B, 0x8F};
+
+WORD battleBase() {
+    return static_cast<WORD>(getUDselBase() - 1);
+}
+
+bool isBuilding(const DamageReport& r) {
+    return r.country == kBaseParticipant;
+}
+
+BYTE kindOf(const DamageReport& r) {
+    return getUDtype(getTDnoUnit(r.country, r.troop));
+}
+
+std::string fixedName(const BYTE* name) {
+    if (name == nullptr) return {};
+    const std::string_view text(reinterpret_cast<const char*>(name), kNameBytes);
+    const std::string_view whole = text.substr(0, text.find('\0'));
+    return std::string(whole.substr(0, cp932CutLength(whole, kNameBytes)));
+}
+
+std::string buildingName(WORD b) {
+    char name[32] = {};
+    getBdDsName(battleBase(), b, name);
+    return name;
+}
+
+std::string squadronName(WORD country, WORD troop) {
+    const BYTE type = getTDtype(country, troop);
+    const WORD corps = getTDnoCorps(country, troop);
+    if ((type != kFlagshipType && type != kMemberType) || corps >= kNoSquadron) return {};
+    char name[kCorpsNameSize] = {};
+    getCpDsName(country, corps, name);
+    return name;
+}
+
+std::string statusText(WORD status, BYTE kind) {
+    switch (status) {
+    case 0x80:
+        return sj("火災発生");
+    case 0x40:
+        return sj("浸水発生");
+    case 0x20:
+        return sj("機関損傷");
+    case 0x10:
+        for (BYTE k : kFlightDeckKinds)
+            if (k == kind) return sj("飛行甲板損傷");
+        return sj("射出機損傷");
+    case kMagazineStarboard:
+        return sj("弾薬庫被弾右舷大破");
+    case kMagazinePort:
+        return sj("弾薬庫被弾左舷大破");
+    default:
+        return {};
+    }
+}
+
+// The label of a surface ship's part: a gun's own name, else the part's.
+std::string partLabel(const DamageReport& r) {
+    if (r.part >= kPartFirstSlot && r.part < kHitPartNames.size()) {
+        const WORD armament = getUDwpNo(getTDnoUnit(r.country, r.troop), r.part - kPartFirstSlot);
+        if (armament >= 1 && armament <= kLastNamedGun) {
+            char name[kArmamentNameBufferSize] = {};
+            getWDsName(static_cast<WORD>(armament - 1), name);
+            return std::string(name) + sj("被弾");
+        }
+    }
+    return r.part < kHitPartNames.size() ? std::string(sj(kHitPartNames[r.part])) : std::string();
+}
+
+DamagePopupText stateText(const DamageReport& r, int x) {
+    COLORREF colour = kDialogText;
+    const char* state = getDamageStateName(r.country, r.troop, r.part, &colour, 0);
+    return {x, kLineY, state != nullptr ? state : "", colour};
+}
+
+// "被害数" with the loss and the counter word, or the no-loss text.
+std::string lossText(unsigned before, unsigned now, BYTE kind, const char* none) {
+    if (now >= before) return sj(none);
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%3u%s", sj("被害数"), before - now, getCounterWord(kind));
+    return text;
+}
+
+void addLine(std::vector<DamagePopupText>& out, const DamageReport& r, BYTE kind) {
+    if (isBuilding(r)) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%4u/%4u", getBdDendurance(battleBase(), r.troop),
+                      getBdDmaxEndu(battleBase(), r.troop));
+        out.push_back({kEnduranceX, kLineY, text, kDialogText});
+    } else if (isSurfaceKind(kind)) {
+        out.push_back({kPartX, kLineY, partLabel(r), kDialogText});
+        out.push_back(stateText(r, r.width == kDamagePopupWide ? kWideStateX : kNarrowStateX));
+    } else if (isSubmarineKind(kind)) {
+        out.push_back({kPartX, kLineY, sj("被弾"), kDialogText});
+        out.push_back(stateText(r, kNarrowStateX));
+    } else if (isAircraftKind(kind)) {
+        out.push_back({kPartX, kLineY, sj("被弾"), kDialogText});
+        out.push_back({kLossX, kLineY, lossText(r.before, getTDnum(r.country, r.troop), kind, "損害微小"),
+                       kDialogText});
+    } else if (kind == kKindDivision) {
+        out.push_back({kPartX, kLineY, sj("被弾"), kDialogText});
+        out.push_back({kLossX, kLineY,
+                       lossText(r.before, getTDendurance(r.country, r.troop, 0), kind, "損害なし"),
+                       kDialogText});
+    }
+}
+
+// The report is traced as one line, its texts joined by " / ", so that a scripted run's log shows
+// what the player was told.
+void traceReport(const DamageReport& r) {
+    std::string line = "damage report";
+    const char* joint = ": ";
+    for (const DamagePopupText& t : damagePopupTexts(r)) {
+        if (t.text.empty()) continue;
+        line += joint + t.text;
+        joint = " / ";
+    }
+    OutputDebugStringA(line.c_str());
+}
+
+void onInit(HWND dialog) {
+    registerPalWindow(dialog);
+    centerClientInMainWindow(dialog, gDamageReport.width, kDamagePopupHeight);
+    SetTimer(dialog, kDamagePopupTimer, static_cast<UINT>(getMessageWait(getTacMessSpeed())), nullptr);
+}
+
+void onPaint(HWND dialog) {
+    PalettePaint scope(dialog);
+    drawDamagePopup();
+}
+
+const DialogTemplateRegistration gDamagePopupTemplate{[] {
+    DialogTemplate t;
+    t.id = kDamagePopupTemplate;
+    t.style = WS_POPUP | WS_DLGFRAME | DS_MODALFRAME;
+    t.width = kDamagePopupNarrow;
+    t.height = kDamagePopupHeight;
+    return t;
+}()};
+
+} // namespace
+
+std::vector<DamagePopupText> damagePopupTexts(const DamageReport& r) {
+    std::vector<DamagePopupText> out;
+    const BYTE kind = isBuilding(r) ? 0 : kindOf(r);
+    if (isShipKind(kind)) {
+        const std::string squadron = squadronName(r.country, r.troop);
+        if (!squadron.empty()) out.push_back({40, kTitleY, squadron, kDialogText});
+    }
+    const std::string name =
+        isBuilding(r) ? buildingName(r.troop) : fixedName(pgetTDsName(r.country, r.troop));
+    out.push_back({8, kBandY, name, kDialogText});
+    addLine(out, r, kind);
+    if (isShipKind(kind)) {
+        const std::string status = statusText(r.status, kind);
+        if (!status.empty()) out.push_back({8, kStatusY, status, kDialogText});
+    }
+    return out;
+}
+
+void drawDamagePopup() {
+    const DamageReport& r = gDamageReport;
+    const int w = r.width;
+    fillRectTiled(0, 0, w, kDamagePopupHeight, 0);
+    drawBevelFrame(7, 7, w - 8, kDamagePopupHeight - 8, kPanelDark, kPanelLight);
+    fillBox(8, 8, w - 16, kDamagePopupHeight - 16, kNavy);
+    // An unowned base has no flag to show.
+    const WORD flag = isBuilding(r) ? getBDnoCountry(battleBase()) : r.country;
+    if (flag != kNoOwner) drowFlag(8, 14, flag);
+    fillBox(8, kBandY, w - 16, 16, kBandRed);
+    for (const DamagePopupText& t : damagePopupTexts(r))
+        drawText(t.x, t.y, t.text.c_str(), t.colour);
+}
+
+INT_PTR damagePopupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        onInit(dialog);
+        return TRUE;
+    case WM_TIMER:
+        if (wParam != kDamagePopupTimer) return FALSE;
+        EndDialog(dialog, 1);
+        return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        EndDialog(dialog, 1);
+        return TRUE;
+    case WM_PAINT:
+        onPaint(dialog);
+        return TRUE;
+    case WM_DESTROY:
+        KillTimer(dialog, kDamagePopupTimer);
+        unregisterPalWindow(dialog);
+        return TRUE;
+    case WM_PALETTECHANGED:
+        return onPaletteChanged(dialog, message, wParam, lParam);
+    case WM_QUERYNEWPALETTE:
+        return onQueryNewPalette(dialog, message, wParam, lParam);
+    default:
+        return FALSE;
+    }
+}
+
+void showDamagePopup(WORD country, WORD troop, WORD part, WORD status, WORD before) {
+    if (getReportMode() != 0) return;
+    gDamageReport = {country, troop,  part,
+                     status,  before, part > kPartDeck ? kDamagePopupWide : kDamagePopupNarrow};
+    traceReport(gDamageReport);
+    if (DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kDamagePopupTemplate), getWindowHandle(0), damagePopupProc,
+                        0) == -1)
+        abortGameOnError();
 }

@@ -174,11 +174,7 @@ wait 100
     ASSERT_EQ(loadAllData((dir / "dst/USER02.KTQ").string().c_str()), 1);
     GameDate expected = prepared.date;
     nextDate(&expected);
-    GameDate date{};
-    getUDdate(&date);
-    EXPECT_EQ(date.year, expected.year);
-    EXPECT_EQ(date.month, expected.month);
-    EXPECT_EQ(date.day, expected.day);
+    qorv::test::expectGameDay(expected);
     EXPECT_EQ(getUDdayStep(), 0);
     EXPECT_EQ(getUDmode(), 0);
     EXPECT_EQ(getUDselBase(), prepared.base + 1);

@@ -145,11 +145,7 @@ quit
     GameDate expected = prepared.date;
     nextDate(&expected);
     nextDate(&expected);
-    GameDate date{};
-    getUDdate(&date);
-    EXPECT_EQ(date.year, expected.year);
-    EXPECT_EQ(date.month, expected.month);
-    EXPECT_EQ(date.day, expected.day);
+    qorv::test::expectGameDay(expected);
     DWORD at = 0;
     getFDposition(0, prepared.fleet, &at);
     EXPECT_GT(at & 0xFFFF, prepared.start & 0xFFFF) << "moved east";

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "data/game_state.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
 #include "platform/sys/cp932.h"
@@ -37,6 +40,14 @@ GameScriptRun runGameScript(const std::string& script, const std::filesystem::pa
     if (runner.writeLog(folder / "run.log", backend)) run.log = readFileBytes(folder / "run.log");
     run.messageBoxes = !backend.messageBoxLog().empty();
     return run;
+}
+
+void expectGameDay(const GameDate& expected) {
+    GameDate date{};
+    getUDdate(&date);
+    EXPECT_EQ(date.year, expected.year);
+    EXPECT_EQ(date.month, expected.month);
+    EXPECT_EQ(date.day, expected.day);
 }
 
 } // namespace qorv::test

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "strategy/game_date.h"
+
 namespace qorv::test {
 
 struct GameScriptRun {
@@ -34,5 +36,8 @@ inline constexpr const char* kSaveSlotTwoLines = "key Alt+F\nwait 100\nkey Down\
 // seams. The ini file the run keeps is removed afterwards.
 GameScriptRun runGameScript(const std::string& script, const std::filesystem::path& folder,
                             const std::function<void()>& beforeRun = {});
+
+// The loaded game stands on the expected day (its time of day is not compared).
+void expectGameDay(const GameDate& expected);
 
 } // namespace qorv::test

@@ -113,11 +113,7 @@ wait 100
     EXPECT_EQ(getBDnoCountry(kLiverpool), 2);
     ASSERT_EQ(loadAllData((dir / "dst/USER02.KTQ").string().c_str()), 1);
     nextDate(&expected);
-    GameDate date{};
-    getUDdate(&date);
-    EXPECT_EQ(date.year, expected.year);
-    EXPECT_EQ(date.month, expected.month);
-    EXPECT_EQ(date.day, expected.day);
+    qorv::test::expectGameDay(expected);
     EXPECT_EQ(getUDdayStep(), 0);
     EXPECT_EQ(getUDmode(), 0);
     EXPECT_EQ(getBDnoCountry(kLiverpool), kGermany);

@@ -251,6 +251,16 @@ TEST(GameStart, BadCommandLinesAreRefused) {
               2);
     EXPECT_EQ(
         qorv::test::runTool("qorv", {"--headless", "--script", (dir / "missing.txt").string()}).exitCode, 2);
+    // A seed is a number of 32 bits, given once, and only to a scripted run.
+    qorv::test::writeFileBytes(dir / "quit.txt", "quit\n");
+    const std::string quit = (dir / "quit.txt").string();
+    for (const char* seed : {"", "x1", "-1", "4294967296", "99999999999"})
+        EXPECT_EQ(qorv::test::runTool("qorv", {"--headless", "--script", quit, "--seed", seed}).exitCode, 2)
+            << seed;
+    EXPECT_EQ(
+        qorv::test::runTool("qorv", {"--headless", "--script", quit, "--seed", "1", "--seed", "2"}).exitCode,
+        2);
+    EXPECT_EQ(qorv::test::runTool("qorv", {"--seed", "7"}).exitCode, 2);
 }
 
 } // namespace

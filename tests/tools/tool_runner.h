@@ -2,8 +2,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <system_error>
@@ -66,13 +68,16 @@ struct GameRun : ToolRun {
 };
 
 // The game linked into the folder run headless over the script, written as run.txt there; the log
-// goes to run.log beside it.
-inline GameRun runOwnGame(const std::filesystem::path& dir, const std::string& script) {
+// goes to run.log beside it. A run that must repeat its draws gives the seed of its random numbers.
+inline GameRun runOwnGame(const std::filesystem::path& dir, const std::string& script,
+                          std::optional<std::uint32_t> seed = std::nullopt) {
     writeFileBytes(dir / "run.txt", script);
+    std::vector<std::string> args = {"--headless", "--script", (dir / "run.txt").string(), "--log",
+                                     (dir / "run.log").string()};
+    if (seed) args.insert(args.end(), {"--seed", std::to_string(*seed)});
     GameRun run;
-    static_cast<ToolRun&>(run) = runTool(
-        std::filesystem::relative(dir / "qorv", QORV_BIN_DIR).string(),
-        {"--headless", "--script", (dir / "run.txt").string(), "--log", (dir / "run.log").string()}, true);
+    static_cast<ToolRun&>(run) =
+        runTool(std::filesystem::relative(dir / "qorv", QORV_BIN_DIR).string(), args, true);
     run.log = readFileBytes(dir / "run.log");
     return run;
 }
