@@ -3,8 +3,10 @@
 // message loop on the virtual clock, the orders ended at once and every turn run to the 14:00
 // time-out and back to the strategic map; and delegated, resolved without the map as a battle the
 // player does not fight (resolveBattleAuto). Both with the player's two automatic switches on, no
-// animation, no unit events, the fastest game speed and a fixed seed. Beside each, in the same run,
-// a full save and load of the same game through the game's own passes (x_baseline).
+// animation, no unit events, the fastest game speed and the battle tests' seed; the window and the
+// run to the time-out are the end-to-end battle tests' (tests/support/battle_run_fixture). Beside
+// each, in the same run, a full save and load of the same game through the game's own passes
+// (x_baseline).
 //
 // Under callgrind (tools/battle-cost.sh) the battles alone turn instruction counting on and off,
 // so that the count holds neither the start-up, the loads before each round nor the baseline.
@@ -26,18 +28,16 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/save_file.h"
-#include "platform/backend/headless/headless_backend.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "shell/data_files.h"
-#include "shell/notices.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "strategy/game_date.h"
 #include "strategy/main_window.h"
 #include "support/baseline.h"
-#include "support/game_window.h"
+#include "support/battle_run_fixture.h"
 #include "tactics/delegated_battles.h"
 #include "tactics/tactical_mode.h"
 #include <cstdio>
@@ -46,11 +46,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kSeed = 20261213;
 constexpr BYTE kTacticalMode = 2;
-// Virtual milliseconds run at a time, and the most a battle of 240 turns of 30 ms may take.
-constexpr int kSlice = 40;
-constexpr int kMaxSlices = 1000;
 
 struct Game {
     HWND main = nullptr;
@@ -65,7 +61,10 @@ const Game& game() {
         Game made;
         const fs::path scratch =
             fs::temp_directory_path() / ("qorv-bench-battle-" + std::to_string(getpid()));
-        const bool opened = qorv::bench::openGameWindow(scratch);
+        fs::create_directories(scratch / "dst");
+        setenv("QORV_SRCPATH", QORV_DATA_DIR "/", 0);
+        setenv("QORV_DSTPATH", (scratch / "dst/").c_str(), 1);
+        const bool opened = qorv::test::openBattleRunWindow(scratch).empty();
         made.battleSave = std::string(getSrcPath()) + "game/tacbattle.ktq";
         made.scratchSave = (scratch / "dst/USER01.KTQ").string();
         if (!opened || !fs::exists(made.battleSave)) return made;
@@ -78,22 +77,11 @@ const Game& game() {
     return g;
 }
 
-// Every 20 ms of virtual time a window over the main window (the time-out notice) is answered as
-// its 確認 would be, until the backend's scheduled work is cleared.
-void acknowledgeNotices(HWND main) {
-    auto& backend = platform::headless::backend();
-    backend.scheduleAt(backend.now() + 20, [main] {
-        HWND active = GetActiveWindow();
-        if (active != nullptr && active != main) PostMessageA(active, WM_COMMAND, kNoticeOkId, 0);
-        acknowledgeNotices(main);
-    });
-}
-
 bool loadBattle(const Game& g) {
     if (loadAllData(g.battleSave.c_str()) != 1) return false;
     setUDflag8(1);
     setUDflag15(1);
-    setRandomSeed(kSeed);
+    setRandomSeed(qorv::test::kBattleRunSeed);
     return true;
 }
 
@@ -102,26 +90,15 @@ void saveAndLoad(const Game& g) {
     loadAllData(g.scratchSave.c_str());
 }
 
-// The battle from its entry into the tactical mode to the strategic map after the time-out; false
-// when it did not come back.
+// The battle from its entry into the tactical mode (as a load enters it, at its order wait) to the
+// strategic map after the time-out, run by the battle tests' own runner; false when it did not
+// come back.
 bool fightToTimeOut(HWND main) {
     PostMessageA(main, kMsgSetMode, kTacticalMode, 1);
     platform::pumpReadyMessages();
     if (gMainMode != kTacticalMode || gTacInputOpen != 1) return false;
-    SendMessageA(main, WM_COMMAND, kCmdTacResume, 0);
-    {
-        WORD sz[2];
-        getMainClientSize(sz);
-        RECT r{};
-        GetClientRect(main, &r);
-        fprintf(stderr, "PROBE %d %d client %d %d\n", sz[0], sz[1], r.right, r.bottom);
-    }
-    acknowledgeNotices(main);
-    for (int slice = 0; slice < kMaxSlices && gMainMode == kTacticalMode; ++slice)
-        platform::runFor(kSlice);
-    platform::headless::backend().clearScheduled();
-    platform::pumpReadyMessages();
-    return gMainMode != kTacticalMode;
+    const qorv::test::BattleRunResult run = qorv::test::runFoughtBattle();
+    return run.error.empty() && run.backOnMap;
 }
 
 void BM_FoughtBattleToTimeOut(benchmark::State& state) {
