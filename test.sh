@@ -9,6 +9,9 @@ tools/check-format.sh
 
 jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# Every test runs: one whose data tree, game program, prepared save or installed tool is missing
+# fails, naming it, where a partial build only skips it (tests/support/test_env.h).
+export QORV_REQUIRE_DATA=1
 
 echo "== optimised build, g++ ($SECONDS s) =="
 # Tests and benchmarks named outright: a build/release once configured by an older play.sh had them off.

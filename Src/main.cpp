@@ -1,6 +1,7 @@
 // The program's entry: a real window through SDL, or with --headless a scripted run in the virtual
 // world of the tests (--headless --script FILE [--log FILE]); --help and --version only print.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -33,6 +34,7 @@ struct Options {
     std::string script;
     std::string log;
     std::optional<std::uint32_t> seed;
+    std::optional<std::string> ini;
 };
 
 // A seed is a decimal number that fits the generator's 32 bits.
@@ -45,8 +47,10 @@ std::optional<std::uint32_t> parseSeed(const std::string& text) {
 }
 
 int usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--headless --script FILE [--log FILE] [--seed N]] (--help for more)\n",
-                 program);
+    std::fprintf(
+        stderr,
+        "usage: %s [--ini FILE] [--headless --script FILE [--log FILE] [--seed N]] (--help for more)\n",
+        program);
     return 2;
 }
 
@@ -64,7 +68,9 @@ bool parseOptions(int argc, char** argv, Options& options) {
         else if (arg == "--seed" && i + 1 < argc && !options.seed) {
             options.seed = parseSeed(argv[++i]);
             if (!options.seed) return false;
-        } else
+        } else if (arg == "--ini" && i + 1 < argc && !options.ini)
+            options.ini = argv[++i];
+        else
             return false;
     }
     if (options.help || options.version) return true;
@@ -75,8 +81,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
 
 // The options and the folders the game reads and writes, as this run would use them.
 int printHelp(const char* program) {
-    std::printf("usage: %s [--headless --script FILE [--log FILE] [--seed N]]\n"
+    std::printf("usage: %s [--ini FILE] [--headless --script FILE [--log FILE] [--seed N]]\n"
                 "\n"
+                "  --ini FILE      keep the settings in FILE (else in $QORV_INI, else in the settings\n"
+                "                  folder below); its folder must exist and be writable\n"
                 "  --headless      run without a window, in a virtual world driven by a script\n"
                 "  --script FILE   the script of a headless run: input events, waits and shots\n"
                 "                  (wait MS, move/click/rclick/dclick X Y, drag X1 Y1 X2 Y2 [STEP],\n"
@@ -92,7 +100,7 @@ int printHelp(const char* program) {
     std::printf("Folders:\n"
                 "  game data  %s  (QORV_SRCPATH)\n"
                 "  saves      %s  (QORV_DSTPATH, default $XDG_DATA_HOME/qorv)\n"
-                "  settings   %s\n",
+                "  settings   %s  (--ini FILE or QORV_INI)\n",
                 platform::defaultSrcPath().c_str(), platform::defaultDstPath().c_str(),
                 cp932ToUtf8(gIniPath).c_str());
     return 0;
@@ -126,11 +134,25 @@ int runHeadless(int argc, char** argv, const Options& options) {
     return code;
 }
 
+// The settings file named by --ini, else by QORV_INI; false (with why) when the game cannot write it:
+// a run that names its own file must never fall back on the shared one.
+bool chooseSettings(const Options& options) {
+    const char* variable = std::getenv("QORV_INI");
+    if (!options.ini && (variable == nullptr || *variable == 0)) return true;
+    const std::string path = options.ini ? *options.ini : variable;
+    const std::string problem = chooseIniPath(path);
+    if (problem.empty()) return true;
+    std::fprintf(stderr, "cannot keep the settings in %s (%s): %s\n", path.c_str(),
+                 options.ini ? "--ini" : "QORV_INI", problem.c_str());
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) return usage(argv[0]);
+    if (!chooseSettings(options)) return 2;
     if (options.help) return printHelp(argv[0]);
     if (options.version) {
         std::printf("qorv %s\n", QORV_VERSION);

@@ -1,7 +1,9 @@
 #include "shell/settings.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "shell/string_table.h"
 
 std::string gIniPath;
+std::string gChosenIniPath;
 
 namespace {
 
@@ -111,9 +114,30 @@ void makeIniPath(HINSTANCE instance) {
         if (n < buffer.size()) break;
         buffer.resize(buffer.size() * 2);
     }
-    gIniPath = iniPathForProgram(buffer.data());
+    gIniPath = gChosenIniPath.empty() ? iniPathForProgram(buffer.data()) : gChosenIniPath;
     gHelpFile = "QorvWin.hlp";
     gGuideFile = "HandBook.hlp";
+}
+
+std::string chooseIniPath(const std::string& path) {
+    if (path.empty()) return "no file named";
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::absolute(path, ec);
+    if (ec) return ec.message();
+    // The profile calls take cp932 names: a name that does not come back the same would be another file.
+    const std::string name = utf8ToCp932(file.string());
+    if (cp932ToUtf8(name) != file.string())
+        return "the name has characters the game's files cannot be named with";
+    // Opened for appending, as a setting's write will: the one answer that holds for every reason
+    // (a missing folder, a folder in its place, no right to write, a read-only disk).
+    const bool existed = std::filesystem::exists(file, ec);
+    errno = 0;
+    std::FILE* probe = std::fopen(file.c_str(), "ab");
+    if (probe == nullptr) return std::strerror(errno);
+    std::fclose(probe);
+    if (!existed) std::filesystem::remove(file, ec);
+    gChosenIniPath = name;
+    return {};
 }
 
 const char* getHelpFileName() {

@@ -9,11 +9,20 @@
 
 // The ini file's path (cp932). Tests may point it elsewhere after makeIniPath.
 extern std::string gIniPath;
+// The ini file a run names for itself (cp932, absolute; --ini FILE or QORV_INI), which makeIniPath
+// takes in place of the default; empty for the default.
+extern std::string gChosenIniPath;
 
-// The program's name with the extension "ini", in the program's folder when it runs from the build
-// tree, or in the player's configuration folder ($XDG_CONFIG_HOME/qorv/) when it is installed
-// (PREFIX/bin beside PREFIX/share/qorv) or its folder cannot be written; also sets the help file names.
+// The chosen ini file, else the program's name with the extension "ini", in the program's folder
+// when it runs from the build tree, or in the player's configuration folder ($XDG_CONFIG_HOME/qorv/)
+// when it is installed (PREFIX/bin beside PREFIX/share/qorv) or its folder cannot be written; also
+// sets the help file names.
 void makeIniPath(HINSTANCE instance);
+// Makes the file (a UTF-8 path, relative to the current folder or absolute) the run's ini file when
+// the game can write it and answers empty; else keeps the choice as it was and answers why not. A
+// missing file is made by the first setting written, as the default one is; its folder never is: a
+// mistyped path is an error, not a new folder.
+std::string chooseIniPath(const std::string& path);
 // The ini path makeIniPath picks for a program path (cp932).
 std::string iniPathForProgram(const std::string& program);
 const char* getHelpFileName();  // "QorvWin.hlp" once makeIniPath has run

@@ -40,20 +40,21 @@ TEST(PtrArrayTest, GrowsByTenKeepingItems) {
 }
 
 TEST(PtrArrayTest, PointerWideItemsAreNotTakenForEmptySlots) {
-    // A value whose low 32 bits are all ones is an ordinary item; only the full-width marker is
-    // empty.
-    if (sizeof(PtrArrayItem) == 4) GTEST_SKIP() << "items are 32 bits wide here";
-    PtrArray a;
-    const PtrArrayItem low32 = 0xFFFFFFFFu;
+    // A value whose top bit is set, or (where items are wider) whose low 32 bits are all ones, is an
+    // ordinary item; only the full-width marker is empty.
     const PtrArrayItem high = PtrArrayItem{1} << (sizeof(PtrArrayItem) * 8 - 1);
-    a.addPtrArray(low32, 0);
-    a.addPtrArray(high | 5, 0);
+    std::vector<PtrArrayItem> ordinary = {high | 5};
+    if (sizeof(PtrArrayItem) > 4) ordinary.insert(ordinary.begin(), PtrArrayItem{0xFFFFFFFFu});
+    PtrArray a;
+    for (PtrArrayItem item : ordinary)
+        a.addPtrArray(item, 0);
     a.addPtrArray(kPtrArrayEmpty, 0);
-    EXPECT_EQ(a.addPtrArray(9, 1), 2); // the reuse finds the only empty slot
-    a.emptyPtrArrayAt(2);
+    const int empty = static_cast<int>(ordinary.size());
+    EXPECT_EQ(a.addPtrArray(9, 1), empty); // the reuse finds the only empty slot
+    a.emptyPtrArrayAt(static_cast<std::uint32_t>(empty));
     a.compactPtrArray();
-    EXPECT_EQ(itemsOf(a), (std::vector<PtrArrayItem>{low32, high | 5}));
-    EXPECT_EQ(a.findPtrArray(high | 5, 1), 1);
+    EXPECT_EQ(itemsOf(a), ordinary);
+    EXPECT_EQ(a.findPtrArray(high | 5, 1), empty - 1);
 }
 
 TEST(PtrArrayTest, BadIndexGivesAllOnesAndErrorOne) {

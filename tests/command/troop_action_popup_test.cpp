@@ -21,6 +21,7 @@
 #include "platform/win/message_queue.h"
 #include "strategy/label_text.h"
 #include "support/notice_fixture.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ namespace {
 class TroopActionPopupGallery : public TroopActionPopupTest {};
 
 TEST_F(TroopActionPopupGallery, ThePopupWithAndWithoutATarget) {
-    if (!pictures()) GTEST_SKIP() << "the build's data tree is not made";
+    if (!pictures()) QORV_MISSING("the build's data tree is not made");
     struct Case {
         BYTE action;
         WORD target;

@@ -309,7 +309,7 @@ void expectSameSave(const fs::path& a, const fs::path& b) {
 }
 
 TEST(Campaign, NinetyTwoDaysWithASaveAndALoadOnTheFortySixth) {
-    if (!haveData()) GTEST_SKIP() << "the build's data tree is not made";
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
     DayChecks checks;
     int saveStep = 0;
     GameDate savedOn{};
@@ -372,7 +372,7 @@ TEST(Campaign, NinetyTwoDaysWithASaveAndALoadOnTheFortySixth) {
 // Under "１週間" and "１月" the first order phase stops only on the days of the rule, the second
 // never; the mode's first order phase stops whatever the day.
 TEST(Campaign, TheWeeklyAndMonthlyTurnsStopOnTheirDays) {
-    if (!haveData()) GTEST_SKIP() << "the build's data tree is not made";
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
     struct Case {
         int turn;
         std::string expected;

@@ -85,7 +85,7 @@ bool readCommanders(std::vector<Row>& rows) {
 
 TEST(CommanderReferences, TheScenarioCommandersBearTheNamesTheReferencesLookFor) {
     std::vector<Row> rows;
-    if (!readCommanders(rows)) GTEST_SKIP() << "no commander table with references in content/world";
+    if (!readCommanders(rows)) QORV_MISSING("no commander table with references in content/world");
     std::set<int> seen;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -159,7 +159,7 @@ bool contentBuilt() {
 // The regular game of the content: the codes the story names find their bases, and America's
 // ships pass Panama only while it is open.
 TEST(ContentReferences, TheRegularGameFindsItsCodedBasesAndClosesPanama) {
-    if (!contentBuilt()) GTEST_SKIP() << "the build's data tree is not made";
+    if (!contentBuilt()) QORV_MISSING("the build's data tree is not made");
     readInstallPaths();
     ASSERT_EQ(initModules(), 1);
     ASSERT_EQ(loadScenarioNo(1), 1) << ::testing::PrintToString(qorv::test::reportedErrors());
@@ -247,7 +247,7 @@ TEST_F(EventReferencesTest, AdmiralHitFlagsCompareEachNameOverItsOwnLength) {
 // Every scenario of the content holds each base the battles name, the bomber and the five
 // admirals, each once, so that none is looked up as another or found twice.
 TEST(ContentReferences, EveryScenarioHoldsTheBattlesBasesBomberAndAdmiralsOnce) {
-    if (!contentBuilt()) GTEST_SKIP() << "the build's data tree is not made";
+    if (!contentBuilt()) QORV_MISSING("the build's data tree is not made");
     readInstallPaths();
     ASSERT_EQ(initModules(), 1);
     const char* codes[] = {"TKY", "KRE", "HWI", "SFC", "NYK", "WST", "BSL", "PNM", "LAM", "NBG", "AHG"};

@@ -209,7 +209,7 @@ TEST_F(FoughtBattleTest, RunsToTheTimeLimitAndBackToTheMapTheSameTwice) {
         [this](std::string& digest) {
             FoughtBattle battle;
             if (!start(battle)) {
-                if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+                if (!skipped_.empty()) QORV_MISSING(skipped_);
                 return;
             }
             ASSERT_GT(battle.troops.size(), 1u);
@@ -241,7 +241,7 @@ std::string saveThroughTheMenu(int slot) {
 TEST_F(FoughtBattleTest, SavedAndLoadedAtTheNoonOrderWaitItRunsOnToTheTimeLimit) {
     FoughtBattle battle;
     if (!start(battle)) {
-        if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+        if (!skipped_.empty()) QORV_MISSING(skipped_);
         return;
     }
     setSaveClock(qorv::test::fixedSaveClock);
@@ -291,7 +291,7 @@ TEST_F(FoughtBattleTest, DelegatedItIsResolvedUnderTheBattleNoticeAndKeptAsAGold
         [](std::string& digest) {
             FoughtBattle battle;
             const qorv::test::DelegatedRunResult run = qorv::test::runDelegatedBattle(battle);
-            if (run.error.find("is not made") != std::string::npos) GTEST_SKIP() << run.error;
+            if (run.error.find("is not made") != std::string::npos) QORV_MISSING(run.error);
             ASSERT_EQ(run.error, "");
             ASSERT_GT(battle.troops.size(), 1u);
             ASSERT_EQ(run.notices.size(), 1u) << ::testing::PrintToString(run.notices);

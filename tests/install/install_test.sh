@@ -33,7 +33,7 @@ before=$(listing)
 
 mkdir -p "$tmp/home" "$tmp/elsewhere" "$tmp/script"
 run() {
-    (cd "$tmp/elsewhere" && env -u QORV_SRCPATH -u QORV_DSTPATH HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" \
+    (cd "$tmp/elsewhere" && env -u QORV_SRCPATH -u QORV_DSTPATH -u QORV_INI HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" \
         XDG_DATA_HOME="$tmp/data" "$prefix/bin/qorv" "$@")
 }
 

@@ -41,7 +41,7 @@ struct FontCase {
 
 // The game's faces at the two heights the game uses, all drawn into one PNG for a person to look at.
 TEST(GdiText, JapaneseLineInTheGameFaces) {
-    if (!fontsInstalled()) GTEST_SKIP() << "the IPA fonts (fonts-ipafont) are not installed";
+    if (!fontsInstalled()) QORV_MISSING("the IPA fonts (fonts-ipafont) are not installed");
     const FontCase cases[] = {
         {"ＭＳ ゴシック", 16, true},
         {"ＭＳ ゴシック", 12, true},

@@ -8,6 +8,7 @@
 
 #include "platform/media_fixture.h"
 #include "platform/sys/cp932.h"
+#include "support/test_env.h"
 
 #ifdef QORV_SDL_MEDIA
 #include "platform/backend/sdl/sdl_backend.h"
@@ -84,7 +85,7 @@ void playTheGamesTracks(platform::sdl::SdlBackend& sdl) {
 
 TEST_F(SdlMediaTest, EffectsAndATrackPlayThroughTheMixer) {
 #ifndef QORV_SDL_MEDIA
-    GTEST_SKIP() << "this test program is built without the SDL backend";
+    QORV_MISSING("this test program is built without the SDL backend");
 #else
     qorv::test::writeFileBytes(dataDir() / "game/BGE02.KTQ", qorv::test::testWaveBytes(800));
     qorv::test::writeFileBytes(dataDir() / "game/BGE14.KTQ", qorv::test::testWaveBytes(600));
@@ -96,7 +97,7 @@ TEST_F(SdlMediaTest, EffectsAndATrackPlayThroughTheMixer) {
 
 TEST_F(SdlMediaTest, TheGamesOwnTracksPlayFromTheDataTree) {
 #ifndef QORV_SDL_MEDIA
-    GTEST_SKIP() << "this test program is built without the SDL backend";
+    QORV_MISSING("this test program is built without the SDL backend");
 #else
     for (const char* file : {"track07.ogg", "track10.ogg"})
         ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(QORV_DATA_DIR) / "music" / file))

@@ -11,9 +11,9 @@ namespace {
 
 TEST(SdlDemo, RunsUnderXvfbAndCapturesItsDesktop) {
 #ifndef QORV_SDL_DEMO
-    GTEST_SKIP() << "built without the SDL backend";
+    QORV_MISSING("built without the SDL backend");
 #else
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is missing";
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) QORV_MISSING("xvfb-run is missing");
     auto out = qorv::test::testOutputDir();
     auto png = out / "sdl_demo.png";
     auto log = out / "sdl_demo.log";

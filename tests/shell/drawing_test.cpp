@@ -7,6 +7,7 @@
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/number_text.h"
+#include "support/test_env.h"
 
 using qorv::test::MemoryDC;
 using Picture = std::vector<std::string>;
@@ -176,7 +177,7 @@ TEST_F(DrawingTest, TextCutsNeverSplitADoubleByteCharacter) {
 }
 
 TEST_F(DrawingTest, ShadowedTextAndNumbers) {
-    if (platform::fontFileFor(LOGFONTA{}).empty()) GTEST_SKIP() << "the IPA fonts are not installed";
+    if (platform::fontFileFor(LOGFONTA{}).empty()) QORV_MISSING("the IPA fonts are not installed");
     const char* text = "AB";
     // Shadow one pixel right in grey, then the text itself in black on top.
     auto black = rendered(buffer, kBlack, [&] { drawText(0, 0, text, kPanelBlack); });

@@ -191,4 +191,40 @@ TEST(IniPathTest, TheIniSitsBesideTheProgramUnderItsOwnName) {
     EXPECT_STREQ(getGuideFileName(), "HandBook.hlp");
 }
 
+// A chosen file takes the place of the default: a relative name is taken from the current folder,
+// and the check that the game can write it leaves a file there as it found it (none, or its
+// settings). One the game cannot write is refused with the reason and the choice stays as it was.
+TEST(IniPathTest, AChosenFileTakesTheDefaultsPlaceWhenTheGameCanWriteIt) {
+    const fs::path dir = qorv::test::makeScratchDir("chosen-ini");
+    writeFileBytes(dir / "kept.ini", "[WINDOW]\r\nMAINPOSX=12\r\n");
+    struct Case {
+        const char* name;
+        bool accepted;
+        fs::path expected; // the file the settings go to afterwards
+    };
+    const Case cases[] = {
+        {"new.ini", true, dir / "new.ini"},
+        {"kept.ini", true, dir / "kept.ini"},
+        {"", false, dir / "kept.ini"},
+        {"missing/qorv.ini", false, dir / "kept.ini"},
+        {"kept.ini/qorv.ini", false, dir / "kept.ini"},
+        {".", false, dir / "kept.ini"},
+        {"again.ini", true, dir / "again.ini"},
+    };
+    const qorv::test::CwdGuard cwd(dir.string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string problem = chooseIniPath(c.name);
+        EXPECT_EQ(problem.empty(), c.accepted) << problem;
+        makeIniPath(nullptr);
+        EXPECT_EQ(cp932ToUtf8(gIniPath), c.expected.string());
+    }
+    EXPECT_FALSE(fs::exists(dir / "new.ini")) << "the check made no file";
+    EXPECT_FALSE(fs::exists(dir / "missing")) << "nor a folder";
+    EXPECT_EQ(readFileBytes(dir / "kept.ini"), "[WINDOW]\r\nMAINPOSX=12\r\n");
+    EXPECT_EQ(writeIniInt("WINDOW", "MAINPOSY", 7), TRUE);
+    EXPECT_EQ(readIniInt("WINDOW", "MAINPOSY", 0), 7);
+    EXPECT_TRUE(fs::exists(dir / "again.ini"));
+}
+
 } // namespace

@@ -31,6 +31,7 @@
 #include "strategy/main_window.h"
 #include "support/battle_setup_fixture.h"
 #include "support/data_fixture.h"
+#include "support/test_env.h"
 #include "tactics/battle_setup.h"
 #include "tactics/tactical_map.h"
 #include "tactics/tactical_troop_table.h"
@@ -445,7 +446,7 @@ class BattleFinderScenarioTest : public ::testing::Test {
     void SetUp() override {
         const char* built = std::getenv("QORV_SRCPATH");
         if (built == nullptr || !std::filesystem::exists(std::filesystem::path(built) / "game/scen002.ktq"))
-            GTEST_SKIP() << "the build's data tree is not made";
+            QORV_MISSING("the build's data tree is not made");
         readInstallPaths();
         ASSERT_EQ(initModules(), 1);
         modules_ = true;

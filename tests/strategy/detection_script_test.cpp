@@ -149,7 +149,7 @@ class DetectionScript : public ::testing::Test {
 };
 
 TEST_F(DetectionScript, AnEnemyFleetNearTheHomeBaseIsReported) {
-    if (!dataTreeMade()) GTEST_SKIP() << "the build's data tree is not made";
+    if (!dataTreeMade()) QORV_MISSING("the build's data tree is not made");
     ASSERT_NO_FATAL_FAILURE(runCleanDay("detection_script_discovery", Scene::Discovery));
     const std::string& log = run_.log;
     const std::size_t found = log.find("艦隊を発見せり");
@@ -164,7 +164,7 @@ TEST_F(DetectionScript, AnEnemyFleetNearTheHomeBaseIsReported) {
 }
 
 TEST_F(DetectionScript, AnEnemyFleetOnTheConvoysLaneMeetsIt) {
-    if (!dataTreeMade()) GTEST_SKIP() << "the build's data tree is not made";
+    if (!dataTreeMade()) QORV_MISSING("the build's data tree is not made");
     ASSERT_NO_FATAL_FAILURE(runCleanDay("detection_script_convoy", Scene::Convoy));
     const std::string& log = run_.log;
     const std::size_t report = log.find("trace convoy report: 我が方の");

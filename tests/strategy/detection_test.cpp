@@ -34,6 +34,7 @@
 #include "support/env_guard.h"
 #include "support/notice_fixture.h"
 #include "support/scripted_random.h"
+#include "support/test_env.h"
 #include "support/unit_fixture.h"
 #include "tactics/tactical_map.h"
 #include "tactics/tactical_troop_table.h"
@@ -672,7 +673,7 @@ TEST_F(ConvoyTest, TheReportTellsTheLossesOfEitherSide) {
 class DetectionGallery : public DetectionTest {};
 
 TEST_F(DetectionGallery, TheReportsArePictured) {
-    if (!pictures()) GTEST_SKIP() << "the build's data tree is not made";
+    if (!pictures()) QORV_MISSING("the build's data tree is not made");
     setFDsName(kJapan, fleetAt(kJapan, at(400, 200), 0, 2, 448), sj("第一航空艦隊"));
     const WORD theirs = fleetAt(kUs, at(410, 200), 6);
     newTroopData(kUs, squadronsOf(kUs).back(), unit::kUsCarrier);

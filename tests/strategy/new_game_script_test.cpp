@@ -109,7 +109,7 @@ bool makeDataFolder(const fs::path& src, const fs::path& built) {
 TEST(NewGameScript, ANewGameIsSavedToSlotOneAndLoadedBackThroughTheMenus) {
     const char* built = std::getenv("QORV_SRCPATH");
     if (built == nullptr || !fs::exists(fs::path(built) / "game/PAL.KTQ"))
-        GTEST_SKIP() << "the build's data tree is not made";
+        QORV_MISSING("the build's data tree is not made");
     const fs::path dir = qorv::test::makeScratchDir("new_game_script");
     const fs::path builtDir = fs::path(built);
     qorv::test::EnvGuard srcPath("QORV_SRCPATH", (dir / "src/").c_str());

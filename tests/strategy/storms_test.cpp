@@ -18,6 +18,7 @@
 #include "platform/win/message_queue.h"
 #include "support/notice_fixture.h"
 #include "support/scripted_random.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ TEST_F(StormsTest, AStandAloneSquadronAtSeaIsStruckAndNamedInItsReport) {
 class StormReportGallery : public StormsTest {};
 
 TEST_F(StormReportGallery, IsShownAndPictured) {
-    if (!pictures()) GTEST_SKIP() << "the build's data tree is not made";
+    if (!pictures()) QORV_MISSING("the build's data tree is not made");
     ship(unit::kDestroyer, "疾風");
     ScriptedRandom random({0, 1, 0, 5});
     StormReportWindow report;

@@ -364,7 +364,7 @@ TEST_F(UnitNoticesTest, AShipNameAnotherUnitBearsIsAskedAgainUntilChangedOrCance
 }
 
 TEST_F(UnitNoticesTest, ADefaultNameIsChosenOnceAndNoneLeftIsSaid) {
-    if (!pictures()) GTEST_SKIP() << "the build's data tree is not made";
+    if (!pictures()) QORV_MISSING("the build's data tree is not made");
     char name[kUnitNameBufferSize] = {};
     // A division has no default names.
     later(10, [](HWND w) { PostMessageA(w, WM_COMMAND, kNoticeOkId, 0); });
@@ -397,7 +397,7 @@ TEST_F(UnitNoticesTest, ADefaultNameIsChosenOnceAndNoneLeftIsSaid) {
 class UnitNoticeGallery : public UnitNoticesTest {};
 
 TEST_F(UnitNoticeGallery, EveryLayoutIsShownAndPictured) {
-    if (!pictures()) GTEST_SKIP() << "the build's data tree is not made";
+    if (!pictures()) QORV_MISSING("the build's data tree is not made");
     setUDselBase(0);
     setUnitEventValues(0, carrier_);
     setTDfuel(0, destroyer_, 150);

@@ -83,7 +83,7 @@ bool prepareSave(const fs::path& file, Army& army) {
 TEST(UnitSettingsScript, ClickingAnAdvancingArmysMarkOpensTheDivisionDialog) {
     const char* built = std::getenv("QORV_SRCPATH");
     if (built == nullptr || !fs::exists(fs::path(built) / "game/scen002.ktq"))
-        GTEST_SKIP() << "the build's data tree is not made";
+        QORV_MISSING("the build's data tree is not made");
     const fs::path dir = qorv::test::makeScratchDir("unit_settings_script");
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     fs::create_directories(dir / "dst");

@@ -288,7 +288,7 @@ namespace {
 class UnitSettingsGallery : public FuelAverageTest {};
 
 TEST_F(UnitSettingsGallery, TheDivisionAndFuelDialogs) {
-    if (!pictures()) GTEST_SKIP() << "the build's data tree is not made";
+    if (!pictures()) QORV_MISSING("the build's data tree is not made");
     const WORD d = division(0, 1);
     // The view a little north-west of the base, so that the dialog sits beside its mark.
     WORD base[2] = {};

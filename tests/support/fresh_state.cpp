@@ -125,6 +125,7 @@ void resetShell() {
     gAppObject = AppObject{};
     gAppAccel = nullptr;
     gIniPath.clear();
+    gChosenIniPath.clear();
     gMainMode = 0;
     forgetInstallPaths();
     freeTextTable();

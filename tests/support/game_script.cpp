@@ -8,7 +8,6 @@
 #include "data/game_state.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
-#include "platform/sys/cp932.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "support/test_env.h"
@@ -30,13 +29,19 @@ GameScriptRun runGameScript(const std::string& script, const std::filesystem::pa
     platform::ScriptRunner runner;
     runner.schedule(steps, backend, folder);
     run.scheduled = true;
+    // The run keeps its settings in its own folder, as `--ini` gives them, starting from none; the
+    // file stays there with the shots.
+    const std::filesystem::path ini = folder / "qorv.ini";
+    std::filesystem::remove(ini);
+    if (const std::string problem = chooseIniPath(ini.string()); !problem.empty()) {
+        run.log = ini.string() + ": " + problem;
+        return run;
+    }
     if (beforeRun) beforeRun();
-    // The game's own entry, as the executable runs it with --headless --script. Its ini file is
-    // named after the running program: the test's, which keeps none.
+    // The game's own entry, as the executable runs it with --headless --script.
     char commandLine[] = "--headless";
     run.exitCode =
         WinMain(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}), nullptr, commandLine, SW_SHOW);
-    std::filesystem::remove(cp932ToUtf8(gIniPath));
     if (runner.writeLog(folder / "run.log", backend)) run.log = readFileBytes(folder / "run.log");
     run.messageBoxes = !backend.messageBoxLog().empty();
     return run;

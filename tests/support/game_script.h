@@ -33,7 +33,7 @@ inline constexpr const char* kSaveSlotTwoLines = "key Alt+F\nwait 100\nkey Down\
                                                  "click 513 338\nwait 300\n";
 
 // `beforeRun` is called once the script is scheduled, just before the game starts, for a test's own
-// seams. The ini file the run keeps is removed afterwards.
+// seams. The run keeps its settings in qorv.ini in its folder, made afresh for each run.
 GameScriptRun runGameScript(const std::string& script, const std::filesystem::path& folder,
                             const std::function<void()>& beforeRun = {});
 

@@ -66,6 +66,11 @@ std::vector<std::string> shownBoxCaptions() {
     return out;
 }
 
+bool dataRequired() {
+    const char* required = std::getenv("QORV_REQUIRE_DATA");
+    return required != nullptr && *required != 0 && std::string(required) != "0";
+}
+
 void writeFileBytes(const std::filesystem::path& path, const std::string& bytes) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -35,8 +35,23 @@ platform::headless::HeadlessBackend& freshHeadless();
 std::vector<std::string> shownBoxTexts();
 std::vector<std::string> shownBoxCaptions();
 
+// Whether the build must hold all a test needs: the data tree, the game program, the prepared saves,
+// the fonts and tools installed (QORV_REQUIRE_DATA set, as test.sh and so CI do).
+bool dataRequired();
+
 // Writes bytes to a file, making its folders.
 void writeFileBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string readFileBytes(const std::filesystem::path& path);
 
 } // namespace qorv::test
+
+// Ends the test when something it needs (`what`, a text saying what is missing) is not there: a skip
+// in a developer's partial build, a failure under QORV_REQUIRE_DATA, so that a full run never passes
+// a test that did not run.
+#define QORV_MISSING(what)                                                                                   \
+    do {                                                                                                     \
+        if (::qorv::test::dataRequired())                                                                    \
+            GTEST_FAIL() << (what) << " (a test.sh run, QORV_REQUIRE_DATA set, needs it)";                   \
+        else                                                                                                 \
+            GTEST_SKIP() << (what);                                                                          \
+    } while (false)

@@ -597,7 +597,7 @@ class AttackAnimationGallery : public AttackAnimationTest {
         srcpath_.reset();
         readInstallPaths();
         if (!std::filesystem::exists(std::string(getSrcPath()) + "game/MPATTL.KTQ"))
-            GTEST_SKIP() << "the build's data tree has no map patterns";
+            QORV_MISSING("the build's data tree has no map patterns");
         loadGamePalette();
         createBackBitmap(main_);
         loadMapPattern();

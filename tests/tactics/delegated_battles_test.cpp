@@ -345,7 +345,7 @@ class DelegatedBattleSaveTest : public ::testing::Test {
 
 TEST_F(DelegatedBattleSaveTest, TheDaysTwoBattlesWithoutThePlayerEndAsRecorded) {
     const std::string save = std::string(getSrcPath()) + "game/autobattle.ktq";
-    if (!std::filesystem::exists(save)) GTEST_SKIP() << "the build's data tree has no delegated-battle save";
+    if (!std::filesystem::exists(save)) QORV_MISSING("the build's data tree has no delegated-battle save");
     ASSERT_EQ(loadAllData(save.c_str()), 1);
     setEnemyFightMode(0);
     const BattleFinderCalls calls = {

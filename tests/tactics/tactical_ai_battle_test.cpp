@@ -23,6 +23,7 @@
 #include "strategy/game_modes.h"
 #include "strategy/main_window.h"
 #include "support/main_window_fixture.h"
+#include "support/test_env.h"
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_mode.h"
 #include "tactics/tactical_troop_table.h"
@@ -116,7 +117,7 @@ LRESULT recordTurnEnds(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
 // are the computer's. Each turn end's orders of the garrison's country are kept, hashed.
 TEST_F(TacAIBattleTest, FiveTurnsOfAComputerCountrysOrdersOnTheBattleSave) {
     const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
-    if (!std::filesystem::exists(save)) GTEST_SKIP() << "the build's data tree has no battle test save";
+    if (!std::filesystem::exists(save)) QORV_MISSING("the build's data tree has no battle test save");
     ASSERT_EQ(loadAllData(save.c_str()), 1);
     gRun = {};
     gRun.country = computerCountryInBattle();

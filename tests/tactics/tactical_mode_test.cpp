@@ -29,6 +29,7 @@
 #include "strategy/main_window.h"
 #include "support/main_window_fixture.h"
 #include "support/tac_unit_fixture.h"
+#include "support/test_env.h"
 #include "tactics/tactical_troop_table.h"
 
 namespace {
@@ -227,10 +228,13 @@ class TacticalModeTest : public qorv::test::MainWindowFixture {
         handleMainWindowMessage(main_, message, wParam, lParam, &handled);
         return handled;
     }
-    // The battle test save of the build's data tree, loaded over the running window.
+    // The battle test save of the build's data tree, loaded over the running window; false when the
+    // data tree has none (one it has must load).
     static bool loadBattleSave() {
         const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
-        return std::filesystem::exists(save) && loadAllData(save.c_str()) == 1;
+        if (!std::filesystem::exists(save)) return false;
+        EXPECT_EQ(loadAllData(save.c_str()), 1) << save;
+        return true;
     }
 };
 
@@ -412,7 +416,7 @@ TEST_F(TacticalModeTest, TheWindowSnapsToWholeCellsOnlyWhileTheInputIsOpen) {
 // The battle test save stands at the first wait for orders of a day battle; loaded, it goes back
 // into the battle with the order input open in row 6, and the orders' end runs the turn on.
 TEST_F(TacticalModeTest, ABattleSavedAtItsOrderWaitResumesWithTheInputOpen) {
-    if (!loadBattleSave()) GTEST_SKIP() << "the build's data tree has no battle test save";
+    if (!loadBattleSave()) QORV_MISSING("the build's data tree has no battle test save");
     EXPECT_EQ(getUDmode(), 1);
     EXPECT_EQ(getUDdayStep(), 4);
     EXPECT_EQ(getUDtacStep(), 4);
@@ -466,7 +470,7 @@ TEST_F(TacticalModeTest, TheBattleRunsToItsTimeLimitThroughThePhaseCycle) {
     for (const Run run :
          {Run{"day", 4, 10, false, 14}, Run{"night", 5, 22, false, 2}, Run{"exercise", 4, 10, true, 0}}) {
         SCOPED_TRACE(run.name);
-        if (!loadBattleSave()) GTEST_SKIP() << "the build's data tree has no battle test save";
+        if (!loadBattleSave()) QORV_MISSING("the build's data tree has no battle test save");
         setUDdayStep(run.dayStep);
         GameDate date{};
         getUDdate(&date);

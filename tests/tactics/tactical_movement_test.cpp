@@ -33,6 +33,7 @@
 #include "strategy/map_geometry.h"
 #include "support/battle_setup_fixture.h"
 #include "support/main_window_fixture.h"
+#include "support/test_env.h"
 #include "tactics/battle_setup.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_map.h"
@@ -736,8 +737,8 @@ class TacticalMovementCycleTest : public qorv::test::MainWindowFixture {
 // places round it, the first leg of 20 steps and then the rest, and end there in formation.
 TEST_F(TacticalMovementCycleTest, ThePlayersFleetReachesItsTargetInFormationTurnByTurn) {
     const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
-    if (!std::filesystem::exists(save) || loadAllData(save.c_str()) != 1)
-        GTEST_SKIP() << "the build's data tree has no battle test save";
+    if (!std::filesystem::exists(save)) QORV_MISSING("the build's data tree has no battle test save");
+    ASSERT_EQ(loadAllData(save.c_str()), 1) << save;
     // The player's fleet in the battle and its ships.
     gRun = {};
     bool found = false;

@@ -19,6 +19,7 @@
 #include "strategy/main_window.h"
 #include "strategy/view_sel_map.h"
 #include "support/main_window_fixture.h"
+#include "support/test_env.h"
 #include "tactics/tactical_map.h"
 #include "tactics/tactical_mode.h"
 #include "tactics/tactical_order_entry.h"
@@ -37,10 +38,11 @@ class TacticalOrderSaveTest : public qorv::test::MainWindowFixture {
         openMainWindow("tactical_order_save");
         if (HasFatalFailure()) return;
         const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
-        if (!std::filesystem::exists(save) || loadAllData(save.c_str()) != 1) {
+        if (!std::filesystem::exists(save)) {
             skipped_ = true;
             return;
         }
+        ASSERT_EQ(loadAllData(save.c_str()), 1) << save;
         PostMessageA(main_, kMsgSetMode, 2, 1);
         platform::pumpReadyMessages();
         ASSERT_EQ(gTacInputOpen, 1);
@@ -109,7 +111,7 @@ class TacticalOrderSaveTest : public qorv::test::MainWindowFixture {
 };
 
 TEST_F(TacticalOrderSaveTest, TheFlagshipsFourPointsThenAnEmptyCellChangesNothingAndTheFourthConfirms) {
-    if (skipped_) GTEST_SKIP() << "the build's data tree has no battle test save";
+    if (skipped_) QORV_MISSING("the build's data tree has no battle test save");
     WORD ship = 0;
     ASSERT_TRUE(findLeader(&ship));
     const WORD corps = getTDnoCorps(0, ship);
@@ -133,7 +135,7 @@ TEST_F(TacticalOrderSaveTest, TheFlagshipsFourPointsThenAnEmptyCellChangesNothin
 }
 
 TEST_F(TacticalOrderSaveTest, ARightClickRightAfterTheStartKeepsTheOldRoute) {
-    if (skipped_) GTEST_SKIP() << "the build's data tree has no battle test save";
+    if (skipped_) QORV_MISSING("the build's data tree has no battle test save");
     WORD ship = 0;
     ASSERT_TRUE(findLeader(&ship));
     const WORD corps = getTDnoCorps(0, ship);
@@ -153,7 +155,7 @@ TEST_F(TacticalOrderSaveTest, ARightClickRightAfterTheStartKeepsTheOldRoute) {
 
 // Ctrl on a ship: ships never join the selection.
 TEST_F(TacticalOrderSaveTest, CtrlOnAShipSelectsNothing) {
-    if (skipped_) GTEST_SKIP() << "the build's data tree has no battle test save";
+    if (skipped_) QORV_MISSING("the build's data tree has no battle test save");
     WORD ship = 0;
     ASSERT_TRUE(findLeader(&ship));
     WORD at[2] = {0, 0};

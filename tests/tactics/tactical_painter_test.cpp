@@ -41,6 +41,7 @@
 #include "support/golden_pictures.h"
 #include "support/mark_sheets.h"
 #include "support/tac_order_fixture.h"
+#include "support/test_env.h"
 #include "tactics/range_circles.h"
 #include "tactics/tactical_map.h"
 #include "tactics/tactical_mode.h"
@@ -786,7 +787,7 @@ class TacticalPainterGoldenTest : public qorv::test::TacOrderTest {
 };
 
 TEST_F(TacticalPainterGoldenTest, TheViewAtBothScalesMatchesItsPictures) {
-    if (skipped_) GTEST_SKIP() << "the build's data tree has no battle pictures";
+    if (skipped_) QORV_MISSING("the build's data tree has no battle pictures");
     setViewScale(0);
     const BYTE origin[2] = {8, 2};
     setViewOrigin(origin);

@@ -850,7 +850,7 @@ class BattleSaveFireTest : public qorv::test::MainWindowFixture {
 // and the base's guns answer at the turn ends of minutes divisible by 3 only.
 TEST_F(BattleSaveFireTest, TheFirstAttackRowFiresAndTheBaseAnswersEveryThirdMinute) {
     const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
-    if (!std::filesystem::exists(save)) GTEST_SKIP() << "the build's data tree has no battle test save";
+    if (!std::filesystem::exists(save)) QORV_MISSING("the build's data tree has no battle test save");
     ASSERT_EQ(loadAllData(save.c_str()), 1);
     ASSERT_NE(getUDselBase(), 0) << "a battle at a base";
     GameDate date{};

@@ -46,10 +46,10 @@ int redPixels(const fs::path& shot) {
 
 TEST(AutoBattleScript, TheDaysBattlesAreSettledUnderTheirNoticesAndTheDayGoesOn) {
     const fs::path built = fs::path(QORV_BIN_DIR) / "qorv";
-    if (!fs::exists(built)) GTEST_SKIP() << "the game executable is not built";
+    if (!fs::exists(built)) QORV_MISSING("the game executable is not built");
     const char* data = std::getenv("QORV_SRCPATH");
     if (data == nullptr || !fs::exists(fs::path(data) / "game/autobattle.ktq"))
-        GTEST_SKIP() << "the build's data tree is not made";
+        QORV_MISSING("the build's data tree is not made");
     const fs::path dir = qorv::test::testOutputDir() / "auto_battle_script";
     fs::remove_all(dir);
     fs::create_directories(dir / "dst");
@@ -58,8 +58,9 @@ TEST(AutoBattleScript, TheDaysBattlesAreSettledUnderTheirNoticesAndTheDayGoesOn)
     ASSERT_FALSE(ec) << ec.message();
 
     // The game's ini: the notices on, each standing for the slowest message wait (3 s).
-    ASSERT_TRUE(qorv::test::linkOwnGame(
-        dir, "[Enviroment]\r\nEnemyFightMode=ON\r\nStrMessSpeed=" + utf8ToCp932("遅い") + "\r\n"));
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(dir),
+                               "[Enviroment]\r\nEnemyFightMode=ON\r\nStrMessSpeed=" + utf8ToCp932("遅い") +
+                                   "\r\n");
 
     // The update button at the command bar's right end resumes the day; the battle notice stands
     // from then for 3 s, the occupation notice the 3 s after it. Then the next day's first wait

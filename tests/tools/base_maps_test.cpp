@@ -266,7 +266,7 @@ TEST(BaseMapsSource, AStaleOrDamagedLandFileStopsTheBuildWithoutABattleMapFile) 
 // The recipe's two steps: the sample points of each base's map, then the mask text from the ones
 // on land, read back by the maker's reader. Here "land" is every point west of a meridian.
 TEST(BaseMapsRecipe, TheMaskTextHoldsTheLandOfEachSampleWhereTheRecipeSampledIt) {
-    if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    if (std::system("python3 -c pass >/dev/null 2>&1") != 0) QORV_MISSING("no python3");
     const fs::path dir = qorv::test::makeScratchDir("base_maps_recipe");
     qorv::test::writeFileBytes(dir / "bases.tsv", "no\tcode\tx\ty\n0\tAAA\t100\t200\n1\tBBB\t799\t10\n");
     const std::string script = (fs::path(QORV_SOURCE_DIR) / "tools/geography/basemaps.py").string();

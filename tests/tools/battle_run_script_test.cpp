@@ -55,10 +55,9 @@ struct ScriptRun {
     std::string log;
 };
 
-// Runs the script from a link of the game in its own folder, so that its ini file (beside the
-// program) is this run's; the battle test save is slot 1. The units' reports are off ("なし"):
-// the fleet's shots destroy buildings, and each destruction's unit event would wait for a click.
-// The strategic turn of a day ("１日") puts the pause button in the resume button's place once the
+// Runs the script with its own folder's settings file; the battle test save is slot 1. The units' reports are
+// off ("なし"): the fleet's shots destroy buildings, and each destruction's unit event would wait for a
+// click. The strategic turn of a day ("１日") puts the pause button in the resume button's place once the
 // battle runs (with turns of a phase the pause is not on the bar).
 ScriptRun runBattleScript(const std::string& name, const std::string& fightMode, const std::string& script) {
     ScriptRun run;
@@ -70,9 +69,10 @@ ScriptRun runBattleScript(const std::string& name, const std::string& fightMode,
     std::error_code ec;
     fs::copy_file(fs::path(data) / "game/tacbattle.ktq", run.dir / "dst/USER01.KTQ", ec);
     EXPECT_FALSE(ec) << ec.message();
-    EXPECT_TRUE(qorv::test::linkOwnGame(run.dir, "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") +
-                                                     "\r\nRealFightMode=" + utf8ToCp932(fightMode) +
-                                                     "\r\nStrategyTurn=" + utf8ToCp932("１日") + "\r\n"));
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(run.dir),
+                               "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") +
+                                   "\r\nRealFightMode=" + utf8ToCp932(fightMode) +
+                                   "\r\nStrategyTurn=" + utf8ToCp932("１日") + "\r\n");
     const std::string dst = (run.dir / "dst/").string();
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", dst.c_str());
     const auto result =
@@ -138,7 +138,7 @@ SavedClock clockOfSave(const fs::path& file) {
 }
 
 TEST(BattleRunScript, TheDayBattleShownAtTenNoonAndItsTimeOutThenTheMap) {
-    if (skipWithoutGame()) GTEST_SKIP() << "the game executable or the build's data tree is not made";
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
     // 10:00 is the loaded order wait; the orders' end runs the battle, the break asked for in the
     // turn of 11:59 (119 turns of 30 ms on, half a turn in) opens the order wait of 12:00, saved
     // there into slot 2; the battle then runs on to its time limit.
@@ -187,7 +187,7 @@ TEST(BattleRunScript, TheDayBattleShownAtTenNoonAndItsTimeOutThenTheMap) {
 }
 
 TEST(BattleRunScript, TheFullAnimationShowsShotsInFlightAtTheFirstAttackRow) {
-    if (skipWithoutGame()) GTEST_SKIP() << "the game executable or the build's data tree is not made";
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
     // A burst of shots after the orders' end, the same in both runs: with "詳細" the first attack
     // row's shots fly and explode over the view, frame by frame on the virtual clock; without
     // animation ("なし") the same moments show the plain view of the running battle.

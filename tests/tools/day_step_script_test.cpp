@@ -51,10 +51,10 @@ bool makeSave(const fs::path& dst) {
 
 TEST(DayStepScript, TheNewYearsTechnologyNewsWaitsForItsButtonAndTheDayGoesOn) {
     const fs::path built = fs::path(QORV_BIN_DIR) / "qorv";
-    if (!fs::exists(built)) GTEST_SKIP() << "the game executable is not built";
+    if (!fs::exists(built)) QORV_MISSING("the game executable is not built");
     const char* data = std::getenv("QORV_SRCPATH");
     if (data == nullptr || !fs::exists(fs::path(data) / "game/scen002.ktq"))
-        GTEST_SKIP() << "the build's data tree is not made";
+        QORV_MISSING("the build's data tree is not made");
     const fs::path dir = qorv::test::testOutputDir() / "day_step_script";
     fs::remove_all(dir);
     fs::create_directories(dir / "dst");
@@ -63,7 +63,7 @@ TEST(DayStepScript, TheNewYearsTechnologyNewsWaitsForItsButtonAndTheDayGoesOn) {
     ASSERT_TRUE(makeSave(dir / "dst"));
 
     // The game's ini: the message pause on.
-    ASSERT_TRUE(qorv::test::linkOwnGame(dir, "[Enviroment]\r\nStrMessPause=ON\r\n"));
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "[Enviroment]\r\nStrMessPause=ON\r\n");
 
     // The main window opens centred on the 1280 x 1024 desktop; the map mode keeps it where the
     // opening screen put it. The places below are those of the loaded game's window: the update

@@ -15,12 +15,11 @@ namespace fs = std::filesystem;
 
 TEST(GameSignal, TermAndIntEndTheGameWithADialogOpenAndWriteTheSettings) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
-    if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
-    const fs::path ini = fs::path(QORV_BIN_DIR) / "qorv.ini";
+    if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
     for (const char* name : {"TERM", "INT"}) {
         SCOPED_TRACE(name);
         const fs::path dir = qorv::test::makeScratchDir(std::string("game_signal_") + name);
-        fs::remove(ini);
+        const fs::path ini = dir / "qorv.ini";
         // The quit question is open (from the file menu) when the signal comes: the game ends
         // without its answer. A shot a second later must never be taken: the game has ended by then.
         const std::string script = std::string("wait 500\n"
@@ -38,8 +37,9 @@ TEST(GameSignal, TermAndIntEndTheGameWithADialogOpenAndWriteTheSettings) {
                                    "wait 60000\n";
         qorv::test::writeFileBytes(dir / "run.txt", script);
         setenv("QORV_DSTPATH", (dir / "dst").c_str(), 1);
-        const auto run = qorv::test::runTool("qorv", {"--headless", "--script", (dir / "run.txt").string(),
-                                                      "--log", (dir / "run.log").string()});
+        const auto run =
+            qorv::test::runTool("qorv", {"--ini", ini.string(), "--headless", "--script",
+                                         (dir / "run.txt").string(), "--log", (dir / "run.log").string()});
         unsetenv("QORV_DSTPATH");
 
         // Without the signal the script would run out and the headless world would end with 3.

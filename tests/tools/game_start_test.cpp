@@ -58,24 +58,23 @@ bool isPng(const fs::path& path) {
     return bytes.size() > 8 && bytes.substr(1, 3) == "PNG";
 }
 
-// The game run headless with the script in a scratch folder of the name, starting from no settings;
-// its shots and run.log go to that folder.
+// The game run headless with the script in a scratch folder, starting from no settings: its settings
+// file (qorv.ini), shots and run.log go to that folder.
 qorv::test::ToolRun runGameScript(const fs::path& dir, const std::string& script) {
-    fs::remove(fs::path(QORV_BIN_DIR) / "qorv.ini");
     qorv::test::writeFileBytes(dir / "run.txt", script);
     // The lock of the single running game lives in the player's data folder: a folder of our own.
     setenv("QORV_DSTPATH", (dir / "dst").c_str(), 1);
-    auto run = qorv::test::runTool(
-        "qorv", {"--headless", "--script", (dir / "run.txt").string(), "--log", (dir / "run.log").string()});
+    auto run = qorv::test::runTool("qorv", {"--ini", (dir / "qorv.ini").string(), "--headless", "--script",
+                                            (dir / "run.txt").string(), "--log", (dir / "run.log").string()});
     unsetenv("QORV_DSTPATH");
     return run;
 }
 
 TEST(GameStart, ScriptedRunOpensTheMenusAndQuitsThroughTheMenu) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
-    if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
+    if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
     const fs::path dir = qorv::test::makeScratchDir("game_start");
-    const fs::path ini = fs::path(QORV_BIN_DIR) / "qorv.ini";
+    const fs::path ini = dir / "qorv.ini";
     const auto run = runGameScript(dir, kScript);
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
@@ -127,7 +126,7 @@ constexpr const char* kMapScript = "wait 500\n"
 
 TEST(GameStart, ARegularGameStopsForOrdersAndItsMapScrollsAndDrags) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
-    if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
+    if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
     const fs::path dir = qorv::test::makeScratchDir("game_start_map");
     const auto run = runGameScript(dir, std::string(kMapScript) + kQuitFromMap);
 
@@ -166,7 +165,7 @@ constexpr const char* kDesignScript = "wait 500\n"
 
 TEST(GameStart, ShipDesignFromTheFirstStopReturnsToTheMap) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
-    if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
+    if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
     const fs::path dir = qorv::test::makeScratchDir("game_start_design");
     const auto run = runGameScript(dir, std::string(kDesignScript) + kQuitFromMap);
 
@@ -214,7 +213,7 @@ constexpr const char* kSaveSlotOneFromMap = "click 448 109\n"
 
 TEST(GameStart, ThreeDaysOfTheRegularGameAreSavedAndTheGameQuits) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
-    if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
+    if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
     const fs::path dir = qorv::test::makeScratchDir("game_start_three_days");
     std::string script = kThreeDaysScript;
     for (int stop = 1; stop <= kThreeDayStops; ++stop)
@@ -242,7 +241,7 @@ TEST(GameStart, ThreeDaysOfTheRegularGameAreSavedAndTheGameQuits) {
 
 TEST(GameStart, BadCommandLinesAreRefused) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
-    if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
+    if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
     const fs::path dir = qorv::test::makeScratchDir("game_start_args");
     qorv::test::writeFileBytes(dir / "bad.txt", "jump 3 4\n");
     EXPECT_EQ(qorv::test::runTool("qorv", {"--headless"}).exitCode, 2);

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 // The recipe's last step turns a fine land grid into the mask text the makers read. Run it on a
 // small made-up grid (two samples a cell across, half a degree down) and read the result back.
 TEST(GeographyRecipeTest, MaskTextFromAGridReadsBackCellForCell) {
-    if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    if (std::system("python3 -c pass >/dev/null 2>&1") != 0) QORV_MISSING("no python3");
     constexpr int kColumns = 1600, kRows = 290; // 81 N to 64 S by half degrees
     std::string grid(kColumns * kRows, '\0');
     auto land = [&](int x, int y) { grid[static_cast<std::size_t>(y * kColumns + x)] = 1; };

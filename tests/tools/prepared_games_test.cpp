@@ -298,7 +298,7 @@ TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAndSavesBackTheSame) {
 // stands at a base (whose number a ship would hold as its squadron's) came along.
 TEST_F(PreparedGamesTest, TheBattleTestSaveIsAFleetAgainstAGarrisonedBase) {
     const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
-    if (!fs::exists(save)) GTEST_SKIP() << "the build's data tree has no battle test save";
+    if (!fs::exists(save)) QORV_MISSING("the build's data tree has no battle test save");
     ASSERT_EQ(loadAllData(save.c_str()), 1);
     ASSERT_NE(getUDselBase(), 0);
     const WORD base = static_cast<WORD>(getUDselBase() - 1);

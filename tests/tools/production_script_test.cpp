@@ -40,15 +40,14 @@ constexpr const char* kScript = "wait 500\n"
 
 TEST(ProductionScript, TheProductionMenuOpensAtTheFirstStopAndItsFirstItemLeadsBackToTheMap) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
-    if (!fs::exists(game)) GTEST_SKIP() << "the game executable is not built";
-    if (!fs::exists(fs::path(QORV_DATA_DIR) / "game/scen002.scn"))
-        GTEST_SKIP() << "the data tree is not made";
+    if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
+    if (!fs::exists(fs::path(QORV_DATA_DIR) / "game/scen002.scn")) QORV_MISSING("the data tree is not made");
     const fs::path dir = qorv::test::makeScratchDir("production_script");
-    fs::remove(fs::path(QORV_BIN_DIR) / "qorv.ini");
     qorv::test::writeFileBytes(dir / "run.txt", kScript);
     setenv("QORV_DSTPATH", (dir / "dst").c_str(), 1);
-    const auto run = qorv::test::runTool(
-        "qorv", {"--headless", "--script", (dir / "run.txt").string(), "--log", (dir / "run.log").string()});
+    const auto run =
+        qorv::test::runTool("qorv", {"--ini", (dir / "qorv.ini").string(), "--headless", "--script",
+                                     (dir / "run.txt").string(), "--log", (dir / "run.log").string()});
     unsetenv("QORV_DSTPATH");
 
     EXPECT_EQ(run.exitCode, 0) << run.out;

@@ -24,10 +24,10 @@ bool isPng(const fs::path& path) {
 
 TEST(TacticalBattleScript, ADayBattleRunsToItsTimeLimitAndReturnsToTheMap) {
     const fs::path built = fs::path(QORV_BIN_DIR) / "qorv";
-    if (!fs::exists(built)) GTEST_SKIP() << "the game executable is not built";
+    if (!fs::exists(built)) QORV_MISSING("the game executable is not built");
     const char* data = std::getenv("QORV_SRCPATH");
     if (data == nullptr || !fs::exists(fs::path(data) / "game/tacbattle.ktq"))
-        GTEST_SKIP() << "the build's data tree is not made";
+        QORV_MISSING("the build's data tree is not made");
     const fs::path dir = qorv::test::testOutputDir() / "tactical_battle_script";
     fs::remove_all(dir);
     fs::create_directories(dir / "dst");
@@ -38,8 +38,9 @@ TEST(TacticalBattleScript, ADayBattleRunsToItsTimeLimitAndReturnsToTheMap) {
     // The game's ini: the default (fastest) game speed; the units' reports and the shots' animation
     // off ("なし"): the fleet's shots destroy buildings, and the unit event of each would wait for a
     // click this script cannot time; the animated shots would stretch the run past the waits below.
-    ASSERT_TRUE(qorv::test::linkOwnGame(dir, "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") +
-                                                 "\r\nRealFightMode=" + utf8ToCp932("なし") + "\r\n"));
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(dir),
+                               "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") +
+                                   "\r\nRealFightMode=" + utf8ToCp932("なし") + "\r\n");
 
     // The loaded battle keeps the window where the opening screen put it: the resume button (再開)
     // on the command bar at (398, 161), the notice's 確認 button at (530, 319). The battle runs

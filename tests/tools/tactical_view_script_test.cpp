@@ -1,7 +1,7 @@
 // The game executable run headless with a script over the battle test save, looking at the
 // tactical view: the map at its first scale, after the first turn's moves, during a shot's flight
 // under the detailed fight setting, under a damage report, after an Alt-drag and at the other
-// scale (command 107). The game runs once for the suite; each test reads the shots it needs and
+// scale (command 107). The game runs once in a process; each test reads the shots it needs and
 // checks what they must show.
 #include <gtest/gtest.h>
 
@@ -134,7 +134,9 @@ double sameMoved(const View& before, const View& after, int dx, int dy, int step
 
 class TacticalViewScript : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
+    // The game runs once in the process, for its first test, into a folder named after that test: a
+    // process of its own for each test (as ctest runs them) runs it into a folder of its own.
+    static void runTheGame(const std::string& folder) {
         const fs::path built = fs::path(QORV_BIN_DIR) / "qorv";
         const char* data = std::getenv("QORV_SRCPATH");
         if (!fs::exists(built)) {
@@ -145,7 +147,7 @@ class TacticalViewScript : public ::testing::Test {
             skip_ = "the build's data tree is not made";
             return;
         }
-        dir_ = qorv::test::testOutputDir() / "tactical_view_script";
+        dir_ = qorv::test::testOutputDir() / "tactical_view_script" / folder;
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "dst");
         std::error_code ec;
@@ -154,10 +156,7 @@ class TacticalViewScript : public ::testing::Test {
             setupError_ = ec.message();
             return;
         }
-        if (!qorv::test::linkOwnGame(dir_, utf8ToCp932(kSettings))) {
-            setupError_ = "the game cannot be linked into " + dir_.string();
-            return;
-        }
+        qorv::test::writeFileBytes(qorv::test::ownIniPath(dir_), utf8ToCp932(kSettings));
         const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir_ / "dst/").c_str());
         // The battle's draws repeat from a fixed seed, so that its first shots hit as recorded.
         const auto run = qorv::test::runOwnGame(
@@ -167,7 +166,11 @@ class TacticalViewScript : public ::testing::Test {
     }
 
     void SetUp() override {
-        if (!skip_.empty()) GTEST_SKIP() << skip_;
+        if (!ran_) {
+            ran_ = true;
+            runTheGame(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        }
+        if (!skip_.empty()) QORV_MISSING(skip_);
         ASSERT_TRUE(setupError_.empty()) << setupError_;
         ASSERT_EQ(exitCode_, 0) << log_;
         ASSERT_EQ(log_.find("message box"), std::string::npos) << log_;
@@ -196,6 +199,7 @@ class TacticalViewScript : public ::testing::Test {
         EXPECT_GT(colours.size(), 8u) << name;
     }
 
+    static inline bool ran_ = false;
     static inline std::string skip_;
     static inline std::string setupError_;
     static inline fs::path dir_;

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <sys/wait.h>
-#include <system_error>
 #include <vector>
 
 #include "support/test_env.h"
@@ -50,34 +49,28 @@ inline ToolRun runTool(const std::string& tool, const std::vector<std::string>& 
     return run;
 }
 
-// The built game linked into the folder as qorv (copied where links cannot be made), with `ini`
-// written beside it: run from there, its ini file is the test's own and the other runs' settings
-// stay untouched. False when the game cannot be put there.
-inline bool linkOwnGame(const std::filesystem::path& dir, const std::string& ini) {
-    const std::filesystem::path game = dir / "qorv";
-    std::error_code ec;
-    std::filesystem::create_hard_link(std::filesystem::path(QORV_BIN_DIR) / "qorv", game, ec);
-    if (ec) std::filesystem::copy_file(std::filesystem::path(QORV_BIN_DIR) / "qorv", game, ec);
-    if (ec) return false;
-    writeFileBytes(dir / "qorv.ini", ini);
-    return true;
+// The settings file of the game's runs from the folder (see runOwnGame).
+inline std::filesystem::path ownIniPath(const std::filesystem::path& dir) {
+    return dir / "qorv.ini";
 }
 
 struct GameRun : ToolRun {
     std::string log; // the run's log
 };
 
-// The game linked into the folder run headless over the script, written as run.txt there; the log
-// goes to run.log beside it. A run that must repeat its draws gives the seed of its random numbers.
+// The game run headless over the script, written as run.txt in the folder, with the folder's own
+// settings file (--ini; a test writes there the settings its run starts from), so that no other
+// run's settings reach it; the log goes to run.log beside the script. A run that must repeat its
+// draws gives the seed of its random numbers.
 inline GameRun runOwnGame(const std::filesystem::path& dir, const std::string& script,
                           std::optional<std::uint32_t> seed = std::nullopt) {
     writeFileBytes(dir / "run.txt", script);
-    std::vector<std::string> args = {"--headless", "--script", (dir / "run.txt").string(), "--log",
-                                     (dir / "run.log").string()};
+    std::vector<std::string> args = {
+        "--ini", ownIniPath(dir).string(),  "--headless", "--script", (dir / "run.txt").string(),
+        "--log", (dir / "run.log").string()};
     if (seed) args.insert(args.end(), {"--seed", std::to_string(*seed)});
     GameRun run;
-    static_cast<ToolRun&>(run) =
-        runTool(std::filesystem::relative(dir / "qorv", QORV_BIN_DIR).string(), args, true);
+    static_cast<ToolRun&>(run) = runTool("qorv", args, true);
     run.log = readFileBytes(dir / "run.log");
     return run;
 }

@@ -386,7 +386,7 @@ TEST_F(WorldContentTest, TheNodeGraphJoinsEveryBaseWithMutualRoadsAndTheRouteTab
                                 checkBDnodeRoad(static_cast<WORD>(node - 1), t) == 1);
             EXPECT_TRUE(back) << "road from " << b << " to " << node - 1 << " one way only";
         }
-    if (mov.empty()) GTEST_SKIP() << "no route table: the islands have no lanes to join them";
+    if (mov.empty()) QORV_MISSING("no route table: the islands have no lanes to join them");
     std::vector<bool> seen(n, false);
     std::vector<WORD> stack{0};
     seen[0] = true;
@@ -450,7 +450,7 @@ TEST_F(WorldContentTest, EveryCountryReachesAllItsBasesFromItsHomeBaseIn1941) {
 // in Tokyo Bay moves to an open coast cell near its place but not onto the base that holds the
 // nearest one; a port already on an open block stays; a second run changes nothing.
 TEST_F(WorldContentTest, PlacingThePortsMovesOnlyPortsOnClosedBlocks) {
-    if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    if (std::system("python3 -c pass >/dev/null 2>&1") != 0) QORV_MISSING("no python3");
     const fs::path content = qorv::test::makeScratchDir("place_ports") / "content";
     fs::create_directories(content / "geography");
     fs::copy_file(fs::path(QORV_SOURCE_DIR) / "content" / geography::kLandMaskSource,
