@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "data/game_date.h"
 #include "platform/win/types.h"
-#include "strategy/game_date.h"
 
 // Puts every value back to its start-up state.
 void resetRuntimeState();

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "data/game_date.h"
 #include "platform/win/types.h"
-#include "strategy/game_date.h"
 
 inline constexpr std::uint32_t kScenarioRecordSize = 343;
 inline constexpr BYTE kMaxCountries = 10;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Class/window_handles.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/troop_status.h"
 #include "platform/gdi/gdi.h"
@@ -17,7 +18,6 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/window_placement.h"
-#include "strategy/game_date.h"
 #include "tactics/tactical_troop_table.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "Class/window_handles.h"
 #include "battleui/tactical_result_log.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
@@ -10,7 +11,6 @@
 #include "platform/win/paint.h"
 #include "shell/palette.h"
 #include "shell/random.h"
-#include "strategy/game_date.h"
 #include "strategy/map_geometry.h"
 #include "tactics/attack_animation.h"
 #include "tactics/attack_resolution.h"

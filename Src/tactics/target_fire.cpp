@@ -6,6 +6,7 @@
 
 #include "data/base_table.h"
 #include "data/country_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
@@ -15,7 +16,6 @@
 #include "data/unit_types.h"
 #include "flow/event_references.h"
 #include "shell/random.h"
-#include "strategy/game_date.h"
 #include "strategy/map_geometry.h"
 #include "tactics/attack_resolution.h"
 #include "tactics/submarine_ambush.h"

@@ -22,6 +22,7 @@
 #define QORV_COUNT_DAYS(on)
 #endif
 
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/save_file.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -29,7 +30,6 @@
 #include "platform/sys/cp932.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
-#include "strategy/game_date.h"
 #include "support/auto_player.h"
 #include "support/baseline.h"
 

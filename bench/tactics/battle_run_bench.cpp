@@ -25,6 +25,7 @@
 #endif
 
 #include "Class/window_handles.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/save_file.h"
@@ -34,7 +35,6 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
-#include "strategy/game_date.h"
 #include "strategy/main_window.h"
 #include "support/baseline.h"
 #include "support/battle_run_fixture.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/country_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_loading.h"
@@ -26,7 +27,6 @@
 #include "data/unit_types.h"
 #include "shell/data_files.h"
 #include "shell/startup.h"
-#include "strategy/game_date.h"
 #include "strategy/unit_notices.h"
 #include "support/baseline.h"
 #include "tactics/tactical_troop_table.h"

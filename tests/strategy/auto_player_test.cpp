@@ -8,6 +8,7 @@
 
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/troop_lifecycle.h"
 #include "data/user_file.h"
@@ -17,7 +18,6 @@
 #include "platform/win/message_queue.h"
 #include "shell/notices.h"
 #include "shell/settings.h"
-#include "strategy/game_date.h"
 #include "strategy/unit_notices.h"
 #include "support/auto_player.h"
 #include "support/notice_fixture.h"

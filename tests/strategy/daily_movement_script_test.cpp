@@ -11,6 +11,7 @@
 
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/save_file.h"
 #include "data/scenario_loading.h"
@@ -20,7 +21,6 @@
 #include "shell/data_files.h"
 #include "shell/startup.h"
 #include "strategy/command_bar.h"
-#include "strategy/game_date.h"
 #include "strategy/unit_moves.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/fleet_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_loading.h"
@@ -19,7 +20,6 @@
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
-#include "strategy/game_date.h"
 #include "strategy/main_window.h"
 #include "strategy/map_commands.h"
 #include "strategy/map_orders.h"

@@ -1,4 +1,4 @@
-#include "strategy/game_date.h"
+#include "data/game_date.h"
 
 bool isLeapGameYear(int yearByte) {
     const int year = kGameYearBase + yearByte;

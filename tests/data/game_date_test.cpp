@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "strategy/game_date.h"
+#include "data/game_date.h"
 
 namespace {
 
