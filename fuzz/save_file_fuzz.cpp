@@ -17,7 +17,6 @@
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
-#include "data/save_file.h"
 #include "data/scenario_record.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
@@ -25,6 +24,7 @@
 #include "shell/data_files.h"
 #include "shipyard/ship_designs.h"
 #include "tactics/tactical_map.h"
+#include "game/save_file.h"
 #include "tactics/tactical_troop_table.h"
 
 namespace {

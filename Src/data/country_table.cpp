@@ -12,7 +12,6 @@
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
-#include "data/save_file.h"
 #include "data/scenario_record.h"
 #include "data/troop_table.h"
 #include "data/unit_lists.h"

@@ -24,7 +24,8 @@
 
 #include "data/game_date.h"
 #include "data/game_state.h"
-#include "data/save_file.h"
+#include "game/save_file.h"
+#include "game/startup_chain.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
 #include "platform/sys/cp932.h"

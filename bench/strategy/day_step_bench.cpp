@@ -10,7 +10,8 @@
 
 #include "data/game_date.h"
 #include "data/game_state.h"
-#include "data/save_file.h"
+#include "game/save_file.h"
+#include "game/startup_chain.h"
 #include "shell/data_files.h"
 #include "shell/startup.h"
 #include "strategy/day_step.h"

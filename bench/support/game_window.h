@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/startup_chain.h"
 #include "shell/data_files.h"
 #include "shell/settings.h"
 #include "shell/startup.h"

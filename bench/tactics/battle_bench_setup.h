@@ -14,7 +14,6 @@
 
 #include "data/game_state.h"
 #include "data/runtime_state.h"
-#include "data/scenario_loading.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
@@ -22,6 +21,8 @@
 #include "data/unit_types.h"
 #include "shell/data_files.h"
 #include "shell/startup.h"
+#include "game/scenario_loading.h"
+#include "game/startup_chain.h"
 #include "tactics/tactical_map.h"
 #include "tactics/terrain_attributes.h"
 

@@ -28,7 +28,7 @@
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
-#include "data/save_file.h"
+#include "game/save_file.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "shell/data_files.h"

@@ -11,7 +11,7 @@
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/troop_lifecycle.h"
-#include "data/user_file.h"
+#include "game/user_file.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_box.h"

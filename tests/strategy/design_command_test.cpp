@@ -9,7 +9,7 @@
 #include "data/country_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
-#include "data/scenario_loading.h"
+#include "game/scenario_loading.h"
 #include "platform/sys/cp932.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"

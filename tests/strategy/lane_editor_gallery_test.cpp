@@ -10,7 +10,7 @@
 #include "data/base_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
-#include "data/scenario_loading.h"
+#include "game/scenario_loading.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/png_export.h"
 #include "platform/win/message_queue.h"

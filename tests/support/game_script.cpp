@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data/game_state.h"
+#include "game/startup_chain.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
 #include "platform/sys/cp932.h"

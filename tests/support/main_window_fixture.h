@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "Class/window_handles.h"
+#include "game/startup_chain.h"
 #include "platform/sys/cp932.h"
 #include "platform/win_fixture.h"
 #include "shell/data_files.h"

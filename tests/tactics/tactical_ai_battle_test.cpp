@@ -12,11 +12,11 @@
 
 #include "data/corps_table.h"
 #include "data/game_state.h"
-#include "data/save_file.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "platform/win/message_queue.h"
+#include "game/save_file.h"
 #include "shell/data_files.h"
 #include "shell/notices.h"
 #include "shell/random.h"

@@ -15,7 +15,8 @@
 
 #include "data/game_date.h"
 #include "data/game_state.h"
-#include "data/save_file.h"
+#include "game/save_file.h"
+#include "game/startup_chain.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "shell/startup.h"

@@ -1,4 +1,4 @@
-#include "data/save_file.h"
+#include "game/save_file.h"
 
 #include <array>
 #include <cstring>
@@ -16,27 +16,25 @@
 #include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
-#include "data/scenario_loading.h"
 #include "data/scenario_record.h"
+#include "data/ship_designs.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "flow/event_references.h"
 #include "flow/event_table.h"
+#include "game/scenario_loading.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
 #include "shell/data_files.h"
 #include "shell/notices.h"
-#include "shipyard/ship_designs.h"
 #include "shipyard/unit_improvements.h"
-#include "strategy/movement_map.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_ai_memory.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
-
-BYTE gSaveVersion = kCurrentSaveVersion;
 
 namespace {
 
@@ -76,13 +74,6 @@ bool battleRunning() {
 }
 
 } // namespace
-
-std::string findGameFile(const char* fileName) {
-    if (fileName == nullptr || *fileName == '\0') return {};
-    if (existFile(fileName)) return fileName;
-    const std::string inGame = joinDataPath(joinDataPath(getSrcPath(), "game"), fileName);
-    return existFile(inGame.c_str()) ? inGame : std::string();
-}
 
 std::uint64_t sizeAllData() {
     std::uint64_t total = sizeUserHeader() + sizeScenarioData() + sizeUserData() + sizeWeatherGrid() +

@@ -1,4 +1,4 @@
-#include "data/scenario_loading.h"
+#include "game/scenario_loading.h"
 
 #include <algorithm>
 #include <array>
@@ -17,9 +17,9 @@
 #include "data/default_names.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
-#include "data/save_file.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
@@ -29,6 +29,7 @@
 #include "data/weather_grid.h"
 #include "flow/event_references.h"
 #include "flow/event_table.h"
+#include "game/save_file.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "shell/data_files.h"
@@ -36,7 +37,6 @@
 #include "shell/random.h"
 #include "shell/window_registry.h"
 #include "strategy/main_window.h"
-#include "strategy/movement_map.h"
 #include "tactics/battle_setup.h"
 #include "tactics/battle_start.h"
 
@@ -81,14 +81,6 @@ WORD keptPlayerLines(BYTE phase) {
 }
 
 } // namespace
-
-std::string scenarioNameField(const BYTE* field, std::size_t width) {
-    if (field == nullptr) return {};
-    std::size_t n = 0;
-    while (n < width && field[n] != 0)
-        ++n;
-    return std::string(reinterpret_cast<const char*>(field), n);
-}
 
 int loadScenarioFiles() {
     loadEventTable(scenarioNameField(pgetSDeventFile(), kLongNameSize).c_str());

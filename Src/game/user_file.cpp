@@ -1,11 +1,11 @@
-#include "data/user_file.h"
+#include "game/user_file.h"
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 
 #include "Class/window_handles.h"
-#include "data/save_file.h"
+#include "game/save_file.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"

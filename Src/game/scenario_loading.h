@@ -13,8 +13,6 @@
 inline constexpr int kScenarioNameRows = 10;
 inline constexpr int kScenarioNameSize = 14;
 const char* scenarioFileName(int row);
-// A file name field of the scenario record as a string: the field need not be terminated.
-std::string scenarioNameField(const BYTE* field, std::size_t width);
 
 // Scenario n (0-8) in phase n. 1 when the game was set up; 0 when the scenario could not be read
 // (reported): the caller then stays where it is instead of starting a half-loaded game.

@@ -4,26 +4,17 @@
 #include <cstdint>
 #include <string>
 
+#include "data/data_module.h"
 #include "platform/sys/system_info.h"
 #include "platform/win/types.h"
 
-// Block layout version of the file being read: 1-5 from the header's magic, 0 without a header.
-// The loaders of the country group and the troop tables test it.
-extern BYTE gSaveVersion;
-
 inline constexpr DWORD kUserHeaderSize = 66;
-inline constexpr BYTE kCurrentSaveVersion = 5;
 
 // 1 when every block was written; a failed pass leaves the old file as it was.
 int saveAllData(const char* fileName);
 // 1 when every block was read. The file is read over a copy of the running game taken first; when
 // any block fails the copy is put back, so a damaged file changes nothing.
 int loadAllData(const char* fileName);
-
-// Where the file layer finds a game file: as named, else in the data folder (where the scenarios
-// and their prepared games lie); empty when it is in neither. Looked for without the disk error
-// box, whose other answers end the game.
-std::string findGameFile(const char* fileName);
 
 // The room a save of the running game needs, as the modules count their blocks.
 std::uint64_t sizeAllData();
