@@ -21,6 +21,7 @@
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/text_cutting.h"
 #include "shell/window_placement.h"
 #include "strategy/label_text.h"
 

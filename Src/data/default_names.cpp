@@ -15,8 +15,7 @@
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "shell/error_report.h"
-#include "shipyard/improved_unit_types.h"
-#include "strategy/label_text.h"
+#include "shell/text_cutting.h"
 
 namespace {
 

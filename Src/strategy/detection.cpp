@@ -46,6 +46,7 @@
 #include "shell/window_placement.h"
 #include "strategy/label_text.h"
 #include "strategy/map_geometry.h"
+#include "shell/text_cutting.h"
 #include "strategy/map_marks.h"
 #include "strategy/monthly_step.h"
 #include "strategy/movement_map.h"

@@ -23,6 +23,7 @@
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
 #include "strategy/map_marks.h"
+#include "shell/window_placement.h"
 #include "strategy/map_orders.h"
 #include "strategy/movement_map.h"
 #include "strategy/view_sel_map.h"

@@ -14,6 +14,7 @@
 #include "shell/drawing.h"
 #include "shell/error_report.h"
 #include "shell/string_table.h"
+#include "shell/hot_spots.h"
 #include "strategy/movement_map.h"
 
 namespace {
@@ -22,7 +23,6 @@ constexpr UINT kHqMarkFile = 1302;
 constexpr UINT kLargeUnitFile = 1303;
 constexpr UINT kSmallUnitFile = 1304;
 constexpr UINT kShipFlagFile = 1308;
-constexpr UINT kIconFile = 1309;
 constexpr UINT kFlagFile = 1310;
 constexpr UINT kStrMarkFile = 1311;
 constexpr UINT kFormationFile = 1312;
@@ -36,7 +36,6 @@ HBITMAP gWeatherSheet = nullptr;
 HBITMAP gHqSheet = nullptr;
 HBITMAP gFormationSheet = nullptr;
 HBITMAP gFlagSheet = nullptr;
-HBITMAP gIconSheet = nullptr;
 HBITMAP gShipFlagSheet = nullptr;
 
 BYTE gMarkMode = kMarkModeNone;
@@ -173,15 +172,6 @@ int freeFlagBitmaps() {
     return 1;
 }
 
-int loadIconBitmap() {
-    return loadSlot(gIconSheet, loadResString(kIconFile));
-}
-int freeIconBitmap() {
-    if (gIconSheet == nullptr) return 0;
-    freeSlot(gIconSheet);
-    return 1;
-}
-
 int loadSFlagBitmap() {
     return loadSlot(gShipFlagSheet, loadResString(kShipFlagFile));
 }
@@ -262,14 +252,6 @@ void drowFlag2(int x, int y, WORD country, int part) {
         break;
     }
     plainCell(gFlagSheet, x, y, sx, sy, w, h);
-}
-
-void drowScrollButton(int x, int y, WORD n) {
-    if (n > 1) {
-        report("アイコン番号が範囲外です(drowScrollButton)\n");
-        return;
-    }
-    plainCell(gIconSheet, x, y, 24 * n, 0, 24, 16);
 }
 
 void drowBigSFlag(int x, int y, int n) {

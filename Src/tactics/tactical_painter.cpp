@@ -27,6 +27,8 @@
 #include "strategy/label_text.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
+#include "shell/text_cutting.h"
+#include "shell/window_placement.h"
 #include "strategy/map_scroll_bars.h"
 #include "strategy/view_sel_map.h"
 #include "tactics/battle_setup.h"

@@ -15,6 +15,7 @@
 #include "shell/palette.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
+#include "shell/window_placement.h"
 #include "strategy/view_sel_map.h"
 #include "support/baseline.h"
 #include "tactics/battle_bench_setup.h"

@@ -26,6 +26,7 @@
 #include "shell/settings.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
+#include "shell/window_placement.h"
 #include "strategy/movement_map.h"
 #include "support/back_buffer_probe.h"
 #include "support/data_fixture.h"

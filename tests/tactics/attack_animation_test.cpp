@@ -37,6 +37,7 @@
 #include "shell/sound_effects.h"
 #include "support/battle_setup_fixture.h"
 #include "support/test_env.h"
+#include "shell/window_placement.h"
 #include "tactics/attack_resolution.h"
 #include "tactics/tactical_map.h"
 #include "tactics/terrain_attributes.h"

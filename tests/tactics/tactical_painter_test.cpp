@@ -38,6 +38,7 @@
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 #include "strategy/view_sel_map.h"
+#include "shell/window_placement.h"
 #include "support/golden_pictures.h"
 #include "support/mark_sheets.h"
 #include "support/tac_order_fixture.h"

@@ -25,9 +25,8 @@
 #include "data/production_lines.h"
 #include "data/scenario_record.h"
 #include "land_mask.h"
+#include "data/text_table.h"
 #include "move_map.h"
-#include "shell/text_table.h"
-#include "strategy/movement_map.h"
 #include "tables/world_tables.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Hot-spot tables (mouse regions of the drawn screens, highlighted by inversion) and the list
-// scroll state with its drawn scroll bar.
+// scroll state with its drawn scroll bar and the buttons of the icon sheet.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +44,13 @@ void fitListScroll(ListScrollState* state);
 int scrollListStep(ListScrollState* state, int action, POINT point);
 // The up button above the track and the down button below it, 24 × 16 each.
 void drawListScrollButtons(const ListScrollState* state);
+
+// The icon sheet that holds the scroll buttons. load gives 1, or 0 when the picture could not be
+// made (a damaged file, reported by the loader); free gives 0 when nothing was loaded.
+int loadIconBitmap();
+int freeIconBitmap();
+// Scroll button n (0 up, 1 down) at (x, y) of the drawing DC.
+void drowScrollButton(int x, int y, WORD n);
 
 using ListScrollPainter = void (*)(const ListScrollState* state, int thumbPosition, int thumbLength);
 // Replaces the track drawing; null restores the plain one.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/scenario_record.h"
+#include "data/text_table.h"
 #include "platform/sys/cp932.h"
-#include "shell/text_table.h"
 #include "support/test_env.h"
 
 namespace {

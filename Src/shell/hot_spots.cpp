@@ -1,12 +1,23 @@
-#include "strategy/hot_spots.h"
+#include "shell/hot_spots.h"
 
+#include "platform/gdi/gdi.h"
+#include "platform/sys/cp932.h"
+#include "shell/bitmap_files.h"
 #include "shell/drawing.h"
-#include "strategy/map_geometry.h"
-#include "strategy/map_marks.h"
+#include "shell/error_report.h"
+#include "shell/string_table.h"
 
 namespace {
 
 ListScrollPainter gScrollPainter = nullptr;
+
+constexpr UINT kIconFile = 1309;
+HBITMAP gIconSheet = nullptr;
+
+void freeIconSheet() {
+    if (gIconSheet != nullptr) DeleteObject(gIconSheet);
+    gIconSheet = nullptr;
+}
 
 bool hits(const HotSpot& s, int x, int y) {
     if (s.id == kOutsideHotSpot) return x < s.left || x >= s.right || y < s.top || y >= s.bottom;
@@ -103,6 +114,25 @@ int scrollListStep(ListScrollState* s, int action, POINT point) {
     }
     s->top = static_cast<std::uint16_t>(top);
     return top != before ? 1 : 0;
+}
+
+int loadIconBitmap() {
+    freeIconSheet();
+    gIconSheet = loadBitmapFile(loadResString(kIconFile));
+    return gIconSheet != nullptr ? 1 : 0;
+}
+int freeIconBitmap() {
+    if (gIconSheet == nullptr) return 0;
+    freeIconSheet();
+    return 1;
+}
+
+void drowScrollButton(int x, int y, WORD n) {
+    if (n > 1) {
+        showErrorMessage(sj("アイコン番号が範囲外です(drowScrollButton)\n"));
+        return;
+    }
+    if (gIconSheet != nullptr) blitBitmap(x, y, gIconSheet, 24 * n, 0, 24, 16);
 }
 
 void drawListScrollButtons(const ListScrollState* s) {

@@ -1,6 +1,6 @@
 // The options dialog and its two small dialogs, played by a scripted mouse and keyboard against the
 // ini file and the music device's log.
-#include "shell/options_dialog.h"
+#include "strategy/options_dialog.h"
 
 #include <filesystem>
 #include <string>

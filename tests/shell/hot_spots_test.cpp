@@ -1,11 +1,10 @@
-#include "strategy/hot_spots.h"
+#include "shell/hot_spots.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/gdi_fixtures.h"
 #include "shell/data_files.h"
 #include "shell/drawing.h"
-#include "strategy/map_marks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/options_dialog.h"
+#include "strategy/options_dialog.h"
 
 #include <array>
 #include <initializer_list>
@@ -16,10 +16,10 @@
 #include "shell/cd_music.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/hot_spots.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/window_registry.h"
-#include "strategy/hot_spots.h"
 #include "strategy/main_window.h"
 #include "strategy/map_marks.h"
 #include "strategy/strategic_map_view.h"

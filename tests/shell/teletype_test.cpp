@@ -1,4 +1,4 @@
-#include "flow/teletype.h"
+#include "shell/teletype.h"
 
 #include <string>
 #include <vector>

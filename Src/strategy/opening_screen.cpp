@@ -1,4 +1,4 @@
-#include "shell/opening_screen.h"
+#include "strategy/opening_screen.h"
 
 #include "platform/gdi/blit.h"
 #include "platform/gdi/device_context.h"

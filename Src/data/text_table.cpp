@@ -1,4 +1,4 @@
-#include "shell/text_table.h"
+#include "data/text_table.h"
 
 #include <algorithm>
 #include <cstring>
