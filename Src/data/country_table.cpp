@@ -4,12 +4,12 @@
 #include <array>
 #include <vector>
 
-#include "command/force_counts.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
 #include "data/data_module.h"
 #include "data/fleet_table.h"
+#include "data/force_counts.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
 #include "data/scenario_record.h"

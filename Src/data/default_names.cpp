@@ -5,6 +5,7 @@
 
 #include "data/data_module.h"
 #include "data/game_state.h"
+#include "data/improved_unit_types.h"
 #include "data/list_out.h"
 #include "data/production_lines.h"
 #include "data/runtime_state.h"

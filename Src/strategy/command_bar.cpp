@@ -5,6 +5,7 @@
 #include "Class/window_handles.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_status.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/cp932.h"
@@ -18,7 +19,6 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/window_placement.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
@@ -38,7 +39,6 @@
 #include "shipyard/equipment_news.h"
 #include "strategy/daily_movement.h"
 #include "strategy/monthly_step.h"
-#include "strategy/movement_map.h"
 #include "strategy/unit_notices.h"
 
 DWORD gNoticeSwitch = 1;

@@ -18,8 +18,11 @@
 #include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_records.h"
@@ -49,9 +52,6 @@
 #include "shell/text_cutting.h"
 #include "strategy/map_marks.h"
 #include "strategy/monthly_step.h"
-#include "strategy/movement_map.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/movement_map.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/unit_types.h"
@@ -15,7 +16,8 @@
 #include "shell/error_report.h"
 #include "shell/string_table.h"
 #include "shell/hot_spots.h"
-#include "strategy/movement_map.h"
+#include "shell/string_table.h"
+#include "strategy/map_picture.h"
 
 namespace {
 

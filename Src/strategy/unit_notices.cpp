@@ -16,6 +16,7 @@
 #include "data/default_names.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/improved_unit_types.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"

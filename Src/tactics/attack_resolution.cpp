@@ -17,6 +17,8 @@
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
@@ -33,8 +35,6 @@
 #include "strategy/unit_notices.h"
 #include "tactics/attack_animation.h"
 #include "tactics/damage_popup.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
 #include "tactics/target_fire.h"
 
 WeaponShotInfo gCurrentAttack{};

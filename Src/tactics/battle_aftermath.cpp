@@ -14,6 +14,7 @@
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_lifecycle.h"
@@ -30,7 +31,6 @@
 #include "strategy/unit_notices.h"
 #include "tactics/attack_resolution.h"
 #include "tactics/battle_outcome.h"
-#include "tactics/tactical_troop_table.h"
 #include "tactics/unit_operations.h"
 #include "tactics/unit_supply.h"
 

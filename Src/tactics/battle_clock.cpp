@@ -11,6 +11,8 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
 #include "data/troop_status.h"
@@ -22,8 +24,6 @@
 #include "strategy/unit_moves.h"
 #include "tactics/attack_resolution.h"
 #include "tactics/delegated_battles.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

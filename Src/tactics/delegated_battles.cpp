@@ -15,6 +15,7 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
@@ -37,7 +38,6 @@
 #include "strategy/unit_moves.h"
 #include "tactics/attack_resolution.h"
 #include "tactics/battle_aftermath.h"
-#include "tactics/tactical_troop_table.h"
 #include "tactics/target_fire.h"
 
 BYTE gAutoBattleMode = 0;

@@ -5,6 +5,7 @@
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/unit_types.h"
@@ -15,7 +16,6 @@
 #include "tactics/attack_animation.h"
 #include "tactics/attack_resolution.h"
 #include "tactics/damage_popup.h"
-#include "tactics/tactical_map.h"
 #include "tactics/tactical_painter.h"
 
 namespace {

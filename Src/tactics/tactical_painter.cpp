@@ -15,6 +15,9 @@
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
@@ -33,11 +36,8 @@
 #include "strategy/view_sel_map.h"
 #include "tactics/battle_setup.h"
 #include "tactics/range_circles.h"
-#include "tactics/tactical_map.h"
 #include "tactics/tactical_mode.h"
 #include "tactics/tactical_selection.h"
-#include "tactics/tactical_troop_table.h"
-#include "tactics/terrain_attributes.h"
 #include "tactics/unit_operations.h"
 
 BYTE gTacFlagFrame = 0;

@@ -9,6 +9,9 @@
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_movement.h"
@@ -20,9 +23,6 @@
 #include "tactics/attack_resolution.h"
 #include "tactics/submarine_ambush.h"
 #include "tactics/tactical_ai_memory.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
-#include "tactics/terrain_attributes.h"
 #include "tactics/unit_operations.h"
 
 namespace {

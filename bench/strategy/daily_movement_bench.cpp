@@ -9,6 +9,7 @@
 
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
@@ -19,7 +20,6 @@
 #include "game/startup_chain.h"
 #include "shell/startup.h"
 #include "strategy/daily_movement.h"
-#include "strategy/movement_map.h"
 #include "strategy/unit_moves.h"
 
 namespace {

@@ -25,7 +25,6 @@
 #include "shell/startup.h"
 #include "support/baseline.h"
 #include "tactics/attack_resolution.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
@@ -23,8 +25,7 @@
 #include "shell/startup.h"
 #include "game/scenario_loading.h"
 #include "game/startup_chain.h"
-#include "tactics/tactical_map.h"
-#include "tactics/terrain_attributes.h"
+#include "shell/data_files.h"
 
 namespace qorv::bench {
 

@@ -18,6 +18,9 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_records.h"
@@ -30,9 +33,6 @@
 #include "game/startup_chain.h"
 #include "support/baseline.h"
 #include "tactics/tactical_ai.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
-#include "tactics/terrain_attributes.h"
 
 namespace {
 

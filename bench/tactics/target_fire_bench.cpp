@@ -19,6 +19,7 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_status.h"
@@ -30,7 +31,6 @@
 #include "shell/startup.h"
 #include "strategy/unit_notices.h"
 #include "support/baseline.h"
-#include "tactics/tactical_troop_table.h"
 #include "tactics/target_fire.h"
 
 namespace {

@@ -19,6 +19,9 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
@@ -33,9 +36,6 @@
 #include "support/battle_setup_fixture.h"
 #include "support/data_fixture.h"
 #include "tactics/battle_setup.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
-#include "tactics/terrain_attributes.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include "shell/data_files.h"
 #include "shell/startup.h"
 #include "strategy/command_bar.h"
-#include "strategy/movement_map.h"
 #include "strategy/unit_moves.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"

@@ -28,7 +28,6 @@
 #include "strategy/game_modes.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
-#include "strategy/movement_map.h"
 #include "strategy/strategic_mode.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"

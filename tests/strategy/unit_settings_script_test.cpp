@@ -20,7 +20,6 @@
 #include "shell/data_files.h"
 #include "shell/startup.h"
 #include "strategy/command_bar.h"
-#include "strategy/movement_map.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"

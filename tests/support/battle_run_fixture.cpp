@@ -17,6 +17,7 @@
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_table.h"
 #include "flow/event_table.h"
@@ -44,7 +45,6 @@
 #include "tactics/battle_setup.h"
 #include "tactics/delegated_battles.h"
 #include "tactics/tactical_mode.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace qorv::test {
 

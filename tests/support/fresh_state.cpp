@@ -35,7 +35,6 @@
 #include "shell/shared_bitmaps.h"
 #include "shell/work_buffers.h"
 #include "shipyard/base_supply_dialog.h"
-#include "shipyard/ship_designs.h"
 #include "strategy/battle_finder.h"
 #include "strategy/command_bar.h"
 #include "strategy/day_step.h"
@@ -58,7 +57,6 @@
 #include "tactics/tactical_mode.h"
 #include "tactics/tactical_movement.h"
 #include "tactics/tactical_painter.h"
-#include "tactics/terrain_attributes.h"
 
 namespace qorv::test {
 

@@ -12,13 +12,13 @@
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "flow/event_table.h"
 #include "support/data_fixture.h"
 #include "support/scripted_random.h"
 #include "support/tac_unit_fixture.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace qorv::test {
 namespace {

@@ -16,6 +16,7 @@
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "platform/sys/cp932.h"
@@ -26,7 +27,6 @@
 #include "support/data_fixture.h"
 #include "support/notice_fixture.h"
 #include "support/scripted_random.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

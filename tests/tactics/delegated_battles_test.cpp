@@ -40,7 +40,6 @@
 #include "tactics/attack_resolution.h"
 #include "tactics/battle_aftermath.h"
 #include "tactics/battle_setup.h"
-#include "tactics/tactical_troop_table.h"
 #include "tactics/target_fire.h"
 
 namespace qorv::test {

@@ -13,6 +13,7 @@
 #include "data/corps_table.h"
 #include "data/game_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "platform/win/message_queue.h"
@@ -25,7 +26,6 @@
 #include "support/main_window_fixture.h"
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_mode.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
@@ -24,7 +25,6 @@
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_air_orders.h"
 #include "tactics/tactical_ground_orders.h"
-#include "tactics/tactical_troop_table.h"
 #include "tactics/unit_operations.h"
 
 namespace {

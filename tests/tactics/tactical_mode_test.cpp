@@ -30,7 +30,6 @@
 #include "strategy/main_window.h"
 #include "support/main_window_fixture.h"
 #include "support/tac_unit_fixture.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

@@ -38,10 +38,7 @@
 #include "support/main_window_fixture.h"
 #include "tactics/battle_setup.h"
 #include "tactics/detour_routes.h"
-#include "tactics/tactical_map.h"
 #include "tactics/tactical_mode.h"
-#include "tactics/tactical_troop_table.h"
-#include "tactics/terrain_attributes.h"
 #include "tactics/unit_operations.h"
 
 namespace {

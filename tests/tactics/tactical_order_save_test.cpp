@@ -22,12 +22,9 @@
 #include "strategy/main_window.h"
 #include "strategy/view_sel_map.h"
 #include "support/main_window_fixture.h"
-#include "tactics/tactical_map.h"
 #include "tactics/tactical_mode.h"
 #include "tactics/tactical_order_entry.h"
 #include "tactics/tactical_selection.h"
-#include "tactics/tactical_troop_table.h"
-#include "tactics/terrain_attributes.h"
 
 namespace {
 

@@ -14,6 +14,9 @@
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_movement.h"
@@ -36,11 +39,8 @@
 #include "support/scripted_random.h"
 #include "support/test_env.h"
 #include "tactics/attack_resolution.h"
-#include "tactics/tactical_map.h"
 #include "tactics/tactical_mode.h"
-#include "tactics/tactical_troop_table.h"
 #include "tactics/target_fire.h"
-#include "tactics/terrain_attributes.h"
 
 namespace {
 

@@ -33,8 +33,6 @@
 #include "tables/terrain_tables.h"
 #include "tables/world_tables.h"
 #include "tactics/tactical_ground_orders.h"
-#include "tactics/tactical_map.h"
-#include "tactics/terrain_attributes.h"
 #include "tools/pictures.h"
 
 namespace {

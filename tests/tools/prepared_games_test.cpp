@@ -38,7 +38,6 @@
 #include "support/env_guard.h"
 #include "support/fresh_state.h"
 #include "support/test_env.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

@@ -34,6 +34,7 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
@@ -56,7 +57,6 @@
 #include "tactics/battle_setup.h"
 #include "tactics/battle_start.h"
 #include "tactics/tactical_mode.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

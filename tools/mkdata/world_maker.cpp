@@ -22,6 +22,7 @@
 #include "data/commander_table.h"
 #include "data/country_table.h"
 #include "data/data_module.h"
+#include "data/movement_map.h"
 #include "data/production_lines.h"
 #include "data/scenario_record.h"
 #include "land_mask.h"

@@ -1,4 +1,4 @@
-#include "shipyard/ship_designs.h"
+#include "data/ship_designs.h"
 
 #include <algorithm>
 #include <vector>

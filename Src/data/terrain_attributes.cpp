@@ -1,10 +1,11 @@
-#include "tactics/terrain_attributes.h"
+#include "data/terrain_attributes.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
 #include "data/data_module.h"
+#include "data/tactical_map.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/cp932.h"
 #include "shell/bitmap_files.h"
@@ -12,7 +13,6 @@
 #include "shell/error_report.h"
 #include "shell/reder_archive.h"
 #include "shell/string_table.h"
-#include "tactics/tactical_map.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tactics/tactical_map.h"
+#include "data/tactical_map.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,12 +7,12 @@
 
 #include "data/data_module.h"
 #include "data/runtime_state.h"
+#include "data/terrain_attributes.h"
 #include "platform/sys/cp932.h"
 #include "shell/block_packing.h"
 #include "shell/error_report.h"
 #include "shell/reder_archive.h"
 #include "shell/string_table.h"
-#include "tactics/terrain_attributes.h"
 
 BYTE gTacTerrainSet = 0;
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "data/game_state.h"
+#include "data/tactical_map.h"
+#include "data/terrain_attributes.h"
 #include "shell/block_packing.h"
 #include "shell/reder_archive.h"
 #include "support/data_fixture.h"
 #include "support/tactical_map_fixture.h"
 #include "support/test_env.h"
-#include "tactics/tactical_map.h"
-#include "tactics/terrain_attributes.h"
 
 namespace {
 

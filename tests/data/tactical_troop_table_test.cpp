@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

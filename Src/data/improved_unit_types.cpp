@@ -1,4 +1,4 @@
-#include "shipyard/improved_unit_types.h"
+#include "data/improved_unit_types.h"
 
 #include <algorithm>
 #include <array>
@@ -10,11 +10,11 @@
 #include "data/data_module.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/ship_designs.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
-#include "shipyard/ship_designs.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "data/production_lines.h"
+#include "data/ship_designs.h"
 #include "data/unit_types.h"
-#include "shipyard/ship_designs.h"
 #include "support/combat_fixture.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"

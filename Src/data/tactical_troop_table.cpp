@@ -1,4 +1,4 @@
-#include "tactics/tactical_troop_table.h"
+#include "data/tactical_troop_table.h"
 
 #include <algorithm>
 #include <array>

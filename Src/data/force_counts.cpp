@@ -1,4 +1,4 @@
-#include "command/force_counts.h"
+#include "data/force_counts.h"
 
 #include "data/base_table.h"
 #include "data/production_lines.h"

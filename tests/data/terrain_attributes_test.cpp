@@ -1,6 +1,6 @@
 // The terrain rules by unit kind, and the terrain tiles and map patterns drawn from their pictures
 // at the places their layouts give.
-#include "tactics/terrain_attributes.h"
+#include "data/terrain_attributes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/tactical_map.h"
 #include "platform/gdi_fixtures.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
@@ -16,7 +17,6 @@
 #include "support/data_fixture.h"
 #include "support/tactical_map_fixture.h"
 #include "support/test_env.h"
-#include "tactics/tactical_map.h"
 
 namespace {
 
