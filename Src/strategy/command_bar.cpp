@@ -93,9 +93,6 @@ HBITMAP gBarBitmap = nullptr;
 int gFloatCommand = 0;
 bool gFloatPressed = false;
 
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
 HWND floatButton() {
     return getWindowHandle(11);
 }

@@ -71,10 +71,6 @@ constexpr int kStaffOfficerRef = 1;
 constexpr int kHintCommanderRef = 9;
 constexpr BYTE kCommanderLost = 3;
 
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
-
 bool isPlayer(WORD country) {
     return country == 0;
 }

@@ -193,10 +193,6 @@ bool known(DWORD position) {
     return (position & 0xFFFF) != 0xFFFF;
 }
 
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
-
 void buildEnemyMasks(DetectionRun& run) {
     for (WORD c = 0; c < countryCount(); ++c)
         for (WORD m = 0; m < majorCount(); ++m)

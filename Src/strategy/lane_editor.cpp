@@ -40,10 +40,6 @@ struct LaneEdit {
 };
 LaneEdit gEdit;
 
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
-
 WORD px(DWORD p) {
     return static_cast<WORD>(p & 0x7FFF);
 }

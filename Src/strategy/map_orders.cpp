@@ -83,10 +83,6 @@ constexpr MapOrderPrompts kRealPrompts{
 };
 MapOrderPrompts gPrompts = kRealPrompts;
 
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
-
 void notice(const char* utf8) {
     gPrompts.notice(mainWindow(), sj(utf8));
 }

@@ -92,10 +92,6 @@ constexpr int kRayPartnerConfidence = 90;
 constexpr WORD kImprovedFuzeFlag = 271; // + country
 constexpr WORD kGermany = 3;
 
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
-
 bool noticesOn() {
     return gNoticeSwitch == 1;
 }

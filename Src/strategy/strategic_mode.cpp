@@ -97,10 +97,6 @@ constexpr MapCommandCalls kRealCommandCalls = {
 };
 MapCommandCalls gCommandCalls = kRealCommandCalls;
 
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
-
 void postToMain(UINT message, LPARAM lParam = 0) {
     PostMessageA(mainWindow(), message, 0, lParam);
 }

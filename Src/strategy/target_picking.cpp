@@ -48,10 +48,6 @@ constexpr int kDivisionBaseCap = 6;
 constexpr std::size_t kCompositionLimit = 41;
 constexpr int kScoutCircleLimit = 3000;
 
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
-
 int pixelX(LPARAM lParam) {
     return static_cast<short>(LOWORD(lParam));
 }

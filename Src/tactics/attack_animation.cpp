@@ -168,10 +168,6 @@ POINT moved(POINT p, int direction) {
 
 // ---- The view ----
 
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
-
 // A handler run during a wait may close the main window; what is left of the shot is then not drawn.
 bool canShow() {
     return IsWindow(mainWindow()) && getBackBitmap() != nullptr;

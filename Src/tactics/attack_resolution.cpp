@@ -174,10 +174,6 @@ BYTE battleBaseOwner() {
     return baseBattle() ? getBDnoCountry(battleBase()) : kNoOwner;
 }
 
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
-
 bool isTorpedo(BYTE type) {
     return type == kTorpedo || type == kDeepTorpedo || type == kTorpedo20;
 }

@@ -114,10 +114,6 @@ POINT gDragFrom{};
 BYTE gAttackOrigin[2] = {};
 WORD gKeptMarkScale = 2;
 
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
-
 void postToMain(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     PostMessageA(mainWindow(), message, wParam, lParam);
 }
