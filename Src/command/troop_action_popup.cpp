@@ -23,7 +23,6 @@
 #include "shell/fatal_error.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
-#include "strategy/label_text.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 #include "shell/string_table.h"
 #include "shell/text_cutting.h"
 #include "shell/work_buffers.h"
-#include "strategy/label_text.h"
 
 namespace {
 

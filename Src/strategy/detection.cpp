@@ -46,10 +46,10 @@
 #include "shell/owner_draw_button.h"
 #include "shell/random.h"
 #include "shell/shared_bitmaps.h"
+#include "shell/text_cutting.h"
 #include "shell/window_placement.h"
 #include "strategy/label_text.h"
 #include "strategy/map_geometry.h"
-#include "shell/text_cutting.h"
 #include "strategy/map_marks.h"
 #include "strategy/monthly_step.h"
 

@@ -56,8 +56,8 @@ const char* gameMakerName() {
 namespace {
 
 HCURSOR gCursors[kMainCursorArrow + 1] = {};
-
 GameFileCommands gFileCommands{};
+
 const DialogTemplateRegistration kAboutTemplate{[] {
     DialogTemplate t;
     t.id = kAboutDialogId;
@@ -382,11 +382,11 @@ HCURSOR getMainCursor(int which) {
     return gCursors[which];
 }
 
-void postModeChange(int mode, LPARAM argument) {
 void setGameFileCommands(const GameFileCommands& commands) {
     gFileCommands = commands;
 }
 
+void postModeChange(int mode, LPARAM argument) {
     HWND main = getWindowHandle(0);
     SendMessageA(main, kMsgModeLeave, 0, 0);
     PostMessageA(main, kMsgSetMode, static_cast<WPARAM>(mode), argument);

@@ -23,8 +23,8 @@
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
-#include "strategy/map_marks.h"
 #include "shell/window_placement.h"
+#include "strategy/map_marks.h"
 #include "strategy/map_orders.h"
 #include "strategy/view_sel_map.h"
 

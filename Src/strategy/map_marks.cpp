@@ -14,7 +14,6 @@
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/error_report.h"
-#include "shell/string_table.h"
 #include "shell/hot_spots.h"
 #include "shell/string_table.h"
 #include "strategy/map_picture.h"

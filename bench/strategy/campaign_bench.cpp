@@ -30,7 +30,6 @@
 #include "platform/backend/script_runner.h"
 #include "platform/sys/cp932.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
 #include "support/auto_player.h"
 #include "support/baseline.h"
 

@@ -15,10 +15,9 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
-#include "shell/data_files.h"
 #include "game/scenario_loading.h"
 #include "game/startup_chain.h"
-#include "shell/startup.h"
+#include "shell/data_files.h"
 #include "strategy/daily_movement.h"
 #include "strategy/unit_moves.h"
 

@@ -13,7 +13,6 @@
 #include "game/save_file.h"
 #include "game/startup_chain.h"
 #include "shell/data_files.h"
-#include "shell/startup.h"
 #include "strategy/day_step.h"
 
 namespace {

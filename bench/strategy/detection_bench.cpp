@@ -15,7 +15,6 @@
 #include "game/scenario_loading.h"
 #include "game/startup_chain.h"
 #include "shell/data_files.h"
-#include "shell/startup.h"
 #include "strategy/detection.h"
 #include "strategy/map_geometry.h"
 #include "strategy/unit_moves.h"

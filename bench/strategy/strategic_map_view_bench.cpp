@@ -22,7 +22,6 @@
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
 #include "strategy/main_window.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"

@@ -22,7 +22,6 @@
 #include "game/scenario_loading.h"
 #include "game/startup_chain.h"
 #include "shell/data_files.h"
-#include "shell/startup.h"
 #include "support/baseline.h"
 #include "tactics/attack_resolution.h"
 

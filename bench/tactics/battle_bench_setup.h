@@ -21,8 +21,6 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
-#include "shell/data_files.h"
-#include "shell/startup.h"
 #include "game/scenario_loading.h"
 #include "game/startup_chain.h"
 #include "shell/data_files.h"

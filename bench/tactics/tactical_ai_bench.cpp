@@ -26,11 +26,10 @@
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
-#include "shell/data_files.h"
-#include "shell/random.h"
-#include "shell/startup.h"
 #include "game/scenario_loading.h"
 #include "game/startup_chain.h"
+#include "shell/data_files.h"
+#include "shell/random.h"
 #include "support/baseline.h"
 #include "tactics/tactical_ai.h"
 

@@ -25,7 +25,6 @@
 #include "nations/base_networks.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
-#include "shell/startup.h"
 #include "support/combat_fixture.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"

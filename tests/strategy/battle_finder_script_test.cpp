@@ -30,7 +30,6 @@
 #include "game/startup_chain.h"
 #include "nations/computer_phases.h"
 #include "shell/data_files.h"
-#include "shell/startup.h"
 #include "strategy/battle_finder.h"
 #include "strategy/command_bar.h"
 #include "support/data_fixture.h"

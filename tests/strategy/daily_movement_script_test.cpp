@@ -20,7 +20,6 @@
 #include "game/scenario_loading.h"
 #include "game/startup_chain.h"
 #include "shell/data_files.h"
-#include "shell/startup.h"
 #include "strategy/command_bar.h"
 #include "strategy/unit_moves.h"
 #include "support/data_fixture.h"

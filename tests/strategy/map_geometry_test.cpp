@@ -26,6 +26,7 @@
 #include "shell/palette.h"
 #include "shell/reder_archive.h"
 #include "shell/settings.h"
+#include "shell/window_placement.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 #include "strategy/map_picture.h"

@@ -24,7 +24,6 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "shell/data_files.h"
-#include "shell/startup.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"

@@ -11,7 +11,6 @@
 #include "platform/backend/script_runner.h"
 #include "platform/sys/cp932.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
 #include "support/test_env.h"
 
 namespace qorv::test {

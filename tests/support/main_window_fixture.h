@@ -10,7 +10,6 @@
 #include "platform/win_fixture.h"
 #include "shell/data_files.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_window.h"
 #include "support/test_env.h"

@@ -37,9 +37,9 @@
 #include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
+#include "shell/window_placement.h"
 #include "support/battle_setup_fixture.h"
 #include "support/test_env.h"
-#include "shell/window_placement.h"
 #include "tactics/attack_resolution.h"
 
 namespace {

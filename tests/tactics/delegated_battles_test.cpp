@@ -32,7 +32,6 @@
 #include "shell/data_files.h"
 #include "shell/random.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
 #include "strategy/battle_finder.h"
 #include "support/scripted_random.h"
 #include "support/tac_unit_fixture.h"

@@ -25,7 +25,6 @@
 #include "platform/gdi/surface.h"
 #include "shell/data_files.h"
 #include "shell/reder_archive.h"
-#include "shell/startup.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/test_env.h"

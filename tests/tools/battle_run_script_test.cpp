@@ -19,7 +19,6 @@
 #include "game/startup_chain.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
-#include "shell/startup.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"

@@ -33,7 +33,6 @@
 #include "platform/win_fixture.h"
 #include "shell/data_files.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
 #include "strategy/main_window.h"
 #include "support/env_guard.h"
 #include "support/fresh_state.h"

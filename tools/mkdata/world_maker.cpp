@@ -25,8 +25,8 @@
 #include "data/movement_map.h"
 #include "data/production_lines.h"
 #include "data/scenario_record.h"
-#include "land_mask.h"
 #include "data/text_table.h"
+#include "land_mask.h"
 #include "move_map.h"
 #include "tables/world_tables.h"
 
