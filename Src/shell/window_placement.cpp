@@ -14,7 +14,8 @@
 namespace {
 
 bool gResizing = false;
-WORD gMainClient[2] = {640, 400};
+constexpr WORD kStartClient[2] = {640, 400};
+WORD gMainClient[2] = {kStartClient[0], kStartClient[1]};
 
 } // namespace
 
@@ -25,8 +26,7 @@ void setMainClientSize(const WORD* in) {
     if (in != nullptr) std::copy_n(in, 2, gMainClient);
 }
 void resetMainClientSize() {
-    gMainClient[0] = 640;
-    gMainClient[1] = 400;
+    std::copy_n(kStartClient, 2, gMainClient);
 }
 
 bool isResizingClientArea() {
