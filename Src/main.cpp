@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/startup_chain.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
@@ -18,7 +19,6 @@
 #include "platform/win/window.h"
 #include "shell/random.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
 #include "strategy/main_window.h"
 
 #if defined(QORV_WITH_SDL)

@@ -17,15 +17,15 @@
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
-#include "data/save_file.h"
 #include "data/scenario_record.h"
+#include "data/ship_designs.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
+#include "game/save_file.h"
 #include "shell/data_files.h"
-#include "shipyard/ship_designs.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/text_table.h"
+#include "data/text_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> file(data, data + size);

@@ -7,6 +7,10 @@ HWND getWindowHandle(int slot) {
     return gWindowHandles[slot];
 }
 
+HWND mainWindow() {
+    return getWindowHandle(0);
+}
+
 void setWindowHandle(int slot, HWND window) {
     if (slot < 0 || slot >= kWindowSlotCount) return;
     gWindowHandles[slot] = window;

@@ -11,3 +11,5 @@ extern HWND gWindowHandles[kWindowSlotCount];
 // A slot outside the table reads as no window and is not written.
 HWND getWindowHandle(int slot);
 void setWindowHandle(int slot, HWND window);
+// The main window: slot 0.
+HWND mainWindow();

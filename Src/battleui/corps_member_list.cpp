@@ -8,7 +8,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "platform/sys/cp932.h"
-#include "strategy/label_text.h"
+#include "shell/text_cutting.h"
 #include "tactics/unit_operations.h"
 
 namespace {

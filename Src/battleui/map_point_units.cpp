@@ -7,10 +7,10 @@
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
-#include "tactics/tactical_troop_table.h"
 
 DWORD gTacCtrlConfirm = 0;
 DWORD gTacMergeDone = 0;

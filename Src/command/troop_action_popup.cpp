@@ -21,8 +21,8 @@
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/text_cutting.h"
 #include "shell/window_placement.h"
-#include "strategy/label_text.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "data/country_table.h"
 #include "data/data_module.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
+#include "data/terrain_attributes.h"
 #include "platform/sys/cp932.h"
-#include "tactics/tactical_map.h"
-#include "tactics/terrain_attributes.h"
 
 namespace {
 

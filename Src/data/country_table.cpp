@@ -4,15 +4,14 @@
 #include <array>
 #include <vector>
 
-#include "command/force_counts.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
 #include "data/data_module.h"
 #include "data/fleet_table.h"
+#include "data/force_counts.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
-#include "data/save_file.h"
 #include "data/scenario_record.h"
 #include "data/troop_table.h"
 #include "data/unit_lists.h"

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "data/game_date.h"
 #include "platform/win/types.h"
-#include "strategy/game_date.h"
 
 inline constexpr std::uint32_t kCountryRecordSize = 57;
 inline constexpr std::uint32_t kCountryTableSize = 10 * kCountryRecordSize;

@@ -10,6 +10,8 @@
 #include "shell/error_report.h"
 #include "shell/fatal_error.h"
 
+BYTE gSaveVersion = kCurrentSaveVersion;
+
 void reportRange(std::string_view kind, std::string_view accessor) {
     std::string text;
     text.reserve(kind.size() + accessor.size() + 3);

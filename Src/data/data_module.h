@@ -58,6 +58,11 @@ template <typename T> void storeLe(BYTE* p, T v) {
         storeLe32(p, static_cast<std::uint32_t>(v));
 }
 
+// Block layout version of the save file being read: 1-5 from the header's magic, 0 without a
+// header. The loaders of the country group and the troop tables test it.
+extern BYTE gSaveVersion;
+inline constexpr BYTE kCurrentSaveVersion = 5;
+
 // Raw blocks at the file's current position. load reads into a scratch copy first and replaces
 // the table only when the whole block was read: it gives 1 then, 0 for a short file.
 int loadRawBlock(HANDLE file, std::span<BYTE> table);

@@ -5,6 +5,7 @@
 
 #include "data/data_module.h"
 #include "data/game_state.h"
+#include "data/improved_unit_types.h"
 #include "data/list_out.h"
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
@@ -15,8 +16,7 @@
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "shell/error_report.h"
-#include "shipyard/improved_unit_types.h"
-#include "strategy/label_text.h"
+#include "shell/text_cutting.h"
 
 namespace {
 

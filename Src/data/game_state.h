@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "data/game_date.h"
 #include "platform/win/types.h"
-#include "strategy/game_date.h"
 
 inline constexpr std::uint32_t kUserDataSize = 654;
 inline constexpr std::uint32_t kProgressFlagCount = 1024;

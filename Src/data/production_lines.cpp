@@ -6,7 +6,6 @@
 #include "data/country_table.h"
 #include "data/data_module.h"
 #include "data/game_state.h"
-#include "data/save_file.h"
 #include "data/scenario_record.h"
 #include "data/unit_types.h"
 

@@ -11,6 +11,7 @@
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 #include "shell/error_report.h"
+#include "shell/window_placement.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ constexpr WORD kNone = 255;
 constexpr std::size_t kUnitRefCapacity = 2048;
 
 struct RuntimeState {
-    WORD mainClient[2] = {640, 400};
     WORD mapViewPixels[2] = {0, 0};
     WORD viewPositions[2][2] = {{0, 28}, {0, 28}};
     BYTE viewMapSize[2] = {0, 0};
@@ -48,6 +48,7 @@ RuntimeState gState;
 
 void resetRuntimeState() {
     gState = RuntimeState{};
+    resetMainClientSize();
 }
 
 namespace {
@@ -57,12 +58,6 @@ template <typename T> void copyPair(const T* from, T* to) {
 }
 } // namespace
 
-void getMainClientSize(WORD* out) {
-    copyPair<WORD>(gState.mainClient, out);
-}
-void setMainClientSize(const WORD* in) {
-    copyPair<WORD>(in, gState.mainClient);
-}
 void getMapViewPixelSize(WORD* out) {
     copyPair<WORD>(gState.mapViewPixels, out);
 }

@@ -7,14 +7,12 @@
 #include <span>
 #include <vector>
 
+#include "data/game_date.h"
 #include "platform/win/types.h"
-#include "strategy/game_date.h"
 
-// Puts every value back to its start-up state.
+// Puts every value back to its start-up state, the main window's client size included.
 void resetRuntimeState();
 
-void getMainClientSize(WORD* out);
-void setMainClientSize(const WORD* in);
 void getMapViewPixelSize(WORD* out);
 void setMapViewPixelSize(const WORD* in);
 void getViewPosition(WORD scale, WORD* out);

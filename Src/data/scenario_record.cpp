@@ -1,6 +1,7 @@
 #include "data/scenario_record.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "data/data_module.h"
@@ -107,6 +108,14 @@ const BYTE* pgetSDtextFile() {
 }
 const BYTE* pgetSDmapGraphFile() {
     return field(scenario_field::kMapGraphFile);
+}
+
+std::string scenarioNameField(const BYTE* field, std::size_t width) {
+    if (field == nullptr) return {};
+    std::size_t n = 0;
+    while (n < width && field[n] != 0)
+        ++n;
+    return std::string(reinterpret_cast<const char*>(field), n);
 }
 
 int getSDstrMap(int x, int y) {

@@ -2,11 +2,13 @@
 // bases that bound every country and base number, and the names of the scenario's data files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
+#include "data/game_date.h"
 #include "platform/win/types.h"
-#include "strategy/game_date.h"
 
 inline constexpr std::uint32_t kScenarioRecordSize = 343;
 inline constexpr BYTE kMaxCountries = 10;
@@ -53,6 +55,8 @@ const BYTE* pgetSDmoveMapFile();
 const BYTE* pgetSDeventFile();
 const BYTE* pgetSDtextFile();
 const BYTE* pgetSDmapGraphFile();
+// A file name field of the scenario record as a string: the field need not be terminated.
+std::string scenarioNameField(const BYTE* field, std::size_t width);
 
 // Index of the strategic map picture piece at column x (0-9), row y (0-7).
 int getSDstrMap(int x, int y);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "data/corps_table.h"
+#include "data/data_module.h"
 #include "data/fleet_table.h"
 #include "data/runtime_state.h"
-#include "data/save_file.h"
 #include "data/troop_records.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"

@@ -13,6 +13,7 @@
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/list_out.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
@@ -21,7 +22,6 @@
 #include "data/troop_movement.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
-#include "strategy/movement_map.h"
 
 namespace {
 

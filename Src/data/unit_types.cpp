@@ -18,8 +18,8 @@
 #include "shell/error_report.h"
 #include "shell/reder_archive.h"
 #include "shell/string_table.h"
+#include "shell/text_cutting.h"
 #include "shell/work_buffers.h"
-#include "strategy/label_text.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/scenario_record.h"
 #include "flow/event_references.h"
 #include "strategy/map_geometry.h"
-#include "strategy/movement_map.h"
 #include "strategy/unit_moves.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "nations/battle_surrender.h"
 
+#include "data/tactical_map.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_combat.h"
 #include "tactics/tactical_ground_orders.h"
-#include "tactics/tactical_map.h"
-#include "tactics/terrain_attributes.h"
 
 namespace {
 

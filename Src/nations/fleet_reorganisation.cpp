@@ -14,6 +14,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
@@ -29,7 +30,6 @@
 #include "platform/sys/cp932.h"
 #include "shell/number_text.h"
 #include "shell/random.h"
-#include "strategy/movement_map.h"
 #include "strategy/unit_moves.h"
 
 const std::array<Formation, kFormationCount> kFleetFormationTable = {{

@@ -21,7 +21,7 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
-#include "strategy/hot_spots.h"
+#include "shell/hot_spots.h"
 #include "strategy/unit_moves.h"
 
 namespace {

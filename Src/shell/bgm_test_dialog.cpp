@@ -11,11 +11,11 @@
 #include "shell/cd_music.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/hot_spots.h"
 #include "shell/palette.h"
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
-#include "strategy/hot_spots.h"
 
 namespace {
 

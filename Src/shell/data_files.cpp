@@ -126,6 +126,13 @@ int existFile(const char* name) {
     return 1;
 }
 
+std::string findGameFile(const char* fileName) {
+    if (fileName == nullptr || *fileName == '\0') return {};
+    if (existFile(fileName)) return fileName;
+    const std::string inGame = joinDataPath(joinDataPath(getSrcPath(), "game"), fileName);
+    return existFile(inGame.c_str()) ? inGame : std::string();
+}
+
 int openDataFile(HANDLE* out, const char* name, int mode) {
     const char* shown = name ? name : "";
     for (;;) {

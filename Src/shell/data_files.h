@@ -25,6 +25,10 @@ std::string joinDataPath(std::string_view folder, std::string_view name);
 
 // 1 when the name (wildcards allowed) names something on disk.
 int existFile(const char* name);
+// Where the file layer finds a game file: as named, else in the data folder (where the scenarios
+// and their prepared games lie); empty when it is in neither. Looked for without the disk error
+// box, whose other answers end the game.
+std::string findGameFile(const char* fileName);
 
 // mode 1: write a new version of name. The data goes to a file beside it and replaces name only
 // when closeDataFile completes, so the old file survives a failed or abandoned save; a missing

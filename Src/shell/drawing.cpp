@@ -148,6 +148,12 @@ void drawCircle(int x, int y, int radius, COLORREF colour) {
     Ellipse(gDrawDC, x - radius, y - radius, x + radius, y + radius);
 }
 
+void invertRectangle(int x, int y, int width, int height) {
+    if (gDrawDC == nullptr) return;
+    const RECT r{x, y, x + width, y + height};
+    InvertRect(gDrawDC, &r);
+}
+
 void clearClientArea(HWND window) {
     RECT client{};
     if (GetClientRect(window, &client))

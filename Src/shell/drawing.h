@@ -54,6 +54,8 @@ void fillBoxCorners(int left, int top, int right, int bottom, COLORREF colour);
 void drawPixel(int x, int y, COLORREF colour);
 // A hollow circle in the box (x − r, y − r)–(x + r, y + r).
 void drawCircle(int x, int y, int radius, COLORREF colour);
+// InvertRect on the drawing DC.
+void invertRectangle(int x, int y, int width, int height);
 // The window's client area in colour 0.
 void clearClientArea(HWND window);
 // The rectangle tiled with the "WINBACK.KTQ" pattern.

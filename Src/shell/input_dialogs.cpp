@@ -8,7 +8,6 @@
 
 #include "Class/control_wrappers.h"
 #include "Class/palette_dialog.h"
-#include "flow/teletype.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/controls_edit.h"
@@ -20,13 +19,14 @@
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/hot_spots.h"
 #include "shell/owner_draw_button.h"
 #include "shell/palette.h"
 #include "shell/string_table.h"
+#include "shell/teletype.h"
+#include "shell/text_cutting.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
-#include "strategy/hot_spots.h"
-#include "strategy/label_text.h"
 
 namespace {
 

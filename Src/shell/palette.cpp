@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Class/window_handles.h"
-#include "data/runtime_state.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/objects.h"
 #include "platform/sys/cp932.h"
@@ -18,6 +17,7 @@
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/string_table.h"
+#include "shell/window_placement.h"
 #include "shell/window_registry.h"
 
 RGBQUAD gGameColors[256] = {};

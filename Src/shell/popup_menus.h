@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/win/types.h"
-#include "strategy/hot_spots.h"
+#include "shell/hot_spots.h"
 
 struct SelectMenuDesc {
     HWND window;    // written when the menu opens

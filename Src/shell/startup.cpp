@@ -4,48 +4,21 @@
 #include <array>
 
 #include "Class/window_handles.h"
-#include "battleui/tactical_result_log.h"
-#include "command/strategic_result_log.h"
-#include "data/base_table.h"
-#include "data/commander_table.h"
-#include "data/corps_table.h"
-#include "data/country_table.h"
-#include "data/fleet_table.h"
-#include "data/game_state.h"
-#include "data/production_lines.h"
-#include "data/scenario_record.h"
-#include "data/troop_table.h"
-#include "data/unit_types.h"
-#include "data/weather_grid.h"
-#include "flow/event_table.h"
-#include "platform/gdi/device_context.h"
-#include "platform/gdi/gdi_types.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/control_classes.h"
 #include "platform/win/input.h"
-#include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
 #include "platform/win/resources.h"
 #include "platform/win/system_metrics.h"
 #include "platform/win/window.h"
-#include "shell/cd_music.h"
-#include "shell/data_files.h"
 #include "shell/floating_windows.h"
 #include "shell/palette.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "shell/string_table.h"
-#include "shell/wait_ticks.h"
 #include "shell/window_registry.h"
-#include "shell/work_buffers.h"
-#include "shipyard/ship_designs.h"
-#include "strategy/command_bar.h"
-#include "strategy/main_window.h"
-#include "strategy/movement_map.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
 
 HINSTANCE gInstance = nullptr;
 AppObject gAppObject{};
@@ -59,76 +32,11 @@ constexpr std::array<const char*, kWindowClassCount> kClassNames = {
     "QorvTacResultWindowClass", "QorvTacListWindowClass", "QorvMusicWindowClass", "QorvRestartWindowClass",
 };
 
-// The status windows have no procedures of their own yet: their classes are registered with the
-// default one so that creating them already works.
-constexpr std::array<WNDPROC, kWindowClassCount> kClassProcs = {
-    mainWindowProc, timerWindowProc, DefWindowProcA, DefWindowProcA, DefWindowProcA,  DefWindowProcA,
-    DefWindowProcA, DefWindowProcA,  DefWindowProcA, DefWindowProcA, soundWindowProc, floatButtonProc,
-};
-
-constexpr int kRestartClass = 11;
-// The colour resolution of a palette display (not among the platform's named indices).
-constexpr int kColorRes = 108;
-constexpr int kMainMenuResource = 1000;
-constexpr int kGameIconResource = 220;
 // Slot windows keep their slot number in word 0 and their owner's data after it.
 constexpr int kGlobalWindowExtra = 32;
 
-HBRUSH workspaceBrush() {
-    return reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_APPWORKSPACE + 1));
-}
-
 std::array<WNDPROC, kGlobalClassCount> gGlobalWindowProcs{};
 BYTE gPendingGlobalSlot = 255;
-
-// Country data comes with its production tables; a failure of the second gives the first back so
-// that the exit chain stops here.
-int allocCountryModule() {
-    if (!allocCountryData()) return 0;
-    if (!allocProductionData()) {
-        freeCountryData();
-        return 0;
-    }
-    return 1;
-}
-int freeCountryModule() {
-    if (!freeCountryData()) return 0;
-    freeProductionData();
-    return 1;
-}
-
-constexpr std::array<ModuleEntry, 17> kModuleChain = {{
-    {"ScenarioData", allocScenarioData, freeScenarioData},
-    {"UserData", allocUserData, freeUserData},
-    {"CountryData", allocCountryModule, freeCountryModule},
-    {"BaseData", allocBaseData, freeBaseData},
-    {"CommanderData", allocCommanderData, freeCommanderData},
-    {"TacMap", initTacMap, exitTacMap},
-    {"UnitData", allocUnitTables, freeUnitTables},
-    {"FleetData", allocFleetData, freeFleetData},
-    {"CorpsData", allocCorpsData, freeCorpsData},
-    {"TroopData", allocTroopTables, freeTroopTables},
-    {"TacTroopTable", allocTTT, freeTTT},
-    {"WeatherGrid", allocWeatherGrid, freeWeatherGrid},
-    {"MoveMapBits", allocMoveMap, freeMoveMap},
-    {"EventTable", allocEventTable, freeEventTable},
-    {"StrResultLog", allocStrResultLog, freeStrResultLog},
-    {"TacResultLog", initTacResultLog, exitTacResultLog},
-    {"WindowRegistry", allocWindowRegistry, freeWindowRegistry},
-}};
-
-int colourDepth() {
-    HDC dc = GetDC(nullptr);
-    const int depth = (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) ? GetDeviceCaps(dc, kColorRes)
-                                                                   : GetDeviceCaps(dc, BITSPIXEL);
-    ReleaseDC(nullptr, dc);
-    return depth;
-}
-
-void warnLowColour() {
-    if (colourDepth() < 9)
-        MessageBoxA(nullptr, sj("ハイカラー以上でのプレーを推奨します。"), gameTitle(), MB_ICONEXCLAMATION);
-}
 
 int outerWidth() {
     return kMainClientWidth + 2 * GetSystemMetrics(SM_CXFRAME);
@@ -140,24 +48,12 @@ int outerHeight() {
 
 } // namespace
 
-const char* getWindowClassName(int n) {
-    return n >= 0 && n < kWindowClassCount ? kClassNames[static_cast<std::size_t>(n)] : "";
+HBRUSH workspaceBrush() {
+    return reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_APPWORKSPACE + 1));
 }
 
-int registerWindowClasses(HINSTANCE instance) {
-    for (int i = 0; i < kWindowClassCount; ++i) {
-        WNDCLASSA wc{};
-        wc.style = CS_CLASSDC;
-        wc.lpfnWndProc = kClassProcs[static_cast<std::size_t>(i)];
-        wc.hInstance = instance;
-        wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kGameIconResource));
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = i == kRestartClass ? nullptr : workspaceBrush();
-        wc.lpszMenuName = i == 0 ? MAKEINTRESOURCEA(kMainMenuResource) : nullptr;
-        wc.lpszClassName = getWindowClassName(i);
-        if (!RegisterClassA(&wc)) return 0;
-    }
-    return 1;
+const char* getWindowClassName(int n) {
+    return n >= 0 && n < kWindowClassCount ? kClassNames[static_cast<std::size_t>(n)] : "";
 }
 
 int registerGlobalClasses(HINSTANCE instance) {
@@ -255,10 +151,6 @@ void initAppObject(AppObject* app, HINSTANCE instance, HINSTANCE previousInstanc
     seedRandom();
 }
 
-std::span<const ModuleEntry> moduleChain() {
-    return kModuleChain;
-}
-
 int initModuleChain(std::span<const ModuleEntry> chain) {
     for (const ModuleEntry& module : chain) {
         if (module.init() != 1) return 0;
@@ -271,49 +163,4 @@ int exitModuleChain(std::span<const ModuleEntry> chain) {
         if (module.exit() == 0) return 0;
     }
     return 1;
-}
-
-int initModules() {
-    if (!initModuleChain(moduleChain())) return 0;
-    // The work buffers are checked like any table: a start-up without them stops here.
-    if (!allocWorkBuffers()) return 0;
-    if (!allocShipDesigns()) return 0;
-    clearTroopTables();
-    return 1;
-}
-
-int exitModules() {
-    if (!exitModuleChain(moduleChain())) return 0;
-    if (!freeWorkBuffers()) return 0;
-    return freeShipDesigns();
-}
-
-int WinMain(HINSTANCE instance, HINSTANCE previousInstance, char* commandLine, int showCommand) {
-    if (HWND running = FindWindowA(getWindowClassName(0), nullptr); running && IsWindow(running)) {
-        if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
-        SetActiveWindow(running);
-        SetForegroundWindow(running);
-        return 0;
-    }
-    if (!registerWindowClasses(instance)) return 0;
-    gInstance = instance;
-    MSG msg{};
-    // A start-up that never reached the message loop ends with 1, so that a script starting the
-    // game can tell it from a normal end.
-    msg.wParam = 1;
-    if (readInstallPaths()) {
-        warnLowColour();
-        makeIniPath(instance);
-        seedRandom();
-        if (initModules() && createMainWindow(instance, showCommand) && registerGlobalClasses(instance)) {
-            initAppObject(&gAppObject, instance, previousInstance, commandLine, showCommand);
-            PostMessageA(getWindowHandle(0), kMsgStartUp, 0, 0);
-            while (GetMessageA(&msg, nullptr, 0, 0)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-        }
-    }
-    exitModules();
-    return static_cast<int>(msg.wParam);
 }

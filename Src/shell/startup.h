@@ -1,5 +1,6 @@
-// The program's entry and exit road: the window classes, the module chain that allocates and frees
-// every game table, the main window's creation and placement, and the application object.
+// What the program's start-up is made of below the game: the slot windows' classes, the module
+// chain's walk, the main window's creation and placement, and the application object. The game's
+// own chain and window classes, which reach every subsystem, are in game/startup_chain.
 #pragma once
 
 #include <cstdint>
@@ -25,12 +26,12 @@ inline constexpr int kWindowClassCount = 12;
 inline constexpr int kGlobalClassCount = 10;
 inline constexpr int kMainClientWidth = 1024;
 inline constexpr int kMainClientHeight = 768;
-
-int WinMain(HINSTANCE instance, HINSTANCE previousInstance, char* commandLine, int showCommand);
+inline constexpr int kGameIconResource = 220;
 
 // Class n (0 to 11) of the table; its index is also the window slot of its window.
 const char* getWindowClassName(int n);
-int registerWindowClasses(HINSTANCE instance);
+// The background of the game's window classes.
+HBRUSH workspaceBrush();
 int registerGlobalClasses(HINSTANCE instance);
 void setGlobalWindowProc(int slot, WNDPROC procedure);
 LRESULT globalWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -49,11 +50,7 @@ struct ModuleEntry {
     int (*init)();
     int (*exit)();
 };
-// The chain as the game runs it, in order.
-std::span<const ModuleEntry> moduleChain();
 // Initialisers in order up to the first that fails (0); exits in the same order up to the first
 // that reports nothing to free (0).
 int initModuleChain(std::span<const ModuleEntry> chain);
 int exitModuleChain(std::span<const ModuleEntry> chain);
-int initModules();
-int exitModules();

@@ -4,7 +4,6 @@
 
 #include "Class/window_handles.h"
 #include "Class/window_object.h"
-#include "data/runtime_state.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
@@ -15,8 +14,20 @@
 namespace {
 
 bool gResizing = false;
+constexpr WORD kStartClient[2] = {640, 400};
+WORD gMainClient[2] = {kStartClient[0], kStartClient[1]};
 
 } // namespace
+
+void getMainClientSize(WORD* out) {
+    if (out != nullptr) std::copy_n(gMainClient, 2, out);
+}
+void setMainClientSize(const WORD* in) {
+    if (in != nullptr) std::copy_n(in, 2, gMainClient);
+}
+void resetMainClientSize() {
+    std::copy_n(kStartClient, 2, gMainClient);
+}
 
 bool isResizingClientArea() {
     return gResizing;

@@ -6,6 +6,12 @@
 
 #include "platform/win/types.h"
 
+// The main window's client size as the game last set it (640 × 400 at start), through the
+// caller's pair; a null pointer moves nothing.
+void getMainClientSize(WORD* out);
+void setMainClientSize(const WORD* in);
+void resetMainClientSize();
+
 // Gives the window a client area of width × height, keeping its top-left corner (the main window
 // also records the size and gets a new back buffer first). 0 when the client already had that
 // size, else 1.

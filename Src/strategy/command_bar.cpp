@@ -3,7 +3,9 @@
 #include <array>
 
 #include "Class/window_handles.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_status.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/cp932.h"
@@ -17,8 +19,6 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/window_placement.h"
-#include "strategy/game_date.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 
@@ -93,9 +93,6 @@ HBITMAP gBarBitmap = nullptr;
 int gFloatCommand = 0;
 bool gFloatPressed = false;
 
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
 HWND floatButton() {
     return getWindowHandle(11);
 }

@@ -11,7 +11,9 @@
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
@@ -36,9 +38,7 @@
 #include "shipyard/building_repair.h"
 #include "shipyard/equipment_news.h"
 #include "strategy/daily_movement.h"
-#include "strategy/game_date.h"
 #include "strategy/monthly_step.h"
-#include "strategy/movement_map.h"
 #include "strategy/unit_notices.h"
 
 DWORD gNoticeSwitch = 1;
@@ -70,10 +70,6 @@ constexpr std::array<int, 5> kFleetLeaderRefs = {0, 2, 4, 10, 12};
 constexpr int kStaffOfficerRef = 1;
 constexpr int kHintCommanderRef = 9;
 constexpr BYTE kCommanderLost = 3;
-
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
 
 bool isPlayer(WORD country) {
     return country == 0;

@@ -16,9 +16,13 @@
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_records.h"
@@ -42,15 +46,12 @@
 #include "shell/owner_draw_button.h"
 #include "shell/random.h"
 #include "shell/shared_bitmaps.h"
+#include "shell/text_cutting.h"
 #include "shell/window_placement.h"
-#include "strategy/game_date.h"
 #include "strategy/label_text.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 #include "strategy/monthly_step.h"
-#include "strategy/movement_map.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 
@@ -190,10 +191,6 @@ DWORD corpsPosition(WORD m, WORD k) {
 }
 bool known(DWORD position) {
     return (position & 0xFFFF) != 0xFFFF;
-}
-
-HWND mainWindow() {
-    return getWindowHandle(0);
 }
 
 void buildEnemyMasks(DetectionRun& run) {

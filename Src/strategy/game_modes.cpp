@@ -3,9 +3,9 @@
 #include <array>
 
 #include "platform/win/message_queue.h"
-#include "shell/opening_screen.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
+#include "strategy/opening_screen.h"
 #include "strategy/strategic_mode.h"
 
 // Ship design mode: its screens are not written yet, so it answers its entry at once with "no

@@ -1,24 +1,11 @@
-// Cutting the game's fixed-width cp932 names for labels, and the short labels the map and the
-// lists print: grade letters, counter words and the names of air groups and squadrons.
+// The short labels the map and the lists print: grade letters, counter words and the names of air
+// groups and squadrons, cut as shell/text_cutting cuts names.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
 #include "platform/win/types.h"
-
-// The bytes of text to keep within limit bytes: the whole text when its NUL comes before the limit;
-// otherwise the start of the last run of blanks (" " or the full-width "　") before the limit, or
-// the limit itself when there is none. Double-byte characters are stepped over whole, and one that
-// the limit would split is left out, so the result never ends inside a character. Reads no byte
-// at or past the limit, so a fixed-width field needs no terminator.
-int breakTextLine(const char* text, int limit);
-// A fixed-width name field (size bytes, no terminator needed) as text: up to its NUL, or cut as
-// breakTextLine cuts it; empty for a null field.
-std::string nameFieldText(const BYTE* field, int size);
-// Cuts the text in place (writes a NUL) after the last whole character ending at or before limit
-// bytes; returns the length kept. The buffer must hold limit + 1 bytes when the text is longer.
-int cutTextToLimit(char* text, int limit);
 
 // The grade letter of a value: "e", "E", "d", "D", "c", "C", "b", "B", "a" in steps of 25 from 0
 // (the first step 24 wide), "A" from 224.

@@ -7,6 +7,7 @@
 #include "Class/window_handles.h"
 #include "data/base_table.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "platform/sys/cp932.h"
@@ -20,7 +21,6 @@
 #include "strategy/map_candidates.h"
 #include "strategy/map_commands.h"
 #include "strategy/map_orders.h"
-#include "strategy/movement_map.h"
 #include "strategy/target_picking.h"
 #include "strategy/view_sel_map.h"
 
@@ -39,10 +39,6 @@ struct LaneEdit {
     std::array<DWORD, kMovPoints> saved{};
 };
 LaneEdit gEdit;
-
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
 
 WORD px(DWORD p) {
     return static_cast<WORD>(p & 0x7FFF);

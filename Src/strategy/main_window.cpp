@@ -5,8 +5,6 @@
 #include "Class/window_handles.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
-#include "data/scenario_loading.h"
-#include "data/user_file.h"
 #include "flow/national_power_setup.h"
 #include "flow/opening_movie.h"
 #include "flow/weapon_detail.h"
@@ -31,16 +29,17 @@
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/notices.h"
-#include "shell/options_dialog.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "shipyard/design_requests.h"
 #include "strategy/command_bar.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_menu.h"
 #include "strategy/map_marks.h"
+#include "strategy/options_dialog.h"
 #include "strategy/status_windows.h"
 #include "strategy/strategic_mode.h"
 
@@ -57,6 +56,7 @@ const char* gameMakerName() {
 namespace {
 
 HCURSOR gCursors[kMainCursorArrow + 1] = {};
+GameFileCommands gFileCommands{};
 
 const DialogTemplateRegistration kAboutTemplate{[] {
     DialogTemplate t;
@@ -161,7 +161,7 @@ int loadedGameMode() {
 }
 
 void openSavedGame(HWND window) {
-    if (!modeChangeAllowed(window) || loadUserFile(window) != 1) return;
+    if (!modeChangeAllowed(window) || gFileCommands.loadGame(window) != 1) return;
     if (gMainMode == 1)
         postModeChange(loadedGameMode(), 1);
     else if (gMainMode == 2)
@@ -213,7 +213,7 @@ void onCommand(HWND window, WORD id) {
         runWrapped(openSavedGame, window);
         break;
     case kCmdSaveGame:
-        runWrapped([](HWND w) { saveUserFile(w); }, window);
+        runWrapped([](HWND w) { gFileCommands.saveGame(w); }, window);
         break;
     case kCmdExercise:
         runWrapped([](HWND w) { startSideMode(w, 5); }, window);
@@ -382,6 +382,10 @@ HCURSOR getMainCursor(int which) {
     return gCursors[which];
 }
 
+void setGameFileCommands(const GameFileCommands& commands) {
+    gFileCommands = commands;
+}
+
 void postModeChange(int mode, LPARAM argument) {
     HWND main = getWindowHandle(0);
     SendMessageA(main, kMsgModeLeave, 0, 0);
@@ -395,7 +399,7 @@ void startNewGame(HWND window, int scenario) {
             if (!modeChangeAllowed(w)) return;
             // A scenario that did not load has been reported and left the running game as it was:
             // the player stays where the command was given instead of playing on with half a new game.
-            if (!loadScenarioNo(scenario)) return;
+            if (!gFileCommands.newGame(scenario)) return;
             if (scenario == 8) showNationalPowerSetup(w);
             setStrNewGameFlag();
             switchToMode(w, 1);

@@ -52,6 +52,16 @@ const char* gameTitle();
 const char* gameMakerName();
 
 LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The menu's Open, Save and new-game commands go to the saved games and the new games, which
+// bring every subsystem together and so lie above the main window: the start-up hands them over
+// with the window classes (registerWindowClasses).
+struct GameFileCommands {
+    int (*loadGame)(HWND window); // 1 after a load
+    int (*saveGame)(HWND window);
+    int (*newGame)(int scenario); // 1 when the scenario's game was set up
+};
+void setGameFileCommands(const GameFileCommands& commands);
 // kMsgModeLeave to the current mode, then kMsgSetMode (mode, argument) posted; the CD music stops unless the
 // new mode is one of the map modes or ship design.
 void postModeChange(int mode, LPARAM argument);

@@ -10,6 +10,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
@@ -22,9 +23,9 @@
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
+#include "shell/window_placement.h"
 #include "strategy/map_marks.h"
 #include "strategy/map_orders.h"
-#include "strategy/movement_map.h"
 #include "strategy/view_sel_map.h"
 
 namespace {

@@ -7,7 +7,9 @@
 #include "Class/window_handles.h"
 #include "Class/window_object.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
 #include "data/weather_grid.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/paint.h"
@@ -20,9 +22,7 @@
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/map_marks.h"
-#include "strategy/movement_map.h"
 #include "strategy/strategic_map_view.h"
-#include "tactics/tactical_map.h"
 #include "tactics/tactical_painter.h"
 
 BYTE gMapHold = 0;
@@ -498,10 +498,4 @@ HWND getMouseCapture() {
 void releaseMouseCapture() {
     ReleaseCapture();
     gCaptureWindow = nullptr;
-}
-
-void invertRectangle(int x, int y, int width, int height) {
-    if (gDrawDC == nullptr) return;
-    const RECT r{x, y, x + width, y + height};
-    InvertRect(gDrawDC, &r);
 }

@@ -96,5 +96,3 @@ void centerClientInMainWindow(HWND window, int width, int height);
 void setMouseCapture(HWND window);
 HWND getMouseCapture();
 void releaseMouseCapture();
-// InvertRect on the drawing DC.
-void invertRectangle(int x, int y, int width, int height);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/movement_map.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/unit_types.h"
@@ -13,8 +14,9 @@
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/error_report.h"
+#include "shell/hot_spots.h"
 #include "shell/string_table.h"
-#include "strategy/movement_map.h"
+#include "strategy/map_picture.h"
 
 namespace {
 
@@ -22,7 +24,6 @@ constexpr UINT kHqMarkFile = 1302;
 constexpr UINT kLargeUnitFile = 1303;
 constexpr UINT kSmallUnitFile = 1304;
 constexpr UINT kShipFlagFile = 1308;
-constexpr UINT kIconFile = 1309;
 constexpr UINT kFlagFile = 1310;
 constexpr UINT kStrMarkFile = 1311;
 constexpr UINT kFormationFile = 1312;
@@ -36,7 +37,6 @@ HBITMAP gWeatherSheet = nullptr;
 HBITMAP gHqSheet = nullptr;
 HBITMAP gFormationSheet = nullptr;
 HBITMAP gFlagSheet = nullptr;
-HBITMAP gIconSheet = nullptr;
 HBITMAP gShipFlagSheet = nullptr;
 
 BYTE gMarkMode = kMarkModeNone;
@@ -173,15 +173,6 @@ int freeFlagBitmaps() {
     return 1;
 }
 
-int loadIconBitmap() {
-    return loadSlot(gIconSheet, loadResString(kIconFile));
-}
-int freeIconBitmap() {
-    if (gIconSheet == nullptr) return 0;
-    freeSlot(gIconSheet);
-    return 1;
-}
-
 int loadSFlagBitmap() {
     return loadSlot(gShipFlagSheet, loadResString(kShipFlagFile));
 }
@@ -262,14 +253,6 @@ void drowFlag2(int x, int y, WORD country, int part) {
         break;
     }
     plainCell(gFlagSheet, x, y, sx, sy, w, h);
-}
-
-void drowScrollButton(int x, int y, WORD n) {
-    if (n > 1) {
-        report("アイコン番号が範囲外です(drowScrollButton)\n");
-        return;
-    }
-    plainCell(gIconSheet, x, y, 24 * n, 0, 24, 16);
 }
 
 void drowBigSFlag(int x, int y, int n) {

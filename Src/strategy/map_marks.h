@@ -22,8 +22,6 @@ int loadFormationBitmap();
 int freeFormationBitmap();
 int loadFlagBitmaps();
 int freeFlagBitmaps();
-int loadIconBitmap();
-int freeIconBitmap();
 int loadSFlagBitmap();
 int freeSFlagBitmap();
 
@@ -45,7 +43,6 @@ void setFlagRow2();
 // Drawing, at (x, y) of the drawing DC.
 void drowFlag(int x, int y, WORD country);
 void drowFlag2(int x, int y, WORD country, int part);
-void drowScrollButton(int x, int y, WORD n);
 void drowBigSFlag(int x, int y, int n);
 void drowSmallSFlag(int x, int y, WORD n);
 void drowStrMarkDir(int x, int y, WORD direction, int selected);

@@ -14,6 +14,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
@@ -35,7 +36,6 @@
 #include "strategy/map_candidates.h"
 #include "strategy/map_commands.h"
 #include "strategy/map_geometry.h"
-#include "strategy/movement_map.h"
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_moves.h"
 #include "strategy/view_sel_map.h"
@@ -82,10 +82,6 @@ constexpr MapOrderPrompts kRealPrompts{
     confirmStayTroopRisk, pickMapCandidate, listAirMoveTargets,   listAirAttackTargets,
 };
 MapOrderPrompts gPrompts = kRealPrompts;
-
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
 
 void notice(const char* utf8) {
     gPrompts.notice(mainWindow(), sj(utf8));

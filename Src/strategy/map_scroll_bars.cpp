@@ -2,6 +2,7 @@
 
 #include "Class/window_handles.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/dialog.h"
@@ -11,7 +12,6 @@
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/command_bar.h"
-#include "strategy/movement_map.h"
 
 namespace {
 

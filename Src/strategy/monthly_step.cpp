@@ -9,6 +9,7 @@
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/scenario_record.h"
 #include "data/unit_types.h"
 #include "flow/event_messages.h"
@@ -31,7 +32,6 @@
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
 #include "strategy/day_step.h"
-#include "strategy/movement_map.h"
 
 namespace {
 
@@ -91,10 +91,6 @@ constexpr WORD kRayPartnerPoints = 1500;
 constexpr int kRayPartnerConfidence = 90;
 constexpr WORD kImprovedFuzeFlag = 271; // + country
 constexpr WORD kGermany = 3;
-
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
 
 bool noticesOn() {
     return gNoticeSwitch == 1;

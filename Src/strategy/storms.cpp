@@ -21,7 +21,7 @@
 #include "shell/fatal_error.h"
 #include "shell/owner_draw_button.h"
 #include "shell/random.h"
-#include "strategy/label_text.h"
+#include "shell/text_cutting.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "Class/window_handles.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/input.h"
@@ -18,8 +19,8 @@
 #include "strategy/main_window.h"
 #include "strategy/map_commands.h"
 #include "strategy/map_geometry.h"
+#include "strategy/map_picture.h"
 #include "strategy/map_scroll_bars.h"
-#include "strategy/movement_map.h"
 #include "strategy/status_windows.h"
 #include "strategy/strategic_map_units.h"
 #include "strategy/strategic_mode.h"

@@ -7,7 +7,9 @@
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/troop_lifecycle.h"
 #include "data/weather_grid.h"
@@ -33,14 +35,13 @@
 #include "strategy/day_step.h"
 #include "strategy/detection.h"
 #include "strategy/fortification.h"
-#include "strategy/game_date.h"
 #include "strategy/lane_editor.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
 #include "strategy/map_commands.h"
 #include "strategy/map_marks.h"
 #include "strategy/map_orders.h"
-#include "strategy/movement_map.h"
+#include "strategy/map_picture.h"
 #include "strategy/status_windows.h"
 #include "strategy/storms.h"
 #include "strategy/strategic_map_view.h"
@@ -95,10 +96,6 @@ constexpr MapCommandCalls kRealCommandCalls = {
     onStrMapClick,       onStrMapPointerMove,     cancelLaneEdit,    stepBackTargetPick,
 };
 MapCommandCalls gCommandCalls = kRealCommandCalls;
-
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
 
 void postToMain(UINT message, LPARAM lParam = 0) {
     PostMessageA(mainWindow(), message, 0, lParam);

@@ -13,6 +13,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
@@ -32,7 +33,6 @@
 #include "strategy/map_commands.h"
 #include "strategy/map_marks.h"
 #include "strategy/map_orders.h"
-#include "strategy/movement_map.h"
 #include "strategy/strategic_map_units.h"
 #include "strategy/strategic_map_view.h"
 #include "strategy/strategic_mode.h"
@@ -47,10 +47,6 @@ constexpr WORD kStorm = 5;
 constexpr int kDivisionBaseCap = 6;
 constexpr std::size_t kCompositionLimit = 41;
 constexpr int kScoutCircleLimit = 3000;
-
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
 
 int pixelX(LPARAM lParam) {
     return static_cast<short>(LOWORD(lParam));

@@ -13,6 +13,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
@@ -25,7 +26,6 @@
 #include "nations/fleet_reorganisation.h"
 #include "shell/window_registry.h"
 #include "strategy/map_geometry.h"
-#include "strategy/movement_map.h"
 #include "strategy/unit_notices.h"
 
 namespace {

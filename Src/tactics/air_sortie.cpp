@@ -6,6 +6,8 @@
 #include "data/data_module.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
@@ -14,8 +16,6 @@
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 #include "shell/notices.h"
-#include "tactics/tactical_map.h"
-#include "tactics/terrain_attributes.h"
 #include "tactics/unit_operations.h"
 #include "tactics/unit_supply.h"
 

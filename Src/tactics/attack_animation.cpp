@@ -10,6 +10,7 @@
 #include "data/base_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/unit_types.h"
 #include "flow/secret_weapon_scenes.h"
@@ -25,7 +26,6 @@
 #include "shell/window_registry.h"
 #include "strategy/map_geometry.h"
 #include "tactics/attack_resolution.h"
-#include "tactics/terrain_attributes.h"
 
 BYTE gAnimating = 0;
 BYTE gTargetDestroyed = 0;
@@ -167,10 +167,6 @@ POINT moved(POINT p, int direction) {
 }
 
 // ---- The view ----
-
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
 
 // A handler run during a wait may close the main window; what is left of the shot is then not drawn.
 bool canShow() {

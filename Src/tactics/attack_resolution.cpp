@@ -14,8 +14,11 @@
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
@@ -27,14 +30,11 @@
 #include "nations/stay_troops.h"
 #include "shell/random.h"
 #include "shell/window_registry.h"
-#include "strategy/game_date.h"
 #include "strategy/map_geometry.h"
 #include "strategy/unit_moves.h"
 #include "strategy/unit_notices.h"
 #include "tactics/attack_animation.h"
 #include "tactics/damage_popup.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
 #include "tactics/target_fire.h"
 
 WeaponShotInfo gCurrentAttack{};
@@ -172,10 +172,6 @@ WORD battleBase() {
 
 BYTE battleBaseOwner() {
     return baseBattle() ? getBDnoCountry(battleBase()) : kNoOwner;
-}
-
-HWND mainWindow() {
-    return getWindowHandle(0);
 }
 
 bool isTorpedo(BYTE type) {

@@ -7,9 +7,12 @@
 #include "battleui/tactical_info_window.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
 #include "data/troop_status.h"
@@ -18,12 +21,9 @@
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/random.h"
-#include "strategy/game_date.h"
 #include "strategy/unit_moves.h"
 #include "tactics/attack_resolution.h"
 #include "tactics/delegated_battles.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

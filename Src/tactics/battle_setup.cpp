@@ -12,6 +12,9 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_lifecycle.h"
@@ -27,9 +30,6 @@
 #include "strategy/daily_movement.h"
 #include "strategy/map_geometry.h"
 #include "tactics/tactical_ground_orders.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
-#include "tactics/terrain_attributes.h"
 #include "tactics/unit_operations.h"
 
 BYTE gGoodWeather = 0;

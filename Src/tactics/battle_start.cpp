@@ -9,9 +9,12 @@
 #include "battleui/tactical_result_log.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/palette.h"
@@ -20,13 +23,10 @@
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
 #include "strategy/command_bar.h"
-#include "strategy/game_date.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_scroll_bars.h"
-#include "tactics/tactical_map.h"
 #include "tactics/tactical_mode.h"
 #include "tactics/tactical_painter.h"
-#include "tactics/tactical_troop_table.h"
 
 void startTacticalBattle(WORD map, WORD weather, WORD night) {
     loadTacMap(map);

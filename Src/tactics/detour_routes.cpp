@@ -4,13 +4,13 @@
 #include <array>
 
 #include "data/data_module.h"
+#include "data/tactical_map.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
-#include "tactics/tactical_map.h"
-#include "tactics/terrain_attributes.h"
 
 namespace {
 

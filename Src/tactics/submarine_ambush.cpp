@@ -2,20 +2,20 @@
 
 #include "Class/window_handles.h"
 #include "battleui/tactical_result_log.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/unit_types.h"
 #include "platform/win/paint.h"
 #include "shell/palette.h"
 #include "shell/random.h"
-#include "strategy/game_date.h"
 #include "strategy/map_geometry.h"
 #include "tactics/attack_animation.h"
 #include "tactics/attack_resolution.h"
 #include "tactics/damage_popup.h"
-#include "tactics/tactical_map.h"
 #include "tactics/tactical_painter.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
@@ -17,7 +18,6 @@
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_air_orders.h"
 #include "tactics/tactical_ground_orders.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

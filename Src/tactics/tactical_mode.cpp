@@ -12,6 +12,9 @@
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
 #include "data/troop_status.h"
@@ -51,14 +54,11 @@
 #include "tactics/delegated_battles.h"
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_ground_orders.h"
-#include "tactics/tactical_map.h"
 #include "tactics/tactical_movement.h"
 #include "tactics/tactical_order_entry.h"
 #include "tactics/tactical_painter.h"
 #include "tactics/tactical_selection.h"
-#include "tactics/tactical_troop_table.h"
 #include "tactics/target_fire.h"
-#include "tactics/terrain_attributes.h"
 #include "tactics/unit_supply.h"
 
 const PhaseStep TacPhaseTable[kTacPhaseRows] = {
@@ -113,10 +113,6 @@ BYTE gRestoring = 0;
 POINT gDragFrom{};
 BYTE gAttackOrigin[2] = {};
 WORD gKeptMarkScale = 2;
-
-HWND mainWindow() {
-    return getWindowHandle(0);
-}
 
 void postToMain(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     PostMessageA(mainWindow(), message, wParam, lParam);

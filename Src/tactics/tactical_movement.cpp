@@ -10,6 +10,9 @@
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
@@ -21,9 +24,6 @@
 #include "strategy/map_geometry.h"
 #include "tactics/battle_setup.h"
 #include "tactics/detour_routes.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
-#include "tactics/terrain_attributes.h"
 #include "tactics/unit_operations.h"
 
 namespace {

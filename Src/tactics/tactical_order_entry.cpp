@@ -11,6 +11,9 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
@@ -26,13 +29,10 @@
 #include "strategy/map_geometry.h"
 #include "strategy/view_sel_map.h"
 #include "tactics/range_circles.h"
-#include "tactics/tactical_map.h"
 #include "tactics/tactical_mode.h"
 #include "tactics/tactical_movement.h"
 #include "tactics/tactical_selection.h"
-#include "tactics/tactical_troop_table.h"
 #include "tactics/target_menus.h"
-#include "tactics/terrain_attributes.h"
 #include "tactics/unit_operations.h"
 
 namespace {

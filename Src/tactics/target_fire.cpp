@@ -6,8 +6,12 @@
 
 #include "data/base_table.h"
 #include "data/country_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_movement.h"
@@ -15,14 +19,10 @@
 #include "data/unit_types.h"
 #include "flow/event_references.h"
 #include "shell/random.h"
-#include "strategy/game_date.h"
 #include "strategy/map_geometry.h"
 #include "tactics/attack_resolution.h"
 #include "tactics/submarine_ambush.h"
 #include "tactics/tactical_ai_memory.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
-#include "tactics/terrain_attributes.h"
 #include "tactics/unit_operations.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "Class/window_handles.h"
 #include "data/corps_table.h"
 #include "data/runtime_state.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_lifecycle.h"
@@ -16,7 +17,6 @@
 #include "strategy/unit_notices.h"
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_movement.h"
-#include "tactics/tactical_troop_table.h"
 #include "tactics/unit_recovery.h"
 #include "tactics/unit_supply.h"
 

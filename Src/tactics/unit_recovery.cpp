@@ -9,6 +9,7 @@
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
@@ -21,7 +22,6 @@
 #include "strategy/unit_notices.h"
 #include "tactics/air_sortie.h"
 #include "tactics/tactical_air_orders.h"
-#include "tactics/tactical_map.h"
 #include "tactics/unit_operations.h"
 
 namespace {

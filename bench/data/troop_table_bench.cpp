@@ -10,8 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "data/data_module.h"
 #include "data/runtime_state.h"
-#include "data/save_file.h"
 #include "data/scenario_record.h"
 #include "data/troop_records.h"
 #include "data/troop_table.h"

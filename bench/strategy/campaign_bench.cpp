@@ -2,7 +2,7 @@
 // opening screen's 正規ｹﾞｰﾑ (every power of the scenario in play), and the automatic player
 // clicking 更新 at every stop. The timing runs from the first stop of day 1 to the first stop of
 // the day after the last one measured; beside it, in the same run, the game is saved by its own
-// pass (the baseline of bench/data/save_file_bench.cpp) at the last stop.
+// pass (the baseline of bench/game/save_file_bench.cpp) at the last stop.
 //
 // Under callgrind (tools/campaign-cost.sh) the same bounds turn instruction counting on and off,
 // so that the count holds the days only, not the start-up.
@@ -22,14 +22,14 @@
 #define QORV_COUNT_DAYS(on)
 #endif
 
+#include "data/game_date.h"
 #include "data/game_state.h"
-#include "data/save_file.h"
+#include "game/save_file.h"
+#include "game/startup_chain.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
 #include "platform/sys/cp932.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
-#include "strategy/game_date.h"
 #include "support/auto_player.h"
 #include "support/baseline.h"
 

@@ -9,16 +9,16 @@
 
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
-#include "data/scenario_loading.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "game/scenario_loading.h"
+#include "game/startup_chain.h"
 #include "shell/data_files.h"
-#include "shell/startup.h"
 #include "strategy/daily_movement.h"
-#include "strategy/movement_map.h"
 #include "strategy/unit_moves.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "data/game_date.h"
 #include "data/game_state.h"
-#include "data/save_file.h"
+#include "game/save_file.h"
+#include "game/startup_chain.h"
 #include "shell/data_files.h"
-#include "shell/startup.h"
 #include "strategy/day_step.h"
-#include "strategy/game_date.h"
 
 namespace {
 

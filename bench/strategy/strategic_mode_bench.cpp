@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Class/window_handles.h"
-#include "data/scenario_loading.h"
+#include "game/scenario_loading.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "shell/data_files.h"

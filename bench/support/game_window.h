@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/startup_chain.h"
 #include "shell/data_files.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
 #include "strategy/main_window.h"
 
 namespace qorv::bench {

@@ -14,16 +14,16 @@
 
 #include "data/game_state.h"
 #include "data/runtime_state.h"
-#include "data/scenario_loading.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "game/scenario_loading.h"
+#include "game/startup_chain.h"
 #include "shell/data_files.h"
-#include "shell/startup.h"
-#include "tactics/tactical_map.h"
-#include "tactics/terrain_attributes.h"
 
 namespace qorv::bench {
 

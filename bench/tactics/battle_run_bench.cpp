@@ -25,16 +25,16 @@
 #endif
 
 #include "Class/window_handles.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
-#include "data/save_file.h"
+#include "game/save_file.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "shell/data_files.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
-#include "strategy/game_date.h"
 #include "strategy/main_window.h"
 #include "support/baseline.h"
 #include "support/battle_run_fixture.h"

@@ -7,6 +7,7 @@
 // byte grid of the same map from the same cell to the last cell, with no game accessors.
 #include <benchmark/benchmark.h>
 
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
@@ -14,7 +15,6 @@
 #include "support/baseline.h"
 #include "tactics/battle_bench_setup.h"
 #include "tactics/detour_routes.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

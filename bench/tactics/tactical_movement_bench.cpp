@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
@@ -24,7 +25,6 @@
 #include "support/baseline.h"
 #include "tactics/battle_bench_setup.h"
 #include "tactics/tactical_movement.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

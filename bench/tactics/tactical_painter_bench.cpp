@@ -8,19 +8,20 @@
 
 #include "Class/window_handles.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
+#include "shell/window_placement.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 #include "strategy/view_sel_map.h"
 #include "support/baseline.h"
 #include "tactics/battle_bench_setup.h"
-#include "tactics/tactical_map.h"
 #include "tactics/tactical_painter.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

@@ -15,21 +15,21 @@
 #include <vector>
 
 #include "data/country_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
-#include "data/scenario_loading.h"
 #include "data/scenario_record.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "game/scenario_loading.h"
+#include "game/startup_chain.h"
 #include "shell/data_files.h"
-#include "shell/startup.h"
-#include "strategy/game_date.h"
 #include "strategy/unit_notices.h"
 #include "support/baseline.h"
-#include "tactics/tactical_troop_table.h"
 #include "tactics/target_fire.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
-#include "strategy/label_text.h"
+#include "shell/text_cutting.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"
 

@@ -10,11 +10,11 @@
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/tactical_map.h"
 #include "platform/sys/cp932.h"
 #include "support/data_fixture.h"
 #include "support/tactical_map_fixture.h"
 #include "support/test_env.h"
-#include "tactics/tactical_map.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "data/base_table.h"
 #include "data/country_table.h"
+#include "data/data_module.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
-#include "data/save_file.h"
 #include "data/scenario_record.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"

@@ -4,6 +4,7 @@
 #include "data/runtime_state.h"
 #include "data/troop_records.h"
 #include "platform/sys/cp932.h"
+#include "shell/window_placement.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
 

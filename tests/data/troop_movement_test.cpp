@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "data/game_state.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "support/combat_fixture.h"
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

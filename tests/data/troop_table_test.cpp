@@ -5,8 +5,8 @@
 #include <functional>
 #include <random>
 
+#include "data/data_module.h"
 #include "data/runtime_state.h"
-#include "data/save_file.h"
 #include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "shell/block_packing.h"

@@ -11,6 +11,7 @@
 #include "platform/gdi/shapes.h"
 #include "platform/win_fixture.h"
 #include "shell/drawing.h"
+#include "shell/window_placement.h"
 
 namespace {
 

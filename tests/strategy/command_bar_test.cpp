@@ -14,6 +14,7 @@
 #include "Class/window_handles.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_troop_table.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/png_export.h"
 #include "platform/sys/cp932.h"
@@ -25,7 +26,6 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "strategy/map_scroll_bars.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

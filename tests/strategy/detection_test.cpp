@@ -15,8 +15,11 @@
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_status.h"
@@ -29,15 +32,12 @@
 #include "shell/data_files.h"
 #include "shell/shared_bitmaps.h"
 #include "strategy/detection.h"
-#include "strategy/movement_map.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/notice_fixture.h"
 #include "support/scripted_random.h"
 #include "support/test_env.h"
 #include "support/unit_fixture.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

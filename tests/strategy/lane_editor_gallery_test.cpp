@@ -9,8 +9,9 @@
 
 #include "data/base_table.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
-#include "data/scenario_loading.h"
+#include "game/scenario_loading.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/png_export.h"
 #include "platform/win/message_queue.h"
@@ -21,7 +22,6 @@
 #include "strategy/main_window.h"
 #include "strategy/map_marks.h"
 #include "strategy/map_orders.h"
-#include "strategy/movement_map.h"
 #include "strategy/strategic_map_view.h"
 #include "strategy/strategic_mode.h"
 #include "support/back_buffer_probe.h"

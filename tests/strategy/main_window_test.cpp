@@ -12,11 +12,11 @@
 #include "platform/win/system_metrics.h"
 #include "platform/win_fixture.h"
 #include "shell/data_files.h"
-#include "shell/opening_screen.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_menu.h"
+#include "strategy/opening_screen.h"
 #include "support/main_window_fixture.h"
 
 namespace {

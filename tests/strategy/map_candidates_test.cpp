@@ -19,6 +19,7 @@
 #include "data/troop_records.h"
 #include "nations/stay_troops.h"
 #include "shell/drawing.h"
+#include "shell/window_placement.h"
 #include "strategy/map_orders.h"
 #include "strategy/view_sel_map.h"
 #include "support/map_order_fixture.h"

@@ -12,7 +12,9 @@
 
 #include "Class/window_handles.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
 #include "data/weather_grid.h"
 #include "platform/gdi_fixtures.h"
 #include "platform/win/message_queue.h"
@@ -24,16 +26,16 @@
 #include "shell/palette.h"
 #include "shell/reder_archive.h"
 #include "shell/settings.h"
+#include "shell/window_placement.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
-#include "strategy/movement_map.h"
+#include "strategy/map_picture.h"
 #include "support/back_buffer_probe.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/mark_sheets.h"
 #include "support/tactical_map_fixture.h"
 #include "support/test_env.h"
-#include "tactics/tactical_map.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "platform/gdi_fixtures.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
+#include "shell/hot_spots.h"
 #include "strategy/map_marks.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"

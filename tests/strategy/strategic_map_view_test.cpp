@@ -6,7 +6,7 @@
 
 #include "data/game_state.h"
 #include "data/runtime_state.h"
-#include "data/scenario_loading.h"
+#include "game/scenario_loading.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/shapes.h"
 #include "platform/win/controls_scrollbar.h"

@@ -8,11 +8,11 @@
 
 #include "Class/window_handles.h"
 #include "data/country_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
-#include "data/scenario_loading.h"
+#include "game/scenario_loading.h"
 #include "shell/settings.h"
-#include "strategy/game_date.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_window.h"
 #include "strategy/map_commands.h"

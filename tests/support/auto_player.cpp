@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Class/window_handles.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
@@ -17,7 +18,6 @@
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
 #include "strategy/detection.h"
-#include "strategy/game_date.h"
 #include "strategy/main_window.h"
 #include "strategy/monthly_step.h"
 #include "strategy/storms.h"

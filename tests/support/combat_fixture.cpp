@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/tactical_troop_table.h"
 #include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
@@ -9,7 +10,6 @@
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
 #include "support/unit_fixture.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace qorv::test {
 

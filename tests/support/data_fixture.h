@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/game_date.h"
 #include "platform/win/types.h"
-#include "strategy/game_date.h"
 
 namespace qorv::test {
 

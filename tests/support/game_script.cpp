@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "data/game_state.h"
+#include "game/startup_chain.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
 #include "support/test_env.h"
 
 namespace qorv::test {

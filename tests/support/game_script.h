@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "strategy/game_date.h"
+#include "data/game_date.h"
 
 namespace qorv::test {
 

@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "Class/window_handles.h"
+#include "game/startup_chain.h"
 #include "platform/sys/cp932.h"
 #include "platform/win_fixture.h"
 #include "shell/data_files.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_window.h"
 #include "support/test_env.h"

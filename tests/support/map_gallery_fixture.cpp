@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/scenario_loading.h"
+#include "game/scenario_loading.h"
 #include "platform/backend/headless/headless_backend.h"
 
 namespace qorv::test {

@@ -3,10 +3,10 @@
 // map and keep pictures of it.
 #pragma once
 
+#include "data/movement_map.h"
 #include "platform/win/message_queue.h"
 #include "shell/settings.h"
 #include "strategy/main_window.h"
-#include "strategy/movement_map.h"
 #include "strategy/strategic_map_view.h"
 #include "strategy/strategic_mode.h"
 #include "support/main_window_fixture.h"

@@ -8,6 +8,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/unit_lists.h"
@@ -16,7 +17,6 @@
 #include "platform/sys/cp932.h"
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_ai_memory.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace qorv::test {
 

@@ -15,6 +15,7 @@
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/palette.h"
+#include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "shell/work_buffers.h"
 #include "strategy/view_sel_map.h"

@@ -1,8 +1,8 @@
 #include "support/tactical_map_fixture.h"
 
+#include "data/tactical_map.h"
 #include "shell/reder_archive.h"
 #include "support/env_guard.h"
-#include "tactics/tactical_map.h"
 
 namespace qorv::test {
 

@@ -5,15 +5,15 @@
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/scenario_record.h"
+#include "data/ship_designs.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
-#include "shipyard/ship_designs.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace qorv::test {
 

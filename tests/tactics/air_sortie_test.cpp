@@ -10,6 +10,8 @@
 
 #include "Class/window_handles.h"
 #include "data/game_state.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
@@ -21,8 +23,6 @@
 #include "shell/window_registry.h"
 #include "support/tac_unit_fixture.h"
 #include "support/test_env.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

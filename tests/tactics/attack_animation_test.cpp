@@ -16,6 +16,8 @@
 #include "Class/window_handles.h"
 #include "data/base_table.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/gdi/objects.h"
@@ -35,11 +37,10 @@
 #include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
+#include "shell/window_placement.h"
 #include "support/battle_setup_fixture.h"
 #include "support/test_env.h"
 #include "tactics/attack_resolution.h"
-#include "tactics/tactical_map.h"
-#include "tactics/terrain_attributes.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_movement.h"
@@ -32,7 +33,6 @@
 #include "support/battle_setup_fixture.h"
 #include "support/data_fixture.h"
 #include "support/scripted_random.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 
 #include "data/base_table.h"
 #include "data/country_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "flow/event_table.h"
-#include "strategy/game_date.h"
 #include "support/data_fixture.h"
 #include "support/scripted_random.h"
 #include "support/tac_unit_fixture.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace qorv::test {
 namespace {

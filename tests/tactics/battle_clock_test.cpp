@@ -13,20 +13,20 @@
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "shell/notices.h"
-#include "strategy/game_date.h"
 #include "support/battle_setup_fixture.h"
 #include "support/data_fixture.h"
 #include "support/notice_fixture.h"
 #include "support/scripted_random.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

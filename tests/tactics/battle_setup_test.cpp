@@ -9,6 +9,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_lifecycle.h"
@@ -18,7 +19,6 @@
 #include "data/unit_types.h"
 #include "support/battle_setup_fixture.h"
 #include "support/scripted_random.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/data_module.h"
+#include "data/tactical_map.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "support/combat_fixture.h"
@@ -12,7 +13,6 @@
 #include "support/tac_unit_fixture.h"
 #include "support/test_env.h"
 #include "tactics/detour_routes.h"
-#include "tactics/tactical_map.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "battleui/tactical_result_log.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
@@ -16,7 +17,6 @@
 #include "support/data_fixture.h"
 #include "support/scripted_random.h"
 #include "support/tac_unit_fixture.h"
-#include "tactics/tactical_map.h"
 
 namespace {
 

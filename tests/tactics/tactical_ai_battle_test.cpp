@@ -12,10 +12,11 @@
 
 #include "data/corps_table.h"
 #include "data/game_state.h"
-#include "data/save_file.h"
 #include "data/scenario_record.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
+#include "game/save_file.h"
 #include "platform/win/message_queue.h"
 #include "shell/data_files.h"
 #include "shell/notices.h"
@@ -26,7 +27,6 @@
 #include "support/test_env.h"
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_mode.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

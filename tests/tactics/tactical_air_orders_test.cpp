@@ -9,6 +9,7 @@
 
 #include "data/base_table.h"
 #include "data/game_state.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
 #include "data/troop_status.h"
@@ -18,7 +19,6 @@
 #include "support/troop_fixture.h"
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_ai_memory.h"
-#include "tactics/tactical_troop_table.h"
 #include "tactics/unit_operations.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
@@ -19,7 +20,6 @@
 #include "support/scripted_random.h"
 #include "support/tac_ai_fixture.h"
 #include "tactics/tactical_ai.h"
-#include "tactics/tactical_troop_table.h"
 #include "tactics/unit_operations.h"
 
 namespace {

@@ -16,9 +16,10 @@
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
-#include "data/save_file.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
+#include "game/save_file.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "shell/data_files.h"
@@ -30,7 +31,6 @@
 #include "support/main_window_fixture.h"
 #include "support/tac_unit_fixture.h"
 #include "support/test_env.h"
-#include "tactics/tactical_troop_table.h"
 
 namespace {
 

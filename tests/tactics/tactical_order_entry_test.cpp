@@ -12,6 +12,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_status.h"
@@ -21,7 +22,6 @@
 #include "support/combat_fixture.h"
 #include "support/menu_clicks.h"
 #include "support/tac_order_fixture.h"
-#include "tactics/tactical_map.h"
 #include "tactics/tactical_selection.h"
 
 namespace {

@@ -9,10 +9,13 @@
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/runtime_state.h"
-#include "data/save_file.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
+#include "game/save_file.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
@@ -20,12 +23,9 @@
 #include "strategy/view_sel_map.h"
 #include "support/main_window_fixture.h"
 #include "support/test_env.h"
-#include "tactics/tactical_map.h"
 #include "tactics/tactical_mode.h"
 #include "tactics/tactical_order_entry.h"
 #include "tactics/tactical_selection.h"
-#include "tactics/tactical_troop_table.h"
-#include "tactics/terrain_attributes.h"
 
 namespace {
 

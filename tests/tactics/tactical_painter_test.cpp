@@ -21,6 +21,9 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
@@ -35,6 +38,7 @@
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/reder_archive.h"
+#include "shell/window_placement.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 #include "strategy/view_sel_map.h"
@@ -43,10 +47,7 @@
 #include "support/tac_order_fixture.h"
 #include "support/test_env.h"
 #include "tactics/range_circles.h"
-#include "tactics/tactical_map.h"
 #include "tactics/tactical_mode.h"
-#include "tactics/tactical_troop_table.h"
-#include "tactics/terrain_attributes.h"
 #include "tactics/unit_operations.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
 #include "data/troop_accessors.h"
 #include "shell/palette.h"
 #include "support/back_buffer_probe.h"
 #include "support/combat_fixture.h"
 #include "support/tac_order_fixture.h"
-#include "tactics/tactical_map.h"
 
 namespace {
 

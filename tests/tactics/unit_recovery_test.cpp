@@ -11,6 +11,8 @@
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
@@ -21,8 +23,6 @@
 #include "support/tac_unit_fixture.h"
 #include "support/test_env.h"
 #include "tactics/tactical_ai.h"
-#include "tactics/tactical_map.h"
-#include "tactics/tactical_troop_table.h"
 #include "tactics/unit_operations.h"
 
 namespace {

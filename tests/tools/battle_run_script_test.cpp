@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include "data/game_date.h"
 #include "data/game_state.h"
-#include "data/save_file.h"
+#include "game/save_file.h"
+#include "game/startup_chain.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
-#include "shell/startup.h"
-#include "strategy/game_date.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"

@@ -12,9 +12,9 @@
 
 #include "data/country_table.h"
 #include "data/game_state.h"
-#include "data/save_file.h"
+#include "game/save_file.h"
+#include "game/startup_chain.h"
 #include "shell/data_files.h"
-#include "shell/startup.h"
 #include "strategy/monthly_step.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"

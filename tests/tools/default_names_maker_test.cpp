@@ -9,7 +9,7 @@
 
 #include "data/default_names.h"
 #include "shell/data_files.h"
-#include "strategy/label_text.h"
+#include "shell/text_cutting.h"
 #include "support/env_guard.h"
 #include "support/test_env.h"
 #include "tool_runner.h"

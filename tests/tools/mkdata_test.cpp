@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "data/text_table.h"
 #include "platform/sys/cp932.h"
 #include "shell/reder_archive.h"
-#include "shell/text_table.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "../../tools/mkdata/land_mask.h"
+#include "data/movement_map.h"
 #include "platform/gdi/png_export.h"
 #include "platform/gdi/surface.h"
 #include "shell/work_buffers.h"
-#include "strategy/movement_map.h"
 #include "support/test_env.h"
 #include "tables/source_table.h"
 #include "tools/tool_runner.h"

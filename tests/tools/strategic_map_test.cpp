@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "../../tools/mkdata/land_mask.h"
+#include "data/movement_map.h"
 #include "platform/gdi/png_export.h"
 #include "platform/gdi/surface.h"
 #include "shell/bitmap_files.h"
 #include "shell/reder_archive.h"
-#include "strategy/movement_map.h"
 #include "support/test_env.h"
 #include "tools/pictures.h"
 #include "tools/tool_runner.h"

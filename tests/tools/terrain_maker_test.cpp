@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "data/game_state.h"
+#include "data/tactical_map.h"
+#include "data/terrain_attributes.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/test_env.h"
 #include "tables/terrain_tables.h"
-#include "tactics/tactical_map.h"
-#include "tactics/terrain_attributes.h"
 #include "tool_runner.h"
 
 namespace {

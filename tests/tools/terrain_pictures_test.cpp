@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "data/base_table.h"
+#include "data/terrain_attributes.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/test_env.h"
 #include "tables/terrain_tables.h"
-#include "tactics/terrain_attributes.h"
 #include "tools/pictures.h"
 
 namespace {

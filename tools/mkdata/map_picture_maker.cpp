@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "content_registry.h"
+#include "data/movement_map.h"
 #include "game_palette.h"
 #include "land_mask.h"
 #include "move_map.h"
 #include "shell/bitmap_files.h"
-#include "strategy/movement_map.h"
 
 namespace {
 

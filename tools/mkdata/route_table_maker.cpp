@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "content_registry.h"
+#include "data/movement_map.h"
 #include "land_mask.h"
 #include "move_map.h"
 #include "sea_lanes.h"
 #include "source_files.h"
-#include "strategy/movement_map.h"
 #include "tables/port_tables.h"
 
 namespace {

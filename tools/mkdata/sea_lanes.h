@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "data/movement_map.h"
 #include "land_mask.h"
 #include "move_map.h"
-#include "strategy/movement_map.h"
 #include "tables/port_tables.h"
 
 namespace sealanes {

@@ -8,12 +8,12 @@
 
 #include "base_maps.h"
 #include "content_registry.h"
+#include "data/tactical_map.h"
+#include "data/terrain_attributes.h"
 #include "move_map.h"
 #include "source_files.h"
 #include "tables/terrain_tables.h"
 #include "tables/world_tables.h"
-#include "tactics/tactical_map.h"
-#include "tactics/terrain_attributes.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 
 #include "canvas.h"
 #include "content_registry.h"
+#include "data/tactical_map.h"
+#include "data/terrain_attributes.h"
 #include "game_palette.h"
 #include "source_files.h"
 #include "tables/terrain_tables.h"
-#include "tactics/tactical_map.h"
-#include "tactics/terrain_attributes.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "content_registry.h"
+#include "data/text_table.h"
 #include "platform/sys/cp932.h"
-#include "shell/text_table.h"
 #include "source_files.h"
 
 namespace {

@@ -22,12 +22,12 @@
 #include "data/commander_table.h"
 #include "data/country_table.h"
 #include "data/data_module.h"
+#include "data/movement_map.h"
 #include "data/production_lines.h"
 #include "data/scenario_record.h"
+#include "data/text_table.h"
 #include "land_mask.h"
 #include "move_map.h"
-#include "shell/text_table.h"
-#include "strategy/movement_map.h"
 #include "tables/world_tables.h"
 
 namespace {

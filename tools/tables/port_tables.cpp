@@ -1,7 +1,7 @@
 #include "tables/port_tables.h"
 
 #include "data/base_table.h"
-#include "strategy/movement_map.h"
+#include "data/movement_map.h"
 
 namespace tables {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "data/tactical_map.h"
+#include "data/terrain_attributes.h"
 #include "platform/win/types.h"
-#include "tactics/tactical_map.h"
-#include "tactics/terrain_attributes.h"
 
 namespace tables {
 

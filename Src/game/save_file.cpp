@@ -1,0 +1,349 @@
+#include "game/save_file.h"
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "Class/window_handles.h"
+#include "battleui/tactical_result_log.h"
+#include "command/strategic_result_log.h"
+#include "data/base_table.h"
+#include "data/commander_table.h"
+#include "data/corps_table.h"
+#include "data/country_table.h"
+#include "data/fleet_table.h"
+#include "data/game_date.h"
+#include "data/game_state.h"
+#include "data/movement_map.h"
+#include "data/runtime_state.h"
+#include "data/scenario_record.h"
+#include "data/ship_designs.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
+#include "data/weather_grid.h"
+#include "flow/event_references.h"
+#include "flow/event_table.h"
+#include "game/scenario_loading.h"
+#include "platform/sys/cp932.h"
+#include "platform/sys/file_api.h"
+#include "shell/data_files.h"
+#include "shell/notices.h"
+#include "shipyard/unit_improvements.h"
+#include "tactics/detour_routes.h"
+#include "tactics/tactical_ai_memory.h"
+
+namespace {
+
+constexpr DWORD kMagicSize = 18;
+constexpr std::array<std::string_view, 5> kMagics = {"VERQORV95 USERDATA", "VERQORV95 USERVER2",
+                                                     "VERQORV95 USERVER3", "VERQORV95 USERVER4",
+                                                     "VERQORV95 USERVER5"};
+
+SaveClock gClock = nullptr;
+SaveFreeBytes gFreeBytes = nullptr;
+SaveNoticeShow gNoticeShow = nullptr;
+SaveRebuild gRebuild = nullptr;
+bool gScenarioFilesComplete = false;
+std::string gKeptGame;
+
+constexpr COLORREF kNoticeText = 0x02FFFFFF;
+constexpr COLORREF kNoticePanel = 0x02800000;
+
+void putDigits(BYTE* at, unsigned value) {
+    at[0] = static_cast<BYTE>('0' + (value / 10) % 10);
+    at[1] = static_cast<BYTE>('0' + value % 10);
+}
+
+void putText(BYTE* at, const char* text, std::size_t limit) {
+    if (!text) return;
+    std::memcpy(at, text, std::min(std::strlen(text), limit));
+}
+
+std::uint64_t systemFreeBytes(const char* fileName) {
+    DWORD sectors = 0, bytes = 0, freeClusters = 0, total = 0;
+    if (!GetDiskFreeSpaceA(fileName, &sectors, &bytes, &freeClusters, &total)) return 0;
+    return static_cast<std::uint64_t>(freeClusters) * sectors * bytes;
+}
+
+bool battleRunning() {
+    return getUDmode() == 1;
+}
+
+} // namespace
+
+std::uint64_t sizeAllData() {
+    std::uint64_t total = sizeUserHeader() + sizeScenarioData() + sizeUserData() + sizeWeatherGrid() +
+                          sizeCountryData() + sizeBaseData() + sizeCommanderData() + sizeFleetData() +
+                          sizeCorpsData() + sizeTroopTables() + sizeTacAIMemory() + getRouteTableSize() +
+                          sizeUnitImproveData() + sizeStrResultLog();
+    if (battleRunning()) {
+        total += sizeTTT() + getTacMapSaveSize() + getTacResultLogSize();
+    }
+    return total + getShipDesignsSize();
+}
+
+namespace {
+
+int loadTacMapRow(HANDLE file) {
+    // The saved block holds the cells the battle changed; the battle base's map lies under it.
+    const BYTE base = getUDselBase();
+    loadTacMap(base == 0 ? 0 : getBDnoMap(static_cast<WORD>(base - 1)));
+    return loadTacMapSave(file);
+}
+
+// Every row after the header, in the file's order; the battle rows only while a battle runs
+// (when loading, the mode just read with the game state decides).
+int writeBlocks(HANDLE file) {
+    using Saver = int (*)(HANDLE);
+    constexpr Saver kBefore[] = {saveSDrecord,    saveUserData,      saveWeatherGrid, saveCountryData,
+                                 saveBaseData,    saveCommanderData, saveFleetData,   saveCorpsData,
+                                 saveTroopTables, saveTacAIMemory,   saveRouteTable,  saveUnitImproveData,
+                                 saveStrResultLog};
+    for (Saver save : kBefore)
+        if (save(file) == 0) return 0;
+    if (battleRunning()) {
+        if (saveTTT(file) == 0 || saveTacMap(file) == 0 || saveTacResultLog(file) == 0) return 0;
+    }
+    return saveShipDesigns(file) != 0 ? 1 : 0;
+}
+
+int readBlocks(HANDLE file) {
+    using Loader = int (*)(HANDLE);
+    constexpr Loader kBefore[] = {[](HANDLE f) { return loadSDrecord(f) == kScenarioRecordSize ? 1 : 0; },
+                                  loadUserData,
+                                  loadWeatherGrid,
+                                  loadCountryData,
+                                  loadBaseData,
+                                  loadCommanderData,
+                                  loadFleetData,
+                                  loadCorpsData,
+                                  loadTroopTables,
+                                  loadTacAIMemory,
+                                  loadRouteTable,
+                                  loadUnitImproveData,
+                                  loadStrResultLog};
+    for (Loader load : kBefore)
+        if (load(file) == 0) return 0;
+    if (battleRunning()) {
+        if (loadTTT(file) == 0 || loadTacMapRow(file) == 0 || loadTacResultLog(file) == 0) return 0;
+    }
+    return loadShipDesigns(file) != 0 ? 1 : 0;
+}
+
+// The whole pass into a new version of fileName; the old file stays until every block is written.
+int writeSaveFile(const char* fileName) {
+    HANDLE file = nullptr;
+    if (openDataFile(&file, fileName, 1) != 1) return 0;
+    if (writeUserHeader(file) != 1 || writeBlocks(file) != 1) {
+        discardDataFile(file);
+        return 0;
+    }
+    return closeDataFile(file) == 1 ? 1 : 0;
+}
+
+// Reads the pass from an opened file and closes it.
+int readOpenedFile(HANDLE file) {
+    clearTroopTables();
+    readUserHeader(file, nullptr);
+    const int ok = readBlocks(file);
+    closeDataFile(file);
+    return ok;
+}
+
+// The files named in the scenario record come from the scenario's folder, not the save.
+int rebuildFromScenario() {
+    const int files = loadScenarioFiles();
+    resolveEventReferences();
+    return files;
+}
+
+// The running game is kept in the player's folder, which is writable wherever the file being read
+// lies (the data folder of a prepared game need not be); beside the file without one.
+std::string undoFileName(const std::string& found) {
+    const std::string dst = getDstPath();
+    if (dst.empty()) return found + ".undo";
+    const std::size_t slash = found.find_last_of('/');
+    return joinDataPath(dst, (slash == std::string::npos ? found : found.substr(slash + 1)) + ".undo");
+}
+
+} // namespace
+
+void setSaveClock(SaveClock clock) {
+    gClock = clock;
+}
+
+void setSaveFreeBytes(SaveFreeBytes probe) {
+    gFreeBytes = probe;
+}
+
+void setSaveRebuild(SaveRebuild rebuild) {
+    gRebuild = rebuild;
+}
+
+void noOpUserHook() {}
+
+int keepRunningGame() {
+    dropRunningGame();
+    if (getSDnumCountry() == 0) return 1;
+    const std::string file = joinDataPath(getDstPath(), "RUNNING.undo");
+    if (writeSaveFile(file.c_str()) != 1) return 0;
+    gKeptGame = file;
+    return 1;
+}
+
+int restoreRunningGame() {
+    if (gKeptGame.empty()) return 0;
+    const BYTE version = gSaveVersion;
+    HANDLE file = nullptr;
+    int ok = 0;
+    if (openDataFile(&file, gKeptGame.c_str(), 0) == 1 && readOpenedFile(file) == 1) {
+        // The new game may have read its own scenario's files over the kept game's.
+        (gRebuild ? gRebuild : rebuildFromScenario)();
+        ok = 1;
+    }
+    gSaveVersion = version;
+    dropRunningGame();
+    return ok;
+}
+
+void dropRunningGame() {
+    if (gKeptGame.empty()) return;
+    DeleteFileA(gKeptGame.c_str());
+    gKeptGame.clear();
+}
+
+int loadedScenarioFilesComplete() {
+    return gScenarioFilesComplete ? 1 : 0;
+}
+
+void setSaveNoticeShow(SaveNoticeShow show) {
+    gNoticeShow = show;
+}
+
+void showSaveNotice(const char* text1, const char* text2) {
+    if (gNoticeShow) {
+        gNoticeShow(text1, text2);
+        return;
+    }
+    HWND main = getWindowHandle(0);
+    if (text2) {
+        Notice2Desc notice{-1, -1, 0, text1, text2, kNoticeText, kNoticePanel, 1};
+        showNotice2(main, &notice);
+    } else {
+        NoticeDesc notice{-1, -1, 0, text1, kNoticeText, kNoticePanel, 1};
+        showNotice(main, &notice);
+    }
+}
+
+BYTE saveVersionOfMagic(const BYTE* magic, DWORD length) {
+    if (length < kMagicSize) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(magic), kMagicSize);
+    for (std::size_t i = 0; i < kMagics.size(); ++i)
+        if (text == kMagics[i]) return static_cast<BYTE>(i + 1);
+    return 0;
+}
+
+void makeUserHeader(const SYSTEMTIME& now, BYTE out[kUserHeaderSize]) {
+    std::memset(out, ' ', kUserHeaderSize);
+    std::memcpy(out, kMagics[kCurrentSaveVersion - 1].data(), kMagicSize);
+    putText(out + 18, getEraName(), 4);
+    std::memcpy(out + 22, sj("  年  月  日"), 12);
+    GameDate date{};
+    getUDdate(&date);
+    // The first year of the count reads " 0", as the game has always written it.
+    if (date.year == 0) {
+        out[22] = ' ';
+        out[23] = '0';
+    } else {
+        putDigits(out + 22, date.year);
+    }
+    putDigits(out + 26, date.month);
+    putDigits(out + 30, date.day);
+    const char* mode = checkUDfGlobal(202) ? sj("演習モード")
+                       : battleRunning()   ? sj("戦術モード")
+                                           : sj("戦略モード");
+    putText(out + 36, mode, 10);
+    putDigits(out + 51, now.wYear % 100);
+    out[53] = '/';
+    putDigits(out + 54, now.wMonth);
+    out[56] = '/';
+    putDigits(out + 57, now.wDay);
+    out[59] = ' ';
+    putDigits(out + 60, now.wHour);
+    out[62] = ':';
+    putDigits(out + 63, now.wMinute);
+}
+
+DWORD sizeUserHeader() {
+    return kUserHeaderSize;
+}
+
+int writeUserHeader(HANDLE file) {
+    SYSTEMTIME now{};
+    (gClock ? gClock : GetLocalTime)(&now);
+    BYTE header[kUserHeaderSize];
+    makeUserHeader(now, header);
+    return writeDataFile(file, header, kUserHeaderSize);
+}
+
+int readUserHeader(HANDLE file, BYTE* out) {
+    BYTE magic[kMagicSize]{};
+    const DWORD got = readDataFile(file, magic, kMagicSize);
+    seekDataFile(file, 0, 0);
+    gSaveVersion = saveVersionOfMagic(magic, got);
+    if (out)
+        readDataFile(file, out, kUserHeaderSize);
+    else if (gSaveVersion != 0)
+        seekDataFile(file, static_cast<LONG>(kUserHeaderSize), 0);
+    return 1;
+}
+
+int saveAllData(const char* fileName) {
+    if (!fileName || !*fileName) return 0;
+    const std::uint64_t needed = sizeAllData();
+    // The save replaces the old file, so its room counts as free.
+    const std::uint64_t room = (gFreeBytes ? gFreeBytes : systemFreeBytes)(fileName);
+    std::error_code ec;
+    std::uint64_t oldSize = std::filesystem::file_size(platform::resolvePath(fileName), ec);
+    if (ec) oldSize = 0;
+    if (room < needed && needed - room > oldSize) {
+        showSaveNotice(sj("ディスクの空き容量が足りません"), nullptr);
+        return 0;
+    }
+    return writeSaveFile(fileName);
+}
+
+int loadAllData(const char* fileName) {
+    gScenarioFilesComplete = false;
+    if (!fileName || !*fileName) return 0;
+    const std::string found = findGameFile(fileName);
+    if (found.empty()) return 0;
+    HANDLE file = nullptr;
+    if (openDataFile(&file, found.c_str(), 0) != 1) return 0;
+    // The running game goes to a file first, to be put back if the save is damaged. Before any
+    // game is set up (the opening screen's new game) there is none to keep: its tables do not
+    // even make a save, and nothing can be saved or played from what a failed load leaves.
+    const std::string undo = undoFileName(found);
+    const BYTE version = gSaveVersion;
+    const bool running = getSDnumCountry() != 0;
+    if (running && writeSaveFile(undo.c_str()) != 1) {
+        closeDataFile(file);
+        return 0;
+    }
+    if (readOpenedFile(file) == 1) {
+        if (running) DeleteFileA(undo.c_str());
+        gScenarioFilesComplete = (gRebuild ? gRebuild : rebuildFromScenario)() == 1;
+        return 1;
+    }
+    if (running) {
+        HANDLE back = nullptr;
+        if (openDataFile(&back, undo.c_str(), 0) == 1) readOpenedFile(back);
+        DeleteFileA(undo.c_str());
+    }
+    gSaveVersion = version;
+    return 0;
+}

@@ -1,0 +1,63 @@
+// The save file: the 66-byte header and every module's blocks in the fixed order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/data_module.h"
+#include "platform/sys/system_info.h"
+#include "platform/win/types.h"
+
+inline constexpr DWORD kUserHeaderSize = 66;
+
+// 1 when every block was written; a failed pass leaves the old file as it was.
+int saveAllData(const char* fileName);
+// 1 when every block was read. The file is read over a copy of the running game taken first; when
+// any block fails the copy is put back, so a damaged file changes nothing.
+int loadAllData(const char* fileName);
+
+// The room a save of the running game needs, as the modules count their blocks.
+std::uint64_t sizeAllData();
+
+int writeUserHeader(HANDLE file);
+// Sets gSaveVersion from the magic; with out, reads the 66 header bytes into it (a short file
+// leaves the rest of out as it was), else moves past the header when there is one. Returns 1.
+int readUserHeader(HANDLE file, BYTE* out);
+DWORD sizeUserHeader();
+// The header for the running game, stamped with the given local time.
+void makeUserHeader(const SYSTEMTIME& now, BYTE out[kUserHeaderSize]);
+// The version a header's first 18 bytes name; 0 for anything else.
+BYTE saveVersionOfMagic(const BYTE* magic, DWORD length);
+
+// Seams for the tests: the clock that stamps headers and the free bytes of the save folder.
+// Null restores the system's.
+using SaveClock = void (*)(SYSTEMTIME*);
+using SaveFreeBytes = std::uint64_t (*)(const char* fileName);
+void setSaveClock(SaveClock clock);
+void setSaveFreeBytes(SaveFreeBytes probe);
+// What a good load reads again from the scenario's files (event table, unit types, armaments,
+// movement map and lanes), giving 1 when the files a game needs were read; the fuzzer, whose
+// scenario names lead nowhere, replaces it.
+using SaveRebuild = int (*)();
+void setSaveRebuild(SaveRebuild rebuild);
+// 1 when the last good load also read the data files its scenario record names; a new game is
+// not started without them.
+int loadedScenarioFilesComplete();
+
+// The running game kept aside in the player's folder while a new game replaces its tables.
+// keepRunningGame gives 1 when the new game may go on: the running game was kept, or there was
+// none (the opening screen); 0 when a running game could not be written aside, and then nothing
+// may replace it. restoreRunningGame puts a kept game back, with the data files its scenario
+// names, and gives 1 then; dropRunningGame forgets it. Either removes the copy.
+int keepRunningGame();
+int restoreRunningGame();
+void dropRunningGame();
+
+// The day-start hook of the saved game; it has nothing to do.
+void noOpUserHook();
+
+// The save notices: one line (text2 null) or two, modal over the main window. Tests may take them
+// instead; null restores the notices.
+using SaveNoticeShow = void (*)(const char* text1, const char* text2);
+void setSaveNoticeShow(SaveNoticeShow show);
+void showSaveNotice(const char* text1, const char* text2);

@@ -1,0 +1,424 @@
+#include "game/scenario_loading.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Class/window_handles.h"
+#include "command/fleet_organisation.h"
+#include "command/strategic_result_log.h"
+#include "data/base_table.h"
+#include "data/commander_table.h"
+#include "data/corps_table.h"
+#include "data/country_table.h"
+#include "data/default_names.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/movement_map.h"
+#include "data/production_lines.h"
+#include "data/runtime_state.h"
+#include "data/scenario_record.h"
+#include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
+#include "data/troop_records.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
+#include "data/weather_grid.h"
+#include "flow/event_references.h"
+#include "flow/event_table.h"
+#include "game/save_file.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/message_queue.h"
+#include "shell/data_files.h"
+#include "shell/error_report.h"
+#include "shell/random.h"
+#include "shell/window_registry.h"
+#include "strategy/main_window.h"
+#include "tactics/battle_setup.h"
+#include "tactics/battle_start.h"
+
+namespace {
+
+constexpr std::array<const char*, kScenarioNameRows> kScenarioNames = {
+    "scen001.scn", "scen002.scn", "scen003.scn", "scen004.scn", "scen005.scn",
+    "scen006.scn", "scen007.scn", "scen008.scn", "scen009.scn", ""};
+constexpr const char* kTaimanScenario = "taiman.scn";
+
+// setUDphase only adds a flag, so a phase is written over a clean set of phase flags; otherwise
+// flags left by the prepared game would make the phase read back as another one.
+void putPhase(BYTE phase) {
+    for (const PhaseFlag& p : kPhaseFlags)
+        resetUDfGlobal(p.flag);
+    setUDphase(phase);
+}
+
+constexpr std::size_t kShortNameSize = 14;
+constexpr std::size_t kLongNameSize = 18;
+
+void reportFailedScenario(const char* file) {
+    std::string text = sj("シナリオを読み込めませんでした: ");
+    text += file;
+    showErrorMessage(text.c_str());
+}
+
+// Production lines that survive a new game in the player's country: the phases that start with
+// ships already on the slips keep them.
+WORD keptPlayerLines(BYTE phase) {
+    switch (phase) {
+    case 1:
+    case 5:
+    case 7:
+    case 8:
+        return 3;
+    case 4:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int loadScenarioFiles() {
+    loadEventTable(scenarioNameField(pgetSDeventFile(), kLongNameSize).c_str());
+    const std::string unitFile = scenarioNameField(pgetSDunitFile(), kShortNameSize);
+    const std::string armFile = scenarioNameField(pgetSDarmFile(), kShortNameSize);
+    const std::string armFile2 = scenarioNameField(pgetSDarmFile2(), kShortNameSize);
+    const std::string moveMap = scenarioNameField(pgetSDmoveMapFile(), kShortNameSize);
+    const bool units = loadUnitTypeFile(unitFile.c_str()) != 0 && loadArmamentFile(armFile.c_str()) != 0 &&
+                       loadArmamentFile2(armFile2.c_str()) != 0;
+    const bool map = loadMoveMap(moveMap.c_str()) == 1;
+    // The lanes belong to the map just read; a scenario without a lane file has none rather than
+    // the previous scenario's.
+    if (findMovRouteTable(moveMap.c_str()))
+        loadMovRouteTable(moveMap.c_str());
+    else
+        clearMovRouteTable();
+    return units && map ? 1 : 0;
+}
+
+void clearNewGameProductionLines(BYTE phase) {
+    const WORD kept = keptPlayerLines(phase);
+    for (WORD country = 0; country < 5; ++country) {
+        for (WORD line = 0; line < 20; ++line) {
+            if (country == 0 && line < kept) continue;
+            for (WORD category = 0; category < 2; ++category) {
+                setPLno(country, category, line, 0);
+                setPLday(country, category, line, 0);
+            }
+        }
+    }
+}
+
+namespace {
+
+// The countries of the scenario: the others have no troops to refill (and asking reports them).
+void refillAllTroops() {
+    const WORD countries = troopCountryLimit(TroopCountryBound::Scenario);
+    for (WORD country = 0; country < countries; ++country) {
+        const WORD max = getMaxTroop(country);
+        for (WORD troop = 0; troop < max; ++troop)
+            refillTroopData(country, troop);
+    }
+}
+
+int initFromPreparedGame(const char* scenarioFile, BYTE phase) {
+    std::string name = scenarioFile;
+    if (name.size() < 3) {
+        reportFailedScenario(scenarioFile);
+        return 0;
+    }
+    name.replace(name.size() - 3, 3, "ktq");
+    if (!loadAllData(name.c_str())) {
+        reportFailedScenario(name.c_str());
+        return 0;
+    }
+    // The prepared game is in, but a game without its unit types or movement map could not be
+    // played: it is not started (the missing file has been reported by its loader).
+    if (!loadedScenarioFilesComplete()) {
+        reportFailedScenario(scenarioFile);
+        return 0;
+    }
+    markUsedDefaultNames();
+    clearNewGameProductionLines(phase);
+    refillAllTroops();
+    resetStrResultLog();
+    return 1;
+}
+
+int initFromScenarioTables(const char* scenarioFile) {
+    if (!loadScenarioTables(scenarioFile)) return 0;
+    clearUserData();
+    for (WORD country = 0; country < kMaxCountries; ++country)
+        allclrTroopData(country);
+    initUDfUnits();
+    clearWeatherGrid();
+    updateWeatherMap();
+    for (WORD country = 0; country < kMajorPowerCount; ++country) {
+        allclrFleetData(country);
+        allclrCorpsData(country);
+    }
+    GameDate start{};
+    getSDstartDate(&start);
+    setUDdate(&start);
+    return 1;
+}
+
+// Status 3 (lost) on the commanders the references name; a reference the scenario's table does
+// not name loses nobody (rather than commander 0, the main fleet's).
+void loseCommanders(std::span<const int> refs) {
+    for (int ref : refs) {
+        const BYTE no = getCommanderRef(ref);
+        if (no != kNoCommanderRef) setADstatus(no, 3);
+    }
+}
+
+void applyPhase6() {
+    constexpr std::array<WORD, 16> kFlags = {13, 17, 18, 2, 62, 20, 58, 84, 9, 21, 22, 11, 14, 19, 22, 24};
+    for (std::size_t i = 0; i < kFlags.size(); ++i) {
+        setUDfGlobal(kFlags[i]);
+        if (i == 0) resetUDfGlobal(12);
+    }
+    loseCommanders(kPhase6LostRefs);
+    // Country 1's new head, when the scenario has him and the country.
+    const BYTE head = getCommanderRef(kPhase6NewHeadRef);
+    if (head != kNoCommanderRef && getSDnumCountry() > 1) changeCDpresident(1, head);
+    const WORD bases = getSDnumBase();
+    for (WORD base = 0; base < bases; ++base) {
+        // The code, not the display name: names are in the game's own text.
+        const BYTE* code = pgetBDnamebase(base);
+        if (code != nullptr && std::memcmp(code, "LAM", 3) == 0) {
+            setBDstatus(base, static_cast<BYTE>(getBDstatus(base) & ~0x08));
+            break;
+        }
+    }
+    setUDfGlobal(2);
+}
+
+void applyPhase7() {
+    setUDfGlobal(9);
+    // War between the player and countries 1, 2, 5 and 6 (those the scenario has).
+    for (WORD enemy : {1, 2, 5, 6}) {
+        if (enemy < getSDnumCountry()) changeDiplomacy(0, enemy, 3);
+    }
+    setUDfGlobal(21);
+    setUDfGlobal(22);
+    killFleetDataDown(0, 0);
+    killFleetDataDown(0, 1);
+    loseCommanders(kPhase7LostRefs);
+    struct Points {
+        DWORD c;
+        WORD s;
+        WORD m;
+    };
+    constexpr Points kPoints[3][2] = {
+        {{50000, 250, 0}, {600000, 200, 90}},
+        {{30000, 200, 10}, {300000, 400, 80}},
+        {{20000, 250, 20}, {450000, 300, 99}},
+    };
+    const int r = getRandomRange(0, 2);
+    for (WORD country = 0; country < 2; ++country) {
+        const Points& p = kPoints[r][country];
+        setCDcPoint(country, p.c);
+        setCDsPoint(country, p.s);
+        setCDmPoint(country, p.m);
+    }
+}
+
+} // namespace
+
+const char* scenarioFileName(int row) {
+    if (row < 0 || row >= kScenarioNameRows) return "";
+    return kScenarioNames[static_cast<std::size_t>(row)];
+}
+
+void applyPhaseScript(BYTE phase) {
+    if (phase == 6) applyPhase6();
+    if (phase == 7) applyPhase7();
+    setUDfGlobal(213);
+    setUDfGlobal(214);
+    GameDate today{};
+    getUDdate(&today);
+    for (WORD country = 1; country <= 4; ++country) {
+        if (country >= getSDnumCountry()) break;
+        setIntelPower(country);
+        setAddIntelDate(country, &today);
+    }
+}
+
+int loadScenarioTables(const char* scenarioFile) {
+    gSaveVersion = 5;
+    // A scenario that is not there is reported like one that cannot be read, without the disk
+    // error box that would end the game.
+    const std::string found = findGameFile(scenarioFile);
+    if (found.empty()) {
+        reportFailedScenario(scenarioFile);
+        return 0;
+    }
+    HANDLE file = nullptr;
+    if (!openDataFile(&file, found.c_str(), 0)) return 0;
+    // The record bounds every country and base number, so a file that breaks off after it must
+    // not leave its counts over the running game's tables.
+    const std::span<const BYTE> current = viewSDrecord();
+    const std::vector<BYTE> oldRecord(current.begin(), current.end());
+    const bool whole = loadSDrecord(file) == kScenarioRecordSize && loadCountryData(file) == 1 &&
+                       loadBaseData(file) == 1 && loadCommanderData(file) == 1;
+    closeDataFile(file);
+    if (!whole) {
+        if (oldRecord.size() == kScenarioRecordSize) installSDrecord(oldRecord);
+        reportFailedScenario(scenarioFile);
+        return 0;
+    }
+    // The data files named by the new record; a game without its unit types or its movement map
+    // could not be played, so it is not started.
+    if (!loadScenarioFiles()) {
+        reportFailedScenario(scenarioFile);
+        return 0;
+    }
+    clearUserUnitTypes();
+    resolveEventReferences();
+    return 1;
+}
+
+namespace {
+
+// The set-up of a new game in the given phase; the phase flags themselves are the caller's. A
+// scenario that fails half-way (its tables read, its unit types or movement map not) must not
+// leave the player in a game that is neither the old one nor the new: the running game is kept
+// aside first and put back. A running game that cannot be kept aside stops the new game before
+// anything is read, as a load stops, since nothing could put it back. (Before any game there is
+// nothing to keep.)
+int initGameInPhase(const char* scenarioFile, BYTE phase) {
+    if (scenarioFile == nullptr || scenarioFile[0] == '\0') return 0;
+    if (!keepRunningGame()) {
+        reportFailedScenario(scenarioFile);
+        return 0;
+    }
+    const int ok =
+        checkOverrideKey() ? initFromScenarioTables(scenarioFile) : initFromPreparedGame(scenarioFile, phase);
+    if (!ok) {
+        restoreRunningGame();
+        return 0;
+    }
+    dropRunningGame();
+    applyPhaseScript(phase);
+    return 1;
+}
+
+} // namespace
+
+int initGameFromScenario(const char* scenarioFile) {
+    return initGameInPhase(scenarioFile, getUDphase());
+}
+
+// The phase is written only once the game is set up, so a scenario that fails to load leaves the
+// running game as it was; the loaded game's own phase flags are cleared so that the phase reads
+// back as the scenario's number.
+int loadScenarioNo(int n) {
+    if (n < 0 || n > 8) return 0;
+    const BYTE phase = static_cast<BYTE>(n);
+    if (!initGameInPhase(scenarioFileName(n), phase)) return 0;
+    putPhase(phase);
+    return 1;
+}
+
+int loadTaimanScenario() {
+    return initGameFromScenario(kTaimanScenario);
+}
+
+int loadCurrentScenario() {
+    const BYTE phase = getUDphase();
+    if (phase > 8) return 0;
+    if (!initGameInPhase(scenarioFileName(phase), phase)) return 0;
+    putPhase(phase);
+    return 1;
+}
+
+WORD testBattleCorpsKind(BYTE unitKind) {
+    if (!isSurfaceKind(unitKind)) return 5;
+    switch (unitKind) {
+    case 0x80:
+    case 0x81:
+    case 0x89:
+    case 0x8A:
+    case 0x91:
+        return 2;
+    case 0x82:
+    case 0x83:
+    case 0x84:
+    case 0x8B:
+    case 0x8F:
+        return 1;
+    case 0x85:
+    case 0x8C:
+        return 3;
+    case 0x86:
+    case 0x87:
+    case 0x88:
+    case 0x8D:
+    case 0x8E:
+        return 4;
+    case 0x90:
+        return 6;
+    default:
+        return 5;
+    }
+}
+
+namespace {
+
+struct TestSide {
+    WORD x, y, heading;
+};
+constexpr TestSide kTestSides[2] = {{256, 192, 3}, {256, 320, 7}};
+
+// One squadron of one ship of the type for the country; the squadron, or kNoSquadron when the
+// country has no room for it (reported by the tables).
+WORD putTestShip(WORD country, WORD unitType) {
+    const WORD corps = newCorpsData(country, kNoSquadron);
+    if (corps == kNoSquadron) return kNoSquadron;
+    setCpDkind(country, corps, testBattleCorpsKind(getUDtype(unitType)));
+    setCpDseqNo(country, corps, 1);
+    const WORD troop = newTroopData(country, kNoSquadron, unitType);
+    if (troop == kNoTroopNumber) {
+        killCorpsData(country, corps);
+        return kNoSquadron;
+    }
+    setTDnum(country, troop, 1);
+    joinTDtoCorps(nullptr, country, corps, troop, 0);
+    bresetCpDstatus(country, corps, 0x10);
+    return corps;
+}
+
+} // namespace
+
+void setupTestBattle(WORD unitTypeA, WORD unitTypeB) {
+    // Only the countries of the scenario have forces to clear.
+    const WORD countries = std::min<WORD>(5, getSDnumCountry());
+    for (WORD country = 0; country < countries; ++country) {
+        for (WORD fleet = 0; fleet < 16; ++fleet)
+            killFleetData(country, fleet);
+        for (WORD corps = 0; corps < kNoSquadron; ++corps)
+            killCorpsData(country, corps);
+        allclrTroopData(country);
+    }
+    if (countries < 2) return;
+    setUDselBase(0);
+    setCDdiplo(0, 1, 3);
+    setCDdiplo(1, 0, 3);
+    setUDdayStep(4);
+    startTacticalBattle(0, 0, 0);
+    const WORD types[2] = {unitTypeA, unitTypeB};
+    for (WORD side = 0; side < 2; ++side) {
+        const WORD corps = putTestShip(side, types[side]);
+        if (corps == kNoSquadron) continue;
+        const WORD point[2] = {kTestSides[side].x, kTestSides[side].y};
+        setupTacticalSquadron(side, corps, point, kTestSides[side].heading);
+    }
+    // The battle windows leave the weather out of a test battle.
+    setUDfGlobal(200);
+    PostMessageA(getWindowHandle(0), kMsgSetMode, 2, 0);
+}

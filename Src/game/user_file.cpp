@@ -1,0 +1,115 @@
+#include "game/user_file.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "Class/window_handles.h"
+#include "game/save_file.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/dialog.h"
+#include "platform/win/window.h"
+#include "shell/data_files.h"
+#include "shell/notices.h"
+#include "shell/popup_menus.h"
+
+namespace {
+
+constexpr int kMenuTextWidth = 48; // header text from the era on, in single-byte columns
+constexpr COLORREF kAskText = 0x02FFFFFF;
+constexpr COLORREF kAskPanel = 0x02800000;
+
+struct PickState {
+    int mode = 0;
+    std::array<bool, kSaveSlotCount> occupied{};
+};
+PickState gPick;
+
+void onSlotPicked(HWND menu, int item) {
+    if (item < 0) {
+        EndDialog(menu, 0);
+        return;
+    }
+    if (item >= kSaveSlotCount) return;
+    // An empty slot has nothing to load; the menu stays open.
+    if (gPick.mode == 1 && !gPick.occupied[static_cast<std::size_t>(item)]) return;
+    YesNoDesc ask{
+        -1,       -1,
+        0,        gPick.mode == 1 ? sj("データをロードしていいですか") : sj("データをセーブしていいですか"),
+        kAskText, kAskPanel};
+    if (confirmYesNo(menu, &ask) == 1) EndDialog(menu, item + 1);
+}
+
+} // namespace
+
+std::string saveSlotFileName(int slot) {
+    char name[24];
+    std::snprintf(name, sizeof name, "USER%02u.KTQ", static_cast<unsigned>(slot + 1) % 100u);
+    return joinDataPath(getDstPath(), name);
+}
+
+int readSaveSlotLine(int slot, std::string& line) {
+    line = std::string(22, ' ') + sj("－");
+    const std::string name = saveSlotFileName(slot);
+    // A missing slot is simply empty; only an existing one is opened, so no disk error box shows.
+    if (!existFile(name.c_str())) return 0;
+    HANDLE file = nullptr;
+    if (openDataFile(&file, name.c_str(), 0) != 1) return 0;
+    BYTE header[kUserHeaderSize];
+    std::memset(header, ' ', sizeof header);
+    const BYTE before = gSaveVersion;
+    readUserHeader(file, header);
+    const BYTE version = gSaveVersion;
+    gSaveVersion = before;
+    closeDataFile(file);
+    if (version == 0) return 0;
+    line.assign(reinterpret_cast<const char*>(header) + 18, kUserHeaderSize - 18);
+    return 1;
+}
+
+int pickSaveSlot(HWND window, int mode) {
+    gPick = PickState{};
+    gPick.mode = mode;
+    std::string items;
+    for (int slot = 0; slot < kSaveSlotCount; ++slot) {
+        std::string line;
+        gPick.occupied[static_cast<std::size_t>(slot)] = readSaveSlotLine(slot, line) == 1;
+        items += line;
+        items += '\0';
+    }
+    SelectMenuDesc desc{};
+    desc.x = 160;
+    desc.y = 96;
+    desc.count = kSaveSlotCount;
+    desc.itemWidth = kMenuTextWidth;
+    desc.items = items.c_str();
+    desc.title = mode == 1 ? sj("ロード") : sj("セーブ");
+    const int picked = selectMenu(window, &desc, onSlotPicked);
+    return picked >= 0 && picked < kSaveSlotCount ? picked : -1;
+}
+
+int saveUserFile(HWND window) {
+    const int slot = pickSaveSlot(window, 0);
+    if (slot < 0) return 0;
+    if (saveAllData(saveSlotFileName(slot).c_str()) != 1) return 0;
+    showSaveNotice(sj("セーブを完了しました"), nullptr);
+    return 1;
+}
+
+int loadUserFile(HWND window) {
+    const int slot = pickSaveSlot(window, 1);
+    if (slot < 0) return 0;
+    if (loadAllData(saveSlotFileName(slot).c_str()) != 1) {
+        // The running game is as it was before the load, so it may go on.
+        showSaveNotice(sj("ロードに失敗しました。"), sj("ゲームは元のまま続きます。"));
+        return 0;
+    }
+    for (int slot2 = 2; slot2 <= 9; ++slot2) {
+        if (HWND sub = getWindowHandle(slot2)) {
+            DestroyWindow(sub);
+            setWindowHandle(slot2, nullptr);
+        }
+    }
+    showSaveNotice(sj("ロードを完了しました"), nullptr);
+    return 1;
+}

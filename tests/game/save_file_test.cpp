@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battleui/tactical_result_log.h"
+#include "command/strategic_result_log.h"
+#include "data/base_table.h"
+#include "data/commander_table.h"
+#include "data/corps_table.h"
+#include "data/country_table.h"
+#include "data/data_module.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/production_lines.h"
+#include "data/runtime_state.h"
+#include "data/scenario_record.h"
+#include "data/ship_designs.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
+#include "data/troop_accessors.h"
+#include "data/troop_records.h"
+#include "data/troop_status.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
+#include "data/weather_grid.h"
+#include "game/save_file.h"
+#include "game/user_file.h"
+#include "platform/sys/cp932.h"
+#include "shell/data_files.h"
+#include "support/data_fixture.h"
+#include "support/env_guard.h"
+#include "support/tactical_map_fixture.h"
+#include "support/test_env.h"
+#include "support/troop_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qorv::test::readFileBytes;
+using qorv::test::writeFileBytes;
+
+std::vector<std::pair<std::string, std::string>> gNotices;
+SYSTEMTIME gNow{2001, 1, 3, 3, 9, 5, 0, 0};
+
+void fixedClock(SYSTEMTIME* out) {
+    *out = gNow;
+}
+void recordNotice(const char* a, const char* b) {
+    gNotices.emplace_back(cp932ToUtf8(a), b ? cp932ToUtf8(b) : "");
+}
+int gRebuilds = 0;
+int countRebuild() {
+    ++gRebuilds;
+    return 1;
+}
+std::uint64_t gFree = ~std::uint64_t{0};
+std::uint64_t fakeFree(const char*) {
+    return gFree;
+}
+
+// Every module the save file carries, allocated over the tiny scenario.
+class SaveFileTest : public qorv::test::TacMapTest {
+  protected:
+    void SetUp() override {
+        TacMapTest::SetUp();
+        qorv::test::setUpSavedForceTables();
+        gNotices.clear();
+        gFree = ~std::uint64_t{0};
+        gNow = SYSTEMTIME{2001, 1, 3, 3, 9, 5, 0, 0};
+        setSaveClock(fixedClock);
+        setSaveFreeBytes(fakeFree);
+        setSaveNoticeShow(recordNotice);
+        // The scenario files read again after a load belong to their own modules' tests.
+        gRebuilds = 0;
+        setSaveRebuild(countRebuild);
+        putGame();
+        // A battle save is read over the map of the battle base.
+        qorv::test::TacMapSpec map;
+        map.set(5, 6, 30);
+        qorv::test::writeTacMapFile(scratch(""), {map});
+        qorv::test::writeLandFile(scratch(""), {std::array<std::uint16_t, 80>{}});
+    }
+    void TearDown() override {
+        setSaveClock(nullptr);
+        setSaveFreeBytes(nullptr);
+        setSaveNoticeShow(nullptr);
+        setSaveRebuild(nullptr);
+        qorv::test::tearDownSavedForceTables();
+        TacMapTest::TearDown();
+    }
+
+    // Some forces and points so that the blocks hold more than zeros.
+    static void putGame() {
+        const WORD fleet = newFleetData(1);
+        const WORD corps = newCorpsData(1, fleet);
+        setCpDkind(1, corps, 2);
+        setCDcPoint(2, 98765);
+        setUDfGlobal(17);
+    }
+
+    void roundTrip(BYTE mode) {
+        setUDmode(mode);
+        const fs::path first = scratch("first.ktq");
+        ASSERT_EQ(saveAllData(first.string().c_str()), 1);
+        const std::string saved = readFileBytes(first);
+        ASSERT_GT(saved.size(), kUserHeaderSize);
+        EXPECT_EQ(saved.substr(0, 18), "VERQORV95 USERVER5");
+
+        // The load replaces what changed since.
+        setCDcPoint(2, 1);
+        resetUDfGlobal(17);
+        ASSERT_EQ(loadAllData(first.string().c_str()), 1);
+        EXPECT_EQ(getCDcPoint(2), 98765u);
+        EXPECT_EQ(checkUDfGlobal(17), 1);
+        EXPECT_EQ(getUDmode(), mode);
+        EXPECT_EQ(gSaveVersion, 5);
+        EXPECT_EQ(gRebuilds, 1);
+        EXPECT_TRUE(save("second.ktq") == saved);
+        EXPECT_FALSE(fs::exists(scratch("first.ktq.undo")));
+    }
+
+    std::string save(const std::string& name) {
+        const fs::path path = scratch(name);
+        EXPECT_EQ(saveAllData(path.string().c_str()), 1) << name;
+        return readFileBytes(path);
+    }
+};
+
+TEST_F(SaveFileTest, SaveLoadSaveIsByteIdenticalOnTheMap) {
+    roundTrip(0);
+}
+
+TEST_F(SaveFileTest, SaveLoadSaveIsByteIdenticalInBattle) {
+    roundTrip(1);
+}
+
+TEST_F(SaveFileTest, HeaderBytesCarryTheGameDateModeAndSavingTime) {
+    struct Case {
+        const char* name;
+        GameDate date;
+        BYTE mode;
+        bool exercise;
+        SYSTEMTIME now;
+        const char* expected; // bytes 18 to 65 in UTF-8
+    };
+    const Case cases[] = {
+        {"strategic",
+         {16, 12, 8, 6, 0, 0},
+         0,
+         false,
+         {2001, 1, 3, 3, 9, 5, 0, 0},
+         "昭和16年12月08日  戦略モード     01/01/03 09:05 "},
+        {"first year at midnight",
+         {0, 1, 2, 0, 0, 0},
+         1,
+         false,
+         {2010, 11, 0, 30, 0, 0, 0, 0},
+         "昭和 0年01月02日  戦術モード     10/11/30 00:00 "},
+        {"exercise",
+         {5, 6, 7, 0, 0, 0},
+         1,
+         true,
+         {1999, 12, 0, 31, 23, 59, 0, 0},
+         "昭和05年06月07日  演習モード     99/12/31 23:59 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUDdate(&c.date);
+        setUDmode(c.mode);
+        if (c.exercise)
+            setUDfGlobal(202);
+        else
+            resetUDfGlobal(202);
+        BYTE header[kUserHeaderSize];
+        makeUserHeader(c.now, header);
+        const std::string text(reinterpret_cast<const char*>(header), kUserHeaderSize);
+        EXPECT_EQ(text.substr(0, 18), "VERQORV95 USERVER5");
+        std::string expected = utf8ToCp932(c.expected);
+        // The era label comes from the game's own label table.
+        expected.replace(0, 4, std::string(getEraName(), 4));
+        EXPECT_EQ(text.substr(18), expected);
+    }
+}
+
+TEST_F(SaveFileTest, TheMagicNamesTheVersionAndAnythingElseReadsAsHeaderless) {
+    const std::pair<std::string, BYTE> cases[] = {
+        {"VERQORV95 USERDATA", 1}, {"VERQORV95 USERVER2", 2}, {"VERQORV95 USERVER3", 3},
+        {"VERQORV95 USERVER4", 4}, {"VERQORV95 USERVER5", 5}, {"VERQORV95 USERVER6", 0},
+        {"verqorv95 userver5", 0}, {"VERQORV95 USERVER", 0},  {"", 0}};
+    for (const auto& [magic, version] : cases) {
+        SCOPED_TRACE(magic);
+        EXPECT_EQ(
+            saveVersionOfMagic(reinterpret_cast<const BYTE*>(magic.data()), static_cast<DWORD>(magic.size())),
+            version);
+        const fs::path file = scratch("magic.bin");
+        writeFileBytes(file, magic + std::string(100, 'x'));
+        EXPECT_EQ(qorv::test::loadWith(file, [](HANDLE h) { return readUserHeader(h, nullptr); }), 1);
+        EXPECT_EQ(gSaveVersion, version);
+    }
+    gSaveVersion = 5;
+}
+
+TEST_F(SaveFileTest, TooLittleFreeSpaceLeavesTheOldSaveAndSaysSo) {
+    const fs::path slot = scratch("slot.ktq");
+    writeFileBytes(slot, "old save");
+    const std::string whole = save("size.ktq");
+    gFree = sizeAllData() - 8 - 1; // the old file's bytes count as free, one byte short
+    EXPECT_EQ(saveAllData(slot.string().c_str()), 0);
+    EXPECT_EQ(readFileBytes(slot), "old save");
+    ASSERT_EQ(gNotices.size(), 1u);
+    EXPECT_EQ(gNotices[0].first, "ディスクの空き容量が足りません");
+
+    gFree += 1; // exactly enough once the old file's room is counted
+    EXPECT_EQ(saveAllData(slot.string().c_str()), 1);
+    EXPECT_TRUE(readFileBytes(slot) == whole);
+}
+
+TEST_F(SaveFileTest, ADamagedFileFailsTheLoadAndChangesNothing) {
+    const std::string saved = save("good.ktq");
+    setCDcPoint(2, 4242);
+    const std::string running = save("running.ktq");
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"cut in the header", saved.substr(0, 40)},
+        {"cut after the scenario record", saved.substr(0, kUserHeaderSize + 200)},
+        {"cut before the last block", saved.substr(0, saved.size() - 3)},
+        {"empty", ""},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path bad = scratch("bad.ktq");
+        writeFileBytes(bad, bytes);
+        EXPECT_EQ(loadAllData(bad.string().c_str()), 0);
+        EXPECT_EQ(getCDcPoint(2), 4242u);
+        EXPECT_TRUE(save("after.ktq") == running);
+        EXPECT_FALSE(fs::exists(scratch("bad.ktq.undo")));
+    }
+    EXPECT_EQ(loadAllData(scratch("missing.ktq").string().c_str()), 0);
+    EXPECT_EQ(gRebuilds, 0);
+    EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
+}
+
+// Older saves differ from the current one by version: below 5 the intelligence plan dates are
+// absent (zeroed on loading), below 4 the troop blocks carry 16-bit lengths, below 3 the
+// production lines come in their older form of 16 lines a category and are converted (lines
+// 16-19 zeroed). Each fixture is the current save rewritten into the older layout.
+// A prepared game lies in the data folder and is named bare; the running game is kept meanwhile in
+// the player's folder, since the data folder need not be writable, and nothing is left behind.
+TEST_F(SaveFileTest, AFileOfTheDataFolderLoadsByItsBareName) {
+    const fs::path src = scratch("src"), dst = scratch("dst");
+    fs::create_directories(src / "game");
+    fs::create_directories(dst);
+    fs::create_directories(scratch("elsewhere"));
+    std::string saved;
+    {
+        qorv::test::EnvGuard srcPath("QORV_SRCPATH", (src.string() + "/").c_str());
+        qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dst.string() + "/").c_str());
+        readInstallPaths();
+        saved = save("src/game/prep.ktq");
+        qorv::test::CwdGuard cwd(scratch("elsewhere").string());
+        setCDcPoint(2, 1);
+        EXPECT_EQ(loadAllData("prep.ktq"), 1);
+        EXPECT_EQ(getCDcPoint(2), 98765u);
+        EXPECT_EQ(loadAllData("absent.ktq"), 0);
+        EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << "a missing file is no disk error";
+    }
+    readInstallPaths();
+    for (const fs::path& folder : {src / "game", dst, scratch("elsewhere")})
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename(), "prep.ktq") << entry.path();
+    EXPECT_TRUE(readFileBytes(src / "game/prep.ktq") == saved);
+}
+
+// Before any game is set up (a new game asked for on the opening screen) there is no running game
+// to keep aside, and none could be saved: the load reads the file all the same.
+TEST_F(SaveFileTest, ALoadBeforeAnyGameReadsTheFile) {
+    const std::string saved = save("good.ktq");
+    writeFileBytes(scratch("bad.ktq"), saved.substr(0, saved.size() - 3));
+    ASSERT_EQ(freeScenarioData(), 1);
+    ASSERT_EQ(allocScenarioData(), 1);
+    ASSERT_EQ(getSDnumCountry(), 0);
+    EXPECT_EQ(loadAllData(scratch("bad.ktq").string().c_str()), 0);
+    EXPECT_EQ(loadAllData(scratch("good.ktq").string().c_str()), 1);
+    EXPECT_EQ(getSDnumCountry(), spec_.countries);
+    EXPECT_TRUE(save("again.ktq") == saved);
+    for (const auto& entry : fs::directory_iterator(scratch("")))
+        EXPECT_NE(entry.path().extension(), ".undo") << entry.path();
+}
+
+TEST_F(SaveFileTest, OlderVersionsLoadWithTheirLayoutsConverted) {
+    const GameDate planned{17, 3, 1, 0, 0, 0};
+    setAddIntelPlanDate(1, &planned);
+    bsetTDstatus(1, 5, 0x01);
+    setTDnum(1, 5, 7);
+    setPLno(0, 1, 3, 42);
+    setPLday(0, 1, 3, 11);
+    setPLno(2, 0, 17, 9);
+    const std::string v5 = save("v5.ktq");
+
+    // Where the rows lie in the current save.
+    auto sizeOf = [&](int (*saver)(HANDLE)) {
+        return qorv::test::saveWith(scratch("part.bin"), saver).size();
+    };
+    std::size_t at = kUserHeaderSize;
+    for (auto saver : {saveSDrecord, saveUserData, saveWeatherGrid})
+        at += sizeOf(saver);
+    const std::size_t countries = at;
+    // The plan dates follow the country records, the plans (40) and the intelligence (140); the
+    // production lines follow them, the force patterns (40) and the scout ring (1210).
+    const std::size_t planDates = countries + spec_.countries * kCountryRecordSize + 40 + 140;
+    const std::size_t production = planDates + 24 + 40 + 1210;
+    std::size_t troops = countries;
+    for (auto saver : {saveCountryData, saveBaseData, saveCommanderData, saveFleetData, saveCorpsData})
+        troops += sizeOf(saver);
+    const std::size_t troopBytes = sizeOf(saveTroopTables);
+
+    auto sixteenBitTroops = [&](std::string& bytes) {
+        const std::string section = bytes.substr(troops, troopBytes);
+        std::string out;
+        std::size_t pos = 0;
+        while (section.size() - pos > kTroopTacIndexSize) {
+            const auto* p = reinterpret_cast<const BYTE*>(section.data() + pos);
+            const std::uint32_t length = loadLe32(p);
+            ASSERT_TRUE(length > 0 && length < 0x10000) << length;
+            out += static_cast<char>(length & 0xFF);
+            out += static_cast<char>(length >> 8);
+            out += section.substr(pos + 4, length);
+            pos += 4 + length;
+        }
+        bytes.replace(troops, troopBytes, out + section.substr(pos));
+    };
+    auto olderProduction = [&](std::string& bytes) {
+        std::string old;
+        for (std::size_t c = 0; c < 5; ++c) {
+            const std::string block =
+                bytes.substr(production + c * kProductionBlockSize, kProductionBlockSize);
+            old +=
+                block.substr(0, 64) + block.substr(80, 64) + block.substr(160, 320) + block.substr(560, 32);
+        }
+        ASSERT_EQ(old.size(), 5 * kOldProductionBlockSize);
+        bytes.replace(production, kProductionTableSize, old);
+    };
+
+    struct Case {
+        BYTE version;
+        const char* magic;
+    };
+    for (const Case c :
+         {Case{4, "VERQORV95 USERVER4"}, Case{3, "VERQORV95 USERVER3"}, Case{2, "VERQORV95 USERVER2"}}) {
+        SCOPED_TRACE(c.magic);
+        std::string bytes = v5;
+        // Later rows first, so that the earlier offsets still hold.
+        if (c.version < 4) sixteenBitTroops(bytes);
+        if (c.version < 3) olderProduction(bytes);
+        bytes.erase(planDates, 24);
+        bytes.replace(0, 18, c.magic);
+        writeFileBytes(scratch("old.ktq"), bytes);
+
+        setCDcPoint(2, 1);
+        setTDnum(1, 5, 1);
+        setPLno(0, 1, 3, 0);
+        ASSERT_EQ(loadAllData(scratch("old.ktq").string().c_str()), 1);
+        EXPECT_EQ(gSaveVersion, c.version);
+        EXPECT_EQ(getCDcPoint(2), 98765u);
+        EXPECT_EQ(getTDnum(1, 5), 7);
+        EXPECT_EQ(getPLno(0, 1, 3), 42);
+        EXPECT_EQ(getPLday(0, 1, 3), 11);
+        EXPECT_EQ(getPLno(2, 0, 17), c.version < 3 ? 0 : 9) << "the older form has 16 lines";
+        GameDate date{1, 1, 1, 1, 1, 1};
+        getAddIntelPlanDate(1, &date);
+        EXPECT_EQ(date.year, 0);
+        EXPECT_EQ(date.month, 0);
+        EXPECT_EQ(date.day, 0);
+        // Put the plan date back for the next case's own check.
+        setAddIntelPlanDate(1, &planned);
+    }
+    gSaveVersion = 5;
+}
+
+TEST_F(SaveFileTest, ABlockThatCannotBeWrittenFailsTheSaveAndKeepsTheOldFile) {
+    const fs::path slot = scratch("slot.ktq");
+    writeFileBytes(slot, "old save");
+    ASSERT_EQ(freeShipDesigns(), 1); // the last block has nothing to write
+    EXPECT_EQ(saveAllData(slot.string().c_str()), 0);
+    ASSERT_EQ(allocShipDesigns(), 1);
+    EXPECT_EQ(readFileBytes(slot), "old save");
+    // Nothing half-written is left beside it either.
+    for (const auto& entry : fs::directory_iterator(scratch("")))
+        EXPECT_EQ(entry.path().filename().string().find("slot.ktq."), std::string::npos) << entry.path();
+}
+
+TEST_F(SaveFileTest, SlotLinesShowTheHeaderOrEmpty) {
+    const std::string empty = std::string(22, ' ') + sj("－");
+    const std::string saved = save("slot.ktq");
+    const std::pair<const char*, std::string> cases[] = {
+        {"a save", saved}, {"empty", ""}, {"short", saved.substr(0, 10)}, {"no magic", "x" + saved}};
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        writeFileBytes(saveSlotFileName(3), bytes);
+        std::string line;
+        const bool occupied = bytes == saved;
+        EXPECT_EQ(readSaveSlotLine(3, line), occupied ? 1 : 0);
+        EXPECT_EQ(line, occupied ? saved.substr(18, kUserHeaderSize - 18) : empty);
+    }
+    fs::remove(saveSlotFileName(3));
+    std::string line;
+    EXPECT_EQ(readSaveSlotLine(3, line), 0);
+    EXPECT_EQ(line, empty);
+    EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
+}
+
+} // namespace
