@@ -35,45 +35,43 @@ class SourceConverter {
             mode_ = Mode::ColourToMono;
             Pixel32 bk = resolveColour(srcDC, srcDC.bkColour);
             // On an indexed source the background colour first becomes its nearest table entry.
-            if (src.format() == PixelFormat::Indexed8)
-                bk = pixelFromQuad(src.colourTable()[static_cast<std::size_t>(src.valueForColour(bk))]);
+            if (src.format() == PixelFormat::Indexed8) {
+                auto colours = src.colours();
+                bk = colours[static_cast<std::size_t>(src.valueForColour(bk))];
+                for (std::size_t i = 0; i < colours.size(); ++i)
+                    bits_[i] = colours[i] == bk ? 1 : 0;
+            }
             bkColour_ = bk;
         } else if (src.format() == PixelFormat::Indexed8) {
+            mode_ = Mode::Table;
             if (dest.format() == PixelFormat::Indexed8) {
-                auto a = src.colourTable();
-                auto b = dest.colourTable();
-                if (std::equal(a.begin(), a.end(), b.begin(), [](RGBQUAD x, RGBQUAD y) {
-                        return x.rgbRed == y.rgbRed && x.rgbGreen == y.rgbGreen && x.rgbBlue == y.rgbBlue;
-                    })) {
-                    mode_ = Mode::Identity;
-                } else {
-                    mode_ = Mode::Table;
-                    for (std::size_t i = 0; i < 256; ++i)
-                        table_[i] = dest.valueForColour(pixelFromQuad(a[i]));
-                }
+                const Surface::IndexMap& map = dest.indexMapFrom(src);
+                if (map.identical) mode_ = Mode::Identity;
+                table_ = map.values.data();
             } else {
-                mode_ = Mode::Table;
-                for (std::size_t i = 0; i < 256; ++i)
-                    table_[i] = pixelFromQuad(src.colourTable()[i]);
+                table_ = src.colours().data();
             }
         } else {
             mode_ = dest.format() == PixelFormat::Rgb32 ? Mode::Identity : Mode::Nearest;
         }
     }
 
-    // The same conversion a row at a time, where there is one: not towards a 1-bit surface, and not
-    // from 32 bits to a colour table, which searches colour by colour.
+    // The same conversion a row at a time, where there is one: not from 32 bits to a colour table,
+    // which searches colour by colour.
     std::optional<RowConversion> rows() const {
-        if (dest_.format() == PixelFormat::Mono1) return std::nullopt;
         switch (mode_) {
         case Mode::Identity:
-            return RowConversion{RowConversion::Kind::Same, src_.format(), dest_.format(), nullptr};
+            return RowConversion{dest_.format() == PixelFormat::Mono1 ? RowConversion::Kind::Bits
+                                                                      : RowConversion::Kind::Same,
+                                 src_.format(), dest_.format(), nullptr};
         case Mode::Table:
-            return RowConversion{RowConversion::Kind::Table, src_.format(), dest_.format(), table_.data()};
+            return RowConversion{RowConversion::Kind::Table, src_.format(), dest_.format(), table_};
         case Mode::MonoToColour:
             return RowConversion{RowConversion::Kind::Mono, src_.format(), dest_.format(),
                                  monoValues_.data()};
         case Mode::ColourToMono:
+            return RowConversion{RowConversion::Kind::Bits, src_.format(), dest_.format(), bits_.data(),
+                                 bkColour_};
         case Mode::Nearest:
             break;
         }
@@ -108,8 +106,10 @@ class SourceConverter {
     const Surface& src_;
     Mode mode_ = Mode::Identity;
     std::array<std::uint32_t, 2> monoValues_{};
-    std::array<std::uint32_t, 256> table_{};
+    // The source's own colours, or the destination's cached index map: neither changes during a blit.
+    const std::uint32_t* table_ = nullptr;
     Pixel32 bkColour_ = 0;
+    std::array<std::uint32_t, 256> bits_{}; // ColourToMono from 8 bits: 1 for the background's indices
     std::unordered_map<std::uint32_t, std::uint32_t> cache_;
 };
 
@@ -168,14 +168,28 @@ bool transferRows(const Mapping& m, Surface& d, const Surface& s, const RowConve
     const bool straightRows = m.rows[r1] - m.rows[r0] == static_cast<int>(r1 - r0);
     const bool sameSurface = &s == &d;
     if (sameSurface && !(straightColumns && straightRows)) return false;
-
-    const auto bytes = static_cast<std::size_t>(d.bitsPerPixel() / 8);
-    const int destX = m.destLeft + static_cast<int>(c0);
-    const bool inPlace = conversion.kind == RowConversion::Kind::Same && straightColumns;
-    std::vector<std::uint8_t> scratch(count * bytes);
     // Within one surface, a block moving down is drawn from its bottom row up, so that no source row
     // is overwritten before it is read.
     const bool upward = sameSurface && m.destTop + static_cast<int>(r0) > m.rows[r0];
+    const int destX = m.destLeft + static_cast<int>(c0);
+    const int* columns = straightColumns ? nullptr : m.columns.data() + c0;
+
+    if (d.format() == PixelFormat::Mono1) {
+        // Each source row packed into bits lined up with the destination's, then combined bytewise.
+        std::vector<std::uint8_t> bits(count / 8 + 2);
+        for (std::size_t k = 0; k <= r1 - r0; ++k) {
+            const std::size_t r = upward ? r1 - k : r0 + k;
+            if (m.rows[r] < 0) continue;
+            packBitsRow(conversion, s.row(m.rows[r]), s.stride(), m.columns[c0], columns, count, destX & 7,
+                        bits.data());
+            ropBitsRow(rop3, d.row(m.destTop + static_cast<int>(r)), destX, bits.data(), (p & 1) != 0, count);
+        }
+        return true;
+    }
+
+    const auto bytes = static_cast<std::size_t>(d.bitsPerPixel() / 8);
+    const bool inPlace = conversion.kind == RowConversion::Kind::Same && straightColumns;
+    std::vector<std::uint8_t> scratch(count * bytes);
     const std::uint8_t* previous = nullptr;
     int previousRow = -1;
     for (std::size_t k = 0; k <= r1 - r0; ++k) {
@@ -195,7 +209,6 @@ bool transferRows(const Mapping& m, Surface& d, const Surface& s, const RowConve
             }
             ropRow(d.format(), rop3, to, from, p, count);
         } else {
-            const int* columns = straightColumns ? nullptr : m.columns.data() + c0;
             const bool direct = rop3 == 0xCC && conversion.kind != RowConversion::Kind::Same;
             convertRow(conversion, s.row(srow), s.stride(), m.columns[c0], columns, count,
                        direct ? to : scratch.data());
@@ -254,12 +267,16 @@ BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sou
     std::uint32_t mask = d.valueMask();
     std::uint32_t p = patternValue(*destDC, d);
 
-    if (!srcDC && !referencePathOnly() && d.format() != PixelFormat::Mono1) {
+    if (!srcDC && !referencePathOnly()) {
         const std::size_t bytes = static_cast<std::size_t>(d.bitsPerPixel() / 8);
-        for (std::size_t r = 0; r < m.rows.size(); ++r)
-            ropRow(d.format(), rop3,
-                   d.row(m.destTop + static_cast<int>(r)) + static_cast<std::size_t>(m.destLeft) * bytes,
-                   nullptr, p, m.columns.size());
+        for (std::size_t r = 0; r < m.rows.size(); ++r) {
+            std::uint8_t* row = d.row(m.destTop + static_cast<int>(r));
+            if (d.format() == PixelFormat::Mono1)
+                ropBitsRow(rop3, row, m.destLeft, nullptr, (p & 1) != 0, m.columns.size());
+            else
+                ropRow(d.format(), rop3, row + static_cast<std::size_t>(m.destLeft) * bytes, nullptr, p,
+                       m.columns.size());
+        }
         return TRUE;
     }
     if (!srcDC) {
