@@ -105,6 +105,33 @@ void coloursOfIndices(const std::uint32_t* table, const std::uint8_t* from, std:
     coloursOfIndicesPlain(table, from, count, out);
 }
 
+// count bits, bit(i) the i-th, packed leftmost first from bit `shift` of out[0] on: eight a byte
+// once the first byte is full.
+template <typename Bit> void gatherBits(std::size_t count, int shift, std::uint8_t* out, Bit bit) {
+    std::size_t i = 0;
+    unsigned gathered = 0;
+    for (int filled = shift; filled > 0 && filled < 8; ++filled, ++i) {
+        if (i == count) {
+            *out = static_cast<std::uint8_t>(gathered << (8 - filled));
+            return;
+        }
+        gathered = (gathered << 1) | bit(i);
+    }
+    if (shift > 0) *out++ = static_cast<std::uint8_t>(gathered);
+    for (; i + 8 <= count; i += 8) {
+        unsigned b = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            b = (b << 1) | bit(i + k);
+        *out++ = static_cast<std::uint8_t>(b);
+    }
+    if (i == count) return;
+    const int left = static_cast<int>(count - i);
+    gathered = 0;
+    for (; i < count; ++i)
+        gathered = (gathered << 1) | bit(i);
+    *out = static_cast<std::uint8_t>(gathered << (8 - left));
+}
+
 // Two words side by side: the compilers turn bitwise operations on it into one vector instruction.
 using Pair = Word __attribute__((vector_size(16)));
 
@@ -284,33 +311,26 @@ void packBitsRow(const RowConversion& c, const std::uint8_t* row, int rowBytes, 
         return;
     }
     auto column = [&](std::size_t i) { return columns ? columns[i] : first + static_cast<int>(i); };
-    auto bit = [&](std::size_t i) -> unsigned {
-        const int x = column(i);
-        switch (c.from) {
-        case PixelFormat::Mono1:
+    switch (c.from) {
+    case PixelFormat::Mono1:
+        return gatherBits(count, shift, out, [&](std::size_t i) -> unsigned {
+            const int x = column(i);
             return (row[x >> 3] >> (7 - (x & 7))) & 1;
-        case PixelFormat::Indexed8:
-            return c.table[row[x]] & 1;
-        case PixelFormat::Rgb32: {
+        });
+    case PixelFormat::Indexed8:
+        if (!columns)
+            return gatherBits(count, shift, out, [&, from = row + first](std::size_t i) -> unsigned {
+                return c.table[from[i]] & 1;
+            });
+        return gatherBits(count, shift, out,
+                          [&](std::size_t i) -> unsigned { return c.table[row[columns[i]]] & 1; });
+    case PixelFormat::Rgb32:
+        return gatherBits(count, shift, out, [&](std::size_t i) -> unsigned {
             Pixel32 v;
-            std::memcpy(&v, row + 4 * static_cast<std::size_t>(x), 4);
+            std::memcpy(&v, row + 4 * static_cast<std::size_t>(column(i)), 4);
             return (v & 0xFFFFFF) == c.match ? 1 : 0;
-        }
-        }
-        return 0;
-    };
-    // Bits gather in a byte that is stored each time it fills.
-    unsigned gathered = 0;
-    int filled = shift;
-    for (std::size_t i = 0; i < count; ++i) {
-        gathered = (gathered << 1) | bit(i);
-        if (++filled == 8) {
-            *out++ = static_cast<std::uint8_t>(gathered);
-            gathered = 0;
-            filled = 0;
-        }
+        });
     }
-    if (filled > 0) *out = static_cast<std::uint8_t>(gathered << (8 - filled));
 }
 
 void ropBitsRow(std::uint8_t rop3, std::uint8_t* destRow, int x, const std::uint8_t* source, bool pattern,
