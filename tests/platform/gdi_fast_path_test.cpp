@@ -45,7 +45,7 @@ class Canvas {
             platform::gdi::addObject(std::make_shared<platform::gdi::BitmapObject>(surface_)));
         if (windowLike) {
             dc_ = platform::createSurfaceDC(
-                platform::SurfaceTarget{surface_, {3, 2}, {2, 1, width - 3, height - 2}}, nullptr);
+                platform::SurfaceTarget{surface_, {3, 2}, {2, 1, width - 3, height - 2}, {}}, nullptr);
         } else {
             dc_ = CreateCompatibleDC(nullptr);
             old_ = SelectObject(dc_, bitmap_);

@@ -118,12 +118,10 @@ template <typename Bit> void gatherBits(std::size_t count, int shift, std::uint8
         gathered = (gathered << 1) | bit(i);
     }
     if (shift > 0) *out++ = static_cast<std::uint8_t>(gathered);
-    for (; i + 8 <= count; i += 8) {
-        unsigned b = 0;
-        for (std::size_t k = 0; k < 8; ++k)
-            b = (b << 1) | bit(i + k);
-        *out++ = static_cast<std::uint8_t>(b);
-    }
+    for (; i + 8 <= count; i += 8)
+        *out++ = static_cast<std::uint8_t>((bit(i) << 7) | (bit(i + 1) << 6) | (bit(i + 2) << 5) |
+                                           (bit(i + 3) << 4) | (bit(i + 4) << 3) | (bit(i + 5) << 2) |
+                                           (bit(i + 6) << 1) | bit(i + 7));
     if (i == count) return;
     const int left = static_cast<int>(count - i);
     gathered = 0;
@@ -170,7 +168,8 @@ void fillRow(PixelFormat f, std::uint8_t* d, std::uint32_t v, std::size_t count)
     }
     const std::size_t bytes = 4 * count;
     const Word w = spread(f, v);
-    std::size_t done = std::min<std::size_t>(bytes, 64);
+    // Short rows (a scroll bar's, a cell's) are plain stores.
+    std::size_t done = std::min<std::size_t>(bytes, 256);
     for (std::size_t i = 0; i < done; i += 4)
         std::memcpy(d + i, &w, 4);
     while (done < bytes) {
@@ -317,13 +316,17 @@ void packBitsRow(const RowConversion& c, const std::uint8_t* row, int rowBytes, 
             const int x = column(i);
             return (row[x >> 3] >> (7 - (x & 7))) & 1;
         });
-    case PixelFormat::Indexed8:
+    case PixelFormat::Indexed8: {
+        // Copied out of the conversion: the stores to out could otherwise alias it.
+        const std::uint32_t* table = c.table;
         if (!columns)
-            return gatherBits(count, shift, out, [&, from = row + first](std::size_t i) -> unsigned {
-                return c.table[from[i]] & 1;
+            return gatherBits(count, shift, out, [table, from = row + first](std::size_t i) -> unsigned {
+                return table[from[i]] & 1;
             });
-        return gatherBits(count, shift, out,
-                          [&](std::size_t i) -> unsigned { return c.table[row[columns[i]]] & 1; });
+        return gatherBits(count, shift, out, [table, row, columns](std::size_t i) -> unsigned {
+            return table[row[columns[i]]] & 1;
+        });
+    }
     case PixelFormat::Rgb32:
         return gatherBits(count, shift, out, [&](std::size_t i) -> unsigned {
             Pixel32 v;

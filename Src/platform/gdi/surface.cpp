@@ -126,16 +126,6 @@ const Surface::IndexMap& Surface::indexMapFrom(const Surface& source) const {
     return *slot;
 }
 
-std::uint8_t* Surface::row(int y) {
-    int stored = topDown_ ? y : height_ - 1 - y;
-    return bits_.get() + static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);
-}
-
-const std::uint8_t* Surface::row(int y) const {
-    int stored = topDown_ ? y : height_ - 1 - y;
-    return bits_.get() + static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);
-}
-
 std::uint32_t Surface::value(int x, int y) const {
     assert(contains(x, y));
     const std::uint8_t* r = row(y);

@@ -61,8 +61,8 @@ class Surface {
     std::span<std::uint8_t> bits() { return {bits_.get(), size_}; }
     std::span<const std::uint8_t> bits() const { return {bits_.get(), size_}; }
     // The bytes of row y counted from the top of the picture.
-    std::uint8_t* row(int y);
-    const std::uint8_t* row(int y) const;
+    std::uint8_t* row(int y) { return bits_.get() + rowOffset(y); }
+    const std::uint8_t* row(int y) const { return bits_.get() + rowOffset(y); }
 
     // The colour table: 256 entries for an 8-bit surface, 2 for a 1-bit one (black and white unless
     // set), none for 32 bits. Read only: a new table goes through setColourTable, so that what is
@@ -102,6 +102,9 @@ class Surface {
     void fill(std::uint32_t v);
 
   private:
+    std::size_t rowOffset(int y) const {
+        return static_cast<std::size_t>(topDown_ ? y : height_ - 1 - y) * static_cast<std::size_t>(stride_);
+    }
     std::size_t tableSize() const;
     void tableChanged();
 
