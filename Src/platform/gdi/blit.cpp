@@ -36,12 +36,8 @@ class SourceConverter {
             mode_ = Mode::ColourToMono;
             Pixel32 bk = resolveColour(srcDC, srcDC.bkColour);
             // On an indexed source the background colour first becomes its nearest table entry.
-            if (src.format() == PixelFormat::Indexed8) {
-                auto colours = src.colours();
-                bk = colours[static_cast<std::size_t>(src.valueForColour(bk))];
-                for (std::size_t i = 0; i < colours.size(); ++i)
-                    bits_[i] = colours[i] == bk ? 1 : 0;
-            }
+            if (src.format() == PixelFormat::Indexed8)
+                bk = src.colours()[static_cast<std::size_t>(src.valueForColour(bk))];
             bkColour_ = bk;
         } else if (src.format() == PixelFormat::Indexed8) {
             mode_ = Mode::Table;
@@ -71,8 +67,8 @@ class SourceConverter {
             return RowConversion{RowConversion::Kind::Mono, src_.format(), dest_.format(),
                                  monoValues_.data()};
         case Mode::ColourToMono:
-            return RowConversion{RowConversion::Kind::Bits, src_.format(), dest_.format(), bits_.data(),
-                                 bkColour_};
+            return RowConversion{RowConversion::Kind::Bits, src_.format(), dest_.format(),
+                                 src_.colours().data(), bkColour_};
         case Mode::Nearest:
             break;
         }
@@ -110,7 +106,6 @@ class SourceConverter {
     // The source's own colours, or the destination's cached index map: neither changes during a blit.
     const std::uint32_t* table_ = nullptr;
     Pixel32 bkColour_ = 0;
-    std::array<std::uint32_t, 256> bits_{}; // ColourToMono from 8 bits: 1 for the background's indices
     std::unordered_map<std::uint32_t, std::uint32_t> cache_;
 };
 

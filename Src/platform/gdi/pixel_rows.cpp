@@ -318,13 +318,15 @@ void packBitsRow(const RowConversion& c, const std::uint8_t* row, int rowBytes, 
         });
     case PixelFormat::Indexed8: {
         // Copied out of the conversion: the stores to out could otherwise alias it.
-        const std::uint32_t* table = c.table;
+        const std::uint32_t* colours = c.table;
+        const Pixel32 match = c.match;
         if (!columns)
-            return gatherBits(count, shift, out, [table, from = row + first](std::size_t i) -> unsigned {
-                return table[from[i]] & 1;
-            });
-        return gatherBits(count, shift, out, [table, row, columns](std::size_t i) -> unsigned {
-            return table[row[columns[i]]] & 1;
+            return gatherBits(count, shift, out,
+                              [colours, match, from = row + first](std::size_t i) -> unsigned {
+                                  return colours[from[i]] == match ? 1 : 0;
+                              });
+        return gatherBits(count, shift, out, [colours, match, row, columns](std::size_t i) -> unsigned {
+            return colours[row[columns[i]]] == match ? 1 : 0;
         });
     }
     case PixelFormat::Rgb32:

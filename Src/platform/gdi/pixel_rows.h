@@ -26,10 +26,10 @@ struct RowConversion {
     PixelFormat from = PixelFormat::Indexed8;
     PixelFormat to = PixelFormat::Indexed8;
     // Table: the destination value of each source index; Mono: of the 0 and 1 bits; Bits from an
-    // 8-bit source: the bit (0 or 1) of each index.
+    // 8-bit source: the colour of each index.
     const std::uint32_t* table = nullptr;
-    // Bits from a 32-bit source: the colour that gives 1 (any other gives 0). A 1-bit source's bits
-    // go as they are.
+    // Bits from an 8-bit or 32-bit source: the colour that gives 1 (any other gives 0). A 1-bit
+    // source's bits go as they are.
     Pixel32 match = 0;
 };
 
