@@ -167,11 +167,16 @@ void fillRow(PixelFormat f, std::uint8_t* d, std::uint32_t v, std::size_t count)
         return;
     }
     const std::size_t bytes = 4 * count;
-    const Word w = spread(f, v);
-    // Short rows (a scroll bar's, a cell's) are plain stores.
+    const std::uint32_t pixel = v & 0xFFFFFF;
+    const Word two = spread(f, v);
+    const Pair four = {two, two};
+    // Short rows (a scroll bar's, a cell's) are plain stores of four pixels.
     std::size_t done = std::min<std::size_t>(bytes, 256);
-    for (std::size_t i = 0; i < done; i += 4)
-        std::memcpy(d + i, &w, 4);
+    std::size_t i = 0;
+    for (; i + 16 <= done; i += 16)
+        std::memcpy(d + i, &four, 16);
+    for (; i < done; i += 4)
+        std::memcpy(d + i, &pixel, 4);
     while (done < bytes) {
         std::size_t n = std::min(done, bytes - done);
         std::memcpy(d + done, d, n);
@@ -416,6 +421,13 @@ void rop2Area(Surface& s, const RECT& r, int rop2, std::uint32_t pen) {
         rop2Pixels(s.format(), first,
                    static_cast<std::size_t>(s.width()) * static_cast<std::size_t>(r.bottom - r.top), rop2,
                    pen & s.valueMask());
+        return;
+    }
+    if (!gReferenceOnly && s.format() != PixelFormat::Mono1 && rop2 == R2_COPYPEN) {
+        // A solid fill a row at a time without the span's checks (a scroll bar is 17 pixels wide).
+        for (int y = r.top; y < r.bottom; ++y)
+            fillRow(s.format(), s.row(y) + static_cast<std::size_t>(r.left) * bpp, pen & s.valueMask(),
+                    static_cast<std::size_t>(r.right - r.left));
         return;
     }
     for (int y = r.top; y < r.bottom; ++y)
