@@ -165,12 +165,14 @@ void blit(HDC dest, HDC source, const Geometry& g, DWORD rop) {
                    g.sourceHeight, rop);
 }
 
+// A source's and a destination's formats.
+struct FormatPair {
+    Spec source, dest;
+    const char* name;
+};
+
 TEST(GdiFastPath, BlitsBetweenSurfacesMatchTheReference) {
-    struct Pair {
-        Spec source, dest;
-        const char* name;
-    };
-    const Pair pairs[] = {
+    const FormatPair pairs[] = {
         {{PixelFormat::Indexed8, false, 0}, {PixelFormat::Indexed8, false, 0}, "8 to 8, one table"},
         {{PixelFormat::Indexed8, false, 1}, {PixelFormat::Indexed8, false, 0}, "8 to 8, another table"},
         {{PixelFormat::Indexed8, false, 0}, {PixelFormat::Rgb32, false, 0}, "8 to 32"},
@@ -183,7 +185,7 @@ TEST(GdiFastPath, BlitsBetweenSurfacesMatchTheReference) {
     };
     std::vector<Case> cases;
     int variant = 0;
-    for (const Pair& pair : pairs)
+    for (const FormatPair& pair : pairs)
         for (const Geometry& g : kGeometries)
             for (const Rop& rop : kSourceRops) {
                 Spec source = pair.source, dest = pair.dest;
@@ -235,29 +237,22 @@ TEST(GdiFastPath, MaskedSpritesMatchTheReference) {
         DeleteDC(mask);
         DeleteObject(bitmap);
     };
+    // The mask made from the sheet with maskRop, put down with step, then the sprite or-ed in.
+    auto madeMask = [withMask](DWORD maskRop, DWORD step) {
+        return [withMask, maskRop, step](HDC dest, HDC sheet, const Sprite& c) {
+            withMask(c.width, c.height, [&](HDC mask) {
+                SetBkColor(sheet, RGB(0, 0, 0));
+                BitBlt(mask, 0, 0, c.width, c.height, sheet, c.sourceX, c.sourceY, maskRop);
+                SetTextColor(dest, RGB(0, 0, 0));
+                SetBkColor(dest, RGB(255, 255, 255));
+                BitBlt(dest, c.x, c.y, c.width, c.height, mask, 0, 0, step);
+                BitBlt(dest, c.x, c.y, c.width, c.height, sheet, c.sourceX, c.sourceY, SRCPAINT);
+            });
+        };
+    };
     const Method methods[] = {
-        {"mask, SRCAND, SRCPAINT",
-         [withMask](HDC dest, HDC sheet, const Sprite& c) {
-             withMask(c.width, c.height, [&](HDC mask) {
-                 SetBkColor(sheet, RGB(0, 0, 0));
-                 BitBlt(mask, 0, 0, c.width, c.height, sheet, c.sourceX, c.sourceY, SRCCOPY);
-                 SetTextColor(dest, RGB(0, 0, 0));
-                 SetBkColor(dest, RGB(255, 255, 255));
-                 BitBlt(dest, c.x, c.y, c.width, c.height, mask, 0, 0, SRCAND);
-                 BitBlt(dest, c.x, c.y, c.width, c.height, sheet, c.sourceX, c.sourceY, SRCPAINT);
-             });
-         }},
-        {"inverted mask, the 0x22 step, SRCPAINT",
-         [withMask](HDC dest, HDC sheet, const Sprite& c) {
-             withMask(c.width, c.height, [&](HDC mask) {
-                 SetBkColor(sheet, RGB(0, 0, 0));
-                 BitBlt(mask, 0, 0, c.width, c.height, sheet, c.sourceX, c.sourceY, NOTSRCCOPY);
-                 SetTextColor(dest, RGB(0, 0, 0));
-                 SetBkColor(dest, RGB(255, 255, 255));
-                 BitBlt(dest, c.x, c.y, c.width, c.height, mask, 0, 0, 0x00220326);
-                 BitBlt(dest, c.x, c.y, c.width, c.height, sheet, c.sourceX, c.sourceY, SRCPAINT);
-             });
-         }},
+        {"mask, SRCAND, SRCPAINT", madeMask(SRCCOPY, SRCAND)},
+        {"inverted mask, the 0x22 step, SRCPAINT", madeMask(NOTSRCCOPY, 0x00220326)},
         {"from a mask sheet at odd columns",
          [withMask](HDC dest, HDC sheet, const Sprite& c) {
              Surface& s = *platform::dcSurface(sheet);
@@ -277,22 +272,18 @@ TEST(GdiFastPath, MaskedSpritesMatchTheReference) {
              BitBlt(dest, c.x, c.y, c.width, c.height, sheet, c.sourceX, c.sourceY, SRCPAINT);
          }},
     };
-    struct Pair {
-        Spec sheet, dest;
-        const char* name;
-    };
-    const Pair pairs[] = {
+    const FormatPair pairs[] = {
         {{PixelFormat::Indexed8, false, 0}, {PixelFormat::Indexed8, false, 0}, "8 onto 8, one table"},
         {{PixelFormat::Indexed8, true, 1}, {PixelFormat::Indexed8, false, 0}, "8 onto 8, another table"},
         {{PixelFormat::Indexed8, false, 0}, {PixelFormat::Rgb32, true, 0}, "8 onto 32"},
         {{PixelFormat::Rgb32, false, 0}, {PixelFormat::Rgb32, false, 0}, "32 onto 32"},
     };
     std::vector<Case> cases;
-    for (const Pair& pair : pairs)
+    for (const FormatPair& pair : pairs)
         for (const Method& method : methods)
             for (const Sprite& sprite : sprites)
                 cases.push_back({std::string(pair.name) + ", " + method.name + ", " + sprite.name, pair.dest,
-                                 pair.sheet, false, [method, sprite, blackenBackground](HDC d, HDC s) {
+                                 pair.source, false, [method, sprite, blackenBackground](HDC d, HDC s) {
                                      blackenBackground(s);
                                      method.draw(d, s, sprite);
                                  }});
