@@ -344,6 +344,10 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_PALETTECHANGED:
         return onPaletteChanged(window, message, wParam, lParam);
+    case WM_MOVE:
+        // The floating button is a window of its own over the command bar: it goes with the window.
+        if (HWND button = getWindowHandle(11)) SendMessageA(button, kMsgFloatPlace, 0, 0);
+        return 0;
     case WM_COMMAND:
         onCommand(window, LOWORD(wParam));
         return 0;
