@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) return usage(argv[0]);
     if (options.help) return printHelp(argv[0]);
     if (options.version) {
-        std::printf("qorv %s\n", QORV_VERSION);
+        std::printf("qorv %s\n", gameVersion());
         return 0;
     }
 
