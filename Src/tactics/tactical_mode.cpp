@@ -732,6 +732,9 @@ int runTacOrderWait(DWORD, DWORD) {
         startPhaseTimer();
         return 0;
     }
+    // Row 9 starts the timer before it moves on here: its tick must not carry the turn past the
+    // open input. Command 114 starts it again.
+    killPhaseTimer();
     initTacSelection();
     clearTacSelection(0);
     enableGameMenu(0);
