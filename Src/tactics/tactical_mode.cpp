@@ -623,6 +623,11 @@ void enterTacticalMode(LPARAM resume) {
     gTacTimerFlag = 0;
     gTacCursor = 0;
     gTacSubStep = 0;
+    // The flags' frame follows the battle clock, not whatever battle ran before: a loaded battle
+    // shows the same flags however it was reached.
+    GameDate now{};
+    getUDdate(&now);
+    gTacFlagFrame = static_cast<BYTE>(now.minute & 1);
     UINT message = kMsgTacNextRow;
     if (resume == 1) {
         gTacPhase = getUDtacStep() == 4 ? 6 : 1;
