@@ -97,7 +97,7 @@ void resetStrMapView() {
 
 void openStrSubWindows() {
     static void (*const kOpen[])() = {openStrHq, openStrInfo, openStrResult, openStrList};
-    openStatusWindowsFromIni(kOpen);
+    openStatusWindowsFromIni(kOpen, "FALSE");
 }
 
 void closeStrSubWindows() {

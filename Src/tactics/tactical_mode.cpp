@@ -212,7 +212,7 @@ POINT firstViewCell() {
 
 void openTacSidePanels() {
     static void (*const kOpen[])() = {openTacHq, openTacInfo, openTacResult, openTacList};
-    openStatusWindowsFromIni(kOpen);
+    openStatusWindowsFromIni(kOpen, "TRUE");
 }
 
 // A new battle: every unit type on the map is known from now on, and the first hidden-unit
