@@ -25,12 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 using qorv::test::ArgbPicture;
 
-// A game started from the opening screen keeps its window where the opening screen put it: the
-// client area starts at (128, 147) of the desktop, the map at (0, 28) of it. The strategic view is
-// 624 × 352 pixels (78 × 44 cells of 8); the floating button stands at (398, 4) of the client area
-// for 更新, at (250, 4) for the battle's 再開 and 中断; the bar's 視野 button at (20, 14).
-constexpr int kClientLeft = 128;
-constexpr int kClientTop = 147;
+// The map stands at (0, 28) of the game's client area. The strategic view is 624 × 352 pixels (78 ×
+// 44 cells of 8); the floating button stands at (398, 4) of the client area for 更新, at (250, 4)
+// for the battle's 再開 and 中断; the bar's 視野 button at (20, 14).
+constexpr int kClientLeft = qorv::test::kGameClientLeft;
+constexpr int kClientTop = qorv::test::kGameClientTop;
 constexpr int kMapLeft = kClientLeft;
 constexpr int kMapTop = kClientTop + 28;
 constexpr int kMapWidth = 624;

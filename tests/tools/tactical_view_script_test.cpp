@@ -34,8 +34,8 @@ std::uint32_t pixel(const ArgbPicture& p, int x, int y) {
 // 624 × 364 starts at (128, 147) of the desktop, the map at (0, 28) of it, 19 × 10 cells of 32
 // pixels at the first scale. The bar's 視野 button (command 107) stands at (148, 161), its 再開
 // button at (398, 161), where the 中断 button takes its place while the battle runs.
-constexpr int kClientLeft = 128;
-constexpr int kClientTop = 147;
+constexpr int kClientLeft = qorv::test::kGameClientLeft;
+constexpr int kClientTop = qorv::test::kGameClientTop;
 constexpr int kClientWidth = 624;
 constexpr int kClientHeight = 364;
 constexpr int kViewLeft = kClientLeft;
