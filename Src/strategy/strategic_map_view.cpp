@@ -43,6 +43,12 @@ int holdViewSide(int pixels, int low, int high) {
 
 } // namespace
 
+void defaultStrViewSize(int clientWidth, int clientHeight, WORD* out) {
+    out[0] = static_cast<WORD>(holdViewSide(clientWidth - kScrollBarSide, kMinViewWidth, kMaxViewSide));
+    out[1] =
+        static_cast<WORD>(holdViewSide(clientHeight - kDefaultHeightMargin, kMinViewHeight, kMaxViewSide));
+}
+
 void openStrMapView() {
     // Whatever timer ran belonged to the view before: the mode starts the cycle's timer anew.
     clearDayTimerRunning();
@@ -92,7 +98,7 @@ void resetStrMapView() {
 
 void openStrSubWindows() {
     static void (*const kOpen[])() = {openStrHq, openStrInfo, openStrResult, openStrList};
-    openStatusWindowsFromIni(kOpen);
+    openStatusWindowsFromIni(kOpen, "FALSE");
 }
 
 void closeStrSubWindows() {

@@ -9,6 +9,10 @@ inline constexpr int kMinViewWidth = 448;
 inline constexpr int kMinViewHeight = 224;
 inline constexpr int kMaxViewSide = 896;
 
+// The view's size where the ini file keeps none, for a client area of the given size: the client
+// less the scroll bar and the strips, held to the bounds.
+void defaultStrViewSize(int clientWidth, int clientHeight, WORD* out);
+
 // Opens the view in the main window at the size kept in the ini file (by default the client area
 // less the scroll bar and the strips) held to the bounds, fits the client area to it and makes the
 // scroll bars; the day's timer is forgotten (the mode restarts it).

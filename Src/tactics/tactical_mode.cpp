@@ -208,7 +208,7 @@ POINT firstViewCell() {
 
 void openTacSidePanels() {
     static void (*const kOpen[])() = {openTacHq, openTacInfo, openTacResult, openTacList};
-    openStatusWindowsFromIni(kOpen);
+    openStatusWindowsFromIni(kOpen, "TRUE");
 }
 
 // A new battle: every unit type on the map is known from now on, and the first hidden-unit
@@ -619,6 +619,11 @@ void enterTacticalMode(LPARAM resume) {
     gTacTimerFlag = 0;
     gTacCursor = 0;
     gTacSubStep = 0;
+    // The flags' frame follows the battle clock, not whatever battle ran before: a loaded battle
+    // shows the same flags however it was reached.
+    GameDate now{};
+    getUDdate(&now);
+    gTacFlagFrame = static_cast<BYTE>(now.minute & 1);
     UINT message = kMsgTacNextRow;
     if (resume == 1) {
         gTacPhase = getUDtacStep() == 4 ? 6 : 1;
@@ -728,6 +733,9 @@ int runTacOrderWait(DWORD, DWORD) {
         startPhaseTimer();
         return 0;
     }
+    // Row 9 starts the timer before it moves on here: its tick must not carry the turn past the
+    // open input. Command 114 starts it again.
+    killPhaseTimer();
     initTacSelection();
     clearTacSelection(0);
     enableGameMenu(0);
