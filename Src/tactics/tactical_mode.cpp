@@ -133,6 +133,11 @@ void repaintMain() {
     UpdateWindow(main);
 }
 
+// The painter has told the main window which cells it repainted: only they go to the screen.
+void showPaintedCells() {
+    UpdateWindow(mainWindow());
+}
+
 BYTE unitKind(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));
 }
@@ -840,7 +845,7 @@ int runTacTurnUpdatePhase(DWORD, DWORD) {
     getMemDC(0);
     drawTacMap(0);
     releaseMemDC(0);
-    repaintMain();
+    showPaintedCells();
     setUDtacStep(4);
     startPhaseTimer();
     return 0;
@@ -888,7 +893,7 @@ int runTacTurnEndPhase(DWORD, DWORD) {
         redrawViewAt(1);
     }
     releaseMemDC(0);
-    repaintMain();
+    showPaintedCells();
 
     setUDtacStep(5);
     for (WORD country = 0; country < 5; ++country)
