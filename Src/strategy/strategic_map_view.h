@@ -30,6 +30,11 @@ void closeStrSubWindows();
 // Rebuilds the map picture in the current drawing DC; with notify 1 the strategic HQ window is told
 // to redraw its frame of the view.
 void redrawStrMap(int notify);
+// How many times the map picture was drawn afresh (not copied back by resetStrMapView) since the
+// program started: a day where nothing in view moved draws it no more.
+int countStrMapPaintings();
+// The state of a fresh process.
+void resetStrMapViewState();
 
 // Moves the view by whole 16-pixel steps (each delta truncated toward zero), x wrapping round the
 // map, y held on it, and redraws it.

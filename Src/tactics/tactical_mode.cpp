@@ -129,6 +129,11 @@ void repaintMain() {
     UpdateWindow(main);
 }
 
+// The painter has told the main window which cells it repainted: only they go to the screen.
+void showPaintedCells() {
+    UpdateWindow(mainWindow());
+}
+
 BYTE unitKind(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));
 }
@@ -844,7 +849,7 @@ int runTacTurnUpdatePhase(DWORD, DWORD) {
     getMemDC(0);
     drawTacMap(0);
     releaseMemDC(0);
-    repaintMain();
+    showPaintedCells();
     setUDtacStep(4);
     startPhaseTimer();
     return 0;
@@ -892,7 +897,7 @@ int runTacTurnEndPhase(DWORD, DWORD) {
         redrawViewAt(1);
     }
     releaseMemDC(0);
-    repaintMain();
+    showPaintedCells();
 
     setUDtacStep(5);
     for (WORD country = 0; country < 5; ++country)
