@@ -58,8 +58,8 @@ std::string dataDir() {
 
 class FirstStepsScript : public ::testing::Test {
   protected:
-    // The game linked into the test's folder and run over the script with the settings (an ini
-    // file's text, cp932); the run's shots and log are kept there.
+    // The game run over the script in the test's folder with the settings (an ini file's text,
+    // cp932) as its own settings file; the run's shots and log are kept there.
     void play(const std::string& name, const std::string& settings, const std::string& script) {
         ASSERT_TRUE(fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) << "the game executable is not built";
         ASSERT_FALSE(dataDir().empty()) << "QORV_SRCPATH names no data tree";
@@ -69,7 +69,7 @@ class FirstStepsScript : public ::testing::Test {
         std::error_code ec;
         fs::copy_file(fs::path(dataDir()) / "game/tacbattle.ktq", dir_ / "dst/USER01.KTQ", ec);
         ASSERT_FALSE(ec) << ec.message();
-        ASSERT_TRUE(qorv::test::linkOwnGame(dir_, settings));
+        qorv::test::writeFileBytes(qorv::test::ownIniPath(dir_), settings);
         const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir_ / "dst/").c_str());
         const auto run = qorv::test::runOwnGame(dir_, script, 1);
         ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
