@@ -14,7 +14,9 @@ void postToInfoWindow() {
 } // namespace
 
 // The information window is not written yet: it never opens, so the battle's notices go nowhere.
-void openTacInfo() {}
+HWND openTacInfo() {
+    return nullptr;
+}
 
 void setTacInfoProgress(WORD n) {
     gProgress = {n, n, 0};

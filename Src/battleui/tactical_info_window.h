@@ -15,7 +15,8 @@ inline constexpr UINT kMsgTacInfoRebuild = WM_USER + 47;
 inline constexpr UINT kMsgTacInfoPanel = WM_USER + 48;
 inline constexpr UINT kMsgTacInfoProgress = WM_USER + 67;
 
-void openTacInfo();
+// The window itself is not written yet: no window (null).
+HWND openTacInfo();
 
 // The progress bar: n of n left, green; one unit counted off; turned red (the turn cycle stops at
 // the next order wait). Each posts kMsgTacInfoProgress to the window when it is open.

@@ -1,11 +1,17 @@
 #include "battleui/tactical_side_windows.h"
 
 // The tactical side windows are not written yet: none opens.
-void openTacHq() {}
+HWND openTacHq() {
+    return nullptr;
+}
 
-void openTacResult() {}
+HWND openTacResult() {
+    return nullptr;
+}
 
-void openTacList() {}
+HWND openTacList() {
+    return nullptr;
+}
 
 // The list window is not written yet.
 void notifyTacListAll() {}

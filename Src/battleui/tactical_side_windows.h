@@ -7,9 +7,10 @@
 // To the whole-map window: frame the battle anew.
 inline constexpr UINT kMsgTacHqRefresh = WM_USER + 56;
 
-void openTacHq();
-void openTacResult();
-void openTacList();
+// The windows are not written yet: no window (null).
+HWND openTacHq();
+HWND openTacResult();
+HWND openTacList();
 
 // Refreshes the page the list window shows (fleets, air units or troops).
 void notifyTacListAll();

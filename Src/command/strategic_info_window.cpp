@@ -1,8 +1,232 @@
 #include "command/strategic_info_window.h"
 
-#include "Class/window_handles.h"
-#include "platform/win/message_queue.h"
+#include <cstdio>
+#include <cstring>
+#include <string_view>
 
-void notifyStrInfoLines() {
-    if (HWND info = getWindowHandle(3)) SendMessageA(info, kMsgStrInfoLines, 0, 0);
+#include "data/game_date.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "platform/gdi/gdi_types.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
+#include "shell/drawing.h"
+#include "shell/palette.h"
+#include "strategy/main_menu.h"
+#include "strategy/map_commands.h"
+#include "strategy/map_orders.h"
+#include "strategy/status_windows.h"
+
+namespace {
+
+constexpr WORD kNoCell = 0xFFFF;
+constexpr COLORREF kBlack = PALETTERGB(0, 0, 0);
+constexpr COLORREF kAmber = PALETTERGB(255, 192, 48);
+constexpr COLORREF kGreen = PALETTERGB(32, 192, 48);
+constexpr COLORREF kWhite = PALETTERGB(255, 255, 255);
+
+struct ShownLines {
+    char text[kCursorLineCount][kCursorLineBytes + 1];
+    DWORD color;
+};
+
+WORD gCellX = kNoCell;
+WORD gCellY = kNoCell;
+constexpr ShownLines kNoLines{{}, kWhite};
+ShownLines gShown = kNoLines;
+
+void sunkenFrame(int left, int top, int right, int bottom) {
+    drawBevelFrame(left, top, right, bottom, kPanelDark, kPanelLight);
+}
+
+void drawDatePane() {
+    sunkenFrame(7, 7, 136, 24);
+    fillBox(8, 8, 128, 16, kBlack);
+    GameDate date{};
+    getUDdate(&date);
+    char text[48];
+    std::snprintf(text, sizeof text, sj("%s%2u年%2u月%2u日"), getEraName(), static_cast<unsigned>(date.year),
+                  static_cast<unsigned>(date.month), static_cast<unsigned>(date.day));
+    drawText(8, 8, text, kAmber);
+}
+
+void drawModePane() {
+    sunkenFrame(143, 7, 224, 24);
+    fillBox(144, 8, 80, 16, kBlack);
+    if (getUDdayStep() == 0)
+        drawText(144, 8, sj("移動／編成"), kGreen);
+    else
+        drawText(144, 8, sj("戦闘指示"), kAmber);
+}
+
+void drawPositionPane() {
+    sunkenFrame(231, 7, 288, 24);
+    fillBox(232, 8, 56, 16, kBlack);
+    char text[16];
+    if (gCellX == kNoCell && gCellY == kNoCell)
+        std::snprintf(text, sizeof text, " - , -");
+    else
+        std::snprintf(text, sizeof text, "%3u.%3u", static_cast<unsigned>(gCellX),
+                      static_cast<unsigned>(gCellY));
+    drawText(232, 8, text, kGreen);
+}
+
+const char* statusText() {
+    const bool orders = getUDdayStep() == 0;
+    switch (getViewMode()) {
+    case kViewFleetPick:
+        return orders ? "移動目標設定中" : "攻撃目標設定中";
+    case kViewAirPick:
+        return orders ? "航空隊移動目標基地設定中" : "航空隊攻撃目標設定中";
+    case kViewScoutPick:
+        return "航空隊索敵範囲設定中";
+    default:
+        return "";
+    }
+}
+
+void drawRoutePane() {
+    fillWinBack(200, 32, 56, 16);
+    if (getViewMode() != kViewFleetPick || getUDdayStep() != 0) return;
+    WORD country = 0, unit = 0;
+    getSelectedUnit(&country, &unit);
+    char text[24];
+    std::snprintf(text, sizeof text, sj("%5d浬"), static_cast<int>(compRouteLength(country, unit)));
+    drawText(200, 32, text, kWhite);
+}
+
+// The route length stands in the status pane's frame, so it follows the pick's status.
+void drawStatusPane() {
+    sunkenFrame(7, 31, 256, 48);
+    fillWinBack(8, 32, 192, 16);
+    drawText(8, 32, sj(statusText()), kWhite);
+    drawRoutePane();
+}
+
+void drawDistancePane() {
+    sunkenFrame(263, 31, 328, 48);
+    fillBox(264, 32, 64, 16, kBlack);
+    const BYTE mode = getViewMode();
+    if ((mode != kViewFleetPick && mode != kViewAirPick) || (gCellX == kNoCell && gCellY == kNoCell)) return;
+    char text[24];
+    std::snprintf(text, sizeof text, sj("%6u浬"),
+                  static_cast<unsigned>(compDistanceToCursor(gCellX, gCellY)));
+    drawText(264, 32, text, kWhite);
+}
+
+void drawTextPane() {
+    sunkenFrame(7, 55, 328, 104);
+    fillWinBack(8, 56, 320, 48);
+    drawText(8, 56, gShown.text[0], gShown.color);
+    drawText(8, 72, gShown.text[1], gShown.color);
+    drawText(8, 88, gShown.text[kCursorStatusLine], gShown.color);
+}
+
+// The pending lines become the shown ones. The status line has less room here than while pending:
+// it is cut on a character boundary so that its terminator always fits.
+void takeCursorLines() {
+    for (int line = 0; line < kCursorLineCount; ++line) {
+        const std::string_view pending = getCursorLine(line);
+        const std::size_t room = line == kCursorStatusLine ? kStrInfoStatusBytes - 1 : kCursorLineBytes;
+        const std::size_t n = cp932CutLength(pending, room);
+        std::memcpy(gShown.text[line], pending.data(), n);
+        gShown.text[line][n] = '\0';
+    }
+    gShown.color = getCursorLineColor();
+    clearCursorLines();
+}
+
+void redrawPane(HWND window, void (*pane)()) {
+    PaletteDrawing drawing(window);
+    pane();
+}
+
+// The position pane draws a new cell; the same cell again only when forced.
+void onCursorCell(HWND window, WPARAM force, LPARAM lParam) {
+    const WORD x = LOWORD(static_cast<DWORD>(lParam));
+    const WORD y = HIWORD(static_cast<DWORD>(lParam));
+    if (force != 1 && x == gCellX && y == gCellY) return;
+    gCellX = x;
+    gCellY = y;
+    redrawPane(window, drawPositionPane);
+}
+
+void paintWindow(HWND window) {
+    PalettePaint scope(window);
+    drawStrInfoPanes();
+}
+
+} // namespace
+
+void drawStrInfoPanes() {
+    fillWinBack(0, 0, kStrInfoWidth, kStrInfoHeight);
+    drawDatePane();
+    drawModePane();
+    drawPositionPane();
+    drawStatusPane();
+    drawDistancePane();
+    drawTextPane();
+}
+
+LRESULT strInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        onSlotWindowCreate(window, kStrInfoSlot, kCmdStrInfo, "INFO");
+        return 0;
+    case WM_CLOSE:
+        onSlotWindowClose(window, kCmdStrInfo, "INFO");
+        return 0;
+    case WM_DESTROY:
+        onSlotWindowDestroy(window, kStrInfoSlot, "INFOPOSX", "INFOPOSY");
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        paintWindow(window);
+        return 0;
+    case kMsgInfoDatePane:
+        redrawPane(window, drawDatePane);
+        return 0;
+    case kMsgInfoPositionPane:
+        onCursorCell(window, wParam, lParam);
+        return 0;
+    case kMsgInfoCursorLines:
+        takeCursorLines();
+        redrawPane(window, drawTextPane);
+        return 0;
+    case kMsgInfoModePane:
+        redrawPane(window, drawModePane);
+        return 0;
+    case kMsgInfoStatusPane:
+        redrawPane(window, drawStatusPane);
+        return 0;
+    case kMsgInfoRoutePane:
+        redrawPane(window, drawRoutePane);
+        return 0;
+    case kMsgInfoDistancePane:
+        redrawPane(window, drawDistancePane);
+        return 0;
+    case WM_QUERYNEWPALETTE:
+        return onQueryNewPalette(window, message, wParam, lParam);
+    case WM_PALETTECHANGED:
+        return onPaletteChanged(window, message, wParam, lParam);
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+const char* getStrInfoShownLine(int line) {
+    if (line < 0 || line >= kCursorLineCount) return "";
+    return gShown.text[line];
+}
+
+DWORD getStrInfoShownColor() {
+    return gShown.color;
+}
+
+void resetStrInfoWindowState() {
+    gCellX = gCellY = kNoCell;
+    gShown = kNoLines;
 }

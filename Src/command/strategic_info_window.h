@@ -1,11 +1,26 @@
-// The strategic information window (window slot 3): what the other modules tell it. The window
-// itself is not written yet; while it is missing, the notices reach nobody.
+// The strategic information window (window slot 3, "情報"): six sunken panes beside the map with the
+// game date, the phase of the day, the map cell under the pointer, what the player is picking, the
+// pick's route length and its distance to the pointer, and three lines of running text.
+//
+// The text it shows is its own copy of the cursor lines (map_commands.h), taken when it is told
+// they changed: six lines of 48 bytes and a status line of 24; the pending lines are emptied by the
+// copy. The copy lives on while the window is closed.
 #pragma once
 
 #include "platform/win/messages.h"
 
-// Its text lines changed (the cursor lines, the national power line): it reads them again.
-inline constexpr UINT kMsgStrInfoLines = WM_USER + 39;
+inline constexpr int kStrInfoSlot = 3;
+inline constexpr int kStrInfoWidth = 336;
+inline constexpr int kStrInfoHeight = 112;
+// The shown status line's room, its terminator included.
+inline constexpr int kStrInfoStatusBytes = 24;
 
-// Sends kMsgStrInfoLines to the window when it is open.
-void notifyStrInfoLines();
+LRESULT strInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Every pane onto the drawing DC.
+void drawStrInfoPanes();
+
+// The shown copy: a line (0-6; the status line is 6) and its colour.
+const char* getStrInfoShownLine(int line);
+DWORD getStrInfoShownColor();
+// No cell shown, the shown lines empty (a fresh run).
+void resetStrInfoWindowState();

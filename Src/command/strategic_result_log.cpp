@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "command/strategic_result_window.h"
 #include "data/base_table.h"
 #include "data/data_module.h"
+#include "platform/win/controls_scrollbar.h"
 
 namespace {
 
@@ -21,8 +23,39 @@ BYTE* entry(WORD n) {
     return gStrResult.data() + static_cast<std::size_t>(n) * kStrResultEntrySize;
 }
 
-// Writes entry n and moves the first shown entry so that the newest entries show when the window
-// opens. The window is not built yet, so the ring counts as not full, as it does for a closed window.
+BYTE kindAfterNext() {
+    return entry(static_cast<WORD>((gNext + 1) % kStrResultCount))[0];
+}
+
+// From the newest entry back, the first that still leaves the window's eight lines for the ones
+// after it; with the scroll position that goes with it (position s for entry i, walking back from
+// the range's end). Past entry 0 the walk goes on at 999 only when the ring has come round. Every
+// entry takes at least two lines, but a loaded ring may hold empty ones: the walk is bounded.
+void followNewest(bool full, int scrollMax, HWND bar) {
+    int remaining = kWindowLines;
+    int i = gNext;
+    int s = scrollMax;
+    for (int steps = 0; steps < kStrResultCount; ++steps) {
+        remaining -= entry(static_cast<WORD>(i))[13];
+        if (remaining < 1) break;
+        if (i == 0) {
+            if (!full) {
+                gFirstShown = 0;
+                if (bar != nullptr) SetScrollPos(bar, SB_CTL, 0, TRUE);
+                return;
+            }
+            i = kStrResultCount;
+        }
+        --i;
+        --s;
+    }
+    gFirstShown = static_cast<WORD>((i + 1) % kStrResultCount);
+    if (bar != nullptr) SetScrollPos(bar, SB_CTL, s + 1, TRUE);
+}
+
+// Writes entry n, brings the window's range up to date and moves the first shown entry as above.
+// While the window is closed the ring counts as not full, so that the newest entries show when it
+// opens.
 void addEntry(BYTE kind, BYTE byte1, WORD field2, DWORD position, WORD field8, const BYTE* date, BYTE lines) {
     if (!gStrResult.allocated()) return;
     BYTE* e = entry(gNext);
@@ -36,21 +69,14 @@ void addEntry(BYTE kind, BYTE byte1, WORD field2, DWORD position, WORD field8, c
     e[12] = date ? date[2] : 0;
     e[13] = lines;
 
-    int remaining = kWindowLines;
-    int i = gNext;
-    for (;;) {
-        remaining -= entry(static_cast<WORD>(i))[13];
-        if (remaining < 1) {
-            gFirstShown = static_cast<WORD>((i + 1) % kStrResultCount);
-            break;
-        }
-        if (i == 0) {
-            gFirstShown = 0;
-            break;
-        }
-        --i;
-    }
+    HWND bar = getStrResultScrollBar();
+    const bool full = bar != nullptr && kindAfterNext() != 0;
+    const int scrollMax = bar == nullptr ? 0 : full ? kStrResultCount - 1 : gNext;
+    if (bar != nullptr) SetScrollRange(bar, SB_CTL, 0, scrollMax, TRUE);
+    const WORD previous = static_cast<WORD>(gNext == 0 ? kStrResultCount - 1 : gNext - 1);
+    if (bar == nullptr || isStrResultEntryShown(previous)) followNewest(full, scrollMax, bar);
     gNext = static_cast<WORD>((gNext + 1) % kStrResultCount);
+    repaintStrResultWindow();
 }
 
 // An empty entry, or one of a known kind with a line count the window can show.
@@ -120,4 +146,29 @@ WORD getStrResultFirstShown() {
 
 std::span<const BYTE> viewStrResultLog() {
     return gStrResult.bytes();
+}
+
+bool isStrResultFull() {
+    return gStrResult.allocated() && kindAfterNext() != 0;
+}
+
+int getStrResultScrollMax() {
+    if (isStrResultFull()) return kStrResultCount - 1;
+    return gNext == 0 ? 0 : gNext - 1;
+}
+
+int getStrResultScrollPos() {
+    if (!isStrResultFull()) return gFirstShown;
+    const int position = gFirstShown - gNext;
+    return position < 0 ? position + kStrResultCount : position;
+}
+
+void setStrResultScrollPos(int position) {
+    position = std::clamp(position, 0, getStrResultScrollMax());
+    if (!isStrResultFull()) {
+        gFirstShown = static_cast<WORD>(position);
+        return;
+    }
+    const int first = position + gNext;
+    gFirstShown = static_cast<WORD>(first >= kStrResultCount ? first - kStrResultCount : first);
 }

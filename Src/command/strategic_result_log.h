@@ -1,6 +1,7 @@
 // The strategic war record: a ring of the last 1,000 battles and convoy attacks of the campaign,
-// with the index of the next entry to write and of the first entry the result window shows. The
-// result window itself comes with the strategic windows.
+// with the index of the next entry to write and of the first entry the result window shows
+// (strategic_result_window.h). Each add keeps the window on the newest entries while the newest one
+// is in view, and leaves it where it is while the player looks at older ones.
 #pragma once
 
 #include <cstdint>
@@ -39,5 +40,14 @@ void addStrResultEvent(BYTE country, WORD shipsSunk, DWORD position, const BYTE*
 
 WORD getStrResultNext();
 WORD getStrResultFirstShown();
+
+// The result window's scroll bar over the ring: the ring counts as full once the entry after the
+// next one to write is in use; then the range is 0-999 and a position counts from the oldest entry,
+// else it is 0 to the newest entry and a position is the entry's index.
+bool isStrResultFull();
+int getStrResultScrollMax();
+int getStrResultScrollPos();
+// The first shown entry for a scroll position (held to the range).
+void setStrResultScrollPos(int position);
 // The ring's bytes (entry n at n x 14), empty before allocation.
 std::span<const BYTE> viewStrResultLog();

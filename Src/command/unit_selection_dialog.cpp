@@ -6,3 +6,8 @@ int selectFleetsAtBase(HWND, const char*, int, int, WORD, WORD*, int* button) {
     if (button != nullptr) *button = kUnitSelectCancel;
     return 0;
 }
+
+// The grouped air view is not written yet: no group row exists, so none carries a slot.
+BYTE getUnitSelGroupSlot(WORD) {
+    return 0;
+}

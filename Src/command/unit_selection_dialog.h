@@ -31,3 +31,7 @@ inline constexpr WORD kSquadronKeyBit = 0x100;
 // the chosen keys go to keys (kFleetsAtBaseCapacity of them) and the closing button to button. The
 // number chosen.
 int selectFleetsAtBase(HWND window, const char* title, int x, int y, WORD base, WORD* keys, int* button);
+
+// The option slot a row of the grouped air view carries (the last slot read among its units), 0
+// for none.
+BYTE getUnitSelGroupSlot(WORD row);

@@ -4,7 +4,9 @@
 
 #include "Class/window_handles.h"
 #include "battleui/tactical_result_log.h"
+#include "command/strategic_info_window.h"
 #include "command/strategic_result_log.h"
+#include "command/strategic_result_window.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -45,11 +47,11 @@
 
 namespace {
 
-// The status windows have no procedures of their own yet: their classes are registered with the
-// default one so that creating them already works.
+// The status windows not written yet are registered with the default procedure, so that creating
+// them already works.
 constexpr std::array<WNDPROC, kWindowClassCount> kClassProcs = {
-    mainWindowProc, timerWindowProc, DefWindowProcA, DefWindowProcA, DefWindowProcA,  DefWindowProcA,
-    DefWindowProcA, DefWindowProcA,  DefWindowProcA, DefWindowProcA, soundWindowProc, floatButtonProc,
+    mainWindowProc, timerWindowProc, DefWindowProcA, strInfoWindowProc, strResultWindowProc, DefWindowProcA,
+    DefWindowProcA, DefWindowProcA,  DefWindowProcA, DefWindowProcA,    soundWindowProc,     floatButtonProc,
 };
 
 constexpr int kRestartClass = 11;

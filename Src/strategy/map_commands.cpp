@@ -67,7 +67,8 @@ struct CursorLines {
 };
 CursorLines gLines{};
 CursorLines gShownLines{};
-DWORD gLineColor = 0x02FFFFFF;
+constexpr DWORD kCursorWhiteLine = 0x02FFFFFF;
+DWORD gLineColor = kCursorWhiteLine;
 BYTE gHighlight = kNoMapHighlight;
 
 std::size_t lineBytes(int line) {
@@ -78,9 +79,9 @@ std::size_t lineBytes(int line) {
 
 void setStrCommandBarState() {
     refreshCommandBar(commandBarState());
-    tellInfo(kMsgInfoPickState);
-    tellInfo(kMsgInfoPanelUpdate);
-    tellInfo(kMsgInfoBarState);
+    tellInfo(kMsgInfoStatusPane);
+    tellInfo(kMsgInfoDatePane);
+    tellInfo(kMsgInfoModePane);
 }
 
 void runDeployCommand(HWND window) {
@@ -93,20 +94,20 @@ void runDeployCommand(HWND window) {
         playCDTrack(static_cast<int>(getStrMapMusicTrack()), 0);
 }
 void updateInfoPanel() {
-    tellInfo(kMsgInfoPanelUpdate);
+    tellInfo(kMsgInfoDatePane);
 }
 
 void setInfoPanelCursor(int x, int y, int force) {
-    tellInfo(kMsgInfoCursorCell, static_cast<WPARAM>(force),
+    tellInfo(kMsgInfoPositionPane, static_cast<WPARAM>(force),
              MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
 }
 
 void notifyInfoRouteChanged() {
-    tellInfo(kMsgInfoRouteChanged);
+    tellInfo(kMsgInfoRoutePane);
 }
 
 void notifyInfoPickEnd() {
-    tellInfo(kMsgInfoPickEnd);
+    tellInfo(kMsgInfoDistancePane);
 }
 
 void setCursorLine(int line, const char* text) {
@@ -144,6 +145,13 @@ void notifyCursorLines() {
     if (!changed) return;
     gShownLines = gLines;
     SendMessageA(info, kMsgInfoCursorLines, 0, 0);
+}
+
+void resetCursorLines() {
+    gLines = CursorLines{};
+    gShownLines = CursorLines{};
+    gLineColor = kCursorWhiteLine;
+    gHighlight = kNoMapHighlight;
 }
 
 BYTE getStrMapHighlight() {

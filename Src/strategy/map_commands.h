@@ -27,6 +27,8 @@ void notifyInfoPickEnd();
 
 // The cursor lines: three targets' name and detail (six lines of 48 bytes) and the status line (32
 // bytes), cp932, with the status line's colour. A text too long is cut at a character boundary.
+// They wait here until the information window takes them (it empties them); a writer tells it
+// through notifyCursorLines.
 inline constexpr int kCursorLineCount = 7;
 inline constexpr int kCursorStatusLine = 6;
 inline constexpr int kCursorLineBytes = 48;
@@ -38,6 +40,8 @@ void setCursorLineColor(DWORD color);
 DWORD getCursorLineColor();
 // Tells the information window when any line differs from the copy it was last told of.
 void notifyCursorLines();
+// Every line empty, the colour white, nothing told yet, no highlight (a fresh run).
+void resetCursorLines();
 
 // The scouting direction mark highlighted under the pointer during an air scouting pick; none after
 // the map was drawn afresh.

@@ -2,49 +2,131 @@
 
 #include <cstring>
 
+#include "Class/window_handles.h"
+#include "command/strategic_info_window.h"
+#include "command/strategic_result_window.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/menus.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/window_registry.h"
 
-// The status windows are not written yet.
+namespace {
+
+constexpr DWORD kSlotWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+// The window of the slot closes itself (as its close box does); else the opener makes it.
+void toggleSlot(int slot, HWND (*open)()) {
+    if (HWND window = getWindowHandle(slot)) {
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        return;
+    }
+    open();
+}
+
+void checkMainMenuItem(UINT item, bool checked) {
+    HWND main = getWindowHandle(0);
+    if (main == nullptr) return;
+    if (HMENU menu = GetMenu(main))
+        CheckMenuItem(menu, item, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+} // namespace
+
+// The headquarters window is not written yet.
 void toggleStrHq() {}
 
-// The status windows are not written yet.
-void toggleStrInfo() {}
+void toggleStrInfo() {
+    toggleSlot(kStrInfoSlot, openStrInfo);
+}
 
-// The status windows are not written yet.
-void toggleStrResult() {}
+void toggleStrResult() {
+    toggleSlot(kStrResultSlot, openStrResult);
+}
 
-// The status windows are not written yet.
+// The list window is not written yet.
 void toggleStrList() {}
 
-// The status windows are not written yet.
+// The battle's status windows are not written yet.
 void toggleTacHq() {}
 
-// The status windows are not written yet.
+// The battle's status windows are not written yet.
 void toggleTacInfo() {}
 
-// The status windows are not written yet.
+// The battle's status windows are not written yet.
 void toggleTacResult() {}
 
-// The status windows are not written yet.
+// The battle's status windows are not written yet.
 void toggleTacList() {}
 
-// The status windows are not written yet.
-void openStrHq() {}
+// The headquarters window is not written yet.
+HWND openStrHq() {
+    return nullptr;
+}
 
-// The status windows are not written yet.
-void openStrInfo() {}
+HWND openStrInfo() {
+    return openSlotWindow(kStrInfoSlot, sj("情報"), "INFOPOSX", "INFOPOSY", kStrInfoWidth, kStrInfoHeight);
+}
 
-// The status windows are not written yet.
-void openStrResult() {}
+HWND openStrResult() {
+    return openSlotWindow(kStrResultSlot, sj("戦歴"), "RESULTPOSX", "RESULTPOSY", kStrResultWidth,
+                          kStrResultHeight);
+}
 
-// The status windows are not written yet.
-void openStrList() {}
+// The list window is not written yet.
+HWND openStrList() {
+    return nullptr;
+}
 
-void openStatusWindowsFromIni(void (*const open[4])(), const char* missing) {
+void openStatusWindowsFromIni(HWND (*const open[4])(), const char* missing) {
     static const char* const kKeys[] = {"HQ", "INFO", "RESULT", "LIST"};
     for (int i = 0; i < 4; ++i) {
         char value[80] = {};
         readIniString("WINDOW", kKeys[i], missing, value, sizeof value);
         if (std::strcmp(value, "FALSE") != 0) open[i]();
     }
+}
+
+HWND openSlotWindow(int slot, const char* title, const char* keyX, const char* keyY, int width, int height) {
+    // A map view opened again over windows still standing keeps them: no second one in the slot.
+    if (HWND open = getWindowHandle(slot)) return open;
+    HWND main = getWindowHandle(0);
+    RECT at{};
+    if (main != nullptr) GetWindowRect(main, &at);
+    const int x = readIniInt("WINDOW", keyX, at.left);
+    const int y = readIniInt("WINDOW", keyY, at.top);
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, kSlotWindowStyle, FALSE, 0);
+    HWND window =
+        CreateWindowExA(0, getWindowClassName(slot), title, kSlotWindowStyle, x, y, outer.right - outer.left,
+                        outer.bottom - outer.top, main, nullptr, nullptr, nullptr);
+    if (window == nullptr) return nullptr;
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    return window;
+}
+
+void onSlotWindowCreate(HWND window, int slot, UINT menuItem, const char* openKey) {
+    registerPalWindow(window);
+    checkMainMenuItem(menuItem, true);
+    setWindowHandle(slot, window);
+    writeIniString("WINDOW", openKey, "TRUE");
+}
+
+void onSlotWindowClose(HWND window, UINT menuItem, const char* openKey) {
+    checkMainMenuItem(menuItem, false);
+    writeIniString("WINDOW", openKey, "FALSE");
+    DestroyWindow(window);
+}
+
+void onSlotWindowDestroy(HWND window, int slot, const char* keyX, const char* keyY) {
+    RECT at{};
+    GetWindowRect(window, &at);
+    writeIniInt("WINDOW", keyX, at.left);
+    writeIniInt("WINDOW", keyY, at.top);
+    setWindowHandle(slot, nullptr);
+    unregisterPalWindow(window);
 }

@@ -3,26 +3,28 @@
 
 #include "platform/win/messages.h"
 
-// The notices the strategic information window (slot 3) takes: its panel renewed; the cursor cell
-// (wParam 1 redraws it even unchanged, lParam x | y << 16); the cursor lines changed; the command
-// bar's state changed (two notices, for the pick's text and for its distances); the pick's route
-// changed; the pick ended.
-inline constexpr UINT kMsgInfoPanelUpdate = WM_USER + 37;
-inline constexpr UINT kMsgInfoCursorCell = WM_USER + 38;
+// The notices the strategic information window (slot 3) takes, one for each of its panes: the date;
+// the cursor cell for the position pane (wParam 1 redraws it even unchanged, lParam x | y << 16);
+// the cursor lines changed; the mode (order or battle phase); the pick's status; the pick's route;
+// the distance from the pick to the cursor.
+inline constexpr UINT kMsgInfoDatePane = WM_USER + 37;
+inline constexpr UINT kMsgInfoPositionPane = WM_USER + 38;
 inline constexpr UINT kMsgInfoCursorLines = WM_USER + 39;
-inline constexpr UINT kMsgInfoBarState = WM_USER + 40;
-inline constexpr UINT kMsgInfoPickState = WM_USER + 41;
-inline constexpr UINT kMsgInfoRouteChanged = WM_USER + 42;
-inline constexpr UINT kMsgInfoPickEnd = WM_USER + 68;
+inline constexpr UINT kMsgInfoModePane = WM_USER + 40;
+inline constexpr UINT kMsgInfoStatusPane = WM_USER + 41;
+inline constexpr UINT kMsgInfoRoutePane = WM_USER + 42;
+inline constexpr UINT kMsgInfoDistancePane = WM_USER + 68;
 
+// The toggles of the window menu: close the window when it is open, else open it. The openers
+// answer the window, or null when it could not be made (or is not written yet).
 void toggleStrHq();
 void toggleStrInfo();
 void toggleStrResult();
 void toggleStrList();
-void openStrHq();
-void openStrInfo();
-void openStrResult();
-void openStrList();
+HWND openStrHq();
+HWND openStrInfo();
+HWND openStrResult();
+HWND openStrList();
 void toggleTacHq();
 void toggleTacInfo();
 void toggleTacResult();
@@ -32,4 +34,16 @@ void toggleTacList();
 // the ini section "WINDOW" does not mark "FALSE" under "HQ", "INFO", "RESULT", "LIST". A key the
 // file lacks reads as `missing`: the strategic map keeps such a window shut ("FALSE"), a battle
 // opens it ("TRUE").
-void openStatusWindowsFromIni(void (*const open[4])(), const char* missing);
+void openStatusWindowsFromIni(HWND (*const open[4])(), const char* missing);
+
+// A status window of a window slot: owned by the main window, with a caption and a system menu, a
+// client area of width x height, placed at the ini keys of section "WINDOW" (the main window's
+// top-left corner when they are missing), shown and updated. Null when it could not be made.
+HWND openSlotWindow(int slot, const char* title, const char* keyX, const char* keyY, int width, int height);
+// What every status window does when it is made, closed and destroyed: enters the palette registry,
+// ticks its menu item, takes its slot and writes its open flag ("TRUE"); unticks and writes "FALSE"
+// (then destroys itself); writes its left and top under the keys, frees the slot and leaves the
+// registry.
+void onSlotWindowCreate(HWND window, int slot, UINT menuItem, const char* openKey);
+void onSlotWindowClose(HWND window, UINT menuItem, const char* openKey);
+void onSlotWindowDestroy(HWND window, int slot, const char* keyX, const char* keyY);

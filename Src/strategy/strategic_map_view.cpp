@@ -215,7 +215,7 @@ void resetStrMapView() {
 }
 
 void openStrSubWindows() {
-    static void (*const kOpen[])() = {openStrHq, openStrInfo, openStrResult, openStrList};
+    static HWND (*const kOpen[])() = {openStrHq, openStrInfo, openStrResult, openStrList};
     openStatusWindowsFromIni(kOpen, "FALSE");
 }
 

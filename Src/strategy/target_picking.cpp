@@ -235,9 +235,13 @@ void targetLines(int x, int y, DWORD code) {
     char name[kMapTargetTextBytes];
     char detail[kMapTargetTextBytes];
     if (code != kViewSelSeveral) {
-        describeMapTarget(code, name, detail, nullptr);
+        // A single target leaves the third row free for its aircraft: the status line, which
+        // only a fleet or squadron pick writes otherwise.
+        char aircraft[kMapTargetTextBytes];
+        describeMapTarget(code, name, detail, aircraft);
         setCursorLine(0, name);
         setCursorLine(1, detail);
+        if (aircraft[0] != '\0') setCursorLine(kCursorStatusLine, aircraft);
     } else {
         DWORD codes[3] = {};
         const int count = listCursorCandidates(x, y, codes);

@@ -9,7 +9,6 @@
 
 #include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
-#include "command/strategic_info_window.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -45,6 +44,7 @@
 #include "shell/window_placement.h"
 #include "shipyard/deployment_dialogs.h"
 #include "strategy/label_text.h"
+#include "strategy/map_commands.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 
@@ -140,8 +140,6 @@ constexpr int kBaseNameBytes = 16;
 // Module state.
 DWORD gEventsEnabled = 1;
 WORD gEventValues[2] = {0, 0};
-std::string gPowerLine;
-COLORREF gPowerLineColour = kWhite;
 
 // The event being shown.
 struct ShownEvent {
@@ -580,8 +578,6 @@ const UnitEventShown& getUnitEventShown() {
 void resetUnitNoticeState() {
     gEventsEnabled = 1;
     gEventValues[0] = gEventValues[1] = 0;
-    gPowerLine.clear();
-    gPowerLineColour = kWhite;
     gShown = ShownEvent{};
     updateShownView();
 }
@@ -703,17 +699,9 @@ void showCDpowerLine(WORD country) {
     char line[64];
     std::snprintf(line, sizeof line, sj("国力Ｐ%8d  工業力%3d％"), static_cast<int>(getCDcPoint(country)),
                   static_cast<int>(percent));
-    gPowerLine = line;
-    gPowerLineColour = kWhite;
-    notifyStrInfoLines();
-}
-
-const char* getCDpowerLine() {
-    return gPowerLine.c_str();
-}
-
-COLORREF getCDpowerLineColour() {
-    return gPowerLineColour;
+    setCursorLine(kCursorStatusLine, line);
+    setCursorLineColor(kWhite);
+    notifyCursorLines();
 }
 
 int inputUnitName(HWND window, BYTE kind, char* name) {

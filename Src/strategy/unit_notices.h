@@ -25,12 +25,10 @@ inline constexpr int kUnitEventSound = 10;
 int openProductionMenu(HWND window, int country);
 // The production-complete message: country 10 with a unit type, or a country with its troop.
 void showProductionDone(HWND window, WORD country, WORD unit, int count);
-// The national power and industry line of a major power (0-4) for the information window; a
-// country out of range is reported and changes nothing.
+// The national power and industry line of a major power (0-4): the status line of the cursor lines
+// (map_commands.h), in white, told to the information window; a country out of range is reported
+// and changes nothing.
 void showCDpowerLine(WORD country);
-// The line (cp932) and its colour.
-const char* getCDpowerLine();
-COLORREF getCDpowerLineColour();
 
 inline constexpr int kUnitNameBufferSize = 22;
 // A default name (or, when the buffer held a name, a default class name) chosen from the free

@@ -212,7 +212,7 @@ POINT firstViewCell() {
 }
 
 void openTacSidePanels() {
-    static void (*const kOpen[])() = {openTacHq, openTacInfo, openTacResult, openTacList};
+    static HWND (*const kOpen[])() = {openTacHq, openTacInfo, openTacResult, openTacList};
     openStatusWindowsFromIni(kOpen, "TRUE");
 }
 

@@ -65,6 +65,7 @@ TEST_F(TroopActionPopupTest, EachActionShowsItsLabelTargetAndSizeByTheDayStep) {
         {"a night attack on a fleet", 8, makeUnitKey(0, 0), 3, "攻撃目標  [夜戦]", "第一艦隊", true, 78},
         {"scouting east", 15, 2, 0, "索敵行動", " 東", true, 78},
         {"scouting after the move step", 15, 2, 3, "行動済み", "", false, 62},
+        {"scouting towards no compass direction", 15, 8, 0, "索敵行動", "", true, 78},
         {"a move to a base", 1, 1, 0, "移動目標", baseName, true, 78},
         {"joining", 12, 0, 0, "補充・合流中", "", false, 62},
         {"direct cover in the attack step", 16, 0, 3, "直接援護", "", false, 62},

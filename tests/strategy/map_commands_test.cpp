@@ -84,11 +84,11 @@ TEST_F(MapCommandsTest, NoticesGoToTheInformationWindowOnlyWhileItExists) {
     notifyInfoRouteChanged();
     notifyInfoPickEnd();
     const std::vector<Notice> expected = {
-        {kMsgInfoCursorCell, 1, MAKELPARAM(799, 399)},
-        {kMsgInfoCursorCell, 0, MAKELPARAM(0xFFFF, 0xFFFF)},
-        {kMsgInfoPanelUpdate, 0, 0},
-        {kMsgInfoRouteChanged, 0, 0},
-        {kMsgInfoPickEnd, 0, 0},
+        {kMsgInfoPositionPane, 1, MAKELPARAM(799, 399)},
+        {kMsgInfoPositionPane, 0, MAKELPARAM(0xFFFF, 0xFFFF)},
+        {kMsgInfoDatePane, 0, 0},
+        {kMsgInfoRoutePane, 0, 0},
+        {kMsgInfoDistancePane, 0, 0},
     };
     EXPECT_EQ(InfoWindowRecorder::notices(), expected);
 

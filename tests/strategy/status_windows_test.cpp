@@ -15,15 +15,16 @@ namespace {
 
 std::vector<int> gOpened;
 
-template <int N> void opener() {
+template <int N> HWND opener() {
     gOpened.push_back(N);
+    return nullptr;
 }
 
 TEST(StatusWindows, AKeyTheIniLacksOpensTheBattlesWindowButNotTheMaps) {
     const std::filesystem::path dir = qorv::test::makeScratchDir("status_windows");
     const std::string saved = gIniPath;
     gIniPath = (dir / "qorv.ini").string();
-    static void (*const kOpen[])() = {opener<0>, opener<1>, opener<2>, opener<3>};
+    static HWND (*const kOpen[])() = {opener<0>, opener<1>, opener<2>, opener<3>};
     struct Case {
         const char* what;
         const char* missing; // what the mode reads for a key the file lacks

@@ -251,7 +251,7 @@ TEST_F(StrategicMapViewTest, ARedrawRequestRebuildsTheMapUnlessTheViewIsHeld) {
     };
     const Case cases[] = {
         {1, mark, {}},
-        {0, map, {{kMsgInfoCursorCell, 0, MAKELPARAM(0xFFFF, 0xFFFF)}}},
+        {0, map, {{kMsgInfoPositionPane, 0, MAKELPARAM(0xFFFF, 0xFFFF)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "hold " << int(c.hold));
@@ -277,8 +277,8 @@ TEST_F(StrategicMapViewTest, ResettingTheViewEmptiesTheCursorLinesAndForgetsTheH
     qorv::test::InfoWindowRecorder::forget();
     resetStrMapView();
     const std::vector<Notice> expected = {
-        {kMsgInfoPickState, 0, 0},   {kMsgInfoPanelUpdate, 0, 0},
-        {kMsgInfoBarState, 0, 0},    {kMsgInfoCursorCell, 1, MAKELPARAM(0, 0)},
+        {kMsgInfoStatusPane, 0, 0},  {kMsgInfoDatePane, 0, 0},
+        {kMsgInfoModePane, 0, 0},    {kMsgInfoPositionPane, 1, MAKELPARAM(0, 0)},
         {kMsgInfoCursorLines, 0, 0},
     };
     EXPECT_EQ(qorv::test::InfoWindowRecorder::notices(), expected);

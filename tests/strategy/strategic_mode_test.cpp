@@ -195,7 +195,7 @@ class StrategicModeTest : public qorv::test::MainWindowFixture {
     // The view was set up again: the information window's cursor cell was forced.
     static bool viewReopened() {
         for (const auto& notice : qorv::test::InfoWindowRecorder::notices())
-            if (notice.message == kMsgInfoCursorCell && notice.wParam == 1) return true;
+            if (notice.message == kMsgInfoPositionPane && notice.wParam == 1) return true;
         return false;
     }
     qorv::test::InfoWindowRecorder info_;

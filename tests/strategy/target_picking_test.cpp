@@ -294,7 +294,7 @@ TEST_F(TargetPickTest, TheFleetPicksStatusLineFollowsThePointer) {
     }
 }
 
-TEST_F(TargetPickTest, TheTargetLinesNameTheTargetAndShowStoresOnlyForFriendlyBases) {
+TEST_F(TargetPickTest, TheTargetLinesNameTheTargetShowStoresOnlyForFriendlyBasesAndTheAircraftAboard) {
     setCDdiplo(1, 0, 3);
     setCDdiplo(2, 0, 0);
     const WORD division = divisionAt(0, unit::kDivision, base::kHome);
@@ -324,6 +324,15 @@ TEST_F(TargetPickTest, TheTargetLinesNameTheTargetAndShowStoresOnlyForFriendlyBa
         EXPECT_EQ(cp932ToUtf8(name), c.name);
         EXPECT_EQ(cp932ToUtf8(detail), c.detail);
         EXPECT_EQ(cp932ToUtf8(aircraft), c.aircraft);
+        // Under the pointer of the plain map the same lines fill the first two rows, and the
+        // aircraft the third (the status line, which only a fleet pick writes otherwise).
+        setViewMode(kViewPlainMap);
+        code(60, 60, c.code);
+        clearCursorLines();
+        onStrMapPointerMove(main_, at(60, 60));
+        EXPECT_EQ(line(0), c.name);
+        EXPECT_EQ(line(1), c.detail);
+        EXPECT_EQ(line(kCursorStatusLine), c.aircraft);
     }
 }
 

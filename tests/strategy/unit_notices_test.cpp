@@ -314,21 +314,21 @@ TEST_F(UnitNoticesTest, ThePowerLineShowsPointsAndIndustry) {
     setCDcPoint(1, 1234);
     setCDprofPoint(1, 20000);
     showCDpowerLine(1);
-    EXPECT_EQ(cp932ToUtf8(getCDpowerLine()), "国力Ｐ    1234  工業力 50％");
-    EXPECT_EQ(getCDpowerLineColour(), 0x02FFFFFFu);
+    EXPECT_EQ(cp932ToUtf8(getCursorLine(kCursorStatusLine)), "国力Ｐ    1234  工業力 50％");
+    EXPECT_EQ(getCursorLineColor(), 0x02FFFFFFu);
     // The player's capacity is 6,000 before the war and 4,000 once it has begun (the fixture's
     // phase 1).
     setCDprofPoint(0, 2000);
     showCDpowerLine(0);
-    EXPECT_NE(cp932ToUtf8(getCDpowerLine()).find("工業力 50％"), std::string::npos);
+    EXPECT_NE(cp932ToUtf8(getCursorLine(kCursorStatusLine)).find("工業力 50％"), std::string::npos);
     setUDphase(0);
     ASSERT_EQ(getUDphase(), 0);
     showCDpowerLine(0);
-    EXPECT_NE(cp932ToUtf8(getCDpowerLine()).find("工業力 33％"), std::string::npos);
+    EXPECT_NE(cp932ToUtf8(getCursorLine(kCursorStatusLine)).find("工業力 33％"), std::string::npos);
     // A minor country has no capacity: reported, and the line stays.
-    const std::string before = getCDpowerLine();
+    const std::string before = getCursorLine(kCursorStatusLine);
     showCDpowerLine(5);
-    EXPECT_EQ(getCDpowerLine(), before);
+    EXPECT_EQ(getCursorLine(kCursorStatusLine), before);
     EXPECT_EQ(qorv::test::shownBoxTexts(), (std::vector<std::string>{"ERROR:国番号(showCDpowerLine)\n\n"}));
 }
 

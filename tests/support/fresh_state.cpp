@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "Class/window_handles.h"
+#include "command/strategic_info_window.h"
+#include "command/strategic_result_window.h"
 #include "data/default_names.h"
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
@@ -42,6 +44,7 @@
 #include "strategy/game_modes.h"
 #include "strategy/lane_editor.h"
 #include "strategy/main_window.h"
+#include "strategy/map_commands.h"
 #include "strategy/map_marks.h"
 #include "strategy/map_orders.h"
 #include "strategy/selection_handlers.h"
@@ -178,6 +181,9 @@ void resetTables() {
     setRawAllocator(nullptr);
     setListScrollPainter(nullptr);
     resetUnitNoticeState();
+    resetCursorLines();
+    resetStrInfoWindowState();
+    resetStrResultWindowState();
     resetRepairRuleTable();
     setDayPhaseCallsForTest(nullptr);
     setMapCommandCallsForTest(nullptr);

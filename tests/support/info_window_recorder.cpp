@@ -16,13 +16,13 @@ std::vector<InfoWindowRecorder::Notice>& kept() {
 
 LRESULT recordNotices(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case kMsgInfoPanelUpdate:
-    case kMsgInfoCursorCell:
+    case kMsgInfoDatePane:
+    case kMsgInfoPositionPane:
     case kMsgInfoCursorLines:
-    case kMsgInfoBarState:
-    case kMsgInfoPickState:
-    case kMsgInfoRouteChanged:
-    case kMsgInfoPickEnd:
+    case kMsgInfoModePane:
+    case kMsgInfoStatusPane:
+    case kMsgInfoRoutePane:
+    case kMsgInfoDistancePane:
         kept().push_back({message, wParam, lParam});
         return 0;
     default:

@@ -1,0 +1,201 @@
+// The strategic information window over the notice fixture's main window: which notices repaint
+// which pane, what the panes show by the day step and the view mode, how the cursor lines move into
+// the window, and the place it reopens at.
+#include "command/strategic_info_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Class/window_handles.h"
+#include "data/country_table.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
+#include "shell/drawing.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "strategy/map_commands.h"
+#include "strategy/status_windows.h"
+#include "strategy/unit_notices.h"
+#include "support/notice_fixture.h"
+#include "support/test_env.h"
+#include "support/window_pixels.h"
+
+namespace {
+
+using qorv::test::referencePixels;
+using qorv::test::windowPixels;
+
+constexpr COLORREF kWhite = PALETTERGB(255, 255, 255);
+
+class StrInfoWindowTest : public qorv::test::NoticeTest {
+  protected:
+    void SetUp() override {
+        NoticeTest::SetUp();
+        const auto dir = qorv::test::makeScratchDir("str_info_window");
+        gIniPath = (dir / "qorv.ini").string();
+        std::filesystem::remove(dir / "qorv.ini");
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = strInfoWindowProc;
+        wc.lpszClassName = getWindowClassName(kStrInfoSlot);
+        RegisterClassA(&wc);
+        info_ = openStrInfo();
+        ASSERT_NE(info_, nullptr);
+    }
+    void TearDown() override {
+        if (IsWindow(info_)) DestroyWindow(info_);
+        NoticeTest::TearDown();
+    }
+    // The pane's inside painted over, so that a repaint shows.
+    void smear(int x, int y, int width, int height) {
+        PaletteDrawing drawing(info_);
+        fillBox(x, y, width, height, PALETTERGB(0, 0, 255));
+    }
+    HWND info_ = nullptr;
+};
+
+TEST_F(StrInfoWindowTest, ThePositionPaneRepaintsANewCellAndTheSameCellOnlyWhenForced) {
+    struct Case {
+        const char* what;
+        WORD x, y;
+        WPARAM force;
+        bool repainted;
+    };
+    const Case cases[] = {
+        {"a first cell", 10, 20, 0, true},
+        {"the same cell", 10, 20, 0, false},
+        {"the same cell forced", 10, 20, 1, true},
+        {"another column", 11, 20, 0, true},
+        {"another row", 11, 21, 0, true},
+        {"no cell", 0xFFFF, 0xFFFF, 0, true},
+        {"still no cell", 0xFFFF, 0xFFFF, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        smear(232, 8, 56, 16);
+        const auto smeared = windowPixels(info_, 232, 8, 56, 16);
+        SendMessageA(info_, kMsgInfoPositionPane, c.force, MAKELPARAM(c.x, c.y));
+        EXPECT_EQ(windowPixels(info_, 232, 8, 56, 16) != smeared, c.repainted);
+    }
+    // What it shows: the cell, or the dashes without one.
+    SendMessageA(info_, kMsgInfoPositionPane, 1, MAKELPARAM(7, 399));
+    const auto shown = windowPixels(info_, 232, 8, 56, 16);
+    EXPECT_EQ(shown, referencePixels(info_, 232, 8, 56, 16, [] {
+                  fillBox(232, 8, 56, 16, PALETTERGB(0, 0, 0));
+                  drawText(232, 8, "  7.399", PALETTERGB(32, 192, 48));
+              }));
+}
+
+TEST_F(StrInfoWindowTest, TheModeAndStatusPanesFollowTheDayStepAndTheViewMode) {
+    struct Case {
+        BYTE viewMode;
+        BYTE step;
+        const char* mode;
+        COLORREF modeColour;
+        const char* status;
+    };
+    const COLORREF green = PALETTERGB(32, 192, 48), amber = PALETTERGB(255, 192, 48);
+    const Case cases[] = {
+        {1, 0, "移動／編成", green, "移動目標設定中"},
+        {1, 3, "戦闘指示", amber, "攻撃目標設定中"},
+        {7, 0, "移動／編成", green, "航空隊移動目標基地設定中"},
+        {7, 3, "戦闘指示", amber, "航空隊攻撃目標設定中"},
+        {8, 0, "移動／編成", green, "航空隊索敵範囲設定中"},
+        {8, 3, "戦闘指示", amber, "航空隊索敵範囲設定中"},
+        {0, 3, "戦闘指示", amber, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.viewMode) + " " + std::to_string(c.step));
+        setViewMode(c.viewMode);
+        setUDdayStep(c.step);
+        smear(144, 8, 80, 16);
+        smear(8, 32, 192, 16);
+        SendMessageA(info_, kMsgInfoModePane, 0, 0);
+        SendMessageA(info_, kMsgInfoStatusPane, 0, 0);
+        const auto mode = windowPixels(info_, 144, 8, 80, 16);
+        const auto status = windowPixels(info_, 8, 32, 192, 16);
+        EXPECT_EQ(mode, referencePixels(info_, 144, 8, 80, 16, [&] {
+                      fillBox(144, 8, 80, 16, PALETTERGB(0, 0, 0));
+                      drawText(144, 8, sj(c.mode), c.modeColour);
+                  }));
+        EXPECT_EQ(status, referencePixels(info_, 8, 32, 192, 16, [&] {
+                      fillWinBack(8, 32, 192, 16);
+                      drawText(8, 32, sj(c.status), kWhite);
+                  }));
+    }
+}
+
+TEST_F(StrInfoWindowTest, TheCursorLinesMoveIntoTheWindowOnceAndTheStatusLineIsCutToItsRoom) {
+    // Fifteen full-width characters fit the 32 pending bytes; the window keeps eleven.
+    const std::string fifteen = "あいうえおかきくけこさしすせそ";
+    setCursorLine(0, sj("第一艦隊"));
+    setCursorLine(1, sj("  空母2 戦艦1"));
+    setCursorLine(kCursorStatusLine, sj(fifteen.c_str()));
+    setCursorLineColor(0x021414C8);
+    notifyCursorLines();
+    EXPECT_EQ(cp932ToUtf8(getStrInfoShownLine(0)), "第一艦隊");
+    EXPECT_EQ(cp932ToUtf8(getStrInfoShownLine(1)), "  空母2 戦艦1");
+    EXPECT_EQ(cp932ToUtf8(getStrInfoShownLine(kCursorStatusLine)), "あいうえおかきくけこさ");
+    EXPECT_EQ(getStrInfoShownColor(), 0x021414C8u);
+    for (int line = 0; line < kCursorLineCount; ++line)
+        EXPECT_STREQ(getCursorLine(line), "") << "emptied by the copy: " << line;
+
+    // The same text again is not told: it stays pending, and the window keeps what it shows.
+    setCursorLine(0, sj("第一艦隊"));
+    setCursorLine(1, sj("  空母2 戦艦1"));
+    setCursorLine(kCursorStatusLine, sj(fifteen.c_str()));
+    notifyCursorLines();
+    EXPECT_EQ(cp932ToUtf8(getCursorLine(0)), "第一艦隊");
+    // A change is told.
+    setCursorLine(1, sj("  空母3"));
+    notifyCursorLines();
+    EXPECT_STREQ(getCursorLine(0), "");
+    EXPECT_EQ(cp932ToUtf8(getStrInfoShownLine(1)), "  空母3");
+}
+
+TEST_F(StrInfoWindowTest, ThePowerLineStandsOnTheThirdRowCutToTheWindowsRoom) {
+    setCDcPoint(1, 1234);
+    setCDprofPoint(1, 20000);
+    showCDpowerLine(1);
+    const std::string shown = cp932ToUtf8(getStrInfoShownLine(kCursorStatusLine));
+    EXPECT_EQ(shown, "国力Ｐ    1234  工業力 ");
+    EXPECT_STREQ(getCursorLine(kCursorStatusLine), "");
+    const auto third = windowPixels(info_, 8, 88, 320, 16);
+    EXPECT_EQ(third, referencePixels(info_, 8, 88, 320, 16, [&] {
+                  fillWinBack(8, 88, 320, 16);
+                  drawText(8, 88, sj(shown.c_str()), kWhite);
+              }));
+    // The first two rows are empty.
+    const auto first = windowPixels(info_, 8, 56, 320, 32);
+    EXPECT_EQ(first, referencePixels(info_, 8, 56, 320, 32, [] { fillWinBack(8, 56, 320, 32); }));
+}
+
+TEST_F(StrInfoWindowTest, ClosingAndReopeningKeepsThePlaceOfTheLastDestroy) {
+    MoveWindow(info_, 300, 200, 344, 140, FALSE);
+    toggleStrInfo();
+    EXPECT_EQ(getWindowHandle(kStrInfoSlot), nullptr);
+    EXPECT_FALSE(IsWindow(info_));
+    char open[16] = {};
+    readIniString("WINDOW", "INFO", "", open, sizeof open);
+    EXPECT_STREQ(open, "FALSE");
+    toggleStrInfo();
+    info_ = getWindowHandle(kStrInfoSlot);
+    ASSERT_NE(info_, nullptr);
+    RECT at{};
+    GetWindowRect(info_, &at);
+    EXPECT_EQ(at.left, 300);
+    EXPECT_EQ(at.top, 200);
+    RECT client{};
+    GetClientRect(info_, &client);
+    EXPECT_EQ(client.right, kStrInfoWidth);
+    EXPECT_EQ(client.bottom, kStrInfoHeight);
+    readIniString("WINDOW", "INFO", "", open, sizeof open);
+    EXPECT_STREQ(open, "TRUE");
+}
+
+} // namespace
