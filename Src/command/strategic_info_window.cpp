@@ -9,7 +9,6 @@
 #include "data/runtime_state.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/sys/cp932.h"
-#include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
@@ -181,8 +180,6 @@ LRESULT strInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
         onSlotWindowDestroy(window, kStrInfoSlot, "INFOPOSX", "INFOPOSY");
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_PAINT:
         paintWindow(window);
         return 0;
@@ -208,12 +205,8 @@ LRESULT strInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case kMsgInfoDistancePane:
         redrawPane(window, drawDistancePane);
         return 0;
-    case WM_QUERYNEWPALETTE:
-        return onQueryNewPalette(window, message, wParam, lParam);
-    case WM_PALETTECHANGED:
-        return onPaletteChanged(window, message, wParam, lParam);
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        return answerSlotWindow(window, message, wParam, lParam);
     }
 }
 

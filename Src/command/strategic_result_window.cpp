@@ -14,7 +14,6 @@
 #include "platform/gdi/gdi_types.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_scrollbar.h"
-#include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
@@ -239,8 +238,6 @@ LRESULT strResultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DESTROY:
         onDestroy(window);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_PAINT:
         paintWindow(window);
         return 0;
@@ -250,12 +247,8 @@ LRESULT strResultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_LBUTTONDOWN:
         onClick(lParam);
         return 0;
-    case WM_QUERYNEWPALETTE:
-        return onQueryNewPalette(window, message, wParam, lParam);
-    case WM_PALETTECHANGED:
-        return onPaletteChanged(window, message, wParam, lParam);
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        return answerSlotWindow(window, message, wParam, lParam);
     }
 }
 

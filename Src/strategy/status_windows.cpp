@@ -10,6 +10,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/window_registry.h"
@@ -129,4 +130,17 @@ void onSlotWindowDestroy(HWND window, int slot, const char* keyX, const char* ke
     writeIniInt("WINDOW", keyY, at.top);
     setWindowHandle(slot, nullptr);
     unregisterPalWindow(window);
+}
+
+LRESULT answerSlotWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_QUERYNEWPALETTE:
+        return onQueryNewPalette(window, message, wParam, lParam);
+    case WM_PALETTECHANGED:
+        return onPaletteChanged(window, message, wParam, lParam);
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
 }

@@ -47,3 +47,6 @@ HWND openSlotWindow(int slot, const char* title, const char* keyX, const char* k
 void onSlotWindowCreate(HWND window, int slot, UINT menuItem, const char* openKey);
 void onSlotWindowClose(HWND window, UINT menuItem, const char* openKey);
 void onSlotWindowDestroy(HWND window, int slot, const char* keyX, const char* keyY);
+// What every status window answers alike: no background erase (its painter covers the client), the
+// palette messages, and the default procedure for the rest.
+LRESULT answerSlotWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

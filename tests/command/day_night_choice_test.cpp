@@ -176,6 +176,7 @@ TEST_F(OptionArmamentGallery, TheRowsShowNameAndCountWithInfinityFor255AndTheLoa
         clickClient(w, 40, 16, 1); // the right button: closed without a choice
     });
     EXPECT_EQ(selectOptionArmament(main_, 0, 0, 0, troop_), -1);
+    ASSERT_FALSE(shown.empty()) << "the list was looked at while it stood";
     EXPECT_EQ(shown, expected);
 }
 

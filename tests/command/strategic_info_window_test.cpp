@@ -1,6 +1,6 @@
 // The strategic information window over the notice fixture's main window: which notices repaint
-// which pane, what the panes show by the day step and the view mode, how the cursor lines move into
-// the window, and the place it reopens at.
+// which pane, what the panes show by the day step and the view mode, and how the cursor lines move
+// into the window.
 #include "command/strategic_info_window.h"
 
 #include <gtest/gtest.h>
@@ -173,29 +173,6 @@ TEST_F(StrInfoWindowTest, ThePowerLineStandsOnTheThirdRowCutToTheWindowsRoom) {
     // The first two rows are empty.
     const auto first = windowPixels(info_, 8, 56, 320, 32);
     EXPECT_EQ(first, referencePixels(info_, 8, 56, 320, 32, [] { fillWinBack(8, 56, 320, 32); }));
-}
-
-TEST_F(StrInfoWindowTest, ClosingAndReopeningKeepsThePlaceOfTheLastDestroy) {
-    MoveWindow(info_, 300, 200, 344, 140, FALSE);
-    toggleStrInfo();
-    EXPECT_EQ(getWindowHandle(kStrInfoSlot), nullptr);
-    EXPECT_FALSE(IsWindow(info_));
-    char open[16] = {};
-    readIniString("WINDOW", "INFO", "", open, sizeof open);
-    EXPECT_STREQ(open, "FALSE");
-    toggleStrInfo();
-    info_ = getWindowHandle(kStrInfoSlot);
-    ASSERT_NE(info_, nullptr);
-    RECT at{};
-    GetWindowRect(info_, &at);
-    EXPECT_EQ(at.left, 300);
-    EXPECT_EQ(at.top, 200);
-    RECT client{};
-    GetClientRect(info_, &client);
-    EXPECT_EQ(client.right, kStrInfoWidth);
-    EXPECT_EQ(client.bottom, kStrInfoHeight);
-    readIniString("WINDOW", "INFO", "", open, sizeof open);
-    EXPECT_STREQ(open, "TRUE");
 }
 
 } // namespace

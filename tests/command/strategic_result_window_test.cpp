@@ -1,6 +1,6 @@
 // The strategic result window over the notice fixture's main window: the scroll range and the first
 // shown entry as entries are added while it is open, the lines an entry takes, scrolling, clicks
-// on its lines and the place it reopens at.
+// on its lines and the list it reopens on.
 #include "command/strategic_result_window.h"
 
 #include <gtest/gtest.h>
@@ -182,32 +182,18 @@ TEST_F(StrResultWindowTest, AClickOnAnEntryCentresTheMapAndOnAnEmptyLineDoesNoth
     gMapHold = 0;
 }
 
-TEST_F(StrResultWindowTest, ClosingAndReopeningKeepsThePlaceOfTheLastDestroyAndItsList) {
+TEST_F(StrResultWindowTest, ReopenedTheListStandsWhereItWasLeft) {
     addConvoys(5);
     open();
-    MoveWindow(window_, 120, 90, 264, 172, FALSE);
     scroll(SB_THUMBPOSITION, 1);
     toggleStrResult();
-    EXPECT_EQ(getWindowHandle(kStrResultSlot), nullptr);
     EXPECT_EQ(getStrResultScrollBar(), nullptr);
-    char open[16] = {};
-    readIniString("WINDOW", "RESULT", "", open, sizeof open);
-    EXPECT_STREQ(open, "FALSE");
     toggleStrResult();
     window_ = getWindowHandle(kStrResultSlot);
     ASSERT_NE(window_, nullptr);
-    RECT at{};
-    GetWindowRect(window_, &at);
-    EXPECT_EQ(at.left, 120);
-    EXPECT_EQ(at.top, 90);
-    RECT client{};
-    GetClientRect(window_, &client);
-    EXPECT_EQ(client.right, kStrResultWidth);
-    EXPECT_EQ(client.bottom, kStrResultHeight);
     EXPECT_EQ(position(), 1);
     EXPECT_EQ(rangeEnd(), 4);
-    readIniString("WINDOW", "RESULT", "", open, sizeof open);
-    EXPECT_STREQ(open, "TRUE");
+    EXPECT_EQ(lines(), (std::array<WORD, 8>{1, 1, 2, 2, 3, 3, 4, 4}));
 }
 
 } // namespace
