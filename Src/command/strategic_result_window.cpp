@@ -52,23 +52,25 @@ const BYTE* entryBytes(WORD index) {
     return viewStrResultLog().data() + static_cast<std::size_t>(index) * kStrResultEntrySize;
 }
 
-// A line of the entry being drawn: recorded on its slot and drawn only while the window has room.
+// The lines of the entry being drawn: each is recorded on its slot and drawn only while the window
+// has room; an entry cut at the last line still counts its lines below it.
 class EntryLines {
   public:
-    explicit EntryLines(WORD index) : index_(index) {}
-    // The y of the entry's next line, or -1 when the window is full.
+    explicit EntryLines(WORD index) : index_(index), line_(gWindow.linesDrawn) {}
+    // The y of the entry's next line, or -1 when it falls below the window.
     int next() {
-        if (gWindow.linesDrawn >= kStrResultLines) return -1;
-        const int line = gWindow.linesDrawn++;
+        const int line = line_++;
+        if (line >= kStrResultLines) return -1;
+        gWindow.linesDrawn = line + 1;
         gWindow.lines[static_cast<std::size_t>(line)] = index_;
-        last_ = line * kStrResultLineHeight;
-        return last_;
+        return line * kStrResultLineHeight;
     }
-    int lastY() const { return last_; }
+    // The y of the entry's last line, drawn or not.
+    int lastY() const { return (line_ - 1) * kStrResultLineHeight; }
 
   private:
     WORD index_;
-    int last_ = 0;
+    int line_;
 };
 
 void drawCountryFlags(int y, WORD countries) {
