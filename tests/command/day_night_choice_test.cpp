@@ -158,11 +158,12 @@ TEST_F(OptionArmamentTest, AGroupsListMarksNoSlotWhileTheGroupedViewHoldsNone) {
 class OptionArmamentGallery : public OptionArmamentTest {};
 
 TEST_F(OptionArmamentGallery, TheRowsShowNameAndCountWithInfinityFor255AndTheLoadInUseInWhite) {
+    if (!pictures()) QORV_MISSING("the build's data tree is not made");
     loads({{{kTorpedo, 255}, {kRay, 4}, {0, 0}, {0, 0}, {0, 0}}});
     setTDkGunHead(0, troop_, 0, 2);
     std::vector<COLORREF> shown, expected;
     later(20, [&](HWND w) {
-        if (pictures()) picture("option_armament_list");
+        picture("option_armament_list");
         shown = qorv::test::windowPixels(w, 8, 8, 160, 32);
         expected = qorv::test::referencePixels(w, 8, 8, 160, 32, [] {
             fillBox(8, 8, 160, 32, kDialogPanel);

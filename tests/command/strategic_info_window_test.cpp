@@ -47,6 +47,9 @@ class StrInfoWindowTest : public qorv::test::NoticeTest {
         info_ = openStrInfo();
         ASSERT_NE(info_, nullptr);
     }
+    // The panes are compared as drawn: without the palette, the backgrounds and the fonts of the
+    // data tree every text would be black on black.
+    bool drawn() const { return pictures(); }
     void TearDown() override {
         if (IsWindow(info_)) DestroyWindow(info_);
         NoticeTest::TearDown();
@@ -60,6 +63,7 @@ class StrInfoWindowTest : public qorv::test::NoticeTest {
 };
 
 TEST_F(StrInfoWindowTest, ThePositionPaneRepaintsANewCellAndTheSameCellOnlyWhenForced) {
+    if (!drawn()) QORV_MISSING("the build's data tree is not made");
     struct Case {
         const char* what;
         WORD x, y;
@@ -92,6 +96,7 @@ TEST_F(StrInfoWindowTest, ThePositionPaneRepaintsANewCellAndTheSameCellOnlyWhenF
 }
 
 TEST_F(StrInfoWindowTest, TheModeAndStatusPanesFollowTheDayStepAndTheViewMode) {
+    if (!drawn()) QORV_MISSING("the build's data tree is not made");
     struct Case {
         BYTE viewMode;
         BYTE step;
@@ -159,6 +164,7 @@ TEST_F(StrInfoWindowTest, TheCursorLinesMoveIntoTheWindowOnceAndTheStatusLineIsC
 }
 
 TEST_F(StrInfoWindowTest, ThePowerLineStandsOnTheThirdRowCutToTheWindowsRoom) {
+    if (!drawn()) QORV_MISSING("the build's data tree is not made");
     setCDcPoint(1, 1234);
     setCDprofPoint(1, 20000);
     showCDpowerLine(1);

@@ -143,6 +143,7 @@ TEST_F(StrResultWindowTest, ScrollingStepsByLineAndPageWithinTheRange) {
 }
 
 TEST_F(StrResultWindowTest, AFourLineEntryFromTheSeventhLineShowsItsFirstTwoLines) {
+    if (!pictures()) QORV_MISSING("the build's data tree is not made");
     addConvoys(3);
     addStrResultBase(0, 1, 2, 0x0007, kDate); // an owner changed: four lines
     open();
