@@ -602,7 +602,7 @@ void addUDlossCount(WORD country, BYTE kind, WORD count) {
     if (!checkRange(country, kMaxCountries, "国番号", "addUDlossCount")) return;
     WORD side = 0;
     if (country != 0) {
-        if (getCDdiplo(0, country) != 3) return;
+        if (getCDdiplo(0, country) != kRelationWar) return;
         side = 1;
     }
     WORD cls;

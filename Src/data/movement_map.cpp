@@ -108,7 +108,7 @@ bool linkFollowed(WORD base, WORD slot, WORD next) {
 
 bool friendlyOwner(WORD country, BYTE owner) {
     if (owner == country) return true;
-    return owner != kNoOwner && owner < getSDnumCountry() && getCDdiplo(country, owner) == 0;
+    return owner != kNoOwner && owner < getSDnumCountry() && getCDdiplo(country, owner) == kRelationAlliance;
 }
 
 } // namespace
@@ -178,14 +178,14 @@ BYTE checkBDenterable(WORD country, WORD base) {
     if (checkBDenter(base) != 1) return 0;
     if (owner == country) return 1;
     // The owner decides: its relation toward the visitor, not the other way round.
-    if (getCDdiplo(owner, country) != 0) return 0;
+    if (getCDdiplo(owner, country) != kRelationAlliance) return 0;
     return checkBDscecret(base) == 1 ? 0 : 1;
 }
 
 BYTE checkBDfriendly(WORD country, WORD base) {
     const BYTE owner = getBDnoCountry(base);
     if (owner == kNoOwner) return 0;
-    return owner == country || getCDdiplo(owner, country) == 0 ? 1 : 0;
+    return owner == country || getCDdiplo(owner, country) == kRelationAlliance ? 1 : 0;
 }
 
 namespace {

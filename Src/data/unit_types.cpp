@@ -379,9 +379,9 @@ BYTE checkUDevolution(WORD type) {
     case 0:
         return 1;
     case 1:
-        return getCDdiplo(0, 3) == 0 ? 1 : 0;
+        return getCDdiplo(0, 3) == kRelationAlliance ? 1 : 0;
     case 2:
-        return getCDdiplo(0, 3) != 0 ? 1 : 0;
+        return getCDdiplo(0, 3) != kRelationAlliance ? 1 : 0;
     default:
         return 0;
     }

@@ -33,7 +33,7 @@ CountrySet alliesOf(WORD country, bool withAllies) {
     CountrySet set{};
     const WORD countries = std::min<WORD>(getSDnumCountry(), kNoOwner);
     for (WORD c = 0; c < countries; ++c)
-        set[c] = c == country || (withAllies && getCDdiplo(country, c) == 0);
+        set[c] = c == country || (withAllies && getCDdiplo(country, c) == kRelationAlliance);
     return set;
 }
 
@@ -43,7 +43,7 @@ CountrySet hostileTo(WORD country, int hostility) {
     for (WORD c = 0; c < countries; ++c) {
         if (c == country) continue;
         const BYTE relation = getCDdiplo(country, c);
-        set[c] = hostility == 2 ? relation != 0 : relation == 3;
+        set[c] = hostility == 2 ? relation != kRelationAlliance : relation == kRelationWar;
     }
     set[kNoOwner] = hostility == 1 || hostility == 2;
     return set;

@@ -34,7 +34,6 @@ constexpr BYTE kNightFought = 11;
 constexpr BYTE kUndeployedTroopType = 3;
 constexpr BYTE kDivisionKind = 1;
 constexpr BYTE kStorm = 5;
-constexpr BYTE kWar = 3;
 constexpr BYTE kFuelTankKind = 10;
 constexpr WORD kNoBuilding = 8;
 constexpr WORD kGameEndCheckFlag = 35;
@@ -86,7 +85,7 @@ bool aimAtBase(WORD country, WORD troop, Battle& battle) {
     WORD at[2] = {battle.point[0], battle.point[1]};
     if (getUDtype(getTDnoUnit(country, troop)) == kDivisionKind && getWeatherAt(at) == kStorm) return false;
     const BYTE owner = getBDnoCountry(base);
-    if (owner != kNoOwner && getCDdiplo(country, owner) != kWar) return false;
+    if (owner != kNoOwner && getCDdiplo(country, owner) != kRelationWar) return false;
     battle.atBase = true;
     battle.map = getBDnoMap(base);
     setUDselBase(static_cast<BYTE>(base + 1));

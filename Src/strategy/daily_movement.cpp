@@ -252,11 +252,11 @@ bool refusedBy(WORD country, WORD base) {
     if (base >= getSDnumBase()) return true;
     const BYTE owner = getBDnoCountry(base);
     if (owner == kNoOwner) return true;
-    return owner != country && getCDdiplo(owner, country) != 0;
+    return owner != country && getCDdiplo(owner, country) != kRelationAlliance;
 }
 
 bool atWarWithGermany() {
-    return getCDdiplo(0, 3) == 3;
+    return getCDdiplo(0, 3) == kRelationWar;
 }
 
 void noteWelcome(WORD base) {

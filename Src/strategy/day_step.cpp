@@ -222,7 +222,7 @@ void runSpecialFlags() {
         std::all_of(kFleetLeaderRefs.begin(), kFleetLeaderRefs.end(), commanderLost))
         setUDfGlobal(266);
     if (checkUDfGlobal(267) == 0 && commanderLost(kStaffOfficerRef) && countries() > 3 &&
-        getCDdiplo(0, 3) == 3)
+        getCDdiplo(0, 3) == kRelationWar)
         setUDfGlobal(267);
 }
 
@@ -532,7 +532,7 @@ void hintHiddenEnemy() {
     std::size_t fleetCount = 0;
     std::size_t squadronCount = 0;
     for (WORD c = 0; c < majorPowers(); ++c) {
-        if (!inPlay(c) || getCDdiplo(0, c) != 3) continue;
+        if (!inPlay(c) || getCDdiplo(0, c) != kRelationWar) continue;
         for (WORD f = 0; f < kFleetsPerCountry && fleetCount < fleets.size(); ++f) {
             if (checkFDexistence(c, f) == 1 && checkFDnondeploy(c, f) == 0 && checkFDstay(c, f) == 0 &&
                 checkFDstatusScout(c, f, 0) == 0)

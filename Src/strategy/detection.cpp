@@ -196,7 +196,7 @@ bool known(DWORD position) {
 void buildEnemyMasks(DetectionRun& run) {
     for (WORD c = 0; c < countryCount(); ++c)
         for (WORD m = 0; m < majorCount(); ++m)
-            if (m != c && checkCDenter(m) == 1 && getCDdiplo(c, m) != 0)
+            if (m != c && checkCDenter(m) == 1 && getCDdiplo(c, m) != kRelationAlliance)
                 run.enemyMask[c] |= static_cast<BYTE>(1u << m);
 }
 
@@ -479,7 +479,7 @@ void checkConvoys(DetectionRun& run) {
             p.drawn[static_cast<std::size_t>(entry)] = true;
             const WORD base = p.convoys[static_cast<std::size_t>(entry)];
             for (WORD e = 0; e < majorCount(); ++e)
-                if (e != m && getCDdiplo(m, e) == 3) interceptConvoy(run, m, e, base);
+                if (e != m && getCDdiplo(m, e) == kRelationWar) interceptConvoy(run, m, e, base);
         }
     }
 }

@@ -28,7 +28,6 @@ const RepairRule* ruleRow(int row) {
 }
 
 constexpr WORD kRouteSlots = 6;
-constexpr BYTE kWar = 3;
 
 } // namespace
 
@@ -77,7 +76,7 @@ int checkBDhostileNeighbour(WORD base, WORD slot) {
     if (checkBDexistence(neighbour) == 0) return 0;
     const BYTE other = getBDnoCountry(neighbour);
     if (other == owner || other == kNoOwner) return 0;
-    return getCDdiplo(owner, other) == kWar ? 1 : 0;
+    return getCDdiplo(owner, other) == kRelationWar ? 1 : 0;
 }
 
 int countBDhostileNeighbours(WORD base) {

@@ -228,7 +228,7 @@ WORD attackKind(const Target& t) {
 }
 
 bool atWarWith(WORD a, WORD owner) {
-    return owner == kNoOwner || getCDdiplo(a, owner) == 3;
+    return owner == kNoOwner || getCDdiplo(a, owner) == kRelationWar;
 }
 
 std::string cutName(const BYTE* bytes, std::size_t n) {
@@ -459,7 +459,7 @@ void checkMoveOrder(int x, int y, WORD country, WORD unit, DWORD point, DWORD co
         } else if ((code & kSelBase) != 0) {
             base = static_cast<WORD>(code & 0xFFFF);
             const WORD owner = getBDnoCountry(base);
-            ask = owner == country || (owner != kNoOwner && getCDdiplo(owner, country) == 0);
+            ask = owner == country || (owner != kNoOwner && getCDdiplo(owner, country) == kRelationAlliance);
         }
         if (ask && checkBDstayPort(base) != 2) {
             const int answer = gPrompts.askBerth(mainWindow(), x - 4, y - 32);
@@ -728,7 +728,7 @@ void issueScoutOrder(int direction) {
 int confirmAttackOnNeutral(WORD a, WORD b, WORD unit, DWORD code) {
     if (b >= getSDnumCountry() || a >= getSDnumCountry()) return 0;
     const bool staying = withdrawStayTroops(a, b, 0) == 1;
-    if (getCDdiplo(a, b) != 0 || !staying) {
+    if (getCDdiplo(a, b) != kRelationAlliance || !staying) {
         if (gPrompts.yesNo(mainWindow(), sj("宣戦布告していない国ですがよろしいですか")) != 1) return 0;
     } else {
         const bool basedAtB = unit != kNoAttackingUnit && getTDtype(a, unit) == 4 &&
@@ -742,17 +742,17 @@ int confirmAttackOnNeutral(WORD a, WORD b, WORD unit, DWORD code) {
         setUDfGlobal(static_cast<WORD>(109 + b));
         if (b < 5) setUDfGlobal(static_cast<WORD>(b == 4 ? 148 : 133 + b));
     }
-    setCDdiplo(a, b, 3);
-    setCDdiplo(b, a, 3);
+    setCDdiplo(a, b, kRelationWar);
+    setCDdiplo(b, a, kRelationWar);
     setCDconf(b, a, -99);
     setCDmPoint(b, 99);
     if (a == 0) {
         for (WORD k = 1; k < getSDnumCountry(); ++k) {
             if (k == b || checkCDenter(k) != 1) continue;
             const BYTE relation = getCDdiplo(b, k);
-            if (relation == 0)
+            if (relation == kRelationAlliance)
                 setCDconf(k, 0, -99);
-            else if (relation == 1)
+            else if (relation == kRelationNeutral)
                 setCDconf(k, 0, static_cast<signed char>(std::max(getCDconf(k, 0) - 50, -99)));
         }
     }
@@ -871,7 +871,8 @@ void markAirTargetBases(int clear) {
         const WORD owner = getBDnoCountry(b);
         bool candidate = false;
         if (step == 0) {
-            const bool friendly = owner == country || (owner != kNoOwner && getCDdiplo(owner, country) == 0);
+            const bool friendly =
+                owner == country || (owner != kNoOwner && getCDdiplo(owner, country) == kRelationAlliance);
             const BYTE usable = airKind == 1 ? checkEnablePort(b) : checkEnableAirport(b);
             candidate = friendly && usable != 0;
         } else {

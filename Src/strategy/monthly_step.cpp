@@ -184,7 +184,7 @@ void runTechnology(int situation) {
             }
         }
         if (c == 0 && (had & kRayBit) == 0 && s >= kRayThreshold && countries() > kGermany &&
-            getCDdiplo(0, kGermany) == 0 && getCDsPoint(kGermany) >= kRayPartnerPoints &&
+            getCDdiplo(0, kGermany) == kRelationAlliance && getCDsPoint(kGermany) >= kRayPartnerPoints &&
             getCDconf(kGermany, 0) >= kRayPartnerConfidence) {
             news(c, kRayBit);
             bsetCDstatus2(c, kRayBit);
@@ -205,14 +205,14 @@ void runUnitTypes() {
         if (getUDnEnter(type) > getCDsPoint(maker) || checkUDevolution(type) != 1) continue;
         if (maker == 0 && noticesOn()) showBuildableNotice(mainWindow(), type);
         setUDfUseableUnit(type);
-        if (maker == 0 || getCDdiplo(0, maker) == 0) setUDfInfoUnit(type);
+        if (maker == 0 || getCDdiplo(0, maker) == kRelationAlliance) setUDfInfoUnit(type);
     }
 }
 
 void runPeacetimeConfidence() {
     if (checkUDfGlobal(95) == 0) return;
     for (WORD c = 1; c < countries(); ++c)
-        if (inPlay(c) && getCDdiplo(0, c) == 3) return;
+        if (inPlay(c) && getCDdiplo(0, c) == kRelationWar) return;
     for (WORD c = 1; c < countries(); ++c) {
         if (!inPlay(c)) continue;
         setCDconf(c, 0,
@@ -293,7 +293,7 @@ const DialogTemplateRegistration gTechNewsTemplate{techNewsTemplate()};
 const TechGainTable kTechGainTable = makeTechGainTable();
 
 int getAllianceSituation() {
-    auto allied = [](WORD c) { return c < countries() && getCDdiplo(0, c) == 0; };
+    auto allied = [](WORD c) { return c < countries() && getCDdiplo(0, c) == kRelationAlliance; };
     if (allied(2)) return allied(1) ? 3 : 1;
     if (allied(3)) return 2;
     return allied(1) ? 1 : 0;

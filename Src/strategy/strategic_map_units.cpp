@@ -197,7 +197,7 @@ void drawBaseLinks(const VisibleCells& view, WORD base, int column, int row) {
 
 // Country 0 and its allies, whose bases show their scouting circles.
 bool friendOfPlayer(WORD country) {
-    return country == 0 || (country < getSDnumCountry() && getCDdiplo(country, 0) == 0);
+    return country == 0 || (country < getSDnumCountry() && getCDdiplo(country, 0) == kRelationAlliance);
 }
 
 // The switches are read from the ini file: once a drawing.
@@ -316,7 +316,7 @@ void drawForces(const VisibleCells& view, bool scouting) {
     const WORD powers = std::min<WORD>(kMajorPowerCount, getSDnumCountry());
     for (WORD c = 0; c < powers; ++c) {
         // Another power's forces are known only where they were detected.
-        const bool shown = c == 0 || getCDdiplo(c, 0) == 0 || checkOverrideKey() == 1;
+        const bool shown = c == 0 || getCDdiplo(c, 0) == kRelationAlliance || checkOverrideKey() == 1;
         drawFleets(view, c, shown, shown && scouting);
         drawSquadrons(view, c, shown, shown && scouting);
     }

@@ -90,7 +90,7 @@ const std::array<PassageGroup, 2> kPassageGroups{{
 bool passageOpenTo(WORD base, WORD country) {
     const WORD owner = getBDnoCountry(base);
     if (owner == country) return true;
-    return owner != kNoOwner && getCDdiplo(owner, country) == 0;
+    return owner != kNoOwner && getCDdiplo(owner, country) == kRelationAlliance;
 }
 
 void closeForeignPassages(WORD country) {
@@ -441,7 +441,7 @@ void describeMapTarget(DWORD code, char* name, char* detail, char* aircraft) {
         copyLine(name, cutName(pgetBDnameBase(low), 16));
         const WORD owner = getBDnoCountry(low);
         // Only the player's own and friendly bases show their stores.
-        if (owner == 0 || (owner != kNoOwner && getCDdiplo(owner, 0) == 0))
+        if (owner == 0 || (owner != kNoOwner && getCDdiplo(owner, 0) == kRelationAlliance))
             std::snprintf(line, sizeof line, sj("  生産力 %5u  備蓄Ｐ %5u"),
                           static_cast<unsigned>(getBDpoint(low)), static_cast<unsigned>(getBDcts(low)));
         else

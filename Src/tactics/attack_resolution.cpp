@@ -51,8 +51,6 @@ namespace {
 
 // The log's attacker country of a row of a building's aircraft.
 constexpr WORD kBuildingLossRow = 11;
-constexpr BYTE kRelationAlliance = 0;
-constexpr BYTE kRelationWar = 3;
 constexpr BYTE kDivisionKind = 1;
 constexpr BYTE kAircraftLossKind = 0x40;
 constexpr WORD kSurfaceLayer = 4;

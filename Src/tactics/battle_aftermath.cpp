@@ -51,9 +51,6 @@ constexpr BYTE kKindShip = 0xA0;
 constexpr BYTE kKindBattery = 0x20;
 constexpr BYTE kKindAir = 0x40;
 
-constexpr BYTE kRelationAlliance = 0;
-constexpr BYTE kRelationWar = 3;
-
 constexpr BYTE kPlacementFlagship = 0;
 constexpr BYTE kPlacementCarried = 2;
 constexpr BYTE kPlacementReserve = 3;

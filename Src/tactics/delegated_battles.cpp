@@ -48,7 +48,6 @@ namespace {
 constexpr BYTE kKindDivision = 1;
 constexpr BYTE kKindSubmarine = 0x20;
 constexpr BYTE kKindAir = 0x40;
-constexpr BYTE kRelationWar = 3;
 constexpr WORD kBuildingCountry = 10;
 constexpr std::size_t kMaxCandidates = 2040;
 constexpr int kRounds = 10;

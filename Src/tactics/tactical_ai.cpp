@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr BYTE kWar = 3;
-constexpr BYTE kAlliance = 0;
 constexpr WORD kBaseBattleFlag = 100;
 constexpr WORD kBuildingThreat = 300;
 constexpr BYTE kUnseenAttackBit = 0x08;
@@ -70,14 +68,14 @@ BYTE kindOf(WORD country, WORD troop) {
 }
 
 bool atWar(WORD country) {
-    return country < kMaxCountries && gRelations.toward[country] == kWar;
+    return country < kMaxCountries && gRelations.toward[country] == kRelationWar;
 }
 
 void readRelations(WORD country) {
     gRelations.set = true;
     gRelations.country = country;
     const WORD countries = std::min<WORD>(getSDnumCountry(), kMaxCountries);
-    gRelations.toward.fill(kAlliance);
+    gRelations.toward.fill(kRelationAlliance);
     for (WORD other = 0; other < countries; ++other)
         gRelations.toward[other] = getCDdiplo(country, other);
 }
@@ -124,7 +122,7 @@ void takeThreatPicture(WORD country, Picture& picture) {
     if (base >= 0) {
         const WORD owner = getBDnoCountry(static_cast<WORD>(base));
         picture.baseFriendly = owner == country || (owner < kMaxCountries && owner != kNoOwner &&
-                                                    gRelations.toward[owner] == kAlliance);
+                                                    gRelations.toward[owner] == kRelationAlliance);
     }
 
     for (WORD i = 0; i < getTTTtroopCount(); ++i) {
@@ -134,7 +132,7 @@ void takeThreatPicture(WORD country, Picture& picture) {
         if (c >= kMaxCountries || checkTDexistence(c, t) == 0 || kindOf(c, t) != kDivisionKind) continue;
         if (c == 0)
             ++picture.playerGround;
-        else if (c == country || gRelations.toward[c] == kAlliance)
+        else if (c == country || gRelations.toward[c] == kRelationAlliance)
             ++picture.ownGround;
     }
 
@@ -252,7 +250,7 @@ BYTE tacAIClassOfKind(BYTE kind) {
 }
 
 BYTE tacAIRelation(WORD country, WORD other) {
-    if (other >= kMaxCountries) return kAlliance;
+    if (other >= kMaxCountries) return kRelationAlliance;
     if (gRelations.set && gRelations.country == country) return gRelations.toward[other];
     return getCDdiplo(country, other);
 }
@@ -266,7 +264,7 @@ bool tacBaseIsHostile(WORD country) {
     const int base = tacBattleBase();
     if (base < 0) return false;
     const WORD owner = getBDnoCountry(static_cast<WORD>(base));
-    return owner == kNoOwner || (owner < kMaxCountries && tacAIRelation(country, owner) == kWar);
+    return owner == kNoOwner || (owner < kMaxCountries && tacAIRelation(country, owner) == kRelationWar);
 }
 
 void runTacAI(WORD country) {

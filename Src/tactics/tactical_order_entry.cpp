@@ -213,7 +213,8 @@ const char* targetRefusal(Unit u, int answer, bool attack, WORD tc, WORD ti) {
     const BYTE op = getTDfOperation(u.country, u.troop);
     if (attack) {
         const WORD owner = tc == kBuildingCountry ? getBDnoCountry(base) : tc;
-        if (owner < kBuildingCountry && owner != u.country && getCDdiplo(u.country, owner) == 0)
+        if (owner < kBuildingCountry && owner != u.country &&
+            getCDdiplo(u.country, owner) == kRelationAlliance)
             return "同盟国には攻撃できません";
     }
     if ((op == 6 || op == 20) && answer == 1) {
@@ -518,7 +519,7 @@ void annihilateTacEnemies() {
     bool marked[kBuildingCountry] = {};
     const WORD countries = std::min<WORD>(getSDnumCountry(), kBuildingCountry);
     for (WORD c = 0; c < countries; ++c)
-        marked[c] = checkCDenter(c) == 1 && c != 0 && getCDdiplo(c, 0) == 3;
+        marked[c] = checkCDenter(c) == 1 && c != 0 && getCDdiplo(c, 0) == kRelationWar;
     for (WORD i = 0; i < getTTTtroopCount(); ++i) {
         WORD country = 0, troop = 0;
         getTTTtroop(i, &country, &troop);

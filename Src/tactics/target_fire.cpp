@@ -252,7 +252,6 @@ constexpr BYTE kMayAttack = 0x80;
 constexpr BYTE kNeverTargeted = 0x08;
 constexpr BYTE kTargetVanished = 0x02;
 
-constexpr BYTE kAtWar = 3;
 // Set while ships in port stay out of a battle at a base.
 constexpr WORD kFlagBaseBattle = 100;
 // An operation under which the troop holds its fire.
@@ -291,7 +290,7 @@ const Candidate* bestCandidate(const std::vector<Candidate>& rows) {
 }
 
 bool atWar(WORD a, WORD b) {
-    return a < kMaxCountries && b < kMaxCountries && getCDdiplo(a, b) == kAtWar;
+    return a < kMaxCountries && b < kMaxCountries && getCDdiplo(a, b) == kRelationWar;
 }
 
 // The base of the battle, or false at sea.

@@ -32,7 +32,6 @@ constexpr BYTE kDeckDamage = 0x10;
 constexpr BYTE kNightSights = 0xE0;
 constexpr int kSureLanding = 201;
 constexpr BYTE kAircraftLossKind = 64;
-constexpr BYTE kAtWar = 3;
 
 // Where a unit leaving the battle crosses the map edge, by the compass direction of its goal.
 constexpr std::array<std::array<WORD, 2>, 8> kExitPoints = {{
@@ -149,7 +148,7 @@ void unloadTDlanding(WORD country, WORD troop) {
         if (selBase != 0) {
             const WORD base = static_cast<WORD>(selBase - 1);
             const BYTE owner = getBDnoCountry(base);
-            if (owner == kNoOwner || getCDdiplo(owner, kc) == kAtWar)
+            if (owner == kNoOwner || getCDdiplo(owner, kc) == kRelationWar)
                 orderTDtoTarget(kc, kt, base, checkNightBattle());
         }
         setTDnoCarrier(kc, kt, 0);
