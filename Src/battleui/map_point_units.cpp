@@ -18,8 +18,6 @@ DWORD gTacMergeDone = 0;
 namespace {
 
 constexpr BYTE kBuildingCountry = 10;
-constexpr BYTE kAircraft = 0x40;
-constexpr BYTE kDivision = 1;
 constexpr int kMapEdge = 512;
 
 std::vector<TacPointEntry> gTacPointList;
@@ -53,8 +51,8 @@ int collectTacUnitsNear(const WORD* point, DWORD* twoOwnAir) {
         TacPointEntry e{static_cast<BYTE>(country), troop, 0, 0, 0};
         if (country == 0) {
             const BYTE kind = getUDtype(getTDnoUnit(country, troop));
-            if (kind == kDivision || (kind & kAircraft) != 0) e.ownGroup = e.ownMark = 1;
-            if ((kind & kAircraft) != 0 && ++ownAir == 2 && twoOwnAir != nullptr) *twoOwnAir = 1;
+            if (kind == kDivisionKind || (kind & kAircraftKindBit) != 0) e.ownGroup = e.ownMark = 1;
+            if ((kind & kAircraftKindBit) != 0 && ++ownAir == 2 && twoOwnAir != nullptr) *twoOwnAir = 1;
         }
         append(e);
     }

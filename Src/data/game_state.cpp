@@ -606,7 +606,7 @@ void addUDlossCount(WORD country, BYTE kind, WORD count) {
         side = 1;
     }
     WORD cls;
-    if (kind == 1)
+    if (kind == kDivisionKind)
         cls = 10;
     else if (isSubmarineKind(kind))
         cls = 7;

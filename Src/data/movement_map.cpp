@@ -15,6 +15,7 @@
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
+#include "data/troop_combat.h"
 #include "data/troop_movement.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
@@ -233,7 +234,7 @@ BYTE checkTDneedSupply(WORD country, WORD troop) {
         if (getTDrestGun(country, troop, static_cast<WORD>(slot * 3)) != getUDwpGun(type, slot)) return 1;
     }
     if ((getTDfScout(country, troop) & kScoutPlaneBit) == 0) return 0;
-    return getTDrestGun(country, troop, 18) != (getUDtype(type) == 0x85 ? 12 : 24) ? 1 : 0;
+    return getTDrestGun(country, troop, kMissileAmmoIndex) != scoutPlaneRounds(getUDtype(type)) ? 1 : 0;
 }
 
 BYTE checkCpDneedSupply(WORD country, WORD corps) {
@@ -262,7 +263,7 @@ BYTE checkCpDcarriesKind1(WORD country, WORD corps) {
         std::vector<WORD> carried(count);
         listTDcarried(country, troop, carried.data(), 0);
         const WORD first = carried.front();
-        return unitKind(static_cast<WORD>(first >> 12), static_cast<WORD>(first & 0xFFF)) == 1;
+        return unitKind(static_cast<WORD>(first >> 12), static_cast<WORD>(first & 0xFFF)) == kDivisionKind;
     });
 }
 

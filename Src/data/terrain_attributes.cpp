@@ -6,6 +6,7 @@
 
 #include "data/data_module.h"
 #include "data/tactical_map.h"
+#include "data/unit_types.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/cp932.h"
 #include "shell/bitmap_files.h"
@@ -115,11 +116,11 @@ BYTE checkMGmove(WORD terrain, BYTE kind) {
     if (!checkRange(terrain, kTerrainCount, "引数の地形番号", "checkMGmove")) return 0;
     // A kind with several bits is asked about the first of them only.
     WORD flag = kTerrainOthers;
-    if ((kind & 0x80) != 0)
+    if ((kind & kSurfaceKindBit) != 0)
         flag = kTerrainShips;
-    else if ((kind & 0x40) != 0)
+    else if ((kind & kAircraftKindBit) != 0)
         flag = kTerrainAircraft;
-    else if ((kind & 0x20) != 0)
+    else if ((kind & kSubmarineKindBit) != 0)
         flag = kTerrainSubmarines;
     return (gTerrainFlags[terrain] & flag) != 0 ? 1 : 0;
 }

@@ -33,7 +33,6 @@ constexpr std::uint32_t kOverrunBit = 0x0002;
 constexpr WORD kOverrunValue = 4, kOverrunX = 5, kOverrunY = 6, kOverrunTarget = 7;
 constexpr WORD kDeckSection = 4;
 constexpr WORD kAmmoIndexes = 21;
-constexpr WORD kMissileAmmoIndex = 18;
 
 WORD gSpecialArmament = kNoSpecialArmament;
 
@@ -241,7 +240,7 @@ WORD getTDdeffence(WORD country, WORD troop, WORD section, WORD attackKind) {
     const WORD unit = unitOf(record);
     const BYTE kind = getUDtype(unit);
     const BYTE gunEnd = getUDgunEnd(unit);
-    if (kind == 1) {
+    if (kind == kDivisionKind) {
         if (attackKind == 0 || attackKind == 1) return static_cast<WORD>(gunEnd / 2);
         if (attackKind == 0x40) return static_cast<WORD>(gunEnd * 9 / 10);
         return gunEnd;

@@ -60,7 +60,7 @@ void killTroopData(WORD country, WORD troop, int refresh) {
 
     const BYTE kind = kindOf(country, troop);
     // Aircraft and divisions lead no squadron: there is nothing to bring up to date.
-    if (isAircraftKind(kind) || kind == 1) refresh = 0;
+    if (isAircraftKind(kind) || kind == kDivisionKind) refresh = 0;
 
     for (WORD key : carried) {
         const WORD kc = unitKeyCountry(key);
@@ -318,7 +318,7 @@ BYTE getTDremodelAble(WORD country, WORD troop) {
         if (getCDsPoint(country) >= needed) able |= kRefitEngine;
     }
     const BYTE kind = getUDtype(type);
-    if ((record & kRefitMissile) == 0 && (kind == 0x80 || kind == 0x81 || kind == 0x85) &&
+    if ((record & kRefitMissile) == 0 && (kind == 0x80 || kind == 0x81 || kind == kHeavyCruiserKind) &&
         (status2 & 0x100) != 0 && getUDwpNo(type, 6) == 0) {
         bool clash = false;
         for (WORD slot = 0; slot < kWeaponSlotCount && !clash; ++slot) {
@@ -350,7 +350,8 @@ int applyTDremodel(WORD country, WORD troop, BYTE flags) {
     setTDremodel(country, troop);
     markCorpsInYard(country, troop);
     const WORD type = getTDnoUnit(country, troop);
-    if ((flags & kRefitMissile) != 0) setTDrestGun(country, troop, 18, getUDtype(type) == 0x85 ? 12 : 24);
+    if ((flags & kRefitMissile) != 0)
+        setTDrestGun(country, troop, kMissileAmmoIndex, scoutPlaneRounds(getUDtype(type)));
     bsetTDfScout(country, troop, flags);
     if ((flags & kRefitEngine) != 0) {
         const int bonus = getTDupSpeed(country, troop) + getRandomRange(5, 7) * getUDspMax(type, 4) / 100;

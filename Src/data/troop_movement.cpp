@@ -142,7 +142,7 @@ WORD compTDdamageSpeed(WORD country, WORD troop, WORD speed) {
     if (record == nullptr) return 0;
     std::uint32_t result = speed;
     const WORD unit = unitOf(record);
-    if ((getUDtype(unit) & 0x80) != 0) {
+    if (isSurfaceKind(getUDtype(unit))) {
         // Bow and stern damage slow a ship; a type without endurance has nothing to measure by.
         const std::int64_t e = getUDendurance(unit);
         if (e != 0) {
@@ -300,7 +300,7 @@ namespace {
 BYTE subordinate(const BYTE* record) {
     if ((record[troop_field::kStatus] & 0x01) == 0 || (record[troop_field::kTypeSeq] & 0x0F) == 3) return 0;
     const BYTE kind = getUDtype(unitOf(record));
-    return kind != 1 && !isAircraftKind(kind) ? 1 : 0;
+    return kind != kDivisionKind && !isAircraftKind(kind) ? 1 : 0;
 }
 
 } // namespace

@@ -477,7 +477,7 @@ int getTDlistAirKind0AtBase(WORD country, WORD base, std::span<WORD> out) {
 
 int getTDlistGroundAtBase(WORD country, WORD base, std::span<WORD> out) {
     return stationedAtBase(country, base, out, "getTDlistGroundAtBase", [](WORD c, WORD t) {
-        return getUDtype(getTDnoUnit(c, t)) == 1 && checkTDarmyOverrun(c, t) == 0;
+        return getUDtype(getTDnoUnit(c, t)) == kDivisionKind && checkTDarmyOverrun(c, t) == 0;
     });
 }
 

@@ -119,7 +119,16 @@ inline constexpr BYTE kSurfaceKindBit = 0x80;
 inline constexpr BYTE kSubmarineKindBit = 0x20;
 inline constexpr BYTE kAircraftKindBit = 0x40;
 inline constexpr BYTE kShipKindBits = kSurfaceKindBit | kSubmarineKindBit;
+inline constexpr BYTE kDivisionKind = 1;
 inline constexpr BYTE kTransportKind = kSurfaceKindBit | 0x10;
+// A heavy cruiser: its scout plane carries half the usual rounds.
+inline constexpr BYTE kHeavyCruiserKind = kSurfaceKindBit | 0x05;
+// The rounds of a full load for the scout plane of a ship of the kind.
+inline constexpr BYTE scoutPlaneRounds(BYTE kind) {
+    return kind == kHeavyCruiserKind ? 12 : 24;
+}
+// A seaplane support ship, where seaplanes refuel.
+inline constexpr BYTE kSeaplaneTenderKind = 35;
 // Tests of a kind byte: a ship (surface ship or submarine), a surface ship, a submarine, an
 // aircraft.
 inline constexpr bool isShipKind(BYTE kind) {
@@ -133,6 +142,11 @@ inline constexpr bool isSubmarineKind(BYTE kind) {
 }
 inline constexpr bool isAircraftKind(BYTE kind) {
     return (kind & kAircraftKindBit) != 0;
+}
+// Carrier kinds with a flight deck (129-132, 139, 143); every other carrier launches and takes
+// aircraft aboard by catapult.
+inline constexpr bool isFlightDeckKind(BYTE kind) {
+    return kind == 0x81 || kind == 0x82 || kind == 0x83 || kind == 0x84 || kind == 0x8B || kind == 0x8F;
 }
 BYTE checkUDexistence(WORD type);
 BYTE getUDfCountry(WORD type);

@@ -460,7 +460,7 @@ class DeployScript {
         } else {
             setTDtype(country_, troop, kNoSquadronType);
         }
-        if (getUDtype(type) == 1)
+        if (getUDtype(type) == kDivisionKind)
             nameTDdivision(country_, troop);
         else if (!garrison_ && !troopName.empty())
             nameTroop(troop, troopName);
@@ -487,7 +487,7 @@ class DeployScript {
         setTDexp(country_, troop, startingExperience(type));
         loadTDonCarrier(country_, troop, lastShip_);
         setTDfCarry(country_, troop);
-        if (getUDtype(type) == 1) nameTDdivision(country_, troop);
+        if (getUDtype(type) == kDivisionKind) nameTDdivision(country_, troop);
         return troop;
     }
 
@@ -500,7 +500,7 @@ class DeployScript {
 
     void setStrength(WORD troop, std::string_view text) {
         const WORD type = getTDnoUnit(country_, troop);
-        if (getUDtype(type) == 1) {
+        if (getUDtype(type) == kDivisionKind) {
             setTDendurance(country_, troop, 0, static_cast<WORD>(kDivisionMen));
             setTDnum(country_, troop, 1);
             return;

@@ -240,7 +240,7 @@ void replenishCompUnits(WORD country) {
         if (checkTDexistence(country, t) != 1 || getTDtype(country, t) != kAtBaseType) continue;
         const WORD type = getTDnoUnit(country, t);
         const BYTE kind = getUDtype(type);
-        if (kind == 1) {
+        if (kind == kDivisionKind) {
             const WORD e = getTDendurance(country, t, 0);
             if (checkTDarmyOverrun(country, t) == 1 || e >= kDivisionMen) continue;
             const WORD a = static_cast<WORD>(std::min<DWORD>(kDivisionMen - e, men));

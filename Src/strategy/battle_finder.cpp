@@ -32,7 +32,6 @@ constexpr BYTE kNightBattleStep = 5;
 constexpr BYTE kDayFought = 10;
 constexpr BYTE kNightFought = 11;
 constexpr BYTE kUndeployedTroopType = 3;
-constexpr BYTE kDivisionKind = 1;
 constexpr BYTE kStorm = 5;
 constexpr BYTE kFuelTankKind = 10;
 constexpr WORD kNoBuilding = 8;

@@ -61,7 +61,6 @@ constexpr int kWordsPerRow = kSearchGrid / 16;
 constexpr int kWordsPerLayer = kSearchGrid * kWordsPerRow;
 constexpr int kWordsPerCountry = kSearchLayerCount * kWordsPerLayer;
 constexpr int kWholeLayerRadius = 90;
-constexpr BYTE kSubmergedKind = 0x20;
 constexpr BYTE kDeckDamage = 0x10;
 // Who searches for a submerged unit: everyone but the player for the player's, else the player.
 constexpr BYTE kPlayersEnemies = 0xFE;
@@ -691,7 +690,7 @@ void updateTacHiddenDetection() {
         getTTTtroop(i, &c, &t);
         if (checkTDenter(c, t) != 1) continue;
         const BYTE depth = getTDcPosition(c, t);
-        if ((getUDtype(getTDnoUnit(c, t)) & kSubmergedKind) == 0 || depth >= kSearchLayerCount) {
+        if ((getUDtype(getTDnoUnit(c, t)) & kSubmarineKindBit) == 0 || depth >= kSearchLayerCount) {
             setTDscout(c, t);
             continue;
         }

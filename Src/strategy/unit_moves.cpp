@@ -170,8 +170,6 @@ constexpr BYTE kSubmarineSquadron = 5;
 constexpr BYTE kFleetSupplied = 0x10;
 constexpr BYTE kCorpsSupplied = 0x04;
 constexpr WORD kUnlimitedBudget = 65535;
-constexpr WORD kScoutPlaneRounds = 24;
-constexpr WORD kScoutPlaneRoundsKind85 = 12;
 constexpr WORD kCruiseUse = 0x4000;
 constexpr WORD kMilesPerDay = 360;
 
@@ -224,8 +222,7 @@ void refillAmmunition(WORD country, WORD troop, WORD type, BYTE kind) {
         setTDrestGun(country, troop, static_cast<WORD>(slot * 3), getUDwpGun(type, slot));
     }
     if (ship && (getTDfScout(country, troop) & kScoutPlaneBit) != 0)
-        setTDrestGun(country, troop, 18,
-                     static_cast<BYTE>(kind == 0x85 ? kScoutPlaneRoundsKind85 : kScoutPlaneRounds));
+        setTDrestGun(country, troop, kMissileAmmoIndex, scoutPlaneRounds(kind));
 }
 
 WORD halvedOrderDays(WORD country, WORD days) {

@@ -293,13 +293,13 @@ std::string corpsName(WORD country, WORD corps) {
 }
 
 bool isShipOrSubmarine(WORD country, WORD troop) {
-    return (getUDtype(getTDnoUnit(country, troop)) & 0xA0) != 0;
+    return isShipKind(getUDtype(getTDnoUnit(country, troop)));
 }
 
 // The name of the group a troop flies or sails with, for layouts 0 and 1.
 std::string groupName(WORD country, WORD troop) {
     if (isShipOrSubmarine(country, troop)) return corpsName(country, getTDnoCorps(country, troop));
-    if ((getUDtype(getTDnoUnit(country, troop)) & 0x40) != 0) {
+    if (isAircraftKind(getUDtype(getTDnoUnit(country, troop)))) {
         char name[kAirCorpsNameSize] = {};
         if (getTDtype(country, troop) == kAtBaseType) {
             makeAirCorpsName(kMaxCountries, getTDnoCorps(country, troop), name);
@@ -675,12 +675,12 @@ void showProductionDone(HWND window, WORD country, WORD unit, int count) {
     const BYTE kind = getUDtype(type);
     std::string text;
     char line[128];
-    if ((kind & 0x40) != 0) {
+    if (isAircraftKind(kind)) {
         const std::string name = nameFieldText(pgetUDsName(type), 20);
         std::snprintf(line, sizeof line, sj("%sが%u機完成しました。"), name.c_str(),
                       static_cast<unsigned>(count));
         text = line;
-    } else if (kind == 0x90) {
+    } else if (kind == kTransportKind) {
         text = sj("輸送船の生産を完了しました。");
     } else {
         const char* kindName = getUnitTypeName(kind);

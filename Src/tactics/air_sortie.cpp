@@ -71,10 +71,6 @@ void putOnMap(WORD country, WORD troop, const WORD* at, WORD altitudeClass) {
 
 } // namespace
 
-bool isFlightDeckKind(BYTE kind) {
-    return kind == 129 || kind == 130 || kind == 131 || kind == 132 || kind == 139 || kind == 143;
-}
-
 int takeoffTDairUnit(WORD country, WORD troop, int announce) {
     if (!checkTroopIndex(country, troop, "takeoffTDairUnit")) return 0;
     const WORD carrier = getTDnoCarrier(country, troop);

@@ -37,7 +37,6 @@ constexpr WORD kMapPointBit = 0x8000;
 // The reaction lines' country for a building of a base that nobody owns.
 constexpr WORD kNobodysBuilding = 65535;
 constexpr BYTE kNoOwner = 10;
-constexpr BYTE kDivisionKind = 1;
 constexpr int kUnitsPerCell = 8;
 constexpr int kLastUnit = 511;
 constexpr int kNoAnimationMode = 3;

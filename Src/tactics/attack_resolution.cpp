@@ -51,8 +51,6 @@ namespace {
 
 // The log's attacker country of a row of a building's aircraft.
 constexpr WORD kBuildingLossRow = 11;
-constexpr BYTE kDivisionKind = 1;
-constexpr BYTE kAircraftLossKind = 0x40;
 constexpr WORD kSurfaceLayer = 4;
 constexpr WORD kUnlimitedRounds = 255;
 constexpr BYTE kFlagshipRole = 0;
@@ -1054,7 +1052,7 @@ void damageBaseAircraft(WORD building, WORD amount, BaseAircraftRow* rows, WORD*
         const WORD before = getTDnum(c, t);
         WORD after = 0;
         if (amount == kDestroyAllAircraft) {
-            addUDlossCount(c, kAircraftLossKind, before);
+            addUDlossCount(c, kAircraftKindBit, before);
             killTroopData(c, t, 0);
         } else if (applyTroopDamage(c, t, 0, amount) != 0) {
             after = getTDnum(c, t);

@@ -46,11 +46,6 @@ constexpr WORD kNoEventBase = 225;
 constexpr WORD kStockEntries = 690;
 constexpr WORD kLinesCleared = 20;
 
-constexpr BYTE kKindDivision = 1;
-constexpr BYTE kKindShip = 0xA0;
-constexpr BYTE kKindBattery = 0x20;
-constexpr BYTE kKindAir = 0x40;
-
 constexpr BYTE kPlacementFlagship = 0;
 constexpr BYTE kPlacementCarried = 2;
 constexpr BYTE kPlacementReserve = 3;
@@ -209,7 +204,7 @@ int passTroops(BYTE work, WORD base, int messages, std::array<DWORD, kMaxCountri
         if (exp < kMaxExperience) setTDexp(c, t, static_cast<BYTE>(std::min<int>(exp + 5, kMaxExperience)));
         const WORD unit = getTDnoUnit(c, t);
         const BYTE kind = getUDtype(unit);
-        if ((kind & kKindShip) != 0) {
+        if ((kind & kShipKindBits) != 0) {
             if (c != 0 && compTDmaxSpeed(c, t) == 0) {
                 cleanupTDloss(c, t);
                 killTroopData(c, t, 1);
@@ -218,21 +213,21 @@ int passTroops(BYTE work, WORD base, int messages, std::array<DWORD, kMaxCountri
             const BYTE fleet = fleetOfTroop(c, t);
             if (fleet < kFleetsPerCountry) resetTacFleet(c, fleet);
         }
-        if ((kind & kKindBattery) != 0) {
+        if ((kind & kSubmarineKindBit) != 0) {
             const WORD full = getUDnEPoint(unit);
             if (full != 0 && full != 0xFFFF) setTDelec(c, t, full);
         }
         resetTDstatusDamage(c, t, 0xC0);
         const bool onBoard = checkTDfCarry(c, t) != 0;
-        if (kind == kKindDivision && baseBattle) {
+        if (kind == kDivisionKind && baseBattle) {
             if (checkTDenter(c, t) != 0 && !onBoard) holders[c] = 1;
             if (!onBoard) {
                 copyTDarmyOverrunPos(c, t);
                 restockTDunit(c, t);
             }
         }
-        const bool air = (kind & kKindAir) != 0;
-        if ((air && !onBoard) || (kind != kKindDivision && getTDtype(c, t) == kPlacementStationed)) {
+        const bool air = (kind & kAircraftKindBit) != 0;
+        if ((air && !onBoard) || (kind != kDivisionKind && getTDtype(c, t) == kPlacementStationed)) {
             handleAirUnit(c, t, base, messages);
         } else if (air && checkTDsupply(c, t) != 0) {
             setTDmCount(c, t, 0);
@@ -345,13 +340,13 @@ void garrison(WORD base, bool changed) {
             const WORD unit = getTDnoUnit(c, t);
             const BYTE kind = getUDtype(unit);
             if (placement == kPlacementStationed) {
-                if ((kind & kKindAir) == 0) {
+                if ((kind & kAircraftKindBit) == 0) {
                     clearTDarmyOverrun(c, t);
                     setTDnoCorps(c, t, base);
                 } else if (getUDairKind(unit) == 1 ? port : airfield) {
                     setTDnoCorps(c, t, base);
                 }
-            } else if (placement == kPlacementCarried && kind == kKindDivision && checkTDfCarry(c, t) == 0) {
+            } else if (placement == kPlacementCarried && kind == kDivisionKind && checkTDfCarry(c, t) == 0) {
                 stationAt(c, t, base);
             } else if (placement == kPlacementFlagship && port) {
                 const BYTE corps = getTDnoCorps(c, t);
@@ -362,7 +357,7 @@ void garrison(WORD base, bool changed) {
                     enterCpDport(c, corps, base);
                 }
             }
-        } else if (changed && exists && unitKind(c, t) == kKindDivision) {
+        } else if (changed && exists && unitKind(c, t) == kDivisionKind) {
             settleForeignDivision(c, t);
         }
     }
@@ -371,7 +366,7 @@ void garrison(WORD base, bool changed) {
         if (checkCDenter(c) == 0) continue;
         const WORD troops = getMaxTroop(c);
         for (WORD t = 0; t < troops; ++t) {
-            if (checkTDexistence(c, t) == 0 || unitKind(c, t) != kKindDivision) continue;
+            if (checkTDexistence(c, t) == 0 || unitKind(c, t) != kDivisionKind) continue;
             if (checkTDarmyOverrun(c, t) == 0 || (getTDarmyOverrun(c, t, nullptr) & 0xFF) != base) continue;
             if (owner == c || allied(owner, c))
                 stationAt(c, t, base);
@@ -506,13 +501,13 @@ void rollNightReturnLosses(WORD country, WORD troop) {
         if (getRandomRange(0, 99) < chance) ++lost;
     if (lost == 0) return;
     if (lost == aircraft) {
-        addUDlossCount(country, kKindAir, aircraft);
+        addUDlossCount(country, kAircraftKindBit, aircraft);
         killTroopData(country, troop, 1);
         return;
     }
     const WORD unit = getTDnoUnit(country, troop);
     setTDendurance(country, troop, 0, static_cast<WORD>(getUDendurance(unit) * (aircraft - lost)));
-    addUDlossCount(country, kKindAir, lost);
+    addUDlossCount(country, kAircraftKindBit, lost);
     setTDnum(country, troop, static_cast<BYTE>(aircraft - lost));
     setUnitEventValues(lost, 0);
     showTacUnitEvent(country, troop, kUnitEventLandingLoss);
@@ -553,7 +548,7 @@ void killLostTroops(WORD oldOwner, WORD newOwner, WORD base) {
     const WORD troops = getMaxTroop(0);
     for (WORD t = 0; t < troops; ++t)
         if (checkTDexistence(0, t) != 0 && getTDtype(0, t) == kPlacementReserve &&
-            (unitKind(0, t) & kKindShip) != 0)
+            (unitKind(0, t) & kShipKindBits) != 0)
             killTroopData(0, t, 0);
     for (WORD type = 0; type < kStockEntries; ++type)
         setPNnum(0, type, 0);

@@ -40,8 +40,6 @@ constexpr int kDayStartHour = 10;
 constexpr int kNightStartHour = 22;
 constexpr int kBattleHours = 4;
 
-constexpr BYTE kDivisionKind = 1;
-
 constexpr BYTE kFire = 0x80;
 constexpr BYTE kFlooding = 0x40;
 constexpr BYTE kEngineDamage = 0x20;

@@ -47,9 +47,6 @@ constexpr BYTE kPortKind = 2;
 constexpr WORD kNoBuilding = 8;
 constexpr WORD kFleetsPerPower = 16;
 constexpr WORD kNoFleetNumber = 96;
-constexpr BYTE kDivisionKind = 1;
-constexpr BYTE kAirKindBit = 0x40;
-constexpr BYTE kShipOrSubmarine = 0xA0;
 constexpr BYTE kAirCoverAction = 16;
 constexpr BYTE kHeldAtBaseStatus = 0x40;
 constexpr WORD kStayTroopType = 3;
@@ -343,7 +340,7 @@ int setupTacticalBattle(WORD kind, WORD target) {
             const BYTE work = getTDwWork(country, troop);
             if (work == 10 || work == 11) continue;
             const BYTE unitKind = unitKindOf(country, troop);
-            if (unitKind == kDivisionKind || (unitKind & kAirKindBit) != 0)
+            if (unitKind == kDivisionKind || (unitKind & kAircraftKindBit) != 0)
                 enterGroundOrAirAttacker(country, troop, battle);
             else
                 enterShipAttacker(country, troop, battle);
@@ -476,7 +473,7 @@ int placeBattleTroop(WORD country, WORD troop, const WORD* point, const WORD* fa
     const WORD* at = checkMGmove(getMCcode(x / 8, y / 8), kind) != 0 ? point : fallback;
     if (enterTacTroop(country, troop, at, heading, arriving) == 0) return 0;
 
-    if (country != 0 && (kind & kShipOrSubmarine) != 0) {
+    if (country != 0 && (kind & kShipKindBits) != 0) {
         for (WORD slot = 0; slot < 3; ++slot) {
             const WORD armament = getUDwpNo(type, slot);
             if (armament == 0 || getWDtype(static_cast<WORD>(armament - 1)) != 1) continue;
@@ -511,7 +508,7 @@ int enterTacTroop(WORD country, WORD troop, const WORD* point, WORD heading, int
     if (setTTTtroop(country, troop) == 0) return 0;
     if (gDefendersPlaced == 1) {
         const BYTE kind = unitKindOf(country, troop);
-        gAttackerKinds |= (kind & kAirKindBit) != 0 ? 4 : (kind == kDivisionKind ? 2 : 1);
+        gAttackerKinds |= (kind & kAircraftKindBit) != 0 ? 4 : (kind == kDivisionKind ? 2 : 1);
     }
     initTDtactics(country, troop);
     setTDposition(country, troop, at);

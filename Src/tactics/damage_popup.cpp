@@ -30,8 +30,6 @@ DamageReport gDamageReport;
 
 namespace {
 
-constexpr BYTE kKindDivision = 1;
-
 constexpr std::size_t kNameBytes = 20;
 // Weapon slots holding armament number + 1 from 1 to 124 hold a gun, which the line names.
 constexpr WORD kLastNamedGun = 124;
@@ -55,9 +53,6 @@ constexpr std::array<std::string_view, kPartFirstSlot + 7> kHitPartNames = {
     "右舷被弾",   "左舷被弾",   "艦首被弾",   "艦尾被弾",   "甲板被弾",   "兵装１被弾",
     "兵装２被弾", "兵装３被弾", "兵装４被弾", "兵装５被弾", "兵装６被弾", "兵装７被弾",
 };
-
-// The kinds whose 0x10 damage is to the flight deck rather than the catapult.
-constexpr std::array<BYTE, 6> kFlightDeckKinds = {0x81, 0x82, 0x83, 0x84, 0x8B, 0x8F};
 
 WORD battleBase() {
     return static_cast<WORD>(getUDselBase() - 1);
@@ -102,9 +97,7 @@ std::string statusText(WORD status, BYTE kind) {
     case 0x20:
         return sj("機関損傷");
     case 0x10:
-        for (BYTE k : kFlightDeckKinds)
-            if (k == kind) return sj("飛行甲板損傷");
-        return sj("射出機損傷");
+        return isFlightDeckKind(kind) ? sj("飛行甲板損傷") : sj("射出機損傷");
     case kMagazineStarboard:
         return sj("弾薬庫被弾右舷大破");
     case kMagazinePort:
@@ -157,7 +150,7 @@ void addLine(std::vector<DamagePopupText>& out, const DamageReport& r, BYTE kind
         out.push_back({kPartX, kLineY, sj("被弾"), kDialogText});
         out.push_back({kLossX, kLineY, lossText(r.before, getTDnum(r.country, r.troop), kind, "損害微小"),
                        kDialogText});
-    } else if (kind == kKindDivision) {
+    } else if (kind == kDivisionKind) {
         out.push_back({kPartX, kLineY, sj("被弾"), kDialogText});
         out.push_back({kLossX, kLineY,
                        lossText(r.before, getTDendurance(r.country, r.troop, 0), kind, "損害なし"),

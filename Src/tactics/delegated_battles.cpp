@@ -45,9 +45,6 @@ std::array<DWORD, 10> gBattleNoticeCountries{};
 
 namespace {
 
-constexpr BYTE kKindDivision = 1;
-constexpr BYTE kKindSubmarine = 0x20;
-constexpr BYTE kKindAir = 0x40;
 constexpr WORD kBuildingCountry = 10;
 constexpr std::size_t kMaxCandidates = 2040;
 constexpr int kRounds = 10;
@@ -193,8 +190,8 @@ std::vector<OrderEntry> buildOrderList(int mode) {
             const BYTE kind = unitKind(c, t);
             const bool carried = checkTDfCarry(c, t) != 0;
             entry.value = compTDmaxSpeed(c, t);
-            if ((kind & kKindAir) != 0 && !carried) entry.value += kAirborneBonus;
-            entry.division = kind == kKindDivision;
+            if ((kind & kAircraftKindBit) != 0 && !carried) entry.value += kAirborneBonus;
+            entry.division = kind == kDivisionKind;
             if (entry.division && carried && base != kMaxBases && hostileBase(base, c) &&
                 (mode == 1 || c != 0)) {
                 orderTDtoTarget(c, t, base, night);
@@ -220,8 +217,8 @@ void addTroopCandidates(WORD country, WORD troop, bool atSea, std::vector<Candid
             if (out.size() >= kMaxCandidates) return false;
             if (!takesPart(c, t)) return true;
             const BYTE kind = unitKind(c, t);
-            if (atSea && kind == kKindDivision) return true;
-            if ((kind & kKindSubmarine) != 0 && getRandomRange(0, 19) != 0) return true;
+            if (atSea && kind == kDivisionKind) return true;
+            if ((kind & kSubmarineKindBit) != 0 && getRandomRange(0, 19) != 0) return true;
             std::uint32_t score = 0;
             const int slot = chooseDelegatedWeapon(country, troop, c, t, &score);
             if (slot < 0) return true;
@@ -527,7 +524,7 @@ int chooseBaseGunTarget(WORD base, WORD building, WORD* targetCountry, WORD* tar
         forEachScanTroop(c, [&](WORD t) {
             if (seen >= kMaxCandidates) return false;
             if (!takesPart(c, t) || (getTDsAttack(c, t) & 0x08) != 0) return true;
-            if (((unitKind(c, t) & kKindAir) != 0) != againstAir) return true;
+            if (((unitKind(c, t) & kAircraftKindBit) != 0) != againstAir) return true;
             ++seen;
             const std::uint32_t score = getBaseGunRecordAuto(base, c, t);
             if (score > best) {

@@ -21,7 +21,6 @@ constexpr WORD kClassAirLow = 3;
 constexpr WORD kClassAirHigh = 5;
 
 constexpr WORD kUnitsPerCell = 8;
-constexpr BYTE kDivisionKind = 1;
 
 // Pixels a map unit at the view size index: the large view (0) shows twice the small one's.
 int pixelsPerUnit(WORD scale) {

@@ -25,7 +25,6 @@ constexpr WORD kBaseBattleFlag = 100;
 constexpr WORD kBuildingThreat = 300;
 constexpr BYTE kUnseenAttackBit = 0x08;
 constexpr WORD kMapUnits = 512;
-constexpr BYTE kDivisionKind = 1;
 constexpr BYTE kLandingOrder = 2;
 constexpr BYTE kNoCtsValue = 0;
 

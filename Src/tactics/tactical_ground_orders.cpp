@@ -36,9 +36,6 @@ namespace {
 constexpr int kSide = 64;
 constexpr std::size_t kCells = kSide * kSide;
 constexpr WORD kHeadquartersKind = 0;
-constexpr BYTE kShipClass = 0x80;
-constexpr BYTE kSubmarineClass = 0x20;
-constexpr BYTE kDivisionClass = 0x01;
 // Up, right, down, left.
 constexpr std::array<std::array<int, 2>, 4> kSteps = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
 
@@ -216,7 +213,7 @@ void searchLandingPoint(int mode) {
     CellSet sea;
     fillFrom(
         startX, startY,
-        [](int x, int y) { return admits(x, y, kShipClass) && admits(x, y, kSubmarineClass); },
+        [](int x, int y) { return admits(x, y, kSurfaceKindBit) && admits(x, y, kSubmarineKindBit); },
         [&sea](int x, int y) { sea.set(indexOf(x, y)); });
 
     BYTE hq[2] = {0, 0};
@@ -225,7 +222,7 @@ void searchLandingPoint(int mode) {
     std::array<WORD, kCells> candidates{};
     std::size_t count = 0;
     fillFrom(
-        hq[0], hq[1], [](int x, int y) { return admits(x, y, kDivisionClass); },
+        hq[0], hq[1], [](int x, int y) { return admits(x, y, kDivisionKind); },
         [&](int x, int y) {
             if (checkMGlanding(getMCcode(static_cast<WORD>(x), static_cast<WORD>(y))) == 0) return;
             for (const auto& step : kSteps)
@@ -411,7 +408,7 @@ void orderTacGroundAttack(WORD country) {
         if (point[0] == kUnsetGroup) {
             randomPointInSector(chooseGroundSector(country, t, order), point);
             clampTacPosition(point);
-            if (!terrainAdmits(point, kDivisionClass)) {
+            if (!terrainAdmits(point, kDivisionKind)) {
                 randomPointInSector(hqSector, point);
                 clampTacPosition(point);
             }

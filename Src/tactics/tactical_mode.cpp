@@ -86,8 +86,6 @@ namespace {
 
 constexpr int kAirPasses = 6;
 constexpr int kChargeSlots = 7;
-constexpr BYTE kAirKind = 0x40;
-constexpr BYTE kDivisionKind = 1;
 constexpr WORD kFleetCount = 16;
 constexpr BYTE kViewModePick = 1;
 constexpr WORD kFlagShipTest = 200;
@@ -763,7 +761,7 @@ int runTacAirMovePhase(DWORD, DWORD) {
     if (gTacCursor < count) {
         WORD country = 0, troop = 0;
         getTTTtroop(gTacCursor, &country, &troop);
-        if (onMap(country, troop) && (unitKind(country, troop) & kAirKind) != 0) {
+        if (onMap(country, troop) && (unitKind(country, troop) & kAircraftKindBit) != 0) {
             stepTroopOrderFlags(country, troop);
             if (checkTDstatusTurn(country, troop) == 1)
                 turnTacTroop(country, troop);
@@ -798,7 +796,7 @@ void stepSurfaceTroop(WORD country, WORD troop) {
     if (kind == kDivisionKind && !carried) stepTroopOrderFlags(country, troop);
     if (!carried) paintTDsearchArea(country, troop);
     if (getTDfUpDown1(country, troop) != 0 && !carried) stepTDupDown(country, troop);
-    const bool moves = (kind & kAirKind) == 0 && getTDfuel(country, troop) != 0;
+    const bool moves = (kind & kAircraftKindBit) == 0 && getTDfuel(country, troop) != 0;
     if (checkTDsupply(country, troop) == 1)
         supplyTDunit(country, troop, 1);
     else if (checkTDchangePack(country, troop) == 1)

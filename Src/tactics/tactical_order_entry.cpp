@@ -39,8 +39,6 @@ namespace {
 
 constexpr WORD kBuildingCountry = 10;
 constexpr WORD kBuildingTarget = 11;
-constexpr BYTE kShipOrSubmarine = 0xA0;
-constexpr BYTE kAircraft = 0x40;
 constexpr WORD kNoCorps = 96;
 constexpr WORD kNoFleetNumber = 96;
 constexpr WORD kNoBuilding = 8;
@@ -69,7 +67,7 @@ BYTE kindOf(Unit u) {
 }
 
 bool isShip(Unit u) {
-    return (kindOf(u) & kShipOrSubmarine) != 0;
+    return (kindOf(u) & kShipKindBits) != 0;
 }
 
 // A ship's route points are its squadron's; every other troop keeps its own.
@@ -171,7 +169,7 @@ bool enterRoutePoint(HWND window, Unit u, int x, int y, int mx, int my) {
         refuse("停泊中の艦船は移動できません");
         return false;
     }
-    if ((kind & kShipOrSubmarine) != 0 && checkTDfleetLeader(u.country, u.troop) == 0) {
+    if ((kind & kShipKindBits) != 0 && checkTDfleetLeader(u.country, u.troop) == 0) {
         refuse("設定できるのは攻撃目標のみです");
         return false;
     }
@@ -199,7 +197,7 @@ bool enterRoutePoint(HWND window, Unit u, int x, int y, int mx, int my) {
         }
     }
     if (gPick.pointsLeft == 5) {
-        if ((kind & kAircraft) != 0) setAttackTarget(u, 0, 0);
+        if ((kind & kAircraftKindBit) != 0) setAttackTarget(u, 0, 0);
         gPick.pointsLeft = 4;
     }
     setRoute(u, static_cast<WORD>(4 - gPick.pointsLeft), static_cast<WORD>(mx), static_cast<WORD>(my));

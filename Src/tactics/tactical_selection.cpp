@@ -17,9 +17,6 @@
 namespace {
 
 constexpr WORD kBuildingCountry = 10;
-constexpr BYTE kShipOrSubmarine = 0xA0;
-constexpr BYTE kAircraft = 0x40;
-constexpr BYTE kDivision = 1;
 constexpr WORD kListEnd = 0x7F8;
 constexpr int kMapTop = 28;
 constexpr int kFrameHalf = 4;
@@ -106,11 +103,11 @@ void exitTacSelection() {
 int addTacSelection(WORD country, WORD troop) {
     if (country == kBuildingCountry) return 2;
     const BYTE kind = kindOf(country, troop);
-    if ((kind & kShipOrSubmarine) != 0 || country != 0) return 2;
+    if ((kind & kShipKindBits) != 0 || country != 0) return 2;
     if (gTacSelectionCount != 0) {
         const WORD first = getUnitRef(0);
-        const bool firstAir = (kindOf(first >> 12, first & 0xFFF) & kAircraft) != 0;
-        if (firstAir ? (kind & kAircraft) == 0 : kind != kDivision) return 2;
+        const bool firstAir = (kindOf(first >> 12, first & 0xFFF) & kAircraftKindBit) != 0;
+        if (firstAir ? (kind & kAircraftKindBit) == 0 : kind != kDivisionKind) return 2;
         if (checkTacSelected(country, troop) == 1) return 0;
     } else {
         clearUnitRefList();

@@ -172,7 +172,7 @@ int getTargetClass(WORD country, WORD troop, WORD targetCountry, WORD targetTroo
     if (targetCountry == kBuildingCountry) return kTargetGround;
     const BYTE kind = kindOf(targetCountry, targetTroop);
     const BYTE layer = getTDcPosition(targetCountry, targetTroop);
-    if (kind == 1) return kTargetGround;
+    if (kind == kDivisionKind) return kTargetGround;
     if (isAircraftKind(kind)) {
         if (country != kBuildingCountry && isAircraftKind(kindOf(country, troop))) return kTargetAirMiddle;
         if (layer < kMiddleAirLayer) return kTargetAirLow;

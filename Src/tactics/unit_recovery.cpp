@@ -31,7 +31,6 @@ constexpr WORD kSurface = 4;
 constexpr BYTE kDeckDamage = 0x10;
 constexpr BYTE kNightSights = 0xE0;
 constexpr int kSureLanding = 201;
-constexpr BYTE kAircraftLossKind = 64;
 
 // Where a unit leaving the battle crosses the map edge, by the compass direction of its goal.
 constexpr std::array<std::array<WORD, 2>, 8> kExitPoints = {{
@@ -111,14 +110,14 @@ int recoverTDairUnit(WORD country, WORD troop) {
     if (const WORD lost = nightLosses(country, troop, count); lost != 0) {
         if (lost == count) {
             showTacUnitEvent(country, troop, kEventLandingAllLost);
-            addUDlossCount(country, kAircraftLossKind, count);
+            addUDlossCount(country, kAircraftKindBit, count);
             killTroopData(country, troop, 1);
             return 0;
         }
         left = static_cast<WORD>(count - lost);
         const DWORD endurance = DWORD{getUDendurance(type)} * left;
         setTDendurance(country, troop, 0, static_cast<WORD>(std::min<DWORD>(endurance, 0xFFFF)));
-        addUDlossCount(country, kAircraftLossKind, lost);
+        addUDlossCount(country, kAircraftKindBit, lost);
         setTDnum(country, troop, static_cast<BYTE>(left));
         setUnitEventValues(lost, 0);
         showTacUnitEvent(country, troop, kEventLandingLosses);
