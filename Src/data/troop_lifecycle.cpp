@@ -520,5 +520,5 @@ void refillTroopData(WORD country, WORD troop) {
     setTDelec(country, troop, getUDnEPoint(type));
     bsetTDfScout(country, troop, getUDelect(type));
     // During a military exercise the shells chosen for it stay loaded.
-    fillAmmunition(country, troop, type, checkUDfGlobal(202) == 0);
+    fillAmmunition(country, troop, type, checkUDfGlobal(kFlagExercise) == 0);
 }

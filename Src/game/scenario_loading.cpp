@@ -419,6 +419,6 @@ void setupTestBattle(WORD unitTypeA, WORD unitTypeB) {
         setupTacticalSquadron(side, corps, point, kTestSides[side].heading);
     }
     // The battle windows leave the weather out of a test battle.
-    setUDfGlobal(200);
+    setUDfGlobal(kFlagShipTest);
     PostMessageA(getWindowHandle(0), kMsgSetMode, 2, 0);
 }

@@ -36,8 +36,6 @@ constexpr BYTE kStorm = 5;
 constexpr BYTE kFuelTankKind = 10;
 constexpr WORD kNoBuilding = 8;
 constexpr WORD kGameEndCheckFlag = 35;
-constexpr WORD kFlagBaseBattle = 100;
-constexpr WORD kFlagBaseBattleStart = 138;
 constexpr int kAfterBattleTrigger = 2;
 
 constexpr BattleFinderCalls kRealCalls = {

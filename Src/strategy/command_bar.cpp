@@ -84,8 +84,6 @@ constexpr int kButtonWidth = kImageWidth + 7;
 constexpr int kButtonHeight = kImageHeight + 6;
 constexpr int kFloatWidth = 40;
 constexpr int kFloatHeight = 22;
-// Progress flag that closes the facility, air and surrender buttons.
-constexpr WORD kNoBattleCommandsFlag = 200;
 
 HWND gBar = nullptr;
 HBITMAP gBarBitmap = nullptr;
@@ -233,7 +231,8 @@ void refreshCommandBar(int mode) {
     }
     if (mode == 0 && !playerHasTroopsToEnter()) enableButton(kAir, false);
     if (mode == 2 && beforeWarOpens()) enableButton(kOperations, false);
-    if (checkUDfGlobal(kNoBattleCommandsFlag)) {
+    // The ship test battle has no facility, air or surrender commands.
+    if (checkUDfGlobal(kFlagShipTest)) {
         enableButton(kFacilities, false);
         enableButton(kAir, false);
         enableButton(kSurrender, false);

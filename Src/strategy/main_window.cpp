@@ -157,7 +157,7 @@ bool modeChangeAllowed(HWND window) {
 }
 
 int loadedGameMode() {
-    return checkUDfGlobal(202) == 1 ? 5 : 1;
+    return checkUDfGlobal(kFlagExercise) == 1 ? 5 : 1;
 }
 
 void openSavedGame(HWND window) {

@@ -383,7 +383,7 @@ void recordBattle() {
 }
 
 void returnFromBattle() {
-    resetUDfGlobal(138);
+    resetUDfGlobal(kFlagBaseBattleStart);
     if (getGameResult() != 0) return;
     openStrMapView();
     showEnemyLeaderReaction();
@@ -585,7 +585,7 @@ void resumeStrAfterBattle(LPARAM argument) {
     if (argument == 1)
         returnFromBattle();
     else if (argument == 0)
-        postModeChange(checkUDfGlobal(202) ? 5 : 1, 1);
+        postModeChange(checkUDfGlobal(kFlagExercise) ? 5 : 1, 1);
     else
         postModeChange(0, 0);
 }

@@ -59,7 +59,6 @@ constexpr BYTE kBaseRole = 4;
 
 // Progress flags.
 constexpr WORD kFlagKeyBaseAirRaid = 96;
-constexpr WORD kFlagBrokenPromise = 201;
 constexpr WORD kFlagPlanSupport = 5; // + plan slot
 constexpr WORD kFlagNoBomb = 83;
 constexpr WORD kFlagBombCountry1 = 85;

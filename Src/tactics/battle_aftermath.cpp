@@ -69,7 +69,6 @@ constexpr BYTE kBdFuelTank = 10;
 constexpr BYTE kBdLock = 12;
 
 constexpr WORD kFlagPlayerFought = 60;
-constexpr WORD kFlagBaseBattle = 100;
 constexpr WORD kFlagSurrender = 109;
 
 // Who took the battle's base, read by the battle reports and the strategic resumption.

@@ -27,13 +27,9 @@
 
 namespace {
 
-// Progress flags: the two marks of a battle at a base (the clock drops one after half an hour and
-// the other after an hour), a surrender agreed by negotiation, and the military exercise that has
-// no time limit.
-constexpr WORD kFlagBaseBattle = 100;
-constexpr WORD kFlagBaseBattleStart = 138;
+// Progress flag of a surrender agreed by negotiation. (The clock drops the two marks of a battle
+// at a base, kFlagBaseBattleStart after half an hour and kFlagBaseBattle after an hour.)
 constexpr WORD kFlagSurrenderAgreed = 109;
-constexpr WORD kFlagExercise = 202;
 
 // A battle starts at 10:00 by day and 22:00 by night and runs out four hours later.
 constexpr int kDayStartHour = 10;

@@ -66,7 +66,6 @@ constexpr int kViewExtraHeight = 44;
 constexpr UINT kSectionWindow = 1332;
 constexpr UINT kKeyViewColumns = 1351;
 constexpr UINT kKeyViewRows = 1352;
-constexpr WORD kFlagLargeScale = 203;
 
 std::string resString(UINT id) {
     return loadResString(id);

@@ -52,7 +52,6 @@ constexpr int kFirstDivisionOnlyRound = 3;
 constexpr int kBatteryShots = 3;
 constexpr DWORD kAirborneBonus = 65536;
 constexpr WORD kFlagCapitalTargeted = 260;
-constexpr WORD kFlagShipTest = 200;
 constexpr std::size_t kSinkingNameBytes = 20;
 
 constexpr UINT_PTR kNoticeTimer = 2;

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr WORD kBaseBattleFlag = 100;
 constexpr WORD kBuildingThreat = 300;
 constexpr BYTE kUnseenAttackBit = 0x08;
 constexpr WORD kMapUnits = 512;
@@ -89,7 +88,7 @@ void endRun() {
 // Step 2 of a major country's run: its troops with their classes.
 void classifyOwnTroops(WORD country, Picture& picture) {
     const int base = tacBattleBase();
-    const bool baseBattle = checkUDfGlobal(kBaseBattleFlag) != 0;
+    const bool baseBattle = checkUDfGlobal(kFlagBaseBattle) != 0;
     for (WORD i = 0; i < getTTTtroopCount(); ++i) {
         WORD c = 0;
         WORD t = 0;

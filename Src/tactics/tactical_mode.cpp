@@ -88,10 +88,6 @@ constexpr int kAirPasses = 6;
 constexpr int kChargeSlots = 7;
 constexpr WORD kFleetCount = 16;
 constexpr BYTE kViewModePick = 1;
-constexpr WORD kFlagShipTest = 200;
-constexpr WORD kFlagBrokenPromise = 201;
-constexpr WORD kFlagExercise = 202;
-constexpr WORD kFlagLargeScale = 203;
 constexpr int kBaseBuildings = 8;
 
 // The view's size limits in pixels and the client area round it (the vertical scroll bar beside it,

@@ -252,8 +252,6 @@ constexpr BYTE kMayAttack = 0x80;
 constexpr BYTE kNeverTargeted = 0x08;
 constexpr BYTE kTargetVanished = 0x02;
 
-// Set while ships in port stay out of a battle at a base.
-constexpr WORD kFlagBaseBattle = 100;
 // An operation under which the troop holds its fire.
 constexpr BYTE kHoldFireOperation = 2;
 // The stored target country of a building of the battle base.
