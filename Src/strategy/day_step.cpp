@@ -45,7 +45,8 @@ DWORD gNoticeSwitch = 1;
 
 namespace {
 
-constexpr BYTE kMaxExperience = 150;
+// Experience training raises a troop to at most; battle takes it further.
+constexpr BYTE kTrainingExperienceCap = 150;
 constexpr WORD kStockLimit = 0xFFFF;
 constexpr BYTE kMonthlyExperience = 10;
 constexpr WORD kIsolationLoss = 5;
@@ -248,8 +249,8 @@ void runPlanCounters(const GameDate& today) {
 
 void gainExperience(WORD country, WORD troop, int amount) {
     const BYTE exp = getTDexp(country, troop);
-    if (exp < kMaxExperience)
-        setTDexp(country, troop, static_cast<BYTE>(std::min<int>(exp + amount, kMaxExperience)));
+    if (exp < kTrainingExperienceCap)
+        setTDexp(country, troop, static_cast<BYTE>(std::min<int>(exp + amount, kTrainingExperienceCap)));
 }
 
 // A ship in the yard keeps its squadron, and the squadron's fleet, marked as in the yard.

@@ -38,7 +38,8 @@ namespace {
 
 constexpr BYTE kWorkDayBattle = 10;
 constexpr BYTE kWorkNightBattle = 11;
-constexpr BYTE kMaxExperience = 250;
+// Experience a battle raises a troop to at most; training stops lower.
+constexpr BYTE kBattleExperienceCap = 250;
 constexpr WORD kFleetsPerCountry = 16;
 constexpr WORD kNoBuilding = kBuildingsPerBase;
 constexpr WORD kKeyBufferSize = 5790;
@@ -200,7 +201,8 @@ int passTroops(BYTE work, WORD base, int messages, std::array<DWORD, kMaxCountri
         if (checkTDexistence(c, t) == 0) continue;
         if (c == 0) playerFought = 1;
         const BYTE exp = getTDexp(c, t);
-        if (exp < kMaxExperience) setTDexp(c, t, static_cast<BYTE>(std::min<int>(exp + 5, kMaxExperience)));
+        if (exp < kBattleExperienceCap)
+            setTDexp(c, t, static_cast<BYTE>(std::min<int>(exp + 5, kBattleExperienceCap)));
         const WORD unit = getTDnoUnit(c, t);
         const BYTE kind = getUDtype(unit);
         if ((kind & kShipKindBits) != 0) {
