@@ -56,10 +56,9 @@ int collectTacUnitsNear(const WORD* point, DWORD* twoOwnAir) {
         }
         append(e);
     }
-    const BYTE base = getUDselBase();
-    if (base != 0) {
+    if (isBaseBattle()) {
         const BYTE cell[2] = {static_cast<BYTE>(point[0] / 8), static_cast<BYTE>(point[1] / 8)};
-        const WORD building = searchBdDposition(static_cast<WORD>(base - 1), cell);
+        const WORD building = searchBdDposition(getBattleBase(), cell);
         if (building != 0) append({kBuildingCountry, static_cast<WORD>(building - 1), 0, 0, 0});
     }
     return static_cast<int>(gTacPointList.size());

@@ -297,6 +297,14 @@ void setUDmode(BYTE mode) {
 QORV_USER_FIELDS(QORV_USER_FIELD)
 #undef QORV_USER_FIELD
 
+bool isBaseBattle() {
+    return getUDselBase() != 0;
+}
+
+WORD getBattleBase() {
+    return static_cast<WORD>(getUDselBase() - 1);
+}
+
 BYTE getUDmode() {
     return readU8(user_field::kMode);
 }

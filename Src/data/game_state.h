@@ -109,6 +109,10 @@ void setUDname(const BYTE* name14);
 // Battle base + 1; 0 at sea.
 void setUDselBase(BYTE base);
 BYTE getUDselBase();
+// Whether the battle is fought at a base, and that base: the selected base less one (0xFFFF at
+// sea, which every base accessor refuses).
+bool isBaseBattle();
+WORD getBattleBase();
 void setUDweather(BYTE weather);
 BYTE getUDweather();
 BYTE checkUDflag8();

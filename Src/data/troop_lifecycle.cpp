@@ -473,11 +473,10 @@ int compTDcaPosition(WORD country, WORD troop, WORD* out) {
     const WORD carrier = getTDnoCarrier(country, troop);
     if (carrier == 0) return 0;
     if ((carrier & 0x8000) != 0) {
-        const BYTE base = getUDselBase();
         const WORD building = carrier & 0x7FFF;
-        if (base == 0 || building == 0 || building > kBuildingsPerBase) return 0;
+        if (!isBaseBattle() || building == 0 || building > kBuildingsPerBase) return 0;
         BYTE cell[2] = {};
-        getBdDposition(static_cast<WORD>(base - 1), static_cast<WORD>(building - 1), cell);
+        getBdDposition(getBattleBase(), static_cast<WORD>(building - 1), cell);
         out[0] = static_cast<WORD>(cell[0] * 8 + 4);
         out[1] = static_cast<WORD>(cell[1] * 8 + 4);
         return 1;

@@ -66,7 +66,7 @@ bool targetOf(WORD country, WORD troop, TargetFields fields, std::string_view ac
 
 // The battle's base and building number of a building target, checked.
 bool buildingOf(WORD number, std::string_view accessor, WORD& base) {
-    base = static_cast<WORD>(getUDselBase() - 1);
+    base = getBattleBase();
     return checkRange(base, getSDnumBase(), "基地番号", accessor) &&
            checkRange(number, kBuildingsPerBase, "施設番号", accessor);
 }
@@ -258,7 +258,7 @@ WORD listTDcarried(WORD country, WORD carrier, WORD* out, int includeUnloaded) {
         return count;
     }
 
-    const WORD owner = baseHolds ? getBDnoCountry(static_cast<WORD>(getUDselBase() - 1)) : country;
+    const WORD owner = baseHolds ? getBDnoCountry(getBattleBase()) : country;
     if (owner >= kTroopCountryCount) return 0;
     const WORD troops = getMaxTroop(owner);
     for (WORD t = 0; t < troops; ++t) {

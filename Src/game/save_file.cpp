@@ -90,8 +90,7 @@ namespace {
 
 int loadTacMapRow(HANDLE file) {
     // The saved block holds the cells the battle changed; the battle base's map lies under it.
-    const BYTE base = getUDselBase();
-    loadTacMap(base == 0 ? 0 : getBDnoMap(static_cast<WORD>(base - 1)));
+    loadTacMap(!isBaseBattle() ? 0 : getBDnoMap(getBattleBase()));
     return loadTacMapSave(file);
 }
 

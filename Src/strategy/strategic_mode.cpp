@@ -369,12 +369,11 @@ void recordBattle() {
     getUDdate(&date);
     const auto* bytes = reinterpret_cast<const BYTE*>(&date);
     // The game state keeps the battle's base as its number + 1, 0 for a battle at sea.
-    const BYTE selected = getUDselBase();
-    if (selected == 0) {
+    if (!isBaseBattle()) {
         addStrResultPoint(getUDbattleCountries(), getUDbattlePos(), bytes);
         return;
     }
-    const WORD base = static_cast<WORD>(selected - 1);
+    const WORD base = getBattleBase();
     const BaseCapture capture = getBattleBaseCapture();
     BYTE before = capture.formerOwner;
     BYTE after = capture.newOwner;

@@ -226,20 +226,11 @@ POINT tacticalPoint(WORD country, WORD troop) {
     return {at[0], at[1]};
 }
 
-// The base the current battle is fought at: the stored value is the base + 1, 0 for a battle at
-// sea, which has no buildings.
-bool battleBase(WORD* base) {
-    const BYTE selected = getUDselBase();
-    if (selected == 0) return false;
-    *base = static_cast<WORD>(selected - 1);
-    return true;
-}
-
 POINT buildingPoint(WORD slot) {
     BYTE cell[2] = {0, 0};
-    WORD base = 0;
-    if (!battleBase(&base)) return {0, 0};
-    getBdDposition(base, slot, cell);
+    // A battle at sea has no buildings.
+    if (!isBaseBattle()) return {0, 0};
+    getBdDposition(getBattleBase(), slot, cell);
     return {cell[0] * 8, cell[1] * 8};
 }
 
@@ -389,8 +380,8 @@ void paintEvent(const ShownEvent& e) {
         break;
     case 3: {
         drawWhite(8, 12, e.line1);
-        WORD base = 0;
-        if (!battleBase(&base)) break;
+        if (!isBaseBattle()) break;
+        const WORD base = getBattleBase();
         drowFlag(8, 30, getBDnoCountry(base));
         char name[32] = {};
         getBdDsName(base, t, name);

@@ -323,10 +323,9 @@ bool pointOf(WORD country, WORD troop, POINT* at) {
         return true;
     }
     if (country == kBuildingCountry) {
-        const BYTE base = getUDselBase();
-        if (base == 0 || troop >= kBuildingsPerBase) return false;
+        if (!isBaseBattle() || troop >= kBuildingsPerBase) return false;
         BYTE cell[2] = {};
-        getBdDposition(static_cast<WORD>(base - 1), troop, cell);
+        getBdDposition(getBattleBase(), troop, cell);
         *at = {cell[0] * kUnitsPerCell + kUnitsPerCell / 2, cell[1] * kUnitsPerCell + kUnitsPerCell / 2};
         return true;
     }
@@ -348,9 +347,8 @@ bool isTroop(WORD country) {
 bool destroysTarget(WORD country, WORD troop) {
     if ((country & kMapPointBit) != 0) return false;
     if (country == kBuildingCountry) {
-        const BYTE base = getUDselBase();
-        if (base == 0 || troop >= kBuildingsPerBase) return false;
-        return gAnimDamage >= getBdDendurance(static_cast<WORD>(base - 1), troop);
+        if (!isBaseBattle() || troop >= kBuildingsPerBase) return false;
+        return gAnimDamage >= getBdDendurance(getBattleBase(), troop);
     }
     const BYTE kind = kindOf(country, troop);
     if (kind == kDivisionKind || isAircraftKind(kind))
@@ -363,8 +361,7 @@ bool destroysTarget(WORD country, WORD troop) {
 // The country the reaction lines hear of: a building stands for its base's owner.
 WORD reactionCountry(WORD country) {
     if (country != kBuildingCountry) return country;
-    const BYTE base = getUDselBase();
-    const BYTE owner = base == 0 ? kNoOwner : getBDnoCountry(static_cast<WORD>(base - 1));
+    const BYTE owner = !isBaseBattle() ? kNoOwner : getBDnoCountry(getBattleBase());
     return owner == kNoOwner ? kNobodysBuilding : owner;
 }
 

@@ -157,16 +157,8 @@ Side sideOf(WORD country, WORD troop) {
     return s;
 }
 
-bool baseBattle() {
-    return getUDselBase() != 0;
-}
-
-WORD battleBase() {
-    return static_cast<WORD>(getUDselBase() - 1);
-}
-
 BYTE battleBaseOwner() {
-    return baseBattle() ? getBDnoCountry(battleBase()) : kNoOwner;
+    return isBaseBattle() ? getBDnoCountry(getBattleBase()) : kNoOwner;
 }
 
 bool isTorpedo(BYTE type) {
@@ -185,7 +177,7 @@ bool firesFromDepth(BYTE type) {
 void mapPointOf(const Side& s, WORD* at) {
     if (s.base) {
         BYTE cell[2] = {0, 0};
-        getBdDposition(battleBase(), s.troop, cell);
+        getBdDposition(getBattleBase(), s.troop, cell);
         at[0] = static_cast<WORD>(cell[0] * 8);
         at[1] = static_cast<WORD>(cell[1] * 8);
         return;
@@ -257,8 +249,8 @@ int hitRate(const Side& a, const Side& t) {
         if (gRadarIntact == 0) rate = rate * sightPercent(battleBaseOwner() == 0 ? 0 : 1, night) / 100;
     } else {
         const BYTE scout = getTDfScout(a.country, a.troop);
-        const bool guardsItsBase = getTDtype(a.country, a.troop) == kBaseRole && baseBattle() &&
-                                   getTDnoCorps(a.country, a.troop) == battleBase() && gRadarIntact != 0;
+        const bool guardsItsBase = getTDtype(a.country, a.troop) == kBaseRole && isBaseBattle() &&
+                                   getTDnoCorps(a.country, a.troop) == getBattleBase() && gRadarIntact != 0;
         if ((scout & 0x10) != 0)
             rate = rate * 50 / 100;
         else if (!guardsItsBase)
@@ -297,7 +289,7 @@ bool keyBaseOfFlag96(WORD base) {
 
 // The atomic bomb falls when the enemy's bomber strikes the player's capital; true when it fell.
 bool dropsAtomicBomb(const Side& a, const Side& t, BYTE type) {
-    if (a.base || !baseBattle() || battleBase() != getCDnoCapital(0)) return false;
+    if (a.base || !isBaseBattle() || getBattleBase() != getCDnoCapital(0)) return false;
     if (!t.base && t.kind != kDivisionKind) return false;
     if (checkUDfGlobal(kFlagNoBomb) != 0 || type != kBomb) return false;
     const BYTE mark = getUDnoMark(getTDnoUnit(a.country, a.troop));
@@ -305,7 +297,7 @@ bool dropsAtomicBomb(const Side& a, const Side& t, BYTE type) {
                         (a.country == 3 && checkUDfGlobal(kFlagBombCountry3) != 0 && mark == kBomberMark3);
     if (!bomber) return false;
     if (t.base) {
-        const BYTE kind = getBdDkind(battleBase(), t.troop);
+        const BYTE kind = getBdDkind(getBattleBase(), t.troop);
         if (kind != kBuildingHeadquarters && kind != 6) return false;
     }
     drawAtomicBomb();
@@ -359,7 +351,7 @@ Damage computeDamage(const Side& a, const Side& t, WORD slot, WORD hits) {
     const std::int64_t power = std::int64_t{gCurrentAttack.attackPower} * hits;
     if (t.base) {
         d.amount = clampDamage(afterDefence(power, buildingDefence(a)));
-        d.before = getBdDendurance(battleBase(), t.troop);
+        d.before = getBdDendurance(getBattleBase(), t.troop);
     } else if (isSurfaceKind(t.kind)) {
         if (a.country == 0 && type == kGun && slot < kWeaponSlotCount &&
             getTDkGunHead(a.country, a.troop, slot) == 0 && getRandomRange(0, 99) < 8)
@@ -447,7 +439,7 @@ void strikeBuilding(const Side& a, const Side& t, const Damage& d, const GameDat
         if (stands != 0 && !silent) showDamagePopup(kBaseParticipant, t.troop, 0, 0, d.before);
     }
     if (!silent)
-        logBuildingHit(date, a, t.troop, d.before, getBdDendurance(battleBase(), t.troop), rows, rowCount);
+        logBuildingHit(date, a, t.troop, d.before, getBdDendurance(getBattleBase(), t.troop), rows, rowCount);
 }
 
 // The squadron of a disabled troop is held back, and its fleet with it.
@@ -842,7 +834,7 @@ void resolveAttack(WORD country, WORD troop, WORD slot, WORD targetCountry, WORD
         (checkTDenter(country, troop) == 0 || checkTDenter(targetCountry, targetTroop) == 0))
         return;
 
-    if (t.base && keyBaseOfFlag96(battleBase()) && battleBaseOwner() == 0 && isAircraftKind(a.kind))
+    if (t.base && keyBaseOfFlag96(getBattleBase()) && battleBaseOwner() == 0 && isAircraftKind(a.kind))
         setUDfGlobal(kFlagKeyBaseAirRaid);
 
     if (silent == 0 && !a.base && !t.base && isAircraftKind(a.kind) && isAircraftKind(t.kind)) {
@@ -1008,7 +1000,7 @@ void applyKillMorale(WORD country, WORD troop, WORD targetCountry, BYTE targetKi
 
 int applyBuildingDamage(WORD building, WORD amount, BaseAircraftRow* rows, WORD* rowCount) {
     *rowCount = 0;
-    const WORD base = battleBase();
+    const WORD base = getBattleBase();
     const BYTE kind = getBdDkind(base, building);
     const WORD endurance = getBdDendurance(base, building);
     const bool holdsAircraft = kind == kBuildingAirfield || kind == kBuildingPort;
@@ -1062,8 +1054,8 @@ void damageBaseAircraft(WORD building, WORD amount, BaseAircraftRow* rows, WORD*
 
 void checkSpecialEventHit(WORD targetCountry, WORD targetTroop) {
     if (targetCountry == kBaseParticipant) {
-        if (!baseBattle()) return;
-        const WORD base = battleBase();
+        if (!isBaseBattle()) return;
+        const WORD base = getBattleBase();
         const BYTE kind = getBdDkind(base, targetTroop);
         if (kind == 6) {
             const BYTE* code = pgetBDnamebase(base);
@@ -1095,8 +1087,8 @@ void checkPlanTarget() {
     gRadarIntact = 0;
     gPlanObjectiveSecured = 0;
     gPlanObjectivePending = 0;
-    if (!baseBattle()) return;
-    const WORD base = battleBase();
+    if (!isBaseBattle()) return;
+    const WORD base = getBattleBase();
     if (const WORD radar = searchBdDkind(base, kBuildingRadar); radar < kBuildingsPerBase)
         gRadarIntact = 2u * getBdDendurance(base, radar) >= getBdDmaxEndu(base, radar) ? 1 : 0;
     BYTE plan[6] = {};

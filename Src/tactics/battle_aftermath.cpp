@@ -457,8 +457,7 @@ void applyBattleResult(int messages) {
     const BYTE work = checkNightBattle() != 0 ? kWorkNightBattle : kWorkDayBattle;
     updateSpeeds();
     gCapture.changed = 0;
-    const BYTE selected = getUDselBase();
-    const WORD base = selected == 0 ? kMaxBases : static_cast<WORD>(selected - 1);
+    const WORD base = !isBaseBattle() ? kMaxBases : getBattleBase();
     std::array<DWORD, kMaxCountries + 1> holders{};
 
     const int playerFought = passTroops(work, base, messages, holders);
@@ -571,13 +570,12 @@ void changeCapturePoints(WORD oldOwner, WORD newOwner) {
             fall = 4;
         setCDmPoint(oldOwner, static_cast<WORD>(std::max(getCDmPoint(oldOwner) - fall, 0)));
     }
-    const BYTE selected = getUDselBase();
     bool planTarget = false;
-    if (newOwner == 0 && getCDproponent(0) == 0 && selected != 0) {
+    if (newOwner == 0 && getCDproponent(0) == 0 && isBaseBattle()) {
         BYTE plan[6] = {};
         getCDplan(0, plan);
         for (int i = 0; i < 3; ++i)
-            if (plan[2 * i] != 0 && plan[2 * i + 1] == selected - 1) planTarget = true;
+            if (plan[2 * i] != 0 && plan[2 * i + 1] == getBattleBase()) planTarget = true;
     }
     const auto shift = [](WORD from, WORD toward, int change) {
         const int value = std::clamp(getCDconf(from, toward) + change, -99, 99);

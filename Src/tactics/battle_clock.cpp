@@ -158,9 +158,8 @@ int checkBattleEnd() {
         runAutoCombat(0);
         return 1;
     }
-    const BYTE selBase = getUDselBase();
-    const bool baseBattle = selBase != 0;
-    const WORD base = baseBattle ? static_cast<WORD>(selBase - 1) : 0;
+    const bool baseBattle = isBaseBattle();
+    const WORD base = baseBattle ? getBattleBase() : 0;
     const BYTE owner = baseBattle ? getBDnoCountry(base) : kNoOwner;
     bool hostileBase = false;
     if (baseBattle && checkUDfGlobal(kFlagSurrenderAgreed) == 0 && owner != 0 &&

@@ -371,7 +371,6 @@ int setupTacticalBattle(WORD kind, WORD target) {
 
 void setupTacticalFleet(WORD country, WORD fleet, const WORD* point, WORD heading) {
     setTacFleet(country, fleet);
-    const BYTE selBase = getUDselBase();
     // Formations outside the middle third turn toward the centre.
     constexpr std::array<std::array<WORD, 3>, 3> kFacing = {{{3, 4, 5}, {2, 2, 6}, {1, 0, 7}}};
     auto third = [](WORD v) { return v < 170 ? 0 : (v < 341 ? 1 : 2); };
@@ -389,7 +388,7 @@ void setupTacticalFleet(WORD country, WORD fleet, const WORD* point, WORD headin
         const WORD corps = unitKeyIndex(key);
         setTTTcorps(country, corps);
         clearCorpsTargets(country, corps);
-        const bool guard = country != 0 && getCpDkind(country, corps) == 6 && selBase != 0;
+        const bool guard = country != 0 && getCpDkind(country, corps) == 6 && isBaseBattle();
         if (independent || guard)
             setCpDindepend(country, corps);
         else
@@ -478,7 +477,7 @@ int placeBattleTroop(WORD country, WORD troop, const WORD* point, const WORD* fa
             const WORD armament = getUDwpNo(type, slot);
             if (armament == 0 || getWDtype(static_cast<WORD>(armament - 1)) != 1) continue;
             BYTE head = compWDgunHead(static_cast<WORD>(armament - 1));
-            if (head == 0) head = getUDselBase() != 0 ? 1 : 0;
+            if (head == 0) head = isBaseBattle() ? 1 : 0;
             setTDkGunHead(country, troop, slot, head);
         }
     }

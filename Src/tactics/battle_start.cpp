@@ -47,9 +47,8 @@ void startTacticalBattle(WORD map, WORD weather, WORD night) {
 
 std::uint32_t getTacMusicTrack() {
     if (checkUDfGlobal(92)) return 9;
-    const BYTE selected = getUDselBase(); // base + 1, 0 at sea
-    if (selected == 0) return 8;
-    const WORD base = static_cast<WORD>(selected - 1);
+    if (!isBaseBattle()) return 8;
+    const WORD base = getBattleBase();
     // A scenario of fewer countries has no capital to ask for the others (asking would report them).
     for (WORD country : {0, 1, 2, 4, 3})
         if (country < getSDnumCountry() && getCDnoCapital(country) == base) return 9;

@@ -54,10 +54,6 @@ constexpr std::array<std::string_view, kPartFirstSlot + 7> kHitPartNames = {
     "兵装２被弾", "兵装３被弾", "兵装４被弾", "兵装５被弾", "兵装６被弾", "兵装７被弾",
 };
 
-WORD battleBase() {
-    return static_cast<WORD>(getUDselBase() - 1);
-}
-
 bool isBuilding(const DamageReport& r) {
     return r.country == kBaseParticipant;
 }
@@ -75,7 +71,7 @@ std::string fixedName(const BYTE* name) {
 
 std::string buildingName(WORD b) {
     char name[32] = {};
-    getBdDsName(battleBase(), b, name);
+    getBdDsName(getBattleBase(), b, name);
     return name;
 }
 
@@ -137,8 +133,8 @@ std::string lossText(unsigned before, unsigned now, BYTE kind, const char* none)
 void addLine(std::vector<DamagePopupText>& out, const DamageReport& r, BYTE kind) {
     if (isBuilding(r)) {
         char text[16];
-        std::snprintf(text, sizeof text, "%4u/%4u", getBdDendurance(battleBase(), r.troop),
-                      getBdDmaxEndu(battleBase(), r.troop));
+        std::snprintf(text, sizeof text, "%4u/%4u", getBdDendurance(getBattleBase(), r.troop),
+                      getBdDmaxEndu(getBattleBase(), r.troop));
         out.push_back({kEnduranceX, kLineY, text, kDialogText});
     } else if (isSurfaceKind(kind)) {
         out.push_back({kPartX, kLineY, partLabel(r), kDialogText});
@@ -218,7 +214,7 @@ void drawDamagePopup() {
     drawBevelFrame(7, 7, w - 8, kDamagePopupHeight - 8, kPanelDark, kPanelLight);
     fillBox(8, 8, w - 16, kDamagePopupHeight - 16, kNavy);
     // An unowned base has no flag to show.
-    const WORD flag = isBuilding(r) ? getBDnoCountry(battleBase()) : r.country;
+    const WORD flag = isBuilding(r) ? getBDnoCountry(getBattleBase()) : r.country;
     if (flag != kNoOwner) drowFlag(8, 14, flag);
     fillBox(8, kBandY, w - 16, 16, kBandRed);
     for (const DamagePopupText& t : damagePopupTexts(r))

@@ -72,8 +72,7 @@ struct OrderEntry {
 
 // The battle's base, or kMaxBases at sea.
 WORD battleBase() {
-    const BYTE selected = getUDselBase();
-    return selected == 0 ? kMaxBases : static_cast<WORD>(selected - 1);
+    return !isBaseBattle() ? kMaxBases : getBattleBase();
 }
 
 bool atWar(WORD a, WORD b) {

@@ -254,8 +254,7 @@ BYTE tacAIRelation(WORD country, WORD other) {
 }
 
 int tacBattleBase() {
-    const BYTE selected = getUDselBase();
-    return selected == 0 ? -1 : selected - 1;
+    return isBaseBattle() ? getBattleBase() : -1;
 }
 
 bool tacBaseIsHostile(WORD country) {

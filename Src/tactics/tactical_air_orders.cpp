@@ -58,10 +58,9 @@ void setRandomTarget(WORD country, WORD troop, WORD sector, WORD slot) {
 
 // The centre of a building cell of the battle's base.
 POINT buildingCentre(WORD building) {
-    const BYTE selBase = getUDselBase();
-    if (selBase == 0) return {0, 0};
+    if (!isBaseBattle()) return {0, 0};
     BYTE cell[2] = {0, 0};
-    getBdDposition(static_cast<WORD>(selBase - 1), building, cell);
+    getBdDposition(getBattleBase(), building, cell);
     return {cell[0] * 8 + 4, cell[1] * 8 + 4};
 }
 
@@ -172,9 +171,8 @@ POINT positionOf(WORD country, WORD troop) {
 } // namespace
 
 int autoEmbarkAirUnits(WORD country, WORD troop) {
-    const BYTE selBase = getUDselBase();
-    if (selBase != 0) {
-        const WORD base = static_cast<WORD>(selBase - 1);
+    if (isBaseBattle()) {
+        const WORD base = getBattleBase();
         if (getBDnoCountry(base) == country) {
             const WORD building =
                 getUDairKind(getTDnoUnit(country, troop)) == 1 ? kPortBuilding : kAirfieldBuilding;
@@ -279,9 +277,8 @@ void orderTacStrikes(WORD country) {
     const bool special =
         checkUDfGlobal(kSpecialStrikeFlag) != 0 && checkUDfGlobal(kSpecialTargetTakenFlag) == 0;
     std::vector<WORD> buildings;
-    const BYTE selBase = getUDselBase();
-    if (selBase != 0 && tacBaseIsHostile(country)) {
-        const WORD base = static_cast<WORD>(selBase - 1);
+    if (isBaseBattle() && tacBaseIsHostile(country)) {
+        const WORD base = getBattleBase();
         for (WORD b = 0; b < kBuildingsPerBase; ++b) {
             if (checkBdDenter(base, b) == 0 || checkBdDbreak(base, b) != 0) continue;
             const BYTE kind = getBdDkind(base, b);

@@ -194,9 +194,8 @@ void resetTacLandingCell() {
 }
 
 void searchLandingPoint(int mode) {
-    const BYTE selBase = getUDselBase();
-    if (selBase == 0) return;
-    const WORD base = static_cast<WORD>(selBase - 1);
+    if (!isBaseBattle()) return;
+    const WORD base = getBattleBase();
     const WORD headquarters = searchBdDkind(base, kHeadquartersKind);
     if (headquarters >= 8) return;
 

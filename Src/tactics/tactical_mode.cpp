@@ -240,13 +240,12 @@ void endOrders() {
 }
 
 void showFacilities(HWND window) {
-    const BYTE selected = getUDselBase();
-    if (selected == 0) {
+    if (!isBaseBattle()) {
         NoticeDesc desc{-1, -1, 0, sj("建物は存在しません"), kNoticeText, kNoticePanel, 1};
         showNotice(window, &desc);
         return;
     }
-    showFacilityList(window, static_cast<WORD>(selected - 1));
+    showFacilityList(window, getBattleBase());
 }
 
 void surrender(HWND window) {

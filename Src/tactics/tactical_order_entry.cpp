@@ -207,7 +207,7 @@ bool enterRoutePoint(HWND window, Unit u, int x, int y, int mx, int my) {
 
 // The refusal of a target, or null when the target may be taken.
 const char* targetRefusal(Unit u, int answer, bool attack, WORD tc, WORD ti) {
-    const WORD base = static_cast<WORD>(getUDselBase() - 1);
+    const WORD base = getBattleBase();
     const BYTE op = getTDfOperation(u.country, u.troop);
     if (attack) {
         const WORD owner = tc == kBuildingCountry ? getBDnoCountry(base) : tc;
@@ -279,7 +279,7 @@ TargetResult enterTarget(HWND window, Unit u, int answer, int x, int y, int mx, 
 void bindToNewHome(WORD country, WORD troop, WORD mC, WORD mT) {
     if (mC == kBuildingTarget) {
         setTDtype(country, troop, 4);
-        setTDnoCorps(country, troop, static_cast<WORD>(getUDselBase() - 1));
+        setTDnoCorps(country, troop, getBattleBase());
         setTDnoCarrier(country, troop, static_cast<WORD>(mT | 0x8000));
     } else {
         setTDtype(country, troop, 2);
@@ -524,9 +524,8 @@ void annihilateTacEnemies() {
         if (country < kBuildingCountry && marked[country] && checkTDexistence(country, troop) == 1)
             killTroopData(country, troop, 1);
     }
-    const BYTE selected = getUDselBase();
-    if (selected == 0) return;
-    const auto base = static_cast<WORD>(selected - 1);
+    if (!isBaseBattle()) return;
+    const auto base = getBattleBase();
     const BYTE owner = getBDnoCountry(base);
     if (owner == 0) return;
     const WORD headquarters = searchBdDkind(base, 0);

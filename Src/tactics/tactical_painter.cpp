@@ -269,9 +269,8 @@ void drawFlags(const View& v) {
 }
 
 void drawBuildings(const View& v) {
-    const BYTE selected = getUDselBase();
-    if (selected == 0) return;
-    const auto base = static_cast<WORD>(selected - 1);
+    if (!isBaseBattle()) return;
+    const auto base = getBattleBase();
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
         if (checkBdDenter(base, b) != 1) continue;
         BYTE cell[2] = {0, 0};
@@ -468,9 +467,8 @@ void unitLines(WORD country, WORD troop) {
 }
 
 void buildingLines(WORD building) {
-    const BYTE selected = getUDselBase();
-    if (selected == 0) return;
-    const auto base = static_cast<WORD>(selected - 1);
+    if (!isBaseBattle()) return;
+    const auto base = getBattleBase();
     char name[24] = "";
     getBdDsName(base, building, name);
     setLine(gPanel[0], "%s", name);
@@ -650,9 +648,8 @@ void drawTroopInfoPanel(LPARAM lParam) {
 void formatTacUnitLine(DWORD code, char* out) {
     out[0] = '\0';
     if ((code & kSelBuilding) != 0) {
-        const BYTE selected = getUDselBase();
-        if (selected == 0 || (code & 0xFFFF) == 0) return;
-        getBdDsName(static_cast<WORD>(selected - 1), static_cast<WORD>((code & 0xFFFF) - 1), out);
+        if (!isBaseBattle() || (code & 0xFFFF) == 0) return;
+        getBdDsName(getBattleBase(), static_cast<WORD>((code & 0xFFFF) - 1), out);
         return;
     }
     if ((code & 0xFFF) == 0) return;

@@ -61,10 +61,9 @@ bool positionOf(WORD country, WORD troop, POINT* at) {
         return true;
     }
     if (country == kBuildingCountry) {
-        const BYTE base = getUDselBase();
-        if (base == 0 || troop >= kBuildingsPerBase) return false;
+        if (!isBaseBattle() || troop >= kBuildingsPerBase) return false;
         BYTE cell[2] = {0, 0};
-        getBdDposition(static_cast<WORD>(base - 1), troop, cell);
+        getBdDposition(getBattleBase(), troop, cell);
         at->x = cell[0] * kCellUnits + kCellUnits / 2;
         at->y = cell[1] * kCellUnits + kCellUnits / 2;
         return true;
@@ -241,7 +240,7 @@ int checkTacLineOfFire(WORD country, WORD troop, WORD targetCountry, WORD target
     POINT to{};
     positionOf(country, troop, &from);
     if (!positionOf(targetCountry, targetTroop, &to)) return 0;
-    if (getUDselBase() != 0 && landBetween(from, to)) return 0;
+    if (isBaseBattle() && landBetween(from, to)) return 0;
     return surfaceUnitBetween(country, troop, targetCountry, targetTroop, from, to) ? 0 : 1;
 }
 
@@ -291,14 +290,6 @@ bool atWar(WORD a, WORD b) {
     return a < kMaxCountries && b < kMaxCountries && getCDdiplo(a, b) == kRelationWar;
 }
 
-// The base of the battle, or false at sea.
-bool battleBase(WORD* base) {
-    const BYTE selected = getUDselBase();
-    if (selected == 0) return false;
-    *base = static_cast<WORD>(selected - 1);
-    return true;
-}
-
 bool buildingStands(WORD base, WORD building) {
     return checkBdDenter(base, building) != 0 && checkBdDbreak(base, building) == 0;
 }
@@ -339,8 +330,8 @@ std::vector<Candidate> gatherCandidates(WORD country, WORD troop, CandidateSearc
         if (!score(c, t, &s)) continue;
         add(c, t, country == 0 ? getTDrankAttackOfKind(troop, kind) : getDefaultRankOfKind(kind), s);
     }
-    WORD base = 0;
-    if (!search.buildings || !battleBase(&base)) return rows;
+    if (!search.buildings || !isBaseBattle()) return rows;
+    const WORD base = getBattleBase();
     const BYTE owner = getBDnoCountry(base);
     if (owner < kMaxCountries && !atWar(country, owner)) return rows;
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
@@ -376,8 +367,8 @@ int aimAtTarget(WORD country, WORD troop, bool aircraft, WORD* targetCountry, WO
     const WORD code = getTDtCountry(country, troop);
     const WORD number = static_cast<WORD>(getTDtTroop(country, troop) - 1);
     if (code == kBuildingTargetCode) {
-        WORD base = 0;
-        if (!battleBase(&base) || number >= kBuildingsPerBase || !buildingStands(base, number))
+        const WORD base = getBattleBase();
+        if (!isBaseBattle() || number >= kBuildingsPerBase || !buildingStands(base, number))
             return drop(true);
         *targetCountry = kBuildingCountry;
     } else {

@@ -77,10 +77,9 @@ int recoverTDairUnit(WORD country, WORD troop) {
 
     if (mc == kBuildingTarget) {
         if (isAircraftKind(getUDtype(type))) {
-            const BYTE selBase = getUDselBase();
-            const WORD base = static_cast<WORD>(selBase - 1);
-            const bool serves = selBase != 0 && (checkEnableAirport(base) != 0 ||
-                                                 (getUDairKind(type) == 1 && checkEnablePort(base) != 0));
+            const WORD base = getBattleBase();
+            const bool serves = isBaseBattle() && (checkEnableAirport(base) != 0 ||
+                                                   (getUDairKind(type) == 1 && checkEnablePort(base) != 0));
             if (!serves) return refuseLanding(country, troop, kOpAttack);
         }
     } else if (mc != 0) {
@@ -139,13 +138,12 @@ void unloadTDlanding(WORD country, WORD troop) {
     // Sized by the count: outside a battle the list is the whole country block.
     std::vector<WORD> keys(listTDcarried(country, troop, nullptr, 0));
     keys.resize(listTDcarried(country, troop, keys.data(), 0));
-    const BYTE selBase = getUDselBase();
     for (WORD key : keys) {
         const WORD kc = unitKeyCountry(key);
         const WORD kt = unitKeyIndex(key);
         launchTDcarried(kc, kt);
-        if (selBase != 0) {
-            const WORD base = static_cast<WORD>(selBase - 1);
+        if (isBaseBattle()) {
+            const WORD base = getBattleBase();
             const BYTE owner = getBDnoCountry(base);
             if (owner == kNoOwner || getCDdiplo(owner, kc) == kRelationWar)
                 orderTDtoTarget(kc, kt, base, checkNightBattle());
@@ -166,7 +164,7 @@ int findTDreturnTarget(WORD country, WORD troop) {
         POINT goal{0, 0};
         if (getTDtype(country, troop) == kAtBaseType) {
             const WORD home = getTDnoCorps(country, troop);
-            if (home != static_cast<WORD>(getUDselBase() - 1)) {
+            if (home != getBattleBase()) {
                 WORD p[2] = {0, 0};
                 getBDposition(home, p);
                 goal = {p[0], p[1]};
