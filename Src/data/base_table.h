@@ -60,6 +60,8 @@ BYTE* pgetBDnamebase(WORD base);
 BYTE getBDnoMap(WORD base);
 // x and y on the strategic map into out[0] and out[1].
 void getBDposition(WORD base, WORD* out);
+// The same position as a packed map point (0 for a base out of range).
+DWORD getBDpositionPoint(WORD base);
 // The production value, scaled by the state of the base's first factory.
 WORD getBDpoint(WORD base);
 WORD getBDcts(WORD base);

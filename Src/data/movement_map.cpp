@@ -1,4 +1,5 @@
 #include "data/movement_map.h"
+#include "data/map_point.h"
 
 #include <algorithm>
 #include <array>
@@ -74,20 +75,13 @@ void reportFile(const char* what, const char* accessor, const std::string& name)
     showErrorMessage(text.c_str());
 }
 
-int xOf(DWORD point) {
-    return static_cast<int>(point & 0xFFFF);
-}
-int yOf(DWORD point) {
-    return static_cast<int>(point >> 16);
-}
-
 } // namespace
 
 BYTE checkPosNearWrap(DWORD a, DWORD b) {
-    const int direct = std::abs(xOf(a) - xOf(b));
+    const int direct = std::abs(mapPointX(a) - mapPointX(b));
     const int across = std::abs(kStrMapWidth - direct);
     const int dx = direct < across ? direct : across;
-    return dx <= 2 && std::abs(yOf(a) - yOf(b)) <= 2 ? 1 : 0;
+    return dx <= 2 && std::abs(mapPointY(a) - mapPointY(b)) <= 2 ? 1 : 0;
 }
 
 namespace {
@@ -358,8 +352,8 @@ std::span<const BYTE> viewMoveMap() {
 }
 
 bool walkRouteLine(DWORD a, DWORD b, const std::function<bool(int x, int y)>& open) {
-    int ax = static_cast<int>(a & 0x7FFF), ay = static_cast<int>(a >> 16 & 0x7FFF);
-    int bx = static_cast<int>(b & 0x7FFF), by = static_cast<int>(b >> 16 & 0x7FFF);
+    int ax = mapCellX(a), ay = mapCellY(a);
+    int bx = mapCellX(b), by = mapCellY(b);
     const bool west = (b & 0x8000'0000u) != 0;
     if (!west && bx < ax) bx += kStrMapWidth;
     if (west && ax < bx) ax += kStrMapWidth;

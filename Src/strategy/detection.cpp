@@ -18,6 +18,7 @@
 #include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/map_point.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
@@ -169,13 +170,10 @@ bool powerInUse(WORD m) {
 POINT pointOf(DWORD position) {
     return POINT{static_cast<LONG>(position & 0xFFFF), static_cast<LONG>(position >> 16)};
 }
-DWORD packed(WORD x, WORD y) {
-    return x | static_cast<DWORD>(y) << 16;
-}
 DWORD basePosition(WORD base) {
     WORD xy[2] = {0xFFFF, 0xFFFF};
     getBDposition(base, xy);
-    return packed(xy[0], xy[1]);
+    return packMapPoint(xy[0], xy[1]);
 }
 // A unit in port holds its base's number in its position.
 DWORD fleetPosition(WORD m, WORD f) {

@@ -14,6 +14,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/map_point.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
@@ -93,32 +94,21 @@ void redrawMap() {
 
 // ---- points ----
 
-WORD px(DWORD p) {
-    return static_cast<WORD>(p & 0x7FFF);
-}
-WORD py(DWORD p) {
-    return static_cast<WORD>(p >> 16 & 0x7FFF);
-}
 POINT cellOf(DWORD p) {
-    return {px(p), py(p)};
+    return {mapCellX(p), mapCellY(p)};
 }
 DWORD milesBetween(DWORD a, DWORD b) {
     return static_cast<DWORD>(getMapDistance(cellOf(a), cellOf(b), nullptr)) * 224 / 10;
 }
-DWORD basePoint(WORD base) {
-    WORD at[2] = {0, 0};
-    getBDposition(base, at);
-    return static_cast<DWORD>(at[0]) | static_cast<DWORD>(at[1]) << 16;
-}
 BYTE weatherAt(DWORD p) {
-    WORD at[2] = {px(p), py(p)};
+    WORD at[2] = {mapCellX(p), mapCellY(p)};
     return getWeatherAt(at);
 }
 bool fairWeather(DWORD p) {
     return weatherAt(p) <= 1;
 }
 WORD baseAtPoint(DWORD p) {
-    WORD at[2] = {px(p), py(p)};
+    WORD at[2] = {mapCellX(p), mapCellY(p)};
     const WORD found = searchBDposition(at);
     return found == 0 ? kNoBase : static_cast<WORD>(found - 1);
 }
@@ -205,7 +195,7 @@ Target decodeTarget(DWORD code) {
     if (t.kind == kSelBase) {
         t.index = low;
         t.owner = getBDnoCountry(low);
-        t.position = basePoint(low);
+        t.position = getBDpositionPoint(low);
         return t;
     }
     t.owner = low >> kSelCountryShift;
@@ -308,7 +298,7 @@ void postOriginWindow() {
 } // namespace
 
 DWORD withWestFlag(DWORD prev, DWORD p) {
-    const int from = px(prev), to = px(p);
+    const int from = mapCellX(prev), to = mapCellX(p);
     const int direct = std::abs(from - to);
     const int across = kStrMapWidth - direct;
     const bool west = (from < to && across < direct) || (from >= to && direct < across);
@@ -427,7 +417,7 @@ void checkMoveOrder(int x, int y, WORD country, WORD unit, DWORD point, DWORD co
     WORD& n = gPick.waypoints;
     if (n < 4) {
         const DWORD last = routeSlot(country, unit, static_cast<WORD>(4 - n));
-        if (px(last) == px(p) && py(last) == py(p)) {
+        if (mapCellX(last) == mapCellX(p) && mapCellY(last) == mapCellY(p)) {
             issueTargetOrder();
             return;
         }
@@ -557,7 +547,7 @@ void checkAirMoveOrder(int x, int y, WORD country, WORD unit, DWORD point, DWORD
                                 : "飛行場が破壊されている為移動できません");
             return;
         }
-        destination = basePoint(di);
+        destination = getBDpositionPoint(di);
     } else {
         const WORD squadron = getTDnoCorps(dc, di);
         const WORD fleet = squadron < kSquadronsPerPower ? getCpDnoFleet(dc, squadron) : kNoFleet;
@@ -878,10 +868,10 @@ void markAirTargetBases(int clear) {
         } else {
             candidate = owner != country;
         }
-        if (!candidate || !fairWeather(basePoint(b))) continue;
+        if (!candidate || !fairWeather(getBDpositionPoint(b))) continue;
         if (fuel != kUnlimitedFuel) {
             const DWORD range = step == 3 ? static_cast<DWORD>(fuel) * 2 / 5 : fuel;
-            if (range < milesBetween(getAirStartPoint(), basePoint(b))) continue;
+            if (range < milesBetween(getAirStartPoint(), getBDpositionPoint(b))) continue;
         }
         reach[b] = 1;
     }

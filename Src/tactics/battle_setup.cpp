@@ -10,6 +10,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/map_point.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/tactical_map.h"
@@ -64,10 +65,6 @@ bool isBaseBattle(WORD kind) {
 
 BYTE unitKindOf(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));
-}
-
-DWORD packPoint(WORD x, WORD y) {
-    return static_cast<DWORD>(x) | (static_cast<DWORD>(y) << 16);
 }
 
 POINT toPoint(DWORD packed) {
@@ -191,7 +188,7 @@ DWORD originOf(WORD country, WORD troop) {
     if (corps != kAboardCorps) {
         WORD at[2] = {0, 0};
         getBDposition(corps, at);
-        return packPoint(at[0], at[1]);
+        return packMapPoint(at[0], at[1]);
     }
     const WORD carrier = static_cast<WORD>(getTDnoCarrier(country, troop) - 1);
     const BYTE squadron = getTDnoCorps(country, carrier);
@@ -307,7 +304,7 @@ int setupTacticalBattle(WORD kind, WORD target) {
     if (isBaseBattle(kind)) {
         WORD at[2] = {0, 0};
         getBDposition(target, at);
-        battle = packPoint(at[0], at[1]);
+        battle = packMapPoint(at[0], at[1]);
         if (getBDnoCountry(target) != kNoOwner) {
             placeBaseDivisions(target);
             placeBaseAir(target, kAirfieldKind, 0, night);

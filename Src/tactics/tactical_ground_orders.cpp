@@ -13,6 +13,7 @@
 #include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/map_point.h"
 #include "data/runtime_state.h"
 #include "data/tactical_map.h"
 #include "data/tactical_troop_table.h"
@@ -101,10 +102,6 @@ bool hasPoint(const WORD* point) {
 bool terrainAdmits(const WORD* point, BYTE unitClass) {
     return checkMGmove(getMCcode(static_cast<WORD>(point[0] / 8), static_cast<WORD>(point[1] / 8)),
                        unitClass) != 0;
-}
-
-DWORD packPoint(WORD x, WORD y) {
-    return static_cast<DWORD>(x) | (static_cast<DWORD>(y) << 16);
 }
 
 // One at random among the run of equal weights at the order's position.
@@ -298,7 +295,7 @@ void orderTacFleetMoves(WORD country) {
         randomPointInSector(sector, point);
         const BYTE flagshipKind = getUDtype(getTDnoUnit(c, getCpDnoFlagship(c, corps)));
         if (!terrainAdmits(point, flagshipKind)) continue;
-        const DWORD entry = packPoint(point[0], point[1]);
+        const DWORD entry = packMapPoint(point[0], point[1]);
         setCpDtarget(c, corps, 0, &entry);
         if (mode == 1) {
             setFDfMove(c, fleet, 1);
@@ -468,14 +465,14 @@ void orderTacLanding(WORD country) {
         const WORD corps = getTDnoCorps(country, t);
         if (getCpDnoFleet(country, corps) < kFleetCount && checkCpDindepend(country, corps) == 0)
             makeCpDindependent(country, corps);
-        const DWORD none = packPoint(kNoTargetPoint, kNoTargetPoint);
+        const DWORD none = packMapPoint(kNoTargetPoint, kNoTargetPoint);
         for (WORD slot = 0; slot < 4; ++slot)
             setCpDtarget(country, corps, slot, &none);
-        const DWORD landing = packPoint(cx, cy);
+        const DWORD landing = packMapPoint(cx, cy);
         setCpDtarget(country, corps, 0, &landing);
         WORD at[2] = {0, 0};
         getTDposition(country, t, at);
-        const DWORD here = packPoint(at[0], at[1]);
+        const DWORD here = packMapPoint(at[0], at[1]);
         setCpDtarget(country, corps, 1, &here);
         setCpDfOperation(country, corps, kLandingOrder);
         applyCpDoperation(country, corps);

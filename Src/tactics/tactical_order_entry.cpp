@@ -9,6 +9,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/map_point.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/tactical_map.h"
@@ -92,7 +93,7 @@ void getRoute(Unit u, WORD index, WORD* point) {
 void setRoute(Unit u, WORD index, WORD x, WORD y) {
     WORD corps = 0;
     if (routeOfCorps(u, &corps)) {
-        const DWORD entry = static_cast<DWORD>(x) | static_cast<DWORD>(y) << 16;
+        const DWORD entry = packMapPoint(x, y);
         setCpDtarget(u.country, corps, index, &entry);
         return;
     }
