@@ -7,6 +7,7 @@
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
@@ -18,7 +19,6 @@ DWORD gTacMergeDone = 0;
 namespace {
 
 constexpr BYTE kBuildingCountry = 10;
-constexpr int kMapEdge = 512;
 
 std::vector<TacPointEntry> gTacPointList;
 
@@ -33,10 +33,10 @@ int collectTacUnitsNear(const WORD* point, DWORD* twoOwnAir) {
     if (twoOwnAir != nullptr) *twoOwnAir = 0;
     if (point == nullptr) return 0;
     const int h = getViewScale() == 1 ? 5 : 4;
-    const int left = std::clamp(point[0] - h, 0, kMapEdge);
-    const int right = std::clamp(point[0] + h, 0, kMapEdge);
-    const int top = std::clamp(point[1] - h, 0, kMapEdge);
-    const int bottom = std::clamp(point[1] + h, 0, kMapEdge);
+    const int left = std::clamp<int>(point[0] - h, 0, kTacMapUnits);
+    const int right = std::clamp<int>(point[0] + h, 0, kTacMapUnits);
+    const int top = std::clamp<int>(point[1] - h, 0, kTacMapUnits);
+    const int bottom = std::clamp<int>(point[1] + h, 0, kTacMapUnits);
     int ownAir = 0;
     for (WORD i = 0; i < getTTTtroopCount(); ++i) {
         WORD country = 0, troop = 0;

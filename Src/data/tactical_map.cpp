@@ -32,7 +32,6 @@ constexpr BYTE kMarkLanding = 0x01;
 constexpr BYTE kMarkSubmarineArea = 0x20;
 constexpr BYTE kMarkSubmarine = 0x40;
 constexpr BYTE kMarkRedraw = 0x80;
-constexpr WORD kUnitsPerCell = 8;
 // Night battles use the terrain flags of the set four records on.
 constexpr WORD kNightSetOffset = 4;
 constexpr UINT kTacMapFile = 1324;

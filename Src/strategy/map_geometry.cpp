@@ -29,7 +29,6 @@ BYTE gMapHold = 0;
 
 namespace {
 
-constexpr int kUnitsPerCell = 8;
 constexpr int kTacMaxUnit = 511;
 constexpr int kCursorSide = 16;
 constexpr int kBlinkTicks = 5;

@@ -25,9 +25,7 @@ constexpr WORD kSurface = 4;
 constexpr WORD kLaunchClass = 5;
 constexpr BYTE kDeckDamage = 0x10;
 constexpr WORD kFullSpeed = 0x8000;
-constexpr WORD kMapUnits = 512;
 constexpr int kMapCells = 64;
-constexpr WORD kCellUnits = 8;
 constexpr COLORREF kNoticeText = 0x02FFFFFF;
 constexpr COLORREF kNoticePanel = 0x02800000;
 
@@ -120,7 +118,7 @@ void stepTDtakeoff(WORD country, WORD troop) {
 int launchTDcarried(WORD country, WORD troop) {
     if (!checkTroopIndex(country, troop, "launchTDcarried")) return 0;
     WORD at[2] = {0, 0};
-    if (compTDcaPosition(country, troop, at) == 0 || at[0] >= kMapUnits || at[1] >= kMapUnits) return 0;
+    if (compTDcaPosition(country, troop, at) == 0 || at[0] >= kTacMapUnits || at[1] >= kTacMapUnits) return 0;
     WORD heading = 0;
     WORD ship = 0;
     if (carrierShip(country, troop, ship)) {
@@ -131,15 +129,15 @@ int launchTDcarried(WORD country, WORD troop) {
     if (!isAircraftKind(getUDtype(getTDnoUnit(country, troop)))) {
         // A division goes ashore on the first neighbouring cell that allows a landing.
         constexpr std::array<std::array<int, 2>, 4> kAround = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
-        const int cx = at[0] / kCellUnits;
-        const int cy = at[1] / kCellUnits;
+        const int cx = at[0] / kUnitsPerCell;
+        const int cy = at[1] / kUnitsPerCell;
         for (const auto& d : kAround) {
             const int nx = cx + d[0];
             const int ny = cy + d[1];
             if (nx < 0 || ny < 0 || nx >= kMapCells || ny >= kMapCells) continue;
             if (checkMGlanding(getMCcode(static_cast<WORD>(nx), static_cast<WORD>(ny))) == 0) continue;
-            at[0] = static_cast<WORD>(at[0] + d[0] * kCellUnits);
-            at[1] = static_cast<WORD>(at[1] + d[1] * kCellUnits);
+            at[0] = static_cast<WORD>(at[0] + d[0] * kUnitsPerCell);
+            at[1] = static_cast<WORD>(at[1] + d[1] * kUnitsPerCell);
             break;
         }
         putOnMap(country, troop, at, kSurface);

@@ -10,6 +10,7 @@
 #include "data/base_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
 #include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/unit_types.h"
@@ -37,8 +38,6 @@ constexpr WORD kMapPointBit = 0x8000;
 // The reaction lines' country for a building of a base that nobody owns.
 constexpr WORD kNobodysBuilding = 65535;
 constexpr BYTE kNoOwner = 10;
-constexpr int kUnitsPerCell = 8;
-constexpr int kLastUnit = 511;
 constexpr int kNoAnimationMode = 3;
 constexpr int kSimpleMode = 2;
 
@@ -162,7 +161,7 @@ constexpr int kNoDirection = 8;
 // would take it below 0.
 POINT moved(POINT p, int direction) {
     const POINT d = kDirectionOffsets[static_cast<std::size_t>(direction)];
-    return {std::clamp<int>(p.x + d.x, 0, kLastUnit), std::clamp<int>(p.y + d.y, 0, kLastUnit)};
+    return {std::clamp<int>(p.x + d.x, 0, kLastMapUnit), std::clamp<int>(p.y + d.y, 0, kLastMapUnit)};
 }
 
 // ---- The view ----
@@ -319,7 +318,7 @@ template <typename Pattern> void playFrames(POINT at, int count, int ticks, Patt
 // map point as given. False for a building when the battle has no base.
 bool pointOf(WORD country, WORD troop, POINT* at) {
     if ((country & kMapPointBit) != 0) {
-        *at = {std::min<int>(country & ~kMapPointBit, kLastUnit), std::min<int>(troop, kLastUnit)};
+        *at = {std::min<int>(country & ~kMapPointBit, kLastMapUnit), std::min<int>(troop, kLastMapUnit)};
         return true;
     }
     if (country == kBuildingCountry) {
@@ -331,7 +330,7 @@ bool pointOf(WORD country, WORD troop, POINT* at) {
     }
     WORD p[2] = {};
     getTDposition(country, troop, p);
-    *at = {std::min<int>(p[0], kLastUnit), std::min<int>(p[1], kLastUnit)};
+    *at = {std::min<int>(p[0], kLastMapUnit), std::min<int>(p[1], kLastMapUnit)};
     return true;
 }
 

@@ -28,8 +28,6 @@ bool soundEntry(const BYTE* e) {
     return true;
 }
 
-constexpr BYTE kCellUnits = 8;
-
 // The first entry of (country, troop), or null.
 BYTE* findEntry(WORD country, WORD troop) {
     for (std::uint32_t n = 0; n < kRouteEntryCount; ++n) {
@@ -72,8 +70,8 @@ bool routeTarget(WORD country, WORD troop, WORD* out) {
 
 // The cell of a point in map units; false off the map.
 bool cellOf(const WORD* point, int& x, int& y) {
-    x = point[0] / kCellUnits;
-    y = point[1] / kCellUnits;
+    x = point[0] / kUnitsPerCell;
+    y = point[1] / kUnitsPerCell;
     return x <= kLastCell && y <= kLastCell;
 }
 
@@ -184,8 +182,8 @@ int getRouteEntry(WORD country, WORD troop, WORD* out) {
     const BYTE* e = findEntry(country, troop);
     if (e == nullptr) return 0;
     if (out) {
-        out[0] = static_cast<WORD>(e[3] * kCellUnits + kCellUnits / 2);
-        out[1] = static_cast<WORD>(e[4] * kCellUnits + kCellUnits / 2);
+        out[0] = static_cast<WORD>(e[3] * kUnitsPerCell + kUnitsPerCell / 2);
+        out[1] = static_cast<WORD>(e[4] * kUnitsPerCell + kUnitsPerCell / 2);
     }
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/unit_types.h"
@@ -19,8 +20,6 @@ constexpr WORD kClassSurface = 0;
 constexpr WORD kClassGround = 1;
 constexpr WORD kClassAirLow = 3;
 constexpr WORD kClassAirHigh = 5;
-
-constexpr WORD kUnitsPerCell = 8;
 
 // Pixels a map unit at the view size index: the large view (0) shows twice the small one's.
 int pixelsPerUnit(WORD scale) {

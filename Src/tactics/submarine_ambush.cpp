@@ -21,7 +21,6 @@
 namespace {
 
 constexpr WORD kTorpedoType = 3;
-constexpr WORD kUnitsPerCell = 8;
 // The torpedo strikes a surface ship from ahead, astern or abeam, never at an angle.
 constexpr WORD kAmbushSides[4] = {0, 4, 6, 2};
 constexpr int kAmbushPowerPercent = 150;

@@ -9,6 +9,7 @@
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr WORD kBuildingThreat = 300;
 constexpr BYTE kUnseenAttackBit = 0x08;
-constexpr WORD kMapUnits = 512;
 constexpr BYTE kLandingOrder = 2;
 constexpr BYTE kNoCtsValue = 0;
 
@@ -154,8 +154,8 @@ void takeThreatPicture(WORD country, Picture& picture) {
         ++picture.present;
         WORD at[2] = {0, 0};
         getTDposition(c, t, at);
-        if (checkTDfCarry(c, t) != 0 || (getTDsAttack(c, t) & kUnseenAttackBit) != 0 || at[0] >= kMapUnits ||
-            at[1] >= kMapUnits)
+        if (checkTDfCarry(c, t) != 0 || (getTDsAttack(c, t) & kUnseenAttackBit) != 0 ||
+            at[0] >= kTacMapUnits || at[1] >= kTacMapUnits)
             continue;
         ++picture.inSight;
         const BYTE kind = kindOf(c, t);

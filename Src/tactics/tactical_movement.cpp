@@ -32,11 +32,6 @@ constexpr WORD kNoPoint = kNoTargetPoint;
 constexpr WORD kFollowAttack = 0xF0BF;
 constexpr BYTE kNoCorps = 96;
 constexpr BYTE kSurface = 4;
-constexpr WORD kCellSize = 8;
-constexpr WORD kLastUnit = 511;
-// A troop standing outside these on either axis has left the map.
-constexpr WORD kEdgeLow = 4;
-constexpr WORD kEdgeHigh = 508;
 
 // Formation move states.
 constexpr BYTE kStateIdle = 0;
@@ -136,8 +131,9 @@ bool samePoint(const WORD* a, const WORD* b) {
     return a[0] == b[0] && a[1] == b[1];
 }
 
+// A troop standing outside the edges on either axis has left the map.
 bool offEdge(const WORD* p) {
-    return p[0] < kEdgeLow || p[0] > kEdgeHigh || p[1] < kEdgeLow || p[1] > kEdgeHigh;
+    return p[0] < kTacEdgeLow || p[0] > kTacEdgeHigh || p[1] < kTacEdgeLow || p[1] > kTacEdgeHigh;
 }
 
 BYTE kindOf(WORD country, WORD troop) {
@@ -149,7 +145,7 @@ bool isAir(WORD country, WORD troop) {
 }
 
 bool canEnter(const WORD* p, BYTE kind) {
-    return checkMGmove(getMCcode(p[0] / kCellSize, p[1] / kCellSize), kind) == 1;
+    return checkMGmove(getMCcode(p[0] / kUnitsPerCell, p[1] / kUnitsPerCell), kind) == 1;
 }
 
 int moveCountOf(WORD country, WORD troop) {
@@ -810,12 +806,12 @@ int stepTacTroopCell(WORD country, WORD troop) {
     int error = getTDwMove(country, troop, 3);
     lineStep(x, y, getTDwMove(country, troop, 0), getTDwMove(country, troop, 1),
              getTDwMove(country, troop, 2), error);
-    if (x < 0 || y < 0 || x > kLastUnit || y > kLastUnit) {
+    if (x < 0 || y < 0 || x > kLastMapUnit || y > kLastMapUnit) {
         withdrawTacTroop(country, troop);
         return 0;
     }
     const WORD next[2] = {static_cast<WORD>(x), static_cast<WORD>(y)};
-    const BYTE code = getMCcode(next[0] / kCellSize, next[1] / kCellSize);
+    const BYTE code = getMCcode(next[0] / kUnitsPerCell, next[1] / kUnitsPerCell);
     if (checkMGmove(code, kindOf(country, troop)) == 0) {
         clearRouteEntry(country, troop);
         WORD detour[2];
@@ -891,7 +887,7 @@ void stepTDupDown(WORD country, WORD troop) {
     int count = getTDudCount(country, troop);
     WORD at[2];
     positionOf(country, troop, at);
-    const WORD floor = getMGkodo(getMCcode(at[0] / kCellSize, at[1] / kCellSize));
+    const WORD floor = getMGkodo(getMCcode(at[0] / kUnitsPerCell, at[1] / kUnitsPerCell));
     while (count > kUpDownStep) {
         count -= kUpDownStep;
         const int now = getTDcPosition(country, troop);

@@ -43,9 +43,6 @@ constexpr WORD kBuildingTarget = 11;
 constexpr WORD kNoCorps = 96;
 constexpr WORD kNoFleetNumber = 96;
 constexpr WORD kNoBuilding = 8;
-constexpr int kMapUnits = 512;
-constexpr int kEdgeLow = 4;
-constexpr int kEdgeHigh = 508;
 constexpr BYTE kOrderGiven = 0x40;
 constexpr COLORREF kNoticeText = 0x02FFFFFF;
 constexpr COLORREF kNoticePanel = 0x02800000;
@@ -174,7 +171,7 @@ bool enterRoutePoint(HWND window, Unit u, int x, int y, int mx, int my) {
         refuse("設定できるのは攻撃目標のみです");
         return false;
     }
-    if (mx < kEdgeLow || mx > kEdgeHigh || my < kEdgeLow || my > kEdgeHigh) {
+    if (mx < kTacEdgeLow || mx > kTacEdgeHigh || my < kTacEdgeLow || my > kTacEdgeHigh) {
         YesNoDesc ask{static_cast<std::int16_t>(x),
                       static_cast<std::int16_t>(y),
                       0,
@@ -353,7 +350,7 @@ void handleTacClick(HWND window, WPARAM wParam, LPARAM lParam) {
     if (code == kViewSelSeveral) {
         int mx = 0, my = 0;
         tacClientToMap(x, y, &mx, &my);
-        if (mx < 0 || my < 0 || mx >= kMapUnits || my >= kMapUnits) return;
+        if (mx < 0 || my < 0 || mx >= kTacMapUnits || my >= kTacMapUnits) return;
         const WORD point[2] = {static_cast<WORD>(mx), static_cast<WORD>(my)};
         if (selectTacUnitsAtPoint(window, x, y, point, &country, &troop) < 0) return;
         if (gTacCtrlConfirm == 1) return; // the list ended as a multi-selection
@@ -406,7 +403,7 @@ void enterTacOrder(HWND window, int x, int y) {
     int mx = 0, my = 0;
     tacClientToMap(x, y, &mx, &my);
     // A click beside the map (over the bar, or past the map's last cell) names no place on it.
-    if (mx < 0 || my < 0 || mx >= kMapUnits || my >= kMapUnits) return;
+    if (mx < 0 || my < 0 || mx >= kTacMapUnits || my >= kTacMapUnits) return;
     if (gPick.pointsLeft < 4) {
         WORD last[2] = {0, 0};
         getRoute(u, static_cast<WORD>(3 - gPick.pointsLeft), last);

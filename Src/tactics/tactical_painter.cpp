@@ -44,7 +44,6 @@ BYTE gTacFlagFrame = 0;
 
 namespace {
 
-constexpr int kUnitsPerCell = 8;
 constexpr int kSelCellPixels = 4;
 constexpr BYTE kOnFire = 0x80;
 constexpr DWORD kSelTroop = 0x40000000;

@@ -32,8 +32,6 @@ constexpr BYTE kSurfaceLayer = 4;
 constexpr BYTE kMiddleAirLayer = 7;
 // Beyond reach of anything but aircraft.
 constexpr BYTE kTopLayer = 10;
-constexpr int kCellUnits = 8;
-constexpr int kLastMapUnit = kTacMapSide * kCellUnits - 1;
 // A slot whose charge count is above this has not reloaded yet.
 constexpr BYTE kChargedCount = 59;
 // Only charge times below this add a rate factor.
@@ -64,8 +62,8 @@ bool positionOf(WORD country, WORD troop, POINT* at) {
         if (!isBaseBattle() || troop >= kBuildingsPerBase) return false;
         BYTE cell[2] = {0, 0};
         getBdDposition(getBattleBase(), troop, cell);
-        at->x = cell[0] * kCellUnits + kCellUnits / 2;
-        at->y = cell[1] * kCellUnits + kCellUnits / 2;
+        at->x = cell[0] * kUnitsPerCell + kUnitsPerCell / 2;
+        at->y = cell[1] * kUnitsPerCell + kUnitsPerCell / 2;
         return true;
     }
     WORD p[2] = {0, 0};
@@ -84,10 +82,10 @@ bool shipCannotEnter(int cellX, int cellY) {
 // row or column, else a step a cell along the longer axis, with the cell the line has just left
 // on the shorter one when it crossed into another.
 bool landBetween(POINT from, POINT to) {
-    const int fx = from.x / kCellUnits;
-    const int fy = from.y / kCellUnits;
-    const int tx = to.x / kCellUnits;
-    const int ty = to.y / kCellUnits;
+    const int fx = from.x / kUnitsPerCell;
+    const int fy = from.y / kUnitsPerCell;
+    const int tx = to.x / kUnitsPerCell;
+    const int ty = to.y / kUnitsPerCell;
     if (fx == tx || fy == ty) {
         for (int x = std::min(fx, tx); x <= std::max(fx, tx); ++x)
             for (int y = std::min(fy, ty); y <= std::max(fy, ty); ++y)
@@ -101,10 +99,10 @@ bool landBetween(POINT from, POINT to) {
     const int b2 = alongX ? to.y : to.x;
     const int length = std::abs(a2 - a1);
     const int step = a2 > a1 ? 1 : -1;
-    int lastCell = b1 / kCellUnits;
-    for (int s = 0;; s = std::min(s + kCellUnits, length)) {
-        const int a = (a1 + step * s) / kCellUnits;
-        const int b = (b1 + (b2 - b1) * s / length) / kCellUnits;
+    int lastCell = b1 / kUnitsPerCell;
+    for (int s = 0;; s = std::min(s + kUnitsPerCell, length)) {
+        const int a = (a1 + step * s) / kUnitsPerCell;
+        const int b = (b1 + (b2 - b1) * s / length) / kUnitsPerCell;
         const bool hit = alongX ? shipCannotEnter(a, b) || (b != lastCell && shipCannotEnter(a, lastCell))
                                 : shipCannotEnter(b, a) || (b != lastCell && shipCannotEnter(lastCell, a));
         if (hit) return true;
@@ -162,7 +160,7 @@ std::uint32_t weaponScore(WORD country, WORD troop, BYTE attackerKind, const Wea
 // Distance in cells between two participants, rounded up, and the heading from the first to the
 // second (starting from the troop's own course).
 WORD cellsBetween(POINT from, POINT to, int* heading) {
-    return static_cast<WORD>((getHeadingDistance(from, to, heading) + kCellUnits - 1) / kCellUnits);
+    return static_cast<WORD>((getHeadingDistance(from, to, heading) + kUnitsPerCell - 1) / kUnitsPerCell);
 }
 
 } // namespace
@@ -390,8 +388,8 @@ int aimAtTarget(WORD country, WORD troop, bool aircraft, WORD* targetCountry, WO
 bool lostInAmbush(WORD country, WORD troop) {
     POINT at{};
     positionOf(country, troop, &at);
-    const WORD x = static_cast<WORD>(at.x / kCellUnits);
-    const WORD y = static_cast<WORD>(at.y / kCellUnits);
+    const WORD x = static_cast<WORD>(at.x / kUnitsPerCell);
+    const WORD y = static_cast<WORD>(at.y / kUnitsPerCell);
     if (checkMCsubmarineArea(x, y) == 0) return false;
     killMCsubmarineArea(x, y);
     return rollTacHit(country, troop) == 0;
@@ -489,13 +487,13 @@ int chooseAirTarget(WORD country, WORD troop) {
     default:
         return 0;
     }
-    const int reach = (operation == 18 ? 24 : 4) * kCellUnits;
+    const int reach = (operation == 18 ? 24 : 4) * kUnitsPerCell;
     POINT at{};
     positionOf(country, troop, &at);
-    const int left = std::clamp(at.x - reach, 0, kLastMapUnit);
-    const int right = std::clamp(at.x + reach, 0, kLastMapUnit);
-    const int top = std::clamp(at.y - reach, 0, kLastMapUnit);
-    const int bottom = std::clamp(at.y + reach, 0, kLastMapUnit);
+    const int left = std::clamp<int>(at.x - reach, 0, kLastMapUnit);
+    const int right = std::clamp<int>(at.x + reach, 0, kLastMapUnit);
+    const int top = std::clamp<int>(at.y - reach, 0, kLastMapUnit);
+    const int bottom = std::clamp<int>(at.y + reach, 0, kLastMapUnit);
     bool found = false;
     WORD nearest = 0;
     WORD targetCountry = 0;
@@ -654,7 +652,8 @@ std::uint32_t getBaseGunRecord(WORD base, WORD building, WORD targetCountry, WOR
     const BaseGun& gun = kBaseGunTable[owner == 3 ? 1 : owner == 1 || owner == 4 || owner == 6 ? 2 : 0];
     BYTE cell[2] = {0, 0};
     getBdDposition(base, building, cell);
-    const POINT from{cell[0] * kCellUnits + kCellUnits / 2, cell[1] * kCellUnits + kCellUnits / 2};
+    const POINT from{cell[0] * kUnitsPerCell + kUnitsPerCell / 2,
+                     cell[1] * kUnitsPerCell + kUnitsPerCell / 2};
     POINT to{};
     if (!positionOf(targetCountry, targetTroop, &to)) return 0;
     int heading = 0;
