@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr WORD kBuildingTarget = 11;
 constexpr BYTE kTargetDestroyed = 0x02;
 constexpr int kNameBytes = 20;
 

@@ -18,8 +18,6 @@ DWORD gTacMergeDone = 0;
 
 namespace {
 
-constexpr BYTE kBuildingCountry = 10;
-
 std::vector<TacPointEntry> gTacPointList;
 
 void append(const TacPointEntry& e) {

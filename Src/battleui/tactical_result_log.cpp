@@ -19,7 +19,6 @@ WORD gTop = 0;
 std::array<BYTE, kTacResultRecordSize> gKept{};
 
 constexpr BYTE kAttack = 1;
-constexpr WORD kBuildingCountry = 10;
 constexpr WORD kBuildingLosses = 11;
 constexpr BYTE kSunk = 4;
 // A following view shows the newest three records.

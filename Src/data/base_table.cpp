@@ -20,7 +20,6 @@ constexpr std::string_view kBaseKind = "基地番号";
 constexpr std::string_view kBuildingKind = "建物番号";
 constexpr std::string_view kNodeKind = "ノードインデックス";
 
-constexpr WORD kNoBuilding = kBuildingsPerBase;
 constexpr DWORD kMaxCPoint = 999999;
 
 // Head fields.

@@ -98,8 +98,12 @@ void setTDposition(WORD country, WORD troop, const WORD* in);
 // Move target point of slot 0-3.
 void getTDtarget(WORD country, WORD troop, WORD* out, WORD slot);
 void setTDtarget(WORD country, WORD troop, const WORD* in, WORD slot);
-// Attack target: 0 none, country + 1, or 11 for a building of the battle's base; at most the
-// scenario's country count + 1.
+// In a battle, the country number that stands for a building of the battle's base (the troop
+// number is then the building's), and a troop's attack target code for one.
+inline constexpr WORD kBuildingCountry = 10;
+inline constexpr WORD kBuildingTarget = kBuildingCountry + 1;
+// Attack target: 0 none, country + 1, or kBuildingTarget for a building of the battle's base; at
+// most the scenario's country count + 1.
 BYTE getTDtCountry(WORD country, WORD troop);
 void setTDtCountry(WORD country, WORD troop, WORD value);
 WORD getTDtTroop(WORD country, WORD troop);

@@ -31,7 +31,6 @@ namespace {
 constexpr std::size_t kSerialAt = kTroopNameSize - 2;
 constexpr WORD kCapitalDivisions = 60;
 constexpr BYTE kFullAirGroup = 20;
-constexpr WORD kNoBuilding = 8;
 
 // Air groups wanted at the home base by major country 1-4: air kind 0, air kind 1.
 constexpr std::array<std::array<int, 2>, 5> kHomeAirWanted = {

@@ -33,8 +33,6 @@ constexpr BYTE kDayFought = 10;
 constexpr BYTE kNightFought = 11;
 constexpr BYTE kUndeployedTroopType = 3;
 constexpr BYTE kStorm = 5;
-constexpr BYTE kFuelTankKind = 10;
-constexpr WORD kNoBuilding = 8;
 constexpr WORD kGameEndCheckFlag = 35;
 constexpr int kAfterBattleTrigger = 2;
 
@@ -88,7 +86,7 @@ bool aimAtBase(WORD country, WORD troop, Battle& battle) {
     setUDselBase(static_cast<BYTE>(base + 1));
     setUDfGlobal(kFlagBaseBattle);
     setUDfGlobal(kFlagBaseBattleStart);
-    const WORD tank = searchBdDkind(base, kFuelTankKind);
+    const WORD tank = searchBdDkind(base, kBuildingFuelTank);
     if (tank != kNoBuilding) setUDbattleWord(getBdDendurance(base, tank));
     return true;
 }

@@ -50,9 +50,7 @@ constexpr BYTE kTrainingExperienceCap = 150;
 constexpr WORD kStockLimit = 0xFFFF;
 constexpr BYTE kMonthlyExperience = 10;
 constexpr WORD kIsolationLoss = 5;
-constexpr BYTE kLockKind = 12;
 constexpr WORD kLockRepairHeld = 137;
-constexpr BYTE kBaseStatusDepot = 0x10;
 constexpr WORD kFirstPlayedType = 525;
 constexpr WORD kHullSectionCount = 5;
 constexpr WORD kGunArmamentLimit = 125;
@@ -172,7 +170,7 @@ void repairBuildings(WORD base) {
         if (state == 0) {
             listed[n++] = slot;
         } else if (state == 2 &&
-                   (getBdDkind(base, slot) != kLockKind || checkUDfGlobal(kLockRepairHeld) == 0)) {
+                   (getBdDkind(base, slot) != kBuildingLock || checkUDfGlobal(kLockRepairHeld) == 0)) {
             setBdDrepair(base, slot, 1);
         }
     }

@@ -63,7 +63,6 @@ constexpr std::array<int, kMaxCountries> kConfidenceDrop = {0, 10, 10, 0, 10, 5,
 constexpr DWORD kMaxReservists = 999999;
 constexpr WORD kMaxBaseStock = 60000;
 constexpr int kMinConfidence = -99;
-constexpr BYTE kBaseStatusDepot = 0x10;
 
 // The developments: the second status bit (0 for the improved fuze, which keeps progress flags
 // instead), the news code and each major power's threshold.

@@ -33,11 +33,9 @@ BYTE gTargetDestroyed = 0;
 
 namespace {
 
-constexpr WORD kBuildingCountry = 10;
 constexpr WORD kMapPointBit = 0x8000;
 // The reaction lines' country for a building of a base that nobody owns.
 constexpr WORD kNobodysBuilding = 65535;
-constexpr BYTE kNoOwner = 10;
 constexpr int kNoAnimationMode = 3;
 constexpr int kSimpleMode = 2;
 

@@ -41,7 +41,6 @@ constexpr BYTE kWorkNightBattle = 11;
 // Experience a battle raises a troop to at most; training stops lower.
 constexpr BYTE kBattleExperienceCap = 250;
 constexpr WORD kFleetsPerCountry = 16;
-constexpr WORD kNoBuilding = kBuildingsPerBase;
 constexpr WORD kKeyBufferSize = 5790;
 constexpr WORD kNoEventBase = 225;
 constexpr WORD kStockEntries = 690;
@@ -57,17 +56,9 @@ constexpr WORD kCarrierIsBuilding = 0x8000;
 constexpr int kUnitEventNoReturn = 6;
 constexpr int kUnitEventLandingLoss = 21;
 
-// Building kinds the aftermath looks at.
-constexpr BYTE kBdHeadquarters = 0;
-constexpr BYTE kBdAirfield = 1;
-constexpr BYTE kBdHarbour = 2;
-constexpr BYTE kBdRadar = 4;
-constexpr BYTE kBdCapital = 6;
-constexpr BYTE kBdFactory7 = 7;
+// The factory kinds after kBuildingFactory, which the aftermath tells apart.
 constexpr BYTE kBdFactory8 = 8;
 constexpr BYTE kBdFactory9 = 9;
-constexpr BYTE kBdFuelTank = 10;
-constexpr BYTE kBdLock = 12;
 
 constexpr WORD kFlagPlayerFought = 60;
 constexpr WORD kFlagSurrender = 109;
@@ -249,7 +240,7 @@ bool handleEventBase(WORD base) {
     GameDate today{};
     getUDdate(&today);
     if (base == getEventBaseRef("PNM") && checkUDfGlobal(16) == 0) {
-        if (allOfKindDestroyed(base, kBdLock)) {
+        if (allOfKindDestroyed(base, kBuildingLock)) {
             clearCDplanOnBase(base);
             setUDfGlobal(16);
             setUDfGlobal(137);
@@ -301,7 +292,7 @@ void captureBase(WORD base, BYTE owner, BYTE next) {
     setEventCapturedBase(base, next);
     if (next < kMajorPowerCount && checkCDleader(next) != 0) {
         for (WORD b = 0; b < kBuildingsPerBase; ++b) {
-            if (getBdDkind(base, b) == kBdRadar && getBdDstatus(base, b) == 1) {
+            if (getBdDkind(base, b) == kBuildingRadar && getBdDstatus(base, b) == 1) {
                 setBdDstatus(base, b, 2);
                 break;
             }
@@ -383,9 +374,9 @@ void removeAirAtWreckedBase(WORD base) {
         for (int i = 0; i < n; ++i)
             killTroopData(unitKeyCountry(keys[i]), unitKeyIndex(keys[i]), 0);
     };
-    const WORD airfield = findBuilding(base, kBdAirfield);
+    const WORD airfield = findBuilding(base, kBuildingAirfield);
     if (destroyed(base, airfield)) removeAll(getTDlistAirKind0AtBase(kOwnerAndAllies, base, keys));
-    const WORD harbour = findBuilding(base, kBdHarbour);
+    const WORD harbour = findBuilding(base, kBuildingPort);
     if (destroyed(base, harbour)) removeAll(getTDlistAirKind1AtBase(kOwnerAndAllies, base, keys));
 }
 
@@ -400,7 +391,7 @@ void settleBuildings(WORD base, bool changed, BYTE newOwner) {
             setCDprofPoint(owner, getCDfPoint(owner));
         if (changed && newOwner == 0) resetBdDrepair(base, b);
     }
-    const WORD tank = findBuilding(base, kBdFuelTank);
+    const WORD tank = findBuilding(base, kBuildingFuelTank);
     if (tank == kNoBuilding) return;
     const DWORD recorded = getUDbattleWord();
     // With no endurance recorded at set-up there is nothing to scale by: the stock stays.
@@ -420,7 +411,8 @@ bool missingOrDestroyed(WORD base, BYTE kind) {
 
 void checkCapitalFall(WORD base) {
     if (getCDnoCapital(0) != base) return;
-    if (!missingOrDestroyed(base, kBdCapital) && !missingOrDestroyed(base, kBdHeadquarters)) return;
+    if (!missingOrDestroyed(base, kBuildingCapital) && !missingOrDestroyed(base, kBuildingHeadquarters))
+        return;
     const WORD countries = getUDbattleCountries();
     BYTE taker = 1;
     for (WORD c = 1; c < troopCountryLimit(TroopCountryBound::Scenario); ++c) {
@@ -470,11 +462,11 @@ void applyBattleResult(int messages) {
     if (base != kMaxBases) {
         const BYTE owner = getBDnoCountry(base);
         const bool handled = handleEventBase(base);
-        const WORD headquarters = findBuilding(base, kBdHeadquarters);
+        const WORD headquarters = findBuilding(base, kBuildingHeadquarters);
         const bool headquartersDown = destroyed(base, headquarters);
         if (headquartersDown && !handled) {
-            if (destroyed(base, findBuilding(base, kBdFactory7)) ||
-                destroyed(base, findBuilding(base, kBdFuelTank)))
+            if (destroyed(base, findBuilding(base, kBuildingFactory)) ||
+                destroyed(base, findBuilding(base, kBuildingFuelTank)))
                 clearCDplanOnBase(base);
         }
         const BYTE next = chooseNewOwner(std::min<BYTE>(owner, kNoOwner), headquartersDown, holders);

@@ -42,10 +42,6 @@ namespace {
 constexpr WORD kMapCentre = 256;
 constexpr WORD kNoPoint = 0xF0C0;
 constexpr DWORD kNoCorpsTarget = 0xF0C0F0C0;
-constexpr BYTE kHeadquartersKind = 0;
-constexpr BYTE kAirfieldKind = 1;
-constexpr BYTE kPortKind = 2;
-constexpr WORD kNoBuilding = 8;
 constexpr WORD kFleetsPerPower = 16;
 constexpr WORD kNoFleetNumber = 96;
 constexpr BYTE kAirCoverAction = 16;
@@ -133,7 +129,7 @@ bool corpsInBattle(WORD country, WORD corps) {
 
 void placeBaseDivisions(WORD base) {
     WORD point[2] = {0, 0};
-    if (buildingCentre(base, kHeadquartersKind, point) == kNoBuilding) return;
+    if (buildingCentre(base, kBuildingHeadquarters, point) == kNoBuilding) return;
     std::vector<WORD> keys(kBaseUnitList);
     forEachKey(keys, getTDlistGroundAtBase(kOwnerAndAllies, base, keys), [&](WORD country, WORD troop) {
         if (!eligibleDefender(country, troop) || placeBattleTroop(country, troop, point, point, 0, 1) == 0)
@@ -169,7 +165,7 @@ void placeBaseAir(WORD base, BYTE buildingKind, int airKind, int night) {
 
 void placeBaseShips(WORD base) {
     WORD point[2] = {0, 0};
-    if (buildingCentre(base, kPortKind, point) == kNoBuilding) return;
+    if (buildingCentre(base, kBuildingPort, point) == kNoBuilding) return;
     std::vector<WORD> keys(kBaseUnitList);
     forEachKey(keys, getFDCpDlistAtPlace(kOwnerAndAllies, base, keys), [&](WORD country, WORD index) {
         if ((index & kSquadronKeyMark) != 0) {
@@ -307,8 +303,8 @@ int setupTacticalBattle(WORD kind, WORD target) {
         battle = packMapPoint(at[0], at[1]);
         if (getBDnoCountry(target) != kNoOwner) {
             placeBaseDivisions(target);
-            placeBaseAir(target, kAirfieldKind, 0, night);
-            placeBaseAir(target, kPortKind, 1, night);
+            placeBaseAir(target, kBuildingAirfield, 0, night);
+            placeBaseAir(target, kBuildingPort, 1, night);
             placeBaseShips(target);
         }
     } else if (kind == 5 || kind == 8) {

@@ -45,7 +45,6 @@ std::array<DWORD, 10> gBattleNoticeCountries{};
 
 namespace {
 
-constexpr WORD kBuildingCountry = 10;
 constexpr std::size_t kMaxCandidates = 2040;
 constexpr int kRounds = 10;
 constexpr int kFirstDivisionOnlyRound = 3;

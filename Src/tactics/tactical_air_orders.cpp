@@ -25,7 +25,6 @@ constexpr WORD kPortBuilding = 2;
 constexpr WORD kNoCorpsOfBerth = 96;
 constexpr BYTE kNewOrderBit = 0x40;
 constexpr WORD kOwnPositionMark = 0xF0BF;
-constexpr WORD kBuildingCountry = 11;
 constexpr WORD kSpecialStrikeFlag = 238;
 constexpr WORD kSpecialTargetTakenFlag = 260;
 constexpr int kEscortRange = 80;
@@ -99,7 +98,7 @@ struct StrikeTarget {
 
 void setAttackTarget(WORD country, WORD troop, const StrikeTarget& target) {
     if (target.building) {
-        setTDtCountry(country, troop, kBuildingCountry);
+        setTDtCountry(country, troop, kBuildingTarget);
         setTDtTroop(country, troop, static_cast<WORD>(target.index + 1));
     } else {
         setTDtCountry(country, troop, static_cast<WORD>(target.country + 1));
@@ -129,9 +128,9 @@ void strikeTarget(WORD country, WORD troop, Arrival arrival, const std::vector<W
         target = {false, targets[static_cast<std::size_t>(pick)].country,
                   targets[static_cast<std::size_t>(pick)].troop};
     else
-        target = {true, kBuildingCountry, buildings[static_cast<std::size_t>(pick - n)]};
+        target = {true, kBuildingTarget, buildings[static_cast<std::size_t>(pick - n)]};
     if (special && b != 0 && getTDnoUnit(country, troop) == getB30TypeRef())
-        target = {true, kBuildingCountry, buildings[static_cast<std::size_t>(getRandomRange(0, b - 1))]};
+        target = {true, kBuildingTarget, buildings[static_cast<std::size_t>(getRandomRange(0, b - 1))]};
 
     if (country != 0) {
         const int targetClass = target.building                                         ? 0
@@ -344,7 +343,7 @@ void launchTacPatrols(WORD country) {
         clrTDtarget(country, t);
         const WORD reference = getTDnoCarrier(country, t);
         if ((reference & kCarrierBuildingBit) != 0) {
-            setTDmCountry(country, t, kBuildingCountry);
+            setTDmCountry(country, t, kBuildingTarget);
             setTDmTroop(country, t, static_cast<WORD>(reference & ~kCarrierBuildingBit));
         } else {
             setTDmCountry(country, t, static_cast<WORD>(country + 1));

@@ -36,7 +36,6 @@ namespace {
 
 constexpr int kSide = 64;
 constexpr std::size_t kCells = kSide * kSide;
-constexpr WORD kHeadquartersKind = 0;
 // Up, right, down, left.
 constexpr std::array<std::array<int, 2>, 4> kSteps = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
 
@@ -154,7 +153,7 @@ WORD sectorOfTroop(WORD country, WORD troop) {
 
 // The headquarters (kind-0 building) of the battle's base, or kBuildingsPerBase for none.
 WORD headquartersOf(int base) {
-    return base < 0 ? kBuildingsPerBase : searchBdDkind(static_cast<WORD>(base), kHeadquartersKind);
+    return base < 0 ? kBuildingsPerBase : searchBdDkind(static_cast<WORD>(base), kBuildingHeadquarters);
 }
 
 // Whether the ground attack assaults this turn; the wait mode turns into the assault once it
@@ -193,7 +192,7 @@ void resetTacLandingCell() {
 void searchLandingPoint(int mode) {
     if (!isBaseBattle()) return;
     const WORD base = getBattleBase();
-    const WORD headquarters = searchBdDkind(base, kHeadquartersKind);
+    const WORD headquarters = searchBdDkind(base, kBuildingHeadquarters);
     if (headquarters >= 8) return;
 
     int startX = -1, startY = -1;

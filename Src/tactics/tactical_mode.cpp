@@ -88,7 +88,6 @@ constexpr int kAirPasses = 6;
 constexpr int kChargeSlots = 7;
 constexpr WORD kFleetCount = 16;
 constexpr BYTE kViewModePick = 1;
-constexpr int kBaseBuildings = 8;
 
 // The view's size limits in pixels and the client area round it (the vertical scroll bar beside it,
 // the command bar and the horizontal scroll bar above and below it).
@@ -184,7 +183,7 @@ POINT firstViewCell() {
         if (getBDnoCountry(base) == 0) {
             BYTE cell[2] = {};
             const WORD hq = searchBdDkind(base, 0);
-            if (hq < kBaseBuildings) getBdDposition(base, hq, cell);
+            if (hq < kBuildingsPerBase) getBdDposition(base, hq, cell);
             return {cell[0], cell[1]};
         }
     }
@@ -640,7 +639,7 @@ void endTacticalBattle(LPARAM kind) {
     }
     if (getBattleBaseCapture().changed == 1) {
         if (const BYTE selected = getUDselBase(); selected != 0)
-            for (WORD b = 0; b < kBaseBuildings; ++b)
+            for (WORD b = 0; b < kBuildingsPerBase; ++b)
                 resetBdDrepair(static_cast<WORD>(selected - 1), b);
     }
     saveTacWindowState();

@@ -38,11 +38,8 @@
 
 namespace {
 
-constexpr WORD kBuildingCountry = 10;
-constexpr WORD kBuildingTarget = 11;
 constexpr WORD kNoCorps = 96;
 constexpr WORD kNoFleetNumber = 96;
-constexpr WORD kNoBuilding = 8;
 constexpr BYTE kOrderGiven = 0x40;
 constexpr COLORREF kNoticeText = 0x02FFFFFF;
 constexpr COLORREF kNoticePanel = 0x02800000;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr WORD kBuildingCountry = 10;
 constexpr WORD kListEnd = 0x7F8;
 constexpr int kMapTop = 28;
 constexpr int kFrameHalf = 4;

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr WORD kBuildingCountry = 10;
 constexpr BYTE kSurfaceLayer = 4;
 constexpr BYTE kMiddleAirLayer = 7;
 // Beyond reach of anything but aircraft.
@@ -251,8 +250,6 @@ constexpr BYTE kTargetVanished = 0x02;
 
 // An operation under which the troop holds its fire.
 constexpr BYTE kHoldFireOperation = 2;
-// The stored target country of a building of the battle base.
-constexpr BYTE kBuildingTargetCode = kBuildingCountry + 1;
 // The troop status of an aircraft unit flying a mission to its target, and the route point that
 // follows the target.
 constexpr BYTE kMissionStatus = 0x40;
@@ -364,7 +361,7 @@ int aimAtTarget(WORD country, WORD troop, bool aircraft, WORD* targetCountry, WO
     };
     const WORD code = getTDtCountry(country, troop);
     const WORD number = static_cast<WORD>(getTDtTroop(country, troop) - 1);
-    if (code == kBuildingTargetCode) {
+    if (code == kBuildingTarget) {
         const WORD base = getBattleBase();
         if (!isBaseBattle() || number >= kBuildingsPerBase || !buildingStands(base, number))
             return drop(true);

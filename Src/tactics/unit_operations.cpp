@@ -35,7 +35,6 @@ constexpr WORD kLaunchClass = 5;
 constexpr WORD kStrikeClass = 6;
 constexpr WORD kReturnClass = 8;
 constexpr WORD kLowFuel = 100;
-constexpr BYTE kBuildingTarget = 11;
 constexpr WORD kFollowAttackTarget = 0xF0BF;
 
 // Armament types of a strike load.

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr BYTE kBuildingTarget = 11;
 constexpr WORD kSurface = 4;
 constexpr BYTE kDeckDamage = 0x10;
 constexpr BYTE kNightSights = 0xE0;
