@@ -10,6 +10,8 @@
 BYTE getTDstatus(WORD country, WORD troop);
 void bsetTDstatus(WORD country, WORD troop, BYTE mask);
 void bresetTDstatus(WORD country, WORD troop, BYTE mask);
+// Status bit of a troop given a new order, which its next move takes up.
+inline constexpr BYTE kStatusNewOrder = 0x40;
 BYTE getTDstatus2(WORD country, WORD troop);
 void bsetTDstatus2(WORD country, WORD troop, BYTE mask);
 void bresetTDstatus2(WORD country, WORD troop, BYTE mask);

@@ -19,12 +19,12 @@
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_air_orders.h"
 #include "tactics/tactical_ground_orders.h"
+#include "tactics/unit_operations.h"
 
 namespace {
 
 constexpr WORD kBuildingThreat = 300;
 constexpr BYTE kUnseenAttackBit = 0x08;
-constexpr BYTE kLandingOrder = 2;
 constexpr BYTE kNoCtsValue = 0;
 
 std::vector<TacAIUnit> gTacAIUnits;
@@ -106,7 +106,7 @@ void classifyOwnTroops(WORD country, Picture& picture) {
         } else {
             cls = tacAIClassOfKind(kind);
         }
-        if (cls == kTacClassTransport && getTDfOperation(c, t) == kLandingOrder) cls = kTacClassIdle;
+        if (cls == kTacClassTransport && getTDfOperation(c, t) == kOpLanding) cls = kTacClassIdle;
         if (gTacAIUnits.size() >= kTacAIUnitLimit) break;
         gTacAIUnits.push_back({cls, t});
         ++picture.classCounts[cls];

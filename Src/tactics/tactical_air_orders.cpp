@@ -23,7 +23,6 @@ namespace {
 constexpr WORD kAirfieldBuilding = 1;
 constexpr WORD kPortBuilding = 2;
 constexpr WORD kNoCorpsOfBerth = 96;
-constexpr BYTE kNewOrderBit = 0x40;
 constexpr WORD kOwnPositionMark = 0xF0BF;
 constexpr WORD kSpecialStrikeFlag = 238;
 constexpr WORD kSpecialTargetTakenFlag = 260;
@@ -143,7 +142,7 @@ void strikeTarget(WORD country, WORD troop, Arrival arrival, const std::vector<W
                 // It still flies toward the target's sector, without an attack target.
                 setAttackTarget(country, troop, target);
                 setRandomTarget(country, troop, targetSector(country, troop), 0);
-                bsetTDstatus(country, troop, kNewOrderBit);
+                bsetTDstatus(country, troop, kStatusNewOrder);
                 setTDtCountry(country, troop, 0);
                 setTDtTroop(country, troop, 0);
             }
@@ -151,7 +150,7 @@ void strikeTarget(WORD country, WORD troop, Arrival arrival, const std::vector<W
         }
     }
     setAttackTarget(country, troop, target);
-    bsetTDstatus(country, troop, kNewOrderBit);
+    bsetTDstatus(country, troop, kStatusNewOrder);
     const WORD w = getRandomRange(0, 5) == 0 ? 1 : 0;
     const WORD own[2] = {kOwnPositionMark, kOwnPositionMark};
     setTDtarget(country, troop, own, w);
@@ -266,7 +265,7 @@ void launchTacScouts(WORD country, const std::array<BYTE, kTacAIClassCount>& cla
         clrTDtarget(country, unit.troop);
         setRandomTarget(country, unit.troop, bands[next], 0);
         next = (next + 1) % bands.size();
-        bsetTDstatus(country, unit.troop, kNewOrderBit);
+        bsetTDstatus(country, unit.troop, kStatusNewOrder);
         ++launched;
     }
 }
@@ -331,7 +330,7 @@ void assignTacEscort(WORD country, WORD escorted) {
     clrTDtarget(country, chosen);
     setTDmCountry(country, chosen, static_cast<WORD>(country + 1));
     setTDmTroop(country, chosen, static_cast<WORD>(escorted + 1));
-    bsetTDstatus(country, chosen, kNewOrderBit);
+    bsetTDstatus(country, chosen, kStatusNewOrder);
 }
 
 void launchTacPatrols(WORD country) {
@@ -389,7 +388,7 @@ void orderIdleAirPatrols(WORD country) {
         getTDtarget(country, t, slot0, 0);
         if (hasPoint(slot0) || checkTDtEnter(country, t) != 0 || checkTDmEnter(country, t) != 0) continue;
         setRandomTarget(country, t, static_cast<WORD>(getRandomRange(0, kTacSectorCount - 1)), 0);
-        bsetTDstatus(country, t, kNewOrderBit);
+        bsetTDstatus(country, t, kStatusNewOrder);
     }
 }
 
@@ -401,7 +400,7 @@ void musterTacStrikers(WORD country) {
         placeTacTroop(country, t, getTDfDirection(country, t));
         applyTDoperation(country, t, kOpAutoBombing);
         clrTDtarget(country, t);
-        bsetTDstatus(country, t, kNewOrderBit);
+        bsetTDstatus(country, t, kStatusNewOrder);
         for (WORD slot = 0; slot < 3; ++slot)
             setRandomTarget(country, t, static_cast<WORD>(kCentreSector + getRandomRange(0, 1)), slot);
         if (country != 0) chooseStrikeWeapon(country, t, 2);

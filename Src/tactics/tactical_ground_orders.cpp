@@ -83,11 +83,9 @@ bool seaAt(const CellSet& sea, int x, int y) {
 }
 
 constexpr BYTE kStorm = 5;
-constexpr BYTE kLandingOrder = 2;
 constexpr BYTE kFleetlessKind = 5;
 constexpr BYTE kBaseGuardKind = 6;
 constexpr WORD kFleetCount = 16;
-constexpr BYTE kNewOrderBit = 0x40;
 constexpr WORD kUnsetGroup = 0xFFFF;
 constexpr WORD kRetreatEndurance = 150;
 constexpr WORD kHoldFlag = 149;
@@ -271,7 +269,7 @@ void orderTacFleetMoves(WORD country) {
         const BYTE kind = getCpDkind(c, corps);
         const BYTE fleet = getCpDnoFleet(c, corps);
         if (baseBattle && kind == kBaseGuardKind) continue;
-        const bool ordered = getCpDfOperation(c, corps) != kLandingOrder;
+        const bool ordered = getCpDfOperation(c, corps) != kOpLanding;
         int mode = -1;
         if (fleet < kFleetCount) {
             if (storm) continue;
@@ -410,7 +408,7 @@ void orderTacGroundAttack(WORD country) {
             if (!assault) groupPoints[g] = {point[0], point[1]};
         }
         setTDtarget(country, t, point, 0);
-        bsetTDstatus(country, t, kNewOrderBit);
+        bsetTDstatus(country, t, kStatusNewOrder);
     }
 }
 
@@ -443,7 +441,7 @@ void orderTacGroundDefence(WORD country) {
         getTDtarget(country, t, slot0, 0);
         if (inCell(at) || inCell(slot0)) continue;
         setTDtarget(country, t, centre, 0);
-        bsetTDstatus(country, t, kNewOrderBit);
+        bsetTDstatus(country, t, kStatusNewOrder);
     }
 }
 
@@ -460,7 +458,7 @@ void orderTacLanding(WORD country) {
         const WORD t = unit.troop;
         if (unit.unitClass != kTacClassTransport || listTDcarried(country, t, nullptr, 0) == 0) continue;
         if (storm && !isSubmarineKind(getUDtype(getTDnoUnit(country, t)))) continue;
-        if (getTDfOperation(country, t) == kLandingOrder) continue;
+        if (getTDfOperation(country, t) == kOpLanding) continue;
         const WORD corps = getTDnoCorps(country, t);
         if (getCpDnoFleet(country, corps) < kFleetCount && checkCpDindepend(country, corps) == 0)
             makeCpDindependent(country, corps);
@@ -473,7 +471,7 @@ void orderTacLanding(WORD country) {
         getTDposition(country, t, at);
         const DWORD here = packMapPoint(at[0], at[1]);
         setCpDtarget(country, corps, 1, &here);
-        setCpDfOperation(country, corps, kLandingOrder);
+        setCpDfOperation(country, corps, kOpLanding);
         applyCpDoperation(country, corps);
         setCpDfMove(country, corps, 1);
         procTacMove(country, corps, 0);

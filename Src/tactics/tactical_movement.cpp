@@ -58,7 +58,6 @@ constexpr WORD kLowFuel = 100;
 
 // Status bits: the course is done (look for the next target), a new order to follow.
 constexpr BYTE kStatusCourseDone = 0x80;
-constexpr BYTE kStatusNewOrder = 0x40;
 // Status byte 2: left the battle.
 constexpr BYTE kLeftBattle = 0x04;
 // Attack-state bits.

@@ -40,7 +40,6 @@ namespace {
 
 constexpr WORD kNoCorps = 96;
 constexpr WORD kNoFleetNumber = 96;
-constexpr BYTE kOrderGiven = 0x40;
 constexpr COLORREF kNoticeText = 0x02FFFFFF;
 constexpr COLORREF kNoticePanel = 0x02800000;
 
@@ -210,7 +209,7 @@ const char* targetRefusal(Unit u, int answer, bool attack, WORD tc, WORD ti) {
             getCDdiplo(u.country, owner) == kRelationAlliance)
             return "同盟国には攻撃できません";
     }
-    if ((op == 6 || op == 20) && answer == 1) {
+    if ((op == kOpReturn || op == kOpReturnAttacked) && answer == 1) {
         if (tc == kBuildingCountry) {
             const bool seaplane = getUDairKind(getTDnoUnit(u.country, u.troop)) == 1;
             const BYTE kind = getBdDkind(base, ti);
@@ -224,7 +223,7 @@ const char* targetRefusal(Unit u, int answer, bool attack, WORD tc, WORD ti) {
         }
     }
     const bool self = tc == u.country && ti == u.troop;
-    if (op == 8 && answer == 1 && self) return "自部隊は護衛できません";
+    if (op == kOpEscort && answer == 1 && self) return "自部隊は護衛できません";
     if (attack && self) return "自部隊は攻撃できません";
     if (tc == kBuildingCountry && checkBdDbreak(base, ti) == 1) return "建物は破壊されています";
     return nullptr;
@@ -284,7 +283,7 @@ void bindToNewHome(WORD country, WORD troop, WORD mC, WORD mT) {
 
 bool returnsHome(WORD country, WORD troop) {
     const BYTE op = getTDfOperation(country, troop);
-    return op == 6 || op == 20;
+    return op == kOpReturn || op == kOpReturnAttacked;
 }
 
 void bindReturningUnits(Unit u) {
@@ -450,10 +449,10 @@ void confirmTacTarget() {
                     if (code == kNoTroopNumber) break;
                     const WORD c = code >> 12, t = code & 0xFFF;
                     if (c != u.country || t != u.troop) copyTDtarget(c, t, u.country, u.troop);
-                    bsetTDstatus(c, t, kOrderGiven);
+                    bsetTDstatus(c, t, kStatusNewOrder);
                 }
             } else {
-                bsetTDstatus(u.country, u.troop, kOrderGiven);
+                bsetTDstatus(u.country, u.troop, kStatusNewOrder);
             }
         } else {
             startShipMove(u);

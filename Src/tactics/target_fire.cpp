@@ -195,7 +195,8 @@ int chooseTroopWeapon(WORD country, WORD troop, WORD targetCountry, WORD targetT
     const int targetClass = getTargetClass(country, troop, targetCountry, targetTroop);
     // Strafing and bombing runs on the ground are left to the bombs.
     const BYTE operation = getTDfOperation(country, troop);
-    const bool noMachineGuns = targetClass == kTargetGround && (operation == 4 || operation == 17);
+    const bool noMachineGuns =
+        targetClass == kTargetGround && (operation == kOpStrike || operation == kOpAirAttack);
     const bool submerged = isSubmarineKind(kind) && getTDcPosition(country, troop) < kSurfaceLayer;
     GameDate now{};
     getUDdate(&now);
@@ -248,8 +249,6 @@ constexpr BYTE kMayAttack = 0x80;
 constexpr BYTE kNeverTargeted = 0x08;
 constexpr BYTE kTargetVanished = 0x02;
 
-// An operation under which the troop holds its fire.
-constexpr BYTE kHoldFireOperation = 2;
 // The troop status of an aircraft unit flying a mission to its target, and the route point that
 // follows the target.
 constexpr BYTE kMissionStatus = 0x40;
@@ -484,7 +483,7 @@ int chooseAirTarget(WORD country, WORD troop) {
     default:
         return 0;
     }
-    const int reach = (operation == 18 ? 24 : 4) * kUnitsPerCell;
+    const int reach = (operation == kOpAirCover ? 24 : 4) * kUnitsPerCell;
     POINT at{};
     positionOf(country, troop, &at);
     const int left = std::clamp<int>(at.x - reach, 0, kLastMapUnit);
@@ -557,7 +556,8 @@ int chooseMissionWeapon(WORD country, WORD troop, WORD targetCountry, WORD targe
     cellsBetween(from, to, &heading);
     const int targetClass = getTargetClass(country, troop, targetCountry, targetTroop);
     const BYTE operation = getTDfOperation(country, troop);
-    const bool noMachineGuns = targetClass == kTargetGround && (operation == 4 || operation == 17);
+    const bool noMachineGuns =
+        targetClass == kTargetGround && (operation == kOpStrike || operation == kOpAirAttack);
     const bool aircraft = isAircraftKind(kindOf(country, troop));
 
     int result = kNoWeapon;
@@ -585,8 +585,8 @@ void runTroopAttack(WORD country, WORD troop) {
     const BYTE kind = kindOf(country, troop);
     if ((isSurfaceKind(kind) || isSubmarineKind(kind)) && lostInAmbush(country, troop)) return;
     if ((checkTDstayPort(country, troop) != 0 && checkUDfGlobal(kFlagBaseBattle) != 0) ||
-        getTDfOperation(country, troop) == kHoldFireOperation)
-        return;
+        getTDfOperation(country, troop) == kOpLanding)
+        return; // a landing troop holds its fire
     const bool aircraft = isAircraftKind(kind);
     WORD targetCountry = 0;
     WORD targetTroop = 0;

@@ -27,8 +27,6 @@ constexpr BYTE kAttackEngaged = 0x80;
 constexpr BYTE kAttackReturnTurned = 0x02;
 constexpr BYTE kAttackHasTarget = 0x01;
 constexpr BYTE kAttackClearedOnOrder = 0xD3;
-// Status bit of a troop with a new order to follow.
-constexpr BYTE kStatusNewOrder = 0x40;
 
 constexpr WORD kSurface = 4;
 constexpr WORD kLaunchClass = 5;
