@@ -224,7 +224,7 @@ BYTE checkTDneedSupply(WORD country, WORD troop) {
     if (!isShipKind(getUDtype(type))) return 0;
     for (WORD slot = 0; slot < 7; ++slot) {
         const WORD armament = getUDwpNo(type, slot); // number + 1, 0 for none
-        if (armament == 0 || getWDtype(static_cast<WORD>(armament - 1)) == 1) continue;
+        if (armament == 0 || getWDtype(static_cast<WORD>(armament - 1)) == kArmamentGun) continue;
         if (getTDrestGun(country, troop, static_cast<WORD>(slot * 3)) != getUDwpGun(type, slot)) return 1;
     }
     if ((getTDfScout(country, troop) & kScoutPlaneBit) == 0) return 0;

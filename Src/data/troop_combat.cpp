@@ -47,7 +47,7 @@ void putSection(BYTE* record, WORD section, WORD value) {
 WORD shellKindOf(const BYTE* record, BYTE kind, WORD unit, WORD slot) {
     if (!isShipKind(kind) || slot >= kWeaponSlotCount) return 0;
     const WORD w = getUDwpNo(unit, slot);
-    if (w == 0 || getWDtype(static_cast<WORD>(w - 1)) != 1) return 0;
+    if (w == 0 || getWDtype(static_cast<WORD>(w - 1)) != kArmamentGun) return 0;
     return record[troop_field::kGunHead + slot];
 }
 
@@ -133,7 +133,7 @@ int getTDwpAttackPower(WORD country, WORD troop, WORD slot, WORD targetKind, WOR
         longAttack = country == 0 ? getTDlongAttack(country, troop) : 0;
         // Only the seven unit-type slots have a shell-kind choice; the missile and the special
         // armament fire their single kind.
-        if (w != 0 && slot < kWeaponSlotCount && getWDtype(static_cast<WORD>(w - 1)) == 1)
+        if (w != 0 && slot < kWeaponSlotCount && getWDtype(static_cast<WORD>(w - 1)) == kArmamentGun)
             shell = record[troop_field::kGunHead + slot];
         ammo = static_cast<WORD>(slot * 3 + shell);
     }

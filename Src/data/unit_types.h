@@ -225,6 +225,11 @@ WORD getUDimproveSource(WORD type);
 void setUDimproveSource(WORD type, WORD source);
 
 // Armaments.
+// Armament types (getWDtype) the rules single out by number.
+inline constexpr BYTE kArmamentGun = 1;
+inline constexpr BYTE kArmamentTorpedo = 3;
+inline constexpr BYTE kArmamentMachineGun = 10;
+inline constexpr BYTE kArmamentBomb = 11;
 BYTE getWDtype(WORD armament);
 BYTE getWDrange(WORD armament);
 BYTE getWDcharge(WORD armament);

@@ -218,7 +218,7 @@ void refillAmmunition(WORD country, WORD troop, WORD type, BYTE kind) {
     const bool ship = isShipKind(kind);
     for (WORD slot = 0; slot < kWeaponSlotCount; ++slot) {
         const WORD armament = getUDwpNo(type, slot);
-        if (armament == 0 || (ship && getWDtype(static_cast<WORD>(armament - 1)) == 1)) continue;
+        if (armament == 0 || (ship && getWDtype(static_cast<WORD>(armament - 1)) == kArmamentGun)) continue;
         setTDrestGun(country, troop, static_cast<WORD>(slot * 3), getUDwpGun(type, slot));
     }
     if (ship && (getTDfScout(country, troop) & kScoutPlaneBit) != 0)

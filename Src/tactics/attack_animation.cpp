@@ -70,10 +70,8 @@ constexpr WORD kRocketFirst = 54;
 constexpr WORD kBeamMark = 71;
 constexpr WORD kBeamGlow = 72;
 
-// Armament types the pictures single out.
-constexpr WORD kTorpedoType = 3;
 // The explosion shown for a special hit and for a miss in the water: the torpedo's splash.
-constexpr WORD kSplashType = kTorpedoType;
+constexpr WORD kSplashType = kArmamentTorpedo;
 constexpr WORD kBeamExplosionType = 8;
 
 // Waits, in ticks.
@@ -802,7 +800,7 @@ void drawAttackAnimation(WORD country, WORD troop, WORD targetCountry, WORD targ
 
 void drawExplosion(int x, int y, WORD type) {
     if (!canShow()) return;
-    const bool splash = type == kTorpedoType || type == 12;
+    const bool splash = type == kArmamentTorpedo || type == 12;
     playWaveSound(gTargetDestroyed != 0 ? kDestroyedSound : splash ? kSplashSound : kExplosionSound);
     const WORD first = splash ? kSplashFirst : kExplosionFirst;
     playFrames({x, y}, splash ? kSplashFrames : kExplosionFrames, kExplosionTicks,

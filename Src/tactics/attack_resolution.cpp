@@ -66,11 +66,7 @@ constexpr WORD kFlagBombCountry3 = 87;
 constexpr WORD kFlagCapitalHit = 46; // + the capital's row in kCapitalCodes
 constexpr WORD kFlagCountry1Hq = 55;
 
-// Armament types with rules of their own.
-constexpr BYTE kGun = 1;
-constexpr BYTE kTorpedo = 3;
-constexpr BYTE kMachineGun = 10;
-constexpr BYTE kBomb = 11;
+// Armament types with rules of their own (besides those of data/unit_types.h).
 constexpr BYTE kDeepTorpedo = 12;
 constexpr BYTE kDisabler = 17;
 constexpr BYTE kTorpedo20 = 20;
@@ -162,11 +158,11 @@ BYTE battleBaseOwner() {
 }
 
 bool isTorpedo(BYTE type) {
-    return type == kTorpedo || type == kDeepTorpedo || type == kTorpedo20;
+    return type == kArmamentTorpedo || type == kDeepTorpedo || type == kTorpedo20;
 }
 
 bool isUnderwaterShot(BYTE type) {
-    return type == kTorpedo || type == kDeepTorpedo;
+    return type == kArmamentTorpedo || type == kDeepTorpedo;
 }
 
 bool firesFromDepth(BYTE type) {
@@ -291,7 +287,7 @@ bool keyBaseOfFlag96(WORD base) {
 bool dropsAtomicBomb(const Side& a, const Side& t, BYTE type) {
     if (a.base || !isBaseBattle() || getBattleBase() != getCDnoCapital(0)) return false;
     if (!t.base && t.kind != kDivisionKind) return false;
-    if (checkUDfGlobal(kFlagNoBomb) != 0 || type != kBomb) return false;
+    if (checkUDfGlobal(kFlagNoBomb) != 0 || type != kArmamentBomb) return false;
     const BYTE mark = getUDnoMark(getTDnoUnit(a.country, a.troop));
     const bool bomber = (a.country == 1 && checkUDfGlobal(kFlagBombCountry1) != 0 && mark == kBomberMark1) ||
                         (a.country == 3 && checkUDfGlobal(kFlagBombCountry3) != 0 && mark == kBomberMark3);
@@ -353,7 +349,7 @@ Damage computeDamage(const Side& a, const Side& t, WORD slot, WORD hits) {
         d.amount = clampDamage(afterDefence(power, buildingDefence(a)));
         d.before = getBdDendurance(getBattleBase(), t.troop);
     } else if (isSurfaceKind(t.kind)) {
-        if (a.country == 0 && type == kGun && slot < kWeaponSlotCount &&
+        if (a.country == 0 && type == kArmamentGun && slot < kWeaponSlotCount &&
             getTDkGunHead(a.country, a.troop, slot) == 0 && getRandomRange(0, 99) < 8)
             d.special = 1;
         WORD direction = 6;
@@ -364,7 +360,7 @@ Damage computeDamage(const Side& a, const Side& t, WORD slot, WORD hits) {
             direction = static_cast<WORD>(getDirection8orRandom({from[0], from[1]}, {to[0], to[1]},
                                                                 getTDfDirection(t.country, t.troop)));
         }
-        d.part = chooseHitPart(t.country, t.troop, direction, d.special != 0 ? kTorpedo : type, 1);
+        d.part = chooseHitPart(t.country, t.troop, direction, d.special != 0 ? kArmamentTorpedo : type, 1);
         const WORD underwater = isUnderwaterShot(type) || d.special != 0 ? 1 : 0;
         d.amount = clampDamage(afterDefence(power, getTDdeffence(t.country, t.troop, d.part, underwater)));
     } else if (isSubmarineKind(t.kind)) {
@@ -527,7 +523,7 @@ void runExchange(const Side& a, const Side& t, WORD slot, bool answer) {
                 return;
             }
         }
-        if (type == kTorpedo && checkTacLineOfFire(a.country, a.troop, t.country, t.troop) == 0) {
+        if (type == kArmamentTorpedo && checkTacLineOfFire(a.country, a.troop, t.country, t.troop) == 0) {
             setTDtCountry(a.country, a.troop, 0);
             setTDtTroop(a.country, a.troop, 0);
             return;
@@ -550,13 +546,13 @@ void runExchange(const Side& a, const Side& t, WORD slot, bool answer) {
     gShotsFired = static_cast<WORD>(std::min<DWORD>(shots, 0xFFFF));
     DWORD rolls = shots;
     if (!a.base) {
-        if (type == kGun && slot < kWeaponSlotCount && getTDkGunHead(a.country, a.troop, slot) == 2)
+        if (type == kArmamentGun && slot < kWeaponSlotCount && getTDkGunHead(a.country, a.troop, slot) == 2)
             rolls = (shots + 1) / 2;
         const BYTE mark = getUDnoMark(getTDnoUnit(a.country, a.troop));
-        if (type == kMachineGun &&
+        if (type == kArmamentMachineGun &&
             std::find(kBurstMarks.begin(), kBurstMarks.end(), mark) != kBurstMarks.end())
             rolls = shots * 3 / 20;
-        if (type == kMachineGun && isAircraftKind(a.kind))
+        if (type == kArmamentMachineGun && isAircraftKind(a.kind))
             rolls = rolls * getTDavoid(a.country, a.troop) / 100;
     }
     rolls = std::max<DWORD>(rolls, 1);
@@ -753,7 +749,7 @@ void rollDeckDamage(WORD country, WORD troop, WORD unit, WORD type, WORD* out) {
     if (!fire)
         for (WORD slot = 0; slot < kWeaponSlotCount; ++slot) {
             const WORD w = getUDwpNo(unit, slot);
-            if (w != 0 && getWDtype(static_cast<WORD>(w - 1)) == kTorpedo)
+            if (w != 0 && getWDtype(static_cast<WORD>(w - 1)) == kArmamentTorpedo)
                 chance = 2 * getUDwpNum(unit, slot);
         }
     const int r = getRandomRange(0, 99);
@@ -859,7 +855,7 @@ WORD chooseHitPart(WORD country, WORD troop, WORD direction, WORD type, int with
     }
     const int r = getRandomRange(0, 99);
 
-    if (type == 6 || type == kBomb || type == 29) {
+    if (type == 6 || type == kArmamentBomb || type == 29) {
         if (r < 45)
             if (const WORD part = target.slotIn(kFromAbove, r); part != kNoPart) return part;
         if (r < 70 && target.standing(kPartDeck)) return kPartDeck;
@@ -868,7 +864,7 @@ WORD chooseHitPart(WORD country, WORD troop, WORD direction, WORD type, int with
         return r < 95 ? kPartPort : kPartStarboard;
     }
 
-    if (type == kTorpedo || type == kDeepTorpedo) {
+    if (type == kArmamentTorpedo || type == kDeepTorpedo) {
         if (isDiagonal(direction)) {
             if (r < 20) return target.standing(endFacing(direction)) ? endFacing(direction) : kPartPort;
             return direction == 5 || direction == 7 ? kPartPort : kPartStarboard;
@@ -944,7 +940,7 @@ int rollSecondaryDamage(WORD country, WORD troop, WORD part, WORD type, WORD* st
         rollHullDamage(country, troop, unit, part, type, out);
     } else if (part == kPartDeck) {
         rollDeckDamage(country, troop, unit, type, out);
-    } else if (part < kNoPart && type == kGun) {
+    } else if (part < kNoPart && type == kArmamentGun) {
         return rollMagazine(country, troop, unit, out);
     } else if (type == kIncendiary) {
         fireOnIncendiary(country, troop, out);

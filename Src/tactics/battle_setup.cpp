@@ -468,7 +468,7 @@ int placeBattleTroop(WORD country, WORD troop, const WORD* point, const WORD* fa
     if (country != 0 && (kind & kShipKindBits) != 0) {
         for (WORD slot = 0; slot < 3; ++slot) {
             const WORD armament = getUDwpNo(type, slot);
-            if (armament == 0 || getWDtype(static_cast<WORD>(armament - 1)) != 1) continue;
+            if (armament == 0 || getWDtype(static_cast<WORD>(armament - 1)) != kArmamentGun) continue;
             BYTE head = compWDgunHead(static_cast<WORD>(armament - 1));
             if (head == 0) head = isBaseBattle() ? 1 : 0;
             setTDkGunHead(country, troop, slot, head);

@@ -151,7 +151,7 @@ std::uint32_t saturated(std::uint64_t score) {
 
 std::uint32_t weaponScore(WORD country, WORD troop, BYTE attackerKind, const WeaponShotInfo& shot) {
     std::uint64_t score = std::uint64_t{shot.attackPower} * shot.number * rateFactor(shot.charge);
-    if (isAircraftKind(attackerKind) && shot.type == 10) score *= getTDavoid(country, troop);
+    if (isAircraftKind(attackerKind) && shot.type == kArmamentMachineGun) score *= getTDavoid(country, troop);
     score *= shot.hitPower;
     return saturated(score);
 }
@@ -215,7 +215,9 @@ int chooseTroopWeapon(WORD country, WORD troop, WORD targetCountry, WORD targetT
         if (fires != kShotFires || (submerged && !isTorpedoOrRocket(shot.type)) ||
             (noMachineGuns && isMachineGun(shot.type)) || shot.hitPower == 0)
             continue;
-        if (shot.type == 3 && checkTacLineOfFire(country, troop, targetCountry, targetTroop) == 0) continue;
+        if (shot.type == kArmamentTorpedo &&
+            checkTacLineOfFire(country, troop, targetCountry, targetTroop) == 0)
+            continue;
         const bool charging = (slot < kMissileSlot && getTDcCount(country, troop, slot) > kChargedCount) ||
                               (slot == kSpecialSlot && now.minute % 2 != 0);
         if (charging) {
@@ -569,7 +571,7 @@ int chooseMissionWeapon(WORD country, WORD troop, WORD targetCountry, WORD targe
             shot.hitPower == 0 || (noMachineGuns && isMachineGun(shot.type)))
             continue;
         std::uint64_t s = std::uint64_t{shot.attackPower} * shot.number * rateFactor(shot.charge);
-        if (aircraft && shot.type == 10) s = s * getTDavoid(country, troop) / 100;
+        if (aircraft && shot.type == kArmamentMachineGun) s = s * getTDavoid(country, troop) / 100;
         const std::uint32_t total = saturated(s * shot.hitPower / 100);
         if (total > best) {
             best = total;
@@ -696,7 +698,7 @@ int chooseDelegatedWeapon(WORD country, WORD troop, WORD targetCountry, WORD tar
         evasion = std::min<std::uint64_t>(evasion, 100);
         std::uint64_t s =
             std::uint64_t{shot.attackPower} * factor * shot.number / 10 * rateFactor(shot.charge);
-        if (aircraft && shot.type == 10) s = s * getTDavoid(country, troop) / 100;
+        if (aircraft && shot.type == kArmamentMachineGun) s = s * getTDavoid(country, troop) / 100;
         s = s * (std::uint64_t{shot.hitPower} * (100 - evasion) / 100) / 100;
         const std::uint32_t total = saturated(s);
         if (total > best) {
