@@ -37,7 +37,6 @@ constexpr WORD kEmpty = 0xF0C0;
 constexpr WORD kRouteForward = 0xF0BE;
 constexpr WORD kRouteBackward = 0xF0BD;
 constexpr WORD kMark = 0x8000;
-constexpr WORD kUnlimitedFuel = 0xFFFF;
 constexpr WORD kMajorPowers = 5;
 constexpr WORD kLastRoutePoint = kMovPoints - 1;
 constexpr int kMaxLegsADay = 4;

@@ -45,7 +45,6 @@ namespace {
 
 constexpr WORD kRouteSlots = 5;
 constexpr DWORD kSeveral = kViewSelSeveral;
-constexpr WORD kUnlimitedFuel = 65535;
 constexpr WORD kNoBase = kMaxBases;
 constexpr COLORREF kWhite = 0x02FFFFFF;
 

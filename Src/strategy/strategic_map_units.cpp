@@ -15,6 +15,7 @@
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
+#include "data/troop_table.h"
 #include "shell/drawing.h"
 #include "shell/memory.h"
 #include "shell/settings.h"
@@ -43,7 +44,6 @@ constexpr int kLastDrawnRow = kStrMapHeight - 2;
 // Scouting ranges are in nautical miles, 2.8 to a pixel.
 constexpr int kMilesPerTenPixels = 28;
 constexpr int kRangeCircleRadius = 16;
-constexpr WORD kUnlimitedFuel = 0xFFFF;
 constexpr WORD kSquadronBit = 0x8000;
 constexpr WORD kSquadronMask = 0x00FF;
 constexpr WORD kAirUnitMask = 0x0FFF;

@@ -47,8 +47,6 @@
 
 namespace {
 
-constexpr WORD kUnlimitedFuel = 0xFFFF;
-
 // The smallest range over the troops the test picks.
 template <typename Picks>
 DWORD smallestRange(WORD country, BYTE speedType, bool lowUse, DWORD cap, Picks picks) {

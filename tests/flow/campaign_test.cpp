@@ -21,6 +21,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
+#include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "game/save_file.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -50,7 +51,6 @@ constexpr const char* kQuitLines = "key Alt+F\nwait 100\nkey Up\nkey Return\n";
 constexpr int kCampaignDays = 92;
 constexpr WORD kMapWidth = 800;
 constexpr WORD kMapHeight = 400;
-constexpr WORD kUnlimitedFuel = 65535;
 constexpr int kDropTankFuel = 600;
 constexpr BYTE kExperienceCap = 150;
 constexpr WORD kSPointCap = 3000;
