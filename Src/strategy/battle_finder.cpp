@@ -32,7 +32,6 @@ constexpr BYTE kNightBattleStep = 5;
 constexpr BYTE kDayFought = 10;
 constexpr BYTE kNightFought = 11;
 constexpr BYTE kUndeployedTroopType = 3;
-constexpr BYTE kStorm = 5;
 constexpr WORD kGameEndCheckFlag = 35;
 constexpr int kAfterBattleTrigger = 2;
 
@@ -78,7 +77,8 @@ bool aimAtBase(WORD country, WORD troop, Battle& battle) {
     if (base >= getSDnumBase()) return false;
     getBDposition(base, battle.point);
     WORD at[2] = {battle.point[0], battle.point[1]};
-    if (getUDtype(getTDnoUnit(country, troop)) == kDivisionKind && getWeatherAt(at) == kStorm) return false;
+    if (getUDtype(getTDnoUnit(country, troop)) == kDivisionKind && getWeatherAt(at) == kStormWeather)
+        return false;
     const BYTE owner = getBDnoCountry(base);
     if (owner != kNoOwner && getCDdiplo(country, owner) != kRelationWar) return false;
     battle.atBase = true;

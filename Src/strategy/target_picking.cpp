@@ -44,7 +44,6 @@
 namespace {
 
 constexpr int kMapTop = 28;
-constexpr WORD kStorm = 5;
 constexpr int kDivisionBaseCap = 6;
 constexpr std::size_t kCompositionLimit = 41;
 constexpr int kScoutCircleLimit = 3000;
@@ -314,7 +313,7 @@ void startDivisionTargetPick(DWORD mode) {
         if (base >= kReachTableSize) continue;
         WORD at[2] = {0, 0};
         getBDposition(base, at);
-        if (getWeatherAt(at) == kStorm) continue;
+        if (getWeatherAt(at) == kStormWeather) continue;
         reach[base] = 1;
     }
     setViewMode(kViewDivisionPick);

@@ -68,7 +68,6 @@ DWORD smallestRange(WORD country, BYTE speedType, bool lowUse, DWORD cap, Picks 
 constexpr int kCellPixels = kStrCellPixels;
 constexpr int kMapColumns = kStrMapWidth;
 constexpr std::size_t kTroopListSize = 2040;
-constexpr BYTE kStorm = 5;
 constexpr BYTE kAttackStep = 3;
 constexpr int kOverrunYOffsets[4] = {44, 12, -20, -52};
 constexpr int kInfoYOffsets[4] = {44, 12, -106, -138};
@@ -207,7 +206,7 @@ class OverrunDialog : public PaletteDialog {
         SetWindowTextA(button, sj(getUDdayStep() == kAttackStep ? "攻撃" : "撤退"));
         WORD at2[2] = {};
         getBDposition(base_, at2);
-        EnableWindow(button, editable_ && getWeatherAt(at2) != kStorm ? TRUE : FALSE);
+        EnableWindow(button, editable_ && getWeatherAt(at2) != kStormWeather ? TRUE : FALSE);
         return 1;
     }
     void paint() override {

@@ -26,6 +26,7 @@
 #include "data/troop_status.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
+#include "data/weather_grid.h"
 #include "shell/random.h"
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_ai_memory.h"
@@ -82,7 +83,6 @@ bool seaAt(const CellSet& sea, int x, int y) {
     return onMap(x, y) && sea.test(indexOf(x, y));
 }
 
-constexpr BYTE kStorm = 5;
 constexpr BYTE kFleetlessKind = 5;
 constexpr BYTE kBaseGuardKind = 6;
 constexpr WORD kFleetCount = 16;
@@ -260,7 +260,7 @@ TacThreatOrder buildTacThreatOrder() {
 void orderTacFleetMoves(WORD country) {
     const TacThreatOrder order = buildTacThreatOrder();
     const bool baseBattle = tacBattleBase() >= 0;
-    const bool storm = getUDweather() == kStorm;
+    const bool storm = getUDweather() == kStormWeather;
     for (WORD i = 0; i < getTTTcorpsCount(); ++i) {
         WORD c = 0;
         WORD corps = 0;
@@ -452,7 +452,7 @@ void orderTacLanding(WORD country) {
     if (gLandingCell[0] == kLandingUnsearched) return;
     const WORD cx = static_cast<WORD>(gLandingCell[0] * 8 + 4);
     const WORD cy = static_cast<WORD>(gLandingCell[1] * 8 + 4);
-    const bool storm = getUDweather() == kStorm;
+    const bool storm = getUDweather() == kStormWeather;
 
     for (const TacAIUnit& unit : viewTacAIUnits()) {
         const WORD t = unit.troop;
