@@ -86,7 +86,9 @@ void setTDspeedType(WORD country, WORD troop, WORD value);
 // Country checked against all ten.
 BYTE getTDfOperation(WORD country, WORD troop);
 void setTDfOperation(WORD country, WORD troop, BYTE value);
-// Layer 0-10; country checked against all ten.
+// Layer 0-10 (below kSurfaceLayer under water, above it in the air); country checked against all
+// ten.
+inline constexpr BYTE kSurfaceLayer = 4;
 BYTE getTDcPosition(WORD country, WORD troop);
 void setTDcPosition(WORD country, WORD troop, WORD value);
 // Heading 0-7.

@@ -19,7 +19,6 @@ namespace {
 using Rec = TroopRecordKind;
 using Bound = TroopCountryBound;
 
-constexpr WORD kSurfaceLayer = 4;
 constexpr WORD kLayerCount = 11;
 constexpr std::uint32_t kTargetSlots = 4;
 constexpr std::size_t kTroopLimitAboard = 12;

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr WORD kSurface = 4;
 constexpr WORD kLaunchClass = 5;
 constexpr BYTE kDeckDamage = 0x10;
 constexpr WORD kFullSpeed = 0x8000;
@@ -85,7 +84,7 @@ int takeoffTDairUnit(WORD country, WORD troop, int announce) {
             }
             return 0;
         }
-        if (getTDcPosition(country, ship) < kSurface) return 0;
+        if (getTDcPosition(country, ship) < kSurfaceLayer) return 0;
     }
     if (checkTDtakeoff(country, troop) == 0) return 0;
     setTDfTakeoff(country, troop);
@@ -104,8 +103,8 @@ int takeoffTDairUnit(WORD country, WORD troop, int announce) {
 void stepTDtakeoff(WORD country, WORD troop) {
     if (!checkTroopIndex(country, troop, "stepTDtakeoff") || stillWaiting(country, troop)) return;
     WORD ship = 0;
-    if (carrierShip(country, troop, ship) &&
-        (checkTDstatusDamage(country, ship, kDeckDamage) != 0 || getTDcPosition(country, ship) < kSurface)) {
+    if (carrierShip(country, troop, ship) && (checkTDstatusDamage(country, ship, kDeckDamage) != 0 ||
+                                              getTDcPosition(country, ship) < kSurfaceLayer)) {
         resetTDfTakeoff(country, troop);
         return;
     }
@@ -122,7 +121,7 @@ int launchTDcarried(WORD country, WORD troop) {
     WORD heading = 0;
     WORD ship = 0;
     if (carrierShip(country, troop, ship)) {
-        if (getTDcPosition(country, ship) < kSurface) return 0;
+        if (getTDcPosition(country, ship) < kSurfaceLayer) return 0;
         heading = getTDfDirection(country, ship);
     }
     resetTDfCarry(country, troop);
@@ -140,7 +139,7 @@ int launchTDcarried(WORD country, WORD troop) {
             at[1] = static_cast<WORD>(at[1] + d[1] * kUnitsPerCell);
             break;
         }
-        putOnMap(country, troop, at, kSurface);
+        putOnMap(country, troop, at, kSurfaceLayer);
         clrTDtarget(country, troop);
         applyTDoperation(country, troop, kOpAttack);
         setTDfDirection(country, troop, heading);

@@ -51,7 +51,6 @@ namespace {
 
 // The log's attacker country of a row of a building's aircraft.
 constexpr WORD kBuildingLossRow = 11;
-constexpr WORD kSurfaceLayer = 4;
 constexpr WORD kUnlimitedRounds = 255;
 constexpr BYTE kFlagshipRole = 0;
 constexpr BYTE kMemberRole = 1;

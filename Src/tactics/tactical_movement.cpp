@@ -31,7 +31,6 @@ namespace {
 constexpr WORD kNoPoint = kNoTargetPoint;
 constexpr WORD kFollowAttack = 0xF0BF;
 constexpr BYTE kNoCorps = 96;
-constexpr BYTE kSurface = 4;
 
 // Formation move states.
 constexpr BYTE kStateIdle = 0;
@@ -366,7 +365,7 @@ bool payForStep(WORD country, WORD troop) {
     if (points == 0) return true;
 
     const WORD battery = getUDnEPoint(type);
-    if (getTDcPosition(country, troop) < kSurface && battery != 0 && battery != 0xFFFF) {
+    if (getTDcPosition(country, troop) < kSurfaceLayer && battery != 0 && battery != 0xFFFF) {
         const WORD charge = getTDelec(country, troop);
         if (charge > points) {
             setTDelec(country, troop, static_cast<WORD>(charge - points));
@@ -388,8 +387,8 @@ bool payForStep(WORD country, WORD troop) {
         return false;
     }
     setTDfuel(country, troop, 0);
-    if (isSubmarineKind(kind) && getTDcPosition(country, troop) < kSurface) {
-        moveTDcPosition(country, troop, kSurface, 0);
+    if (isSubmarineKind(kind) && getTDcPosition(country, troop) < kSurfaceLayer) {
+        moveTDcPosition(country, troop, kSurfaceLayer, 0);
         showTacUnitEvent(country, troop, kEventOutOfFuelSurfaces);
     }
     return true;
@@ -893,7 +892,7 @@ void stepTDupDown(WORD country, WORD troop) {
         const int next = up ? now + 1 : now - 1;
         if (next < floor || next < 0 || next > 10) continue;
         setTDcPosition(country, troop, static_cast<WORD>(next));
-        if ((now < kSurface) != (next < kSurface)) {
+        if ((now < kSurfaceLayer) != (next < kSurfaceLayer)) {
             const WORD corps = getTDnoCorps(country, troop);
             if (corps < kSquadronsPerPower && country < kMajorPowerCount)
                 adjustTacFlCpSpeed(country, corps, 0);

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr BYTE kSurfaceLayer = 4;
 constexpr BYTE kMiddleAirLayer = 7;
 // Beyond reach of anything but aircraft.
 constexpr BYTE kTopLayer = 10;

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr WORD kSurface = 4;
 constexpr BYTE kDeckDamage = 0x10;
 constexpr BYTE kNightSights = 0xE0;
 constexpr int kSureLanding = 201;
@@ -94,7 +93,7 @@ int recoverTDairUnit(WORD country, WORD troop) {
             showTacUnitEvent(country, troop, event);
             return refuseLanding(country, troop, kOpStandBy);
         }
-        if (getTDcPosition(cc, ct) < kSurface) {
+        if (getTDcPosition(cc, ct) < kSurfaceLayer) {
             applyTDoperation(country, troop, kOpStandBy);
             return 1;
         }
