@@ -40,7 +40,6 @@ constexpr BYTE kWorkDayBattle = 10;
 constexpr BYTE kWorkNightBattle = 11;
 // Experience a battle raises a troop to at most; training stops lower.
 constexpr BYTE kBattleExperienceCap = 250;
-constexpr WORD kFleetsPerCountry = 16;
 constexpr WORD kKeyBufferSize = 5790;
 constexpr WORD kNoEventBase = 225;
 constexpr WORD kStockEntries = 690;

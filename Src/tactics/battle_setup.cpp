@@ -42,8 +42,6 @@ namespace {
 constexpr WORD kMapCentre = 256;
 constexpr WORD kNoPoint = 0xF0C0;
 constexpr DWORD kNoCorpsTarget = 0xF0C0F0C0;
-constexpr WORD kFleetsPerPower = 16;
-constexpr WORD kNoFleetNumber = 96;
 constexpr BYTE kAirCoverAction = 16;
 constexpr BYTE kHeldAtBaseStatus = 0x40;
 constexpr WORD kStayTroopType = 3;
@@ -190,7 +188,7 @@ DWORD originOf(WORD country, WORD troop) {
     const BYTE squadron = getTDnoCorps(country, carrier);
     const BYTE fleet = getCpDnoFleet(country, squadron);
     DWORD at = 0;
-    if (fleet == kNoFleetNumber)
+    if (fleet == kCorpsOutsideFleet)
         getCpDposition(country, squadron, &at);
     else
         getFDposition(country, fleet, &at);
@@ -245,7 +243,7 @@ void enterShipAttacker(WORD country, WORD troop, DWORD battle) {
     const BYTE fleet = getCpDnoFleet(country, corps);
     WORD point[2] = {0, 0};
     DWORD origin = 0;
-    if (fleet < kFleetsPerPower) {
+    if (fleet < kFleetsPerCountry) {
         if (checkTacFleet(country, fleet) != 0) return;
         getFDposition(country, fleet, &origin);
         const int heading = entryFrom(origin, battle, 0, point, nullptr);
@@ -354,7 +352,7 @@ int setupTacticalBattle(WORD kind, WORD target) {
         result = 1;
 
     for (WORD country = 0; country < kMajorPowerCount; ++country)
-        for (WORD fleet = 0; fleet < kFleetsPerPower; ++fleet) {
+        for (WORD fleet = 0; fleet < kFleetsPerCountry; ++fleet) {
             if (checkTacFleet(country, fleet) == 0) continue;
             const BYTE admiral = getFDnoAdmiral(country, fleet);
             if (admiral != 0) setTacAdmiral(static_cast<WORD>(admiral - 1));

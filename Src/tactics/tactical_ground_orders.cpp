@@ -85,7 +85,6 @@ bool seaAt(const CellSet& sea, int x, int y) {
 
 constexpr BYTE kFleetlessKind = 5;
 constexpr BYTE kBaseGuardKind = 6;
-constexpr WORD kFleetCount = 16;
 constexpr WORD kUnsetGroup = 0xFFFF;
 constexpr WORD kRetreatEndurance = 150;
 constexpr WORD kHoldFlag = 149;
@@ -271,7 +270,7 @@ void orderTacFleetMoves(WORD country) {
         if (baseBattle && kind == kBaseGuardKind) continue;
         const bool ordered = getCpDfOperation(c, corps) != kOpLanding;
         int mode = -1;
-        if (fleet < kFleetCount) {
+        if (fleet < kFleetsPerCountry) {
             if (storm) continue;
             if (checkCpDindepend(c, corps) != 0) {
                 if (ordered) mode = 0;
@@ -460,7 +459,7 @@ void orderTacLanding(WORD country) {
         if (storm && !isSubmarineKind(getUDtype(getTDnoUnit(country, t)))) continue;
         if (getTDfOperation(country, t) == kOpLanding) continue;
         const WORD corps = getTDnoCorps(country, t);
-        if (getCpDnoFleet(country, corps) < kFleetCount && checkCpDindepend(country, corps) == 0)
+        if (getCpDnoFleet(country, corps) < kFleetsPerCountry && checkCpDindepend(country, corps) == 0)
             makeCpDindependent(country, corps);
         const DWORD none = packMapPoint(kNoTargetPoint, kNoTargetPoint);
         for (WORD slot = 0; slot < 4; ++slot)

@@ -86,7 +86,6 @@ namespace {
 
 constexpr int kAirPasses = 6;
 constexpr int kChargeSlots = 7;
-constexpr WORD kFleetCount = 16;
 constexpr BYTE kViewModePick = 1;
 
 // The view's size limits in pixels and the client area round it (the vertical scroll bar beside it,
@@ -737,7 +736,7 @@ int runTacFleetMovePhase(DWORD, DWORD) {
         getTTTcorps(i, &country, &corps);
         if (checkCpDenter(country, corps) != 1) continue;
         const WORD fleet = getCpDnoFleet(country, corps);
-        if (fleet >= kFleetCount || checkCpDindepend(country, corps) == 1)
+        if (fleet >= kFleetsPerCountry || checkCpDindepend(country, corps) == 1)
             procTacMove(country, corps, 0);
         else if (getFDnoFlagship(country, fleet) == corps)
             procTacMove(country, fleet, 1);

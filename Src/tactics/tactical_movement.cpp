@@ -30,7 +30,6 @@ namespace {
 
 constexpr WORD kNoPoint = kNoTargetPoint;
 constexpr WORD kFollowAttack = 0xF0BF;
-constexpr BYTE kNoCorps = 96;
 
 // Formation move states.
 constexpr BYTE kStateIdle = 0;
@@ -184,7 +183,7 @@ bool movesWithFleet(WORD country, WORD corps) {
 struct Formation {
     int mode = 0;
     WORD number = 0;
-    WORD lead = kNoCorps;      // the squadron whose targets and heading the formation follows
+    WORD lead = kNoSquadron;   // the squadron whose targets and heading the formation follows
     WORD reference = 0;        // the ship whose place is the leg point
     WORD referencePlace = 0;   // its place in the formation
     std::vector<WORD> members; // squadrons

@@ -38,8 +38,6 @@
 
 namespace {
 
-constexpr WORD kNoCorps = 96;
-constexpr WORD kNoFleetNumber = 96;
 constexpr COLORREF kNoticeText = 0x02FFFFFF;
 constexpr COLORREF kNoticePanel = 0x02800000;
 
@@ -68,7 +66,7 @@ bool isShip(Unit u) {
 bool routeOfCorps(Unit u, WORD* corps) {
     if (!isShip(u)) return false;
     *corps = getTDnoCorps(u.country, u.troop);
-    return *corps < kNoCorps;
+    return *corps < kNoSquadron;
 }
 
 void getRoute(Unit u, WORD index, WORD* point) {
@@ -308,9 +306,9 @@ void bindReturningUnits(Unit u) {
 
 void startShipMove(Unit u) {
     const WORD corps = getTDnoCorps(u.country, u.troop);
-    if (corps >= kNoCorps) return;
+    if (corps >= kNoSquadron) return;
     const WORD fleet = getCpDnoFleet(u.country, corps);
-    if (fleet == kNoFleetNumber || checkCpDindepend(u.country, corps) == 1) {
+    if (fleet == kCorpsOutsideFleet || checkCpDindepend(u.country, corps) == 1) {
         setCpDfMove(u.country, corps, 1);
         procTacMove(u.country, corps, 0);
     } else {
@@ -501,9 +499,9 @@ int stepBackTacPick() {
 int checkTDfleetLeader(WORD country, WORD troop) {
     if (getTDtype(country, troop) != 0) return 0;
     const WORD corps = getTDnoCorps(country, troop);
-    if (corps == kNoCorps || checkCpDindepend(country, corps) == 1) return 1;
+    if (corps == kNoSquadron || checkCpDindepend(country, corps) == 1) return 1;
     const WORD fleet = getCpDnoFleet(country, corps);
-    if (fleet == kNoFleetNumber) return 1;
+    if (fleet == kCorpsOutsideFleet) return 1;
     return getFDnoFlagship(country, fleet) == corps ? 1 : 0;
 }
 
