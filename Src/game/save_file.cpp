@@ -31,6 +31,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
 #include "shell/data_files.h"
+#include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shipyard/unit_improvements.h"
 #include "tactics/detour_routes.h"
@@ -49,9 +50,6 @@ SaveNoticeShow gNoticeShow = nullptr;
 SaveRebuild gRebuild = nullptr;
 bool gScenarioFilesComplete = false;
 std::string gKeptGame;
-
-constexpr COLORREF kNoticeText = 0x02FFFFFF;
-constexpr COLORREF kNoticePanel = 0x02800000;
 
 void putDigits(BYTE* at, unsigned value) {
     at[0] = static_cast<BYTE>('0' + (value / 10) % 10);
@@ -230,10 +228,10 @@ void showSaveNotice(const char* text1, const char* text2) {
     }
     HWND main = getWindowHandle(0);
     if (text2) {
-        Notice2Desc notice{-1, -1, 0, text1, text2, kNoticeText, kNoticePanel, 1};
+        Notice2Desc notice{-1, -1, 0, text1, text2, kDialogText, kDialogPanel, 1};
         showNotice2(main, &notice);
     } else {
-        NoticeDesc notice{-1, -1, 0, text1, kNoticeText, kNoticePanel, 1};
+        NoticeDesc notice{-1, -1, 0, text1, kDialogText, kDialogPanel, 1};
         showNotice(main, &notice);
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/win/input.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/notices.h"
 #include "shell/settings.h"
@@ -118,7 +119,7 @@ int checkOverrideKey() {
 
 namespace {
 int askCentred(HWND window, const char* question) {
-    YesNoDesc desc{-1, -1, 0, question, 0x02FFFFFF, 0x02800000};
+    YesNoDesc desc{-1, -1, 0, question, kDialogText, kDialogPanel};
     return confirmYesNo(window, &desc);
 }
 } // namespace

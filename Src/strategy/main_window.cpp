@@ -114,7 +114,7 @@ void onPaint(HWND window) {
 void onClose(HWND window) {
     enableCommandBar(0);
     const std::string question = std::string(gameTitle()) + sj("を終了していいですか");
-    YesNoDesc desc{-1, -1, 0, question.c_str(), 0x02FFFFFF, 0x02800000};
+    YesNoDesc desc{-1, -1, 0, question.c_str(), kDialogText, kDialogPanel};
     if (confirmYesNo(window, &desc) == 1) PostMessageA(window, kMsgEndProgram, 0, 0);
     enableCommandBar(1);
 }

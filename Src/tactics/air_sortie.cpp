@@ -15,6 +15,7 @@
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
+#include "shell/drawing.h"
 #include "shell/notices.h"
 #include "tactics/unit_operations.h"
 #include "tactics/unit_supply.h"
@@ -25,8 +26,6 @@ constexpr WORD kLaunchClass = 5;
 constexpr BYTE kDeckDamage = 0x10;
 constexpr WORD kFullSpeed = 0x8000;
 constexpr int kMapCells = 64;
-constexpr COLORREF kNoticeText = 0x02FFFFFF;
-constexpr COLORREF kNoticePanel = 0x02800000;
 
 // The wait before the unit is in the air, by experience: from a base in turns, from a carrier in
 // tenths of the carrier type's take-off time.
@@ -79,7 +78,7 @@ int takeoffTDairUnit(WORD country, WORD troop, int announce) {
                 const char* text = isFlightDeckKind(getUDtype(getTDnoUnit(country, ship)))
                                        ? sj("飛行甲板損傷のため出撃できません")
                                        : sj("射出機損傷のため出撃できません");
-                NoticeDesc notice{-1, -1, 0, text, kNoticeText, kNoticePanel, 1};
+                NoticeDesc notice{-1, -1, 0, text, kDialogText, kDialogPanel, 1};
                 showNotice(getWindowHandle(0), &notice);
             }
             return 0;

@@ -97,9 +97,6 @@ constexpr int kMaxViewSide = 896;
 constexpr int kViewExtraWidth = 16;
 constexpr int kViewExtraHeight = 44;
 
-constexpr COLORREF kNoticeText = 0x02FFFFFF;
-constexpr COLORREF kNoticePanel = 0x02800000;
-
 BYTE gMinimizing = 0;
 BYTE gRestoring = 0;
 POINT gDragFrom{};
@@ -239,7 +236,7 @@ void endOrders() {
 
 void showFacilities(HWND window) {
     if (!isBaseBattle()) {
-        NoticeDesc desc{-1, -1, 0, sj("建物は存在しません"), kNoticeText, kNoticePanel, 1};
+        NoticeDesc desc{-1, -1, 0, sj("建物は存在しません"), kDialogText, kDialogPanel, 1};
         showNotice(window, &desc);
         return;
     }

@@ -24,6 +24,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
 #include "shell/cursor_keyboard.h"
+#include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/palette.h"
 #include "strategy/main_menu.h"
@@ -37,9 +38,6 @@
 #include "tactics/unit_operations.h"
 
 namespace {
-
-constexpr COLORREF kNoticeText = 0x02FFFFFF;
-constexpr COLORREF kNoticePanel = 0x02800000;
 
 TacOrderPick gPick{};
 
@@ -114,7 +112,7 @@ void restoreSaved(Unit u) {
 }
 
 void refuse(const char* utf8) {
-    NoticeDesc desc{-1, -1, 0, sj(utf8), kNoticeText, kNoticePanel, 1};
+    NoticeDesc desc{-1, -1, 0, sj(utf8), kDialogText, kDialogPanel, 1};
     showNotice(getWindowHandle(0), &desc);
 }
 
@@ -170,8 +168,8 @@ bool enterRoutePoint(HWND window, Unit u, int x, int y, int mx, int my) {
                       static_cast<std::int16_t>(y),
                       0,
                       sj("戦闘区域より離脱しますか？"),
-                      kNoticeText,
-                      kNoticePanel};
+                      kDialogText,
+                      kDialogPanel};
         if (confirmYesNo(window, &ask) != 1) return false;
     }
     if (getTDfOperation(u.country, u.troop) == 2) {
