@@ -56,6 +56,7 @@ WORD getTDmCount(WORD country, WORD troop);
 void setTDmCount(WORD country, WORD troop, WORD value);
 // Carrier troop + 1, 0 for none; with bit 15, (0x8000 | holder) + 1. The low 15 bits of a value
 // set are at most getMaxTroop of the country.
+inline constexpr WORD kCarrierIsBuilding = 0x8000;
 WORD getTDnoCarrier(WORD country, WORD troop);
 void setTDnoCarrier(WORD country, WORD troop, WORD value);
 // Speed loss from flooding and engine damage and the speed bonus; country checked against all ten.

@@ -62,7 +62,6 @@ constexpr int kWordsPerRow = kSearchGrid / 16;
 constexpr int kWordsPerLayer = kSearchGrid * kWordsPerRow;
 constexpr int kWordsPerCountry = kSearchLayerCount * kWordsPerLayer;
 constexpr int kWholeLayerRadius = 90;
-constexpr BYTE kDeckDamage = 0x10;
 // Who searches for a submerged unit: everyone but the player for the player's, else the player.
 constexpr BYTE kPlayersEnemies = 0xFE;
 constexpr BYTE kPlayerOnly = 0x01;
@@ -696,7 +695,7 @@ void updateTacHiddenDetection() {
         getTDposition(c, t, at);
         const BYTE searchers = c == 0 ? kPlayersEnemies : kPlayerOnly;
         if (isSearchCovered(at[0] / kTacCell, at[1] / kTacCell, searchers, depth) == 1 ||
-            checkTDstatusDamage(c, t, kDeckDamage) != 0) {
+            checkTDstatusDamage(c, t, kDamageDeck) != 0) {
             setTDscout(c, t);
         } else if (checkTDscout(c, t) != 0) {
             resetTDscout(c, t);

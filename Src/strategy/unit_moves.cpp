@@ -31,7 +31,6 @@
 namespace {
 
 constexpr BYTE kCruise = 1;
-constexpr WORD kCarrierIsBuilding = 0x8000;
 
 // The position of a unit in port: the base in both halves.
 DWORD portPosition(WORD base) {

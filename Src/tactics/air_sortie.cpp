@@ -23,7 +23,6 @@
 namespace {
 
 constexpr WORD kLaunchClass = 5;
-constexpr BYTE kDeckDamage = 0x10;
 constexpr WORD kFullSpeed = 0x8000;
 constexpr int kMapCells = 64;
 
@@ -73,7 +72,7 @@ int takeoffTDairUnit(WORD country, WORD troop, int announce) {
     const bool fromBase = (carrier & 0x8000) != 0;
     WORD ship = 0;
     if (carrierShip(country, troop, ship)) {
-        if (checkTDstatusDamage(country, ship, kDeckDamage) != 0) {
+        if (checkTDstatusDamage(country, ship, kDamageDeck) != 0) {
             if (announce == 1) {
                 const char* text = isFlightDeckKind(getUDtype(getTDnoUnit(country, ship)))
                                        ? sj("飛行甲板損傷のため出撃できません")
@@ -102,7 +101,7 @@ int takeoffTDairUnit(WORD country, WORD troop, int announce) {
 void stepTDtakeoff(WORD country, WORD troop) {
     if (!checkTroopIndex(country, troop, "stepTDtakeoff") || stillWaiting(country, troop)) return;
     WORD ship = 0;
-    if (carrierShip(country, troop, ship) && (checkTDstatusDamage(country, ship, kDeckDamage) != 0 ||
+    if (carrierShip(country, troop, ship) && (checkTDstatusDamage(country, ship, kDamageDeck) != 0 ||
                                               getTDcPosition(country, ship) < kSurfaceLayer)) {
         resetTDfTakeoff(country, troop);
         return;

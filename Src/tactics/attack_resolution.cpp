@@ -73,10 +73,6 @@ constexpr BYTE kEventWeapon = 22;
 constexpr BYTE kIncendiary = 23;
 
 // Damage status bits.
-constexpr BYTE kFire = 0x80;
-constexpr BYTE kFlooding = 0x40;
-constexpr BYTE kEngine = 0x20;
-constexpr BYTE kDeck = 0x10;
 constexpr BYTE kSquadronDisabled = 0x08;
 constexpr BYTE kFleetDisabled = 0x40;
 
@@ -679,7 +675,7 @@ void setDamage(WORD country, WORD troop, BYTE status, WORD* out) {
 }
 
 void fireOnIncendiary(WORD country, WORD troop, WORD* out) {
-    if (checkTDstatusDamage(country, troop, kFire) == 0) setDamage(country, troop, kFire, out);
+    if (checkTDstatusDamage(country, troop, kDamageFire) == 0) setDamage(country, troop, kDamageFire, out);
 }
 
 // A damaged ship's speed: a squadron's ships are evened out over the squadron; a ship of no
@@ -693,23 +689,23 @@ void updateSpeedAfterDamage(WORD country, WORD troop) {
 
 // Fire, flooding and engine damage of a hit on the hull.
 void rollHullDamage(WORD country, WORD troop, WORD unit, WORD part, WORD type, WORD* out) {
-    const bool fire = checkTDstatusDamage(country, troop, kFire) != 0;
-    const bool flooding = checkTDstatusDamage(country, troop, kFlooding) != 0;
-    const bool engine = checkTDstatusDamage(country, troop, kEngine) != 0;
+    const bool fire = checkTDstatusDamage(country, troop, kDamageFire) != 0;
+    const bool flooding = checkTDstatusDamage(country, troop, kDamageFlooding) != 0;
+    const bool engine = checkTDstatusDamage(country, troop, kDamageEngine) != 0;
     PickList list;
     const bool torpedo = isTorpedo(static_cast<BYTE>(type));
     if (part != kPartStern) {
         const int k = torpedo ? 2 : 8;
-        if (!fire) list.add(kFire, 2 * k);
-        if (!flooding) list.add(kFlooding, 19 - 2 * k);
-        if (part != kPartBow && !engine) list.add(kEngine, 1);
+        if (!fire) list.add(kDamageFire, 2 * k);
+        if (!flooding) list.add(kDamageFlooding, 19 - 2 * k);
+        if (part != kPartBow && !engine) list.add(kDamageEngine, 1);
     } else {
         const int k = torpedo ? 2 : 7;
-        if (!fire) list.add(kFire, 2 * k);
-        if (!flooding) list.add(kFlooding, 18 - 2 * k);
+        if (!fire) list.add(kDamageFire, 2 * k);
+        if (!flooding) list.add(kDamageFlooding, 18 - 2 * k);
         if (!engine) {
-            list.add(kEngine, 1);
-            std::fill(list.entries.begin() + 10, list.entries.end(), kEngine);
+            list.add(kDamageEngine, 1);
+            std::fill(list.entries.begin() + 10, list.entries.end(), kDamageEngine);
         }
     }
     if (list.any()) {
@@ -727,15 +723,15 @@ void rollHullDamage(WORD country, WORD troop, WORD unit, WORD part, WORD type, W
 }
 
 void rollDeckDamage(WORD country, WORD troop, WORD unit, WORD type, WORD* out) {
-    const bool fire = checkTDstatusDamage(country, troop, kFire) != 0;
+    const bool fire = checkTDstatusDamage(country, troop, kDamageFire) != 0;
     PickList list;
-    if (!fire) list.add(kFire, 1);
+    if (!fire) list.add(kDamageFire, 1);
     const BYTE kind = getUDtype(unit);
     const WORD deck = getTDendurance(country, troop, kPartDeck);
     if (getUDrCarrier(unit) != 0 && kind != kTransportKind &&
-        checkTDstatusDamage(country, troop, kDeck) == 0) {
-        list.add(kDeck, 1);
-        if (deck == 0) setDamage(country, troop, kDeck, out);
+        checkTDstatusDamage(country, troop, kDamageDeck) == 0) {
+        list.add(kDamageDeck, 1);
+        if (deck == 0) setDamage(country, troop, kDamageDeck, out);
     }
     if (type == kIncendiary) {
         fireOnIncendiary(country, troop, out);
@@ -754,7 +750,7 @@ void rollDeckDamage(WORD country, WORD troop, WORD unit, WORD type, WORD* out) {
     const int r = getRandomRange(0, 99);
     if (r >= chance) return;
     if (!fire && r >= q)
-        setDamage(country, troop, kFire, out);
+        setDamage(country, troop, kDamageFire, out);
     else if (r < q && list.count != 0)
         setDamage(country, troop,
                   list.entries[static_cast<std::size_t>(getRandomRange(0, static_cast<int>(list.count) - 1))],

@@ -50,8 +50,6 @@ constexpr BYTE kPlacementCarried = 2;
 constexpr BYTE kPlacementReserve = 3;
 constexpr BYTE kPlacementStationed = 4;
 
-constexpr WORD kCarrierIsBuilding = 0x8000;
-
 constexpr int kUnitEventNoReturn = 6;
 constexpr int kUnitEventLandingLoss = 21;
 

@@ -36,8 +36,6 @@ constexpr int kDayStartHour = 10;
 constexpr int kNightStartHour = 22;
 constexpr int kBattleHours = 4;
 
-constexpr BYTE kFire = 0x80;
-constexpr BYTE kFlooding = 0x40;
 constexpr BYTE kEngineDamage = 0x20;
 constexpr WORD kFireDamage = 5;
 constexpr int kSpeedLossCap = 200;
@@ -107,7 +105,7 @@ void updateTroop(WORD country, WORD troop) {
     const BYTE kind = getUDtype(getTDnoUnit(country, troop));
     bool worsened = false;
     BYTE morale = 0;
-    if (checkTDstatusDamage(country, troop, kFire) != 0) {
+    if (checkTDstatusDamage(country, troop, kDamageFire) != 0) {
         if (applyTroopDamage(country, troop, 0, kFireDamage) == 0) return;
         if (isSurfaceKind(kind)) {
             if (applyTroopDamage(country, troop, 1, kFireDamage) == 0) return;
@@ -117,13 +115,13 @@ void updateTroop(WORD country, WORD troop) {
         if (!moraleHolds(morale)) {
             worsened = true;
         } else {
-            resetTDstatusDamage(country, troop, kFire);
+            resetTDstatusDamage(country, troop, kDamageFire);
             WORD at[2] = {0, 0};
             getTDposition(country, troop, at);
             setMCredrowAround(at[0], at[1]);
         }
     }
-    if (checkTDstatusDamage(country, troop, kFlooding) != 0) {
+    if (checkTDstatusDamage(country, troop, kDamageFlooding) != 0) {
         const BYTE loss = getTDdecSpeed(country, troop);
         if (loss < kSpeedLossCap) setTDdecSpeed(country, troop, static_cast<BYTE>(loss + 1));
         const BYTE type = getTDtype(country, troop);
@@ -135,7 +133,7 @@ void updateTroop(WORD country, WORD troop) {
         if (!moraleHolds(morale))
             worsened = true;
         else
-            resetTDstatusDamage(country, troop, kFlooding);
+            resetTDstatusDamage(country, troop, kDamageFlooding);
     }
     if (checkTDstatusDamage(country, troop, kEngineDamage) != 0) {
         const BYTE loss = getTDdecSpeed2(country, troop);

@@ -40,7 +40,6 @@ BYTE gDefendersPlaced = 0;
 namespace {
 
 constexpr WORD kMapCentre = 256;
-constexpr WORD kNoPoint = 0xF0C0;
 constexpr DWORD kNoCorpsTarget = 0xF0C0F0C0;
 constexpr BYTE kAirCoverAction = 16;
 constexpr BYTE kHeldAtBaseStatus = 0x40;
@@ -513,7 +512,7 @@ int enterTacTroop(WORD country, WORD troop, const WORD* point, WORD heading, int
     } else {
         bresetTDstatus2(country, troop, 0x0C);
     }
-    const WORD none[2] = {kNoPoint, kNoPoint};
+    const WORD none[2] = {kNoTargetPoint, kNoTargetPoint};
     for (WORD slot = 0; slot < 4; ++slot) {
         setTDtarget(country, troop, none, slot);
         setTDwMove(country, troop, slot, 0);

@@ -45,8 +45,6 @@ constexpr std::uint32_t kSearchCells = std::uint32_t{kTacMapSide} * kTacMapSide;
 // Neighbours in the order they are tried: up, right, down, left.
 constexpr int kStepX[4] = {0, 1, 0, -1};
 constexpr int kStepY[4] = {-1, 0, 1, 0};
-// Head for the attack target unit instead of a point.
-constexpr WORD kFollowAttackTarget = 0xF0BF;
 constexpr BYTE kAttackStatePointHeld = 0x01;
 
 // The point the troop is bound for: its target point, or the position of the unit it follows

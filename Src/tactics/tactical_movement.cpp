@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr WORD kNoPoint = kNoTargetPoint;
 constexpr WORD kFollowAttack = 0xF0BF;
 
 // Formation move states.
@@ -52,7 +51,6 @@ constexpr int kAirTurnBudget = 10;
 constexpr int kFuelUnit = 80;
 constexpr WORD kBurningStates = 0xE000;
 constexpr int kUpDownStep = 60;
-constexpr WORD kLowFuel = 100;
 
 // Status bits: the course is done (look for the next target), a new order to follow.
 constexpr BYTE kStatusCourseDone = 0x80;
@@ -121,7 +119,7 @@ void lineStep(int& x, int& y, int octant, int major, int minor, int& error) {
 }
 
 bool isNone(const WORD* p) {
-    return p[0] == kNoPoint || p[1] == kNoPoint;
+    return p[0] == kNoTargetPoint || p[1] == kNoTargetPoint;
 }
 
 bool samePoint(const WORD* a, const WORD* b) {
@@ -160,7 +158,7 @@ void positionOf(WORD country, WORD troop, WORD* out) {
 }
 
 void targetSlot(WORD country, WORD troop, WORD slot, WORD* out) {
-    out[0] = out[1] = kNoPoint;
+    out[0] = out[1] = kNoTargetPoint;
     getTDtarget(country, troop, out, slot);
 }
 
@@ -457,7 +455,7 @@ void shipArrived(WORD country, WORD troop) {
     if (lead >= kSquadronsPerPower) return;
     DWORD next = kNoStrTarget;
     getCpDtarget(country, lead, 1, &next);
-    if (LOWORD(next) != kNoPoint && HIWORD(next) != kNoPoint) return;
+    if (LOWORD(next) != kNoTargetPoint && HIWORD(next) != kNoTargetPoint) return;
     showTacUnitEvent(country, number, fleet ? kEventFleetArrived : kEventSquadronArrived);
 }
 
@@ -557,7 +555,7 @@ int moveTacFormation(WORD country, WORD number, int stage, int mode) {
         }
     }
 
-    static constexpr WORD kNone[2] = {kNoPoint, kNoPoint};
+    static constexpr WORD kNone[2] = {kNoTargetPoint, kNoTargetPoint};
     for (WORD troop : formationShips(country, f)) {
         setTDtarget(country, troop, kNone, 1);
         WORD place[2];
@@ -752,7 +750,7 @@ int stepTacTroopCell(WORD country, WORD troop) {
     if (!checkTroopIndex(country, troop, "stepTacTroopCell")) return 1;
     resetTDfMove(country, troop, 0xFF);
 
-    WORD goal[2] = {kNoPoint, kNoPoint};
+    WORD goal[2] = {kNoTargetPoint, kNoTargetPoint};
     Goal kind = Goal::Point;
     const bool routed = checkTDdefrag(country, troop) == 1;
     if (routed && getRouteEntry(country, troop, goal) == 0) {

@@ -45,10 +45,8 @@ BYTE gTacFlagFrame = 0;
 namespace {
 
 constexpr int kSelCellPixels = 4;
-constexpr BYTE kOnFire = 0x80;
 constexpr DWORD kSelTroop = 0x40000000;
 constexpr DWORD kSelBuilding = 0x80000000;
-constexpr WORD kNoPoint = 0xF0C0;
 constexpr WORD kFollowTarget = 0xF0BF;
 constexpr COLORREF kRouteColour = 0x02FFFFFF;
 constexpr COLORREF kPanelWhite = 0x02FFFFFF;
@@ -205,7 +203,7 @@ void collectUnits(const View& v) {
         const POINT pixel = v.unitPixel(at[0], at[1]);
         const int mark = getTacUnitMarkNo(country, troop, getTDfDirection(country, troop));
         addMark(getTDcPosition(country, troop), pixel, mark,
-                checkTDstatusDamage(country, troop, kOnFire) == 1);
+                checkTDstatusDamage(country, troop, kDamageFire) == 1);
         registerBlock(v, pixel, troopCode(country, troop));
         if (getTDtype(country, troop) == kFlagshipType && (kindOf(country, troop) & kAircraftKindBit) == 0) {
             addFlag(pixel, country, leadsItsFleet(country, troop));
@@ -297,7 +295,7 @@ void drawPickOverlay() {
 // ---- the route overlay ----
 
 bool isNone(const WORD* p) {
-    return p[0] == kNoPoint || p[1] == kNoPoint;
+    return p[0] == kNoTargetPoint || p[1] == kNoTargetPoint;
 }
 
 void routePoint(WORD country, WORD troop, bool ofCorps, WORD corps, WORD index, WORD* out) {

@@ -31,8 +31,6 @@ constexpr BYTE kAttackClearedOnOrder = 0xD3;
 constexpr WORD kLaunchClass = 5;
 constexpr WORD kStrikeClass = 6;
 constexpr WORD kReturnClass = 8;
-constexpr WORD kLowFuel = 100;
-constexpr WORD kFollowAttackTarget = 0xF0BF;
 
 // Armament types of a strike load.
 constexpr std::array<BYTE, 5> kStrikeLoads = {9, 12, 17, 22, 23};

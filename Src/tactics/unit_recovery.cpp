@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr BYTE kDeckDamage = 0x10;
 constexpr BYTE kNightSights = 0xE0;
 constexpr int kSureLanding = 201;
 
@@ -88,7 +87,7 @@ int recoverTDairUnit(WORD country, WORD troop) {
         if (DWORD{compTDrCarrier(cc, ct)} < DWORD{getUDrCarrier(type)} * count) {
             const BYTE carrierKind = getUDtype(getTDnoUnit(cc, ct));
             int event = kEventNoRoomAboard;
-            if (checkTDstatusDamage(cc, ct, kDeckDamage) != 0)
+            if (checkTDstatusDamage(cc, ct, kDamageDeck) != 0)
                 event = isFlightDeckKind(carrierKind) ? kEventDeckDamaged : kEventCatapultDamaged;
             showTacUnitEvent(country, troop, event);
             return refuseLanding(country, troop, kOpStandBy);
