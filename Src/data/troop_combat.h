@@ -18,8 +18,9 @@ struct WeaponShotInfo {
     WORD range;       // as the armament gives it, before any long-attack shortening
     WORD number;      // weapons that fire
     WORD charge;
-    WORD restRounds; // 255 for the special armament
+    WORD restRounds; // kUnlimitedRounds for the special armament
 };
+inline constexpr WORD kUnlimitedRounds = 255;
 
 inline constexpr WORD kSearchLayers = 10;
 

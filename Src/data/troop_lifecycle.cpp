@@ -95,7 +95,6 @@ void killTroopData(WORD country, WORD troop, int refresh) {
 namespace {
 
 constexpr WORD kHullSections = 5;
-constexpr WORD kGunArmamentLimit = 125; // armaments below this are guns with section endurance
 constexpr BYTE kShellGun = 1;
 constexpr BYTE kDropTank = 24;
 constexpr DWORD kRepairScale = 3000;

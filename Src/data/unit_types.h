@@ -27,6 +27,8 @@ inline constexpr std::uint32_t kWeaponSlotSize = 8;
 // Armaments 0-143 are guns and fixed armament (table 1), 144-267 the rest (table 2).
 inline constexpr WORD kArmamentCount = 268;
 inline constexpr WORD kGunArmamentCount = 144;
+// Armament numbers below this are guns whose weapon slots keep an endurance of their own.
+inline constexpr WORD kGunArmamentLimit = 125;
 inline constexpr std::uint32_t kGunRecordSize = 30;
 inline constexpr std::uint32_t kGunTableSize = kGunArmamentCount * kGunRecordSize; // 4,320
 inline constexpr std::uint32_t kOtherArmamentRecordSize = 28;

@@ -31,7 +31,6 @@ namespace {
 constexpr BYTE kNightBattleStep = 5;
 constexpr BYTE kDayFought = 10;
 constexpr BYTE kNightFought = 11;
-constexpr BYTE kUndeployedTroopType = 3;
 constexpr WORD kGameEndCheckFlag = 35;
 constexpr int kAfterBattleTrigger = 2;
 
@@ -118,8 +117,7 @@ bool aimAtUnit(bool fleet, bool night, Battle& battle) {
 
 // The attack of the troop that the phase starts a battle for, or false.
 bool findAttack(WORD country, WORD troop, bool night, Battle& battle) {
-    if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) == kUndeployedTroopType)
-        return false;
+    if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) == kNoSquadronType) return false;
     const BYTE work = getTDwWork(country, troop);
     if (work == kDayFought || work == kNightFought) return false;
     const BYTE action = getTDstrAction(country, troop);

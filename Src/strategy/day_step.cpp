@@ -53,7 +53,6 @@ constexpr WORD kIsolationLoss = 5;
 constexpr WORD kLockRepairHeld = 137;
 constexpr WORD kFirstPlayedType = 525;
 constexpr WORD kHullSectionCount = 5;
-constexpr WORD kGunArmamentLimit = 125;
 constexpr BYTE kScoutingAction = 15;
 constexpr BYTE kCoverAction = 16;
 constexpr int kEventRepaired = 27;

@@ -96,13 +96,10 @@ void paintSpan(WORD* layer, int y, int x0, int x1) {
 
 // ---- daily detection ----
 
-constexpr WORD kMajors = kMajorPowerCount;
 constexpr DWORD kNoPosition = 0xFFFFFFFF;
 constexpr WORD kAllDirections = 8;
 constexpr BYTE kScoutingAction = 15;
-constexpr BYTE kNewTroop = 3;
 constexpr BYTE kFoundAtOnce = 4; // move method of a unit that cannot hide
-constexpr BYTE kSubmarineSquadron = 5;
 constexpr BYTE kScreenerScout = 0x08;
 constexpr WORD kToldPlayer = 0x0001;
 constexpr int kMaxBaseCount = 225;
@@ -140,7 +137,7 @@ struct PowerTables {
 };
 
 struct DetectionRun {
-    std::array<PowerTables, kMajors> power;
+    std::array<PowerTables, kMajorPowerCount> power;
     std::array<BYTE, kMaxCountries> enemyMask{};
     std::vector<AirSearcher> air;
 };
@@ -160,7 +157,7 @@ WORD countryCount() {
     return std::min<WORD>(getSDnumCountry(), kMaxCountries);
 }
 WORD majorCount() {
-    return std::min<WORD>(countryCount(), kMajors);
+    return std::min<WORD>(countryCount(), kMajorPowerCount);
 }
 bool powerInUse(WORD m) {
     return m < majorCount() && checkCDenter(m) == 1;
@@ -207,7 +204,7 @@ bool airPosition(WORD m, WORD t, DWORD& out) {
     const WORD carrierField = getTDnoCarrier(m, t);
     if (carrierField == 0 || (carrierField & 0x8000) != 0) return false;
     const auto carrier = static_cast<WORD>(carrierField - 1);
-    if (getTDtype(m, carrier) == kNewTroop) return false;
+    if (getTDtype(m, carrier) == kNoSquadronType) return false;
     const WORD corps = getTDnoCorps(m, carrier);
     if (corps >= kSquadronsPerPower) return false;
     const WORD fleet = getCpDnoFleet(m, corps);
@@ -218,7 +215,7 @@ bool airPosition(WORD m, WORD t, DWORD& out) {
 void listAirSearchers(DetectionRun& run) {
     for (WORD m = 0; m < majorCount(); ++m) {
         for (WORD t = 0; t < getMaxTroop(m); ++t) {
-            if (checkTDexistence(m, t) != 1 || getTDtype(m, t) == kNewTroop ||
+            if (checkTDexistence(m, t) != 1 || getTDtype(m, t) == kNoSquadronType ||
                 getTDstrAction(m, t) != kScoutingAction)
                 continue;
             AirSearcher a{m,
@@ -251,7 +248,7 @@ void markScreenedFleets(WORD m, PowerTables& p) {
 }
 
 void foundAtOnce(const DetectionRun& run, WORD m, WORD unit, bool fleet) {
-    for (WORD c = 0; c < kMajors; ++c) {
+    for (WORD c = 0; c < kMajorPowerCount; ++c) {
         if ((run.enemyMask[m] & (1u << c)) == 0) continue;
         if (fleet)
             bsetFDstatusScout(m, unit, c);
@@ -353,7 +350,7 @@ void recordFind(WORD c, WORD m, WORD unit, bool fleet, WORD& scouted) {
         bsetFDstatusScout(m, unit, c);
     else
         bsetCpDstatusScout(m, unit, c);
-    if (c < kMajors) setScoutInfo(c, m, unit, fleet ? 1 : 0);
+    if (c < kMajorPowerCount) setScoutInfo(c, m, unit, fleet ? 1 : 0);
     if (c == 0 && (scouted & kToldPlayer) == 0) {
         showDiscoveryReport(mainWindow());
         scouted |= kToldPlayer;
@@ -391,7 +388,7 @@ void searchByBases(DetectionRun& run) {
         if (checkBDenter(b) != 1) continue;
         const WORD owner = getBDnoCountry(b);
         if (owner >= countryCount()) continue;
-        if (owner < kMajors && getBDtrans(b) != 0) {
+        if (owner < kMajorPowerCount && getBDtrans(b) != 0) {
             PowerTables& p = run.power[owner];
             p.convoys[static_cast<std::size_t>(p.convoyCount++)] = static_cast<BYTE>(b);
         }
@@ -741,7 +738,7 @@ void detectFromPoint(WORD country, DWORD position, WORD range, int chance, int f
     if (!gRun || country >= kMaxCountries) return;
     DetectionRun& run = *gRun;
     const auto bit = static_cast<WORD>(1u << (country + 1));
-    for (WORD m = 0; m < kMajors; ++m) {
+    for (WORD m = 0; m < kMajorPowerCount; ++m) {
         if ((run.enemyMask[country] & (1u << m)) == 0) continue;
         PowerTables& p = run.power[m];
         for (WORD f = 0; f < kFleetsPerCountry; ++f) {

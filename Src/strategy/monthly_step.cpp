@@ -35,8 +35,6 @@
 
 namespace {
 
-constexpr WORD kMajors = 5;
-
 constexpr TechGainTable makeTechGainTable() {
     constexpr std::array<std::array<BYTE, 5>, 4> kUsual = {{
         {6, 10, 8, 12, 10},
@@ -69,7 +67,7 @@ constexpr int kMinConfidence = -99;
 struct Development {
     WORD bit;
     int news;
-    std::array<WORD, kMajors> threshold;
+    std::array<WORD, kMajorPowerCount> threshold;
 };
 constexpr WORD kNever = kNeverThreshold;
 constexpr Development kFuze{0x80, 0x80, {500, 450, 420, 480, kNever}};
@@ -119,7 +117,7 @@ void runIncome() {
         if (!inPlay(c)) continue;
         DWORD points = listBDreachable(c, 1);
         if (c == kGermany) points *= 2;
-        if (c < kMajors)
+        if (c < kMajorPowerCount)
             points = static_cast<DWORD>(static_cast<std::uint64_t>(getCDmPoint(c)) * points / 100);
         if (c == 0 && noticesOn()) showMonthlyIncome(mainWindow(), points);
         setCDcPoint(c, getCDcPoint(c) + points);
@@ -150,7 +148,7 @@ void installBaseRadars(WORD country) {
 
 void runTechnology(int situation) {
     const BYTE phase = std::min<BYTE>(getUDphase(), static_cast<BYTE>(kTechGainTable.size() - 1));
-    for (WORD c = 0; c < std::min<WORD>(kMajors, countries()); ++c) {
+    for (WORD c = 0; c < std::min<WORD>(kMajorPowerCount, countries()); ++c) {
         if (!inPlay(c)) continue;
         int gain = kTechGainTable[phase][static_cast<std::size_t>(situation)][c];
         if ((c == 1 && checkUDfGlobal(266) == 1) || (c == kGermany && checkUDfGlobal(267) == 1)) gain *= 2;
@@ -300,7 +298,7 @@ int getAllianceSituation() {
 
 void runMonthlyStep() {
     runIncome();
-    for (WORD c = 0; c < std::min<WORD>(kMajors, countries()); ++c)
+    for (WORD c = 0; c < std::min<WORD>(kMajorPowerCount, countries()); ++c)
         setCDprofPoint(c, getCDfPoint(c));
     runReservists();
     runTechnology(getAllianceSituation());

@@ -40,7 +40,6 @@ constexpr WORD kNoTroop = 2040;
 constexpr WORD kAnyBase = 225;
 constexpr WORD kFleetNumbers = 16;
 constexpr WORD kSquadronNumbers = 96;
-constexpr BYTE kNewTroop = 3;
 
 // ---- the game's popups and windows ----
 
@@ -266,7 +265,7 @@ DWORD countFDaircraft(WORD country, WORD unit, int fleetFlag, std::span<WORD> ke
     std::size_t written = 0;
     std::vector<WORD> aboard(troops);
     for (WORD t = 0; t < troops; ++t) {
-        if (checkTDexistence(country, t) != 1 || getTDtype(country, t) == kNewTroop) continue;
+        if (checkTDexistence(country, t) != 1 || getTDtype(country, t) == kNoSquadronType) continue;
         if ((getUDtype(getTDnoUnit(country, t)) & kShipKindBits) == 0) continue;
         const WORD corps = getTDnoCorps(country, t);
         if (corps >= kSquadronsPerPower || !marked[corps]) continue;

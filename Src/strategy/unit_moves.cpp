@@ -165,7 +165,6 @@ void refreshFlCpSpeed(WORD country, WORD fleet, WORD squadron) {
 namespace {
 
 constexpr WORD kKptThink = 64;
-constexpr BYTE kSubmarineSquadron = 5;
 constexpr BYTE kFleetSupplied = 0x10;
 constexpr BYTE kCorpsSupplied = 0x04;
 constexpr WORD kUnlimitedBudget = 65535;

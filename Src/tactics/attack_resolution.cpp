@@ -20,6 +20,7 @@
 #include "data/tactical_map.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
+#include "data/troop_combat.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
@@ -51,7 +52,6 @@ namespace {
 
 // The log's attacker country of a row of a building's aircraft.
 constexpr WORD kBuildingLossRow = 11;
-constexpr WORD kUnlimitedRounds = 255;
 constexpr BYTE kFlagshipRole = 0;
 constexpr BYTE kMemberRole = 1;
 constexpr BYTE kBaseRole = 4;

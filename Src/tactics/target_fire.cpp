@@ -406,7 +406,6 @@ constexpr BaseGun kBaseGunTable[3] = {
     {180, 20, 30, 9, {18, 35, 0, 1, 2, 1}},
     {180, 15, 15, 12, {12, 30, 0, 1, 2, 1}},
 };
-constexpr WORD kUnlimitedRounds = 255;
 // The gun of a base belongs to no armament of the table; the log takes 0 for "not applicable".
 constexpr WORD kBaseGunArmament = 0;
 constexpr BYTE kBaseGunType = 1;
