@@ -88,14 +88,10 @@ constexpr int kAirPasses = 6;
 constexpr int kChargeSlots = 7;
 constexpr BYTE kViewModePick = 1;
 
-// The view's size limits in pixels and the client area round it (the vertical scroll bar beside it,
-// the command bar and the horizontal scroll bar above and below it).
-constexpr int kCellPixels = 32;
+// The view's size limits in pixels.
 constexpr int kMinViewWidth = 448;
 constexpr int kMinViewHeight = 224;
 constexpr int kMaxViewSide = 896;
-constexpr int kViewExtraWidth = 16;
-constexpr int kViewExtraHeight = 44;
 
 BYTE gMinimizing = 0;
 BYTE gRestoring = 0;
@@ -406,7 +402,7 @@ void onSize(HWND window) {
 }
 
 int holdViewSide(int pixels, int least) {
-    return std::clamp(pixels / kCellPixels * kCellPixels, least, kMaxViewSide);
+    return std::clamp(pixels / kTacCellPixels * kTacCellPixels, least, kMaxViewSide);
 }
 
 // The window snaps to whole cells of the view, and only while the player may act: a row running
@@ -428,7 +424,8 @@ void snapTacWindow(HWND window, WINDOWPOS* pos) {
     const int frameH = (outer.bottom - outer.top) - client.bottom;
     const int width = holdViewSide(pos->cx - frameW - kViewExtraWidth, kMinViewWidth);
     const int height = holdViewSide(pos->cy - frameH - kViewExtraHeight, kMinViewHeight);
-    const BYTE cells[2] = {static_cast<BYTE>(width / kCellPixels), static_cast<BYTE>(height / kCellPixels)};
+    const BYTE cells[2] = {static_cast<BYTE>(width / kTacCellPixels),
+                           static_cast<BYTE>(height / kTacCellPixels)};
     setViewMapSize(cells);
     const WORD clientSize[2] = {static_cast<WORD>(width + kViewExtraWidth),
                                 static_cast<WORD>(height + kViewExtraHeight)};
