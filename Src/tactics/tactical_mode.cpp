@@ -114,6 +114,11 @@ void repaintMain() {
     UpdateWindow(main);
 }
 
+// The painter has told the main window which cells it repainted: only they go to the screen.
+void showPaintedCells() {
+    UpdateWindow(mainWindow());
+}
+
 BYTE unitKind(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));
 }
@@ -159,8 +164,8 @@ template <typename Step> void stepTroopRow(Step step) {
 // The weather where the battle is fought: at its base, else at its stored point.
 BYTE battleWeather() {
     WORD at[2] = {};
-    if (const BYTE selected = getUDselBase(); selected != 0) {
-        getBDposition(static_cast<WORD>(selected - 1), at);
+    if (isBaseBattle()) {
+        getBDposition(getBattleBase(), at);
     } else {
         const DWORD battle = getUDbattlePos();
         at[0] = LOWORD(battle);
@@ -170,11 +175,11 @@ BYTE battleWeather() {
 }
 
 POINT firstViewCell() {
-    if (const BYTE selected = getUDselBase(); selected != 0) {
-        const WORD base = static_cast<WORD>(selected - 1);
+    if (isBaseBattle()) {
+        const WORD base = getBattleBase();
         if (getBDnoCountry(base) == 0) {
             BYTE cell[2] = {};
-            const WORD hq = searchBdDkind(base, 0);
+            const WORD hq = searchBdDkind(base, kBuildingHeadquarters);
             if (hq < kBuildingsPerBase) getBdDposition(base, hq, cell);
             return {cell[0], cell[1]};
         }
@@ -193,7 +198,7 @@ POINT firstViewCell() {
 
 void openTacSidePanels() {
     static void (*const kOpen[])() = {openTacHq, openTacInfo, openTacResult, openTacList};
-    openStatusWindowsFromIni(kOpen);
+    openStatusWindowsFromIni(kOpen, "TRUE");
 }
 
 // A new battle: every unit type on the map is known from now on, and the first hidden-unit
@@ -604,6 +609,11 @@ void enterTacticalMode(LPARAM resume) {
     gTacTimerFlag = 0;
     gTacCursor = 0;
     gTacSubStep = 0;
+    // The flags' frame follows the battle clock, not whatever battle ran before: a loaded battle
+    // shows the same flags however it was reached.
+    GameDate now{};
+    getUDdate(&now);
+    gTacFlagFrame = static_cast<BYTE>(now.minute & 1);
     UINT message = kMsgTacNextRow;
     if (resume == 1) {
         gTacPhase = getUDtacStep() == 4 ? 6 : 1;
@@ -631,9 +641,9 @@ void endTacticalBattle(LPARAM kind) {
         repaintMain();
     }
     if (getBattleBaseCapture().changed == 1) {
-        if (const BYTE selected = getUDselBase(); selected != 0)
+        if (isBaseBattle())
             for (WORD b = 0; b < kBuildingsPerBase; ++b)
-                resetBdDrepair(static_cast<WORD>(selected - 1), b);
+                resetBdDrepair(getBattleBase(), b);
     }
     saveTacWindowState();
     if (kind != 0) setUDmode(0);
@@ -713,6 +723,9 @@ int runTacOrderWait(DWORD, DWORD) {
         startPhaseTimer();
         return 0;
     }
+    // Row 9 starts the timer before it moves on here: its tick must not carry the turn past the
+    // open input. Command 114 starts it again.
+    killPhaseTimer();
     initTacSelection();
     clearTacSelection(0);
     enableGameMenu(0);
@@ -821,7 +834,7 @@ int runTacTurnUpdatePhase(DWORD, DWORD) {
     getMemDC(0);
     drawTacMap(0);
     releaseMemDC(0);
-    repaintMain();
+    showPaintedCells();
     setUDtacStep(4);
     startPhaseTimer();
     return 0;
@@ -854,8 +867,7 @@ int runTacAttackPhase(DWORD, DWORD) {
 int runTacTurnEndPhase(DWORD, DWORD) {
     HWND main = mainWindow();
     if (checkUDfGlobal(kFlagBrokenPromise) == 1) declareWarOnBetrayal(main);
-    if (const BYTE selected = getUDselBase(); selected != 0)
-        runBaseDefenceFire(static_cast<WORD>(selected - 1));
+    if (isBaseBattle()) runBaseDefenceFire(getBattleBase());
 
     // An attack may have moved the view to show itself: the view goes back to where the turn's
     // attacks found it.
@@ -869,7 +881,7 @@ int runTacTurnEndPhase(DWORD, DWORD) {
         redrawViewAt(1);
     }
     releaseMemDC(0);
-    repaintMain();
+    showPaintedCells();
 
     setUDtacStep(5);
     for (WORD country = 0; country < 5; ++country)
