@@ -24,7 +24,6 @@ namespace {
 
 constexpr WORD kLaunchClass = 5;
 constexpr WORD kFullSpeed = 0x8000;
-constexpr int kMapCells = 64;
 
 // The wait before the unit is in the air, by experience: from a base in turns, from a carrier in
 // tenths of the carrier type's take-off time.
@@ -134,7 +133,7 @@ int launchTDcarried(WORD country, WORD troop) {
         for (const auto& d : kAround) {
             const int nx = cx + d[0];
             const int ny = cy + d[1];
-            if (nx < 0 || ny < 0 || nx >= kMapCells || ny >= kMapCells) continue;
+            if (nx < 0 || ny < 0 || nx >= kTacMapSide || ny >= kTacMapSide) continue;
             if (checkMGlanding(getMCcode(static_cast<WORD>(nx), static_cast<WORD>(ny))) == 0) continue;
             at[0] = static_cast<WORD>(at[0] + d[0] * kUnitsPerCell);
             at[1] = static_cast<WORD>(at[1] + d[1] * kUnitsPerCell);

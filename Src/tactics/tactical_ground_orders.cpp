@@ -35,8 +35,7 @@
 
 namespace {
 
-constexpr int kSide = 64;
-constexpr std::size_t kCells = kSide * kSide;
+constexpr std::size_t kCells = kTacMapSide * kTacMapSide;
 // Up, right, down, left.
 constexpr std::array<std::array<int, 2>, 4> kSteps = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
 
@@ -45,11 +44,11 @@ std::array<BYTE, 2> gLandingCell = {kLandingUnsearched, kLandingUnsearched};
 using CellSet = std::bitset<kCells>;
 
 std::size_t indexOf(int x, int y) {
-    return static_cast<std::size_t>(y * kSide + x);
+    return static_cast<std::size_t>(y * kTacMapSide + x);
 }
 
 bool onMap(int x, int y) {
-    return x >= 0 && y >= 0 && x < kSide && y < kSide;
+    return x >= 0 && y >= 0 && x < kTacMapSide && y < kTacMapSide;
 }
 
 bool admits(int x, int y, BYTE kind) {
@@ -66,8 +65,8 @@ template <typename Passes, typename Visit> void fillFrom(int x, int y, Passes pa
     stack[depth++] = static_cast<WORD>(indexOf(x, y));
     while (depth > 0) {
         const WORD cell = stack[--depth];
-        const int cx = cell % kSide;
-        const int cy = cell / kSide;
+        const int cx = cell % kTacMapSide;
+        const int cy = cell / kTacMapSide;
         visit(cx, cy);
         for (const auto& step : kSteps) {
             const int nx = cx + step[0];
@@ -226,8 +225,8 @@ void searchLandingPoint(int mode) {
     if (count == 0) return;
 
     const WORD chosen = candidates[static_cast<std::size_t>(getRandomRange(0, static_cast<int>(count - 1)))];
-    const int cx = chosen % kSide;
-    const int cy = chosen / kSide;
+    const int cx = chosen % kTacMapSide;
+    const int cy = chosen / kTacMapSide;
     if (mode != 1) {
         setTacLandingCell(static_cast<BYTE>(cx), static_cast<BYTE>(cy));
         return;
