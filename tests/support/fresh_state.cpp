@@ -47,6 +47,7 @@
 #include "strategy/map_marks.h"
 #include "strategy/map_orders.h"
 #include "strategy/selection_handlers.h"
+#include "strategy/strategic_map_view.h"
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_notices.h"
 #include "support/test_env.h"
@@ -171,6 +172,7 @@ void resetTables() {
     resetRangeCircles();
     resetTacticalModeState();
     resetTacticalPainterState();
+    resetStrMapViewState();
     resetRuntimeState();
     dropRunningGame();
     gSaveVersion = kCurrentSaveVersion;
