@@ -757,7 +757,7 @@ int confirmAttackOnNeutral(WORD a, WORD b, WORD unit, DWORD code) {
         const std::string name = cutName(pgetCDnameCountry(b), 4);
         char title[32];
         std::snprintf(title, sizeof title, sj("%s政府"), name.c_str());
-        showTitledMessage(mainWindow(), title,
+        showMessageDialog(mainWindow(), title,
                           sj("我々は貴国の卑劣な振る舞いは許しておくことはできない。我が国は全力をもって貴国"
                              "と戦うことを決意する。"));
     }

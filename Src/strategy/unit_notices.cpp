@@ -679,7 +679,6 @@ void showProductionDone(HWND window, WORD country, WORD unit, int count) {
         std::snprintf(line, sizeof line, sj("%sが完成しました。"), name.c_str());
         text = std::string(kindName != nullptr ? kindName : "") + "@0" + line;
     }
-    OutputDebugStringA(("message: " + text).c_str());
     showPortraitMessageWide(window, 96, 96, 40, -1, 33, text.c_str());
 }
 

@@ -14,6 +14,8 @@
 #include "data/ship_designs.h"
 #include "data/terrain_attributes.h"
 #include "data/text_table.h"
+#include "flow/event_messages.h"
+#include "flow/event_table.h"
 #include "game/save_file.h"
 #include "game/startup_chain.h"
 #include "platform/backend/backend.h"
@@ -112,6 +114,9 @@ void restoreStartingPoint() {
 void resetShell() {
     // A game whose main window went in the strategic mode (quit from the map) leaves its bar behind.
     closeCommandBar();
+    // The event picture window and the message dialogs' indent, and the scripts' dialogs.
+    resetEventMessageState();
+    setEventScriptCallsForTest(nullptr);
     resetPaletteState();
     setDrawDC(nullptr);
     gFont16 = gFont12 = nullptr;
