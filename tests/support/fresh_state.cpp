@@ -35,6 +35,7 @@
 #include "shell/shared_bitmaps.h"
 #include "shell/work_buffers.h"
 #include "shipyard/base_supply_dialog.h"
+#include "shipyard/working_design.h"
 #include "strategy/battle_finder.h"
 #include "strategy/command_bar.h"
 #include "strategy/day_step.h"
@@ -117,6 +118,7 @@ void resetShell() {
     freeCommonBitmaps();
     resetTerrainAttributes();
     freeSharedBitmaps();
+    freeWorkingDesign();
     resetCDMusicState();
     resetMenuDrawProc();
     for (HWND& window : gWindowHandles)
