@@ -16,12 +16,27 @@ constexpr BYTE kLoadOnlyKind = 3;
 // Kinds whose box counts into the protected length: those of every hull, then those of one class.
 bool isProtectedKind(BYTE kind, HullClass hull) {
     switch (kind) {
-    case 0: case 6: case 8: case 9: case 10: case 11: case 12: case 13: case 16: case 17: return true;
-    case 19: return hull == HullClass::Carrier;
-    case 1: return hull == HullClass::Battleship || hull == HullClass::Cruiser;
-    case 7: return hull == HullClass::Battleship;
-    case 4: return hull == HullClass::Cruiser || hull == HullClass::Destroyer || hull == HullClass::Submarine;
-    default: return false;
+    case 0:
+    case 6:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 16:
+    case 17:
+        return true;
+    case 19:
+        return hull == HullClass::Carrier;
+    case 1:
+        return hull == HullClass::Battleship || hull == HullClass::Cruiser;
+    case 7:
+        return hull == HullClass::Battleship;
+    case 4:
+        return hull == HullClass::Cruiser || hull == HullClass::Destroyer || hull == HullClass::Submarine;
+    default:
+        return false;
     }
 }
 
@@ -108,7 +123,8 @@ void layOutDesign(WorkingDesign& design, DesignPartPainter* painter) {
         for (int y = kLastRow; y >= 0; --y)
             for (int x = 0; x < kGridLength; ++x) {
                 const BYTE n = design.grid[gridIndex(x, y, z)];
-                if (n != kEmptyCell && painter != nullptr && design.shown(parts[n])) painter->drawUpper(parts[n]);
+                if (n != kEmptyCell && painter != nullptr && design.shown(parts[n]))
+                    painter->drawUpper(parts[n]);
             }
     for (int y = kLastRow; y >= 0; --y)
         for (int z = 0; z < kGridRows; ++z)
@@ -127,7 +143,8 @@ void layOutDesign(WorkingDesign& design, DesignPartPainter* painter) {
         fillFootprint(design, part, n);
         if (isProtectedKind(part.code[1], hullClass)) {
             const int end = std::min<int>(part.boxX + part.lx, kGridLength);
-            std::fill(design.protectedStrip.begin() + part.boxX, design.protectedStrip.begin() + end, BYTE{1});
+            std::fill(design.protectedStrip.begin() + part.boxX, design.protectedStrip.begin() + end,
+                      BYTE{1});
         }
     }
     const auto first = std::find(design.protectedStrip.begin(), design.protectedStrip.end(), 1);
@@ -225,7 +242,8 @@ PlacedPart buildCandidate(const PartCode& inHand, WORD rowNumber, WORD hit, cons
         const int lastColumn = std::clamp(x + shape.length - 1, 0, kLastColumn);
         z = -1;
         for (int s = kLastRow; s >= 0 && z < 0; --s)
-            if ((hull.side(s, x) & row.classBits) != 0 || (hull.side(s, lastColumn) & row.classBits) != 0) z = s;
+            if ((hull.side(s, x) & row.classBits) != 0 || (hull.side(s, lastColumn) & row.classBits) != 0)
+                z = s;
         z = std::max(z, kMiddlePlane);
         if ((row.placeFlags & kPlaceUnderDeck) != 0) z -= shape.dz + shape.lz - 1 + (inset ? 1 : 0);
     }

@@ -74,8 +74,8 @@ constexpr std::uint32_t bridgeParameterAt(BYTE grade) {
 constexpr std::uint32_t gunRateParameterAt(BYTE grade) {
     return 3288u + grade;
 }
-inline constexpr std::uint32_t kLateRocketParameterAt = 3305;  // kind 21: weight, cost, rounds
-inline constexpr std::uint32_t kAsRocketParameterAt = 3311;    // kind 22: weight, cost, rounds
+inline constexpr std::uint32_t kLateRocketParameterAt = 3305; // kind 21: weight, cost, rounds
+inline constexpr std::uint32_t kAsRocketParameterAt = 3311;   // kind 22: weight, cost, rounds
 constexpr std::uint32_t guidedMountParameterAt(BYTE mount) {
     return 3317u + 4u * mount;
 }

@@ -42,7 +42,8 @@ WORD getDesignSlot(const PartCode& code, WORD mask) {
     const int field = fieldOf(mask);
     if (field < 0) return 65535;
     if (mask == 8 || mask == 128) return code[static_cast<std::size_t>(field)];
-    return static_cast<WORD>(static_cast<std::int16_t>(static_cast<std::int8_t>(code[static_cast<std::size_t>(field)])));
+    return static_cast<WORD>(
+        static_cast<std::int16_t>(static_cast<std::int8_t>(code[static_cast<std::size_t>(field)])));
 }
 
 void setDesignSlot(PartCode& code, WORD value, WORD mask) {
@@ -143,7 +144,8 @@ PlacedPart readPlacedPart(std::span<const BYTE, kPlacedPartSize> b) {
 void writePlacedPart(const PlacedPart& p, std::span<BYTE, kPlacedPartSize> out) {
     put16(&out[0], p.row);
     std::copy(p.code.begin(), p.code.end(), out.begin() + 2);
-    const BYTE tail[] = {p.x, p.y, p.z, p.length, p.upperHeight, p.lowerHeight, p.boxX, p.boxY, p.boxZ, p.lx, p.ly, p.lz};
+    const BYTE tail[] = {p.x,    p.y,    p.z,    p.length, p.upperHeight, p.lowerHeight,
+                         p.boxX, p.boxY, p.boxZ, p.lx,     p.ly,          p.lz};
     std::copy(std::begin(tail), std::end(tail), out.begin() + 12);
 }
 

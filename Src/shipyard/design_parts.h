@@ -60,10 +60,10 @@ inline constexpr WORD kFieldVariant = 32;
 inline constexpr WORD kFieldSlot = 512; // byte 9: equipment slot 0-24
 
 // View flags of a part-list row.
-inline constexpr BYTE kViewHitLower = 0x01;      // a hit in the lower view places it across
-inline constexpr BYTE kViewHitUpper = 0x02;      // a hit in the upper view places it in height
-inline constexpr BYTE kViewOnDeck = 0x04;        // stands on top of the hull
-inline constexpr BYTE kViewOutboard = 0x08;      // hangs outside the hull's side
+inline constexpr BYTE kViewHitLower = 0x01; // a hit in the lower view places it across
+inline constexpr BYTE kViewHitUpper = 0x02; // a hit in the upper view places it in height
+inline constexpr BYTE kViewOnDeck = 0x04;   // stands on top of the hull
+inline constexpr BYTE kViewOutboard = 0x08; // hangs outside the hull's side
 inline constexpr BYTE kViewNoUpperOutline = 0x20;
 inline constexpr BYTE kViewNoLowerOutline = 0x40;
 inline constexpr BYTE kViewNotInPreview = 0x80;
@@ -95,13 +95,13 @@ bool matchDesignPattern(const PartCode& pattern, const PartCode& code, WORD mask
 BYTE nextDesignSize(BYTE s);
 
 struct PartShapeRow {
-    WORD upperPicture = 0;  // p: (p mod 80 × 8, p div 80) on the group's sheets
+    WORD upperPicture = 0; // p: (p mod 80 × 8, p div 80) on the group's sheets
     WORD lowerPicture = 0;
-    WORD farPicture = 65535; // the far copy of a paired part; 65535 none
-    BYTE limit = 255;        // most of this shape a design holds; 255 no limit
-    BYTE length = 0;         // cells along the ship of both pictures
-    BYTE upperHeight = 0;    // cells of the upper picture
-    BYTE lowerHeight = 0;    // cells of the lower picture
+    WORD farPicture = 65535;     // the far copy of a paired part; 65535 none
+    BYTE limit = 255;            // most of this shape a design holds; 255 no limit
+    BYTE length = 0;             // cells along the ship of both pictures
+    BYTE upperHeight = 0;        // cells of the upper picture
+    BYTE lowerHeight = 0;        // cells of the lower picture
     BYTE dx = 0, dy = 0, dz = 0; // the solid box from the anchor
     BYTE lx = 0, ly = 0, lz = 0;
 };

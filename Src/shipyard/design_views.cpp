@@ -38,7 +38,9 @@ class DibReader {
     bool bitCount8() const { return bitCount_ == 8; }
     int width() const { return width_; }
     int height() const { return height_; }
-    const BYTE* row(int y) const { return dib_->bits() + static_cast<std::size_t>(topDown_ ? y : height_ - 1 - y) * stride_; }
+    const BYTE* row(int y) const {
+        return dib_->bits() + static_cast<std::size_t>(topDown_ ? y : height_ - 1 - y) * stride_;
+    }
     // A mask's picture bits are its 1 bits.
     bool set(int x, int y) const {
         if (x < 0 || y < 0 || x >= width_ || y >= height_ || bitCount_ != 1) return false;

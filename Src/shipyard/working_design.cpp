@@ -45,7 +45,8 @@ PackedDIBPtr loadDesignPicture(WorkingDesign& design, UINT file, int n, int widt
     PackedDIBPtr dib;
     if (readDIB(bytes, dib) != DIBError::None) failDesignFile(file, sj("絵が壊れています"));
     const auto& h = dib->header();
-    if (h.biWidth != width || (h.biHeight < 0 ? -h.biHeight : h.biHeight) != height || h.biBitCount != bitCount)
+    if (h.biWidth != width || (h.biHeight < 0 ? -h.biHeight : h.biHeight) != height ||
+        h.biBitCount != bitCount)
         failDesignFile(file, sj("絵の大きさが違います"));
     return dib;
 }
@@ -106,7 +107,8 @@ void loadDesignHull(BYTE hullKind) {
     design->patterns = readPatterns(patterns);
 
     design->parameters = loadDesignEntry(*design, kParametersFile, 0);
-    if (design->parameters.size() != kDesignParameterSize) failDesignFile(kParametersFile, sj("大きさが違います"));
+    if (design->parameters.size() != kDesignParameterSize)
+        failDesignFile(kParametersFile, sj("大きさが違います"));
 
     design->hullPicture =
         loadDesignPicture(*design, kHullPicturesFile, hullKind, kHullPictureWidth, kHullPictureHeight, 8);
@@ -114,8 +116,8 @@ void loadDesignHull(BYTE hullKind) {
     design->partMask = loadDesignPicture(*design, kPartMasksFile, group, kPartSheetWidth, sheetHeight, 1);
     design->outlineMask = loadDesignPicture(*design, kPartMasksFile, group + kOutlineMaskEntryStep,
                                             kPartSheetWidth, sheetHeight, 1);
-    design->commonSheet = loadRederListBitmap(&design->pictures, -1, loadResString(kHullPicturesFile),
-                                              kCommonSheetEntry);
+    design->commonSheet =
+        loadRederListBitmap(&design->pictures, -1, loadResString(kHullPicturesFile), kCommonSheetEntry);
     if (design->commonSheet == nullptr) failDesignFile(kHullPicturesFile, sj("共通の絵を読めません"));
     createDesignViews(*design);
 

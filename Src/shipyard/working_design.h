@@ -20,13 +20,13 @@ inline constexpr std::uint32_t kDesignParameterSize = 3349;
 inline constexpr BYTE kProtectionSettings = 16;
 
 // Container entries of the hull files.
-inline constexpr int kHullPictureEntries = 32;    // "hlg_ship.ktq" 0-31: the hulls on the design screen
-inline constexpr int kNoticePictureEntry = 32;    // 32-63: the hulls on the 640 × 256 notice picture
-inline constexpr int kCommonSheetEntry = 64;      // the design screen's common sheet
-inline constexpr int kOutlineMaskEntryStep = 5;   // "h_parts.ktq": group g pictures, g + 5 outlines
-inline constexpr int kHullPictureWidth = kGridLength * kCellPixels;    // 624
-inline constexpr int kHullViewHeight = kGridRows * kCellPixels;        // 112
-inline constexpr int kLowerViewTop = 116;                              // in the hull picture
+inline constexpr int kHullPictureEntries = 32;  // "hlg_ship.ktq" 0-31: the hulls on the design screen
+inline constexpr int kNoticePictureEntry = 32;  // 32-63: the hulls on the 640 × 256 notice picture
+inline constexpr int kCommonSheetEntry = 64;    // the design screen's common sheet
+inline constexpr int kOutlineMaskEntryStep = 5; // "h_parts.ktq": group g pictures, g + 5 outlines
+inline constexpr int kHullPictureWidth = kGridLength * kCellPixels;        // 624
+inline constexpr int kHullViewHeight = kGridRows * kCellPixels;            // 112
+inline constexpr int kLowerViewTop = 116;                                  // in the hull picture
 inline constexpr int kHullPictureHeight = kLowerViewTop + kHullViewHeight; // 228
 
 struct EquipmentSlotRow {
@@ -79,7 +79,9 @@ struct WorkingDesign {
     const PartListRow& rowOf(const PlacedPart& part) const { return hull.partList[part.row]; }
     const PartShapeRow& shapeOf(const PlacedPart& part) const { return hull.shapes[rowOf(part).shape]; }
     // Whether the entry's kind is one the views show.
-    bool shown(const PlacedPart& part) const { return part.code[1] < kPartKinds && partView[part.code[1]] != 0; }
+    bool shown(const PlacedPart& part) const {
+        return part.code[1] < kPartKinds && partView[part.code[1]] != 0;
+    }
 };
 
 // The design being worked on, or null.

@@ -28,9 +28,15 @@ TEST(DesignLayoutTest, PointsBecomeCellsOfTheViewUnderThem) {
         BYTE column, row;
     };
     const Case cases[] = {
-        {7, 60, kHitOutside, 0, 0},     {633, 60, kHitOutside, 0, 0},  {100, 35, kHitOutside, 0, 0},
-        {100, 148, kHitOutside, 0, 0},  {100, 151, kHitOutside, 0, 0}, {100, 264, kHitOutside, 0, 0},
-        {100, 60, kHitUpper, 19, 5},    {100, 200, kHitLower, 19, 10}, {100, 140, kHitUpper, 19, 25},
+        {7, 60, kHitOutside, 0, 0},
+        {633, 60, kHitOutside, 0, 0},
+        {100, 35, kHitOutside, 0, 0},
+        {100, 148, kHitOutside, 0, 0},
+        {100, 151, kHitOutside, 0, 0},
+        {100, 264, kHitOutside, 0, 0},
+        {100, 60, kHitUpper, 19, 5},
+        {100, 200, kHitLower, 19, 10},
+        {100, 140, kHitUpper, 19, 25},
         {100, 147, kHitUpper | kHitClamped, 19, 25},
         // Pulled back into the grid: the left end, the top, the right end (156 - 8), the bottom (28 - 4).
         {8, 36, kHitUpper | kHitClamped, 0, 0},
@@ -67,8 +73,10 @@ TEST(DesignLayoutTest, CandidatesStandWhereTheirRowsPlaceThem) {
         {"machinery rests on the keel against the middle plane", kBoilerRow, 100, 60, 20, 24, 14},
         {"a hangar hangs from the deck", kHangarRow, 100, 60, 21, 12, 23},
         {"a mount placed in height takes the row pointed at", kHeightMountRow, 100, 48, 22, 3, 23},
-        {"a side mount pointed at in the lower view takes that row", kSideMountRow, 100, 152 + 4 * 20, 22, 11, 19},
-        {"a side mount pointed at in the upper view stands on the near edge", kSideMountRow, 100, 60, 22, 11, 23},
+        {"a side mount pointed at in the lower view takes that row", kSideMountRow, 100, 152 + 4 * 20, 22, 11,
+         19},
+        {"a side mount pointed at in the upper view stands on the near edge", kSideMountRow, 100, 60, 22, 11,
+         23},
         {"off the hull's length a part falls to the grid's foot", kTurretRow, 16, 60, 0, 25, 12},
     };
     for (const Case& c : cases) {
@@ -116,8 +124,8 @@ TEST(DesignLayoutTest, APartPlacedAcrossKeepsItsRowWhilePointedAtInTheOtherView)
     EXPECT_EQ(moved.x, 32);
     EXPECT_EQ(moved.z, 15);
     // A candidate of another row does not lend its z.
-    const PlacedPart fresh = buildCandidate(blankPartCode(), kSideMountRow, hit, cell,
-                                            fixtureCandidate(kTurretRow, 100, 60));
+    const PlacedPart fresh =
+        buildCandidate(blankPartCode(), kSideMountRow, hit, cell, fixtureCandidate(kTurretRow, 100, 60));
     EXPECT_EQ(fresh.z, kFixtureNearSide);
 }
 
@@ -137,8 +145,8 @@ std::vector<std::uint32_t> cellsOf(const WorkingDesign& d, BYTE n) {
 
 TEST(DesignLayoutTest, TheGridHoldsEachPartsFootprintAndThePairedPartsMirror) {
     WorkingDesign& d = beginFixtureDesign();
-    d.parts()[0] = fixtureCandidate(kTurretRow, 100, 60, 3);  // anchor 19, 9, 12
-    d.parts()[5] = fixtureCandidate(kBoilerRow, 200, 60);      // anchor 45, 24, 14
+    d.parts()[0] = fixtureCandidate(kTurretRow, 100, 60, 3);           // anchor 19, 9, 12
+    d.parts()[5] = fixtureCandidate(kBoilerRow, 200, 60);              // anchor 45, 24, 14
     d.parts()[7] = fixtureCandidate(kSideMountRow, 300, 152 + 4 * 20); // anchor 72, 11, 19
     layOutDesign(d, nullptr);
 
@@ -212,12 +220,21 @@ TEST(DesignLayoutTest, TheProtectedLengthRunsFromTheFirstToTheLastProtectedBox) 
     // The turret's box at x = (x - 8) / 4 - 4 for 6 cells, the machinery's at - 3 for 6.
     const Case cases[] = {
         {"nothing placed", 6, {}, 0},
-        {"guns and machinery on a battleship", 6, {{kTurretRow, 168, 0}, {kBoilerRow, 380, 8}}, (95 - 36 + 1) * 100 / 156},
+        {"guns and machinery on a battleship",
+         6,
+         {{kTurretRow, 168, 0}, {kBoilerRow, 380, 8}},
+         (95 - 36 + 1) * 100 / 156},
         {"a kind no hull protects", 6, {{kSideMountRow, 168, 3}}, 0},
-        {"torpedoes count on a cruiser", 14, {{kSideMountRow, 128, 4}, {kTurretRow, 400, 0}}, (99 - 29 + 1) * 100 / 144},
+        {"torpedoes count on a cruiser",
+         14,
+         {{kSideMountRow, 128, 4}, {kTurretRow, 400, 0}},
+         (99 - 29 + 1) * 100 / 144},
         {"but not on a battleship", 6, {{kSideMountRow, 128, 4}, {kTurretRow, 400, 0}}, 6 * 100 / 156},
         {"funnels count on a carrier", 0, {{kSideMountRow, 128, 19}}, 2 * 100 / 156},
-        {"bridges on a destroyer", 23, {{kBridgeRow, 100, 16}, {kBridgeRow, 300, 17}}, (74 - 21 + 1) * 100 / 120},
+        {"bridges on a destroyer",
+         23,
+         {{kBridgeRow, 100, 16}, {kBridgeRow, 300, 17}},
+         (74 - 21 + 1) * 100 / 120},
     };
     for (const Case& c : cases) {
         WorkingDesign& d = beginFixtureDesign(c.hull);

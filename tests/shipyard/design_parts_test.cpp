@@ -16,10 +16,21 @@ struct SlotRead {
 TEST(DesignPartsTest, FieldReadsSignExtendButForTheSizeAndByteSeven) {
     const PartCode code = {0x00, 0x7F, 0x80, 0xFF, 0xFE, 0x01, 0x02, 0x90, 0xFF, 0x18};
     const SlotRead reads[] = {
-        {1, 0},          {2, 127},     {4, 0xFF80},  {8, 255},     {16, 0xFFFE}, {32, 1},
-        {64, 2},         {128, 0x90},  {256, 65535}, {512, 24},
+        {1, 0},
+        {2, 127},
+        {4, 0xFF80},
+        {8, 255},
+        {16, 0xFFFE},
+        {32, 1},
+        {64, 2},
+        {128, 0x90},
+        {256, 65535},
+        {512, 24},
         // Masks that name no single field.
-        {0, 65535},      {3, 65535},   {1024, 65535}, {0x8000, 65535},
+        {0, 65535},
+        {3, 65535},
+        {1024, 65535},
+        {0x8000, 65535},
     };
     for (const SlotRead& r : reads)
         EXPECT_EQ(getDesignSlot(code, r.mask), r.expected) << "mask " << r.mask;
@@ -115,7 +126,8 @@ TEST(DesignPartsTest, ShapesRowsAndPatternsKeepTheirLayouts) {
     shape.lz = 14;
     std::array<BYTE, kPartShapeSize> shapeBytes{};
     writePartShape(shape, shapeBytes);
-    const std::array<BYTE, kPartShapeSize> shapeExpected = {1, 2, 3, 4, 0xFF, 0xFF, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    const std::array<BYTE, kPartShapeSize> shapeExpected = {1, 2, 3, 4,  0xFF, 0xFF, 5,  6,
+                                                            7, 8, 9, 10, 11,   12,   13, 14};
     EXPECT_EQ(shapeBytes, shapeExpected);
     EXPECT_EQ(readPartShape(shapeBytes).farPicture, 0xFFFF);
     EXPECT_EQ(readPartShape(shapeBytes).lz, 14);

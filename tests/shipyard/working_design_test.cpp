@@ -61,8 +61,8 @@ TEST(WorkingDesignTest, ADamagedRecordLosesOnlyItsBadEntriesWithOneReport) {
     EXPECT_EQ(enterDesignParts(12, bytes), 6);
     const auto kept = bytesOf(d.parts());
     for (WORD n = 0; n < kPlacedParts; ++n) {
-        const bool sound = n == 0 || n == 6 || n == kFirstGroupPart + 1 ||
-                           (parts[n].empty() && n != kFirstGroupPart + 2);
+        const bool sound =
+            n == 0 || n == 6 || n == kFirstGroupPart + 1 || (parts[n].empty() && n != kFirstGroupPart + 2);
         const std::size_t at = n * kPlacedPartSize;
         const auto expected = sound ? bytes : bytesOf([] {
             PlacedParts empty;
@@ -147,7 +147,8 @@ TEST(WorkingDesignTest, EveryHullLoadsWithItsFiles) {
         EXPECT_NE(d->upperView, nullptr);
         EXPECT_NE(d->commonSheet, nullptr);
         EXPECT_EQ(d->parameters.size(), kDesignParameterSize);
-        EXPECT_TRUE(std::all_of(d->parts().begin(), d->parts().end(), [](const PlacedPart& p) { return p.empty(); }))
+        EXPECT_TRUE(
+            std::all_of(d->parts().begin(), d->parts().end(), [](const PlacedPart& p) { return p.empty(); }))
             << "hull " << int(hull) << " starts with no parts";
         rebuildDesignLayout();
         EXPECT_TRUE(std::all_of(d->grid.begin(), d->grid.end(), [](BYTE c) { return c == kEmptyCell; }));

@@ -18,11 +18,11 @@ inline constexpr int kFixtureLastX = 145;
 inline constexpr int kFixtureNearSide = 23; // the outermost z of the hull on the high side
 
 enum FixtureRow : WORD {
-    kTurretRow = 0,     // code 0/0 grade 4, shape 8 × 3 × 4 with a 6 × 3 × 4 house
-    kSideMountRow = 1,  // code 0/3, shape 2 × 1 × 2, paired, placed across in the lower view
-    kBoilerRow = 2,     // code 1/8 slot 8, shape 6 × 4 × 4, paired against the middle plane
-    kHangarRow = 3,     // code 5/15 slot 15, shape 5 × 3 × 4, inset
-    kBridgeRow = 4,     // code 3/16 slot 16, shape 4 × 6 × 3, box 4 × 4 × 3 two rows down
+    kTurretRow = 0,      // code 0/0 grade 4, shape 8 × 3 × 4 with a 6 × 3 × 4 house
+    kSideMountRow = 1,   // code 0/3, shape 2 × 1 × 2, paired, placed across in the lower view
+    kBoilerRow = 2,      // code 1/8 slot 8, shape 6 × 4 × 4, paired against the middle plane
+    kHangarRow = 3,      // code 5/15 slot 15, shape 5 × 3 × 4, inset
+    kBridgeRow = 4,      // code 3/16 slot 16, shape 4 × 6 × 3, box 4 × 4 × 3 two rows down
     kHeightMountRow = 5, // code 0/6, the side mount's shape, placed in height in the upper view
     kFixtureRows = 6,
 };

@@ -73,7 +73,8 @@ HullOutline outlineOf(const HullSource& h) {
         int half = halfBeam;
         if (hullClass == HullClass::Submarine) {
             const double along = std::min(fromStern, toBow) + 1.0;
-            half = static_cast<int>(std::lround(halfBeam * std::pow(std::min(1.0, along / (h.length * 0.2)), 0.6)));
+            half = static_cast<int>(
+                std::lround(halfBeam * std::pow(std::min(1.0, along / (h.length * 0.2)), 0.6)));
         } else if (fromStern >= h.length * 60 / 100) {
             half = static_cast<int>(std::lround(halfBeam * std::pow((toBow + 0.5) / (h.length * 0.4), 0.7)));
         } else if (fromStern < h.length * 12 / 100) {
@@ -198,13 +199,13 @@ void PartListBuilder::guns() {
                 ShapeSpec spec = cells("ha", ShapeStyle::Turret, 0, n);
                 spec.reach = 1;
                 spec.barrels = n + 1;
-                add(code(kArmament, 2, static_cast<BYTE>(g), static_cast<BYTE>(n), static_cast<BYTE>(t)), spec,
-                    kOnDeck | kViewHitLower, kDeckParts, kPlacePaired);
+                add(code(kArmament, 2, static_cast<BYTE>(g), static_cast<BYTE>(n), static_cast<BYTE>(t)),
+                    spec, kOnDeck | kViewHitLower, kDeckParts, kPlacePaired);
             }
     for (int g = 0; g < 6; ++g)
         for (int n = 0; n <= 3; ++n)
-            add(code(kArmament, 3, static_cast<BYTE>(g), static_cast<BYTE>(n)), cells("mg", ShapeStyle::Mount, 0, n),
-                kOnDeck | kViewHitLower, kDeckParts, kPlacePaired);
+            add(code(kArmament, 3, static_cast<BYTE>(g), static_cast<BYTE>(n)),
+                cells("mg", ShapeStyle::Mount, 0, n), kOnDeck | kViewHitLower, kDeckParts, kPlacePaired);
 }
 
 void PartListBuilder::otherWeapons() {
@@ -217,7 +218,8 @@ void PartListBuilder::otherWeapons() {
             for (int g = 0; g < (kind == 4 ? 6 : 1); ++g)
                 for (int n = 0; n <= 6; ++n)
                     for (int t = 0; t <= 2; ++t)
-                        add(code(kArmament, kind, static_cast<BYTE>(g), static_cast<BYTE>(n), static_cast<BYTE>(t)),
+                        add(code(kArmament, kind, static_cast<BYTE>(g), static_cast<BYTE>(n),
+                                 static_cast<BYTE>(t)),
                             cells("room", ShapeStyle::Room, n), kInside, kInnerParts, kPlaceCentreLine);
         return;
     }
@@ -228,8 +230,8 @@ void PartListBuilder::otherWeapons() {
         for (int g = 0; g < 6; ++g)
             for (int n = 1; n <= (destroyer ? 5 : 4); ++n)
                 add(code(kArmament, 4, static_cast<BYTE>(g), static_cast<BYTE>(n)),
-                    cells("torpedo", ShapeStyle::Tubes, nextDesignSize(static_cast<BYTE>(n)) / 2), view, kDeckParts,
-                    place);
+                    cells("torpedo", ShapeStyle::Tubes, nextDesignSize(static_cast<BYTE>(n)) / 2), view,
+                    kDeckParts, place);
         for (int n = 1; n <= 3; ++n)
             add(code(kArmament, 24, 0, static_cast<BYTE>(n)), cells("guided", ShapeStyle::Tubes, n), view,
                 kDeckParts, place);
@@ -237,7 +239,8 @@ void PartListBuilder::otherWeapons() {
         add(code(kArmament, 22, 0), cells("asrocket", ShapeStyle::Mount), onSide, kDeckParts, paired);
     }
     for (int g = 0; g < 3; ++g)
-        add(code(kArmament, 6, static_cast<BYTE>(g)), cells("rocket", ShapeStyle::Mount), onSide, kDeckParts, paired);
+        add(code(kArmament, 6, static_cast<BYTE>(g)), cells("rocket", ShapeStyle::Mount), onSide, kDeckParts,
+            paired);
     add(code(kArmament, 23, 0), cells("cannon", ShapeStyle::Mount), onSide, kDeckParts, paired);
     if (!carrier) {
         ShapeSpec ray = cells("ray", ShapeStyle::Tower);
@@ -253,7 +256,8 @@ void PartListBuilder::machinery() {
     const BYTE room = kPlacePaired | kPlaceMiddlePlane | kPlaceBoxOutline;
     const auto grades = [&](BYTE group, BYTE kind, BYTE grade, BYTE slot, const ShapeSpec& spec) {
         for (int n = 0; n < 6; ++n)
-            add(code(group, kind, grade, static_cast<BYTE>(n), kFree, kFree, slot), spec, kInside, kInnerParts, room);
+            add(code(group, kind, grade, static_cast<BYTE>(n), kFree, kFree, slot), spec, kInside,
+                kInnerParts, room);
     };
     if (class_ == HullClass::Submarine) {
         grades(kEngines, 8, 4, 8, cells("diesel", ShapeStyle::Room));
@@ -261,7 +265,8 @@ void PartListBuilder::machinery() {
         grades(kEngines, 10, 6, 10, cells("reactor", ShapeStyle::Room));
         grades(kDrive, 11, 7, 11, cells("motor", ShapeStyle::Room));
         grades(kDrive, 12, 0, 12, cells("turbine", ShapeStyle::Room));
-        add(code(kDrive, 13, 0, 0, kFree, kFree, 13), cells("battery", ShapeStyle::Room), kInside, kInnerParts, room);
+        add(code(kDrive, 13, 0, 0, kFree, kFree, 13), cells("battery", ShapeStyle::Room), kInside,
+            kInnerParts, room);
         return;
     }
     grades(kEngines, 8, 0, 8, cells("boiler", ShapeStyle::Room));
@@ -280,18 +285,23 @@ void PartListBuilder::superstructure() {
     switch (class_) {
     case HullClass::Carrier:
         // The island stands on the flight deck's side; the fleet carriers' carries their funnel.
-        add(code(kBridges, 16, 3, kFree, kFree, 0, 16), tower("island", 1), kOnDeck | kViewHitLower, kDeckParts, 0);
-        add(code(kBridges, 16, 4, kFree, kFree, 1, 16), tower("island2", 1), kOnDeck | kViewHitLower, kDeckParts, 0);
+        add(code(kBridges, 16, 3, kFree, kFree, 0, 16), tower("island", 1), kOnDeck | kViewHitLower,
+            kDeckParts, 0);
+        add(code(kBridges, 16, 4, kFree, kFree, 1, 16), tower("island2", 1), kOnDeck | kViewHitLower,
+            kDeckParts, 0);
         break;
     case HullClass::Submarine:
-        add(code(kBridges, 16, 2, kFree, kFree, kFree, 16), cells("sail", ShapeStyle::Sail), kOnDeck, kDeckParts, centre);
-        add(code(kBridges, 16, 1, kFree, kFree, kFree, 16), cells("hangarsail", ShapeStyle::Sail), kOnDeck, kDeckParts,
-            centre);
+        add(code(kBridges, 16, 2, kFree, kFree, kFree, 16), cells("sail", ShapeStyle::Sail), kOnDeck,
+            kDeckParts, centre);
+        add(code(kBridges, 16, 1, kFree, kFree, kFree, 16), cells("hangarsail", ShapeStyle::Sail), kOnDeck,
+            kDeckParts, centre);
         break;
     default: {
         const int mast = class_ == HullClass::Battleship ? 2 : 1;
-        add(code(kBridges, 16, 0, kFree, kFree, kFree, 16), tower("bridge", mast), kOnDeck, kDeckParts, centre);
-        add(code(kBridges, 17, 0, kFree, kFree, kFree, 17), tower("aftbridge", 1), kOnDeck, kDeckParts, centre);
+        add(code(kBridges, 16, 0, kFree, kFree, kFree, 16), tower("bridge", mast), kOnDeck, kDeckParts,
+            centre);
+        add(code(kBridges, 17, 0, kFree, kFree, kFree, 17), tower("aftbridge", 1), kOnDeck, kDeckParts,
+            centre);
         break;
     }
     }
@@ -305,16 +315,16 @@ void PartListBuilder::superstructure() {
     }
     const bool aviation = class_ == HullClass::Carrier || hullKind == 12 || hullKind == 13;
     if (aviation) {
-        add(code(kFittings, 14, 0, kFree, kFree, kFree, 14), cells("elevator", ShapeStyle::Flat), kViewNoUpperOutline,
-            kDeckParts, kPlaceInset | kPlaceCentreLine);
+        add(code(kFittings, 14, 0, kFree, kFree, kFree, 14), cells("elevator", ShapeStyle::Flat),
+            kViewNoUpperOutline, kDeckParts, kPlaceInset | kPlaceCentreLine);
         add(code(kFittings, 15, 0, kFree, kFree, kFree, 15), cells("hangar", ShapeStyle::Room),
             kViewHitLower | kInside, kDeckParts, kPlaceInset | kPlaceBoxOutline);
     }
     if (class_ == HullClass::Battleship || class_ == HullClass::Cruiser || class_ == HullClass::Submarine) {
         const int grades = class_ == HullClass::Submarine ? 1 : 2;
         for (int g = 0; g < grades; ++g)
-            add(code(kFittings, 18, static_cast<BYTE>(g), kFree, kFree, kFree, 18), cells("catapult", ShapeStyle::Flat),
-                kOnDeck, kDeckParts, centre);
+            add(code(kFittings, 18, static_cast<BYTE>(g), kFree, kFree, kFree, 18),
+                cells("catapult", ShapeStyle::Flat), kOnDeck, kDeckParts, centre);
     }
     if (class_ != HullClass::Submarine)
         add(code(kFittings, 20, 0, kFree, kFree, kFree, 20), cells("searchlight", ShapeStyle::Mount),
@@ -378,23 +388,26 @@ std::vector<BYTE> parameterTable(const DesignSources& s) {
     for (const mkdata::GunSource& g : s.guns) {
         for (int barrel = 0; barrel < 5; ++barrel)
             for (int mount = 0; mount < 4; ++mount) {
-                const double scale =
-                    nextDesignSize(static_cast<BYTE>(mount)) * kMountShare[static_cast<std::size_t>(mount)] * (1 + 0.1 * barrel);
-                t.pair(gunParameterAt(static_cast<BYTE>(g.grade), static_cast<BYTE>(barrel), static_cast<BYTE>(mount)),
-                       static_cast<int>(std::lround(g.weight * scale)), std::max(1, static_cast<int>(std::lround(g.cost * scale))));
+                const double scale = nextDesignSize(static_cast<BYTE>(mount)) *
+                                     kMountShare[static_cast<std::size_t>(mount)] * (1 + 0.1 * barrel);
+                t.pair(gunParameterAt(static_cast<BYTE>(g.grade), static_cast<BYTE>(barrel),
+                                      static_cast<BYTE>(mount)),
+                       static_cast<int>(std::lround(g.weight * scale)),
+                       std::max(1, static_cast<int>(std::lround(g.cost * scale))));
             }
         t.u8(gunRateParameterAt(static_cast<BYTE>(g.grade)), g.rate);
     }
     for (std::size_t g = 0; g < 6; ++g) {
         for (int n = 0; n < 4; ++n)
-            t.pair(machineGunParameterAt(static_cast<BYTE>(g), static_cast<BYTE>(n)), f("mg.weight", g) * (n + 1),
-                   f("mg.cost", g) * (n + 1));
+            t.pair(machineGunParameterAt(static_cast<BYTE>(g), static_cast<BYTE>(n)),
+                   f("mg.weight", g) * (n + 1), f("mg.cost", g) * (n + 1));
         for (int n = 0; n < 6; ++n) {
             const int tubes = nextDesignSize(static_cast<BYTE>(n));
-            t.pair(torpedoMountParameterAt(static_cast<BYTE>(g), static_cast<BYTE>(n)), f("torpedo.weight", g) * tubes,
-                   f("torpedo.cost", g) * tubes);
+            t.pair(torpedoMountParameterAt(static_cast<BYTE>(g), static_cast<BYTE>(n)),
+                   f("torpedo.weight", g) * tubes, f("torpedo.cost", g) * tubes);
         }
-        t.pair(torpedoParameterAt(static_cast<BYTE>(g)), f("torpedo.round.weight", g), f("torpedo.round.cost", g));
+        t.pair(torpedoParameterAt(static_cast<BYTE>(g)), f("torpedo.round.weight", g),
+               f("torpedo.round.cost", g));
     }
     for (std::size_t n = 0; n < 7; ++n) {
         const std::uint32_t at = submarineStorageParameterAt(static_cast<BYTE>(n));
@@ -402,10 +415,12 @@ std::vector<BYTE> parameterTable(const DesignSources& s) {
         t.u16(at + 4, f("submarine.storage.count", n));
     }
     for (std::size_t n = 0; n < 6; ++n)
-        t.pair(submarineTubesParameterAt(static_cast<BYTE>(n)), f("submarine.tubes.weight", n), f("submarine.tubes.cost", n));
+        t.pair(submarineTubesParameterAt(static_cast<BYTE>(n)), f("submarine.tubes.weight", n),
+               f("submarine.tubes.cost", n));
     t.pair(kRayParameterAt, f("ray", 0), f("ray", 1));
     // Machinery rows by grade: boilers 0, diesels 4, Walter engines 5, reactors 6, motors 7.
-    const std::pair<const char*, BYTE> engines[] = {{"boiler", 0}, {"diesel", 4}, {"walter", 5}, {"reactor", 6}, {"motor", 7}};
+    const std::pair<const char*, BYTE> engines[] = {
+        {"boiler", 0}, {"diesel", 4}, {"walter", 5}, {"reactor", 6}, {"motor", 7}};
     for (const auto& [name, grade] : engines) {
         const std::string n(name);
         for (std::size_t step = 0; step < 6; ++step) {
@@ -475,7 +490,8 @@ bool makeDesignData(mkdata::ContentContext& ctx) {
         std::vector<PartListRow> rows;
         std::string error;
         PartListBuilder builder(sources, source, groups[hullPictureGroup(static_cast<BYTE>(source.kind))]);
-        if (!builder.build(rows, error)) return ctx.fail("hull " + std::to_string(source.kind) + ": " + error);
+        if (!builder.build(rows, error))
+            return ctx.fail("hull " + std::to_string(source.kind) + ": " + error);
         PartListRow unused;
         unused.code = blankPartCode();
         unused.shape = unused.viewFlags = unused.classBits = unused.placeFlags = kFree;
@@ -495,8 +511,9 @@ bool makeDesignData(mkdata::ContentContext& ctx) {
         if (!shapes.layOut(error)) return ctx.fail("picture group " + std::to_string(g) + ": " + error);
         mkdata::Bytes pattern(shapes.shapes().size() * kShapePatternSize);
         for (std::size_t n = 0; n < shapes.shapes().size(); ++n)
-            writeShapePattern(shapes.shapes()[n].pattern,
-                              std::span<BYTE>(pattern).subspan(n * kShapePatternSize).first<kShapePatternSize>());
+            writeShapePattern(
+                shapes.shapes()[n].pattern,
+                std::span<BYTE>(pattern).subspan(n * kShapePatternSize).first<kShapePatternSize>());
         patterns.push_back(pattern);
         masks[static_cast<std::size_t>(g)] = mkdata::monoBmp(shapes.partMask());
         masks[static_cast<std::size_t>(g + kOutlineMaskEntryStep)] = mkdata::monoBmp(shapes.outlineMask());
@@ -518,8 +535,10 @@ bool makeDesignData(mkdata::ContentContext& ctx) {
 
     const std::vector<mkdata::Bytes> parameters = {parameterTable(sources)};
     const auto& game = ctx.gameDir();
-    return ctx.writeRederContainer(game / "hlg55.ktq", entries) && ctx.writeRederContainer(game / "bit_pat.ktq", patterns) &&
-           ctx.writeRederContainer(game / "h_parts.ktq", masks) && ctx.writeRederContainer(game / "s_pts.ktq", sheets) &&
+    return ctx.writeRederContainer(game / "hlg55.ktq", entries) &&
+           ctx.writeRederContainer(game / "bit_pat.ktq", patterns) &&
+           ctx.writeRederContainer(game / "h_parts.ktq", masks) &&
+           ctx.writeRederContainer(game / "s_pts.ktq", sheets) &&
            ctx.writeRederContainer(game / "hlg_ship.ktq", hullPictures) &&
            ctx.writeRederContainer(game / "hlg_para.ktq", parameters) &&
            ctx.writeGameFile("HLG55.KTW", mkdata::designScreen(palette).bmp());

@@ -61,7 +61,8 @@ void drawIcon(Canvas& p, Icon icon, int x, int y, std::uint32_t c) {
     case Icon::Engine:
         for (int a = 0; a < 8; ++a) {
             const double t = a * 3.14159265358979 / 4;
-            p.fill(x + 7 + static_cast<int>(std::lround(5 * std::cos(t))), y + 6 + static_cast<int>(std::lround(5 * std::sin(t))), 2, 2, c);
+            p.fill(x + 7 + static_cast<int>(std::lround(5 * std::cos(t))),
+                   y + 6 + static_cast<int>(std::lround(5 * std::sin(t))), 2, 2, c);
         }
         p.frame(x + 5, y + 4, 5, 5, c);
         break;
@@ -143,7 +144,8 @@ Canvas hullDesignPicture(const PaletteTable& palette, const DesignHull& hull) {
     p.fill(0, waterline, kHullPictureWidth, 1, kWaterline);
     for (int y = 0; y < kGridRows; ++y)
         for (int x = 0; x < kGridLength; ++x) {
-            if (const BYTE cell = hull.plan(y, x)) p.fill(x * kCell, y * kCell, kCell, kCell, planColour(cell));
+            if (const BYTE cell = hull.plan(y, x))
+                p.fill(x * kCell, y * kCell, kCell, kCell, planColour(cell));
             if (const BYTE cell = hull.side(y, x))
                 p.fill(x * kCell, kLowerViewTop + y * kCell, kCell, kCell, sideColour(cell));
         }
@@ -159,7 +161,8 @@ Canvas hullNoticePicture(const PaletteTable& palette, const DesignHull& hull) {
     for (int y = 0; y < waterline; ++y)
         p.fill(0, y, kWidth, 1, mixRgb(kSkyTop, kSkyLow, static_cast<double>(y) / waterline));
     for (int y = waterline; y < kHeight; ++y)
-        p.fill(0, y, kWidth, 1, mixRgb(kSeaTop, kSeaDeep, static_cast<double>(y - waterline) / (kHeight - waterline)));
+        p.fill(0, y, kWidth, 1,
+               mixRgb(kSeaTop, kSeaDeep, static_cast<double>(y - waterline) / (kHeight - waterline)));
     for (int x = 0; x < kGridLength; ++x)
         for (int y = 0; y * kCell < waterline && y < kGridRows; ++y)
             if (const BYTE cell = hull.plan(y, x))

@@ -92,8 +92,11 @@ ShapePattern shapePattern(const ShapeSpec& s) {
     case ShapeStyle::Turret:
     case ShapeStyle::Tower:
     case ShapeStyle::Funnel:
-    case ShapeStyle::Sail: roundFront(p.lower, s); break;
-    default: break;
+    case ShapeStyle::Sail:
+        roundFront(p.lower, s);
+        break;
+    default:
+        break;
     }
     for (int r = 0; r < s.lz; ++r)
         p.far[static_cast<std::size_t>(r)] = p.lower[static_cast<std::size_t>(s.lz - 1 - r)];
@@ -230,11 +233,16 @@ Canvas GroupShapes::colourSheet(const PaletteTable& palette) const {
             for (int i = 0; i < s.w; ++i) {
                 if (!s.at(i, j)) continue;
                 std::uint32_t colour = kSteel;
-                if (!inner.at(i, j)) colour = kEdge;
-                else if (i >= boxRight || i < boxLeft) colour = kGunMetal;
-                else if (!inner.at(i, j - 1)) colour = kLight;
-                else if (!inner.at(i, j + 1)) colour = kShade;
-                if (spec.style == ShapeStyle::Funnel && p.view == 0 && j < kCell && inner.at(i, j)) colour = kSoot;
+                if (!inner.at(i, j))
+                    colour = kEdge;
+                else if (i >= boxRight || i < boxLeft)
+                    colour = kGunMetal;
+                else if (!inner.at(i, j - 1))
+                    colour = kLight;
+                else if (!inner.at(i, j + 1))
+                    colour = kShade;
+                if (spec.style == ShapeStyle::Funnel && p.view == 0 && j < kCell && inner.at(i, j))
+                    colour = kSoot;
                 sheet.set(p.x + i, p.y + j, colour);
             }
     }
@@ -247,7 +255,8 @@ Bytes monoBmp(const Silhouette& s) {
     for (int y = 0; y < s.h; ++y)
         for (int x = 0; x < s.w; ++x)
             if (s.at(x, y))
-                bits[static_cast<std::size_t>((s.h - 1 - y) * stride + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+                bits[static_cast<std::size_t>((s.h - 1 - y) * stride + x / 8)] |=
+                    static_cast<std::uint8_t>(0x80 >> (x % 8));
     const RGBQUAD colours[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
     return dibFileBytes(*makePackedDIB(s.w, s.h, 1, colours, bits));
 }

@@ -17,36 +17,66 @@ constexpr const char* kFiguresSource = "design/figures.tsv";
 
 // The figure lists the maker writes, with the number of values each must have.
 const std::pair<const char*, std::size_t> kFigureLists[] = {
-    {"mg.weight", 6},          {"mg.cost", 6},
-    {"torpedo.weight", 6},     {"torpedo.cost", 6},
-    {"torpedo.round.weight", 6}, {"torpedo.round.cost", 6},
-    {"submarine.storage.weight", 7}, {"submarine.storage.cost", 7},
-    {"submarine.storage.count", 7},  {"submarine.tubes.weight", 6},
-    {"submarine.tubes.cost", 6}, {"ray", 2},
-    {"boiler.power", 6},       {"boiler.weight", 6},
-    {"boiler.cost", 6},        {"boiler.fuel", 3},
-    {"diesel.power", 6},       {"diesel.weight", 6},
-    {"diesel.cost", 6},        {"diesel.fuel", 3},
-    {"walter.power", 6},       {"walter.weight", 6},
-    {"walter.cost", 6},        {"walter.fuel", 3},
-    {"reactor.power", 6},      {"reactor.weight", 6},
-    {"reactor.cost", 6},       {"reactor.fuel", 3},
-    {"motor.power", 6},        {"motor.weight", 6},
-    {"motor.cost", 6},         {"motor.fuel", 3},
-    {"depthcharge", 4},        {"rocket", 3},
-    {"battery", 2},            {"battery.capacity", 1},
-    {"turbine.weight", 6},     {"turbine.cost", 6},
-    {"turbine.factor", 6},     {"small.turbine.weight", 6},
-    {"small.turbine.cost", 6}, {"small.turbine.factor", 6},
-    {"elevator", 2},           {"elevator.takeoff", 5},
-    {"catapult.weight", 2},    {"catapult.cost", 2},
-    {"catapult.takeoff", 4},   {"hangar", 2},
-    {"protection.armour", 16}, {"protection.underwater", 16},
-    {"protection.weight", 16}, {"protection.cost", 16},
-    {"bridge.weight", 5},      {"bridge.cost", 5},
-    {"bridge.floatplanes", 5}, {"nrocket", 3},
-    {"asrocket", 3},           {"guided.weight", 6},
-    {"guided.cost", 6},        {"guided.round", 2},
+    {"mg.weight", 6},
+    {"mg.cost", 6},
+    {"torpedo.weight", 6},
+    {"torpedo.cost", 6},
+    {"torpedo.round.weight", 6},
+    {"torpedo.round.cost", 6},
+    {"submarine.storage.weight", 7},
+    {"submarine.storage.cost", 7},
+    {"submarine.storage.count", 7},
+    {"submarine.tubes.weight", 6},
+    {"submarine.tubes.cost", 6},
+    {"ray", 2},
+    {"boiler.power", 6},
+    {"boiler.weight", 6},
+    {"boiler.cost", 6},
+    {"boiler.fuel", 3},
+    {"diesel.power", 6},
+    {"diesel.weight", 6},
+    {"diesel.cost", 6},
+    {"diesel.fuel", 3},
+    {"walter.power", 6},
+    {"walter.weight", 6},
+    {"walter.cost", 6},
+    {"walter.fuel", 3},
+    {"reactor.power", 6},
+    {"reactor.weight", 6},
+    {"reactor.cost", 6},
+    {"reactor.fuel", 3},
+    {"motor.power", 6},
+    {"motor.weight", 6},
+    {"motor.cost", 6},
+    {"motor.fuel", 3},
+    {"depthcharge", 4},
+    {"rocket", 3},
+    {"battery", 2},
+    {"battery.capacity", 1},
+    {"turbine.weight", 6},
+    {"turbine.cost", 6},
+    {"turbine.factor", 6},
+    {"small.turbine.weight", 6},
+    {"small.turbine.cost", 6},
+    {"small.turbine.factor", 6},
+    {"elevator", 2},
+    {"elevator.takeoff", 5},
+    {"catapult.weight", 2},
+    {"catapult.cost", 2},
+    {"catapult.takeoff", 4},
+    {"hangar", 2},
+    {"protection.armour", 16},
+    {"protection.underwater", 16},
+    {"protection.weight", 16},
+    {"protection.cost", 16},
+    {"bridge.weight", 5},
+    {"bridge.cost", 5},
+    {"bridge.floatplanes", 5},
+    {"nrocket", 3},
+    {"asrocket", 3},
+    {"guided.weight", 6},
+    {"guided.cost", 6},
+    {"guided.round", 2},
     {"cannon", 2},
 };
 
@@ -66,7 +96,9 @@ class RowReader {
         : ctx_(ctx), path_(path), table_(table) {}
 
     bool ok() const { return ok_; }
-    std::string where(std::size_t row) const { return std::string(path_) + ":" + std::to_string(table_.lineOf[row]) + ": "; }
+    std::string where(std::size_t row) const {
+        return std::string(path_) + ":" + std::to_string(table_.lineOf[row]) + ": ";
+    }
 
     std::string text(std::size_t row, const char* column) {
         const int c = table_.column(column);
@@ -85,7 +117,8 @@ class RowReader {
         long long v = 0;
         const std::string field = text(row, column);
         if (ok_ && !tables::parseInteger(field, lo, hi, v))
-            fail(row, std::string(column) + " must be a number " + std::to_string(lo) + "-" + std::to_string(hi));
+            fail(row,
+                 std::string(column) + " must be a number " + std::to_string(lo) + "-" + std::to_string(hi));
         return static_cast<int>(v);
     }
     // "first-last" of grades 0-16, or "-" for none (first > last).
@@ -134,7 +167,8 @@ bool readHulls(ContentContext& ctx, DesignSources& out) {
             r.fail(i, "the name is 1 to 20 bytes of cp932");
         h.length = r.number(i, "length", 1, kGridLength);
         if (r.ok() && h.length != hullLengthFigure(static_cast<BYTE>(kind)))
-            r.fail(i, "the length is not the hull's length figure " + std::to_string(hullLengthFigure(static_cast<BYTE>(kind))));
+            r.fail(i, "the length is not the hull's length figure " +
+                          std::to_string(hullLengthFigure(static_cast<BYTE>(kind))));
         h.beam = r.number(i, "beam", 4, 26);
         if (r.ok() && h.beam % 2 != 0) r.fail(i, "the beam is an even number of cells");
         h.deck = r.number(i, "deck", 6, 22);
@@ -156,7 +190,8 @@ bool readHulls(ContentContext& ctx, DesignSources& out) {
     }
     if (!r.ok()) return false;
     for (int k = 0; k < kHullKindCount; ++k)
-        if (!seen[static_cast<std::size_t>(k)]) return ctx.fail(std::string(kHullsSource) + ": hull kind " + std::to_string(k) + " is missing");
+        if (!seen[static_cast<std::size_t>(k)])
+            return ctx.fail(std::string(kHullsSource) + ": hull kind " + std::to_string(k) + " is missing");
     return true;
 }
 
@@ -183,7 +218,8 @@ bool readGuns(ContentContext& ctx, DesignSources& out) {
     }
     if (!r.ok()) return false;
     for (int k = 0; k < kGunGrades; ++k)
-        if (!seen[static_cast<std::size_t>(k)]) return ctx.fail(std::string(kGunsSource) + ": grade " + std::to_string(k) + " is missing");
+        if (!seen[static_cast<std::size_t>(k)])
+            return ctx.fail(std::string(kGunsSource) + ": grade " + std::to_string(k) + " is missing");
     return true;
 }
 
@@ -200,7 +236,8 @@ bool readParts(ContentContext& ctx, DesignSources& out) {
         cells.wide = r.number(i, "wide", 1, 12);
         cells.limit = r.number(i, "limit", 1, 255);
         if (!r.ok()) break;
-        if (!out.parts[family].emplace(group, cells).second) r.fail(i, "the family is listed twice for the group");
+        if (!out.parts[family].emplace(group, cells).second)
+            r.fail(i, "the family is listed twice for the group");
     }
     return r.ok();
 }
@@ -225,7 +262,8 @@ bool readFigures(ContentContext& ctx, DesignSources& out) {
     for (const auto& [name, count] : kFigureLists) {
         const auto found = out.figures.find(name);
         if (found == out.figures.end() || found->second.size() != count)
-            ok = ctx.fail(std::string(kFiguresSource) + ": " + name + " needs " + std::to_string(count) + " values");
+            ok = ctx.fail(std::string(kFiguresSource) + ": " + name + " needs " + std::to_string(count) +
+                          " values");
     }
     return ok;
 }
