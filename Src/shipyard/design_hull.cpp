@@ -29,12 +29,18 @@ WORD DesignHull::shapesUsed() const {
 
 const char* hullEntryErrorText(HullEntryError error) {
     switch (error) {
-    case HullEntryError::None: return "no error";
-    case HullEntryError::WrongSize: return "the hull entry is not 21,038 bytes";
-    case HullEntryError::WrongHullKind: return "the entry holds another hull";
-    case HullEntryError::BadShapeRef: return "a part-list row names a shape past the shape table";
-    case HullEntryError::BadShape: return "a listed part shape is empty or its box leaves its pictures";
-    case HullEntryError::BadPresetPart: return "a placed part of the hull fails the part check";
+    case HullEntryError::None:
+        return "no error";
+    case HullEntryError::WrongSize:
+        return "the hull entry is not 21,038 bytes";
+    case HullEntryError::WrongHullKind:
+        return "the entry holds another hull";
+    case HullEntryError::BadShapeRef:
+        return "a part-list row names a shape past the shape table";
+    case HullEntryError::BadShape:
+        return "a listed part shape is empty or its box leaves its pictures";
+    case HullEntryError::BadPresetPart:
+        return "a placed part of the hull fails the part check";
     }
     return "unknown error";
 }
@@ -43,10 +49,11 @@ HullEntryError readDesignHull(std::span<const BYTE> bytes, BYTE hullKind, Design
     if (bytes.size() != kHullEntrySize) return HullEntryError::WrongSize;
     DesignHull hull;
     hull.hullKind = platform::le::get16(bytes.data());
-    if (hull.hullKind != hullKind) return HullEntryError::WrongHullKind;
+    if (hull.hullKind != hullKind || hullKind >= kHullKindCount) return HullEntryError::WrongHullKind;
     std::copy_n(bytes.begin() + kHullNameAt, kHullNameSize, hull.name.begin());
     for (std::size_t s = 0; s < kShapeRows; ++s)
-        hull.shapes[s] = readPartShape(bytes.subspan(kHullShapesAt + s * kPartShapeSize).first<kPartShapeSize>());
+        hull.shapes[s] =
+            readPartShape(bytes.subspan(kHullShapesAt + s * kPartShapeSize).first<kPartShapeSize>());
     hull.listRows = kPartListRows;
     for (std::size_t r = 0; r < kPartListRows; ++r) {
         hull.partList[r] =
@@ -76,7 +83,8 @@ std::vector<BYTE> writeDesignHull(const DesignHull& hull) {
     std::copy(hull.name.begin(), hull.name.end(), bytes.begin() + kHullNameAt);
     const std::span<BYTE> out(bytes);
     for (std::size_t s = 0; s < kShapeRows; ++s)
-        writePartShape(hull.shapes[s], out.subspan(kHullShapesAt + s * kPartShapeSize).first<kPartShapeSize>());
+        writePartShape(hull.shapes[s],
+                       out.subspan(kHullShapesAt + s * kPartShapeSize).first<kPartShapeSize>());
     for (std::size_t r = 0; r < kPartListRows; ++r)
         writePartListRow(hull.partList[r],
                          out.subspan(kHullPartListAt + r * kPartListRowSize).first<kPartListRowSize>());

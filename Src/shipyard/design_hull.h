@@ -42,7 +42,7 @@ struct DesignHull {
 enum class HullEntryError {
     None,
     WrongSize,     // not 21,038 bytes
-    WrongHullKind, // the entry holds another hull
+    WrongHullKind, // the entry holds another hull, or no hull kind at all (32 and above)
     BadShapeRef,   // a listed row names a shape past the table
     BadShape,      // a listed shape is empty, or its box leaves its pictures or its patterns
     BadPresetPart, // a placed part the hull starts with fails the part check

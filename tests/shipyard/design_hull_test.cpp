@@ -41,16 +41,20 @@ TEST(DesignHullTest, DamagedEntriesAreRefusedWithTheirReason) {
         {"cut short", [](std::vector<BYTE>& b) { b.pop_back(); }, HullEntryError::WrongSize},
         {"too long", [](std::vector<BYTE>& b) { b.push_back(0); }, HullEntryError::WrongSize},
         {"another hull", [](std::vector<BYTE>& b) { b[0] = 7; }, HullEntryError::WrongHullKind},
-        {"a row names shape 205", [&](std::vector<BYTE>& b) { b[rowAt(1) + 10] = 205; }, HullEntryError::BadShapeRef},
-        {"a row names an empty shape", [&](std::vector<BYTE>& b) { b[rowAt(1) + 10] = 9; }, HullEntryError::BadShape},
+        {"a row names shape 205", [&](std::vector<BYTE>& b) { b[rowAt(1) + 10] = 205; },
+         HullEntryError::BadShapeRef},
+        {"a row names an empty shape", [&](std::vector<BYTE>& b) { b[rowAt(1) + 10] = 9; },
+         HullEntryError::BadShape},
         {"a box wider than its pictures", [&](std::vector<BYTE>& b) { b[shapeAt(0) + 13] = 9; },
          HullEntryError::BadShape},
-        {"a box past the footprint rows", [&](std::vector<BYTE>& b) {
+        {"a box past the footprint rows",
+         [&](std::vector<BYTE>& b) {
              b[shapeAt(2) + 9] = 23;
              b[shapeAt(2) + 15] = 23;
          },
          HullEntryError::BadShape},
-        {"a preset part on a row past the list", [&](std::vector<BYTE>& b) {
+        {"a preset part on a row past the list",
+         [&](std::vector<BYTE>& b) {
              b[partAt(3)] = 6;
              b[partAt(3) + 1] = 0;
          },
@@ -64,6 +68,10 @@ TEST(DesignHullTest, DamagedEntriesAreRefusedWithTheirReason) {
         EXPECT_EQ(readDesignHull(bytes, 6, out), c.error) << c.what;
         EXPECT_EQ(out.hullKind, 9) << c.what << ": nothing is kept from a damaged entry";
     }
+    // An entry naming a hull kind past the 32, even the one asked for, names no hull.
+    DesignHull out;
+    EXPECT_EQ(readDesignHull(writeDesignHull(fixtureHull(kHullKindCount)), kHullKindCount, out),
+              HullEntryError::WrongHullKind);
 }
 
 TEST(DesignHullTest, RowsPastTheEndOfTheListAreNotRead) {
