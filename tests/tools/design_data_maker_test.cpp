@@ -18,6 +18,7 @@
 #include "shipyard/design_layout.h"
 #include "shipyard/design_parameters.h"
 #include "shipyard/working_design.h"
+#include "support/design_samples.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
 #include "tools/pictures.h"
@@ -81,7 +82,8 @@ class DesignDataTest : public ::testing::Test {
             ASSERT_EQ(entry.size() % kShapePatternSize, 0u);
             std::vector<ShapePattern> group;
             for (std::size_t at = 0; at < entry.size(); at += kShapePatternSize)
-                group.push_back(readShapePattern(std::span<const BYTE>(entry).subspan(at).first<kShapePatternSize>()));
+                group.push_back(
+                    readShapePattern(std::span<const BYTE>(entry).subspan(at).first<kShapePatternSize>()));
             patterns_.push_back(group);
         }
         for (const auto& entry : entriesOf(game / "h_parts.ktq"))
@@ -119,15 +121,16 @@ TEST_F(DesignDataTest, EveryRowNamesAShapeOfItsGroupsFootprints) {
         const BYTE group = hullPictureGroup(static_cast<BYTE>(hull.hullKind));
         EXPECT_GE(patterns_[group].size(), hull.shapesUsed()) << "hull " << hull.hullKind;
         for (WORD r = 0; r < hull.listRows; ++r)
-            EXPECT_LT(hull.partList[r].shape, patterns_[group].size()) << "hull " << hull.hullKind << " row " << r;
+            EXPECT_LT(hull.partList[r].shape, patterns_[group].size())
+                << "hull " << hull.hullKind << " row " << r;
         // The hulls of a group share their shapes, as they share their footprints and pictures.
         for (const DesignHull& other : hulls_) {
             if (hullPictureGroup(static_cast<BYTE>(other.hullKind)) != group) continue;
             for (WORD s = 0; s < std::min(hull.shapesUsed(), other.shapesUsed()); ++s) {
                 const PartShapeRow &a = hull.shapes[s], &b = other.shapes[s];
                 EXPECT_TRUE(a.upperPicture == b.upperPicture && a.lowerPicture == b.lowerPicture &&
-                            a.farPicture == b.farPicture && a.length == b.length && a.lx == b.lx && a.ly == b.ly &&
-                            a.lz == b.lz)
+                            a.farPicture == b.farPicture && a.length == b.length && a.lx == b.lx &&
+                            a.ly == b.ly && a.lz == b.lz)
                     << "hulls " << hull.hullKind << " and " << other.hullKind << " shape " << s;
             }
         }
@@ -161,8 +164,8 @@ TEST_F(DesignDataTest, EveryFootprintLiesInsideItsBoxAndItsPicturesAreDrawnFromI
             }
             EXPECT_TRUE(any) << where << " has no cells";
             // Each cell of a footprint shows in its picture, inside its outline.
-            const auto check = [&](WORD picture, const std::array<std::uint32_t, kPatternRows>& rows, int count,
-                                   int top, const char* view) {
+            const auto check = [&](WORD picture, const std::array<std::uint32_t, kPatternRows>& rows,
+                                   int count, int top, const char* view) {
                 const int px = picture % 80 * 8, py = picture / 80;
                 for (int r = 0; r < count; ++r)
                     for (int c = 0; c < shape.lx; ++c) {
@@ -179,47 +182,14 @@ TEST_F(DesignDataTest, EveryFootprintLiesInsideItsBoxAndItsPicturesAreDrawnFromI
     }
 }
 
-// The mask tests a placement must pass: the box inside the grid and standing on cells of the
-// hull's masks that admit the row's classes, as a part on the deck, hung from it, or in the hull.
-bool standsOnMasks(const DesignHull& hull, const PartListRow& row, const PlacedPart& p) {
-    if (!placedPartFitsGrid(p)) return false;
-    const int x = p.boxX, x2 = p.boxX + p.lx - 1, y = p.boxY, z = p.boxZ, ly = p.ly, lz = p.lz;
-    const BYTE c = row.classBits;
-    const auto M = [&](int yy, int xx) -> BYTE { return yy < 0 || yy >= kGridRows ? 0 : hull.plan(yy, xx); };
-    const auto S = [&](int zz, int xx) -> BYTE { return zz < 0 || zz >= kGridRows ? 0 : hull.side(zz, xx); };
-    const auto both = [&](BYTE a, BYTE b) { return (a & c) != 0 && (b & c) != 0; };
-    const bool sides = both(S(z, x), S(z, x2)) && both(S(z + lz - 1, x), S(z + lz - 1, x2));
-    if ((row.viewFlags & kViewOnDeck) != 0)
-        return both(M(y + ly, x), M(y + ly, x2)) && M(y + ly - 1, x) == 0 && M(y + ly - 1, x2) == 0 && sides;
-    if (!both(M(y, x), M(y, x2))) return false;
-    if ((row.placeFlags & kPlaceInset) != 0) return M(y - 1, x) == 0 && M(y - 1, x2) == 0 && sides;
-    return both(M(y + ly - 1, x), M(y + ly - 1, x2)) && sides;
-}
-
 TEST_F(DesignDataTest, EveryRowCanStandOnItsHullsMasks) {
     for (const DesignHull& hull : hulls_) {
         const BYTE group = hullPictureGroup(static_cast<BYTE>(hull.hullKind));
         beginWorkingDesign(hull, patterns_[group]);
-        for (WORD r = 0; r < hull.listRows; ++r) {
-            const PartListRow& row = hull.partList[r];
-            const PartShapeRow& shape = hull.shapes[row.shape];
-            bool stands = false;
-            // From the middle of the ship outward, every row of both views.
-            for (int step = 0; step < kGridLength && !stands; ++step) {
-                const int column = kGridLength / 2 + (step % 2 == 0 ? step / 2 : -(step + 1) / 2);
-                for (int view = 0; view < 2 && !stands; ++view)
-                    for (int layer = 0; layer < kGridRows && !stands; ++layer) {
-                        const POINT point{8 + 4 * (column + shape.length / 2) + 1,
-                                          (view == 0 ? kUpperGridTop : kLowerGridTop) + 4 * layer + 1};
-                        DesignCell cell;
-                        const WORD hit = hitShipDesignGrid(point, cell, shape);
-                        if (hit == kHitOutside) continue;
-                        const PlacedPart p = buildCandidate(blankPartCode(), r, hit, cell, emptyPlacedPart());
-                        stands = standsOnMasks(hull, row, p);
-                    }
-            }
-            EXPECT_TRUE(stands) << "hull " << hull.hullKind << " row " << r << " kind " << int(row.code[1]);
-        }
+        // Pointed at in every row of both views, from midships outward.
+        for (WORD r = 0; r < hull.listRows; ++r)
+            EXPECT_FALSE(qorv::test::standingCandidate(r, qorv::test::midshipsOutward()).empty())
+                << "hull " << hull.hullKind << " row " << r << " kind " << int(hull.partList[r].code[1]);
     }
     freeWorkingDesign();
 }
@@ -234,8 +204,8 @@ TEST_F(DesignDataTest, EveryFigureThePartListReachesIsInTheTable) {
     for (const DesignHull& hull : hulls_) {
         const BYTE kind = static_cast<BYTE>(hull.hullKind);
         const std::uint32_t row = hullParameterAt(kind);
-        for (std::uint32_t at : {kHullDurabilityAt, kHullDurabilityAt + 6, kHullFuelAt, kHullWeightAt, kHullLimitAt,
-                                 kHullCostAt})
+        for (std::uint32_t at : {kHullDurabilityAt, kHullDurabilityAt + 6, kHullFuelAt, kHullWeightAt,
+                                 kHullLimitAt, kHullCostAt})
             EXPECT_NE(figure({row + at, 2}), 0) << "hull " << int(kind) << " +" << at;
         for (WORD r = 0; r < hull.listRows; ++r) {
             for (const DesignParameter& f : partParameters(hull.partList[r].code, kind)) {
@@ -275,7 +245,8 @@ TEST_F(DesignDataTest, ThePicturesHaveTheSizesTheShipyardDrawsThemAt) {
         // The coloured pictures stand where the masks are, black elsewhere.
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < 640; ++x)
-                ASSERT_EQ(sheet.at(x, y) != 0, masks_[g + kOutlineMaskEntryStep].at(x, y)) << int(g) << " " << x << "," << y;
+                ASSERT_EQ(sheet.at(x, y) != 0, masks_[g + kOutlineMaskEntryStep].at(x, y))
+                    << int(g) << " " << x << "," << y;
     }
     qorv::test::Picture screen;
     ASSERT_NO_FATAL_FAILURE(qorv::test::readGamePicture(tree_, "HLG55.KTW", 640, 400, screen));
@@ -284,9 +255,10 @@ TEST_F(DesignDataTest, ThePicturesHaveTheSizesTheShipyardDrawsThemAt) {
 TEST_F(DesignDataTest, TwoBuildsGiveTheSameBytes) {
     fs::path again;
     ASSERT_NO_FATAL_FAILURE(qorv::test::makeContent("design_data_again", "designdata", again));
-    for (const char* name : {"hlg55.ktq", "bit_pat.ktq", "h_parts.ktq", "s_pts.ktq", "hlg_ship.ktq", "hlg_para.ktq",
-                             "HLG55.KTW"})
-        EXPECT_EQ(qorv::test::readFileBytes(tree_ / "game" / name), qorv::test::readFileBytes(again / "game" / name))
+    for (const char* name : {"hlg55.ktq", "bit_pat.ktq", "h_parts.ktq", "s_pts.ktq", "hlg_ship.ktq",
+                             "hlg_para.ktq", "HLG55.KTW"})
+        EXPECT_EQ(qorv::test::readFileBytes(tree_ / "game" / name),
+                  qorv::test::readFileBytes(again / "game" / name))
             << name;
 }
 
