@@ -46,6 +46,7 @@
 #include "strategy/map_marks.h"
 #include "strategy/map_orders.h"
 #include "strategy/selection_handlers.h"
+#include "strategy/strategic_map_view.h"
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_notices.h"
 #include "support/test_env.h"
@@ -168,6 +169,7 @@ void resetTables() {
     resetRangeCircles();
     resetTacticalModeState();
     resetTacticalPainterState();
+    resetStrMapViewState();
     resetRuntimeState();
     dropRunningGame();
     gSaveVersion = kCurrentSaveVersion;
