@@ -37,6 +37,7 @@
 #include "shell/shared_bitmaps.h"
 #include "shell/work_buffers.h"
 #include "shipyard/base_supply_dialog.h"
+#include "shipyard/working_design.h"
 #include "strategy/battle_finder.h"
 #include "strategy/command_bar.h"
 #include "strategy/day_step.h"
@@ -123,6 +124,7 @@ void resetShell() {
     freeCommonBitmaps();
     resetTerrainAttributes();
     freeSharedBitmaps();
+    freeWorkingDesign();
     resetCDMusicState();
     resetMenuDrawProc();
     for (HWND& window : gWindowHandles)
