@@ -11,6 +11,7 @@
 #include "data/game_state.h"
 #include "shell/data_files.h"
 #include "shell/error_report.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -157,6 +158,11 @@ BYTE checkGameDate(int op, BYTE year, BYTE month, BYTE day) {
 namespace {
 WORD gCapturedBase = 0;
 WORD gCapturedCountry = 0;
+const StateReset kStateReset(ResetStage::Values, [] {
+    freeEventTable();
+    gCapturedBase = 0;
+    gCapturedCountry = 0;
+});
 } // namespace
 
 void setEventCapturedBase(WORD base, WORD country) {

@@ -32,6 +32,7 @@
 #include "platform/sys/file_api.h"
 #include "shell/data_files.h"
 #include "shell/notices.h"
+#include "shell/state_resets.h"
 #include "shipyard/unit_improvements.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_ai_memory.h"
@@ -49,6 +50,14 @@ SaveNoticeShow gNoticeShow = nullptr;
 SaveRebuild gRebuild = nullptr;
 bool gScenarioFilesComplete = false;
 std::string gKeptGame;
+const StateReset kStateReset(ResetStage::Values, [] {
+    dropRunningGame();
+    gClock = nullptr;
+    gFreeBytes = nullptr;
+    gNoticeShow = nullptr;
+    gRebuild = nullptr;
+    gScenarioFilesComplete = false;
+});
 
 constexpr COLORREF kNoticeText = 0x02FFFFFF;
 constexpr COLORREF kNoticePanel = 0x02800000;

@@ -12,6 +12,7 @@
 #include "shell/data_files.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct PickState {
     std::array<bool, kSaveSlotCount> occupied{};
 };
 PickState gPick;
+const StateReset kStateReset(ResetStage::Values, [] { gPick = {}; });
 
 void onSlotPicked(HWND menu, int item) {
     if (item < 0) {

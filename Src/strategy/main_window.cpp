@@ -32,6 +32,7 @@
 #include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "shipyard/design_requests.h"
@@ -57,6 +58,12 @@ namespace {
 
 HCURSOR gCursors[kMainCursorArrow + 1] = {};
 GameFileCommands gFileCommands{};
+// The file commands are configuration, set once at start-up: they stay.
+const StateReset kStateReset(ResetStage::Values, [] {
+    gMainMode = 0;
+    for (HCURSOR& cursor : gCursors)
+        cursor = nullptr;
+});
 
 const DialogTemplateRegistration kAboutTemplate{[] {
     DialogTemplate t;

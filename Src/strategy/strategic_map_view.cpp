@@ -14,6 +14,7 @@
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "strategy/command_bar.h"
 #include "strategy/main_window.h"
@@ -280,6 +281,12 @@ namespace {
 BYTE gMoveMapShown = 0;
 BYTE gMoveMapEditing = 0;
 BYTE gLaneEditor = 0;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gDragFrom = {};
+    gMoveMapShown = 0;
+    gMoveMapEditing = 0;
+    gLaneEditor = 0;
+});
 } // namespace
 
 BYTE getStrMoveMapShown() {

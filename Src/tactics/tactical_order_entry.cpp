@@ -25,6 +25,7 @@
 #include "shell/cursor_keyboard.h"
 #include "shell/notices.h"
 #include "shell/palette.h"
+#include "shell/state_resets.h"
 #include "strategy/main_menu.h"
 #include "strategy/map_geometry.h"
 #include "strategy/view_sel_map.h"
@@ -52,6 +53,7 @@ constexpr COLORREF kNoticeText = 0x02FFFFFF;
 constexpr COLORREF kNoticePanel = 0x02800000;
 
 TacOrderPick gPick{};
+const StateReset kStateReset(ResetStage::Values, [] { gPick = {}; });
 
 struct Unit {
     WORD country = 0;

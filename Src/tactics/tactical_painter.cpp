@@ -27,6 +27,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "shell/drawing.h"
+#include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
 #include "strategy/label_text.h"
@@ -373,6 +374,13 @@ using Line = std::array<char, kTacPanelLineSize>;
 std::array<Line, kTacPanelLines> gPanel{};
 std::array<Line, kTacPanelLines> gPanelShown{};
 COLORREF gPanelColour = kPanelWhite;
+
+const StateReset kStateReset(ResetStage::Values, [] {
+    resetTacticalPainterState();
+    gMarks = {};
+    gClassTail = {};
+    gFlags = {};
+});
 
 // Formats into the line, cut after the last whole character that fits.
 template <typename... Args> void setLine(Line& line, const char* format, Args... args) {
