@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/gdi/gdi.h"
 #include "platform/gdi_fixtures.h"
 
@@ -81,6 +84,67 @@ TEST(GdiBlit, ConvertsBetweenDepthsThroughColourTables) {
     a.surface().setValue(0, 0, 40);
     ASSERT_TRUE(BitBlt(b.dc(), 0, 0, 1, 1, a.dc(), 0, 0, SRCCOPY));
     EXPECT_EQ(b.at(0, 0), 40u);
+}
+
+// What a blit converts through a colour table is kept between blits; a new table (of either
+// surface, or of a new bitmap in a freed one's place) must show at once.
+TEST(GdiBlit, ANewColourTableShowsInTheNextBlit) {
+    auto table = rampTable();
+    auto reversed = table;
+    std::reverse(reversed.begin(), reversed.end());
+    auto shifted = table;
+    std::rotate(shifted.begin() + 1, shifted.begin() + 2, shifted.end() - 1); // entry i holds old i + 1
+    auto colours = [](const std::array<RGBQUAD, 256>& t) { return std::vector<RGBQUAD>(t.begin(), t.end()); };
+
+    // 8-bit onto 32-bit: the window shows the back buffer's new colours.
+    auto back = MemoryDC::indexed(3, 1, table);
+    back.surface().setValue(0, 0, 17);
+    back.surface().setValue(1, 0, 200);
+    back.surface().setValue(2, 0, 0);
+    auto window = MemoryDC::rgb(3, 1);
+    ASSERT_TRUE(BitBlt(window.dc(), 0, 0, 3, 1, back.dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(window.at(0, 0), platform::pixelFromQuad(table[17]));
+    back.surface().setColourTable(colours(reversed));
+    ASSERT_TRUE(BitBlt(window.dc(), 0, 0, 3, 1, back.dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(window.at(0, 0), platform::pixelFromQuad(reversed[17]));
+    EXPECT_EQ(window.at(1, 0), platform::pixelFromQuad(reversed[200]));
+    EXPECT_EQ(window.at(2, 0), platform::pixelFromQuad(reversed[0]));
+
+    // 8-bit onto 8-bit: the index map follows a new source table and a new destination table.
+    auto sheet = MemoryDC::indexed(2, 1, table);
+    sheet.surface().setValue(0, 0, 17);
+    sheet.surface().setValue(1, 0, 200);
+    auto onto = MemoryDC::indexed(2, 1, table);
+    ASSERT_TRUE(BitBlt(onto.dc(), 0, 0, 2, 1, sheet.dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(onto.at(0, 0), 17u);
+    sheet.surface().setColourTable(colours(shifted)); // index i now shows old i + 1
+    ASSERT_TRUE(BitBlt(onto.dc(), 0, 0, 2, 1, sheet.dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(onto.at(0, 0), 18u);
+    EXPECT_EQ(onto.at(1, 0), 201u);
+    onto.surface().setColourTable(colours(shifted)); // the same table again: index for index
+    ASSERT_TRUE(BitBlt(onto.dc(), 0, 0, 2, 1, sheet.dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(onto.at(0, 0), 17u);
+    EXPECT_EQ(onto.at(1, 0), 200u);
+
+    // Bitmaps made and freed one after another, each with its own table, onto one surface.
+    auto target = MemoryDC::indexed(1, 1, table);
+    for (const auto* t : {&table, &shifted, &table, &reversed}) {
+        auto sprite = MemoryDC::indexed(1, 1, *t);
+        sprite.surface().setValue(0, 0, 17);
+        ASSERT_TRUE(BitBlt(target.dc(), 0, 0, 1, 1, sprite.dc(), 0, 0, SRCCOPY));
+        EXPECT_EQ(target.surface().colourAt(0, 0), platform::pixelFromQuad((*t)[17]));
+    }
+
+    // A brush colour's nearest entry is looked up again on a new table.
+    auto filled = MemoryDC::indexed(1, 1, table);
+    HBRUSH brush = CreateSolidBrush(RGB(table[30].rgbRed, table[30].rgbGreen, table[30].rgbBlue));
+    RECT all{0, 0, 1, 1};
+    FillRect(filled.dc(), &all, brush);
+    EXPECT_EQ(filled.at(0, 0), 30u);
+    filled.surface().setColourTable(colours(shifted));
+    FillRect(filled.dc(), &all, brush);
+    EXPECT_EQ(filled.at(0, 0), 29u);
+    DeleteObject(brush);
 }
 
 TEST(GdiBlit, MonochromeTakesTextAndBackgroundColours) {

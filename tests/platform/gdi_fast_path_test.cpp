@@ -45,7 +45,7 @@ class Canvas {
             platform::gdi::addObject(std::make_shared<platform::gdi::BitmapObject>(surface_)));
         if (windowLike) {
             dc_ = platform::createSurfaceDC(
-                platform::SurfaceTarget{surface_, {3, 2}, {2, 1, width - 3, height - 2}}, nullptr);
+                platform::SurfaceTarget{surface_, {3, 2}, {2, 1, width - 3, height - 2}, {}}, nullptr);
         } else {
             dc_ = CreateCompatibleDC(nullptr);
             old_ = SelectObject(dc_, bitmap_);
@@ -165,12 +165,14 @@ void blit(HDC dest, HDC source, const Geometry& g, DWORD rop) {
                    g.sourceHeight, rop);
 }
 
+// A source's and a destination's formats.
+struct FormatPair {
+    Spec source, dest;
+    const char* name;
+};
+
 TEST(GdiFastPath, BlitsBetweenSurfacesMatchTheReference) {
-    struct Pair {
-        Spec source, dest;
-        const char* name;
-    };
-    const Pair pairs[] = {
+    const FormatPair pairs[] = {
         {{PixelFormat::Indexed8, false, 0}, {PixelFormat::Indexed8, false, 0}, "8 to 8, one table"},
         {{PixelFormat::Indexed8, false, 1}, {PixelFormat::Indexed8, false, 0}, "8 to 8, another table"},
         {{PixelFormat::Indexed8, false, 0}, {PixelFormat::Rgb32, false, 0}, "8 to 32"},
@@ -183,7 +185,7 @@ TEST(GdiFastPath, BlitsBetweenSurfacesMatchTheReference) {
     };
     std::vector<Case> cases;
     int variant = 0;
-    for (const Pair& pair : pairs)
+    for (const FormatPair& pair : pairs)
         for (const Geometry& g : kGeometries)
             for (const Rop& rop : kSourceRops) {
                 Spec source = pair.source, dest = pair.dest;
@@ -196,6 +198,95 @@ TEST(GdiFastPath, BlitsBetweenSurfacesMatchTheReference) {
                                      (dest.topDown ? ", top-down destination" : ""),
                                  dest, source, false, [g, rop](HDC d, HDC s) { blit(d, s, g, rop.code); }});
             }
+    expectSameBothWays(cases);
+}
+
+// A sprite drawn over a picture through a 1-bit mask made from its background colour (black): the
+// mask's 1 bits keep the picture, its 0 bits clear it, then the sprite's own pixels are or-ed in.
+// Each case makes its mask, or takes it from a mask sheet at columns not on a byte boundary.
+TEST(GdiFastPath, MaskedSpritesMatchTheReference) {
+    struct Sprite {
+        const char* name;
+        int x, y, width, height, sourceX, sourceY;
+    };
+    const Sprite sprites[] = {
+        {"16 x 16 inside", 5, 3, 16, 16, 0, 0},    {"odd width, source at odd columns", 2, 1, 13, 9, 3, 2},
+        {"one pixel wide", 30, 4, 1, 11, 7, 0},    {"nine wide at column 7", 7, 7, 9, 10, 9, 5},
+        {"negative origin", -5, -3, 17, 12, 1, 1}, {"clipped at the right and bottom", 28, 15, 16, 16, 4, 2},
+        {"wider than a word", 1, 2, 33, 14, 0, 3},
+    };
+    // Black, the sprite's background, over a regular part of the sheet.
+    auto blackenBackground = [](HDC sheet) {
+        Surface& s = *platform::dcSurface(sheet);
+        const std::uint32_t black = s.valueForColour(0);
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x)
+                if ((x * 3 + y * 5) % 7 < 3) s.setValue(x, y, black);
+    };
+    struct Method {
+        const char* name;
+        // Draws the sprite's mask and picture onto dest from the sheet (its background black).
+        std::function<void(HDC dest, HDC sheet, const Sprite&)> draw;
+    };
+    auto withMask = [](int width, int height, auto use) {
+        HBITMAP bitmap = CreateBitmap(width, height, 1, 1, nullptr);
+        HDC mask = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(mask, bitmap);
+        use(mask);
+        SelectObject(mask, old);
+        DeleteDC(mask);
+        DeleteObject(bitmap);
+    };
+    // The mask made from the sheet with maskRop, put down with step, then the sprite or-ed in.
+    auto madeMask = [withMask](DWORD maskRop, DWORD step) {
+        return [withMask, maskRop, step](HDC dest, HDC sheet, const Sprite& c) {
+            withMask(c.width, c.height, [&](HDC mask) {
+                SetBkColor(sheet, RGB(0, 0, 0));
+                BitBlt(mask, 0, 0, c.width, c.height, sheet, c.sourceX, c.sourceY, maskRop);
+                SetTextColor(dest, RGB(0, 0, 0));
+                SetBkColor(dest, RGB(255, 255, 255));
+                BitBlt(dest, c.x, c.y, c.width, c.height, mask, 0, 0, step);
+                BitBlt(dest, c.x, c.y, c.width, c.height, sheet, c.sourceX, c.sourceY, SRCPAINT);
+            });
+        };
+    };
+    const Method methods[] = {
+        {"mask, SRCAND, SRCPAINT", madeMask(SRCCOPY, SRCAND)},
+        {"inverted mask, the 0x22 step, SRCPAINT", madeMask(NOTSRCCOPY, 0x00220326)},
+        {"from a mask sheet at odd columns",
+         [withMask](HDC dest, HDC sheet, const Sprite& c) {
+             Surface& s = *platform::dcSurface(sheet);
+             withMask(s.width(), s.height(), [&](HDC maskSheet) {
+                 SetBkColor(sheet, RGB(0, 0, 0));
+                 BitBlt(maskSheet, 0, 0, s.width(), s.height(), sheet, 0, 0, SRCCOPY);
+                 // One sprite's mask cut from the sheet's, then used from both.
+                 withMask(c.width + 3, c.height, [&](HDC mask) {
+                     PatBlt(mask, 0, 0, c.width + 3, c.height, WHITENESS);
+                     BitBlt(mask, 3, 0, c.width, c.height, maskSheet, c.sourceX, c.sourceY, SRCCOPY);
+                     SetTextColor(dest, RGB(0, 0, 0));
+                     SetBkColor(dest, RGB(255, 255, 255));
+                     BitBlt(dest, c.x, c.y, c.width, c.height, mask, 3, 0, SRCAND);
+                     BitBlt(dest, c.x + 1, c.y, c.width, c.height, maskSheet, c.sourceX, c.sourceY, SRCAND);
+                 });
+             });
+             BitBlt(dest, c.x, c.y, c.width, c.height, sheet, c.sourceX, c.sourceY, SRCPAINT);
+         }},
+    };
+    const FormatPair pairs[] = {
+        {{PixelFormat::Indexed8, false, 0}, {PixelFormat::Indexed8, false, 0}, "8 onto 8, one table"},
+        {{PixelFormat::Indexed8, true, 1}, {PixelFormat::Indexed8, false, 0}, "8 onto 8, another table"},
+        {{PixelFormat::Indexed8, false, 0}, {PixelFormat::Rgb32, true, 0}, "8 onto 32"},
+        {{PixelFormat::Rgb32, false, 0}, {PixelFormat::Rgb32, false, 0}, "32 onto 32"},
+    };
+    std::vector<Case> cases;
+    for (const FormatPair& pair : pairs)
+        for (const Method& method : methods)
+            for (const Sprite& sprite : sprites)
+                cases.push_back({std::string(pair.name) + ", " + method.name + ", " + sprite.name, pair.dest,
+                                 pair.source, false, [method, sprite, blackenBackground](HDC d, HDC s) {
+                                     blackenBackground(s);
+                                     method.draw(d, s, sprite);
+                                 }});
     expectSameBothWays(cases);
 }
 

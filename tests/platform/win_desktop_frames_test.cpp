@@ -2,6 +2,8 @@
 // changed otherwise, and those rectangles put together give the same desktop as composing it whole.
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/frame_backend.h"
@@ -17,6 +19,7 @@ namespace {
 
 using qorv::test::ControlTest;
 using Kind = platform::InputEvent::Kind;
+using platform::Pixel32;
 using platform::Surface;
 using qorv::test::FrameBackend;
 
@@ -45,6 +48,34 @@ long uncovered(const RECT& target, const std::vector<std::vector<RECT>>& frames)
             missing += hit ? 0 : 1;
         }
     return missing;
+}
+
+// An 8-bit back buffer copied whole onto the client area at every paint, as the game's main window
+// does: what the paint changes is only what its update area lets it.
+HBITMAP gBackBuffer = nullptr;
+
+LRESULT backBufferProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m != WM_PAINT) return DefWindowProcA(w, m, wp, lp);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, gBackBuffer);
+    RECT client;
+    GetClientRect(w, &client);
+    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    EndPaint(w, &ps);
+    return 0;
+}
+
+std::vector<std::string> sortedText(std::span<const RECT> rects) {
+    std::vector<std::string> out;
+    for (const RECT& r : rects)
+        out.push_back(std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+                      "," + std::to_string(r.bottom));
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 class DesktopFramesTest : public ControlTest {
@@ -155,6 +186,74 @@ TEST_F(DesktopFramesTest, DrawingIntoAWindowHandsOverTheAreaItsDCCovers) {
         EXPECT_TRUE(inside(onDesktop, r)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     EXPECT_EQ(uncovered(onDesktop, screen.frames), 0);
     expectSameAsWholeComposition();
+}
+
+TEST_F(DesktopFramesTest, InvalidatedRectanglesAreThePaintedAndPresentedOnes) {
+    constexpr int kX = 200, kY = 150, kWidth = 300, kHeight = 200;
+    registerPlainClass("BackBufferWindow", backBufferProc);
+    std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    BITMAPINFOHEADER h{sizeof h, kWidth, kHeight, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
+    std::memcpy(info.data(), &h, sizeof h);
+    auto* table = reinterpret_cast<RGBQUAD*>(info.data() + sizeof h);
+    for (int i = 0; i < 256; ++i)
+        table[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i * 3), static_cast<BYTE>(255 - i), 0};
+    gBackBuffer = CreateDIBitmap(nullptr, &h, 0, nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()),
+                                 DIB_RGB_COLORS);
+    Surface& back = *platform::bitmapSurface(gBackBuffer);
+    HWND w = CreateWindowExA(0, "BackBufferWindow", "", WS_POPUP | WS_VISIBLE, kX, kY, kWidth, kHeight,
+                             nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    back.fill(1);
+    InvalidateRect(w, nullptr, FALSE);
+    settle();
+    const struct {
+        const char* name;
+        std::vector<RECT> invalidated;
+        std::vector<RECT> presented; // client coordinates
+    } cases[] = {
+        {"one cell", {{10, 20, 26, 36}}, {{10, 20, 26, 36}}},
+        {"two cells far apart",
+         {{4, 4, 20, 20}, {260, 170, 276, 186}},
+         {{4, 4, 20, 20}, {260, 170, 276, 186}}},
+        {"a cell left and the one entered beside it",
+         {{40, 40, 56, 56}, {56, 40, 72, 56}},
+         {{40, 40, 72, 56}}},
+        {"cells at three corners",
+         {{0, 0, 16, 16}, {284, 0, 300, 16}, {0, 184, 16, 200}},
+         {{0, 0, 16, 16}, {284, 0, 300, 16}, {0, 184, 16, 200}}},
+        {"partly outside the client area", {{290, 190, 320, 220}}, {{290, 190, 300, 200}}},
+    };
+    std::uint32_t index = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The whole back buffer changes; the window shows only the invalidated parts of it.
+        const Pixel32 before = table[index].rgbRed << 16 | table[index].rgbGreen << 8 | table[index].rgbBlue;
+        back.fill(++index);
+        const Pixel32 after = table[index].rgbRed << 16 | table[index].rgbGreen << 8 | table[index].rgbBlue;
+        for (const RECT& r : c.invalidated)
+            InvalidateRect(w, &r, FALSE);
+        UpdateWindow(w);
+        platform::presentDesktop(true);
+        ASSERT_EQ(screen.frames.size(), 1u);
+        std::vector<RECT> expected;
+        for (const RECT& r : c.presented)
+            expected.push_back(RECT{r.left + kX, r.top + kY, r.right + kX, r.bottom + kY});
+        EXPECT_EQ(sortedText(screen.frames[0]), sortedText(expected));
+        const Surface& desktop = platform::composeDesktop();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool painted = std::any_of(c.presented.begin(), c.presented.end(), [&](const RECT& r) {
+                    return platform::rectContains(r, x, y);
+                });
+                ASSERT_EQ(desktop.colourAt(kX + x, kY + y), painted ? after : before) << x << "," << y;
+            }
+        expectSameAsWholeComposition();
+        // What was not painted keeps the old colour: the next case starts from one colour again.
+        InvalidateRect(w, nullptr, FALSE);
+        settle();
+    }
+    DestroyWindow(w);
+    DeleteObject(gBackBuffer);
 }
 
 TEST_F(DesktopFramesTest, AMovedWindowHandsOverItsOldAndNewPlaceOnly) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -36,44 +37,38 @@ class SourceConverter {
             Pixel32 bk = resolveColour(srcDC, srcDC.bkColour);
             // On an indexed source the background colour first becomes its nearest table entry.
             if (src.format() == PixelFormat::Indexed8)
-                bk = pixelFromQuad(src.colourTable()[static_cast<std::size_t>(src.valueForColour(bk))]);
+                bk = src.colours()[static_cast<std::size_t>(src.valueForColour(bk))];
             bkColour_ = bk;
         } else if (src.format() == PixelFormat::Indexed8) {
+            mode_ = Mode::Table;
             if (dest.format() == PixelFormat::Indexed8) {
-                auto a = src.colourTable();
-                auto b = dest.colourTable();
-                if (std::equal(a.begin(), a.end(), b.begin(), [](RGBQUAD x, RGBQUAD y) {
-                        return x.rgbRed == y.rgbRed && x.rgbGreen == y.rgbGreen && x.rgbBlue == y.rgbBlue;
-                    })) {
-                    mode_ = Mode::Identity;
-                } else {
-                    mode_ = Mode::Table;
-                    for (std::size_t i = 0; i < 256; ++i)
-                        table_[i] = dest.valueForColour(pixelFromQuad(a[i]));
-                }
+                const Surface::IndexMap& map = dest.indexMapFrom(src);
+                if (map.identical) mode_ = Mode::Identity;
+                table_ = map.values.data();
             } else {
-                mode_ = Mode::Table;
-                for (std::size_t i = 0; i < 256; ++i)
-                    table_[i] = pixelFromQuad(src.colourTable()[i]);
+                table_ = src.colours().data();
             }
         } else {
             mode_ = dest.format() == PixelFormat::Rgb32 ? Mode::Identity : Mode::Nearest;
         }
     }
 
-    // The same conversion a row at a time, where there is one: not towards a 1-bit surface, and not
-    // from 32 bits to a colour table, which searches colour by colour.
+    // The same conversion a row at a time, where there is one: not from 32 bits to a colour table,
+    // which searches colour by colour.
     std::optional<RowConversion> rows() const {
-        if (dest_.format() == PixelFormat::Mono1) return std::nullopt;
         switch (mode_) {
         case Mode::Identity:
-            return RowConversion{RowConversion::Kind::Same, src_.format(), dest_.format(), nullptr};
+            return RowConversion{dest_.format() == PixelFormat::Mono1 ? RowConversion::Kind::Bits
+                                                                      : RowConversion::Kind::Same,
+                                 src_.format(), dest_.format(), nullptr};
         case Mode::Table:
-            return RowConversion{RowConversion::Kind::Table, src_.format(), dest_.format(), table_.data()};
+            return RowConversion{RowConversion::Kind::Table, src_.format(), dest_.format(), table_};
         case Mode::MonoToColour:
             return RowConversion{RowConversion::Kind::Mono, src_.format(), dest_.format(),
                                  monoValues_.data()};
         case Mode::ColourToMono:
+            return RowConversion{RowConversion::Kind::Bits, src_.format(), dest_.format(),
+                                 src_.colours().data(), bkColour_};
         case Mode::Nearest:
             break;
         }
@@ -108,7 +103,8 @@ class SourceConverter {
     const Surface& src_;
     Mode mode_ = Mode::Identity;
     std::array<std::uint32_t, 2> monoValues_{};
-    std::array<std::uint32_t, 256> table_{};
+    // The source's own colours, or the destination's cached index map: neither changes during a blit.
+    const std::uint32_t* table_ = nullptr;
     Pixel32 bkColour_ = 0;
     std::unordered_map<std::uint32_t, std::uint32_t> cache_;
 };
@@ -134,13 +130,21 @@ std::vector<int> axisMap(int destStart, int destLength, int clipLow, int clipHig
     firstDest = lo;
     std::vector<int> map;
     if (hi <= lo) return map;
-    map.reserve(static_cast<std::size_t>(hi - lo));
+    map.resize(static_cast<std::size_t>(hi - lo));
+    auto sourced = [&](long long s) {
+        return s >= srcLimitLow && s < srcLimitHigh ? static_cast<int>(s) : -1;
+    };
+    if (srcLength == destLength && !mirror) {
+        // One to one, as every BitBlt is.
+        for (int d = lo; d < hi; ++d)
+            map[static_cast<std::size_t>(d - lo)] = sourced(srcStart + (d - destStart));
+        return map;
+    }
     for (int d = lo; d < hi; ++d) {
         long long i = d - destStart;
         long long offset = (i * srcLength) / destLength;
         if (mirror) offset = srcLength - 1 - offset;
-        long long s = srcStart + offset;
-        map.push_back(s >= srcLimitLow && s < srcLimitHigh ? static_cast<int>(s) : -1);
+        map[static_cast<std::size_t>(d - lo)] = sourced(srcStart + offset);
     }
     return map;
 }
@@ -168,14 +172,29 @@ bool transferRows(const Mapping& m, Surface& d, const Surface& s, const RowConve
     const bool straightRows = m.rows[r1] - m.rows[r0] == static_cast<int>(r1 - r0);
     const bool sameSurface = &s == &d;
     if (sameSurface && !(straightColumns && straightRows)) return false;
-
-    const auto bytes = static_cast<std::size_t>(d.bitsPerPixel() / 8);
-    const int destX = m.destLeft + static_cast<int>(c0);
-    const bool inPlace = conversion.kind == RowConversion::Kind::Same && straightColumns;
-    std::vector<std::uint8_t> scratch(count * bytes);
     // Within one surface, a block moving down is drawn from its bottom row up, so that no source row
     // is overwritten before it is read.
     const bool upward = sameSurface && m.destTop + static_cast<int>(r0) > m.rows[r0];
+    const int destX = m.destLeft + static_cast<int>(c0);
+    const int* columns = straightColumns ? nullptr : m.columns.data() + c0;
+
+    if (d.format() == PixelFormat::Mono1) {
+        // Each source row packed into bits lined up with the destination's, then combined bytewise.
+        auto bits = std::make_unique_for_overwrite<std::uint8_t[]>(count / 8 + 2);
+        for (std::size_t k = 0; k <= r1 - r0; ++k) {
+            const std::size_t r = upward ? r1 - k : r0 + k;
+            if (m.rows[r] < 0) continue;
+            packBitsRow(conversion, s.row(m.rows[r]), s.stride(), m.columns[c0], columns, count, destX & 7,
+                        bits.get());
+            ropBitsRow(rop3, d.row(m.destTop + static_cast<int>(r)), destX, bits.get(), (p & 1) != 0, count);
+        }
+        return true;
+    }
+
+    const auto bytes = static_cast<std::size_t>(d.bitsPerPixel() / 8);
+    const bool inPlace = conversion.kind == RowConversion::Kind::Same && straightColumns;
+    // Every byte of it is written before it is read.
+    auto scratch = std::make_unique_for_overwrite<std::uint8_t[]>(count * bytes);
     const std::uint8_t* previous = nullptr;
     int previousRow = -1;
     for (std::size_t k = 0; k <= r1 - r0; ++k) {
@@ -190,16 +209,15 @@ bool transferRows(const Mapping& m, Surface& d, const Surface& s, const RowConve
         } else if (inPlace) {
             const std::uint8_t* from = s.row(srow) + static_cast<std::size_t>(m.columns[c0]) * bytes;
             if (sameSurface && srow == drow) {
-                std::memcpy(scratch.data(), from, scratch.size());
-                from = scratch.data();
+                std::memcpy(scratch.get(), from, count * bytes);
+                from = scratch.get();
             }
             ropRow(d.format(), rop3, to, from, p, count);
         } else {
-            const int* columns = straightColumns ? nullptr : m.columns.data() + c0;
             const bool direct = rop3 == 0xCC && conversion.kind != RowConversion::Kind::Same;
             convertRow(conversion, s.row(srow), s.stride(), m.columns[c0], columns, count,
-                       direct ? to : scratch.data());
-            if (!direct) ropRow(d.format(), rop3, to, scratch.data(), p, count);
+                       direct ? to : scratch.get());
+            if (!direct) ropRow(d.format(), rop3, to, scratch.get(), p, count);
         }
         if (!sameSurface) {
             previous = to;
@@ -209,60 +227,53 @@ bool transferRows(const Mapping& m, Surface& d, const Surface& s, const RowConve
     return true;
 }
 
-BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-              int sourceWidth, int sourceHeight, DWORD rop) {
-    DeviceContext* destDC = findDC(dest);
-    if (!destDC) return FALSE;
-    DrawTarget dt = drawTarget(*destDC);
-    if (!dt) return FALSE;
-    auto rop3 = static_cast<std::uint8_t>((rop >> 16) & 0xFF);
+// One blit's geometry, in surface coordinates.
+struct Blit {
+    DeviceContext* destDC = nullptr;
+    Surface* dest = nullptr;
+    DeviceContext* srcDC = nullptr; // null for a blit without a source
+    const Surface* source = nullptr;
+    RECT sourceClip{};
+    std::uint8_t rop3 = 0;
+    int dx = 0, dy = 0, dw = 0, dh = 0, sx = 0, sy = 0, sw = 0, sh = 0;
+    bool mirrorX = false, mirrorY = false;
+};
 
-    DeviceContext* srcDC = nullptr;
-    DrawTarget st;
-    if (usesSource(rop3)) {
-        srcDC = findDC(source);
-        if (!srcDC) return FALSE;
-        st = drawTarget(*srcDC, false);
-        if (!st) return FALSE;
-    }
-
-    bool mirrorX = (width < 0) != (sourceWidth < 0);
-    bool mirrorY = (height < 0) != (sourceHeight < 0);
-    int dx = (width < 0 ? x + width + 1 : x) + dt.originX;
-    int dy = (height < 0 ? y + height + 1 : y) + dt.originY;
-    int dw = std::abs(width);
-    int dh = std::abs(height);
-    int sx = (sourceWidth < 0 ? sourceX + sourceWidth + 1 : sourceX) + st.originX;
-    int sy = (sourceHeight < 0 ? sourceY + sourceHeight + 1 : sourceY) + st.originY;
-    int sw = std::abs(sourceWidth);
-    int sh = std::abs(sourceHeight);
-    if (dw == 0 || dh == 0 || (srcDC && (sw == 0 || sh == 0))) return TRUE;
-
+// The blit within one rectangle of the destination; the rectangle it changes is marked drawn.
+void transferWithin(const Blit& b, const DrawTarget& dt, const RECT& clip) {
     Mapping m;
-    if (srcDC) {
-        m.columns = axisMap(dx, dw, dt.clip.left, dt.clip.right, sx, sw, mirrorX, st.clip.left, st.clip.right,
-                            m.destLeft);
-        m.rows = axisMap(dy, dh, dt.clip.top, dt.clip.bottom, sy, sh, mirrorY, st.clip.top, st.clip.bottom,
-                         m.destTop);
+    if (b.srcDC) {
+        m.columns = axisMap(b.dx, b.dw, clip.left, clip.right, b.sx, b.sw, b.mirrorX, b.sourceClip.left,
+                            b.sourceClip.right, m.destLeft);
+        m.rows = axisMap(b.dy, b.dh, clip.top, clip.bottom, b.sy, b.sh, b.mirrorY, b.sourceClip.top,
+                         b.sourceClip.bottom, m.destTop);
     } else {
-        m.columns = axisMap(dx, dw, dt.clip.left, dt.clip.right, 0, dw, false, 0, dw, m.destLeft);
-        m.rows = axisMap(dy, dh, dt.clip.top, dt.clip.bottom, 0, dh, false, 0, dh, m.destTop);
+        m.columns = axisMap(b.dx, b.dw, clip.left, clip.right, 0, b.dw, false, 0, b.dw, m.destLeft);
+        m.rows = axisMap(b.dy, b.dh, clip.top, clip.bottom, 0, b.dh, false, 0, b.dh, m.destTop);
     }
-    if (m.columns.empty() || m.rows.empty()) return TRUE;
+    if (m.columns.empty() || m.rows.empty()) return;
+    markDrawn(*b.destDC, dt,
+              RECT{m.destLeft, m.destTop, m.destLeft + static_cast<int>(m.columns.size()),
+                   m.destTop + static_cast<int>(m.rows.size())});
 
-    Surface& d = *dt.surface;
+    Surface& d = *b.dest;
+    const std::uint8_t rop3 = b.rop3;
     std::uint32_t mask = d.valueMask();
-    std::uint32_t p = patternValue(*destDC, d);
+    std::uint32_t p = patternValue(*b.destDC, d);
 
-    if (!srcDC && !referencePathOnly() && d.format() != PixelFormat::Mono1) {
+    if (!b.srcDC && !referencePathOnly()) {
         const std::size_t bytes = static_cast<std::size_t>(d.bitsPerPixel() / 8);
-        for (std::size_t r = 0; r < m.rows.size(); ++r)
-            ropRow(d.format(), rop3,
-                   d.row(m.destTop + static_cast<int>(r)) + static_cast<std::size_t>(m.destLeft) * bytes,
-                   nullptr, p, m.columns.size());
-        return TRUE;
+        for (std::size_t r = 0; r < m.rows.size(); ++r) {
+            std::uint8_t* row = d.row(m.destTop + static_cast<int>(r));
+            if (d.format() == PixelFormat::Mono1)
+                ropBitsRow(rop3, row, m.destLeft, nullptr, (p & 1) != 0, m.columns.size());
+            else
+                ropRow(d.format(), rop3, row + static_cast<std::size_t>(m.destLeft) * bytes, nullptr, p,
+                       m.columns.size());
+        }
+        return;
     }
-    if (!srcDC) {
+    if (!b.srcDC) {
         for (std::size_t r = 0; r < m.rows.size(); ++r) {
             int yy = m.destTop + static_cast<int>(r);
             for (std::size_t c = 0; c < m.columns.size(); ++c) {
@@ -270,22 +281,22 @@ BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sou
                 d.setValue(xx, yy, applyRop3(rop3, p, 0, d.value(xx, yy)) & mask);
             }
         }
-        return TRUE;
+        return;
     }
 
     if (!referencePathOnly()) {
-        SourceConverter convert(*destDC, d, *srcDC, *st.surface);
-        if (auto rows = convert.rows(); rows && transferRows(m, d, *st.surface, *rows, rop3, p)) return TRUE;
+        SourceConverter convert(*b.destDC, d, *b.srcDC, *b.source);
+        if (auto rows = convert.rows(); rows && transferRows(m, d, *b.source, *rows, rop3, p)) return;
     }
 
     // Reading from a copy keeps overlapping blits within one surface correct.
     std::unique_ptr<Surface> copy;
-    const Surface* s = st.surface;
-    if (s == dt.surface) {
+    const Surface* s = b.source;
+    if (s == b.dest) {
         copy = std::make_unique<Surface>(*s);
         s = copy.get();
     }
-    SourceConverter convert(*destDC, d, *srcDC, *s);
+    SourceConverter convert(*b.destDC, d, *b.srcDC, *s);
 
     for (std::size_t r = 0; r < m.rows.size(); ++r) {
         int srow = m.rows[r];
@@ -299,6 +310,48 @@ BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sou
             d.setValue(xx, yy, applyRop3(rop3, p, sv, d.value(xx, yy)) & mask);
         }
     }
+}
+
+BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+              int sourceWidth, int sourceHeight, DWORD rop) {
+    Blit b;
+    b.destDC = findDC(dest);
+    if (!b.destDC) return FALSE;
+    DrawTarget dt = drawTarget(*b.destDC, false);
+    if (!dt) return FALSE;
+    b.dest = dt.surface;
+    b.rop3 = static_cast<std::uint8_t>((rop >> 16) & 0xFF);
+
+    DrawTarget st;
+    if (usesSource(b.rop3)) {
+        b.srcDC = findDC(source);
+        if (!b.srcDC) return FALSE;
+        st = drawTarget(*b.srcDC, false);
+        if (!st) return FALSE;
+        b.source = st.surface;
+        b.sourceClip = st.clip;
+    }
+
+    b.mirrorX = (width < 0) != (sourceWidth < 0);
+    b.mirrorY = (height < 0) != (sourceHeight < 0);
+    b.dx = (width < 0 ? x + width + 1 : x) + dt.originX;
+    b.dy = (height < 0 ? y + height + 1 : y) + dt.originY;
+    b.dw = std::abs(width);
+    b.dh = std::abs(height);
+    b.sx = (sourceWidth < 0 ? sourceX + sourceWidth + 1 : sourceX) + st.originX;
+    b.sy = (sourceHeight < 0 ? sourceY + sourceHeight + 1 : sourceY) + st.originY;
+    b.sw = std::abs(sourceWidth);
+    b.sh = std::abs(sourceHeight);
+    if (b.dw == 0 || b.dh == 0 || (b.srcDC && (b.sw == 0 || b.sh == 0))) return TRUE;
+
+    // A blit within one surface over several parts reads what it was before any part is drawn.
+    std::unique_ptr<Surface> before;
+    if (dt.region.size() > 1 && b.source == b.dest) {
+        before = std::make_unique<Surface>(*b.source);
+        b.source = before.get();
+    }
+    for (const RECT& part : dt.parts())
+        transferWithin(b, dt, part);
     return TRUE;
 }
 

@@ -122,8 +122,22 @@ DrawTarget drawTarget(DeviceContext& dc, bool writes) {
     t.originX = dc.target->origin.x;
     t.originY = dc.target->origin.y;
     t.clip = rectIntersection(dc.target->clip, RECT{0, 0, t.surface->width(), t.surface->height()});
-    if (writes && gSurfaceDrawn != nullptr && !rectEmpty(t.clip)) gSurfaceDrawn(*t.surface, t.clip);
+    t.region = dc.target->region;
+    if (writes && gSurfaceDrawn != nullptr && !rectEmpty(t.clip))
+        for (const RECT& part : t.parts())
+            gSurfaceDrawn(*t.surface, part);
     return t;
+}
+
+void markDrawn(const DeviceContext& dc, const DrawTarget& target, const RECT& area) {
+    if (!dc.memory && gSurfaceDrawn != nullptr && target.surface != nullptr && !rectEmpty(area))
+        gSurfaceDrawn(*target.surface, area);
+}
+
+bool DrawTarget::mayDraw(int x, int y) const {
+    if (!rectContains(clip, x, y)) return false;
+    if (region.empty()) return true;
+    return std::any_of(region.begin(), region.end(), [&](const RECT& r) { return rectContains(r, x, y); });
 }
 
 Pixel32 resolveColour(const DeviceContext& dc, COLORREF colour) {
@@ -183,8 +197,8 @@ BOOL DeleteDC(HDC dc) {
 
 HDC GetDC(HWND window) {
     if (!window)
-        return createSurfaceDC(SurfaceTarget{screenSurface(), {0, 0}, {0, 0, kDesktopWidth, kDesktopHeight}},
-                               nullptr);
+        return createSurfaceDC(
+            SurfaceTarget{screenSurface(), {0, 0}, {0, 0, kDesktopWidth, kDesktopHeight}, {}}, nullptr);
     auto& source = dcTable().windowSource;
     if (!source) return nullptr;
     auto target = source(window);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdi/objects.h"
@@ -53,11 +55,13 @@ inline constexpr int kDesktopHeight = 1024;
 const std::shared_ptr<Surface>& screenSurface();
 
 // What a non-memory DC draws on: a surface, where the DC's (0, 0) lies on it, and the part of it
-// the DC may touch (in surface coordinates).
+// the DC may touch (in surface coordinates): the clip rectangle, or when `region` holds rectangles,
+// only those (they do not overlap, and each lies inside the clip and the surface).
 struct SurfaceTarget {
     std::shared_ptr<Surface> surface;
     POINT origin{0, 0};
     RECT clip{0, 0, 0, 0};
+    std::vector<RECT> region;
 };
 
 // The window system plugs its windows in here: given a window, the surface its client area draws
@@ -106,17 +110,25 @@ struct DeviceContext {
 DeviceContext* findDC(HDC dc);
 
 // Where drawing through a DC lands: the surface, the offset of the DC's (0, 0) on it, and the
-// rectangle of the surface drawing may change.
+// rectangle of the surface drawing may change, of which only the parts may change when the DC has a
+// region (a paint of a few rectangles far apart).
 struct DrawTarget {
     Surface* surface = nullptr;
     int originX = 0;
     int originY = 0;
     RECT clip{0, 0, 0, 0};
+    std::span<const RECT> region;
     explicit operator bool() const { return surface != nullptr; }
+    // The rectangles drawing may change: the region's, or the clip alone.
+    std::span<const RECT> parts() const { return region.empty() ? std::span<const RECT>(&clip, 1) : region; }
+    bool mayDraw(int x, int y) const;
 };
 // writes: the caller is about to draw there (a read, such as a blit's source, passes false), so
-// that a window's surface can tell the desktop what changed.
+// that a window's surface can tell the desktop what changed: every part the DC may change. A caller
+// that knows the rectangle it changes passes false and tells it to markDrawn instead.
 DrawTarget drawTarget(DeviceContext& dc, bool writes = true);
+// Drawing through the DC changed this rectangle of its surface (inside one of its parts).
+void markDrawn(const DeviceContext& dc, const DrawTarget& target, const RECT& area);
 
 // Called with the surface and the rectangle of it (its DC's clip) each time drawing through a
 // window's DC may change it; memory DCs do not call it. The window system uses it to know which

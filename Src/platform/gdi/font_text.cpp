@@ -272,7 +272,7 @@ bool drawLine(DeviceContext& dc, int x, int y, std::string_view text, const std:
     auto plot = [&](int px, int py, std::uint32_t v) {
         int sx = px + t.originX;
         int sy = py + t.originY;
-        if (rectContains(limit, sx, sy)) s.setValue(sx, sy, v);
+        if (rectContains(limit, sx, sy) && t.mayDraw(sx, sy)) s.setValue(sx, sy, v);
     };
     auto chars = splitChars(text);
     int width = 0;
@@ -282,7 +282,8 @@ bool drawLine(DeviceContext& dc, int x, int y, std::string_view text, const std:
         std::uint32_t bk = colourValue(dc, s, dc.bkColour);
         RECT box = rectIntersection(
             RECT{x + t.originX, y + t.originY, x + width + t.originX, y + font->em + t.originY}, limit);
-        rop2Area(s, box, R2_COPYPEN, bk);
+        for (const RECT& part : t.parts())
+            rop2Area(s, rectIntersection(box, part), R2_COPYPEN, bk);
     }
     std::uint32_t ink = colourValue(dc, s, dc.textColour);
     int penX = x;

@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/gdi/blit.h"
 #include "platform/gdi/rect.h"
 
@@ -63,6 +67,69 @@ void store(std::uint8_t* p, Word w) {
     std::memcpy(p, &w, sizeof w);
 }
 
+// 32-bit colours of count 8-bit indices, one table look-up each. With AVX2 the look-ups go eight at
+// a time as one gather: a repaint converts the whole back buffer.
+void coloursOfIndicesPlain(const std::uint32_t* table, const std::uint8_t* from, std::size_t count,
+                           std::uint8_t* out) {
+    for (std::size_t i = 0; i < count; ++i)
+        std::memcpy(out + 4 * i, &table[from[i]], 4);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void coloursOfIndicesAvx2(const std::uint32_t* table,
+                                                          const std::uint8_t* from, std::size_t count,
+                                                          std::uint8_t* out) {
+    const auto* base = reinterpret_cast<const int*>(table);
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m256i low = _mm256_i32gather_epi32(base, _mm256_cvtepu8_epi32(sixteen), 4);
+        const __m256i high =
+            _mm256_i32gather_epi32(base, _mm256_cvtepu8_epi32(_mm_srli_si128(sixteen, 8)), 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), low);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 32), high);
+    }
+    coloursOfIndicesPlain(table, from + i, count - i, out + 4 * i);
+}
+#endif
+
+void coloursOfIndices(const std::uint32_t* table, const std::uint8_t* from, std::size_t count,
+                      std::uint8_t* out) {
+#if defined(__x86_64__)
+    static const bool gather = __builtin_cpu_supports("avx2");
+    if (gather) {
+        coloursOfIndicesAvx2(table, from, count, out);
+        return;
+    }
+#endif
+    coloursOfIndicesPlain(table, from, count, out);
+}
+
+// count bits, bit(i) the i-th, packed leftmost first from bit `shift` of out[0] on: eight a byte
+// once the first byte is full.
+template <typename Bit> void gatherBits(std::size_t count, int shift, std::uint8_t* out, Bit bit) {
+    std::size_t i = 0;
+    unsigned gathered = 0;
+    for (int filled = shift; filled > 0 && filled < 8; ++filled, ++i) {
+        if (i == count) {
+            *out = static_cast<std::uint8_t>(gathered << (8 - filled));
+            return;
+        }
+        gathered = (gathered << 1) | bit(i);
+    }
+    if (shift > 0) *out++ = static_cast<std::uint8_t>(gathered);
+    for (; i + 8 <= count; i += 8)
+        *out++ = static_cast<std::uint8_t>((bit(i) << 7) | (bit(i + 1) << 6) | (bit(i + 2) << 5) |
+                                           (bit(i + 3) << 4) | (bit(i + 4) << 3) | (bit(i + 5) << 2) |
+                                           (bit(i + 6) << 1) | bit(i + 7));
+    if (i == count) return;
+    const int left = static_cast<int>(count - i);
+    gathered = 0;
+    for (; i < count; ++i)
+        gathered = (gathered << 1) | bit(i);
+    *out = static_cast<std::uint8_t>(gathered << (8 - left));
+}
+
 // Two words side by side: the compilers turn bitwise operations on it into one vector instruction.
 using Pair = Word __attribute__((vector_size(16)));
 
@@ -100,10 +167,16 @@ void fillRow(PixelFormat f, std::uint8_t* d, std::uint32_t v, std::size_t count)
         return;
     }
     const std::size_t bytes = 4 * count;
-    const Word w = spread(f, v);
-    std::size_t done = std::min<std::size_t>(bytes, 64);
-    for (std::size_t i = 0; i < done; i += 4)
-        std::memcpy(d + i, &w, 4);
+    const std::uint32_t pixel = v & 0xFFFFFF;
+    const Word two = spread(f, v);
+    const Pair four = {two, two};
+    // Short rows (a scroll bar's, a cell's) are plain stores of four pixels.
+    std::size_t done = std::min<std::size_t>(bytes, 256);
+    std::size_t i = 0;
+    for (; i + 16 <= done; i += 16)
+        std::memcpy(d + i, &four, 16);
+    for (; i < done; i += 4)
+        std::memcpy(d + i, &pixel, 4);
     while (done < bytes) {
         std::size_t n = std::min(done, bytes - done);
         std::memcpy(d + done, d, n);
@@ -184,15 +257,7 @@ void convertRow(const RowConversion& c, const std::uint8_t* row, int rowBytes, i
     case RowConversion::Kind::Table: {
         const std::uint32_t* table = c.table;
         if (wide && !columns) {
-            // Four pixels a round, stored as two words.
-            const std::uint8_t* from = row + first;
-            std::size_t i = 0;
-            for (; i + 4 <= count; i += 4) {
-                store(out + 4 * i, table[from[i]] | (Word{table[from[i + 1]]} << 32));
-                store(out + 4 * i + 8, table[from[i + 2]] | (Word{table[from[i + 3]]} << 32));
-            }
-            for (; i < count; ++i)
-                std::memcpy(out + 4 * i, &table[from[i]], 4);
+            coloursOfIndices(table, row + first, count, out);
         } else if (wide) {
             for (std::size_t i = 0; i < count; ++i)
                 std::memcpy(out + 4 * i, &table[row[columns[i]]], 4);
@@ -232,7 +297,66 @@ void convertRow(const RowConversion& c, const std::uint8_t* row, int rowBytes, i
         }
         return;
     }
+    case RowConversion::Kind::Bits: // packBitsRow's
+        return;
     }
+}
+
+void packBitsRow(const RowConversion& c, const std::uint8_t* row, int rowBytes, int first, const int* columns,
+                 std::size_t count, int shift, std::uint8_t* out) {
+    if (c.from == PixelFormat::Mono1 && !columns) {
+        // Whole bytes of the source, shifted into place.
+        const std::size_t bytes = (static_cast<std::size_t>(shift) + count + 7) / 8;
+        for (std::size_t j = 0; j < bytes; ++j) {
+            const int column = first - shift + 8 * static_cast<int>(j);
+            out[j] = static_cast<std::uint8_t>(column < 0 ? monoByte(row, rowBytes, 0) >> -column
+                                                          : monoByte(row, rowBytes, column));
+        }
+        return;
+    }
+    auto column = [&](std::size_t i) { return columns ? columns[i] : first + static_cast<int>(i); };
+    switch (c.from) {
+    case PixelFormat::Mono1:
+        return gatherBits(count, shift, out, [&](std::size_t i) -> unsigned {
+            const int x = column(i);
+            return (row[x >> 3] >> (7 - (x & 7))) & 1;
+        });
+    case PixelFormat::Indexed8: {
+        // Copied out of the conversion: the stores to out could otherwise alias it.
+        const std::uint32_t* colours = c.table;
+        const Pixel32 match = c.match;
+        if (!columns)
+            return gatherBits(count, shift, out,
+                              [colours, match, from = row + first](std::size_t i) -> unsigned {
+                                  return colours[from[i]] == match ? 1 : 0;
+                              });
+        return gatherBits(count, shift, out, [colours, match, row, columns](std::size_t i) -> unsigned {
+            return colours[row[columns[i]]] == match ? 1 : 0;
+        });
+    }
+    case PixelFormat::Rgb32:
+        return gatherBits(count, shift, out, [&](std::size_t i) -> unsigned {
+            Pixel32 v;
+            std::memcpy(&v, row + 4 * static_cast<std::size_t>(column(i)), 4);
+            return (v & 0xFFFFFF) == c.match ? 1 : 0;
+        });
+    }
+}
+
+void ropBitsRow(std::uint8_t rop3, std::uint8_t* destRow, int x, const std::uint8_t* source, bool pattern,
+                std::size_t count) {
+    if (count == 0) return;
+    std::uint8_t* d = destRow + (x >> 3);
+    const int shift = x & 7;
+    const std::size_t bytes = (static_cast<std::size_t>(shift) + count + 7) / 8;
+    const int end = static_cast<int>((static_cast<std::size_t>(shift) + count) % 8);
+    // The bits of the first and last bytes outside the span go back as they were.
+    const auto keepFirst = static_cast<std::uint8_t>(0xFF00 >> shift);
+    const auto keepLast = static_cast<std::uint8_t>(end == 0 ? 0 : 0xFF >> end);
+    const std::uint8_t first = d[0], last = d[bytes - 1];
+    ropRow(PixelFormat::Indexed8, rop3, d, source, pattern ? 0xFF : 0, bytes);
+    d[0] = static_cast<std::uint8_t>((d[0] & ~keepFirst) | (first & keepFirst));
+    d[bytes - 1] = static_cast<std::uint8_t>((d[bytes - 1] & ~keepLast) | (last & keepLast));
 }
 
 void ropRow(PixelFormat format, std::uint8_t rop3, std::uint8_t* dest, const std::uint8_t* source,
@@ -299,36 +423,35 @@ void rop2Area(Surface& s, const RECT& r, int rop2, std::uint32_t pen) {
                    pen & s.valueMask());
         return;
     }
+    if (!gReferenceOnly && s.format() != PixelFormat::Mono1 && rop2 == R2_COPYPEN) {
+        // A solid fill a row at a time without the span's checks (a scroll bar is 17 pixels wide).
+        for (int y = r.top; y < r.bottom; ++y)
+            fillRow(s.format(), s.row(y) + static_cast<std::size_t>(r.left) * bpp, pen & s.valueMask(),
+                    static_cast<std::size_t>(r.right - r.left));
+        return;
+    }
     for (int y = r.top; y < r.bottom; ++y)
         rop2Span(s, y, r.left, r.right, rop2, pen);
 }
 
 namespace {
 
-// How a layer's rows become 32-bit colours.
-struct LayerRows {
-    RowConversion conversion;
-    std::array<std::uint32_t, 256> table{};
-};
-
-void prepareColours(LayerRows& rows, const Surface& from) {
-    rows.conversion =
-        RowConversion{RowConversion::Kind::Same, from.format(), PixelFormat::Rgb32, rows.table.data()};
-    if (from.format() == PixelFormat::Rgb32) return;
-    rows.conversion.kind =
-        from.format() == PixelFormat::Mono1 ? RowConversion::Kind::Mono : RowConversion::Kind::Table;
-    auto colours = from.colourTable();
-    for (std::size_t i = 0; i < colours.size(); ++i)
-        rows.table[i] = pixelFromQuad(colours[i]);
+// How a layer's rows become 32-bit colours: through the colours its surface keeps with its table.
+RowConversion layerConversion(const Surface& from) {
+    RowConversion c{RowConversion::Kind::Same, from.format(), PixelFormat::Rgb32, from.colours().data()};
+    if (from.format() == PixelFormat::Mono1) c.kind = RowConversion::Kind::Mono;
+    if (from.format() == PixelFormat::Indexed8) c.kind = RowConversion::Kind::Table;
+    return c;
 }
 
 // Columns left <= x < right of the source row as colours at d.
-void colourSpan(const LayerRows& rows, const Surface& from, int y, int left, int right, std::uint8_t* d) {
+void colourSpan(const RowConversion& conversion, const Surface& from, int y, int left, int right,
+                std::uint8_t* d) {
     const auto count = static_cast<std::size_t>(right - left);
-    if (rows.conversion.kind == RowConversion::Kind::Same)
+    if (conversion.kind == RowConversion::Kind::Same)
         ropRow(PixelFormat::Rgb32, 0xCC, d, from.row(y) + 4 * static_cast<std::size_t>(left), 0, count);
     else
-        convertRow(rows.conversion, from.row(y), from.stride(), left, nullptr, count, d);
+        convertRow(conversion, from.row(y), from.stride(), left, nullptr, count, d);
 }
 
 } // namespace
@@ -344,9 +467,9 @@ void composeLayers(Surface& to, std::uint32_t background, std::span<const Layer>
             copyColours(to, layer.x, layer.y, *layer.surface);
         return;
     }
-    std::vector<LayerRows> rows(layers.size());
+    std::vector<RowConversion> rows(layers.size());
     for (std::size_t i = 0; i < layers.size(); ++i)
-        prepareColours(rows[i], *layers[i].surface);
+        rows[i] = layerConversion(*layers[i].surface);
     // The parts of the current row no layer above has covered yet, left to right.
     std::vector<std::pair<int, int>> open, next;
     const RECT clip = rectIntersection(area, RECT{0, 0, to.width(), to.height()});
@@ -389,10 +512,9 @@ void copyColours(Surface& to, int atX, int atY, const Surface& from) {
                 to.setValue(atX + x, atY + y, from.colourAt(x, y));
         return;
     }
-    LayerRows rows;
-    prepareColours(rows, from);
+    const RowConversion conversion = layerConversion(from);
     for (int y = y0; y < y1; ++y)
-        colourSpan(rows, from, y, x0, x1, to.row(atY + y) + 4 * static_cast<std::size_t>(atX + x0));
+        colourSpan(conversion, from, y, x0, x1, to.row(atY + y) + 4 * static_cast<std::size_t>(atX + x0));
 }
 
 } // namespace platform::gdi

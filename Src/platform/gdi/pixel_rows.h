@@ -18,21 +18,37 @@ namespace platform::gdi {
 void setReferencePathOnly(bool on);
 bool referencePathOnly();
 
-// How the values of a source row become values of an 8-bit or 32-bit destination.
+// How the values of a source row become values of the destination. Same, Table and Mono go to an
+// 8-bit or 32-bit destination; Bits to a 1-bit one.
 struct RowConversion {
-    enum class Kind : std::uint8_t { Same, Table, Mono };
+    enum class Kind : std::uint8_t { Same, Table, Mono, Bits };
     Kind kind = Kind::Same;
     PixelFormat from = PixelFormat::Indexed8;
     PixelFormat to = PixelFormat::Indexed8;
-    // Table: the destination value of each source index; Mono: of the 0 and 1 bits.
+    // Table: the destination value of each source index; Mono: of the 0 and 1 bits; Bits from an
+    // 8-bit source: the colour of each index.
     const std::uint32_t* table = nullptr;
+    // Bits from an 8-bit or 32-bit source: the colour that gives 1 (any other gives 0). A 1-bit
+    // source's bits go as they are.
+    Pixel32 match = 0;
 };
 
-// Writes count destination values to out from the source row: from columns first, first + 1, …
-// or, when columns is given, from columns[0], columns[1], … (each inside the row). rowBytes is the
+// Writes count destination values (8-bit or 32-bit) to out from the source row: from columns first, first +
+// 1, … or, when columns is given, from columns[0], columns[1], … (each inside the row). rowBytes is the
 // source row's length, so that a 1-bit row is never read past its end.
 void convertRow(const RowConversion& conversion, const std::uint8_t* sourceRow, int rowBytes, int first,
                 const int* columns, std::size_t count, std::uint8_t* out);
+
+// Towards a 1-bit destination: count source values as bits, packed leftmost first from bit `shift`
+// (0 to 7, counted from the high bit) of out[0] on; the bits of out before it and after the last
+// are left undefined. Source columns as for convertRow.
+void packBitsRow(const RowConversion& conversion, const std::uint8_t* sourceRow, int rowBytes, int first,
+                 const int* columns, std::size_t count, int shift, std::uint8_t* out);
+// The ternary raster operation over the count pixels of a 1-bit row from column x on, with source
+// bits packed as packBitsRow packs them with shift x % 8 (null: a source of 0s) and a pattern bit.
+// The other bits of the row stay as they are.
+void ropBitsRow(std::uint8_t rop3, std::uint8_t* destRow, int x, const std::uint8_t* source, bool pattern,
+                std::size_t count);
 
 // The ternary raster operation over count packed pixels of an 8-bit or 32-bit row: dest combined
 // with source (null: a source of 0s) and the pattern value. Source and dest must not overlap.

@@ -30,4 +30,19 @@ constexpr bool rectContains(const RECT& r, POINT p) {
     return rectContains(r, p.x, p.y);
 }
 
+constexpr bool rectCovers(const RECT& outer, const RECT& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// The smallest rectangle round both (neither may be empty).
+constexpr RECT rectUnion(const RECT& a, const RECT& b) {
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+constexpr long long rectArea(const RECT& r) {
+    return rectEmpty(r) ? 0 : static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+}
+
 } // namespace platform

@@ -20,7 +20,7 @@ struct Plotter {
     void plot(int x, int y, std::uint32_t v) const {
         int sx = x + t.originX;
         int sy = y + t.originY;
-        if (!rectContains(t.clip, sx, sy)) return;
+        if (!t.mayDraw(sx, sy)) return;
         Surface& s = *t.surface;
         s.setValue(sx, sy, applyRop2(rop2, v, s.value(sx, sy)) & s.valueMask());
     }
@@ -28,17 +28,19 @@ struct Plotter {
     // Draws [left, right) of row y (logical coordinates), clipped once for the whole span.
     void span(int left, int right, int y, std::uint32_t v) const {
         int sy = y + t.originY;
-        if (sy < t.clip.top || sy >= t.clip.bottom) return;
-        int from = std::max(left + t.originX, static_cast<int>(t.clip.left));
-        int to = std::min(right + t.originX, static_cast<int>(t.clip.right));
-        rop2Span(*t.surface, sy, from, to, rop2, v);
+        for (const RECT& part : t.parts()) {
+            if (sy < part.top || sy >= part.bottom) continue;
+            int from = std::max(left + t.originX, static_cast<int>(part.left));
+            int to = std::min(right + t.originX, static_cast<int>(part.right));
+            rop2Span(*t.surface, sy, from, to, rop2, v);
+        }
     }
 
     // Draws [left, right) × [top, bottom) (logical coordinates), clipped once.
     void area(const RECT& r, std::uint32_t v) const {
-        RECT on = rectIntersection(
-            RECT{r.left + t.originX, r.top + t.originY, r.right + t.originX, r.bottom + t.originY}, t.clip);
-        rop2Area(*t.surface, on, rop2, v);
+        const RECT on{r.left + t.originX, r.top + t.originY, r.right + t.originX, r.bottom + t.originY};
+        for (const RECT& part : t.parts())
+            rop2Area(*t.surface, rectIntersection(on, part), rop2, v);
     }
 };
 
@@ -191,7 +193,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
     if (!prepare(dc, context, p)) return CLR_INVALID;
     int sx = x + p.t.originX;
     int sy = y + p.t.originY;
-    if (!rectContains(p.t.clip, sx, sy)) return CLR_INVALID;
+    if (!p.t.mayDraw(sx, sy)) return CLR_INVALID;
     Surface& s = *p.t.surface;
     s.setValue(sx, sy, colourValue(*context, s, colour));
     return colorrefFromPixel(s.colourAt(sx, sy));
@@ -203,7 +205,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
     if (!prepare(dc, context, p, false)) return CLR_INVALID;
     int sx = x + p.t.originX;
     int sy = y + p.t.originY;
-    if (!rectContains(p.t.clip, sx, sy)) return CLR_INVALID;
+    if (!p.t.mayDraw(sx, sy)) return CLR_INVALID;
     return colorrefFromPixel(p.t.surface->colourAt(sx, sy));
 }
 

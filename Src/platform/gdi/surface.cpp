@@ -30,6 +30,11 @@ int nearestColourIndex(std::span<const RGBQUAD> table, Pixel32 colour) {
     return best;
 }
 
+namespace {
+// Stamps of colour tables, never reused.
+std::uint64_t gNextColourStamp = 0;
+} // namespace
+
 Surface::Surface(PixelFormat format, int width, int height, bool topDown)
     : format_(format), width_(std::max(width, 1)), height_(std::max(height, 1)), topDown_(topDown) {
     stride_ = ((width_ * bitsPerPixel() + 31) / 32) * 4;
@@ -37,12 +42,13 @@ Surface::Surface(PixelFormat format, int width, int height, bool topDown)
     bits_.reset(static_cast<std::uint8_t*>(std::calloc(size_, 1)));
     if (!bits_) throw std::bad_alloc();
     if (format_ == PixelFormat::Mono1) table_[1] = RGBQUAD{0xFF, 0xFF, 0xFF, 0};
+    tableChanged();
 }
 
 Surface::Surface(const Surface& other)
     : format_(other.format_), width_(other.width_), height_(other.height_), topDown_(other.topDown_),
       stride_(other.stride_), size_(other.size_), bits_(static_cast<std::uint8_t*>(std::malloc(other.size_))),
-      table_(other.table_) {
+      table_(other.table_), colours_(other.colours_), colourStamp_(other.colourStamp_) {
     if (!bits_) throw std::bad_alloc();
     std::memcpy(bits_.get(), other.bits_.get(), size_);
 }
@@ -89,20 +95,35 @@ std::size_t Surface::tableSize() const {
 }
 
 void Surface::setColourTable(std::span<const RGBQUAD> colours) {
-    auto table = colourTable();
+    std::span<RGBQUAD> table(table_.data(), tableSize());
     std::size_t n = std::min(table.size(), colours.size());
     std::copy_n(colours.begin(), n, table.begin());
     std::fill(table.begin() + static_cast<std::ptrdiff_t>(n), table.end(), RGBQUAD{0, 0, 0, 0});
+    tableChanged();
 }
 
-std::uint8_t* Surface::row(int y) {
-    int stored = topDown_ ? y : height_ - 1 - y;
-    return bits_.get() + static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);
+void Surface::tableChanged() {
+    for (std::size_t i = 0; i < tableSize(); ++i)
+        colours_[i] = pixelFromQuad(table_[i]);
+    colourStamp_ = ++gNextColourStamp;
+    nearest_ = {};
+    for (auto& map : indexMaps_)
+        map.reset();
 }
 
-const std::uint8_t* Surface::row(int y) const {
-    int stored = topDown_ ? y : height_ - 1 - y;
-    return bits_.get() + static_cast<std::size_t>(stored) * static_cast<std::size_t>(stride_);
+const Surface::IndexMap& Surface::indexMapFrom(const Surface& source) const {
+    for (const auto& map : indexMaps_)
+        if (map && map->sourceStamp == source.colourStamp()) return *map;
+    auto& slot = indexMaps_[nextIndexMap_];
+    nextIndexMap_ = (nextIndexMap_ + 1) % indexMaps_.size();
+    slot = std::make_unique<IndexMap>();
+    slot->sourceStamp = source.colourStamp();
+    auto from = source.colours();
+    auto here = colours();
+    slot->identical = std::equal(from.begin(), from.end(), here.begin(), here.end());
+    for (std::size_t i = 0; i < from.size(); ++i)
+        slot->values[i] = slot->identical ? static_cast<std::uint32_t>(i) : valueForColour(from[i]);
+    return *slot;
 }
 
 std::uint32_t Surface::value(int x, int y) const {
@@ -151,12 +172,17 @@ void Surface::setValue(int x, int y, std::uint32_t v) {
 Pixel32 Surface::colourAt(int x, int y) const {
     std::uint32_t v = value(x, y);
     if (format_ == PixelFormat::Rgb32) return v;
-    return pixelFromQuad(table_[v]);
+    return colours_[v];
 }
 
 std::uint32_t Surface::valueForColour(Pixel32 colour) const {
     if (format_ == PixelFormat::Rgb32) return colour & 0xFFFFFF;
-    return static_cast<std::uint32_t>(nearestColourIndex(colourTable(), colour));
+    // The same few colours (text, background, brushes) are asked for again and again.
+    NearestMemo& memo = nearest_[(colour ^ (colour >> 8) ^ (colour >> 16)) % nearest_.size()];
+    if (!memo.known || memo.colour != colour)
+        memo =
+            NearestMemo{colour, static_cast<std::uint32_t>(nearestColourIndex(colourTable(), colour)), true};
+    return memo.value;
 }
 
 void Surface::fill(std::uint32_t v) {

@@ -61,16 +61,34 @@ class Surface {
     std::span<std::uint8_t> bits() { return {bits_.get(), size_}; }
     std::span<const std::uint8_t> bits() const { return {bits_.get(), size_}; }
     // The bytes of row y counted from the top of the picture.
-    std::uint8_t* row(int y);
-    const std::uint8_t* row(int y) const;
+    std::uint8_t* row(int y) { return bits_.get() + rowOffset(y); }
+    const std::uint8_t* row(int y) const { return bits_.get() + rowOffset(y); }
 
     // The colour table: 256 entries for an 8-bit surface, 2 for a 1-bit one (black and white unless
-    // set), none for 32 bits.
-    std::span<RGBQUAD> colourTable() { return std::span<RGBQUAD>(table_.data(), tableSize()); }
+    // set), none for 32 bits. Read only: a new table goes through setColourTable, so that what is
+    // cached from the old one goes too.
     std::span<const RGBQUAD> colourTable() const {
         return std::span<const RGBQUAD>(table_.data(), tableSize());
     }
     void setColourTable(std::span<const RGBQUAD> colours);
+    // The colour table as 32-bit colours, kept with it (empty for 32 bits).
+    std::span<const Pixel32> colours() const {
+        return std::span<const Pixel32>(colours_.data(), tableSize());
+    }
+    // Changes with every new colour table, and no two different tables ever had the same one: what
+    // is converted through a table is cached under its stamp.
+    std::uint64_t colourStamp() const { return colourStamp_; }
+
+    // How the indices of an 8-bit source stand on this 8-bit surface: index for index when both
+    // tables hold the same colours, otherwise each source colour's nearest entry here. Kept for the
+    // last few source tables until either table changes, as sprites of a few sheets go onto one
+    // back buffer again and again.
+    struct IndexMap {
+        std::uint64_t sourceStamp = 0;
+        bool identical = false;
+        std::array<std::uint32_t, 256> values{};
+    };
+    const IndexMap& indexMapFrom(const Surface& source) const;
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     // The stored value of a pixel (a bit, an index or 0x00RRGGBB); x, y must be inside.
@@ -84,7 +102,11 @@ class Surface {
     void fill(std::uint32_t v);
 
   private:
+    std::size_t rowOffset(int y) const {
+        return static_cast<std::size_t>(topDown_ ? y : height_ - 1 - y) * static_cast<std::size_t>(stride_);
+    }
     std::size_t tableSize() const;
+    void tableChanged();
 
     PixelFormat format_;
     int width_;
@@ -99,6 +121,17 @@ class Surface {
     std::size_t size_;
     std::unique_ptr<std::uint8_t[], Free> bits_;
     std::array<RGBQUAD, 256> table_{};
+    std::array<Pixel32, 256> colours_{};
+    std::uint64_t colourStamp_ = 0;
+    // Caches of conversions through the table, emptied when it changes (copies start empty).
+    struct NearestMemo {
+        Pixel32 colour = 0;
+        std::uint32_t value = 0;
+        bool known = false;
+    };
+    mutable std::array<NearestMemo, 16> nearest_{};
+    mutable std::array<std::unique_ptr<IndexMap>, 4> indexMaps_{};
+    mutable std::size_t nextIndexMap_ = 0;
 };
 
 } // namespace platform

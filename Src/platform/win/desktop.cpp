@@ -10,6 +10,7 @@
 #include "platform/gdi/pixel_rows.h"
 #include "platform/gdi/png_export.h"
 #include "platform/gdi/rect.h"
+#include "platform/gdi/rect_list.h"
 #include "platform/gdi/shapes.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/control_classes.h"
@@ -28,7 +29,9 @@ std::uint64_t gLastPresent = 0;
 
 // What changed on the desktop since the last frame, and what that frame showed: the visible
 // top-level windows from the bottom up, where they were and the picture they had then.
-std::vector<RECT> gMarked;
+// Beyond this many rectangles, the two closest become one.
+constexpr std::size_t kMaxMarked = 32;
+RectList gMarked(kMaxMarked);
 struct Shown {
     HWND window;
     RECT rect;
@@ -38,25 +41,13 @@ std::vector<Shown> gShown;
 bool gPresentedOnce = false;
 bool gDrawingFrames = false;
 HCURSOR gShownCursor = nullptr;
-// Beyond this many rectangles one covering them all costs less to compose than the list.
-constexpr std::size_t kMaxMarked = 32;
 
 RECT desktopRect() {
     return RECT{0, 0, desktopWidth(), desktopHeight()};
 }
 
-RECT unite(const RECT& a, const RECT& b) {
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
 bool sameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-bool covers(const RECT& outer, const RECT& inner) {
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
 }
 
 // Drawing through a window's DC: the DC's area of a visible top-level window's picture, on the
@@ -158,7 +149,7 @@ void refreshFrames(const std::vector<Shown>& shown) {
             for (int y = part.top; y < part.bottom; ++y, at += width) {
                 if (std::memcmp(before.data() + at, surface.row(y) + 4 * part.left, width) == 0) continue;
                 RECT row{part.left, y, part.right, y + 1};
-                changed = rectEmpty(changed) ? row : unite(changed, row);
+                changed = rectEmpty(changed) ? row : rectUnion(changed, row);
             }
             if (!rectEmpty(changed))
                 markDesktop(RECT{w->rect.left + changed.left, w->rect.top + changed.top,
@@ -314,22 +305,11 @@ const Surface& composeDesktop() {
 }
 
 void markDesktop(const RECT& area) {
-    RECT r = rectIntersection(area, desktopRect());
-    if (rectEmpty(r)) return;
-    for (const RECT& m : gMarked)
-        if (covers(m, r)) return;
-    std::erase_if(gMarked, [&](const RECT& m) { return covers(r, m); });
-    gMarked.push_back(r);
-    if (gMarked.size() > kMaxMarked) {
-        RECT all = gMarked.front();
-        for (const RECT& m : gMarked)
-            all = unite(all, m);
-        gMarked.assign(1, all);
-    }
+    gMarked.add(rectIntersection(area, desktopRect()));
 }
 
-const std::vector<RECT>& markedDesktop() {
-    return gMarked;
+std::span<const RECT> markedDesktop() {
+    return gMarked.rects();
 }
 
 void presentDesktop(bool force) {
@@ -349,17 +329,20 @@ void presentDesktop(bool force) {
     shown = visibleWindows();
     markLayoutChanges(shown);
     gShown = std::move(shown);
-    if (backend.takeFullFrameRequest() || !gPresentedOnce) gMarked.assign(1, desktopRect());
+    if (backend.takeFullFrameRequest() || !gPresentedOnce) {
+        gMarked.clear();
+        gMarked.add(desktopRect());
+    }
     gPresentedOnce = true;
     if (gMarked.empty()) return;
     std::vector<gdi::Layer> layers;
     for (const Shown& s : gShown)
         layers.push_back({s.surface.get(), s.rect.left, s.rect.top});
     Surface& screen = *screenSurface();
-    for (const RECT& r : gMarked)
+    const std::vector<RECT> changed(gMarked.rects().begin(), gMarked.rects().end());
+    gMarked.clear();
+    for (const RECT& r : changed)
         gdi::composeLayers(screen, kDesktopColour, layers, r);
-    std::vector<RECT> changed;
-    changed.swap(gMarked);
     backend.present(screen, changed);
 }
 

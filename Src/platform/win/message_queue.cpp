@@ -58,7 +58,7 @@ bool takeFrom(std::deque<MSG>& queue, MSG* msg, HWND filter, UINT lo, UINT hi, b
 bool takePaint(MSG* msg, HWND filter) {
     auto& ws = windowSystem();
     for (auto& [id, w] : ws.windows) {
-        if (w->update.left >= w->update.right || w->update.top >= w->update.bottom) continue;
+        if (w->update.empty()) continue;
         if (!platform::reallyVisible(*w) || !windowMatches(filter, w->handle)) continue;
         *msg = MSG{w->handle, WM_PAINT, 0, 0, static_cast<DWORD>(platform::now()), ws.cursorPos};
         return true;

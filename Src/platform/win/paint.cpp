@@ -111,46 +111,53 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
 BOOL ValidateRect(HWND window, const RECT* rect) {
     WindowRecord* w = windowSystem().find(window);
     if (w == nullptr) return FALSE;
-    // The update area is kept as one rectangle: it becomes valid once the validated part covers it.
-    if (rect == nullptr || (rect->left <= w->update.left && rect->top <= w->update.top &&
-                            rect->right >= w->update.right && rect->bottom >= w->update.bottom)) {
-        w->update = RECT{};
-        w->eraseBackground = false;
-    }
+    // The update area's rectangles become valid one by one, once the validated part covers each.
+    if (rect == nullptr)
+        w->update.clear();
+    else
+        w->update.removeCovered(*rect);
+    if (w->update.empty()) w->eraseBackground = false;
     return TRUE;
 }
 
 BOOL UpdateWindow(HWND window) {
     WindowRecord* w = windowSystem().find(window);
     if (w == nullptr) return FALSE;
-    if (!platform::rectEmpty(w->update) && platform::reallyVisible(*w)) SendMessageA(window, WM_PAINT, 0, 0);
+    if (!w->update.empty() && platform::reallyVisible(*w)) SendMessageA(window, WM_PAINT, 0, 0);
     return TRUE;
 }
 
 BOOL GetUpdateRect(HWND window, RECT* rect, BOOL) {
     WindowRecord* w = windowSystem().find(window);
     if (w == nullptr) return FALSE;
-    if (rect != nullptr) *rect = platform::rectEmpty(w->update) ? RECT{} : w->update;
-    return platform::rectEmpty(w->update) ? FALSE : TRUE;
+    if (rect != nullptr) *rect = w->update.bounds();
+    return w->update.empty() ? FALSE : TRUE;
 }
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     WindowRecord* w = windowSystem().find(window);
     if (w == nullptr || paint == nullptr) return nullptr;
     *paint = PAINTSTRUCT{};
-    paint->rcPaint = platform::rectEmpty(w->update) ? RECT{} : w->update;
+    paint->rcPaint = w->update.bounds();
     bool erase = w->eraseBackground;
-    w->update = RECT{};
+    const platform::RectList update = std::move(w->update);
+    w->update.clear();
     w->eraseBackground = false;
     HDC dc = nullptr;
     platform::connectWindowSurfaces();
     if (auto target = targetFor(window, false)) {
-        // Painting touches only what needed it.
-        RECT area = paint->rcPaint;
-        RECT onSurface{area.left + target->origin.x, area.top + target->origin.y,
-                       area.right + target->origin.x, area.bottom + target->origin.y};
-        target->clip = platform::rectIntersection(target->clip, onSurface);
+        // Painting touches only what needed it: the update area's rectangles, each kept apart.
+        const POINT at = target->origin;
+        const RECT surface{0, 0, target->surface->width(), target->surface->height()};
+        platform::RectList onSurface(platform::kUpdateRectangles);
+        for (const RECT& r : update.rects())
+            onSurface.add(RECT{r.left + at.x, r.top + at.y, r.right + at.x, r.bottom + at.y});
+        const RECT within = platform::rectIntersection(target->clip, surface);
+        target->region = onSurface.disjoint(within);
+        target->clip = platform::rectIntersection(within, onSurface.bounds());
         if (platform::rectEmpty(target->clip)) target->clip = RECT{0, 0, 0, 0};
+        // One rectangle is the clip itself.
+        if (target->region.size() <= 1) target->region.clear();
         dc = platform::createSurfaceDC(*target, window);
     }
     paint->hdc = dc;

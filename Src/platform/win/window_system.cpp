@@ -468,14 +468,7 @@ void invalidate(WindowRecord& w, const RECT* rect, bool erase) {
     r.right = std::min(r.right, all.right);
     r.bottom = std::min(r.bottom, all.bottom);
     if (r.left < r.right && r.top < r.bottom) {
-        if (w.update.left >= w.update.right || w.update.top >= w.update.bottom) {
-            w.update = r;
-        } else {
-            w.update.left = std::min(w.update.left, r.left);
-            w.update.top = std::min(w.update.top, r.top);
-            w.update.right = std::max(w.update.right, r.right);
-            w.update.bottom = std::max(w.update.bottom, r.bottom);
-        }
+        w.update.add(r);
         if (erase) w.eraseBackground = true;
     }
     // A DC clips to one rectangle, so a parent's painting covers its children whatever its

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gdi/rect_list.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 
@@ -53,6 +54,9 @@ struct ScrollBarState {
     bool disabled = false;
 };
 
+// The most rectangles a window's update area keeps apart.
+inline constexpr std::size_t kUpdateRectangles = 16;
+
 struct WindowRecord {
     HWND handle = nullptr;
     std::shared_ptr<const WindowClassRecord> windowClass;
@@ -73,8 +77,9 @@ struct WindowRecord {
     bool destroying = false;
     bool iconic = false;
     HGDIOBJ font = nullptr;
-    // What still needs painting, in client coordinates; empty when valid.
-    RECT update{};
+    // What still needs painting, in client coordinates; empty when valid. A few rectangles, so that
+    // small changes far apart are painted (and shown) as themselves.
+    RectList update{kUpdateRectangles};
     bool eraseBackground = false;
     bool painting = false;
     std::unique_ptr<DialogState> dialog;
