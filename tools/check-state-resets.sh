@@ -80,6 +80,9 @@ for obj in sorted(objects):
             continue
         if section.startswith(".data.rel.ro") or "DW.ref." in section or symbol.startswith("guard variable"):
             continue
+        # The compiler's own (the sanitizers' descriptions of globals and types): reserved names.
+        if symbol.startswith("__"):
+            continue
         name = short_name(symbol)
         if name == "kStateReset":
             continue
