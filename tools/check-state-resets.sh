@@ -2,8 +2,9 @@
 # Fails when a module of the game keeps file-scope state and registers no reset for it
 # (Src/shell/state_resets.h). It reads the symbol tables of the library's compiled objects: a
 # variable in a writable data section (.bss, .data, thread-local) is state, whether it lies at
-# namespace scope, in an anonymous namespace or inside a function; a module registers when its
-# object calls StateReset's constructor. A variable that needs no reset (a registration of its own
+# namespace scope, in an anonymous namespace or inside a function (a constant, named kName, is not,
+# though one made at start-up lies there too); a module registers when its object calls
+# StateReset's constructor. A variable that needs no reset (a registration of its own
 # kind, a table built once from constants) is listed in the exemption list with its reason; a line
 # there that no longer matches a variable fails too, so that the list cannot outlive its reasons.
 # The platform layer is left out: the headless backend puts its own state back.
@@ -84,7 +85,9 @@ for obj in sorted(objects):
         if symbol.startswith("__"):
             continue
         name = short_name(symbol)
-        if name == "kStateReset":
+        # A kName is a constant by the project's naming; one whose constructor runs at start-up (a
+        # registration, a table made from constant text) lies in writable data all the same.
+        if re.match(r"k[A-Z]", name):
             continue
         hit = [n for n, fp, np in exempt if fnmatch.fnmatchcase(module, fp) and fnmatch.fnmatchcase(name, np)]
         used.update(hit)

@@ -38,6 +38,9 @@ expect pass "" "state with its registration" "$work/none.txt" "$registered"
 constants=$(module constants data/limits.cpp 'constexpr int kLimit = 3; const char* const kName = "x";
 const char* name(int i) { return i < kLimit ? kName : nullptr; }')
 expect pass "" "constants only" "$work/none.txt" "$constants"
+made=$(module made shell/menu.cpp 'struct Registration { Registration(int id); int id; };
+const Registration kMenuRegistration{3};')
+expect pass "" "a constant made at start-up" "$work/none.txt" "$made"
 
 platform=$(module platform platform/win/desk.cpp 'int gDesk = 0; int desk() { return ++gDesk; }')
 expect pass "" "the platform layer, which resets itself" "$work/none.txt" "$platform"
