@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     if (!chooseSettings(options)) return 2;
     if (options.help) return printHelp(argv[0]);
     if (options.version) {
-        std::printf("qorv %s\n", QORV_VERSION);
+        std::printf("qorv %s\n", gameVersion());
         return 0;
     }
 

@@ -14,6 +14,7 @@
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_membership.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
@@ -360,7 +361,8 @@ std::vector<WORD> troopsOfSquadron(WORD country, WORD corps) {
     std::vector<WORD> troops;
     if (country >= troopCountryLimit(TroopCountryBound::Scenario)) return troops;
     const WORD count = getMaxTroop(country);
-    for (WORD t = 0; t < count; ++t)
+    for (WORD t = nextSquadronCandidate(country, corps, 0); t < count;
+         t = nextSquadronCandidate(country, corps, t + 1))
         if (checkTDsubordFor(country, t, corps) == 1) troops.push_back(t);
     return troops;
 }

@@ -22,12 +22,6 @@ void reportRange(std::string_view kind, std::string_view accessor) {
     showErrorMessage(sj(text));
 }
 
-bool checkRange(std::uint32_t value, std::uint32_t bound, std::string_view kind, std::string_view accessor) {
-    if (value < bound) return true;
-    reportRange(kind, accessor);
-    return false;
-}
-
 bool ModuleTable::allocate(std::size_t size) {
     try {
         bytes_.assign(size, 0);

@@ -10,13 +10,20 @@
 
 #include "platform/win/types.h"
 
-// Range check of one index or value. Out of range, it reports "<kind>(<accessor>)\n" through
-// showErrorMessage and gives false; the caller then returns its default and changes nothing.
-// kind and accessor are UTF-8 source text; the message is shown in cp932.
-bool checkRange(std::uint32_t value, std::uint32_t bound, std::string_view kind, std::string_view accessor);
-
 // Reports "<kind>(<accessor>)\n" without a test, for checks that are not a plain bound.
 void reportRange(std::string_view kind, std::string_view accessor);
+
+// Range check of one index or value. Out of range, it reports "<kind>(<accessor>)\n" through
+// showErrorMessage and gives false; the caller then returns its default and changes nothing.
+// kind and accessor are UTF-8 source text; the message is shown in cp932. Inline: every accessor
+// of every table passes here, and nearly always in range.
+inline bool checkRange(std::uint32_t value, std::uint32_t bound, std::string_view kind,
+                       std::string_view accessor) {
+    if (value < bound) [[likely]]
+        return true;
+    reportRange(kind, accessor);
+    return false;
+}
 
 // Little-endian fields inside a table's bytes.
 inline std::uint16_t loadLe16(const BYTE* p) {

@@ -229,6 +229,17 @@ void rresetMCredrow(WORD x, WORD y, WORD width, WORD height) {
     markRedrawRect(x, y, width, height, false, "rresetMCredrow");
 }
 
+static_assert(kTacMapSide <= 64, "a row's redraw marks fit one word");
+
+std::uint64_t getMCredrowRow(WORD y) {
+    if (!checkRange(y, kTacMapSide, "マップＹ座標", "getMCredrowRow") || !gMarks.allocated()) return 0;
+    const BYTE* row = gMarks.data() + std::uint32_t{y} * kTacMapSide;
+    std::uint64_t marked = 0;
+    for (std::uint32_t x = 0; x < kTacMapSide; ++x)
+        if ((row[x] & kMarkRedraw) != 0) marked |= std::uint64_t{1} << x;
+    return marked;
+}
+
 void setMCredrowAround(WORD x, WORD y) {
     int sx = 0, w = 0, sy = 0, h = 0;
     aroundUnit(x, sx, w);

@@ -52,6 +52,9 @@ void setMCredrow(WORD x, WORD y);
 void resetMCredrow(WORD x, WORD y);
 void rsetMCredrow(WORD x, WORD y, WORD width, WORD height);
 void rresetMCredrow(WORD x, WORD y, WORD width, WORD height);
+// The redraw marks of map row y at once: bit x set when cell (x, y) is marked. 0 for a row off the
+// map (reported) or before the tables exist.
+std::uint64_t getMCredrowRow(WORD y);
 // Marks the cells under and around a unit at a position in map units: from the cell up and left
 // of its own, 2 cells across when x is on a cell edge, else 3 (the same down), cut to the map.
 void setMCredrowAround(WORD x, WORD y);

@@ -5,6 +5,7 @@
 
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/troop_membership.h"
 #include "data/troop_records.h"
 #include "data/unit_types.h"
 
@@ -104,7 +105,10 @@ bool moveTargetCountry(WORD, std::uint32_t v) {
     void setTD##name(WORD country, WORD troop, ArgT value) {                                                 \
         const std::uint32_t v = value;                                                                       \
         const FieldSpec spec{Rec::rec, offset, Bound::bound, 0, 0, nullptr, check, kind};                    \
-        if (BYTE* f = fieldAt(spec, country, troop, "setTD" #name, 0, &v)) storeLe<T>(f, static_cast<T>(v)); \
+        if (BYTE* f = fieldAt(spec, country, troop, "setTD" #name, 0, &v)) {                                 \
+            storeLe<T>(f, static_cast<T>(v));                                                                \
+            troopByteWritten(Rec::rec, offset, country, troop);                                              \
+        }                                                                                                    \
     }
 QORV_TROOP_SCALAR_FIELDS(QORV_TROOP_SCALAR)
 #undef QORV_TROOP_SCALAR

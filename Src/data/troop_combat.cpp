@@ -338,6 +338,16 @@ BYTE checkTDarmyOverrun(WORD country, WORD troop) {
     return (loadLe16(record + troop_field::kPortWord) & kOverrunBit) != 0 ? 1 : 0;
 }
 
+WORD nextTDarmyOverrun(WORD country, WORD from) {
+    if (country >= kTroopCountryCount) return 0;
+    const WORD count = kTroopCapacity[country];
+    if (!troopRecords().allocated()) return count;
+    for (WORD troop = from; troop < count; ++troop)
+        if ((loadLe16(troopRecordOf(country, troop) + troop_field::kPortWord) & kOverrunBit) != 0)
+            return troop;
+    return count;
+}
+
 WORD getTDarmyOverrun(WORD country, WORD troop, WORD* out) {
     const BYTE* record = troopRecordAt(country, troop, "getTDarmyOverrun");
     if (record == nullptr) return 0;

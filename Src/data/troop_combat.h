@@ -62,6 +62,10 @@ inline constexpr WORD kOverrunNoTarget = 225;
 void setTDarmyOverrun(WORD country, WORD troop, WORD target, BYTE direction, WORD value);
 void clearTDarmyOverrun(WORD country, WORD troop);
 BYTE checkTDarmyOverrun(WORD country, WORD troop);
+// The first troop of the country from `from` on for which checkTDarmyOverrun answers 1, read
+// straight from the country's block (the map asks this of every troop on each drawing); getMaxTroop
+// of the country when there is none.
+WORD nextTDarmyOverrun(WORD country, WORD from);
 // Gives direction << 8 | target and writes the value to out.
 WORD getTDarmyOverrun(WORD country, WORD troop, WORD* out);
 void getTDarmyOverrunPos(WORD country, WORD troop, WORD* out);

@@ -17,6 +17,7 @@
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
+#include "data/troop_membership.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
@@ -419,8 +420,7 @@ void resetTDstrActions(int mode) {
     const WORD countries = troopCountryLimit(TroopCountryBound::Scenario);
     for (WORD c = 0; c < countries; ++c) {
         const WORD count = getMaxTroop(c);
-        for (WORD t = 0; t < count; ++t) {
-            if (checkTDexistence(c, t) == 0) continue;
+        for (WORD t = nextExistingTroop(c, 0); t < count; t = nextExistingTroop(c, t + 1)) {
             if (mode == 0) setTDwWork(c, t, 0);
             if (checkTDstrActionContinue(c, t) != 0) continue;
             if (mode == 0) {
@@ -493,6 +493,7 @@ WORD newTroopData(WORD country, WORD corps, WORD unitType) {
     BYTE* record = troopRecordAt(country, troop, "newTroopData");
     if (record == nullptr) return kNoTroopNumber;
     std::memset(record, 0, kTroopRecordSize);
+    troopRecordWritten(country, troop);
     bsetTDstatus(country, troop, 0x01);
     setTDnoCorps(country, troop, corps);
     setTDnoUnit(country, troop, unitType);

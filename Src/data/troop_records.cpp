@@ -44,7 +44,8 @@ bool checkTroopIndex(WORD country, WORD troop, std::string_view accessor, TroopC
     // Before the tables exist there is no troop to reach; start-up has already stopped then.
     if (!gTroops.allocated()) return false;
     if (!checkRange(country, troopCountryLimit(bound), "国番号", accessor)) return false;
-    return checkRange(troop, getMaxTroop(country), "部隊番号", accessor);
+    // The country is one of the table's blocks now: its size is getMaxTroop's answer.
+    return checkRange(troop, kTroopCapacity[country], "部隊番号", accessor);
 }
 
 void mappingTroop(WORD country) {

@@ -1,5 +1,6 @@
 #include "data/troop_status.h"
 
+#include "data/troop_membership.h"
 #include "data/troop_records.h"
 
 namespace {
@@ -41,9 +42,11 @@ BYTE* status2Of(WORD country, WORD troop, std::string_view accessor) {
     }                                                                                                        \
     void set(WORD country, WORD troop, BYTE mask) {                                                          \
         setBits(troopFieldAt(Rec::rec, offset, country, troop, #set, Bound::bound), mask);                   \
+        troopByteWritten(Rec::rec, offset, country, troop);                                                  \
     }                                                                                                        \
     void reset(WORD country, WORD troop, BYTE mask) {                                                        \
         clearBits(troopFieldAt(Rec::rec, offset, country, troop, #reset, Bound::bound), mask);               \
+        troopByteWritten(Rec::rec, offset, country, troop);                                                  \
     }
 QORV_TROOP_MASK_FIELDS(QORV_TROOP_MASK)
 #undef QORV_TROOP_MASK
@@ -97,9 +100,11 @@ BYTE checkTDexistence(WORD country, WORD troop) {
 #define QORV_TROOP_NAMED_BIT(name, rec, offset, bit)                                                         \
     void setTD##name(WORD country, WORD troop) {                                                             \
         setBits(troopFieldAt(Rec::rec, offset, country, troop, "setTD" #name), bit);                         \
+        troopByteWritten(Rec::rec, offset, country, troop);                                                  \
     }                                                                                                        \
     void resetTD##name(WORD country, WORD troop) {                                                           \
         clearBits(troopFieldAt(Rec::rec, offset, country, troop, "resetTD" #name), bit);                     \
+        troopByteWritten(Rec::rec, offset, country, troop);                                                  \
     }                                                                                                        \
     BYTE checkTD##name(WORD country, WORD troop) {                                                           \
         return testBits(troopFieldAt(Rec::rec, offset, country, troop, "checkTD" #name), bit);               \

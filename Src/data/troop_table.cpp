@@ -10,6 +10,7 @@
 #include "data/data_module.h"
 #include "data/fleet_table.h"
 #include "data/runtime_state.h"
+#include "data/troop_membership.h"
 #include "data/troop_records.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
@@ -57,6 +58,7 @@ BlockLength troopLengthWidth() {
 } // namespace
 
 int allocTroopTables() {
+    troopTableWritten();
     if (!troopTacIndexTable().allocate(kTroopTacIndexSize)) return 0;
     if (!troopRecords().allocate(kTroopTableSize)) return 0;
     if (!tacTroopRecords().allocate(kTacTroopTableSize)) return 0;
@@ -64,6 +66,7 @@ int allocTroopTables() {
 }
 
 int freeTroopTables() {
+    troopTableWritten();
     if (!troopTacIndexTable().release()) return 0;
     if (!troopRecords().release()) return 0;
     if (!tacTroopRecords().release()) return 0;
@@ -71,6 +74,7 @@ int freeTroopTables() {
 }
 
 void clearTroopTables() {
+    troopTableWritten();
     std::ranges::fill(troopRecords().bytes(), BYTE{0});
     std::ranges::fill(tacTroopRecords().bytes(), BYTE{0});
 }
@@ -79,6 +83,7 @@ void allclrTroopData(WORD country) {
     if (!troopRecords().allocated() || !checkRange(country, kTroopCountryCount, "国番号", "allclrTroopData"))
         return;
     std::fill_n(troopRecords().data() + blockOffset(country), blockSize(country), BYTE{0});
+    troopTableWritten();
 }
 
 int saveTroopTables(HANDLE file) {
@@ -113,6 +118,7 @@ int loadTroopTables(HANDLE file) {
         if (readDataFile(file, rest.data(), restSize) != restSize) return 0;
     }
     std::ranges::copy(troops, troopRecords().data());
+    troopTableWritten();
     std::ranges::copy(tac, tacTroopRecords().data());
     std::ranges::copy(index, troopTacIndexTable().data());
     return 1;
@@ -137,6 +143,7 @@ void snapTroopTables(WORD country, int mode, int restore) {
         return;
     }
     troopRecords().snap(mode, restore);
+    troopTableWritten();
     tacTroopRecords().snap(mode, restore);
 }
 
@@ -239,8 +246,10 @@ void checkprocTDdeleteFlag(WORD country, WORD troop) {
     // This one report has always carried a blank before its parenthesis.
     if (!checkRange(troop, getMaxTroop(country), "部隊番号", "checkprocTDdeleteFlag ")) return;
     BYTE* record = troopRecordOf(country, troop);
-    if ((loadLe16(record + troop_field::kRepairWord) & 0x8000) != 0)
+    if ((loadLe16(record + troop_field::kRepairWord) & 0x8000) != 0) {
         std::fill_n(record, kTroopRecordSize, BYTE{0});
+        troopRecordWritten(country, troop);
+    }
 }
 
 namespace {

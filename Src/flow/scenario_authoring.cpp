@@ -123,6 +123,10 @@ void placePhaseFleets(BYTE phase) {
         // At sea now: a fleet still marked as staying in port would have its map point read as a
         // base number far past the base table. Its squadrons, which took its port, go with it.
         bresetFDstatus(0, fleet, 0x80);
+        // With no move to make, as a fleet put out of port has: a target list of zeros reads as a
+        // route from the map's corner, and the first day's movement would sail the fleet there.
+        for (WORD slot = 0; slot < kStrTargetCount; ++slot)
+            setFDstrTarget(0, fleet, slot, &kNoStrTarget);
         for (WORD corps = 0; corps < kSquadronsPerPower; ++corps) {
             if (!checkCpDexistence(0, corps) || getCpDnoFleet(0, corps) != fleet) continue;
             setCpDposition(0, corps, &point);

@@ -497,8 +497,42 @@ void drawBitmapAt(HBITMAP bitmap, int x, int y, int width, int height) {
     blitBitmap(x, y, bitmap, 0, 0, width, height);
 }
 
+namespace {
+// The rectangle of the innermost MaskedBlitClip alive, if any.
+RECT gMaskedClip{};
+bool gMaskedClipOn = false;
+} // namespace
+
+MaskedBlitClip::MaskedBlitClip(const RECT& area) : outer_(gMaskedClip), hadOuter_(gMaskedClipOn) {
+    gMaskedClip = area;
+    if (hadOuter_)
+        gMaskedClip = RECT{std::max(area.left, outer_.left), std::max(area.top, outer_.top),
+                           std::min(area.right, outer_.right), std::min(area.bottom, outer_.bottom)};
+    gMaskedClipOn = true;
+}
+
+MaskedBlitClip::~MaskedBlitClip() {
+    gMaskedClip = outer_;
+    gMaskedClipOn = hadOuter_;
+}
+
 void blitMasked(int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int width, int height) {
     if (!bitmap) return;
+    if (gMaskedClipOn) {
+        // The mask is made pixel for pixel from the source, so a part of the picture draws exactly
+        // what the whole would there.
+        const int left = std::max<int>(x, gMaskedClip.left);
+        const int top = std::max<int>(y, gMaskedClip.top);
+        const int right = std::min<int>(x + width, gMaskedClip.right);
+        const int bottom = std::min<int>(y + height, gMaskedClip.bottom);
+        if (left >= right || top >= bottom) return;
+        sourceX += left - x;
+        sourceY += top - y;
+        x = left;
+        y = top;
+        width = right - left;
+        height = bottom - top;
+    }
     SourceDC source(bitmap);
     if (!source) return;
     MaskDC mask(width, height);

@@ -102,6 +102,20 @@ void blitBitmap(int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int widt
 void drawBitmapAt(HBITMAP bitmap, int x, int y, int width, int height);
 // Black (PALETTERGB black) in the source is transparent: the destination under it is kept.
 void blitMasked(int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int width, int height);
+// While one lives, blitMasked draws only the part of its picture inside the rectangle (drawing DC
+// pixels), so that a painter redrawing a few cells leaves the pixels round them as they are. They
+// nest: an inner one cuts within the outer.
+class MaskedBlitClip {
+  public:
+    explicit MaskedBlitClip(const RECT& area);
+    MaskedBlitClip(const MaskedBlitClip&) = delete;
+    MaskedBlitClip& operator=(const MaskedBlitClip&) = delete;
+    ~MaskedBlitClip();
+
+  private:
+    RECT outer_;
+    bool hadOuter_;
+};
 // A monochrome source drawn in two colours: 0 bits in the text colour, 1 bits in the background.
 void blitMonoBitmap(int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int width, int height,
                     COLORREF background, COLORREF text);

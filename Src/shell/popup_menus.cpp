@@ -9,6 +9,7 @@
 #include "Class/window_handles.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
+#include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
 #include "platform/win/system_metrics.h"
@@ -174,6 +175,11 @@ class SelectMenuDialog : public PaletteDialog {
     }
     LONG onClose(WindowMessage&) override {
         choose(-1);
+        return 1;
+    }
+    // Escape comes as the cancel command: it cancels as the right button does.
+    LONG onCommand(WindowMessage& msg) override {
+        if (LOWORD(msg.wParam) == IDCANCEL) choose(-1);
         return 1;
     }
     void destroyDialog() override { gMenus[level_] = {}; }
@@ -342,6 +348,10 @@ class LineMenuDialog : public PaletteDialog {
     }
     LONG onClose(WindowMessage&) override {
         cancel();
+        return 1;
+    }
+    LONG onCommand(WindowMessage& msg) override {
+        if (LOWORD(msg.wParam) == IDCANCEL) cancel();
         return 1;
     }
     void destroyDialog() override { gLineMenus[level_] = {}; }

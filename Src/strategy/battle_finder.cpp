@@ -13,6 +13,7 @@
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
+#include "data/troop_membership.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
@@ -200,7 +201,9 @@ int findStrBattles() {
     const WORD countries = std::min<WORD>(kMaxCountries, getSDnumCountry());
     for (WORD country = firstCountry; country < countries; ++country) {
         const WORD troops = getMaxTroop(country);
-        for (WORD troop = country == firstCountry ? firstTroop : 0; troop < troops; ++troop) {
+        // Only a troop that exists can attack (findAttack asks again).
+        for (WORD troop = nextExistingTroop(country, country == firstCountry ? firstTroop : 0);
+             troop < troops; troop = nextExistingTroop(country, static_cast<WORD>(troop + 1))) {
             Battle battle;
             if (!findAttack(country, troop, night, battle)) continue;
             // The return from a battle fought on the map scans on from the next troop: this one's

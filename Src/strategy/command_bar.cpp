@@ -174,9 +174,11 @@ bool beforeWarOpens() {
 // The two buttons of a pair share one place on the bar. Outside the phase-by-phase turn, `which`
 // 1 shows the first and hides the second (0 the other way) and the floating button follows; turn by
 // phase, only the second is enabled or (which 1) disabled.
-void swapPair(int first, int second, int which) {
+// A running battle can be paused only through the floating button (153 is on no bar mode), so the
+// battle's pair swaps this way under every setting.
+void swapPair(int first, int second, int which, bool everySetting = false) {
     if (gBar == nullptr) return;
-    if (getStrategyTurn() != 0) {
+    if (everySetting || getStrategyTurn() != 0) {
         const int shown = which == 1 ? first : second;
         const int hidden = which == 1 ? second : first;
         setButton(shown, true, true);
@@ -284,7 +286,7 @@ void swapBarButtonsA(int which) {
 }
 
 void swapBarButtonsB(int which) {
-    swapPair(kResume, kPause, which);
+    swapPair(kResume, kPause, which, true);
 }
 
 void enableCommandBar(int flag) {
@@ -326,6 +328,8 @@ LRESULT floatButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         InvalidateRect(window, nullptr, FALSE);
         PostMessageA(gBar, TB_PRESSBUTTON, static_cast<WPARAM>(gFloatCommand), MAKELONG(FALSE, 0));
         PostMessageA(mainWindow(), WM_COMMAND, static_cast<WPARAM>(gFloatCommand), 0);
+        // The press activated the button: the keyboard (the menu's Alt keys) goes back to the game.
+        SetFocus(mainWindow());
         return 0;
     case WM_PAINT:
         paintFloatButton(window);

@@ -30,7 +30,8 @@ void closeCommandBar();
 void resizeCommandBar();
 // Between the update (122) and end-of-turn (154) buttons: which 1 shows 154.
 void swapBarButtonsA(int which);
-// Between the resume (114) and pause (153) buttons: which 1 shows 114.
+// Between the resume (114) and pause (153) buttons: which 1 shows 114, and the floating button
+// takes the one shown, under every StrategyTurn setting.
 void swapBarButtonsB(int which);
 // Enables or disables the floating button only: the bar itself follows its owner.
 void enableCommandBar(int flag);

@@ -17,6 +17,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_membership.h"
 #include "data/troop_movement.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
@@ -435,8 +436,9 @@ void moveTroopByAction(WORD country, WORD troop) {
 
 void moveTroops(WORD country) {
     const WORD troops = getMaxTroop(country);
-    for (WORD troop = 0; troop < troops; ++troop)
-        if (checkTDexistence(country, troop) == 1) moveTroopByAction(country, troop);
+    for (WORD troop = nextExistingTroop(country, 0); troop < troops;
+         troop = nextExistingTroop(country, troop + 1))
+        moveTroopByAction(country, troop);
 }
 
 DWORD submarinePosition(WORD troop) {
@@ -475,8 +477,7 @@ void trainTroop(WORD troop, bool withFuel) {
 // stationed at a base.
 void trainSquadron(WORD corps, bool typeCheck) {
     const WORD troops = getMaxTroop(0);
-    for (WORD troop = 0; troop < troops; ++troop) {
-        if (checkTDexistence(0, troop) != 1) continue;
+    for (WORD troop = nextExistingTroop(0, 0); troop < troops; troop = nextExistingTroop(0, troop + 1)) {
         const BYTE own = getTDnoCorps(0, troop);
         if (own == corps && !(typeCheck && getTDtype(0, troop) == kAtBaseType)) {
             trainTroop(troop, true);
@@ -537,7 +538,10 @@ void useFDfuel(WORD country, WORD fleet, WORD distance, BYTE speedType) {
 
 void useCpDfuel(WORD country, WORD corps, WORD distance, BYTE speedType) {
     const WORD troops = getMaxTroop(country);
-    for (WORD troop = 0; troop < troops; ++troop)
+    // The next member is looked up after each troop's fuel is taken: a troop that runs dry may be
+    // lost on the way.
+    for (WORD troop = nextSquadronCandidate(country, corps, 0); troop < troops;
+         troop = nextSquadronCandidate(country, corps, troop + 1))
         if (checkTDsubordFor(country, troop, corps) == 1) useTDfuel(country, troop, distance, speedType);
 }
 
@@ -602,9 +606,9 @@ int checkFDcargoFuel(WORD country, WORD fleet) {
     const WORD troops = getMaxTroop(country);
     for (WORD corps = 0; corps < kSquadronsPerPower; ++corps) {
         if (checkCpDexistence(country, corps) != 1 || getCpDnoFleet(country, corps) != fleet) continue;
-        for (WORD troop = 0; troop < troops; ++troop) {
-            if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) == kAtBaseType) continue;
-            if (getTDnoCorps(country, troop) != corps) continue;
+        for (WORD troop = nextTroopWithCorpsByte(country, static_cast<BYTE>(corps), 0); troop < troops;
+             troop = nextTroopWithCorpsByte(country, static_cast<BYTE>(corps), troop + 1)) {
+            if (getTDtype(country, troop) == kAtBaseType) continue;
             const WORD type = getTDnoUnit(country, troop);
             if (getUDtype(type) == kTransportKind) continue;
             ++count;

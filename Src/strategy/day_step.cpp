@@ -20,6 +20,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_membership.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
@@ -290,8 +291,8 @@ void runMajorUnits(bool firstOfMonth, StationCounts& stations) {
         for (WORD s = 0; s < kSquadronsPerPower; ++s)
             if (checkCpDexistence(c, s) == 1) bresetCpDstatus(c, s, 0x64);
         const WORD troops = getMaxTroop(c);
-        for (WORD t = 0; t < troops; ++t) {
-            if (checkTDexistence(c, t) != 1 || getTDtype(c, t) == kNoSquadronType) continue;
+        for (WORD t = nextExistingTroop(c, 0); t < troops; t = nextExistingTroop(c, t + 1)) {
+            if (getTDtype(c, t) == kNoSquadronType) continue;
             if (firstOfMonth) gainExperience(c, t, kMonthlyExperience);
             if (getTDtype(c, t) == kAtBaseType) {
                 const WORD base = getTDnoCorps(c, t);
@@ -310,9 +311,8 @@ void runMinorExperience() {
     for (WORD c = kMajorPowerCount; c < countries(); ++c) {
         if (!inPlay(c)) continue;
         const WORD troops = getMaxTroop(c);
-        for (WORD t = 0; t < troops; ++t)
-            if (checkTDexistence(c, t) == 1 && getTDtype(c, t) != kNoSquadronType)
-                gainExperience(c, t, kMonthlyExperience);
+        for (WORD t = nextExistingTroop(c, 0); t < troops; t = nextExistingTroop(c, t + 1))
+            if (getTDtype(c, t) != kNoSquadronType) gainExperience(c, t, kMonthlyExperience);
     }
 }
 
@@ -512,8 +512,8 @@ void completeTDremodel(WORD country, WORD troop) {
 void supplyScoutingUnits() {
     for (WORD c = 0; c < majorPowers(); ++c) {
         const WORD troops = getMaxTroop(c);
-        for (WORD t = 0; t < troops; ++t) {
-            if (checkTDexistence(c, t) != 1 || getTDtype(c, t) == kNoSquadronType) continue;
+        for (WORD t = nextExistingTroop(c, 0); t < troops; t = nextExistingTroop(c, t + 1)) {
+            if (getTDtype(c, t) == kNoSquadronType) continue;
             const BYTE action = getTDstrAction(c, t);
             const WORD base = getTDnoCorps(c, t);
             if ((action != kScoutingAction && action != kCoverAction) || base == kAboardCorps) continue;

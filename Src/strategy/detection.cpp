@@ -25,6 +25,7 @@
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
+#include "data/troop_membership.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
@@ -228,10 +229,8 @@ bool airPosition(WORD m, WORD t, DWORD& out) {
 
 void listAirSearchers(DetectionRun& run) {
     for (WORD m = 0; m < majorCount(); ++m) {
-        for (WORD t = 0; t < getMaxTroop(m); ++t) {
-            if (checkTDexistence(m, t) != 1 || getTDtype(m, t) == kNewTroop ||
-                getTDstrAction(m, t) != kScoutingAction)
-                continue;
+        for (WORD t = nextExistingTroop(m, 0); t < getMaxTroop(m); t = nextExistingTroop(m, t + 1)) {
+            if (getTDtype(m, t) == kNewTroop || getTDstrAction(m, t) != kScoutingAction) continue;
             AirSearcher a{m,
                           t,
                           airScoutChance(m, t),
@@ -247,8 +246,8 @@ void listAirSearchers(DetectionRun& run) {
 // with a troop keeping watch for it.
 void markScreenedFleets(WORD m, PowerTables& p) {
     std::array<bool, kSquadronsPerPower> watching{};
-    for (WORD t = 0; t < getMaxTroop(m); ++t) {
-        if (checkTDexistence(m, t) != 1 || (getTDfScout(m, t) & kScreenerScout) == 0) continue;
+    for (WORD t = nextExistingTroop(m, 0); t < getMaxTroop(m); t = nextExistingTroop(m, t + 1)) {
+        if ((getTDfScout(m, t) & kScreenerScout) == 0) continue;
         const WORD k = getTDnoCorps(m, t);
         if (k < kSquadronsPerPower) watching[k] = true;
     }

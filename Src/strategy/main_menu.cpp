@@ -39,7 +39,7 @@ MenuTemplate mainMenuTemplate() {
               {item("全体マップ", kCmdStrHq), item("情報", kCmdStrInfo), item("戦歴", kCmdStrResult),
                item("リスト", kCmdStrList), separator(), item("兵器性能表", kCmdWeaponTable)}),
         popup("ｵﾌﾟｼｮﾝ(&O)", {item("ｵﾌﾟｼｮﾝ", kCmdOptions)}),
-        popup("ﾍﾙﾌﾟ(&H)", {item("目次'(&C)", kCmdHelpContents), item("キーワードで検索(&S)", kCmdHelpSearch),
+        popup("ﾍﾙﾌﾟ(&H)", {item("目次(&C)", kCmdHelpContents), item("キーワードで検索(&S)", kCmdHelpSearch),
                            separator(), item("ヘルプの使い方(&H)", kCmdHelpOnHelp), separator(),
                            item("このゲームについて", kCmdAbout)}),
     };

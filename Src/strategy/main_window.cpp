@@ -19,6 +19,7 @@
 #include "platform/win/controls_static.h"
 #include "platform/win/dialog.h"
 #include "platform/win/input.h"
+#include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
@@ -54,6 +55,10 @@ const char* gameMakerName() {
     return sj("Qorv 制作室");
 }
 
+const char* gameVersion() {
+    return QORV_VERSION;
+}
+
 namespace {
 
 HCURSOR gCursors[kMainCursorArrow + 1] = {};
@@ -65,6 +70,11 @@ const StateReset kStateReset(ResetStage::Values, [] {
         cursor = nullptr;
 });
 
+const char* gameVersionText() {
+    static const std::string text = std::string("ver.") + gameVersion();
+    return text.c_str();
+}
+
 const DialogTemplateRegistration kAboutTemplate{[] {
     DialogTemplate t;
     t.id = kAboutDialogId;
@@ -74,7 +84,7 @@ const DialogTemplateRegistration kAboutTemplate{[] {
     const DWORD text = WS_VISIBLE | SS_CENTER;
     t.items.push_back({"STATIC", -1, gameTitle(), text, 0, 10, 16, 300, 18});
     t.items.push_back({"STATIC", -1, gameMakerName(), text, 0, 10, 42, 300, 18});
-    t.items.push_back({"STATIC", -1, "ver.1.46", text, 0, 10, 68, 300, 18});
+    t.items.push_back({"STATIC", -1, gameVersionText(), text, 0, 10, 68, 300, 18});
     t.items.push_back({"BUTTON", 1, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 120, 106, 80, 26});
     return t;
 }()};
@@ -207,6 +217,16 @@ void returnToMenu(HWND window) {
         PostMessageA(window, kMsgBattleToMenu, 0, 0);
 }
 
+// The manual is a page of the data tree shown by the desktop's browser. Where it cannot be shown
+// (no page, no browser), the player is told which file to open.
+void openManual(HWND window, const char* helpFile, UINT command, std::uintptr_t data) {
+    if (WinHelpA(window, helpFile, command, data)) return;
+    const std::string text =
+        sj("マニュアルを開けませんでした。\nブラウザで次のファイルを開いてください。\n") +
+        utf8ToCp932(platform::helpPagePath(helpFile, command));
+    MessageBoxA(window, text.c_str(), sj("ヘルプ"), MB_OK | MB_ICONEXCLAMATION);
+}
+
 // The command and, for the dialogs, the wrapping that keeps the resume button out of reach.
 template <typename Action> void runWrapped(Action action, HWND window) {
     enableCommandBar(0);
@@ -250,20 +270,20 @@ void onCommand(HWND window, WORD id) {
         runWrapped(openWeaponDetailFromMenu, window);
         break;
     case kCmdHelpContents:
-        runWrapped([](HWND w) { WinHelpA(w, getHelpFileName(), HELP_FINDER, 0); }, window);
+        runWrapped([](HWND w) { openManual(w, getHelpFileName(), HELP_FINDER, 0); }, window);
         break;
     case kCmdHelpSearch:
         runWrapped(
             [](HWND w) {
-                WinHelpA(w, getHelpFileName(), HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(""));
+                openManual(w, getHelpFileName(), HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(""));
             },
             window);
         break;
     case kCmdHelpOnHelp:
-        runWrapped([](HWND w) { WinHelpA(w, getHelpFileName(), HELP_HELPONHELP, 0); }, window);
+        runWrapped([](HWND w) { openManual(w, getHelpFileName(), HELP_HELPONHELP, 0); }, window);
         break;
     case kCmdGuide:
-        runWrapped([](HWND w) { WinHelpA(w, getGuideFileName(), HELP_CONTENTS, 0); }, window);
+        runWrapped([](HWND w) { openManual(w, getGuideFileName(), HELP_CONTENTS, 0); }, window);
         break;
     case kCmdMainMenu:
         runWrapped(returnToMenu, window);
@@ -351,6 +371,10 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_PALETTECHANGED:
         return onPaletteChanged(window, message, wParam, lParam);
+    case WM_MOVE:
+        // The floating button is a window of its own over the command bar: it goes with the window.
+        if (HWND button = getWindowHandle(11)) SendMessageA(button, kMsgFloatPlace, 0, 0);
+        return 0;
     case WM_COMMAND:
         onCommand(window, LOWORD(wParam));
         return 0;

@@ -50,6 +50,8 @@ HCURSOR getMainCursor(int which);
 // The game's own title, maker and about text (cp932).
 const char* gameTitle();
 const char* gameMakerName();
+// The project's version, as `qorv --version` prints it and the version box shows it.
+const char* gameVersion();
 
 LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

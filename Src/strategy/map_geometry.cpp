@@ -224,9 +224,10 @@ void drawStrategicCursor(POINT cell, int n) {
     if (strategicCursorFrame(cell, &frame)) blinkFrame(frame, n);
 }
 
-void drawMapGridMarks() {
+std::vector<GridMark> listMapGridMarks() {
+    std::vector<GridMark> marks;
     int mode = getWeatherMode();
-    if (mode == 0) return;
+    if (mode == 0) return marks;
     if (mode == 99) mode = 1;
     // Where the mark stands in each 10 x 10 block, for modes 1 to 4 and any other.
     constexpr std::array<POINT, 5> kMarkOffsets = {{{2, 2}, {6, 2}, {6, 6}, {2, 6}, {4, 4}}};
@@ -242,10 +243,20 @@ void drawMapGridMarks() {
     for (int y = firstY; y < bottom; y += kGridStep) {
         for (int x = firstX; x < v.left + v.width; x += kGridStep) {
             WORD at[2] = {static_cast<WORD>(x % kStrMapWidth), static_cast<WORD>(y)};
-            drawSheet2Mark((x - v.left) * kStrCellPixels, (y - v.top) * kStrCellPixels + kMapViewTop,
-                           getWeatherAt(at));
+            marks.push_back({(x - v.left) * kStrCellPixels, (y - v.top) * kStrCellPixels + kMapViewTop,
+                             getWeatherAt(at)});
         }
     }
+    return marks;
+}
+
+void drawMapGridMarks(std::span<const GridMark> marks) {
+    for (const GridMark& m : marks)
+        drawSheet2Mark(m.x, m.y, m.weather);
+}
+
+void drawMapGridMarks() {
+    drawMapGridMarks(listMapGridMarks());
 }
 
 // ---- Tactical view ----

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "platform/win/types.h"
 
@@ -35,6 +37,14 @@ void drawStrategicCursor(POINT cell, int n);
 // The weather marks of a 10-cell grid over the visible map, by the ini weather display mode
 // (0 none, 1-4 a corner of each block, 99 as 1, others the centre), onto the drawing DC.
 void drawMapGridMarks();
+// The same in two steps: where each mark goes (client pixels) with the weather it shows, row by
+// row; then the marks drawn.
+struct GridMark {
+    int x, y, weather;
+    friend bool operator==(const GridMark&, const GridMark&) = default;
+};
+std::vector<GridMark> listMapGridMarks();
+void drawMapGridMarks(std::span<const GridMark> marks);
 
 // Tactical view (origin and size in cells, by the view's size index).
 // Pulls the origin back so that origin + size stays within the 64 cells on both axes.

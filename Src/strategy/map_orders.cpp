@@ -303,6 +303,7 @@ void endPick() {
 
 void postOriginWindow() {
     static constexpr UINT kOriginMessage[] = {kMsgMapBaseWindow, kMsgMapFleetWindow, kMsgMapSquadronWindow};
+    if (gPick.originKind == kOriginOwn) return;
     if (HWND main = mainWindow())
         PostMessageA(main, kOriginMessage[std::min<BYTE>(gPick.originKind, 2)], gPick.originIndex, 1);
 }
@@ -925,8 +926,9 @@ int checkCursorReach(int x, int y) {
         return checkRouteLine(prev, withWestFlag(prev, point));
     }
     if (getUDdayStep() != 3) return 0;
+    // A pointer left of the client (a drag still holding the capture) is over no mark.
     const int sx = x / 4, sy = (y - 28) / 4;
-    if (y < 28 || sx >= kViewSelSide || sy >= kViewSelSide) return 0;
+    if (x < 0 || y < 28 || sx >= kViewSelSide || sy >= kViewSelSide) return 0;
     const DWORD code = getViewSelMap(static_cast<WORD>(sx), static_cast<WORD>(sy));
     if (code == kViewSelNone || code == kSeveral || (code & kSelArmy) != 0) return 0;
     const Target t = decodeTarget(code);

@@ -46,10 +46,12 @@ void setPickWaypoints(WORD n);
 void saveRouteForPick(WORD country, WORD unit);
 
 // The window an air or division pick reopens when it ends: kind 0 a base (index the base), 1 a
-// fleet, 2 a squadron (index country << 12 | number).
+// fleet, 2 a squadron (index country << 12 | number), 3 none (an air unit that started where it
+// stood).
 inline constexpr BYTE kOriginBase = 0;
 inline constexpr BYTE kOriginFleet = 1;
 inline constexpr BYTE kOriginSquadron = 2;
+inline constexpr BYTE kOriginOwn = 3;
 void setPickOrigin(BYTE kind, WORD index);
 BYTE getPickOriginKind();
 WORD getPickOriginIndex();

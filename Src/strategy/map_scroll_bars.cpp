@@ -94,11 +94,18 @@ void setStrategicScrollRange() {
     if (gVBar) SetScrollRange(gVBar, SB_CTL, 0, kStrMapCells[1] - view[1] / kStrCellPixels, TRUE);
 }
 
+namespace {
+// A bar already at the position is left alone: setting it again would only repaint it.
+void moveThumb(HWND bar, int position) {
+    if (bar && GetScrollPos(bar, SB_CTL) != position) SetScrollPos(bar, SB_CTL, position, TRUE);
+}
+} // namespace
+
 void setStrategicScrollPos() {
     WORD position[2] = {};
     getUDviewPos(position);
-    if (gHBar) SetScrollPos(gHBar, SB_CTL, position[0] / kStrCellPixels, TRUE);
-    if (gVBar) SetScrollPos(gVBar, SB_CTL, position[1] / kStrCellPixels, TRUE);
+    moveThumb(gHBar, position[0] / kStrCellPixels);
+    moveThumb(gVBar, position[1] / kStrCellPixels);
 }
 
 void setTacticalScrollRange() {
@@ -111,8 +118,8 @@ void setTacticalScrollRange() {
 void setTacticalScrollPos() {
     BYTE origin[2] = {};
     getViewOrigin(origin);
-    if (gHBar) SetScrollPos(gHBar, SB_CTL, origin[0], TRUE);
-    if (gVBar) SetScrollPos(gVBar, SB_CTL, origin[1], TRUE);
+    moveThumb(gHBar, origin[0]);
+    moveThumb(gVBar, origin[1]);
 }
 
 HWND getMapHScrollBar() {

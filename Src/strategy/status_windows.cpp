@@ -40,11 +40,11 @@ void openStrResult() {}
 // The status windows are not written yet.
 void openStrList() {}
 
-void openStatusWindowsFromIni(void (*const open[4])()) {
+void openStatusWindowsFromIni(void (*const open[4])(), const char* missing) {
     static const char* const kKeys[] = {"HQ", "INFO", "RESULT", "LIST"};
     for (int i = 0; i < 4; ++i) {
         char value[80] = {};
-        readIniString("WINDOW", kKeys[i], "FALSE", value, sizeof value);
+        readIniString("WINDOW", kKeys[i], missing, value, sizeof value);
         if (std::strcmp(value, "FALSE") != 0) open[i]();
     }
 }

@@ -29,5 +29,7 @@ void toggleTacResult();
 void toggleTacList();
 
 // Opens each of a map mode's four status windows (headquarters, information, results, lists) that
-// the ini section "WINDOW" does not mark "FALSE" (its default) under "HQ", "INFO", "RESULT", "LIST".
-void openStatusWindowsFromIni(void (*const open[4])());
+// the ini section "WINDOW" does not mark "FALSE" under "HQ", "INFO", "RESULT", "LIST". A key the
+// file lacks reads as `missing`: the strategic map keeps such a window shut ("FALSE"), a battle
+// opens it ("TRUE").
+void openStatusWindowsFromIni(void (*const open[4])(), const char* missing);

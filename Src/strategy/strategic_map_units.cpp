@@ -130,9 +130,15 @@ class VisibleCells {
     bool wraps_ = false;
 };
 
-void registerMark(POINT pixel, DWORD code) {
-    setViewSelMap2(static_cast<WORD>(pixel.x / 4), static_cast<WORD>((pixel.y - kMapViewTop) / 4), 4, 4,
-                   code);
+using Step = StrMapStep;
+using Kind = StrMapStep::Kind;
+
+void registerMark(StrMapSteps& steps, POINT pixel, DWORD code) {
+    steps.push_back({Kind::Register, pixel.x, pixel.y, static_cast<int>(code)});
+}
+
+void registerBlock(int x, int y, DWORD code) {
+    setViewSelMap2(static_cast<WORD>(x / 4), static_cast<WORD>((y - kMapViewTop) / 4), 4, 4, code);
 }
 
 DWORD unitCode(WORD country, DWORD kind, WORD unit) {
@@ -143,8 +149,9 @@ int scoutRadius(WORD miles) {
     return miles * 10 / kMilesPerTenPixels;
 }
 
-void circleOnMark(POINT pixel, int radius, COLORREF colour) {
-    drawMapCircle(pixel.x + kMarkMiddle, pixel.y + kMarkMiddle, radius, colour);
+void circleOnMark(StrMapSteps& steps, POINT pixel, int radius, COLORREF colour) {
+    steps.push_back(
+        {Kind::Circle, pixel.x + kMarkMiddle, pixel.y + kMarkMiddle, radius, static_cast<int>(colour)});
 }
 
 // The map cell of a fleet or squadron position: x low, y high.
@@ -176,7 +183,7 @@ bool linkedBase(WORD base, WORD slot, WORD* linked) {
 }
 
 // A link from a base inside the view, the short way round the seam, cut at the view's edge.
-void drawBaseLinks(const VisibleCells& view, WORD base, int column, int row) {
+void listBaseLinks(StrMapSteps& steps, const VisibleCells& view, WORD base, int column, int row) {
     const POINT from = view.pixel(column, row);
     const POINT start{from.x + kMarkMiddle, from.y + kMarkMiddle};
     for (WORD slot = 0; slot < kMovSlots; ++slot) {
@@ -191,9 +198,9 @@ void drawBaseLinks(const VisibleCells& view, WORD base, int column, int row) {
         POINT cut = start;
         const int clipped = clipLineToRect(&cut, end, view.clipMin(), view.clipMax());
         if (clipped == kClipInside)
-            drawLine(start.x, start.y, end.x, end.y, kWhite);
+            steps.push_back({Kind::Line, start.x, start.y, end.x, end.y});
         else if (clipped == kClipMoved)
-            drawLine(start.x, start.y, cut.x, cut.y, kWhite);
+            steps.push_back({Kind::Line, start.x, start.y, cut.x, cut.y});
     }
 }
 
@@ -208,7 +215,7 @@ struct Switches {
     bool scouting;
 };
 
-void drawBases(const VisibleCells& view, Switches on) {
+void listBases(StrMapSteps& steps, const VisibleCells& view, Switches on) {
     const WORD count = getSDnumBase();
     const std::unique_ptr<void, FreeBlock> block(
         allocMemory(static_cast<std::uint32_t>(count * sizeof(BaseEntry))));
@@ -227,8 +234,8 @@ void drawBases(const VisibleCells& view, Switches on) {
         std::uint32_t edge = 0;
         if (view.inside(column, row)) {
             at = view.pixel(column, row);
-            registerMark(at, kSelBase | b);
-            if (on.links) drawBaseLinks(view, b, column, row);
+            registerMark(steps, at, kSelBase | b);
+            if (on.links) listBaseLinks(steps, view, b, column, row);
         } else {
             edge = view.edgeCode(column, row, &at);
             if (edge == 0) continue;
@@ -238,17 +245,16 @@ void drawBases(const VisibleCells& view, Switches on) {
     const BYTE* reach = getPickReachTable();
     for (const BaseEntry& e : list.first(used)) {
         // A base the pick cannot reach shows its flag from the dimmed row.
-        if (reach != nullptr && reach[e.base] == 0) setFlagRow2();
+        const int dimmed = reach != nullptr && reach[e.base] == 0 ? 1 : 0;
         if (e.edge == 0)
-            drowFlag(e.x, e.y + kFlagDrop, e.owner);
+            steps.push_back({Kind::Flag, e.x, e.y + kFlagDrop, e.owner, dimmed});
         else
-            drowFlag2(e.x, e.y, e.owner, static_cast<int>(e.edge));
-        setFlagRow1();
+            steps.push_back({Kind::BorderFlag, e.x, e.y, e.owner, dimmed, static_cast<int>(e.edge)});
     }
     if (!on.scouting) return;
     for (const BaseEntry& e : list.first(used)) {
         if (e.edge != 0 || e.owner == kNoOwner || !friendOfPlayer(e.owner)) continue;
-        circleOnMark({e.x, e.y}, scoutRadius(getBDstrScout(e.base)), kWhite);
+        circleOnMark(steps, {e.x, e.y}, scoutRadius(getBDstrScout(e.base)), kWhite);
     }
 }
 
@@ -274,15 +280,16 @@ struct ForceMark {
     WORD scout;
 };
 
-void drawForceMark(const VisibleCells& view, WORD country, const ForceMark& m, bool circled) {
+void listForceMark(StrMapSteps& steps, const VisibleCells& view, WORD country, const ForceMark& m,
+                   bool circled) {
     POINT at{};
     if (!unitPixel(view, m.point, &at)) return;
-    drowStrMark(at.x, at.y, country, m.kind, m.state, m.mode);
-    registerMark(at, m.code);
-    if (circled) circleOnMark(at, scoutRadius(m.scout), kWhite);
+    steps.push_back({Kind::ForceMark, at.x, at.y, country, m.kind, m.state, m.mode});
+    registerMark(steps, at, m.code);
+    if (circled) circleOnMark(steps, at, scoutRadius(m.scout), kWhite);
 }
 
-void drawFleets(const VisibleCells& view, WORD country, bool shown, bool scouting) {
+void listFleets(StrMapSteps& steps, const VisibleCells& view, WORD country, bool shown, bool scouting) {
     for (WORD f = 0; f < kFleetsPerCountry; ++f) {
         if (checkFDexistence(country, f) != 1 || checkFDstay(country, f) == 1 ||
             checkFDnondeploy(country, f) != 0)
@@ -291,14 +298,14 @@ void drawFleets(const VisibleCells& view, WORD country, bool shown, bool scoutin
         DWORD point = 0;
         getFDposition(country, f, &point);
         // A fleet's mark is its direction's column.
-        drawForceMark(view, country,
+        listForceMark(steps, view, country,
                       {point, unitCode(country, kSelFleet, f), 0, getFDstrDirection(country, f), 1,
                        getFDstrScout(country, f)},
                       scouting);
     }
 }
 
-void drawSquadrons(const VisibleCells& view, WORD country, bool shown, bool scouting) {
+void listSquadrons(StrMapSteps& steps, const VisibleCells& view, WORD country, bool shown, bool scouting) {
     for (WORD s = 0; s < kSquadronsPerPower; ++s) {
         // A squadron in a fleet is drawn as its fleet.
         if (checkCpDexistence(country, s) != 1 || checkCpDsubord(country, s) == 1 ||
@@ -307,29 +314,28 @@ void drawSquadrons(const VisibleCells& view, WORD country, bool shown, bool scou
         if (!shown && checkCpDstatusScout(country, s, 0) != 1) continue;
         DWORD point = 0;
         getCpDposition(country, s, &point);
-        drawForceMark(view, country,
+        listForceMark(steps, view, country,
                       {point, unitCode(country, kSelSquadron, s), getCpDkind(country, s),
                        getCpDstrDirection(country, s), 0, getCpDstrScout(country, s)},
                       scouting);
     }
 }
 
-void drawForces(const VisibleCells& view, bool scouting) {
+void listForces(StrMapSteps& steps, const VisibleCells& view, bool scouting) {
     const WORD powers = std::min<WORD>(kMajorPowerCount, getSDnumCountry());
     for (WORD c = 0; c < powers; ++c) {
         // Another power's forces are known only where they were detected.
         const bool shown = c == 0 || getCDdiplo(c, 0) == 0 || checkOverrideKey() == 1;
-        drawFleets(view, c, shown, shown && scouting);
-        drawSquadrons(view, c, shown, shown && scouting);
+        listFleets(steps, view, c, shown, shown && scouting);
+        listSquadrons(steps, view, c, shown, shown && scouting);
     }
 }
 
-void drawArmies(const VisibleCells& view) {
+void listArmies(StrMapSteps& steps, const VisibleCells& view) {
     const WORD countries = getSDnumCountry();
     for (WORD c = 0; c < countries; ++c) {
         const WORD troops = getMaxTroop(c);
-        for (WORD t = 0; t < troops; ++t) {
-            if (checkTDarmyOverrun(c, t) != 1) continue;
+        for (WORD t = nextTDarmyOverrun(c, 0); t < troops; t = nextTDarmyOverrun(c, t + 1)) {
             const WORD target = getTDarmyOverrun(c, t, nullptr);
             const WORD base = target & 0xFF;
             const WORD direction = target >> 8;
@@ -342,10 +348,19 @@ void drawArmies(const VisibleCells& view) {
             const int row = cell[1] + step.dy;
             if (!view.inside(column, row)) continue;
             const POINT at = view.pixel(column, row);
-            drowStrMarkArmy(at.x, at.y, c);
-            registerMark(at, unitCode(c, kSelArmy, t));
+            steps.push_back({Kind::ArmyMark, at.x, at.y, c});
+            registerMark(steps, at, unitCode(c, kSelArmy, t));
         }
     }
+}
+
+// The pick's marks are drawn as they are listed: the pick changes with every pointer move.
+void registerPick(POINT pixel, DWORD code) {
+    registerBlock(pixel.x, pixel.y, code);
+}
+
+void pickCircle(POINT pixel, int radius) {
+    drawMapCircle(pixel.x + kMarkMiddle, pixel.y + kMarkMiddle, radius, kPickRed);
 }
 
 // The pixel of the cell offset from the air start point.
@@ -363,7 +378,7 @@ void drawScoutDirections(const VisibleCells& view, WORD country, WORD unit) {
         const POINT at = startPointPixel(view, kScoutDirOffsets[d], &inside);
         setScoutDirMarkPos(at.x, at.y, d);
         if (!inside) continue;
-        registerMark(at, kSelScoutDir | d);
+        registerPick(at, kSelScoutDir | d);
         drowStrMarkDir(at.x, at.y, d, getActionTargetMark(d) != kNoScoutTarget ? 1 : 0);
     }
     drawScoutCircle(country, unit, view.first(), 0);
@@ -378,7 +393,7 @@ void drawAirRange(const VisibleCells& view, WORD country, WORD unit) {
         // The attack phase shows the shorter reach of an attack.
         if (step == kAttackStep) radius = radius * 2 / 5;
         bool inside = false;
-        circleOnMark(startPointPixel(view, {0, 0}, &inside), radius, kPickRed);
+        pickCircle(startPointPixel(view, {0, 0}, &inside), radius);
     }
     drawScoutCircle(country, unit, view.first(), step == kMoveStep ? 1 : 2);
 }
@@ -412,7 +427,7 @@ void drawFleetPick(const VisibleCells& view, WORD country, WORD unit) {
         drawRoutePlan(country, unit);
     } else if (step == kAttackStep) {
         const POINT cell = selectedUnitCell(country, unit);
-        circleOnMark(view.pixel(view.column(cell.x), cell.y), kRangeCircleRadius, kPickRed);
+        pickCircle(view.pixel(view.column(cell.x), cell.y), kRangeCircleRadius);
     }
 }
 
@@ -437,13 +452,57 @@ void drawPickOverlay(const VisibleCells& view) {
 
 } // namespace
 
-void drawStrMapUnits() {
+StrMapSteps listStrMapUnits() {
+    StrMapSteps steps;
     const VisibleCells view;
     const Switches on{getSupportMode() == 1, getScoutMode() == 1};
-    drawBases(view, on);
-    drawForces(view, on.scouting);
-    drawArmies(view);
-    drawPickOverlay(view);
+    listBases(steps, view, on);
+    listForces(steps, view, on.scouting);
+    listArmies(steps, view);
+    return steps;
+}
+
+void playStrMapSteps(std::span<const StrMapStep> steps, bool registerOnly) {
+    for (const Step& s : steps) {
+        switch (s.kind) {
+        case Kind::Register:
+            registerBlock(s.x, s.y, static_cast<DWORD>(s.a));
+            break;
+        case Kind::Flag:
+        case Kind::BorderFlag:
+            if (registerOnly) break;
+            if (s.b == 1) setFlagRow2();
+            if (s.kind == Kind::Flag)
+                drowFlag(s.x, s.y, static_cast<WORD>(s.a));
+            else
+                drowFlag2(s.x, s.y, static_cast<WORD>(s.a), s.c);
+            setFlagRow1();
+            break;
+        case Kind::Line:
+            if (!registerOnly) drawLine(s.x, s.y, s.a, s.b, kWhite);
+            break;
+        case Kind::Circle:
+            if (!registerOnly) drawMapCircle(s.x, s.y, s.a, static_cast<COLORREF>(s.b));
+            break;
+        case Kind::ForceMark:
+            if (!registerOnly)
+                drowStrMark(s.x, s.y, static_cast<WORD>(s.a), static_cast<WORD>(s.b), static_cast<WORD>(s.c),
+                            s.d);
+            break;
+        case Kind::ArmyMark:
+            if (!registerOnly) drowStrMarkArmy(s.x, s.y, static_cast<WORD>(s.a));
+            break;
+        }
+    }
+}
+
+void drawStrMapPick() {
+    drawPickOverlay(VisibleCells{});
+}
+
+void drawStrMapUnits() {
+    playStrMapSteps(listStrMapUnits());
+    drawStrMapPick();
 }
 
 void setScoutDirMarkPos(int x, int y, WORD d) {

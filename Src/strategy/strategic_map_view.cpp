@@ -1,6 +1,11 @@
 #include "strategy/strategic_map_view.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 #include "Class/window_handles.h"
 #include "data/game_state.h"
@@ -11,6 +16,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
@@ -42,9 +48,119 @@ int holdViewSide(int pixels, int low, int high) {
     return std::clamp(pixels / kViewStep * kViewStep, low, high);
 }
 
+// What a picture of the map shows: everything redrawStrMap reads to draw it, as lists of what it
+// draws. Two equal scenes draw the same pixels.
+struct StrMapScene {
+    // The back buffer drawn in, and its colours.
+    HBITMAP backBuffer = nullptr;
+    std::array<RGBQUAD, 256> colours{};
+    WORD viewAt[2] = {};
+    WORD viewSize[2] = {};
+    RECT client{};
+    std::vector<GridMark> weather;
+    StrMapSteps units;
+    friend bool operator==(const StrMapScene& a, const StrMapScene& b) {
+        return a.backBuffer == b.backBuffer &&
+               std::memcmp(a.colours.data(), b.colours.data(), sizeof a.colours) == 0 &&
+               a.viewAt[0] == b.viewAt[0] && a.viewAt[1] == b.viewAt[1] && a.viewSize[0] == b.viewSize[0] &&
+               a.viewSize[1] == b.viewSize[1] && a.client.right == b.client.right &&
+               a.client.bottom == b.client.bottom && a.weather == b.weather && a.units == b.units;
+    }
+};
+
+// The scene now; none while a pick or a developer overlay is shown, whose drawings change with the
+// pointer and are not listed.
+std::optional<StrMapScene> sceneNow(HWND main) {
+    if (getViewMode() != 0 || getStrMoveMapShown() == 1 || getStrLaneEditor() == 1) return std::nullopt;
+    StrMapScene scene;
+    scene.backBuffer = getBackBitmap();
+    std::copy(std::begin(gGameColors), std::end(gGameColors), scene.colours.begin());
+    getUDviewPos(scene.viewAt);
+    getMapViewPixelSize(scene.viewSize);
+    GetClientRect(main, &scene.client);
+    scene.weather = listMapGridMarks();
+    scene.units = listStrMapUnits();
+    return scene;
+}
+
+// The client area as resetStrMapView last drew it afresh (cleared, then the map), with its scene:
+// a reset with the same scene copies it back instead of drawing it all again. Dropped whenever the
+// view is opened or closed, so that it never outlives the map pieces and marks it was drawn with.
+struct KeptPicture {
+    HBITMAP bitmap = nullptr;
+    StrMapScene scene;
+};
+KeptPicture gKept;
+int gMapPaintings = 0;
+
+void dropKeptPicture() {
+    if (gKept.bitmap != nullptr) DeleteObject(gKept.bitmap);
+    gKept = {};
+}
+
+// Draws the map in the order redrawStrMap gives, from the lists when they are made already.
+void paintStrMap(int notify, const StrMapScene* scene) {
+    ++gMapPaintings;
+    drawStrMapBackground();
+    if (getStrMoveMapShown() == 1 || getStrLaneEditor() == 1)
+        drawMoveMapOverlay();
+    else if (scene != nullptr)
+        drawMapGridMarks(scene->weather);
+    else
+        drawMapGridMarks();
+    clearViewSelMap();
+    if (scene != nullptr)
+        playStrMapSteps(scene->units);
+    else
+        playStrMapSteps(listStrMapUnits());
+    drawStrMapPick();
+    setStrategicScrollPos();
+    if (notify == 1) {
+        if (HWND hq = getWindowHandle(2)) SendMessageA(hq, kMsgMapRedraw, 0, 0);
+    }
+}
+
+// The cleared client area and the map in the back buffer, copied from the kept picture when the
+// scene is the same; true when it was copied.
+bool drawClearedStrMap(HWND main) {
+    std::optional<StrMapScene> scene = sceneNow(main);
+    const int width = scene ? scene->client.right : 0;
+    const int height = scene ? scene->client.bottom : 0;
+    if (scene && gKept.bitmap != nullptr && gKept.scene == *scene) {
+        blitBitmap(0, 0, gKept.bitmap, 0, 0, width, height);
+        clearViewSelMap();
+        playStrMapSteps(scene->units, true);
+        setStrategicScrollPos();
+        if (HWND hq = getWindowHandle(2)) SendMessageA(hq, kMsgMapRedraw, 0, 0);
+        return true;
+    }
+    clearClientArea(main);
+    paintStrMap(1, scene ? &*scene : nullptr);
+    if (!scene || width <= 0 || height <= 0) {
+        dropKeptPicture();
+        return false;
+    }
+    if (gKept.bitmap == nullptr || gKept.scene.client.right != width || gKept.scene.client.bottom != height) {
+        dropKeptPicture();
+        gKept.bitmap = CreateCompatibleBitmap(gDrawDC, width, height);
+    }
+    if (gKept.bitmap != nullptr) {
+        blitBitmapViaDC(gKept.bitmap, 0, 0, width, height, 0, 0);
+        gKept.scene = std::move(*scene);
+    }
+    return false;
+}
+
 } // namespace
 
+void defaultStrViewSize(int clientWidth, int clientHeight, WORD* out) {
+    out[0] = static_cast<WORD>(holdViewSide(clientWidth - kScrollBarSide, kMinViewWidth, kMaxViewSide));
+    out[1] =
+        static_cast<WORD>(holdViewSide(clientHeight - kDefaultHeightMargin, kMinViewHeight, kMaxViewSide));
+}
+
 void openStrMapView() {
+    dropKeptPicture();
     // Whatever timer ran belonged to the view before: the mode starts the cycle's timer anew.
     clearDayTimerRunning();
     HWND main = getWindowHandle(0);
@@ -63,6 +179,7 @@ void openStrMapView() {
 }
 
 void closeStrMapView() {
+    dropKeptPicture();
     if (getDayTimerRunning() == 1) {
         KillTimer(getWindowHandle(0), kDayTimerId);
         clearDayTimerRunning();
@@ -82,18 +199,25 @@ void resetStrMapView() {
     notifyCursorLines();
     HWND main = getWindowHandle(0);
     getMemDC(0);
-    clearClientArea(main);
-    redrawStrMap(1);
+    const bool copied = drawClearedStrMap(main);
     // The fresh picture has no highlight frame left on it.
     forgetStrMapHighlight();
     releaseMemDC(0);
-    InvalidateRect(main, nullptr, FALSE);
+    if (copied) {
+        // Only the view can differ from what the window shows: the bars cover the rest.
+        WORD view[2] = {};
+        getMapViewPixelSize(view);
+        const RECT area{0, kMapViewTop, view[0], kMapViewTop + view[1]};
+        InvalidateRect(main, &area, FALSE);
+    } else {
+        InvalidateRect(main, nullptr, FALSE);
+    }
     UpdateWindow(main);
 }
 
 void openStrSubWindows() {
     static void (*const kOpen[])() = {openStrHq, openStrInfo, openStrResult, openStrList};
-    openStatusWindowsFromIni(kOpen);
+    openStatusWindowsFromIni(kOpen, "FALSE");
 }
 
 void closeStrSubWindows() {
@@ -104,17 +228,17 @@ void closeStrSubWindows() {
 }
 
 void redrawStrMap(int notify) {
-    drawStrMapBackground();
-    if (getStrMoveMapShown() == 1 || getStrLaneEditor() == 1)
-        drawMoveMapOverlay();
-    else
-        drawMapGridMarks();
-    clearViewSelMap();
-    drawStrMapUnits();
-    setStrategicScrollPos();
-    if (notify == 1) {
-        if (HWND hq = getWindowHandle(2)) SendMessageA(hq, kMsgMapRedraw, 0, 0);
-    }
+    paintStrMap(notify, nullptr);
+}
+
+int countStrMapPaintings() {
+    return gMapPaintings;
+}
+
+void resetStrMapViewState() {
+    // The platform's objects are gone with the state they belonged to.
+    gKept = {};
+    gMapPaintings = 0;
 }
 
 namespace {
@@ -282,6 +406,7 @@ BYTE gMoveMapShown = 0;
 BYTE gMoveMapEditing = 0;
 BYTE gLaneEditor = 0;
 const StateReset kStateReset(ResetStage::Values, [] {
+    resetStrMapViewState();
     gDragFrom = {};
     gMoveMapShown = 0;
     gMoveMapEditing = 0;

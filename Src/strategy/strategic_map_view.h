@@ -9,6 +9,10 @@ inline constexpr int kMinViewWidth = 448;
 inline constexpr int kMinViewHeight = 224;
 inline constexpr int kMaxViewSide = 896;
 
+// The view's size where the ini file keeps none, for a client area of the given size: the client
+// less the scroll bar and the strips, held to the bounds.
+void defaultStrViewSize(int clientWidth, int clientHeight, WORD* out);
+
 // Opens the view in the main window at the size kept in the ini file (by default the client area
 // less the scroll bar and the strips) held to the bounds, fits the client area to it and makes the
 // scroll bars; the day's timer is forgotten (the mode restarts it).
@@ -26,6 +30,11 @@ void closeStrSubWindows();
 // Rebuilds the map picture in the current drawing DC; with notify 1 the strategic HQ window is told
 // to redraw its frame of the view.
 void redrawStrMap(int notify);
+// How many times the map picture was drawn afresh (not copied back by resetStrMapView) since the
+// program started: a day where nothing in view moved draws it no more.
+int countStrMapPaintings();
+// The state of a fresh process.
+void resetStrMapViewState();
 
 // Moves the view by whole 16-pixel steps (each delta truncated toward zero), x wrapping round the
 // map, y held on it, and redraws it.

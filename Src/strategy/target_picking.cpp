@@ -27,6 +27,7 @@
 #include "platform/win/paint.h"
 #include "shell/cursor_keyboard.h"
 #include "shell/drawing.h"
+#include "shell/palette.h"
 #include "strategy/lane_editor.h"
 #include "strategy/main_menu.h"
 #include "strategy/map_candidates.h"
@@ -119,7 +120,17 @@ AirOrigin airOrigin(WORD country, WORD troop, bool withPorts) {
         o.start = basePoint(o.index);
         return o;
     }
-    const WORD carrier = static_cast<WORD>((getTDnoCarrier(country, troop) - 1) & 0x7FFF);
+    const WORD aboard = getTDnoCarrier(country, troop);
+    // Neither at a base nor aboard (in the air): the flight starts where the unit is, and no window
+    // waits for it at the end.
+    if (aboard == 0) {
+        WORD at[2] = {};
+        getTDposition(country, troop, at);
+        o.kind = kOriginOwn;
+        o.start = at[0] | DWORD{at[1]} << 16;
+        return o;
+    }
+    const WORD carrier = static_cast<WORD>((aboard - 1) & 0x7FFF);
     const WORD squadron = getTDnoCorps(country, carrier);
     if (squadron >= kSquadronsPerPower) return o;
     const WORD fleet = getCpDnoFleet(country, squadron);
@@ -250,6 +261,8 @@ void highlightDirection(HWND window, DWORD code) {
     const BYTE direction = static_cast<BYTE>(code & 0xFFFF);
     const BYTE before = getStrMapHighlight();
     if (direction == before) return;
+    // Into the map's picture, as the rest of the view draws; the invalidated boxes bring it out.
+    getMemDC(0);
     if (before < 8) {
         const POINT at = getScoutDirMarkPos(before);
         drowStrMarkDir(at.x, at.y, before, getActionTargetMark(before) != 8 ? 1 : 0);
@@ -259,6 +272,7 @@ void highlightDirection(HWND window, DWORD code) {
     const POINT at = getScoutDirMarkPos(direction);
     drawBevelFrame(at.x - 1, at.y - 1, at.x + 16, at.y + 16, kCursorWhite, PALETTERGB(64, 64, 64));
     drawBevelFrame(at.x, at.y, at.x + 15, at.y + 15, kCursorWhite, PALETTERGB(64, 64, 64));
+    releaseMemDC(0);
     const RECT now{at.x - 2, at.y - 2, at.x + 18, at.y + 18};
     InvalidateRect(window, &now, FALSE);
     setStrMapHighlight(direction);
@@ -364,7 +378,9 @@ void onStrMapPlainClick(LPARAM lParam) {
             resetMoveMapBit(cell);
         else
             setMoveMapBit(cell);
+        getMemDC(0);
         fillBox(x, y, 2, 2, open ? PALETTERGB(0, 0, 0) : PALETTERGB(255, 255, 255));
+        releaseMemDC(0);
         if (HWND main = mainWindow()) {
             const RECT dot{x, y, x + 2, y + 2};
             InvalidateRect(main, &dot, FALSE);

@@ -242,7 +242,8 @@ class OverrunDialog : public PaletteDialog {
         if (getTDstrAction(country_, division_) == kActionMove) {
             RECT r{};
             GetWindowRect(own, &r);
-            if (showTroopActionPopup(own, r.left + 48, r.top + 16, country_, division_) != kTroopActionOk)
+            // The pending move goes only when the player cancels it in the popup.
+            if (showTroopActionPopup(own, r.left + 48, r.top + 16, country_, division_) != kTroopActionCancel)
                 return;
             forSelectedOr(country_, division_, [](WORD c, WORD t) {
                 WORD value = 0;

@@ -1,6 +1,7 @@
 #include "strategy/view_sel_map.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "data/data_module.h"
@@ -22,7 +23,23 @@ bool rectOnGrid(WORD x, WORD y, WORD width, WORD height, std::string_view access
            checkRange(std::uint32_t{y} + height, kViewSelSide + 1, "縦幅が範囲外です", accessor);
 }
 
+// The rows written since the grid was last cleared: a clear wipes only them. Every write goes
+// through this module; at the start the whole grid counts as written.
+std::uint32_t gWrittenFrom = 0;
+std::uint32_t gWrittenTo = kViewSelSide;
+
+void noteWritten(std::uint32_t first, std::uint32_t end) {
+    if (gWrittenFrom >= gWrittenTo) {
+        gWrittenFrom = first;
+        gWrittenTo = end;
+        return;
+    }
+    gWrittenFrom = std::min(gWrittenFrom, first);
+    gWrittenTo = std::max(gWrittenTo, end);
+}
+
 template <typename Update> void fillRect(WORD x, WORD y, WORD width, WORD height, Update update) {
+    noteWritten(y, std::uint32_t{y} + height);
     for (std::uint32_t row = y; row < std::uint32_t{y} + height; ++row)
         for (std::uint32_t column = x; column < std::uint32_t{x} + width; ++column) {
             BYTE* cell = cellBytes(column, row);
@@ -36,13 +53,19 @@ template <typename Update> void fillRect(WORD x, WORD y, WORD width, WORD height
 void clearViewSelMap() {
     BYTE* grid = getWorkBuffer(kViewSelBuffer);
     if (grid == nullptr) return;
-    std::fill(grid, grid + std::uint32_t{kViewSelSide} * kViewSelSide * 4, BYTE{0});
+    if (gWrittenFrom < gWrittenTo)
+        std::memset(grid + std::size_t{gWrittenFrom} * kViewSelSide * 4, 0,
+                    std::size_t{gWrittenTo - gWrittenFrom} * kViewSelSide * 4);
+    gWrittenFrom = gWrittenTo = 0;
 }
 
 void setViewSelCell(WORD x, WORD y, DWORD value) {
     if (!checkRange(x, kViewSelSide, "Ｘ位置が範囲外です", "setViewSelMap")) return;
     if (!checkRange(y, kViewSelSide, "Ｙ位置が範囲外です", "setViewSelMap")) return;
-    if (BYTE* cell = cellBytes(x, y)) storeLe32(cell, value);
+    if (BYTE* cell = cellBytes(x, y)) {
+        noteWritten(y, y + 1u);
+        storeLe32(cell, value);
+    }
 }
 
 void setViewSelMap(WORD x, WORD y, WORD width, WORD height, DWORD value) {

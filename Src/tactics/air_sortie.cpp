@@ -92,6 +92,9 @@ int takeoffTDairUnit(WORD country, WORD troop, int announce) {
             return 0;
         }
         if (getTDcPosition(country, ship) < kSurface) return 0;
+    } else if (carrier != 0 && !fromBase) {
+        // A carrier past the troop table (a damaged record) launches nothing.
+        return 0;
     }
     if (checkTDtakeoff(country, troop) == 0) return 0;
     setTDfTakeoff(country, troop);

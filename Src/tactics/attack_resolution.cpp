@@ -19,6 +19,7 @@
 #include "data/runtime_state.h"
 #include "data/tactical_map.h"
 #include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
@@ -107,37 +108,6 @@ constexpr std::array<BYTE, 24> kWeatherSight = {
     100, 75,  90, 60, 50, 25, 10, 5,  10, 5, 0, 0, // the computer
 };
 constexpr BYTE kWeatherKinds = 6;
-
-// How much a division's defence rises on a cell, by terrain set and cell code.
-struct CoverRun {
-    BYTE set, from, to, percent;
-};
-constexpr CoverRun kCoverRuns[] = {
-    {0, 6, 7, 20},   {0, 16, 23, 20}, {0, 44, 44, 20}, {0, 48, 54, 20}, {0, 56, 56, 20}, {0, 58, 58, 20},
-    {0, 60, 60, 20}, {0, 1, 1, 38},   {0, 3, 3, 38},   {0, 24, 31, 38}, {0, 47, 47, 38}, {0, 55, 55, 38},
-    {0, 4, 4, 55},   {0, 32, 39, 55}, {0, 45, 45, 55},
-
-    {1, 4, 5, 20},   {1, 8, 15, 20},  {1, 40, 40, 20}, {1, 48, 54, 20}, {1, 56, 56, 20}, {1, 60, 60, 20},
-    {1, 2, 2, 38},   {1, 16, 23, 38}, {1, 39, 39, 38}, {1, 41, 41, 38}, {1, 43, 46, 38}, {1, 55, 55, 38},
-    {1, 3, 3, 55},   {1, 36, 36, 55},
-
-    {2, 5, 6, 20},   {2, 16, 23, 20}, {2, 25, 25, 20}, {2, 52, 54, 20}, {2, 60, 62, 20}, {2, 2, 2, 38},
-    {2, 24, 24, 38}, {2, 26, 31, 38}, {2, 55, 55, 38}, {2, 3, 3, 55},   {2, 48, 51, 55}, {2, 56, 59, 55},
-
-    {3, 6, 7, 20},   {3, 16, 23, 20}, {3, 44, 44, 20}, {3, 48, 48, 20}, {3, 52, 54, 20}, {3, 56, 57, 20},
-    {3, 60, 60, 20}, {3, 1, 1, 38},   {3, 3, 3, 38},   {3, 47, 47, 38}, {3, 55, 55, 38}, {3, 4, 4, 55},
-    {3, 32, 39, 55}, {3, 45, 45, 55}, {3, 49, 51, 55}, {3, 59, 59, 55},
-};
-constexpr WORD kTerrainSets = 4;
-
-constexpr std::array<BYTE, kTerrainSets * kTerrainCount> makeCoverTable() {
-    std::array<BYTE, kTerrainSets * kTerrainCount> table{};
-    for (const CoverRun& run : kCoverRuns)
-        for (int code = run.from; code <= run.to; ++code)
-            table[static_cast<std::size_t>(run.set * kTerrainCount + code)] = run.percent;
-    return table;
-}
-constexpr auto kTerrainCover = makeCoverTable();
 
 // The capitals whose headquarters a special-event weapon strikes, by the start of the base's code.
 constexpr std::array<const char*, 4> kCapitalCodes = {"WST", "BRN", "LDN", "TKY"};
@@ -347,9 +317,7 @@ BYTE coverOf(const Side& t) {
     const WORD set = getMCterrainSet();
     WORD at[2] = {0, 0};
     getTDposition(t.country, t.troop, at);
-    const BYTE code = getMCcode(static_cast<WORD>(at[0] / 8), static_cast<WORD>(at[1] / 8));
-    if (set >= kTerrainSets || code >= kTerrainCount) return 0;
-    return kTerrainCover[static_cast<std::size_t>(set * kTerrainCount + code)];
+    return getTerrainCover(set, getMCcode(static_cast<WORD>(at[0] / 8), static_cast<WORD>(at[1] / 8)));
 }
 
 struct Damage {

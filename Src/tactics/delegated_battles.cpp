@@ -407,6 +407,13 @@ void traceBattle(const char* what, WORD base) {
     OutputDebugStringA(line.c_str());
 }
 
+// A log row's side that is a troop: not the ambush's or a base gun's row, whose "attacker" is a
+// marker or a building.
+bool namesTroop(WORD key) {
+    const WORD country = unitKeyCountry(key);
+    return country < getSDnumCountry() && unitKeyIndex(key) < getMaxTroop(country);
+}
+
 std::string sunkName(WORD key) {
     return cutName(pgetTDsName(unitKeyCountry(key), unitKeyIndex(key)), kSinkingNameBytes);
 }
@@ -556,7 +563,9 @@ void reportSinkings(HWND window) {
     if (getTacResultLast(record) == 0 || record[0] == 0) return;
     const WORD attacker = static_cast<WORD>(record[5] | (record[6] << 8));
     const WORD target = static_cast<WORD>(record[9] | (record[10] << 8));
-    const std::string text = sunkName(attacker) + sj("が") + sunkName(target) + sj("を撃沈しました");
+    if (!namesTroop(target)) return;
+    const std::string by = namesTroop(attacker) ? sunkName(attacker) + sj("が") : std::string();
+    const std::string text = by + sunkName(target) + sj("を撃沈しました");
     // The speaker's dialog is not built yet; the trace keeps the report visible to a scripted run.
     OutputDebugStringA(("sinking report: " + text).c_str());
     showPortraitMessageAt(window, -1, -1, 0, text.c_str(), 0);

@@ -473,7 +473,10 @@ void orderTacLanding(WORD country) {
         if (unit.unitClass != kTacClassTransport || listTDcarried(country, t, nullptr, 0) == 0) continue;
         if (storm && !isSubmarineKind(getUDtype(getTDnoUnit(country, t)))) continue;
         if (getTDfOperation(country, t) == kLandingOrder) continue;
+        // Only a ship placed in a squadron moves as one: the field holds a base for a stationed
+        // troop and 225 for none.
         const WORD corps = getTDnoCorps(country, t);
+        if (corps >= kNoSquadron || getTDtype(country, t) > 1) continue;
         if (getCpDnoFleet(country, corps) < kFleetCount && checkCpDindepend(country, corps) == 0)
             makeCpDindependent(country, corps);
         const DWORD none = packPoint(kNoTargetPoint, kNoTargetPoint);

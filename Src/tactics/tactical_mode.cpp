@@ -131,6 +131,11 @@ void repaintMain() {
     UpdateWindow(main);
 }
 
+// The painter has told the main window which cells it repainted: only they go to the screen.
+void showPaintedCells() {
+    UpdateWindow(mainWindow());
+}
+
 BYTE unitKind(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));
 }
@@ -210,7 +215,7 @@ POINT firstViewCell() {
 
 void openTacSidePanels() {
     static void (*const kOpen[])() = {openTacHq, openTacInfo, openTacResult, openTacList};
-    openStatusWindowsFromIni(kOpen);
+    openStatusWindowsFromIni(kOpen, "TRUE");
 }
 
 // A new battle: every unit type on the map is known from now on, and the first hidden-unit
@@ -621,6 +626,11 @@ void enterTacticalMode(LPARAM resume) {
     gTacTimerFlag = 0;
     gTacCursor = 0;
     gTacSubStep = 0;
+    // The flags' frame follows the battle clock, not whatever battle ran before: a loaded battle
+    // shows the same flags however it was reached.
+    GameDate now{};
+    getUDdate(&now);
+    gTacFlagFrame = static_cast<BYTE>(now.minute & 1);
     UINT message = kMsgTacNextRow;
     if (resume == 1) {
         gTacPhase = getUDtacStep() == 4 ? 6 : 1;
@@ -730,6 +740,9 @@ int runTacOrderWait(DWORD, DWORD) {
         startPhaseTimer();
         return 0;
     }
+    // Row 9 starts the timer before it moves on here: its tick must not carry the turn past the
+    // open input. Command 114 starts it again.
+    killPhaseTimer();
     initTacSelection();
     clearTacSelection(0);
     enableGameMenu(0);
@@ -838,7 +851,7 @@ int runTacTurnUpdatePhase(DWORD, DWORD) {
     getMemDC(0);
     drawTacMap(0);
     releaseMemDC(0);
-    repaintMain();
+    showPaintedCells();
     setUDtacStep(4);
     startPhaseTimer();
     return 0;
@@ -886,7 +899,7 @@ int runTacTurnEndPhase(DWORD, DWORD) {
         redrawViewAt(1);
     }
     releaseMemDC(0);
-    repaintMain();
+    showPaintedCells();
 
     setUDtacStep(5);
     for (WORD country = 0; country < 5; ++country)

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "Class/window_handles.h"
 #include "battleui/corps_member_list.h"
@@ -26,6 +29,8 @@
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
+#include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/state_resets.h"
 #include "shell/text_cutting.h"
@@ -228,52 +233,54 @@ void drawPattern(const View& v, POINT at, WORD pattern) {
         drawMapPattSmall(at.x, at.y, pattern);
 }
 
-void paintTerrain(const View& v) {
+// ---- what a paint draws over the terrain ----
+
+// A picture drawn over the terrain: a unit's mark (with its fire pattern), a flag or a ruin. A
+// paint keeps its list for the next one, which repaints the cells of every picture that came, went
+// or changed, so that no picture is left behind where a unit no longer is.
+enum class SpriteKind : BYTE { Mark, Flag, Ruin };
+struct Sprite {
+    int x = 0, y = 0; // where it is drawn from, client pixels
+    SpriteKind kind = SpriteKind::Mark;
+    int picture = 0; // mark cell or flag picture
+    int layer = 0;   // a mark's altitude class: its place in the drawing order
+    bool onFire = false;
+    friend auto operator<=>(const Sprite&, const Sprite&) = default;
+};
+std::vector<Sprite> gSprites;
+
+// The client pixels a sprite covers: a mark reaches a map unit's pixels past its cell on each side.
+RECT areaOf(const View& v, const Sprite& s) {
     const int side = v.cellPixels();
-    for (int row = 0; row < v.h; ++row) {
-        for (int column = 0; column < v.w; ++column) {
-            const auto cx = static_cast<WORD>(v.ox + column);
-            const auto cy = static_cast<WORD>(v.oy + row);
-            if (checkMCredrow(cx, cy) != 1) continue;
-            const POINT at{v.left + column * side, v.top + row * side};
-            if (v.scale == 0)
-                drowMGbig(at.x, at.y, getMCcode(cx, cy));
-            else
-                drowMGsmall(at.x, at.y, getMCcode(cx, cy));
-            resetMCredrow(cx, cy);
-            if (checkMCsubmarine(cx, cy) == 1) drawPattern(v, at, kPatternSubmarine);
-        }
-    }
+    const int reach = s.kind == SpriteKind::Mark ? v.unit : 0;
+    return {s.x - reach, s.y - reach, s.x + side + reach, s.y + side + reach};
 }
 
-void drawMarks(const View& v) {
+bool overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The marks in drawing order (the chain: classes rising, each in table order), then the flags.
+void listUnitSprites() {
+    gSprites.clear();
+    int layer = 0;
     for (WORD r = 0; r != kChainEnd; r = gMarks[r].next) {
         const MarkRecord& m = gMarks[r];
-        if (m.mark < 0) continue;
-        if (v.scale == 0)
-            drowMark40(m.at.x, m.at.y, m.mark);
-        else
-            drowMark20(m.at.x, m.at.y, m.mark);
-        if (m.onFire) drawPattern(v, m.at, kPatternOnFire);
+        if (r < kAltitudeClasses) layer = r;
+        if (m.mark >= 0) gSprites.push_back({m.at.x, m.at.y, SpriteKind::Mark, m.mark, layer, m.onFire});
     }
-}
-
-void drawFlags(const View& v) {
     for (WORD i = 0; i < gFlagCount; ++i) {
         const FlagEntry& f = gFlags[i];
         const int country = f.country & ~kFlagshipCorps;
         const int picture =
             gTacFlagFrame + 2 * country + ((f.country & kFlagshipCorps) != 0 ? 0 : kFlagOtherRow);
         // The sheet has no picture for the later countries (or their other squadrons): no flag.
-        if (picture >= kFlagPictures) continue;
-        if (v.scale == 0)
-            drowBigSFlag(f.at.x, f.at.y, picture);
-        else
-            drowSmallSFlag(f.at.x, f.at.y, static_cast<WORD>(picture));
+        if (picture < kFlagPictures) gSprites.push_back({f.at.x, f.at.y, SpriteKind::Flag, picture});
     }
 }
 
-void drawBuildings(const View& v) {
+// The battle base's buildings in view: a ruin for each destroyed one, and every one clickable.
+void listBuildings(const View& v) {
     const BYTE selected = getUDselBase();
     if (selected == 0) return;
     const auto base = static_cast<WORD>(selected - 1);
@@ -285,8 +292,152 @@ void drawBuildings(const View& v) {
         const int row = cell[1] - v.oy;
         if (column < 0 || row < 0 || column >= v.w || row >= v.h) continue;
         const POINT at{v.left + column * v.cellPixels(), v.top + row * v.cellPixels()};
-        if (checkBdDbreak(base, b) == 1) drawPattern(v, at, kPatternRuin);
+        if (checkBdDbreak(base, b) == 1) gSprites.push_back({at.x, at.y, SpriteKind::Ruin});
         registerBlock(v, at, kSelBuilding | static_cast<DWORD>(b + 1));
+    }
+}
+
+void drawSprite(const View& v, const Sprite& s) {
+    const POINT at{s.x, s.y};
+    switch (s.kind) {
+    case SpriteKind::Mark:
+        if (v.scale == 0)
+            drowMark40(s.x, s.y, s.picture);
+        else
+            drowMark20(s.x, s.y, s.picture);
+        if (s.onFire) drawPattern(v, at, kPatternOnFire);
+        break;
+    case SpriteKind::Flag:
+        if (v.scale == 0)
+            drowBigSFlag(s.x, s.y, s.picture);
+        else
+            drowSmallSFlag(s.x, s.y, static_cast<WORD>(s.picture));
+        break;
+    case SpriteKind::Ruin:
+        drawPattern(v, at, kPatternRuin);
+        break;
+    }
+}
+
+// ---- the cells a paint repaints ----
+
+int floorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Marks the cells of the view under the pixels for redraw.
+void markCellsUnder(const View& v, const RECT& area) {
+    const int side = v.cellPixels();
+    const int c0 = std::max(floorDiv(area.left - v.left, side), 0);
+    const int c1 = std::min(floorDiv(area.right - 1 - v.left, side), v.w - 1);
+    const int r0 = std::max(floorDiv(area.top - v.top, side), 0);
+    const int r1 = std::min(floorDiv(area.bottom - 1 - v.top, side), v.h - 1);
+    if (c0 > c1 || r0 > r1) return;
+    rsetMCredrow(static_cast<WORD>(v.ox + c0), static_cast<WORD>(v.oy + r0), static_cast<WORD>(c1 - c0 + 1),
+                 static_cast<WORD>(r1 - r0 + 1));
+}
+
+// The view and the pictures of the last paint.
+struct LastPaint {
+    bool kept = false;
+    View view;
+    std::vector<Sprite> sprites;
+};
+LastPaint gLastPaint;
+
+bool sameView(const View& a, const View& b) {
+    return a.ox == b.ox && a.oy == b.oy && a.w == b.w && a.h == b.h && a.scale == b.scale &&
+           a.left == b.left && a.top == b.top;
+}
+
+// The cells of every picture the last paint drew that this one draws otherwise or not at all, and
+// of every new one. After a scroll or a change of scale the old pictures stood elsewhere: the
+// caller marks what it shows anew.
+void markChangedSprites(const View& v) {
+    if (!gLastPaint.kept || !sameView(gLastPaint.view, v)) return;
+    std::vector<Sprite> now = gSprites;
+    std::vector<Sprite> before = gLastPaint.sprites;
+    std::ranges::sort(now);
+    std::ranges::sort(before);
+    std::vector<Sprite> changed;
+    std::ranges::set_symmetric_difference(now, before, std::back_inserter(changed));
+    for (const Sprite& s : changed)
+        markCellsUnder(v, areaOf(v, s));
+}
+
+// A rectangle of view cells, columns x0 to x1 and rows y0 to y1, the ends excluded.
+struct CellRect {
+    int x0, y0, x1, y1;
+};
+
+// The marked cells of the view as rectangles: the runs of each row, a run joined to the rectangle
+// above it when it spans the same columns.
+std::vector<CellRect> markedRects(const View& v) {
+    std::vector<CellRect> rects;
+    if (v.w <= 0 || v.h <= 0) return rects;
+    std::vector<std::size_t> above, here;
+    const std::uint64_t columns = v.w >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << v.w) - 1;
+    for (int row = 0; row < v.h; ++row) {
+        std::uint64_t bits = getMCredrowRow(static_cast<WORD>(v.oy + row)) >> v.ox & columns;
+        here.clear();
+        while (bits != 0) {
+            const int x0 = std::countr_zero(bits);
+            const int x1 = x0 + std::countr_one(bits >> x0);
+            bits &= x1 >= 64 ? 0 : ~std::uint64_t{0} << x1;
+            const auto joined = std::ranges::find_if(
+                above, [&](std::size_t i) { return rects[i].x0 == x0 && rects[i].x1 == x1; });
+            if (joined != above.end()) {
+                rects[*joined].y1 = row + 1;
+                here.push_back(*joined);
+            } else {
+                rects.push_back({x0, row, x1, row + 1});
+                here.push_back(rects.size() - 1);
+            }
+        }
+        std::swap(above, here);
+    }
+    return rects;
+}
+
+RECT pixelsOf(const View& v, const CellRect& r) {
+    const int side = v.cellPixels();
+    return {v.left + r.x0 * side, v.top + r.y0 * side, v.left + r.x1 * side, v.top + r.y1 * side};
+}
+
+void paintTerrain(const View& v, const std::vector<CellRect>& rects) {
+    const int side = v.cellPixels();
+    for (const CellRect& r : rects) {
+        for (int row = r.y0; row < r.y1; ++row) {
+            for (int column = r.x0; column < r.x1; ++column) {
+                const auto cx = static_cast<WORD>(v.ox + column);
+                const auto cy = static_cast<WORD>(v.oy + row);
+                const POINT at{v.left + column * side, v.top + row * side};
+                if (v.scale == 0)
+                    drowMGbig(at.x, at.y, getMCcode(cx, cy));
+                else
+                    drowMGsmall(at.x, at.y, getMCcode(cx, cy));
+                if (checkMCsubmarine(cx, cy) == 1) drawPattern(v, at, kPatternSubmarine);
+            }
+        }
+        rresetMCredrow(static_cast<WORD>(v.ox + r.x0), static_cast<WORD>(v.oy + r.y0),
+                       static_cast<WORD>(r.x1 - r.x0), static_cast<WORD>(r.y1 - r.y0));
+    }
+}
+
+// The pictures over the repainted cells, each cut to them; a whole view is drawn uncut, as its
+// pictures may reach a little past it.
+void drawSprites(const View& v, const std::vector<CellRect>& rects) {
+    if (rects.size() == 1 && rects[0].x0 == 0 && rects[0].y0 == 0 && rects[0].x1 == v.w &&
+        rects[0].y1 == v.h) {
+        for (const Sprite& s : gSprites)
+            drawSprite(v, s);
+        return;
+    }
+    for (const CellRect& r : rects) {
+        const RECT area = pixelsOf(v, r);
+        const MaskedBlitClip clip(area);
+        for (const Sprite& s : gSprites)
+            if (overlap(areaOf(v, s), area)) drawSprite(v, s);
     }
 }
 
@@ -518,12 +669,27 @@ void drawTacMap(int flag) {
     const View v = currentView();
     setTacticalScrollPos();
     collectUnits(v);
-    paintTerrain(v);
-    drawMarks(v);
-    drawFlags(v);
-    drawBuildings(v);
-    if (getViewMode() == 1) drawPickOverlay();
+    listUnitSprites();
+    listBuildings(v);
+    // The picked unit's route and ranges run across the view: it is all painted afresh.
+    const bool overlay = getViewMode() == 1;
+    if (overlay && v.w > 0 && v.h > 0)
+        rsetMCredrow(static_cast<WORD>(v.ox), static_cast<WORD>(v.oy), static_cast<WORD>(v.w),
+                     static_cast<WORD>(v.h));
+    else
+        markChangedSprites(v);
+    const std::vector<CellRect> rects = markedRects(v);
+    paintTerrain(v, rects);
+    drawSprites(v, rects);
+    if (overlay) drawPickOverlay();
     drawTacSelectionMarkers();
+    gLastPaint = {true, v, gSprites};
+    // Only what was painted goes to the window.
+    if (HWND main = getWindowHandle(0))
+        for (const CellRect& r : rects) {
+            const RECT area = pixelsOf(v, r);
+            InvalidateRect(main, &area, FALSE);
+        }
     if (flag == 1)
         if (HWND whole = getWindowHandle(6)) SendMessageA(whole, kMsgTacRepaint, 0, 0);
 }
@@ -713,4 +879,6 @@ void resetTacticalPainterState() {
     gPanelColour = kPanelWhite;
     gMarkCount = 0;
     gFlagCount = 0;
+    gSprites.clear();
+    gLastPaint = {};
 }

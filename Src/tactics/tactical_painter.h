@@ -1,11 +1,15 @@
 // The tactical map painter: the visible part of the battle map in the back buffer, and the unit
 // information panel's lines for the unit under the pointer.
 //
-// A paint repaints the terrain of the cells marked for redraw only (and clears their marks); unit
-// marks, flags, destroyed buildings, the picked unit's route and the selection frames are drawn
-// over it every time. While painting it refills the view selection map, so that a click finds what
-// was drawn under it: a troop as 0x40000000 | country << 12 | troop + 1, a building of the battle's
-// base as 0x80000000 | building + 1, 0xFFFF where two of them overlap.
+// A paint repaints the cells marked for redraw only (and clears their marks): their terrain, then
+// the unit marks, flags and destroyed buildings over them, cut to those cells, and it invalidates
+// only those cells on the main window. It first marks the cells of every such picture that came,
+// went or changed since the last paint of the same view, so that nothing is left behind where a
+// unit was. The picked unit's route (view mode 1) runs across the view: it is all repainted then.
+// The selection frames are drawn over the whole view every time. While painting it refills the
+// view selection map, so that a click finds what was drawn under it: a troop as
+// 0x40000000 | country << 12 | troop + 1, a building of the battle's base as
+// 0x80000000 | building + 1, 0xFFFF where two of them overlap.
 #pragma once
 
 #include "platform/gdi/gdi_types.h"

@@ -424,8 +424,6 @@ constexpr BaseGun kBaseGunTable[3] = {
     {180, 15, 15, 12, {12, 30, 0, 1, 2, 1}},
 };
 constexpr WORD kUnlimitedRounds = 255;
-// The gun of a base belongs to no armament of the table; the log takes 0 for "not applicable".
-constexpr WORD kBaseGunArmament = 0;
 constexpr BYTE kBaseGunType = 1;
 
 // The owner of the base, a value past the countries (a damaged save) taken as nobody.
@@ -456,8 +454,8 @@ std::uint32_t baseGunScore(WORD base, WORD building, WORD targetCountry, WORD ta
     const WORD hit = gun.hitRate[targetClass];
     const WORD range = baseGunRange(owner, gun);
     if (hit == 0 || (distance != nullptr && range < *distance)) return 0;
-    gCurrentAttack = WeaponShotInfo{kBaseGunArmament, kBaseGunType, gun.power,       hit, range,
-                                    firings,          gun.charge,   kUnlimitedRounds};
+    gCurrentAttack = WeaponShotInfo{kBaseFireArmament, kBaseGunType, gun.power,       hit, range,
+                                    firings,           gun.charge,   kUnlimitedRounds};
     return saturated(std::uint64_t{gun.power} * firings * hit / 100);
 }
 

@@ -64,8 +64,11 @@ void runBaseDefenceFire(WORD base);
 // In minutes divisible by 3, the troop the building's gun scores highest against (never one at
 // the top altitude); 1 when one was found.
 int chooseBaseTarget(WORD base, WORD building, WORD* targetCountry, WORD* targetTroop);
+// The armament a base gun's shot carries (in gCurrentAttack and the battle log): armaments count
+// from 0, so base fire takes a number no armament has, and a reader of the log tells it by that.
+inline constexpr WORD kBaseFireArmament = 0xFFFF;
 // The score of the building's gun at the troop, 0 when it cannot reach or hit it; otherwise
-// gCurrentAttack holds the gun's firing data (armament 0: the gun is no armament of the table).
+// gCurrentAttack holds the gun's firing data (armament kBaseFireArmament).
 std::uint32_t getBaseGunRecord(WORD base, WORD building, WORD targetCountry, WORD targetTroop);
 // The same for a battle fought without the player watching: no distance, one firing.
 std::uint32_t getBaseGunRecordAuto(WORD base, WORD targetCountry, WORD targetTroop);

@@ -163,7 +163,7 @@ void unloadTDlanding(WORD country, WORD troop) {
 int findTDreturnTarget(WORD country, WORD troop) {
     if (!checkTroopIndex(country, troop, "findTDreturnTarget")) return 1;
     for (;;) {
-        const WORD carrier = getTDnoCarrier(country, troop);
+        WORD carrier = getTDnoCarrier(country, troop);
         bool leaving = false;
         POINT goal{0, 0};
         if (getTDtype(country, troop) == kAtBaseType) {
@@ -177,10 +177,16 @@ int findTDreturnTarget(WORD country, WORD troop) {
         } else if (carrier != 0 && (carrier & 0x8000) == 0) {
             const WORD ship = static_cast<WORD>(carrier - 1);
             if (checkTDentryMap(country, ship) == 0) {
-                DWORD p = 0;
-                getCpDposition(country, getTDnoCorps(country, ship), &p);
-                goal = {LOWORD(p), HIWORD(p)};
-                leaving = true;
+                // A carrier off the map in no squadron has no place to fly to: no return target.
+                const WORD squadron = getTDnoCorps(country, ship);
+                if (squadron >= kNoSquadron) {
+                    carrier = 0;
+                } else {
+                    DWORD p = 0;
+                    getCpDposition(country, squadron, &p);
+                    goal = {LOWORD(p), HIWORD(p)};
+                    leaving = true;
+                }
             }
         }
         if (leaving) {

@@ -6,6 +6,7 @@
 #include "data/data_module.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/troop_membership.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "support/combat_fixture.h"
@@ -162,6 +163,8 @@ TEST_F(TacResultTargetTest, TheLastFieldsFollowTheTargetsKind) {
     troopRecordAt(1, 3, "test", TroopCountryBound::All)[troop_field::kStatus] = 0; // sunk
     makeTroop(1, 4, kBomber, 3);
     troopRecordAt(1, 4, "test", TroopCountryBound::All)[troop_field::kStatus] = 0; // shot down
+    troopRecordWritten(1, 3);
+    troopRecordWritten(1, 4);
     const BYTE date[6] = {16, 12, 8, 9, 10, 0};
 
     addTacResultAttack(date, 0, 1, 5, 2, 1, 0, 1, 0x0302, 999);

@@ -184,17 +184,17 @@ void expectTheBattleIsRecordedAndOver(const FoughtBattle& battle, std::initializ
     EXPECT_EQ(date.day, battle.date[2]);
 }
 
-// The run's checks; turns is the number of minutes it ran.
-void checkRun(const FoughtBattle& battle, const BattleRunResult& run, int turns) {
+// The run's checks; turns is the number of minutes it ran, fromRow the wait it started in.
+void checkRun(const FoughtBattle& battle, const BattleRunResult& run, int turns, int fromRow = 6) {
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.noticeMinute, kTimeLimit) << "the clock ran to the time limit";
     EXPECT_EQ(run.turns, turns) << "every minute to 14:00";
-    // From a wait in row 6: the turns' last rows, then every row of each turn after.
-    for (int row = 0; row < kTacPhaseRows; ++row)
-        EXPECT_EQ(run.rows[static_cast<std::size_t>(row)], row == 0  ? 0
-                                                           : row < 7 ? turns - 1
-                                                                     : turns)
-            << "row " << row;
+    // From a wait in row 6: the turns' last rows, then every row of each turn after; from the
+    // wait of row 1, every row but the first of the first turn. The last turn ends in row 9.
+    for (int row = 0; row < kTacPhaseRows; ++row) {
+        const int missed = row == 0 ? turns : row <= fromRow ? 1 : 0;
+        EXPECT_EQ(run.rows[static_cast<std::size_t>(row)], turns - missed) << "row " << row;
+    }
     ASSERT_EQ(run.notices.size(), 1u) << ::testing::PrintToString(run.notices);
     EXPECT_EQ(run.notices[0], "戦闘作戦時間が経過しました");
     EXPECT_TRUE(run.backOnMap);
@@ -235,7 +235,7 @@ std::string saveThroughTheMenu(int slot) {
     return qorv::test::readFileBytes(cp932ToUtf8(file));
 }
 
-// A break asked for at 11:59 opens the order wait of 12:00; the battle saved there through the menu,
+// A break asked for at 11:59 opens the first order wait of 12:00; the battle saved there through the menu,
 // loaded back (through the strategic mode, whose resume brings the battle back in its order wait)
 // and saved again gives the same bytes, and runs on to the time limit.
 TEST_F(FoughtBattleTest, SavedAndLoadedAtTheNoonOrderWaitItRunsOnToTheTimeLimit) {
@@ -252,8 +252,8 @@ TEST_F(FoughtBattleTest, SavedAndLoadedAtTheNoonOrderWaitItRunsOnToTheTimeLimit)
     getUDdate(&date);
     EXPECT_EQ(date.hour * 60 + date.minute, 12 * 60) << "the order wait of 12:00";
     ASSERT_EQ(gTacInputOpen, 1);
-    EXPECT_EQ(gTacPhase, 6);
-    EXPECT_EQ(getUDtacStep(), 4) << "saved after the turn's update, it resumes in the same wait";
+    EXPECT_EQ(gTacPhase, 1) << "the minute's first wait holds the battle";
+    EXPECT_EQ(getUDtacStep(), 0) << "saved at the turn's start, it resumes in the same wait";
 
     const std::string saved = saveThroughTheMenu(0);
     ASSERT_FALSE(saved.empty());
@@ -278,7 +278,7 @@ TEST_F(FoughtBattleTest, SavedAndLoadedAtTheNoonOrderWaitItRunsOnToTheTimeLimit)
     EXPECT_EQ(date.hour * 60 + date.minute, 12 * 60);
 
     EXPECT_TRUE(saved == saveThroughTheMenu(1)) << "the loaded battle saves to the same bytes";
-    checkRun(battle, qorv::test::runFoughtBattle(), kTimeLimit - 12 * 60);
+    checkRun(battle, qorv::test::runFoughtBattle(), kTimeLimit - 12 * 60, 1);
     // The save keeps all the battle is: it ends as the battle run without a break.
     qorv::test::expectGoldenText(qorv::test::battleDigest(battle), "flow", "fought_battle");
 }

@@ -426,4 +426,36 @@ TEST_F(PopupTest, LineMenuCallbackSeesEveryChoiceAndTheCancel) {
     EXPECT_NEAR((r.left + r.right) / 2, 512, 1);
 }
 
+// The keyboard's Escape at the menu that is up cancels it, as the right button does: the plain
+// menu answers -1, a menu with a callback hears -1.
+TEST_F(PopupTest, EscapeCancelsEveryKindOfPopupMenu) {
+    const auto escape = [](HWND) {
+        using K = platform::InputEvent::Kind;
+        const std::uint64_t t = headless().now();
+        headless().injectAt(t, {K::KeyDown, 0, 0, 0, VK_ESCAPE, {}});
+        headless().injectAt(t + 1, {K::KeyUp, 0, 0, 0, VK_ESCAPE, {}});
+    };
+    const std::string items = packedItems(3);
+    SelectMenuDesc d = menuOf(items, 3);
+    later(10, escape);
+    EXPECT_EQ(selectMenu(main_, &d, nullptr), -1);
+
+    static std::vector<int> calls;
+    calls.clear();
+    later(10, escape);
+    EXPECT_EQ(selectMenu(main_, &d,
+                         [](HWND m, int item) {
+                             calls.push_back(item);
+                             EndDialog(m, item + 1);
+                         }),
+              -1);
+    EXPECT_EQ(calls, std::vector<int>{-1});
+
+    LineMenuFixture f(8, 12, 0);
+    later(10, escape);
+    EXPECT_EQ(selectLineMenu(main_, &f.d, nullptr), -1);
+    EXPECT_EQ(countPalWindows(), 0);
+    headless().clearScheduled(); // the last key's release
+}
+
 } // namespace

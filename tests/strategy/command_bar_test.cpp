@@ -197,6 +197,46 @@ TEST_F(CommandBarTest, TheFloatingButtonMirrorsItsCommandAndSendsItOnRelease) {
     EXPECT_TRUE(IsWindowEnabled(float_));
 }
 
+// Pressing the floating button makes it the active window for the press; after its command the
+// keyboard belongs to the main window again, so that its menu's Alt keys work without a click.
+TEST_F(CommandBarTest, TheFloatingButtonGivesTheKeyboardBackAfterItsCommand) {
+    refreshCommandBar(2);
+    SetFocus(main_);
+    const RECT r = floatRect();
+    using K = platform::InputEvent::Kind;
+    inject({K::MouseDown, r.left + 20, r.top + 11, 0, 0, {}});
+    EXPECT_EQ(GetActiveWindow(), float_) << "the press activates the button";
+    inject({K::MouseUp, r.left + 20, r.top + 11, 0, 0, {}});
+    EXPECT_EQ(commands(), std::vector<WPARAM>{122});
+    EXPECT_EQ(GetActiveWindow(), main_);
+    EXPECT_EQ(GetFocus(), main_);
+}
+
+// A running battle can be paused only through the floating button: under every StrategyTurn
+// setting it offers the pause (153) while the battle runs and the resume (114) while it waits.
+TEST_F(CommandBarTest, TheBattlesFloatingButtonPausesAndResumesUnderEverySetting) {
+    const auto pressed = [this] {
+        commands().clear();
+        const RECT at = floatRect();
+        using K = platform::InputEvent::Kind;
+        inject({K::MouseDown, at.left + 20, at.top + 11, 0, 0, {}});
+        inject({K::MouseUp, at.left + 20, at.top + 11, 0, 0, {}});
+        return commands().size() == 1 ? static_cast<int>(commands()[0]) : -1;
+    };
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(setStrategyTurn(turn));
+        refreshCommandBar(0);
+        EXPECT_EQ(pressed(), 114) << "the battle waits for orders";
+        swapBarButtonsB(0);
+        EXPECT_EQ(floatPlace().x, 250);
+        EXPECT_EQ(pressed(), 153) << "the battle runs";
+        swapBarButtonsB(1);
+        EXPECT_EQ(pressed(), 114) << "the break was asked for";
+    }
+    ASSERT_TRUE(setStrategyTurn(0));
+}
+
 TEST_F(CommandBarTest, TipsNameTheButtonsAndTheSwapsTradePlaces) {
     refreshCommandBar(6);
     struct TipCase {

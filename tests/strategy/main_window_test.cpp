@@ -1,6 +1,8 @@
 #include "strategy/main_window.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,11 @@
 #include "shell/data_files.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "strategy/command_bar.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_menu.h"
 #include "strategy/opening_screen.h"
+#include "support/env_guard.h"
 #include "support/main_window_fixture.h"
 
 namespace {
@@ -185,6 +189,95 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheManualPages) {
         EXPECT_NE(headless().mediaLog()[0].event.name.find(c.page), std::string::npos)
             << headless().mediaLog()[0].event.name;
     }
+    EXPECT_TRUE(headless().messageBoxLog().empty());
+    char text[32] = {};
+    GetMenuStringA(GetMenu(main_), kCmdHelpContents, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_EQ(cp932ToUtf8(text), "目次(&C)");
+}
+
+// Where no browser shows the manual, or its page is missing, the player learns it from a box that
+// names the manual's file.
+TEST_F(MainWindowTest, AManualThatCannotBeOpenedIsNamedInABox) {
+    struct Case {
+        const char* what;
+        bool browser;
+        bool page;
+        UINT id;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"no browser", false, true, kCmdHelpContents, "help/qorvwin.html"},
+        {"no page", true, false, kCmdHelpContents, "help/qorvwin.html"},
+        {"no browser for the guide", false, true, kCmdGuide, "help/handbook.html"},
+    };
+    const fs::path empty = qorv::test::makeScratchDir("main_window_no_manual");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<qorv::test::EnvGuard> src;
+        if (!c.page) src.emplace("QORV_SRCPATH", empty.c_str());
+        headless().setHelpOpens(c.browser);
+        headless().clearMessageBoxLog();
+        EXPECT_EQ(SendMessageA(main_, WM_COMMAND, c.id, 0), 0);
+        headless().setHelpOpens(true);
+        ASSERT_EQ(headless().messageBoxLog().size(), 1u);
+        const std::string text = cp932ToUtf8(headless().messageBoxLog()[0].text);
+        EXPECT_NE(text.find("開けませんでした"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.file), std::string::npos) << text;
+        if (!c.page) {
+            EXPECT_NE(text.find((empty / c.file).lexically_normal().string()), std::string::npos) << text;
+        }
+    }
+}
+
+// The version box shows the project's version, the one `qorv --version` prints.
+TEST_F(MainWindowTest, TheVersionBoxShowsTheProjectsVersion) {
+    std::vector<std::string> texts;
+    headless().scheduleAt(headless().now() + 10, [&texts] {
+        HWND box = GetActiveWindow();
+        for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            char text[128] = {};
+            GetWindowTextA(child, text, sizeof text);
+            texts.push_back(cp932ToUtf8(text));
+        }
+        PostMessageA(box, WM_COMMAND, 1, 0);
+    });
+    SendMessageA(main_, WM_COMMAND, kCmdAbout, 0);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("ver.") + QORV_VERSION), texts.end())
+        << ::testing::PrintToString(texts);
+    EXPECT_STREQ(gameVersion(), QORV_VERSION);
+}
+
+// The floating button is a window of its own over the command bar: dragging the main window by its
+// caption takes it along.
+TEST_F(MainWindowTest, TheFloatingButtonMovesWithTheMainWindow) {
+    HWND button = getWindowHandle(11);
+    ASSERT_NE(button, nullptr);
+    SendMessageA(button, kMsgFloatCommand, 0, 122);
+    SendMessageA(button, kMsgFloatPlace, 0, 0);
+    const auto offset = [&] {
+        RECT b{};
+        GetWindowRect(button, &b);
+        POINT origin{0, 0};
+        ClientToScreen(main_, &origin);
+        return POINT{b.left - origin.x, b.top - origin.y};
+    };
+    const POINT before = offset();
+    EXPECT_EQ(before.x, 398);
+    EXPECT_EQ(before.y, 4);
+    RECT r{};
+    GetWindowRect(main_, &r);
+    using K = platform::InputEvent::Kind;
+    const int x = r.left + 300;
+    const int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    inject({K::MouseDown, x, y, 0, 0, {}});
+    inject({K::MouseMove, x - 40, y + 30, 0, 0, {}});
+    inject({K::MouseUp, x - 40, y + 30, 0, 0, {}});
+    RECT moved{};
+    GetWindowRect(main_, &moved);
+    ASSERT_EQ(moved.left, r.left - 40) << "the caption drag moved the window";
+    const POINT after = offset();
+    EXPECT_EQ(after.x, 398);
+    EXPECT_EQ(after.y, 4);
 }
 
 // The caption shows the game's name, as a person can see in the picture saved beside the tests.

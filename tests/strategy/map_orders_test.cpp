@@ -19,6 +19,7 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/weather_grid.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
 #include "strategy/map_candidates.h"
 #include "strategy/strategic_mode.h"
@@ -243,6 +244,28 @@ TEST_F(AttackPickTest, AFleetAttacksOnlyWhatLiesWithinTwoCellsAcrossTheSeam) {
         killFleetDataDown(0, fleet);
         killFleetDataDown(1, enemy);
     }
+}
+
+// The pointer's reach follows what lies under it; a pointer left of or above the map's area (the
+// one move of an Alt-drag after the capture left the client) lies over nothing, without a range
+// error.
+TEST_F(AttackPickTest, TheCursorReachesATargetInRangeAndNothingOffTheMap) {
+    const WORD fleet = fleetAt(0, 20, 30, unit::kBattleship);
+    const WORD enemy = fleetAt(1, 22, 30, unit::kUsDestroyer);
+    startAttack(fleet);
+    // Over the whole first column of the view selection map, as a mark at the map's left edge.
+    for (int y = 0; y < 224; ++y)
+        setViewSelCell(0, static_cast<WORD>(y), kSelFleet | 1u << kSelCountryShift | enemy);
+    struct Case {
+        int x, y;
+        int reach;
+    };
+    for (const Case c : {Case{1, 8 * 30 + 28, 1}, Case{-1, 8 * 30 + 28, 0}, Case{-5, 8 * 30 + 28, 0},
+                         Case{-900, 8 * 30 + 28, 0}, Case{1, 27, 0}}) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        EXPECT_EQ(checkCursorReach(c.x, c.y), c.reach);
+    }
+    EXPECT_TRUE(platform::headless::backend().messageBoxLog().empty());
 }
 
 TEST_F(AttackPickTest, RefusedTargetsTellWhy) {

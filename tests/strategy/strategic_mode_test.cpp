@@ -2,22 +2,31 @@
 // timer 5, stopping for orders by the StrategyTurn setting and the resume button.
 #include "strategy/strategic_mode.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Class/window_handles.h"
+#include "data/base_table.h"
+#include "data/corps_table.h"
 #include "data/country_table.h"
+#include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "game/scenario_loading.h"
+#include "platform/gdi/objects.h"
+#include "shell/drawing.h"
+#include "shell/palette.h"
 #include "shell/settings.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_window.h"
 #include "strategy/map_commands.h"
+#include "strategy/map_geometry.h"
 #include "strategy/status_windows.h"
 #include "strategy/strategic_map_view.h"
+#include "strategy/view_sel_map.h"
 #include "support/env_guard.h"
 #include "support/info_window_recorder.h"
 #include "support/main_window_fixture.h"
@@ -249,6 +258,59 @@ TEST_F(StrategicModeTest, OrderPhasesStopByTheStrategyTurnSettingAndTheResumeBut
         EXPECT_EQ(d.day, c.stopDay.day);
         EXPECT_EQ(getUDdayStep(), c.stopRow == 4 ? 0 : 3);
     }
+}
+
+// A day in which nothing in view moves: both order phases set the view up again from the map's
+// kept picture without drawing a cell of it, and the picture and its clickable marks are those a
+// drawing afresh makes. Once something in view changes, the map is drawn again.
+TEST_F(StrategicModeTest, ADayWithNothingMovingInViewCopiesTheMapInsteadOfDrawingIt) {
+    const auto backBuffer = [] {
+        const auto bits = platform::bitmapSurface(gBackBitmap)->bits();
+        return std::vector<BYTE>(bits.begin(), bits.end());
+    };
+    const auto hotSpots = [] {
+        std::vector<DWORD> codes;
+        for (WORD y = 0; y < kViewSelSide; ++y)
+            for (WORD x = 0; x < kViewSelSide; ++x)
+                codes.push_back(getViewSelMap(x, y));
+        return codes;
+    };
+    // No fleet or squadron has anywhere to go; the view round the scenario's first base.
+    for (WORD c = 0; c < kMajorPowerCount; ++c)
+        for (WORD slot = 0; slot < 5; ++slot) {
+            for (WORD f = 0; f < kFleetsPerCountry; ++f)
+                setFDstrTarget(c, f, slot, &kNoStrTarget);
+            for (WORD k = 0; k < kSquadronsPerPower; ++k)
+                setCpDstrTarget(c, k, slot, &kNoStrTarget);
+        }
+    WORD cell[2] = {};
+    getBDposition(0, cell);
+    centerStrategicView({cell[0], cell[1]}, 0);
+    ASSERT_NO_FATAL_FAILURE(waitForOrders());
+    const int drawings = countStrMapPaintings();
+    const std::vector<BYTE> picture = backBuffer();
+    const std::vector<DWORD> spots = hotSpots();
+    const auto base = std::ranges::find_if(spots, [](DWORD code) { return (code & kSelBase) != 0; });
+    ASSERT_NE(base, spots.end()) << "a base in view";
+
+    resume();
+    runToStop();
+    ASSERT_EQ(getStrPauseFlag(), 1);
+    ASSERT_EQ(today().day, 8) << "a whole day went by";
+    EXPECT_EQ(countStrMapPaintings(), drawings) << "no cell of the map drawn again";
+    EXPECT_TRUE(backBuffer() == picture);
+    EXPECT_TRUE(hotSpots() == spots);
+    getMemDC(0);
+    clearClientArea(main_);
+    redrawStrMap(0);
+    releaseMemDC(0);
+    EXPECT_TRUE(backBuffer() == picture) << "the same as drawn afresh";
+
+    const auto number = static_cast<WORD>(*base & 0xFFFF);
+    setBDnoCountry(number, static_cast<BYTE>(getBDnoCountry(number) == 0 ? 1 : 0));
+    resetStrMapView();
+    EXPECT_EQ(countStrMapPaintings(), drawings + 2) << "the base's new flag is drawn";
+    EXPECT_FALSE(backBuffer() == picture);
 }
 
 TEST_F(StrategicModeTest, PhasesAreAtLeastATickApartAndAHeldLeftButtonHoldsTheCycle) {

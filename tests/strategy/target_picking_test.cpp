@@ -23,6 +23,7 @@
 #include "data/troop_table.h"
 #include "data/weather_grid.h"
 #include "flow/event_references.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
@@ -154,7 +155,7 @@ TEST_F(TargetPickTest, AnUnfriendlyPassageIsShutDuringTheFleetPickAndOpenAfterEv
 }
 
 TEST_F(TargetPickTest, AnAirUnitsFlightStartsAtItsBaseItsCarriersUnitOrThePortThatLiesIn) {
-    enum class Holder { Base, FleetAtSea, FleetInPort, SquadronAtSea, SquadronInPort };
+    enum class Holder { Base, FleetAtSea, FleetInPort, SquadronAtSea, SquadronInPort, None };
     struct Case {
         const char* what;
         Holder holder;
@@ -172,6 +173,9 @@ TEST_F(TargetPickTest, AnAirUnitsFlightStartsAtItsBaseItsCarriersUnitOrThePortTh
         // base number the position holds in port.
         {"scouting from a fleet in port", Holder::FleetInPort, true, kOriginFleet, true},
         {"scouting from a squadron in port", Holder::SquadronInPort, true, kOriginSquadron, true},
+        // Neither at a base nor aboard: it starts where it stands, and no window waits for it.
+        {"a unit in the air", Holder::None, false, kOriginOwn, false},
+        {"scouting from the air", Holder::None, true, kOriginOwn, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,6 +184,14 @@ TEST_F(TargetPickTest, AnAirUnitsFlightStartsAtItsBaseItsCarriersUnitOrThePortTh
         WORD holder = 0;
         if (c.holder == Holder::Base) {
             troop = airUnitAt(0, unit::kFighter, base::kHome, 500);
+        } else if (c.holder == Holder::None) {
+            // A carrier field of 0 names no carrier (read as troop 0x7FFF it raised a range error).
+            fleetAt(0, 300, 200, unit::kCarrier);
+            troop = airUnitAboard(unit::kFighter);
+            setTDnoCarrier(0, troop, 0);
+            setTDnoCorps(0, troop, kCorpsOutsideFleet);
+            const WORD at[2] = {40, 40};
+            setTDposition(0, troop, at);
         } else {
             const bool fleet = c.holder == Holder::FleetAtSea || c.holder == Holder::FleetInPort;
             holder = fleet ? fleetAt(0, 40, 40, unit::kCarrier) : squadronAt(0, 40, 40, unit::kCarrier);
@@ -199,14 +211,18 @@ TEST_F(TargetPickTest, AnAirUnitsFlightStartsAtItsBaseItsCarriersUnitOrThePortTh
         EXPECT_EQ(getViewMode(), c.scouting ? kViewScoutPick : kViewAirPick);
         EXPECT_EQ(getPickOriginKind(), c.kind);
         const WORD expectedIndex = c.kind == kOriginBase ? base::kHome : static_cast<WORD>(holder);
-        EXPECT_EQ(getPickOriginIndex(), expectedIndex);
+        if (c.kind != kOriginOwn) {
+            EXPECT_EQ(getPickOriginIndex(), expectedIndex);
+        }
         EXPECT_EQ(getAirStartPoint(), c.startsAtPort ? basePoint(base::kHome) : point(40, 40));
         EXPECT_EQ(getPickReachTable() != nullptr, !c.scouting);
+        EXPECT_TRUE(platform::headless::backend().messageBoxLog().empty()) << "no range error on the way";
         posted(0, 0xFFFF);
         onStrMapRightClick();
         EXPECT_EQ(getViewMode(), kViewPlainMap);
         static constexpr UINT kWindowOf[] = {kMsgMapBaseWindow, kMsgMapFleetWindow, kMsgMapSquadronWindow};
-        const std::vector<Posted> expected{{kWindowOf[c.kind], expectedIndex, 1}};
+        std::vector<Posted> expected;
+        if (c.kind != kOriginOwn) expected.push_back({kWindowOf[c.kind], expectedIndex, 1});
         EXPECT_EQ(posted(kMsgMapBaseWindow, kMsgMapSquadronWindow), expected);
     }
 }

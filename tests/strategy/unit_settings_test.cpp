@@ -88,8 +88,9 @@ TEST_F(UnitSettingsTest, WithdrawGoesStraightToThePickOrAsksThePopupWhenAMoveIsP
     };
     const Case cases[] = {
         {"no pending move", 0, -1, false, 1, 0, true},
-        {"a pending move acknowledged", 1, kTroopActionOkId, true, 1, 7, true},
-        {"a pending move kept", 1, kTroopActionCancelId, true, 0, 1, false},
+        // 取消 cancels the pending move for the withdrawal; 了解 keeps it.
+        {"a pending move cancelled", 1, kTroopActionCancelId, true, 1, 7, true},
+        {"a pending move kept", 1, kTroopActionOkId, true, 0, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

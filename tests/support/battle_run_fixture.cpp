@@ -65,6 +65,7 @@ constexpr WORD kMaxEndurance = 60000;
 constexpr std::uint64_t kRunLimit = 200'000;
 constexpr std::uint64_t kSlice = 10;
 constexpr BYTE kOrderWaitRow = 6;
+constexpr BYTE kTurnStartWaitRow = 1;
 
 BattleRunResult* gRun = nullptr;
 int gStrategicEntries = 0;
@@ -349,16 +350,15 @@ BattleRunResult runFoughtBattle(int breakAt) {
             SendMessageA(getWindowHandle(0), WM_COMMAND, kCmdTacPause, 0);
             breakAsked = true;
         }
-        // The wait of row 1 does not hold: the timer the turn's end started moves it on (the input
-        // stays open) to the wait of row 6.
-        if (breakAsked && gTacInputOpen == 1 && gTacPhase == kOrderWaitRow) break;
+        // The next minute's first wait (row 1) opens the input and holds the turn there.
+        if (breakAsked && gTacInputOpen == 1) break;
     }
     headless.clearScheduled();
     gRun = nullptr;
     collectNotices(run, traceBefore);
     run.boxes = headless.messageBoxLog().size() - boxesBefore;
     const bool done =
-        breakAt >= 0 ? gTacInputOpen == 1 && gTacPhase == kOrderWaitRow && gMainMode == 2 : run.backOnMap;
+        breakAt >= 0 ? gTacInputOpen == 1 && gTacPhase == kTurnStartWaitRow && gMainMode == 2 : run.backOnMap;
     if (!done)
         run.error =
             breakAt >= 0 ? "no order wait opened after the break" : "the battle did not come back to the map";

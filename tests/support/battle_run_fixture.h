@@ -68,8 +68,8 @@ struct BattleRunResult {
 // From an open order wait: the orders ended (command 114) and the battle run by itself until the
 // strategic mode has taken the battle's end. Every notice is dismissed as it opens. With breakAt
 // (hour * 60 + minute of the battle clock) at or above 0 a break (command 153) is asked for in
-// that minute, after its order wait, and the run stops at the order wait of the next minute (row
-// 6: the input opened in row 1 does not hold the battle).
+// that minute, after its order wait, and the run stops at the first order wait of the next minute
+// (row 1, which holds the battle while the input is open).
 BattleRunResult runFoughtBattle(int breakAt = -1);
 
 struct DelegatedRunResult {

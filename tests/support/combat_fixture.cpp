@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/tactical_troop_table.h"
+#include "data/troop_membership.h"
 #include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
@@ -178,6 +179,8 @@ void CombatTest::makeTroop(WORD country, WORD troop, WORD unit, BYTE num, WORD r
     const WORD endurance = getUDendurance(unit);
     for (WORD s = 0; s < 12; ++s)
         storeLe16(record + troop_field::kEndurance + 2 * s, endurance);
+    // Written round the accessors: the troop index is told.
+    troopRecordWritten(country, troop);
     if (row != 0xFFFF) putTacRow(country, troop, row);
 }
 

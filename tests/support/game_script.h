@@ -18,6 +18,12 @@ struct GameScriptRun {
     bool messageBoxes = false; // a message box was shown
 };
 
+// A game started from the opening screen keeps the main window where the opening screen put it
+// (640 x 400 in the middle of the 1280 x 1024 desktop): its client area starts at (128, 147) of
+// the desktop, whatever size the map or the battle gives it afterwards.
+inline constexpr int kGameClientLeft = 128;
+inline constexpr int kGameClientTop = 147;
+
 // Script lines that load save slot 1 from the opening screen (640 x 400 in the middle of the
 // 1280 x 1024 desktop): the file menu's first line, the slot, the question's yes and the notice's
 // button.

@@ -7,10 +7,12 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/gdi/blit.h"
 #include "platform/gdi/objects.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
+#include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/notices.h"
@@ -31,6 +33,18 @@ namespace {
 LRESULT tacOrderWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_LBUTTONDOWN) {
         forwardTacClick(window, wParam, lParam);
+        return 0;
+    }
+    if (message == WM_PAINT) {
+        // What needs painting is copied from the back buffer, as the game's main window does.
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, gBackBitmap);
+        BitBlt(dc, 0, 0, 1024, 768, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        EndPaint(window, &paint);
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);

@@ -10,6 +10,7 @@
 #include "data/tactical_troop_table.h"
 #include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
+#include "data/troop_membership.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
@@ -30,6 +31,7 @@ void freshTroop(WORD country, WORD troop) {
     BYTE* record = troopRecordAt(country, troop, "test", TroopCountryBound::All);
     ASSERT_NE(record, nullptr);
     std::fill_n(record, kTroopRecordSize, BYTE{0});
+    troopRecordWritten(country, troop);
 }
 
 void freshTacRow(WORD country, WORD troop) {

@@ -10,9 +10,11 @@
 
 #include "Class/window_handles.h"
 #include "data/game_state.h"
+#include "data/runtime_state.h"
 #include "data/tactical_map.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -87,6 +89,25 @@ TEST_F(AirSortieTest, ADamagedOrSubmergedCarrierOrABusyUnitCannotLaunch) {
         clearTTT();
     }
     EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
+}
+
+// A carrier field naming a troop past the table (a damaged record) launches nothing: the wait is
+// not taken from troop 0's type, and nothing is reported by the accessors.
+TEST_F(AirSortieTest, AUnitWhoseCarrierIsPastTheTableDoesNotTakeOff) {
+    enter(0, 0, unit::kDeckCarrier, 2, 100, 100, 4); // troop 0: a carrier whose wait must not be read
+    enter(0, 1, unit::kDeckCarrier, 2, 100, 100, 4);
+    embark(0, 2, unit::kTorpedoPlane, 1);
+    BYTE* record = troopRecordOf(0, 2);
+    ASSERT_NE(record, nullptr);
+    const WORD past = static_cast<WORD>(getMaxTroop(0) + 1);
+    record[troop_field::kNoCarrier] = static_cast<BYTE>(past & 0xFF);
+    record[troop_field::kNoCarrier + 1] = static_cast<BYTE>(past >> 8);
+    setTDmCount(0, 2, 33);
+    EXPECT_EQ(takeoffTDairUnit(0, 2, 0), 0);
+    EXPECT_EQ(checkTDfTakeoff(0, 2), 0);
+    EXPECT_EQ(getTDmCount(0, 2), 33);
+    clearTTT();
+    EXPECT_TRUE(reportedErrors().empty());
 }
 
 TEST_F(AirSortieTest, ThePlayersOrderIsToldWhyADamagedCarrierCannotLaunch) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
 #include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_movement.h"
@@ -744,6 +747,35 @@ TEST_F(AttackTest, DamageToEachKindOfTroop) {
     EXPECT_EQ(takeEvents(),
               (std::vector<std::string>{"敵部隊全滅！！", "敵航空部隊全機撃墜！", "敵艦船撃沈！！"}));
     EXPECT_EQ(applyTroopDamage(1, 4, 0, 1), 0); // no longer there
+}
+
+// A division's defence rises by the cover of its cell: the terrain's own cover table, the one the
+// terrain content is made from, for every cell code of the map's terrain set.
+TEST_F(AttackTest, ADivisionIsCoveredByItsCellsTerrain) {
+    ship(0, 1);
+    enter(1, 4, unit::kDivision, 1, 100, kLandY, 4);
+    const WORD cellX = 100 / 8, cellY = kLandY / 8;
+    const WORD set = getMCterrainSet();
+    const int defence = getTDdeffence(1, 4, 0, getUDtype(getTDnoUnit(0, 1)));
+    ASSERT_GT(defence, 0);
+    ASSERT_LT(defence, 99);
+    std::set<int> covers;
+    for (WORD code = 0; code < kTerrainCount; ++code) {
+        SCOPED_TRACE(code);
+        setMCcode(cellX, cellY, static_cast<BYTE>(code));
+        setTDendurance(1, 4, 0, 10000);
+        arm(kDeckGun, 1000, 250, 1);
+        {
+            const Rolls rolls(0);
+            resolveAttack(0, 1, 0, 1, 4, 0);
+        }
+        ASSERT_EQ(gHitsScored, 1);
+        const int cover = getTerrainCover(set, static_cast<BYTE>(code));
+        covers.insert(cover);
+        const int covered = std::min(defence + defence * cover / 100, 99);
+        EXPECT_EQ(10000 - getTDendurance(1, 4, 0), 1000 * (100 - covered) / 100) << "cover " << cover;
+    }
+    EXPECT_EQ(covers, (std::set<int>{0, 20, 38, 55})) << "every step of cover met";
 }
 
 TEST_F(AttackTest, EmptyTypeDataKeepsTheOldCounts) {

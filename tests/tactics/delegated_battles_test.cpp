@@ -39,6 +39,7 @@
 #include "tactics/attack_resolution.h"
 #include "tactics/battle_aftermath.h"
 #include "tactics/battle_setup.h"
+#include "tactics/submarine_ambush.h"
 #include "tactics/target_fire.h"
 
 namespace qorv::test {
@@ -280,6 +281,30 @@ TEST_F(DelegatedBattleTest, TheSinkingReportNamesTheLastAttackOfAShipTest) {
     reportSinkings(nullptr);
     EXPECT_EQ(takeNotices(), std::vector<std::string>{
                                  "sinking report: 一二三四五六七八九十がABCDEFGHIJKLMNOPQRSを撃沈しました"});
+
+    // A row whose attacker is no troop (the ambush's marker, a base gun) names no attacker, and a
+    // target that is no troop (a building) has no sinking to report; no range error either way.
+    struct Row {
+        const char* what;
+        WORD attackerCountry, attackerTroop;
+        WORD targetCountry;
+        const char* report; // null: none
+    };
+    const Row rows[] = {
+        {"an ambush", kAmbushCountry, kAmbushTroop, 1, "sinking report: ABCDEFGHIJKLMNOPQRSを撃沈しました"},
+        {"a base gun", 10, 3, 1, "sinking report: ABCDEFGHIJKLMNOPQRSを撃沈しました"},
+        {"a building hit", 0, 1, 10, nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        platform::headless::backend().clearMessageBoxLog();
+        addTacResultAttack(date, r.attackerCountry, r.attackerTroop, 0, 1, r.targetCountry, 2, 1, 0, 0);
+        reportSinkings(nullptr);
+        const std::vector<std::string> expected =
+            r.report ? std::vector<std::string>{r.report} : std::vector<std::string>{};
+        EXPECT_EQ(takeNotices(), expected);
+        EXPECT_TRUE(qorv::test::reportedErrors().empty());
+    }
     resetUDfGlobal(200);
 }
 

@@ -16,6 +16,7 @@
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
 #include "data/troop_status.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "support/battle_setup_fixture.h"
 #include "support/scripted_random.h"
 #include "support/tac_ai_fixture.h"
@@ -91,6 +92,9 @@ DWORD corpsSlot(WORD country, WORD corps, WORD slot) {
 // target points and order 2, and its flagship's landing point is the centre + 1 on each axis.
 TEST_F(TacAITest, TransportsSailForTheLandingCell) {
     enum class Base { Hostile, Own, UnownedWithoutHeadquarters, AtSea };
+    // Where the transport stands: in its squadron, in none (225), or stationed at a base whose
+    // number is also another squadron's.
+    enum class Placed { InSquadron, NoSquadron, Stationed };
     struct Case {
         const char* what;
         Base base;
@@ -102,6 +106,7 @@ TEST_F(TacAITest, TransportsSailForTheLandingCell) {
         BYTE order;
         WORD centre; // both axes; 0: no landing
         WORD landingPoint;
+        Placed placed = Placed::InSquadron;
     };
     // The small map's beach (10, 11) lies next to the headquarters at (10, 10) with sea to its right:
     // with the lowest draws the landing cell is (11, 11), centre (92, 92).
@@ -117,7 +122,11 @@ TEST_F(TacAITest, TransportsSailForTheLandingCell) {
         {"a storm, kind bit 0x20", Base::Hostile, true, -1, 5, unit::kSub, true, 0, 92, 93},
         {"nothing aboard", Base::Hostile, true, -1, 0, unit::kTransport, false, 0, 0, 0},
         {"landing already", Base::Hostile, true, -1, 0, unit::kTransport, true, kOpLanding, 0, 0},
+        {"in no squadron", Base::Hostile, true, -1, 0, unit::kTransport, true, 0, 0, 0, Placed::NoSquadron},
+        {"stationed", Base::Hostile, true, -1, 0, unit::kTransport, true, 0, 0, 0, Placed::Stationed},
     };
+    // A squadron the stationed transport's base number also names.
+    const WORD other = getFDnoFlagship(1, fleetOf(1, {unit::kTransport}, 0));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         qorv::test::TacMapSpec map = qorv::test::smallBattleMap();
@@ -139,6 +148,14 @@ TEST_F(TacAITest, TransportsSailForTheLandingCell) {
         if (c.aboard) embark(1, 50, unit::kDivision, transport);
         const DWORD before = packed(300, 300);
         setCpDtarget(1, corps, 0, &before);
+        setCpDtarget(1, other, 0, &before);
+        setCpDfOperation(1, other, 0);
+        if (c.placed == Placed::NoSquadron) setTDnoCorps(1, transport, kNoSquadron);
+        if (c.placed == Placed::Stationed) {
+            setTDtype(1, transport, 4);
+            setTDnoCorps(1, transport, other);
+        }
+        platform::headless::backend().clearMessageBoxLog();
         const std::array<TacAIUnit, 1> units = {{{kTacClassTransport, transport}}};
         setTacAIUnits(units);
         {
@@ -147,6 +164,9 @@ TEST_F(TacAITest, TransportsSailForTheLandingCell) {
         }
         WORD landingPoint[2] = {0, 0};
         getTDlandinPoint(1, transport, landingPoint);
+        EXPECT_TRUE(platform::headless::backend().messageBoxLog().empty()) << "no range error";
+        EXPECT_EQ(getCpDfOperation(1, other), 0) << "no order for an unrelated squadron";
+        EXPECT_EQ(corpsSlot(1, other, 0), before);
         if (c.centre == 0) {
             EXPECT_EQ(checkCpDindepend(1, corps), 0);
             EXPECT_EQ(getCpDfOperation(1, corps), 0);

@@ -322,6 +322,35 @@ TEST_F(TacticalModeTest, TheOrdersEndUnlessATargetIsBeingPicked) {
     send(kMsgBattleLeave);
 }
 
+// Row 9 starts the timer and moves on to row 1 at once: when row 1 opens the input, the timer's
+// pending tick must not carry the turn on to the movement rows while the player gives orders.
+TEST_F(TacticalModeTest, AWaitRowThatOpensTheInputHoldsTheTurnUntilTheOrdersEnd) {
+    gMainMode = 2;
+    setGameModeHandlerForTest(2, recordRows);
+    for (BYTE row : {BYTE{1}, BYTE{6}}) {
+        SCOPED_TRACE(int(row));
+        gRowsEntered.clear();
+        gTacPhase = row;
+        gTacInputOpen = 0;
+        setViewMode(0);
+        startPhaseTimer();
+        setUserBreak(1);
+        runTacOrderWait(0, 0);
+        EXPECT_EQ(gTacInputOpen, 1);
+        EXPECT_EQ(gTacTimerFlag, 0);
+        platform::runFor(tacPhaseInterval() * 5);
+        EXPECT_TRUE(gRowsEntered.empty()) << "moved on to row " << int(gRowsEntered.front());
+        EXPECT_EQ(gTacPhase, row);
+        EXPECT_EQ(gTacInputOpen, 1);
+        // The orders' end starts the timer again, and the turn goes on.
+        EXPECT_EQ(send(WM_COMMAND, kCmdTacResume), 1);
+        platform::runFor(tacPhaseInterval());
+        ASSERT_FALSE(gRowsEntered.empty());
+        EXPECT_EQ(gRowsEntered.front(), TacPhaseTable[row].next);
+        send(kMsgBattleLeave);
+    }
+}
+
 // The order commands are taken (and do nothing) while the input is closed; the pause asks for a
 // break unless a target is picked; a command of no battle is left to the main window.
 TEST_F(TacticalModeTest, TheBarsCommandsAreTakenAndThePauseAsksForABreak) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "platform/frame_backend.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi_fixtures.h"
 #include "platform/sys/cp932.h"
@@ -48,6 +50,7 @@
 #include "support/test_env.h"
 #include "tactics/range_circles.h"
 #include "tactics/tactical_mode.h"
+#include "tactics/tactical_movement.h"
 #include "tactics/unit_operations.h"
 
 namespace {
@@ -424,6 +427,80 @@ TEST_F(TacticalPainterTest, TheBattleBasesBuildingsAreClickableAndARuinShows) {
     EXPECT_EQ(line(0), "飛行場");
     EXPECT_EQ(line(1), "耐久度   600/  600");
     EXPECT_EQ(line(2), "航空機   5機");
+}
+
+// A ship's move in a turn: the paint after it repaints the cells round where it was and where it
+// went, and those cells alone reach the screen; every other cell, a neighbour's included, keeps
+// its pixels.
+TEST_F(TacticalPainterTest, AMoveRepaintsAndPresentsOnlyTheCellsTheUnitLeftAndEntered) {
+    constexpr WORD kFullSpeed = 0x8000;
+    enter(0, 1, unit::kShip, 1, 100, 100, 4); // the mover, bound east
+    setTDtype(0, 1, kMemberType);
+    setTDfDirection(0, 1, 2);
+    setTDspeedType(0, 1, kFullSpeed);
+    setTDspeed(0, 1, 150);
+    const WORD goal[2] = {180, 100};
+    setTDtarget(0, 1, goal, 0);
+    setTDmoveCourse(0, 1, goal, 1, 1);
+    enter(0, 2, unit::kShip, 1, 60, 140, 4); // a neighbour that stays
+    setTDtype(0, 2, kMemberType);
+
+    qorv::test::FrameBackend screen;
+    platform::installBackend(&screen);
+    paintAll();
+    UpdateWindow(main_);
+    platform::presentDesktop(true);
+    screen.frames.clear();
+    const platform::Surface before = *platform::bitmapSurface(gBackBitmap);
+
+    WORD from[2] = {}, to[2] = {};
+    getTDposition(0, 1, from);
+    procTacCorpsMove(0, 1);
+    getTDposition(0, 1, to);
+    ASSERT_GT(to[0], from[0]) << "the ship moved";
+    // The cells the movement marks round a unit at a map position (the unit's picture lies in them).
+    std::set<std::pair<int, int>> expected;
+    for (const WORD* at : {from, to})
+        for (int dy = 0; dy < (at[1] % 8 == 0 ? 2 : 3); ++dy)
+            for (int dx = 0; dx < (at[0] % 8 == 0 ? 2 : 3); ++dx)
+                expected.insert({at[0] / 8 - 1 + dx, at[1] / 8 - 1 + dy});
+    paint();
+    UpdateWindow(main_);
+    platform::presentDesktop(true);
+    platform::installBackend(nullptr);
+
+    // What reached the screen: whole cells of the view, those cells and no others.
+    std::set<std::pair<int, int>> presented;
+    for (const std::vector<RECT>& frame : screen.frames)
+        for (const RECT& r : frame) {
+            EXPECT_EQ((r.top - kTop) % 32, 0) << "rows of whole cells";
+            EXPECT_EQ((r.bottom - kTop) % 32, 0);
+            EXPECT_EQ(r.left % 32, 0);
+            EXPECT_EQ(r.right % 32, 0);
+            for (int y = r.top; y < r.bottom; y += 32)
+                for (int x = r.left; x < r.right; x += 32)
+                    presented.insert({x / 32, (y - kTop) / 32});
+        }
+    EXPECT_EQ(presented, expected);
+    // In the back buffer nothing changed outside them.
+    const platform::Surface after = *platform::bitmapSurface(gBackBitmap);
+    for (int y = kTop; y < kTop + 14 * 32; ++y)
+        for (int x = 0; x < 20 * 32; ++x)
+            if (!expected.contains({x / 32, (y - kTop) / 32}) && after.value(x, y) != before.value(x, y)) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") changed outside the unit's cells";
+                return;
+            }
+    // And what was repainted is what a paint of the whole view shows.
+    paintAll();
+    for (const auto& [cx, cy] : expected)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const int px = cx * 32 + x, py = kTop + cy * 32 + y;
+                if (after.value(px, py) != platform::bitmapSurface(gBackBitmap)->value(px, py)) {
+                    ADD_FAILURE() << "pixel (" << px << ", " << py << ") differs from a whole paint";
+                    return;
+                }
+            }
 }
 
 TEST_F(TacticalPainterTest, APaintTellsTheWholeMapWindowOnlyWhenAsked) {

@@ -748,7 +748,9 @@ TEST_F(TroopAttackTest, BaseGunRecordsByOwnerAndDistance) {
         gCurrentAttack = WeaponShotInfo{};
         EXPECT_EQ(getBaseGunRecord(0, 0, 1, kTarget), c.score);
         if (c.score == 0) continue;
-        EXPECT_EQ(gCurrentAttack.armament, 0);
+        // Past every armament: the log cannot read the gun as armament 0.
+        EXPECT_EQ(gCurrentAttack.armament, kBaseFireArmament);
+        EXPECT_GE(gCurrentAttack.armament, kArmamentCount);
         EXPECT_EQ(gCurrentAttack.type, 1);
         EXPECT_EQ(gCurrentAttack.hitPower, c.hit);
         EXPECT_EQ(gCurrentAttack.range, c.range);
@@ -815,6 +817,7 @@ LRESULT recordRows(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int*
 struct LogEntry {
     BYTE minute;
     WORD attackerCountry;
+    WORD armament;
 };
 
 std::vector<LogEntry> battleLog() {
@@ -823,7 +826,8 @@ std::vector<LogEntry> battleLog() {
     const WORD written = getTacResultWriteIndex();
     for (WORD i = 0; i < written && (i + 1u) * kTacResultRecordSize <= ring.size(); ++i) {
         const BYTE* r = ring.data() + i * kTacResultRecordSize;
-        out.push_back({r[2], unitKeyCountry(static_cast<WORD>(r[5] | r[6] << 8))});
+        out.push_back(
+            {r[2], unitKeyCountry(static_cast<WORD>(r[5] | r[6] << 8)), static_cast<WORD>(r[3] | r[4] << 8)});
     }
     return out;
 }
@@ -934,6 +938,7 @@ TEST_F(BattleSaveFireTest, TheFirstAttackRowFiresAndTheBaseAnswersEveryThirdMinu
         if (e.attackerCountry != kBuildingSide) continue;
         ++baseShots;
         EXPECT_EQ(e.minute % 3, 0) << static_cast<int>(e.minute);
+        EXPECT_EQ(e.armament, kBaseFireArmament) << "base fire, not armament 0";
     }
     EXPECT_GT(baseShots, 0) << "the base fired";
     SendMessageA(main_, kMsgBattleLeave, 0, 0);

@@ -276,6 +276,32 @@ TEST_F(UnitRecoveryTest, AUnitWhoseHomeIsElsewhereLeavesTheMapTowardIt) {
     EXPECT_TRUE(reportedErrors().empty());
 }
 
+// A carrier that has left the map outside any squadron has no place the unit could fly to: it is
+// no return target. The player's unit keeps flying; a computer's, with no other berth, is removed.
+TEST_F(UnitRecoveryTest, ACarrierOffTheMapInNoSquadronIsNoReturnTarget) {
+    setUDbattlePos(100 | static_cast<DWORD>(100) << 16);
+    for (WORD country : {0, 1}) {
+        SCOPED_TRACE(country);
+        enter(country, 1, unit::kDeckCarrier, 2, 100, 100, 4);
+        resetTDenter(country, 1);
+        setTDnoCorps(country, 1, kNoSquadron);
+        airborne(country, 2, unit::kTorpedoPlane, 1, 300, 300, 7);
+        setTDmCountry(country, 2, 0);
+        const int result = findTDreturnTarget(country, 2);
+        EXPECT_EQ(getTDmCountry(country, 2), 0) << "no move target";
+        if (country == 0) {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(checkTDexistence(0, 2), 1);
+            EXPECT_NE(targetPointOf(0, 2), (std::vector<WORD>{3, 4})) << "not sent off the map";
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(checkTDexistence(1, 2), 0);
+        }
+        clearTTT();
+    }
+    EXPECT_TRUE(reportedErrors().empty());
+}
+
 TEST_F(UnitRecoveryTest, AComputerUnitWithNowhereToLandIsBerthedOrRemoved) {
     // No carrier, no base of its own, no computer turn running: removed when ordered back.
     airborne(1, 2, unit::kTorpedoPlane, 0, 300, 300, 7);

@@ -33,14 +33,22 @@ constexpr WORD kWilhelmshaven = 147;
 constexpr WORD kLiverpool = 126;
 constexpr BYTE kGermany = 3;
 
-// The pixels of the notice's red title bar in a shot.
-int redPixels(const fs::path& shot) {
+qorv::test::ArgbPicture shotPicture(const fs::path& shot) {
     qorv::test::ArgbPicture picture;
     const std::string bytes = qorv::test::readFileBytes(shot);
     EXPECT_TRUE(qorv::test::readPngPicture({bytes.begin(), bytes.end()}, picture)) << shot;
+    return picture;
+}
+
+// The pixels of the notices' red title bars in a shot: red where the map of the orders' shot has
+// none (the saved view stands round the battles, among the powers' flags).
+int redPixels(const fs::path& shot, const fs::path& map) {
+    const qorv::test::ArgbPicture picture = shotPicture(shot);
+    const qorv::test::ArgbPicture under = shotPicture(map);
+    const auto red = [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0xC81414; };
     int count = 0;
-    for (const std::uint32_t pixel : picture.argb)
-        count += (pixel & 0xFFFFFF) == 0xC81414;
+    for (std::size_t i = 0; i < picture.argb.size() && i < under.argb.size(); ++i)
+        count += red(picture.argb[i]) && !red(under.argb[i]) ? 1 : 0;
     return count;
 }
 
@@ -94,14 +102,13 @@ wait 100
     }
     // The battle notice's red bar shows over the map; the occupation notice stands over the middle
     // of it; neither is left on the next day's map.
-    const int before = redPixels(dir / "orders.png");
-    const int notice = redPixels(dir / "battle_notice.png");
-    const int occupation = redPixels(dir / "occupation.png");
-    EXPECT_EQ(before, 0);
+    const fs::path map = dir / "orders.png";
+    const int notice = redPixels(dir / "battle_notice.png", map);
+    const int occupation = redPixels(dir / "occupation.png", map);
     EXPECT_GT(notice, 160 * 8);
     EXPECT_GT(occupation, 0);
     EXPECT_LT(occupation, notice);
-    EXPECT_EQ(redPixels(dir / "next_day.png"), 0);
+    EXPECT_EQ(redPixels(dir / "next_day.png", map), 0);
 
     // Saved at the next day's first wait for orders: Liverpool German, Wilhelmshaven still German,
     // both battles in the war record.

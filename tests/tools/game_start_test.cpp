@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/cp932.h"
+#include "strategy/main_window.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
 
@@ -237,6 +238,14 @@ TEST(GameStart, ThreeDaysOfTheRegularGameAreSavedAndTheGameQuits) {
     const std::string saved = qorv::test::readFileBytes(dir / "dst/USER01.KTQ");
     ASSERT_GT(saved.size(), 46u);
     EXPECT_EQ(cp932ToUtf8(saved.substr(22, 24)), "16年12月04日  戦略モード");
+}
+
+// `qorv --version` prints the version the version box shows: the project's.
+TEST(GameStart, TheVersionIsTheProjectsVersion) {
+    const auto run = qorv::test::runTool("qorv", {"--version"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, std::string("qorv ") + QORV_VERSION + "\n");
+    EXPECT_STREQ(gameVersion(), QORV_VERSION);
 }
 
 TEST(GameStart, BadCommandLinesAreRefused) {

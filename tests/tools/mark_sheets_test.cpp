@@ -109,6 +109,32 @@ TEST_F(MarkSheetsTest, ChoiceCellsAreDrawnAndDistinct) {
     expectDistinct(sflag, smallFlags, "small flagship flag");
 }
 
+// The battle's flags: pictures 2c and 2c + 1 are the two frames of country c's flagship squadrons'
+// flag, 8 + 2c and 9 + 2c those of its other squadrons'; the battle flips the frame every minute,
+// so both frames, large and small, show the colours of the country's national flag.
+TEST_F(MarkSheetsTest, BattleFlagsShowTheirCountryInBothFrames) {
+    const auto colours = [](const qorv::test::Picture& d, Cell c) {
+        std::set<std::uint8_t> used;
+        for (std::uint8_t i : pixels(d, c))
+            used.insert(i);
+        return used;
+    };
+    const auto national = load("NTFLAG.KTQ");
+    const auto sflag = load("SFLG001.KTQ");
+    for (int country = 0; country < 4; ++country) {
+        const std::set<std::uint8_t> flag = colours(national, {16 * country, 0, 16, 12});
+        for (int n : {2 * country, 2 * country + 1, 8 + 2 * country, 9 + 2 * country}) {
+            SCOPED_TRACE(testing::Message() << "country " << country << " picture " << n);
+            const std::set<std::uint8_t> big = colours(sflag, {32 * (n % 8), 32 * (n / 8), 32, 32});
+            const std::set<std::uint8_t> small = colours(sflag, {16 * n, 64, 16, 16});
+            for (std::uint8_t c : flag) {
+                EXPECT_TRUE(big.count(c)) << "colour " << int{c};
+                EXPECT_TRUE(small.count(c)) << "colour " << int{c};
+            }
+        }
+    }
+}
+
 TEST_F(MarkSheetsTest, StrategicSheetKeepsBothUsesOfItsSharedRows) {
     const auto s = load("STRMARK.KTQ");
     std::vector<Cell> countryMarks, army, unitA, unitB, small, directions, air;

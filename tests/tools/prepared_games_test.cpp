@@ -4,6 +4,7 @@
 // over its scenario as the content build runs it, reads to its END_MARK without a complaint and lays out the
 // fleets it names, with every carried unit fitting its ship; every prepared game and exercise save loads and
 // saves back the same.
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,7 @@
 #include "data/game_state.h"
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
+#include "data/scenario_record.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
@@ -33,7 +35,12 @@
 #include "platform/win_fixture.h"
 #include "shell/data_files.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
+#include "strategy/daily_movement.h"
 #include "strategy/main_window.h"
+#include "strategy/map_geometry.h"
+#include "strategy/opening_screen.h"
+#include "strategy/strategic_map_view.h"
 #include "support/env_guard.h"
 #include "support/fresh_state.h"
 #include "support/test_env.h"
@@ -249,6 +256,16 @@ TEST_F(PreparedGamesTest, EveryScriptReadsToItsEndOverItsScenarioWithoutAComplai
                 EXPECT_EQ(getCpDstatus(0, corps) & 0x10, 0);
             }
             EXPECT_GT(members, 0);
+            // No move to make: the first day's movement leaves the fleet where it lies.
+            for (WORD slot = 0; slot < kStrTargetCount; ++slot) {
+                DWORD target = 0;
+                getFDstrTarget(0, fleet, slot, &target);
+                EXPECT_EQ(target, kNoStrTarget) << "slot " << slot;
+            }
+            moveStrUnitsDaily(0, fleet, 1);
+            DWORD after = 0;
+            getFDposition(0, fleet, &after);
+            EXPECT_EQ(after, point);
         }
         std::vector<WORD> fleets;
         for (WORD fleet = 0; fleet < 16; ++fleet)
@@ -289,6 +306,39 @@ TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAndSavesBackTheSame) {
         EXPECT_EQ(qorv::test::readFileBytes(dir_ / "first.ktq"),
                   qorv::test::readFileBytes(dir_ / "second.ktq"));
         EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << joined(qorv::test::shownBoxTexts());
+    }
+}
+
+// A game opens where the player's forces are: every prepared game and exercise save keeps its map
+// view centred on the player's capital, the battle test save on its battle's base and the
+// delegated-battle save on the base its first battle is fought at, for the view a main window from
+// the opening screen has.
+TEST_F(PreparedGamesTest, EveryGameOpensItsViewOnThePlayersForces) {
+    const std::string game = std::string(getSrcPath()) + "game/";
+    WORD view[2] = {};
+    defaultStrViewSize(kOpeningClientWidth, kOpeningClientHeight, view);
+    setMapViewPixelSize(view);
+    const int width = view[0] / 8, height = view[1] / 8;
+    for (const char* name :
+         {"scen001.ktq", "scen002.ktq", "scen003.ktq", "scen004.ktq", "scen005.ktq", "scen006.ktq",
+          "scen007.ktq", "scen008.ktq", "scen009.ktq", "taiman.ktq", "ENSYUU1.KTQ", "ENSYUU2.KTQ",
+          "ENSYUU3.KTQ", "ENSYUU4.KTQ", "ENSYUU5.KTQ", "tacbattle.ktq", "autobattle.ktq"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(loadAllData((game + name).c_str()), 1);
+        WORD base = getCDnoBase(0);
+        if (std::string(name) == "tacbattle.ktq") base = static_cast<WORD>(getUDselBase() - 1);
+        if (std::string(name) == "autobattle.ktq") {
+            for (WORD b = 0; b < getSDnumBase(); ++b)
+                if (std::memcmp(pgetBDnamebase(b), "WHH", 3) == 0) base = b;
+        }
+        ASSERT_LT(base, getSDnumBase());
+        WORD cell[2] = {};
+        getBDposition(base, cell);
+        WORD at[2] = {};
+        getUDviewPos(at);
+        EXPECT_EQ(isCellInStrView(POINT{cell[0], cell[1]}), 1);
+        EXPECT_EQ((at[0] / 8 + width / 2) % 800, cell[0]);
+        EXPECT_LE(std::abs(at[1] / 8 + height / 2 - cell[1]), 1);
     }
 }
 

@@ -34,8 +34,8 @@ std::uint32_t pixel(const ArgbPicture& p, int x, int y) {
 // 624 × 364 starts at (128, 147) of the desktop, the map at (0, 28) of it, 19 × 10 cells of 32
 // pixels at the first scale. The bar's 視野 button (command 107) stands at (148, 161), its 再開
 // button at (398, 161), where the 中断 button takes its place while the battle runs.
-constexpr int kClientLeft = 128;
-constexpr int kClientTop = 147;
+constexpr int kClientLeft = qorv::test::kGameClientLeft;
+constexpr int kClientTop = qorv::test::kGameClientTop;
 constexpr int kClientWidth = 624;
 constexpr int kClientHeight = 364;
 constexpr int kViewLeft = kClientLeft;
@@ -47,18 +47,18 @@ constexpr int kCell = 32;
 constexpr int kDragCells = 8;
 
 // The run: the settings of the ini file beside the game (the detailed fight, every report, the
-// slow message wait, and a turn of one day, which puts the 中断 button in the 再開 button's place
-// while the battle runs), then the script.
+// slow message wait, and a turn of one day; the 中断 button stands in the 再開 button's place
+// while the battle runs under every turn setting), then the script.
 constexpr const char* kSettings = "[Enviroment]\r\n"
                                   "RealFightMode=詳細\r\n"
                                   "ReportMode=全て\r\n"
                                   "TacMessSpeed=遅い\r\n"
                                   "StrategyTurn=１日\r\n";
-// The save waits for orders before the moves of its turn. 再開 runs the battle and 中断, in its
-// place a moment later, stops it at the next wait for orders: after the moves, before the turn's
-// attacks. A second 再開 and 中断 run the attacks: the first shot's flight is taken every 10 ms, the
-// first report's wait of 3 seconds every half second; the battle then waits again, for the Alt-drag
-// and the other scale.
+// The save waits for orders before the attacks of its first turn. 再開 runs the battle and 中断, in
+// its place a moment later, stops it at the next wait for orders: the next turn's first, before
+// its moves. A second 再開 and 中断 run the moves to the wait before the attacks, a third pair the
+// attacks: the first shot's flight is taken every 10 ms, the first report's wait of 3 seconds every
+// half second; the battle then waits again, for the Alt-drag and the other scale.
 constexpr int kFlightShots = 40;
 constexpr std::uint32_t kSeed = 1;
 constexpr int kReportShots = 6;
@@ -72,6 +72,11 @@ wait 3
 click 398 161
 wait 3000
 shot first_turn.png
+click 398 161
+wait 5
+click 398 161
+wait 3000
+shot moves.png
 click 398 161
 wait 5
 click 398 161
@@ -259,19 +264,19 @@ TEST_F(TacticalViewScript, AfterTheFirstTurnsMovesTheBattleWaitsForOrdersAgain) 
     ArgbPicture waiting, running, moved;
     ASSERT_NO_FATAL_FAILURE(picture("scale0.png", waiting));
     ASSERT_NO_FATAL_FAILURE(picture("running.png", running));
-    ASSERT_NO_FATAL_FAILURE(picture("first_turn.png", moved));
+    ASSERT_NO_FATAL_FAILURE(picture("moves.png", moved));
     EXPECT_NE(resumeButton(running), resumeButton(waiting)) << "中断 stands in 再開's place while it runs";
     EXPECT_EQ(resumeButton(moved), resumeButton(waiting)) << "再開 is back: the battle waits for orders";
     // The turn's update repainted the whole view over the same map; the save's fleet holds its
     // station and its base's troops stay where they stand, so the units are where they were.
     const View before = viewOf(waiting), after = viewOf(moved);
-    expectPainted(after, "first_turn");
+    expectPainted(after, "moves");
     EXPECT_GT(sameMoved(before, after, 0, 0, 1), 0.95);
 }
 
 TEST_F(TacticalViewScript, UnderTheDetailedSettingAShotFliesAcrossTheView) {
     View rest;
-    ASSERT_NO_FATAL_FAILURE(shot("first_turn.png", rest));
+    ASSERT_NO_FATAL_FAILURE(shot("moves.png", rest));
     // In flight the view is the view at rest but for the shell and the muzzle's flash: a few
     // pixels, elsewhere from one frame to the next. (Later frames may show the view following the
     // shot to its target.)

@@ -4,7 +4,8 @@
 //   ICON01.KTQ   48 × 16: the list scroll buttons, up then down, 24 × 16.
 //   weather.KTQ  96 × 16: the six weather marks (clear, cloud, fog, rain, snow, storm).
 //   HQMARK.KTQ   128 × 8: five headquarters marks, five alternates from x 40, six levels from x 80.
-//   SFLG001.KTQ  256 × 80: 16 flagship flags of 32 × 32 in two rows, then 16 small ones of 16 × 16.
+//   SFLG001.KTQ  256 × 80: 16 battle flags of 32 × 32 in two rows, then 16 small ones of 16 × 16:
+//                countries 0-3 in two frames each, flagship squadrons' then the other squadrons'.
 //   STRMARK.KTQ  416 × 400: the strategic marks. Country c has row 16c: columns 0–7 by state,
 //                8–15 the second family, 16 the kind-5 mark, and for c < 4 air marks from x 288.
 //                Rows 64–111 are shared: the army marks and fixed cells, the 32 × 16 unit marks
@@ -162,15 +163,33 @@ void makeHqSheet(Sheet& s) {
     }
 }
 
+// A battle flag of w × h at (x, y): the country's flag, the second frame of its waving with a fold
+// across the middle; the other squadrons' flag has its fly cut into a swallowtail.
+void drawBattleFlag(Sheet& s, int x, int y, int w, int h, int country, int frame, bool swallowtail,
+                    bool outline) {
+    drawFlag(s, x, y, w, h, country);
+    if (outline) s.frame(x, y, w, h, kOutline);
+    if (frame == 1) s.fill(x + w / 2, y, 1, h, kOutline);
+    if (!swallowtail) return;
+    for (int row = 0; row < h; ++row) {
+        const int cut = std::max(0, h / 2 - std::abs(2 * row - (h - 1)) / 2);
+        s.clear(x + w - cut, y + row, cut, 1);
+    }
+}
+
+// Picture n shows country (n mod 8) / 2 in frame n mod 2: the first row the flagship squadrons'
+// flags of countries 0 to 3, the second the other squadrons' of the same four; the battle flips the
+// frame every minute.
 void makeShipFlagSheet(Sheet& s) {
     for (int n = 0; n < 16; ++n) {
+        const int country = (n % 8) / 2, frame = n % 2;
+        const bool other = n >= 8;
         const int x = 32 * (n % 8), y = 32 * (n / 8);
         s.fill(x + 3, y + 2, 2, 28, kLight); // the staff
-        drawFlag(s, x + 5, y + 4, 24, 16, n);
-        s.frame(x + 5, y + 4, 24, 16, kOutline);
+        drawBattleFlag(s, x + 5, y + 4, 24, 16, country, frame, other, true);
         s.fill(x + 5, y + 4 - 1, 24, 1, kOutline);
         s.fill(16 * n + 1, 64 + 2, 1, 13, kLight);
-        drawFlag(s, 16 * n + 2, 64 + 3, 13, 9, n);
+        drawBattleFlag(s, 16 * n + 2, 64 + 3, 13, 9, country, frame, other, false);
     }
 }
 

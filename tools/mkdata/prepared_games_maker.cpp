@@ -3,7 +3,8 @@
 // new game from the scenario file's own tables (the developer key held), the deployment script of
 // the scenario with the developer's scenario build around it, then the save pass. No save byte is
 // written here. The random generator and the save header's clock are fixed, so two runs give the
-// same files.
+// same files. Each game keeps its map view centred on the player's capital, and the battle saves
+// on their battle's base, so that a game opens where the player's forces are.
 //
 // The battle test save "tacbattle.ktq" is the regular game with one of the player's fleets sent
 // against an enemy base that holds out, by day: the battle set up as the day-battle phase sets it
@@ -53,6 +54,9 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "strategy/main_window.h"
+#include "strategy/map_geometry.h"
+#include "strategy/opening_screen.h"
+#include "strategy/strategic_map_view.h"
 #include "tactics/battle_setup.h"
 #include "tactics/battle_start.h"
 #include "tactics/tactical_mode.h"
@@ -172,6 +176,19 @@ std::string shownBoxes() {
     return text;
 }
 
+// The view the game opens with stands centred on the base: the view of a main window that comes
+// from the opening screen with no size kept in the ini file. A base past the scenario's leaves the
+// view where it is.
+void centreViewOn(WORD base) {
+    if (base >= getSDnumBase()) return;
+    WORD view[2] = {};
+    defaultStrViewSize(kOpeningClientWidth, kOpeningClientHeight, view);
+    setMapViewPixelSize(view);
+    WORD cell[2] = {};
+    getBDposition(base, cell);
+    centerStrategicView(POINT{cell[0], cell[1]}, 0);
+}
+
 // The running game saved in the scratch folder, and its bytes written into the tree.
 bool saveGame(mkdata::ContentContext& ctx, const fs::path& scratch, const char* output) {
     const fs::path saved = scratch / output;
@@ -214,6 +231,8 @@ bool makeOne(mkdata::ContentContext& ctx, const PreparedGame& game, const fs::pa
     // A line the game could not place, or any other complaint, is a fault of the sources.
     if (ok && !platform::headless::backend().messageBoxLog().empty())
         ok = ctx.fail(std::string(game.output) + ": the game reported:" + shownBoxes());
+    // The player's forces are where the game opens: round the player's capital.
+    if (ok) centreViewOn(getCDnoBase(0));
     if (ok) ok = saveGame(ctx, scratch, game.output);
     exitModules();
     return ok;
@@ -371,6 +390,7 @@ bool makeBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
         if (setUpBattle(pick) != 0) return ctx.fail(output + ": the player's fleet is not in the battle");
         if (!runToFirstOrderWait())
             return ctx.fail(output + ": the battle did not come to its first wait for orders");
+        centreViewOn(pick.base);
         return true;
     });
 }
@@ -458,6 +478,8 @@ bool makeAutoBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
             return ctx.fail(std::string(kAutoBattleGame.output) + ": " + wrong);
         setUDmode(0);
         setUDdayStep(3);
+        // The day-battle phase meets the first attack first.
+        centreViewOn(baseByCode(kAutoAttacks.front().target));
         return true;
     });
 }

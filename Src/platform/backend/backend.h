@@ -92,7 +92,8 @@ class Backend {
     virtual void playMusic(const MediaEvent& /*event*/) {}
     virtual void stopMusic() {}
     virtual void recordMci(const MediaEvent& /*event*/) {}
-    virtual void openHelp(const MediaEvent& /*event*/) {}
+    // True when the page was handed to something that shows it.
+    virtual bool openHelp(const MediaEvent& /*event*/) { return false; }
     // A line of the program's trace output (cp932); only the headless world keeps it.
     virtual void debugOutput(std::string_view /*text*/) {}
 };

@@ -9,35 +9,43 @@
 
 namespace platform {
 
-std::string helpPageUrl(const char* helpFile, UINT command, std::uintptr_t data) {
+std::string helpPagePath(const char* helpFile, UINT command) {
     namespace fs = std::filesystem;
     if (helpFile == nullptr) return {};
     std::string stem = fs::path(cp932ToUtf8(helpFile)).stem().string();
     for (auto& c : stem)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    std::string fragment;
     switch (command) {
     case HELP_CONTENTS:
     case HELP_FINDER:
     case HELP_CONTEXT:
-        break;
     case HELP_KEY:
-    case HELP_PARTIALKEY: {
-        fragment = "#index";
-        const char* key = reinterpret_cast<const char*>(data);
-        if (key != nullptr && *key != '\0') fragment = "#" + cp932ToUtf8(key);
+    case HELP_PARTIALKEY:
         break;
-    }
     case HELP_HELPONHELP:
         stem = "help";
         break;
     default:
         return {};
     }
-    const fs::path page = fs::path(defaultSrcPath()) / "help" / (stem + ".html");
+    if (stem.empty()) return {};
     std::error_code ec;
-    if (stem.empty() || !fs::is_regular_file(page, ec)) return {};
-    return "file://" + fs::absolute(page, ec).lexically_normal().string() + fragment;
+    return fs::absolute(fs::path(defaultSrcPath()) / "help" / (stem + ".html"), ec)
+        .lexically_normal()
+        .string();
+}
+
+std::string helpPageUrl(const char* helpFile, UINT command, std::uintptr_t data) {
+    const std::string page = helpPagePath(helpFile, command);
+    std::error_code ec;
+    if (page.empty() || !std::filesystem::is_regular_file(page, ec)) return {};
+    std::string fragment;
+    if (command == HELP_KEY || command == HELP_PARTIALKEY) {
+        fragment = "#index";
+        const char* key = reinterpret_cast<const char*>(data);
+        if (key != nullptr && *key != '\0') fragment = "#" + cp932ToUtf8(key);
+    }
+    return "file://" + page + fragment;
 }
 
 } // namespace platform
@@ -49,6 +57,5 @@ BOOL WinHelpA(HWND, const char* helpFile, UINT command, std::uintptr_t data) {
     auto event = platform::mediaEvent(platform::MediaEvent::Kind::Help);
     event.name = std::move(url);
     event.command = command;
-    platform::currentBackend().openHelp(event);
-    return TRUE;
+    return platform::currentBackend().openHelp(event) ? TRUE : FALSE;
 }

@@ -18,10 +18,14 @@ inline constexpr UINT HELP_PARTIALKEY = 0x0105;
 // Opens the manual page of the help file (a bare name such as "QorvWin.hlp"): its contents for
 // HELP_CONTENTS, HELP_FINDER and HELP_CONTEXT, its index for the key searches (the key, when there
 // is one, as the page's fragment), help/help.html for HELP_HELPONHELP. HELP_QUIT does nothing.
-// FALSE when the page does not exist or the command is not one of these.
+// FALSE when the page does not exist, the command is not one of these, or nothing could show the
+// page (no browser).
 BOOL WinHelpA(HWND window, const char* helpFile, UINT command, std::uintptr_t data);
 
 namespace platform {
+// The manual's file for the help file and command (absolute, UTF-8), whether it exists or not;
+// empty for a command that opens no page.
+std::string helpPagePath(const char* helpFile, UINT command);
 // The page WinHelpA opens (a file:// URL), or empty when it does not open one.
 std::string helpPageUrl(const char* helpFile, UINT command, std::uintptr_t data);
 } // namespace platform

@@ -96,8 +96,9 @@ void HeadlessBackend::stopMusic() {
 void HeadlessBackend::recordMci(const MediaEvent& event) {
     media_.push_back({clock_, event});
 }
-void HeadlessBackend::openHelp(const MediaEvent& event) {
+bool HeadlessBackend::openHelp(const MediaEvent& event) {
     media_.push_back({clock_, event});
+    return helpOpens_;
 }
 
 void HeadlessBackend::reset() {
@@ -107,6 +108,7 @@ void HeadlessBackend::reset() {
     media_.clear();
     debug_.clear();
     idleHandler_ = nullptr;
+    helpOpens_ = true;
 }
 
 HeadlessBackend& backend() {

@@ -55,7 +55,9 @@ class HeadlessBackend final : public Backend {
     void playMusic(const MediaEvent& event) override;
     void stopMusic() override;
     void recordMci(const MediaEvent& event) override;
-    void openHelp(const MediaEvent& event) override;
+    // A help page is logged; it opens unless a test says the desktop has no browser.
+    bool openHelp(const MediaEvent& event) override;
+    void setHelpOpens(bool opens) { helpOpens_ = opens; }
     const std::vector<MediaLogEntry>& mediaLog() const { return media_; }
     void clearMediaLog() { media_.clear(); }
 
@@ -64,7 +66,8 @@ class HeadlessBackend final : public Backend {
     const std::vector<std::string>& debugLog() const { return debug_; }
     void clearDebugLog() { debug_.clear(); }
 
-    // Back to no schedule, no answers, no logs, the default idle handler (the clock keeps its time).
+    // Back to no schedule, no answers, no logs, the default idle handler, help pages that open (the
+    // clock keeps its time).
     void reset();
 
   private:
@@ -85,6 +88,7 @@ class HeadlessBackend final : public Backend {
     std::vector<MediaLogEntry> media_;
     std::vector<std::string> debug_;
     std::function<void()> idleHandler_;
+    bool helpOpens_ = true;
 };
 
 HeadlessBackend& backend();

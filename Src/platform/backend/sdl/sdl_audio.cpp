@@ -99,8 +99,10 @@ void SdlAudio::stopMusic() {
     if (state_->open) Mix_HaltMusic();
 }
 
-void SdlAudio::openHelp(const MediaEvent& event) {
-    if (SDL_OpenURL(event.name.c_str()) != 0) state_->error = SDL_GetError();
+bool SdlAudio::openHelp(const MediaEvent& event) {
+    if (SDL_OpenURL(event.name.c_str()) == 0) return true;
+    state_->error = SDL_GetError();
+    return false;
 }
 
 bool SdlAudio::deviceOpen() const {

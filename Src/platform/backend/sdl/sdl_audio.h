@@ -25,7 +25,8 @@ class SdlAudio {
     void stopWave();
     void playMusic(const MediaEvent& event);
     void stopMusic();
-    void openHelp(const MediaEvent& event);
+    // False when the desktop has nothing to show the page with (xdg-open failed or is missing).
+    bool openHelp(const MediaEvent& event);
 
     // What the mixer is doing, and why the device or a file failed (for tests and logs).
     bool deviceOpen() const;

@@ -36,7 +36,7 @@ class SdlBackend final : public Backend {
     void stopWave() override { audio_.stopWave(); }
     void playMusic(const MediaEvent& event) override { audio_.playMusic(event); }
     void stopMusic() override { audio_.stopMusic(); }
-    void openHelp(const MediaEvent& event) override { audio_.openHelp(event); }
+    bool openHelp(const MediaEvent& event) override { return audio_.openHelp(event); }
     SdlAudio& audio() { return audio_; }
 
     struct State;

@@ -1,0 +1,139 @@
+#include "data/troop_membership.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "data/corps_table.h"
+#include "shell/state_resets.h"
+
+namespace {
+
+constexpr int kNotListed = -1;
+
+// One country's existing troops, all and by squadron byte, each list rising, and the list each
+// troop stands in now.
+struct CountryIndex {
+    bool made = false;
+    std::vector<WORD> existing;
+    std::array<std::vector<WORD>, 256> byCorps;
+    std::vector<int> listedUnder;
+};
+std::array<CountryIndex, kTroopCountryCount> gIndex;
+const StateReset kStateReset(ResetStage::Values, [] {
+    for (CountryIndex& index : gIndex)
+        index = CountryIndex{};
+});
+
+const BYTE* recordOf(WORD country, WORD troop) {
+    return troopRecords().data() +
+           (static_cast<std::size_t>(kTroopFirstIndex[country]) + troop) * kTroopRecordSize;
+}
+
+// The list a record belongs in: its squadron byte while it exists.
+int listOf(const BYTE* record) {
+    return (record[troop_field::kStatus] & 0x01) != 0 ? record[troop_field::kNoCorps] : kNotListed;
+}
+
+void make(WORD country) {
+    CountryIndex& index = gIndex[country];
+    index.existing.clear();
+    for (std::vector<WORD>& list : index.byCorps)
+        list.clear();
+    const WORD troops = kTroopCapacity[country];
+    index.listedUnder.assign(troops, kNotListed);
+    if (troopRecords().allocated())
+        for (WORD t = 0; t < troops; ++t) {
+            const int list = listOf(recordOf(country, t));
+            index.listedUnder[t] = list;
+            if (list == kNotListed) continue;
+            index.existing.push_back(t);
+            index.byCorps[static_cast<std::size_t>(list)].push_back(t);
+        }
+    index.made = true;
+}
+
+void insertRising(std::vector<WORD>& list, WORD troop) {
+    list.insert(std::ranges::lower_bound(list, troop), troop);
+}
+
+void eraseRising(std::vector<WORD>& list, WORD troop) {
+    if (const auto at = std::ranges::lower_bound(list, troop); at != list.end() && *at == troop)
+        list.erase(at);
+}
+
+// The next entry of a list from `from` on. In a build with assertions it is checked against the walk
+// the index stands in for (a record in the list when `inList` says so): a stale index stops here.
+template <typename InList>
+WORD nextListed([[maybe_unused]] WORD country, const std::vector<WORD>& list, WORD from,
+                [[maybe_unused]] const char* what, [[maybe_unused]] InList inList) {
+    const auto at = std::ranges::lower_bound(list, from);
+    const WORD found = at != list.end() ? *at : kNoTroopNumber;
+#ifndef NDEBUG
+    WORD walked = kNoTroopNumber;
+    if (troopRecords().allocated())
+        for (WORD t = from; t < kTroopCapacity[country] && walked == kNoTroopNumber; ++t)
+            if (inList(listOf(recordOf(country, t)))) walked = t;
+    if (walked != found) {
+        std::fprintf(stderr,
+                     "troop index out of date (%s): country %u, from troop %u: the index gives %u, the "
+                     "table %u\n",
+                     what, country, from, found, walked);
+        std::abort();
+    }
+#endif
+    return found;
+}
+
+CountryIndex* indexOf(WORD country) {
+    if (country >= kTroopCountryCount) return nullptr;
+    CountryIndex& index = gIndex[country];
+    if (!index.made) make(country);
+    return &index;
+}
+
+} // namespace
+
+WORD nextExistingTroop(WORD country, WORD from) {
+    const CountryIndex* index = indexOf(country);
+    if (index == nullptr) return kNoTroopNumber;
+    return nextListed(country, index->existing, from, "existing troops",
+                      [](int list) { return list != kNotListed; });
+}
+
+WORD nextTroopWithCorpsByte(WORD country, BYTE corps, WORD from) {
+    const CountryIndex* index = indexOf(country);
+    if (index == nullptr) return kNoTroopNumber;
+    return nextListed(country, index->byCorps[corps], from, "squadron members",
+                      [corps](int list) { return list == corps; });
+}
+
+WORD nextSquadronCandidate(WORD country, WORD corps, WORD from) {
+    if (corps >= kSquadronsPerPower || country >= troopCountryLimit(TroopCountryBound::Scenario)) return from;
+    return nextTroopWithCorpsByte(country, static_cast<BYTE>(corps), from);
+}
+
+void troopRecordWritten(WORD country, WORD troop) {
+    if (country >= kTroopCountryCount || troop >= kTroopCapacity[country]) return;
+    CountryIndex& index = gIndex[country];
+    if (!index.made) return;
+    const int now = troopRecords().allocated() ? listOf(recordOf(country, troop)) : kNotListed;
+    int& listed = index.listedUnder[troop];
+    if (now == listed) return;
+    if (listed != kNotListed) {
+        eraseRising(index.byCorps[static_cast<std::size_t>(listed)], troop);
+        if (now == kNotListed) eraseRising(index.existing, troop);
+    }
+    if (now != kNotListed) {
+        insertRising(index.byCorps[static_cast<std::size_t>(now)], troop);
+        if (listed == kNotListed) insertRising(index.existing, troop);
+    }
+    listed = now;
+}
+
+void troopTableWritten() {
+    for (CountryIndex& index : gIndex)
+        index.made = false;
+}

@@ -1,0 +1,46 @@
+// Which troops exist and which belong to a squadron, found without walking every troop number of
+// the country: an index of each country's existing troops, all and by their squadron byte, made
+// from the troop table when
+// first asked and kept up to date by every write that makes, destroys or moves a troop. The troop
+// modules report each such write here: the existence bit and the squadron byte of one record
+// (troopByteWritten), a record wiped (troopRecordWritten), a block or the whole table replaced
+// (troopTableWritten). The index tells candidates only: a squadron's members are the candidates
+// that checkTDsubordFor accepts, as a walk of the whole block would have found them, in the same
+// rising order.
+//
+// In a build with assertions every answer is checked against such a walk, and a stale one stops
+// the program with a message naming the troop: a write that went round the reports cannot pass
+// unseen.
+#pragma once
+
+#include <cstdint>
+
+#include "data/troop_records.h"
+#include "platform/win/types.h"
+
+// The first troop of the country, from `from` on, that exists (checkTDexistence); kNoTroopNumber
+// when there is none (or for a country past the table). A walk over the troops that looks up the
+// next one after each step sees troops made or lost on the way as a walk over every number would.
+WORD nextExistingTroop(WORD country, WORD from);
+
+// The first troop of the country, from `from` on, that exists and whose squadron byte is corps;
+// kNoTroopNumber when there is none (or for a country past the table).
+WORD nextTroopWithCorpsByte(WORD country, BYTE corps, WORD from);
+
+// The next troop from `from` on that a walk asking checkTDsubordFor (country, troop, corps) of every
+// troop number must ask: the next candidate, or `from` itself when the squadron or the country is
+// out of range, so that each test reports it as the walk did. Loop while below getMaxTroop.
+WORD nextSquadronCandidate(WORD country, WORD corps, WORD from);
+
+// The troop's record was written whole or wiped.
+void troopRecordWritten(WORD country, WORD troop);
+// A block of the table, or all of it, was written (cleared, loaded, restored from a copy).
+void troopTableWritten();
+
+// Called by the troop accessors after writing the byte at offset of a troop's record: the index
+// follows the status byte (the existence bit) and the squadron byte.
+inline void troopByteWritten(TroopRecordKind rec, std::uint32_t offset, WORD country, WORD troop) {
+    if (rec == TroopRecordKind::Strategic &&
+        (offset == troop_field::kStatus || offset == troop_field::kNoCorps))
+        troopRecordWritten(country, troop);
+}
