@@ -12,6 +12,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
+#include "shell/state_resets.h"
 
 DWORD gTacCtrlConfirm = 0;
 DWORD gTacMergeDone = 0;
@@ -19,6 +20,11 @@ DWORD gTacMergeDone = 0;
 namespace {
 
 std::vector<TacPointEntry> gTacPointList;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gTacCtrlConfirm = 0;
+    gTacMergeDone = 0;
+    gTacPointList.clear();
+});
 
 void append(const TacPointEntry& e) {
     if (gTacPointList.size() < kTacPointListCapacity) gTacPointList.push_back(e);

@@ -10,6 +10,7 @@
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ ModuleTable gTacResult;
 WORD gWrite = 0;
 WORD gTop = 0;
 std::array<BYTE, kTacResultRecordSize> gKept{};
+const StateReset kStateReset(ResetStage::Values, [] {
+    exitTacResultLog();
+    clearTacResultLog();
+});
 
 constexpr BYTE kAttack = 1;
 constexpr WORD kBuildingLosses = 11;

@@ -11,10 +11,12 @@
 #include "data/tactical_map.h"
 #include "data/terrain_attributes.h"
 #include "platform/sys/cp932.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 ModuleTable gBases;
+const StateReset kStateReset(ResetStage::Values, [] { freeBaseData(); });
 
 constexpr std::string_view kBaseKind = "基地番号";
 constexpr std::string_view kBuildingKind = "建物番号";

@@ -16,6 +16,7 @@
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ ModuleTable gIntel;
 ModuleTable gIntelPlanDates;
 ModuleTable gForcePatterns;
 ModuleTable gScoutRings;
+const StateReset kStateReset(ResetStage::Values, [] { freeCountryData(); });
 
 constexpr std::uint32_t kPlanTableSize = kMajorPowerCount * kPlanRowSize;
 constexpr std::uint32_t kIntelTableSize = 4 * kIntelRowSize;

@@ -14,6 +14,7 @@
 #include "shell/block_packing.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ ModuleTable gUser;
 ModuleTable gAttackRows;
 std::array<ModuleTable, kMajorPowerCount> gRelations;
 ModuleTable gCoop;
+const StateReset kStateReset(ResetStage::Values, [] { freeUserData(); });
 
 BYTE* user(std::uint32_t offset) {
     return gUser.allocated() ? gUser.data() + offset : nullptr;

@@ -25,12 +25,14 @@
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "shell/error_report.h"
+#include "shell/state_resets.h"
 #include "shell/work_buffers.h"
 
 namespace {
 
 ModuleTable gMoveMap;
 bool gMoveMapLoaded = false;
+const StateReset kStateReset(ResetStage::Values, [] { freeMoveMap(); });
 
 constexpr WORD kRouteBuffer = 1;
 constexpr std::uint32_t kMoveMapRowBytes = kStrMapWidth / 2 / 8;

@@ -11,6 +11,7 @@
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 #include "shell/error_report.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 
 namespace {
@@ -43,6 +44,7 @@ struct RuntimeState {
 };
 
 RuntimeState gState;
+const StateReset kStateReset(ResetStage::Values, [] { resetRuntimeState(); });
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "shell/data_files.h"
 #include "shell/error_report.h"
 #include "shell/reder_archive.h"
+#include "shell/state_resets.h"
 #include "shell/string_table.h"
 
 namespace {
@@ -21,6 +22,7 @@ std::array<WORD, kTerrainCount> gTerrainFlags{};
 HBITMAP gLandGraphic = nullptr;
 HBITMAP gMapPatternLarge = nullptr;
 HBITMAP gMapPatternSmall = nullptr;
+const StateReset kStateReset(ResetStage::Handles, [] { resetTerrainAttributes(); });
 
 constexpr UINT kPatternLargeFile = 1322;
 constexpr UINT kPatternSmallFile = 1323;

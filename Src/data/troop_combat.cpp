@@ -12,6 +12,7 @@
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr WORD kDeckSection = 4;
 constexpr WORD kAmmoIndexes = 21;
 
 WORD gSpecialArmament = kNoSpecialArmament;
+const StateReset kStateReset(ResetStage::Values, [] { gSpecialArmament = kNoSpecialArmament; });
 
 WORD sectionOf(const BYTE* record, WORD section) {
     return loadLe16(record + troop_field::kEndurance + 2u * section);

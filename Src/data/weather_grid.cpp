@@ -7,10 +7,12 @@
 #include "data/data_module.h"
 #include "data/game_state.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 ModuleTable gWeather;
+const StateReset kStateReset(ResetStage::Values, [] { freeWeatherGrid(); });
 
 constexpr BYTE kClear = 0;
 constexpr BYTE kRain = 2;

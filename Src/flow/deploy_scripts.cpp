@@ -30,6 +30,7 @@
 #include "shell/error_report.h"
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "strategy/unit_moves.h"
 
 namespace {
@@ -163,6 +164,7 @@ constexpr std::size_t kCommanderNameBytes = 16;
 constexpr std::size_t kFleetNameBytesKept = 16;
 
 int gScriptIndex = kScriptEasy;
+const StateReset kStateReset(ResetStage::Values, [] { gScriptIndex = kScriptEasy; });
 
 bool startsWith(std::string_view text, const char* utf8Prefix) {
     const std::string_view prefix = sj(utf8Prefix);

@@ -31,6 +31,7 @@
 #include "shell/reder_archive.h"
 #include "shell/settings.h"
 #include "shell/shared_bitmaps.h"
+#include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
@@ -146,6 +147,8 @@ struct PictureState {
 };
 
 PictureState gPicture;
+// The picture window and the shown message go with the windows, while the picture's bitmap exists.
+const StateReset kStateReset(ResetStage::Windows, [] { resetEventMessageState(); });
 
 constexpr COLORREF kBevelDark = 0x02404040;
 constexpr COLORREF kBevelLight = 0x02FFFFFF;

@@ -35,6 +35,7 @@
 #include "shell/error_report.h"
 #include "shell/notices.h"
 #include "shell/sound_effects.h"
+#include "shell/state_resets.h"
 #include "shipyard/design_requests.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
@@ -240,6 +241,11 @@ BYTE checkUDspecialDateAfter(WORD n, int op, BYTE years, BYTE months, BYTE days)
 namespace {
 WORD gCapturedBase = 0;
 WORD gCapturedCountry = 0;
+const StateReset kStateReset(ResetStage::Values, [] {
+    freeEventTable();
+    gCapturedBase = 0;
+    gCapturedCountry = 0;
+});
 } // namespace
 
 void setEventCapturedBase(WORD base, WORD country) {
@@ -274,6 +280,7 @@ constexpr EventScriptCalls kRealCalls = {
     closeEventPicture, updateOperationPlan, startDesignRequestEvent, enterDesignMode,
 };
 EventScriptCalls gCalls = kRealCalls;
+const StateReset kScriptCallsReset(ResetStage::Values, [] { gCalls = kRealCalls; });
 
 // The comparison codes of the conditions: current value, code, operand.
 bool compareBy(long current, int op, long operand) {

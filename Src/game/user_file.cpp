@@ -13,6 +13,7 @@
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct PickState {
     std::array<bool, kSaveSlotCount> occupied{};
 };
 PickState gPick;
+const StateReset kStateReset(ResetStage::Values, [] { gPick = {}; });
 
 void onSlotPicked(HWND menu, int item) {
     if (item < 0) {

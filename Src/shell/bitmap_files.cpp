@@ -12,6 +12,7 @@
 #include "shell/drawing.h"
 #include "shell/error_report.h"
 #include "shell/fatal_error.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -171,6 +172,14 @@ HBITMAP gWinBack2 = nullptr;
 HGDIOBJ gTextOldFont = nullptr;
 COLORREF gTextOldColour = 0;
 int gTextOldBkMode = 0;
+
+const StateReset kStateReset(ResetStage::Handles, [] {
+    freeWindowBackgrounds();
+    gLastDIBError = DIBError::None;
+    gTextOldFont = nullptr;
+    gTextOldColour = 0;
+    gTextOldBkMode = 0;
+});
 
 // A memory DC for a source bitmap, compatible with gDrawDC; restores and deletes itself.
 class SourceDC {

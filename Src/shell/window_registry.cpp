@@ -15,10 +15,12 @@
 #include "shell/fatal_error.h"
 #include "shell/notices.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 std::unique_ptr<std::array<HWND, kWindowRegistrySize>> gRegistry;
+const StateReset kStateReset(ResetStage::Values, [] { gRegistry.reset(); });
 
 std::array<HWND, kWindowRegistrySize>& table() {
     // A window may register before the module chain ran (tests, tools): the table is then made here.

@@ -8,12 +8,15 @@
 #include "platform/sys/cp932.h"
 #include "shell/error_report.h"
 #include "shell/fatal_error.h"
+#include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shipyard/design_views.h"
 
 namespace {
 
 std::unique_ptr<WorkingDesign> gDesign;
+// The design's views are bitmaps: given back while the platform holds them.
+const StateReset kStateReset(ResetStage::Handles, [] { gDesign.reset(); });
 
 constexpr UINT kPartMasksFile = 1354;
 constexpr UINT kHullPicturesFile = 1355;

@@ -22,6 +22,7 @@
 #include "flow/game_end.h"
 #include "nations/computer_phases.h"
 #include "platform/win/message_queue.h"
+#include "shell/state_resets.h"
 #include "strategy/main_window.h"
 #include "tactics/battle_setup.h"
 #include "tactics/battle_start.h"
@@ -41,6 +42,7 @@ constexpr BattleFinderCalls kRealCalls = {
     judgeCountryFall,    judgeGameEnd,
 };
 BattleFinderCalls gCalls = kRealCalls;
+const StateReset kStateReset(ResetStage::Values, [] { gCalls = kRealCalls; });
 
 bool gameOver() {
     return getGameResult() != 0;

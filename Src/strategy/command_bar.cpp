@@ -18,6 +18,7 @@
 #include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 
 namespace {
@@ -90,6 +91,11 @@ HBITMAP gBarBitmap = nullptr;
 // The floating button's mirrored command (0 none) and whether the player holds it down.
 int gFloatCommand = 0;
 bool gFloatPressed = false;
+const StateReset kStateReset(ResetStage::Windows, [] {
+    closeCommandBar();
+    gFloatCommand = 0;
+    gFloatPressed = false;
+});
 
 HWND floatButton() {
     return getWindowHandle(11);

@@ -27,6 +27,7 @@
 #include "nations/base_networks.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/input.h"
+#include "shell/state_resets.h"
 #include "strategy/map_geometry.h"
 #include "strategy/unit_moves.h"
 #include "strategy/unit_notices.h"
@@ -68,6 +69,10 @@ struct DayLists {
 };
 DayLists gDay;
 BYTE gPortWelcome = 0;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gDay = {};
+    gPortWelcome = 0;
+});
 
 WORD lo(DWORD v) {
     return static_cast<WORD>(v & 0xFFFF);

@@ -36,6 +36,7 @@
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "shipyard/building_repair.h"
 #include "shipyard/equipment_news.h"
 #include "strategy/daily_movement.h"
@@ -43,6 +44,7 @@
 #include "strategy/unit_notices.h"
 
 DWORD gNoticeSwitch = 1;
+const StateReset kStateReset(ResetStage::Values, [] { gNoticeSwitch = 1; });
 
 namespace {
 

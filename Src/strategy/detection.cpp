@@ -48,6 +48,7 @@
 #include "shell/owner_draw_button.h"
 #include "shell/random.h"
 #include "shell/shared_bitmaps.h"
+#include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
 #include "strategy/label_text.h"
@@ -153,6 +154,12 @@ ReporterState gReporter;
 
 // Alive from the start of runDetectionPhase to its end.
 std::unique_ptr<DetectionRun> gRun;
+
+const StateReset kStateReset(ResetStage::Values, [] {
+    freeSearchMap();
+    gReporter = {};
+    gRun.reset();
+});
 
 WORD countryCount() {
     return std::min<WORD>(getSDnumCountry(), kMaxCountries);

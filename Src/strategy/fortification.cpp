@@ -6,6 +6,7 @@
 #include "data/country_table.h"
 #include "data/scenario_record.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ constexpr auto kBuiltInRules = [] {
 }();
 
 const RepairRule* gRules = kBuiltInRules.data();
+const StateReset kStateReset(ResetStage::Values, [] { resetRepairRuleTable(); });
 
 const RepairRule* ruleRow(int row) {
     if (row < 0 || row >= kRepairRuleRows) return nullptr;

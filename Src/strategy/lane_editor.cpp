@@ -18,6 +18,7 @@
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
+#include "shell/state_resets.h"
 #include "strategy/main_window.h"
 #include "strategy/map_candidates.h"
 #include "strategy/map_commands.h"
@@ -117,6 +118,7 @@ void realNotice(HWND window, const char* text) {
 
 constexpr LaneEditorCalls kRealCalls{realChooseSlot, realNotice};
 LaneEditorCalls gCalls = kRealCalls;
+const StateReset kStateReset(ResetStage::Values, [] { resetLaneEditor(); });
 
 // A base stands at the clicked cell: the click's code names one, or several things are drawn there
 // and one of them is a base at the cell.

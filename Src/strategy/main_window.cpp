@@ -33,6 +33,7 @@
 #include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "shipyard/design_requests.h"
@@ -62,6 +63,12 @@ namespace {
 
 HCURSOR gCursors[kMainCursorArrow + 1] = {};
 GameFileCommands gFileCommands{};
+// The file commands are configuration, set once at start-up: they stay.
+const StateReset kStateReset(ResetStage::Values, [] {
+    gMainMode = 0;
+    for (HCURSOR& cursor : gCursors)
+        cursor = nullptr;
+});
 
 const char* gameVersionText() {
     static const std::string text = std::string("ver.") + gameVersion();

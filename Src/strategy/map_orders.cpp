@@ -31,6 +31,7 @@
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
+#include "shell/state_resets.h"
 #include "shell/window_registry.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
@@ -82,6 +83,7 @@ constexpr MapOrderPrompts kRealPrompts{
     confirmStayTroopRisk, pickMapCandidate, listAirMoveTargets,   listAirAttackTargets,
 };
 MapOrderPrompts gPrompts = kRealPrompts;
+const StateReset kStateReset(ResetStage::Values, [] { resetMapOrderState(); });
 
 void notice(const char* utf8) {
     gPrompts.notice(mainWindow(), sj(utf8));

@@ -23,6 +23,7 @@
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
+#include "shell/state_resets.h"
 #include "shipyard/base_supply_dialog.h"
 #include "shipyard/fuel_loading.h"
 #include "shipyard/unit_repair.h"
@@ -68,6 +69,7 @@ constexpr SelectionCalls kRealCalls{
     refreshSupplyDialog, notifyStrListBase, notifyStrListFleet, resetStrMapView,
 };
 SelectionCalls gCalls = kRealCalls;
+const StateReset kStateReset(ResetStage::Values, [] { gCalls = kRealCalls; });
 
 WORD keyCountry(WORD key) {
     return static_cast<WORD>(key >> 12);

@@ -19,6 +19,7 @@
 #include "shell/drawing.h"
 #include "shell/memory.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/window_registry.h"
 #include "strategy/lane_editor.h"
 #include "strategy/map_geometry.h"
@@ -69,6 +70,7 @@ constexpr std::array<Offset, kDirections> kScoutDirOffsets = {
     {{0, -5}, {4, -4}, {5, 0}, {4, 4}, {0, 5}, {-4, 4}, {-5, 0}, {-4, -4}}};
 
 std::array<POINT, kDirections> gScoutDirMarks{};
+const StateReset kStateReset(ResetStage::Values, [] { gScoutDirMarks = {}; });
 
 int wrapColumn(int x) {
     return ((x % kStrMapWidth) + kStrMapWidth) % kStrMapWidth;

@@ -26,6 +26,7 @@
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/window_registry.h"
 #include "shipyard/base_supply_dialog.h"
 #include "shipyard/equipment_news.h"
@@ -96,6 +97,20 @@ constexpr MapCommandCalls kRealCommandCalls = {
     onStrMapClick,       onStrMapPointerMove,     cancelLaneEdit,    stepBackTargetPick,
 };
 MapCommandCalls gCommandCalls = kRealCommandCalls;
+
+const StateReset kStateReset(ResetStage::Values, [] {
+    gDayPhase = 0;
+    gPauseFlag = 0;
+    gDayTimerRunning = 0;
+    gStopAtOrders = 0;
+    gStrEnding = 0;
+    gStrRestoring = 0;
+    gMinimizing = 0;
+    gDesignReturnPending = 0;
+    gNewGameFlag = 0;
+    gCalls = kRealCalls;
+    gCommandCalls = kRealCommandCalls;
+});
 
 void postToMain(UINT message, LPARAM lParam = 0) {
     PostMessageA(mainWindow(), message, 0, lParam);

@@ -41,6 +41,7 @@
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
+#include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
 #include "shipyard/deployment_dialogs.h"
@@ -158,6 +159,7 @@ struct ShownEvent {
 };
 ShownEvent gShown;
 UnitEventShown gShownView{"", nullptr, 0, 0, 0, {0, 0}};
+const StateReset kStateReset(ResetStage::Values, [] { resetUnitNoticeState(); });
 
 void updateShownView() {
     gShownView = {gShown.line1.c_str(), gShown.twoLines ? gShown.line2.c_str() : nullptr,

@@ -37,6 +37,7 @@
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/popup_menus.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/label_text.h"
@@ -87,6 +88,7 @@ constexpr std::array<const char*, 6> kMoveModes = {"通常移動", "索敵移動
 constexpr std::array<const char*, 4> kSpeedTypes = {"全  速", "巡  航", "微  速", "停  止"};
 
 UnitInfoShown gInfoShown{};
+const StateReset kStateReset(ResetStage::Values, [] { gInfoShown = {}; });
 
 int editableFor(WORD country) {
     return country == 0 || checkOverrideKey() == 1 ? 1 : 0;

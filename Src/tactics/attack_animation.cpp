@@ -23,6 +23,7 @@
 #include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
+#include "shell/state_resets.h"
 #include "shell/wait_ticks.h"
 #include "shell/window_registry.h"
 #include "strategy/map_geometry.h"
@@ -30,6 +31,7 @@
 
 BYTE gAnimating = 0;
 BYTE gTargetDestroyed = 0;
+const StateReset kStateReset(ResetStage::Values, [] { gAnimating = gTargetDestroyed = 0; });
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "flow/event_references.h"
 #include "nations/stay_troops.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "shell/window_registry.h"
 #include "strategy/map_geometry.h"
 #include "strategy/unit_moves.h"
@@ -48,6 +49,7 @@ WORD gAnimPart = 0;
 BYTE gRadarIntact = 0;
 BYTE gPlanObjectiveSecured = 0;
 BYTE gPlanObjectivePending = 0;
+const StateReset kStateReset(ResetStage::Values, [] { resetAttackResolution(); });
 
 namespace {
 

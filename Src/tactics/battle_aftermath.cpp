@@ -27,6 +27,7 @@
 #include "flow/event_table.h"
 #include "nations/computer_phases.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "strategy/unit_moves.h"
 #include "strategy/unit_notices.h"
 #include "tactics/attack_resolution.h"
@@ -64,6 +65,7 @@ constexpr WORD kFlagSurrender = 109;
 BaseCapture gCapture{};
 // The receiver a surrender agreement recorded for flag 109.
 BYTE gSurrenderReceiver = kNoOwner;
+const StateReset kStateReset(ResetStage::Values, [] { resetBattleAftermath(); });
 
 BYTE unitKind(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));

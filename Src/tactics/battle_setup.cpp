@@ -27,6 +27,7 @@
 #include "data/unit_types.h"
 #include "nations/battle_surrender.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "shell/window_registry.h"
 #include "strategy/daily_movement.h"
 #include "strategy/map_geometry.h"
@@ -51,6 +52,7 @@ constexpr std::size_t kTroopList = 2040;
 
 // Module state of the battle being set up.
 BYTE gPlanFlag = 0;
+const StateReset kStateReset(ResetStage::Values, [] { resetBattleSetupState(); });
 
 bool isBaseBattle(WORD kind) {
     return kind == 4 || kind == 7;

@@ -20,6 +20,7 @@
 #include "shell/fatal_error.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/window_registry.h"
 #include "strategy/label_text.h"
 #include "strategy/map_geometry.h"
@@ -27,6 +28,7 @@
 #include "tactics/attack_resolution.h"
 
 DamageReport gDamageReport;
+const StateReset kStateReset(ResetStage::Values, [] { gDamageReport = {}; });
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include "shell/fatal_error.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
@@ -98,6 +99,12 @@ bool takesPart(WORD country, WORD troop) {
 // runs.
 std::array<std::vector<WORD>, kTroopCountryCount> gCombatTroops;
 bool gCombatTroopsKnown = false;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gAutoBattleMode = 0;
+    gBattleNoticeCountries = {};
+    gCombatTroops = {};
+    gCombatTroopsKnown = false;
+});
 
 struct CombatTroopsScope {
     CombatTroopsScope() {

@@ -11,10 +11,12 @@
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 std::array<BYTE, kRouteTableSize> gRouteTable{};
+const StateReset kStateReset(ResetStage::Values, [] { clearRouteTable(); });
 
 constexpr BYTE kLastCell = 63;
 

@@ -8,10 +8,12 @@
 #include "data/troop_lifecycle.h"
 #include "data/unit_types.h"
 #include "shell/drawing.h"
+#include "shell/state_resets.h"
 
 WORD gRangeSurface = 0;
 WORD gRangeGround = 0;
 WORD gRangeAir = 0;
+const StateReset kStateReset(ResetStage::Values, [] { resetRangeCircles(); });
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_air_orders.h"
 #include "tactics/tactical_ground_orders.h"
@@ -37,6 +38,11 @@ struct RunRelations {
     std::array<BYTE, kMaxCountries> toward{};
 };
 RunRelations gRelations;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gTacAIUnits.clear();
+    gTacAITargets.clear();
+    gRelations = {};
+});
 
 // What a run counts besides its lists.
 struct Picture {

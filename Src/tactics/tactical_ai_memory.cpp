@@ -6,10 +6,12 @@
 #include "data/data_module.h"
 #include "data/tactical_map.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 std::array<BYTE, kTacSectorCount> gTacSectorMap{};
+const StateReset kStateReset(ResetStage::Values, [] { clearTacAIMemory(); });
 
 constexpr WORD kSectorSide = 64;
 constexpr WORD kSectorsPerRow = 8;

@@ -28,6 +28,7 @@
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_movement.h"
@@ -40,6 +41,9 @@ constexpr std::size_t kCells = kTacMapSide * kTacMapSide;
 constexpr std::array<std::array<int, 2>, 4> kSteps = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
 
 std::array<BYTE, 2> gLandingCell = {kLandingUnsearched, kLandingUnsearched};
+const StateReset kStateReset(ResetStage::Values, [] {
+    gLandingCell = {kLandingUnsearched, kLandingUnsearched};
+});
 
 using CellSet = std::bitset<kCells>;
 

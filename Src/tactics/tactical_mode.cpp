@@ -34,6 +34,7 @@
 #include "shell/notices.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/command_bar.h"
@@ -98,6 +99,7 @@ BYTE gRestoring = 0;
 POINT gDragFrom{};
 BYTE gAttackOrigin[2] = {};
 WORD gKeptMarkScale = 2;
+const StateReset kStateReset(ResetStage::Values, [] { resetTacticalModeState(); });
 
 void postToMain(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     PostMessageA(mainWindow(), message, wParam, lParam);

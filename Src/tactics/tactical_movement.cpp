@@ -20,6 +20,7 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "shell/state_resets.h"
 #include "strategy/detection.h"
 #include "strategy/map_geometry.h"
 #include "tactics/battle_setup.h"
@@ -87,6 +88,7 @@ constexpr std::array<std::array<int, 4>, 8> kLineSteps = {{
 
 // Set when a troop following a unit has been aimed at it again in this movement pass.
 BYTE gFollowAimed = 0;
+const StateReset kStateReset(ResetStage::Values, [] { resetTacMovementState(); });
 
 struct Line {
     int octant = 0;

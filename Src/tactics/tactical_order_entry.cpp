@@ -27,6 +27,7 @@
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/palette.h"
+#include "shell/state_resets.h"
 #include "strategy/main_menu.h"
 #include "strategy/map_geometry.h"
 #include "strategy/view_sel_map.h"
@@ -40,6 +41,7 @@
 namespace {
 
 TacOrderPick gPick{};
+const StateReset kStateReset(ResetStage::Values, [] { gPick = {}; });
 
 struct Unit {
     WORD country = 0;

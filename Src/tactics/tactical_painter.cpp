@@ -32,6 +32,7 @@
 #include "platform/win/paint.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
+#include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
 #include "strategy/label_text.h"
@@ -516,6 +517,13 @@ using Line = std::array<char, kTacPanelLineSize>;
 std::array<Line, kTacPanelLines> gPanel{};
 std::array<Line, kTacPanelLines> gPanelShown{};
 COLORREF gPanelColour = kPanelWhite;
+
+const StateReset kStateReset(ResetStage::Values, [] {
+    resetTacticalPainterState();
+    gMarks = {};
+    gClassTail = {};
+    gFlags = {};
+});
 
 // Formats into the line, cut after the last whole character that fits.
 template <typename... Args> void setLine(Line& line, const char* format, Args... args) {

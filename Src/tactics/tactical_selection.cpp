@@ -12,6 +12,7 @@
 #include "platform/win/paint.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
+#include "shell/state_resets.h"
 #include "strategy/map_geometry.h"
 
 namespace {
@@ -28,6 +29,10 @@ struct SelectionPoint {
 
 std::unique_ptr<std::array<SelectionPoint, kTacSelectionCapacity>> gTacSelectionPos;
 WORD gTacSelectionCount = 0;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gTacSelectionPos.reset();
+    gTacSelectionCount = 0;
+});
 
 BYTE kindOf(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));
