@@ -13,6 +13,7 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
+#include "shell/state_resets.h"
 #include "strategy/main_menu.h"
 #include "strategy/map_commands.h"
 #include "strategy/map_orders.h"
@@ -35,6 +36,10 @@ WORD gCellX = kNoCell;
 WORD gCellY = kNoCell;
 constexpr ShownLines kNoLines{{}, kWhite};
 ShownLines gShown = kNoLines;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gCellX = gCellY = kNoCell;
+    gShown = kNoLines;
+});
 
 void sunkenFrame(int left, int top, int right, int bottom) {
     drawBevelFrame(left, top, right, bottom, kPanelDark, kPanelLight);
@@ -217,9 +222,4 @@ const char* getStrInfoShownLine(int line) {
 
 DWORD getStrInfoShownColor() {
     return gShown.color;
-}
-
-void resetStrInfoWindowState() {
-    gCellX = gCellY = kNoCell;
-    gShown = kNoLines;
 }

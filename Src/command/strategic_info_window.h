@@ -22,5 +22,3 @@ void drawStrInfoPanes();
 // The shown copy: a line (0-6; the status line is 6) and its colour.
 const char* getStrInfoShownLine(int line);
 DWORD getStrInfoShownColor();
-// No cell shown, the shown lines empty (a fresh run).
-void resetStrInfoWindowState();

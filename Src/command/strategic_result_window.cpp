@@ -18,6 +18,7 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "strategy/main_menu.h"
 #include "strategy/map_geometry.h"
@@ -47,6 +48,7 @@ ResultWindowState freshState() {
 }
 
 ResultWindowState gWindow = freshState();
+const StateReset kStateReset(ResetStage::Values, [] { gWindow = freshState(); });
 
 const BYTE* entryBytes(WORD index) {
     return viewStrResultLog().data() + static_cast<std::size_t>(index) * kStrResultEntrySize;
@@ -274,8 +276,4 @@ void repaintStrResultWindow() {
     if (window == nullptr) return;
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
-}
-
-void resetStrResultWindowState() {
-    gWindow = freshState();
 }

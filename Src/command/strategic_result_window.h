@@ -25,5 +25,3 @@ bool isStrResultEntryShown(WORD entry);
 HWND getStrResultScrollBar();
 // The list painted again at once (nothing while the window is closed).
 void repaintStrResultWindow();
-// Empty lines, no click running (a fresh run).
-void resetStrResultWindowState();

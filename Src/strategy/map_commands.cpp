@@ -19,6 +19,7 @@
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/window_registry.h"
 #include "shipyard/aircraft_improvement.h"
 #include "strategy/command_bar.h"
@@ -67,9 +68,15 @@ struct CursorLines {
 };
 CursorLines gLines{};
 CursorLines gShownLines{};
-constexpr DWORD kCursorWhiteLine = 0x02FFFFFF;
-DWORD gLineColor = kCursorWhiteLine;
+constexpr DWORD kStartLineColor = 0x02FFFFFF;
+DWORD gLineColor = kStartLineColor;
 BYTE gHighlight = kNoMapHighlight;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gLines = {};
+    gShownLines = {};
+    gLineColor = kStartLineColor;
+    gHighlight = kNoMapHighlight;
+});
 
 std::size_t lineBytes(int line) {
     return line == kCursorStatusLine ? kCursorStatusBytes : kCursorLineBytes;
@@ -145,13 +152,6 @@ void notifyCursorLines() {
     if (!changed) return;
     gShownLines = gLines;
     SendMessageA(info, kMsgInfoCursorLines, 0, 0);
-}
-
-void resetCursorLines() {
-    gLines = CursorLines{};
-    gShownLines = CursorLines{};
-    gLineColor = kCursorWhiteLine;
-    gHighlight = kNoMapHighlight;
 }
 
 BYTE getStrMapHighlight() {

@@ -40,8 +40,6 @@ void setCursorLineColor(DWORD color);
 DWORD getCursorLineColor();
 // Tells the information window when any line differs from the copy it was last told of.
 void notifyCursorLines();
-// Every line empty, the colour white, nothing told yet, no highlight (a fresh run).
-void resetCursorLines();
 
 // The scouting direction mark highlighted under the pointer during an air scouting pick; none after
 // the map was drawn afresh.

@@ -6,6 +6,7 @@
 #include "Class/window_handles.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "flow/event_messages.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
 #include "platform/sys/cp932.h"
@@ -205,6 +206,7 @@ bool AutoPlayer::answerWindow(HWND window) {
         {kYesNoTemplate, kYesId, "はい question"},
         {kTechNewsTemplate, kTechNewsOkId, "OK technology news"},
         {kConvoyReportTemplate, kConvoyReportOkId, "OK convoy report"},
+        {kMessageTemplate, kMessageButtonId, "OK message"},
     };
     for (const Button& b : kButtons) {
         POINT at{};
