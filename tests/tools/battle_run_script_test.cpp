@@ -40,6 +40,9 @@ constexpr Box kView{128, 176, 600, 316};
 constexpr Box kNotice{430, 280, 200, 80};
 constexpr const char* kResumeClick = "click 398 161\n";
 constexpr const char* kNoticeClick = "click 530 319\n";
+// Back on the map the result reports of both sides come up in turn in its middle; a click closes
+// each.
+constexpr const char* kResultReportClicks = "click 448 343\nwait 500\nclick 448 343\nwait 500\n";
 
 // Save slot 2 through the file menu's third line, with the dialogs centred on the battle's window:
 // the title bar clicked first (the running battle's floating pause button kept the activation),
@@ -144,8 +147,8 @@ TEST(BattleRunScript, TheDayBattleShownAtTenNoonAndItsTimeOutThenTheMap) {
     // there into slot 2; the battle then runs on to its time limit.
     const std::string script = std::string("shot ten.png\n") + kResumeClick + "wait 3585\n" + kResumeClick +
                                "wait 1000\nshot noon.png\n" + kSaveSlotTwoLines + kResumeClick +
-                               "wait 20000\nshot time_limit.png\n" + kNoticeClick +
-                               "wait 2000\nshot map.png\n";
+                               "wait 20000\nshot time_limit.png\n" + kNoticeClick + "wait 2000\n" +
+                               kResultReportClicks + "shot map.png\n";
     const ScriptRun run = runBattleScript("battle_run_script", "なし", script);
     ASSERT_FALSE(run.dir.empty());
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
