@@ -112,6 +112,13 @@ LRESULT pictureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// The report's pictures are regions of width × height of the bitmap, which the report owns.
+void usePictures(HBITMAP bitmap, int width, int height) {
+    gPictures.bitmap = bitmap;
+    gPictures.width = width;
+    gPictures.height = height;
+}
+
 // A picture window of the bitmap's region at (x, y) of the main client area.
 void openPicture(int x, int y, HWND parent, int sourceX) {
     const int width = gPictures.width + 2 * frameX();
@@ -135,8 +142,8 @@ void closePictures() {
 // click on the button or anywhere in it closes it.
 class ReportDialog : public PaletteDialog {
   public:
-    ReportDialog(int okId, POINT place, SIZE client, std::function<void()> painter)
-        : okId_(okId), place_(place), client_(client), painter_(std::move(painter)) {}
+    ReportDialog(int okId, POINT place, SIZE client, std::function<void()> painter, bool onDesktop = false)
+        : okId_(okId), place_(place), client_(client), painter_(std::move(painter)), onDesktop_(onDesktop) {}
 
     LONG onCommand(WindowMessage& msg) override {
         if (LOWORD(msg.wParam) == okId_) closeWindow(*this, 1);
@@ -151,7 +158,11 @@ class ReportDialog : public PaletteDialog {
     LONG initDialog(WindowMessage&) override {
         POINT at = place_;
         ClientToScreen(getWindowHandle(0), &at);
-        MoveWindow(own, at.x, at.y, client_.cx + 2 * frameX(), client_.cy + 2 * frameY(), FALSE);
+        const int width = client_.cx + 2 * frameX(), height = client_.cy + 2 * frameY();
+        if (onDesktop_)
+            fitWindowToDesktop(own, at.x, at.y, width, height, FALSE, 1);
+        else
+            MoveWindow(own, at.x, at.y, width, height, FALSE);
         const DlgItemRow button{okId_, client_.cx - 48, client_.cy - 30, 36, 18};
         layoutDlgItems(own, &button, 1);
         return 1;
@@ -163,6 +174,7 @@ class ReportDialog : public PaletteDialog {
     POINT place_;
     SIZE client_;
     std::function<void()> painter_;
+    bool onDesktop_;
 };
 
 void runReport(HWND parent, int templateId, ReportDialog& dialog) {
@@ -174,6 +186,21 @@ void paintReportFrame() {
     fillWinBack(0, 0, kReportWidth, kReportHeight);
     drawBevelFrame(7, 7, kReportWidth - 8, kReportHeight - 8, kPanelDark, kPanelLight);
     fillBox(8, 8, kReportWidth - 16, kReportHeight - 16, kDialogPanel);
+}
+
+// A small report under its pictures: a name at (16, 16) and what befell it at (40, 32); the
+// waiting cursor while it is up when asked; the pictures go after it.
+void runUnderPictures(HWND parent, int templateId, int okId, POINT place, const std::string& name,
+                      const char* what, bool waitCursor) {
+    ReportDialog dialog(okId, place, {kReportWidth, kReportHeight}, [&] {
+        paintReportFrame();
+        drawText(16, 16, name.c_str(), kDialogText);
+        drawText(40, 32, sj(what), kDialogText);
+    });
+    if (waitCursor) setMouseCursor(kWaitCursor);
+    runReport(parent, templateId, dialog);
+    if (waitCursor) setMouseCursor(0);
+    closePictures();
 }
 
 std::string baseName(WORD base) {
@@ -232,9 +259,7 @@ void showBattleOccurredReport(HWND parent, WORD base, const WORD* point) {
     const BYTE kinds = gAttackerKinds;
     const int n = countBits(kinds);
     if (n == 0) return;
-    gPictures.bitmap = loadBitmapFile(loadResString(kReportPicturesId));
-    gPictures.width = kReportPictureWidth;
-    gPictures.height = kReportPictureHeight;
+    usePictures(loadBitmapFile(loadResString(kReportPicturesId)), kReportPictureWidth, kReportPictureHeight);
     const SIZE client = mainClientSize();
     const int cx = client.cx / 2, cy = client.cy / 2;
     const int w = kReportPictureWidth + 2 * frameX();
@@ -260,22 +285,13 @@ void showBattleOccurredReport(HWND parent, WORD base, const WORD* point) {
                       point != nullptr ? unsigned{point[1]} : 0u);
         where = text;
     }
-    ReportDialog dialog(kBattleOccurredOkId, place, {kReportWidth, kReportHeight}, [&] {
-        paintReportFrame();
-        drawText(16, 16, where.c_str(), kDialogText);
-        drawText(40, 32, sj("にて戦闘発生"), kDialogText);
-    });
-    setMouseCursor(kWaitCursor);
-    runReport(parent, kBattleOccurredTemplate, dialog);
-    setMouseCursor(0);
-    closePictures();
+    runUnderPictures(parent, kBattleOccurredTemplate, kBattleOccurredOkId, place, where, "にて戦闘発生",
+                     true);
 }
 
 void showAnnihilatedReport(HWND parent, WORD country, WORD fleet) {
     const std::string name = nameFieldText(pgetFDsName(country, fleet), kNameBytes);
-    gPictures.bitmap = loadBitmapFile(loadResString(kReportPicturesId));
-    gPictures.width = kReportPictureWidth;
-    gPictures.height = kReportPictureHeight;
+    usePictures(loadBitmapFile(loadResString(kReportPicturesId)), kReportPictureWidth, kReportPictureHeight);
     const SIZE client = mainClientSize();
     const int reportTop = 232;
     const int h = kReportPictureHeight + 2 * frameY();
@@ -283,24 +299,15 @@ void showAnnihilatedReport(HWND parent, WORD country, WORD fleet) {
                 parent, kAnnihilationPicture * kReportPictureWidth);
     const POINT place{centredX(client.cx, kReportWidth + 2 * frameX()),
                       std::max(client.cy / 2 + 16, reportTop)};
-    ReportDialog dialog(kUnitLostOkId, place, {kReportWidth, kReportHeight}, [&] {
-        paintReportFrame();
-        drawText(16, 16, name.c_str(), kDialogText);
-        drawText(40, 32, sj("が全滅しました"), kDialogText);
-    });
-    setMouseCursor(kWaitCursor);
-    runReport(parent, kUnitLostTemplate, dialog);
-    setMouseCursor(0);
-    closePictures();
+    runUnderPictures(parent, kUnitLostTemplate, kUnitLostOkId, place, name, "が全滅しました", true);
 }
 
 void showOccupationReport(WORD base, DWORD occupied) {
     HWND main = getWindowHandle(0);
     const std::string name = baseName(base);
     RederEntry entry;
-    gPictures.bitmap = loadRederBitmap(&entry, loadResString(kEventPicturesId), kBasePictureEntry, 1);
-    gPictures.width = kBasePictureWidth;
-    gPictures.height = kBasePictureHeight;
+    usePictures(loadRederBitmap(&entry, loadResString(kEventPicturesId), kBasePictureEntry, 1),
+                kBasePictureWidth, kBasePictureHeight);
     const SIZE client = mainClientSize();
     const int reportTop = 272;
     const int h = kBasePictureHeight + 2 * frameY();
@@ -309,13 +316,8 @@ void showOccupationReport(WORD base, DWORD occupied) {
     playWaveSound(kOccupationSound);
     const POINT place{centredX(client.cx, kReportWidth + 2 * frameX()),
                       std::max(client.cy / 2 + 16, reportTop)};
-    ReportDialog dialog(kUnitLostOkId, place, {kReportWidth, kReportHeight}, [&] {
-        paintReportFrame();
-        drawText(16, 16, name.c_str(), kDialogText);
-        drawText(40, 32, sj(occupied == 1 ? "占領しました" : "陥落しました"), kDialogText);
-    });
-    runReport(main, kUnitLostTemplate, dialog);
-    closePictures();
+    runUnderPictures(main, kUnitLostTemplate, kUnitLostOkId, place, name,
+                     occupied == 1 ? "占領しました" : "陥落しました", false);
 }
 
 std::vector<BattleResultRow> battleResultRows(WORD side, const BaseCapture& capture) {
@@ -364,33 +366,39 @@ std::string battleResultNothing(WORD side) {
     return sj(side == 0 ? "戦闘による損失はありません" : "戦果はありません");
 }
 
+namespace {
+
+void paintResultReport(WORD side, const std::vector<BattleResultRow>& rows, int h) {
+    fillWinBack(0, 0, kResultWidth, h);
+    drawBevelFrame(7, 7, kResultWidth - 8, h - 8, kPanelDark, kPanelLight);
+    fillBox(8, 8, kResultWidth - 16, 16, kDialogTitle);
+    fillBox(8, 24, kResultWidth - 16, h - 32, kDialogPanel);
+    drawText(8, 8, battleResultTitle(side).c_str(), kDialogText);
+    if (rows.empty()) {
+        drawText(8, 24, battleResultNothing(side).c_str(), kDialogText);
+        return;
+    }
+    int y = 24;
+    for (const BattleResultRow& row : rows) {
+        drawText(8, y, row.label.c_str(), kDialogText);
+        if (!row.building.empty()) drawText(32, y, row.building.c_str(), kDialogText);
+        drawText(144, y, row.text.c_str(), kDialogText);
+        y += 16;
+    }
+}
+
+} // namespace
+
 void showBattleResultReport(HWND parent, WORD side) {
     const std::vector<BattleResultRow> rows = battleResultRows(side, getBattleBaseCapture());
-    const std::string title = battleResultTitle(side);
-    const std::string nothing = battleResultNothing(side);
     const int h = 16 * std::max<int>(1, static_cast<int>(rows.size())) + 54;
     const int width = kResultWidth + 2 * frameX();
     const int height = h + 2 * frameY();
     POINT at{};
     centerInMainWindow(&at, width, height);
     ScreenToClient(getWindowHandle(0), &at);
-    ReportDialog dialog(kBattleResultOkId, at, {kResultWidth, h}, [&] {
-        fillWinBack(0, 0, kResultWidth, h);
-        drawBevelFrame(7, 7, kResultWidth - 8, h - 8, kPanelDark, kPanelLight);
-        fillBox(8, 8, kResultWidth - 16, 16, kDialogTitle);
-        fillBox(8, 24, kResultWidth - 16, h - 32, kDialogPanel);
-        drawText(8, 8, title.c_str(), kDialogText);
-        if (rows.empty()) {
-            drawText(8, 24, nothing.c_str(), kDialogText);
-            return;
-        }
-        int y = 24;
-        for (const BattleResultRow& row : rows) {
-            drawText(8, y, row.label.c_str(), kDialogText);
-            if (!row.building.empty()) drawText(32, y, row.building.c_str(), kDialogText);
-            drawText(144, y, row.text.c_str(), kDialogText);
-            y += 16;
-        }
-    });
+    // Centred on the main window and, unlike the reports under pictures, kept on the desktop.
+    ReportDialog dialog(
+        kBattleResultOkId, at, {kResultWidth, h}, [&] { paintResultReport(side, rows, h); }, true);
     runReport(parent, kBattleResultTemplate, dialog);
 }

@@ -25,6 +25,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
 #include "data/troop_status.h"
+#include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "flow/deploy_scripts.h"
