@@ -413,21 +413,33 @@ TEST_F(PreparedGamesTest, TheBattleInterfaceSaveIsAFleetAndTwoAirGroupsAgainstAn
     EXPECT_GT(getTDlistAirKind0AtBase(owner, base, keys) + getTDlistAirKind1AtBase(owner, base, keys), 0);
     EXPECT_GT(getFDCpDlistAtPlace(owner, base, keys), 0) << "a fleet in port";
 
-    // Every attacker of the player's: the fleet's ships and what they carry, and the air groups.
+    // The troops that carry the attack: a ship of one fleet (which brings the whole fleet into the
+    // battle) and the air groups.
     std::vector<WORD> fleets, airBases;
-    int carriers = 0, carried = 0, loadedTransports = 0, emptyTransports = 0, homingSubmarines = 0;
     for (WORD t = 0; t < getMaxTroop(0); ++t) {
         if (checkTDexistence(0, t) != 1 || getTDstrAction(0, t) == 0) continue;
         EXPECT_EQ(getTDstrAction(0, t), 4) << "troop " << t;
         EXPECT_EQ(getTDstrActionTarget(0, t), base) << "troop " << t;
+        if (getTDtype(0, t) == 4) {
+            EXPECT_NE(getUDtype(getTDnoUnit(0, t)) & 0x40, 0) << "an air group at a base";
+            airBases.push_back(getTDnoCorps(0, t));
+        } else {
+            fleets.push_back(getCpDnoFleet(0, getTDnoCorps(0, t)));
+        }
+    }
+    ASSERT_FALSE(fleets.empty());
+    for (WORD fleet : fleets)
+        EXPECT_EQ(fleet, fleets.front()) << "one fleet";
+    const WORD fleet = fleets.front();
+    EXPECT_EQ(checkFDstay(0, fleet), 0) << "at sea";
+    // The fleet's ships and what they carry.
+    int carriers = 0, carried = 0, loadedTransports = 0, emptyTransports = 0, homingSubmarines = 0;
+    for (WORD t = 0; t < getMaxTroop(0); ++t) {
+        if (checkTDexistence(0, t) != 1 || getTDtype(0, t) > 1) continue;
+        const BYTE corps = getTDnoCorps(0, t);
+        if (corps >= 96 || getCpDnoFleet(0, corps) != fleet) continue;
         const WORD type = getTDnoUnit(0, t);
         const BYTE kind = getUDtype(type);
-        if (getTDtype(0, t) == 4) {
-            EXPECT_NE(kind & 0x40, 0) << "an air group at a base";
-            airBases.push_back(getTDnoCorps(0, t));
-            continue;
-        }
-        fleets.push_back(getCpDnoFleet(0, getTDnoCorps(0, t)));
         std::vector<WORD> aboard(2040);
         const int n = listTDcarried(0, t, aboard.data(), 0);
         if (kind == 0x82) {
@@ -440,10 +452,6 @@ TEST_F(PreparedGamesTest, TheBattleInterfaceSaveIsAFleetAndTwoAirGroupsAgainstAn
                 if (const WORD a = getUDwpNo(type, slot); a != 0 && getWDtype(static_cast<WORD>(a - 1)) == 18)
                     ++homingSubmarines;
     }
-    ASSERT_FALSE(fleets.empty());
-    for (WORD fleet : fleets)
-        EXPECT_EQ(fleet, fleets.front()) << "one fleet";
-    EXPECT_EQ(checkFDstay(0, fleets.front()), 0) << "at sea";
     EXPECT_EQ(carriers, 1);
     EXPECT_GT(carried, 0) << "the carrier's air groups";
     EXPECT_EQ(loadedTransports, 1);
