@@ -36,6 +36,7 @@ class BattleReportsTest : public qorv::test::CombatTest {
   protected:
     void SetUp() override {
         CombatTest::SetUp();
+        ASSERT_EQ(allocFleetData(), 1);
         window_.open();
         ASSERT_EQ(registerGlobalClasses(nullptr), 1);
         setCDdiplo(0, 1, 3);
@@ -43,6 +44,7 @@ class BattleReportsTest : public qorv::test::CombatTest {
     }
     void TearDown() override {
         window_.close();
+        freeFleetData();
         CombatTest::TearDown();
     }
 
@@ -237,6 +239,7 @@ TEST_F(BattleReportsTest, TheAnnihilationAndOccupationReportsStandBelowTheirPict
     pictureDataOrMissing();
     const int fx = GetSystemMetrics(SM_CXDLGFRAME), fy = GetSystemMetrics(SM_CYDLGFRAME);
     const WORD fleet = newFleetData(0);
+    ASSERT_LT(fleet, kFleetsPerCountry);
     setFDsName(0, fleet, sj("第二水雷戦隊"));
     {
         SCOPED_TRACE("annihilated");
@@ -287,6 +290,7 @@ TEST_F(BattleReportsGallery, EachReportAsShown) {
     shoot("battle_result_report_0");
     showBattleResultReport(window_.main(), 0);
     const WORD fleet = newFleetData(0);
+    ASSERT_LT(fleet, kFleetsPerCountry);
     setFDsName(0, fleet, sj("第二水雷戦隊"));
     shoot("annihilated_report");
     showAnnihilatedReport(window_.main(), 0, fleet);

@@ -81,14 +81,6 @@ ScriptRun runUiBattle(const std::string& name, const std::string& script) {
     return run;
 }
 
-ArgbPicture shotOf(const fs::path& file) {
-    const std::string bytes = qorv::test::readFileBytes(file);
-    ArgbPicture picture;
-    EXPECT_TRUE(qorv::test::readPngPicture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), picture))
-        << file;
-    return picture;
-}
-
 std::uint32_t pixel(const ArgbPicture& p, int x, int y) {
     if (x < 0 || y < 0 || x >= p.width || y >= p.height) return 0;
     return p.argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
@@ -125,11 +117,11 @@ TEST(UiBattleScript, TheChoiceLeftToTheAutomaticResolutionShowsBothResultReports
     // Resolved without the map, under its notice.
     EXPECT_NE(run.log.find("trace battle notice: "), std::string::npos) << run.log;
 
-    const ArgbPicture loaded = shotOf(run.dir / "loaded.png");
-    const ArgbPicture choice = shotOf(run.dir / "choice.png");
-    const ArgbPicture result1 = shotOf(run.dir / "result1.png");
-    const ArgbPicture result0 = shotOf(run.dir / "result0.png");
-    const ArgbPicture after = shotOf(run.dir / "after.png");
+    const ArgbPicture loaded = qorv::test::readPngFile(run.dir / "loaded.png");
+    const ArgbPicture choice = qorv::test::readPngFile(run.dir / "choice.png");
+    const ArgbPicture result1 = qorv::test::readPngFile(run.dir / "result1.png");
+    const ArgbPicture result0 = qorv::test::readPngFile(run.dir / "result0.png");
+    const ArgbPicture after = qorv::test::readPngFile(run.dir / "after.png");
     EXPECT_GT(differingPixels(loaded, choice, kChoice), kChoice.width * kChoice.height / 2)
         << "the choice is up";
     // Each of the two countries has a row: a flag at x 16 and a line of white text from x 32.
@@ -157,9 +149,9 @@ TEST(UiBattleScript, TheChoiceToFightShowsTheBattleOccurredReportBeforeTheTactic
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("trace battle notice: "), std::string::npos) << "not resolved automatically";
 
-    const ArgbPicture loaded = shotOf(run.dir / "loaded.png");
-    const ArgbPicture occurred = shotOf(run.dir / "occurred.png");
-    const ArgbPicture tactical = shotOf(run.dir / "tactical.png");
+    const ArgbPicture loaded = qorv::test::readPngFile(run.dir / "loaded.png");
+    const ArgbPicture occurred = qorv::test::readPngFile(run.dir / "occurred.png");
+    const ArgbPicture tactical = qorv::test::readPngFile(run.dir / "tactical.png");
     for (const Box& picture : kPictures)
         EXPECT_GT(differingPixels(loaded, occurred, picture), picture.width * picture.height / 2)
             << "a picture at x " << picture.x;
