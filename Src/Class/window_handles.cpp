@@ -1,6 +1,12 @@
 #include "Class/window_handles.h"
 
+#include "shell/state_resets.h"
+
 HWND gWindowHandles[kWindowSlotCount] = {};
+const StateReset kStateReset(ResetStage::Values, [] {
+    for (HWND& window : gWindowHandles)
+        window = nullptr;
+});
 
 HWND getWindowHandle(int slot) {
     if (slot < 0 || slot >= kWindowSlotCount) return nullptr;

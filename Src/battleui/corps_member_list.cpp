@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr WORD kBuildingTarget = 11;
 constexpr BYTE kTargetDestroyed = 0x02;
 constexpr int kNameBytes = 20;
 
@@ -62,9 +61,8 @@ void getTDactionText(WORD country, WORD troop, char* out) {
     if (target == 0) return;
     const auto index = static_cast<WORD>(target - 1);
     if (targetCountry == kBuildingTarget) {
-        const BYTE selected = getUDselBase();
-        if (selected == 0) return;
-        const auto base = static_cast<WORD>(selected - 1);
+        if (!isBaseBattle()) return;
+        const auto base = getBattleBase();
         if (checkBdDbreak(base, index) == 1) {
             put(out, destroyed());
         } else {

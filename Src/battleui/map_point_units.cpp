@@ -7,22 +7,24 @@
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
+#include "shell/state_resets.h"
 
 DWORD gTacCtrlConfirm = 0;
 DWORD gTacMergeDone = 0;
 
 namespace {
 
-constexpr BYTE kBuildingCountry = 10;
-constexpr BYTE kAircraft = 0x40;
-constexpr BYTE kDivision = 1;
-constexpr int kMapEdge = 512;
-
 std::vector<TacPointEntry> gTacPointList;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gTacCtrlConfirm = 0;
+    gTacMergeDone = 0;
+    gTacPointList.clear();
+});
 
 void append(const TacPointEntry& e) {
     if (gTacPointList.size() < kTacPointListCapacity) gTacPointList.push_back(e);
@@ -35,10 +37,10 @@ int collectTacUnitsNear(const WORD* point, DWORD* twoOwnAir) {
     if (twoOwnAir != nullptr) *twoOwnAir = 0;
     if (point == nullptr) return 0;
     const int h = getViewScale() == 1 ? 5 : 4;
-    const int left = std::clamp(point[0] - h, 0, kMapEdge);
-    const int right = std::clamp(point[0] + h, 0, kMapEdge);
-    const int top = std::clamp(point[1] - h, 0, kMapEdge);
-    const int bottom = std::clamp(point[1] + h, 0, kMapEdge);
+    const int left = std::clamp<int>(point[0] - h, 0, kTacMapUnits);
+    const int right = std::clamp<int>(point[0] + h, 0, kTacMapUnits);
+    const int top = std::clamp<int>(point[1] - h, 0, kTacMapUnits);
+    const int bottom = std::clamp<int>(point[1] + h, 0, kTacMapUnits);
     int ownAir = 0;
     for (WORD i = 0; i < getTTTtroopCount(); ++i) {
         WORD country = 0, troop = 0;
@@ -53,15 +55,14 @@ int collectTacUnitsNear(const WORD* point, DWORD* twoOwnAir) {
         TacPointEntry e{static_cast<BYTE>(country), troop, 0, 0, 0};
         if (country == 0) {
             const BYTE kind = getUDtype(getTDnoUnit(country, troop));
-            if (kind == kDivision || (kind & kAircraft) != 0) e.ownGroup = e.ownMark = 1;
-            if ((kind & kAircraft) != 0 && ++ownAir == 2 && twoOwnAir != nullptr) *twoOwnAir = 1;
+            if (kind == kDivisionKind || (kind & kAircraftKindBit) != 0) e.ownGroup = e.ownMark = 1;
+            if ((kind & kAircraftKindBit) != 0 && ++ownAir == 2 && twoOwnAir != nullptr) *twoOwnAir = 1;
         }
         append(e);
     }
-    const BYTE base = getUDselBase();
-    if (base != 0) {
+    if (isBaseBattle()) {
         const BYTE cell[2] = {static_cast<BYTE>(point[0] / 8), static_cast<BYTE>(point[1] / 8)};
-        const WORD building = searchBdDposition(static_cast<WORD>(base - 1), cell);
+        const WORD building = searchBdDposition(getBattleBase(), cell);
         if (building != 0) append({kBuildingCountry, static_cast<WORD>(building - 1), 0, 0, 0});
     }
     return static_cast<int>(gTacPointList.size());

@@ -2,10 +2,12 @@
 
 #include "Class/window_handles.h"
 #include "platform/win/message_queue.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 TacInfoProgress gProgress{};
+const StateReset kStateReset(ResetStage::Values, [] { gProgress = {}; });
 
 void postToInfoWindow() {
     if (HWND info = getWindowHandle(7)) PostMessageA(info, kMsgTacInfoProgress, 0, 0);

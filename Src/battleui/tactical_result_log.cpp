@@ -10,6 +10,7 @@
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -17,13 +18,14 @@ ModuleTable gTacResult;
 WORD gWrite = 0;
 WORD gTop = 0;
 std::array<BYTE, kTacResultRecordSize> gKept{};
+const StateReset kStateReset(ResetStage::Values, [] {
+    exitTacResultLog();
+    clearTacResultLog();
+});
 
 constexpr BYTE kAttack = 1;
-constexpr WORD kBuildingCountry = 10;
 constexpr WORD kBuildingLosses = 11;
 constexpr BYTE kSunk = 4;
-// The one-on-one ship test battle keeps its last record for the sinking report.
-constexpr WORD kShipTestFlag = 200;
 // A following view shows the newest three records.
 constexpr int kFollowBack = 2;
 
@@ -99,7 +101,8 @@ void addTacResultAttack(const BYTE* date, WORD attackerCountry, WORD attackerTro
             storeLe16(r + 15, exists ? getTDendurance(targetCountry, targetTroop, 0) : 0);
         }
     }
-    if (checkUDfGlobal(kShipTestFlag)) std::copy(r, r + kTacResultRecordSize, gKept.begin());
+    // The one-on-one ship test battle keeps its last record for the sinking report.
+    if (checkUDfGlobal(kFlagShipTest)) std::copy(r, r + kTacResultRecordSize, gKept.begin());
 
     // The window is not built yet, so the view follows as it does for a closed window: the top
     // steps back from the new record, stopping at 0 unless the ring has gone round.

@@ -4,12 +4,17 @@
 
 #include "data/base_table.h"
 #include "data/data_module.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 ModuleTable gStrResult;
 WORD gNext = 0;
 WORD gFirstShown = 0;
+const StateReset kStateReset(ResetStage::Values, [] {
+    freeStrResultLog();
+    resetStrResultLog();
+});
 
 // Lines an entry takes in the result window.
 constexpr BYTE kMinLines = 2;

@@ -21,6 +21,7 @@
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
 
@@ -76,6 +77,7 @@ constexpr COLORREF kTargetBar = 0x021414C8;
 constexpr WORD kNoIdleTroop = 2040;
 
 DWORD gAirKindFlag = 0;
+const StateReset kStateReset(ResetStage::Values, [] { gAirKindFlag = 0; });
 
 std::string targetText(Target kind, WORD country, WORD troop) {
     const WORD target = getTDstrActionTarget(country, troop);

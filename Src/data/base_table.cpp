@@ -6,20 +6,22 @@
 
 #include "data/country_table.h"
 #include "data/data_module.h"
+#include "data/map_point.h"
 #include "data/scenario_record.h"
 #include "data/tactical_map.h"
 #include "data/terrain_attributes.h"
 #include "platform/sys/cp932.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 ModuleTable gBases;
+const StateReset kStateReset(ResetStage::Values, [] { freeBaseData(); });
 
 constexpr std::string_view kBaseKind = "基地番号";
 constexpr std::string_view kBuildingKind = "建物番号";
 constexpr std::string_view kNodeKind = "ノードインデックス";
 
-constexpr WORD kNoBuilding = kBuildingsPerBase;
 constexpr DWORD kMaxCPoint = 999999;
 
 // Head fields.
@@ -197,6 +199,12 @@ void getBDposition(WORD base, WORD* out) {
     if (record == nullptr || out == nullptr) return;
     out[0] = loadLe16(record + kPosition);
     out[1] = loadLe16(record + kPosition + 2);
+}
+
+DWORD getBDpositionPoint(WORD base) {
+    WORD at[2] = {0, 0};
+    getBDposition(base, at);
+    return packMapPoint(at[0], at[1]);
 }
 
 WORD getBDpoint(WORD base) {

@@ -24,10 +24,14 @@ enum BuildingKind : BYTE {
     kBuildingPort = 2,
     kBuildingBattery = 3,
     kBuildingRadar = 4,
+    kBuildingCapital = 6,
     kBuildingFactory = 7,
     kBuildingFuelTank = 10,
+    kBuildingLock = 12,
     kBuildingKindCount = 13,
 };
+// The building number of none, as searchBdDkind answers when the base has no building of a kind.
+inline constexpr WORD kNoBuilding = kBuildingsPerBase;
 
 int allocBaseData();
 int freeBaseData();
@@ -41,6 +45,8 @@ std::uint32_t sizeBaseData();
 
 // Head of a base. Base numbers are checked against the scenario's base count.
 BYTE getBDstatus(WORD base);
+// Status bit of a supply depot.
+inline constexpr BYTE kBaseStatusDepot = 0x10;
 void setBDstatus(WORD base, BYTE status);
 // 1 when the status is not 0.
 BYTE checkBDexistence(WORD base);
@@ -60,6 +66,8 @@ BYTE* pgetBDnamebase(WORD base);
 BYTE getBDnoMap(WORD base);
 // x and y on the strategic map into out[0] and out[1].
 void getBDposition(WORD base, WORD* out);
+// The same position as a packed map point (0 for a base out of range).
+DWORD getBDpositionPoint(WORD base);
 // The production value, scaled by the state of the base's first factory.
 WORD getBDpoint(WORD base);
 WORD getBDcts(WORD base);

@@ -5,11 +5,13 @@
 #include "platform/gdi/gdi.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
+#include "shell/state_resets.h"
 #include "shell/string_table.h"
 
 namespace {
 
 ModuleTable gCommanders;
+const StateReset kStateReset(ResetStage::Values, [] { freeCommanderData(); });
 
 constexpr std::string_view kNoKind = "司令官番号";
 

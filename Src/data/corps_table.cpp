@@ -21,10 +21,12 @@
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 #include "shell/number_text.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 ModuleTable gCorps;
+const StateReset kStateReset(ResetStage::Values, [] { freeCorpsData(); });
 
 constexpr std::string_view kCountryKind = "国番号";
 constexpr std::string_view kCorpsKind = "戦隊番号";

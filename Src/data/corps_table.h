@@ -54,6 +54,8 @@ BYTE checkCpDcommand(WORD country, WORD corps);
 BYTE checkCpDenter(WORD country, WORD corps);
 
 // Kind 0-6: the display name's format.
+// The squadron kind of submarines.
+inline constexpr BYTE kSubmarineSquadron = 5;
 BYTE getCpDkind(WORD country, WORD corps);
 void setCpDkind(WORD country, WORD corps, WORD kind);
 // The fleet the squadron belongs to, 96 for none.

@@ -16,6 +16,7 @@
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ ModuleTable gIntel;
 ModuleTable gIntelPlanDates;
 ModuleTable gForcePatterns;
 ModuleTable gScoutRings;
+const StateReset kStateReset(ResetStage::Values, [] { freeCountryData(); });
 
 constexpr std::uint32_t kPlanTableSize = kMajorPowerCount * kPlanRowSize;
 constexpr std::uint32_t kIntelTableSize = 4 * kIntelRowSize;
@@ -325,7 +327,7 @@ void setCDdiplo(WORD a, WORD b, BYTE relation) {
         !checkRange(relation, 4, "国関係が範囲外です", "setCDdiplo"))
         return;
     // The first declaration of war between countries 0 and 1 dates the outbreak of the war.
-    if (a == 0 && b == 1 && relation == 3 && checkUDfGlobal(21) == 0) {
+    if (a == 0 && b == 1 && relation == kRelationWar && checkUDfGlobal(21) == 0) {
         setUDfGlobal(21);
         GameDate today{};
         getUDdate(&today);
@@ -382,7 +384,7 @@ BYTE checkCDleader(WORD country) {
 }
 
 BYTE checkJapanEnemy(WORD country) {
-    return country != 0 && getCDdiplo(0, country) == 3 ? 1 : 0;
+    return country != 0 && getCDdiplo(0, country) == kRelationWar ? 1 : 0;
 }
 
 WORD getCDvtFactor(WORD country) {

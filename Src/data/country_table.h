@@ -88,8 +88,13 @@ WORD getCDmaxfPoint(WORD country);
 WORD getCDfPoint(WORD country);
 DWORD getCDreservist(WORD country);
 void setCDreservist(WORD country, DWORD men);
-// Relation of a toward b: 0 alliance, 1 neutral, 2 ceasefire, 3 war. The setter writes a's side
-// only; the reverse direction is a separate call.
+// Relation of one country toward another.
+inline constexpr BYTE kRelationAlliance = 0;
+inline constexpr BYTE kRelationNeutral = 1;
+inline constexpr BYTE kRelationCeasefire = 2;
+inline constexpr BYTE kRelationWar = 3;
+// Relation of a toward b, one of the above. The setter writes a's side only; the reverse
+// direction is a separate call.
 BYTE getCDdiplo(WORD a, WORD b);
 void setCDdiplo(WORD a, WORD b, BYTE relation);
 // Conference standing of a toward b.

@@ -9,8 +9,10 @@
 #include "shell/data_files.h"
 #include "shell/error_report.h"
 #include "shell/fatal_error.h"
+#include "shell/state_resets.h"
 
 BYTE gSaveVersion = kCurrentSaveVersion;
+const StateReset kStateReset(ResetStage::Values, [] { gSaveVersion = kCurrentSaveVersion; });
 
 void reportRange(std::string_view kind, std::string_view accessor) {
     std::string text;

@@ -16,6 +16,7 @@
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "shell/error_report.h"
+#include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 
 namespace {
@@ -31,6 +32,7 @@ struct LoadedNames {
     std::vector<BYTE> entries;
 };
 LoadedNames gNames;
+const StateReset kStateReset(ResetStage::Values, [] { freeDefaultNames(); });
 
 // Surface kinds 0x80-0x91 by class, and the categories of each class.
 constexpr BYTE kSurfaceClass[18] = {2, 2, 0, 1, 1, 3, 4, 5, 5, 2, 2, 0, 3, 4, 5, 0, 5, 2};

@@ -13,10 +13,12 @@
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 ModuleTable gFleets;
+const StateReset kStateReset(ResetStage::Values, [] { freeFleetData(); });
 
 constexpr std::string_view kCountryKind = "国番号";
 constexpr std::string_view kFleetKind = "艦隊番号";

@@ -14,6 +14,7 @@
 #include "shell/block_packing.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ ModuleTable gUser;
 ModuleTable gAttackRows;
 std::array<ModuleTable, kMajorPowerCount> gRelations;
 ModuleTable gCoop;
+const StateReset kStateReset(ResetStage::Values, [] { freeUserData(); });
 
 BYTE* user(std::uint32_t offset) {
     return gUser.allocated() ? gUser.data() + offset : nullptr;
@@ -292,6 +294,14 @@ void setUDmode(BYTE mode) {
     }
 QORV_USER_FIELDS(QORV_USER_FIELD)
 #undef QORV_USER_FIELD
+
+bool isBaseBattle() {
+    return getUDselBase() != 0;
+}
+
+WORD getBattleBase() {
+    return static_cast<WORD>(getUDselBase() - 1);
+}
 
 BYTE getUDmode() {
     return readU8(user_field::kMode);
@@ -598,11 +608,11 @@ void addUDlossCount(WORD country, BYTE kind, WORD count) {
     if (!checkRange(country, kMaxCountries, "国番号", "addUDlossCount")) return;
     WORD side = 0;
     if (country != 0) {
-        if (getCDdiplo(0, country) != 3) return;
+        if (getCDdiplo(0, country) != kRelationWar) return;
         side = 1;
     }
     WORD cls;
-    if (kind == 1)
+    if (kind == kDivisionKind)
         cls = 10;
     else if (isSubmarineKind(kind))
         cls = 7;

@@ -58,6 +58,19 @@ void clearUserData();
 void setUDfGlobal(WORD n);
 void resetUDfGlobal(WORD n);
 BYTE checkUDfGlobal(WORD n);
+// Flags several modules read or write.
+// Set while ships in port stay out of a battle at a base.
+inline constexpr WORD kFlagBaseBattle = 100;
+// The second mark of a battle at a base; the battle clock drops it after half an hour.
+inline constexpr WORD kFlagBaseBattleStart = 138;
+// The developer's one-on-one ship test battle.
+inline constexpr WORD kFlagShipTest = 200;
+// The player attacked the country it had promised to help.
+inline constexpr WORD kFlagBrokenPromise = 201;
+// The military exercise, which has no time limit.
+inline constexpr WORD kFlagExercise = 202;
+// A large-scale battle.
+inline constexpr WORD kFlagLargeScale = 203;
 void resetDiplomacyFlags();
 // Flags 139-142 from bits 0-3 of the argument, and back.
 void setProgressFlags139(BYTE bits);
@@ -96,6 +109,10 @@ void setUDname(const BYTE* name14);
 // Battle base + 1; 0 at sea.
 void setUDselBase(BYTE base);
 BYTE getUDselBase();
+// Whether the battle is fought at a base, and that base: the selected base less one (0xFFFF at
+// sea, which every base accessor refuses).
+bool isBaseBattle();
+WORD getBattleBase();
 void setUDweather(BYTE weather);
 BYTE getUDweather();
 BYTE checkUDflag8();

@@ -1,4 +1,5 @@
 #include "data/movement_map.h"
+#include "data/map_point.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,7 @@
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
+#include "data/troop_combat.h"
 #include "data/troop_movement.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
@@ -23,12 +25,14 @@
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "shell/error_report.h"
+#include "shell/state_resets.h"
 #include "shell/work_buffers.h"
 
 namespace {
 
 ModuleTable gMoveMap;
 bool gMoveMapLoaded = false;
+const StateReset kStateReset(ResetStage::Values, [] { freeMoveMap(); });
 
 constexpr WORD kRouteBuffer = 1;
 constexpr std::uint32_t kMoveMapRowBytes = kStrMapWidth / 2 / 8;
@@ -73,20 +77,13 @@ void reportFile(const char* what, const char* accessor, const std::string& name)
     showErrorMessage(text.c_str());
 }
 
-int xOf(DWORD point) {
-    return static_cast<int>(point & 0xFFFF);
-}
-int yOf(DWORD point) {
-    return static_cast<int>(point >> 16);
-}
-
 } // namespace
 
 BYTE checkPosNearWrap(DWORD a, DWORD b) {
-    const int direct = std::abs(xOf(a) - xOf(b));
+    const int direct = std::abs(mapPointX(a) - mapPointX(b));
     const int across = std::abs(kStrMapWidth - direct);
     const int dx = direct < across ? direct : across;
-    return dx <= 2 && std::abs(yOf(a) - yOf(b)) <= 2 ? 1 : 0;
+    return dx <= 2 && std::abs(mapPointY(a) - mapPointY(b)) <= 2 ? 1 : 0;
 }
 
 namespace {
@@ -108,7 +105,7 @@ bool linkFollowed(WORD base, WORD slot, WORD next) {
 
 bool friendlyOwner(WORD country, BYTE owner) {
     if (owner == country) return true;
-    return owner != kNoOwner && owner < getSDnumCountry() && getCDdiplo(country, owner) == 0;
+    return owner != kNoOwner && owner < getSDnumCountry() && getCDdiplo(country, owner) == kRelationAlliance;
 }
 
 } // namespace
@@ -178,14 +175,14 @@ BYTE checkBDenterable(WORD country, WORD base) {
     if (checkBDenter(base) != 1) return 0;
     if (owner == country) return 1;
     // The owner decides: its relation toward the visitor, not the other way round.
-    if (getCDdiplo(owner, country) != 0) return 0;
+    if (getCDdiplo(owner, country) != kRelationAlliance) return 0;
     return checkBDscecret(base) == 1 ? 0 : 1;
 }
 
 BYTE checkBDfriendly(WORD country, WORD base) {
     const BYTE owner = getBDnoCountry(base);
     if (owner == kNoOwner) return 0;
-    return owner == country || getCDdiplo(owner, country) == 0 ? 1 : 0;
+    return owner == country || getCDdiplo(owner, country) == kRelationAlliance ? 1 : 0;
 }
 
 namespace {
@@ -229,11 +226,11 @@ BYTE checkTDneedSupply(WORD country, WORD troop) {
     if (!isShipKind(getUDtype(type))) return 0;
     for (WORD slot = 0; slot < 7; ++slot) {
         const WORD armament = getUDwpNo(type, slot); // number + 1, 0 for none
-        if (armament == 0 || getWDtype(static_cast<WORD>(armament - 1)) == 1) continue;
+        if (armament == 0 || getWDtype(static_cast<WORD>(armament - 1)) == kArmamentGun) continue;
         if (getTDrestGun(country, troop, static_cast<WORD>(slot * 3)) != getUDwpGun(type, slot)) return 1;
     }
     if ((getTDfScout(country, troop) & kScoutPlaneBit) == 0) return 0;
-    return getTDrestGun(country, troop, 18) != (getUDtype(type) == 0x85 ? 12 : 24) ? 1 : 0;
+    return getTDrestGun(country, troop, kMissileAmmoIndex) != scoutPlaneRounds(getUDtype(type)) ? 1 : 0;
 }
 
 BYTE checkCpDneedSupply(WORD country, WORD corps) {
@@ -262,7 +259,7 @@ BYTE checkCpDcarriesKind1(WORD country, WORD corps) {
         std::vector<WORD> carried(count);
         listTDcarried(country, troop, carried.data(), 0);
         const WORD first = carried.front();
-        return unitKind(static_cast<WORD>(first >> 12), static_cast<WORD>(first & 0xFFF)) == 1;
+        return unitKind(static_cast<WORD>(first >> 12), static_cast<WORD>(first & 0xFFF)) == kDivisionKind;
     });
 }
 
@@ -357,8 +354,8 @@ std::span<const BYTE> viewMoveMap() {
 }
 
 bool walkRouteLine(DWORD a, DWORD b, const std::function<bool(int x, int y)>& open) {
-    int ax = static_cast<int>(a & 0x7FFF), ay = static_cast<int>(a >> 16 & 0x7FFF);
-    int bx = static_cast<int>(b & 0x7FFF), by = static_cast<int>(b >> 16 & 0x7FFF);
+    int ax = mapCellX(a), ay = mapCellY(a);
+    int bx = mapCellX(b), by = mapCellY(b);
     const bool west = (b & 0x8000'0000u) != 0;
     if (!west && bx < ax) bx += kStrMapWidth;
     if (west && ax < bx) ax += kStrMapWidth;

@@ -8,11 +8,13 @@
 #include "data/game_state.h"
 #include "data/scenario_record.h"
 #include "data/unit_types.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 ModuleTable gLines;
 ModuleTable gStock;
+const StateReset kStateReset(ResetStage::Values, [] { freeProductionData(); });
 
 constexpr std::string_view kCountryKind = "国番号が範囲外です";
 constexpr std::string_view kCategoryKind = "生産カテゴリ番号が範囲外です";

@@ -11,6 +11,7 @@
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 #include "shell/error_report.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 
 namespace {
@@ -43,6 +44,7 @@ struct RuntimeState {
 };
 
 RuntimeState gState;
+const StateReset kStateReset(ResetStage::Values, [] { resetRuntimeState(); });
 
 } // namespace
 
@@ -304,7 +306,8 @@ WORD searchTDfreeNameNo(WORD country) {
     const WORD limit = getMaxTroop(country);
     std::vector<WORD> serials;
     for (WORD t = 0; t < limit; ++t) {
-        if (checkTDexistence(country, t) != 1 || getUDtype(getTDnoUnit(country, t)) != 1) continue;
+        if (checkTDexistence(country, t) != 1 || getUDtype(getTDnoUnit(country, t)) != kDivisionKind)
+            continue;
         if (const BYTE* name = pgetTDsName(country, t)) serials.push_back(loadLe16(name + 18));
     }
     return lowestFreeNameSerial(serials, limit);
@@ -336,7 +339,7 @@ int compTDendurance(WORD country, WORD troop, WORD section) {
     const WORD type = getTDnoUnit(country, troop);
     std::uint32_t current = 0;
     std::uint32_t maximum = getUDendurance(type);
-    if ((getUDtype(type) & 0x80) != 0) {
+    if (isSurfaceKind(getUDtype(type))) {
         if (section == 65535) {
             current = lowestHullEndurance(country, troop);
         } else if (section >= 5) {
@@ -353,7 +356,7 @@ int compTDendurance(WORD country, WORD troop, WORD section) {
 }
 
 WORD compTDminEndurance(WORD country, WORD troop) {
-    if ((getUDtype(getTDnoUnit(country, troop)) & 0x80) != 0)
+    if (isSurfaceKind(getUDtype(getTDnoUnit(country, troop))))
         return static_cast<WORD>(lowestHullEndurance(country, troop));
     return getTDendurance(country, troop, 0);
 }
@@ -576,7 +579,7 @@ const char* getTDgunHeadName(WORD country, WORD troop) {
     if (weapon == 0) return sj("なし");
     // Weapon slots hold the armament number + 1.
     const WORD armament = static_cast<WORD>(weapon - 1);
-    if ((getUDtype(type) & 0x40) != 0) {
+    if (isAircraftKind(getUDtype(type))) {
         getWDsName(armament, nameBuffer);
         return nameBuffer;
     }

@@ -7,10 +7,12 @@
 #include "data/data_module.h"
 #include "platform/sys/cp932.h"
 #include "shell/error_report.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 ModuleTable gScenario;
+const StateReset kStateReset(ResetStage::Values, [] { freeScenarioData(); });
 
 const BYTE* field(std::uint32_t offset) {
     return gScenario.allocated() ? gScenario.data() + offset : nullptr;

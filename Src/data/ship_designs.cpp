@@ -8,10 +8,12 @@
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/unit_types.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 ModuleTable gDesigns;
+const StateReset kStateReset(ResetStage::Values, [] { freeShipDesigns(); });
 
 constexpr std::size_t kHullAt = 0;
 constexpr std::size_t kArmourAt = 1;

@@ -12,6 +12,7 @@
 #include "shell/block_packing.h"
 #include "shell/error_report.h"
 #include "shell/reder_archive.h"
+#include "shell/state_resets.h"
 #include "shell/string_table.h"
 
 BYTE gTacTerrainSet = 0;
@@ -21,6 +22,10 @@ namespace {
 ModuleTable gMapBlock;
 ModuleTable gMarks;
 bool gMapLoaded = false;
+const StateReset kStateReset(ResetStage::Values, [] {
+    exitTacMap();
+    gTacTerrainSet = 0;
+});
 
 // Block layout: entry cells of ships and of divisions (8 x u16 each), the terrain set, the cells.
 constexpr std::uint32_t kShipEntries = 0;
@@ -32,7 +37,6 @@ constexpr BYTE kMarkLanding = 0x01;
 constexpr BYTE kMarkSubmarineArea = 0x20;
 constexpr BYTE kMarkSubmarine = 0x40;
 constexpr BYTE kMarkRedraw = 0x80;
-constexpr WORD kUnitsPerCell = 8;
 // Night battles use the terrain flags of the set four records on.
 constexpr WORD kNightSetOffset = 4;
 constexpr UINT kTacMapFile = 1324;

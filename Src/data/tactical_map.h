@@ -7,6 +7,13 @@
 #include "platform/win/types.h"
 
 inline constexpr WORD kTacMapSide = 64;
+// Positions on the battle map are in units, kUnitsPerCell to a cell side.
+inline constexpr WORD kUnitsPerCell = 8;
+inline constexpr WORD kTacMapUnits = kTacMapSide * kUnitsPerCell;
+inline constexpr WORD kLastMapUnit = kTacMapUnits - 1;
+// A troop keeps half a cell inside the map's edges.
+inline constexpr WORD kTacEdgeLow = kUnitsPerCell / 2;
+inline constexpr WORD kTacEdgeHigh = kTacMapUnits - kUnitsPerCell / 2;
 inline constexpr std::uint32_t kTacMapBlockSize = 4130;
 inline constexpr std::uint32_t kTacMarkLayerSize = kTacMapSide * kTacMapSide;
 // Terrain numbers run below this.

@@ -11,6 +11,7 @@
 #include "data/troop_records.h"
 #include "shell/block_packing.h"
 #include "shell/data_files.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ ModuleTable gCorpsList;
 ModuleTable gTroopList;
 WORD gCorpsCount = 0;
 WORD gTroopCount = 0;
+const StateReset kStateReset(ResetStage::Values, [] { freeTTT(); });
 
 bool allocated() {
     return gCorpsList.allocated() && gTroopList.allocated();

@@ -6,12 +6,14 @@
 
 #include "data/data_module.h"
 #include "data/tactical_map.h"
+#include "data/unit_types.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/cp932.h"
 #include "shell/bitmap_files.h"
 #include "shell/data_files.h"
 #include "shell/error_report.h"
 #include "shell/reder_archive.h"
+#include "shell/state_resets.h"
 #include "shell/string_table.h"
 
 namespace {
@@ -20,6 +22,7 @@ std::array<WORD, kTerrainCount> gTerrainFlags{};
 HBITMAP gLandGraphic = nullptr;
 HBITMAP gMapPatternLarge = nullptr;
 HBITMAP gMapPatternSmall = nullptr;
+const StateReset kStateReset(ResetStage::Handles, [] { resetTerrainAttributes(); });
 
 constexpr UINT kPatternLargeFile = 1322;
 constexpr UINT kPatternSmallFile = 1323;
@@ -115,11 +118,11 @@ BYTE checkMGmove(WORD terrain, BYTE kind) {
     if (!checkRange(terrain, kTerrainCount, "引数の地形番号", "checkMGmove")) return 0;
     // A kind with several bits is asked about the first of them only.
     WORD flag = kTerrainOthers;
-    if ((kind & 0x80) != 0)
+    if ((kind & kSurfaceKindBit) != 0)
         flag = kTerrainShips;
-    else if ((kind & 0x40) != 0)
+    else if ((kind & kAircraftKindBit) != 0)
         flag = kTerrainAircraft;
-    else if ((kind & 0x20) != 0)
+    else if ((kind & kSubmarineKindBit) != 0)
         flag = kTerrainSubmarines;
     return (gTerrainFlags[terrain] & flag) != 0 ? 1 : 0;
 }

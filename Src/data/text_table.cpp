@@ -7,6 +7,7 @@
 #include "data/scenario_record.h"
 #include "shell/data_files.h"
 #include "shell/error_report.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr std::size_t kTextHeaderSize = 4;
 constexpr std::size_t kTextFileNameSize = 18;
 
 TextTable gTextTable;
+const StateReset kStateReset(ResetStage::Values, [] { freeTextTable(); });
 
 std::uint16_t readU16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));

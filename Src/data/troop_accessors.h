@@ -56,6 +56,7 @@ WORD getTDmCount(WORD country, WORD troop);
 void setTDmCount(WORD country, WORD troop, WORD value);
 // Carrier troop + 1, 0 for none; with bit 15, (0x8000 | holder) + 1. The low 15 bits of a value
 // set are at most getMaxTroop of the country.
+inline constexpr WORD kCarrierIsBuilding = 0x8000;
 WORD getTDnoCarrier(WORD country, WORD troop);
 void setTDnoCarrier(WORD country, WORD troop, WORD value);
 // Speed loss from flooding and engine damage and the speed bonus; country checked against all ten.
@@ -86,7 +87,9 @@ void setTDspeedType(WORD country, WORD troop, WORD value);
 // Country checked against all ten.
 BYTE getTDfOperation(WORD country, WORD troop);
 void setTDfOperation(WORD country, WORD troop, BYTE value);
-// Layer 0-10; country checked against all ten.
+// Layer 0-10 (below kSurfaceLayer under water, above it in the air); country checked against all
+// ten.
+inline constexpr BYTE kSurfaceLayer = 4;
 BYTE getTDcPosition(WORD country, WORD troop);
 void setTDcPosition(WORD country, WORD troop, WORD value);
 // Heading 0-7.
@@ -98,8 +101,12 @@ void setTDposition(WORD country, WORD troop, const WORD* in);
 // Move target point of slot 0-3.
 void getTDtarget(WORD country, WORD troop, WORD* out, WORD slot);
 void setTDtarget(WORD country, WORD troop, const WORD* in, WORD slot);
-// Attack target: 0 none, country + 1, or 11 for a building of the battle's base; at most the
-// scenario's country count + 1.
+// In a battle, the country number that stands for a building of the battle's base (the troop
+// number is then the building's), and a troop's attack target code for one.
+inline constexpr WORD kBuildingCountry = 10;
+inline constexpr WORD kBuildingTarget = kBuildingCountry + 1;
+// Attack target: 0 none, country + 1, or kBuildingTarget for a building of the battle's base; at
+// most the scenario's country count + 1.
 BYTE getTDtCountry(WORD country, WORD troop);
 void setTDtCountry(WORD country, WORD troop, WORD value);
 WORD getTDtTroop(WORD country, WORD troop);

@@ -12,6 +12,7 @@
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ constexpr std::uint32_t kOverrunBit = 0x0002;
 constexpr WORD kOverrunValue = 4, kOverrunX = 5, kOverrunY = 6, kOverrunTarget = 7;
 constexpr WORD kDeckSection = 4;
 constexpr WORD kAmmoIndexes = 21;
-constexpr WORD kMissileAmmoIndex = 18;
 
 WORD gSpecialArmament = kNoSpecialArmament;
+const StateReset kStateReset(ResetStage::Values, [] { gSpecialArmament = kNoSpecialArmament; });
 
 WORD sectionOf(const BYTE* record, WORD section) {
     return loadLe16(record + troop_field::kEndurance + 2u * section);
@@ -48,7 +49,7 @@ void putSection(BYTE* record, WORD section, WORD value) {
 WORD shellKindOf(const BYTE* record, BYTE kind, WORD unit, WORD slot) {
     if (!isShipKind(kind) || slot >= kWeaponSlotCount) return 0;
     const WORD w = getUDwpNo(unit, slot);
-    if (w == 0 || getWDtype(static_cast<WORD>(w - 1)) != 1) return 0;
+    if (w == 0 || getWDtype(static_cast<WORD>(w - 1)) != kArmamentGun) return 0;
     return record[troop_field::kGunHead + slot];
 }
 
@@ -134,7 +135,7 @@ int getTDwpAttackPower(WORD country, WORD troop, WORD slot, WORD targetKind, WOR
         longAttack = country == 0 ? getTDlongAttack(country, troop) : 0;
         // Only the seven unit-type slots have a shell-kind choice; the missile and the special
         // armament fire their single kind.
-        if (w != 0 && slot < kWeaponSlotCount && getWDtype(static_cast<WORD>(w - 1)) == 1)
+        if (w != 0 && slot < kWeaponSlotCount && getWDtype(static_cast<WORD>(w - 1)) == kArmamentGun)
             shell = record[troop_field::kGunHead + slot];
         ammo = static_cast<WORD>(slot * 3 + shell);
     }
@@ -241,7 +242,7 @@ WORD getTDdeffence(WORD country, WORD troop, WORD section, WORD attackKind) {
     const WORD unit = unitOf(record);
     const BYTE kind = getUDtype(unit);
     const BYTE gunEnd = getUDgunEnd(unit);
-    if (kind == 1) {
+    if (kind == kDivisionKind) {
         if (attackKind == 0 || attackKind == 1) return static_cast<WORD>(gunEnd / 2);
         if (attackKind == 0x40) return static_cast<WORD>(gunEnd * 9 / 10);
         return gunEnd;

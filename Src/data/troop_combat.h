@@ -18,8 +18,9 @@ struct WeaponShotInfo {
     WORD range;       // as the armament gives it, before any long-attack shortening
     WORD number;      // weapons that fire
     WORD charge;
-    WORD restRounds; // 255 for the special armament
+    WORD restRounds; // kUnlimitedRounds for the special armament
 };
+inline constexpr WORD kUnlimitedRounds = 255;
 
 inline constexpr WORD kSearchLayers = 10;
 
@@ -30,6 +31,8 @@ void getTDscoutSkil(WORD country, WORD troop, WORD* out);
 // Weapon slot 0-6 of the unit type, 7 the troop's missile, 8 the special armament.
 inline constexpr WORD kMissileSlot = 7;
 inline constexpr WORD kSpecialSlot = 8;
+// The ammunition index of the missile slot, where a ship's scout plane keeps its rounds.
+inline constexpr WORD kMissileAmmoIndex = 18;
 // Results of getTDwpAttackPower.
 inline constexpr int kShotOutOfRange = 0;
 inline constexpr int kShotFires = 1;

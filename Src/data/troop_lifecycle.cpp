@@ -61,7 +61,7 @@ void killTroopData(WORD country, WORD troop, int refresh) {
 
     const BYTE kind = kindOf(country, troop);
     // Aircraft and divisions lead no squadron: there is nothing to bring up to date.
-    if (isAircraftKind(kind) || kind == 1) refresh = 0;
+    if (isAircraftKind(kind) || kind == kDivisionKind) refresh = 0;
 
     for (WORD key : carried) {
         const WORD kc = unitKeyCountry(key);
@@ -96,7 +96,6 @@ void killTroopData(WORD country, WORD troop, int refresh) {
 namespace {
 
 constexpr WORD kHullSections = 5;
-constexpr WORD kGunArmamentLimit = 125; // armaments below this are guns with section endurance
 constexpr BYTE kShellGun = 1;
 constexpr BYTE kDropTank = 24;
 constexpr DWORD kRepairScale = 3000;
@@ -319,7 +318,7 @@ BYTE getTDremodelAble(WORD country, WORD troop) {
         if (getCDsPoint(country) >= needed) able |= kRefitEngine;
     }
     const BYTE kind = getUDtype(type);
-    if ((record & kRefitMissile) == 0 && (kind == 0x80 || kind == 0x81 || kind == 0x85) &&
+    if ((record & kRefitMissile) == 0 && (kind == 0x80 || kind == 0x81 || kind == kHeavyCruiserKind) &&
         (status2 & 0x100) != 0 && getUDwpNo(type, 6) == 0) {
         bool clash = false;
         for (WORD slot = 0; slot < kWeaponSlotCount && !clash; ++slot) {
@@ -351,7 +350,8 @@ int applyTDremodel(WORD country, WORD troop, BYTE flags) {
     setTDremodel(country, troop);
     markCorpsInYard(country, troop);
     const WORD type = getTDnoUnit(country, troop);
-    if ((flags & kRefitMissile) != 0) setTDrestGun(country, troop, 18, getUDtype(type) == 0x85 ? 12 : 24);
+    if ((flags & kRefitMissile) != 0)
+        setTDrestGun(country, troop, kMissileAmmoIndex, scoutPlaneRounds(getUDtype(type)));
     bsetTDfScout(country, troop, flags);
     if ((flags & kRefitEngine) != 0) {
         const int bonus = getTDupSpeed(country, troop) + getRandomRange(5, 7) * getUDspMax(type, 4) / 100;
@@ -472,11 +472,10 @@ int compTDcaPosition(WORD country, WORD troop, WORD* out) {
     const WORD carrier = getTDnoCarrier(country, troop);
     if (carrier == 0) return 0;
     if ((carrier & 0x8000) != 0) {
-        const BYTE base = getUDselBase();
         const WORD building = carrier & 0x7FFF;
-        if (base == 0 || building == 0 || building > kBuildingsPerBase) return 0;
+        if (!isBaseBattle() || building == 0 || building > kBuildingsPerBase) return 0;
         BYTE cell[2] = {};
-        getBdDposition(static_cast<WORD>(base - 1), static_cast<WORD>(building - 1), cell);
+        getBdDposition(getBattleBase(), static_cast<WORD>(building - 1), cell);
         out[0] = static_cast<WORD>(cell[0] * 8 + 4);
         out[1] = static_cast<WORD>(cell[1] * 8 + 4);
         return 1;
@@ -520,5 +519,5 @@ void refillTroopData(WORD country, WORD troop) {
     setTDelec(country, troop, getUDnEPoint(type));
     bsetTDfScout(country, troop, getUDelect(type));
     // During a military exercise the shells chosen for it stay loaded.
-    fillAmmunition(country, troop, type, checkUDfGlobal(202) == 0);
+    fillAmmunition(country, troop, type, checkUDfGlobal(kFlagExercise) == 0);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/corps_table.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -21,6 +22,10 @@ struct CountryIndex {
     std::vector<int> listedUnder;
 };
 std::array<CountryIndex, kTroopCountryCount> gIndex;
+const StateReset kStateReset(ResetStage::Values, [] {
+    for (CountryIndex& index : gIndex)
+        index = CountryIndex{};
+});
 
 const BYTE* recordOf(WORD country, WORD troop) {
     return troopRecords().data() +

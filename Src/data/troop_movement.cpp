@@ -19,9 +19,7 @@ namespace {
 using Rec = TroopRecordKind;
 using Bound = TroopCountryBound;
 
-constexpr WORD kSurfaceLayer = 4;
 constexpr WORD kLayerCount = 11;
-constexpr BYTE kBuildingTarget = 11;
 constexpr std::uint32_t kTargetSlots = 4;
 constexpr std::size_t kTroopLimitAboard = 12;
 
@@ -66,7 +64,7 @@ bool targetOf(WORD country, WORD troop, TargetFields fields, std::string_view ac
 
 // The battle's base and building number of a building target, checked.
 bool buildingOf(WORD number, std::string_view accessor, WORD& base) {
-    base = static_cast<WORD>(getUDselBase() - 1);
+    base = getBattleBase();
     return checkRange(base, getSDnumBase(), "基地番号", accessor) &&
            checkRange(number, kBuildingsPerBase, "施設番号", accessor);
 }
@@ -142,7 +140,7 @@ WORD compTDdamageSpeed(WORD country, WORD troop, WORD speed) {
     if (record == nullptr) return 0;
     std::uint32_t result = speed;
     const WORD unit = unitOf(record);
-    if ((getUDtype(unit) & 0x80) != 0) {
+    if (isSurfaceKind(getUDtype(unit))) {
         // Bow and stern damage slow a ship; a type without endurance has nothing to measure by.
         const std::int64_t e = getUDendurance(unit);
         if (e != 0) {
@@ -258,7 +256,7 @@ WORD listTDcarried(WORD country, WORD carrier, WORD* out, int includeUnloaded) {
         return count;
     }
 
-    const WORD owner = baseHolds ? getBDnoCountry(static_cast<WORD>(getUDselBase() - 1)) : country;
+    const WORD owner = baseHolds ? getBDnoCountry(getBattleBase()) : country;
     if (owner >= kTroopCountryCount) return 0;
     const WORD troops = getMaxTroop(owner);
     for (WORD t = 0; t < troops; ++t) {
@@ -300,7 +298,7 @@ namespace {
 BYTE subordinate(const BYTE* record) {
     if ((record[troop_field::kStatus] & 0x01) == 0 || (record[troop_field::kTypeSeq] & 0x0F) == 3) return 0;
     const BYTE kind = getUDtype(unitOf(record));
-    return kind != 1 && !isAircraftKind(kind) ? 1 : 0;
+    return kind != kDivisionKind && !isAircraftKind(kind) ? 1 : 0;
 }
 
 } // namespace

@@ -24,6 +24,8 @@ void moveTDcPosition(WORD country, WORD troop, WORD layer, int forced);
 
 // The no-target point of the move-target list.
 inline constexpr WORD kNoTargetPoint = 0xF0C0;
+// A move-target point that stands for the troop's attack target.
+inline constexpr WORD kFollowAttackTarget = 0xF0BF;
 void clrTDtarget(WORD country, WORD troop);
 // Drops target point 0; the others move up and the last becomes the no-target point.
 void cutTDtarget(WORD country, WORD troop);

@@ -4,6 +4,7 @@
 
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -13,6 +14,13 @@ ModuleTable gTacIndex;
 
 // Record number of troop 0 of the block mappingTroop selected last.
 WORD gCurrentFirst = 0;
+
+const StateReset kStateReset(ResetStage::Values, [] {
+    gTroops.release();
+    gTacTroops.release();
+    gTacIndex.release();
+    gCurrentFirst = 0;
+});
 
 } // namespace
 

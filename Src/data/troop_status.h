@@ -10,6 +10,8 @@
 BYTE getTDstatus(WORD country, WORD troop);
 void bsetTDstatus(WORD country, WORD troop, BYTE mask);
 void bresetTDstatus(WORD country, WORD troop, BYTE mask);
+// Status bit of a troop given a new order, which its next move takes up.
+inline constexpr BYTE kStatusNewOrder = 0x40;
 BYTE getTDstatus2(WORD country, WORD troop);
 void bsetTDstatus2(WORD country, WORD troop, BYTE mask);
 void bresetTDstatus2(WORD country, WORD troop, BYTE mask);
@@ -84,6 +86,10 @@ BYTE checkTDnonEnter(WORD country, WORD troop);
 void resetTDenter(WORD country, WORD troop);
 
 // Damage bits of status3: 0x80 fire, 0x40 flooding, 0x20 engine, 0x10 flight deck or catapult.
+inline constexpr BYTE kDamageFire = 0x80;
+inline constexpr BYTE kDamageFlooding = 0x40;
+inline constexpr BYTE kDamageEngine = 0x20;
+inline constexpr BYTE kDamageDeck = 0x10;
 BYTE checkTDstatusDamage(WORD country, WORD troop, BYTE mask);
 void setTDstatusDamage(WORD country, WORD troop, BYTE mask);
 void resetTDstatusDamage(WORD country, WORD troop, BYTE mask);

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr WORD kUnlimitedFuel = 65535;
 // The tactical index of version-1 saves was this long; only its first kTroopTacIndexSize bytes
 // are the index.
 constexpr std::uint32_t kVersion1TacIndexSize = 80000;

@@ -51,7 +51,8 @@ std::vector<WORD> placeCountries(WORD country, WORD base, WORD limit, std::strin
     if (owner == kNoOwner) return countries;
     const WORD playing = std::min<WORD>(getSDnumCountry(), limit);
     for (WORD c = 0; c < playing; ++c)
-        if (c == owner || (checkCDenter(c) == 1 && getCDdiplo(owner, c) == 0)) countries.push_back(c);
+        if (c == owner || (checkCDenter(c) == 1 && getCDdiplo(owner, c) == kRelationAlliance))
+            countries.push_back(c);
     return countries;
 }
 
@@ -476,7 +477,7 @@ int getTDlistAirKind0AtBase(WORD country, WORD base, std::span<WORD> out) {
 
 int getTDlistGroundAtBase(WORD country, WORD base, std::span<WORD> out) {
     return stationedAtBase(country, base, out, "getTDlistGroundAtBase", [](WORD c, WORD t) {
-        return getUDtype(getTDnoUnit(c, t)) == 1 && checkTDarmyOverrun(c, t) == 0;
+        return getUDtype(getTDnoUnit(c, t)) == kDivisionKind && checkTDarmyOverrun(c, t) == 0;
     });
 }
 

@@ -17,6 +17,7 @@
 #include "shell/drawing.h"
 #include "shell/error_report.h"
 #include "shell/reder_archive.h"
+#include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shell/text_cutting.h"
 #include "shell/work_buffers.h"
@@ -28,6 +29,13 @@ ModuleTable gGuns;
 ModuleTable gOtherArmaments;
 // Improvement sources of types 589-689, u16 little-endian each, as saved.
 std::vector<BYTE> gImproveSources;
+// Every table, also when the unit types were never read (the game's own free stops there).
+const StateReset kStateReset(ResetStage::Values, [] {
+    gUnits.release();
+    gGuns.release();
+    gOtherArmaments.release();
+    std::vector<BYTE>().swap(gImproveSources);
+});
 
 constexpr std::string_view kTypeKind = "兵器番号";
 constexpr std::string_view kSlotKind = "兵装インデックス";
@@ -379,9 +387,9 @@ BYTE checkUDevolution(WORD type) {
     case 0:
         return 1;
     case 1:
-        return getCDdiplo(0, 3) == 0 ? 1 : 0;
+        return getCDdiplo(0, 3) == kRelationAlliance ? 1 : 0;
     case 2:
-        return getCDdiplo(0, 3) != 0 ? 1 : 0;
+        return getCDdiplo(0, 3) != kRelationAlliance ? 1 : 0;
     default:
         return 0;
     }

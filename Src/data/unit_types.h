@@ -27,6 +27,8 @@ inline constexpr std::uint32_t kWeaponSlotSize = 8;
 // Armaments 0-143 are guns and fixed armament (table 1), 144-267 the rest (table 2).
 inline constexpr WORD kArmamentCount = 268;
 inline constexpr WORD kGunArmamentCount = 144;
+// Armament numbers below this are guns whose weapon slots keep an endurance of their own.
+inline constexpr WORD kGunArmamentLimit = 125;
 inline constexpr std::uint32_t kGunRecordSize = 30;
 inline constexpr std::uint32_t kGunTableSize = kGunArmamentCount * kGunRecordSize; // 4,320
 inline constexpr std::uint32_t kOtherArmamentRecordSize = 28;
@@ -119,7 +121,16 @@ inline constexpr BYTE kSurfaceKindBit = 0x80;
 inline constexpr BYTE kSubmarineKindBit = 0x20;
 inline constexpr BYTE kAircraftKindBit = 0x40;
 inline constexpr BYTE kShipKindBits = kSurfaceKindBit | kSubmarineKindBit;
+inline constexpr BYTE kDivisionKind = 1;
 inline constexpr BYTE kTransportKind = kSurfaceKindBit | 0x10;
+// A heavy cruiser: its scout plane carries half the usual rounds.
+inline constexpr BYTE kHeavyCruiserKind = kSurfaceKindBit | 0x05;
+// The rounds of a full load for the scout plane of a ship of the kind.
+inline constexpr BYTE scoutPlaneRounds(BYTE kind) {
+    return kind == kHeavyCruiserKind ? 12 : 24;
+}
+// A seaplane support ship, where seaplanes refuel.
+inline constexpr BYTE kSeaplaneTenderKind = 35;
 // Tests of a kind byte: a ship (surface ship or submarine), a surface ship, a submarine, an
 // aircraft.
 inline constexpr bool isShipKind(BYTE kind) {
@@ -133,6 +144,11 @@ inline constexpr bool isSubmarineKind(BYTE kind) {
 }
 inline constexpr bool isAircraftKind(BYTE kind) {
     return (kind & kAircraftKindBit) != 0;
+}
+// Carrier kinds with a flight deck (129-132, 139, 143); every other carrier launches and takes
+// aircraft aboard by catapult.
+inline constexpr bool isFlightDeckKind(BYTE kind) {
+    return kind == 0x81 || kind == 0x82 || kind == 0x83 || kind == 0x84 || kind == 0x8B || kind == 0x8F;
 }
 BYTE checkUDexistence(WORD type);
 BYTE getUDfCountry(WORD type);
@@ -211,6 +227,11 @@ WORD getUDimproveSource(WORD type);
 void setUDimproveSource(WORD type, WORD source);
 
 // Armaments.
+// Armament types (getWDtype) the rules single out by number.
+inline constexpr BYTE kArmamentGun = 1;
+inline constexpr BYTE kArmamentTorpedo = 3;
+inline constexpr BYTE kArmamentMachineGun = 10;
+inline constexpr BYTE kArmamentBomb = 11;
 BYTE getWDtype(WORD armament);
 BYTE getWDrange(WORD armament);
 BYTE getWDcharge(WORD armament);

@@ -7,16 +7,17 @@
 #include "data/data_module.h"
 #include "data/game_state.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 ModuleTable gWeather;
+const StateReset kStateReset(ResetStage::Values, [] { freeWeatherGrid(); });
 
 constexpr BYTE kClear = 0;
 constexpr BYTE kRain = 2;
 constexpr BYTE kFog = 3;
 constexpr BYTE kSnow = 4;
-constexpr BYTE kStorm = 5;
 
 // Chance of each new weather (columns) next to a cell of the row's weather.
 constexpr int kWeights[6][6] = {
@@ -46,7 +47,7 @@ BYTE drawWeather(BYTE from) {
         if (x < weights[k]) return k;
         x -= weights[k];
     }
-    return kStorm;
+    return kStormWeather;
 }
 
 BYTE adjustForSeason(BYTE w, int row, int season) {
@@ -84,7 +85,7 @@ int loadWeatherGrid(HANDLE file) {
     std::vector<BYTE> grid(kWeatherGridSize);
     if (loadRawBlock(file, grid) == 0) return 0;
     // The codes index the weight table on the next update: a damaged cell must not get there.
-    if (std::any_of(grid.begin(), grid.end(), [](BYTE w) { return w > kStorm; })) return 0;
+    if (std::any_of(grid.begin(), grid.end(), [](BYTE w) { return w > kStormWeather; })) return 0;
     std::copy(grid.begin(), grid.end(), gWeather.bytes().begin());
     return 1;
 }
@@ -99,7 +100,7 @@ std::span<const BYTE> viewWeatherGrid() {
 
 void setWeatherCell(int column, int row, BYTE weather) {
     if (gWeather.allocated() && column >= 0 && column < kWeatherColumns && row >= 0 && row < kWeatherRows &&
-        weather <= kStorm)
+        weather <= kStormWeather)
         gWeather.data()[row * kWeatherColumns + column] = weather;
 }
 
@@ -117,7 +118,8 @@ void updateWeatherMap() {
         std::copy(row, row + kWeatherColumns, old.begin());
         for (int c = 0; c < kWeatherColumns; ++c) {
             // Cells 0 and 1 both look west across the wrap to cell 79.
-            const BYTE neighbour = std::min<BYTE>(c < 2 ? old[kWeatherColumns - 1] : old[c - 1], kStorm);
+            const BYTE neighbour =
+                std::min<BYTE>(c < 2 ? old[kWeatherColumns - 1] : old[c - 1], kStormWeather);
             // The draw is made in both modes so that the random sequence does not depend on it.
             BYTE w = drawWeather(neighbour);
             if (!regenerate) w = neighbour;

@@ -10,6 +10,8 @@
 inline constexpr int kWeatherColumns = 80;
 inline constexpr int kWeatherRows = 40;
 inline constexpr std::uint32_t kWeatherGridSize = kWeatherColumns * kWeatherRows;
+// The worst weather code, 嵐; nothing is worse.
+inline constexpr BYTE kStormWeather = 5;
 
 int allocWeatherGrid();
 int freeWeatherGrid();

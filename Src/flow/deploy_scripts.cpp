@@ -30,6 +30,7 @@
 #include "shell/error_report.h"
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "strategy/unit_moves.h"
 
 namespace {
@@ -163,6 +164,7 @@ constexpr std::size_t kCommanderNameBytes = 16;
 constexpr std::size_t kFleetNameBytesKept = 16;
 
 int gScriptIndex = kScriptEasy;
+const StateReset kStateReset(ResetStage::Values, [] { gScriptIndex = kScriptEasy; });
 
 bool startsWith(std::string_view text, const char* utf8Prefix) {
     const std::string_view prefix = sj(utf8Prefix);
@@ -460,7 +462,7 @@ class DeployScript {
         } else {
             setTDtype(country_, troop, kNoSquadronType);
         }
-        if (getUDtype(type) == 1)
+        if (getUDtype(type) == kDivisionKind)
             nameTDdivision(country_, troop);
         else if (!garrison_ && !troopName.empty())
             nameTroop(troop, troopName);
@@ -487,7 +489,7 @@ class DeployScript {
         setTDexp(country_, troop, startingExperience(type));
         loadTDonCarrier(country_, troop, lastShip_);
         setTDfCarry(country_, troop);
-        if (getUDtype(type) == 1) nameTDdivision(country_, troop);
+        if (getUDtype(type) == kDivisionKind) nameTDdivision(country_, troop);
         return troop;
     }
 
@@ -500,7 +502,7 @@ class DeployScript {
 
     void setStrength(WORD troop, std::string_view text) {
         const WORD type = getTDnoUnit(country_, troop);
-        if (getUDtype(type) == 1) {
+        if (getUDtype(type) == kDivisionKind) {
             setTDendurance(country_, troop, 0, static_cast<WORD>(kDivisionMen));
             setTDnum(country_, troop, 1);
             return;

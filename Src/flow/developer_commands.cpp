@@ -6,7 +6,7 @@
 std::uint32_t getStrMapMusicTrack() {
     if (checkUDfGlobal(92)) return 9;
     if (!checkUDfGlobal(0)) return 5;
-    if (getCDdiplo(0, 1) != 3) return 6;
+    if (getCDdiplo(0, 1) != kRelationWar) return 6;
     return 5;
 }
 

@@ -11,6 +11,7 @@
 #include "data/troop_combat.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -102,6 +103,12 @@ std::array<WORD, kArmamentRefNames.size()> gArmamentRefs = [] {
     refs.fill(kNoTypeRef);
     return refs;
 }();
+const StateReset kStateReset(ResetStage::Values, [] {
+    gUnitRefs.fill(kNoTypeRef);
+    gBaseRefs.fill(kNoBaseRef);
+    gArmamentRefs.fill(kNoTypeRef);
+    gCommanderRefs.fill(kNoCommanderRef);
+});
 
 // The names compared over their own length (unit types, cut to the name field) or a fixed one.
 bool startsWith(const BYTE* field, std::size_t fieldSize, const char* name, std::size_t bytes) {

@@ -1,8 +1,17 @@
-// The campaign's compiled event table: entries of {trigger type, script offset} followed by the
-// scripts, read from the scenario's event file after every load and new game. The interpreter
-// that runs the scripts comes with the turn engine.
+// The campaign's compiled event table and its interpreter: entries of {trigger type, script
+// offset} followed by the scripts, read from the scenario's event file after every load and new
+// game. The turn engine asks for the events of one trigger at fixed points of the day; each
+// matching entry runs its script to its end instruction in one go.
+//
+// A script is a run of instructions {u8 opcode, operands}; multi-byte operands are u16
+// little-endian. A condition carries two skip bytes T and F last: the counter moves past the
+// instruction, then on by T when the condition holds (its routine answered exactly 1), else by F.
+// Every fetch is checked against the end of the table: a script that runs out of it (no end
+// instruction, an operand or a skip past the body) stops there with one report, and the scripts
+// after it still run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -10,6 +19,26 @@
 
 inline constexpr std::uint32_t kEventTableSize = 6000;
 inline constexpr BYTE kEventTriggerTypes = 5;
+
+// The trigger types: the day's start, after the player's diplomacy or intelligence, after every
+// battle, the month's events (day 11), the entry into the strategic map mode.
+inline constexpr BYTE kTriggerDayStart = 0;
+inline constexpr BYTE kTriggerDiplomacy = 1;
+inline constexpr BYTE kTriggerAfterBattle = 2;
+inline constexpr BYTE kTriggerMonthly = 3;
+inline constexpr BYTE kTriggerMapEntry = 4;
+
+// Opcodes 0 to 50; any above, and opcode 23, is a one-byte no-op.
+inline constexpr int kEventOpcodeCount = 51;
+// Operand bytes after each opcode (the skip bytes of a condition included).
+inline constexpr std::array<BYTE, kEventOpcodeCount> kEventOperandBytes = {
+    0, 2, 0, 6, 4, 0, 0, 3, 4, 3, 2, 2, 4, 4, 15, 6, 3, 3, 1, 6, 7, 2, 2,  0, 4, 5,
+    4, 3, 2, 4, 4, 5, 2, 0, 0, 1, 1, 0, 2, 6, 0,  4, 3, 0, 0, 2, 2, 6, 39, 7, 0};
+// 1 for the opcodes that test a condition and end with their two skip bytes.
+bool isEventCondition(int opcode);
+// The base lists of opcodes 14 and 48 have room for this many bases; a larger count reads these.
+inline constexpr int kNoForcesBases = 12;
+inline constexpr int kHeldBases = 35;
 
 // The table, emptied; 1.
 int allocEventTable();
@@ -36,16 +65,43 @@ void changeCDpresident(WORD country, WORD person);
 // The script act that sets the relation between countries a and b both ways (0 alliance, 1
 // neutral, 3 war). War or peace between the player and country 1 keeps country 1's m-points at
 // 50 or more; the player's change toward a major power sets its progress flag (133 + b, 148 for
-// country 4).
+// country 4), and toward country 1 makes that country plan anew. Peace or alliance settles the
+// plans each had against the other; an alliance leaves each side neutral with a third country it
+// was allied with while the new partner was at war with it, the forces they kept at each other's
+// bases withdrawn.
 void changeDiplomacy(WORD a, WORD b, BYTE relation);
 
 // 1 when today's date stands in the relation op to (year, month, day): 0 the same day, 2 later,
 // 3 earlier, 4 the same or later, 5 the same or earlier; 0 for op 1 and any other code.
 BYTE checkGameDate(int op, BYTE year, BYTE month, BYTE day);
 
-// Runs the events of the trigger type whose conditions hold (0 the day start, 2 after a battle, 4
-// the start of a new game).
+// Special date n moved on by the span (months and days normalised), compared with today as
+// checkGameDate does.
+BYTE checkUDspecialDateAfter(WORD n, int op, BYTE years, BYTE months, BYTE days);
+
+// Runs every entry of the trigger type, in table order, with the scenario's text table loaded;
+// nothing runs on or before 30 November of era year 16.
 void runEventsByTrigger(int trigger);
+// Runs one script from its offset (from the script base) to its end instruction: 1; 0 when it
+// ran out of the table and was stopped.
+int runEventScript(WORD offset);
+
+// What the scripts show and ask, and the acts that reach other subsystems' windows and modes,
+// replaceable so that a test can see them and give their answers. Null puts the real ones back.
+struct EventScriptCalls {
+    void (*showEventMessage)(int msg);
+    void (*showEventPortrait)(int speaker, int msg);
+    void (*showEventTitled)(int heading, int msg);
+    // 1 for yes.
+    int (*askQuestion)(int msg);
+    void (*openEventPicture)(int picture);
+    void (*closeEventPicture)();
+    int (*updateOperationPlan)();
+    // 0 when a design request was taken, which sends the game into the ship design mode.
+    int (*startDesignRequestEvent)(HWND window);
+    void (*enterDesignMode)();
+};
+void setEventScriptCallsForTest(const EventScriptCalls* calls);
 
 // The last base that changed hands and the country that took it, for the scripts that ask; the
 // battle aftermath writes them (225 and 10 for none). Both are 0 at start-up.

@@ -15,7 +15,7 @@ void judgeGameEnd() {}
 void chooseEndingType() {
     constexpr WORD kGermany = 3;
     if (getSDnumCountry() > kGermany && checkCDenter(kGermany) == 1)
-        setGameResult(getCDdiplo(0, kGermany) != 0 ? 3 : 5);
+        setGameResult(getCDdiplo(0, kGermany) != kRelationAlliance ? 3 : 5);
     else
         setGameResult(4);
 }

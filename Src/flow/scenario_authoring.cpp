@@ -12,6 +12,7 @@
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/map_point.h"
 #include "data/production_lines.h"
 #include "data/scenario_record.h"
 #include "data/unit_types.h"
@@ -60,10 +61,6 @@ void enterOrders(std::span<const ShipOrder> orders) {
         setPLday(0, 0, line, order.days);
         ++line;
     }
-}
-
-DWORD mapPoint(WORD x, WORD y) {
-    return static_cast<DWORD>(x) | (static_cast<DWORD>(y) << 16);
 }
 
 } // namespace
@@ -118,7 +115,7 @@ void placePhaseFleets(BYTE phase) {
         const WORD fleet = kPlaces[i].fleet;
         // A fleet the script did not make has no position to set.
         if (!checkFDexistence(0, fleet)) continue;
-        const DWORD point = mapPoint(kPlaces[i].x, kPlaces[i].y);
+        const DWORD point = packMapPoint(kPlaces[i].x, kPlaces[i].y);
         setFDposition(0, fleet, &point);
         // At sea now: a fleet still marked as staying in port would have its map point read as a
         // base number far past the base table. Its squadrons, which took its port, go with it.

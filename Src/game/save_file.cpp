@@ -31,7 +31,9 @@
 #include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
 #include "shell/data_files.h"
+#include "shell/drawing.h"
 #include "shell/notices.h"
+#include "shell/state_resets.h"
 #include "shipyard/unit_improvements.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_ai_memory.h"
@@ -49,9 +51,14 @@ SaveNoticeShow gNoticeShow = nullptr;
 SaveRebuild gRebuild = nullptr;
 bool gScenarioFilesComplete = false;
 std::string gKeptGame;
-
-constexpr COLORREF kNoticeText = 0x02FFFFFF;
-constexpr COLORREF kNoticePanel = 0x02800000;
+const StateReset kStateReset(ResetStage::Values, [] {
+    dropRunningGame();
+    gClock = nullptr;
+    gFreeBytes = nullptr;
+    gNoticeShow = nullptr;
+    gRebuild = nullptr;
+    gScenarioFilesComplete = false;
+});
 
 void putDigits(BYTE* at, unsigned value) {
     at[0] = static_cast<BYTE>('0' + (value / 10) % 10);
@@ -73,72 +80,73 @@ bool battleRunning() {
     return getUDmode() == 1;
 }
 
-} // namespace
-
-std::uint64_t sizeAllData() {
-    std::uint64_t total = sizeUserHeader() + sizeScenarioData() + sizeUserData() + sizeWeatherGrid() +
-                          sizeCountryData() + sizeBaseData() + sizeCommanderData() + sizeFleetData() +
-                          sizeCorpsData() + sizeTroopTables() + sizeTacAIMemory() + getRouteTableSize() +
-                          sizeUnitImproveData() + sizeStrResultLog();
-    if (battleRunning()) {
-        total += sizeTTT() + getTacMapSaveSize() + getTacResultLogSize();
-    }
-    return total + getShipDesignsSize();
-}
-
-namespace {
-
 int loadTacMapRow(HANDLE file) {
     // The saved block holds the cells the battle changed; the battle base's map lies under it.
-    const BYTE base = getUDselBase();
-    loadTacMap(base == 0 ? 0 : getBDnoMap(static_cast<WORD>(base - 1)));
+    loadTacMap(!isBaseBattle() ? 0 : getBDnoMap(getBattleBase()));
     return loadTacMapSave(file);
 }
 
-// Every row after the header, in the file's order; the battle rows only while a battle runs
-// (when loading, the mode just read with the game state decides).
-int writeBlocks(HANDLE file) {
-    using Saver = int (*)(HANDLE);
-    constexpr Saver kBefore[] = {saveSDrecord,    saveUserData,      saveWeatherGrid, saveCountryData,
-                                 saveBaseData,    saveCommanderData, saveFleetData,   saveCorpsData,
-                                 saveTroopTables, saveTacAIMemory,   saveRouteTable,  saveUnitImproveData,
-                                 saveStrResultLog};
-    for (Saver save : kBefore)
-        if (save(file) == 0) return 0;
-    if (battleRunning()) {
-        if (saveTTT(file) == 0 || saveTacMap(file) == 0 || saveTacResultLog(file) == 0) return 0;
-    }
-    return saveShipDesigns(file) != 0 ? 1 : 0;
+// One section of the save file: the bytes it takes, its write and its read (each 0 when it failed),
+// and, for a section the file holds only sometimes, whether it is there.
+struct SaveSection {
+    std::uint32_t (*size)();
+    int (*save)(HANDLE file);
+    int (*load)(HANDLE file);
+    bool (*present)();
+};
+
+// The file's layout, in its order: the header, then every module's blocks; the battle's tables only
+// while a battle runs (when loading, the mode just read with the game state decides). The room a
+// save needs, the write and the read all walk it.
+constexpr SaveSection kSaveLayout[] = {
+    {sizeUserHeader, writeUserHeader, [](HANDLE f) { return readUserHeader(f, nullptr); }, nullptr},
+    {sizeScenarioData, saveSDrecord, [](HANDLE f) { return loadSDrecord(f) == kScenarioRecordSize ? 1 : 0; },
+     nullptr},
+    {sizeUserData, saveUserData, loadUserData, nullptr},
+    {sizeWeatherGrid, saveWeatherGrid, loadWeatherGrid, nullptr},
+    {sizeCountryData, saveCountryData, loadCountryData, nullptr},
+    {sizeBaseData, saveBaseData, loadBaseData, nullptr},
+    {sizeCommanderData, saveCommanderData, loadCommanderData, nullptr},
+    {sizeFleetData, saveFleetData, loadFleetData, nullptr},
+    {sizeCorpsData, saveCorpsData, loadCorpsData, nullptr},
+    {sizeTroopTables, saveTroopTables, loadTroopTables, nullptr},
+    {sizeTacAIMemory, saveTacAIMemory, loadTacAIMemory, nullptr},
+    {getRouteTableSize, saveRouteTable, loadRouteTable, nullptr},
+    {sizeUnitImproveData, saveUnitImproveData, loadUnitImproveData, nullptr},
+    {sizeStrResultLog, saveStrResultLog, loadStrResultLog, nullptr},
+    {sizeTTT, saveTTT, loadTTT, battleRunning},
+    {getTacMapSaveSize, saveTacMap, loadTacMapRow, battleRunning},
+    {getTacResultLogSize, saveTacResultLog, loadTacResultLog, battleRunning},
+    {getShipDesignsSize, saveShipDesigns, loadShipDesigns, nullptr},
+};
+
+bool inFile(const SaveSection& section) {
+    return section.present == nullptr || section.present();
 }
 
-int readBlocks(HANDLE file) {
-    using Loader = int (*)(HANDLE);
-    constexpr Loader kBefore[] = {[](HANDLE f) { return loadSDrecord(f) == kScenarioRecordSize ? 1 : 0; },
-                                  loadUserData,
-                                  loadWeatherGrid,
-                                  loadCountryData,
-                                  loadBaseData,
-                                  loadCommanderData,
-                                  loadFleetData,
-                                  loadCorpsData,
-                                  loadTroopTables,
-                                  loadTacAIMemory,
-                                  loadRouteTable,
-                                  loadUnitImproveData,
-                                  loadStrResultLog};
-    for (Loader load : kBefore)
-        if (load(file) == 0) return 0;
-    if (battleRunning()) {
-        if (loadTTT(file) == 0 || loadTacMapRow(file) == 0 || loadTacResultLog(file) == 0) return 0;
-    }
-    return loadShipDesigns(file) != 0 ? 1 : 0;
+// 1 when every section the file holds was passed; the first that fails ends the walk.
+int walkSections(HANDLE file, int (*SaveSection::*pass)(HANDLE)) {
+    for (const SaveSection& section : kSaveLayout)
+        if (inFile(section) && (section.*pass)(file) == 0) return 0;
+    return 1;
 }
+
+} // namespace
+
+std::uint64_t sizeAllData() {
+    std::uint64_t total = 0;
+    for (const SaveSection& section : kSaveLayout)
+        if (inFile(section)) total += section.size();
+    return total;
+}
+
+namespace {
 
 // The whole pass into a new version of fileName; the old file stays until every block is written.
 int writeSaveFile(const char* fileName) {
     HANDLE file = nullptr;
     if (openDataFile(&file, fileName, 1) != 1) return 0;
-    if (writeUserHeader(file) != 1 || writeBlocks(file) != 1) {
+    if (walkSections(file, &SaveSection::save) != 1) {
         discardDataFile(file);
         return 0;
     }
@@ -148,8 +156,7 @@ int writeSaveFile(const char* fileName) {
 // Reads the pass from an opened file and closes it.
 int readOpenedFile(HANDLE file) {
     clearTroopTables();
-    readUserHeader(file, nullptr);
-    const int ok = readBlocks(file);
+    const int ok = walkSections(file, &SaveSection::load);
     closeDataFile(file);
     return ok;
 }
@@ -231,10 +238,10 @@ void showSaveNotice(const char* text1, const char* text2) {
     }
     HWND main = getWindowHandle(0);
     if (text2) {
-        Notice2Desc notice{-1, -1, 0, text1, text2, kNoticeText, kNoticePanel, 1};
+        Notice2Desc notice{-1, -1, 0, text1, text2, kDialogText, kDialogPanel, 1};
         showNotice2(main, &notice);
     } else {
-        NoticeDesc notice{-1, -1, 0, text1, kNoticeText, kNoticePanel, 1};
+        NoticeDesc notice{-1, -1, 0, text1, kDialogText, kDialogPanel, 1};
         showNotice(main, &notice);
     }
 }
@@ -263,9 +270,9 @@ void makeUserHeader(const SYSTEMTIME& now, BYTE out[kUserHeaderSize]) {
     }
     putDigits(out + 26, date.month);
     putDigits(out + 30, date.day);
-    const char* mode = checkUDfGlobal(202) ? sj("演習モード")
-                       : battleRunning()   ? sj("戦術モード")
-                                           : sj("戦略モード");
+    const char* mode = checkUDfGlobal(kFlagExercise) ? sj("演習モード")
+                       : battleRunning()             ? sj("戦術モード")
+                                                     : sj("戦略モード");
     putText(out + 36, mode, 10);
     putDigits(out + 51, now.wYear % 100);
     out[53] = '/';

@@ -202,7 +202,7 @@ void applyPhase7() {
     setUDfGlobal(9);
     // War between the player and countries 1, 2, 5 and 6 (those the scenario has).
     for (WORD enemy : {1, 2, 5, 6}) {
-        if (enemy < getSDnumCountry()) changeDiplomacy(0, enemy, 3);
+        if (enemy < getSDnumCountry()) changeDiplomacy(0, enemy, kRelationWar);
     }
     setUDfGlobal(21);
     setUDfGlobal(22);
@@ -407,8 +407,8 @@ void setupTestBattle(WORD unitTypeA, WORD unitTypeB) {
     }
     if (countries < 2) return;
     setUDselBase(0);
-    setCDdiplo(0, 1, 3);
-    setCDdiplo(1, 0, 3);
+    setCDdiplo(0, 1, kRelationWar);
+    setCDdiplo(1, 0, kRelationWar);
     setUDdayStep(4);
     startTacticalBattle(0, 0, 0);
     const WORD types[2] = {unitTypeA, unitTypeB};
@@ -419,6 +419,6 @@ void setupTestBattle(WORD unitTypeA, WORD unitTypeB) {
         setupTacticalSquadron(side, corps, point, kTestSides[side].heading);
     }
     // The battle windows leave the weather out of a test battle.
-    setUDfGlobal(200);
+    setUDfGlobal(kFlagShipTest);
     PostMessageA(getWindowHandle(0), kMsgSetMode, 2, 0);
 }

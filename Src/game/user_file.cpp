@@ -10,20 +10,21 @@
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #include "shell/data_files.h"
+#include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 constexpr int kMenuTextWidth = 48; // header text from the era on, in single-byte columns
-constexpr COLORREF kAskText = 0x02FFFFFF;
-constexpr COLORREF kAskPanel = 0x02800000;
 
 struct PickState {
     int mode = 0;
     std::array<bool, kSaveSlotCount> occupied{};
 };
 PickState gPick;
+const StateReset kStateReset(ResetStage::Values, [] { gPick = {}; });
 
 void onSlotPicked(HWND menu, int item) {
     if (item < 0) {
@@ -33,10 +34,12 @@ void onSlotPicked(HWND menu, int item) {
     if (item >= kSaveSlotCount) return;
     // An empty slot has nothing to load; the menu stays open.
     if (gPick.mode == 1 && !gPick.occupied[static_cast<std::size_t>(item)]) return;
-    YesNoDesc ask{
-        -1,       -1,
-        0,        gPick.mode == 1 ? sj("データをロードしていいですか") : sj("データをセーブしていいですか"),
-        kAskText, kAskPanel};
+    YesNoDesc ask{-1,
+                  -1,
+                  0,
+                  gPick.mode == 1 ? sj("データをロードしていいですか") : sj("データをセーブしていいですか"),
+                  kDialogText,
+                  kDialogPanel};
     if (confirmYesNo(menu, &ask) == 1) EndDialog(menu, item + 1);
 }
 

@@ -31,7 +31,6 @@ namespace {
 constexpr std::size_t kSerialAt = kTroopNameSize - 2;
 constexpr WORD kCapitalDivisions = 60;
 constexpr BYTE kFullAirGroup = 20;
-constexpr WORD kNoBuilding = 8;
 
 // Air groups wanted at the home base by major country 1-4: air kind 0, air kind 1.
 constexpr std::array<std::array<int, 2>, 5> kHomeAirWanted = {
@@ -240,7 +239,7 @@ void replenishCompUnits(WORD country) {
         if (checkTDexistence(country, t) != 1 || getTDtype(country, t) != kAtBaseType) continue;
         const WORD type = getTDnoUnit(country, t);
         const BYTE kind = getUDtype(type);
-        if (kind == 1) {
+        if (kind == kDivisionKind) {
             const WORD e = getTDendurance(country, t, 0);
             if (checkTDarmyOverrun(country, t) == 1 || e >= kDivisionMen) continue;
             const WORD a = static_cast<WORD>(std::min<DWORD>(kDivisionMen - e, men));

@@ -9,6 +9,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/map_point.h"
 #include "data/movement_map.h"
 #include "data/scenario_record.h"
 #include "flow/event_references.h"
@@ -33,7 +34,7 @@ CountrySet alliesOf(WORD country, bool withAllies) {
     CountrySet set{};
     const WORD countries = std::min<WORD>(getSDnumCountry(), kNoOwner);
     for (WORD c = 0; c < countries; ++c)
-        set[c] = c == country || (withAllies && getCDdiplo(country, c) == 0);
+        set[c] = c == country || (withAllies && getCDdiplo(country, c) == kRelationAlliance);
     return set;
 }
 
@@ -43,7 +44,7 @@ CountrySet hostileTo(WORD country, int hostility) {
     for (WORD c = 0; c < countries; ++c) {
         if (c == country) continue;
         const BYTE relation = getCDdiplo(country, c);
-        set[c] = hostility == 2 ? relation != 0 : relation == 3;
+        set[c] = hostility == 2 ? relation != kRelationAlliance : relation == kRelationWar;
     }
     set[kNoOwner] = hostility == 1 || hostility == 2;
     return set;
@@ -290,8 +291,8 @@ int setNextLongMove(WORD country, WORD index, int isFleet) {
     getMovValue(static_cast<WORD>(lane & 0xFFFF), static_cast<WORD>(lane >> 16), step, &p);
     getMovValue(static_cast<WORD>(lane & 0xFFFF), static_cast<WORD>(lane >> 16), static_cast<WORD>(step + 1),
                 &q);
-    POINT from{static_cast<LONG>(p & 0x7FFF), static_cast<LONG>(p >> 16 & 0x7FFF)};
-    POINT to{static_cast<LONG>(q & 0x7FFF), static_cast<LONG>(q >> 16 & 0x7FFF)};
+    POINT from{mapCellX(p), mapCellY(p)};
+    POINT to{mapCellX(q), mapCellY(q)};
     // The later point's y bit 15 marks a leg across the seam going west.
     if ((q & 0x8000'0000u) == 0) {
         if (to.x < from.x) to.x += kStrMapWidth;

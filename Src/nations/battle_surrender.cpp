@@ -3,12 +3,12 @@
 #include "data/tactical_map.h"
 #include "data/terrain_attributes.h"
 #include "data/troop_combat.h"
+#include "data/unit_types.h"
 #include "tactics/tactical_ground_orders.h"
 
 namespace {
 
 constexpr WORD kDivisionEntries = 1;
-constexpr BYTE kDivisionClass = 0x01;
 
 } // namespace
 
@@ -19,7 +19,7 @@ void getTDoverrunEntryPos(WORD country, WORD troop, WORD* out) {
         getMCpos(kDivisionEntries, static_cast<WORD>((first + i) % 8), &packed);
         const WORD x = packed & 0xFF;
         const WORD y = packed >> 8;
-        if (checkMGmove(getMCcode(x, y), kDivisionClass) != 0) {
+        if (checkMGmove(getMCcode(x, y), kDivisionKind) != 0) {
             out[0] = static_cast<WORD>(x * 8);
             out[1] = static_cast<WORD>(y * 8);
             return;

@@ -195,7 +195,7 @@ void formSquadronsOfShips(WORD country) {
     for (WORD t = 0; t < troops; ++t) {
         if (checkTDexistence(country, t) != 1 || getTDtype(country, t) != kNoSquadronType) continue;
         const BYTE kind = getUDtype(getTDnoUnit(country, t));
-        if (isAircraftKind(kind) || kind == 1) continue;
+        if (isAircraftKind(kind) || kind == kDivisionKind) continue;
         ships[squadronKindOfShip(kind)].push_back(t);
     }
     for (WORD kind = 1; kind <= 5; ++kind) {

@@ -4,3 +4,8 @@
 int showOperationTarget(HWND) {
     return 0;
 }
+
+// The player's operation plans are not written yet: no plan is renewed.
+int updateOperationPlan() {
+    return 0;
+}

@@ -5,3 +5,5 @@
 
 // The operation objective dialog of the strategic map; 1 when the map must be rebuilt.
 int showOperationTarget(HWND parent);
+// The event scripts' monthly look at the player's operation plan: 1 when the plan was renewed.
+int updateOperationPlan();

@@ -230,7 +230,8 @@ int confirmStayTroopRisk(HWND window, WORD a, WORD b, int variant) {
 int confirmAllianceChange(HWND window, WORD a, WORD b) {
     for (WORD c = 0; c < countries(); ++c) {
         if (c == a || c == b) continue;
-        if (getCDdiplo(a, c) == 0 && getCDdiplo(b, c) == 3 && withdrawStayTroops(a, c, 0) == 1)
+        if (getCDdiplo(a, c) == kRelationAlliance && getCDdiplo(b, c) == kRelationWar &&
+            withdrawStayTroops(a, c, 0) == 1)
             return runStayRiskDialog(window, 2);
     }
     return 1;

@@ -12,6 +12,7 @@
 #include "shell/drawing.h"
 #include "shell/error_report.h"
 #include "shell/fatal_error.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -171,6 +172,14 @@ HBITMAP gWinBack2 = nullptr;
 HGDIOBJ gTextOldFont = nullptr;
 COLORREF gTextOldColour = 0;
 int gTextOldBkMode = 0;
+
+const StateReset kStateReset(ResetStage::Handles, [] {
+    freeWindowBackgrounds();
+    gLastDIBError = DIBError::None;
+    gTextOldFont = nullptr;
+    gTextOldColour = 0;
+    gTextOldBkMode = 0;
+});
 
 // A memory DC for a source bitmap, compatible with gDrawDC; restores and deletes itself.
 class SourceDC {
@@ -526,12 +535,14 @@ void blitMasked(int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int widt
     }
     SourceDC source(bitmap);
     if (!source) return;
-    MaskDC mask(width, height);
     SetBkColor(source.dc(), PALETTERGB(0, 0, 0));
-    BitBlt(mask.dc(), 0, 0, width, height, source.dc(), sourceX, sourceY, SRCCOPY);
     // The mask's 1 bits must keep the destination and its 0 bits clear it, whatever colours the
     // last painter left on the drawing DC.
     DrawColours colours(RGB(0, 0, 0), RGB(255, 255, 255));
+    // The same pixels in one pass where the surfaces allow it; the mask made and applied otherwise.
+    if (platform::gdi::maskAndPaintBlit(gDrawDC, x, y, width, height, source.dc(), sourceX, sourceY)) return;
+    MaskDC mask(width, height);
+    BitBlt(mask.dc(), 0, 0, width, height, source.dc(), sourceX, sourceY, SRCCOPY);
     BitBlt(gDrawDC, x, y, width, height, mask.dc(), 0, 0, SRCAND);
     BitBlt(gDrawDC, x, y, width, height, source.dc(), sourceX, sourceY, SRCPAINT);
 }

@@ -3,6 +3,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ MCIDEVICEID gCDDevice = 0;
 int gCurrentTrack = kNoCDTrack;
 int gBGMStopped = 0;
 int gBGMRepeat = 1;
+const StateReset kStateReset(ResetStage::Values, [] { resetCDMusicState(); });
 
 MCIERROR sendToCD(UINT command, DWORD flags, void* parameters) {
     return mciSendCommandA(gCDDevice, command, flags, reinterpret_cast<DWORD_PTR>(parameters));

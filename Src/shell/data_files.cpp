@@ -13,6 +13,7 @@
 #include "platform/win/message_box.h"
 #include "shell/fatal_error.h"
 #include "shell/reg_value.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -45,6 +46,12 @@ void dropAllPendingSaves() {
     while (!pendingSaves().empty())
         dropPendingSave(pendingSaves().begin()->first);
 }
+
+// A save left open is closed and its temporary file removed while the platform still knows the handle.
+const StateReset kStateReset(ResetStage::Handles, [] {
+    dropAllPendingSaves();
+    forgetInstallPaths();
+});
 
 const char* installKey() {
     return sj("SOFTWARE\\Tressolvin\\ヴェルトラの艦隊KORMINE\\1.0");

@@ -10,11 +10,18 @@
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
 #include "shell/number_text.h"
+#include "shell/state_resets.h"
 
 HDC gDrawDC = nullptr;
 HPALETTE gPalette = nullptr;
 HFONT gFont16 = nullptr;
 HFONT gFont12 = nullptr;
+// Only the handles: the palette's reset deletes the palette, the platform's own reset the rest.
+const StateReset kStateReset(ResetStage::Values, [] {
+    gDrawDC = nullptr;
+    gPalette = nullptr;
+    gFont16 = gFont12 = nullptr;
+});
 
 void setDrawDC(HDC dc) {
     gDrawDC = dc;

@@ -6,10 +6,12 @@
 #include "Class/window_handles.h"
 #include "platform/win/message_queue.h"
 #include "shell/startup.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 std::array<HWND, kFloatingWindowSlots> gSlots{};
+const StateReset kStateReset(ResetStage::Values, [] { gSlots.fill(nullptr); });
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/error_report.h"
+#include "shell/state_resets.h"
 #include "shell/string_table.h"
 
 namespace {
@@ -18,6 +19,11 @@ void freeIconSheet() {
     if (gIconSheet != nullptr) DeleteObject(gIconSheet);
     gIconSheet = nullptr;
 }
+
+const StateReset kStateReset(ResetStage::Handles, [] {
+    freeIconSheet();
+    gScrollPainter = nullptr;
+});
 
 bool hits(const HotSpot& s, int x, int y) {
     if (s.id == kOutsideHotSpot) return x < s.left || x >= s.right || y < s.top || y >= s.bottom;

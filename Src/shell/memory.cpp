@@ -3,10 +3,12 @@
 #include <cstdlib>
 
 #include "shell/fatal_error.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 RawAllocator gRawAllocator = &std::malloc;
+const StateReset kStateReset(ResetStage::Values, [] { gRawAllocator = &std::malloc; });
 
 } // namespace
 

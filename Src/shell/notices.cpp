@@ -20,6 +20,7 @@
 #include "shell/fatal_error.h"
 #include "shell/floating_windows.h"
 #include "shell/palette.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/map_marks.h"
@@ -197,6 +198,13 @@ template <typename Desc> NoticeView readView(const void* desc) {
 // Set while the window is being made, so its first messages find the descriptor.
 const void* gPendingDesc = nullptr;
 NoticeView (*gPendingReader)(const void*) = nullptr;
+
+const StateReset kStateReset(ResetStage::Values, [] {
+    gModelessReaders.clear();
+    gModelessDescs.clear();
+    gPendingDesc = nullptr;
+    gPendingReader = nullptr;
+});
 
 LRESULT modelessNoticeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

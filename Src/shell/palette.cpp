@@ -16,6 +16,7 @@
 #include "shell/data_files.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
@@ -42,6 +43,7 @@ MemDCPair gMainPair;
 MemDCPair gSecondPair;
 HBITMAP gWindowBackBitmap = nullptr;
 HWND gWindowBackWindow = nullptr;
+const StateReset kStateReset(ResetStage::Handles, [] { resetPaletteState(); });
 
 std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |

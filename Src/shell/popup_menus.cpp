@@ -18,6 +18,7 @@
 #include "shell/error_report.h"
 #include "shell/fatal_error.h"
 #include "shell/palette.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 
@@ -43,6 +44,14 @@ MenuDrawProc gMenuDrawProc = drawMenuItems;
 // The item list of trackMenuWithStates while its menu is up.
 const std::uint16_t* gWhiteItems = nullptr;
 int gWhiteCount = 0;
+
+const StateReset kStateReset(ResetStage::Values, [] {
+    gMenus = {};
+    gLineMenus = {};
+    gMenuDrawProc = drawMenuItems;
+    gWhiteItems = nullptr;
+    gWhiteCount = 0;
+});
 
 const char* tooManyItems() {
     return sj("メニューの項目数が多すぎます(selectMenu)\n");

@@ -4,11 +4,18 @@
 #include <optional>
 #include <utility>
 
+#include "shell/state_resets.h"
+
 namespace {
 
 std::uint32_t gRandomSeed = 1;
 RandomRangeHook gRangeHook = nullptr;
 std::optional<std::uint32_t> gStartSeed;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gRandomSeed = 1;
+    gRangeHook = nullptr;
+    gStartSeed.reset();
+});
 
 } // namespace
 

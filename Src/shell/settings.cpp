@@ -11,6 +11,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/system_info.h"
+#include "shell/state_resets.h"
 #include "shell/string_table.h"
 
 std::string gIniPath;
@@ -20,6 +21,12 @@ namespace {
 
 std::string gHelpFile;
 std::string gGuideFile;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gIniPath.clear();
+    gChosenIniPath.clear();
+    gHelpFile.clear();
+    gGuideFile.clear();
+});
 
 constexpr UINT kEnviromentSection = 1375;
 constexpr UINT kGameSpeedKey = 1371;

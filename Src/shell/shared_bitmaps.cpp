@@ -6,6 +6,7 @@
 #include "platform/win/resources.h"
 #include "platform/win/window.h"
 #include "shell/startup.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ struct SharedBitmap {
 };
 
 std::map<int, SharedBitmap> gShared;
+const StateReset kStateReset(ResetStage::Handles, [] { freeSharedBitmaps(); });
 
 } // namespace
 

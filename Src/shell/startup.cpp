@@ -17,6 +17,7 @@
 #include "shell/palette.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shell/window_registry.h"
 
@@ -37,6 +38,13 @@ constexpr int kGlobalWindowExtra = 32;
 
 std::array<WNDPROC, kGlobalClassCount> gGlobalWindowProcs{};
 BYTE gPendingGlobalSlot = 255;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gInstance = nullptr;
+    gAppObject = AppObject{};
+    gAppAccel = nullptr;
+    gGlobalWindowProcs = {};
+    gPendingGlobalSlot = 255;
+});
 
 int outerWidth() {
     return kMainClientWidth + 2 * GetSystemMetrics(SM_CXFRAME);

@@ -6,6 +6,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -14,6 +15,13 @@ bool gBusy = false;
 bool gClicked = false;
 bool gPauseOn = true;
 DWORD gTicks = 0;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gRunState = kTeletypeFinished;
+    gBusy = false;
+    gClicked = false;
+    gPauseOn = true;
+    gTicks = 0;
+});
 
 constexpr char kDefaultMarker[] = "\r\r";
 

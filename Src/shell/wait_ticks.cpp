@@ -4,11 +4,13 @@
 
 #include "Class/window_handles.h"
 #include "platform/win/message_queue.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 constexpr UINT_PTR kTickTimer = 4;
 DWORD gTickCounter = 0;
+const StateReset kStateReset(ResetStage::Values, [] { gTickCounter = 0; });
 
 } // namespace
 

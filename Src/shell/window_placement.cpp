@@ -10,12 +10,17 @@
 #include "platform/win/system_metrics.h"
 #include "platform/win/window.h"
 #include "shell/palette.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 bool gResizing = false;
 constexpr WORD kStartClient[2] = {640, 400};
 WORD gMainClient[2] = {kStartClient[0], kStartClient[1]};
+const StateReset kStateReset(ResetStage::Values, [] {
+    resetMainClientSize();
+    gResizing = false;
+});
 
 } // namespace
 

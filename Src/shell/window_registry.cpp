@@ -11,13 +11,16 @@
 #include "platform/win/input.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/notices.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 std::unique_ptr<std::array<HWND, kWindowRegistrySize>> gRegistry;
+const StateReset kStateReset(ResetStage::Values, [] { gRegistry.reset(); });
 
 std::array<HWND, kWindowRegistrySize>& table() {
     // A window may register before the module chain ran (tests, tools): the table is then made here.
@@ -118,7 +121,7 @@ int checkOverrideKey() {
 
 namespace {
 int askCentred(HWND window, const char* question) {
-    YesNoDesc desc{-1, -1, 0, question, 0x02FFFFFF, 0x02800000};
+    YesNoDesc desc{-1, -1, 0, question, kDialogText, kDialogPanel};
     return confirmYesNo(window, &desc);
 }
 } // namespace

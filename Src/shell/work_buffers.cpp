@@ -4,11 +4,14 @@
 #include <new>
 #include <vector>
 
+#include "shell/state_resets.h"
+
 namespace {
 
 constexpr std::array<std::uint32_t, kWorkBufferCount> kSizes = {48 * 1024, 56 * 1024, 198 * 1024, 32 * 1024};
 
 std::array<std::vector<BYTE>, kWorkBufferCount> gBuffers;
+const StateReset kStateReset(ResetStage::Values, [] { freeWorkBuffers(); });
 
 } // namespace
 

@@ -1,10 +1,12 @@
 #include "shipyard/base_supply_dialog.h"
 
 #include "data/scenario_record.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 WORD gSupplyBase = kMaxBases;
+const StateReset kStateReset(ResetStage::Values, [] { gSupplyBase = kMaxBases; });
 
 } // namespace
 

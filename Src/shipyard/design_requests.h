@@ -4,3 +4,6 @@
 #include "platform/win/types.h"
 
 void completeDesignRequest();
+// An ally's request for a ship design, offered by an event script: 0 when the player took one up
+// (the game then goes into the ship design mode), else 1.
+int startDesignRequestEvent(HWND window);

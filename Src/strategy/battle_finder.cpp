@@ -22,6 +22,7 @@
 #include "flow/game_end.h"
 #include "nations/computer_phases.h"
 #include "platform/win/message_queue.h"
+#include "shell/state_resets.h"
 #include "strategy/main_window.h"
 #include "tactics/battle_setup.h"
 #include "tactics/battle_start.h"
@@ -32,15 +33,7 @@ namespace {
 constexpr BYTE kNightBattleStep = 5;
 constexpr BYTE kDayFought = 10;
 constexpr BYTE kNightFought = 11;
-constexpr BYTE kUndeployedTroopType = 3;
-constexpr BYTE kDivisionKind = 1;
-constexpr BYTE kStorm = 5;
-constexpr BYTE kWar = 3;
-constexpr BYTE kFuelTankKind = 10;
-constexpr WORD kNoBuilding = 8;
 constexpr WORD kGameEndCheckFlag = 35;
-constexpr WORD kFlagBaseBattle = 100;
-constexpr WORD kFlagBaseBattleStart = 138;
 constexpr int kAfterBattleTrigger = 2;
 
 constexpr BattleFinderCalls kRealCalls = {
@@ -49,6 +42,7 @@ constexpr BattleFinderCalls kRealCalls = {
     judgeCountryFall,    judgeGameEnd,
 };
 BattleFinderCalls gCalls = kRealCalls;
+const StateReset kStateReset(ResetStage::Values, [] { gCalls = kRealCalls; });
 
 bool gameOver() {
     return getGameResult() != 0;
@@ -85,15 +79,16 @@ bool aimAtBase(WORD country, WORD troop, Battle& battle) {
     if (base >= getSDnumBase()) return false;
     getBDposition(base, battle.point);
     WORD at[2] = {battle.point[0], battle.point[1]};
-    if (getUDtype(getTDnoUnit(country, troop)) == kDivisionKind && getWeatherAt(at) == kStorm) return false;
+    if (getUDtype(getTDnoUnit(country, troop)) == kDivisionKind && getWeatherAt(at) == kStormWeather)
+        return false;
     const BYTE owner = getBDnoCountry(base);
-    if (owner != kNoOwner && getCDdiplo(country, owner) != kWar) return false;
+    if (owner != kNoOwner && getCDdiplo(country, owner) != kRelationWar) return false;
     battle.atBase = true;
     battle.map = getBDnoMap(base);
     setUDselBase(static_cast<BYTE>(base + 1));
     setUDfGlobal(kFlagBaseBattle);
     setUDfGlobal(kFlagBaseBattleStart);
-    const WORD tank = searchBdDkind(base, kFuelTankKind);
+    const WORD tank = searchBdDkind(base, kBuildingFuelTank);
     if (tank != kNoBuilding) setUDbattleWord(getBdDendurance(base, tank));
     return true;
 }
@@ -125,8 +120,7 @@ bool aimAtUnit(bool fleet, bool night, Battle& battle) {
 
 // The attack of the troop that the phase starts a battle for, or false.
 bool findAttack(WORD country, WORD troop, bool night, Battle& battle) {
-    if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) == kUndeployedTroopType)
-        return false;
+    if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) == kNoSquadronType) return false;
     const BYTE work = getTDwWork(country, troop);
     if (work == kDayFought || work == kNightFought) return false;
     const BYTE action = getTDstrAction(country, troop);

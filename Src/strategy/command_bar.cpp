@@ -18,6 +18,7 @@
 #include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 
 namespace {
@@ -84,14 +85,17 @@ constexpr int kButtonWidth = kImageWidth + 7;
 constexpr int kButtonHeight = kImageHeight + 6;
 constexpr int kFloatWidth = 40;
 constexpr int kFloatHeight = 22;
-// Progress flag that closes the facility, air and surrender buttons.
-constexpr WORD kNoBattleCommandsFlag = 200;
 
 HWND gBar = nullptr;
 HBITMAP gBarBitmap = nullptr;
 // The floating button's mirrored command (0 none) and whether the player holds it down.
 int gFloatCommand = 0;
 bool gFloatPressed = false;
+const StateReset kStateReset(ResetStage::Windows, [] {
+    closeCommandBar();
+    gFloatCommand = 0;
+    gFloatPressed = false;
+});
 
 HWND floatButton() {
     return getWindowHandle(11);
@@ -196,14 +200,16 @@ void paintFloatButton(HWND window) {
     const COLORREF dark = gFloatPressed ? 0 : GetSysColor(COLOR_BTNSHADOW);
     const COLORREF topLeft = gFloatPressed ? dark : light;
     const COLORREF bottomRight = gFloatPressed ? light : dark;
-    for (int x = 0; x < kFloatWidth; ++x) {
-        SetPixel(dc, x, 0, topLeft);
-        SetPixel(dc, x, kFloatHeight - 1, bottomRight);
-    }
-    for (int y = 0; y < kFloatHeight; ++y) {
-        SetPixel(dc, 0, y, topLeft);
-        SetPixel(dc, kFloatWidth - 1, y, bottomRight);
-    }
+    // The edges as lines, in this order: the upright ones own the corners.
+    auto edge = [dc](RECT line, COLORREF colour) {
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &line, brush);
+        DeleteObject(brush);
+    };
+    edge(RECT{0, 0, kFloatWidth, 1}, topLeft);
+    edge(RECT{0, kFloatHeight - 1, kFloatWidth, kFloatHeight}, bottomRight);
+    edge(RECT{0, 0, 1, kFloatHeight}, topLeft);
+    edge(RECT{kFloatWidth - 1, 0, kFloatWidth, kFloatHeight}, bottomRight);
     const int k = buttonIndex(gFloatCommand);
     if (gBarBitmap != nullptr && k >= 0) {
         HDC source = CreateCompatibleDC(dc);
@@ -226,19 +232,21 @@ HWND getCommandBar() {
 void refreshCommandBar(int mode) {
     if (gBar == nullptr && !makeBar()) return;
     const WORD bit = static_cast<WORD>(mode >= 0 && mode < 16 ? 1u << mode : 0);
+    // Each button's state is worked out whole and set once: a button enabled and then disabled
+    // again would repaint the bar for nothing.
+    const bool noAir = (mode == 0 && !playerHasTroopsToEnter()) || checkUDfGlobal(kFlagShipTest);
+    const bool noOperations = mode == 2 && beforeWarOpens();
+    const bool noBattleCommands = checkUDfGlobal(kFlagShipTest);
     int floating = 0;
     for (const BarButton& b : kButtons) {
         const bool shown = (b.shown & bit) != 0;
-        setButton(b.id, shown, shown && (b.enabled & bit) != 0);
+        bool enabled = shown && (b.enabled & bit) != 0;
+        if ((b.id == kAir && noAir) || (b.id == kOperations && noOperations) ||
+            ((b.id == kFacilities || b.id == kSurrender) && noBattleCommands))
+            enabled = false;
+        setButton(b.id, shown, enabled);
         if (shown && (b.id == kResume || b.id == kPause || b.id == kUpdate || b.id == kEndTurn))
             floating = b.id;
-    }
-    if (mode == 0 && !playerHasTroopsToEnter()) enableButton(kAir, false);
-    if (mode == 2 && beforeWarOpens()) enableButton(kOperations, false);
-    if (checkUDfGlobal(kNoBattleCommandsFlag)) {
-        enableButton(kFacilities, false);
-        enableButton(kAir, false);
-        enableButton(kSurrender, false);
     }
     UpdateWindow(gBar);
     if (floating != 0) {

@@ -27,6 +27,7 @@
 #include "nations/base_networks.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/input.h"
+#include "shell/state_resets.h"
 #include "strategy/map_geometry.h"
 #include "strategy/unit_moves.h"
 #include "strategy/unit_notices.h"
@@ -38,7 +39,6 @@ constexpr WORD kEmpty = 0xF0C0;
 constexpr WORD kRouteForward = 0xF0BE;
 constexpr WORD kRouteBackward = 0xF0BD;
 constexpr WORD kMark = 0x8000;
-constexpr WORD kUnlimitedFuel = 0xFFFF;
 constexpr WORD kMajorPowers = 5;
 constexpr WORD kLastRoutePoint = kMovPoints - 1;
 constexpr int kMaxLegsADay = 4;
@@ -69,6 +69,10 @@ struct DayLists {
 };
 DayLists gDay;
 BYTE gPortWelcome = 0;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gDay = {};
+    gPortWelcome = 0;
+});
 
 WORD lo(DWORD v) {
     return static_cast<WORD>(v & 0xFFFF);
@@ -253,11 +257,11 @@ bool refusedBy(WORD country, WORD base) {
     if (base >= getSDnumBase()) return true;
     const BYTE owner = getBDnoCountry(base);
     if (owner == kNoOwner) return true;
-    return owner != country && getCDdiplo(owner, country) != 0;
+    return owner != country && getCDdiplo(owner, country) != kRelationAlliance;
 }
 
 bool atWarWithGermany() {
-    return getCDdiplo(0, 3) == 3;
+    return getCDdiplo(0, 3) == kRelationWar;
 }
 
 void noteWelcome(WORD base) {

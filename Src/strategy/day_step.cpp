@@ -36,6 +36,7 @@
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "shipyard/building_repair.h"
 #include "shipyard/equipment_news.h"
 #include "strategy/daily_movement.h"
@@ -43,19 +44,18 @@
 #include "strategy/unit_notices.h"
 
 DWORD gNoticeSwitch = 1;
+const StateReset kStateReset(ResetStage::Values, [] { gNoticeSwitch = 1; });
 
 namespace {
 
-constexpr BYTE kMaxExperience = 150;
+// Experience training raises a troop to at most; battle takes it further.
+constexpr BYTE kTrainingExperienceCap = 150;
 constexpr WORD kStockLimit = 0xFFFF;
 constexpr BYTE kMonthlyExperience = 10;
 constexpr WORD kIsolationLoss = 5;
-constexpr BYTE kLockKind = 12;
 constexpr WORD kLockRepairHeld = 137;
-constexpr BYTE kBaseStatusDepot = 0x10;
 constexpr WORD kFirstPlayedType = 525;
 constexpr WORD kHullSectionCount = 5;
-constexpr WORD kGunArmamentLimit = 125;
 constexpr BYTE kScoutingAction = 15;
 constexpr BYTE kCoverAction = 16;
 constexpr int kEventRepaired = 27;
@@ -172,7 +172,7 @@ void repairBuildings(WORD base) {
         if (state == 0) {
             listed[n++] = slot;
         } else if (state == 2 &&
-                   (getBdDkind(base, slot) != kLockKind || checkUDfGlobal(kLockRepairHeld) == 0)) {
+                   (getBdDkind(base, slot) != kBuildingLock || checkUDfGlobal(kLockRepairHeld) == 0)) {
             setBdDrepair(base, slot, 1);
         }
     }
@@ -223,7 +223,7 @@ void runSpecialFlags() {
         std::all_of(kFleetLeaderRefs.begin(), kFleetLeaderRefs.end(), commanderLost))
         setUDfGlobal(266);
     if (checkUDfGlobal(267) == 0 && commanderLost(kStaffOfficerRef) && countries() > 3 &&
-        getCDdiplo(0, 3) == 3)
+        getCDdiplo(0, 3) == kRelationWar)
         setUDfGlobal(267);
 }
 
@@ -249,8 +249,8 @@ void runPlanCounters(const GameDate& today) {
 
 void gainExperience(WORD country, WORD troop, int amount) {
     const BYTE exp = getTDexp(country, troop);
-    if (exp < kMaxExperience)
-        setTDexp(country, troop, static_cast<BYTE>(std::min<int>(exp + amount, kMaxExperience)));
+    if (exp < kTrainingExperienceCap)
+        setTDexp(country, troop, static_cast<BYTE>(std::min<int>(exp + amount, kTrainingExperienceCap)));
 }
 
 // A ship in the yard keeps its squadron, and the squadron's fleet, marked as in the yard.
@@ -532,7 +532,7 @@ void hintHiddenEnemy() {
     std::size_t fleetCount = 0;
     std::size_t squadronCount = 0;
     for (WORD c = 0; c < majorPowers(); ++c) {
-        if (!inPlay(c) || getCDdiplo(0, c) != 3) continue;
+        if (!inPlay(c) || getCDdiplo(0, c) != kRelationWar) continue;
         for (WORD f = 0; f < kFleetsPerCountry && fleetCount < fleets.size(); ++f) {
             if (checkFDexistence(c, f) == 1 && checkFDnondeploy(c, f) == 0 && checkFDstay(c, f) == 0 &&
                 checkFDstatusScout(c, f, 0) == 0)

@@ -18,6 +18,7 @@
 #include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/map_point.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
@@ -47,6 +48,7 @@
 #include "shell/owner_draw_button.h"
 #include "shell/random.h"
 #include "shell/shared_bitmaps.h"
+#include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
 #include "strategy/label_text.h"
@@ -62,8 +64,6 @@ constexpr int kWordsPerRow = kSearchGrid / 16;
 constexpr int kWordsPerLayer = kSearchGrid * kWordsPerRow;
 constexpr int kWordsPerCountry = kSearchLayerCount * kWordsPerLayer;
 constexpr int kWholeLayerRadius = 90;
-constexpr BYTE kSubmergedKind = 0x20;
-constexpr BYTE kDeckDamage = 0x10;
 // Who searches for a submerged unit: everyone but the player for the player's, else the player.
 constexpr BYTE kPlayersEnemies = 0xFE;
 constexpr BYTE kPlayerOnly = 0x01;
@@ -98,13 +98,10 @@ void paintSpan(WORD* layer, int y, int x0, int x1) {
 
 // ---- daily detection ----
 
-constexpr WORD kMajors = kMajorPowerCount;
 constexpr DWORD kNoPosition = 0xFFFFFFFF;
 constexpr WORD kAllDirections = 8;
 constexpr BYTE kScoutingAction = 15;
-constexpr BYTE kNewTroop = 3;
 constexpr BYTE kFoundAtOnce = 4; // move method of a unit that cannot hide
-constexpr BYTE kSubmarineSquadron = 5;
 constexpr BYTE kScreenerScout = 0x08;
 constexpr WORD kToldPlayer = 0x0001;
 constexpr int kMaxBaseCount = 225;
@@ -142,7 +139,7 @@ struct PowerTables {
 };
 
 struct DetectionRun {
-    std::array<PowerTables, kMajors> power;
+    std::array<PowerTables, kMajorPowerCount> power;
     std::array<BYTE, kMaxCountries> enemyMask{};
     std::vector<AirSearcher> air;
 };
@@ -158,11 +155,17 @@ ReporterState gReporter;
 // Alive from the start of runDetectionPhase to its end.
 std::unique_ptr<DetectionRun> gRun;
 
+const StateReset kStateReset(ResetStage::Values, [] {
+    freeSearchMap();
+    gReporter = {};
+    gRun.reset();
+});
+
 WORD countryCount() {
     return std::min<WORD>(getSDnumCountry(), kMaxCountries);
 }
 WORD majorCount() {
-    return std::min<WORD>(countryCount(), kMajors);
+    return std::min<WORD>(countryCount(), kMajorPowerCount);
 }
 bool powerInUse(WORD m) {
     return m < majorCount() && checkCDenter(m) == 1;
@@ -171,13 +174,10 @@ bool powerInUse(WORD m) {
 POINT pointOf(DWORD position) {
     return POINT{static_cast<LONG>(position & 0xFFFF), static_cast<LONG>(position >> 16)};
 }
-DWORD packed(WORD x, WORD y) {
-    return x | static_cast<DWORD>(y) << 16;
-}
 DWORD basePosition(WORD base) {
     WORD xy[2] = {0xFFFF, 0xFFFF};
     getBDposition(base, xy);
-    return packed(xy[0], xy[1]);
+    return packMapPoint(xy[0], xy[1]);
 }
 // A unit in port holds its base's number in its position.
 DWORD fleetPosition(WORD m, WORD f) {
@@ -197,7 +197,7 @@ bool known(DWORD position) {
 void buildEnemyMasks(DetectionRun& run) {
     for (WORD c = 0; c < countryCount(); ++c)
         for (WORD m = 0; m < majorCount(); ++m)
-            if (m != c && checkCDenter(m) == 1 && getCDdiplo(c, m) != 0)
+            if (m != c && checkCDenter(m) == 1 && getCDdiplo(c, m) != kRelationAlliance)
                 run.enemyMask[c] |= static_cast<BYTE>(1u << m);
 }
 
@@ -212,7 +212,7 @@ bool airPosition(WORD m, WORD t, DWORD& out) {
     const WORD carrierField = getTDnoCarrier(m, t);
     if (carrierField == 0 || (carrierField & 0x8000) != 0) return false;
     const auto carrier = static_cast<WORD>(carrierField - 1);
-    if (getTDtype(m, carrier) == kNewTroop) return false;
+    if (getTDtype(m, carrier) == kNoSquadronType) return false;
     const WORD corps = getTDnoCorps(m, carrier);
     if (corps >= kSquadronsPerPower) return false;
     const WORD fleet = getCpDnoFleet(m, corps);
@@ -223,7 +223,7 @@ bool airPosition(WORD m, WORD t, DWORD& out) {
 void listAirSearchers(DetectionRun& run) {
     for (WORD m = 0; m < majorCount(); ++m) {
         for (WORD t = nextExistingTroop(m, 0); t < getMaxTroop(m); t = nextExistingTroop(m, t + 1)) {
-            if (getTDtype(m, t) == kNewTroop || getTDstrAction(m, t) != kScoutingAction) continue;
+            if (getTDtype(m, t) == kNoSquadronType || getTDstrAction(m, t) != kScoutingAction) continue;
             AirSearcher a{m,
                           t,
                           airScoutChance(m, t),
@@ -254,7 +254,7 @@ void markScreenedFleets(WORD m, PowerTables& p) {
 }
 
 void foundAtOnce(const DetectionRun& run, WORD m, WORD unit, bool fleet) {
-    for (WORD c = 0; c < kMajors; ++c) {
+    for (WORD c = 0; c < kMajorPowerCount; ++c) {
         if ((run.enemyMask[m] & (1u << c)) == 0) continue;
         if (fleet)
             bsetFDstatusScout(m, unit, c);
@@ -356,7 +356,7 @@ void recordFind(WORD c, WORD m, WORD unit, bool fleet, WORD& scouted) {
         bsetFDstatusScout(m, unit, c);
     else
         bsetCpDstatusScout(m, unit, c);
-    if (c < kMajors) setScoutInfo(c, m, unit, fleet ? 1 : 0);
+    if (c < kMajorPowerCount) setScoutInfo(c, m, unit, fleet ? 1 : 0);
     if (c == 0 && (scouted & kToldPlayer) == 0) {
         showDiscoveryReport(mainWindow());
         scouted |= kToldPlayer;
@@ -394,7 +394,7 @@ void searchByBases(DetectionRun& run) {
         if (checkBDenter(b) != 1) continue;
         const WORD owner = getBDnoCountry(b);
         if (owner >= countryCount()) continue;
-        if (owner < kMajors && getBDtrans(b) != 0) {
+        if (owner < kMajorPowerCount && getBDtrans(b) != 0) {
             PowerTables& p = run.power[owner];
             p.convoys[static_cast<std::size_t>(p.convoyCount++)] = static_cast<BYTE>(b);
         }
@@ -478,7 +478,7 @@ void checkConvoys(DetectionRun& run) {
             p.drawn[static_cast<std::size_t>(entry)] = true;
             const WORD base = p.convoys[static_cast<std::size_t>(entry)];
             for (WORD e = 0; e < majorCount(); ++e)
-                if (e != m && getCDdiplo(m, e) == 3) interceptConvoy(run, m, e, base);
+                if (e != m && getCDdiplo(m, e) == kRelationWar) interceptConvoy(run, m, e, base);
         }
     }
 }
@@ -690,7 +690,7 @@ void updateTacHiddenDetection() {
         getTTTtroop(i, &c, &t);
         if (checkTDenter(c, t) != 1) continue;
         const BYTE depth = getTDcPosition(c, t);
-        if ((getUDtype(getTDnoUnit(c, t)) & kSubmergedKind) == 0 || depth >= kSearchLayerCount) {
+        if ((getUDtype(getTDnoUnit(c, t)) & kSubmarineKindBit) == 0 || depth >= kSearchLayerCount) {
             setTDscout(c, t);
             continue;
         }
@@ -698,7 +698,7 @@ void updateTacHiddenDetection() {
         getTDposition(c, t, at);
         const BYTE searchers = c == 0 ? kPlayersEnemies : kPlayerOnly;
         if (isSearchCovered(at[0] / kTacCell, at[1] / kTacCell, searchers, depth) == 1 ||
-            checkTDstatusDamage(c, t, kDeckDamage) != 0) {
+            checkTDstatusDamage(c, t, kDamageDeck) != 0) {
             setTDscout(c, t);
         } else if (checkTDscout(c, t) != 0) {
             resetTDscout(c, t);
@@ -744,7 +744,7 @@ void detectFromPoint(WORD country, DWORD position, WORD range, int chance, int f
     if (!gRun || country >= kMaxCountries) return;
     DetectionRun& run = *gRun;
     const auto bit = static_cast<WORD>(1u << (country + 1));
-    for (WORD m = 0; m < kMajors; ++m) {
+    for (WORD m = 0; m < kMajorPowerCount; ++m) {
         if ((run.enemyMask[country] & (1u << m)) == 0) continue;
         PowerTables& p = run.power[m];
         for (WORD f = 0; f < kFleetsPerCountry; ++f) {

@@ -6,6 +6,7 @@
 #include "data/country_table.h"
 #include "data/scenario_record.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ constexpr auto kBuiltInRules = [] {
 }();
 
 const RepairRule* gRules = kBuiltInRules.data();
+const StateReset kStateReset(ResetStage::Values, [] { resetRepairRuleTable(); });
 
 const RepairRule* ruleRow(int row) {
     if (row < 0 || row >= kRepairRuleRows) return nullptr;
@@ -28,7 +30,6 @@ const RepairRule* ruleRow(int row) {
 }
 
 constexpr WORD kRouteSlots = 6;
-constexpr BYTE kWar = 3;
 
 } // namespace
 
@@ -77,7 +78,7 @@ int checkBDhostileNeighbour(WORD base, WORD slot) {
     if (checkBDexistence(neighbour) == 0) return 0;
     const BYTE other = getBDnoCountry(neighbour);
     if (other == owner || other == kNoOwner) return 0;
-    return getCDdiplo(owner, other) == kWar ? 1 : 0;
+    return getCDdiplo(owner, other) == kRelationWar ? 1 : 0;
 }
 
 int countBDhostileNeighbours(WORD base) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/win/message_queue.h"
+#include "shell/state_resets.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
 #include "strategy/opening_screen.h"
@@ -39,6 +40,7 @@ constexpr std::array<GameModeHandler, kGameModeCount> kRealHandlers = {
     shipDesignModeProc, shipTestHandler, exerciseWindowHook,
 };
 std::array<GameModeHandler, kGameModeCount> gHandlers = kRealHandlers;
+const StateReset kStateReset(ResetStage::Values, [] { gHandlers = kRealHandlers; });
 } // namespace
 
 GameModeHandler gameModeHandler(BYTE mode) {

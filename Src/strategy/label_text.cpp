@@ -10,6 +10,7 @@
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/troop_accessors.h"
+#include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 #include "shell/text_cutting.h"
 
@@ -45,8 +46,8 @@ const char* getTDexpGrade(WORD country, WORD troop) {
 }
 
 const char* getCounterWord(BYTE kind) {
-    if ((kind & 0x40) != 0) return sj("機");
-    return kind == 1 ? sj("人") : sj("隻");
+    if (isAircraftKind(kind)) return sj("機");
+    return kind == kDivisionKind ? sj("人") : sj("隻");
 }
 
 void makeAirCorpsName(WORD owner, WORD unit, char* out) {

@@ -7,6 +7,7 @@
 #include "Class/window_handles.h"
 #include "data/base_table.h"
 #include "data/game_state.h"
+#include "data/map_point.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
@@ -17,6 +18,7 @@
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
+#include "shell/state_resets.h"
 #include "strategy/main_window.h"
 #include "strategy/map_candidates.h"
 #include "strategy/map_commands.h"
@@ -39,13 +41,6 @@ struct LaneEdit {
     std::array<DWORD, kMovPoints> saved{};
 };
 LaneEdit gEdit;
-
-WORD px(DWORD p) {
-    return static_cast<WORD>(p & 0x7FFF);
-}
-WORD py(DWORD p) {
-    return static_cast<WORD>(p >> 16 & 0x7FFF);
-}
 
 DWORD lanePoint(WORD k) {
     DWORD p = 0;
@@ -123,13 +118,14 @@ void realNotice(HWND window, const char* text) {
 
 constexpr LaneEditorCalls kRealCalls{realChooseSlot, realNotice};
 LaneEditorCalls gCalls = kRealCalls;
+const StateReset kStateReset(ResetStage::Values, [] { resetLaneEditor(); });
 
 // A base stands at the clicked cell: the click's code names one, or several things are drawn there
 // and one of them is a base at the cell.
 bool baseClicked(DWORD code, DWORD cell) {
     if ((code & kSelBase) != 0) return true;
     if (code != kViewSelSeveral) return false;
-    const WORD at[2] = {px(cell), py(cell)};
+    const WORD at[2] = {mapCellX(cell), mapCellY(cell)};
     return searchBDposition(at) != 0;
 }
 
@@ -158,7 +154,7 @@ void openLaneEditor(HWND window, int x, int y, WORD base) {
     redrawMap();
     WORD at[2] = {0, 0};
     getBDposition(base, at);
-    setMovValue(base, slot, 0, static_cast<DWORD>(at[0]) | static_cast<DWORD>(at[1]) << 16);
+    setMovValue(base, slot, 0, packMapPoint(at[0], at[1]));
     gEdit.next = 1;
 }
 
@@ -167,7 +163,7 @@ void addLanePoint(int x, int y) {
     const DWORD cell = mapPointAtPixel(x, y) & 0x7FFF7FFF;
     const DWORD prev = lanePoint(static_cast<WORD>(gEdit.next - 1));
     // Checked before the full lane is refused, so that a lane of nine points can be kept too.
-    if (px(prev) == px(cell) && py(prev) == py(cell)) {
+    if (mapCellX(prev) == mapCellX(cell) && mapCellY(prev) == mapCellY(cell)) {
         endLaneEdit();
         redrawMap();
         return;

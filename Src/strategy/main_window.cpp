@@ -33,6 +33,7 @@
 #include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "shipyard/design_requests.h"
@@ -62,6 +63,12 @@ namespace {
 
 HCURSOR gCursors[kMainCursorArrow + 1] = {};
 GameFileCommands gFileCommands{};
+// The file commands are configuration, set once at start-up: they stay.
+const StateReset kStateReset(ResetStage::Values, [] {
+    gMainMode = 0;
+    for (HCURSOR& cursor : gCursors)
+        cursor = nullptr;
+});
 
 const char* gameVersionText() {
     static const std::string text = std::string("ver.") + gameVersion();
@@ -124,7 +131,7 @@ void onPaint(HWND window) {
 void onClose(HWND window) {
     enableCommandBar(0);
     const std::string question = std::string(gameTitle()) + sj("を終了していいですか");
-    YesNoDesc desc{-1, -1, 0, question.c_str(), 0x02FFFFFF, 0x02800000};
+    YesNoDesc desc{-1, -1, 0, question.c_str(), kDialogText, kDialogPanel};
     if (confirmYesNo(window, &desc) == 1) PostMessageA(window, kMsgEndProgram, 0, 0);
     enableCommandBar(1);
 }
@@ -167,7 +174,7 @@ bool modeChangeAllowed(HWND window) {
 }
 
 int loadedGameMode() {
-    return checkUDfGlobal(202) == 1 ? 5 : 1;
+    return checkUDfGlobal(kFlagExercise) == 1 ? 5 : 1;
 }
 
 void openSavedGame(HWND window) {

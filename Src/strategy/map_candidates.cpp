@@ -10,6 +10,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/map_point.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
@@ -52,10 +53,6 @@ WORD countries() {
 }
 WORD majors() {
     return std::min<WORD>(kMajorPowerCount, countries());
-}
-
-DWORD pointOf(WORD x, WORD y) {
-    return static_cast<DWORD>(x) | static_cast<DWORD>(y) << 16;
 }
 
 // A mark at m covers the 2 x 2 cells from it.
@@ -101,7 +98,7 @@ bool overrunMark(WORD c, WORD t, DWORD* mark) {
     const int x = (at[0] + d.x + kStrMapWidth) % kStrMapWidth;
     const int y = at[1] + d.y;
     if (y < 0 || y >= kStrMapHeight) return false;
-    *mark = pointOf(static_cast<WORD>(x), static_cast<WORD>(y));
+    *mark = packMapPoint(static_cast<WORD>(x), static_cast<WORD>(y));
     return true;
 }
 
@@ -307,7 +304,7 @@ DWORD mapPointAtPixel(int x, int y) {
     int cy = view[1] / kStrCellPixels + std::max(y - 28, 0) / kStrCellPixels;
     cx %= kStrMapWidth;
     cy %= kStrMapHeight;
-    return pointOf(static_cast<WORD>(cx), static_cast<WORD>(cy));
+    return packMapPoint(static_cast<WORD>(cx), static_cast<WORD>(cy));
 }
 
 int collectMapCandidates(DWORD point, std::vector<MapCandidate>* out) {

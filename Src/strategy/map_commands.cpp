@@ -19,6 +19,7 @@
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/window_registry.h"
 #include "shipyard/aircraft_improvement.h"
 #include "strategy/command_bar.h"
@@ -67,8 +68,15 @@ struct CursorLines {
 };
 CursorLines gLines{};
 CursorLines gShownLines{};
-DWORD gLineColor = 0x02FFFFFF;
+constexpr DWORD kStartLineColor = 0x02FFFFFF;
+DWORD gLineColor = kStartLineColor;
 BYTE gHighlight = kNoMapHighlight;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gLines = {};
+    gShownLines = {};
+    gLineColor = kStartLineColor;
+    gHighlight = kNoMapHighlight;
+});
 
 std::size_t lineBytes(int line) {
     return line == kCursorStatusLine ? kCursorStatusBytes : kCursorLineBytes;

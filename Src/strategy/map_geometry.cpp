@@ -18,6 +18,7 @@
 #include "shell/palette.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/wait_ticks.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
@@ -29,7 +30,6 @@ BYTE gMapHold = 0;
 
 namespace {
 
-constexpr int kUnitsPerCell = 8;
 constexpr int kTacMaxUnit = 511;
 constexpr int kCursorSide = 16;
 constexpr int kBlinkTicks = 5;
@@ -38,6 +38,12 @@ constexpr int kGridStep = 10;
 bool gStrCursorBusy = false;
 bool gTacCursorBusy = false;
 HWND gCaptureWindow = nullptr;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gMapHold = 0;
+    gStrCursorBusy = false;
+    gTacCursorBusy = false;
+    gCaptureWindow = nullptr;
+});
 
 struct StrView {
     int left, top, width, height; // in cells

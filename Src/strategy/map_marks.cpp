@@ -15,6 +15,7 @@
 #include "shell/drawing.h"
 #include "shell/error_report.h"
 #include "shell/hot_spots.h"
+#include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "strategy/map_picture.h"
 
@@ -41,6 +42,13 @@ HBITMAP gShipFlagSheet = nullptr;
 
 BYTE gMarkMode = kMarkModeNone;
 int gFlagRow = 0;
+
+const StateReset kStateReset(ResetStage::Handles, [] {
+    freeMarkBitmaps();
+    freeFlagBitmaps();
+    freeSFlagBitmap();
+    gFlagRow = 0;
+});
 
 // Columns of the 32 × 16 unit marks, by kind code.
 constexpr std::array<BYTE, 36> kTableA = {6, 2, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 0, 0, 1,

@@ -14,6 +14,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/map_point.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
@@ -30,6 +31,7 @@
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
+#include "shell/state_resets.h"
 #include "shell/window_registry.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
@@ -44,7 +46,6 @@ namespace {
 
 constexpr WORD kRouteSlots = 5;
 constexpr DWORD kSeveral = kViewSelSeveral;
-constexpr WORD kUnlimitedFuel = 65535;
 constexpr WORD kNoBase = kMaxBases;
 constexpr COLORREF kWhite = 0x02FFFFFF;
 
@@ -82,6 +83,7 @@ constexpr MapOrderPrompts kRealPrompts{
     confirmStayTroopRisk, pickMapCandidate, listAirMoveTargets,   listAirAttackTargets,
 };
 MapOrderPrompts gPrompts = kRealPrompts;
+const StateReset kStateReset(ResetStage::Values, [] { resetMapOrderState(); });
 
 void notice(const char* utf8) {
     gPrompts.notice(mainWindow(), sj(utf8));
@@ -93,32 +95,21 @@ void redrawMap() {
 
 // ---- points ----
 
-WORD px(DWORD p) {
-    return static_cast<WORD>(p & 0x7FFF);
-}
-WORD py(DWORD p) {
-    return static_cast<WORD>(p >> 16 & 0x7FFF);
-}
 POINT cellOf(DWORD p) {
-    return {px(p), py(p)};
+    return {mapCellX(p), mapCellY(p)};
 }
 DWORD milesBetween(DWORD a, DWORD b) {
     return static_cast<DWORD>(getMapDistance(cellOf(a), cellOf(b), nullptr)) * 224 / 10;
 }
-DWORD basePoint(WORD base) {
-    WORD at[2] = {0, 0};
-    getBDposition(base, at);
-    return static_cast<DWORD>(at[0]) | static_cast<DWORD>(at[1]) << 16;
-}
 BYTE weatherAt(DWORD p) {
-    WORD at[2] = {px(p), py(p)};
+    WORD at[2] = {mapCellX(p), mapCellY(p)};
     return getWeatherAt(at);
 }
 bool fairWeather(DWORD p) {
     return weatherAt(p) <= 1;
 }
 WORD baseAtPoint(DWORD p) {
-    WORD at[2] = {px(p), py(p)};
+    WORD at[2] = {mapCellX(p), mapCellY(p)};
     const WORD found = searchBDposition(at);
     return found == 0 ? kNoBase : static_cast<WORD>(found - 1);
 }
@@ -205,7 +196,7 @@ Target decodeTarget(DWORD code) {
     if (t.kind == kSelBase) {
         t.index = low;
         t.owner = getBDnoCountry(low);
-        t.position = basePoint(low);
+        t.position = getBDpositionPoint(low);
         return t;
     }
     t.owner = low >> kSelCountryShift;
@@ -228,7 +219,7 @@ WORD attackKind(const Target& t) {
 }
 
 bool atWarWith(WORD a, WORD owner) {
-    return owner == kNoOwner || getCDdiplo(a, owner) == 3;
+    return owner == kNoOwner || getCDdiplo(a, owner) == kRelationWar;
 }
 
 std::string cutName(const BYTE* bytes, std::size_t n) {
@@ -309,7 +300,7 @@ void postOriginWindow() {
 } // namespace
 
 DWORD withWestFlag(DWORD prev, DWORD p) {
-    const int from = px(prev), to = px(p);
+    const int from = mapCellX(prev), to = mapCellX(p);
     const int direct = std::abs(from - to);
     const int across = kStrMapWidth - direct;
     const bool west = (from < to && across < direct) || (from >= to && direct < across);
@@ -428,7 +419,7 @@ void checkMoveOrder(int x, int y, WORD country, WORD unit, DWORD point, DWORD co
     WORD& n = gPick.waypoints;
     if (n < 4) {
         const DWORD last = routeSlot(country, unit, static_cast<WORD>(4 - n));
-        if (px(last) == px(p) && py(last) == py(p)) {
+        if (mapCellX(last) == mapCellX(p) && mapCellY(last) == mapCellY(p)) {
             issueTargetOrder();
             return;
         }
@@ -460,7 +451,7 @@ void checkMoveOrder(int x, int y, WORD country, WORD unit, DWORD point, DWORD co
         } else if ((code & kSelBase) != 0) {
             base = static_cast<WORD>(code & 0xFFFF);
             const WORD owner = getBDnoCountry(base);
-            ask = owner == country || (owner != kNoOwner && getCDdiplo(owner, country) == 0);
+            ask = owner == country || (owner != kNoOwner && getCDdiplo(owner, country) == kRelationAlliance);
         }
         if (ask && checkBDstayPort(base) != 2) {
             const int answer = gPrompts.askBerth(mainWindow(), x - 4, y - 32);
@@ -558,7 +549,7 @@ void checkAirMoveOrder(int x, int y, WORD country, WORD unit, DWORD point, DWORD
                                 : "飛行場が破壊されている為移動できません");
             return;
         }
-        destination = basePoint(di);
+        destination = getBDpositionPoint(di);
     } else {
         const WORD squadron = getTDnoCorps(dc, di);
         const WORD fleet = squadron < kSquadronsPerPower ? getCpDnoFleet(dc, squadron) : kNoFleet;
@@ -729,7 +720,7 @@ void issueScoutOrder(int direction) {
 int confirmAttackOnNeutral(WORD a, WORD b, WORD unit, DWORD code) {
     if (b >= getSDnumCountry() || a >= getSDnumCountry()) return 0;
     const bool staying = withdrawStayTroops(a, b, 0) == 1;
-    if (getCDdiplo(a, b) != 0 || !staying) {
+    if (getCDdiplo(a, b) != kRelationAlliance || !staying) {
         if (gPrompts.yesNo(mainWindow(), sj("宣戦布告していない国ですがよろしいですか")) != 1) return 0;
     } else {
         const bool basedAtB = unit != kNoAttackingUnit && getTDtype(a, unit) == 4 &&
@@ -743,17 +734,17 @@ int confirmAttackOnNeutral(WORD a, WORD b, WORD unit, DWORD code) {
         setUDfGlobal(static_cast<WORD>(109 + b));
         if (b < 5) setUDfGlobal(static_cast<WORD>(b == 4 ? 148 : 133 + b));
     }
-    setCDdiplo(a, b, 3);
-    setCDdiplo(b, a, 3);
+    setCDdiplo(a, b, kRelationWar);
+    setCDdiplo(b, a, kRelationWar);
     setCDconf(b, a, -99);
     setCDmPoint(b, 99);
     if (a == 0) {
         for (WORD k = 1; k < getSDnumCountry(); ++k) {
             if (k == b || checkCDenter(k) != 1) continue;
             const BYTE relation = getCDdiplo(b, k);
-            if (relation == 0)
+            if (relation == kRelationAlliance)
                 setCDconf(k, 0, -99);
-            else if (relation == 1)
+            else if (relation == kRelationNeutral)
                 setCDconf(k, 0, static_cast<signed char>(std::max(getCDconf(k, 0) - 50, -99)));
         }
     }
@@ -768,7 +759,7 @@ int confirmAttackOnNeutral(WORD a, WORD b, WORD unit, DWORD code) {
         const std::string name = cutName(pgetCDnameCountry(b), 4);
         char title[32];
         std::snprintf(title, sizeof title, sj("%s政府"), name.c_str());
-        showTitledMessage(mainWindow(), title,
+        showMessageDialog(mainWindow(), title,
                           sj("我々は貴国の卑劣な振る舞いは許しておくことはできない。我が国は全力をもって貴国"
                              "と戦うことを決意する。"));
     }
@@ -872,16 +863,17 @@ void markAirTargetBases(int clear) {
         const WORD owner = getBDnoCountry(b);
         bool candidate = false;
         if (step == 0) {
-            const bool friendly = owner == country || (owner != kNoOwner && getCDdiplo(owner, country) == 0);
+            const bool friendly =
+                owner == country || (owner != kNoOwner && getCDdiplo(owner, country) == kRelationAlliance);
             const BYTE usable = airKind == 1 ? checkEnablePort(b) : checkEnableAirport(b);
             candidate = friendly && usable != 0;
         } else {
             candidate = owner != country;
         }
-        if (!candidate || !fairWeather(basePoint(b))) continue;
+        if (!candidate || !fairWeather(getBDpositionPoint(b))) continue;
         if (fuel != kUnlimitedFuel) {
             const DWORD range = step == 3 ? static_cast<DWORD>(fuel) * 2 / 5 : fuel;
-            if (range < milesBetween(getAirStartPoint(), basePoint(b))) continue;
+            if (range < milesBetween(getAirStartPoint(), getBDpositionPoint(b))) continue;
         }
         reach[b] = 1;
     }

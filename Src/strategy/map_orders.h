@@ -92,8 +92,6 @@ void checkDivisionOrder(int x, int y, DWORD point);
 // The scouting order in direction 0-7 to the selected air unit or the listed ones.
 void issueScoutOrder(int direction);
 
-// The unit-type kind of a seaplane support ship, where seaplanes refuel.
-inline constexpr BYTE kSeaplaneTenderKind = 35;
 // 1 when the fleet (level 1) or squadron (level 0) holds a seaplane support ship.
 int checkSeaplaneTender(WORD country, WORD unit, int level);
 

@@ -12,6 +12,7 @@
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/reder_archive.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ struct PieceSlot {
     int entry = -1;
 };
 std::array<PieceSlot, kStrMapPieceSlots> gPieceCache;
+const StateReset kStateReset(ResetStage::Handles, [] { freeStrMapBitmapCache(); });
 
 constexpr int kMapTop = 28;
 constexpr int kMapPixelWidth = kStrMapWidth * 8;

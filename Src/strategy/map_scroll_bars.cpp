@@ -9,6 +9,7 @@
 #include "platform/win/window.h"
 #include "shell/palette.h"
 #include "shell/startup.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/command_bar.h"
@@ -22,6 +23,7 @@ constexpr int kTacMapCells = 64;
 HWND gHBar = nullptr;
 HWND gVBar = nullptr;
 HWND gCorner = nullptr;
+const StateReset kStateReset(ResetStage::Values, [] { gHBar = gVBar = gCorner = nullptr; });
 
 SIZE mainClientSize() {
     RECT r{};

@@ -35,8 +35,6 @@
 
 namespace {
 
-constexpr WORD kMajors = 5;
-
 constexpr TechGainTable makeTechGainTable() {
     constexpr std::array<std::array<BYTE, 5>, 4> kUsual = {{
         {6, 10, 8, 12, 10},
@@ -63,14 +61,13 @@ constexpr std::array<int, kMaxCountries> kConfidenceDrop = {0, 10, 10, 0, 10, 5,
 constexpr DWORD kMaxReservists = 999999;
 constexpr WORD kMaxBaseStock = 60000;
 constexpr int kMinConfidence = -99;
-constexpr BYTE kBaseStatusDepot = 0x10;
 
 // The developments: the second status bit (0 for the improved fuze, which keeps progress flags
 // instead), the news code and each major power's threshold.
 struct Development {
     WORD bit;
     int news;
-    std::array<WORD, kMajors> threshold;
+    std::array<WORD, kMajorPowerCount> threshold;
 };
 constexpr WORD kNever = kNeverThreshold;
 constexpr Development kFuze{0x80, 0x80, {500, 450, 420, 480, kNever}};
@@ -120,7 +117,7 @@ void runIncome() {
         if (!inPlay(c)) continue;
         DWORD points = listBDreachable(c, 1);
         if (c == kGermany) points *= 2;
-        if (c < kMajors)
+        if (c < kMajorPowerCount)
             points = static_cast<DWORD>(static_cast<std::uint64_t>(getCDmPoint(c)) * points / 100);
         if (c == 0 && noticesOn()) showMonthlyIncome(mainWindow(), points);
         setCDcPoint(c, getCDcPoint(c) + points);
@@ -151,7 +148,7 @@ void installBaseRadars(WORD country) {
 
 void runTechnology(int situation) {
     const BYTE phase = std::min<BYTE>(getUDphase(), static_cast<BYTE>(kTechGainTable.size() - 1));
-    for (WORD c = 0; c < std::min<WORD>(kMajors, countries()); ++c) {
+    for (WORD c = 0; c < std::min<WORD>(kMajorPowerCount, countries()); ++c) {
         if (!inPlay(c)) continue;
         int gain = kTechGainTable[phase][static_cast<std::size_t>(situation)][c];
         if ((c == 1 && checkUDfGlobal(266) == 1) || (c == kGermany && checkUDfGlobal(267) == 1)) gain *= 2;
@@ -184,7 +181,7 @@ void runTechnology(int situation) {
             }
         }
         if (c == 0 && (had & kRayBit) == 0 && s >= kRayThreshold && countries() > kGermany &&
-            getCDdiplo(0, kGermany) == 0 && getCDsPoint(kGermany) >= kRayPartnerPoints &&
+            getCDdiplo(0, kGermany) == kRelationAlliance && getCDsPoint(kGermany) >= kRayPartnerPoints &&
             getCDconf(kGermany, 0) >= kRayPartnerConfidence) {
             news(c, kRayBit);
             bsetCDstatus2(c, kRayBit);
@@ -205,14 +202,14 @@ void runUnitTypes() {
         if (getUDnEnter(type) > getCDsPoint(maker) || checkUDevolution(type) != 1) continue;
         if (maker == 0 && noticesOn()) showBuildableNotice(mainWindow(), type);
         setUDfUseableUnit(type);
-        if (maker == 0 || getCDdiplo(0, maker) == 0) setUDfInfoUnit(type);
+        if (maker == 0 || getCDdiplo(0, maker) == kRelationAlliance) setUDfInfoUnit(type);
     }
 }
 
 void runPeacetimeConfidence() {
     if (checkUDfGlobal(95) == 0) return;
     for (WORD c = 1; c < countries(); ++c)
-        if (inPlay(c) && getCDdiplo(0, c) == 3) return;
+        if (inPlay(c) && getCDdiplo(0, c) == kRelationWar) return;
     for (WORD c = 1; c < countries(); ++c) {
         if (!inPlay(c)) continue;
         setCDconf(c, 0,
@@ -293,7 +290,7 @@ const DialogTemplateRegistration gTechNewsTemplate{techNewsTemplate()};
 const TechGainTable kTechGainTable = makeTechGainTable();
 
 int getAllianceSituation() {
-    auto allied = [](WORD c) { return c < countries() && getCDdiplo(0, c) == 0; };
+    auto allied = [](WORD c) { return c < countries() && getCDdiplo(0, c) == kRelationAlliance; };
     if (allied(2)) return allied(1) ? 3 : 1;
     if (allied(3)) return 2;
     return allied(1) ? 1 : 0;
@@ -301,7 +298,7 @@ int getAllianceSituation() {
 
 void runMonthlyStep() {
     runIncome();
-    for (WORD c = 0; c < std::min<WORD>(kMajors, countries()); ++c)
+    for (WORD c = 0; c < std::min<WORD>(kMajorPowerCount, countries()); ++c)
         setCDprofPoint(c, getCDfPoint(c));
     runReservists();
     runTechnology(getAllianceSituation());

@@ -9,6 +9,7 @@
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
+#include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
 #include "strategy/main_menu.h"
@@ -17,6 +18,7 @@
 namespace {
 // Set by a restore so that the size the restore brings back is not bent to 640 × 400.
 bool gRestoring = false;
+const StateReset kStateReset(ResetStage::Values, [] { gRestoring = false; });
 
 void keepOpeningClientSize(HWND window, WINDOWPOS* pos) {
     if (gRestoring) {

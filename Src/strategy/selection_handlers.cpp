@@ -23,6 +23,7 @@
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
+#include "shell/state_resets.h"
 #include "shipyard/base_supply_dialog.h"
 #include "shipyard/fuel_loading.h"
 #include "shipyard/unit_repair.h"
@@ -40,9 +41,6 @@ constexpr WORD kNoTroop = 2040;
 constexpr WORD kAnyBase = 225;
 constexpr WORD kFleetNumbers = 16;
 constexpr WORD kSquadronNumbers = 96;
-constexpr BYTE kCarrierKinds = 0x20 | 0x80;
-constexpr BYTE kAircraftKind = 0x40;
-constexpr BYTE kNewTroop = 3;
 
 // ---- the game's popups and windows ----
 
@@ -71,6 +69,7 @@ constexpr SelectionCalls kRealCalls{
     refreshSupplyDialog, notifyStrListBase, notifyStrListFleet, resetStrMapView,
 };
 SelectionCalls gCalls = kRealCalls;
+const StateReset kStateReset(ResetStage::Values, [] { gCalls = kRealCalls; });
 
 WORD keyCountry(WORD key) {
     return static_cast<WORD>(key >> 12);
@@ -268,14 +267,14 @@ DWORD countFDaircraft(WORD country, WORD unit, int fleetFlag, std::span<WORD> ke
     std::size_t written = 0;
     std::vector<WORD> aboard(troops);
     for (WORD t = 0; t < troops; ++t) {
-        if (checkTDexistence(country, t) != 1 || getTDtype(country, t) == kNewTroop) continue;
-        if ((getUDtype(getTDnoUnit(country, t)) & kCarrierKinds) == 0) continue;
+        if (checkTDexistence(country, t) != 1 || getTDtype(country, t) == kNoSquadronType) continue;
+        if ((getUDtype(getTDnoUnit(country, t)) & kShipKindBits) == 0) continue;
         const WORD corps = getTDnoCorps(country, t);
         if (corps >= kSquadronsPerPower || !marked[corps]) continue;
         const WORD n = std::min(listTDcarried(country, t, aboard.data(), 0), troops);
         for (WORD i = 0; i < n; ++i) {
             const WORD key = aboard[i];
-            if ((getUDtype(getTDnoUnit(keyCountry(key), keyIndex(key))) & kAircraftKind) == 0) continue;
+            if ((getUDtype(getTDnoUnit(keyCountry(key), keyIndex(key))) & kAircraftKindBit) == 0) continue;
             total += getTDnum(keyCountry(key), keyIndex(key));
             if (written < keys.size()) keys[written++] = key;
         }

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr BYTE kShipBit = 0x80;
 // Hull section of a ship that storms damage.
 constexpr WORD kHullSection = 2;
 // Sturdier types than this ride out any storm.
@@ -87,7 +86,7 @@ void strikeMover(StormReportWindow& report, HWND parent, WORD country, const Mov
     for (int i = 0; i < count; ++i) {
         const WORD troop = keys[static_cast<std::size_t>(i)] & 0x0FFF;
         const WORD type = getTDnoUnit(country, troop);
-        if ((getUDtype(type) & kShipBit) == 0 || getUDendurance(type) > kStormProofEndurance) continue;
+        if ((getUDtype(type) & kSurfaceKindBit) == 0 || getUDendurance(type) > kStormProofEndurance) continue;
         if (getRandomRange(0, 99) < kHitChance) candidates[static_cast<std::size_t>(n++)] = troop;
     }
     if (n == 0) return;

@@ -11,7 +11,6 @@
 
 inline constexpr int kStormReportTemplate = 240;
 inline constexpr int kStormConfirmId = 400;
-inline constexpr BYTE kStormWeather = 5;
 // A mover number with this bit is a squadron.
 inline constexpr WORD kSquadronMover = 0x8000;
 

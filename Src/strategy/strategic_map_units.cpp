@@ -15,9 +15,11 @@
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
+#include "data/troop_table.h"
 #include "shell/drawing.h"
 #include "shell/memory.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/window_registry.h"
 #include "strategy/lane_editor.h"
 #include "strategy/map_geometry.h"
@@ -43,7 +45,6 @@ constexpr int kLastDrawnRow = kStrMapHeight - 2;
 // Scouting ranges are in nautical miles, 2.8 to a pixel.
 constexpr int kMilesPerTenPixels = 28;
 constexpr int kRangeCircleRadius = 16;
-constexpr WORD kUnlimitedFuel = 0xFFFF;
 constexpr WORD kSquadronBit = 0x8000;
 constexpr WORD kSquadronMask = 0x00FF;
 constexpr WORD kAirUnitMask = 0x0FFF;
@@ -69,6 +70,7 @@ constexpr std::array<Offset, kDirections> kScoutDirOffsets = {
     {{0, -5}, {4, -4}, {5, 0}, {4, 4}, {0, 5}, {-4, 4}, {-5, 0}, {-4, -4}}};
 
 std::array<POINT, kDirections> gScoutDirMarks{};
+const StateReset kStateReset(ResetStage::Values, [] { gScoutDirMarks = {}; });
 
 int wrapColumn(int x) {
     return ((x % kStrMapWidth) + kStrMapWidth) % kStrMapWidth;
@@ -204,7 +206,7 @@ void listBaseLinks(StrMapSteps& steps, const VisibleCells& view, WORD base, int 
 
 // Country 0 and its allies, whose bases show their scouting circles.
 bool friendOfPlayer(WORD country) {
-    return country == 0 || (country < getSDnumCountry() && getCDdiplo(country, 0) == 0);
+    return country == 0 || (country < getSDnumCountry() && getCDdiplo(country, 0) == kRelationAlliance);
 }
 
 // The switches are read from the ini file: once a drawing.
@@ -323,7 +325,7 @@ void listForces(StrMapSteps& steps, const VisibleCells& view, bool scouting) {
     const WORD powers = std::min<WORD>(kMajorPowerCount, getSDnumCountry());
     for (WORD c = 0; c < powers; ++c) {
         // Another power's forces are known only where they were detected.
-        const bool shown = c == 0 || getCDdiplo(c, 0) == 0 || checkOverrideKey() == 1;
+        const bool shown = c == 0 || getCDdiplo(c, 0) == kRelationAlliance || checkOverrideKey() == 1;
         listFleets(steps, view, c, shown, shown && scouting);
         listSquadrons(steps, view, c, shown, shown && scouting);
     }

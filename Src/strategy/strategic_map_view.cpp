@@ -20,6 +20,7 @@
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "strategy/command_bar.h"
 #include "strategy/main_window.h"
@@ -404,6 +405,13 @@ namespace {
 BYTE gMoveMapShown = 0;
 BYTE gMoveMapEditing = 0;
 BYTE gLaneEditor = 0;
+const StateReset kStateReset(ResetStage::Values, [] {
+    resetStrMapViewState();
+    gDragFrom = {};
+    gMoveMapShown = 0;
+    gMoveMapEditing = 0;
+    gLaneEditor = 0;
+});
 } // namespace
 
 BYTE getStrMoveMapShown() {

@@ -26,6 +26,7 @@
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/window_registry.h"
 #include "shipyard/base_supply_dialog.h"
 #include "shipyard/equipment_news.h"
@@ -96,6 +97,20 @@ constexpr MapCommandCalls kRealCommandCalls = {
     onStrMapClick,       onStrMapPointerMove,     cancelLaneEdit,    stepBackTargetPick,
 };
 MapCommandCalls gCommandCalls = kRealCommandCalls;
+
+const StateReset kStateReset(ResetStage::Values, [] {
+    gDayPhase = 0;
+    gPauseFlag = 0;
+    gDayTimerRunning = 0;
+    gStopAtOrders = 0;
+    gStrEnding = 0;
+    gStrRestoring = 0;
+    gMinimizing = 0;
+    gDesignReturnPending = 0;
+    gNewGameFlag = 0;
+    gCalls = kRealCalls;
+    gCommandCalls = kRealCommandCalls;
+});
 
 void postToMain(UINT message, LPARAM lParam = 0) {
     PostMessageA(mainWindow(), message, 0, lParam);
@@ -369,12 +384,11 @@ void recordBattle() {
     getUDdate(&date);
     const auto* bytes = reinterpret_cast<const BYTE*>(&date);
     // The game state keeps the battle's base as its number + 1, 0 for a battle at sea.
-    const BYTE selected = getUDselBase();
-    if (selected == 0) {
+    if (!isBaseBattle()) {
         addStrResultPoint(getUDbattleCountries(), getUDbattlePos(), bytes);
         return;
     }
-    const WORD base = static_cast<WORD>(selected - 1);
+    const WORD base = getBattleBase();
     const BaseCapture capture = getBattleBaseCapture();
     BYTE before = capture.formerOwner;
     BYTE after = capture.newOwner;
@@ -383,7 +397,7 @@ void recordBattle() {
 }
 
 void returnFromBattle() {
-    resetUDfGlobal(138);
+    resetUDfGlobal(kFlagBaseBattleStart);
     if (getGameResult() != 0) return;
     openStrMapView();
     showEnemyLeaderReaction();
@@ -585,7 +599,7 @@ void resumeStrAfterBattle(LPARAM argument) {
     if (argument == 1)
         returnFromBattle();
     else if (argument == 0)
-        postModeChange(checkUDfGlobal(202) ? 5 : 1, 1);
+        postModeChange(checkUDfGlobal(kFlagExercise) ? 5 : 1, 1);
     else
         postModeChange(0, 0);
 }

@@ -13,6 +13,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/map_point.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
@@ -44,7 +45,6 @@
 namespace {
 
 constexpr int kMapTop = 28;
-constexpr WORD kStorm = 5;
 constexpr int kDivisionBaseCap = 6;
 constexpr std::size_t kCompositionLimit = 41;
 constexpr int kScoutCircleLimit = 3000;
@@ -54,19 +54,6 @@ int pixelX(LPARAM lParam) {
 }
 int pixelY(LPARAM lParam) {
     return static_cast<short>(HIWORD(lParam));
-}
-
-WORD px(DWORD p) {
-    return static_cast<WORD>(p & 0x7FFF);
-}
-WORD py(DWORD p) {
-    return static_cast<WORD>(p >> 16 & 0x7FFF);
-}
-
-DWORD basePoint(WORD base) {
-    WORD at[2] = {0, 0};
-    getBDposition(base, at);
-    return static_cast<DWORD>(at[0]) | static_cast<DWORD>(at[1]) << 16;
 }
 
 // The first cell of the map view.
@@ -91,7 +78,7 @@ const std::array<PassageGroup, 2> kPassageGroups{{
 bool passageOpenTo(WORD base, WORD country) {
     const WORD owner = getBDnoCountry(base);
     if (owner == country) return true;
-    return owner != kNoOwner && getCDdiplo(owner, country) == 0;
+    return owner != kNoOwner && getCDdiplo(owner, country) == kRelationAlliance;
 }
 
 void closeForeignPassages(WORD country) {
@@ -117,7 +104,7 @@ AirOrigin airOrigin(WORD country, WORD troop, bool withPorts) {
     AirOrigin o;
     if (getTDtype(country, troop) == 4) {
         o.index = getTDnoCorps(country, troop);
-        o.start = basePoint(o.index);
+        o.start = getBDpositionPoint(o.index);
         return o;
     }
     const WORD aboard = getTDnoCarrier(country, troop);
@@ -151,7 +138,7 @@ AirOrigin airOrigin(WORD country, WORD troop, bool withPorts) {
     // a move or attack pick ends in the base's window.
     const WORD port = static_cast<WORD>(at & 0xFFFF);
     atBase = atBase && port < kMaxBases;
-    o.start = atBase ? basePoint(port) : at & 0x7FFF7FFF;
+    o.start = atBase ? getBDpositionPoint(port) : at & 0x7FFF7FFF;
     if (atBase && withPorts) {
         o.kind = kOriginBase;
         o.index = port;
@@ -340,7 +327,7 @@ void startDivisionTargetPick(DWORD mode) {
         if (base >= kReachTableSize) continue;
         WORD at[2] = {0, 0};
         getBDposition(base, at);
-        if (getWeatherAt(at) == kStorm) continue;
+        if (getWeatherAt(at) == kStormWeather) continue;
         reach[base] = 1;
     }
     setViewMode(kViewDivisionPick);
@@ -422,7 +409,7 @@ void onStrMapPlainClick(LPARAM lParam) {
 void onStrMapPointerMove(HWND window, LPARAM lParam) {
     const int x = pixelX(lParam), y = pixelY(lParam);
     const DWORD cell = mapPointAtPixel(x, y);
-    setInfoPanelCursor(px(cell), py(cell), 0);
+    setInfoPanelCursor(mapCellX(cell), mapCellY(cell), 0);
     const BYTE mode = getViewMode();
     if (mode == kViewFleetPick || mode == kViewAirPick) notifyInfoPickEnd();
     const DWORD code = codeAtPixel(x, y);
@@ -457,7 +444,7 @@ void describeMapTarget(DWORD code, char* name, char* detail, char* aircraft) {
         copyLine(name, cutName(pgetBDnameBase(low), 16));
         const WORD owner = getBDnoCountry(low);
         // Only the player's own and friendly bases show their stores.
-        if (owner == 0 || (owner != kNoOwner && getCDdiplo(owner, 0) == 0))
+        if (owner == 0 || (owner != kNoOwner && getCDdiplo(owner, 0) == kRelationAlliance))
             std::snprintf(line, sizeof line, sj("  生産力 %5u  備蓄Ｐ %5u"),
                           static_cast<unsigned>(getBDpoint(low)), static_cast<unsigned>(getBDcts(low)));
         else
@@ -517,14 +504,14 @@ void drawRoutePlan(WORD country, WORD unit) {
 }
 
 void drawRouteLeg(DWORD a, DWORD b, POINT view) {
-    const int ax = nearColumn(px(a), view.x);
-    int bx = ax + (px(b) - px(a));
+    const int ax = nearColumn(mapCellX(a), view.x);
+    int bx = ax + (mapCellX(b) - mapCellX(a));
     // A leg crossing the seam continues beyond the map's edge, the way its west flag says.
     const bool west = (b & kWaypointWest) != 0;
     if (west && bx > ax) bx -= kStrMapWidth;
     if (!west && bx < ax) bx += kStrMapWidth;
-    const int ay = (py(a) - view.y) * kStrCellPixels + kMapTop + 4;
-    const int by = (py(b) - view.y) * kStrCellPixels + kMapTop + 4;
+    const int ay = (mapCellY(a) - view.y) * kStrCellPixels + kMapTop + 4;
+    const int by = (mapCellY(b) - view.y) * kStrCellPixels + kMapTop + 4;
     // Copies a map's width to either side, so that a view spanning the seam shows the leg whole.
     for (int shift : {-kStrMapWidth, 0, kStrMapWidth})
         drawLine((ax + shift) * kStrCellPixels + 4, ay, (bx + shift) * kStrCellPixels + 4, by, kCursorWhite);
@@ -539,7 +526,7 @@ void drawScoutCircle(WORD country, WORD unit, POINT view, int flag) {
     const DWORD start = getAirStartPoint();
     const int radius = compTDairScout(country, troop) * 10 / 28;
     if (radius >= kScoutCircleLimit) return;
-    const int x = nearColumn(px(start), view.x) * kStrCellPixels + 8;
-    const int y = (py(start) - view.y) * kStrCellPixels + kMapTop + 8;
+    const int x = nearColumn(mapCellX(start), view.x) * kStrCellPixels + 8;
+    const int y = (mapCellY(start) - view.y) * kStrCellPixels + kMapTop + 8;
     drawMapCircle(x, y, radius, kCursorWhite);
 }

@@ -31,7 +31,6 @@
 namespace {
 
 constexpr BYTE kCruise = 1;
-constexpr WORD kCarrierIsBuilding = 0x8000;
 
 // The position of a unit in port: the base in both halves.
 DWORD portPosition(WORD base) {
@@ -166,12 +165,9 @@ void refreshFlCpSpeed(WORD country, WORD fleet, WORD squadron) {
 namespace {
 
 constexpr WORD kKptThink = 64;
-constexpr BYTE kSubmarineSquadron = 5;
 constexpr BYTE kFleetSupplied = 0x10;
 constexpr BYTE kCorpsSupplied = 0x04;
 constexpr WORD kUnlimitedBudget = 65535;
-constexpr WORD kScoutPlaneRounds = 24;
-constexpr WORD kScoutPlaneRoundsKind85 = 12;
 constexpr WORD kCruiseUse = 0x4000;
 constexpr WORD kMilesPerDay = 360;
 
@@ -220,12 +216,11 @@ void refillAmmunition(WORD country, WORD troop, WORD type, BYTE kind) {
     const bool ship = isShipKind(kind);
     for (WORD slot = 0; slot < kWeaponSlotCount; ++slot) {
         const WORD armament = getUDwpNo(type, slot);
-        if (armament == 0 || (ship && getWDtype(static_cast<WORD>(armament - 1)) == 1)) continue;
+        if (armament == 0 || (ship && getWDtype(static_cast<WORD>(armament - 1)) == kArmamentGun)) continue;
         setTDrestGun(country, troop, static_cast<WORD>(slot * 3), getUDwpGun(type, slot));
     }
     if (ship && (getTDfScout(country, troop) & kScoutPlaneBit) != 0)
-        setTDrestGun(country, troop, 18,
-                     static_cast<BYTE>(kind == 0x85 ? kScoutPlaneRoundsKind85 : kScoutPlaneRounds));
+        setTDrestGun(country, troop, kMissileAmmoIndex, scoutPlaneRounds(kind));
 }
 
 WORD halvedOrderDays(WORD country, WORD days) {

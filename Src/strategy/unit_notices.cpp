@@ -41,6 +41,7 @@
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
+#include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
 #include "shipyard/deployment_dialogs.h"
@@ -158,6 +159,7 @@ struct ShownEvent {
 };
 ShownEvent gShown;
 UnitEventShown gShownView{"", nullptr, 0, 0, 0, {0, 0}};
+const StateReset kStateReset(ResetStage::Values, [] { resetUnitNoticeState(); });
 
 void updateShownView() {
     gShownView = {gShown.line1.c_str(), gShown.twoLines ? gShown.line2.c_str() : nullptr,
@@ -226,20 +228,11 @@ POINT tacticalPoint(WORD country, WORD troop) {
     return {at[0], at[1]};
 }
 
-// The base the current battle is fought at: the stored value is the base + 1, 0 for a battle at
-// sea, which has no buildings.
-bool battleBase(WORD* base) {
-    const BYTE selected = getUDselBase();
-    if (selected == 0) return false;
-    *base = static_cast<WORD>(selected - 1);
-    return true;
-}
-
 POINT buildingPoint(WORD slot) {
     BYTE cell[2] = {0, 0};
-    WORD base = 0;
-    if (!battleBase(&base)) return {0, 0};
-    getBdDposition(base, slot, cell);
+    // A battle at sea has no buildings.
+    if (!isBaseBattle()) return {0, 0};
+    getBdDposition(getBattleBase(), slot, cell);
     return {cell[0] * 8, cell[1] * 8};
 }
 
@@ -293,13 +286,13 @@ std::string corpsName(WORD country, WORD corps) {
 }
 
 bool isShipOrSubmarine(WORD country, WORD troop) {
-    return (getUDtype(getTDnoUnit(country, troop)) & 0xA0) != 0;
+    return isShipKind(getUDtype(getTDnoUnit(country, troop)));
 }
 
 // The name of the group a troop flies or sails with, for layouts 0 and 1.
 std::string groupName(WORD country, WORD troop) {
     if (isShipOrSubmarine(country, troop)) return corpsName(country, getTDnoCorps(country, troop));
-    if ((getUDtype(getTDnoUnit(country, troop)) & 0x40) != 0) {
+    if (isAircraftKind(getUDtype(getTDnoUnit(country, troop)))) {
         char name[kAirCorpsNameSize] = {};
         if (getTDtype(country, troop) == kAtBaseType) {
             makeAirCorpsName(kMaxCountries, getTDnoCorps(country, troop), name);
@@ -389,8 +382,8 @@ void paintEvent(const ShownEvent& e) {
         break;
     case 3: {
         drawWhite(8, 12, e.line1);
-        WORD base = 0;
-        if (!battleBase(&base)) break;
+        if (!isBaseBattle()) break;
+        const WORD base = getBattleBase();
         drowFlag(8, 30, getBDnoCountry(base));
         char name[32] = {};
         getBdDsName(base, t, name);
@@ -675,12 +668,12 @@ void showProductionDone(HWND window, WORD country, WORD unit, int count) {
     const BYTE kind = getUDtype(type);
     std::string text;
     char line[128];
-    if ((kind & 0x40) != 0) {
+    if (isAircraftKind(kind)) {
         const std::string name = nameFieldText(pgetUDsName(type), 20);
         std::snprintf(line, sizeof line, sj("%sが%u機完成しました。"), name.c_str(),
                       static_cast<unsigned>(count));
         text = line;
-    } else if (kind == 0x90) {
+    } else if (kind == kTransportKind) {
         text = sj("輸送船の生産を完了しました。");
     } else {
         const char* kindName = getUnitTypeName(kind);
@@ -688,7 +681,6 @@ void showProductionDone(HWND window, WORD country, WORD unit, int count) {
         std::snprintf(line, sizeof line, sj("%sが完成しました。"), name.c_str());
         text = std::string(kindName != nullptr ? kindName : "") + "@0" + line;
     }
-    OutputDebugStringA(("message: " + text).c_str());
     showPortraitMessageWide(window, 96, 96, 40, -1, 33, text.c_str());
 }
 

@@ -37,6 +37,7 @@
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/popup_menus.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/label_text.h"
@@ -46,8 +47,6 @@
 #include "strategy/unit_moves.h"
 
 namespace {
-
-constexpr WORD kUnlimitedFuel = 0xFFFF;
 
 // The smallest range over the troops the test picks.
 template <typename Picks>
@@ -70,7 +69,6 @@ DWORD smallestRange(WORD country, BYTE speedType, bool lowUse, DWORD cap, Picks 
 constexpr int kCellPixels = kStrCellPixels;
 constexpr int kMapColumns = kStrMapWidth;
 constexpr std::size_t kTroopListSize = 2040;
-constexpr BYTE kStorm = 5;
 constexpr BYTE kAttackStep = 3;
 constexpr int kOverrunYOffsets[4] = {44, 12, -20, -52};
 constexpr int kInfoYOffsets[4] = {44, 12, -106, -138};
@@ -90,6 +88,7 @@ constexpr std::array<const char*, 6> kMoveModes = {"通常移動", "索敵移動
 constexpr std::array<const char*, 4> kSpeedTypes = {"全  速", "巡  航", "微  速", "停  止"};
 
 UnitInfoShown gInfoShown{};
+const StateReset kStateReset(ResetStage::Values, [] { gInfoShown = {}; });
 
 int editableFor(WORD country) {
     return country == 0 || checkOverrideKey() == 1 ? 1 : 0;
@@ -209,7 +208,7 @@ class OverrunDialog : public PaletteDialog {
         SetWindowTextA(button, sj(getUDdayStep() == kAttackStep ? "攻撃" : "撤退"));
         WORD at2[2] = {};
         getBDposition(base_, at2);
-        EnableWindow(button, editable_ && getWeatherAt(at2) != kStorm ? TRUE : FALSE);
+        EnableWindow(button, editable_ && getWeatherAt(at2) != kStormWeather ? TRUE : FALSE);
         return 1;
     }
     void paint() override {

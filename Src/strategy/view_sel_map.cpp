@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data/data_module.h"
+#include "shell/state_resets.h"
 #include "shell/work_buffers.h"
 
 namespace {
@@ -27,6 +28,11 @@ bool rectOnGrid(WORD x, WORD y, WORD width, WORD height, std::string_view access
 // through this module; at the start the whole grid counts as written.
 std::uint32_t gWrittenFrom = 0;
 std::uint32_t gWrittenTo = kViewSelSide;
+// A fresh program takes the whole map as written, so the first clear clears it all.
+const StateReset kStateReset(ResetStage::Values, [] {
+    gWrittenFrom = 0;
+    gWrittenTo = kViewSelSide;
+});
 
 void noteWritten(std::uint32_t first, std::uint32_t end) {
     if (gWrittenFrom >= gWrittenTo) {

@@ -15,21 +15,15 @@
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
+#include "shell/drawing.h"
 #include "shell/notices.h"
 #include "tactics/unit_operations.h"
 #include "tactics/unit_supply.h"
 
 namespace {
 
-constexpr WORD kSurface = 4;
 constexpr WORD kLaunchClass = 5;
-constexpr BYTE kDeckDamage = 0x10;
 constexpr WORD kFullSpeed = 0x8000;
-constexpr WORD kMapUnits = 512;
-constexpr int kMapCells = 64;
-constexpr WORD kCellUnits = 8;
-constexpr COLORREF kNoticeText = 0x02FFFFFF;
-constexpr COLORREF kNoticePanel = 0x02800000;
 
 // The wait before the unit is in the air, by experience: from a base in turns, from a carrier in
 // tenths of the carrier type's take-off time.
@@ -71,27 +65,23 @@ void putOnMap(WORD country, WORD troop, const WORD* at, WORD altitudeClass) {
 
 } // namespace
 
-bool isFlightDeckKind(BYTE kind) {
-    return kind == 129 || kind == 130 || kind == 131 || kind == 132 || kind == 139 || kind == 143;
-}
-
 int takeoffTDairUnit(WORD country, WORD troop, int announce) {
     if (!checkTroopIndex(country, troop, "takeoffTDairUnit")) return 0;
     const WORD carrier = getTDnoCarrier(country, troop);
     const bool fromBase = (carrier & 0x8000) != 0;
     WORD ship = 0;
     if (carrierShip(country, troop, ship)) {
-        if (checkTDstatusDamage(country, ship, kDeckDamage) != 0) {
+        if (checkTDstatusDamage(country, ship, kDamageDeck) != 0) {
             if (announce == 1) {
                 const char* text = isFlightDeckKind(getUDtype(getTDnoUnit(country, ship)))
                                        ? sj("飛行甲板損傷のため出撃できません")
                                        : sj("射出機損傷のため出撃できません");
-                NoticeDesc notice{-1, -1, 0, text, kNoticeText, kNoticePanel, 1};
+                NoticeDesc notice{-1, -1, 0, text, kDialogText, kDialogPanel, 1};
                 showNotice(getWindowHandle(0), &notice);
             }
             return 0;
         }
-        if (getTDcPosition(country, ship) < kSurface) return 0;
+        if (getTDcPosition(country, ship) < kSurfaceLayer) return 0;
     } else if (carrier != 0 && !fromBase) {
         // A carrier past the troop table (a damaged record) launches nothing.
         return 0;
@@ -113,8 +103,8 @@ int takeoffTDairUnit(WORD country, WORD troop, int announce) {
 void stepTDtakeoff(WORD country, WORD troop) {
     if (!checkTroopIndex(country, troop, "stepTDtakeoff") || stillWaiting(country, troop)) return;
     WORD ship = 0;
-    if (carrierShip(country, troop, ship) &&
-        (checkTDstatusDamage(country, ship, kDeckDamage) != 0 || getTDcPosition(country, ship) < kSurface)) {
+    if (carrierShip(country, troop, ship) && (checkTDstatusDamage(country, ship, kDamageDeck) != 0 ||
+                                              getTDcPosition(country, ship) < kSurfaceLayer)) {
         resetTDfTakeoff(country, troop);
         return;
     }
@@ -127,29 +117,29 @@ void stepTDtakeoff(WORD country, WORD troop) {
 int launchTDcarried(WORD country, WORD troop) {
     if (!checkTroopIndex(country, troop, "launchTDcarried")) return 0;
     WORD at[2] = {0, 0};
-    if (compTDcaPosition(country, troop, at) == 0 || at[0] >= kMapUnits || at[1] >= kMapUnits) return 0;
+    if (compTDcaPosition(country, troop, at) == 0 || at[0] >= kTacMapUnits || at[1] >= kTacMapUnits) return 0;
     WORD heading = 0;
     WORD ship = 0;
     if (carrierShip(country, troop, ship)) {
-        if (getTDcPosition(country, ship) < kSurface) return 0;
+        if (getTDcPosition(country, ship) < kSurfaceLayer) return 0;
         heading = getTDfDirection(country, ship);
     }
     resetTDfCarry(country, troop);
     if (!isAircraftKind(getUDtype(getTDnoUnit(country, troop)))) {
         // A division goes ashore on the first neighbouring cell that allows a landing.
         constexpr std::array<std::array<int, 2>, 4> kAround = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
-        const int cx = at[0] / kCellUnits;
-        const int cy = at[1] / kCellUnits;
+        const int cx = at[0] / kUnitsPerCell;
+        const int cy = at[1] / kUnitsPerCell;
         for (const auto& d : kAround) {
             const int nx = cx + d[0];
             const int ny = cy + d[1];
-            if (nx < 0 || ny < 0 || nx >= kMapCells || ny >= kMapCells) continue;
+            if (nx < 0 || ny < 0 || nx >= kTacMapSide || ny >= kTacMapSide) continue;
             if (checkMGlanding(getMCcode(static_cast<WORD>(nx), static_cast<WORD>(ny))) == 0) continue;
-            at[0] = static_cast<WORD>(at[0] + d[0] * kCellUnits);
-            at[1] = static_cast<WORD>(at[1] + d[1] * kCellUnits);
+            at[0] = static_cast<WORD>(at[0] + d[0] * kUnitsPerCell);
+            at[1] = static_cast<WORD>(at[1] + d[1] * kUnitsPerCell);
             break;
         }
-        putOnMap(country, troop, at, kSurface);
+        putOnMap(country, troop, at, kSurfaceLayer);
         clrTDtarget(country, troop);
         applyTDoperation(country, troop, kOpAttack);
         setTDfDirection(country, troop, heading);

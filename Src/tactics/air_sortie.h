@@ -8,9 +8,6 @@
 
 inline constexpr int kEventPackChanged = 17;
 inline constexpr int kEventAllLaunched = 18;
-// Carrier kinds with a flight deck (129-132, 139, 143); every other carrier launches and takes
-// aircraft aboard by catapult.
-bool isFlightDeckKind(BYTE kind);
 // The wait of a weapon change in battle, in turns.
 inline constexpr WORD kChangePackWait = 60;
 

@@ -10,6 +10,7 @@
 #include "data/base_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
 #include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/unit_types.h"
@@ -22,6 +23,7 @@
 #include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/sound_effects.h"
+#include "shell/state_resets.h"
 #include "shell/wait_ticks.h"
 #include "shell/window_registry.h"
 #include "strategy/map_geometry.h"
@@ -29,17 +31,13 @@
 
 BYTE gAnimating = 0;
 BYTE gTargetDestroyed = 0;
+const StateReset kStateReset(ResetStage::Values, [] { gAnimating = gTargetDestroyed = 0; });
 
 namespace {
 
-constexpr WORD kBuildingCountry = 10;
 constexpr WORD kMapPointBit = 0x8000;
 // The reaction lines' country for a building of a base that nobody owns.
 constexpr WORD kNobodysBuilding = 65535;
-constexpr BYTE kNoOwner = 10;
-constexpr BYTE kDivisionKind = 1;
-constexpr int kUnitsPerCell = 8;
-constexpr int kLastUnit = 511;
 constexpr int kNoAnimationMode = 3;
 constexpr int kSimpleMode = 2;
 
@@ -74,10 +72,8 @@ constexpr WORD kRocketFirst = 54;
 constexpr WORD kBeamMark = 71;
 constexpr WORD kBeamGlow = 72;
 
-// Armament types the pictures single out.
-constexpr WORD kTorpedoType = 3;
 // The explosion shown for a special hit and for a miss in the water: the torpedo's splash.
-constexpr WORD kSplashType = kTorpedoType;
+constexpr WORD kSplashType = kArmamentTorpedo;
 constexpr WORD kBeamExplosionType = 8;
 
 // Waits, in ticks.
@@ -163,7 +159,7 @@ constexpr int kNoDirection = 8;
 // would take it below 0.
 POINT moved(POINT p, int direction) {
     const POINT d = kDirectionOffsets[static_cast<std::size_t>(direction)];
-    return {std::clamp<int>(p.x + d.x, 0, kLastUnit), std::clamp<int>(p.y + d.y, 0, kLastUnit)};
+    return {std::clamp<int>(p.x + d.x, 0, kLastMapUnit), std::clamp<int>(p.y + d.y, 0, kLastMapUnit)};
 }
 
 // ---- The view ----
@@ -320,20 +316,19 @@ template <typename Pattern> void playFrames(POINT at, int count, int ticks, Patt
 // map point as given. False for a building when the battle has no base.
 bool pointOf(WORD country, WORD troop, POINT* at) {
     if ((country & kMapPointBit) != 0) {
-        *at = {std::min<int>(country & ~kMapPointBit, kLastUnit), std::min<int>(troop, kLastUnit)};
+        *at = {std::min<int>(country & ~kMapPointBit, kLastMapUnit), std::min<int>(troop, kLastMapUnit)};
         return true;
     }
     if (country == kBuildingCountry) {
-        const BYTE base = getUDselBase();
-        if (base == 0 || troop >= kBuildingsPerBase) return false;
+        if (!isBaseBattle() || troop >= kBuildingsPerBase) return false;
         BYTE cell[2] = {};
-        getBdDposition(static_cast<WORD>(base - 1), troop, cell);
+        getBdDposition(getBattleBase(), troop, cell);
         *at = {cell[0] * kUnitsPerCell + kUnitsPerCell / 2, cell[1] * kUnitsPerCell + kUnitsPerCell / 2};
         return true;
     }
     WORD p[2] = {};
     getTDposition(country, troop, p);
-    *at = {std::min<int>(p[0], kLastUnit), std::min<int>(p[1], kLastUnit)};
+    *at = {std::min<int>(p[0], kLastMapUnit), std::min<int>(p[1], kLastMapUnit)};
     return true;
 }
 
@@ -349,9 +344,8 @@ bool isTroop(WORD country) {
 bool destroysTarget(WORD country, WORD troop) {
     if ((country & kMapPointBit) != 0) return false;
     if (country == kBuildingCountry) {
-        const BYTE base = getUDselBase();
-        if (base == 0 || troop >= kBuildingsPerBase) return false;
-        return gAnimDamage >= getBdDendurance(static_cast<WORD>(base - 1), troop);
+        if (!isBaseBattle() || troop >= kBuildingsPerBase) return false;
+        return gAnimDamage >= getBdDendurance(getBattleBase(), troop);
     }
     const BYTE kind = kindOf(country, troop);
     if (kind == kDivisionKind || isAircraftKind(kind))
@@ -364,8 +358,7 @@ bool destroysTarget(WORD country, WORD troop) {
 // The country the reaction lines hear of: a building stands for its base's owner.
 WORD reactionCountry(WORD country) {
     if (country != kBuildingCountry) return country;
-    const BYTE base = getUDselBase();
-    const BYTE owner = base == 0 ? kNoOwner : getBDnoCountry(static_cast<WORD>(base - 1));
+    const BYTE owner = !isBaseBattle() ? kNoOwner : getBDnoCountry(getBattleBase());
     return owner == kNoOwner ? kNobodysBuilding : owner;
 }
 
@@ -809,7 +802,7 @@ void drawAttackAnimation(WORD country, WORD troop, WORD targetCountry, WORD targ
 
 void drawExplosion(int x, int y, WORD type) {
     if (!canShow()) return;
-    const bool splash = type == kTorpedoType || type == 12;
+    const bool splash = type == kArmamentTorpedo || type == 12;
     playWaveSound(gTargetDestroyed != 0 ? kDestroyedSound : splash ? kSplashSound : kExplosionSound);
     const WORD first = splash ? kSplashFirst : kExplosionFirst;
     playFrames({x, y}, splash ? kSplashFrames : kExplosionFrames, kExplosionTicks,

@@ -21,6 +21,7 @@
 #include "data/tactical_troop_table.h"
 #include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
+#include "data/troop_combat.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
@@ -30,6 +31,7 @@
 #include "flow/event_references.h"
 #include "nations/stay_troops.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "shell/window_registry.h"
 #include "strategy/map_geometry.h"
 #include "strategy/unit_moves.h"
@@ -47,24 +49,18 @@ WORD gAnimPart = 0;
 BYTE gRadarIntact = 0;
 BYTE gPlanObjectiveSecured = 0;
 BYTE gPlanObjectivePending = 0;
+const StateReset kStateReset(ResetStage::Values, [] { resetAttackResolution(); });
 
 namespace {
 
 // The log's attacker country of a row of a building's aircraft.
 constexpr WORD kBuildingLossRow = 11;
-constexpr BYTE kRelationAlliance = 0;
-constexpr BYTE kRelationWar = 3;
-constexpr BYTE kDivisionKind = 1;
-constexpr BYTE kAircraftLossKind = 0x40;
-constexpr WORD kSurfaceLayer = 4;
-constexpr WORD kUnlimitedRounds = 255;
 constexpr BYTE kFlagshipRole = 0;
 constexpr BYTE kMemberRole = 1;
 constexpr BYTE kBaseRole = 4;
 
 // Progress flags.
 constexpr WORD kFlagKeyBaseAirRaid = 96;
-constexpr WORD kFlagBrokenPromise = 201;
 constexpr WORD kFlagPlanSupport = 5; // + plan slot
 constexpr WORD kFlagNoBomb = 83;
 constexpr WORD kFlagBombCountry1 = 85;
@@ -72,11 +68,7 @@ constexpr WORD kFlagBombCountry3 = 87;
 constexpr WORD kFlagCapitalHit = 46; // + the capital's row in kCapitalCodes
 constexpr WORD kFlagCountry1Hq = 55;
 
-// Armament types with rules of their own.
-constexpr BYTE kGun = 1;
-constexpr BYTE kTorpedo = 3;
-constexpr BYTE kMachineGun = 10;
-constexpr BYTE kBomb = 11;
+// Armament types with rules of their own (besides those of data/unit_types.h).
 constexpr BYTE kDeepTorpedo = 12;
 constexpr BYTE kDisabler = 17;
 constexpr BYTE kTorpedo20 = 20;
@@ -84,10 +76,6 @@ constexpr BYTE kEventWeapon = 22;
 constexpr BYTE kIncendiary = 23;
 
 // Damage status bits.
-constexpr BYTE kFire = 0x80;
-constexpr BYTE kFlooding = 0x40;
-constexpr BYTE kEngine = 0x20;
-constexpr BYTE kDeck = 0x10;
 constexpr BYTE kSquadronDisabled = 0x08;
 constexpr BYTE kFleetDisabled = 0x40;
 
@@ -132,24 +120,16 @@ Side sideOf(WORD country, WORD troop) {
     return s;
 }
 
-bool baseBattle() {
-    return getUDselBase() != 0;
-}
-
-WORD battleBase() {
-    return static_cast<WORD>(getUDselBase() - 1);
-}
-
 BYTE battleBaseOwner() {
-    return baseBattle() ? getBDnoCountry(battleBase()) : kNoOwner;
+    return isBaseBattle() ? getBDnoCountry(getBattleBase()) : kNoOwner;
 }
 
 bool isTorpedo(BYTE type) {
-    return type == kTorpedo || type == kDeepTorpedo || type == kTorpedo20;
+    return type == kArmamentTorpedo || type == kDeepTorpedo || type == kTorpedo20;
 }
 
 bool isUnderwaterShot(BYTE type) {
-    return type == kTorpedo || type == kDeepTorpedo;
+    return type == kArmamentTorpedo || type == kDeepTorpedo;
 }
 
 bool firesFromDepth(BYTE type) {
@@ -160,7 +140,7 @@ bool firesFromDepth(BYTE type) {
 void mapPointOf(const Side& s, WORD* at) {
     if (s.base) {
         BYTE cell[2] = {0, 0};
-        getBdDposition(battleBase(), s.troop, cell);
+        getBdDposition(getBattleBase(), s.troop, cell);
         at[0] = static_cast<WORD>(cell[0] * 8);
         at[1] = static_cast<WORD>(cell[1] * 8);
         return;
@@ -232,8 +212,8 @@ int hitRate(const Side& a, const Side& t) {
         if (gRadarIntact == 0) rate = rate * sightPercent(battleBaseOwner() == 0 ? 0 : 1, night) / 100;
     } else {
         const BYTE scout = getTDfScout(a.country, a.troop);
-        const bool guardsItsBase = getTDtype(a.country, a.troop) == kBaseRole && baseBattle() &&
-                                   getTDnoCorps(a.country, a.troop) == battleBase() && gRadarIntact != 0;
+        const bool guardsItsBase = getTDtype(a.country, a.troop) == kBaseRole && isBaseBattle() &&
+                                   getTDnoCorps(a.country, a.troop) == getBattleBase() && gRadarIntact != 0;
         if ((scout & 0x10) != 0)
             rate = rate * 50 / 100;
         else if (!guardsItsBase)
@@ -272,15 +252,15 @@ bool keyBaseOfFlag96(WORD base) {
 
 // The atomic bomb falls when the enemy's bomber strikes the player's capital; true when it fell.
 bool dropsAtomicBomb(const Side& a, const Side& t, BYTE type) {
-    if (a.base || !baseBattle() || battleBase() != getCDnoCapital(0)) return false;
+    if (a.base || !isBaseBattle() || getBattleBase() != getCDnoCapital(0)) return false;
     if (!t.base && t.kind != kDivisionKind) return false;
-    if (checkUDfGlobal(kFlagNoBomb) != 0 || type != kBomb) return false;
+    if (checkUDfGlobal(kFlagNoBomb) != 0 || type != kArmamentBomb) return false;
     const BYTE mark = getUDnoMark(getTDnoUnit(a.country, a.troop));
     const bool bomber = (a.country == 1 && checkUDfGlobal(kFlagBombCountry1) != 0 && mark == kBomberMark1) ||
                         (a.country == 3 && checkUDfGlobal(kFlagBombCountry3) != 0 && mark == kBomberMark3);
     if (!bomber) return false;
     if (t.base) {
-        const BYTE kind = getBdDkind(battleBase(), t.troop);
+        const BYTE kind = getBdDkind(getBattleBase(), t.troop);
         if (kind != kBuildingHeadquarters && kind != 6) return false;
     }
     drawAtomicBomb();
@@ -332,9 +312,9 @@ Damage computeDamage(const Side& a, const Side& t, WORD slot, WORD hits) {
     const std::int64_t power = std::int64_t{gCurrentAttack.attackPower} * hits;
     if (t.base) {
         d.amount = clampDamage(afterDefence(power, buildingDefence(a)));
-        d.before = getBdDendurance(battleBase(), t.troop);
+        d.before = getBdDendurance(getBattleBase(), t.troop);
     } else if (isSurfaceKind(t.kind)) {
-        if (a.country == 0 && type == kGun && slot < kWeaponSlotCount &&
+        if (a.country == 0 && type == kArmamentGun && slot < kWeaponSlotCount &&
             getTDkGunHead(a.country, a.troop, slot) == 0 && getRandomRange(0, 99) < 8)
             d.special = 1;
         WORD direction = 6;
@@ -345,7 +325,7 @@ Damage computeDamage(const Side& a, const Side& t, WORD slot, WORD hits) {
             direction = static_cast<WORD>(getDirection8orRandom({from[0], from[1]}, {to[0], to[1]},
                                                                 getTDfDirection(t.country, t.troop)));
         }
-        d.part = chooseHitPart(t.country, t.troop, direction, d.special != 0 ? kTorpedo : type, 1);
+        d.part = chooseHitPart(t.country, t.troop, direction, d.special != 0 ? kArmamentTorpedo : type, 1);
         const WORD underwater = isUnderwaterShot(type) || d.special != 0 ? 1 : 0;
         d.amount = clampDamage(afterDefence(power, getTDdeffence(t.country, t.troop, d.part, underwater)));
     } else if (isSubmarineKind(t.kind)) {
@@ -420,7 +400,7 @@ void strikeBuilding(const Side& a, const Side& t, const Damage& d, const GameDat
         if (stands != 0 && !silent) showDamagePopup(kBaseParticipant, t.troop, 0, 0, d.before);
     }
     if (!silent)
-        logBuildingHit(date, a, t.troop, d.before, getBdDendurance(battleBase(), t.troop), rows, rowCount);
+        logBuildingHit(date, a, t.troop, d.before, getBdDendurance(getBattleBase(), t.troop), rows, rowCount);
 }
 
 // The squadron of a disabled troop is held back, and its fleet with it.
@@ -508,7 +488,7 @@ void runExchange(const Side& a, const Side& t, WORD slot, bool answer) {
                 return;
             }
         }
-        if (type == kTorpedo && checkTacLineOfFire(a.country, a.troop, t.country, t.troop) == 0) {
+        if (type == kArmamentTorpedo && checkTacLineOfFire(a.country, a.troop, t.country, t.troop) == 0) {
             setTDtCountry(a.country, a.troop, 0);
             setTDtTroop(a.country, a.troop, 0);
             return;
@@ -531,13 +511,13 @@ void runExchange(const Side& a, const Side& t, WORD slot, bool answer) {
     gShotsFired = static_cast<WORD>(std::min<DWORD>(shots, 0xFFFF));
     DWORD rolls = shots;
     if (!a.base) {
-        if (type == kGun && slot < kWeaponSlotCount && getTDkGunHead(a.country, a.troop, slot) == 2)
+        if (type == kArmamentGun && slot < kWeaponSlotCount && getTDkGunHead(a.country, a.troop, slot) == 2)
             rolls = (shots + 1) / 2;
         const BYTE mark = getUDnoMark(getTDnoUnit(a.country, a.troop));
-        if (type == kMachineGun &&
+        if (type == kArmamentMachineGun &&
             std::find(kBurstMarks.begin(), kBurstMarks.end(), mark) != kBurstMarks.end())
             rolls = shots * 3 / 20;
-        if (type == kMachineGun && isAircraftKind(a.kind))
+        if (type == kArmamentMachineGun && isAircraftKind(a.kind))
             rolls = rolls * getTDavoid(a.country, a.troop) / 100;
     }
     rolls = std::max<DWORD>(rolls, 1);
@@ -665,7 +645,7 @@ void setDamage(WORD country, WORD troop, BYTE status, WORD* out) {
 }
 
 void fireOnIncendiary(WORD country, WORD troop, WORD* out) {
-    if (checkTDstatusDamage(country, troop, kFire) == 0) setDamage(country, troop, kFire, out);
+    if (checkTDstatusDamage(country, troop, kDamageFire) == 0) setDamage(country, troop, kDamageFire, out);
 }
 
 // A damaged ship's speed: a squadron's ships are evened out over the squadron; a ship of no
@@ -679,23 +659,23 @@ void updateSpeedAfterDamage(WORD country, WORD troop) {
 
 // Fire, flooding and engine damage of a hit on the hull.
 void rollHullDamage(WORD country, WORD troop, WORD unit, WORD part, WORD type, WORD* out) {
-    const bool fire = checkTDstatusDamage(country, troop, kFire) != 0;
-    const bool flooding = checkTDstatusDamage(country, troop, kFlooding) != 0;
-    const bool engine = checkTDstatusDamage(country, troop, kEngine) != 0;
+    const bool fire = checkTDstatusDamage(country, troop, kDamageFire) != 0;
+    const bool flooding = checkTDstatusDamage(country, troop, kDamageFlooding) != 0;
+    const bool engine = checkTDstatusDamage(country, troop, kDamageEngine) != 0;
     PickList list;
     const bool torpedo = isTorpedo(static_cast<BYTE>(type));
     if (part != kPartStern) {
         const int k = torpedo ? 2 : 8;
-        if (!fire) list.add(kFire, 2 * k);
-        if (!flooding) list.add(kFlooding, 19 - 2 * k);
-        if (part != kPartBow && !engine) list.add(kEngine, 1);
+        if (!fire) list.add(kDamageFire, 2 * k);
+        if (!flooding) list.add(kDamageFlooding, 19 - 2 * k);
+        if (part != kPartBow && !engine) list.add(kDamageEngine, 1);
     } else {
         const int k = torpedo ? 2 : 7;
-        if (!fire) list.add(kFire, 2 * k);
-        if (!flooding) list.add(kFlooding, 18 - 2 * k);
+        if (!fire) list.add(kDamageFire, 2 * k);
+        if (!flooding) list.add(kDamageFlooding, 18 - 2 * k);
         if (!engine) {
-            list.add(kEngine, 1);
-            std::fill(list.entries.begin() + 10, list.entries.end(), kEngine);
+            list.add(kDamageEngine, 1);
+            std::fill(list.entries.begin() + 10, list.entries.end(), kDamageEngine);
         }
     }
     if (list.any()) {
@@ -713,15 +693,15 @@ void rollHullDamage(WORD country, WORD troop, WORD unit, WORD part, WORD type, W
 }
 
 void rollDeckDamage(WORD country, WORD troop, WORD unit, WORD type, WORD* out) {
-    const bool fire = checkTDstatusDamage(country, troop, kFire) != 0;
+    const bool fire = checkTDstatusDamage(country, troop, kDamageFire) != 0;
     PickList list;
-    if (!fire) list.add(kFire, 1);
+    if (!fire) list.add(kDamageFire, 1);
     const BYTE kind = getUDtype(unit);
     const WORD deck = getTDendurance(country, troop, kPartDeck);
     if (getUDrCarrier(unit) != 0 && kind != kTransportKind &&
-        checkTDstatusDamage(country, troop, kDeck) == 0) {
-        list.add(kDeck, 1);
-        if (deck == 0) setDamage(country, troop, kDeck, out);
+        checkTDstatusDamage(country, troop, kDamageDeck) == 0) {
+        list.add(kDamageDeck, 1);
+        if (deck == 0) setDamage(country, troop, kDamageDeck, out);
     }
     if (type == kIncendiary) {
         fireOnIncendiary(country, troop, out);
@@ -734,13 +714,13 @@ void rollDeckDamage(WORD country, WORD troop, WORD unit, WORD type, WORD* out) {
     if (!fire)
         for (WORD slot = 0; slot < kWeaponSlotCount; ++slot) {
             const WORD w = getUDwpNo(unit, slot);
-            if (w != 0 && getWDtype(static_cast<WORD>(w - 1)) == kTorpedo)
+            if (w != 0 && getWDtype(static_cast<WORD>(w - 1)) == kArmamentTorpedo)
                 chance = 2 * getUDwpNum(unit, slot);
         }
     const int r = getRandomRange(0, 99);
     if (r >= chance) return;
     if (!fire && r >= q)
-        setDamage(country, troop, kFire, out);
+        setDamage(country, troop, kDamageFire, out);
     else if (r < q && list.count != 0)
         setDamage(country, troop,
                   list.entries[static_cast<std::size_t>(getRandomRange(0, static_cast<int>(list.count) - 1))],
@@ -815,7 +795,7 @@ void resolveAttack(WORD country, WORD troop, WORD slot, WORD targetCountry, WORD
         (checkTDenter(country, troop) == 0 || checkTDenter(targetCountry, targetTroop) == 0))
         return;
 
-    if (t.base && keyBaseOfFlag96(battleBase()) && battleBaseOwner() == 0 && isAircraftKind(a.kind))
+    if (t.base && keyBaseOfFlag96(getBattleBase()) && battleBaseOwner() == 0 && isAircraftKind(a.kind))
         setUDfGlobal(kFlagKeyBaseAirRaid);
 
     if (silent == 0 && !a.base && !t.base && isAircraftKind(a.kind) && isAircraftKind(t.kind)) {
@@ -840,7 +820,7 @@ WORD chooseHitPart(WORD country, WORD troop, WORD direction, WORD type, int with
     }
     const int r = getRandomRange(0, 99);
 
-    if (type == 6 || type == kBomb || type == 29) {
+    if (type == 6 || type == kArmamentBomb || type == 29) {
         if (r < 45)
             if (const WORD part = target.slotIn(kFromAbove, r); part != kNoPart) return part;
         if (r < 70 && target.standing(kPartDeck)) return kPartDeck;
@@ -849,7 +829,7 @@ WORD chooseHitPart(WORD country, WORD troop, WORD direction, WORD type, int with
         return r < 95 ? kPartPort : kPartStarboard;
     }
 
-    if (type == kTorpedo || type == kDeepTorpedo) {
+    if (type == kArmamentTorpedo || type == kDeepTorpedo) {
         if (isDiagonal(direction)) {
             if (r < 20) return target.standing(endFacing(direction)) ? endFacing(direction) : kPartPort;
             return direction == 5 || direction == 7 ? kPartPort : kPartStarboard;
@@ -925,7 +905,7 @@ int rollSecondaryDamage(WORD country, WORD troop, WORD part, WORD type, WORD* st
         rollHullDamage(country, troop, unit, part, type, out);
     } else if (part == kPartDeck) {
         rollDeckDamage(country, troop, unit, type, out);
-    } else if (part < kNoPart && type == kGun) {
+    } else if (part < kNoPart && type == kArmamentGun) {
         return rollMagazine(country, troop, unit, out);
     } else if (type == kIncendiary) {
         fireOnIncendiary(country, troop, out);
@@ -981,7 +961,7 @@ void applyKillMorale(WORD country, WORD troop, WORD targetCountry, BYTE targetKi
 
 int applyBuildingDamage(WORD building, WORD amount, BaseAircraftRow* rows, WORD* rowCount) {
     *rowCount = 0;
-    const WORD base = battleBase();
+    const WORD base = getBattleBase();
     const BYTE kind = getBdDkind(base, building);
     const WORD endurance = getBdDendurance(base, building);
     const bool holdsAircraft = kind == kBuildingAirfield || kind == kBuildingPort;
@@ -1024,7 +1004,7 @@ void damageBaseAircraft(WORD building, WORD amount, BaseAircraftRow* rows, WORD*
         const WORD before = getTDnum(c, t);
         WORD after = 0;
         if (amount == kDestroyAllAircraft) {
-            addUDlossCount(c, kAircraftLossKind, before);
+            addUDlossCount(c, kAircraftKindBit, before);
             killTroopData(c, t, 0);
         } else if (applyTroopDamage(c, t, 0, amount) != 0) {
             after = getTDnum(c, t);
@@ -1035,8 +1015,8 @@ void damageBaseAircraft(WORD building, WORD amount, BaseAircraftRow* rows, WORD*
 
 void checkSpecialEventHit(WORD targetCountry, WORD targetTroop) {
     if (targetCountry == kBaseParticipant) {
-        if (!baseBattle()) return;
-        const WORD base = battleBase();
+        if (!isBaseBattle()) return;
+        const WORD base = getBattleBase();
         const BYTE kind = getBdDkind(base, targetTroop);
         if (kind == 6) {
             const BYTE* code = pgetBDnamebase(base);
@@ -1068,8 +1048,8 @@ void checkPlanTarget() {
     gRadarIntact = 0;
     gPlanObjectiveSecured = 0;
     gPlanObjectivePending = 0;
-    if (!baseBattle()) return;
-    const WORD base = battleBase();
+    if (!isBaseBattle()) return;
+    const WORD base = getBattleBase();
     if (const WORD radar = searchBdDkind(base, kBuildingRadar); radar < kBuildingsPerBase)
         gRadarIntact = 2u * getBdDendurance(base, radar) >= getBdDmaxEndu(base, radar) ? 1 : 0;
     BYTE plan[6] = {};

@@ -3,7 +3,7 @@
 // ship, the morale after a kill, the log of the exchange and the target's one answer. The same
 // resolution serves the tactical battle and, silently, the delegated battles.
 //
-// A participant is (country, troop); country 10 is a building of the battle base (getUDselBase - 1)
+// A participant is (country, troop); country 10 is a building of the battle base (getBattleBase)
 // with the building number in the troop field. Every return of resolveAttack leaves
 // gSilentResolution at 0.
 #pragma once

@@ -27,6 +27,7 @@
 #include "flow/event_table.h"
 #include "nations/computer_phases.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "strategy/unit_moves.h"
 #include "strategy/unit_notices.h"
 #include "tactics/attack_resolution.h"
@@ -38,52 +39,33 @@ namespace {
 
 constexpr BYTE kWorkDayBattle = 10;
 constexpr BYTE kWorkNightBattle = 11;
-constexpr BYTE kMaxExperience = 250;
-constexpr WORD kFleetsPerCountry = 16;
-constexpr WORD kNoBuilding = kBuildingsPerBase;
+// Experience a battle raises a troop to at most; training stops lower.
+constexpr BYTE kBattleExperienceCap = 250;
 constexpr WORD kKeyBufferSize = 5790;
 constexpr WORD kNoEventBase = 225;
 constexpr WORD kStockEntries = 690;
 constexpr WORD kLinesCleared = 20;
-
-constexpr BYTE kKindDivision = 1;
-constexpr BYTE kKindShip = 0xA0;
-constexpr BYTE kKindBattery = 0x20;
-constexpr BYTE kKindAir = 0x40;
-
-constexpr BYTE kRelationAlliance = 0;
-constexpr BYTE kRelationWar = 3;
 
 constexpr BYTE kPlacementFlagship = 0;
 constexpr BYTE kPlacementCarried = 2;
 constexpr BYTE kPlacementReserve = 3;
 constexpr BYTE kPlacementStationed = 4;
 
-constexpr WORD kCarrierIsBuilding = 0x8000;
-
 constexpr int kUnitEventNoReturn = 6;
 constexpr int kUnitEventLandingLoss = 21;
 
-// Building kinds the aftermath looks at.
-constexpr BYTE kBdHeadquarters = 0;
-constexpr BYTE kBdAirfield = 1;
-constexpr BYTE kBdHarbour = 2;
-constexpr BYTE kBdRadar = 4;
-constexpr BYTE kBdCapital = 6;
-constexpr BYTE kBdFactory7 = 7;
+// The factory kinds after kBuildingFactory, which the aftermath tells apart.
 constexpr BYTE kBdFactory8 = 8;
 constexpr BYTE kBdFactory9 = 9;
-constexpr BYTE kBdFuelTank = 10;
-constexpr BYTE kBdLock = 12;
 
 constexpr WORD kFlagPlayerFought = 60;
-constexpr WORD kFlagBaseBattle = 100;
 constexpr WORD kFlagSurrender = 109;
 
 // Who took the battle's base, read by the battle reports and the strategic resumption.
 BaseCapture gCapture{};
 // The receiver a surrender agreement recorded for flag 109.
 BYTE gSurrenderReceiver = kNoOwner;
+const StateReset kStateReset(ResetStage::Values, [] { resetBattleAftermath(); });
 
 BYTE unitKind(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));
@@ -209,10 +191,11 @@ int passTroops(BYTE work, WORD base, int messages, std::array<DWORD, kMaxCountri
         if (checkTDexistence(c, t) == 0) continue;
         if (c == 0) playerFought = 1;
         const BYTE exp = getTDexp(c, t);
-        if (exp < kMaxExperience) setTDexp(c, t, static_cast<BYTE>(std::min<int>(exp + 5, kMaxExperience)));
+        if (exp < kBattleExperienceCap)
+            setTDexp(c, t, static_cast<BYTE>(std::min<int>(exp + 5, kBattleExperienceCap)));
         const WORD unit = getTDnoUnit(c, t);
         const BYTE kind = getUDtype(unit);
-        if ((kind & kKindShip) != 0) {
+        if ((kind & kShipKindBits) != 0) {
             if (c != 0 && compTDmaxSpeed(c, t) == 0) {
                 cleanupTDloss(c, t);
                 killTroopData(c, t, 1);
@@ -221,21 +204,21 @@ int passTroops(BYTE work, WORD base, int messages, std::array<DWORD, kMaxCountri
             const BYTE fleet = fleetOfTroop(c, t);
             if (fleet < kFleetsPerCountry) resetTacFleet(c, fleet);
         }
-        if ((kind & kKindBattery) != 0) {
+        if ((kind & kSubmarineKindBit) != 0) {
             const WORD full = getUDnEPoint(unit);
             if (full != 0 && full != 0xFFFF) setTDelec(c, t, full);
         }
         resetTDstatusDamage(c, t, 0xC0);
         const bool onBoard = checkTDfCarry(c, t) != 0;
-        if (kind == kKindDivision && baseBattle) {
+        if (kind == kDivisionKind && baseBattle) {
             if (checkTDenter(c, t) != 0 && !onBoard) holders[c] = 1;
             if (!onBoard) {
                 copyTDarmyOverrunPos(c, t);
                 restockTDunit(c, t);
             }
         }
-        const bool air = (kind & kKindAir) != 0;
-        if ((air && !onBoard) || (kind != kKindDivision && getTDtype(c, t) == kPlacementStationed)) {
+        const bool air = (kind & kAircraftKindBit) != 0;
+        if ((air && !onBoard) || (kind != kDivisionKind && getTDtype(c, t) == kPlacementStationed)) {
             handleAirUnit(c, t, base, messages);
         } else if (air && checkTDsupply(c, t) != 0) {
             setTDmCount(c, t, 0);
@@ -256,7 +239,7 @@ bool handleEventBase(WORD base) {
     GameDate today{};
     getUDdate(&today);
     if (base == getEventBaseRef("PNM") && checkUDfGlobal(16) == 0) {
-        if (allOfKindDestroyed(base, kBdLock)) {
+        if (allOfKindDestroyed(base, kBuildingLock)) {
             clearCDplanOnBase(base);
             setUDfGlobal(16);
             setUDfGlobal(137);
@@ -308,7 +291,7 @@ void captureBase(WORD base, BYTE owner, BYTE next) {
     setEventCapturedBase(base, next);
     if (next < kMajorPowerCount && checkCDleader(next) != 0) {
         for (WORD b = 0; b < kBuildingsPerBase; ++b) {
-            if (getBdDkind(base, b) == kBdRadar && getBdDstatus(base, b) == 1) {
+            if (getBdDkind(base, b) == kBuildingRadar && getBdDstatus(base, b) == 1) {
                 setBdDstatus(base, b, 2);
                 break;
             }
@@ -348,13 +331,13 @@ void garrison(WORD base, bool changed) {
             const WORD unit = getTDnoUnit(c, t);
             const BYTE kind = getUDtype(unit);
             if (placement == kPlacementStationed) {
-                if ((kind & kKindAir) == 0) {
+                if ((kind & kAircraftKindBit) == 0) {
                     clearTDarmyOverrun(c, t);
                     setTDnoCorps(c, t, base);
                 } else if (getUDairKind(unit) == 1 ? port : airfield) {
                     setTDnoCorps(c, t, base);
                 }
-            } else if (placement == kPlacementCarried && kind == kKindDivision && checkTDfCarry(c, t) == 0) {
+            } else if (placement == kPlacementCarried && kind == kDivisionKind && checkTDfCarry(c, t) == 0) {
                 stationAt(c, t, base);
             } else if (placement == kPlacementFlagship && port) {
                 const BYTE corps = getTDnoCorps(c, t);
@@ -365,7 +348,7 @@ void garrison(WORD base, bool changed) {
                     enterCpDport(c, corps, base);
                 }
             }
-        } else if (changed && exists && unitKind(c, t) == kKindDivision) {
+        } else if (changed && exists && unitKind(c, t) == kDivisionKind) {
             settleForeignDivision(c, t);
         }
     }
@@ -374,7 +357,7 @@ void garrison(WORD base, bool changed) {
         if (checkCDenter(c) == 0) continue;
         const WORD troops = getMaxTroop(c);
         for (WORD t = 0; t < troops; ++t) {
-            if (checkTDexistence(c, t) == 0 || unitKind(c, t) != kKindDivision) continue;
+            if (checkTDexistence(c, t) == 0 || unitKind(c, t) != kDivisionKind) continue;
             if (checkTDarmyOverrun(c, t) == 0 || (getTDarmyOverrun(c, t, nullptr) & 0xFF) != base) continue;
             if (owner == c || allied(owner, c))
                 stationAt(c, t, base);
@@ -390,9 +373,9 @@ void removeAirAtWreckedBase(WORD base) {
         for (int i = 0; i < n; ++i)
             killTroopData(unitKeyCountry(keys[i]), unitKeyIndex(keys[i]), 0);
     };
-    const WORD airfield = findBuilding(base, kBdAirfield);
+    const WORD airfield = findBuilding(base, kBuildingAirfield);
     if (destroyed(base, airfield)) removeAll(getTDlistAirKind0AtBase(kOwnerAndAllies, base, keys));
-    const WORD harbour = findBuilding(base, kBdHarbour);
+    const WORD harbour = findBuilding(base, kBuildingPort);
     if (destroyed(base, harbour)) removeAll(getTDlistAirKind1AtBase(kOwnerAndAllies, base, keys));
 }
 
@@ -407,7 +390,7 @@ void settleBuildings(WORD base, bool changed, BYTE newOwner) {
             setCDprofPoint(owner, getCDfPoint(owner));
         if (changed && newOwner == 0) resetBdDrepair(base, b);
     }
-    const WORD tank = findBuilding(base, kBdFuelTank);
+    const WORD tank = findBuilding(base, kBuildingFuelTank);
     if (tank == kNoBuilding) return;
     const DWORD recorded = getUDbattleWord();
     // With no endurance recorded at set-up there is nothing to scale by: the stock stays.
@@ -427,7 +410,8 @@ bool missingOrDestroyed(WORD base, BYTE kind) {
 
 void checkCapitalFall(WORD base) {
     if (getCDnoCapital(0) != base) return;
-    if (!missingOrDestroyed(base, kBdCapital) && !missingOrDestroyed(base, kBdHeadquarters)) return;
+    if (!missingOrDestroyed(base, kBuildingCapital) && !missingOrDestroyed(base, kBuildingHeadquarters))
+        return;
     const WORD countries = getUDbattleCountries();
     BYTE taker = 1;
     for (WORD c = 1; c < troopCountryLimit(TroopCountryBound::Scenario); ++c) {
@@ -464,8 +448,7 @@ void applyBattleResult(int messages) {
     const BYTE work = checkNightBattle() != 0 ? kWorkNightBattle : kWorkDayBattle;
     updateSpeeds();
     gCapture.changed = 0;
-    const BYTE selected = getUDselBase();
-    const WORD base = selected == 0 ? kMaxBases : static_cast<WORD>(selected - 1);
+    const WORD base = !isBaseBattle() ? kMaxBases : getBattleBase();
     std::array<DWORD, kMaxCountries + 1> holders{};
 
     const int playerFought = passTroops(work, base, messages, holders);
@@ -478,11 +461,11 @@ void applyBattleResult(int messages) {
     if (base != kMaxBases) {
         const BYTE owner = getBDnoCountry(base);
         const bool handled = handleEventBase(base);
-        const WORD headquarters = findBuilding(base, kBdHeadquarters);
+        const WORD headquarters = findBuilding(base, kBuildingHeadquarters);
         const bool headquartersDown = destroyed(base, headquarters);
         if (headquartersDown && !handled) {
-            if (destroyed(base, findBuilding(base, kBdFactory7)) ||
-                destroyed(base, findBuilding(base, kBdFuelTank)))
+            if (destroyed(base, findBuilding(base, kBuildingFactory)) ||
+                destroyed(base, findBuilding(base, kBuildingFuelTank)))
                 clearCDplanOnBase(base);
         }
         const BYTE next = chooseNewOwner(std::min<BYTE>(owner, kNoOwner), headquartersDown, holders);
@@ -509,13 +492,13 @@ void rollNightReturnLosses(WORD country, WORD troop) {
         if (getRandomRange(0, 99) < chance) ++lost;
     if (lost == 0) return;
     if (lost == aircraft) {
-        addUDlossCount(country, kKindAir, aircraft);
+        addUDlossCount(country, kAircraftKindBit, aircraft);
         killTroopData(country, troop, 1);
         return;
     }
     const WORD unit = getTDnoUnit(country, troop);
     setTDendurance(country, troop, 0, static_cast<WORD>(getUDendurance(unit) * (aircraft - lost)));
-    addUDlossCount(country, kKindAir, lost);
+    addUDlossCount(country, kAircraftKindBit, lost);
     setTDnum(country, troop, static_cast<BYTE>(aircraft - lost));
     setUnitEventValues(lost, 0);
     showTacUnitEvent(country, troop, kUnitEventLandingLoss);
@@ -556,7 +539,7 @@ void killLostTroops(WORD oldOwner, WORD newOwner, WORD base) {
     const WORD troops = getMaxTroop(0);
     for (WORD t = 0; t < troops; ++t)
         if (checkTDexistence(0, t) != 0 && getTDtype(0, t) == kPlacementReserve &&
-            (unitKind(0, t) & kKindShip) != 0)
+            (unitKind(0, t) & kShipKindBits) != 0)
             killTroopData(0, t, 0);
     for (WORD type = 0; type < kStockEntries; ++type)
         setPNnum(0, type, 0);
@@ -578,13 +561,12 @@ void changeCapturePoints(WORD oldOwner, WORD newOwner) {
             fall = 4;
         setCDmPoint(oldOwner, static_cast<WORD>(std::max(getCDmPoint(oldOwner) - fall, 0)));
     }
-    const BYTE selected = getUDselBase();
     bool planTarget = false;
-    if (newOwner == 0 && getCDproponent(0) == 0 && selected != 0) {
+    if (newOwner == 0 && getCDproponent(0) == 0 && isBaseBattle()) {
         BYTE plan[6] = {};
         getCDplan(0, plan);
         for (int i = 0; i < 3; ++i)
-            if (plan[2 * i] != 0 && plan[2 * i + 1] == selected - 1) planTarget = true;
+            if (plan[2 * i] != 0 && plan[2 * i + 1] == getBattleBase()) planTarget = true;
     }
     const auto shift = [](WORD from, WORD toward, int change) {
         const int value = std::clamp(getCDconf(from, toward) + change, -99, 99);

@@ -27,25 +27,15 @@
 
 namespace {
 
-// Progress flags: the two marks of a battle at a base (the clock drops one after half an hour and
-// the other after an hour), a surrender agreed by negotiation, and the military exercise that has
-// no time limit.
-constexpr WORD kFlagBaseBattle = 100;
-constexpr WORD kFlagBaseBattleStart = 138;
+// Progress flag of a surrender agreed by negotiation. (The clock drops the two marks of a battle
+// at a base, kFlagBaseBattleStart after half an hour and kFlagBaseBattle after an hour.)
 constexpr WORD kFlagSurrenderAgreed = 109;
-constexpr WORD kFlagExercise = 202;
 
 // A battle starts at 10:00 by day and 22:00 by night and runs out four hours later.
 constexpr int kDayStartHour = 10;
 constexpr int kNightStartHour = 22;
 constexpr int kBattleHours = 4;
 
-constexpr BYTE kRelationAlliance = 0;
-constexpr BYTE kRelationWar = 3;
-constexpr BYTE kDivisionKind = 1;
-
-constexpr BYTE kFire = 0x80;
-constexpr BYTE kFlooding = 0x40;
 constexpr BYTE kEngineDamage = 0x20;
 constexpr WORD kFireDamage = 5;
 constexpr int kSpeedLossCap = 200;
@@ -115,7 +105,7 @@ void updateTroop(WORD country, WORD troop) {
     const BYTE kind = getUDtype(getTDnoUnit(country, troop));
     bool worsened = false;
     BYTE morale = 0;
-    if (checkTDstatusDamage(country, troop, kFire) != 0) {
+    if (checkTDstatusDamage(country, troop, kDamageFire) != 0) {
         if (applyTroopDamage(country, troop, 0, kFireDamage) == 0) return;
         if (isSurfaceKind(kind)) {
             if (applyTroopDamage(country, troop, 1, kFireDamage) == 0) return;
@@ -125,13 +115,13 @@ void updateTroop(WORD country, WORD troop) {
         if (!moraleHolds(morale)) {
             worsened = true;
         } else {
-            resetTDstatusDamage(country, troop, kFire);
+            resetTDstatusDamage(country, troop, kDamageFire);
             WORD at[2] = {0, 0};
             getTDposition(country, troop, at);
             setMCredrowAround(at[0], at[1]);
         }
     }
-    if (checkTDstatusDamage(country, troop, kFlooding) != 0) {
+    if (checkTDstatusDamage(country, troop, kDamageFlooding) != 0) {
         const BYTE loss = getTDdecSpeed(country, troop);
         if (loss < kSpeedLossCap) setTDdecSpeed(country, troop, static_cast<BYTE>(loss + 1));
         const BYTE type = getTDtype(country, troop);
@@ -143,7 +133,7 @@ void updateTroop(WORD country, WORD troop) {
         if (!moraleHolds(morale))
             worsened = true;
         else
-            resetTDstatusDamage(country, troop, kFlooding);
+            resetTDstatusDamage(country, troop, kDamageFlooding);
     }
     if (checkTDstatusDamage(country, troop, kEngineDamage) != 0) {
         const BYTE loss = getTDdecSpeed2(country, troop);
@@ -166,9 +156,8 @@ int checkBattleEnd() {
         runAutoCombat(0);
         return 1;
     }
-    const BYTE selBase = getUDselBase();
-    const bool baseBattle = selBase != 0;
-    const WORD base = baseBattle ? static_cast<WORD>(selBase - 1) : 0;
+    const bool baseBattle = isBaseBattle();
+    const WORD base = baseBattle ? getBattleBase() : 0;
     const BYTE owner = baseBattle ? getBDnoCountry(base) : kNoOwner;
     bool hostileBase = false;
     if (baseBattle && checkUDfGlobal(kFlagSurrenderAgreed) == 0 && owner != 0 &&

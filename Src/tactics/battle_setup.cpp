@@ -10,6 +10,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/map_point.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/tactical_map.h"
@@ -26,6 +27,7 @@
 #include "data/unit_types.h"
 #include "nations/battle_surrender.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "shell/window_registry.h"
 #include "strategy/daily_movement.h"
 #include "strategy/map_geometry.h"
@@ -39,17 +41,7 @@ BYTE gDefendersPlaced = 0;
 namespace {
 
 constexpr WORD kMapCentre = 256;
-constexpr WORD kNoPoint = 0xF0C0;
 constexpr DWORD kNoCorpsTarget = 0xF0C0F0C0;
-constexpr BYTE kHeadquartersKind = 0;
-constexpr BYTE kAirfieldKind = 1;
-constexpr BYTE kPortKind = 2;
-constexpr WORD kNoBuilding = 8;
-constexpr WORD kFleetsPerPower = 16;
-constexpr WORD kNoFleetNumber = 96;
-constexpr BYTE kDivisionKind = 1;
-constexpr BYTE kAirKindBit = 0x40;
-constexpr BYTE kShipOrSubmarine = 0xA0;
 constexpr BYTE kAirCoverAction = 16;
 constexpr BYTE kHeldAtBaseStatus = 0x40;
 constexpr WORD kStayTroopType = 3;
@@ -60,6 +52,7 @@ constexpr std::size_t kTroopList = 2040;
 
 // Module state of the battle being set up.
 BYTE gPlanFlag = 0;
+const StateReset kStateReset(ResetStage::Values, [] { resetBattleSetupState(); });
 
 bool isBaseBattle(WORD kind) {
     return kind == 4 || kind == 7;
@@ -67,10 +60,6 @@ bool isBaseBattle(WORD kind) {
 
 BYTE unitKindOf(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));
-}
-
-DWORD packPoint(WORD x, WORD y) {
-    return static_cast<DWORD>(x) | (static_cast<DWORD>(y) << 16);
 }
 
 POINT toPoint(DWORD packed) {
@@ -139,7 +128,7 @@ bool corpsInBattle(WORD country, WORD corps) {
 
 void placeBaseDivisions(WORD base) {
     WORD point[2] = {0, 0};
-    if (buildingCentre(base, kHeadquartersKind, point) == kNoBuilding) return;
+    if (buildingCentre(base, kBuildingHeadquarters, point) == kNoBuilding) return;
     std::vector<WORD> keys(kBaseUnitList);
     forEachKey(keys, getTDlistGroundAtBase(kOwnerAndAllies, base, keys), [&](WORD country, WORD troop) {
         if (!eligibleDefender(country, troop) || placeBattleTroop(country, troop, point, point, 0, 1) == 0)
@@ -175,7 +164,7 @@ void placeBaseAir(WORD base, BYTE buildingKind, int airKind, int night) {
 
 void placeBaseShips(WORD base) {
     WORD point[2] = {0, 0};
-    if (buildingCentre(base, kPortKind, point) == kNoBuilding) return;
+    if (buildingCentre(base, kBuildingPort, point) == kNoBuilding) return;
     std::vector<WORD> keys(kBaseUnitList);
     forEachKey(keys, getFDCpDlistAtPlace(kOwnerAndAllies, base, keys), [&](WORD country, WORD index) {
         if ((index & kSquadronKeyMark) != 0) {
@@ -194,13 +183,13 @@ DWORD originOf(WORD country, WORD troop) {
     if (corps != kAboardCorps) {
         WORD at[2] = {0, 0};
         getBDposition(corps, at);
-        return packPoint(at[0], at[1]);
+        return packMapPoint(at[0], at[1]);
     }
     const WORD carrier = static_cast<WORD>(getTDnoCarrier(country, troop) - 1);
     const BYTE squadron = getTDnoCorps(country, carrier);
     const BYTE fleet = getCpDnoFleet(country, squadron);
     DWORD at = 0;
-    if (fleet == kNoFleetNumber)
+    if (fleet == kCorpsOutsideFleet)
         getCpDposition(country, squadron, &at);
     else
         getFDposition(country, fleet, &at);
@@ -255,7 +244,7 @@ void enterShipAttacker(WORD country, WORD troop, DWORD battle) {
     const BYTE fleet = getCpDnoFleet(country, corps);
     WORD point[2] = {0, 0};
     DWORD origin = 0;
-    if (fleet < kFleetsPerPower) {
+    if (fleet < kFleetsPerCountry) {
         if (checkTacFleet(country, fleet) != 0) return;
         getFDposition(country, fleet, &origin);
         const int heading = entryFrom(origin, battle, 0, point, nullptr);
@@ -310,11 +299,11 @@ int setupTacticalBattle(WORD kind, WORD target) {
     if (isBaseBattle(kind)) {
         WORD at[2] = {0, 0};
         getBDposition(target, at);
-        battle = packPoint(at[0], at[1]);
+        battle = packMapPoint(at[0], at[1]);
         if (getBDnoCountry(target) != kNoOwner) {
             placeBaseDivisions(target);
-            placeBaseAir(target, kAirfieldKind, 0, night);
-            placeBaseAir(target, kPortKind, 1, night);
+            placeBaseAir(target, kBuildingAirfield, 0, night);
+            placeBaseAir(target, kBuildingPort, 1, night);
             placeBaseShips(target);
         }
     } else if (kind == 5 || kind == 8) {
@@ -343,7 +332,7 @@ int setupTacticalBattle(WORD kind, WORD target) {
             const BYTE work = getTDwWork(country, troop);
             if (work == 10 || work == 11) continue;
             const BYTE unitKind = unitKindOf(country, troop);
-            if (unitKind == kDivisionKind || (unitKind & kAirKindBit) != 0)
+            if (unitKind == kDivisionKind || (unitKind & kAircraftKindBit) != 0)
                 enterGroundOrAirAttacker(country, troop, battle);
             else
                 enterShipAttacker(country, troop, battle);
@@ -364,7 +353,7 @@ int setupTacticalBattle(WORD kind, WORD target) {
         result = 1;
 
     for (WORD country = 0; country < kMajorPowerCount; ++country)
-        for (WORD fleet = 0; fleet < kFleetsPerPower; ++fleet) {
+        for (WORD fleet = 0; fleet < kFleetsPerCountry; ++fleet) {
             if (checkTacFleet(country, fleet) == 0) continue;
             const BYTE admiral = getFDnoAdmiral(country, fleet);
             if (admiral != 0) setTacAdmiral(static_cast<WORD>(admiral - 1));
@@ -374,7 +363,6 @@ int setupTacticalBattle(WORD kind, WORD target) {
 
 void setupTacticalFleet(WORD country, WORD fleet, const WORD* point, WORD heading) {
     setTacFleet(country, fleet);
-    const BYTE selBase = getUDselBase();
     // Formations outside the middle third turn toward the centre.
     constexpr std::array<std::array<WORD, 3>, 3> kFacing = {{{3, 4, 5}, {2, 2, 6}, {1, 0, 7}}};
     auto third = [](WORD v) { return v < 170 ? 0 : (v < 341 ? 1 : 2); };
@@ -392,7 +380,7 @@ void setupTacticalFleet(WORD country, WORD fleet, const WORD* point, WORD headin
         const WORD corps = unitKeyIndex(key);
         setTTTcorps(country, corps);
         clearCorpsTargets(country, corps);
-        const bool guard = country != 0 && getCpDkind(country, corps) == 6 && selBase != 0;
+        const bool guard = country != 0 && getCpDkind(country, corps) == 6 && isBaseBattle();
         if (independent || guard)
             setCpDindepend(country, corps);
         else
@@ -476,12 +464,12 @@ int placeBattleTroop(WORD country, WORD troop, const WORD* point, const WORD* fa
     const WORD* at = checkMGmove(getMCcode(x / 8, y / 8), kind) != 0 ? point : fallback;
     if (enterTacTroop(country, troop, at, heading, arriving) == 0) return 0;
 
-    if (country != 0 && (kind & kShipOrSubmarine) != 0) {
+    if (country != 0 && (kind & kShipKindBits) != 0) {
         for (WORD slot = 0; slot < 3; ++slot) {
             const WORD armament = getUDwpNo(type, slot);
-            if (armament == 0 || getWDtype(static_cast<WORD>(armament - 1)) != 1) continue;
+            if (armament == 0 || getWDtype(static_cast<WORD>(armament - 1)) != kArmamentGun) continue;
             BYTE head = compWDgunHead(static_cast<WORD>(armament - 1));
-            if (head == 0) head = getUDselBase() != 0 ? 1 : 0;
+            if (head == 0) head = isBaseBattle() ? 1 : 0;
             setTDkGunHead(country, troop, slot, head);
         }
     }
@@ -511,7 +499,7 @@ int enterTacTroop(WORD country, WORD troop, const WORD* point, WORD heading, int
     if (setTTTtroop(country, troop) == 0) return 0;
     if (gDefendersPlaced == 1) {
         const BYTE kind = unitKindOf(country, troop);
-        gAttackerKinds |= (kind & kAirKindBit) != 0 ? 4 : (kind == kDivisionKind ? 2 : 1);
+        gAttackerKinds |= (kind & kAircraftKindBit) != 0 ? 4 : (kind == kDivisionKind ? 2 : 1);
     }
     initTDtactics(country, troop);
     setTDposition(country, troop, at);
@@ -526,7 +514,7 @@ int enterTacTroop(WORD country, WORD troop, const WORD* point, WORD heading, int
     } else {
         bresetTDstatus2(country, troop, 0x0C);
     }
-    const WORD none[2] = {kNoPoint, kNoPoint};
+    const WORD none[2] = {kNoTargetPoint, kNoTargetPoint};
     for (WORD slot = 0; slot < 4; ++slot) {
         setTDtarget(country, troop, none, slot);
         setTDwMove(country, troop, slot, 0);

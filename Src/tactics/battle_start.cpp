@@ -47,9 +47,8 @@ void startTacticalBattle(WORD map, WORD weather, WORD night) {
 
 std::uint32_t getTacMusicTrack() {
     if (checkUDfGlobal(92)) return 9;
-    const BYTE selected = getUDselBase(); // base + 1, 0 at sea
-    if (selected == 0) return 8;
-    const WORD base = static_cast<WORD>(selected - 1);
+    if (!isBaseBattle()) return 8;
+    const WORD base = getBattleBase();
     // A scenario of fewer countries has no capital to ask for the others (asking would report them).
     for (WORD country : {0, 1, 2, 4, 3})
         if (country < getSDnumCountry() && getCDnoCapital(country) == base) return 9;
@@ -58,15 +57,9 @@ std::uint32_t getTacMusicTrack() {
 
 namespace {
 
-constexpr int kCellPixels = 32;
-// The client area round the view: the vertical scroll bar beside it, the command bar and the
-// horizontal scroll bar above and below it.
-constexpr int kViewExtraWidth = 16;
-constexpr int kViewExtraHeight = 44;
 constexpr UINT kSectionWindow = 1332;
 constexpr UINT kKeyViewColumns = 1351;
 constexpr UINT kKeyViewRows = 1352;
-constexpr WORD kFlagLargeScale = 203;
 
 std::string resString(UINT id) {
     return loadResString(id);
@@ -76,7 +69,7 @@ std::string resString(UINT id) {
 // damaged or foreign ini file must not give a view past the map or a window no one can reach.
 int keptCells(UINT key, int fallback, int frame, int desktop) {
     const int cells = readIniInt(resString(kSectionWindow).c_str(), resString(key).c_str(), fallback);
-    const bool sound = cells >= 1 && cells <= kTacMapSide && cells * kCellPixels + frame <= desktop;
+    const bool sound = cells >= 1 && cells <= kTacMapSide && cells * kTacCellPixels + frame <= desktop;
     return sound ? cells : fallback;
 }
 
@@ -89,8 +82,8 @@ void loadTacWindowSize() {
     GetWindowRect(main, &outer);
     GetWindowRect(GetDesktopWindow(), &desktop);
     // The default fills the present client area, held to the map's cells.
-    const int defaultColumns = std::clamp<int>(client.right / kCellPixels - 1, 1, kTacMapSide);
-    const int defaultRows = std::clamp<int>(client.bottom / kCellPixels - 2, 1, kTacMapSide);
+    const int defaultColumns = std::clamp<int>(client.right / kTacCellPixels - 1, 1, kTacMapSide);
+    const int defaultRows = std::clamp<int>(client.bottom / kTacCellPixels - 2, 1, kTacMapSide);
     const int frameWidth = (outer.right - outer.left) - client.right + kViewExtraWidth;
     const int frameHeight = (outer.bottom - outer.top) - client.bottom + kViewExtraHeight;
     const int columns = keptCells(kKeyViewColumns, defaultColumns, frameWidth,
@@ -99,7 +92,8 @@ void loadTacWindowSize() {
         keptCells(kKeyViewRows, defaultRows, frameHeight, static_cast<int>(desktop.bottom - desktop.top));
     const BYTE size[2] = {static_cast<BYTE>(columns), static_cast<BYTE>(rows)};
     setViewMapSize(size);
-    resizeClientArea(main, columns * kCellPixels + kViewExtraWidth, rows * kCellPixels + kViewExtraHeight);
+    resizeClientArea(main, columns * kTacCellPixels + kViewExtraWidth,
+                     rows * kTacCellPixels + kViewExtraHeight);
     createMapScrollBars();
     setTacticalScrollRange();
     setTacticalScrollPos();

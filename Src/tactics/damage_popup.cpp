@@ -20,6 +20,7 @@
 #include "shell/fatal_error.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/window_registry.h"
 #include "strategy/label_text.h"
 #include "strategy/map_geometry.h"
@@ -27,10 +28,9 @@
 #include "tactics/attack_resolution.h"
 
 DamageReport gDamageReport;
+const StateReset kStateReset(ResetStage::Values, [] { gDamageReport = {}; });
 
 namespace {
-
-constexpr BYTE kKindDivision = 1;
 
 constexpr std::size_t kNameBytes = 20;
 // Weapon slots holding armament number + 1 from 1 to 124 hold a gun, which the line names.
@@ -56,13 +56,6 @@ constexpr std::array<std::string_view, kPartFirstSlot + 7> kHitPartNames = {
     "兵装２被弾", "兵装３被弾", "兵装４被弾", "兵装５被弾", "兵装６被弾", "兵装７被弾",
 };
 
-// The kinds whose 0x10 damage is to the flight deck rather than the catapult.
-constexpr std::array<BYTE, 6> kFlightDeckKinds = {0x81, 0x82, 0x83, 0x84, 0x8B, 0x8F};
-
-WORD battleBase() {
-    return static_cast<WORD>(getUDselBase() - 1);
-}
-
 bool isBuilding(const DamageReport& r) {
     return r.country == kBaseParticipant;
 }
@@ -80,7 +73,7 @@ std::string fixedName(const BYTE* name) {
 
 std::string buildingName(WORD b) {
     char name[32] = {};
-    getBdDsName(battleBase(), b, name);
+    getBdDsName(getBattleBase(), b, name);
     return name;
 }
 
@@ -102,9 +95,7 @@ std::string statusText(WORD status, BYTE kind) {
     case 0x20:
         return sj("機関損傷");
     case 0x10:
-        for (BYTE k : kFlightDeckKinds)
-            if (k == kind) return sj("飛行甲板損傷");
-        return sj("射出機損傷");
+        return isFlightDeckKind(kind) ? sj("飛行甲板損傷") : sj("射出機損傷");
     case kMagazineStarboard:
         return sj("弾薬庫被弾右舷大破");
     case kMagazinePort:
@@ -144,8 +135,8 @@ std::string lossText(unsigned before, unsigned now, BYTE kind, const char* none)
 void addLine(std::vector<DamagePopupText>& out, const DamageReport& r, BYTE kind) {
     if (isBuilding(r)) {
         char text[16];
-        std::snprintf(text, sizeof text, "%4u/%4u", getBdDendurance(battleBase(), r.troop),
-                      getBdDmaxEndu(battleBase(), r.troop));
+        std::snprintf(text, sizeof text, "%4u/%4u", getBdDendurance(getBattleBase(), r.troop),
+                      getBdDmaxEndu(getBattleBase(), r.troop));
         out.push_back({kEnduranceX, kLineY, text, kDialogText});
     } else if (isSurfaceKind(kind)) {
         out.push_back({kPartX, kLineY, partLabel(r), kDialogText});
@@ -157,7 +148,7 @@ void addLine(std::vector<DamagePopupText>& out, const DamageReport& r, BYTE kind
         out.push_back({kPartX, kLineY, sj("被弾"), kDialogText});
         out.push_back({kLossX, kLineY, lossText(r.before, getTDnum(r.country, r.troop), kind, "損害微小"),
                        kDialogText});
-    } else if (kind == kKindDivision) {
+    } else if (kind == kDivisionKind) {
         out.push_back({kPartX, kLineY, sj("被弾"), kDialogText});
         out.push_back({kLossX, kLineY,
                        lossText(r.before, getTDendurance(r.country, r.troop, 0), kind, "損害なし"),
@@ -225,7 +216,7 @@ void drawDamagePopup() {
     drawBevelFrame(7, 7, w - 8, kDamagePopupHeight - 8, kPanelDark, kPanelLight);
     fillBox(8, 8, w - 16, kDamagePopupHeight - 16, kNavy);
     // An unowned base has no flag to show.
-    const WORD flag = isBuilding(r) ? getBDnoCountry(battleBase()) : r.country;
+    const WORD flag = isBuilding(r) ? getBDnoCountry(getBattleBase()) : r.country;
     if (flag != kNoOwner) drowFlag(8, 14, flag);
     fillBox(8, kBandY, w - 16, 16, kBandRed);
     for (const DamagePopupText& t : damagePopupTexts(r))

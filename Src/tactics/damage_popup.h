@@ -4,7 +4,7 @@
 // shown only while the report setting asks for all reports.
 //
 // A participant is (country, troop); country 10 is a building of the battle base
-// (getUDselBase - 1) with the building number in the troop field.
+// (getBattleBase) with the building number in the troop field.
 #pragma once
 
 #include <string>

@@ -32,6 +32,7 @@
 #include "shell/fatal_error.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
@@ -45,18 +46,12 @@ std::array<DWORD, 10> gBattleNoticeCountries{};
 
 namespace {
 
-constexpr BYTE kKindDivision = 1;
-constexpr BYTE kKindSubmarine = 0x20;
-constexpr BYTE kKindAir = 0x40;
-constexpr BYTE kRelationWar = 3;
-constexpr WORD kBuildingCountry = 10;
 constexpr std::size_t kMaxCandidates = 2040;
 constexpr int kRounds = 10;
 constexpr int kFirstDivisionOnlyRound = 3;
 constexpr int kBatteryShots = 3;
 constexpr DWORD kAirborneBonus = 65536;
 constexpr WORD kFlagCapitalTargeted = 260;
-constexpr WORD kFlagShipTest = 200;
 constexpr std::size_t kSinkingNameBytes = 20;
 
 constexpr UINT_PTR kNoticeTimer = 2;
@@ -77,8 +72,7 @@ struct OrderEntry {
 
 // The battle's base, or kMaxBases at sea.
 WORD battleBase() {
-    const BYTE selected = getUDselBase();
-    return selected == 0 ? kMaxBases : static_cast<WORD>(selected - 1);
+    return !isBaseBattle() ? kMaxBases : getBattleBase();
 }
 
 bool atWar(WORD a, WORD b) {
@@ -105,6 +99,12 @@ bool takesPart(WORD country, WORD troop) {
 // runs.
 std::array<std::vector<WORD>, kTroopCountryCount> gCombatTroops;
 bool gCombatTroopsKnown = false;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gAutoBattleMode = 0;
+    gBattleNoticeCountries = {};
+    gCombatTroops = {};
+    gCombatTroopsKnown = false;
+});
 
 struct CombatTroopsScope {
     CombatTroopsScope() {
@@ -194,8 +194,8 @@ std::vector<OrderEntry> buildOrderList(int mode) {
             const BYTE kind = unitKind(c, t);
             const bool carried = checkTDfCarry(c, t) != 0;
             entry.value = compTDmaxSpeed(c, t);
-            if ((kind & kKindAir) != 0 && !carried) entry.value += kAirborneBonus;
-            entry.division = kind == kKindDivision;
+            if ((kind & kAircraftKindBit) != 0 && !carried) entry.value += kAirborneBonus;
+            entry.division = kind == kDivisionKind;
             if (entry.division && carried && base != kMaxBases && hostileBase(base, c) &&
                 (mode == 1 || c != 0)) {
                 orderTDtoTarget(c, t, base, night);
@@ -221,8 +221,8 @@ void addTroopCandidates(WORD country, WORD troop, bool atSea, std::vector<Candid
             if (out.size() >= kMaxCandidates) return false;
             if (!takesPart(c, t)) return true;
             const BYTE kind = unitKind(c, t);
-            if (atSea && kind == kKindDivision) return true;
-            if ((kind & kKindSubmarine) != 0 && getRandomRange(0, 19) != 0) return true;
+            if (atSea && kind == kDivisionKind) return true;
+            if ((kind & kSubmarineKindBit) != 0 && getRandomRange(0, 19) != 0) return true;
             std::uint32_t score = 0;
             const int slot = chooseDelegatedWeapon(country, troop, c, t, &score);
             if (slot < 0) return true;
@@ -535,7 +535,7 @@ int chooseBaseGunTarget(WORD base, WORD building, WORD* targetCountry, WORD* tar
         forEachScanTroop(c, [&](WORD t) {
             if (seen >= kMaxCandidates) return false;
             if (!takesPart(c, t) || (getTDsAttack(c, t) & 0x08) != 0) return true;
-            if (((unitKind(c, t) & kKindAir) != 0) != againstAir) return true;
+            if (((unitKind(c, t) & kAircraftKindBit) != 0) != againstAir) return true;
             ++seen;
             const std::uint32_t score = getBaseGunRecordAuto(base, c, t);
             if (score > best) {

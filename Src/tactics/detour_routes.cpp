@@ -11,10 +11,12 @@
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 std::array<BYTE, kRouteTableSize> gRouteTable{};
+const StateReset kStateReset(ResetStage::Values, [] { clearRouteTable(); });
 
 constexpr BYTE kLastCell = 63;
 
@@ -27,8 +29,6 @@ bool soundEntry(const BYTE* e) {
     }
     return true;
 }
-
-constexpr BYTE kCellUnits = 8;
 
 // The first entry of (country, troop), or null.
 BYTE* findEntry(WORD country, WORD troop) {
@@ -47,8 +47,6 @@ constexpr std::uint32_t kSearchCells = std::uint32_t{kTacMapSide} * kTacMapSide;
 // Neighbours in the order they are tried: up, right, down, left.
 constexpr int kStepX[4] = {0, 1, 0, -1};
 constexpr int kStepY[4] = {-1, 0, 1, 0};
-// Head for the attack target unit instead of a point.
-constexpr WORD kFollowAttackTarget = 0xF0BF;
 constexpr BYTE kAttackStatePointHeld = 0x01;
 
 // The point the troop is bound for: its target point, or the position of the unit it follows
@@ -72,8 +70,8 @@ bool routeTarget(WORD country, WORD troop, WORD* out) {
 
 // The cell of a point in map units; false off the map.
 bool cellOf(const WORD* point, int& x, int& y) {
-    x = point[0] / kCellUnits;
-    y = point[1] / kCellUnits;
+    x = point[0] / kUnitsPerCell;
+    y = point[1] / kUnitsPerCell;
     return x <= kLastCell && y <= kLastCell;
 }
 
@@ -184,8 +182,8 @@ int getRouteEntry(WORD country, WORD troop, WORD* out) {
     const BYTE* e = findEntry(country, troop);
     if (e == nullptr) return 0;
     if (out) {
-        out[0] = static_cast<WORD>(e[3] * kCellUnits + kCellUnits / 2);
-        out[1] = static_cast<WORD>(e[4] * kCellUnits + kCellUnits / 2);
+        out[0] = static_cast<WORD>(e[3] * kUnitsPerCell + kUnitsPerCell / 2);
+        out[1] = static_cast<WORD>(e[4] * kUnitsPerCell + kUnitsPerCell / 2);
     }
     return 1;
 }

@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include "data/runtime_state.h"
+#include "data/tactical_map.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/unit_types.h"
 #include "shell/drawing.h"
+#include "shell/state_resets.h"
 
 WORD gRangeSurface = 0;
 WORD gRangeGround = 0;
 WORD gRangeAir = 0;
+const StateReset kStateReset(ResetStage::Values, [] { resetRangeCircles(); });
 
 namespace {
 
@@ -19,9 +22,6 @@ constexpr WORD kClassSurface = 0;
 constexpr WORD kClassGround = 1;
 constexpr WORD kClassAirLow = 3;
 constexpr WORD kClassAirHigh = 5;
-
-constexpr WORD kUnitsPerCell = 8;
-constexpr BYTE kDivisionKind = 1;
 
 // Pixels a map unit at the view size index: the large view (0) shows twice the small one's.
 int pixelsPerUnit(WORD scale) {

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr WORD kTorpedoType = 3;
-constexpr WORD kUnitsPerCell = 8;
 // The torpedo strikes a surface ship from ahead, astern or abeam, never at an angle.
 constexpr WORD kAmbushSides[4] = {0, 4, 6, 2};
 constexpr int kAmbushPowerPercent = 150;
@@ -51,7 +49,7 @@ int rollTacHit(WORD country, WORD troop) {
     WORD defence = 0;
     if (isSurfaceKind(getUDtype(getTDnoUnit(country, troop)))) {
         const WORD side = kAmbushSides[getRandomRange(0, 3)];
-        part = chooseHitPart(country, troop, side, kTorpedoType, 0);
+        part = chooseHitPart(country, troop, side, kArmamentTorpedo, 0);
         defence = getTDdeffence(country, troop, part, 1);
     } else {
         // A submarine is struck on its hull, its defence read as against a surface hit.
@@ -69,7 +67,7 @@ int rollTacHit(WORD country, WORD troop) {
     if (scrolled) scrollViewToPoint({at[0] / kUnitsPerCell, at[1] / kUnitsPerCell}, 1);
     std::int32_t x = 0, y = 0;
     mapToViewPos(at, &x, &y);
-    drawExplosion(x, y, kTorpedoType);
+    drawExplosion(x, y, kArmamentTorpedo);
 
     bool lost = applyTroopDamage(country, troop, part, damage) == 0;
     if (lost) setMCredrowAround(at[0], at[1]);
@@ -77,7 +75,7 @@ int rollTacHit(WORD country, WORD troop) {
                        country, troop, hits, part, 0);
     if (!lost) {
         WORD status = 0;
-        if (rollSecondaryDamage(country, troop, part, kTorpedoType, &status) == 0) {
+        if (rollSecondaryDamage(country, troop, part, kArmamentTorpedo, &status) == 0) {
             lost = true;
             setMCredrowAround(at[0], at[1]);
         } else {

@@ -9,26 +9,23 @@
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_air_orders.h"
 #include "tactics/tactical_ground_orders.h"
+#include "tactics/unit_operations.h"
 
 namespace {
 
-constexpr BYTE kWar = 3;
-constexpr BYTE kAlliance = 0;
-constexpr WORD kBaseBattleFlag = 100;
 constexpr WORD kBuildingThreat = 300;
 constexpr BYTE kUnseenAttackBit = 0x08;
-constexpr WORD kMapUnits = 512;
-constexpr BYTE kDivisionKind = 1;
-constexpr BYTE kLandingOrder = 2;
 constexpr BYTE kNoCtsValue = 0;
 
 std::vector<TacAIUnit> gTacAIUnits;
@@ -41,6 +38,11 @@ struct RunRelations {
     std::array<BYTE, kMaxCountries> toward{};
 };
 RunRelations gRelations;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gTacAIUnits.clear();
+    gTacAITargets.clear();
+    gRelations = {};
+});
 
 // What a run counts besides its lists.
 struct Picture {
@@ -70,14 +72,14 @@ BYTE kindOf(WORD country, WORD troop) {
 }
 
 bool atWar(WORD country) {
-    return country < kMaxCountries && gRelations.toward[country] == kWar;
+    return country < kMaxCountries && gRelations.toward[country] == kRelationWar;
 }
 
 void readRelations(WORD country) {
     gRelations.set = true;
     gRelations.country = country;
     const WORD countries = std::min<WORD>(getSDnumCountry(), kMaxCountries);
-    gRelations.toward.fill(kAlliance);
+    gRelations.toward.fill(kRelationAlliance);
     for (WORD other = 0; other < countries; ++other)
         gRelations.toward[other] = getCDdiplo(country, other);
 }
@@ -92,7 +94,7 @@ void endRun() {
 // Step 2 of a major country's run: its troops with their classes.
 void classifyOwnTroops(WORD country, Picture& picture) {
     const int base = tacBattleBase();
-    const bool baseBattle = checkUDfGlobal(kBaseBattleFlag) != 0;
+    const bool baseBattle = checkUDfGlobal(kFlagBaseBattle) != 0;
     for (WORD i = 0; i < getTTTtroopCount(); ++i) {
         WORD c = 0;
         WORD t = 0;
@@ -110,7 +112,7 @@ void classifyOwnTroops(WORD country, Picture& picture) {
         } else {
             cls = tacAIClassOfKind(kind);
         }
-        if (cls == kTacClassTransport && getTDfOperation(c, t) == kLandingOrder) cls = kTacClassIdle;
+        if (cls == kTacClassTransport && getTDfOperation(c, t) == kOpLanding) cls = kTacClassIdle;
         if (gTacAIUnits.size() >= kTacAIUnitLimit) break;
         gTacAIUnits.push_back({cls, t});
         ++picture.classCounts[cls];
@@ -124,7 +126,7 @@ void takeThreatPicture(WORD country, Picture& picture) {
     if (base >= 0) {
         const WORD owner = getBDnoCountry(static_cast<WORD>(base));
         picture.baseFriendly = owner == country || (owner < kMaxCountries && owner != kNoOwner &&
-                                                    gRelations.toward[owner] == kAlliance);
+                                                    gRelations.toward[owner] == kRelationAlliance);
     }
 
     for (WORD i = 0; i < getTTTtroopCount(); ++i) {
@@ -134,7 +136,7 @@ void takeThreatPicture(WORD country, Picture& picture) {
         if (c >= kMaxCountries || checkTDexistence(c, t) == 0 || kindOf(c, t) != kDivisionKind) continue;
         if (c == 0)
             ++picture.playerGround;
-        else if (c == country || gRelations.toward[c] == kAlliance)
+        else if (c == country || gRelations.toward[c] == kRelationAlliance)
             ++picture.ownGround;
     }
 
@@ -158,8 +160,8 @@ void takeThreatPicture(WORD country, Picture& picture) {
         ++picture.present;
         WORD at[2] = {0, 0};
         getTDposition(c, t, at);
-        if (checkTDfCarry(c, t) != 0 || (getTDsAttack(c, t) & kUnseenAttackBit) != 0 || at[0] >= kMapUnits ||
-            at[1] >= kMapUnits)
+        if (checkTDfCarry(c, t) != 0 || (getTDsAttack(c, t) & kUnseenAttackBit) != 0 ||
+            at[0] >= kTacMapUnits || at[1] >= kTacMapUnits)
             continue;
         ++picture.inSight;
         const BYTE kind = kindOf(c, t);
@@ -252,21 +254,20 @@ BYTE tacAIClassOfKind(BYTE kind) {
 }
 
 BYTE tacAIRelation(WORD country, WORD other) {
-    if (other >= kMaxCountries) return kAlliance;
+    if (other >= kMaxCountries) return kRelationAlliance;
     if (gRelations.set && gRelations.country == country) return gRelations.toward[other];
     return getCDdiplo(country, other);
 }
 
 int tacBattleBase() {
-    const BYTE selected = getUDselBase();
-    return selected == 0 ? -1 : selected - 1;
+    return isBaseBattle() ? getBattleBase() : -1;
 }
 
 bool tacBaseIsHostile(WORD country) {
     const int base = tacBattleBase();
     if (base < 0) return false;
     const WORD owner = getBDnoCountry(static_cast<WORD>(base));
-    return owner == kNoOwner || (owner < kMaxCountries && tacAIRelation(country, owner) == kWar);
+    return owner == kNoOwner || (owner < kMaxCountries && tacAIRelation(country, owner) == kRelationWar);
 }
 
 void runTacAI(WORD country) {

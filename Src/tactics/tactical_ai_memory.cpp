@@ -4,17 +4,17 @@
 #include <array>
 
 #include "data/data_module.h"
+#include "data/tactical_map.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 
 namespace {
 
 std::array<BYTE, kTacSectorCount> gTacSectorMap{};
+const StateReset kStateReset(ResetStage::Values, [] { clearTacAIMemory(); });
 
 constexpr WORD kSectorSide = 64;
 constexpr WORD kSectorsPerRow = 8;
-constexpr WORD kMapUnits = 512;
-constexpr WORD kEdgeLow = 4;
-constexpr WORD kEdgeHigh = 508;
 
 // The free-space check has always reserved a third copy; kept so that the check asks for no less.
 constexpr std::uint32_t kReservedSize = 3 * kTacSectorCount;
@@ -51,8 +51,8 @@ WORD sectorOfTacPoint(const WORD* point) {
 }
 
 void addSectorThreat(const WORD* point, WORD value) {
-    if (point == nullptr || !checkRange(point[0], kMapUnits, "マップＸ座標", "addSectorThreat") ||
-        !checkRange(point[1], kMapUnits, "マップＹ座標", "addSectorThreat"))
+    if (point == nullptr || !checkRange(point[0], kTacMapUnits, "マップＸ座標", "addSectorThreat") ||
+        !checkRange(point[1], kTacMapUnits, "マップＹ座標", "addSectorThreat"))
         return;
     BYTE& weight = gTacSectorMap[sectorOfTacPoint(point)];
     const unsigned added = std::max(1u, unsigned{value} / 10u);
@@ -81,7 +81,7 @@ int clampTacPosition(WORD* point) {
     if (point == nullptr) return 0;
     int moved = 0;
     for (int axis = 0; axis < 2; ++axis) {
-        const WORD v = std::clamp(point[axis], kEdgeLow, kEdgeHigh);
+        const WORD v = std::clamp(point[axis], kTacEdgeLow, kTacEdgeHigh);
         if (v != point[axis]) moved = 1;
         point[axis] = v;
     }

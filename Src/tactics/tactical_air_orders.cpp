@@ -23,9 +23,7 @@ namespace {
 constexpr WORD kAirfieldBuilding = 1;
 constexpr WORD kPortBuilding = 2;
 constexpr WORD kNoCorpsOfBerth = 96;
-constexpr BYTE kNewOrderBit = 0x40;
 constexpr WORD kOwnPositionMark = 0xF0BF;
-constexpr WORD kBuildingCountry = 11;
 constexpr WORD kSpecialStrikeFlag = 238;
 constexpr WORD kSpecialTargetTakenFlag = 260;
 constexpr int kEscortRange = 80;
@@ -58,10 +56,9 @@ void setRandomTarget(WORD country, WORD troop, WORD sector, WORD slot) {
 
 // The centre of a building cell of the battle's base.
 POINT buildingCentre(WORD building) {
-    const BYTE selBase = getUDselBase();
-    if (selBase == 0) return {0, 0};
+    if (!isBaseBattle()) return {0, 0};
     BYTE cell[2] = {0, 0};
-    getBdDposition(static_cast<WORD>(selBase - 1), building, cell);
+    getBdDposition(getBattleBase(), building, cell);
     return {cell[0] * 8 + 4, cell[1] * 8 + 4};
 }
 
@@ -100,7 +97,7 @@ struct StrikeTarget {
 
 void setAttackTarget(WORD country, WORD troop, const StrikeTarget& target) {
     if (target.building) {
-        setTDtCountry(country, troop, kBuildingCountry);
+        setTDtCountry(country, troop, kBuildingTarget);
         setTDtTroop(country, troop, static_cast<WORD>(target.index + 1));
     } else {
         setTDtCountry(country, troop, static_cast<WORD>(target.country + 1));
@@ -130,9 +127,9 @@ void strikeTarget(WORD country, WORD troop, Arrival arrival, const std::vector<W
         target = {false, targets[static_cast<std::size_t>(pick)].country,
                   targets[static_cast<std::size_t>(pick)].troop};
     else
-        target = {true, kBuildingCountry, buildings[static_cast<std::size_t>(pick - n)]};
+        target = {true, kBuildingTarget, buildings[static_cast<std::size_t>(pick - n)]};
     if (special && b != 0 && getTDnoUnit(country, troop) == getB30TypeRef())
-        target = {true, kBuildingCountry, buildings[static_cast<std::size_t>(getRandomRange(0, b - 1))]};
+        target = {true, kBuildingTarget, buildings[static_cast<std::size_t>(getRandomRange(0, b - 1))]};
 
     if (country != 0) {
         const int targetClass = target.building                                         ? 0
@@ -145,7 +142,7 @@ void strikeTarget(WORD country, WORD troop, Arrival arrival, const std::vector<W
                 // It still flies toward the target's sector, without an attack target.
                 setAttackTarget(country, troop, target);
                 setRandomTarget(country, troop, targetSector(country, troop), 0);
-                bsetTDstatus(country, troop, kNewOrderBit);
+                bsetTDstatus(country, troop, kStatusNewOrder);
                 setTDtCountry(country, troop, 0);
                 setTDtTroop(country, troop, 0);
             }
@@ -153,7 +150,7 @@ void strikeTarget(WORD country, WORD troop, Arrival arrival, const std::vector<W
         }
     }
     setAttackTarget(country, troop, target);
-    bsetTDstatus(country, troop, kNewOrderBit);
+    bsetTDstatus(country, troop, kStatusNewOrder);
     const WORD w = getRandomRange(0, 5) == 0 ? 1 : 0;
     const WORD own[2] = {kOwnPositionMark, kOwnPositionMark};
     setTDtarget(country, troop, own, w);
@@ -172,9 +169,8 @@ POINT positionOf(WORD country, WORD troop) {
 } // namespace
 
 int autoEmbarkAirUnits(WORD country, WORD troop) {
-    const BYTE selBase = getUDselBase();
-    if (selBase != 0) {
-        const WORD base = static_cast<WORD>(selBase - 1);
+    if (isBaseBattle()) {
+        const WORD base = getBattleBase();
         if (getBDnoCountry(base) == country) {
             const WORD building =
                 getUDairKind(getTDnoUnit(country, troop)) == 1 ? kPortBuilding : kAirfieldBuilding;
@@ -269,7 +265,7 @@ void launchTacScouts(WORD country, const std::array<BYTE, kTacAIClassCount>& cla
         clrTDtarget(country, unit.troop);
         setRandomTarget(country, unit.troop, bands[next], 0);
         next = (next + 1) % bands.size();
-        bsetTDstatus(country, unit.troop, kNewOrderBit);
+        bsetTDstatus(country, unit.troop, kStatusNewOrder);
         ++launched;
     }
 }
@@ -279,9 +275,8 @@ void orderTacStrikes(WORD country) {
     const bool special =
         checkUDfGlobal(kSpecialStrikeFlag) != 0 && checkUDfGlobal(kSpecialTargetTakenFlag) == 0;
     std::vector<WORD> buildings;
-    const BYTE selBase = getUDselBase();
-    if (selBase != 0 && tacBaseIsHostile(country)) {
-        const WORD base = static_cast<WORD>(selBase - 1);
+    if (isBaseBattle() && tacBaseIsHostile(country)) {
+        const WORD base = getBattleBase();
         for (WORD b = 0; b < kBuildingsPerBase; ++b) {
             if (checkBdDenter(base, b) == 0 || checkBdDbreak(base, b) != 0) continue;
             const BYTE kind = getBdDkind(base, b);
@@ -335,7 +330,7 @@ void assignTacEscort(WORD country, WORD escorted) {
     clrTDtarget(country, chosen);
     setTDmCountry(country, chosen, static_cast<WORD>(country + 1));
     setTDmTroop(country, chosen, static_cast<WORD>(escorted + 1));
-    bsetTDstatus(country, chosen, kNewOrderBit);
+    bsetTDstatus(country, chosen, kStatusNewOrder);
 }
 
 void launchTacPatrols(WORD country) {
@@ -347,7 +342,7 @@ void launchTacPatrols(WORD country) {
         clrTDtarget(country, t);
         const WORD reference = getTDnoCarrier(country, t);
         if ((reference & kCarrierBuildingBit) != 0) {
-            setTDmCountry(country, t, kBuildingCountry);
+            setTDmCountry(country, t, kBuildingTarget);
             setTDmTroop(country, t, static_cast<WORD>(reference & ~kCarrierBuildingBit));
         } else {
             setTDmCountry(country, t, static_cast<WORD>(country + 1));
@@ -393,7 +388,7 @@ void orderIdleAirPatrols(WORD country) {
         getTDtarget(country, t, slot0, 0);
         if (hasPoint(slot0) || checkTDtEnter(country, t) != 0 || checkTDmEnter(country, t) != 0) continue;
         setRandomTarget(country, t, static_cast<WORD>(getRandomRange(0, kTacSectorCount - 1)), 0);
-        bsetTDstatus(country, t, kNewOrderBit);
+        bsetTDstatus(country, t, kStatusNewOrder);
     }
 }
 
@@ -405,7 +400,7 @@ void musterTacStrikers(WORD country) {
         placeTacTroop(country, t, getTDfDirection(country, t));
         applyTDoperation(country, t, kOpAutoBombing);
         clrTDtarget(country, t);
-        bsetTDstatus(country, t, kNewOrderBit);
+        bsetTDstatus(country, t, kStatusNewOrder);
         for (WORD slot = 0; slot < 3; ++slot)
             setRandomTarget(country, t, static_cast<WORD>(kCentreSector + getRandomRange(0, 1)), slot);
         if (country != 0) chooseStrikeWeapon(country, t, 2);

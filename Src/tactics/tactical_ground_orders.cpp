@@ -13,6 +13,7 @@
 #include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/map_point.h"
 #include "data/runtime_state.h"
 #include "data/tactical_map.h"
 #include "data/tactical_troop_table.h"
@@ -25,7 +26,9 @@
 #include "data/troop_status.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
+#include "data/weather_grid.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_ai_memory.h"
 #include "tactics/tactical_movement.h"
@@ -33,25 +36,23 @@
 
 namespace {
 
-constexpr int kSide = 64;
-constexpr std::size_t kCells = kSide * kSide;
-constexpr WORD kHeadquartersKind = 0;
-constexpr BYTE kShipClass = 0x80;
-constexpr BYTE kSubmarineClass = 0x20;
-constexpr BYTE kDivisionClass = 0x01;
+constexpr std::size_t kCells = kTacMapSide * kTacMapSide;
 // Up, right, down, left.
 constexpr std::array<std::array<int, 2>, 4> kSteps = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
 
 std::array<BYTE, 2> gLandingCell = {kLandingUnsearched, kLandingUnsearched};
+const StateReset kStateReset(ResetStage::Values, [] {
+    gLandingCell = {kLandingUnsearched, kLandingUnsearched};
+});
 
 using CellSet = std::bitset<kCells>;
 
 std::size_t indexOf(int x, int y) {
-    return static_cast<std::size_t>(y * kSide + x);
+    return static_cast<std::size_t>(y * kTacMapSide + x);
 }
 
 bool onMap(int x, int y) {
-    return x >= 0 && y >= 0 && x < kSide && y < kSide;
+    return x >= 0 && y >= 0 && x < kTacMapSide && y < kTacMapSide;
 }
 
 bool admits(int x, int y, BYTE kind) {
@@ -68,8 +69,8 @@ template <typename Passes, typename Visit> void fillFrom(int x, int y, Passes pa
     stack[depth++] = static_cast<WORD>(indexOf(x, y));
     while (depth > 0) {
         const WORD cell = stack[--depth];
-        const int cx = cell % kSide;
-        const int cy = cell / kSide;
+        const int cx = cell % kTacMapSide;
+        const int cy = cell / kTacMapSide;
         visit(cx, cy);
         for (const auto& step : kSteps) {
             const int nx = cx + step[0];
@@ -85,12 +86,8 @@ bool seaAt(const CellSet& sea, int x, int y) {
     return onMap(x, y) && sea.test(indexOf(x, y));
 }
 
-constexpr BYTE kStorm = 5;
-constexpr BYTE kLandingOrder = 2;
 constexpr BYTE kFleetlessKind = 5;
 constexpr BYTE kBaseGuardKind = 6;
-constexpr WORD kFleetCount = 16;
-constexpr BYTE kNewOrderBit = 0x40;
 constexpr WORD kUnsetGroup = 0xFFFF;
 constexpr WORD kRetreatEndurance = 150;
 constexpr WORD kHoldFlag = 149;
@@ -104,10 +101,6 @@ bool hasPoint(const WORD* point) {
 bool terrainAdmits(const WORD* point, BYTE unitClass) {
     return checkMGmove(getMCcode(static_cast<WORD>(point[0] / 8), static_cast<WORD>(point[1] / 8)),
                        unitClass) != 0;
-}
-
-DWORD packPoint(WORD x, WORD y) {
-    return static_cast<DWORD>(x) | (static_cast<DWORD>(y) << 16);
 }
 
 // One at random among the run of equal weights at the order's position.
@@ -160,7 +153,7 @@ WORD sectorOfTroop(WORD country, WORD troop) {
 
 // The headquarters (kind-0 building) of the battle's base, or kBuildingsPerBase for none.
 WORD headquartersOf(int base) {
-    return base < 0 ? kBuildingsPerBase : searchBdDkind(static_cast<WORD>(base), kHeadquartersKind);
+    return base < 0 ? kBuildingsPerBase : searchBdDkind(static_cast<WORD>(base), kBuildingHeadquarters);
 }
 
 // Whether the ground attack assaults this turn; the wait mode turns into the assault once it
@@ -197,10 +190,9 @@ void resetTacLandingCell() {
 }
 
 void searchLandingPoint(int mode) {
-    const BYTE selBase = getUDselBase();
-    if (selBase == 0) return;
-    const WORD base = static_cast<WORD>(selBase - 1);
-    const WORD headquarters = searchBdDkind(base, kHeadquartersKind);
+    if (!isBaseBattle()) return;
+    const WORD base = getBattleBase();
+    const WORD headquarters = searchBdDkind(base, kBuildingHeadquarters);
     if (headquarters >= 8) return;
 
     int startX = -1, startY = -1;
@@ -216,7 +208,7 @@ void searchLandingPoint(int mode) {
     CellSet sea;
     fillFrom(
         startX, startY,
-        [](int x, int y) { return admits(x, y, kShipClass) && admits(x, y, kSubmarineClass); },
+        [](int x, int y) { return admits(x, y, kSurfaceKindBit) && admits(x, y, kSubmarineKindBit); },
         [&sea](int x, int y) { sea.set(indexOf(x, y)); });
 
     BYTE hq[2] = {0, 0};
@@ -225,7 +217,7 @@ void searchLandingPoint(int mode) {
     std::array<WORD, kCells> candidates{};
     std::size_t count = 0;
     fillFrom(
-        hq[0], hq[1], [](int x, int y) { return admits(x, y, kDivisionClass); },
+        hq[0], hq[1], [](int x, int y) { return admits(x, y, kDivisionKind); },
         [&](int x, int y) {
             if (checkMGlanding(getMCcode(static_cast<WORD>(x), static_cast<WORD>(y))) == 0) return;
             for (const auto& step : kSteps)
@@ -237,8 +229,8 @@ void searchLandingPoint(int mode) {
     if (count == 0) return;
 
     const WORD chosen = candidates[static_cast<std::size_t>(getRandomRange(0, static_cast<int>(count - 1)))];
-    const int cx = chosen % kSide;
-    const int cy = chosen / kSide;
+    const int cx = chosen % kTacMapSide;
+    const int cy = chosen / kTacMapSide;
     if (mode != 1) {
         setTacLandingCell(static_cast<BYTE>(cx), static_cast<BYTE>(cy));
         return;
@@ -270,7 +262,7 @@ TacThreatOrder buildTacThreatOrder() {
 void orderTacFleetMoves(WORD country) {
     const TacThreatOrder order = buildTacThreatOrder();
     const bool baseBattle = tacBattleBase() >= 0;
-    const bool storm = getUDweather() == kStorm;
+    const bool storm = getUDweather() == kStormWeather;
     for (WORD i = 0; i < getTTTcorpsCount(); ++i) {
         WORD c = 0;
         WORD corps = 0;
@@ -279,9 +271,9 @@ void orderTacFleetMoves(WORD country) {
         const BYTE kind = getCpDkind(c, corps);
         const BYTE fleet = getCpDnoFleet(c, corps);
         if (baseBattle && kind == kBaseGuardKind) continue;
-        const bool ordered = getCpDfOperation(c, corps) != kLandingOrder;
+        const bool ordered = getCpDfOperation(c, corps) != kOpLanding;
         int mode = -1;
-        if (fleet < kFleetCount) {
+        if (fleet < kFleetsPerCountry) {
             if (storm) continue;
             if (checkCpDindepend(c, corps) != 0) {
                 if (ordered) mode = 0;
@@ -302,7 +294,7 @@ void orderTacFleetMoves(WORD country) {
         randomPointInSector(sector, point);
         const BYTE flagshipKind = getUDtype(getTDnoUnit(c, getCpDnoFlagship(c, corps)));
         if (!terrainAdmits(point, flagshipKind)) continue;
-        const DWORD entry = packPoint(point[0], point[1]);
+        const DWORD entry = packMapPoint(point[0], point[1]);
         setCpDtarget(c, corps, 0, &entry);
         if (mode == 1) {
             setFDfMove(c, fleet, 1);
@@ -411,14 +403,14 @@ void orderTacGroundAttack(WORD country) {
         if (point[0] == kUnsetGroup) {
             randomPointInSector(chooseGroundSector(country, t, order), point);
             clampTacPosition(point);
-            if (!terrainAdmits(point, kDivisionClass)) {
+            if (!terrainAdmits(point, kDivisionKind)) {
                 randomPointInSector(hqSector, point);
                 clampTacPosition(point);
             }
             if (!assault) groupPoints[g] = {point[0], point[1]};
         }
         setTDtarget(country, t, point, 0);
-        bsetTDstatus(country, t, kNewOrderBit);
+        bsetTDstatus(country, t, kStatusNewOrder);
     }
 }
 
@@ -451,7 +443,7 @@ void orderTacGroundDefence(WORD country) {
         getTDtarget(country, t, slot0, 0);
         if (inCell(at) || inCell(slot0)) continue;
         setTDtarget(country, t, centre, 0);
-        bsetTDstatus(country, t, kNewOrderBit);
+        bsetTDstatus(country, t, kStatusNewOrder);
     }
 }
 
@@ -462,29 +454,29 @@ void orderTacLanding(WORD country) {
     if (gLandingCell[0] == kLandingUnsearched) return;
     const WORD cx = static_cast<WORD>(gLandingCell[0] * 8 + 4);
     const WORD cy = static_cast<WORD>(gLandingCell[1] * 8 + 4);
-    const bool storm = getUDweather() == kStorm;
+    const bool storm = getUDweather() == kStormWeather;
 
     for (const TacAIUnit& unit : viewTacAIUnits()) {
         const WORD t = unit.troop;
         if (unit.unitClass != kTacClassTransport || listTDcarried(country, t, nullptr, 0) == 0) continue;
         if (storm && !isSubmarineKind(getUDtype(getTDnoUnit(country, t)))) continue;
-        if (getTDfOperation(country, t) == kLandingOrder) continue;
+        if (getTDfOperation(country, t) == kOpLanding) continue;
         // Only a ship placed in a squadron moves as one: the field holds a base for a stationed
         // troop and 225 for none.
         const WORD corps = getTDnoCorps(country, t);
         if (corps >= kNoSquadron || getTDtype(country, t) > 1) continue;
-        if (getCpDnoFleet(country, corps) < kFleetCount && checkCpDindepend(country, corps) == 0)
+        if (getCpDnoFleet(country, corps) < kFleetsPerCountry && checkCpDindepend(country, corps) == 0)
             makeCpDindependent(country, corps);
-        const DWORD none = packPoint(kNoTargetPoint, kNoTargetPoint);
+        const DWORD none = packMapPoint(kNoTargetPoint, kNoTargetPoint);
         for (WORD slot = 0; slot < 4; ++slot)
             setCpDtarget(country, corps, slot, &none);
-        const DWORD landing = packPoint(cx, cy);
+        const DWORD landing = packMapPoint(cx, cy);
         setCpDtarget(country, corps, 0, &landing);
         WORD at[2] = {0, 0};
         getTDposition(country, t, at);
-        const DWORD here = packPoint(at[0], at[1]);
+        const DWORD here = packMapPoint(at[0], at[1]);
         setCpDtarget(country, corps, 1, &here);
-        setCpDfOperation(country, corps, kLandingOrder);
+        setCpDfOperation(country, corps, kOpLanding);
         applyCpDoperation(country, corps);
         setCpDfMove(country, corps, 1);
         procTacMove(country, corps, 0);

@@ -34,6 +34,7 @@
 #include "shell/notices.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/command_bar.h"
@@ -86,33 +87,19 @@ namespace {
 
 constexpr int kAirPasses = 6;
 constexpr int kChargeSlots = 7;
-constexpr BYTE kAirKind = 0x40;
-constexpr BYTE kDivisionKind = 1;
-constexpr WORD kFleetCount = 16;
 constexpr BYTE kViewModePick = 1;
-constexpr WORD kFlagShipTest = 200;
-constexpr WORD kFlagBrokenPromise = 201;
-constexpr WORD kFlagExercise = 202;
-constexpr WORD kFlagLargeScale = 203;
-constexpr int kBaseBuildings = 8;
 
-// The view's size limits in pixels and the client area round it (the vertical scroll bar beside it,
-// the command bar and the horizontal scroll bar above and below it).
-constexpr int kCellPixels = 32;
+// The view's size limits in pixels.
 constexpr int kMinViewWidth = 448;
 constexpr int kMinViewHeight = 224;
 constexpr int kMaxViewSide = 896;
-constexpr int kViewExtraWidth = 16;
-constexpr int kViewExtraHeight = 44;
-
-constexpr COLORREF kNoticeText = 0x02FFFFFF;
-constexpr COLORREF kNoticePanel = 0x02800000;
 
 BYTE gMinimizing = 0;
 BYTE gRestoring = 0;
 POINT gDragFrom{};
 BYTE gAttackOrigin[2] = {};
 WORD gKeptMarkScale = 2;
+const StateReset kStateReset(ResetStage::Values, [] { resetTacticalModeState(); });
 
 void postToMain(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     PostMessageA(mainWindow(), message, wParam, lParam);
@@ -179,8 +166,8 @@ template <typename Step> void stepTroopRow(Step step) {
 // The weather where the battle is fought: at its base, else at its stored point.
 BYTE battleWeather() {
     WORD at[2] = {};
-    if (const BYTE selected = getUDselBase(); selected != 0) {
-        getBDposition(static_cast<WORD>(selected - 1), at);
+    if (isBaseBattle()) {
+        getBDposition(getBattleBase(), at);
     } else {
         const DWORD battle = getUDbattlePos();
         at[0] = LOWORD(battle);
@@ -190,12 +177,12 @@ BYTE battleWeather() {
 }
 
 POINT firstViewCell() {
-    if (const BYTE selected = getUDselBase(); selected != 0) {
-        const WORD base = static_cast<WORD>(selected - 1);
+    if (isBaseBattle()) {
+        const WORD base = getBattleBase();
         if (getBDnoCountry(base) == 0) {
             BYTE cell[2] = {};
-            const WORD hq = searchBdDkind(base, 0);
-            if (hq < kBaseBuildings) getBdDposition(base, hq, cell);
+            const WORD hq = searchBdDkind(base, kBuildingHeadquarters);
+            if (hq < kBuildingsPerBase) getBdDposition(base, hq, cell);
             return {cell[0], cell[1]};
         }
     }
@@ -251,13 +238,12 @@ void endOrders() {
 }
 
 void showFacilities(HWND window) {
-    const BYTE selected = getUDselBase();
-    if (selected == 0) {
-        NoticeDesc desc{-1, -1, 0, sj("建物は存在しません"), kNoticeText, kNoticePanel, 1};
+    if (!isBaseBattle()) {
+        NoticeDesc desc{-1, -1, 0, sj("建物は存在しません"), kDialogText, kDialogPanel, 1};
         showNotice(window, &desc);
         return;
     }
-    showFacilityList(window, static_cast<WORD>(selected - 1));
+    showFacilityList(window, getBattleBase());
 }
 
 void surrender(HWND window) {
@@ -423,7 +409,7 @@ void onSize(HWND window) {
 }
 
 int holdViewSide(int pixels, int least) {
-    return std::clamp(pixels / kCellPixels * kCellPixels, least, kMaxViewSide);
+    return std::clamp(pixels / kTacCellPixels * kTacCellPixels, least, kMaxViewSide);
 }
 
 // The window snaps to whole cells of the view, and only while the player may act: a row running
@@ -445,7 +431,8 @@ void snapTacWindow(HWND window, WINDOWPOS* pos) {
     const int frameH = (outer.bottom - outer.top) - client.bottom;
     const int width = holdViewSide(pos->cx - frameW - kViewExtraWidth, kMinViewWidth);
     const int height = holdViewSide(pos->cy - frameH - kViewExtraHeight, kMinViewHeight);
-    const BYTE cells[2] = {static_cast<BYTE>(width / kCellPixels), static_cast<BYTE>(height / kCellPixels)};
+    const BYTE cells[2] = {static_cast<BYTE>(width / kTacCellPixels),
+                           static_cast<BYTE>(height / kTacCellPixels)};
     setViewMapSize(cells);
     const WORD clientSize[2] = {static_cast<WORD>(width + kViewExtraWidth),
                                 static_cast<WORD>(height + kViewExtraHeight)};
@@ -656,9 +643,9 @@ void endTacticalBattle(LPARAM kind) {
         repaintMain();
     }
     if (getBattleBaseCapture().changed == 1) {
-        if (const BYTE selected = getUDselBase(); selected != 0)
-            for (WORD b = 0; b < kBaseBuildings; ++b)
-                resetBdDrepair(static_cast<WORD>(selected - 1), b);
+        if (isBaseBattle())
+            for (WORD b = 0; b < kBuildingsPerBase; ++b)
+                resetBdDrepair(getBattleBase(), b);
     }
     saveTacWindowState();
     if (kind != 0) setUDmode(0);
@@ -758,7 +745,7 @@ int runTacFleetMovePhase(DWORD, DWORD) {
         getTTTcorps(i, &country, &corps);
         if (checkCpDenter(country, corps) != 1) continue;
         const WORD fleet = getCpDnoFleet(country, corps);
-        if (fleet >= kFleetCount || checkCpDindepend(country, corps) == 1)
+        if (fleet >= kFleetsPerCountry || checkCpDindepend(country, corps) == 1)
             procTacMove(country, corps, 0);
         else if (getFDnoFlagship(country, fleet) == corps)
             procTacMove(country, fleet, 1);
@@ -776,7 +763,7 @@ int runTacAirMovePhase(DWORD, DWORD) {
     if (gTacCursor < count) {
         WORD country = 0, troop = 0;
         getTTTtroop(gTacCursor, &country, &troop);
-        if (onMap(country, troop) && (unitKind(country, troop) & kAirKind) != 0) {
+        if (onMap(country, troop) && (unitKind(country, troop) & kAircraftKindBit) != 0) {
             stepTroopOrderFlags(country, troop);
             if (checkTDstatusTurn(country, troop) == 1)
                 turnTacTroop(country, troop);
@@ -811,7 +798,7 @@ void stepSurfaceTroop(WORD country, WORD troop) {
     if (kind == kDivisionKind && !carried) stepTroopOrderFlags(country, troop);
     if (!carried) paintTDsearchArea(country, troop);
     if (getTDfUpDown1(country, troop) != 0 && !carried) stepTDupDown(country, troop);
-    const bool moves = (kind & kAirKind) == 0 && getTDfuel(country, troop) != 0;
+    const bool moves = (kind & kAircraftKindBit) == 0 && getTDfuel(country, troop) != 0;
     if (checkTDsupply(country, troop) == 1)
         supplyTDunit(country, troop, 1);
     else if (checkTDchangePack(country, troop) == 1)
@@ -882,8 +869,7 @@ int runTacAttackPhase(DWORD, DWORD) {
 int runTacTurnEndPhase(DWORD, DWORD) {
     HWND main = mainWindow();
     if (checkUDfGlobal(kFlagBrokenPromise) == 1) declareWarOnBetrayal(main);
-    if (const BYTE selected = getUDselBase(); selected != 0)
-        runBaseDefenceFire(static_cast<WORD>(selected - 1));
+    if (isBaseBattle()) runBaseDefenceFire(getBattleBase());
 
     // An attack may have moved the view to show itself: the view goes back to where the turn's
     // attacks found it.

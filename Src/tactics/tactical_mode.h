@@ -22,6 +22,12 @@ inline constexpr UINT kMsgTacRepaint = WM_USER + 55;
 inline constexpr UINT_PTR kTacPhaseTimerId = 5;
 inline constexpr int kTacPhaseRows = 10;
 
+// The battle view: pixels of a cell at the large scale, and the client area round the view (the
+// vertical scroll bar beside it, the command bar and the horizontal scroll bar above and below).
+inline constexpr int kTacCellPixels = 32;
+inline constexpr int kViewExtraWidth = 16;
+inline constexpr int kViewExtraHeight = 44;
+
 // The bar's commands in a battle.
 inline constexpr WORD kCmdTacScale = 107;
 inline constexpr WORD kCmdTacTroop = 109;

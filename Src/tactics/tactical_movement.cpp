@@ -20,6 +20,7 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "shell/state_resets.h"
 #include "strategy/detection.h"
 #include "strategy/map_geometry.h"
 #include "tactics/battle_setup.h"
@@ -28,15 +29,7 @@
 
 namespace {
 
-constexpr WORD kNoPoint = kNoTargetPoint;
 constexpr WORD kFollowAttack = 0xF0BF;
-constexpr BYTE kNoCorps = 96;
-constexpr BYTE kSurface = 4;
-constexpr WORD kCellSize = 8;
-constexpr WORD kLastUnit = 511;
-// A troop standing outside these on either axis has left the map.
-constexpr WORD kEdgeLow = 4;
-constexpr WORD kEdgeHigh = 508;
 
 // Formation move states.
 constexpr BYTE kStateIdle = 0;
@@ -59,11 +52,9 @@ constexpr int kAirTurnBudget = 10;
 constexpr int kFuelUnit = 80;
 constexpr WORD kBurningStates = 0xE000;
 constexpr int kUpDownStep = 60;
-constexpr WORD kLowFuel = 100;
 
 // Status bits: the course is done (look for the next target), a new order to follow.
 constexpr BYTE kStatusCourseDone = 0x80;
-constexpr BYTE kStatusNewOrder = 0x40;
 // Status byte 2: left the battle.
 constexpr BYTE kLeftBattle = 0x04;
 // Attack-state bits.
@@ -97,6 +88,7 @@ constexpr std::array<std::array<int, 4>, 8> kLineSteps = {{
 
 // Set when a troop following a unit has been aimed at it again in this movement pass.
 BYTE gFollowAimed = 0;
+const StateReset kStateReset(ResetStage::Values, [] { resetTacMovementState(); });
 
 struct Line {
     int octant = 0;
@@ -129,15 +121,16 @@ void lineStep(int& x, int& y, int octant, int major, int minor, int& error) {
 }
 
 bool isNone(const WORD* p) {
-    return p[0] == kNoPoint || p[1] == kNoPoint;
+    return p[0] == kNoTargetPoint || p[1] == kNoTargetPoint;
 }
 
 bool samePoint(const WORD* a, const WORD* b) {
     return a[0] == b[0] && a[1] == b[1];
 }
 
+// A troop standing outside the edges on either axis has left the map.
 bool offEdge(const WORD* p) {
-    return p[0] < kEdgeLow || p[0] > kEdgeHigh || p[1] < kEdgeLow || p[1] > kEdgeHigh;
+    return p[0] < kTacEdgeLow || p[0] > kTacEdgeHigh || p[1] < kTacEdgeLow || p[1] > kTacEdgeHigh;
 }
 
 BYTE kindOf(WORD country, WORD troop) {
@@ -149,7 +142,7 @@ bool isAir(WORD country, WORD troop) {
 }
 
 bool canEnter(const WORD* p, BYTE kind) {
-    return checkMGmove(getMCcode(p[0] / kCellSize, p[1] / kCellSize), kind) == 1;
+    return checkMGmove(getMCcode(p[0] / kUnitsPerCell, p[1] / kUnitsPerCell), kind) == 1;
 }
 
 int moveCountOf(WORD country, WORD troop) {
@@ -167,7 +160,7 @@ void positionOf(WORD country, WORD troop, WORD* out) {
 }
 
 void targetSlot(WORD country, WORD troop, WORD slot, WORD* out) {
-    out[0] = out[1] = kNoPoint;
+    out[0] = out[1] = kNoTargetPoint;
     getTDtarget(country, troop, out, slot);
 }
 
@@ -190,7 +183,7 @@ bool movesWithFleet(WORD country, WORD corps) {
 struct Formation {
     int mode = 0;
     WORD number = 0;
-    WORD lead = kNoCorps;      // the squadron whose targets and heading the formation follows
+    WORD lead = kNoSquadron;   // the squadron whose targets and heading the formation follows
     WORD reference = 0;        // the ship whose place is the leg point
     WORD referencePlace = 0;   // its place in the formation
     std::vector<WORD> members; // squadrons
@@ -371,7 +364,7 @@ bool payForStep(WORD country, WORD troop) {
     if (points == 0) return true;
 
     const WORD battery = getUDnEPoint(type);
-    if (getTDcPosition(country, troop) < kSurface && battery != 0 && battery != 0xFFFF) {
+    if (getTDcPosition(country, troop) < kSurfaceLayer && battery != 0 && battery != 0xFFFF) {
         const WORD charge = getTDelec(country, troop);
         if (charge > points) {
             setTDelec(country, troop, static_cast<WORD>(charge - points));
@@ -393,8 +386,8 @@ bool payForStep(WORD country, WORD troop) {
         return false;
     }
     setTDfuel(country, troop, 0);
-    if (isSubmarineKind(kind) && getTDcPosition(country, troop) < kSurface) {
-        moveTDcPosition(country, troop, kSurface, 0);
+    if (isSubmarineKind(kind) && getTDcPosition(country, troop) < kSurfaceLayer) {
+        moveTDcPosition(country, troop, kSurfaceLayer, 0);
         showTacUnitEvent(country, troop, kEventOutOfFuelSurfaces);
     }
     return true;
@@ -464,7 +457,7 @@ void shipArrived(WORD country, WORD troop) {
     if (lead >= kSquadronsPerPower) return;
     DWORD next = kNoStrTarget;
     getCpDtarget(country, lead, 1, &next);
-    if (LOWORD(next) != kNoPoint && HIWORD(next) != kNoPoint) return;
+    if (LOWORD(next) != kNoTargetPoint && HIWORD(next) != kNoTargetPoint) return;
     showTacUnitEvent(country, number, fleet ? kEventFleetArrived : kEventSquadronArrived);
 }
 
@@ -564,7 +557,7 @@ int moveTacFormation(WORD country, WORD number, int stage, int mode) {
         }
     }
 
-    static constexpr WORD kNone[2] = {kNoPoint, kNoPoint};
+    static constexpr WORD kNone[2] = {kNoTargetPoint, kNoTargetPoint};
     for (WORD troop : formationShips(country, f)) {
         setTDtarget(country, troop, kNone, 1);
         WORD place[2];
@@ -759,7 +752,7 @@ int stepTacTroopCell(WORD country, WORD troop) {
     if (!checkTroopIndex(country, troop, "stepTacTroopCell")) return 1;
     resetTDfMove(country, troop, 0xFF);
 
-    WORD goal[2] = {kNoPoint, kNoPoint};
+    WORD goal[2] = {kNoTargetPoint, kNoTargetPoint};
     Goal kind = Goal::Point;
     const bool routed = checkTDdefrag(country, troop) == 1;
     if (routed && getRouteEntry(country, troop, goal) == 0) {
@@ -810,12 +803,12 @@ int stepTacTroopCell(WORD country, WORD troop) {
     int error = getTDwMove(country, troop, 3);
     lineStep(x, y, getTDwMove(country, troop, 0), getTDwMove(country, troop, 1),
              getTDwMove(country, troop, 2), error);
-    if (x < 0 || y < 0 || x > kLastUnit || y > kLastUnit) {
+    if (x < 0 || y < 0 || x > kLastMapUnit || y > kLastMapUnit) {
         withdrawTacTroop(country, troop);
         return 0;
     }
     const WORD next[2] = {static_cast<WORD>(x), static_cast<WORD>(y)};
-    const BYTE code = getMCcode(next[0] / kCellSize, next[1] / kCellSize);
+    const BYTE code = getMCcode(next[0] / kUnitsPerCell, next[1] / kUnitsPerCell);
     if (checkMGmove(code, kindOf(country, troop)) == 0) {
         clearRouteEntry(country, troop);
         WORD detour[2];
@@ -891,14 +884,14 @@ void stepTDupDown(WORD country, WORD troop) {
     int count = getTDudCount(country, troop);
     WORD at[2];
     positionOf(country, troop, at);
-    const WORD floor = getMGkodo(getMCcode(at[0] / kCellSize, at[1] / kCellSize));
+    const WORD floor = getMGkodo(getMCcode(at[0] / kUnitsPerCell, at[1] / kUnitsPerCell));
     while (count > kUpDownStep) {
         count -= kUpDownStep;
         const int now = getTDcPosition(country, troop);
         const int next = up ? now + 1 : now - 1;
         if (next < floor || next < 0 || next > 10) continue;
         setTDcPosition(country, troop, static_cast<WORD>(next));
-        if ((now < kSurface) != (next < kSurface)) {
+        if ((now < kSurfaceLayer) != (next < kSurfaceLayer)) {
             const WORD corps = getTDnoCorps(country, troop);
             if (corps < kSquadronsPerPower && country < kMajorPowerCount)
                 adjustTacFlCpSpeed(country, corps, 0);

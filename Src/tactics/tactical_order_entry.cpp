@@ -9,6 +9,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/map_point.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/tactical_map.h"
@@ -23,8 +24,10 @@
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
 #include "shell/cursor_keyboard.h"
+#include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/palette.h"
+#include "shell/state_resets.h"
 #include "strategy/main_menu.h"
 #include "strategy/map_geometry.h"
 #include "strategy/view_sel_map.h"
@@ -37,21 +40,8 @@
 
 namespace {
 
-constexpr WORD kBuildingCountry = 10;
-constexpr WORD kBuildingTarget = 11;
-constexpr BYTE kShipOrSubmarine = 0xA0;
-constexpr BYTE kAircraft = 0x40;
-constexpr WORD kNoCorps = 96;
-constexpr WORD kNoFleetNumber = 96;
-constexpr WORD kNoBuilding = 8;
-constexpr int kMapUnits = 512;
-constexpr int kEdgeLow = 4;
-constexpr int kEdgeHigh = 508;
-constexpr BYTE kOrderGiven = 0x40;
-constexpr COLORREF kNoticeText = 0x02FFFFFF;
-constexpr COLORREF kNoticePanel = 0x02800000;
-
 TacOrderPick gPick{};
+const StateReset kStateReset(ResetStage::Values, [] { gPick = {}; });
 
 struct Unit {
     WORD country = 0;
@@ -69,14 +59,14 @@ BYTE kindOf(Unit u) {
 }
 
 bool isShip(Unit u) {
-    return (kindOf(u) & kShipOrSubmarine) != 0;
+    return (kindOf(u) & kShipKindBits) != 0;
 }
 
 // A ship's route points are its squadron's; every other troop keeps its own.
 bool routeOfCorps(Unit u, WORD* corps) {
     if (!isShip(u)) return false;
     *corps = getTDnoCorps(u.country, u.troop);
-    return *corps < kNoCorps;
+    return *corps < kNoSquadron;
 }
 
 void getRoute(Unit u, WORD index, WORD* point) {
@@ -94,7 +84,7 @@ void getRoute(Unit u, WORD index, WORD* point) {
 void setRoute(Unit u, WORD index, WORD x, WORD y) {
     WORD corps = 0;
     if (routeOfCorps(u, &corps)) {
-        const DWORD entry = static_cast<DWORD>(x) | static_cast<DWORD>(y) << 16;
+        const DWORD entry = packMapPoint(x, y);
         setCpDtarget(u.country, corps, index, &entry);
         return;
     }
@@ -124,7 +114,7 @@ void restoreSaved(Unit u) {
 }
 
 void refuse(const char* utf8) {
-    NoticeDesc desc{-1, -1, 0, sj(utf8), kNoticeText, kNoticePanel, 1};
+    NoticeDesc desc{-1, -1, 0, sj(utf8), kDialogText, kDialogPanel, 1};
     showNotice(getWindowHandle(0), &desc);
 }
 
@@ -171,17 +161,17 @@ bool enterRoutePoint(HWND window, Unit u, int x, int y, int mx, int my) {
         refuse("停泊中の艦船は移動できません");
         return false;
     }
-    if ((kind & kShipOrSubmarine) != 0 && checkTDfleetLeader(u.country, u.troop) == 0) {
+    if ((kind & kShipKindBits) != 0 && checkTDfleetLeader(u.country, u.troop) == 0) {
         refuse("設定できるのは攻撃目標のみです");
         return false;
     }
-    if (mx < kEdgeLow || mx > kEdgeHigh || my < kEdgeLow || my > kEdgeHigh) {
+    if (mx < kTacEdgeLow || mx > kTacEdgeHigh || my < kTacEdgeLow || my > kTacEdgeHigh) {
         YesNoDesc ask{static_cast<std::int16_t>(x),
                       static_cast<std::int16_t>(y),
                       0,
                       sj("戦闘区域より離脱しますか？"),
-                      kNoticeText,
-                      kNoticePanel};
+                      kDialogText,
+                      kDialogPanel};
         if (confirmYesNo(window, &ask) != 1) return false;
     }
     if (getTDfOperation(u.country, u.troop) == 2) {
@@ -199,7 +189,7 @@ bool enterRoutePoint(HWND window, Unit u, int x, int y, int mx, int my) {
         }
     }
     if (gPick.pointsLeft == 5) {
-        if ((kind & kAircraft) != 0) setAttackTarget(u, 0, 0);
+        if ((kind & kAircraftKindBit) != 0) setAttackTarget(u, 0, 0);
         gPick.pointsLeft = 4;
     }
     setRoute(u, static_cast<WORD>(4 - gPick.pointsLeft), static_cast<WORD>(mx), static_cast<WORD>(my));
@@ -209,14 +199,15 @@ bool enterRoutePoint(HWND window, Unit u, int x, int y, int mx, int my) {
 
 // The refusal of a target, or null when the target may be taken.
 const char* targetRefusal(Unit u, int answer, bool attack, WORD tc, WORD ti) {
-    const WORD base = static_cast<WORD>(getUDselBase() - 1);
+    const WORD base = getBattleBase();
     const BYTE op = getTDfOperation(u.country, u.troop);
     if (attack) {
         const WORD owner = tc == kBuildingCountry ? getBDnoCountry(base) : tc;
-        if (owner < kBuildingCountry && owner != u.country && getCDdiplo(u.country, owner) == 0)
+        if (owner < kBuildingCountry && owner != u.country &&
+            getCDdiplo(u.country, owner) == kRelationAlliance)
             return "同盟国には攻撃できません";
     }
-    if ((op == 6 || op == 20) && answer == 1) {
+    if ((op == kOpReturn || op == kOpReturnAttacked) && answer == 1) {
         if (tc == kBuildingCountry) {
             const bool seaplane = getUDairKind(getTDnoUnit(u.country, u.troop)) == 1;
             const BYTE kind = getBdDkind(base, ti);
@@ -230,7 +221,7 @@ const char* targetRefusal(Unit u, int answer, bool attack, WORD tc, WORD ti) {
         }
     }
     const bool self = tc == u.country && ti == u.troop;
-    if (op == 8 && answer == 1 && self) return "自部隊は護衛できません";
+    if (op == kOpEscort && answer == 1 && self) return "自部隊は護衛できません";
     if (attack && self) return "自部隊は攻撃できません";
     if (tc == kBuildingCountry && checkBdDbreak(base, ti) == 1) return "建物は破壊されています";
     return nullptr;
@@ -280,7 +271,7 @@ TargetResult enterTarget(HWND window, Unit u, int answer, int x, int y, int mx, 
 void bindToNewHome(WORD country, WORD troop, WORD mC, WORD mT) {
     if (mC == kBuildingTarget) {
         setTDtype(country, troop, 4);
-        setTDnoCorps(country, troop, static_cast<WORD>(getUDselBase() - 1));
+        setTDnoCorps(country, troop, getBattleBase());
         setTDnoCarrier(country, troop, static_cast<WORD>(mT | 0x8000));
     } else {
         setTDtype(country, troop, 2);
@@ -290,7 +281,7 @@ void bindToNewHome(WORD country, WORD troop, WORD mC, WORD mT) {
 
 bool returnsHome(WORD country, WORD troop) {
     const BYTE op = getTDfOperation(country, troop);
-    return op == 6 || op == 20;
+    return op == kOpReturn || op == kOpReturnAttacked;
 }
 
 void bindReturningUnits(Unit u) {
@@ -315,9 +306,9 @@ void bindReturningUnits(Unit u) {
 
 void startShipMove(Unit u) {
     const WORD corps = getTDnoCorps(u.country, u.troop);
-    if (corps >= kNoCorps) return;
+    if (corps >= kNoSquadron) return;
     const WORD fleet = getCpDnoFleet(u.country, corps);
-    if (fleet == kNoFleetNumber || checkCpDindepend(u.country, corps) == 1) {
+    if (fleet == kCorpsOutsideFleet || checkCpDindepend(u.country, corps) == 1) {
         setCpDfMove(u.country, corps, 1);
         procTacMove(u.country, corps, 0);
     } else {
@@ -353,7 +344,7 @@ void handleTacClick(HWND window, WPARAM wParam, LPARAM lParam) {
     if (code == kViewSelSeveral) {
         int mx = 0, my = 0;
         tacClientToMap(x, y, &mx, &my);
-        if (mx < 0 || my < 0 || mx >= kMapUnits || my >= kMapUnits) return;
+        if (mx < 0 || my < 0 || mx >= kTacMapUnits || my >= kTacMapUnits) return;
         const WORD point[2] = {static_cast<WORD>(mx), static_cast<WORD>(my)};
         if (selectTacUnitsAtPoint(window, x, y, point, &country, &troop) < 0) return;
         if (gTacCtrlConfirm == 1) return; // the list ended as a multi-selection
@@ -406,7 +397,7 @@ void enterTacOrder(HWND window, int x, int y) {
     int mx = 0, my = 0;
     tacClientToMap(x, y, &mx, &my);
     // A click beside the map (over the bar, or past the map's last cell) names no place on it.
-    if (mx < 0 || my < 0 || mx >= kMapUnits || my >= kMapUnits) return;
+    if (mx < 0 || my < 0 || mx >= kTacMapUnits || my >= kTacMapUnits) return;
     if (gPick.pointsLeft < 4) {
         WORD last[2] = {0, 0};
         getRoute(u, static_cast<WORD>(3 - gPick.pointsLeft), last);
@@ -456,10 +447,10 @@ void confirmTacTarget() {
                     if (code == kNoTroopNumber) break;
                     const WORD c = code >> 12, t = code & 0xFFF;
                     if (c != u.country || t != u.troop) copyTDtarget(c, t, u.country, u.troop);
-                    bsetTDstatus(c, t, kOrderGiven);
+                    bsetTDstatus(c, t, kStatusNewOrder);
                 }
             } else {
-                bsetTDstatus(u.country, u.troop, kOrderGiven);
+                bsetTDstatus(u.country, u.troop, kStatusNewOrder);
             }
         } else {
             startShipMove(u);
@@ -508,9 +499,9 @@ int stepBackTacPick() {
 int checkTDfleetLeader(WORD country, WORD troop) {
     if (getTDtype(country, troop) != 0) return 0;
     const WORD corps = getTDnoCorps(country, troop);
-    if (corps == kNoCorps || checkCpDindepend(country, corps) == 1) return 1;
+    if (corps == kNoSquadron || checkCpDindepend(country, corps) == 1) return 1;
     const WORD fleet = getCpDnoFleet(country, corps);
-    if (fleet == kNoFleetNumber) return 1;
+    if (fleet == kCorpsOutsideFleet) return 1;
     return getFDnoFlagship(country, fleet) == corps ? 1 : 0;
 }
 
@@ -518,16 +509,15 @@ void annihilateTacEnemies() {
     bool marked[kBuildingCountry] = {};
     const WORD countries = std::min<WORD>(getSDnumCountry(), kBuildingCountry);
     for (WORD c = 0; c < countries; ++c)
-        marked[c] = checkCDenter(c) == 1 && c != 0 && getCDdiplo(c, 0) == 3;
+        marked[c] = checkCDenter(c) == 1 && c != 0 && getCDdiplo(c, 0) == kRelationWar;
     for (WORD i = 0; i < getTTTtroopCount(); ++i) {
         WORD country = 0, troop = 0;
         getTTTtroop(i, &country, &troop);
         if (country < kBuildingCountry && marked[country] && checkTDexistence(country, troop) == 1)
             killTroopData(country, troop, 1);
     }
-    const BYTE selected = getUDselBase();
-    if (selected == 0) return;
-    const auto base = static_cast<WORD>(selected - 1);
+    if (!isBaseBattle()) return;
+    const auto base = getBattleBase();
     const BYTE owner = getBDnoCountry(base);
     if (owner == 0) return;
     const WORD headquarters = searchBdDkind(base, 0);

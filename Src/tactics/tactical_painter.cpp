@@ -32,6 +32,7 @@
 #include "platform/win/paint.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
+#include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
 #include "strategy/label_text.h"
@@ -49,16 +50,9 @@ BYTE gTacFlagFrame = 0;
 
 namespace {
 
-constexpr int kUnitsPerCell = 8;
 constexpr int kSelCellPixels = 4;
-constexpr BYTE kShipOrSubmarine = 0xA0;
-constexpr BYTE kShip = 0x80;
-constexpr BYTE kSubmarine = 0x20;
-constexpr BYTE kAircraft = 0x40;
-constexpr BYTE kOnFire = 0x80;
 constexpr DWORD kSelTroop = 0x40000000;
 constexpr DWORD kSelBuilding = 0x80000000;
-constexpr WORD kNoPoint = 0xF0C0;
 constexpr WORD kFollowTarget = 0xF0BF;
 constexpr COLORREF kRouteColour = 0x02FFFFFF;
 constexpr COLORREF kPanelWhite = 0x02FFFFFF;
@@ -215,9 +209,9 @@ void collectUnits(const View& v) {
         const POINT pixel = v.unitPixel(at[0], at[1]);
         const int mark = getTacUnitMarkNo(country, troop, getTDfDirection(country, troop));
         addMark(getTDcPosition(country, troop), pixel, mark,
-                checkTDstatusDamage(country, troop, kOnFire) == 1);
+                checkTDstatusDamage(country, troop, kDamageFire) == 1);
         registerBlock(v, pixel, troopCode(country, troop));
-        if (getTDtype(country, troop) == kFlagshipType && (kindOf(country, troop) & kAircraft) == 0) {
+        if (getTDtype(country, troop) == kFlagshipType && (kindOf(country, troop) & kAircraftKindBit) == 0) {
             addFlag(pixel, country, leadsItsFleet(country, troop));
             // The large flag reaches over the cells next to the ship: they are painted afresh.
             if (v.scale == 0) setMCredrowAround(at[0], at[1]);
@@ -280,9 +274,8 @@ void listUnitSprites() {
 
 // The battle base's buildings in view: a ruin for each destroyed one, and every one clickable.
 void listBuildings(const View& v) {
-    const BYTE selected = getUDselBase();
-    if (selected == 0) return;
-    const auto base = static_cast<WORD>(selected - 1);
+    if (!isBaseBattle()) return;
+    const auto base = getBattleBase();
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
         if (checkBdDenter(base, b) != 1) continue;
         BYTE cell[2] = {0, 0};
@@ -454,7 +447,7 @@ void drawPickOverlay() {
 // ---- the route overlay ----
 
 bool isNone(const WORD* p) {
-    return p[0] == kNoPoint || p[1] == kNoPoint;
+    return p[0] == kNoTargetPoint || p[1] == kNoTargetPoint;
 }
 
 void routePoint(WORD country, WORD troop, bool ofCorps, WORD corps, WORD index, WORD* out) {
@@ -480,7 +473,7 @@ struct RouteSource {
 
 RouteSource routeSourceOf(WORD country, WORD troop) {
     RouteSource s;
-    if ((kindOf(country, troop) & kShipOrSubmarine) == 0 || country >= kMajorPowerCount) return s;
+    if ((kindOf(country, troop) & kShipKindBits) == 0 || country >= kMajorPowerCount) return s;
     const WORD corps = getTDnoCorps(country, troop);
     if (corps >= kSquadronsPerPower) return s;
     s.ofCorps = true;
@@ -525,6 +518,13 @@ std::array<Line, kTacPanelLines> gPanel{};
 std::array<Line, kTacPanelLines> gPanelShown{};
 COLORREF gPanelColour = kPanelWhite;
 
+const StateReset kStateReset(ResetStage::Values, [] {
+    resetTacticalPainterState();
+    gMarks = {};
+    gClassTail = {};
+    gFlags = {};
+});
+
 // Formats into the line, cut after the last whole character that fits.
 template <typename... Args> void setLine(Line& line, const char* format, Args... args) {
     char wide[160];
@@ -549,7 +549,7 @@ void copyName(const BYTE* field, std::size_t size, char* out) {
 
 void unitLines(WORD country, WORD troop) {
     const BYTE kind = kindOf(country, troop);
-    const bool shipOrSub = (kind & kShipOrSubmarine) != 0;
+    const bool shipOrSub = (kind & kShipKindBits) != 0;
     const BYTE type = getTDtype(country, troop);
     const WORD corps = getTDnoCorps(country, troop);
     char name[24];
@@ -567,8 +567,8 @@ void unitLines(WORD country, WORD troop) {
         setLine(gPanel[0], "%s %s", other, corpsName);
     } else if (type == kAtBaseType && corps < liveBases()) {
         copyName(pgetBDnameBase(corps), 16, other);
-        setLine(gPanel[0], (kind & kAircraft) != 0 ? sj("%s基地航空隊") : sj("%s基地守備隊"), other);
-    } else if ((kind & kAircraft) != 0) {
+        setLine(gPanel[0], (kind & kAircraftKindBit) != 0 ? sj("%s基地航空隊") : sj("%s基地守備隊"), other);
+    } else if ((kind & kAircraftKindBit) != 0) {
         const WORD carrier = getTDnoCarrier(country, troop);
         char group[kAirCorpsNameSize] = "";
         if (carrier != 0 && (carrier & 0x8000) == 0)
@@ -584,7 +584,7 @@ void unitLines(WORD country, WORD troop) {
     if (shipOrSub)
         std::snprintf(other, sizeof other, "%s",
                       orEmpty(getDamageStateName(country, troop, 0xFFFF, nullptr, 0)));
-    else if ((kind & kAircraft) != 0)
+    else if ((kind & kAircraftKindBit) != 0)
         std::snprintf(other, sizeof other, sj("%3d機"), getTDnum(country, troop));
     else
         std::snprintf(other, sizeof other, sj("%3d人"), getTDendurance(country, troop, 0));
@@ -593,7 +593,7 @@ void unitLines(WORD country, WORD troop) {
 
     // Line 4: speed setting, top speed or the climb under way, fuel range.
     WORD speedBits = getTDspeedType(country, troop);
-    if ((kind & kShip) != 0 && country < kMajorPowerCount && corps < kSquadronsPerPower)
+    if ((kind & kSurfaceKindBit) != 0 && country < kMajorPowerCount && corps < kSquadronsPerPower)
         speedBits = static_cast<WORD>(getCpDspeed(country, corps) & 0xF000);
     char speed[24];
     const BYTE upDown = getTDfUpDown1(country, troop);
@@ -602,7 +602,7 @@ void unitLines(WORD country, WORD troop) {
         std::snprintf(speed, sizeof speed, "%4u.%1ukt", top / 10u, top % 10u);
     } else {
         const bool up = (upDown & 0x80) != 0;
-        const bool submarine = (kind & kSubmarine) != 0 && (kind & kShip) == 0;
+        const bool submarine = (kind & kSubmarineKindBit) != 0 && (kind & kSurfaceKindBit) == 0;
         std::snprintf(speed, sizeof speed, "%s",
                       submarine ? sj(up ? "浮上中" : "沈降中") : sj(up ? "上昇中" : "下降中"));
     }
@@ -623,9 +623,8 @@ void unitLines(WORD country, WORD troop) {
 }
 
 void buildingLines(WORD building) {
-    const BYTE selected = getUDselBase();
-    if (selected == 0) return;
-    const auto base = static_cast<WORD>(selected - 1);
+    if (!isBaseBattle()) return;
+    const auto base = getBattleBase();
     char name[24] = "";
     getBdDsName(base, building, name);
     setLine(gPanel[0], "%s", name);
@@ -639,7 +638,7 @@ void buildingLines(WORD building) {
     for (WORD i = 0; i < count; ++i) {
         const WORD c = static_cast<WORD>(held[i] >> 12);
         const WORD t = static_cast<WORD>(held[i] & 0xFFF);
-        if ((kindOf(c, t) & kAircraft) != 0) aircraft += getTDnum(c, t);
+        if ((kindOf(c, t) & kAircraftKindBit) != 0) aircraft += getTDnum(c, t);
     }
     setLine(gPanel[2], sj("航空機 %3u機"), aircraft);
 }
@@ -728,7 +727,7 @@ void drawTacRouteOverlay(WORD country, WORD troop) {
     }
 
     if (!targetMarked && operation != kOpLanding && attackTargetAt(country, troop, target)) {
-        if ((kind & kAircraft) != 0) o.line(last, target);
+        if ((kind & kAircraftKindBit) != 0) o.line(last, target);
         o.mark(target);
     }
     if (operation == kOpLanding) {
@@ -820,9 +819,8 @@ void drawTroopInfoPanel(LPARAM lParam) {
 void formatTacUnitLine(DWORD code, char* out) {
     out[0] = '\0';
     if ((code & kSelBuilding) != 0) {
-        const BYTE selected = getUDselBase();
-        if (selected == 0 || (code & 0xFFFF) == 0) return;
-        getBdDsName(static_cast<WORD>(selected - 1), static_cast<WORD>((code & 0xFFFF) - 1), out);
+        if (!isBaseBattle() || (code & 0xFFFF) == 0) return;
+        getBdDsName(getBattleBase(), static_cast<WORD>((code & 0xFFFF) - 1), out);
         return;
     }
     if ((code & 0xFFF) == 0) return;

@@ -12,14 +12,11 @@
 #include "platform/win/paint.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
+#include "shell/state_resets.h"
 #include "strategy/map_geometry.h"
 
 namespace {
 
-constexpr WORD kBuildingCountry = 10;
-constexpr BYTE kShipOrSubmarine = 0xA0;
-constexpr BYTE kAircraft = 0x40;
-constexpr BYTE kDivision = 1;
 constexpr WORD kListEnd = 0x7F8;
 constexpr int kMapTop = 28;
 constexpr int kFrameHalf = 4;
@@ -32,6 +29,10 @@ struct SelectionPoint {
 
 std::unique_ptr<std::array<SelectionPoint, kTacSelectionCapacity>> gTacSelectionPos;
 WORD gTacSelectionCount = 0;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gTacSelectionPos.reset();
+    gTacSelectionCount = 0;
+});
 
 BYTE kindOf(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));
@@ -106,11 +107,11 @@ void exitTacSelection() {
 int addTacSelection(WORD country, WORD troop) {
     if (country == kBuildingCountry) return 2;
     const BYTE kind = kindOf(country, troop);
-    if ((kind & kShipOrSubmarine) != 0 || country != 0) return 2;
+    if ((kind & kShipKindBits) != 0 || country != 0) return 2;
     if (gTacSelectionCount != 0) {
         const WORD first = getUnitRef(0);
-        const bool firstAir = (kindOf(first >> 12, first & 0xFFF) & kAircraft) != 0;
-        if (firstAir ? (kind & kAircraft) == 0 : kind != kDivision) return 2;
+        const bool firstAir = (kindOf(first >> 12, first & 0xFFF) & kAircraftKindBit) != 0;
+        if (firstAir ? (kind & kAircraftKindBit) == 0 : kind != kDivisionKind) return 2;
         if (checkTacSelected(country, troop) == 1) return 0;
     } else {
         clearUnitRefList();

@@ -27,13 +27,9 @@
 
 namespace {
 
-constexpr WORD kBuildingCountry = 10;
-constexpr BYTE kSurfaceLayer = 4;
 constexpr BYTE kMiddleAirLayer = 7;
 // Beyond reach of anything but aircraft.
 constexpr BYTE kTopLayer = 10;
-constexpr int kCellUnits = 8;
-constexpr int kLastMapUnit = kTacMapSide * kCellUnits - 1;
 // A slot whose charge count is above this has not reloaded yet.
 constexpr BYTE kChargedCount = 59;
 // Only charge times below this add a rate factor.
@@ -61,12 +57,11 @@ bool positionOf(WORD country, WORD troop, POINT* at) {
         return true;
     }
     if (country == kBuildingCountry) {
-        const BYTE base = getUDselBase();
-        if (base == 0 || troop >= kBuildingsPerBase) return false;
+        if (!isBaseBattle() || troop >= kBuildingsPerBase) return false;
         BYTE cell[2] = {0, 0};
-        getBdDposition(static_cast<WORD>(base - 1), troop, cell);
-        at->x = cell[0] * kCellUnits + kCellUnits / 2;
-        at->y = cell[1] * kCellUnits + kCellUnits / 2;
+        getBdDposition(getBattleBase(), troop, cell);
+        at->x = cell[0] * kUnitsPerCell + kUnitsPerCell / 2;
+        at->y = cell[1] * kUnitsPerCell + kUnitsPerCell / 2;
         return true;
     }
     WORD p[2] = {0, 0};
@@ -85,10 +80,10 @@ bool shipCannotEnter(int cellX, int cellY) {
 // row or column, else a step a cell along the longer axis, with the cell the line has just left
 // on the shorter one when it crossed into another.
 bool landBetween(POINT from, POINT to) {
-    const int fx = from.x / kCellUnits;
-    const int fy = from.y / kCellUnits;
-    const int tx = to.x / kCellUnits;
-    const int ty = to.y / kCellUnits;
+    const int fx = from.x / kUnitsPerCell;
+    const int fy = from.y / kUnitsPerCell;
+    const int tx = to.x / kUnitsPerCell;
+    const int ty = to.y / kUnitsPerCell;
     if (fx == tx || fy == ty) {
         for (int x = std::min(fx, tx); x <= std::max(fx, tx); ++x)
             for (int y = std::min(fy, ty); y <= std::max(fy, ty); ++y)
@@ -102,10 +97,10 @@ bool landBetween(POINT from, POINT to) {
     const int b2 = alongX ? to.y : to.x;
     const int length = std::abs(a2 - a1);
     const int step = a2 > a1 ? 1 : -1;
-    int lastCell = b1 / kCellUnits;
-    for (int s = 0;; s = std::min(s + kCellUnits, length)) {
-        const int a = (a1 + step * s) / kCellUnits;
-        const int b = (b1 + (b2 - b1) * s / length) / kCellUnits;
+    int lastCell = b1 / kUnitsPerCell;
+    for (int s = 0;; s = std::min(s + kUnitsPerCell, length)) {
+        const int a = (a1 + step * s) / kUnitsPerCell;
+        const int b = (b1 + (b2 - b1) * s / length) / kUnitsPerCell;
         const bool hit = alongX ? shipCannotEnter(a, b) || (b != lastCell && shipCannotEnter(a, lastCell))
                                 : shipCannotEnter(b, a) || (b != lastCell && shipCannotEnter(lastCell, a));
         if (hit) return true;
@@ -155,7 +150,7 @@ std::uint32_t saturated(std::uint64_t score) {
 
 std::uint32_t weaponScore(WORD country, WORD troop, BYTE attackerKind, const WeaponShotInfo& shot) {
     std::uint64_t score = std::uint64_t{shot.attackPower} * shot.number * rateFactor(shot.charge);
-    if (isAircraftKind(attackerKind) && shot.type == 10) score *= getTDavoid(country, troop);
+    if (isAircraftKind(attackerKind) && shot.type == kArmamentMachineGun) score *= getTDavoid(country, troop);
     score *= shot.hitPower;
     return saturated(score);
 }
@@ -163,7 +158,7 @@ std::uint32_t weaponScore(WORD country, WORD troop, BYTE attackerKind, const Wea
 // Distance in cells between two participants, rounded up, and the heading from the first to the
 // second (starting from the troop's own course).
 WORD cellsBetween(POINT from, POINT to, int* heading) {
-    return static_cast<WORD>((getHeadingDistance(from, to, heading) + kCellUnits - 1) / kCellUnits);
+    return static_cast<WORD>((getHeadingDistance(from, to, heading) + kUnitsPerCell - 1) / kUnitsPerCell);
 }
 
 } // namespace
@@ -172,7 +167,7 @@ int getTargetClass(WORD country, WORD troop, WORD targetCountry, WORD targetTroo
     if (targetCountry == kBuildingCountry) return kTargetGround;
     const BYTE kind = kindOf(targetCountry, targetTroop);
     const BYTE layer = getTDcPosition(targetCountry, targetTroop);
-    if (kind == 1) return kTargetGround;
+    if (kind == kDivisionKind) return kTargetGround;
     if (isAircraftKind(kind)) {
         if (country != kBuildingCountry && isAircraftKind(kindOf(country, troop))) return kTargetAirMiddle;
         if (layer < kMiddleAirLayer) return kTargetAirLow;
@@ -199,7 +194,8 @@ int chooseTroopWeapon(WORD country, WORD troop, WORD targetCountry, WORD targetT
     const int targetClass = getTargetClass(country, troop, targetCountry, targetTroop);
     // Strafing and bombing runs on the ground are left to the bombs.
     const BYTE operation = getTDfOperation(country, troop);
-    const bool noMachineGuns = targetClass == kTargetGround && (operation == 4 || operation == 17);
+    const bool noMachineGuns =
+        targetClass == kTargetGround && (operation == kOpStrike || operation == kOpAirAttack);
     const bool submerged = isSubmarineKind(kind) && getTDcPosition(country, troop) < kSurfaceLayer;
     GameDate now{};
     getUDdate(&now);
@@ -218,7 +214,9 @@ int chooseTroopWeapon(WORD country, WORD troop, WORD targetCountry, WORD targetT
         if (fires != kShotFires || (submerged && !isTorpedoOrRocket(shot.type)) ||
             (noMachineGuns && isMachineGun(shot.type)) || shot.hitPower == 0)
             continue;
-        if (shot.type == 3 && checkTacLineOfFire(country, troop, targetCountry, targetTroop) == 0) continue;
+        if (shot.type == kArmamentTorpedo &&
+            checkTacLineOfFire(country, troop, targetCountry, targetTroop) == 0)
+            continue;
         const bool charging = (slot < kMissileSlot && getTDcCount(country, troop, slot) > kChargedCount) ||
                               (slot == kSpecialSlot && now.minute % 2 != 0);
         if (charging) {
@@ -241,7 +239,7 @@ int checkTacLineOfFire(WORD country, WORD troop, WORD targetCountry, WORD target
     POINT to{};
     positionOf(country, troop, &from);
     if (!positionOf(targetCountry, targetTroop, &to)) return 0;
-    if (getUDselBase() != 0 && landBetween(from, to)) return 0;
+    if (isBaseBattle() && landBetween(from, to)) return 0;
     return surfaceUnitBetween(country, troop, targetCountry, targetTroop, from, to) ? 0 : 1;
 }
 
@@ -252,13 +250,6 @@ constexpr BYTE kMayAttack = 0x80;
 constexpr BYTE kNeverTargeted = 0x08;
 constexpr BYTE kTargetVanished = 0x02;
 
-constexpr BYTE kAtWar = 3;
-// Set while ships in port stay out of a battle at a base.
-constexpr WORD kFlagBaseBattle = 100;
-// An operation under which the troop holds its fire.
-constexpr BYTE kHoldFireOperation = 2;
-// The stored target country of a building of the battle base.
-constexpr BYTE kBuildingTargetCode = kBuildingCountry + 1;
 // The troop status of an aircraft unit flying a mission to its target, and the route point that
 // follows the target.
 constexpr BYTE kMissionStatus = 0x40;
@@ -291,15 +282,7 @@ const Candidate* bestCandidate(const std::vector<Candidate>& rows) {
 }
 
 bool atWar(WORD a, WORD b) {
-    return a < kMaxCountries && b < kMaxCountries && getCDdiplo(a, b) == kAtWar;
-}
-
-// The base of the battle, or false at sea.
-bool battleBase(WORD* base) {
-    const BYTE selected = getUDselBase();
-    if (selected == 0) return false;
-    *base = static_cast<WORD>(selected - 1);
-    return true;
+    return a < kMaxCountries && b < kMaxCountries && getCDdiplo(a, b) == kRelationWar;
 }
 
 bool buildingStands(WORD base, WORD building) {
@@ -342,8 +325,8 @@ std::vector<Candidate> gatherCandidates(WORD country, WORD troop, CandidateSearc
         if (!score(c, t, &s)) continue;
         add(c, t, country == 0 ? getTDrankAttackOfKind(troop, kind) : getDefaultRankOfKind(kind), s);
     }
-    WORD base = 0;
-    if (!search.buildings || !battleBase(&base)) return rows;
+    if (!search.buildings || !isBaseBattle()) return rows;
+    const WORD base = getBattleBase();
     const BYTE owner = getBDnoCountry(base);
     if (owner < kMaxCountries && !atWar(country, owner)) return rows;
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
@@ -378,9 +361,9 @@ int aimAtTarget(WORD country, WORD troop, bool aircraft, WORD* targetCountry, WO
     };
     const WORD code = getTDtCountry(country, troop);
     const WORD number = static_cast<WORD>(getTDtTroop(country, troop) - 1);
-    if (code == kBuildingTargetCode) {
-        WORD base = 0;
-        if (!battleBase(&base) || number >= kBuildingsPerBase || !buildingStands(base, number))
+    if (code == kBuildingTarget) {
+        const WORD base = getBattleBase();
+        if (!isBaseBattle() || number >= kBuildingsPerBase || !buildingStands(base, number))
             return drop(true);
         *targetCountry = kBuildingCountry;
     } else {
@@ -402,8 +385,8 @@ int aimAtTarget(WORD country, WORD troop, bool aircraft, WORD* targetCountry, WO
 bool lostInAmbush(WORD country, WORD troop) {
     POINT at{};
     positionOf(country, troop, &at);
-    const WORD x = static_cast<WORD>(at.x / kCellUnits);
-    const WORD y = static_cast<WORD>(at.y / kCellUnits);
+    const WORD x = static_cast<WORD>(at.x / kUnitsPerCell);
+    const WORD y = static_cast<WORD>(at.y / kUnitsPerCell);
     if (checkMCsubmarineArea(x, y) == 0) return false;
     killMCsubmarineArea(x, y);
     return rollTacHit(country, troop) == 0;
@@ -423,7 +406,6 @@ constexpr BaseGun kBaseGunTable[3] = {
     {180, 20, 30, 9, {18, 35, 0, 1, 2, 1}},
     {180, 15, 15, 12, {12, 30, 0, 1, 2, 1}},
 };
-constexpr WORD kUnlimitedRounds = 255;
 constexpr BYTE kBaseGunType = 1;
 
 // The owner of the base, a value past the countries (a damaged save) taken as nobody.
@@ -499,13 +481,13 @@ int chooseAirTarget(WORD country, WORD troop) {
     default:
         return 0;
     }
-    const int reach = (operation == 18 ? 24 : 4) * kCellUnits;
+    const int reach = (operation == kOpAirCover ? 24 : 4) * kUnitsPerCell;
     POINT at{};
     positionOf(country, troop, &at);
-    const int left = std::clamp(at.x - reach, 0, kLastMapUnit);
-    const int right = std::clamp(at.x + reach, 0, kLastMapUnit);
-    const int top = std::clamp(at.y - reach, 0, kLastMapUnit);
-    const int bottom = std::clamp(at.y + reach, 0, kLastMapUnit);
+    const int left = std::clamp<int>(at.x - reach, 0, kLastMapUnit);
+    const int right = std::clamp<int>(at.x + reach, 0, kLastMapUnit);
+    const int top = std::clamp<int>(at.y - reach, 0, kLastMapUnit);
+    const int bottom = std::clamp<int>(at.y + reach, 0, kLastMapUnit);
     bool found = false;
     WORD nearest = 0;
     WORD targetCountry = 0;
@@ -572,7 +554,8 @@ int chooseMissionWeapon(WORD country, WORD troop, WORD targetCountry, WORD targe
     cellsBetween(from, to, &heading);
     const int targetClass = getTargetClass(country, troop, targetCountry, targetTroop);
     const BYTE operation = getTDfOperation(country, troop);
-    const bool noMachineGuns = targetClass == kTargetGround && (operation == 4 || operation == 17);
+    const bool noMachineGuns =
+        targetClass == kTargetGround && (operation == kOpStrike || operation == kOpAirAttack);
     const bool aircraft = isAircraftKind(kindOf(country, troop));
 
     int result = kNoWeapon;
@@ -584,7 +567,7 @@ int chooseMissionWeapon(WORD country, WORD troop, WORD targetCountry, WORD targe
             shot.hitPower == 0 || (noMachineGuns && isMachineGun(shot.type)))
             continue;
         std::uint64_t s = std::uint64_t{shot.attackPower} * shot.number * rateFactor(shot.charge);
-        if (aircraft && shot.type == 10) s = s * getTDavoid(country, troop) / 100;
+        if (aircraft && shot.type == kArmamentMachineGun) s = s * getTDavoid(country, troop) / 100;
         const std::uint32_t total = saturated(s * shot.hitPower / 100);
         if (total > best) {
             best = total;
@@ -600,8 +583,8 @@ void runTroopAttack(WORD country, WORD troop) {
     const BYTE kind = kindOf(country, troop);
     if ((isSurfaceKind(kind) || isSubmarineKind(kind)) && lostInAmbush(country, troop)) return;
     if ((checkTDstayPort(country, troop) != 0 && checkUDfGlobal(kFlagBaseBattle) != 0) ||
-        getTDfOperation(country, troop) == kHoldFireOperation)
-        return;
+        getTDfOperation(country, troop) == kOpLanding)
+        return; // a landing troop holds its fire
     const bool aircraft = isAircraftKind(kind);
     WORD targetCountry = 0;
     WORD targetTroop = 0;
@@ -664,7 +647,8 @@ std::uint32_t getBaseGunRecord(WORD base, WORD building, WORD targetCountry, WOR
     const BaseGun& gun = kBaseGunTable[owner == 3 ? 1 : owner == 1 || owner == 4 || owner == 6 ? 2 : 0];
     BYTE cell[2] = {0, 0};
     getBdDposition(base, building, cell);
-    const POINT from{cell[0] * kCellUnits + kCellUnits / 2, cell[1] * kCellUnits + kCellUnits / 2};
+    const POINT from{cell[0] * kUnitsPerCell + kUnitsPerCell / 2,
+                     cell[1] * kUnitsPerCell + kUnitsPerCell / 2};
     POINT to{};
     if (!positionOf(targetCountry, targetTroop, &to)) return 0;
     int heading = 0;
@@ -710,7 +694,7 @@ int chooseDelegatedWeapon(WORD country, WORD troop, WORD targetCountry, WORD tar
         evasion = std::min<std::uint64_t>(evasion, 100);
         std::uint64_t s =
             std::uint64_t{shot.attackPower} * factor * shot.number / 10 * rateFactor(shot.charge);
-        if (aircraft && shot.type == 10) s = s * getTDavoid(country, troop) / 100;
+        if (aircraft && shot.type == kArmamentMachineGun) s = s * getTDavoid(country, troop) / 100;
         s = s * (std::uint64_t{shot.hitPower} * (100 - evasion) / 100) / 100;
         const std::uint32_t total = saturated(s);
         if (total > best) {

@@ -8,6 +8,7 @@
 #include "data/troop_lifecycle.h"
 #include "platform/sys/cp932.h"
 #include "shell/popup_menus.h"
+#include "shell/state_resets.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ namespace {
 constexpr std::size_t kItemBytes = 8;
 char gTargetMenuItems[3 * (kItemBytes + 1)] = {};
 SelectMenuDesc gTargetMenu{};
+const StateReset kStateReset(ResetStage::Values, [] {
+    std::memset(gTargetMenuItems, 0, sizeof gTargetMenuItems);
+    gTargetMenu = {};
+});
 
 void setItem(int row, std::string_view utf8) {
     char* item = gTargetMenuItems + row * (kItemBytes + 1);

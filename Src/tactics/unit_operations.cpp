@@ -27,16 +27,10 @@ constexpr BYTE kAttackEngaged = 0x80;
 constexpr BYTE kAttackReturnTurned = 0x02;
 constexpr BYTE kAttackHasTarget = 0x01;
 constexpr BYTE kAttackClearedOnOrder = 0xD3;
-// Status bit of a troop with a new order to follow.
-constexpr BYTE kStatusNewOrder = 0x40;
 
-constexpr WORD kSurface = 4;
 constexpr WORD kLaunchClass = 5;
 constexpr WORD kStrikeClass = 6;
 constexpr WORD kReturnClass = 8;
-constexpr WORD kLowFuel = 100;
-constexpr BYTE kBuildingTarget = 11;
-constexpr WORD kFollowAttackTarget = 0xF0BF;
 
 // Armament types of a strike load.
 constexpr std::array<BYTE, 5> kStrikeLoads = {9, 12, 17, 22, 23};
@@ -76,7 +70,7 @@ bool batteryForcesSurface(WORD country, WORD troop) {
     const WORD capacity = getUDnEPoint(getTDnoUnit(country, troop));
     if (capacity == 0 || capacity == 0xFFFF || getTDelec(country, troop) != 0) return false;
     showTacUnitEvent(country, troop, kEventBatteryEmpty);
-    moveTDcPosition(country, troop, kSurface, 0);
+    moveTDcPosition(country, troop, kSurfaceLayer, 0);
     bsetTDsAttack(country, troop, kAttackEngaged);
     return true;
 }
@@ -192,7 +186,7 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
         clearTDmoveTarget(country, troop);
         const WORD now = getTDcPosition(country, troop);
         // Moving to the current class ends any change of altitude under way.
-        moveTDcPosition(country, troop, now == kSurface ? kStrikeClass : now, 0);
+        moveTDcPosition(country, troop, now == kSurfaceLayer ? kStrikeClass : now, 0);
         bresetTDsAttack(country, troop, kAttackEngaged);
         break;
     }
@@ -236,7 +230,7 @@ void applyTDoperation(WORD country, WORD troop, BYTE code) {
         clearTDattackTarget(country, troop);
         break;
     case 11:
-        moveTDcPosition(country, troop, kSurface, 0);
+        moveTDcPosition(country, troop, kSurfaceLayer, 0);
         bsetTDsAttack(country, troop, kAttackEngaged);
         break;
     case 17:
@@ -288,10 +282,10 @@ int stepTDoperation(WORD country, WORD troop) {
         break;
     case 2:
         if ((move & kMoveCourseEnded) != 0 && atLandingPoint(country, troop, at)) {
-            if (now == kSurface)
+            if (now == kSurfaceLayer)
                 unloadTDlanding(country, troop);
             else
-                moveTDcPosition(country, troop, kSurface, 0);
+                moveTDcPosition(country, troop, kSurfaceLayer, 0);
         }
         break;
     case 3:
@@ -365,7 +359,7 @@ int checkTDoperationArrival(WORD country, WORD troop) {
     WORD target[2] = {0, 0};
     switch (getTDfOperation(country, troop)) {
     case 2:
-        if (atLandingPoint(country, troop, at) && now == kSurface) unloadTDlanding(country, troop);
+        if (atLandingPoint(country, troop, at) && now == kSurfaceLayer) unloadTDlanding(country, troop);
         break;
     case 4:
         if (compTDtPosition(country, troop, target) == 1 && samePoint(target, at) && now == kStrikeClass)

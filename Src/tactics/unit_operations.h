@@ -25,6 +25,9 @@ inline constexpr BYTE kOpAirCover = 18;
 inline constexpr BYTE kOpAutoBombing = 19;
 inline constexpr BYTE kOpReturnAttacked = 20;
 
+// An aircraft unit with less fuel than this turns for home.
+inline constexpr WORD kLowFuel = 100;
+
 // Unit event codes raised here and by the sortie.
 inline constexpr int kEventReturning = 10;
 inline constexpr int kEventSupplied = 11;

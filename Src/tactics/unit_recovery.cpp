@@ -26,13 +26,8 @@
 
 namespace {
 
-constexpr BYTE kBuildingTarget = 11;
-constexpr WORD kSurface = 4;
-constexpr BYTE kDeckDamage = 0x10;
 constexpr BYTE kNightSights = 0xE0;
 constexpr int kSureLanding = 201;
-constexpr BYTE kAircraftLossKind = 64;
-constexpr BYTE kAtWar = 3;
 
 // Where a unit leaving the battle crosses the map edge, by the compass direction of its goal.
 constexpr std::array<std::array<WORD, 2>, 8> kExitPoints = {{
@@ -79,10 +74,9 @@ int recoverTDairUnit(WORD country, WORD troop) {
 
     if (mc == kBuildingTarget) {
         if (isAircraftKind(getUDtype(type))) {
-            const BYTE selBase = getUDselBase();
-            const WORD base = static_cast<WORD>(selBase - 1);
-            const bool serves = selBase != 0 && (checkEnableAirport(base) != 0 ||
-                                                 (getUDairKind(type) == 1 && checkEnablePort(base) != 0));
+            const WORD base = getBattleBase();
+            const bool serves = isBaseBattle() && (checkEnableAirport(base) != 0 ||
+                                                   (getUDairKind(type) == 1 && checkEnablePort(base) != 0));
             if (!serves) return refuseLanding(country, troop, kOpAttack);
         }
     } else if (mc != 0) {
@@ -93,12 +87,12 @@ int recoverTDairUnit(WORD country, WORD troop) {
         if (DWORD{compTDrCarrier(cc, ct)} < DWORD{getUDrCarrier(type)} * count) {
             const BYTE carrierKind = getUDtype(getTDnoUnit(cc, ct));
             int event = kEventNoRoomAboard;
-            if (checkTDstatusDamage(cc, ct, kDeckDamage) != 0)
+            if (checkTDstatusDamage(cc, ct, kDamageDeck) != 0)
                 event = isFlightDeckKind(carrierKind) ? kEventDeckDamaged : kEventCatapultDamaged;
             showTacUnitEvent(country, troop, event);
             return refuseLanding(country, troop, kOpStandBy);
         }
-        if (getTDcPosition(cc, ct) < kSurface) {
+        if (getTDcPosition(cc, ct) < kSurfaceLayer) {
             applyTDoperation(country, troop, kOpStandBy);
             return 1;
         }
@@ -112,14 +106,14 @@ int recoverTDairUnit(WORD country, WORD troop) {
     if (const WORD lost = nightLosses(country, troop, count); lost != 0) {
         if (lost == count) {
             showTacUnitEvent(country, troop, kEventLandingAllLost);
-            addUDlossCount(country, kAircraftLossKind, count);
+            addUDlossCount(country, kAircraftKindBit, count);
             killTroopData(country, troop, 1);
             return 0;
         }
         left = static_cast<WORD>(count - lost);
         const DWORD endurance = DWORD{getUDendurance(type)} * left;
         setTDendurance(country, troop, 0, static_cast<WORD>(std::min<DWORD>(endurance, 0xFFFF)));
-        addUDlossCount(country, kAircraftLossKind, lost);
+        addUDlossCount(country, kAircraftKindBit, lost);
         setTDnum(country, troop, static_cast<BYTE>(left));
         setUnitEventValues(lost, 0);
         showTacUnitEvent(country, troop, kEventLandingLosses);
@@ -141,15 +135,14 @@ void unloadTDlanding(WORD country, WORD troop) {
     // Sized by the count: outside a battle the list is the whole country block.
     std::vector<WORD> keys(listTDcarried(country, troop, nullptr, 0));
     keys.resize(listTDcarried(country, troop, keys.data(), 0));
-    const BYTE selBase = getUDselBase();
     for (WORD key : keys) {
         const WORD kc = unitKeyCountry(key);
         const WORD kt = unitKeyIndex(key);
         launchTDcarried(kc, kt);
-        if (selBase != 0) {
-            const WORD base = static_cast<WORD>(selBase - 1);
+        if (isBaseBattle()) {
+            const WORD base = getBattleBase();
             const BYTE owner = getBDnoCountry(base);
-            if (owner == kNoOwner || getCDdiplo(owner, kc) == kAtWar)
+            if (owner == kNoOwner || getCDdiplo(owner, kc) == kRelationWar)
                 orderTDtoTarget(kc, kt, base, checkNightBattle());
         }
         setTDnoCarrier(kc, kt, 0);
@@ -168,7 +161,7 @@ int findTDreturnTarget(WORD country, WORD troop) {
         POINT goal{0, 0};
         if (getTDtype(country, troop) == kAtBaseType) {
             const WORD home = getTDnoCorps(country, troop);
-            if (home != static_cast<WORD>(getUDselBase() - 1)) {
+            if (home != getBattleBase()) {
                 WORD p[2] = {0, 0};
                 getBDposition(home, p);
                 goal = {p[0], p[1]};

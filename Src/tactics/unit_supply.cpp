@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr WORD kUnlimitedFuel = 0xFFFF;
-
 void fillFuelAndBattery(WORD country, WORD troop, WORD type) {
     setTDfuel(country, troop, getUDnFPoint(type));
     setTDelec(country, troop, getUDnEPoint(type));

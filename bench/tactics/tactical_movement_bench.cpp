@@ -35,7 +35,6 @@ constexpr int kColumns = 10;
 constexpr WORD kFullSpeed = 0x8000;
 constexpr WORD kSpeed = 150; // two cell steps a pass
 constexpr BYTE kEast = 2;
-constexpr BYTE kSurfaceLayer = 4;
 constexpr WORD kFuel = 10000;
 
 struct Mover {

@@ -39,7 +39,6 @@ namespace fs = std::filesystem;
 constexpr WORD kTroops = 1000;
 constexpr WORD kGridSide = 32; // troops to a row of the grid
 constexpr WORD kSpacing = 16;  // map units: two cells
-constexpr BYTE kSurface = 4;
 constexpr BYTE kMayAttack = 0x80;
 
 // The first surface ship type of the country's troops that has a weapon in slot 0.
@@ -125,7 +124,7 @@ class Battle {
             bsetTDsAttack(c, t, kMayAttack);
             setTDtCountry(c, t, 0);
             setTDtTroop(c, t, 0);
-            setTDcPosition(c, t, kSurface);
+            setTDcPosition(c, t, kSurfaceLayer);
             const WORD at[2] = {static_cast<WORD>(point % kGridSide * kSpacing + kSpacing / 2),
                                 static_cast<WORD>(point / kGridSide * kSpacing + kSpacing / 2)};
             setTDposition(c, t, at);

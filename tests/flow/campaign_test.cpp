@@ -1,6 +1,7 @@
 // A campaign played day by day through the game's own entry: the opening screen's ｹﾞｰﾑ(&G) →
 // 正規ｹﾞｰﾑ (the scenario of 1 December 1941), then the automatic player answers every wait while
 // the days run, 92 of them, under each of the StrategyTurn settings that stop the day.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
+#include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "game/save_file.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -50,7 +52,6 @@ constexpr const char* kQuitLines = "key Alt+F\nwait 100\nkey Up\nkey Return\n";
 constexpr int kCampaignDays = 92;
 constexpr WORD kMapWidth = 800;
 constexpr WORD kMapHeight = 400;
-constexpr WORD kUnlimitedFuel = 65535;
 constexpr int kDropTankFuel = 600;
 constexpr BYTE kExperienceCap = 150;
 constexpr WORD kSPointCap = 3000;
@@ -348,6 +349,16 @@ TEST(Campaign, NinetyTwoDaysWithASaveAndALoadOnTheFortySixth) {
     EXPECT_EQ(joined(checks.broken()), "");
     const std::vector<std::string> income = {"1942-1-1", "1942-2-1", "1942-3-1"};
     EXPECT_EQ(checks.incomeDays(), income);
+    // The commander told each month's income in his message, which the player closed.
+    const std::string told = "trace message 長官: 今月の我が国の収入です";
+    std::size_t messages = 0;
+    for (auto at = run.log.find(told); at != std::string::npos; at = run.log.find(told, at + 1))
+        ++messages;
+    EXPECT_EQ(messages, income.size()) << run.log;
+    const auto closed = std::count_if(run.answers.begin(), run.answers.end(), [](const std::string& a) {
+        return a.find("OK message") != std::string::npos;
+    });
+    EXPECT_GE(static_cast<std::size_t>(closed), messages) << joined(run.answers);
     EXPECT_EQ(savedOn.month, 1);
     EXPECT_EQ(savedOn.day, 15);
     expectSameSave(run.dst / "USER02.KTQ", run.dst / "USER03.KTQ");

@@ -42,7 +42,6 @@ using qorv::test::BattleTroop;
 using qorv::test::FoughtBattle;
 
 constexpr int kTimeLimit = 14 * 60;
-constexpr WORD kBuildingTarget = 10; // the target country of a shot at a building
 constexpr BYTE kDivision = 1;
 constexpr WORD kDivisionLosses = 10; // the loss class of men
 constexpr WORD kLossClasses = 11;
@@ -148,7 +147,7 @@ void expectTheOutcomeAgreesWithTheLog(const FoughtBattle& battle) {
 
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
         if (checkBdDenter(battle.base, b) != 1) continue;
-        const auto shot = logged.find(makeUnitKey(kBuildingTarget, b));
+        const auto shot = logged.find(makeUnitKey(kBuildingCountry, b));
         EXPECT_EQ(getBdDendurance(battle.base, b),
                   shot == logged.end() ? battle.buildings[b] : shot->second.last)
             << "building " << b;

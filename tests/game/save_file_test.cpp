@@ -109,6 +109,9 @@ class SaveFileTest : public qorv::test::TacMapTest {
         const std::string saved = readFileBytes(first);
         ASSERT_GT(saved.size(), kUserHeaderSize);
         EXPECT_EQ(saved.substr(0, 18), "VERQORV95 USERVER5");
+        // The free-space check asks for room for every byte the save writes, the battle's tables
+        // with them (it has always reserved a little more).
+        EXPECT_GE(sizeAllData(), saved.size());
 
         // The load replaces what changed since.
         setCDcPoint(2, 1);

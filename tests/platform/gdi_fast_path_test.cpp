@@ -252,6 +252,16 @@ TEST(GdiFastPath, MaskedSpritesMatchTheReference) {
     };
     const Method methods[] = {
         {"mask, SRCAND, SRCPAINT", madeMask(SRCCOPY, SRCAND)},
+        // The reference way makes the three blits; so does the fast way where the pass declines.
+        {"in one pass",
+         [madeMask](HDC dest, HDC sheet, const Sprite& c) {
+             SetBkColor(sheet, RGB(0, 0, 0));
+             SetTextColor(dest, RGB(0, 0, 0));
+             SetBkColor(dest, RGB(255, 255, 255));
+             if (!platform::gdi::maskAndPaintBlit(dest, c.x, c.y, c.width, c.height, sheet, c.sourceX,
+                                                  c.sourceY))
+                 madeMask(SRCCOPY, SRCAND)(dest, sheet, c);
+         }},
         {"inverted mask, the 0x22 step, SRCPAINT", madeMask(NOTSRCCOPY, 0x00220326)},
         {"from a mask sheet at odd columns",
          [withMask](HDC dest, HDC sheet, const Sprite& c) {

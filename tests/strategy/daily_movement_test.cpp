@@ -27,6 +27,7 @@
 #include "strategy/unit_settings.h"
 #include "support/campaign_fixture.h"
 #include "support/data_fixture.h"
+#include "support/message_answers.h"
 #include "support/notice_fixture.h"
 #include "support/unit_fixture.h"
 
@@ -62,6 +63,7 @@ class DailyMovementTest : public qorv::test::NoticeTest {
     static constexpr WORD kFast = 400;
     void SetUp() override {
         NoticeTest::SetUp();
+        qorv::test::answerMessageDialogs();
         // The player's notices close themselves, as with the message pause off.
         setStrMessPause(0);
         loadNavalBases();

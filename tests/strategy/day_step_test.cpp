@@ -27,11 +27,13 @@
 #include "flow/event_table.h"
 #include "flow/game_end.h"
 #include "platform/sys/cp932.h"
+#include "shell/data_files.h"
 #include "shell/random.h"
 #include "strategy/day_step.h"
 #include "support/campaign_fixture.h"
 #include "support/data_fixture.h"
 #include "support/day_fixture.h"
+#include "support/message_answers.h"
 
 namespace {
 
@@ -45,6 +47,12 @@ constexpr WORD kAtoll = 4;   // nobody's
 
 class DayStepTest : public qorv::test::TinyDayTest {
   protected:
+    void SetUp() override {
+        qorv::test::TinyDayTest::SetUp();
+        // The messages draw their speakers' portraits from the data files.
+        readInstallPaths();
+        qorv::test::answerMessageDialogs();
+    }
     static void setDate(BYTE year, BYTE month, BYTE day) {
         const GameDate d{year, month, day, 6, 0, 0};
         setUDdate(&d);

@@ -138,6 +138,8 @@ class StrategicModeTest : public qorv::test::MainWindowFixture {
         WindowTest::SetUp();
         openMainWindow("strategic_mode");
         if (HasFatalFailure()) return;
+        // The month's income, told by the commander, closes by itself at the message speed.
+        setStrMessPause(0);
         clearUserData();
         // The build's first scenario, for its map picture and the player's points.
         ASSERT_TRUE(loadScenarioNo(1));

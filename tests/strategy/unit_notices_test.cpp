@@ -29,6 +29,7 @@
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
 #include "strategy/map_commands.h"
+#include "support/message_answers.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"
 
@@ -48,6 +49,7 @@ class UnitNoticesTest : public qorv::test::NoticeTest {
   protected:
     void SetUp() override {
         NoticeTest::SetUp();
+        qorv::test::answerMessageDialogs();
         setStrMessPause(1);
         setTacMessPause(1);
         fleet_ = newFleetData(0);
@@ -292,7 +294,8 @@ TEST_F(UnitNoticesTest, ProductionDoneNamesAircraftByCountTransportsPlainlyAndSh
         headless().clearDebugLog();
         showProductionDone(main_, c.country, c.unit, c.count);
         ASSERT_EQ(headless().debugLog().size(), 1u);
-        EXPECT_EQ(cp932ToUtf8(headless().debugLog()[0]), "message: " + c.text);
+        // The naval staff officer tells it.
+        EXPECT_EQ(cp932ToUtf8(headless().debugLog()[0]), "message 海軍参謀: " + c.text);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "battleui/battle_reports.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "flow/event_messages.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
 #include "platform/sys/cp932.h"
@@ -207,6 +208,7 @@ bool AutoPlayer::answerWindow(HWND window) {
         {kYesNoTemplate, kYesId, "はい question"},
         {kTechNewsTemplate, kTechNewsOkId, "OK technology news"},
         {kConvoyReportTemplate, kConvoyReportOkId, "OK convoy report"},
+        {kMessageTemplate, kMessageButtonId, "OK message"},
         // A battle is left to the automatic resolution; at the player's own base only 確認 is shown.
         {kBattleChoiceTemplate, kBattleDelegateId, "委任 battle choice"},
         {kBattleChoiceTemplate, kBattleConfirmId, "確認 battle choice"},

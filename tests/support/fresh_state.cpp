@@ -7,15 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "Class/window_handles.h"
-#include "data/default_names.h"
-#include "data/production_lines.h"
-#include "data/runtime_state.h"
-#include "data/ship_designs.h"
-#include "data/terrain_attributes.h"
-#include "data/text_table.h"
-#include "game/save_file.h"
-#include "game/startup_chain.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/media/mci.h"
@@ -23,41 +14,8 @@
 #include "platform/sys/file_api.h"
 #include "platform/sys/registry.h"
 #include "platform/win/window_system.h"
-#include "shell/cd_music.h"
-#include "shell/data_files.h"
-#include "shell/drawing.h"
-#include "shell/hot_spots.h"
-#include "shell/memory.h"
-#include "shell/palette.h"
-#include "shell/popup_menus.h"
-#include "shell/random.h"
-#include "shell/settings.h"
-#include "shell/shared_bitmaps.h"
-#include "shell/work_buffers.h"
-#include "shipyard/base_supply_dialog.h"
-#include "strategy/battle_finder.h"
-#include "strategy/command_bar.h"
-#include "strategy/day_step.h"
-#include "strategy/fortification.h"
-#include "strategy/game_modes.h"
-#include "strategy/lane_editor.h"
-#include "strategy/main_window.h"
-#include "strategy/map_marks.h"
-#include "strategy/map_orders.h"
-#include "strategy/selection_handlers.h"
-#include "strategy/strategic_map_view.h"
-#include "strategy/strategic_mode.h"
-#include "strategy/unit_notices.h"
+#include "shell/state_resets.h"
 #include "support/test_env.h"
-#include "tactics/attack_resolution.h"
-#include "tactics/battle_setup.h"
-#include "tactics/detour_routes.h"
-#include "tactics/range_circles.h"
-#include "tactics/tactical_ai.h"
-#include "tactics/tactical_ai_memory.h"
-#include "tactics/tactical_mode.h"
-#include "tactics/tactical_movement.h"
-#include "tactics/tactical_painter.h"
 
 namespace qorv::test {
 
@@ -108,33 +66,6 @@ void restoreStartingPoint() {
     std::filesystem::create_directories(dst, ec);
 }
 
-// What the game holds on the platform's windows and GDI objects goes first, while they still exist.
-void resetShell() {
-    // A game whose main window went in the strategic mode (quit from the map) leaves its bar behind.
-    closeCommandBar();
-    resetPaletteState();
-    setDrawDC(nullptr);
-    gFont16 = gFont12 = nullptr;
-    freeCommonBitmaps();
-    resetTerrainAttributes();
-    freeSharedBitmaps();
-    resetCDMusicState();
-    resetMenuDrawProc();
-    for (HWND& window : gWindowHandles)
-        window = nullptr;
-    gInstance = nullptr;
-    gAppObject = AppObject{};
-    gAppAccel = nullptr;
-    gIniPath.clear();
-    gChosenIniPath.clear();
-    gMainMode = 0;
-    forgetInstallPaths();
-    freeTextTable();
-    setRandomSeed(1);
-    setRandomRangeHookForTest(nullptr);
-    gNoticeSwitch = 1;
-}
-
 void resetPlatform() {
     auto& headless = platform::headless::backend();
     headless.reset();
@@ -146,52 +77,15 @@ void resetPlatform() {
     platform::clearFileFaults();
 }
 
-// Every game table a test may have allocated, and the seams tests put in the game's modules.
-void resetTables() {
-    for (const ModuleEntry& module : moduleChain())
-        module.exit();
-    freeWorkBuffers();
-    freeShipDesigns();
-    freeProductionData();
-    freeDefaultNames();
-    clearRouteTable();
-    clearTacAIMemory();
-    clearTacAIUnits();
-    resetMapOrderState();
-    resetLaneEditor();
-    setSelectionCallsForTest(nullptr);
-    setSupplyDialogBase(kMaxBases);
-    resetBattleSetupState();
-    resetTacMovementState();
-    resetAttackResolution();
-    resetRangeCircles();
-    resetTacticalModeState();
-    resetTacticalPainterState();
-    resetStrMapViewState();
-    resetRuntimeState();
-    dropRunningGame();
-    gSaveVersion = kCurrentSaveVersion;
-    setSaveClock(nullptr);
-    setSaveFreeBytes(nullptr);
-    setSaveRebuild(nullptr);
-    setSaveNoticeShow(nullptr);
-    setRawAllocator(nullptr);
-    setListScrollPainter(nullptr);
-    resetUnitNoticeState();
-    resetRepairRuleTable();
-    setDayPhaseCallsForTest(nullptr);
-    setMapCommandCallsForTest(nullptr);
-    setBattleFinderCallsForTest(nullptr);
-    for (BYTE mode = 0; mode < kGameModeCount; ++mode)
-        setGameModeHandlerForTest(mode, nullptr);
-}
-
 } // namespace
 
+// The game's modules register their own resets (shell/state_resets.h): what holds the platform's
+// windows and objects gives them back first, while they exist, and the rest follows the platform.
 void resetProgramState() {
-    resetShell();
+    resetModuleState(ResetStage::Windows);
+    resetModuleState(ResetStage::Handles);
     resetPlatform();
-    resetTables();
+    resetModuleState(ResetStage::Values);
     restoreStartingPoint();
 }
 

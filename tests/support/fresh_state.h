@@ -8,11 +8,11 @@
 
 namespace qorv::test {
 
-// Puts back, before every test: the headless backend, the window system and the desktop, the
-// palette and drawing state, install paths and environment (srcpath the build's data, as under
-// ctest; an empty dstpath of the test's own), the registry substitute, sound and MCI devices, the work
-// buffers and every game table, and the test seams of the game's modules. A test that needs more
-// sets it up itself.
+// Puts back, before every test: the state of every game module linked into the program, through
+// the resets the modules register (shell/state_resets.h); the headless backend, the window system
+// and the desktop, the registry substitute, sound and MCI devices; the environment (srcpath the
+// build's data, as under ctest; an empty dstpath of the test's own) and the working folder. A test
+// that needs more sets it up itself.
 class FreshStateListener : public ::testing::EmptyTestEventListener {
   public:
     void OnEnvironmentsSetUpEnd(const ::testing::UnitTest& unitTest) override;

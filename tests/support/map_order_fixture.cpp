@@ -14,9 +14,11 @@
 #include "data/unit_types.h"
 #include "flow/event_references.h"
 #include "platform/sys/cp932.h"
+#include "shell/data_files.h"
 #include "shell/work_buffers.h"
 #include "strategy/map_orders.h"
 #include "strategy/view_sel_map.h"
+#include "support/message_answers.h"
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
 #include "support/unit_fixture.h"
@@ -37,6 +39,9 @@ void recordNotice(HWND, const char* text) {
 
 void MapOrderTest::SetUp() {
     TinyScenarioTest::SetUp();
+    // The messages draw their speakers' portraits from the data files.
+    readInstallPaths();
+    answerMessageDialogs();
     setUpForceTables();
     ASSERT_EQ(allocWorkBuffers(), 1);
     clearMovRouteTable();

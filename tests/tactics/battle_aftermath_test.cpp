@@ -30,9 +30,6 @@ using combat_unit::kDivision;
 constexpr WORD kBase = 0; // 鷹ノ浦: headquarters 0, airfield 1 (600), harbour 2
 constexpr WORD kHeadquarters = 0;
 constexpr WORD kAirfield = 1;
-constexpr BYTE kRelationWar = 3;
-constexpr BYTE kRelationAlliance = 0;
-constexpr BYTE kRelationNeutral = 1;
 
 class BattleAftermathTest : public TacUnitTest {
   protected:

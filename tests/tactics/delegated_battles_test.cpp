@@ -33,6 +33,7 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "strategy/battle_finder.h"
+#include "support/message_answers.h"
 #include "support/scripted_random.h"
 #include "support/tac_unit_fixture.h"
 #include "support/test_env.h"
@@ -51,6 +52,9 @@ class DelegatedBattleTest : public TacUnitTest {
   protected:
     void SetUp() override {
         TacUnitTest::SetUp();
+        // The messages draw their speakers' portraits from the data files.
+        readInstallPaths();
+        qorv::test::answerMessageDialogs();
         resetBattleAftermath();
         ASSERT_EQ(allocStrResultLog(), 1);
         ASSERT_EQ(initTacResultLog(), 1);

@@ -4,9 +4,7 @@
 # Usage: check_layers_test.sh <repo root>
 set -uo pipefail
 check="$1/tools/check-layers.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "$0")/check_cases.sh"
 
 tree() { # tree <name> <file> <include>...: a source tree whose one file includes the headers
     local root="$work/$1/Src" file=$2
@@ -17,21 +15,6 @@ tree() { # tree <name> <file> <include>...: a source tree whose one file include
     : >"$root/strategy/map.h"
     for header in "$@"; do echo "#include \"$header\"" >>"$root/$file"; done
     echo "$root"
-}
-
-expect() { # expect <pass|fail> <text the output must hold or ""> <case> <args of the check>...
-    local want=$1 text=$2 name=$3
-    shift 3
-    local output status
-    output=$("$check" "$@" 2>&1)
-    status=$?
-    if [[ $want == pass && $status -ne 0 ]] || [[ $want == fail && $status -eq 0 ]]; then
-        echo "FAILED $name: expected $want, got status $status"$'\n'"$output"
-        failures=$((failures + 1))
-    elif [[ -n $text && $output != *"$text"* ]]; then
-        echo "FAILED $name: output lacks '$text'"$'\n'"$output"
-        failures=$((failures + 1))
-    fi
 }
 
 down=$(tree down data/table.cpp data/table.h shell/x.h platform/types.h)

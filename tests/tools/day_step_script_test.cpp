@@ -73,6 +73,9 @@ TEST(DayStepScript, TheNewYearsTechnologyNewsWaitsForItsButtonAndTheDayGoesOn) {
 # the second wait for orders of 31 December: the update button runs the day on
 click 546 160
 wait 2000
+# the month's income, told by the commander, waits for its OK (the message pause is on)
+click 605 388
+wait 2000
 shot news.png
 click 545 421
 wait 2000

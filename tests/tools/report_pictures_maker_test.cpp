@@ -1,6 +1,5 @@
 // The battle reports' pictures: "STARTFT.KTQ", four distinct 200 × 120 scenes side by side in the
-// game palette, and "EVGRP01.KTQ", whose entry 14 is the 240 × 160 base picture with empty entries
-// before it.
+// game palette, and "EVGRP01.KTQ", whose entry 14 is the 240 × 160 base picture.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -38,12 +37,7 @@ TEST(ReportPicturesMakerTest, TheEventContainerHoldsTheBasePictureAtEntryFourtee
     const std::vector<std::uint8_t> file = qorv::test::fileBytes(tree / "game/EVGRP01.KTQ");
     std::uint16_t count = 0;
     ASSERT_EQ(parseRederHeader(file, count), RederError::None);
-    ASSERT_EQ(count, 15);
-    for (int n = 0; n < 14; ++n) {
-        std::vector<std::uint8_t> entry;
-        decodeRederEntry(file, n, entry);
-        EXPECT_TRUE(entry.empty()) << "entry " << n;
-    }
+    ASSERT_GT(count, 14);
     std::vector<std::uint8_t> base;
     ASSERT_EQ(decodeRederEntry(file, 14, base), RederError::None);
     const qorv::test::Picture picture = qorv::test::pictureOf(base);

@@ -1,7 +1,13 @@
-// "EVGRP01.KTQ": the event pictures, a REDER container of 240 × 160 BMP entries in the game
-// palette. Entry 14 is the base picture the occupation report shows: a harbour with its quay,
-// warehouses, a crane and the headquarters under its pennant. The entries before it are the event
-// scenes, still to be drawn: until then they are empty, which the game treats as no picture.
+// "EVGRP01.KTQ": the pictures the event scripts put up in the picture window, 240 × 160 each in the
+// game palette, one BMP entry a picture. Drawn here as simple scenes of sky, sea and silhouettes:
+//   0 a fleet at sea at dawn, 1 a harbour at night under searchlights, 2 aircraft over the clouds,
+//   3 a map table in the staff room; 14 the base picture of the occupation report: a harbour by day
+//   with its quay, warehouses, a crane and the headquarters under its pennant.
+// The entries between them are scenes still to be drawn: empty, which the game takes as no picture.
+// Every shape is placed by a fixed generator, so the pictures are the same on every run.
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -12,9 +18,164 @@ namespace {
 
 constexpr int kWidth = 240;
 constexpr int kHeight = 160;
+// The name the game looks the container up by (string 1314), exactly so.
+constexpr const char* kContainer = "EVGRP01.KTQ";
+// The occupation report's base picture.
 constexpr int kBaseEntry = 14;
-constexpr int kHorizon = 70;
-constexpr int kQuay = 112;
+
+using mkdata::Canvas;
+using mkdata::mixRgb;
+
+// A small fixed generator: the same numbers on every run and every platform.
+class Dice {
+  public:
+    explicit Dice(std::uint32_t seed) : state_(seed) {}
+    int roll(int lo, int hi) {
+        state_ = state_ * 1664525u + 1013904223u;
+        return lo + static_cast<int>((state_ >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+    }
+
+  private:
+    std::uint32_t state_;
+};
+
+void disc(Canvas& c, int cx, int cy, int rx, int ry, std::uint32_t rgb) {
+    for (int y = -ry; y <= ry; ++y) {
+        const double t = 1.0 - static_cast<double>(y * y) / (ry * ry);
+        const int half = static_cast<int>(std::lround(rx * std::sqrt(std::max(0.0, t))));
+        c.fill(cx - half, cy + y, 2 * half + 1, 1, rgb);
+    }
+}
+
+// A triangle filled row by row between its left and right edges.
+void triangle(Canvas& c, int x0, int y0, int x1, int y1, int x2, int y2, std::uint32_t rgb) {
+    const std::array<std::array<int, 4>, 3> edges = {{{x0, y0, x1, y1}, {x1, y1, x2, y2}, {x2, y2, x0, y0}}};
+    for (int y = std::min({y0, y1, y2}); y <= std::max({y0, y1, y2}); ++y) {
+        int left = kWidth, right = -1;
+        for (const auto& [xa, ya, xb, yb] : edges) {
+            if (y < std::min(ya, yb) || y > std::max(ya, yb)) continue;
+            const int xs = ya == yb ? std::min(xa, xb) : xa + (xb - xa) * (y - ya) / (yb - ya);
+            const int xe = ya == yb ? std::max(xa, xb) : xs;
+            left = std::min(left, xs);
+            right = std::max(right, xe);
+        }
+        if (right >= left) c.fill(left, y, right - left + 1, 1, rgb);
+    }
+}
+
+// A warship's side view standing on the waterline y: a long hull, a bridge, a funnel, turrets and
+// a mast, scaled by length.
+void warship(Canvas& c, int x, int y, int length, std::uint32_t rgb) {
+    const int h = std::max(3, length / 14);
+    triangle(c, x, y - h, x + length / 8, y, x + length / 8, y - h, rgb);
+    c.fill(x + length / 8, y - h, length - length / 4, h + 1, rgb);
+    triangle(c, x + length - length / 8, y - h, x + length, y - h - 1, x + length - length / 8, y, rgb);
+    const int mid = x + length / 2;
+    c.fill(mid - length / 10, y - 3 * h, length / 5, 2 * h, rgb);                  // bridge
+    c.fill(mid - length / 24, y - 5 * h, std::max(2, length / 12), 2 * h, rgb);    // tower
+    c.fill(mid + length / 7, y - 3 * h - 2, std::max(2, length / 16), 2 * h, rgb); // funnel
+    c.fill(mid - 1, y - 7 * h, 1, 2 * h, rgb);                                     // mast
+    for (int turret : {x + length / 5, x + length - length / 4})
+        c.fill(turret, y - h - 2, std::max(3, length / 12), 3, rgb);
+}
+
+// A plane seen from below: wings, fuselage and tail.
+void plane(Canvas& c, int x, int y, int span, std::uint32_t rgb) {
+    c.fill(x - span / 2, y, span, 2, rgb);
+    c.fill(x - 1, y - span / 3, 3, span * 2 / 3 + 2, rgb);
+    c.fill(x - span / 5, y + span / 3 - 1, 2 * (span / 5) + 1, 2, rgb);
+}
+
+void fleetAtDawn(Canvas& c) {
+    constexpr int kHorizon = 96;
+    c.gradient(0, kHorizon, 0x1A2350, 0xF0A060);
+    disc(c, 176, kHorizon - 6, 12, 12, 0xFFE8A0);
+    c.gradient(kHorizon, kHeight, 0x5A6A80, 0x101828);
+    Dice dice(11);
+    for (int i = 0; i < 40; ++i) {
+        const int y = dice.roll(kHorizon + 2, kHeight - 2);
+        c.fill(dice.roll(120, 230), y, dice.roll(4, 14), 1, 0xE0B070); // the sun on the water
+    }
+    warship(c, 20, kHorizon + 4, 90, 0x202228);
+    warship(c, 122, kHorizon + 1, 54, 0x303238);
+    warship(c, 186, kHorizon, 34, 0x3A3C44);
+}
+
+void harbourAtNight(Canvas& c) {
+    constexpr int kWater = 112;
+    c.gradient(0, kWater, 0x050A1E, 0x18264A);
+    Dice dice(23);
+    for (int i = 0; i < 60; ++i)
+        c.set(dice.roll(0, kWidth - 1), dice.roll(0, 70), 0xD0D8FF);
+    // Searchlight beams from the shore, pale against the sky.
+    triangle(c, 60, kWater - 10, 10, 0, 34, 0, 0x3C5078);
+    triangle(c, 170, kWater - 12, 200, 0, 226, 0, 0x3C5078);
+    triangle(c, 110, kWater - 14, 120, 0, 140, 0, 0x344670);
+    // Sheds and cranes along the quay, a few windows lit.
+    for (int x = 0; x < kWidth;) {
+        const int w = dice.roll(14, 30);
+        const int h = dice.roll(10, 34);
+        c.fill(x, kWater - h, w, h, 0x0A0C14);
+        for (int k = 0; k < w * h / 90; ++k)
+            c.fill(x + dice.roll(1, w - 3), kWater - dice.roll(3, h - 2), 2, 2, 0xF0D070);
+        x += w + dice.roll(0, 6);
+    }
+    c.fill(92, kWater - 52, 3, 40, 0x0A0C14);
+    c.fill(78, kWater - 52, 34, 3, 0x0A0C14);
+    c.gradient(kWater, kHeight, 0x101C38, 0x04060E);
+    for (int i = 0; i < 50; ++i)
+        c.fill(dice.roll(0, kWidth - 8), dice.roll(kWater + 2, kHeight - 2), dice.roll(2, 8), 1, 0x806830);
+    warship(c, 130, kWater + 10, 70, 0x05070C);
+}
+
+void aircraftOverClouds(Canvas& c) {
+    c.gradient(0, kHeight, 0x2C5CA8, 0x9CC4EC);
+    Dice dice(37);
+    for (int i = 0; i < 14; ++i) {
+        const int cx = dice.roll(-10, kWidth + 10);
+        const int cy = dice.roll(100, kHeight + 10);
+        for (int k = 0; k < 4; ++k)
+            disc(c, cx + dice.roll(-24, 24), cy + dice.roll(-6, 6), dice.roll(14, 30), dice.roll(6, 12),
+                 k == 0 ? 0xC8D4E4 : 0xF4F8FC);
+    }
+    // A formation of three vics.
+    const std::array<std::array<int, 2>, 9> at = {
+        {{120, 30}, {100, 44}, {140, 44}, {60, 60}, {44, 72}, {76, 72}, {180, 60}, {164, 72}, {196, 72}}};
+    for (const auto& p : at)
+        plane(c, p[0], p[1], 18, 0x1C2028);
+}
+
+void mapTable(Canvas& c) {
+    c.gradient(0, kHeight, 0x4A3020, 0x24160C);
+    // The sheet, its coasts a wandering line, the sea shaded.
+    constexpr int kLeft = 20, kTop = 16, kRight = 220, kBottom = 144;
+    c.fill(kLeft, kTop, kRight - kLeft, kBottom - kTop, 0xB8C8D0);
+    Dice dice(41);
+    int coast = 70;
+    for (int y = kTop; y < kBottom; ++y) {
+        coast = std::clamp(coast + dice.roll(-3, 3), 40, 110);
+        c.fill(kLeft, y, coast - kLeft, 1, 0xD8C898);
+        c.set(coast, y, 0x6A5A3A);
+    }
+    for (int i = 0; i < 9; ++i) {
+        const int cx = dice.roll(120, 210);
+        const int cy = dice.roll(24, 136);
+        disc(c, cx, cy, dice.roll(2, 6), dice.roll(1, 4), 0xD8C898);
+    }
+    for (int x = kLeft; x < kRight; x += 20)
+        c.fill(x, kTop, 1, kBottom - kTop, 0x98A8B0);
+    for (int y = kTop; y < kBottom; y += 20)
+        c.fill(kLeft, y, kRight - kLeft, 1, 0x98A8B0);
+    c.frame(kLeft, kTop, kRight - kLeft, kBottom - kTop, 0x3A2A1A);
+    // Two fleets' markers and the arrow of an advance.
+    for (int i = 0; i < 4; ++i)
+        c.fill(150 + 12 * i, 60, 6, 6, 0xC82020);
+    for (int i = 0; i < 3; ++i)
+        c.fill(96 + 10 * i, 110, 6, 6, 0x2040C0);
+    c.fill(112, 100, 40, 2, 0x2040C0);
+    triangle(c, 152, 95, 152, 106, 162, 101, 0x2040C0);
+    disc(c, 200, 132, 10, 4, 0x6A4A2A); // the lamp's foot
+}
 
 constexpr std::uint32_t kSkyTop = 0x3868A8, kSkyLow = 0xD8E4F0, kSeaTop = 0x3D6AA0, kSeaLow = 0x0C2048,
                         kHill = 0x56703A, kHillFar = 0x7A8C68, kConcrete = 0x9C9C94, kConcreteDark = 0x5C5C58,
@@ -22,7 +183,7 @@ constexpr std::uint32_t kSkyTop = 0x3868A8, kSkyLow = 0xD8E4F0, kSeaTop = 0x3D6A
                         kSteel = 0x404850, kPennant = 0xD8A020, kWhite = 0xFFFFFF, kHull = 0x4A5262,
                         kFrameDark = 0x202020;
 
-void building(mkdata::Canvas& p, int x, int y, int w, int h) {
+void building(Canvas& p, int x, int y, int w, int h) {
     p.fill(x, y, w, h, kWall);
     p.trapezoid(x - 2, y - 2, y, x + w + 1, y - 2, y, p.colour(kRoofDark));
     p.fill(x, y - 8, w, 6, kRoof);
@@ -31,8 +192,9 @@ void building(mkdata::Canvas& p, int x, int y, int w, int h) {
     p.frame(x, y, w, h, kConcreteDark);
 }
 
-mkdata::Bytes basePicture(const mkdata::PaletteTable& palette) {
-    mkdata::Canvas p(palette, kWidth, kHeight);
+void baseByDay(Canvas& p) {
+    constexpr int kHorizon = 70;
+    constexpr int kQuay = 112;
     p.gradient(0, kHorizon, kSkyTop, kSkyLow);
     for (int y = kHorizon; y < kHeight; ++y)
         p.fill(0, y, kWidth, 1,
@@ -64,15 +226,28 @@ mkdata::Bytes basePicture(const mkdata::PaletteTable& palette) {
     p.fill(34, kQuay - 14, 4, 8, kSteel);
     p.trapezoid(140, 136, 142, 170, 134, 142, p.colour(kHull));
     p.frame(0, 0, kWidth, kHeight, kFrameDark);
-    return p.bmp();
 }
 
 bool makeEventPictures(mkdata::ContentContext& ctx) {
     mkdata::PaletteTable palette{};
     if (!mkdata::readGamePalette(ctx, palette)) return false;
+    using Scene = void (*)(Canvas&);
+    struct Entry {
+        int number;
+        Scene scene;
+    };
+    const std::array<Entry, 5> scenes = {{{0, fleetAtDawn},
+                                          {1, harbourAtNight},
+                                          {2, aircraftOverClouds},
+                                          {3, mapTable},
+                                          {kBaseEntry, baseByDay}}};
     std::vector<mkdata::Bytes> entries(kBaseEntry + 1);
-    entries[kBaseEntry] = basePicture(palette);
-    return ctx.writeRederContainer(ctx.gameDir() / "EVGRP01.KTQ", entries);
+    for (const Entry& e : scenes) {
+        Canvas picture(palette, kWidth, kHeight);
+        e.scene(picture);
+        entries[static_cast<std::size_t>(e.number)] = picture.bmp();
+    }
+    return ctx.writeRederContainer(ctx.gameDir() / kContainer, entries);
 }
 
 } // namespace

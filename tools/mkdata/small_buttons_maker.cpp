@@ -2,6 +2,10 @@
 // palette: four 18 × 18 arrow buttons at x 0, 18, 36 and 54 (all the way left, one step left, one
 // step right, all the way right), raised in row 0 and pressed in row 18; below them the 36 × 18
 // OK button, raised at (0, 36) and pressed at (0, 54).
+//
+// Resource 244 ("res/244.bmp"), the parts of the message dialogs, 36 × 72: the 16 × 16 arrow that
+// says more text follows at (0, 0), on black (drawn with black transparent), and the same OK
+// button at (0, 36) and (0, 54).
 #include <array>
 #include <cstdint>
 
@@ -75,6 +79,29 @@ bool makeSmallButtons(mkdata::ContentContext& ctx) {
     return ctx.writeFile(ctx.outputDir() / "res" / "213.bmp", sheet.bmp());
 }
 
+// A gold triangle pointing down, on black, with a darker rim so that it reads on any panel.
+void moreTextArrow(mkdata::Canvas& c) {
+    constexpr std::uint32_t kGold = 0xFFD040, kRim = 0x806010;
+    for (int row = 0; row < 7; ++row) {
+        const int half = 6 - row;
+        c.fill(8 - half - 1, 4 + row, 2 * half + 2, 1, kRim);
+        c.fill(8 - half, 4 + row, 2 * half, 1, kGold);
+    }
+    c.fill(7, 11, 2, 1, kRim);
+}
+
+bool makeMessageParts(mkdata::ContentContext& ctx) {
+    mkdata::PaletteTable palette{};
+    if (!mkdata::readGamePalette(ctx, palette)) return false;
+    mkdata::Canvas sheet(palette, 2 * kCell, kHeight);
+    sheet.fill(0, 0, 2 * kCell, kHeight, kInk);
+    moreTextArrow(sheet);
+    okButton(sheet, 2 * kCell, false);
+    okButton(sheet, 3 * kCell, true);
+    return ctx.writeFile(ctx.outputDir() / "res" / "244.bmp", sheet.bmp());
+}
+
 } // namespace
 
 QORV_CONTENT_MAKER(smallbuttons, makeSmallButtons);
+QORV_CONTENT_MAKER(messageparts, makeMessageParts);

@@ -1,7 +1,7 @@
 // The scenario files: for every row of content/world/scenarios.tsv, game/<file> ("scen001.scn"...)
 // holding the scenario record, the country group, the base table and the commander table in the
-// forms their loaders read, and beside it the scenario's event table (<stem>.evt, empty until
-// events are written) and text table (<stem>.msg: title and introduction).
+// forms their loaders read. The record names the scenario's event table (<stem>.evt) and text
+// table (<stem>.msg), which the event scripts maker assembles from content/events/.
 //
 // Node slots: a base's six route-node slots carry its sea lanes and its roads. The sea lanes come
 // from the route table the lanes maker writes first (game/WORLD.mov), in the slot its head gives,
@@ -25,7 +25,6 @@
 #include "data/movement_map.h"
 #include "data/production_lines.h"
 #include "data/scenario_record.h"
-#include "data/text_table.h"
 #include "land_mask.h"
 #include "move_map.h"
 #include "tables/world_tables.h"
@@ -352,22 +351,6 @@ Bytes scenarioRecord(const world::Scenario& s, std::size_t baseCount) {
     return r;
 }
 
-// Texts of a scenario: 0 the title, 1 the introduction.
-bool scenarioTexts(const world::Scenario& s, Bytes& out) {
-    std::string intro, title;
-    for (std::size_t i = 0; i < s.intro.size(); ++i) {
-        if (s.intro[i] == '\\' && i + 1 < s.intro.size() && s.intro[i + 1] == 'n') {
-            intro.push_back('\n');
-            ++i;
-        } else {
-            intro.push_back(s.intro[i]);
-        }
-    }
-    std::vector<std::string> texts(2);
-    return world::toCp932(s.title, texts[0]) && world::toCp932(intro, texts[1]) &&
-           encodeTextTable(texts, out);
-}
-
 bool makeWorld(mkdata::ContentContext& ctx) {
     world::World w;
     std::string error;
@@ -409,16 +392,6 @@ bool makeWorld(mkdata::ContentContext& ctx) {
         }
         file.insert(file.end(), commanders.begin(), commanders.end());
         ok = ctx.writeGameFile(s.file, file) && ok;
-
-        // No events yet: a table of no entries and no script bytes.
-        const Bytes events(4, 0);
-        ok = ctx.writeGameFile(stemOf(s.file) + ".evt", events) && ok;
-        Bytes texts;
-        if (!scenarioTexts(s, texts)) {
-            ok = ctx.fail(s.file + ": its texts cannot be stored");
-            continue;
-        }
-        ok = ctx.writeGameFile(stemOf(s.file) + ".msg", texts) && ok;
     }
     return ok;
 }

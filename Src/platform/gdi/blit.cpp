@@ -123,22 +123,27 @@ struct Mapping {
     std::vector<int> rows;
 };
 
-std::vector<int> axisMap(int destStart, int destLength, int clipLow, int clipHigh, int srcStart,
-                         int srcLength, bool mirror, int srcLimitLow, int srcLimitHigh, int& firstDest) {
+// Fills map (its storage kept from the blit before, so that a blit allocates nothing once the
+// buffers have grown to its size).
+void axisMap(std::vector<int>& map, int destStart, int destLength, int clipLow, int clipHigh, int srcStart,
+             int srcLength, bool mirror, int srcLimitLow, int srcLimitHigh, int& firstDest) {
     int lo = std::max(destStart, clipLow);
     int hi = std::min(destStart + destLength, clipHigh);
     firstDest = lo;
-    std::vector<int> map;
-    if (hi <= lo) return map;
+    map.clear();
+    if (hi <= lo) return;
     map.resize(static_cast<std::size_t>(hi - lo));
     auto sourced = [&](long long s) {
         return s >= srcLimitLow && s < srcLimitHigh ? static_cast<int>(s) : -1;
     };
     if (srcLength == destLength && !mirror) {
-        // One to one, as every BitBlt is.
-        for (int d = lo; d < hi; ++d)
-            map[static_cast<std::size_t>(d - lo)] = sourced(srcStart + (d - destStart));
-        return map;
+        // One to one, as every BitBlt is: a run of consecutive source positions, -1 outside them.
+        const long long first = static_cast<long long>(srcStart) + (lo - destStart);
+        for (std::size_t i = 0; i < map.size(); ++i) {
+            const long long source = first + static_cast<long long>(i);
+            map[i] = source >= srcLimitLow && source < srcLimitHigh ? static_cast<int>(source) : -1;
+        }
+        return;
     }
     for (int d = lo; d < hi; ++d) {
         long long i = d - destStart;
@@ -146,7 +151,21 @@ std::vector<int> axisMap(int destStart, int destLength, int clipLow, int clipHig
         if (mirror) offset = srcLength - 1 - offset;
         map[static_cast<std::size_t>(d - lo)] = sourced(srcStart + offset);
     }
-    return map;
+}
+
+// Scratch storage of a blit's rows, reused from blit to blit (a blit never starts another).
+struct RowBuffers {
+    std::vector<std::uint8_t> bits;
+    std::vector<std::uint8_t> scratch;
+};
+RowBuffers& rowBuffers() {
+    thread_local RowBuffers buffers;
+    return buffers;
+}
+// Bytes that every use writes before it reads them; only grown.
+std::uint8_t* sized(std::vector<std::uint8_t>& buffer, std::size_t bytes) {
+    if (buffer.size() < bytes) buffer.resize(bytes);
+    return buffer.data();
 }
 
 // The part of a column or row map that has source pixels; the maps are monotonic, so it is one run.
@@ -180,13 +199,13 @@ bool transferRows(const Mapping& m, Surface& d, const Surface& s, const RowConve
 
     if (d.format() == PixelFormat::Mono1) {
         // Each source row packed into bits lined up with the destination's, then combined bytewise.
-        auto bits = std::make_unique_for_overwrite<std::uint8_t[]>(count / 8 + 2);
+        std::uint8_t* bits = sized(rowBuffers().bits, count / 8 + 2);
         for (std::size_t k = 0; k <= r1 - r0; ++k) {
             const std::size_t r = upward ? r1 - k : r0 + k;
             if (m.rows[r] < 0) continue;
             packBitsRow(conversion, s.row(m.rows[r]), s.stride(), m.columns[c0], columns, count, destX & 7,
-                        bits.get());
-            ropBitsRow(rop3, d.row(m.destTop + static_cast<int>(r)), destX, bits.get(), (p & 1) != 0, count);
+                        bits);
+            ropBitsRow(rop3, d.row(m.destTop + static_cast<int>(r)), destX, bits, (p & 1) != 0, count);
         }
         return true;
     }
@@ -194,7 +213,7 @@ bool transferRows(const Mapping& m, Surface& d, const Surface& s, const RowConve
     const auto bytes = static_cast<std::size_t>(d.bitsPerPixel() / 8);
     const bool inPlace = conversion.kind == RowConversion::Kind::Same && straightColumns;
     // Every byte of it is written before it is read.
-    auto scratch = std::make_unique_for_overwrite<std::uint8_t[]>(count * bytes);
+    std::uint8_t* scratch = sized(rowBuffers().scratch, count * bytes);
     const std::uint8_t* previous = nullptr;
     int previousRow = -1;
     for (std::size_t k = 0; k <= r1 - r0; ++k) {
@@ -209,15 +228,15 @@ bool transferRows(const Mapping& m, Surface& d, const Surface& s, const RowConve
         } else if (inPlace) {
             const std::uint8_t* from = s.row(srow) + static_cast<std::size_t>(m.columns[c0]) * bytes;
             if (sameSurface && srow == drow) {
-                std::memcpy(scratch.get(), from, count * bytes);
-                from = scratch.get();
+                std::memcpy(scratch, from, count * bytes);
+                from = scratch;
             }
             ropRow(d.format(), rop3, to, from, p, count);
         } else {
             const bool direct = rop3 == 0xCC && conversion.kind != RowConversion::Kind::Same;
             convertRow(conversion, s.row(srow), s.stride(), m.columns[c0], columns, count,
-                       direct ? to : scratch.get());
-            if (!direct) ropRow(d.format(), rop3, to, scratch.get(), p, count);
+                       direct ? to : scratch);
+            if (!direct) ropRow(d.format(), rop3, to, scratch, p, count);
         }
         if (!sameSurface) {
             previous = to;
@@ -241,15 +260,16 @@ struct Blit {
 
 // The blit within one rectangle of the destination; the rectangle it changes is marked drawn.
 void transferWithin(const Blit& b, const DrawTarget& dt, const RECT& clip) {
-    Mapping m;
+    // Its maps keep their storage from the blit before.
+    thread_local Mapping m;
     if (b.srcDC) {
-        m.columns = axisMap(b.dx, b.dw, clip.left, clip.right, b.sx, b.sw, b.mirrorX, b.sourceClip.left,
-                            b.sourceClip.right, m.destLeft);
-        m.rows = axisMap(b.dy, b.dh, clip.top, clip.bottom, b.sy, b.sh, b.mirrorY, b.sourceClip.top,
-                         b.sourceClip.bottom, m.destTop);
+        axisMap(m.columns, b.dx, b.dw, clip.left, clip.right, b.sx, b.sw, b.mirrorX, b.sourceClip.left,
+                b.sourceClip.right, m.destLeft);
+        axisMap(m.rows, b.dy, b.dh, clip.top, clip.bottom, b.sy, b.sh, b.mirrorY, b.sourceClip.top,
+                b.sourceClip.bottom, m.destTop);
     } else {
-        m.columns = axisMap(b.dx, b.dw, clip.left, clip.right, 0, b.dw, false, 0, b.dw, m.destLeft);
-        m.rows = axisMap(b.dy, b.dh, clip.top, clip.bottom, 0, b.dh, false, 0, b.dh, m.destTop);
+        axisMap(m.columns, b.dx, b.dw, clip.left, clip.right, 0, b.dw, false, 0, b.dw, m.destLeft);
+        axisMap(m.rows, b.dy, b.dh, clip.top, clip.bottom, 0, b.dh, false, 0, b.dh, m.destTop);
     }
     if (m.columns.empty() || m.rows.empty()) return;
     markDrawn(*b.destDC, dt,
@@ -356,6 +376,72 @@ BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sou
 }
 
 } // namespace
+
+bool maskAndPaintBlit(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY) {
+    if (width <= 0 || height <= 0 || referencePathOnly()) return false;
+    DeviceContext* destDC = findDC(dest);
+    DeviceContext* srcDC = findDC(source);
+    if (!destDC || !srcDC) return false;
+    const DrawTarget dt = drawTarget(*destDC, false);
+    const DrawTarget st = drawTarget(*srcDC, false);
+    if (!dt || !st || dt.surface == st.surface) return false;
+    Surface& d = *dt.surface;
+    const Surface& s = *st.surface;
+    if (d.format() != PixelFormat::Indexed8 || s.format() != PixelFormat::Indexed8) return false;
+    const int sx = sourceX + st.originX;
+    const int sy = sourceY + st.originY;
+    if (sx < st.clip.left || sy < st.clip.top || sx + width > st.clip.right || sy + height > st.clip.bottom)
+        return false;
+
+    // The values the separate blits would use: the mask's colour as the source's nearest table
+    // entry, the mask's two values on the destination, the source's indices on the destination;
+    // folded into what each source index ANDs and ORs, kept while the tables and colours stay.
+    Pixel32 background = resolveColour(*srcDC, srcDC->bkColour);
+    background = s.colours()[static_cast<std::size_t>(s.valueForColour(background))];
+    const auto keep = static_cast<std::uint8_t>(colourValue(*destDC, d, destDC->bkColour));
+    const auto clear = static_cast<std::uint8_t>(colourValue(*destDC, d, destDC->textColour));
+    struct Folded {
+        std::uint64_t sourceStamp = 0, destStamp = 0;
+        Pixel32 background = 0;
+        std::uint8_t keep = 0, clear = 0;
+        bool known = false;
+        std::array<std::uint8_t, 256> andWith{}, orWith{};
+    };
+    thread_local Folded folded;
+    if (!folded.known || folded.sourceStamp != s.colourStamp() || folded.destStamp != d.colourStamp() ||
+        folded.background != background || folded.keep != keep || folded.clear != clear) {
+        const Surface::IndexMap& map = d.indexMapFrom(s);
+        const auto colours = s.colours();
+        for (std::size_t i = 0; i < folded.andWith.size(); ++i) {
+            folded.andWith[i] = colours[i] == background ? keep : clear;
+            folded.orWith[i] = static_cast<std::uint8_t>(map.values[i]);
+        }
+        folded = Folded{s.colourStamp(), d.colourStamp(), background, keep, clear, true,
+                        folded.andWith,  folded.orWith};
+    }
+    const std::uint8_t* andWith = folded.andWith.data();
+    const std::uint8_t* orWith = folded.orWith.data();
+
+    const RECT area{x + dt.originX, y + dt.originY, x + dt.originX + width, y + dt.originY + height};
+    for (const RECT& part : dt.parts()) {
+        const RECT on{std::max(area.left, part.left), std::max(area.top, part.top),
+                      std::min(area.right, part.right), std::min(area.bottom, part.bottom)};
+        if (on.left >= on.right || on.top >= on.bottom) continue;
+        markDrawn(*destDC, dt, on);
+        const auto count = static_cast<std::size_t>(on.right - on.left);
+        for (int row = on.top; row < on.bottom; ++row) {
+            std::uint8_t* to = d.row(row) + on.left;
+            const std::uint8_t* from = s.row(sy + (row - area.top)) + sx + (on.left - area.left);
+#pragma GCC unroll 8
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint8_t v = from[i];
+                to[i] = static_cast<std::uint8_t>((to[i] & andWith[v]) | orWith[v]);
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace platform::gdi
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop) {

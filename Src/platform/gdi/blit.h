@@ -71,4 +71,13 @@ constexpr std::uint32_t applyRop2(int rop2, std::uint32_t p, std::uint32_t d) {
     return rop2Bits<std::uint32_t>(rop2, p, d);
 }
 
+// A sprite drawn over the destination the way the usual three blits draw it: a 1-bit mask made
+// from the source (1 where a pixel has the source DC's background colour), that mask combined into
+// the destination with SRCAND (1 bits as the destination DC's background colour, 0 bits as its text
+// colour), then the source combined with SRCPAINT. Done in one pass a row, without the mask. The
+// same pixels as the three blits; false (nothing drawn) where it does not apply — a destination or
+// source that is not 8-bit, one surface for both, a source rectangle not wholly inside the source
+// — and the caller makes the three blits instead.
+bool maskAndPaintBlit(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY);
+
 } // namespace platform::gdi

@@ -1,6 +1,7 @@
 #include "platform/gdi/device_context.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -150,13 +151,25 @@ Pixel32 resolveColour(const DeviceContext& dc, COLORREF colour) {
         return (static_cast<Pixel32>(e.peRed) << 16) | (static_cast<Pixel32>(e.peGreen) << 8) | e.peBlue;
     }
     case 2:
-        if (palette && !palette->stock) {
-            std::vector<RGBQUAD> quads;
-            quads.reserve(palette->entries.size());
-            for (const auto& e : palette->entries)
-                quads.push_back({e.peBlue, e.peGreen, e.peRed, 0});
-            return pixelFromQuad(
-                quads[static_cast<std::size_t>(nearestColourIndex(quads, pixelFromColorref(colour)))]);
+        if (palette && !palette->stock && !palette->entries.empty()) {
+            // The nearest entry (the first of equals), searched in place: this runs for every
+            // palette-relative colour a drawing call is given.
+            const Pixel32 wanted = pixelFromColorref(colour);
+            const int r = static_cast<int>((wanted >> 16) & 0xFF);
+            const int g = static_cast<int>((wanted >> 8) & 0xFF);
+            const int b = static_cast<int>(wanted & 0xFF);
+            const PALETTEENTRY* best = &palette->entries.front();
+            int bestDistance = std::numeric_limits<int>::max();
+            for (const PALETTEENTRY& e : palette->entries) {
+                const int dr = e.peRed - r, dg = e.peGreen - g, db = e.peBlue - b;
+                const int d = dr * dr + dg * dg + db * db;
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = &e;
+                    if (d == 0) break;
+                }
+            }
+            return pixelFromQuad(RGBQUAD{best->peBlue, best->peGreen, best->peRed, 0});
         }
         return pixelFromColorref(colour);
     default:

@@ -292,7 +292,11 @@ void convertRow(const RowConversion& c, const std::uint8_t* row, int rowBytes, i
                 }
             } else {
                 Word v = (w0 & ~bits) | (w1 & bits);
-                std::memcpy(out + i, &v, n);
+                // A whole word copies without a call; only a row's last few pixels need the count.
+                if (n == sizeof v)
+                    std::memcpy(out + i, &v, sizeof v);
+                else
+                    std::memcpy(out + i, &v, n);
             }
         }
         return;
@@ -425,6 +429,18 @@ void rop2Area(Surface& s, const RECT& r, int rop2, std::uint32_t pen) {
     }
     if (!gReferenceOnly && s.format() != PixelFormat::Mono1 && rop2 == R2_COPYPEN) {
         // A solid fill a row at a time without the span's checks (a scroll bar is 17 pixels wide).
+        if (r.right - r.left == 1) {
+            // An upright line (a button's edge): one store a row.
+            const std::uint32_t v = pen & s.valueMask();
+            for (int y = r.top; y < r.bottom; ++y) {
+                std::uint8_t* d = s.row(y) + static_cast<std::size_t>(r.left) * bpp;
+                if (bpp == 1)
+                    *d = static_cast<std::uint8_t>(v);
+                else
+                    std::memcpy(d, &v, 4);
+            }
+            return;
+        }
         for (int y = r.top; y < r.bottom; ++y)
             fillRow(s.format(), s.row(y) + static_cast<std::size_t>(r.left) * bpp, pen & s.valueMask(),
                     static_cast<std::size_t>(r.right - r.left));

@@ -1,8 +1,9 @@
 #include "platform/gdi/shapes.h"
 
 #include <algorithm>
+#include <compare>
 #include <cstdlib>
-#include <map>
+#include <iterator>
 #include <vector>
 
 #include "platform/gdi/blit.h"
@@ -22,7 +23,8 @@ struct Plotter {
         int sy = y + t.originY;
         if (!t.mayDraw(sx, sy)) return;
         Surface& s = *t.surface;
-        s.setValue(sx, sy, applyRop2(rop2, v, s.value(sx, sy)) & s.valueMask());
+        // A plain pen needs no read of the pixel under it.
+        s.setValue(sx, sy, (rop2 == R2_COPYPEN ? v : applyRop2(rop2, v, s.value(sx, sy))) & s.valueMask());
     }
 
     // Draws [left, right) of row y (logical coordinates), clipped once for the whole span.
@@ -86,11 +88,21 @@ void line(const Plotter& p, int x1, int y1, int x2, int y2, std::uint32_t v) {
     }
 }
 
-// The outline points of the ellipse inscribed in the inclusive box (x0, y0)–(x1, y1), grouped by
-// row so that each point is drawn once.
-std::map<int, std::vector<int>> ellipsePoints(long long x0, long long y0, long long x1, long long y1) {
-    std::map<int, std::vector<int>> rows;
-    auto put = [&](long long x, long long y) { rows[static_cast<int>(y)].push_back(static_cast<int>(x)); };
+// An outline point, ordered by row, then column.
+struct EllipsePoint {
+    int y;
+    int x;
+    auto operator<=>(const EllipsePoint&) const = default;
+};
+
+// The outline points of the ellipse inscribed in the inclusive box (x0, y0)–(x1, y1), sorted by
+// row, then column, each once (one flat list: a circle is drawn for every scouting range).
+std::vector<EllipsePoint> ellipsePoints(long long x0, long long y0, long long x1, long long y1) {
+    std::vector<EllipsePoint> points;
+    points.reserve(static_cast<std::size_t>(4 * (std::llabs(x1 - x0) + std::llabs(y1 - y0)) + 8));
+    auto put = [&](long long x, long long y) {
+        points.push_back({static_cast<int>(y), static_cast<int>(x)});
+    };
     long long a = std::llabs(x1 - x0);
     long long b = std::llabs(y1 - y0);
     long long b1 = b & 1;
@@ -129,11 +141,9 @@ std::map<int, std::vector<int>> ellipsePoints(long long x0, long long y0, long l
         put(x0 - 1, y1);
         put(x1 + 1, y1--);
     }
-    for (auto& [y, xs] : rows) {
-        std::sort(xs.begin(), xs.end());
-        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    }
-    return rows;
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
 }
 
 bool prepare(HDC dc, DeviceContext*& context, Plotter& plotter, bool writes = true) {
@@ -197,6 +207,21 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
     Surface& s = *p.t.surface;
     s.setValue(sx, sy, colourValue(*context, s, colour));
     return colorrefFromPixel(s.colourAt(sx, sy));
+}
+
+void platform::gdi::setCheckerPixels(HDC dc, const RECT& area, COLORREF colour) {
+    if (area.left >= area.right || area.top >= area.bottom) return;
+    DeviceContext* context;
+    Plotter p;
+    if (!prepare(dc, context, p)) return;
+    Surface& s = *p.t.surface;
+    const std::uint32_t v = colourValue(*context, s, colour);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left + ((y - area.top) & 1); x < area.right; x += 2) {
+            const int sx = x + p.t.originX;
+            const int sy = y + p.t.originY;
+            if (p.t.mayDraw(sx, sy)) s.setValue(sx, sy, v);
+        }
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
@@ -271,17 +296,22 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
     if (right - left < 1 || bottom - top < 1) return TRUE;
-    auto rows = ellipsePoints(left, top, right - 1, bottom - 1);
+    const auto points = ellipsePoints(left, top, right - 1, bottom - 1);
     if (brushVisible(*context)) {
         std::uint32_t v = colourValue(*context, *p.t.surface, context->brushObject->colour);
-        for (const auto& [y, xs] : rows)
-            p.span(xs.front() + 1, xs.back(), y, v);
+        // Inside each row's leftmost and rightmost outline points.
+        for (auto first = points.begin(); first != points.end();) {
+            auto last = first;
+            while (std::next(last) != points.end() && std::next(last)->y == first->y)
+                ++last;
+            p.span(first->x + 1, last->x, first->y, v);
+            first = std::next(last);
+        }
     }
     if (penVisible(*context)) {
         std::uint32_t v = colourValue(*context, *p.t.surface, context->penObject->colour);
-        for (const auto& [y, xs] : rows)
-            for (int x : xs)
-                p.plot(x, y, v);
+        for (const EllipsePoint& point : points)
+            p.plot(point.x, point.y, v);
     }
     return TRUE;
 }

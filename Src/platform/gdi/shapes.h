@@ -12,6 +12,12 @@ BOOL InvertRect(HDC dc, const RECT* rect);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
 COLORREF GetPixel(HDC dc, int x, int y);
 
+namespace platform::gdi {
+// Every other pixel of the rectangle, as a checkerboard whose top-left pixel is set, in the colour:
+// the pixels SetPixel would set one by one, with the DC looked up once.
+void setCheckerPixels(HDC dc, const RECT& area, COLORREF colour);
+} // namespace platform::gdi
+
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Polyline(HDC dc, const POINT* points, int count);

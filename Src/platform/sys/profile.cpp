@@ -158,8 +158,36 @@ std::optional<std::size_t> findKey(const IniText& ini, const SectionSpan& span, 
     return std::nullopt;
 }
 
+// The file last read, kept while the file at its path is the same one unchanged (device, inode,
+// size, modification time): a setting read every turn would otherwise read and split it each time.
+struct ReadIni {
+    std::string path;
+    struct stat st {};
+    IniText ini;
+    bool known = false;
+};
+ReadIni gLastRead;
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_mode == b.st_mode;
+}
+
+const IniText& readIni(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        gLastRead = ReadIni{};
+        gLastRead.ini = loadIni(path);
+        return gLastRead.ini;
+    }
+    if (!gLastRead.known || gLastRead.path != path || !sameFile(gLastRead.st, st))
+        gLastRead = ReadIni{path, st, loadIni(path), true};
+    return gLastRead.ini;
+}
+
 std::optional<std::string> lookUp(const char* fileName, const char* section, const char* key) {
-    IniText ini = loadIni(platform::resolvePath(fileName));
+    const IniText& ini = readIni(platform::resolvePath(fileName));
     auto span = findSection(ini, section);
     if (!span) return std::nullopt;
     auto line = findKey(ini, *span, key);
@@ -291,6 +319,7 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
     if (!section) return key == nullptr && value == nullptr; // a flush request: nothing is cached
 
     std::string path = platform::resolvePath(fileName);
+    gLastRead = ReadIni{}; // read afresh after any write
     IniText ini = loadIni(path);
     const std::vector<std::string> before = ini.lines;
     auto span = findSection(ini, section);

@@ -292,9 +292,8 @@ void paintToolbar(HWND w, HDC dc) {
                    SRCCOPY);
         if (!enabled) {
             // Greyed: every other pixel of the picture covered by the face.
-            for (int y = 0; y < s->bitmapHeight; ++y)
-                for (int x = (y & 1); x < s->bitmapWidth; x += 2)
-                    SetPixel(dc, ix + x, iy + y, GetSysColor(COLOR_BTNFACE));
+            gdi::setCheckerPixels(dc, RECT{ix, iy, ix + s->bitmapWidth, iy + s->bitmapHeight},
+                                  GetSysColor(COLOR_BTNFACE));
         }
     }
     if (source != nullptr) {
