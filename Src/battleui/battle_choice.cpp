@@ -17,6 +17,7 @@
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/settings.h"
+#include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
@@ -25,6 +26,10 @@
 
 DWORD gBattleChoiceCheckOnly = 0;
 WORD gBattleChoiceLead = 0;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gBattleChoiceCheckOnly = 0;
+    gBattleChoiceLead = 0;
+});
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "shell/palette.h"
 #include "shell/reder_archive.h"
 #include "shell/sound_effects.h"
+#include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
@@ -90,6 +91,16 @@ struct ShownPictures {
     std::vector<PictureWindow> windows;
 };
 ShownPictures gPictures;
+// A report left open (a test's): its picture windows go with the windows, its bitmap with the handles.
+const StateReset kWindowsReset(ResetStage::Windows, [] {
+    for (const PictureWindow& p : gPictures.windows)
+        if (IsWindow(p.window)) destroyGlobalWindow(p.window);
+    gPictures.windows.clear();
+});
+const StateReset kHandlesReset(ResetStage::Handles, [] {
+    if (gPictures.bitmap != nullptr) DeleteObject(gPictures.bitmap);
+    gPictures = {};
+});
 
 LRESULT pictureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
