@@ -94,11 +94,7 @@ BYTE unitBit(WORD type, BYTE bit, std::string_view accessor) {
 
 // Class tables by unit kind 0x80-0x93.
 constexpr BYTE kPlayerClassOfShip[20] = {1, 1, 0, 0, 0, 2, 2, 3, 3, 1, 1, 0, 2, 2, 3, 0, 6, 0, 0, 0};
-constexpr BYTE kTroopClassOfShip[20] = {1, 1, 0, 0, 0, 2, 2, 3, 3, 1, 1, 0, 2, 2, 3, 0, 5, 1, 0, 0};
 constexpr BYTE kLossClassOfShip[20] = {3, 3, 0, 1, 2, 4, 5, 6, 6, 3, 3, 0, 4, 4, 6, 0, 8, 3, 0, 0};
-bool inShipTable(BYTE kind) {
-    return kind >= 0x80 && kind <= 0x93;
-}
 
 constexpr BYTE kRankIndexMap[40] = {8, 11, 10, 13, 15, 9, 9, 12, 12, 12, 14, 13, 10, 0, 0, 0, 1, 1, 0, 0,
                                     0, 2,  2,  3,  3,  1, 1, 0,  2,  2,  3,  0,  6,  0, 0, 0, 0, 0, 0, 0};

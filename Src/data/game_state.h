@@ -173,6 +173,16 @@ int countUDcoopRequest(WORD country);
 BYTE getUDcoopRequestWait(WORD country);
 int getUDcoopRequest(WORD country, BYTE* a, BYTE* b);
 
+// The ship kinds 0x80-0x93 the class tables cover, and each one's class among the troop classes:
+// 0 carriers, 1 battleships, 2 cruisers, 3 destroyers, 5 transports (4 is the submarines').
+inline constexpr BYTE kFirstTableShipKind = 0x80;
+inline constexpr BYTE kLastTableShipKind = 0x93;
+inline constexpr std::array<BYTE, kLastTableShipKind - kFirstTableShipKind + 1> kTroopClassOfShip = {
+    1, 1, 0, 0, 0, 2, 2, 3, 3, 1, 1, 0, 2, 2, 3, 0, 5, 1, 0, 0};
+constexpr bool inShipTable(BYTE kind) {
+    return kind >= kFirstTableShipKind && kind <= kLastTableShipKind;
+}
+
 // Battle losses: side 0 the player, side 1 the countries at war with the player; 11 classes.
 void addUDlossCount(WORD country, BYTE kind, WORD count);
 WORD getUDlossCount(WORD side, WORD lossClass);

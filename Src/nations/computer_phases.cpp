@@ -34,7 +34,9 @@ void runMonthlyEvents() {}
 // The aid requests (dialog 153 and the confidence they cost) are not written yet: nobody asks.
 void askPlayerForAid() {}
 
-// The commanders' fate after a battle is not written yet: nobody is promoted or lost.
+// The commanders' fate after a battle is not written yet: nobody is promoted or lost, and the
+// reports of a fleet wiped out and of a base taken or lost (showAnnihilatedReport,
+// showOccupationReport) that it shows are not called.
 void reportAdmiralFate() {}
 
 namespace {

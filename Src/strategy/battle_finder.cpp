@@ -171,8 +171,9 @@ Outcome fight(WORD country, const Battle& battle, bool night) {
     gCalls.showBattleNotice();
     gCalls.reportAdmiralFate();
     if (gameOver()) return Outcome::GameOver;
-    gCalls.showBattleResultReport(getWindowHandle(1));
-    gCalls.showBattleResultReport(getWindowHandle(0));
+    // The player's results first, then the player's losses.
+    gCalls.showBattleResultReport(getWindowHandle(0), 1);
+    gCalls.showBattleResultReport(getWindowHandle(0), 0);
     gCalls.runEventsByTrigger(kAfterBattleTrigger);
     if (gameOver() || countryFallEndsGame()) return Outcome::GameOver;
     return Outcome::Settled;

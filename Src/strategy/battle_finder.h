@@ -24,7 +24,7 @@ struct BattleFinderCalls {
     int (*showBattleChoice)(DWORD checkOnly, WORD leadCountry);
     void (*showBattleOccurredReport)(HWND window, WORD base, const WORD* point);
     void (*reportAdmiralFate)();
-    void (*showBattleResultReport)(HWND window);
+    void (*showBattleResultReport)(HWND window, WORD side);
     void (*runEventsByTrigger)(int trigger);
     BaseCapture (*getBattleBaseCapture)();
     int (*judgeCountryFall)(BYTE a, BYTE b);

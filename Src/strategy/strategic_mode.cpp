@@ -407,8 +407,8 @@ void returnFromBattle() {
     playMapMusic();
     reportAdmiralFate();
     if (getGameResult() != 0) return;
-    showBattleResultReport(getWindowHandle(1));
-    showBattleResultReport(getWindowHandle(0));
+    showBattleResultReport(getWindowHandle(0), 1);
+    showBattleResultReport(getWindowHandle(0), 0);
     runEventsByTrigger(2);
     if (getGameResult() != 0) return;
     const BaseCapture capture = getBattleBaseCapture();

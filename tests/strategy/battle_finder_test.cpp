@@ -89,7 +89,7 @@ constexpr BattleFinderCalls kRecorder = {
                std::to_string(point[1]));
     },
     [] { record("fate"); },
-    [](HWND) { record("result report"); },
+    [](HWND, WORD side) { record("result report " + std::to_string(side)); },
     [](int trigger) { record("events " + std::to_string(trigger)); },
     [] { return gCapture; },
     [](BYTE a, BYTE b) {
@@ -319,7 +319,7 @@ TEST_F(BattleFinderTest, AGameResultStopsTheScanWithoutLettingTheDayGoOn) {
              gSetupAnswer = 0;
              gEndsGame = "events 2";
          },
-         {setupOf(4, kAmericanBase), "choice 0 0", "notice", "fate", "result report", "result report",
+         {setupOf(4, kAmericanBase), "choice 0 0", "notice", "fate", "result report 1", "result report 0",
           "events 2"}},
     };
     for (const Case& c : cases) {
@@ -369,8 +369,8 @@ TEST_F(BattleFinderTest, ABattleWithThePlayerIsSetUpOnTheBasesMapAndOfferedAsACh
     setTDfuel(0, 7, 60000);
     findStrBattles();
     const std::vector<std::string> expected = {
-        setupOf(4, kAmericanBase), "choice 0 0",    "notice",   "fate",
-        "result report",           "result report", "events 2",
+        setupOf(4, kAmericanBase), "choice 0 0",      "notice",   "fate",
+        "result report 1",         "result report 0", "events 2",
     };
     EXPECT_EQ(gCalls, expected);
     EXPECT_EQ(getUDselBase(), kAmericanBase + 1);
@@ -518,8 +518,8 @@ TEST_F(BattleFinderScenarioTest, TheBattlePhaseSetsUpABattleAtARealBaseWithEvery
         "choice 0 0",
         "notice",
         "fate",
-        "result report",
-        "result report",
+        "result report 1",
+        "result report 0",
         "events 2",
     };
     EXPECT_EQ(gCalls, expected);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "Class/window_handles.h"
+#include "battleui/battle_choice.h"
+#include "battleui/battle_reports.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "flow/event_messages.h"
@@ -207,6 +209,12 @@ bool AutoPlayer::answerWindow(HWND window) {
         {kTechNewsTemplate, kTechNewsOkId, "OK technology news"},
         {kConvoyReportTemplate, kConvoyReportOkId, "OK convoy report"},
         {kMessageTemplate, kMessageButtonId, "OK message"},
+        // A battle is left to the automatic resolution; at the player's own base only 確認 is shown.
+        {kBattleChoiceTemplate, kBattleDelegateId, "委任 battle choice"},
+        {kBattleChoiceTemplate, kBattleConfirmId, "確認 battle choice"},
+        {kBattleOccurredTemplate, kBattleOccurredOkId, "確認 battle occurred"},
+        {kUnitLostTemplate, kUnitLostOkId, "確認 unit lost"},
+        {kBattleResultTemplate, kBattleResultOkId, "確認 battle result"},
     };
     for (const Button& b : kButtons) {
         POINT at{};

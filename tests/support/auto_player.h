@@ -7,6 +7,7 @@
 //   a notice, a report, news            a click on its 確認 or OK button, or on the dialog itself
 //   a message (plain, spoken, titled)   a click on its OK button (each page)
 //   a yes/no question                   はい
+//   the battle-occurred choice          委任 (確認 where that is all it offers)
 //   a menu of the game or of the window a close (right button, or Escape)
 //   a message box                       (the backend answers it at once; the log keeps it)
 //

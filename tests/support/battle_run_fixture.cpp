@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "Class/window_handles.h"
-#include "battleui/battle_choice.h"
 #include "battleui/battle_reports.h"
 #include "battleui/tactical_result_log.h"
 #include "command/strategic_result_log.h"
@@ -27,6 +26,7 @@
 #include "nations/computer_phases.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "platform/win/window_system.h"
@@ -99,22 +99,45 @@ int fightTheBattle(DWORD, WORD) {
     return 1;
 }
 
+int delegateTheBattle(DWORD, WORD) {
+    return 0;
+}
+
 int battleMinute() {
     GameDate date{};
     getUDdate(&date);
     return date.hour * 60 + date.minute;
 }
 
-// Every notice that opens over the main window is acknowledged, as the player's 確認 would.
-void dismissNoticesFrom(std::uint64_t at) {
+// The 確認 of the battle reports, by their dialogs.
+int reportConfirmOf(HWND window) {
+    switch (dialogTemplateId(window)) {
+    case kBattleOccurredTemplate:
+        return kBattleOccurredOkId;
+    case kUnitLostTemplate:
+        return kUnitLostOkId;
+    case kBattleResultTemplate:
+        return kBattleResultOkId;
+    default:
+        return 0;
+    }
+}
+
+// Every battle report that opens is closed by its 確認, and with notices every notice over the
+// main window is acknowledged, as the player's 確認 would.
+void dismissFrom(std::uint64_t at, bool notices) {
     auto& headless = platform::headless::backend();
-    headless.scheduleAt(at, [] {
+    headless.scheduleAt(at, [notices] {
         HWND active = GetActiveWindow();
         if (active != nullptr && active != getWindowHandle(0)) {
-            if (gRun != nullptr) gRun->noticeMinute = battleMinute();
-            PostMessageA(active, WM_COMMAND, kNoticeOkId, 0);
+            if (const int confirm = reportConfirmOf(active)) {
+                PostMessageA(active, WM_COMMAND, static_cast<WPARAM>(confirm), 0);
+            } else if (notices) {
+                if (gRun != nullptr) gRun->noticeMinute = battleMinute();
+                PostMessageA(active, WM_COMMAND, kNoticeOkId, 0);
+            }
         }
-        dismissNoticesFrom(platform::headless::backend().now() + 20);
+        dismissFrom(platform::headless::backend().now() + 20, notices);
     });
 }
 
@@ -284,8 +307,12 @@ void noticeAfterTheStart() {
 
 std::string startFoughtBattle(FoughtBattle& battle) {
     if (std::string error = prepareBattle(battle); !error.empty()) return error;
-    // The battle-occurred choice is still to come, so the player's answer to it is to fight.
+    // The player's answer to the battle-occurred choice is to fight; the report that follows is
+    // closed by its 確認.
+    auto& headless = platform::headless::backend();
+    dismissFrom(headless.now() + 20, false);
     scanDayBattles(showBattleNotice, fightTheBattle);
+    headless.clearScheduled();
     for (int i = 0; i < 2000 && gTacInputOpen == 0; ++i)
         platform::runFor(kSlice);
     if (gMainMode != 2 || gTacInputOpen != 1) return "the battle did not come to its first order wait";
@@ -307,8 +334,11 @@ DelegatedRunResult runDelegatedBattle(FoughtBattle& battle) {
     BattleRunResult strategic;
     gRun = &strategic;
     gDelegated = &battle;
-    // The game's own answer to the battle-occurred choice while it is still to come: not to fight.
-    scanDayBattles(noticeAfterTheStart, showBattleChoice);
+    // The player's answer to the battle-occurred choice is 委任; the result reports after the
+    // battle are closed by their 確認, the notice by its own timer.
+    dismissFrom(headless.now() + 20, false);
+    scanDayBattles(noticeAfterTheStart, delegateTheBattle);
+    headless.clearScheduled();
     run.elapsed = headless.now() - before;
     platform::pumpReadyMessages();
     gDelegated = nullptr;
@@ -332,7 +362,7 @@ BattleRunResult runFoughtBattle(int breakAt) {
     const std::size_t boxesBefore = headless.messageBoxLog().size();
     const std::size_t traceBefore = headless.debugLog().size();
     gRun = &run;
-    dismissNoticesFrom(headless.now() + 20);
+    dismissFrom(headless.now() + 20, true);
     SendMessageA(getWindowHandle(0), WM_COMMAND, kCmdTacResume, 0);
     bool breakAsked = false;
     int lastMinute = battleMinute();

@@ -21,6 +21,13 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) {
 
 } // namespace
 
+ArgbPicture readPngFile(const std::filesystem::path& file) {
+    const std::string bytes = readFileBytes(file);
+    ArgbPicture picture;
+    EXPECT_TRUE(readPngPicture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), picture)) << file;
+    return picture;
+}
+
 bool readPngPicture(const std::vector<std::uint8_t>& bytes, ArgbPicture& out) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -23,6 +23,9 @@ struct ArgbPicture {
 // Reads a PNG into 0xAARRGGBB pixels; false when the bytes are not one.
 bool readPngPicture(const std::vector<std::uint8_t>& bytes, ArgbPicture& out);
 
+// The PNG file's pixels; a file that is no PNG is a gtest failure naming it (and an empty picture).
+ArgbPicture readPngFile(const std::filesystem::path& file);
+
 // The part of the back buffer (gBackBitmap) from (x, y), opaque.
 ArgbPicture backBufferPicture(int x, int y, int width, int height);
 

@@ -386,7 +386,7 @@ TEST_F(DelegatedBattleSaveTest, TheDaysTwoBattlesWithoutThePlayerEndAsRecorded) 
         [](DWORD, WORD) { return 0; },
         [](HWND, WORD, const WORD*) {},
         [] {},
-        [](HWND) {},
+        [](HWND, WORD) {},
         [](int) {},
         getBattleBaseCapture,
         [](BYTE, BYTE) { return 0; },

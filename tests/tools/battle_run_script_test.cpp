@@ -40,6 +40,9 @@ constexpr Box kView{128, 176, 600, 316};
 constexpr Box kNotice{430, 280, 200, 80};
 constexpr const char* kResumeClick = "click 398 161\n";
 constexpr const char* kNoticeClick = "click 530 319\n";
+// Back on the map the result reports of both sides come up in turn in its middle; a click closes
+// each.
+constexpr const char* kResultReportClicks = "click 448 343\nwait 500\nclick 448 343\nwait 500\n";
 
 // Save slot 2 through the file menu's third line, with the dialogs centred on the battle's window:
 // the title bar clicked first (the running battle's floating pause button kept the activation),
@@ -90,14 +93,6 @@ bool skipWithoutGame() {
            !fs::exists(fs::path(data) / "game/tacbattle.ktq");
 }
 
-ArgbPicture shotOf(const fs::path& file) {
-    const std::string bytes = qorv::test::readFileBytes(file);
-    ArgbPicture picture;
-    EXPECT_TRUE(qorv::test::readPngPicture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), picture))
-        << file;
-    return picture;
-}
-
 // The pixels of the box that differ between two shots of the desktop.
 int differingPixels(const ArgbPicture& a, const ArgbPicture& b, const Box& box) {
     if (a.width != b.width || a.height != b.height || a.width < box.x + box.width ||
@@ -144,8 +139,8 @@ TEST(BattleRunScript, TheDayBattleShownAtTenNoonAndItsTimeOutThenTheMap) {
     // there into slot 2; the battle then runs on to its time limit.
     const std::string script = std::string("shot ten.png\n") + kResumeClick + "wait 3585\n" + kResumeClick +
                                "wait 1000\nshot noon.png\n" + kSaveSlotTwoLines + kResumeClick +
-                               "wait 20000\nshot time_limit.png\n" + kNoticeClick +
-                               "wait 2000\nshot map.png\n";
+                               "wait 20000\nshot time_limit.png\n" + kNoticeClick + "wait 2000\n" +
+                               kResultReportClicks + "shot map.png\n";
     const ScriptRun run = runBattleScript("battle_run_script", "なし", script);
     ASSERT_FALSE(run.dir.empty());
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
@@ -171,10 +166,10 @@ TEST(BattleRunScript, TheDayBattleShownAtTenNoonAndItsTimeOutThenTheMap) {
     EXPECT_EQ(ten.date.minute, 0);
     EXPECT_EQ(noon.date.day, ten.date.day);
 
-    const ArgbPicture shotTen = shotOf(run.dir / "ten.png");
-    const ArgbPicture shotNoon = shotOf(run.dir / "noon.png");
-    const ArgbPicture shotLimit = shotOf(run.dir / "time_limit.png");
-    const ArgbPicture shotMap = shotOf(run.dir / "map.png");
+    const ArgbPicture shotTen = qorv::test::readPngFile(run.dir / "ten.png");
+    const ArgbPicture shotNoon = qorv::test::readPngFile(run.dir / "noon.png");
+    const ArgbPicture shotLimit = qorv::test::readPngFile(run.dir / "time_limit.png");
+    const ArgbPicture shotMap = qorv::test::readPngFile(run.dir / "map.png");
     // Two hours of battle changed the view (ships moved, buildings fell, flags turned); the notice
     // stands over the battle at the time-out; the strategic map replaced the battle.
     EXPECT_GT(differingPixels(shotTen, shotNoon, kView), 0) << "the battle moved between 10:00 and 12:00";
@@ -207,8 +202,8 @@ TEST(BattleRunScript, TheFullAnimationShowsShotsInFlightAtTheFirstAttackRow) {
     ArgbPicture previous;
     for (int i = 0; i < kFrames; ++i) {
         const std::string name = "f" + std::to_string(i) + ".png";
-        const ArgbPicture animated = shotOf(full.dir / name);
-        const ArgbPicture still = shotOf(plain.dir / name);
+        const ArgbPicture animated = qorv::test::readPngFile(full.dir / name);
+        const ArgbPicture still = qorv::test::readPngFile(plain.dir / name);
         if (differingPixels(animated, still, kView) > 0) ++differentFromPlain;
         if (i > 0 && differingPixels(animated, previous, kView) > 0) ++changesWithin;
         previous = animated;

@@ -23,7 +23,10 @@
 #include "data/scenario_record.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
+#include "data/troop_movement.h"
 #include "data/troop_status.h"
+#include "data/troop_table.h"
+#include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "flow/deploy_scripts.h"
 #include "flow/scenario_authoring.h"
@@ -290,7 +293,7 @@ TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAndSavesBackTheSame) {
     for (const char* name :
          {"scen001.ktq", "scen002.ktq", "scen003.ktq", "scen004.ktq", "scen005.ktq", "scen006.ktq",
           "scen007.ktq", "scen008.ktq", "scen009.ktq", "taiman.ktq", "ENSYUU1.KTQ", "ENSYUU2.KTQ",
-          "ENSYUU3.KTQ", "ENSYUU4.KTQ", "ENSYUU5.KTQ", "tacbattle.ktq", "autobattle.ktq"}) {
+          "ENSYUU3.KTQ", "ENSYUU4.KTQ", "ENSYUU5.KTQ", "tacbattle.ktq", "autobattle.ktq", "uibattle.ktq"}) {
         SCOPED_TRACE(name);
         qorv::test::freshHeadless();
         ASSERT_EQ(loadAllData((game + name).c_str()), 1);
@@ -309,6 +312,13 @@ TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAndSavesBackTheSame) {
     }
 }
 
+// The base the player's troops attack by day; the scenario's base count when none does.
+WORD playersDayAttackTarget() {
+    for (WORD t = 0; t < getMaxTroop(0); ++t)
+        if (checkTDexistence(0, t) == 1 && getTDstrAction(0, t) == 4) return getTDstrActionTarget(0, t);
+    return getSDnumBase();
+}
+
 // A game opens where the player's forces are: every prepared game and exercise save keeps its map
 // view centred on the player's capital, the battle test save on its battle's base and the
 // delegated-battle save on the base its first battle is fought at, for the view a main window from
@@ -322,7 +332,7 @@ TEST_F(PreparedGamesTest, EveryGameOpensItsViewOnThePlayersForces) {
     for (const char* name :
          {"scen001.ktq", "scen002.ktq", "scen003.ktq", "scen004.ktq", "scen005.ktq", "scen006.ktq",
           "scen007.ktq", "scen008.ktq", "scen009.ktq", "taiman.ktq", "ENSYUU1.KTQ", "ENSYUU2.KTQ",
-          "ENSYUU3.KTQ", "ENSYUU4.KTQ", "ENSYUU5.KTQ", "tacbattle.ktq", "autobattle.ktq"}) {
+          "ENSYUU3.KTQ", "ENSYUU4.KTQ", "ENSYUU5.KTQ", "tacbattle.ktq", "autobattle.ktq", "uibattle.ktq"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(loadAllData((game + name).c_str()), 1);
         WORD base = getCDnoBase(0);
@@ -331,6 +341,7 @@ TEST_F(PreparedGamesTest, EveryGameOpensItsViewOnThePlayersForces) {
             for (WORD b = 0; b < getSDnumBase(); ++b)
                 if (std::memcmp(pgetBDnamebase(b), "WHH", 3) == 0) base = b;
         }
+        if (std::string(name) == "uibattle.ktq") base = playersDayAttackTarget();
         ASSERT_LT(base, getSDnumBase());
         WORD cell[2] = {};
         getBDposition(base, cell);
@@ -378,6 +389,77 @@ TEST_F(PreparedGamesTest, TheBattleTestSaveIsAFleetAgainstAGarrisonedBase) {
     ASSERT_FALSE(fleets.empty());
     for (const WORD fleet : fleets)
         EXPECT_EQ(fleet, fleets.front());
+}
+
+// The battle-interface save: the day's second wait for orders, no battle running, and a day attack
+// of the player's on an enemy base with buildings, based aircraft and a fleet in port, by one fleet
+// (a carrier with its air groups, a transport with a division aboard, an empty transport and a
+// submarine armed with homing torpedoes) and two air groups stationed at one base of the player's.
+TEST_F(PreparedGamesTest, TheBattleInterfaceSaveIsAFleetAndTwoAirGroupsAgainstAnEnemyBase) {
+    const std::string save = std::string(getSrcPath()) + "game/uibattle.ktq";
+    if (!fs::exists(save)) QORV_MISSING("the build's data tree has no battle-interface save");
+    ASSERT_EQ(loadAllData(save.c_str()), 1);
+    EXPECT_EQ(getUDmode(), 0);
+    EXPECT_EQ(getUDdayStep(), 3);
+    const WORD base = playersDayAttackTarget();
+    ASSERT_LT(base, getSDnumBase());
+    const BYTE owner = getBDnoCountry(base);
+    ASSERT_LT(owner, 5);
+    EXPECT_NE(owner, 0);
+    EXPECT_EQ(getCDdiplo(0, owner), 3);
+    EXPECT_GT(getBDnoMap(base), 0);
+    EXPECT_LT(searchBdDkind(base, 0), 8) << "its headquarters";
+    std::vector<WORD> keys(5790);
+    EXPECT_GT(getTDlistAirKind0AtBase(owner, base, keys) + getTDlistAirKind1AtBase(owner, base, keys), 0);
+    EXPECT_GT(getFDCpDlistAtPlace(owner, base, keys), 0) << "a fleet in port";
+
+    // The troops that carry the attack: a ship of one fleet (which brings the whole fleet into the
+    // battle) and the air groups.
+    std::vector<WORD> fleets, airBases;
+    for (WORD t = 0; t < getMaxTroop(0); ++t) {
+        if (checkTDexistence(0, t) != 1 || getTDstrAction(0, t) == 0) continue;
+        EXPECT_EQ(getTDstrAction(0, t), 4) << "troop " << t;
+        EXPECT_EQ(getTDstrActionTarget(0, t), base) << "troop " << t;
+        if (getTDtype(0, t) == 4) {
+            EXPECT_NE(getUDtype(getTDnoUnit(0, t)) & 0x40, 0) << "an air group at a base";
+            airBases.push_back(getTDnoCorps(0, t));
+        } else {
+            fleets.push_back(getCpDnoFleet(0, getTDnoCorps(0, t)));
+        }
+    }
+    ASSERT_FALSE(fleets.empty());
+    for (WORD fleet : fleets)
+        EXPECT_EQ(fleet, fleets.front()) << "one fleet";
+    const WORD fleet = fleets.front();
+    EXPECT_EQ(checkFDstay(0, fleet), 0) << "at sea";
+    // The fleet's ships and what they carry.
+    int carriers = 0, carried = 0, loadedTransports = 0, emptyTransports = 0, homingSubmarines = 0;
+    for (WORD t = 0; t < getMaxTroop(0); ++t) {
+        if (checkTDexistence(0, t) != 1 || getTDtype(0, t) > 1) continue;
+        const BYTE corps = getTDnoCorps(0, t);
+        if (corps >= 96 || getCpDnoFleet(0, corps) != fleet) continue;
+        const WORD type = getTDnoUnit(0, t);
+        const BYTE kind = getUDtype(type);
+        std::vector<WORD> aboard(2040);
+        const int n = listTDcarried(0, t, aboard.data(), 0);
+        if (kind == 0x82) {
+            ++carriers;
+            carried += n;
+        }
+        if (kind == 0x90) ++(n > 0 ? loadedTransports : emptyTransports);
+        if ((kind & 0x20) != 0)
+            for (WORD slot = 0; slot < 7; ++slot)
+                if (const WORD a = getUDwpNo(type, slot); a != 0 && getWDtype(static_cast<WORD>(a - 1)) == 18)
+                    ++homingSubmarines;
+    }
+    EXPECT_EQ(carriers, 1);
+    EXPECT_GT(carried, 0) << "the carrier's air groups";
+    EXPECT_EQ(loadedTransports, 1);
+    EXPECT_EQ(emptyTransports, 1);
+    EXPECT_EQ(homingSubmarines, 1);
+    ASSERT_EQ(airBases.size(), 2u);
+    EXPECT_EQ(airBases[0], airBases[1]);
+    EXPECT_EQ(getBDnoCountry(airBases[0]), 0);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The game executable run headless with a script over the battle test save: loaded from slot 1
 // through the file menu, the battle comes back at its first wait for orders; the orders' end runs
 // the day battle turn by turn to its time limit (the fleet fires, the base holds out), whose notice
-// is clicked away, and the game goes back to the strategic map.
+// is clicked away, and the game goes back to the strategic map, where the two result reports are
+// clicked away.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -44,7 +45,8 @@ TEST(TacticalBattleScript, ADayBattleRunsToItsTimeLimitAndReturnsToTheMap) {
 
     // The loaded battle keeps the window where the opening screen put it: the resume button (再開)
     // on the command bar at (398, 161), the notice's 確認 button at (530, 319). The battle runs
-    // 240 turns of three timer ticks each before the notice comes up.
+    // 240 turns of three timer ticks each before the notice comes up. Back on the map, the result
+    // reports of both sides come up in turn in the middle of the map, where a click closes each.
     const std::string script = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + R"(wait 1500
 shot order_wait.png
 click 398 161
@@ -52,6 +54,10 @@ wait 20000
 shot time_limit.png
 click 530 319
 wait 2000
+click 448 343
+wait 500
+click 448 343
+wait 500
 shot map.png
 quit
 )";

@@ -38,6 +38,14 @@ class Canvas {
     void frame(int x, int y, int w, int h, std::uint32_t rgb);
     // A glyph scaled by sx × sy with its top-left corner at (x, y).
     void glyph5x7(const Glyph5x7& glyph, int x, int y, int sx, int sy, std::uint32_t rgb);
+    // A filled ellipse in the box.
+    void ellipse(int x, int y, int w, int h, std::uint8_t c);
+    // A one-pixel line with both end points.
+    void line(int x0, int y0, int x1, int y1, std::uint8_t c);
+    // A quadrilateral with vertical left and right edges: top and bottom run linearly between them.
+    void trapezoid(int x0, int top0, int bottom0, int x1, int top1, int bottom1, std::uint8_t c);
+    // A vertical gradient between two colours over the whole width of rows [y0, y1).
+    void gradient(int y0, int y1, std::uint32_t from, std::uint32_t to);
     // Another picture's pixels with its top-left corner at (x, y).
     void paste(const Canvas& from, int x, int y);
 

@@ -1,7 +1,9 @@
 // "EVGRP01.KTQ": the pictures the event scripts put up in the picture window, 240 × 160 each in the
 // game palette, one BMP entry a picture. Drawn here as simple scenes of sky, sea and silhouettes:
 //   0 a fleet at sea at dawn, 1 a harbour at night under searchlights, 2 aircraft over the clouds,
-//   3 a map table in the staff room.
+//   3 a map table in the staff room; 14 the base picture of the occupation report: a harbour by day
+//   with its quay, warehouses, a crane and the headquarters under its pennant.
+// The entries between them are scenes still to be drawn: empty, which the game takes as no picture.
 // Every shape is placed by a fixed generator, so the pictures are the same on every run.
 #include <algorithm>
 #include <array>
@@ -18,6 +20,8 @@ constexpr int kWidth = 240;
 constexpr int kHeight = 160;
 // The name the game looks the container up by (string 1314), exactly so.
 constexpr const char* kContainer = "EVGRP01.KTQ";
+// The occupation report's base picture.
+constexpr int kBaseEntry = 14;
 
 using mkdata::Canvas;
 using mkdata::mixRgb;
@@ -34,12 +38,6 @@ class Dice {
   private:
     std::uint32_t state_;
 };
-
-// Rows from y0 to y1 shaded from colour a to colour b.
-void gradient(Canvas& c, int y0, int y1, std::uint32_t a, std::uint32_t b) {
-    for (int y = y0; y < y1; ++y)
-        c.fill(0, y, kWidth, 1, mixRgb(a, b, static_cast<double>(y - y0) / std::max(1, y1 - y0 - 1)));
-}
 
 void disc(Canvas& c, int cx, int cy, int rx, int ry, std::uint32_t rgb) {
     for (int y = -ry; y <= ry; ++y) {
@@ -90,9 +88,9 @@ void plane(Canvas& c, int x, int y, int span, std::uint32_t rgb) {
 
 void fleetAtDawn(Canvas& c) {
     constexpr int kHorizon = 96;
-    gradient(c, 0, kHorizon, 0x1A2350, 0xF0A060);
+    c.gradient(0, kHorizon, 0x1A2350, 0xF0A060);
     disc(c, 176, kHorizon - 6, 12, 12, 0xFFE8A0);
-    gradient(c, kHorizon, kHeight, 0x5A6A80, 0x101828);
+    c.gradient(kHorizon, kHeight, 0x5A6A80, 0x101828);
     Dice dice(11);
     for (int i = 0; i < 40; ++i) {
         const int y = dice.roll(kHorizon + 2, kHeight - 2);
@@ -105,7 +103,7 @@ void fleetAtDawn(Canvas& c) {
 
 void harbourAtNight(Canvas& c) {
     constexpr int kWater = 112;
-    gradient(c, 0, kWater, 0x050A1E, 0x18264A);
+    c.gradient(0, kWater, 0x050A1E, 0x18264A);
     Dice dice(23);
     for (int i = 0; i < 60; ++i)
         c.set(dice.roll(0, kWidth - 1), dice.roll(0, 70), 0xD0D8FF);
@@ -124,14 +122,14 @@ void harbourAtNight(Canvas& c) {
     }
     c.fill(92, kWater - 52, 3, 40, 0x0A0C14);
     c.fill(78, kWater - 52, 34, 3, 0x0A0C14);
-    gradient(c, kWater, kHeight, 0x101C38, 0x04060E);
+    c.gradient(kWater, kHeight, 0x101C38, 0x04060E);
     for (int i = 0; i < 50; ++i)
         c.fill(dice.roll(0, kWidth - 8), dice.roll(kWater + 2, kHeight - 2), dice.roll(2, 8), 1, 0x806830);
     warship(c, 130, kWater + 10, 70, 0x05070C);
 }
 
 void aircraftOverClouds(Canvas& c) {
-    gradient(c, 0, kHeight, 0x2C5CA8, 0x9CC4EC);
+    c.gradient(0, kHeight, 0x2C5CA8, 0x9CC4EC);
     Dice dice(37);
     for (int i = 0; i < 14; ++i) {
         const int cx = dice.roll(-10, kWidth + 10);
@@ -148,7 +146,7 @@ void aircraftOverClouds(Canvas& c) {
 }
 
 void mapTable(Canvas& c) {
-    gradient(c, 0, kHeight, 0x4A3020, 0x24160C);
+    c.gradient(0, kHeight, 0x4A3020, 0x24160C);
     // The sheet, its coasts a wandering line, the sea shaded.
     constexpr int kLeft = 20, kTop = 16, kRight = 220, kBottom = 144;
     c.fill(kLeft, kTop, kRight - kLeft, kBottom - kTop, 0xB8C8D0);
@@ -179,16 +177,75 @@ void mapTable(Canvas& c) {
     disc(c, 200, 132, 10, 4, 0x6A4A2A); // the lamp's foot
 }
 
+constexpr std::uint32_t kSkyTop = 0x3868A8, kSkyLow = 0xD8E4F0, kSeaTop = 0x3D6AA0, kSeaLow = 0x0C2048,
+                        kHill = 0x56703A, kHillFar = 0x7A8C68, kConcrete = 0x9C9C94, kConcreteDark = 0x5C5C58,
+                        kWall = 0xC8B890, kRoof = 0x8A3A2A, kRoofDark = 0x5A2418, kWindow = 0x283040,
+                        kSteel = 0x404850, kPennant = 0xD8A020, kWhite = 0xFFFFFF, kHull = 0x4A5262,
+                        kFrameDark = 0x202020;
+
+void building(Canvas& p, int x, int y, int w, int h) {
+    p.fill(x, y, w, h, kWall);
+    p.trapezoid(x - 2, y - 2, y, x + w + 1, y - 2, y, p.colour(kRoofDark));
+    p.fill(x, y - 8, w, 6, kRoof);
+    for (int wx = x + 4; wx + 4 < x + w; wx += 9)
+        p.fill(wx, y + 4, 4, 5, kWindow);
+    p.frame(x, y, w, h, kConcreteDark);
+}
+
+void baseByDay(Canvas& p) {
+    constexpr int kHorizon = 70;
+    constexpr int kQuay = 112;
+    p.gradient(0, kHorizon, kSkyTop, kSkyLow);
+    for (int y = kHorizon; y < kHeight; ++y)
+        p.fill(0, y, kWidth, 1,
+               mkdata::mixRgb(kSeaTop, kSeaLow, (y - kHorizon) / double(kHeight - kHorizon)));
+    // Hills behind the harbour, the farther ones paler.
+    p.ellipse(-40, 40, 160, 70, p.colour(kHillFar));
+    p.ellipse(120, 48, 150, 56, p.colour(kHillFar));
+    p.ellipse(40, 54, 140, 44, p.colour(kHill));
+    // The quay across the front, a pier out to the left.
+    p.fill(60, kQuay - 34, kWidth - 60, 34, kConcrete);
+    p.fill(60, kQuay, kWidth - 60, 4, kConcreteDark);
+    p.fill(0, kQuay - 6, 64, 6, kConcrete);
+    p.fill(0, kQuay, 64, 2, kConcreteDark);
+    building(p, 84, 86, 44, 22);
+    building(p, 134, 90, 30, 18);
+    building(p, 196, 84, 40, 24);
+    // The headquarters, taller, with a signal pennant (the picture serves every country's base).
+    building(p, 168, 70, 24, 38);
+    p.fill(179, 44, 2, 26, kSteel);
+    p.trapezoid(181, 44, 54, 197, 48, 50, p.colour(kPennant));
+    p.trapezoid(181, 47, 51, 190, 48, 50, p.colour(kWhite));
+    // A crane over the quay.
+    p.fill(70, 56, 3, 42, kSteel);
+    p.line(71, 56, 40, 70, p.colour(kSteel));
+    p.line(40, 70, 40, 90, p.colour(kSteel));
+    // A ship alongside the pier and a boat in the harbour.
+    p.trapezoid(6, kQuay + 4, kQuay + 14, 70, kQuay + 2, kQuay + 14, p.colour(kHull));
+    p.fill(28, kQuay - 6, 16, 10, kHull);
+    p.fill(34, kQuay - 14, 4, 8, kSteel);
+    p.trapezoid(140, 136, 142, 170, 134, 142, p.colour(kHull));
+    p.frame(0, 0, kWidth, kHeight, kFrameDark);
+}
+
 bool makeEventPictures(mkdata::ContentContext& ctx) {
     mkdata::PaletteTable palette{};
     if (!mkdata::readGamePalette(ctx, palette)) return false;
     using Scene = void (*)(Canvas&);
-    const std::array<Scene, 4> scenes = {fleetAtDawn, harbourAtNight, aircraftOverClouds, mapTable};
-    std::vector<mkdata::Bytes> entries;
-    for (Scene scene : scenes) {
+    struct Entry {
+        int number;
+        Scene scene;
+    };
+    const std::array<Entry, 5> scenes = {{{0, fleetAtDawn},
+                                          {1, harbourAtNight},
+                                          {2, aircraftOverClouds},
+                                          {3, mapTable},
+                                          {kBaseEntry, baseByDay}}};
+    std::vector<mkdata::Bytes> entries(kBaseEntry + 1);
+    for (const Entry& e : scenes) {
         Canvas picture(palette, kWidth, kHeight);
-        scene(picture);
-        entries.push_back(picture.bmp());
+        e.scene(picture);
+        entries[static_cast<std::size_t>(e.number)] = picture.bmp();
     }
     return ctx.writeRederContainer(ctx.gameDir() / kContainer, entries);
 }

@@ -14,6 +14,9 @@
 // The delegated-battle save "autobattle.ktq" is the regular game at its first day's second wait for
 // orders with day attacks between computer powers at war, which the day-battle phase settles
 // without the map.
+//
+// The battle-interface save "uibattle.ktq" is the regular game at the same wait with a day attack
+// of the player's on an enemy base, so that the day-battle phase offers the player the choice.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "Class/window_handles.h"
+#include "command/fleet_organisation.h"
 #include "content_registry.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
@@ -37,6 +41,7 @@
 #include "data/scenario_record.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
@@ -45,6 +50,8 @@
 #include "game/save_file.h"
 #include "game/scenario_loading.h"
 #include "game/startup_chain.h"
+#include "nations/army_buildup.h"
+#include "nations/fleet_reorganisation.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/input.h"
@@ -55,8 +62,11 @@
 #include "shell/settings.h"
 #include "strategy/main_window.h"
 #include "strategy/map_geometry.h"
+#include "strategy/map_orders.h"
 #include "strategy/opening_screen.h"
 #include "strategy/strategic_map_view.h"
+#include "strategy/unit_moves.h"
+#include "strategy/view_sel_map.h"
 #include "tactics/battle_setup.h"
 #include "tactics/battle_start.h"
 #include "tactics/tactical_mode.h"
@@ -449,13 +459,19 @@ bool orderAutoAttack(WORD country, const AutoAttack& attack, WORD from, WORD tar
 
 // The attacks of the save, each between two computer powers at war over a base with a battle map;
 // an empty string when they are given, else what is wrong.
-std::string orderAutoAttacks() {
+// No troop of any country keeps an attack for the battle phases.
+void clearBattleOrders() {
     const WORD countries = getSDnumCountry();
     for (WORD c = 0; c < countries; ++c)
         for (WORD troop = 0; troop < getMaxTroop(c); ++troop) {
             const BYTE action = checkTDexistence(c, troop) == 1 ? getTDstrAction(c, troop) : 0;
             if (action >= 4 && action <= 9) setTDstrAction(c, troop, 0);
         }
+}
+
+std::string orderAutoAttacks() {
+    const WORD countries = getSDnumCountry();
+    clearBattleOrders();
     for (const AutoAttack& attack : kAutoAttacks) {
         const WORD from = baseByCode(attack.from);
         const WORD target = baseByCode(attack.target);
@@ -484,6 +500,224 @@ bool makeAutoBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
     });
 }
 
+// The battle-interface save "uibattle.ktq": the regular game at its first day's second wait for
+// orders, with a day attack of the player's on the nearest enemy base of a major power at war that
+// has a battle map, an airfield and a port; based aircraft and a fleet in port are put there where
+// the base has none (the owner's own, from its stock and its fleets). The attackers are a
+// fleet made for it, lying two cells off the base on the side of the player's base nearest to it
+// with an airfield (a carrier with its air groups; a transport with a division aboard, an empty
+// transport; a submarine armed with homing torpedoes), and two air groups stationed at that base.
+// Both are ordered through the strategic map's order checks, so their reach and the weather are
+// the game's own. The next day-battle phase offers the player the choice for them.
+constexpr PreparedGame kUiBattleGame = {"scen002.scn", 1, 1, "uibattle.ktq"};
+constexpr BYTE kCarrierKind = 0x82;
+constexpr BYTE kHomingTorpedo = 18;
+constexpr WORD kAirSquadronKind = 1;
+constexpr WORD kSubmarineSquadronKind = 5;
+constexpr WORD kTransportSquadronKind = 6;
+constexpr WORD kBasedAirGroupSize = 18;
+
+struct UiBattle {
+    WORD target = kMaxBases;
+    WORD airBase = kMaxBases;
+    DWORD miles = 0xFFFFFFFF;
+};
+
+DWORD pointOfBase(WORD base) {
+    WORD at[2] = {};
+    getBDposition(base, at);
+    return MAKELONG(at[0], at[1]);
+}
+
+DWORD milesBetweenBases(WORD a, WORD b) {
+    WORD pa[2] = {}, pb[2] = {};
+    getBDposition(a, pa);
+    getBDposition(b, pb);
+    return static_cast<DWORD>(getMapDistance(POINT{pa[0], pa[1]}, POINT{pb[0], pb[1]}, nullptr)) * 224 / 10;
+}
+
+bool hasFleetInPort(WORD country, WORD base) {
+    for (WORD f = 0; f < kFleetsPerCountry; ++f) {
+        DWORD at = 0;
+        getFDposition(country, f, &at);
+        if (checkFDexistence(country, f) == 1 && checkFDstay(country, f) == 1 && LOWORD(at) == base)
+            return true;
+    }
+    return false;
+}
+
+bool isUiBattleTarget(WORD base) {
+    const BYTE owner = getBDnoCountry(base);
+    return owner != 0 && owner < kMajorPowerCount && getCDdiplo(0, owner) == kRelationWar &&
+           getBDnoMap(base) != 0 && searchBdDkind(base, kBuildingAirfield) < kBuildingsPerBase &&
+           searchBdDkind(base, kBuildingPort) < kBuildingsPerBase;
+}
+
+// The target holds based aircraft and a fleet in port: its owner's first air type in stock
+// stationed there, and its owner's first fleet in port elsewhere moved in, where it has none.
+std::string garrisonUiTarget(WORD base) {
+    const BYTE owner = getBDnoCountry(base);
+    std::vector<WORD> keys(kTroopListCapacity);
+    if (getTDlistAirKind0AtBase(owner, base, keys) + getTDlistAirKind1AtBase(owner, base, keys) == 0) {
+        const std::vector<WORD> types = availableAirTypes(owner, [](WORD t) { return getUDairKind(t) == 0; });
+        if (types.empty()) return "the target's owner has no air type in stock";
+        const WORD air = newAirGroup(owner, base, types.front(), kBasedAirGroupSize);
+        if (air == kNoTroopNumber) return "no free troop for the target's air group";
+        stationTDatBase(owner, air, base);
+    }
+    if (hasFleetInPort(owner, base)) return {};
+    for (WORD f = 0; f < kFleetsPerCountry; ++f)
+        if (checkFDexistence(owner, f) == 1 && checkFDstay(owner, f) == 1) {
+            putFDinPort(owner, f, base);
+            return {};
+        }
+    return "the target's owner has no fleet in port";
+}
+
+UiBattle pickUiBattle() {
+    UiBattle pick;
+    for (WORD base = 0; base < getSDnumBase(); ++base) {
+        if (!isUiBattleTarget(base)) continue;
+        for (WORD own = 0; own < getSDnumBase(); ++own) {
+            if (getBDnoCountry(own) != 0 || checkBDenter(own) != 1 ||
+                searchBdDkind(own, kBuildingAirfield) >= kBuildingsPerBase)
+                continue;
+            const DWORD miles = milesBetweenBases(own, base);
+            if (miles < pick.miles) pick = {base, own, miles};
+        }
+    }
+    return pick;
+}
+
+// The player's first existing type that passes keep; kUnitTypeCount for none.
+template <typename Keep> WORD playerType(Keep keep) {
+    for (WORD type = 0; type < kScenarioUnitTypes; ++type)
+        if (checkUDexistence(type) != 0 && getUDfCountry(type) == 0 && keep(type)) return type;
+    return kUnitTypeCount;
+}
+
+bool armedWith(WORD type, BYTE armamentType) {
+    for (WORD slot = 0; slot < 7; ++slot) {
+        const WORD armament = getUDwpNo(type, slot);
+        if (armament != 0 && getWDtype(static_cast<WORD>(armament - 1)) == armamentType) return true;
+    }
+    return false;
+}
+
+// A squadron of the kind with new ships of the types, in the order given.
+WORD newSquadron(WORD kind, std::initializer_list<WORD> types, std::vector<WORD>& ships) {
+    const WORD corps = newCorpsData(0, kCorpsOutsideFleet);
+    if (corps == kNoSquadron) return kNoSquadron;
+    setCpDkind(0, corps, kind);
+    WORD slot = 0;
+    for (WORD type : types) {
+        const WORD troop = newTroopData(0, kNoSquadron, type);
+        if (troop == kNoTroopNumber) return kNoSquadron;
+        joinTDtoCorps(nullptr, 0, corps, troop, slot++);
+        ships.push_back(troop);
+    }
+    compCpDmaxSpeed(0, corps);
+    return corps;
+}
+
+std::string gUiOrderNotices;
+void uiOrderNotice(HWND, const char* text) {
+    gUiOrderNotices += cp932ToUtf8(text) + "; ";
+}
+int uiDayAttack(HWND, int, int) {
+    return 0;
+}
+
+// The fleet and the air groups ordered to attack the base by day through the map's order checks;
+// an empty string when both took the order, else what the checks said.
+std::string orderUiAttacks(WORD fleet, const std::vector<WORD>& airGroups, const UiBattle& pick) {
+    gUiOrderNotices.clear();
+    MapOrderPrompts prompts{};
+    prompts.notice = uiOrderNotice;
+    prompts.dayOrNight = uiDayAttack;
+    setMapOrderPrompts(&prompts);
+    const DWORD target = pointOfBase(pick.target);
+    checkAttackOrder(0, 0, 0, fleet, target, kSelBase | pick.target);
+    for (WORD air : airGroups) {
+        setAirStartPoint(pointOfBase(pick.airBase));
+        checkAirAttackOrder(0, 0, 0, air, target, kSelBase | pick.target);
+    }
+    setMapOrderPrompts(nullptr);
+    std::vector<WORD> ordered = airGroups;
+    ordered.push_back(getCpDnoFlagship(0, getFDnoFlagship(0, fleet)));
+    for (WORD troop : ordered)
+        if (getTDstrAction(0, troop) != kDayBaseAttack || getTDstrActionTarget(0, troop) != pick.target)
+            return "troop " + std::to_string(troop) + " took no attack order: " + gUiOrderNotices;
+    return {};
+}
+
+std::string setUpUiBattle() {
+    clearBattleOrders();
+    const UiBattle pick = pickUiBattle();
+    if (pick.target == kMaxBases) return "no enemy base with a battle map, an airfield and a port";
+    if (std::string wrong = garrisonUiTarget(pick.target); !wrong.empty()) return wrong;
+    const WORD carrierType =
+        playerType([](WORD t) { return getUDtype(t) == kCarrierKind && getUDrCarrier(t) > 0; });
+    const WORD transportType = playerType([](WORD t) { return getUDtype(t) == kTransportKind; });
+    const WORD submarineType =
+        playerType([](WORD t) { return isSubmarineKind(getUDtype(t)) && armedWith(t, kHomingTorpedo); });
+    if (carrierType == kUnitTypeCount || transportType == kUnitTypeCount || submarineType == kUnitTypeCount)
+        return "the player has no carrier, transport or submarine with homing torpedoes";
+
+    const WORD fleet = newFleetData(0);
+    if (fleet == kNoFleet) return "no free fleet";
+    setFDsName(0, fleet, sj("第二機動艦隊"));
+    std::vector<WORD> carriers, transports, submarines;
+    const std::array<WORD, 3> squadrons = {
+        newSquadron(kAirSquadronKind, {carrierType}, carriers),
+        newSquadron(kTransportSquadronKind, {transportType, transportType}, transports),
+        newSquadron(kSubmarineSquadronKind, {submarineType}, submarines)};
+    for (std::size_t i = 0; i < squadrons.size(); ++i) {
+        if (squadrons[i] == kNoSquadron) return "no free squadron or troop";
+        joinCpDtoFleet(nullptr, 0, fleet, squadrons[i], static_cast<WORD>(i));
+    }
+    if (embarkCompAircraft(0, carriers.front()) != 1) return "no air group for the carrier";
+    if (embarkNewDivision(0, transports.front()) != 1) return "no division for the transport";
+    compFDmaxSpeed(0, fleet);
+    refreshFDstrScout(0, fleet);
+
+    // Out of port at the air base, then two cells off the target on the air base's side.
+    putFDinPort(0, fleet, pick.airBase);
+    stopFDmove(0, fleet);
+    WORD from[2] = {}, to[2] = {};
+    getBDposition(pick.airBase, from);
+    getBDposition(pick.target, to);
+    const int dx = static_cast<int>(from[0]) - to[0], dy = static_cast<int>(from[1]) - to[1];
+    const int far = std::max({std::abs(dx), std::abs(dy), 1});
+    const DWORD beside = MAKELONG(to[0] + 2 * dx / far, to[1] + 2 * dy / far);
+    setFDposition(0, fleet, &beside);
+    for (WORD corps : squadrons)
+        setCpDposition(0, corps, &beside);
+
+    const std::vector<WORD> airTypes = availableAirTypes(0, [](WORD t) { return getUDairKind(t) == 0; });
+    if (airTypes.empty()) return "no land air type in the player's stock";
+    std::vector<WORD> airGroups;
+    for (int g = 0; g < 2; ++g) {
+        const WORD air = newAirGroup(0, pick.airBase, airTypes.front(), kBasedAirGroupSize);
+        if (air == kNoTroopNumber) return "no free troop for an air group";
+        stationTDatBase(0, air, pick.airBase);
+        airGroups.push_back(air);
+    }
+    if (std::string wrong = orderUiAttacks(fleet, airGroups, pick); !wrong.empty()) return wrong;
+    setUDmode(0);
+    setUDdayStep(3);
+    centreViewOn(pick.target);
+    return {};
+}
+
+bool makeUiBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
+    return makeFromRegularGame(ctx, scratch, kUiBattleGame, [&] {
+        if (const std::string wrong = setUpUiBattle(); !wrong.empty())
+            return ctx.fail(std::string(kUiBattleGame.output) + ": " + wrong);
+        return true;
+    });
+}
+
 bool makePreparedGames(mkdata::ContentContext& ctx) {
     std::error_code ec;
     const fs::path scratch =
@@ -504,6 +738,7 @@ bool makePreparedGames(mkdata::ContentContext& ctx) {
             ok = makeOne(ctx, game, scratch) && ok;
         ok = makeBattleGame(ctx, scratch) && ok;
         ok = makeAutoBattleGame(ctx, scratch) && ok;
+        ok = makeUiBattleGame(ctx, scratch) && ok;
     }
     fs::remove_all(scratch, ec);
     return ok;

@@ -36,56 +36,6 @@ constexpr int kWaterline = 64;
 class Picture : public mkdata::Canvas {
   public:
     explicit Picture(const mkdata::PaletteTable& palette) : Canvas(palette, kWidth, kHeight) {}
-
-    // A filled ellipse in the box.
-    void ellipse(int x, int y, int w, int h, std::uint8_t c) {
-        const double rx = w / 2.0, ry = h / 2.0, cx = x + rx, cy = y + ry;
-        for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i) {
-                const double dx = (i + 0.5 - cx) / rx, dy = (j + 0.5 - cy) / ry;
-                if (dx * dx + dy * dy <= 1.0) setIndex(i, j, c);
-            }
-    }
-    void line(int x0, int y0, int x1, int y1, std::uint8_t c) {
-        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-        const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-        int err = dx + dy;
-        while (true) {
-            setIndex(x0, y0, c);
-            if (x0 == x1 && y0 == y1) return;
-            const int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x0 += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y0 += sy;
-            }
-        }
-    }
-    // A quadrilateral with vertical left and right edges: top and bottom run linearly between them.
-    void trapezoid(int x0, int top0, int bottom0, int x1, int top1, int bottom1, std::uint8_t c) {
-        if (x1 < x0) {
-            std::swap(x0, x1);
-            std::swap(top0, top1);
-            std::swap(bottom0, bottom1);
-        }
-        for (int x = x0; x <= x1; ++x) {
-            const double t = x1 == x0 ? 0.0 : double(x - x0) / (x1 - x0);
-            const int top = static_cast<int>(std::lround(top0 + t * (top1 - top0)));
-            const int bottom = static_cast<int>(std::lround(bottom0 + t * (bottom1 - bottom0)));
-            for (int y = top; y <= bottom; ++y)
-                setIndex(x, y, c);
-        }
-    }
-    // A vertical gradient between two colours over rows [y0, y1).
-    void gradient(int y0, int y1, std::uint32_t from, std::uint32_t to) {
-        for (int y = y0; y < y1; ++y) {
-            const double t = y1 - y0 <= 1 ? 0.0 : double(y - y0) / (y1 - y0 - 1);
-            fill(0, y, kWidth, 1, mkdata::mixRgb(from, to, t));
-        }
-    }
 };
 
 // The figures of one type, read from its record and the armament tables.
