@@ -492,9 +492,9 @@ std::string fieldText(const BYTE* field, int size) {
 std::string reporterName(const ReporterState& run) {
     switch (run.kind) {
     case Reporter::Base:
-        return fieldText(pgetBDnameBase(run.index), 16) + sj("基地");
+        return fieldText(pgetBDnameBase(run.index), kBaseNameBytes) + sj("基地");
     case Reporter::Fleet:
-        return fieldText(pgetFDsName(run.country, run.index), 16);
+        return fieldText(pgetFDsName(run.country, run.index), kFleetNameBytes);
     case Reporter::Corps: {
         char name[kCorpsNameSize + 1] = {};
         getCpDsName(run.country, run.index, name);

@@ -441,7 +441,7 @@ void describeMapTarget(DWORD code, char* name, char* detail, char* aircraft) {
         copyLine(name, cutName(pgetFDsName(country, index), kFleetNameBytes));
         describeShips(country, index, 1, detail, aircraft);
     } else if ((code & kSelBase) != 0 && low < kMaxBases) {
-        copyLine(name, cutName(pgetBDnameBase(low), 16));
+        copyLine(name, cutName(pgetBDnameBase(low), kBaseNameBytes));
         const WORD owner = getBDnoCountry(low);
         // Only the player's own and friendly bases show their stores.
         if (owner == 0 || (owner != kNoOwner && getCDdiplo(owner, 0) == kRelationAlliance))

@@ -135,8 +135,6 @@ constexpr std::array<Layout, 10> kLayouts = {{
 }};
 
 constexpr COLORREF kWhite = kDialogText;
-// The display name field of a base.
-constexpr int kBaseNameBytes = 16;
 
 // Module state.
 DWORD gEventsEnabled = 1;

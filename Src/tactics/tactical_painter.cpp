@@ -566,7 +566,7 @@ void unitLines(WORD country, WORD troop) {
         }
         setLine(gPanel[0], "%s %s", other, corpsName);
     } else if (type == kAtBaseType && corps < liveBases()) {
-        copyName(pgetBDnameBase(corps), 16, other);
+        copyName(pgetBDnameBase(corps), kBaseNameBytes, other);
         setLine(gPanel[0], (kind & kAircraftKindBit) != 0 ? sj("%s基地航空隊") : sj("%s基地守備隊"), other);
     } else if ((kind & kAircraftKindBit) != 0) {
         const WORD carrier = getTDnoCarrier(country, troop);
