@@ -17,6 +17,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_movement.h"
+#include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
@@ -281,7 +282,7 @@ void drawAirMoveRows(LineMenuDesc* desc, int) {
         const WORD corps = getTDnoCorps(c, t);
         if (corps < kSquadronsPerPower) getCpDsName(c, corps, squadron);
         drawTextN(8, y, squadron, kWhite, 12);
-        drawTextN(8 + 112, y, fieldText(pgetTDsName(c, t), 20).c_str(), kWhite, 20);
+        drawTextN(8 + 112, y, fieldText(pgetTDsName(c, t), kTroopNameSize).c_str(), kWhite, 20);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
@@ -577,7 +578,7 @@ void unitLines(WORD country, WORD troop) {
     }
 
     // Line 2: kind and name.
-    copyName(pgetTDsName(country, troop), 20, name);
+    copyName(pgetTDsName(country, troop), kTroopNameSize, name);
     setLine(gPanel[1], "%s %s", orEmpty(getUnitTypeName(kind)), name);
 
     // Line 3: state, order and altitude class.
@@ -827,7 +828,7 @@ void formatTacUnitLine(DWORD code, char* out) {
     const auto country = static_cast<WORD>(code >> 12 & 0xF);
     const auto troop = static_cast<WORD>((code & 0xFFF) - 1);
     char name[24];
-    copyName(pgetTDsName(country, troop), 20, name);
+    copyName(pgetTDsName(country, troop), kTroopNameSize, name);
     char action[kActionTextSize] = "";
     getTDactionText(country, troop, action);
     Line line{};
