@@ -18,7 +18,6 @@
 namespace {
 
 constexpr WORD kListEnd = 0x7F8;
-constexpr int kMapTop = 28;
 constexpr int kFrameHalf = 4;
 constexpr COLORREF kFrameColour = 0x02FFFFFF;
 
@@ -75,8 +74,8 @@ bool frameOf(WORD x, WORD y, RECT* frame) {
     const auto clip = [](int v, int lo, int hi) { return std::clamp(v, lo, hi) - lo; };
     frame->left = clip(x - kFrameHalf, left, right) * pixels;
     frame->right = clip(x + kFrameHalf, left, right) * pixels;
-    frame->top = clip(y - kFrameHalf, top, bottom) * pixels + kMapTop;
-    frame->bottom = clip(y + kFrameHalf, top, bottom) * pixels + kMapTop;
+    frame->top = clip(y - kFrameHalf, top, bottom) * pixels + kMapViewTop;
+    frame->bottom = clip(y + kFrameHalf, top, bottom) * pixels + kMapViewTop;
     return true;
 }
 
