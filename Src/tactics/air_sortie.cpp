@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr WORD kLaunchClass = 5;
 constexpr WORD kFullSpeed = 0x8000;
 
 // The wait before the unit is in the air, by experience: from a base in turns, from a carrier in

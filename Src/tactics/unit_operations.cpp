@@ -28,7 +28,6 @@ constexpr BYTE kAttackReturnTurned = 0x02;
 constexpr BYTE kAttackHasTarget = 0x01;
 constexpr BYTE kAttackClearedOnOrder = 0xD3;
 
-constexpr WORD kLaunchClass = 5;
 constexpr WORD kStrikeClass = 6;
 constexpr WORD kReturnClass = 8;
 
