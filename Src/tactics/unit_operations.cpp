@@ -25,7 +25,6 @@ namespace {
 // Attack-state bits.
 constexpr BYTE kAttackEngaged = 0x80;
 constexpr BYTE kAttackReturnTurned = 0x02;
-constexpr BYTE kAttackHasTarget = 0x01;
 constexpr BYTE kAttackClearedOnOrder = 0xD3;
 
 constexpr WORD kStrikeClass = 6;
