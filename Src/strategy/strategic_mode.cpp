@@ -77,8 +77,6 @@ BYTE gMinimizing = 0;
 DWORD gDesignReturnPending = 0;
 DWORD gNewGameFlag = 0;
 
-constexpr WORD kDesignCost = 50;
-
 void runStormsWithReport(HWND window) {
     StormReportWindow report;
     runStormEvents(&report, window, 0);
