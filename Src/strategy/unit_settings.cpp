@@ -81,7 +81,6 @@ constexpr COLORREF kLightBlue = 0x02FFC080;
 constexpr int kDivisionNameBytes = 18;
 constexpr BYTE kWithdrawDay = 4;
 constexpr BYTE kWithdrawNight = 7;
-constexpr BYTE kActionMove = 1;
 
 constexpr std::array<const char*, 6> kMoveModes = {"通常移動", "索敵移動", "隠密移動",
                                                    "高速移動", "誘致移動", "訓練移動"};

@@ -42,7 +42,6 @@ namespace {
 
 constexpr WORD kMapCentre = 256;
 constexpr DWORD kNoCorpsTarget = 0xF0C0F0C0;
-constexpr BYTE kAirCoverAction = 16;
 constexpr BYTE kHeldAtBaseStatus = 0x40;
 constexpr WORD kStayTroopType = 3;
 // Work buffers: the units of a base, the squadrons of a fleet (the troops of a fleet or a carrier
@@ -149,7 +148,7 @@ void placeBaseAir(WORD base, BYTE buildingKind, int airKind, int night) {
     const int count = airKind == 0 ? getTDlistAirKind0AtBase(kOwnerAndAllies, base, keys)
                                    : getTDlistAirKind1AtBase(kOwnerAndAllies, base, keys);
     forEachKey(keys, count, [&](WORD country, WORD troop) {
-        const bool onCover = getTDstrAction(country, troop) == kAirCoverAction;
+        const bool onCover = getTDstrAction(country, troop) == kActionCover;
         if (!onCover && !eligibleDefender(country, troop)) return;
         if (placeBattleTroop(country, troop, point, point, 0, 1) == 0) return;
         bool launch = onCover && gGoodWeather == 1;
@@ -482,9 +481,9 @@ int placeBattleTroop(WORD country, WORD troop, const WORD* point, const WORD* fa
         const WORD c = unitKeyCountry(key);
         const WORD t = unitKeyIndex(key);
         const BYTE action = getTDstrAction(c, t);
-        if (action != 0 && action != kAirCoverAction && !eligibleDefender(c, t)) continue;
+        if (action != 0 && action != kActionCover && !eligibleDefender(c, t)) continue;
         if (enterTacTroop(c, t, entered, heading, arriving) == 0) continue;
-        if (action == kAirCoverAction && gGoodWeather == 1)
+        if (action == kActionCover && gGoodWeather == 1)
             launchDefenceAir(c, t);
         else
             setTDfCarry(c, t);
