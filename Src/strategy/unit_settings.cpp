@@ -69,7 +69,6 @@ DWORD smallestRange(WORD country, BYTE speedType, bool lowUse, DWORD cap, Picks 
 constexpr int kCellPixels = kStrCellPixels;
 constexpr int kMapColumns = kStrMapWidth;
 constexpr std::size_t kTroopListSize = 2040;
-constexpr BYTE kAttackStep = 3;
 constexpr int kOverrunYOffsets[4] = {44, 12, -20, -52};
 constexpr int kInfoYOffsets[4] = {44, 12, -106, -138};
 constexpr int kOverrunWidth = 176;
