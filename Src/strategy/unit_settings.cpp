@@ -68,7 +68,6 @@ DWORD smallestRange(WORD country, BYTE speedType, bool lowUse, DWORD cap, Picks 
 
 constexpr int kCellPixels = kStrCellPixels;
 constexpr int kMapColumns = kStrMapWidth;
-constexpr std::size_t kTroopListSize = 2040;
 constexpr int kOverrunYOffsets[4] = {44, 12, -20, -52};
 constexpr int kInfoYOffsets[4] = {44, 12, -106, -138};
 constexpr int kOverrunWidth = 176;
@@ -160,7 +159,7 @@ template <typename Act> void forSelectedOr(WORD country, WORD division, Act act)
     }
     for (WORD i = 0; i < getUnitRefCount(); ++i) {
         const WORD key = getUnitRef(i);
-        if (unitKeyIndex(key) >= kTroopListSize) break;
+        if (unitKeyIndex(key) >= kTroopListCapacity) break;
         act(unitKeyCountry(key), unitKeyIndex(key));
     }
 }
@@ -427,7 +426,7 @@ int openUnitInfoFromMap(HWND window, WORD country, WORD number, int fleetFlag, L
     WORD at[2] = {static_cast<WORD>(cell.x), static_cast<WORD>(cell.y)};
     gInfoShown.weather = getWeatherAt(at);
     if (place == 1) gInfoShown.place = placeBesideCell(cell, 32, -272, kInfoYOffsets);
-    std::array<WORD, kTroopListSize> keys{};
+    std::array<WORD, kTroopListCapacity> keys{};
     const int count = fleetFlag == 1 ? getTDlistOfFleet(country, number, keys, 0)
                                      : getTDlistSubordFor(country, number, keys, 0);
     for (int i = 0; i < count; ++i)
