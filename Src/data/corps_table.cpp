@@ -28,7 +28,6 @@ namespace {
 ModuleTable gCorps;
 const StateReset kStateReset(ResetStage::Values, [] { freeCorpsData(); });
 
-constexpr std::string_view kCountryKind = "国番号";
 constexpr std::string_view kCorpsKind = "戦隊番号";
 
 // Field offsets inside a 68-byte record.

@@ -20,7 +20,6 @@ namespace {
 ModuleTable gFleets;
 const StateReset kStateReset(ResetStage::Values, [] { freeFleetData(); });
 
-constexpr std::string_view kCountryKind = "国番号";
 constexpr std::string_view kFleetKind = "艦隊番号";
 
 // Field offsets inside a 57-byte record.
