@@ -406,7 +406,7 @@ void returnFromBattle() {
     reportAdmiralFate();
     if (getGameResult() != 0) return;
     showBattleResultReport(getWindowHandle(1));
-    showBattleResultReport(getWindowHandle(0));
+    showBattleResultReport(mainWindow());
     runEventsByTrigger(2);
     if (getGameResult() != 0) return;
     const BaseCapture capture = getBattleBaseCapture();

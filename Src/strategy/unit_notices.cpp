@@ -752,7 +752,7 @@ int inputShipName(HWND window, char* name) {
     RECT own{};
     RECT main{};
     GetWindowRect(window, &own);
-    if (HWND mainWindow = getWindowHandle(0)) GetWindowRect(mainWindow, &main);
+    if (HWND mainWindow = ::mainWindow()) GetWindowRect(mainWindow, &main);
     InputNameDesc desc{};
     desc.x = static_cast<std::int16_t>(own.left - main.left + 80);
     desc.y = static_cast<std::int16_t>(own.top - main.top + 32);

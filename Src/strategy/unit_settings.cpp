@@ -120,7 +120,7 @@ POINT offsetInMain(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
     POINT p{r.left, r.top};
-    if (HWND main = getWindowHandle(0)) ScreenToClient(main, &p);
+    if (HWND main = mainWindow()) ScreenToClient(main, &p);
     return p;
 }
 
@@ -198,7 +198,7 @@ class OverrunDialog : public PaletteDialog {
     LONG initDialog(WindowMessage&) override {
         const POINT at = placeBesideCell(baseCell(base_), 32, -184, kOverrunYOffsets);
         POINT screen = at;
-        if (HWND main = getWindowHandle(0)) ClientToScreen(main, &screen);
+        if (HWND main = mainWindow()) ClientToScreen(main, &screen);
         placeDialog(own, screen.x, screen.y, kOverrunWidth, kOverrunHeight, 0x03);
         HWND button = GetDlgItem(own, kOverrunButtonId);
         MoveWindow(button, 16, 52, 36, 18, FALSE);
@@ -442,7 +442,7 @@ int openUnitInfoFromMap(HWND window, WORD country, WORD number, int fleetFlag, L
     FleetInfoWindow info;
     runFleetInfoWindow(info, window, country, number, fleetFlag == 1 ? 0 : 1, kFleetInfoLastPage);
     redrawStrMap(0);
-    if (HWND main = getWindowHandle(0)) InvalidateRect(main, nullptr, FALSE);
+    if (HWND main = mainWindow()) InvalidateRect(main, nullptr, FALSE);
     return 1;
 }
 

@@ -257,7 +257,7 @@ void showDamagePopup(WORD country, WORD troop, WORD part, WORD status, WORD befo
     gDamageReport = {country, troop,  part,
                      status,  before, part > kPartDeck ? kDamagePopupWide : kDamagePopupNarrow};
     traceReport(gDamageReport);
-    if (DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kDamagePopupTemplate), getWindowHandle(0), damagePopupProc,
-                        0) == -1)
+    if (DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kDamagePopupTemplate), mainWindow(), damagePopupProc, 0) ==
+        -1)
         abortGameOnError();
 }

@@ -422,7 +422,7 @@ void showBattleNotice() {
     if (getEnemyFightMode() == 1) {
         traceBattle("battle notice", base);
         BattleNoticeDialog dialog;
-        if (runDialog(dialog, getWindowHandle(0), kBattleNoticeTemplate) == -1) abortGameOnError();
+        if (runDialog(dialog, mainWindow(), kBattleNoticeTemplate) == -1) abortGameOnError();
     } else {
         resolveBattleAuto();
     }

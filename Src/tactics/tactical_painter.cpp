@@ -677,7 +677,7 @@ void drawTacMap(int flag) {
     drawTacSelectionMarkers();
     gLastPaint = {true, v, gSprites};
     // Only what was painted goes to the window.
-    if (HWND main = getWindowHandle(0))
+    if (HWND main = mainWindow())
         for (const CellRect& r : rects) {
             const RECT area = pixelsOf(v, r);
             InvalidateRect(main, &area, FALSE);

@@ -144,7 +144,7 @@ void clearTDmoveTarget(WORD country, WORD troop) {
 }
 
 void showTacUnitEvent(WORD country, WORD troop, int code) {
-    if (country == 0) showUnitEventMessage(getWindowHandle(0), 0, 0, country, troop, code);
+    if (country == 0) showUnitEventMessage(mainWindow(), 0, 0, country, troop, code);
 }
 
 void applyTDoperation(WORD country, WORD troop, BYTE code) {
