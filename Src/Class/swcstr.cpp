@@ -32,7 +32,7 @@ void reportFwStringIndexError(int line) {
         "Assertion failed: index < length\nFile: Src/Class/swcstr\nLine: " + std::to_string(line);
     // Also on stderr, where a developer running from a terminal (or a death test) sees it.
     std::fprintf(stderr, "%s\n", text.c_str());
-    MessageBoxA(getWindowHandle(0), text.c_str(), "Assertion", MB_OK | MB_ICONHAND);
+    MessageBoxA(mainWindow(), text.c_str(), "Assertion", MB_OK | MB_ICONHAND);
     abortGameOnError();
 }
 

@@ -221,7 +221,7 @@ int showBattleChoice(DWORD checkOnly, WORD leadCountry) {
     gBattleChoiceCheckOnly = checkOnly;
     gBattleChoiceLead = leadCountry;
     BattleChoiceDialog dialog;
-    const LONG result = runDialog(dialog, getWindowHandle(0), kBattleChoiceTemplate);
+    const LONG result = runDialog(dialog, mainWindow(), kBattleChoiceTemplate);
     if (result == -1) abortGameOnError();
     return result;
 }

@@ -75,7 +75,7 @@ int frameY() {
 
 SIZE mainClientSize() {
     RECT r{};
-    GetClientRect(getWindowHandle(0), &r);
+    GetClientRect(mainWindow(), &r);
     return {r.right - r.left, r.bottom - r.top};
 }
 
@@ -168,7 +168,7 @@ class ReportDialog : public PaletteDialog {
   protected:
     LONG initDialog(WindowMessage&) override {
         POINT at = place_;
-        ClientToScreen(getWindowHandle(0), &at);
+        ClientToScreen(mainWindow(), &at);
         const int width = client_.cx + 2 * frameX(), height = client_.cy + 2 * frameY();
         if (onDesktop_)
             fitWindowToDesktop(own, at.x, at.y, width, height, FALSE, 1);
@@ -314,7 +314,7 @@ void showAnnihilatedReport(HWND parent, WORD country, WORD fleet) {
 }
 
 void showOccupationReport(WORD base, DWORD occupied) {
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     const std::string name = baseName(base);
     RederEntry entry;
     usePictures(loadRederBitmap(&entry, loadResString(kEventPicturesId), kBasePictureEntry, 1),
@@ -407,7 +407,7 @@ void showBattleResultReport(HWND parent, WORD side) {
     const int height = h + 2 * frameY();
     POINT at{};
     centerInMainWindow(&at, width, height);
-    ScreenToClient(getWindowHandle(0), &at);
+    ScreenToClient(mainWindow(), &at);
     // Centred on the main window and, unlike the reports under pictures, kept on the desktop.
     ReportDialog dialog(
         kBattleResultOkId, at, {kResultWidth, h}, [&] { paintResultReport(side, rows, h); }, true);

@@ -6,6 +6,7 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "platform/sys/cp932.h"
 #include "shell/text_cutting.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr BYTE kTargetDestroyed = 0x02;
-constexpr int kNameBytes = 20;
 
 void put(char* out, const char* text) {
     const std::size_t n = text != nullptr ? strnlen(text, kActionTextSize - 1) : 0;
@@ -79,7 +79,7 @@ void getTDactionText(WORD country, WORD troop, char* out) {
     }
     const BYTE* name = pgetTDsName(c, index);
     if (name == nullptr) return;
-    const std::size_t n = strnlen(reinterpret_cast<const char*>(name), kNameBytes);
+    const std::size_t n = strnlen(reinterpret_cast<const char*>(name), kTroopNameSize);
     std::memcpy(out, name, n);
     out[n] = '\0';
     cutTextToLimit(out, static_cast<int>(n));

@@ -71,8 +71,6 @@ constexpr std::array<const char*, 8> kCompass = {" 北", "北東", " 東", "南�
 constexpr int kWidth = 176;
 constexpr int kHeightWithTarget = 78;
 constexpr int kHeightPlain = 62;
-constexpr int kBaseNameBytes = 16;
-constexpr int kFleetNameBytes = 16;
 constexpr COLORREF kTargetBar = 0x021414C8;
 constexpr WORD kNoIdleTroop = 2040;
 

@@ -28,7 +28,6 @@ namespace {
 ModuleTable gCorps;
 const StateReset kStateReset(ResetStage::Values, [] { freeCorpsData(); });
 
-constexpr std::string_view kCountryKind = "国番号";
 constexpr std::string_view kCorpsKind = "戦隊番号";
 
 // Field offsets inside a 68-byte record.
@@ -59,7 +58,6 @@ constexpr std::uint32_t kCompThink = 65;
 constexpr std::uint32_t kScoutedBy = 66;
 } // namespace field
 
-constexpr BYTE kExists = 0x01;
 constexpr BYTE kIndependent = 0x80;
 constexpr WORD kSpeedStateMask = 0xF000;
 
@@ -159,7 +157,7 @@ QORV_CORPS_STATUS_TESTS(QORV_FORCE_STATUS_TEST)
 
 BYTE checkCpDenter(WORD country, WORD corps) {
     const BYTE* r = corpsAt(country, corps, "checkCpDenter");
-    if (r == nullptr || (r[field::kStatus] & kExists) == 0) return 0;
+    if (r == nullptr || (r[field::kStatus] & kForceExists) == 0) return 0;
     return (getTDstatus2(country, loadLe16(r + field::kFlagship)) & 0x04) == 0 ? 1 : 0;
 }
 
@@ -312,7 +310,7 @@ WORD getCpDnullNo(WORD country) {
         return kNoSquadron;
     const BYTE* block = blockOf(country);
     for (WORD s = 0; s < kSquadronsPerPower; ++s)
-        if ((block[s * kCorpsRecordSize + field::kStatus] & kExists) == 0) return s;
+        if ((block[s * kCorpsRecordSize + field::kStatus] & kForceExists) == 0) return s;
     return kNoSquadron;
 }
 
@@ -324,7 +322,7 @@ WORD newCorpsData(WORD country, WORD fleet) {
     if (corps == kNoSquadron) return kNoSquadron;
     BYTE* r = blockOf(country) + corps * kCorpsRecordSize;
     std::fill_n(r, kCorpsRecordSize, BYTE{0});
-    r[field::kStatus] = kExists;
+    r[field::kStatus] = kForceExists;
     r[field::kFleet] = static_cast<BYTE>(fleet);
     storeLe16(r + field::kFlagship, kNoTroopNumber);
     return corps;
@@ -395,7 +393,7 @@ WORD searchCpDseqNo(WORD country, WORD corps) {
     const BYTE* block = blockOf(country);
     for (WORD s = 0; s < kSquadronsPerPower; ++s) {
         const BYTE* other = block + s * kCorpsRecordSize;
-        if (s == corps || (other[field::kStatus] & kExists) == 0 || group(other[field::kKind]) != mine)
+        if (s == corps || (other[field::kStatus] & kForceExists) == 0 || group(other[field::kKind]) != mine)
             continue;
         // Numbers run from 1; a 0 or a number past the table (from a damaged save) marks nothing.
         const BYTE seq = other[field::kSeqNo];

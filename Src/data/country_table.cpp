@@ -37,20 +37,19 @@ static_assert(kPlanTableSize + kIntelTableSize + kIntelDateTableSize + kForcePat
                   kScoutTableSize ==
               kCountrySideTablesSize);
 
-constexpr std::string_view kCountryKind = "国番号が範囲外です";
-
 // The side tables in their save order.
 std::array<ModuleTable*, 5> sideTables() {
     return {&gPlans, &gIntel, &gIntelPlanDates, &gForcePatterns, &gScoutRings};
 }
 
-BYTE* countryAt(WORD country, std::string_view accessor, std::string_view kind = kCountryKind) {
+BYTE* countryAt(WORD country, std::string_view accessor, std::string_view kind = kCountryOutOfRange) {
     if (!checkRange(country, getSDnumCountry(), kind, accessor) || !gCountries.allocated()) return nullptr;
     return gCountries.data() + country * kCountryRecordSize;
 }
 
 BYTE* planAt(WORD country, std::string_view accessor) {
-    if (!checkRange(country, kMajorPowerCount, kCountryKind, accessor) || !gPlans.allocated()) return nullptr;
+    if (!checkRange(country, kMajorPowerCount, kCountryOutOfRange, accessor) || !gPlans.allocated())
+        return nullptr;
     return gPlans.data() + country * kPlanRowSize;
 }
 
@@ -64,7 +63,7 @@ BYTE* planEntryAt(WORD country, WORD entry, std::string_view accessor) {
 // Intelligence rows exist for the major powers 1-4 only: country 0 is out of range.
 BYTE* intelAt(WORD country, std::string_view accessor) {
     if (country == 0 || country >= kMajorPowerCount || !gIntel.allocated()) {
-        reportRange(kCountryKind, accessor);
+        reportRange(kCountryOutOfRange, accessor);
         return nullptr;
     }
     return gIntel.data() + (country - 1) * kIntelRowSize;
@@ -72,7 +71,7 @@ BYTE* intelAt(WORD country, std::string_view accessor) {
 
 BYTE* intelPlanDateAt(WORD country, std::string_view accessor) {
     if (country == 0 || country >= kMajorPowerCount || !gIntelPlanDates.allocated()) {
-        reportRange(kCountryKind, accessor);
+        reportRange(kCountryOutOfRange, accessor);
         return nullptr;
     }
     return gIntelPlanDates.data() + (country - 1) * 6u;
@@ -317,13 +316,13 @@ WORD getCDfPoint(WORD country) {
 
 BYTE getCDdiplo(WORD a, WORD b) {
     const BYTE* record = countryAt(a, "getCDdiplo");
-    if (record == nullptr || !checkRange(b, getSDnumCountry(), kCountryKind, "getCDdiplo")) return 0;
+    if (record == nullptr || !checkRange(b, getSDnumCountry(), kCountryOutOfRange, "getCDdiplo")) return 0;
     return record[country_field::kDiplo + b];
 }
 
 void setCDdiplo(WORD a, WORD b, BYTE relation) {
     BYTE* record = countryAt(a, "setCDdiplo");
-    if (record == nullptr || !checkRange(b, getSDnumCountry(), kCountryKind, "setCDdiplo") ||
+    if (record == nullptr || !checkRange(b, getSDnumCountry(), kCountryOutOfRange, "setCDdiplo") ||
         !checkRange(relation, 4, "国関係が範囲外です", "setCDdiplo"))
         return;
     // The first declaration of war between countries 0 and 1 dates the outbreak of the war.
@@ -338,13 +337,13 @@ void setCDdiplo(WORD a, WORD b, BYTE relation) {
 
 signed char getCDconf(WORD a, WORD b) {
     const BYTE* record = countryAt(a, "getCDconf");
-    if (record == nullptr || !checkRange(b, getSDnumCountry(), kCountryKind, "getCDconf")) return 0;
+    if (record == nullptr || !checkRange(b, getSDnumCountry(), kCountryOutOfRange, "getCDconf")) return 0;
     return static_cast<signed char>(record[country_field::kConf + b]);
 }
 
 void setCDconf(WORD a, WORD b, signed char value) {
     BYTE* record = countryAt(a, "setCDconf");
-    if (record == nullptr || !checkRange(b, getSDnumCountry(), kCountryKind, "setCDconf")) return;
+    if (record == nullptr || !checkRange(b, getSDnumCountry(), kCountryOutOfRange, "setCDconf")) return;
     record[country_field::kConf + b] = static_cast<BYTE>(value);
 }
 

@@ -25,6 +25,11 @@ inline bool checkRange(std::uint32_t value, std::uint32_t bound, std::string_vie
     return false;
 }
 
+// The kinds a country number out of range reports: the short form of the fleet, corps and list
+// queries, the long form of the country and production tables.
+inline constexpr std::string_view kCountryKind = "国番号";
+inline constexpr std::string_view kCountryOutOfRange = "国番号が範囲外です";
+
 // Little-endian fields inside a table's bytes.
 inline std::uint16_t loadLe16(const BYTE* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));

@@ -20,7 +20,6 @@ namespace {
 ModuleTable gFleets;
 const StateReset kStateReset(ResetStage::Values, [] { freeFleetData(); });
 
-constexpr std::string_view kCountryKind = "国番号";
 constexpr std::string_view kFleetKind = "艦隊番号";
 
 // Field offsets inside a 57-byte record.
@@ -42,8 +41,6 @@ constexpr std::uint32_t kTacMoveCount = 53;
 constexpr std::uint32_t kTacMoveFlag = 54;
 constexpr std::uint32_t kScoutedBy = 55;
 } // namespace field
-
-constexpr BYTE kExists = 0x01;
 
 BYTE* fleetAt(WORD country, WORD fleet, std::string_view accessor) {
     // Before the table exists (start-up has not reached it) every reader quietly gives 0.
@@ -220,7 +217,7 @@ WORD getFDnullNo(WORD country) {
         return kNoFleet;
     const BYTE* block = blockOf(country);
     for (WORD f = 0; f < kFleetsPerCountry; ++f)
-        if ((block[f * kFleetRecordSize + field::kStatus] & kExists) == 0) return f;
+        if ((block[f * kFleetRecordSize + field::kStatus] & kForceExists) == 0) return f;
     return kNoFleet;
 }
 
@@ -231,7 +228,7 @@ WORD newFleetData(WORD country) {
     if (fleet == kNoFleet) return kNoFleet;
     BYTE* r = blockOf(country) + fleet * kFleetRecordSize;
     std::fill_n(r, kFleetRecordSize, BYTE{0});
-    r[field::kStatus] = kExists;
+    r[field::kStatus] = kForceExists;
     return fleet;
 }
 

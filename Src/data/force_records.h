@@ -19,6 +19,9 @@ std::uint32_t sizePowerBlocks(const ModuleTable& table, std::uint32_t blockSize)
 // other mode drops the copy, first putting it back where it came from when restore is 1.
 void snapPowerBlock(ModuleTable& table, WORD country, int mode, int restore, std::uint32_t blockSize);
 
+// The status bit of a fleet or corps record in use.
+inline constexpr BYTE kForceExists = 0x01;
+
 // The scouted-by field (u16 at field): one bit per observing country; numbers past the field
 // have no bit.
 void setObserverBit(BYTE* field, WORD observer, bool on);

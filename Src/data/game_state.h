@@ -100,6 +100,9 @@ void getUDdate(GameDate* out);
 // 0 strategic, 1 a battle is running.
 void setUDmode(BYTE mode);
 BYTE getUDmode();
+// The day's step: the movement orders are given at kMoveStep, the attack orders at kAttackStep.
+inline constexpr BYTE kMoveStep = 0;
+inline constexpr BYTE kAttackStep = 3;
 void setUDdayStep(BYTE step);
 BYTE getUDdayStep();
 void setUDtacStep(BYTE step);

@@ -16,7 +16,6 @@ ModuleTable gLines;
 ModuleTable gStock;
 const StateReset kStateReset(ResetStage::Values, [] { freeProductionData(); });
 
-constexpr std::string_view kCountryKind = "国番号が範囲外です";
 constexpr std::string_view kCategoryKind = "生産カテゴリ番号が範囲外です";
 constexpr std::string_view kLineKind = "生産ライン番号が範囲外です";
 
@@ -26,7 +25,8 @@ constexpr std::uint32_t kNames = 160;
 constexpr std::uint32_t kCounts = 560;
 
 BYTE* blockAt(WORD country, std::string_view accessor) {
-    if (!checkRange(country, kMajorPowerCount, kCountryKind, accessor) || !gLines.allocated()) return nullptr;
+    if (!checkRange(country, kMajorPowerCount, kCountryOutOfRange, accessor) || !gLines.allocated())
+        return nullptr;
     return gLines.data() + country * kProductionBlockSize;
 }
 

@@ -90,6 +90,8 @@ void setTDfOperation(WORD country, WORD troop, BYTE value);
 // Layer 0-10 (below kSurfaceLayer under water, above it in the air); country checked against all
 // ten.
 inline constexpr BYTE kSurfaceLayer = 4;
+// The layer aircraft take off to and come back to land from, just above the surface.
+inline constexpr WORD kLaunchClass = 5;
 BYTE getTDcPosition(WORD country, WORD troop);
 void setTDcPosition(WORD country, WORD troop, WORD value);
 // Heading 0-7.

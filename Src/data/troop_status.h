@@ -24,7 +24,8 @@ inline constexpr BYTE kScoutPlaneBit = 0x02;
 BYTE getTDfScout(WORD country, WORD troop);
 void bsetTDfScout(WORD country, WORD troop, BYTE mask);
 void bresetTDfScout(WORD country, WORD troop, BYTE mask);
-// Tactical attack-state bits.
+// Tactical attack-state bits; 0x01 the troop has an attack target.
+inline constexpr BYTE kAttackHasTarget = 0x01;
 BYTE getTDsAttack(WORD country, WORD troop);
 void bsetTDsAttack(WORD country, WORD troop, BYTE mask);
 void bresetTDsAttack(WORD country, WORD troop, BYTE mask);

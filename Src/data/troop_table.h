@@ -61,8 +61,15 @@ BYTE compareTroopRecord(WORD country, WORD troop, const BYTE* buffer);
 void setTDdeleteFlag(WORD country, WORD troop);
 void checkprocTDdeleteFlag(WORD country, WORD troop);
 
-// Strategic action code (1 move, 4 and 7 attack a base, 15 scouting, ...) with its continuation
-// flag in bit 7: setting the code writes the whole byte, so it also ends a continuation.
+// Strategic action code with its continuation flag in bit 7: setting the code writes the whole
+// byte, so it also ends a continuation. The codes with a rule of their own (the daily movement
+// carries out the move and the boarding):
+inline constexpr BYTE kActionMove = 1;
+inline constexpr BYTE kActionDayAttack = 4;
+inline constexpr BYTE kActionNightAttack = 7;
+inline constexpr BYTE kActionBoard = 14;
+inline constexpr BYTE kActionScout = 15;
+inline constexpr BYTE kActionCover = 16;
 void setTDstrAction(WORD country, WORD troop, BYTE code);
 BYTE getTDstrAction(WORD country, WORD troop);
 void setTDstrActionContinue(WORD country, WORD troop);

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr std::string_view kCountryKind = "国番号";
 constexpr WORD kCommanderFree = 1;
 
 // The troop countries the scenario plays; a query for another is reported once under its own name

@@ -159,9 +159,7 @@ constexpr TrainingGrade kTrainingGrades[] = {{'A', 225}, {'B', 175}, {'C', 125},
 constexpr int kLineFields = 8;
 constexpr WORD kStockForTransports = 60;
 constexpr WORD kPlaceholderFleets = 8; // "第９艦隊" is fleet number 8
-constexpr std::size_t kBaseNameBytes = 16;
 constexpr std::size_t kCommanderNameBytes = 16;
-constexpr std::size_t kFleetNameBytesKept = 16;
 
 int gScriptIndex = kScriptEasy;
 const StateReset kStateReset(ResetStage::Values, [] { gScriptIndex = kScriptEasy; });
@@ -328,8 +326,8 @@ class DeployScript {
             skipFleet_ = true;
             return;
         }
-        std::array<char, kFleetNameBytesKept + 1> kept{};
-        const std::size_t length = cp932CutLength(name, kFleetNameBytesKept);
+        std::array<char, kFleetNameBytes + 1> kept{};
+        const std::size_t length = cp932CutLength(name, kFleetNameBytes);
         std::memcpy(kept.data(), name.data(), length);
         setFDsName(country_, fleet, kept.data());
         fleet_ = fleet;

@@ -169,7 +169,7 @@ int frameY() {
 
 RECT mainClient() {
     RECT r{0, 0, 0, 0};
-    if (HWND main = getWindowHandle(0)) GetClientRect(main, &r);
+    if (HWND main = mainWindow()) GetClientRect(main, &r);
     return r;
 }
 
@@ -290,7 +290,7 @@ class MessageDialog : public PaletteDialog {
         const int w = m.width + 2 * frameX();
         const int h = m.height + 2 * frameY();
         POINT at{0, 0};
-        HWND main = getWindowHandle(0);
+        HWND main = mainWindow();
         if (m.placement == Placement::BelowCentre) {
             const RECT c = mainClient();
             const int cw = c.right - c.left;
@@ -337,7 +337,7 @@ void runMessage(HWND parent, const char* text) {
     layPage(m);
     traceMessage(m, text);
     MessageDialog dialog;
-    if (runDialog(dialog, parent != nullptr ? parent : getWindowHandle(0), kMessageTemplate) == -1)
+    if (runDialog(dialog, parent != nullptr ? parent : mainWindow(), kMessageTemplate) == -1)
         abortGameOnError();
 }
 
@@ -431,19 +431,19 @@ const char* drawWrappedText(const char* text, int x, int y, int columns, int max
 void showEventMessage(int msg) {
     setLook(Look::Plain, Placement::BelowCentre, 376, 150, 42, 6);
     enableMenuBar(0);
-    runMessage(getWindowHandle(0), getTextEntry(msg));
+    runMessage(mainWindow(), getTextEntry(msg));
     enableMenuBar(1);
 }
 
 void showEventPortrait(int speaker, int msg) {
-    portraitMessage(getWindowHandle(0), Placement::BelowCentre, kDefaultColumns, speaker, getTextEntry(msg),
+    portraitMessage(mainWindow(), Placement::BelowCentre, kDefaultColumns, speaker, getTextEntry(msg),
                     gMessage.autoClose);
 }
 
 void showEventTitled(int heading, int msg) {
     setLook(Look::Titled, Placement::BelowCentre, 376, 128, 40, 4);
     gMessage.headingText = getTextEntry(heading);
-    runMessage(getWindowHandle(0), getTextEntry(msg));
+    runMessage(mainWindow(), getTextEntry(msg));
 }
 
 void showMessageDialog(HWND parent, const char* heading, const char* text) {
@@ -498,7 +498,7 @@ void openEventPicture(int n) {
         if (y < 48 || y + h + 16 < 224) y = 48;
     }
     const int x = w <= cw ? (cw - w) / 2 : 0;
-    HWND window = createGlobalWindow(x, y, w, h, getWindowHandle(0), WS_POPUP | WS_DLGFRAME, pictureProc);
+    HWND window = createGlobalWindow(x, y, w, h, mainWindow(), WS_POPUP | WS_DLGFRAME, pictureProc);
     if (window == nullptr) return;
     gPicture.window = window;
     SetWindowWord(window, kPictureNumberWord, static_cast<WORD>(n));

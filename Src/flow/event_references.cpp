@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr std::size_t kCommanderNameBytes = 4;
+// A surname is matched on the name field's first four bytes.
+constexpr std::size_t kSurnameBytes = 4;
 
 // Surnames of the story's commanders, in reference order (the commander table of the scenario
 // files carries the same order in its "ref" column).
@@ -35,11 +36,11 @@ void resolveCommanderRefs() {
     gCommanderRefs.fill(kNoCommanderRef);
     for (std::size_t r = 0; r < kCommanderSurnames.size(); ++r) {
         const char* surname = sj(kCommanderSurnames[r]);
-        if (std::strlen(surname) < kCommanderNameBytes) continue;
+        if (std::strlen(surname) < kSurnameBytes) continue;
         for (WORD no = 0; no < kCommanderCount; ++no) {
             const BYTE* name = pgetADname(no);
             // The last commander bearing the name stands.
-            if (name != nullptr && std::memcmp(name, surname, kCommanderNameBytes) == 0)
+            if (name != nullptr && std::memcmp(name, surname, kSurnameBytes) == 0)
                 gCommanderRefs[r] = static_cast<BYTE>(no);
         }
     }

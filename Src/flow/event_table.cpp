@@ -267,7 +267,7 @@ namespace {
 
 int askQuestion(int msg) {
     YesNoDesc desc{-1, -1, 0, getTextEntry(msg), kDialogText, kDialogPanel};
-    return confirmYesNo(getWindowHandle(0), &desc);
+    return confirmYesNo(mainWindow(), &desc);
 }
 
 void enterDesignMode() {
@@ -394,7 +394,7 @@ void countEvent() {
 // end; a design request taken sends the game into the ship design mode.
 void operationPlanStep() {
     if (gCalls.updateOperationPlan() == 1) setUDfGlobal(270);
-    if (gCalls.startDesignRequestEvent(getWindowHandle(0)) == 0) gCalls.enterDesignMode();
+    if (gCalls.startDesignRequestEvent(mainWindow()) == 0) gCalls.enterDesignMode();
 }
 
 // The script's end with flag 270 set: the player's s-points clear the technology flag of the

@@ -48,7 +48,7 @@ void enterOrders(std::span<const ShipOrder> orders) {
         if (type >= kScenarioUnitTypes) {
             char text[96];
             std::snprintf(text, sizeof text, sj("兵器型名がない %s\n"), typeName);
-            MessageBoxA(getWindowHandle(0), text, "ERROR", MB_OK);
+            MessageBoxA(mainWindow(), text, "ERROR", MB_OK);
             ++line;
             continue;
         }

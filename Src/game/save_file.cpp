@@ -236,7 +236,7 @@ void showSaveNotice(const char* text1, const char* text2) {
         gNoticeShow(text1, text2);
         return;
     }
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     if (text2) {
         Notice2Desc notice{-1, -1, 0, text1, text2, kDialogText, kDialogPanel, 1};
         showNotice2(main, &notice);

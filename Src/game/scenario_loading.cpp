@@ -420,5 +420,5 @@ void setupTestBattle(WORD unitTypeA, WORD unitTypeB) {
     }
     // The battle windows leave the weather out of a test battle.
     setUDfGlobal(kFlagShipTest);
-    PostMessageA(getWindowHandle(0), kMsgSetMode, 2, 0);
+    PostMessageA(mainWindow(), kMsgSetMode, 2, 0);
 }

@@ -165,7 +165,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, char* commandLine, i
         seedRandom();
         if (initModules() && createMainWindow(instance, showCommand) && registerGlobalClasses(instance)) {
             initAppObject(&gAppObject, instance, previousInstance, commandLine, showCommand);
-            PostMessageA(getWindowHandle(0), kMsgStartUp, 0, 0);
+            PostMessageA(mainWindow(), kMsgStartUp, 0, 0);
             while (GetMessageA(&msg, nullptr, 0, 0)) {
                 TranslateMessage(&msg);
                 DispatchMessageA(&msg);

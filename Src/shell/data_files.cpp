@@ -264,7 +264,7 @@ int saveWholeFile(const char* name, const void* buffer, DWORD count) {
 }
 
 int diskErrorBox(const char* text) {
-    int answer = MessageBoxA(getWindowHandle(0), text, sj("デイスクエラー"), MB_ABORTRETRYIGNORE);
+    int answer = MessageBoxA(mainWindow(), text, sj("デイスクエラー"), MB_ABORTRETRYIGNORE);
     if (answer == IDRETRY) return 4;
     // The game ends here: unfinished saves go, so only complete files stay on disk.
     dropAllPendingSaves();

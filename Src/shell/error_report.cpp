@@ -14,5 +14,5 @@ void showErrorMessage(const char* text) {
 }
 
 void showErrorBox(const char* text) {
-    MessageBoxA(getWindowHandle(0), text != nullptr ? text : "", "ERROR", MB_OK);
+    MessageBoxA(mainWindow(), text != nullptr ? text : "", "ERROR", MB_OK);
 }

@@ -8,7 +8,7 @@
 #include "platform/win/message_box.h"
 
 void abortGameOnError() {
-    MessageBoxA(getWindowHandle(0), sj("もうしわけありません。ゲームを強制終了します"), sj("エラー"), MB_OK);
+    MessageBoxA(mainWindow(), sj("もうしわけありません。ゲームを強制終了します"), sj("エラー"), MB_OK);
     platform::currentBackend().exitProcess(-1);
     std::abort(); // a backend never returns from exitProcess
 }

@@ -47,7 +47,7 @@ HWND createGlobalWindow(int x, int y, int width, int height, HWND parent, DWORD 
     setGlobalWindowProc(slot, procedure);
 
     POINT place{x, y};
-    HWND mainWindow = getWindowHandle(0);
+    HWND mainWindow = ::mainWindow();
     if (mainWindow != nullptr) ClientToScreen(mainWindow, &place);
     if ((style & WS_CHILD) != 0 && parent != nullptr) ScreenToClient(parent, &place);
 

@@ -73,7 +73,7 @@ int modalHeight(int lines) {
 
 RECT mainClient() {
     RECT r{0, 0, 0, 0};
-    HWND mainWindow = getWindowHandle(0);
+    HWND mainWindow = ::mainWindow();
     GetClientRect(mainWindow != nullptr ? mainWindow : GetDesktopWindow(), &r);
     return r;
 }
@@ -153,7 +153,7 @@ class NoticeDialog : public NoticePanelDialog {
             placeDialog(own, 0, 0, width_ + 2 * frameX(), height + 2 * frameY(), 0x8300);
         } else {
             POINT origin{0, 0};
-            if (HWND mainWindow = getWindowHandle(0)) ClientToScreen(mainWindow, &origin);
+            if (HWND mainWindow = ::mainWindow()) ClientToScreen(mainWindow, &origin);
             fitWindowToDesktop(own, origin.x + x_, origin.y + y_, width_ + 2 * frameX(),
                                height + 2 * frameY(), TRUE, 1);
         }
@@ -177,7 +177,7 @@ class YesNoDialog : public NoticePanelDialog {
   protected:
     LONG initDialog(WindowMessage&) override {
         POINT origin{0, 0};
-        if (HWND mainWindow = getWindowHandle(0)) ClientToScreen(mainWindow, &origin);
+        if (HWND mainWindow = ::mainWindow()) ClientToScreen(mainWindow, &origin);
         fitWindowToDesktop(own, origin.x + x_, origin.y + y_, width_ + 2 * frameX(), 62 + 2 * frameY(), TRUE,
                            1);
         const DlgItemRow rows[] = {{kYesId, width_ / 2 - 56, 31, 52, 18},
@@ -257,7 +257,7 @@ template <typename Desc> HWND showAnyNotice(HWND parent, Desc* desc, int xSlack)
         gPendingDesc = desc;
         gPendingReader = &readView<Desc>;
         HWND window = createGlobalWindow(desc->x, desc->y, width + 2 * frameX(), height + 2 * frameY(),
-                                         getWindowHandle(0), WS_POPUP | WS_DLGFRAME, modelessNoticeProc);
+                                         mainWindow(), WS_POPUP | WS_DLGFRAME, modelessNoticeProc);
         gPendingDesc = nullptr;
         gPendingReader = nullptr;
         if (window == nullptr) return nullptr;

@@ -112,7 +112,7 @@ void loadGamePalette() {
     std::string problem = checkPaletteFile(bytes);
     if (!problem.empty()) {
         std::string text = fileName + sj("：パレットファイルが壊れています") + "\n(" + problem + ")";
-        MessageBoxA(getWindowHandle(0), text.c_str(), sj("エラー"), MB_OK | MB_ICONSTOP);
+        MessageBoxA(mainWindow(), text.c_str(), sj("エラー"), MB_OK | MB_ICONSTOP);
         abortGameOnError();
     }
     readPaletteColours(bytes);

@@ -103,13 +103,13 @@ POINT pointOf(LPARAM lParam) {
 
 POINT mainClientOrigin() {
     POINT origin{0, 0};
-    if (HWND mainWindow = getWindowHandle(0)) ClientToScreen(mainWindow, &origin);
+    if (HWND mainWindow = ::mainWindow()) ClientToScreen(mainWindow, &origin);
     return origin;
 }
 
 RECT mainClient() {
     RECT r{0, 0, 0, 0};
-    HWND mainWindow = getWindowHandle(0);
+    HWND mainWindow = ::mainWindow();
     GetClientRect(mainWindow != nullptr ? mainWindow : GetDesktopWindow(), &r);
     return r;
 }
@@ -617,7 +617,7 @@ int trackPopupMenu(const PopupMenuDesc* desc, std::int8_t* out) {
     menu.mask = reverseBits(desc->mask);
     menu.flags = kMenuHighlight;
     menu.title = desc->title;
-    const int chosen = selectMenu(getWindowHandle(0), &menu, nullptr);
+    const int chosen = selectMenu(mainWindow(), &menu, nullptr);
     if (chosen < 0 || chosen >= count) return answer(-1);
     return answer(desc->rows[chosen].value);
 }

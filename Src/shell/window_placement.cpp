@@ -39,7 +39,7 @@ bool isResizingClientArea() {
 }
 
 int resizeClientArea(HWND window, int width, int height) {
-    if (window != nullptr && window == getWindowHandle(0)) {
+    if (window != nullptr && window == mainWindow()) {
         WORD size[2] = {static_cast<WORD>(width), static_cast<WORD>(height)};
         setMainClientSize(size);
         createBackBitmap(window);

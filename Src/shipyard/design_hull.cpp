@@ -7,7 +7,6 @@
 namespace {
 
 constexpr BYTE kUnusedGroup = 255;
-constexpr BYTE kLoadOnlyKind = 3; // a submarine group's machine guns: a count, not a part
 
 bool soundShape(const PartShapeRow& s) {
     if (s.length == 0 || s.length > kGridLength) return false;

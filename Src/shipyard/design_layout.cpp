@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kLastColumn = kGridLength - 1;
 constexpr int kLastRow = kGridRows - 1;
-constexpr BYTE kLoadOnlyKind = 3;
 
 // Kinds whose box counts into the protected length: those of every hull, then those of one class.
 bool isProtectedKind(BYTE kind, HullClass hull) {

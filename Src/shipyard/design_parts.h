@@ -36,6 +36,8 @@ inline constexpr WORD kLaidOutParts = 123;
 inline constexpr WORD kEquipmentSlots = 25;
 inline constexpr WORD kPartKinds = 25;
 inline constexpr WORD kArmamentGroups = 7;
+// The part kind of a submarine group's machine guns: a count into its slot, not a part.
+inline constexpr BYTE kLoadOnlyKind = 3;
 inline constexpr WORD kNoPartRow = 65535;
 
 inline constexpr std::size_t kPartCodeSize = 10;

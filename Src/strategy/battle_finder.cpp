@@ -164,7 +164,7 @@ Outcome fight(WORD country, const Battle& battle, bool night) {
         return Outcome::Settled;
     }
     if (gCalls.showBattleChoice(static_cast<DWORD>(result), country) == 1) {
-        gCalls.showBattleOccurredReport(getWindowHandle(0), getUDselBase(), battle.point);
+        gCalls.showBattleOccurredReport(mainWindow(), getUDselBase(), battle.point);
         postModeChange(2, 0);
         return Outcome::Fought;
     }
@@ -172,8 +172,8 @@ Outcome fight(WORD country, const Battle& battle, bool night) {
     gCalls.reportAdmiralFate();
     if (gameOver()) return Outcome::GameOver;
     // The player's results first, then the player's losses.
-    gCalls.showBattleResultReport(getWindowHandle(0), 1);
-    gCalls.showBattleResultReport(getWindowHandle(0), 0);
+    gCalls.showBattleResultReport(mainWindow(), 1);
+    gCalls.showBattleResultReport(mainWindow(), 0);
     gCalls.runEventsByTrigger(kAfterBattleTrigger);
     if (gameOver() || countryFallEndsGame()) return Outcome::GameOver;
     return Outcome::Settled;
@@ -205,7 +205,7 @@ int findStrBattles() {
             if (fight(country, battle, night) != Outcome::Settled) return 1;
         }
     }
-    PostMessageA(getWindowHandle(0), kMsgDayTimer, 0, 0);
+    PostMessageA(mainWindow(), kMsgDayTimer, 0, 0);
     return 1;
 }
 

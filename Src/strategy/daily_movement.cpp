@@ -429,7 +429,7 @@ void moveTroopByAction(WORD country, WORD troop) {
     if (country != 0) return;
     setUnitEventValues(0, carrier);
     ShowCursor(FALSE);
-    showUnitEventMessage(getWindowHandle(0), 0, 0, country, troop, kEventOverCapacity);
+    showUnitEventMessage(mainWindow(), 0, 0, country, troop, kEventOverCapacity);
     ShowCursor(TRUE);
 }
 
@@ -458,7 +458,7 @@ void resupplySubmarines() {
         for (DWORD fortress : gDay.supplyPoints) {
             if (checkPosNearWrap(at, fortress) != 1) continue;
             supplyTDatBase(0, troop, 0, 0);
-            showSupplyMessage(getWindowHandle(0), 0, 0, 0, troop, kSupplyEventCode);
+            showSupplyMessage(mainWindow(), 0, 0, 0, troop, kSupplyEventCode);
         }
     }
 }
@@ -562,7 +562,7 @@ int useTDfuel(WORD country, WORD troop, WORD distance, BYTE speedType) {
     }
     setTDfuel(country, troop, 0);
     if (country == 0)
-        showUnitEventMessage(getWindowHandle(0), 0, 0, country, troop,
+        showUnitEventMessage(mainWindow(), 0, 0, country, troop,
                              isAircraftKind(kind) ? kEventOutOfFuelAir : kEventOutOfFuel);
     else
         killTroopData(country, troop, 1);
@@ -636,7 +636,7 @@ void showPortWelcome() {
     }};
     for (const Welcome& w : kWelcomes)
         if ((gPortWelcome & w.bit) != 0)
-            showPortraitMessage(getWindowHandle(0), getCDnoPresident(w.country), sj(w.text));
+            showPortraitMessage(mainWindow(), getCDnoPresident(w.country), sj(w.text));
 }
 
 BYTE getPortWelcomeFlags() {

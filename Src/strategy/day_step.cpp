@@ -56,8 +56,6 @@ constexpr WORD kIsolationLoss = 5;
 constexpr WORD kLockRepairHeld = 137;
 constexpr WORD kFirstPlayedType = 525;
 constexpr WORD kHullSectionCount = 5;
-constexpr BYTE kScoutingAction = 15;
-constexpr BYTE kCoverAction = 16;
 constexpr int kEventRepaired = 27;
 constexpr int kEventRefitted = 28;
 constexpr std::size_t kHintFleetKeys = 40;
@@ -514,7 +512,7 @@ void supplyScoutingUnits() {
             if (getTDtype(c, t) == kNoSquadronType) continue;
             const BYTE action = getTDstrAction(c, t);
             const WORD base = getTDnoCorps(c, t);
-            if ((action != kScoutingAction && action != kCoverAction) || base == kAboardCorps) continue;
+            if ((action != kActionScout && action != kActionCover) || base == kAboardCorps) continue;
             if (const WORD stock = getBDcts(base); stock != 0) {
                 setBDcts(base, static_cast<WORD>(stock - 1));
                 gainExperience(c, t, 1);

@@ -100,7 +100,6 @@ void paintSpan(WORD* layer, int y, int x0, int x1) {
 
 constexpr DWORD kNoPosition = 0xFFFFFFFF;
 constexpr WORD kAllDirections = 8;
-constexpr BYTE kScoutingAction = 15;
 constexpr BYTE kFoundAtOnce = 4; // move method of a unit that cannot hide
 constexpr BYTE kScreenerScout = 0x08;
 constexpr WORD kToldPlayer = 0x0001;
@@ -223,7 +222,7 @@ bool airPosition(WORD m, WORD t, DWORD& out) {
 void listAirSearchers(DetectionRun& run) {
     for (WORD m = 0; m < majorCount(); ++m) {
         for (WORD t = nextExistingTroop(m, 0); t < getMaxTroop(m); t = nextExistingTroop(m, t + 1)) {
-            if (getTDtype(m, t) == kNoSquadronType || getTDstrAction(m, t) != kScoutingAction) continue;
+            if (getTDtype(m, t) == kNoSquadronType || getTDstrAction(m, t) != kActionScout) continue;
             AirSearcher a{m,
                           t,
                           airScoutChance(m, t),
@@ -492,9 +491,9 @@ std::string fieldText(const BYTE* field, int size) {
 std::string reporterName(const ReporterState& run) {
     switch (run.kind) {
     case Reporter::Base:
-        return fieldText(pgetBDnameBase(run.index), 16) + sj("基地");
+        return fieldText(pgetBDnameBase(run.index), kBaseNameBytes) + sj("基地");
     case Reporter::Fleet:
-        return fieldText(pgetFDsName(run.country, run.index), 16);
+        return fieldText(pgetFDsName(run.country, run.index), kFleetNameBytes);
     case Reporter::Corps: {
         char name[kCorpsNameSize + 1] = {};
         getCpDsName(run.country, run.index, name);

@@ -73,7 +73,7 @@ void drawSlotRows(LineMenuDesc* desc, int) {
         const BYTE* name = pgetBDnameBase(laneNeighbour(menu->base, slot));
         if (name == nullptr) continue;
         const char* text = reinterpret_cast<const char*>(name);
-        drawTextN(16, y, std::string(text, strnlen(text, 16)).c_str(), colour, 16);
+        drawTextN(16, y, std::string(text, strnlen(text, kBaseNameBytes)).c_str(), colour, 16);
     }
 }
 

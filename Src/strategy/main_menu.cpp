@@ -65,7 +65,7 @@ constexpr UINT kNewGameCommands[] = {kCmdEasyStart, kCmdRegularGame, kCmdHardSta
 constexpr UINT kWindowCommands[] = {kCmdStrHq, kCmdStrInfo, kCmdStrResult, kCmdStrList};
 
 HMENU mainMenu() {
-    return GetMenu(getWindowHandle(0));
+    return GetMenu(mainWindow());
 }
 
 void setCommand(HMENU menu, UINT id, bool enabled) {
@@ -127,14 +127,14 @@ void setupMainMenu() {
     for (UINT id : kWindowCommands)
         setCommand(menu, id, running);
     if (running) checkWindowCommands(menu);
-    DrawMenuBar(getWindowHandle(0));
+    DrawMenuBar(mainWindow());
 }
 
 void enableMenuBar(int flag) {
     HMENU menu = mainMenu();
     for (int i = 0; i < kMenuBarItems; ++i)
         EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | (flag == 1 ? MF_ENABLED : MF_GRAYED));
-    DrawMenuBar(getWindowHandle(0));
+    DrawMenuBar(mainWindow());
 }
 
 void enableGameMenu(int flag) {

@@ -418,7 +418,7 @@ void setGameFileCommands(const GameFileCommands& commands) {
 }
 
 void postModeChange(int mode, LPARAM argument) {
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     SendMessageA(main, kMsgModeLeave, 0, 0);
     PostMessageA(main, kMsgSetMode, static_cast<WPARAM>(mode), argument);
     if (!keepsMusic(mode)) stopCDAudio();

@@ -17,6 +17,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_movement.h"
+#include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
@@ -136,7 +137,7 @@ std::string fieldText(const BYTE* bytes, std::size_t n) {
 }
 
 std::string candidateName(const MapCandidate& c) {
-    if (c.country == kCandidateBase) return fieldText(pgetBDnameBase(c.index), 16);
+    if (c.country == kCandidateBase) return fieldText(pgetBDnameBase(c.index), kBaseNameBytes);
     if ((c.index & kCandidateDivision) != 0) return fieldText(pgetTDsName(c.country, c.index & 0xFFF), 16);
     if ((c.index & kCandidateSquadron) != 0) {
         char name[kCorpsNameSize + 1] = {};
@@ -273,7 +274,7 @@ void drawAirMoveRows(LineMenuDesc* desc, int) {
         if (row >= menu->keys.size()) continue;
         const WORD key = menu->keys[row];
         if ((key & 0xF000) == kAirMoveBaseKey) {
-            drawTextN(8 + 112, y, fieldText(pgetBDnameBase(key & 0xFFF), 16).c_str(), kWhite, 16);
+            drawTextN(8 + 112, y, fieldText(pgetBDnameBase(key & 0xFFF), kBaseNameBytes).c_str(), kWhite, 16);
             continue;
         }
         const WORD c = key >> 12, t = key & 0xFFF;
@@ -281,7 +282,7 @@ void drawAirMoveRows(LineMenuDesc* desc, int) {
         const WORD corps = getTDnoCorps(c, t);
         if (corps < kSquadronsPerPower) getCpDsName(c, corps, squadron);
         drawTextN(8, y, squadron, kWhite, 12);
-        drawTextN(8 + 112, y, fieldText(pgetTDsName(c, t), 20).c_str(), kWhite, 20);
+        drawTextN(8 + 112, y, fieldText(pgetTDsName(c, t), kTroopNameSize).c_str(), kWhite, 20);
     }
 }
 

@@ -35,7 +35,6 @@ namespace {
 // The design command's menu, its notices and the rules of the day.
 constexpr std::int16_t kDesignMenuX = 360;
 constexpr std::int16_t kDesignMenuY = 16;
-constexpr DWORD kDesignCost = 50;
 constexpr int kDesignMusicTrack = 7;
 constexpr WORD kFlagFinale = 92;
 constexpr WORD kFlagAircraftImproved = 107;

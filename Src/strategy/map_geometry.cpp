@@ -83,14 +83,14 @@ void markTacViewForRedraw(const TacView& v) {
 }
 
 void repaintMainWindow() {
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     if (main == nullptr) return;
     InvalidateRect(main, nullptr, FALSE);
     UpdateWindow(main);
 }
 
 void paintTacMap(int flag) {
-    if (getWindowHandle(0) == nullptr) return;
+    if (mainWindow() == nullptr) return;
     getMemDC(0);
     drawTacMap(flag);
     releaseMemDC(0);
@@ -101,7 +101,7 @@ void invertOnBackBuffer(const RECT& r) {
     getMemDC(0);
     invertRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
     releaseMemDC(0);
-    repaintWindowNow(getWindowHandle(0), r.left, r.top, r.right - r.left, r.bottom - r.top);
+    repaintWindowNow(mainWindow(), r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 // The frame is inverted and inverted back n times, each half after waitTicks(5); the square saved
@@ -109,7 +109,7 @@ void invertOnBackBuffer(const RECT& r) {
 // The back buffer is taken only around each drawing step: the waits dispatch messages whose
 // handlers may draw as well.
 void blinkFrame(const RECT& r, int n) {
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     if (main == nullptr || getBackBitmap() == nullptr) return;
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
@@ -189,7 +189,7 @@ void centerStrategicView(POINT cell, int redraw) {
     y = std::max(y, 0) & ~1;
     const WORD at[2] = {static_cast<WORD>(x * kStrCellPixels), static_cast<WORD>(y * kStrCellPixels)};
     setUDviewPos(at);
-    if (redraw != 1 || gMapHold != 0 || getWindowHandle(0) == nullptr) return;
+    if (redraw != 1 || gMapHold != 0 || mainWindow() == nullptr) return;
     getMemDC(0);
     redrawStrMap(1);
     releaseMemDC(0);
@@ -484,7 +484,7 @@ int clipLineToRect(POINT* first, POINT end, POINT min, POINT max) {
 
 void centerInMainWindow(POINT* out, int width, int height) {
     if (out == nullptr) return;
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     RECT client{};
     if (main != nullptr) GetClientRect(main, &client);
     const int cw = client.right - client.left;

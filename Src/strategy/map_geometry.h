@@ -18,7 +18,7 @@
 // not blink meanwhile.
 extern BYTE gMapHold;
 
-// The strategic map picture starts this far below the main client top (under the command bar).
+// Either map picture starts this far below the main client top (under the command bar).
 inline constexpr int kMapViewTop = 28;
 
 // Strategic view.

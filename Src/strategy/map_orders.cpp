@@ -18,6 +18,7 @@
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
@@ -231,7 +232,7 @@ std::string cutName(const BYTE* bytes, std::size_t n) {
 
 // The range refusal with the unit's name (at most 20 bytes), the range and the distance.
 void rangeNotice(const char* format, WORD c, WORD unit, DWORD range, DWORD distance) {
-    const std::string name = cutName(pgetTDsName(c, unit), 20);
+    const std::string name = cutName(pgetTDsName(c, unit), kTroopNameSize);
     char text[160];
     std::snprintf(text, sizeof text, sj(format), name.c_str(), static_cast<unsigned>(range),
                   static_cast<unsigned>(distance));

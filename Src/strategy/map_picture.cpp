@@ -13,6 +13,7 @@
 #include "shell/drawing.h"
 #include "shell/reder_archive.h"
 #include "shell/state_resets.h"
+#include "strategy/map_geometry.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ struct PieceSlot {
 std::array<PieceSlot, kStrMapPieceSlots> gPieceCache;
 const StateReset kStateReset(ResetStage::Handles, [] { freeStrMapBitmapCache(); });
 
-constexpr int kMapTop = 28;
 constexpr int kMapPixelWidth = kStrMapWidth * 8;
 constexpr int kMapPixelHeight = kStrMapHeight * 8;
 constexpr COLORREF kOverlayBlack = 0x02000000;
@@ -78,7 +78,7 @@ void drawStrMapBackground() {
             const int pieceEnd = std::min((x / kStrMapPieceWidth + 1) * kStrMapPieceWidth, left + size[0]);
             const int wrapped = x % kMapPixelWidth;
             const int entry = getSDstrMap(wrapped / kStrMapPieceWidth, y / kStrMapPieceHeight);
-            drawStrMapPiece(entry, x - left, y - top + kMapTop, wrapped % kStrMapPieceWidth,
+            drawStrMapPiece(entry, x - left, y - top + kMapViewTop, wrapped % kStrMapPieceWidth,
                             y % kStrMapPieceHeight, pieceEnd - x, bandEnd - y, counter++);
             x = pieceEnd;
         }
@@ -99,7 +99,7 @@ void drawMoveMapOverlay() {
         for (int px = 0; px < size[0]; px += 16) {
             const int cx = (leftCell + px / 8) % kStrMapWidth;
             if (checkMoveMapBit(static_cast<DWORD>(cx) | static_cast<DWORD>(cy) << 16) != 0) continue;
-            const int y = py + kMapTop;
+            const int y = py + kMapViewTop;
             fillBoxCorners(px + 4, y + 4, px + 11, y + 11, kOverlayBlack);
             drawFrame(px, y, px + 16, y + 16, kOverlayWhite);
         }

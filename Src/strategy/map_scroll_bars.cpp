@@ -27,7 +27,7 @@ const StateReset kStateReset(ResetStage::Values, [] { gHBar = gVBar = gCorner = 
 
 SIZE mainClientSize() {
     RECT r{};
-    GetClientRect(getWindowHandle(0), &r);
+    GetClientRect(mainWindow(), &r);
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
@@ -71,7 +71,7 @@ void destroyIfAlive(HWND& window) {
 
 void createMapScrollBars() {
     destroyMapScrollBars();
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     const SIZE client = mainClientSize();
     gVBar = createScrollBarWindow(main, SBS_VERT, client.cx - kBar, kCommandBarHeight, kBar,
                                   client.cy - kCommandBarHeight - kBar);

@@ -241,7 +241,7 @@ void drawLabels(const Label* labels, int n) {
 // so it is rebuilt when one of them changes.
 void redrawStrategicMap() {
     if (gMainMode != 1) return;
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     if (main == nullptr) return;
     getMemDC(0);
     redrawStrMap(0);
@@ -254,7 +254,7 @@ class OptionDialog : public PaletteDialog {
   public:
     LONG initDialog(WindowMessage&) override {
         POINT origin{0, 0};
-        if (HWND main = getWindowHandle(0)) ClientToScreen(main, &origin);
+        if (HWND main = mainWindow()) ClientToScreen(main, &origin);
         placeClient(own, origin.x + 160, origin.y - 20, kOptionClientWidth, kOptionClientHeight);
         layoutDlgItems(own, kOptionItemRows, kOptionItemRowCount);
         for (const CheckSetting& c : kChecks)

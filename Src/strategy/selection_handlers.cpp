@@ -94,7 +94,7 @@ POINT quarterInside(HWND window) {
     RECT r{};
     if (window == nullptr || GetWindowRect(window, &r) == FALSE) return {0, 0};
     POINT at{r.left + (r.right - r.left) / 4, r.top + (r.bottom - r.top) / 4};
-    if (HWND main = getWindowHandle(0)) ScreenToClient(main, &at);
+    if (HWND main = mainWindow()) ScreenToClient(main, &at);
     return {std::max<LONG>(at.x, 0), std::max<LONG>(at.y, 0)};
 }
 
@@ -152,7 +152,7 @@ void applyAirScoutSelection(HWND dialog, int count, std::span<const WORD> keys, 
 void confirmDirectCover(HWND, int count, std::span<const WORD> keys) {
     const std::span<const WORD> picked = chosen(count, keys);
     if (picked.empty()) return;
-    const bool goOn = gCalls.yesNo(getWindowHandle(0), sj("直接援護を継続させますか")) == 1;
+    const bool goOn = gCalls.yesNo(mainWindow(), sj("直接援護を継続させますか")) == 1;
     for (WORD key : picked) {
         setTDactionCover(keyCountry(key), keyIndex(key));
         if (goOn) setTDstrActionContinue(keyCountry(key), keyIndex(key));
@@ -210,7 +210,7 @@ WORD selectFleetForFuelLoad(HWND dialog) {
             return kNoChosenKey;
         case kUnitSelectOrganize:
             if (keys.size() >= 2) {
-                gCalls.notice(getWindowHandle(0), sj("編成は１艦隊（戦隊）だけ選択してください"));
+                gCalls.notice(mainWindow(), sj("編成は１艦隊（戦隊）だけ選択してください"));
                 continue;
             }
             if (keys.empty()) return kNoChosenKey;
@@ -244,7 +244,7 @@ void selectRepairOrRefit(HWND dialog, int count, std::span<const WORD> keys) {
     const std::span<const WORD> picked = chosen(count, keys);
     if (picked.empty()) return;
     const POINT at = quarterInside(dialog);
-    const int mode = gCalls.repairOrRefit(getWindowHandle(0), at.x, at.y);
+    const int mode = gCalls.repairOrRefit(mainWindow(), at.x, at.y);
     if (mode != kRepairMode && mode != kRefitMode) return;
     repairChosen(dialog, mode, picked);
 }

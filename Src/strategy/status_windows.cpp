@@ -29,7 +29,7 @@ void toggleSlot(int slot, HWND (*open)()) {
 }
 
 void checkMainMenuItem(UINT item, bool checked) {
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     if (main == nullptr) return;
     if (HMENU menu = GetMenu(main))
         CheckMenuItem(menu, item, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
@@ -94,7 +94,7 @@ void openStatusWindowsFromIni(HWND (*const open[4])(), const char* missing) {
 HWND openSlotWindow(int slot, const char* title, const char* keyX, const char* keyY, int width, int height) {
     // A map view opened again over windows still standing keeps them: no second one in the slot.
     if (HWND open = getWindowHandle(slot)) return open;
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     RECT at{};
     if (main != nullptr) GetWindowRect(main, &at);
     const int x = readIniInt("WINDOW", keyX, at.left);

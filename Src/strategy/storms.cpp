@@ -33,7 +33,6 @@ constexpr int kHitChance = 2;
 constexpr int kMaxVictims = 3;
 constexpr int kClientHeight = 76;
 constexpr COLORREF kStormPanel = RGB(0, 0, 128);
-constexpr std::size_t kTroopList = 2040;
 
 struct Mover {
     WORD number; // a fleet, or a squadron with kSquadronMover
@@ -73,7 +72,7 @@ void strikeTroop(StormReportWindow& report, HWND parent, WORD country, WORD troo
 
 void strikeMover(StormReportWindow& report, HWND parent, WORD country, const Mover& mover) {
     report.mover = mover.number;
-    std::array<WORD, kTroopList> keys{};
+    std::array<WORD, kTroopListCapacity> keys{};
     int count = 0;
     if ((mover.number & kSquadronMover) != 0)
         count = getTDlistSubordFor(country, mover.number & 0x0FFF, keys, 0);
@@ -81,7 +80,7 @@ void strikeMover(StormReportWindow& report, HWND parent, WORD country, const Mov
         count = getTDlistOfFleet(country, mover.number, keys, 0);
     WORD at[2] = {LOWORD(mover.position), HIWORD(mover.position)};
     if (getWeatherAt(at) != kStormWeather) return;
-    std::array<WORD, kTroopList> candidates{};
+    std::array<WORD, kTroopListCapacity> candidates{};
     int n = 0;
     for (int i = 0; i < count; ++i) {
         const WORD troop = keys[static_cast<std::size_t>(i)] & 0x0FFF;

@@ -51,9 +51,6 @@ constexpr WORD kAirUnitMask = 0x0FFF;
 constexpr BYTE kNoScoutTarget = 8;
 constexpr WORD kDirections = 8;
 
-// Movement phase and attack phase of the day.
-constexpr BYTE kMoveStep = 0;
-constexpr BYTE kAttackStep = 3;
 // View modes of a target pick.
 constexpr BYTE kFleetPick = 1;
 constexpr BYTE kAirPick = 7;

@@ -163,7 +163,7 @@ void openStrMapView() {
     dropKeptPicture();
     // Whatever timer ran belonged to the view before: the mode starts the cycle's timer anew.
     clearDayTimerRunning();
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     RECT client{};
     GetClientRect(main, &client);
     const int width = holdViewSide(readIniInt("WINDOW", "MAINSTRCW", client.right - kScrollBarSide),
@@ -181,7 +181,7 @@ void openStrMapView() {
 void closeStrMapView() {
     dropKeptPicture();
     if (getDayTimerRunning() == 1) {
-        KillTimer(getWindowHandle(0), kDayTimerId);
+        KillTimer(mainWindow(), kDayTimerId);
         clearDayTimerRunning();
     }
     destroyMapScrollBars();
@@ -197,7 +197,7 @@ void resetStrMapView() {
     setInfoPanelCursor(0, 0, 1);
     clearCursorLines();
     notifyCursorLines();
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     getMemDC(0);
     const bool copied = drawClearedStrMap(main);
     // The fresh picture has no highlight frame left on it.
@@ -282,7 +282,7 @@ void scrollStrMapBy(int dx, int dy) {
     const int y = std::clamp(at[1] + dy, 0, std::max(0, kMapPixelsHigh - view[1]));
     const WORD moved[2] = {static_cast<WORD>(x), static_cast<WORD>(y)};
     setUDviewPos(moved);
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     getMemDC(0);
     redrawStrMap(1);
     releaseMemDC(0);

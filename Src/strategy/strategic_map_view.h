@@ -4,7 +4,8 @@
 
 #include "platform/win/window.h"
 
-// The view's size in pixels: whole 16-pixel steps between these bounds.
+// The map view's size in pixels is held between these bounds on either map: the strategic view in
+// whole 16-pixel steps, the tactical one in whole cells.
 inline constexpr int kMinViewWidth = 448;
 inline constexpr int kMinViewHeight = 224;
 inline constexpr int kMaxViewSide = 896;

@@ -77,8 +77,6 @@ BYTE gMinimizing = 0;
 DWORD gDesignReturnPending = 0;
 DWORD gNewGameFlag = 0;
 
-constexpr WORD kDesignCost = 50;
-
 void runStormsWithReport(HWND window) {
     StormReportWindow report;
     runStormEvents(&report, window, 0);
@@ -407,8 +405,8 @@ void returnFromBattle() {
     playMapMusic();
     reportAdmiralFate();
     if (getGameResult() != 0) return;
-    showBattleResultReport(getWindowHandle(0), 1);
-    showBattleResultReport(getWindowHandle(0), 0);
+    showBattleResultReport(mainWindow(), 1);
+    showBattleResultReport(mainWindow(), 0);
     runEventsByTrigger(2);
     if (getGameResult() != 0) return;
     const BaseCapture capture = getBattleBaseCapture();

@@ -26,6 +26,9 @@ inline constexpr UINT kDayTimerMs = 100;
 inline constexpr WORD kCmdStrResume = 122;
 inline constexpr WORD kCmdStrEndTurn = 154;
 
+// A ship design costs the player this many c-points.
+inline constexpr DWORD kDesignCost = 50;
+
 // Messages to the main window that open a window from the map: a base's supply dialog, a fleet's
 // or a squadron's information (wParam the base or the key country << 12 | number, lParam passed on).
 inline constexpr UINT kMsgMapBaseWindow = WM_USER + 64;

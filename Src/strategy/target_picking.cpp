@@ -33,6 +33,7 @@
 #include "strategy/main_menu.h"
 #include "strategy/map_candidates.h"
 #include "strategy/map_commands.h"
+#include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 #include "strategy/map_orders.h"
 #include "strategy/strategic_map_units.h"
@@ -44,7 +45,6 @@
 
 namespace {
 
-constexpr int kMapTop = 28;
 constexpr int kDivisionBaseCap = 6;
 constexpr std::size_t kCompositionLimit = 41;
 constexpr int kScoutCircleLimit = 3000;
@@ -280,8 +280,8 @@ int nearColumn(int x, int viewX) {
 } // namespace
 
 DWORD codeAtPixel(int x, int y) {
-    const int sx = x / 4, sy = (y - kMapTop) / 4;
-    if (x < 0 || y < kMapTop || sx >= kViewSelSide || sy >= kViewSelSide) return kViewSelNone;
+    const int sx = x / 4, sy = (y - kMapViewTop) / 4;
+    if (x < 0 || y < kMapViewTop || sx >= kViewSelSide || sy >= kViewSelSide) return kViewSelNone;
     return getViewSelMap(static_cast<WORD>(sx), static_cast<WORD>(sy));
 }
 
@@ -445,7 +445,7 @@ void describeMapTarget(DWORD code, char* name, char* detail, char* aircraft) {
         copyLine(name, cutName(pgetFDsName(country, index), kFleetNameBytes));
         describeShips(country, index, 1, detail, aircraft);
     } else if ((code & kSelBase) != 0 && low < kMaxBases) {
-        copyLine(name, cutName(pgetBDnameBase(low), 16));
+        copyLine(name, cutName(pgetBDnameBase(low), kBaseNameBytes));
         const WORD owner = getBDnoCountry(low);
         // Only the player's own and friendly bases show their stores.
         if (owner == 0 || (owner != kNoOwner && getCDdiplo(owner, 0) == kRelationAlliance))
@@ -514,8 +514,8 @@ void drawRouteLeg(DWORD a, DWORD b, POINT view) {
     const bool west = (b & kWaypointWest) != 0;
     if (west && bx > ax) bx -= kStrMapWidth;
     if (!west && bx < ax) bx += kStrMapWidth;
-    const int ay = (mapCellY(a) - view.y) * kStrCellPixels + kMapTop + 4;
-    const int by = (mapCellY(b) - view.y) * kStrCellPixels + kMapTop + 4;
+    const int ay = (mapCellY(a) - view.y) * kStrCellPixels + kMapViewTop + 4;
+    const int by = (mapCellY(b) - view.y) * kStrCellPixels + kMapViewTop + 4;
     // Copies a map's width to either side, so that a view spanning the seam shows the leg whole.
     for (int shift : {-kStrMapWidth, 0, kStrMapWidth})
         drawLine((ax + shift) * kStrCellPixels + 4, ay, (bx + shift) * kStrCellPixels + 4, by, kCursorWhite);
@@ -531,6 +531,6 @@ void drawScoutCircle(WORD country, WORD unit, POINT view, int flag) {
     const int radius = compTDairScout(country, troop) * 10 / 28;
     if (radius >= kScoutCircleLimit) return;
     const int x = nearColumn(mapCellX(start), view.x) * kStrCellPixels + 8;
-    const int y = (mapCellY(start) - view.y) * kStrCellPixels + kMapTop + 8;
+    const int y = (mapCellY(start) - view.y) * kStrCellPixels + kMapViewTop + 8;
     drawMapCircle(x, y, radius, kCursorWhite);
 }

@@ -149,7 +149,7 @@ void updateCpDspeedOnDamage(WORD country, WORD troop) {
     const WORD after = getCpDmaxSpeed(country, corps);
     if (after == before) return;
     if (country == 0 && after == 0)
-        showUnitEventMessage(getWindowHandle(0), 0, 0, country, troop, kUnitEventImmobile);
+        showUnitEventMessage(mainWindow(), 0, 0, country, troop, kUnitEventImmobile);
     adjustSquadronSpeed(country, corps);
 }
 

@@ -49,13 +49,6 @@ void loadTDonCarrier(WORD country, WORD troop, WORD carrier);
 // field = (the base's first building of kind 0) + 1 with bit 15.
 void stationTDatBase(WORD country, WORD troop, WORD base);
 
-// Strategic actions of a troop (the daily movement carries out 1 and 14).
-inline constexpr BYTE kActionMove = 1;
-inline constexpr BYTE kActionDayAttack = 4;
-inline constexpr BYTE kActionNightAttack = 7;
-inline constexpr BYTE kActionBoard = 14;
-inline constexpr BYTE kActionScout = 15;
-inline constexpr BYTE kActionCover = 16;
 // The kind of a target that is a base.
 inline constexpr WORD kTargetKindBase = 10;
 void setTDactionMove(WORD country, WORD troop, WORD base);

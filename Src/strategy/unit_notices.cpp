@@ -135,8 +135,6 @@ constexpr std::array<Layout, 10> kLayouts = {{
 }};
 
 constexpr COLORREF kWhite = kDialogText;
-// The display name field of a base.
-constexpr int kBaseNameBytes = 16;
 
 // Module state.
 DWORD gEventsEnabled = 1;
@@ -742,7 +740,7 @@ int inputShipName(HWND window, char* name) {
     RECT own{};
     RECT main{};
     GetWindowRect(window, &own);
-    if (HWND mainWindow = getWindowHandle(0)) GetWindowRect(mainWindow, &main);
+    if (HWND mainWindow = ::mainWindow()) GetWindowRect(mainWindow, &main);
     InputNameDesc desc{};
     desc.x = static_cast<std::int16_t>(own.left - main.left + 80);
     desc.y = static_cast<std::int16_t>(own.top - main.top + 32);

@@ -68,8 +68,6 @@ DWORD smallestRange(WORD country, BYTE speedType, bool lowUse, DWORD cap, Picks 
 
 constexpr int kCellPixels = kStrCellPixels;
 constexpr int kMapColumns = kStrMapWidth;
-constexpr std::size_t kTroopListSize = 2040;
-constexpr BYTE kAttackStep = 3;
 constexpr int kOverrunYOffsets[4] = {44, 12, -20, -52};
 constexpr int kInfoYOffsets[4] = {44, 12, -106, -138};
 constexpr int kOverrunWidth = 176;
@@ -81,7 +79,6 @@ constexpr COLORREF kLightBlue = 0x02FFC080;
 constexpr int kDivisionNameBytes = 18;
 constexpr BYTE kWithdrawDay = 4;
 constexpr BYTE kWithdrawNight = 7;
-constexpr BYTE kActionMove = 1;
 
 constexpr std::array<const char*, 6> kMoveModes = {"通常移動", "索敵移動", "隠密移動",
                                                    "高速移動", "誘致移動", "訓練移動"};
@@ -123,7 +120,7 @@ POINT offsetInMain(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
     POINT p{r.left, r.top};
-    if (HWND main = getWindowHandle(0)) ScreenToClient(main, &p);
+    if (HWND main = mainWindow()) ScreenToClient(main, &p);
     return p;
 }
 
@@ -162,7 +159,7 @@ template <typename Act> void forSelectedOr(WORD country, WORD division, Act act)
     }
     for (WORD i = 0; i < getUnitRefCount(); ++i) {
         const WORD key = getUnitRef(i);
-        if (unitKeyIndex(key) >= kTroopListSize) break;
+        if (unitKeyIndex(key) >= kTroopListCapacity) break;
         act(unitKeyCountry(key), unitKeyIndex(key));
     }
 }
@@ -201,7 +198,7 @@ class OverrunDialog : public PaletteDialog {
     LONG initDialog(WindowMessage&) override {
         const POINT at = placeBesideCell(baseCell(base_), 32, -184, kOverrunYOffsets);
         POINT screen = at;
-        if (HWND main = getWindowHandle(0)) ClientToScreen(main, &screen);
+        if (HWND main = mainWindow()) ClientToScreen(main, &screen);
         placeDialog(own, screen.x, screen.y, kOverrunWidth, kOverrunHeight, 0x03);
         HWND button = GetDlgItem(own, kOverrunButtonId);
         MoveWindow(button, 16, 52, 36, 18, FALSE);
@@ -429,7 +426,7 @@ int openUnitInfoFromMap(HWND window, WORD country, WORD number, int fleetFlag, L
     WORD at[2] = {static_cast<WORD>(cell.x), static_cast<WORD>(cell.y)};
     gInfoShown.weather = getWeatherAt(at);
     if (place == 1) gInfoShown.place = placeBesideCell(cell, 32, -272, kInfoYOffsets);
-    std::array<WORD, kTroopListSize> keys{};
+    std::array<WORD, kTroopListCapacity> keys{};
     const int count = fleetFlag == 1 ? getTDlistOfFleet(country, number, keys, 0)
                                      : getTDlistSubordFor(country, number, keys, 0);
     for (int i = 0; i < count; ++i)
@@ -445,7 +442,7 @@ int openUnitInfoFromMap(HWND window, WORD country, WORD number, int fleetFlag, L
     FleetInfoWindow info;
     runFleetInfoWindow(info, window, country, number, fleetFlag == 1 ? 0 : 1, kFleetInfoLastPage);
     redrawStrMap(0);
-    if (HWND main = getWindowHandle(0)) InvalidateRect(main, nullptr, FALSE);
+    if (HWND main = mainWindow()) InvalidateRect(main, nullptr, FALSE);
     return 1;
 }
 

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr WORD kLaunchClass = 5;
 constexpr WORD kFullSpeed = 0x8000;
 
 // The wait before the unit is in the air, by experience: from a base in turns, from a carrier in
@@ -77,7 +76,7 @@ int takeoffTDairUnit(WORD country, WORD troop, int announce) {
                                        ? sj("飛行甲板損傷のため出撃できません")
                                        : sj("射出機損傷のため出撃できません");
                 NoticeDesc notice{-1, -1, 0, text, kDialogText, kDialogPanel, 1};
-                showNotice(getWindowHandle(0), &notice);
+                showNotice(mainWindow(), &notice);
             }
             return 0;
         }

@@ -54,7 +54,7 @@ bool clockRunsOut() {
     if (date.hour == start + 1 && date.minute == 0) resetUDfGlobal(kFlagBaseBattle);
     if (date.hour != (start + kBattleHours) % 24 || checkUDfGlobal(kFlagExercise) != 0) return false;
     NoticeDesc notice{-1, -1, 0, sj("戦闘作戦時間が経過しました"), kDialogText, kDialogPanel, 1};
-    showNotice(getWindowHandle(0), &notice);
+    showNotice(mainWindow(), &notice);
     return true;
 }
 

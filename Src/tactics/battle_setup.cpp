@@ -42,13 +42,12 @@ namespace {
 
 constexpr WORD kMapCentre = 256;
 constexpr DWORD kNoCorpsTarget = 0xF0C0F0C0;
-constexpr BYTE kAirCoverAction = 16;
 constexpr BYTE kHeldAtBaseStatus = 0x40;
 constexpr WORD kStayTroopType = 3;
-// Work buffers: the units of a base, the squadrons of a fleet, the troops of a fleet or a carrier.
+// Work buffers: the units of a base, the squadrons of a fleet (the troops of a fleet or a carrier
+// take kTroopListCapacity).
 constexpr std::size_t kBaseUnitList = 5790;
 constexpr std::size_t kFleetSquadronList = 96;
-constexpr std::size_t kTroopList = 2040;
 
 // Module state of the battle being set up.
 BYTE gPlanFlag = 0;
@@ -149,7 +148,7 @@ void placeBaseAir(WORD base, BYTE buildingKind, int airKind, int night) {
     const int count = airKind == 0 ? getTDlistAirKind0AtBase(kOwnerAndAllies, base, keys)
                                    : getTDlistAirKind1AtBase(kOwnerAndAllies, base, keys);
     forEachKey(keys, count, [&](WORD country, WORD troop) {
-        const bool onCover = getTDstrAction(country, troop) == kAirCoverAction;
+        const bool onCover = getTDstrAction(country, troop) == kActionCover;
         if (!onCover && !eligibleDefender(country, troop)) return;
         if (placeBattleTroop(country, troop, point, point, 0, 1) == 0) return;
         bool launch = onCover && gGoodWeather == 1;
@@ -386,10 +385,10 @@ void setupTacticalFleet(WORD country, WORD fleet, const WORD* point, WORD headin
         else
             resetCpDindepend(country, corps);
         setCpDfDirection(country, corps, heading);
-        std::vector<WORD> members(kTroopList);
+        std::vector<WORD> members(kTroopListCapacity);
         members.resize(static_cast<std::size_t>(getTDlistSubordFor(country, corps, members, 1)));
         for (WORD m : members)
-            if (troops.size() < kTroopList) troops.push_back(unitKeyIndex(m));
+            if (troops.size() < kTroopListCapacity) troops.push_back(unitKeyIndex(m));
     }
 
     WORD reference = 0;
@@ -414,7 +413,7 @@ void setupTacticalFleet(WORD country, WORD fleet, const WORD* point, WORD headin
 void setupTacticalSquadron(WORD country, WORD corps, const WORD* point, WORD heading) {
     setCpDfDirection(country, corps, heading);
     setTTTcorps(country, corps);
-    std::vector<WORD> keys(kTroopList);
+    std::vector<WORD> keys(kTroopListCapacity);
     keys.resize(static_cast<std::size_t>(getTDlistSubordFor(country, corps, keys, 1)));
     WORD reference = 0;
     for (WORD key : keys)
@@ -474,7 +473,7 @@ int placeBattleTroop(WORD country, WORD troop, const WORD* point, const WORD* fa
         }
     }
 
-    std::vector<WORD> carried(kTroopList);
+    std::vector<WORD> carried(kTroopListCapacity);
     carried.resize(listTDcarried(country, troop, carried.data(), 0));
     WORD entered[2] = {0, 0};
     getTDposition(country, troop, entered);
@@ -482,9 +481,9 @@ int placeBattleTroop(WORD country, WORD troop, const WORD* point, const WORD* fa
         const WORD c = unitKeyCountry(key);
         const WORD t = unitKeyIndex(key);
         const BYTE action = getTDstrAction(c, t);
-        if (action != 0 && action != kAirCoverAction && !eligibleDefender(c, t)) continue;
+        if (action != 0 && action != kActionCover && !eligibleDefender(c, t)) continue;
         if (enterTacTroop(c, t, entered, heading, arriving) == 0) continue;
-        if (action == kAirCoverAction && gGoodWeather == 1)
+        if (action == kActionCover && gGoodWeather == 1)
             launchDefenceAir(c, t);
         else
             setTDfCarry(c, t);

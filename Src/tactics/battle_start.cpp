@@ -76,7 +76,7 @@ int keptCells(UINT key, int fallback, int frame, int desktop) {
 } // namespace
 
 void loadTacWindowSize() {
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     RECT client{}, outer{}, desktop{};
     GetClientRect(main, &client);
     GetWindowRect(main, &outer);

@@ -10,6 +10,7 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
+#include "data/troop_records.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/system_info.h"
@@ -32,7 +33,6 @@ const StateReset kStateReset(ResetStage::Values, [] { gDamageReport = {}; });
 
 namespace {
 
-constexpr std::size_t kNameBytes = 20;
 // Weapon slots holding armament number + 1 from 1 to 124 hold a gun, which the line names.
 constexpr WORD kLastNamedGun = 124;
 
@@ -66,9 +66,9 @@ BYTE kindOf(const DamageReport& r) {
 
 std::string fixedName(const BYTE* name) {
     if (name == nullptr) return {};
-    const std::string_view text(reinterpret_cast<const char*>(name), kNameBytes);
+    const std::string_view text(reinterpret_cast<const char*>(name), kTroopNameSize);
     const std::string_view whole = text.substr(0, text.find('\0'));
-    return std::string(whole.substr(0, cp932CutLength(whole, kNameBytes)));
+    return std::string(whole.substr(0, cp932CutLength(whole, kTroopNameSize)));
 }
 
 std::string buildingName(WORD b) {
@@ -257,7 +257,7 @@ void showDamagePopup(WORD country, WORD troop, WORD part, WORD status, WORD befo
     gDamageReport = {country, troop,  part,
                      status,  before, part > kPartDeck ? kDamagePopupWide : kDamagePopupNarrow};
     traceReport(gDamageReport);
-    if (DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kDamagePopupTemplate), getWindowHandle(0), damagePopupProc,
-                        0) == -1)
+    if (DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kDamagePopupTemplate), mainWindow(), damagePopupProc, 0) ==
+        -1)
         abortGameOnError();
 }

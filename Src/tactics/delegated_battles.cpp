@@ -282,7 +282,7 @@ std::string cutName(const BYTE* name, std::size_t bytes) {
 }
 
 std::string baseName(WORD base) {
-    return cutName(pgetBDnameBase(base), 16);
+    return cutName(pgetBDnameBase(base), kBaseNameBytes);
 }
 
 // Dialog 170: the battle, its base and the countries taking part; the battle is resolved under it.
@@ -422,7 +422,7 @@ void showBattleNotice() {
     if (getEnemyFightMode() == 1) {
         traceBattle("battle notice", base);
         BattleNoticeDialog dialog;
-        if (runDialog(dialog, getWindowHandle(0), kBattleNoticeTemplate) == -1) abortGameOnError();
+        if (runDialog(dialog, mainWindow(), kBattleNoticeTemplate) == -1) abortGameOnError();
     } else {
         resolveBattleAuto();
     }

@@ -29,7 +29,7 @@ template <typename Paint> void repaintMainWindow(Paint paint) {
     getMemDC(0);
     paint();
     releaseMemDC(0);
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     if (main == nullptr) return;
     InvalidateRect(main, nullptr, FALSE);
     UpdateWindow(main);

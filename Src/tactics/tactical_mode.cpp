@@ -46,6 +46,7 @@
 #include "strategy/map_marks.h"
 #include "strategy/map_scroll_bars.h"
 #include "strategy/status_windows.h"
+#include "strategy/strategic_map_view.h"
 #include "tactics/air_sortie.h"
 #include "tactics/attack_animation.h"
 #include "tactics/attack_resolution.h"
@@ -88,11 +89,6 @@ namespace {
 constexpr int kAirPasses = 6;
 constexpr int kChargeSlots = 7;
 constexpr BYTE kViewModePick = 1;
-
-// The view's size limits in pixels.
-constexpr int kMinViewWidth = 448;
-constexpr int kMinViewHeight = 224;
-constexpr int kMaxViewSide = 896;
 
 BYTE gMinimizing = 0;
 BYTE gRestoring = 0;

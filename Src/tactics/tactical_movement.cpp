@@ -58,7 +58,6 @@ constexpr BYTE kStatusCourseDone = 0x80;
 // Status byte 2: left the battle.
 constexpr BYTE kLeftBattle = 0x04;
 // Attack-state bits.
-constexpr BYTE kAttackHasTarget = 0x01;
 constexpr BYTE kAttackTargetLost = 0x02;
 constexpr BYTE kAttackIgnoresMoveTarget = 0x10;
 // Up/down state bits.

@@ -115,11 +115,11 @@ void restoreSaved(Unit u) {
 
 void refuse(const char* utf8) {
     NoticeDesc desc{-1, -1, 0, sj(utf8), kDialogText, kDialogPanel, 1};
-    showNotice(getWindowHandle(0), &desc);
+    showNotice(mainWindow(), &desc);
 }
 
 void redrawTacView() {
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     if (main != nullptr) getMemDC(0);
     redrawViewAt(0);
     if (main == nullptr) return;

@@ -24,6 +24,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
@@ -566,7 +567,7 @@ void unitLines(WORD country, WORD troop) {
         }
         setLine(gPanel[0], "%s %s", other, corpsName);
     } else if (type == kAtBaseType && corps < liveBases()) {
-        copyName(pgetBDnameBase(corps), 16, other);
+        copyName(pgetBDnameBase(corps), kBaseNameBytes, other);
         setLine(gPanel[0], (kind & kAircraftKindBit) != 0 ? sj("%s基地航空隊") : sj("%s基地守備隊"), other);
     } else if ((kind & kAircraftKindBit) != 0) {
         const WORD carrier = getTDnoCarrier(country, troop);
@@ -577,7 +578,7 @@ void unitLines(WORD country, WORD troop) {
     }
 
     // Line 2: kind and name.
-    copyName(pgetTDsName(country, troop), 20, name);
+    copyName(pgetTDsName(country, troop), kTroopNameSize, name);
     setLine(gPanel[1], "%s %s", orEmpty(getUnitTypeName(kind)), name);
 
     // Line 3: state, order and altitude class.
@@ -676,7 +677,7 @@ void drawTacMap(int flag) {
     drawTacSelectionMarkers();
     gLastPaint = {true, v, gSprites};
     // Only what was painted goes to the window.
-    if (HWND main = getWindowHandle(0))
+    if (HWND main = mainWindow())
         for (const CellRect& r : rects) {
             const RECT area = pixelsOf(v, r);
             InvalidateRect(main, &area, FALSE);
@@ -827,7 +828,7 @@ void formatTacUnitLine(DWORD code, char* out) {
     const auto country = static_cast<WORD>(code >> 12 & 0xF);
     const auto troop = static_cast<WORD>((code & 0xFFF) - 1);
     char name[24];
-    copyName(pgetTDsName(country, troop), 20, name);
+    copyName(pgetTDsName(country, troop), kTroopNameSize, name);
     char action[kActionTextSize] = "";
     getTDactionText(country, troop, action);
     Line line{};

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr WORD kListEnd = 0x7F8;
-constexpr int kMapTop = 28;
 constexpr int kFrameHalf = 4;
 constexpr COLORREF kFrameColour = 0x02FFFFFF;
 
@@ -53,7 +52,7 @@ void appendSelection(WORD country, WORD troop) {
 }
 
 void repaintMain() {
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     if (main == nullptr) return;
     InvalidateRect(main, nullptr, FALSE);
     UpdateWindow(main);
@@ -75,8 +74,8 @@ bool frameOf(WORD x, WORD y, RECT* frame) {
     const auto clip = [](int v, int lo, int hi) { return std::clamp(v, lo, hi) - lo; };
     frame->left = clip(x - kFrameHalf, left, right) * pixels;
     frame->right = clip(x + kFrameHalf, left, right) * pixels;
-    frame->top = clip(y - kFrameHalf, top, bottom) * pixels + kMapTop;
-    frame->bottom = clip(y + kFrameHalf, top, bottom) * pixels + kMapTop;
+    frame->top = clip(y - kFrameHalf, top, bottom) * pixels + kMapViewTop;
+    frame->bottom = clip(y + kFrameHalf, top, bottom) * pixels + kMapViewTop;
     return true;
 }
 
@@ -93,9 +92,9 @@ void clearTacSelection(int redraw) {
     clearUnitRefList();
     gTacSelectionCount = 0;
     if (redraw != 1 || had == 0) return;
-    if (getWindowHandle(0) != nullptr) getMemDC(0);
+    if (mainWindow() != nullptr) getMemDC(0);
     redrawViewAt(0);
-    if (getWindowHandle(0) != nullptr) releaseMemDC(0);
+    if (mainWindow() != nullptr) releaseMemDC(0);
     repaintMain();
 }
 
@@ -136,7 +135,7 @@ void removeTacSelection(WORD country, WORD troop) {
     clearTacSelection(1);
     for (WORD code : kept)
         appendSelection(code >> 12, code & 0xFFF);
-    if (getWindowHandle(0) == nullptr) return;
+    if (mainWindow() == nullptr) return;
     getMemDC(0);
     drawTacSelectionMarkers();
     releaseMemDC(0);
@@ -168,7 +167,7 @@ void drawTacSelectionMarkers() {
 
 void drawTacSelectionMarker(const WORD* position) {
     RECT frame{};
-    HWND main = getWindowHandle(0);
+    HWND main = mainWindow();
     if (position == nullptr || main == nullptr || !frameOf(position[0], position[1], &frame)) return;
     getMemDC(0);
     drawFrame(frame.left, frame.top, frame.right, frame.bottom, kFrameColour);

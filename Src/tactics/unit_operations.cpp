@@ -25,10 +25,8 @@ namespace {
 // Attack-state bits.
 constexpr BYTE kAttackEngaged = 0x80;
 constexpr BYTE kAttackReturnTurned = 0x02;
-constexpr BYTE kAttackHasTarget = 0x01;
 constexpr BYTE kAttackClearedOnOrder = 0xD3;
 
-constexpr WORD kLaunchClass = 5;
 constexpr WORD kStrikeClass = 6;
 constexpr WORD kReturnClass = 8;
 
@@ -146,7 +144,7 @@ void clearTDmoveTarget(WORD country, WORD troop) {
 }
 
 void showTacUnitEvent(WORD country, WORD troop, int code) {
-    if (country == 0) showUnitEventMessage(getWindowHandle(0), 0, 0, country, troop, code);
+    if (country == 0) showUnitEventMessage(mainWindow(), 0, 0, country, troop, code);
 }
 
 void applyTDoperation(WORD country, WORD troop, BYTE code) {

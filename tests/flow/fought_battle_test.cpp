@@ -227,7 +227,7 @@ std::string saveThroughTheMenu(int slot) {
     qorv::test::AutoPlayer player;
     player.pickMenuItem(slot);
     player.start(platform::headless::backend());
-    SendMessageA(getWindowHandle(0), WM_COMMAND, kCmdSaveGame, 0);
+    SendMessageA(mainWindow(), WM_COMMAND, kCmdSaveGame, 0);
     player.stop();
     platform::headless::backend().clearScheduled();
     EXPECT_EQ(player.failure(), "");
@@ -261,7 +261,7 @@ TEST_F(FoughtBattleTest, SavedAndLoadedAtTheNoonOrderWaitItRunsOnToTheTimeLimit)
     qorv::test::AutoPlayer player;
     player.pickMenuItem(0);
     player.start(platform::headless::backend());
-    SendMessageA(getWindowHandle(0), WM_COMMAND, kCmdOpenGame, 0);
+    SendMessageA(mainWindow(), WM_COMMAND, kCmdOpenGame, 0);
     const int entries = qorv::test::strategicModeEntries();
     for (int i = 0;
          i < 500 && !(gMainMode == 2 && gTacInputOpen == 1 && qorv::test::strategicModeEntries() > entries);
