@@ -38,7 +38,6 @@ constexpr int kAircraftCounter = 6;
 constexpr int kMenCounter = 7;
 constexpr BYTE kDivisionKind = 1;
 constexpr int kLineLimit = 40;
-constexpr int kBaseNameBytes = 16;
 constexpr int kClientWidth = 384;
 constexpr int kRowHeight = 18;
 constexpr int kFixedHeight = 44;
