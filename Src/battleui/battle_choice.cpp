@@ -36,7 +36,6 @@ namespace {
 constexpr int kSubmarineCounter = 4;
 constexpr int kAircraftCounter = 6;
 constexpr int kMenCounter = 7;
-constexpr BYTE kDivisionKind = 1;
 constexpr int kLineLimit = 40;
 constexpr int kClientWidth = 384;
 constexpr int kRowHeight = 18;

@@ -25,7 +25,6 @@ constexpr WORD kNoCell = 0xFFFF;
 constexpr COLORREF kBlack = PALETTERGB(0, 0, 0);
 constexpr COLORREF kAmber = PALETTERGB(255, 192, 48);
 constexpr COLORREF kGreen = PALETTERGB(32, 192, 48);
-constexpr COLORREF kWhite = PALETTERGB(255, 255, 255);
 
 struct ShownLines {
     char text[kCursorLineCount][kCursorLineBytes + 1];
@@ -34,7 +33,7 @@ struct ShownLines {
 
 WORD gCellX = kNoCell;
 WORD gCellY = kNoCell;
-constexpr ShownLines kNoLines{{}, kWhite};
+constexpr ShownLines kNoLines{{}, kPaletteWhite};
 ShownLines gShown = kNoLines;
 const StateReset kStateReset(ResetStage::Values, [] {
     gCellX = gCellY = kNoCell;
@@ -98,14 +97,14 @@ void drawRoutePane() {
     getSelectedUnit(&country, &unit);
     char text[24];
     std::snprintf(text, sizeof text, sj("%5d浬"), static_cast<int>(compRouteLength(country, unit)));
-    drawText(200, 32, text, kWhite);
+    drawText(200, 32, text, kPaletteWhite);
 }
 
 // The route length stands in the status pane's frame, so it follows the pick's status.
 void drawStatusPane() {
     sunkenFrame(7, 31, 256, 48);
     fillWinBack(8, 32, 192, 16);
-    drawText(8, 32, sj(statusText()), kWhite);
+    drawText(8, 32, sj(statusText()), kPaletteWhite);
     drawRoutePane();
 }
 
@@ -117,7 +116,7 @@ void drawDistancePane() {
     char text[24];
     std::snprintf(text, sizeof text, sj("%6u浬"),
                   static_cast<unsigned>(compDistanceToCursor(gCellX, gCellY)));
-    drawText(264, 32, text, kWhite);
+    drawText(264, 32, text, kPaletteWhite);
 }
 
 void drawTextPane() {

@@ -31,7 +31,6 @@ constexpr int kListWidth = 240;
 constexpr int kBarWidth = 16;
 constexpr int kCountryCount = 10;
 constexpr int kCursorBlinks = 3;
-constexpr COLORREF kWhite = PALETTERGB(255, 255, 255);
 constexpr COLORREF kEntryRule = PALETTERGB(0, 0, 255);
 
 struct ResultWindowState {
@@ -97,7 +96,7 @@ void drawEntry(WORD index) {
     if (int y = lines.next(); y >= 0) {
         std::snprintf(text, sizeof text, sj("%s%2u年%2u月%2u日"), getEraName(), static_cast<unsigned>(e[10]),
                       static_cast<unsigned>(e[11]), static_cast<unsigned>(e[12]));
-        drawText(0, y, text, kWhite);
+        drawText(0, y, text, kPaletteWhite);
     }
     switch (kind) {
     case 1: {
@@ -110,13 +109,13 @@ void drawEntry(WORD index) {
                                                         strnlen(reinterpret_cast<const char*>(name), 16))
                                           : std::string();
             std::snprintf(text, sizeof text, sj("%sで戦闘発生"), base.c_str());
-            drawText(16, y, text, kWhite);
+            drawText(16, y, text, kPaletteWhite);
         }
         if (int y = lines.next(); y >= 0) drawCountryFlags(y, field2);
         if (before != after) {
             if (int y = lines.next(); y >= 0) {
                 drowFlag(32, y, after);
-                drawText(48, y, sj("により占領"), kWhite);
+                drawText(48, y, sj("により占領"), kPaletteWhite);
             }
         }
         break;
@@ -124,7 +123,7 @@ void drawEntry(WORD index) {
     case 2:
         if (int y = lines.next(); y >= 0) {
             std::snprintf(text, sizeof text, sj("[%d,%d]地点にて戦闘発生"), px, py);
-            drawText(0, y, text, kWhite);
+            drawText(0, y, text, kPaletteWhite);
         }
         if (int y = lines.next(); y >= 0) drawCountryFlags(y, field2);
         break;
@@ -136,7 +135,7 @@ void drawEntry(WORD index) {
             else
                 std::snprintf(text, sizeof text, sj("輸送船団%u隻撃沈[%d,%d]"), static_cast<unsigned>(field8),
                               px, py);
-            drawText(16, y, text, kWhite);
+            drawText(16, y, text, kPaletteWhite);
         }
         break;
     }

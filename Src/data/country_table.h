@@ -13,6 +13,8 @@ inline constexpr std::uint32_t kCountryRecordSize = 57;
 inline constexpr std::uint32_t kCountryTableSize = 10 * kCountryRecordSize;
 // The major powers, countries 0-4: the only ones with fleets, squadrons and their own plans.
 inline constexpr WORD kMajorPowerCount = 5;
+// Country 3, whose alliance and presence several rules of the war turn on.
+inline constexpr WORD kGermany = 3;
 inline constexpr std::uint32_t kPlanRowSize = 8;
 inline constexpr std::uint32_t kIntelRowSize = 35;
 inline constexpr std::uint32_t kForcePatternRowSize = 8;

@@ -66,7 +66,6 @@ bool flag(WORD n) {
 }
 
 constexpr std::string_view kFlagKind = "進行フラグの番号が範囲外です";
-constexpr std::string_view kUnitKind = "兵器番号が範囲外です";
 
 // Unit-type nibble: even types in the low half of the byte, odd in the high half.
 constexpr BYTE kUsableBit = 0x8;
@@ -74,7 +73,7 @@ constexpr BYTE kKnownBit = 0x4;
 constexpr BYTE kProducedBit = 0x2;
 
 BYTE* unitNibbleByte(WORD type, std::string_view accessor) {
-    if (!checkRange(type, kUnitTypeCount, kUnitKind, accessor)) return nullptr;
+    if (!checkRange(type, kUnitTypeCount, kUnitTypeOutOfRange, accessor)) return nullptr;
     return user(user_field::kUnitFlags + type / 2);
 }
 BYTE nibbleShift(WORD type) {

@@ -63,6 +63,8 @@ BYTE checkUDfGlobal(WORD n);
 inline constexpr WORD kFlagBaseBattle = 100;
 // The second mark of a battle at a base; the battle clock drops it after half an hour.
 inline constexpr WORD kFlagBaseBattleStart = 138;
+// A ship design was completed; the map's next return shows its notice.
+inline constexpr WORD kFlagShipDesigned = 108;
 // The developer's one-on-one ship test battle.
 inline constexpr WORD kFlagShipTest = 200;
 // The player attacked the country it had promised to help.

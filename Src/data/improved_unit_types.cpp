@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::string_view kOutOfRange = "兵器番号が範囲外です";
-
 // Byte offsets of the fields the improvements change.
 constexpr std::uint32_t kCost = unit_field::kCPoint;         // u16
 constexpr std::uint32_t kFuel = unit_field::kFPoint;         // u16
@@ -40,7 +38,7 @@ BYTE* rowIn(WORD type, WORD first, WORD last, std::string_view kind, std::string
     return pgetUDrecord(type);
 }
 BYTE* improvedRow(WORD type, std::string_view accessor) {
-    return rowIn(type, kFirstImprovedType, kLastImprovedType, kOutOfRange, accessor);
+    return rowIn(type, kFirstImprovedType, kLastImprovedType, kUnitTypeOutOfRange, accessor);
 }
 
 WORD u16At(const BYTE* row, std::uint32_t at) {
@@ -96,7 +94,7 @@ void copyUnitAirImprov(WORD improved, WORD source) {
     // A source past the table would copy from outside it.
     const BYTE* from = source < kUnitTypeCount ? pgetUDrecord(source) : nullptr;
     if (from == nullptr) {
-        if (source >= kUnitTypeCount) reportRange(kOutOfRange, "copyUnitAirImprov");
+        if (source >= kUnitTypeCount) reportRange(kUnitTypeOutOfRange, "copyUnitAirImprov");
         return;
     }
     std::memmove(row, from, kUnitRecordSize);
@@ -133,7 +131,7 @@ WORD findFreeImproveType() {
 }
 
 BYTE checkUDimprov(WORD type) {
-    if (!checkRange(type, kUnitTypeCount, kOutOfRange, "checkUDimprov")) return 0;
+    if (!checkRange(type, kUnitTypeCount, kUnitTypeOutOfRange, "checkUDimprov")) return 0;
     if (!isAircraftKind(getUDtype(type))) return 0;
     for (WORD t = kFirstImprovedType; t <= kLastImprovedType; ++t)
         if (getUDimproveSource(t) == type) return 0;

@@ -123,7 +123,7 @@ void setPLno(WORD country, WORD category, WORD line, WORD value) {
     // Country 0 may build the types designed during play (up to 689); the others only the
     // scenario's types.
     const std::uint32_t bound = country == 0 ? 691 : 526;
-    if (pair == nullptr || !checkRange(value, bound, "兵器番号が範囲外です", "setPLno")) return;
+    if (pair == nullptr || !checkRange(value, bound, kUnitTypeOutOfRange, "setPLno")) return;
     storeLe16(pair, value);
 }
 

@@ -8,6 +8,8 @@
 #include "platform/win/types.h"
 
 inline constexpr WORD kUnitTypeCount = 690;
+// The range-error text of every unit-type accessor.
+inline constexpr const char* kUnitTypeOutOfRange = "兵器番号が範囲外です";
 inline constexpr std::uint32_t kUnitRecordSize = 130;
 inline constexpr std::uint32_t kUnitTableSize = kUnitTypeCount * kUnitRecordSize; // 89,700
 // Types 0-524 come from the scenario's unit-type file; 525-689 are made during play and saved.

@@ -13,7 +13,6 @@ int showGameEnd() {
 void judgeGameEnd() {}
 
 void chooseEndingType() {
-    constexpr WORD kGermany = 3;
     if (getSDnumCountry() > kGermany && checkCDenter(kGermany) == 1)
         setGameResult(getCDdiplo(0, kGermany) != kRelationAlliance ? 3 : 5);
     else

@@ -16,9 +16,7 @@
 
 namespace {
 
-constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kCoreHeaderSize = 12;
-constexpr std::uint32_t kInfoHeaderSize = 40;
 
 constexpr auto le16 = platform::le::get16;
 constexpr auto le32 = platform::le::get32;
@@ -82,23 +80,23 @@ DIBError readImage(ByteSource& in, PackedDIBPtr& out) {
     const std::int64_t fileSize = in.size();
     auto available = [&] { return fileSize - in.position(); };
 
-    std::uint8_t fileHeader[kFileHeaderSize];
+    std::uint8_t fileHeader[kBmpFileHeaderSize];
     std::uint32_t bitsOffset = 0;
-    if (available() >= static_cast<std::int64_t>(kFileHeaderSize) && in.read(fileHeader, kFileHeaderSize) &&
-        fileHeader[0] == 'B' && fileHeader[1] == 'M') {
+    if (available() >= static_cast<std::int64_t>(kBmpFileHeaderSize) &&
+        in.read(fileHeader, kBmpFileHeaderSize) && fileHeader[0] == 'B' && fileHeader[1] == 'M') {
         bitsOffset = le32(fileHeader + 10);
     } else {
         in.seek(start);
     }
 
-    std::uint8_t raw[kInfoHeaderSize] = {};
+    std::uint8_t raw[kBmpInfoHeaderSize] = {};
     if (!in.read(raw, 4)) return DIBError::Truncated;
     const std::uint32_t headerSize = le32(raw);
-    if (headerSize != kCoreHeaderSize && headerSize != kInfoHeaderSize) return DIBError::BadHeaderSize;
+    if (headerSize != kCoreHeaderSize && headerSize != kBmpInfoHeaderSize) return DIBError::BadHeaderSize;
     if (!in.read(raw + 4, headerSize - 4)) return DIBError::Truncated;
 
     BITMAPINFOHEADER h{};
-    h.biSize = kInfoHeaderSize;
+    h.biSize = kBmpInfoHeaderSize;
     if (headerSize == kCoreHeaderSize) {
         h.biWidth = le16(raw + 4);
         h.biHeight = le16(raw + 6);
@@ -140,7 +138,7 @@ DIBError readImage(ByteSource& in, PackedDIBPtr& out) {
 
     if (bitsOffset != 0) {
         const std::int64_t headersEnd =
-            static_cast<std::int64_t>(kFileHeaderSize) + headerSize + table.size();
+            static_cast<std::int64_t>(kBmpFileHeaderSize) + headerSize + table.size();
         if (bitsOffset < headersEnd) return DIBError::BadBitsOffset;
         if (start + bitsOffset > fileSize) return DIBError::BitsOutsideFile;
         in.seek(start + bitsOffset);
@@ -148,9 +146,9 @@ DIBError readImage(ByteSource& in, PackedDIBPtr& out) {
     if (available() < static_cast<std::int64_t>(imageSize)) return DIBError::BitsOutsideFile;
 
     auto dib = std::make_unique<PackedDIB>();
-    dib->bytes.resize(kInfoHeaderSize + static_cast<std::size_t>(colourCount) * 4 + imageSize);
+    dib->bytes.resize(kBmpInfoHeaderSize + static_cast<std::size_t>(colourCount) * 4 + imageSize);
     std::memcpy(dib->bytes.data(), &h, sizeof h);
-    std::uint8_t* colours = dib->bytes.data() + kInfoHeaderSize;
+    std::uint8_t* colours = dib->bytes.data() + kBmpInfoHeaderSize;
     for (std::uint32_t i = 0; i < colourCount; ++i) {
         const std::uint8_t* entry = table.data() + static_cast<std::size_t>(i) * entrySize;
         colours[4 * i] = entry[0];
@@ -309,7 +307,7 @@ DIBError lastDIBError() {
 PackedDIBPtr makePackedDIB(std::int32_t width, std::int32_t height, int bitCount,
                            std::span<const RGBQUAD> colours, std::span<const std::uint8_t> bits) {
     BITMAPINFOHEADER h{};
-    h.biSize = kInfoHeaderSize;
+    h.biSize = kBmpInfoHeaderSize;
     h.biWidth = width;
     h.biHeight = height;
     h.biPlanes = 1;
@@ -317,10 +315,10 @@ PackedDIBPtr makePackedDIB(std::int32_t width, std::int32_t height, int bitCount
     h.biSizeImage = dibImageSize(width, height, bitCount);
     h.biClrUsed = static_cast<DWORD>(colours.size());
     auto dib = std::make_unique<PackedDIB>();
-    dib->bytes.resize(kInfoHeaderSize + colours.size() * 4 + h.biSizeImage);
+    dib->bytes.resize(kBmpInfoHeaderSize + colours.size() * 4 + h.biSizeImage);
     std::memcpy(dib->bytes.data(), &h, sizeof h);
     if (!colours.empty())
-        std::memcpy(dib->bytes.data() + kInfoHeaderSize, colours.data(), colours.size() * 4);
+        std::memcpy(dib->bytes.data() + kBmpInfoHeaderSize, colours.data(), colours.size() * 4);
     if (!bits.empty())
         std::memcpy(dib->bits(), bits.data(), std::min<std::size_t>(bits.size(), h.biSizeImage));
     return dib;
@@ -364,7 +362,7 @@ HBITMAP createPalBitmap(HDC dc, int width, int height, const BITMAPINFOHEADER* h
     if (header) {
         info.h = *header;
     } else {
-        info.h.biSize = kInfoHeaderSize;
+        info.h.biSize = kBmpInfoHeaderSize;
         info.h.biWidth = width;
         info.h.biHeight = height;
         info.h.biPlanes = 1;
@@ -436,15 +434,15 @@ PackedDIBPtr bitmapToPackedDIB(HBITMAP bitmap, int bitCount, HPALETTE palette) {
     std::uint32_t colourCount = bits <= 8 ? (1u << bits) : 0;
     std::uint32_t imageSize = dibImageSize(bm.bmWidth, bm.bmHeight, bits);
     auto dib = std::make_unique<PackedDIB>();
-    dib->bytes.assign(kInfoHeaderSize + colourCount * 4 + imageSize, 0);
+    dib->bytes.assign(kBmpInfoHeaderSize + colourCount * 4 + imageSize, 0);
     BITMAPINFOHEADER& h = dib->header();
-    h.biSize = kInfoHeaderSize;
+    h.biSize = kBmpInfoHeaderSize;
     h.biWidth = bm.bmWidth;
     h.biHeight = bm.bmHeight;
     h.biPlanes = 1;
     h.biBitCount = static_cast<WORD>(bits);
     int rows = GetDIBits(dc, bitmap, 0, static_cast<UINT>(bm.bmHeight),
-                         dib->bytes.data() + kInfoHeaderSize + colourCount * 4,
+                         dib->bytes.data() + kBmpInfoHeaderSize + colourCount * 4,
                          reinterpret_cast<BITMAPINFO*>(dib->bytes.data()), DIB_RGB_COLORS);
     h.biClrUsed = colourCount;
 
@@ -457,13 +455,13 @@ PackedDIBPtr bitmapToPackedDIB(HBITMAP bitmap, int bitCount, HPALETTE palette) {
 
 std::vector<std::uint8_t> dibFileBytes(const PackedDIB& dib) {
     std::vector<std::uint8_t> out;
-    out.reserve(kFileHeaderSize + dib.bytes.size());
+    out.reserve(kBmpFileHeaderSize + dib.bytes.size());
     out.push_back('B');
     out.push_back('M');
-    put32(out, static_cast<std::uint32_t>(dib.bytes.size() + kFileHeaderSize));
+    put32(out, static_cast<std::uint32_t>(dib.bytes.size() + kBmpFileHeaderSize));
     put16(out, 0);
     put16(out, 0);
-    put32(out, kFileHeaderSize + dib.bitsOffset());
+    put32(out, kBmpFileHeaderSize + dib.bitsOffset());
     // The header is written field by field so the file stays little-endian whatever the host.
     const BITMAPINFOHEADER& h = dib.header();
     put32(out, h.biSize);
@@ -477,7 +475,7 @@ std::vector<std::uint8_t> dibFileBytes(const PackedDIB& dib) {
     put32(out, static_cast<std::uint32_t>(h.biYPelsPerMeter));
     put32(out, h.biClrUsed);
     put32(out, h.biClrImportant);
-    out.insert(out.end(), dib.bytes.begin() + kInfoHeaderSize, dib.bytes.end());
+    out.insert(out.end(), dib.bytes.begin() + kBmpInfoHeaderSize, dib.bytes.end());
     return out;
 }
 

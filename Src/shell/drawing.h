@@ -26,6 +26,7 @@ inline constexpr COLORREF kPanelDark = 0x02404040;
 inline constexpr COLORREF kPanelFill = 0x02808080;
 inline constexpr COLORREF kShadowGrey = 0x02555555;
 inline constexpr COLORREF kPanelBlack = 0x02000000;
+inline constexpr COLORREF kPaletteWhite = 0x02FFFFFF;
 
 // The game's own dialogs and popup menus: a navy panel, red titles and white text.
 inline constexpr COLORREF kDialogPanel = 0x02800000;

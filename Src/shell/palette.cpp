@@ -27,9 +27,7 @@ HBITMAP gBackBitmap = nullptr;
 
 namespace {
 
-constexpr std::size_t kFileHeader = 14;
-constexpr std::size_t kInfoHeader = 40;
-constexpr std::size_t kPaletteBytes = kFileHeader + kInfoHeader + 256 * 4;
+constexpr std::size_t kPaletteBytes = kBmpFileHeaderSize + kBmpInfoHeaderSize + 256 * 4;
 
 // The main memory DC and the second one: the window whose DC it is compatible with, that DC, the
 // memory DC and what was selected in it before.
@@ -74,11 +72,12 @@ void closePair(MemDCPair& pair) {
 } // namespace
 
 std::string checkPaletteFile(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < kFileHeader + kInfoHeader) return "the file is too short for its headers";
+    if (bytes.size() < kBmpFileHeaderSize + kBmpInfoHeaderSize)
+        return "the file is too short for its headers";
     if (bytes[0] != 'B' || bytes[1] != 'M') return "it is not a bitmap file";
-    if (u32(bytes, kFileHeader) != kInfoHeader) return "its information header is not 40 bytes";
-    if (u16(bytes, kFileHeader + 14) != 8) return "it is not an 8-bit picture";
-    std::uint32_t used = u32(bytes, kFileHeader + 32);
+    if (u32(bytes, kBmpFileHeaderSize) != kBmpInfoHeaderSize) return "its information header is not 40 bytes";
+    if (u16(bytes, kBmpFileHeaderSize + 14) != 8) return "it is not an 8-bit picture";
+    std::uint32_t used = u32(bytes, kBmpFileHeaderSize + 32);
     if (used > 256) return "it names more than 256 colours";
     if (bytes.size() < kPaletteBytes) return "its colour table is cut short";
     return {};
@@ -86,7 +85,7 @@ std::string checkPaletteFile(std::span<const std::uint8_t> bytes) {
 
 void readPaletteColours(std::span<const std::uint8_t> bytes) {
     for (int i = 0; i < 256; ++i) {
-        std::size_t at = kFileHeader + kInfoHeader + 4 * static_cast<std::size_t>(i);
+        std::size_t at = kBmpFileHeaderSize + kBmpInfoHeaderSize + 4 * static_cast<std::size_t>(i);
         gGameColors[i] = RGBQUAD{bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]};
     }
 }

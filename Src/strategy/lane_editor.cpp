@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr COLORREF kWhite = 0x02FFFFFF;
 constexpr int kRowHeight = 16;
 constexpr int kListWidth = 160;
 constexpr int kListHeight = 8 + kMovSlots * kRowHeight + 8;
@@ -68,7 +67,7 @@ void drawSlotRows(LineMenuDesc* desc, int) {
     for (WORD slot = 0; slot < kMovSlots; ++slot) {
         const int y = 8 + kRowHeight * slot;
         fillBox(8, y, desc->width - 16, kRowHeight, kDialogPanel);
-        COLORREF colour = kWhite;
+        COLORREF colour = kPaletteWhite;
         if (laneSlotRow(menu->base, slot, &colour) != 1) continue;
         const BYTE* name = pgetBDnameBase(laneNeighbour(menu->base, slot));
         if (name == nullptr) continue;
@@ -112,7 +111,7 @@ WORD realChooseSlot(HWND window, int x, int y, WORD base) {
 }
 
 void realNotice(HWND window, const char* text) {
-    NoticeDesc notice{-1, -1, 0, text, kWhite, kDialogPanel, 1};
+    NoticeDesc notice{-1, -1, 0, text, kPaletteWhite, kDialogPanel, 1};
     showNotice(window, &notice);
 }
 

@@ -42,7 +42,6 @@ constexpr int kListRows = 6;
 constexpr COLORREF kRowDark = kDialogPanel;
 constexpr COLORREF kRowMarked = 0x02FFC080;
 constexpr COLORREF kRowLine = 0x02FF0000;
-constexpr COLORREF kWhite = 0x02FFFFFF;
 
 // Ids of the three buttons, past any row id.
 constexpr WORD kSelectAllSpot = 100;
@@ -167,7 +166,7 @@ void drawButton(int x, int y, int width, const char* label) {
     fillBox(x, y, width, 16, kPanelFill);
     drawBevelFrame(x, y, x + width - 1, y + 15, kPanelLight, kPanelDark);
     drawText(x + 1, y + 1, label, kShadowGrey);
-    drawText(x, y, label, kWhite);
+    drawText(x, y, label, kPaletteWhite);
 }
 
 void paintCandidateMenu(LineMenuDesc* desc) {
@@ -190,7 +189,7 @@ void drawCandidateRows(LineMenuDesc* desc, int) {
         if (row >= menu->rows.size()) continue;
         const MapCandidate& c = menu->rows[row];
         drowFlag(8, y + 2, flagOwner(c));
-        drawTextN(32, y, candidateName(c).c_str(), kWhite, 16);
+        drawTextN(32, y, candidateName(c).c_str(), kPaletteWhite, 16);
     }
 }
 
@@ -274,15 +273,16 @@ void drawAirMoveRows(LineMenuDesc* desc, int) {
         if (row >= menu->keys.size()) continue;
         const WORD key = menu->keys[row];
         if ((key & 0xF000) == kAirMoveBaseKey) {
-            drawTextN(8 + 112, y, fieldText(pgetBDnameBase(key & 0xFFF), kBaseNameBytes).c_str(), kWhite, 16);
+            drawTextN(8 + 112, y, fieldText(pgetBDnameBase(key & 0xFFF), kBaseNameBytes).c_str(),
+                      kPaletteWhite, 16);
             continue;
         }
         const WORD c = key >> 12, t = key & 0xFFF;
         char squadron[kCorpsNameSize + 1] = {};
         const WORD corps = getTDnoCorps(c, t);
         if (corps < kSquadronsPerPower) getCpDsName(c, corps, squadron);
-        drawTextN(8, y, squadron, kWhite, 12);
-        drawTextN(8 + 112, y, fieldText(pgetTDsName(c, t), kTroopNameSize).c_str(), kWhite, 20);
+        drawTextN(8, y, squadron, kPaletteWhite, 12);
+        drawTextN(8 + 112, y, fieldText(pgetTDsName(c, t), kTroopNameSize).c_str(), kPaletteWhite, 20);
     }
 }
 
@@ -443,8 +443,8 @@ int listAirMoveTargets(HWND window, int x, int y, DWORD point, WORD* country, WO
     std::vector<WORD> keys;
     collectAirMoveTargets(*country, *unit, point, &keys);
     if (keys.empty()) {
-        NoticeDesc notice{-1,     -1,           0, sj("移動目標に設定できる基地／部隊がありません"),
-                          kWhite, kDialogPanel, 1};
+        NoticeDesc notice{
+            -1, -1, 0, sj("移動目標に設定できる基地／部隊がありません"), kPaletteWhite, kDialogPanel, 1};
         showNotice(window, &notice);
         return -1;
     }

@@ -38,7 +38,6 @@ constexpr std::int16_t kDesignMenuY = 16;
 constexpr int kDesignMusicTrack = 7;
 constexpr WORD kFlagFinale = 92;
 constexpr WORD kFlagAircraftImproved = 107;
-constexpr WORD kFlagShipDesigned = 108;
 
 void showCommandNotice(HWND window, const char* text) {
     NoticeDesc notice{-1, -1, 0, sj(text), kDialogText, kDialogPanel, 1};

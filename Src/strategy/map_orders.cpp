@@ -48,7 +48,6 @@ namespace {
 constexpr WORD kRouteSlots = 5;
 constexpr DWORD kSeveral = kViewSelSeveral;
 constexpr WORD kNoBase = kMaxBases;
-constexpr COLORREF kWhite = 0x02FFFFFF;
 
 struct PickState {
     WORD waypoints = kNoWaypointYet;
@@ -66,7 +65,7 @@ PickState gPick;
 // ---- the player's answers ----
 
 void realNotice(HWND window, const char* text) {
-    NoticeDesc notice{-1, -1, 0, text, kWhite, kDialogPanel, 1};
+    NoticeDesc notice{-1, -1, 0, text, kPaletteWhite, kDialogPanel, 1};
     showNotice(window, &notice);
 }
 
@@ -75,7 +74,7 @@ int realAskBerth(HWND window, int x, int y) {
 }
 
 int realYesNo(HWND window, const char* question) {
-    YesNoDesc ask{-1, -1, 0, question, kWhite, kDialogPanel};
+    YesNoDesc ask{-1, -1, 0, question, kPaletteWhite, kDialogPanel};
     return confirmYesNo(window, &ask);
 }
 

@@ -87,7 +87,6 @@ constexpr WORD kRayThreshold = 2500;
 constexpr WORD kRayPartnerPoints = 1500;
 constexpr int kRayPartnerConfidence = 90;
 constexpr WORD kImprovedFuzeFlag = 271; // + country
-constexpr WORD kGermany = 3;
 
 bool noticesOn() {
     return gNoticeSwitch == 1;

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr COLORREF kWhite = 0x02FFFFFF;
 constexpr WORD kAirUnitBit = 0x4000;
 constexpr WORD kNoTroop = 2040;
 // What the list window's pages are told after units at a base changed: every base of the player,
@@ -45,12 +44,12 @@ constexpr WORD kSquadronNumbers = 96;
 // ---- the game's popups and windows ----
 
 void realNotice(HWND window, const char* text) {
-    NoticeDesc notice{-1, -1, 0, text, kWhite, kDialogPanel, 1};
+    NoticeDesc notice{-1, -1, 0, text, kPaletteWhite, kDialogPanel, 1};
     showNotice(window, &notice);
 }
 
 int realYesNo(HWND window, const char* question) {
-    YesNoDesc ask{-1, -1, 0, question, kWhite, kDialogPanel};
+    YesNoDesc ask{-1, -1, 0, question, kPaletteWhite, kDialogPanel};
     return confirmYesNo(window, &ask);
 }
 

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr COLORREF kWhite = 0x02FFFFFF;
 constexpr COLORREF kPickRed = 0x021414C8;
 constexpr int kMarkSide = 16;
 constexpr int kMarkMiddle = kMarkSide / 2;
@@ -251,7 +250,7 @@ void listBases(StrMapSteps& steps, const VisibleCells& view, Switches on) {
     if (!on.scouting) return;
     for (const BaseEntry& e : list.first(used)) {
         if (e.edge != 0 || e.owner == kNoOwner || !friendOfPlayer(e.owner)) continue;
-        circleOnMark(steps, {e.x, e.y}, scoutRadius(getBDstrScout(e.base)), kWhite);
+        circleOnMark(steps, {e.x, e.y}, scoutRadius(getBDstrScout(e.base)), kPaletteWhite);
     }
 }
 
@@ -283,7 +282,7 @@ void listForceMark(StrMapSteps& steps, const VisibleCells& view, WORD country, c
     if (!unitPixel(view, m.point, &at)) return;
     steps.push_back({Kind::ForceMark, at.x, at.y, country, m.kind, m.state, m.mode});
     registerMark(steps, at, m.code);
-    if (circled) circleOnMark(steps, at, scoutRadius(m.scout), kWhite);
+    if (circled) circleOnMark(steps, at, scoutRadius(m.scout), kPaletteWhite);
 }
 
 void listFleets(StrMapSteps& steps, const VisibleCells& view, WORD country, bool shown, bool scouting) {
@@ -476,7 +475,7 @@ void playStrMapSteps(std::span<const StrMapStep> steps, bool registerOnly) {
             setFlagRow1();
             break;
         case Kind::Line:
-            if (!registerOnly) drawLine(s.x, s.y, s.a, s.b, kWhite);
+            if (!registerOnly) drawLine(s.x, s.y, s.a, s.b, kPaletteWhite);
             break;
         case Kind::Circle:
             if (!registerOnly) drawMapCircle(s.x, s.y, s.a, static_cast<COLORREF>(s.b));

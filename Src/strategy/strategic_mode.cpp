@@ -194,7 +194,7 @@ void onDayTimerTick(HWND window) {
 void onDesignDone(LPARAM design) {
     enableStrategicMenu(0);
     if (design != -1) {
-        setUDfGlobal(108);
+        setUDfGlobal(kFlagShipDesigned);
         payForDesign();
     }
     restartMapMusicUnlessFinale();
@@ -210,7 +210,7 @@ void onRequestedDesignDone() {
     openStrSubWindows();
     resetStrMapView();
     goOn();
-    setUDfGlobal(108);
+    setUDfGlobal(kFlagShipDesigned);
     payForDesign();
     restartMapMusicUnlessFinale();
 }
@@ -458,7 +458,7 @@ int runDiplomacyPhase(DWORD, DWORD) {
         goOn();
     }
     resetDiplomacyFlags();
-    if (gDesignReturnPending == 1) setUDfGlobal(108);
+    if (gDesignReturnPending == 1) setUDfGlobal(kFlagShipDesigned);
     gDesignReturnPending = 0;
     return 0;
 }

@@ -134,8 +134,6 @@ constexpr std::array<Layout, 10> kLayouts = {{
     {240, 92, 16}, // the supply notice
 }};
 
-constexpr COLORREF kWhite = kDialogText;
-
 // Module state.
 DWORD gEventsEnabled = 1;
 WORD gEventValues[2] = {0, 0};
@@ -336,7 +334,7 @@ std::string homeName(WORD country, WORD troop) {
 }
 
 void drawWhite(int x, int y, const std::string& text) {
-    if (!text.empty()) drawText(x, y, text.c_str(), kWhite);
+    if (!text.empty()) drawText(x, y, text.c_str(), kPaletteWhite);
 }
 
 // Background, sunken frame, navy panel and the red title field of every layout.
@@ -542,12 +540,13 @@ void drawNameRows(LineMenuDesc* desc, int current) {
         if (row >= menu->totalRows) continue;
         const BYTE* name = getDefaultName(menu->numbers[row]);
         if (name != nullptr)
-            drawTextN(8, y, reinterpret_cast<const char*>(name), kWhite, static_cast<int>(kDefaultNameSize));
+            drawTextN(8, y, reinterpret_cast<const char*>(name), kPaletteWhite,
+                      static_cast<int>(kDefaultNameSize));
     }
 }
 
 void showModalNotice(HWND window, const char* text) {
-    NoticeDesc notice{-1, -1, 0, text, kWhite, kDialogPanel, 1};
+    NoticeDesc notice{-1, -1, 0, text, kPaletteWhite, kDialogPanel, 1};
     showNotice(window, &notice);
 }
 
@@ -690,7 +689,7 @@ void showCDpowerLine(WORD country) {
     std::snprintf(line, sizeof line, sj("国力Ｐ%8d  工業力%3d％"), static_cast<int>(getCDcPoint(country)),
                   static_cast<int>(percent));
     setCursorLine(kCursorStatusLine, line);
-    setCursorLineColor(kWhite);
+    setCursorLineColor(kPaletteWhite);
     notifyCursorLines();
 }
 

@@ -77,8 +77,6 @@ constexpr int kFuelHeight = 92;
 constexpr COLORREF kNameBar = 0x021414C8;
 constexpr COLORREF kLightBlue = 0x02FFC080;
 constexpr int kDivisionNameBytes = 18;
-constexpr BYTE kWithdrawDay = 4;
-constexpr BYTE kWithdrawNight = 7;
 
 constexpr std::array<const char*, 6> kMoveModes = {"通常移動", "索敵移動", "隠密移動",
                                                    "高速移動", "誘致移動", "訓練移動"};
@@ -242,7 +240,7 @@ class OverrunDialog : public PaletteDialog {
             forSelectedOr(country_, division_, [](WORD c, WORD t) {
                 WORD value = 0;
                 const WORD target = static_cast<WORD>(getTDarmyOverrun(c, t, &value) & 0xFF);
-                setTDstrAction(c, t, value == 1 ? kWithdrawNight : kWithdrawDay);
+                setTDstrAction(c, t, value == 1 ? kActionNightAttack : kActionDayAttack);
                 setTDstrActionTarget(c, t, target);
             });
         }

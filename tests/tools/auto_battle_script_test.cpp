@@ -13,6 +13,7 @@
 
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
+#include "data/country_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "game/save_file.h"
@@ -31,7 +32,6 @@ namespace fs = std::filesystem;
 
 constexpr WORD kWilhelmshaven = 147;
 constexpr WORD kLiverpool = 126;
-constexpr BYTE kGermany = 3;
 
 qorv::test::ArgbPicture shotPicture(const fs::path& shot) {
     qorv::test::ArgbPicture picture;

@@ -30,6 +30,9 @@ inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 // Bitmap records. These are in-memory layouts (the file forms are read and written by explicit
 // serialisers); their sizes match the file forms so that a packed DIB can be handed around as bytes.
+// The file form's header sizes: the BMP file header ("BM", size, offset) and the information header.
+inline constexpr std::uint32_t kBmpFileHeaderSize = 14;
+inline constexpr std::uint32_t kBmpInfoHeaderSize = 40;
 struct BITMAPINFOHEADER {
     DWORD biSize;
     LONG biWidth;

@@ -72,19 +72,19 @@ std::uint32_t get32(const Bytes& b, std::size_t at) {
 
 // A BMP file into a device bitmap; null for anything damaged or of a form we do not read.
 HBITMAP bitmapFromBmp(const Bytes& file) {
-    constexpr std::size_t kFileHeader = 14;
-    if (file.size() < kFileHeader + 40 || file[0] != 'B' || file[1] != 'M') return nullptr;
+    if (file.size() < kBmpFileHeaderSize + kBmpInfoHeaderSize || file[0] != 'B' || file[1] != 'M')
+        return nullptr;
     const std::uint32_t bitsAt = get32(file, 10);
-    const std::uint32_t headerSize = get32(file, kFileHeader);
-    if (headerSize < 40 || headerSize > file.size() - kFileHeader) return nullptr;
+    const std::uint32_t headerSize = get32(file, kBmpFileHeaderSize);
+    if (headerSize < kBmpInfoHeaderSize || headerSize > file.size() - kBmpFileHeaderSize) return nullptr;
     BITMAPINFOHEADER h{};
     h.biSize = 40;
-    h.biWidth = static_cast<LONG>(get32(file, kFileHeader + 4));
-    h.biHeight = static_cast<LONG>(get32(file, kFileHeader + 8));
-    h.biPlanes = static_cast<WORD>(get16(file, kFileHeader + 12));
-    h.biBitCount = static_cast<WORD>(get16(file, kFileHeader + 14));
-    h.biCompression = get32(file, kFileHeader + 16);
-    h.biClrUsed = get32(file, kFileHeader + 32);
+    h.biWidth = static_cast<LONG>(get32(file, kBmpFileHeaderSize + 4));
+    h.biHeight = static_cast<LONG>(get32(file, kBmpFileHeaderSize + 8));
+    h.biPlanes = static_cast<WORD>(get16(file, kBmpFileHeaderSize + 12));
+    h.biBitCount = static_cast<WORD>(get16(file, kBmpFileHeaderSize + 14));
+    h.biCompression = get32(file, kBmpFileHeaderSize + 16);
+    h.biClrUsed = get32(file, kBmpFileHeaderSize + 32);
     const int bits = h.biBitCount;
     if (h.biPlanes != 1 || h.biCompression != 0) return nullptr;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return nullptr;
@@ -95,7 +95,7 @@ HBITMAP bitmapFromBmp(const Bytes& file) {
     const std::uint32_t tableMax = bits <= 8 ? (1u << bits) : 0;
     const std::uint32_t colours = h.biClrUsed != 0 ? h.biClrUsed : tableMax;
     if (colours > tableMax) return nullptr;
-    const std::size_t tableAt = kFileHeader + headerSize;
+    const std::size_t tableAt = kBmpFileHeaderSize + headerSize;
     if (tableAt + 4 * static_cast<std::size_t>(colours) > bitsAt) return nullptr;
     const std::size_t imageSize = platform::dibStride(h.biWidth, bits) * static_cast<std::size_t>(height);
     if (bitsAt > file.size() || imageSize > file.size() - bitsAt) return nullptr;
