@@ -171,7 +171,14 @@ HGDIOBJ gTextOldFont = nullptr;
 COLORREF gTextOldColour = 0;
 int gTextOldBkMode = 0;
 
+// Memory DCs for source bitmaps, kept between blits: making and deleting one for each tile of a map
+// repaint cost more than many of the blits. A DC is kept with nothing of the caller's selected.
+std::vector<HDC> gSpareSourceDCs;
+
 const StateReset kStateReset(ResetStage::Handles, [] {
+    for (HDC dc : gSpareSourceDCs)
+        DeleteDC(dc);
+    gSpareSourceDCs.clear();
     freeWindowBackgrounds();
     gLastDIBError = DIBError::None;
     gTextOldFont = nullptr;
@@ -179,13 +186,21 @@ const StateReset kStateReset(ResetStage::Handles, [] {
     gTextOldBkMode = 0;
 });
 
-// A memory DC for a source bitmap, compatible with gDrawDC; restores and deletes itself.
+// A memory DC (memory DCs do not depend on the DC they are made for) from the spares or made.
+HDC takeSourceDC() {
+    if (gSpareSourceDCs.empty()) return CreateCompatibleDC(gDrawDC);
+    HDC dc = gSpareSourceDCs.back();
+    gSpareSourceDCs.pop_back();
+    return dc;
+}
+
+// A memory DC for a source bitmap; puts back what it replaced and returns to the spares.
 class SourceDC {
   public:
-    explicit SourceDC(HBITMAP bitmap) : dc_(CreateCompatibleDC(gDrawDC)), old_(SelectObject(dc_, bitmap)) {}
+    explicit SourceDC(HBITMAP bitmap) : dc_(takeSourceDC()), old_(SelectObject(dc_, bitmap)) {}
     ~SourceDC() {
         if (old_) SelectObject(dc_, old_);
-        DeleteDC(dc_);
+        if (dc_ != nullptr) gSpareSourceDCs.push_back(dc_);
     }
     SourceDC(const SourceDC&) = delete;
     SourceDC& operator=(const SourceDC&) = delete;

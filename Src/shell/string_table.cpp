@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/sys/cp932.h"
 
@@ -101,18 +103,25 @@ constexpr Entry kEntries[] = {
 // Room for 254 bytes and the terminator, with a spare byte so a cut can never reach the end.
 std::array<char, 256> gStringBuffer{};
 
+// Each id's text, cut to fit the buffer, as first found: the settings look their names up many
+// times a turn.
+std::unordered_map<UINT, std::string> gFoundTexts;
+
 } // namespace
 
 const char* loadResString(UINT id) {
-    std::string_view text;
-    for (const Entry& e : kEntries) {
-        if (e.id == id) {
-            text = sj(e.text);
-            break;
+    auto found = gFoundTexts.find(id);
+    if (found == gFoundTexts.end()) {
+        std::string_view text;
+        for (const Entry& e : kEntries) {
+            if (e.id == id) {
+                text = sj(e.text);
+                break;
+            }
         }
+        found = gFoundTexts.emplace(id, std::string(text.substr(0, cp932CutLength(text, 254)))).first;
     }
-    std::size_t n = cp932CutLength(text, 254);
-    if (n > 0) std::memcpy(gStringBuffer.data(), text.data(), n);
-    gStringBuffer[n] = '\0';
+    const std::string& text = found->second;
+    std::memcpy(gStringBuffer.data(), text.c_str(), text.size() + 1);
     return gStringBuffer.data();
 }

@@ -161,3 +161,23 @@ TEST(ProfileTest, AFileThatCannotBeWrittenReportsFailure) {
 }
 
 } // namespace
+
+namespace {
+
+// A name is looked up letter case aside: a name read once as written still finds its file by
+// another case when the file as written goes, and follows a file replaced under the same name.
+TEST(ProfileTest, ANameReadAgainFollowsTheFileNowThere) {
+    auto dir = makeScratchDir("ini-again");
+    const std::string exact = cp(dir / "game.ini");
+    writeFileBytes(dir / "game.ini", "[A]\r\nk=first\r\n");
+    EXPECT_EQ(readString(exact, "A", "k"), "first");
+    fs::remove(dir / "game.ini");
+    writeFileBytes(dir / "GAME.INI", "[A]\r\nk=folded\r\n");
+    EXPECT_EQ(readString(exact, "A", "k"), "folded");
+    fs::remove(dir / "GAME.INI");
+    EXPECT_EQ(readString(exact, "A", "k"), "none");
+    writeFileBytes(dir / "game.ini", "[A]\r\nk=second, longer\r\n");
+    EXPECT_EQ(readString(exact, "A", "k"), "second, longer");
+}
+
+} // namespace

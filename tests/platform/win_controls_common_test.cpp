@@ -130,6 +130,40 @@ TEST_F(ToolbarTest, ButtonsCommandTheParentUnlessDisabledOrHidden) {
     EXPECT_EQ(SendMessageA(bar, TB_GETSTATE, 103, 0) & TBSTATE_PRESSED, 0);
 }
 
+// A state change marks only its button for repaint (the whole bar when a button is shown or
+// hidden, as the others move); a state set as it already is marks nothing.
+TEST_F(ToolbarTest, AStateChangeRepaintsOnlyWhatItChanges) {
+    const auto updateAfter = [&](UINT message, WPARAM id, LPARAM value) {
+        UpdateWindow(bar);
+        SendMessageA(bar, message, id, value);
+        RECT r{};
+        return GetUpdateRect(bar, &r, FALSE) ? r : RECT{};
+    };
+    RECT third{};
+    SendMessageA(bar, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third));
+    struct Case {
+        UINT message;
+        WPARAM id;
+        LPARAM value;
+        RECT update;
+    };
+    const RECT none{};
+    RECT whole{};
+    GetClientRect(bar, &whole);
+    const Case cases[] = {
+        {TB_ENABLEBUTTON, 102, FALSE, third},       {TB_ENABLEBUTTON, 102, FALSE, none},
+        {TB_SETSTATE, 102, TBSTATE_ENABLED, third}, {TB_SETSTATE, 102, TBSTATE_ENABLED, none},
+        {TB_CHECKBUTTON, 102, TRUE, third},         {TB_HIDEBUTTON, 101, TRUE, whole},
+    };
+    for (const Case& c : cases) {
+        const RECT got = updateAfter(c.message, c.id, c.value);
+        const bool same = got.left == c.update.left && got.top == c.update.top &&
+                          got.right == c.update.right && got.bottom == c.update.bottom;
+        EXPECT_TRUE(same) << c.message << " " << c.id << ": " << got.left << "," << got.top << "-"
+                          << got.right << "," << got.bottom;
+    }
+}
+
 TEST_F(ToolbarTest, ResolvingOnAButtonAsksTheParentForItsTip) {
     hostTipText() = "tip";
     POINT first = centre(0);

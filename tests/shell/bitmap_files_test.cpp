@@ -386,6 +386,23 @@ TEST_F(BlitTest, MaskedBlitKeepsEveryPixelUnderBlack) {
     DeleteObject(SelectObject(source.dc(), bitmap));
 }
 
+// The memory DCs the blits select their sources into are kept for the next blit, not made each
+// time: a thousand masked blits hold no more DCs than one, and the bitmap is free again after each.
+TEST_F(BlitTest, BlitsReuseTheirSourceDCsAndLetGoOfTheBitmap) {
+    auto source = MemoryDC::indexed(4, 4);
+    HBITMAP bitmap = source.bitmap();
+    SelectObject(source.dc(), CreateBitmap(1, 1, 1, 1, nullptr));
+    blitMasked(0, 0, bitmap, 0, 0, 4, 4);
+    const std::size_t dcs = platform::liveDCCount();
+    for (int i = 0; i < 1000; ++i)
+        blitMasked(i % 70, i % 40, bitmap, 0, 0, 4, 4);
+    EXPECT_EQ(platform::liveDCCount(), dcs);
+    // Nothing keeps the bitmap selected: it can go into another DC and be deleted.
+    HGDIOBJ mono = SelectObject(source.dc(), bitmap);
+    EXPECT_NE(mono, nullptr);
+    DeleteObject(mono);
+}
+
 TEST_F(BlitTest, MonochromeBlitsDrawInTheGivenColours) {
     auto table = rampTable();
     const BYTE rows[] = {0xA0, 0, 0x50, 0}; // 1010 / 0101, rows padded to 16 bits

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -109,9 +113,24 @@ std::optional<std::uint32_t> oggVorbisLengthMs(std::span<const std::uint8_t> byt
     return oggLength(bytes, bytes);
 }
 
-std::optional<std::uint32_t> audioFileLengthMs(const std::string& utf8Path) {
-    // Only the head (the format) and the tail (the last Ogg page) are read: music files are large
-    // and the CD device times every track each time it opens.
+namespace {
+
+// The lengths found, by path, while the file there is the same one unchanged (device, inode, size,
+// modification time): the CD device times every track each time it opens.
+struct KnownLength {
+    struct stat st {};
+    std::optional<std::uint32_t> ms;
+};
+std::map<std::string, KnownLength> gKnownLengths;
+constexpr std::size_t kMaxKnownLengths = 256;
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+std::optional<std::uint32_t> readLengthMs(const std::string& utf8Path) {
+    // Only the head (the format) and the tail (the last Ogg page) are read: music files are large.
     constexpr std::size_t kPart = 64 * 1024;
     std::ifstream in(utf8Path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -129,6 +148,20 @@ std::optional<std::uint32_t> audioFileLengthMs(const std::string& utf8Path) {
     if (auto wave = parseWaveHead(head, total)) return wave->lengthMs();
     const std::size_t tailStart = total > kPart ? total - kPart : 0;
     return oggLength(head, readAt(tailStart, total - tailStart));
+}
+
+} // namespace
+
+std::optional<std::uint32_t> audioFileLengthMs(const std::string& utf8Path) {
+    struct stat st {};
+    if (::stat(utf8Path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return readLengthMs(utf8Path);
+    if (auto known = gKnownLengths.find(utf8Path);
+        known != gKnownLengths.end() && sameFile(known->second.st, st))
+        return known->second.ms;
+    const auto ms = readLengthMs(utf8Path);
+    if (gKnownLengths.size() >= kMaxKnownLengths) gKnownLengths.clear();
+    gKnownLengths[utf8Path] = KnownLength{st, ms};
+    return ms;
 }
 
 } // namespace platform

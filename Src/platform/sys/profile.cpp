@@ -186,8 +186,23 @@ const IniText& readIni(const std::string& path) {
     return gLastRead.ini;
 }
 
+// The last name read that needed no case folding, which is the path itself: while a regular file is
+// at that path, every component exists as written and resolving the name again gives the same path.
+// A setting read every turn would otherwise resolve its file's name component by component.
+std::string gExactName;
+
+std::string readPath(const char* fileName) {
+    struct stat st {};
+    if (!gExactName.empty() && gExactName == fileName && ::stat(gExactName.c_str(), &st) == 0 &&
+        S_ISREG(st.st_mode))
+        return gExactName;
+    std::string path = platform::resolvePath(fileName);
+    gExactName = path == fileName ? path : std::string();
+    return path;
+}
+
 std::optional<std::string> lookUp(const char* fileName, const char* section, const char* key) {
-    const IniText& ini = readIni(platform::resolvePath(fileName));
+    const IniText& ini = readIni(readPath(fileName));
     auto span = findSection(ini, section);
     if (!span) return std::nullopt;
     auto line = findKey(ini, *span, key);

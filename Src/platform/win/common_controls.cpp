@@ -242,6 +242,17 @@ std::vector<RECT> buttonRects(HWND w) {
     return out;
 }
 
+// Marks for repaint what a button's new state changes: the button, or the whole bar when the
+// button is shown or hidden (the buttons after it move).
+void invalidateButton(HWND w, int index, BYTE before, BYTE after) {
+    if (((before ^ after) & TBSTATE_HIDDEN) != 0) {
+        InvalidateRect(w, nullptr, FALSE);
+        return;
+    }
+    const RECT r = buttonRects(w)[static_cast<std::size_t>(index)];
+    InvalidateRect(w, &r, FALSE);
+}
+
 int buttonAt(HWND w, int x, int y) {
     auto* s = controlState<ToolbarState>(w);
     auto rects = buttonRects(w);
@@ -258,7 +269,8 @@ int indexOfCommand(HWND w, WPARAM id) {
     return -1;
 }
 
-void paintToolbar(HWND w, HDC dc) {
+// Draws the bar; buttons wholly outside the area (the paint's update bounds) are left as they are.
+void paintToolbar(HWND w, HDC dc, const RECT& area) {
     auto* s = controlState<ToolbarState>(w);
     RECT r;
     GetClientRect(w, &r);
@@ -272,6 +284,8 @@ void paintToolbar(HWND w, HDC dc) {
         const TBBUTTON& b = s->buttons[i];
         RECT br = rects[i];
         if ((b.fsState & TBSTATE_HIDDEN) || br.left >= br.right) continue;
+        if (br.right <= area.left || br.left >= area.right || br.bottom <= area.top || br.top >= area.bottom)
+            continue;
         if (b.fsStyle & TBSTYLE_SEP) {
             int x = (br.left + br.right) / 2;
             fillSolid(dc, RECT{x - 1, br.top + 2, x, br.bottom - 2}, GetSysColor(COLOR_BTNSHADOW));
@@ -560,8 +574,9 @@ LRESULT toolbarProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         BYTE& state = s->buttons[static_cast<std::size_t>(i)].fsState;
         BYTE next = on ? static_cast<BYTE>(state | bit) : static_cast<BYTE>(state & ~bit);
         if (next != state) {
+            const BYTE before = state;
             state = next;
-            InvalidateRect(w, nullptr, FALSE);
+            invalidateButton(w, i, before, next);
         }
         return TRUE;
     };
@@ -574,8 +589,13 @@ LRESULT toolbarProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (s->tip != nullptr && IsWindow(s->tip)) DestroyWindow(s->tip);
         s->tip = nullptr;
         return 0;
-    case WM_PAINT:
-        return paintControl(w, [w](HDC dc) { paintToolbar(w, dc); });
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w, &ps);
+        if (dc != nullptr) paintToolbar(w, dc, ps.rcPaint);
+        EndPaint(w, &ps);
+        return 0;
+    }
     case WM_ERASEBKGND:
         return 1;
     case WM_MOUSEMOVE: {
@@ -694,9 +714,14 @@ LRESULT toolbarProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case TB_SETSTATE: {
         int i = indexOfCommand(w, wp);
         if (i < 0) return FALSE;
-        s->buttons[static_cast<std::size_t>(i)].fsState =
-            static_cast<BYTE>(LOWORD(static_cast<std::uintptr_t>(lp)));
-        InvalidateRect(w, nullptr, FALSE);
+        // A state set again as it is changes no pixel: the bar is not repainted for it.
+        BYTE& state = s->buttons[static_cast<std::size_t>(i)].fsState;
+        const auto next = static_cast<BYTE>(LOWORD(static_cast<std::uintptr_t>(lp)));
+        if (next != state) {
+            const BYTE before = state;
+            state = next;
+            invalidateButton(w, i, before, next);
+        }
         return TRUE;
     }
     case TB_GETITEMRECT: {
