@@ -43,9 +43,9 @@ constexpr WORD kSquadrons = 96;
 constexpr int kMarkSize = 8;
 
 constexpr COLORREF kWhite = PALETTERGB(255, 255, 255);
-constexpr std::array<COLORREF, kMajorPowers> kCountryColours = {
-    PALETTERGB(0, 200, 0), PALETTERGB(0, 0, 200), PALETTERGB(200, 200, 0), PALETTERGB(200, 0, 0),
-    PALETTERGB(128, 0, 0)};
+constexpr std::array<COLORREF, kMajorPowers> kCountryColours = {PALETTERGB(0, 200, 0), PALETTERGB(0, 0, 200),
+                                                                PALETTERGB(200, 200, 0),
+                                                                PALETTERGB(200, 0, 0), PALETTERGB(128, 0, 0)};
 constexpr std::array<COLORREF, 3> kObjectiveColours = {PALETTERGB(200, 20, 20), PALETTERGB(20, 204, 20),
                                                        PALETTERGB(128, 0, 0)};
 constexpr std::array<POINT, 3> kObjectiveLabels = {{{144, 300}, {280, 300}, {416, 300}}};
@@ -111,7 +111,8 @@ void drawSupplyLines(int mode, WORD base, bool developer) {
         COLORREF colour = kWhite;
         if (owner == other && owner < kMajorPowers) {
             colour = countryColour(owner);
-        } else if (!developer && (owner >= kMaxCountries || other >= kMaxCountries || getCDdiplo(owner, other) != 0)) {
+        } else if (!developer &&
+                   (owner >= kMaxCountries || other >= kMaxCountries || getCDdiplo(owner, other) != 0)) {
             continue;
         }
         WORD from[2] = {}, to[2] = {};
@@ -127,7 +128,8 @@ void drawObjective(int i, POINT at) {
     const POINT label = kObjectiveLabels[static_cast<std::size_t>(i)];
     drawFrame(label.x - 2, label.y - 2, label.x + 130, label.y + 18, colour);
     char text[32];
-    std::snprintf(text, sizeof text, sj("%s作戦目標基地"), sj(kObjectiveOrdinals[static_cast<std::size_t>(i)]));
+    std::snprintf(text, sizeof text, sj("%s作戦目標基地"),
+                  sj(kObjectiveOrdinals[static_cast<std::size_t>(i)]));
     drawText(label.x, label.y, text, colour);
     drawFrame(at.x - 3, at.y - 3, at.x + 5, at.y + 5, colour);
     drawLine(label.x - 2, label.y - 2, at.x - 3, at.y + 4, colour);
@@ -146,7 +148,8 @@ void drawBasesLayer(int mode, const HqLayerSwitches& sw, StrHqHitGrid& grid) {
         if (sw.bases == 0) continue;
         const POINT at = basePoint(mode, base);
         const bool shown =
-            sw.filter == 0 || (sw.filter <= 2 && (sw.ranges[sw.filter - 1u] & (1u << hqBaseRange(sw.filter, base))) != 0);
+            sw.filter == 0 ||
+            (sw.filter <= 2 && (sw.ranges[sw.filter - 1u] & (1u << hqBaseRange(sw.filter, base))) != 0);
         if (shown) {
             fillBoxCorners(at.x - 1, at.y - 1, at.x + 2, at.y + 2, countryColour(getBDnoCountry(base)));
             grid.mark(at.x, at.y, kHqHitBase, static_cast<WORD>(base + 1));
@@ -221,8 +224,8 @@ void drawAirLayer(int mode, StrHqHitGrid& grid) {
             if ((getUDtype(getTDnoUnit(country, t)) & kAircraftKindBit) == 0) continue;
             const WORD base = getTDnoCorps(country, t);
             if (base >= getSDnumBase()) continue;
-            drawUnitMark(mode, basePoint(mode, base), country, kHqHitAir, static_cast<WORD>(country << 12 | (base + 1)),
-                         grid, drawSheet3MarkAlt);
+            drawUnitMark(mode, basePoint(mode, base), country, kHqHitAir,
+                         static_cast<WORD>(country << 12 | (base + 1)), grid, drawSheet3MarkAlt);
         }
     }
 }
@@ -289,7 +292,8 @@ void fleetInfo(HqInfo& info, WORD country, WORD unit) {
     std::array<BYTE, 6> kinds{};
     countTDkinds(country, index, squadron ? 0 : 1, kinds);
     formatInfo(info, "%s 空母%u  戦艦%u  巡洋艦%u  駆逐艦%u  潜水艦%u  輸送艦%u", name, unsigned{kinds[0]},
-               unsigned{kinds[1]}, unsigned{kinds[2]}, unsigned{kinds[3]}, unsigned{kinds[4]}, unsigned{kinds[5]});
+               unsigned{kinds[1]}, unsigned{kinds[2]}, unsigned{kinds[3]}, unsigned{kinds[4]},
+               unsigned{kinds[5]});
 }
 
 void airInfo(HqInfo& info, WORD base) {
@@ -299,7 +303,8 @@ void airInfo(HqInfo& info, WORD base) {
     const int n0 = getTDlistAirKind0AtBase(kOwnerAndAllies, base, b);
     const unsigned planes = listStrength(std::span<const WORD>(a.data(), static_cast<std::size_t>(n1))) +
                             listStrength(std::span<const WORD>(b.data(), static_cast<std::size_t>(n0)));
-    formatInfo(info, "%3s 基地航空隊  航空隊数%u  総合機数%u", shortName(base).c_str(), unsigned(n1 + n0), planes);
+    formatInfo(info, "%3s 基地航空隊  航空隊数%u  総合機数%u", shortName(base).c_str(), unsigned(n1 + n0),
+               planes);
 }
 
 void garrisonInfo(HqInfo& info, WORD base) {
@@ -315,7 +320,8 @@ void garrisonInfo(HqInfo& info, WORD base) {
 
 void overrunInfo(HqInfo& info, WORD country, WORD troop) {
     const WORD base = static_cast<WORD>(getTDarmyOverrun(country, troop, nullptr) & 0xFF);
-    formatInfo(info, "%3s 基地攻撃隊  兵員 %u人", shortName(base).c_str(), unsigned{getTDendurance(country, troop, 0)});
+    formatInfo(info, "%3s 基地攻撃隊  兵員 %u人", shortName(base).c_str(),
+               unsigned{getTDendurance(country, troop, 0)});
 }
 
 void baseInfo(HqInfo& info, WORD base) {
@@ -326,7 +332,8 @@ void baseInfo(HqInfo& info, WORD base) {
         formatInfo(info, "%3s %s 生産力 %5u  備蓄Ｐ %5u", shortName(base).c_str(), name.c_str(),
                    unsigned{getBDpoint(base)}, unsigned{getBDcts(base)});
     else
-        formatInfo(info, "%3s %s 生産力 %5u", shortName(base).c_str(), name.c_str(), unsigned{getBDpoint(base)});
+        formatInfo(info, "%3s %s 生産力 %5u", shortName(base).c_str(), name.c_str(),
+                   unsigned{getBDpoint(base)});
     info.country = owner;
 }
 
@@ -378,8 +385,8 @@ HqHit StrHqHitGrid::at(int x, int y) const {
 
 int hqBaseRange(int filter, WORD base) {
     const unsigned value = filter == 1 ? getBDcts(base) : getBDpoint(base);
-    const std::array<unsigned, 3> thresholds = filter == 1 ? std::array<unsigned, 3>{10000, 5000, 1}
-                                                           : std::array<unsigned, 3>{500, 200, 1};
+    const std::array<unsigned, 3> thresholds =
+        filter == 1 ? std::array<unsigned, 3>{10000, 5000, 1} : std::array<unsigned, 3>{500, 200, 1};
     for (int i = 0; i < 3; ++i)
         if (value >= thresholds[static_cast<std::size_t>(i)]) return i;
     return 3;
@@ -396,14 +403,16 @@ std::vector<HqSegment> hqSupplySegments(int mode, POINT fromCell, POINT toCell) 
         // Eastward from this base over the date line.
         POINT crossing = a;
         const POINT shifted{b.x + w, b.y};
-        if (clipLineToRect(&crossing, shifted, POINT{0, 0}, POINT{w - 1, s.mapHeight - 1}) != kClipMoved) return {};
+        if (clipLineToRect(&crossing, shifted, POINT{0, 0}, POINT{w - 1, s.mapHeight - 1}) != kClipMoved)
+            return {};
         return {HqSegment{a, crossing}, HqSegment{b, POINT{0, crossing.y}}};
     }
     // Westward: the linked base runs east toward this base moved one map width on.
     const POINT shifted{a.x + w, a.y};
-    const int y = b.x == shifted.x ? b.y
-                                   : static_cast<int>(b.y + static_cast<long long>(shifted.y - b.y) * (w - b.x) /
-                                                               (shifted.x - b.x));
+    const int y =
+        b.x == shifted.x
+            ? b.y
+            : static_cast<int>(b.y + static_cast<long long>(shifted.y - b.y) * (w - b.x) / (shifted.x - b.x));
     return {HqSegment{a, POINT{0, y}}, HqSegment{b, POINT{w - 1, y}}};
 }
 

@@ -45,7 +45,7 @@ constexpr std::array<RECT, 2> kNoFrames{RECT{-1, -1, -1, -1}, RECT{-1, -1, -1, -
 
 struct SwitchKey {
     const char* key;
-    BYTE HqLayerSwitches::* field;
+    BYTE HqLayerSwitches::*field;
     int control;
 };
 constexpr std::array<SwitchKey, 5> kSwitchKeys = {{
@@ -176,7 +176,8 @@ void redrawFrames(HWND window) {
     if (gHq.map != nullptr) {
         for (const RECT& r : gHq.frames) {
             if (r.left < 0) continue;
-            blitBitmap(r.left, r.top, gHq.map, r.left, r.top - kHqMapTop, r.right - r.left + 1, r.bottom - r.top + 1);
+            blitBitmap(r.left, r.top, gHq.map, r.left, r.top - kHqMapTop, r.right - r.left + 1,
+                       r.bottom - r.top + 1);
         }
     }
     drawFrames();
@@ -216,13 +217,18 @@ struct ControlPlace {
     std::array<DlgItemRow, 3> rows;
 };
 constexpr std::array<ControlPlace, 7> kToolbarPlaces = {{
-    {kHqSizeButton, {{{kHqSizeButton, 8, 3, 18, 18}, {kHqSizeButton, 8, 3, 18, 18}, {kHqSizeButton, 8, 3, 18, 18}}}},
-    {kHqFleetSwitch, {{{kHqFleetSwitch, 32, 8, 12, 12}, {kHqFleetSwitch, 32, 8, 12, 12}, {kHqFleetSwitch, 0, 0, 0, 0}}}},
-    {kHqAirSwitch, {{{kHqAirSwitch, 88, 8, 12, 12}, {kHqAirSwitch, 88, 8, 12, 12}, {kHqAirSwitch, 0, 0, 0, 0}}}},
-    {kHqArmySwitch, {{{kHqArmySwitch, 160, 8, 12, 12}, {kHqArmySwitch, 160, 8, 12, 12}, {kHqArmySwitch, 0, 0, 0, 0}}}},
+    {kHqSizeButton,
+     {{{kHqSizeButton, 8, 3, 18, 18}, {kHqSizeButton, 8, 3, 18, 18}, {kHqSizeButton, 8, 3, 18, 18}}}},
+    {kHqFleetSwitch,
+     {{{kHqFleetSwitch, 32, 8, 12, 12}, {kHqFleetSwitch, 32, 8, 12, 12}, {kHqFleetSwitch, 0, 0, 0, 0}}}},
+    {kHqAirSwitch,
+     {{{kHqAirSwitch, 88, 8, 12, 12}, {kHqAirSwitch, 88, 8, 12, 12}, {kHqAirSwitch, 0, 0, 0, 0}}}},
+    {kHqArmySwitch,
+     {{{kHqArmySwitch, 160, 8, 12, 12}, {kHqArmySwitch, 160, 8, 12, 12}, {kHqArmySwitch, 0, 0, 0, 0}}}},
     {kHqSupplySwitch,
      {{{kHqSupplySwitch, 216, 8, 12, 12}, {kHqSupplySwitch, 0, 0, 0, 0}, {kHqSupplySwitch, 0, 0, 0, 0}}}},
-    {kHqBaseSwitch, {{{kHqBaseSwitch, 288, 8, 12, 12}, {kHqBaseSwitch, 216, 8, 12, 12}, {kHqBaseSwitch, 0, 0, 0, 0}}}},
+    {kHqBaseSwitch,
+     {{{kHqBaseSwitch, 288, 8, 12, 12}, {kHqBaseSwitch, 216, 8, 12, 12}, {kHqBaseSwitch, 0, 0, 0, 0}}}},
     {kHqFilterButton,
      {{{kHqFilterButton, 338, 4, 20, 20}, {kHqFilterButton, 266, 4, 20, 20}, {kHqFilterButton, 0, 0, 0, 0}}}},
 }};
@@ -233,7 +239,8 @@ void paintToolbar(HWND toolbar) {
     fillWinBack(0, 0, hqSize(mode).clientWidth, kHqMapTop);
     static constexpr std::array<ToolbarLabel, 5> kLarge = {
         {{48, "艦隊"}, {104, "航空隊"}, {176, "師団"}, {232, "補給線"}, {304, "基地"}}};
-    static constexpr std::array<ToolbarLabel, 4> kMedium = {{{48, "艦隊"}, {104, "航空隊"}, {176, "師団"}, {232, "基地"}}};
+    static constexpr std::array<ToolbarLabel, 4> kMedium = {
+        {{48, "艦隊"}, {104, "航空隊"}, {176, "師団"}, {232, "基地"}}};
     if (mode == kHqLarge)
         for (const ToolbarLabel& l : kLarge)
             drawText(l.x, 6, sj(l.text), kWhite);
@@ -259,7 +266,8 @@ INT_PTR toolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM lParam) {
         if (item == nullptr) return FALSE;
         if (item->CtlID == static_cast<UINT>(kHqSizeButton)) {
             if (gHq.sizeButton != nullptr)
-                drawBitmapButton(item, gHq.sizeButton, 0, 0, kSizeButtonCell, 0, kSizeButtonCell, kSizeButtonCell);
+                drawBitmapButton(item, gHq.sizeButton, 0, 0, kSizeButtonCell, 0, kSizeButtonCell,
+                                 kSizeButtonCell);
         } else {
             drawOwnerButton(item);
         }
@@ -356,8 +364,8 @@ void placeAtHqClient(HWND dialog, HWND hq, int x, int y, int width, int height) 
     RECT frame{0, 0, width, height};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE)));
-    fitWindowToDesktop(dialog, at.x + frame.left, at.y + frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                       TRUE, 1);
+    fitWindowToDesktop(dialog, at.x + frame.left, at.y + frame.top, frame.right - frame.left,
+                       frame.bottom - frame.top, TRUE, 1);
 }
 
 constexpr std::array<const char*, 2> kRangeTitles = {"備蓄", "生産力"};
@@ -395,7 +403,8 @@ class RangeDialog : public PaletteDialog {
     void destroyDialog() override {
         BYTE ranges = 0;
         for (int i = 0; i < 4; ++i)
-            if (IsDlgButtonChecked(own, kHqFirstRangeBox + i) == BST_CHECKED) ranges = static_cast<BYTE>(ranges | 1 << i);
+            if (IsDlgButtonChecked(own, kHqFirstRangeBox + i) == BST_CHECKED)
+                ranges = static_cast<BYTE>(ranges | 1 << i);
         gHq.switches.ranges[rangeIndex()] = ranges;
     }
 
@@ -411,7 +420,8 @@ const DialogTemplateRegistration gRangeTemplate{[] {
     t.width = 96;
     t.height = 80;
     for (int i = 0; i < 4; ++i)
-        t.items.push_back({"BUTTON", kHqFirstRangeBox + i, "", WS_VISIBLE | BS_AUTOCHECKBOX, 0, 2, 18 + 16 * i, 12, 12});
+        t.items.push_back(
+            {"BUTTON", kHqFirstRangeBox + i, "", WS_VISIBLE | BS_AUTOCHECKBOX, 0, 2, 18 + 16 * i, 12, 12});
     return t;
 }()};
 
@@ -439,8 +449,8 @@ class BaseFilterDialog : public PaletteDialog {
     LONG onMouse(WindowMessage& msg) override {
         if (msg.message != WM_MOUSEMOVE) return 0;
         PaletteDrawing drawing(own);
-        underPointer_ = trackHotSpot(3, spots_.data(), POINT{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)}, 0,
-                                     0, underPointer_);
+        underPointer_ = trackHotSpot(
+            3, spots_.data(), POINT{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)}, 0, 0, underPointer_);
         return 1;
     }
     LONG onLButtonDown(WindowMessage& msg) override {

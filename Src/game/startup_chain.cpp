@@ -52,7 +52,7 @@ namespace {
 // them already works.
 constexpr std::array<WNDPROC, kWindowClassCount> kClassProcs = {
     mainWindowProc, timerWindowProc, strHqWindowProc, strInfoWindowProc, strResultWindowProc, DefWindowProcA,
-    DefWindowProcA, DefWindowProcA,  DefWindowProcA, DefWindowProcA,    soundWindowProc,     floatButtonProc,
+    DefWindowProcA, DefWindowProcA,  DefWindowProcA,  DefWindowProcA,    soundWindowProc,     floatButtonProc,
 };
 
 constexpr int kRestartClass = 11;

@@ -68,7 +68,8 @@ void toggleTacList() {}
 // The window lays itself out for its size while it is made.
 HWND openStrHq() {
     const HqSize& size = hqSize(readStrHqSize());
-    return openSlotWindow(kStrHqSlot, sj("全体マップ"), "HQPOSX", "HQPOSY", size.clientWidth, size.clientHeight);
+    return openSlotWindow(kStrHqSlot, sj("全体マップ"), "HQPOSX", "HQPOSY", size.clientWidth,
+                          size.clientHeight);
 }
 
 HWND openStrInfo() {

@@ -136,10 +136,12 @@ TEST(StrHqSupplySegments, ALinkAcrossTheDateLineIsCutIntoTwoSegmentsMeetingBothE
 
 TEST(StrHqSupplySegments, AShortOrEvenLinkIsOneStraightSegment) {
     // 400 cells apart is as far one way as the other: going across must be strictly shorter.
-    for (const auto& [from, to] : {std::pair{POINT{100, 10}, POINT{500, 20}}, std::pair{POINT{300, 10}, POINT{340, 200}}}) {
+    for (const auto& [from, to] :
+         {std::pair{POINT{100, 10}, POINT{500, 20}}, std::pair{POINT{300, 10}, POINT{340, 200}}}) {
         const auto segments = hqSupplySegments(kHqLarge, from, to);
         ASSERT_EQ(segments.size(), 1u);
-        EXPECT_EQ(segments[0], (HqSegment{scaleHqCell(kHqLarge, from.x, from.y), scaleHqCell(kHqLarge, to.x, to.y)}));
+        EXPECT_EQ(segments[0],
+                  (HqSegment{scaleHqCell(kHqLarge, from.x, from.y), scaleHqCell(kHqLarge, to.x, to.y)}));
     }
 }
 
@@ -220,8 +222,8 @@ TEST_F(StrHqMapTest, AMarkOnTheEastEdgeStaysInItsRowAndReadsOffTheGridAreEmpty) 
     EXPECT_EQ(grid.at(0, 12).code, 0);
     EXPECT_EQ(grid.at(0, 8).code, 0);
     grid.mark(0, 0, kHqHitFleet, 9);
-    for (const POINT p : {POINT{-1, 0}, POINT{0, -1}, POINT{-3, -3}, POINT{640, 0}, POINT{0, 352}, POINT{5000, 9000},
-                          POINT{-5000, 100}}) {
+    for (const POINT p : {POINT{-1, 0}, POINT{0, -1}, POINT{-3, -3}, POINT{640, 0}, POINT{0, 352},
+                          POINT{5000, 9000}, POINT{-5000, 100}}) {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
         EXPECT_EQ(grid.at(p.x, p.y).code, 0);
     }

@@ -39,7 +39,7 @@ constexpr POINT kHqAt{300, 600};
 
 // What the test needs of the new game's world, read from the first scenario before the run.
 struct World {
-    POINT fleet{-1, -1};      // a mark of one of the player's fleets or squadrons, map-area pixels
+    POINT fleet{-1, -1}; // a mark of one of the player's fleets or squadrons, map-area pixels
     std::array<std::vector<POINT>, 4> ranges; // base marks by stockpile range, map-area pixels
 };
 
@@ -70,7 +70,8 @@ bool readWorld(World& world) {
         if (checkBDenter(b) != 1 || (checkBDscecret(b) != 0 && getBDnoCountry(b) != 0)) continue;
         WORD cell[2] = {};
         getBDposition(b, cell);
-        world.ranges[static_cast<std::size_t>(hqBaseRange(1, b))].push_back(scaleHqCell(kHqLarge, cell[0], cell[1]));
+        world.ranges[static_cast<std::size_t>(hqBaseRange(1, b))].push_back(
+            scaleHqCell(kHqLarge, cell[0], cell[1]));
     }
     exitModules();
     return world.fleet.x >= 0;
@@ -128,18 +129,21 @@ TEST(StrategicHqScript, TheWholeMapWindowSizesSwitchesFiltersDragsAndDescribesAs
     const std::string windowMenu = "click 500 116\nwait 100\nkey Alt+W\nwait 100\nkey Return\nwait 500\n";
     const std::string script =
         std::string("wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Return\nwait 1500\n") + windowMenu +
-        "shot large.png\n" + line("click", sizeButton) + "wait 300\nshot small.png\n" + line("click", sizeButton) +
-        "wait 300\nshot medium.png\n" + line("click", sizeButton) + "wait 300\nshot large2.png\n" +
-        line("click", fleetBox) + "wait 300\nshot fleets_off.png\n" + line("click", fleetBox) +
-        "wait 300\nshot fleets_on.png\n" + line("click", filterButton) + "wait 300\nshot filter.png\n" +
-        line("click", stockpile) + "wait 300\n" + line("click", POINT{rangeBox.x, rangeBox.y + 16 * static_cast<int>(ticked)}) +
+        "shot large.png\n" + line("click", sizeButton) + "wait 300\nshot small.png\n" +
+        line("click", sizeButton) + "wait 300\nshot medium.png\n" + line("click", sizeButton) +
+        "wait 300\nshot large2.png\n" + line("click", fleetBox) + "wait 300\nshot fleets_off.png\n" +
+        line("click", fleetBox) + "wait 300\nshot fleets_on.png\n" + line("click", filterButton) +
+        "wait 300\nshot filter.png\n" + line("click", stockpile) + "wait 300\n" +
+        line("click", POINT{rangeBox.x, rangeBox.y + 16 * static_cast<int>(ticked)}) +
         "wait 200\nshot ranges.png\nkey Escape\nwait 300\n" + line("rclick", at(336 + 30, 28 + 60)) +
-        "wait 300\nshot filtered.png\n" + "drag " + std::to_string(hq.x + 100) + " " + std::to_string(hq.y + 128) + " " +
-        std::to_string(hq.x + 300) + " " + std::to_string(hq.y + 178) + "\nwait 500\nshot dragged.png\n" +
-        line("move", at(world.fleet.x, world.fleet.y + kHqMapTop)) + "wait 300\nshot hover.png\nquit\n";
+        "wait 300\nshot filtered.png\n" + "drag " + std::to_string(hq.x + 100) + " " +
+        std::to_string(hq.y + 128) + " " + std::to_string(hq.x + 300) + " " + std::to_string(hq.y + 178) +
+        "\nwait 500\nshot dragged.png\n" + line("move", at(world.fleet.x, world.fleet.y + kHqMapTop)) +
+        "wait 300\nshot hover.png\nquit\n";
     const fs::path shots = qorv::test::testOutputDir() / "strategic_hq_script";
     const std::string ini = "[WINDOW]\r\nMAINSTRCW=" + std::to_string(kViewWidth) +
-                            "\r\nMAINSTRCH=" + std::to_string(kViewHeight) + "\r\nHQPOSX=" + std::to_string(kHqAt.x) +
+                            "\r\nMAINSTRCH=" + std::to_string(kViewHeight) +
+                            "\r\nHQPOSX=" + std::to_string(kHqAt.x) +
                             "\r\nHQPOSY=" + std::to_string(kHqAt.y) + "\r\n";
     const qorv::test::GameScriptRun run = qorv::test::runGameScript(
         script, shots, [&] { qorv::test::writeFileBytes(shots / "qorv.ini", ini); });
@@ -165,7 +169,9 @@ TEST(StrategicHqScript, TheWholeMapWindowSizesSwitchesFiltersDragsAndDescribesAs
     EXPECT_NE(window(large), window(small));
     EXPECT_NE(window(small), window(medium));
     EXPECT_NE(window(medium), window(large));
-    const auto map = [&](const qorv::test::ArgbPicture& p) { return area(p, hq.x, hq.y + kHqMapTop, 640, 320); };
+    const auto map = [&](const qorv::test::ArgbPicture& p) {
+        return area(p, hq.x, hq.y + kHqMapTop, 640, 320);
+    };
     EXPECT_EQ(map(large2), map(large));
     // The fleet layer's marks go and come back.
     EXPECT_NE(map(fleetsOff), map(large2));
@@ -180,7 +186,8 @@ TEST(StrategicHqScript, TheWholeMapWindowSizesSwitchesFiltersDragsAndDescribesAs
     for (std::size_t r = 0; r < world.ranges.size(); ++r)
         if (r != ticked)
             for (const POINT p : world.ranges[r])
-                anyGone = anyGone || pixel(filtered, at(p.x, p.y + kHqMapTop)) != pixel(fleetsOn, at(p.x, p.y + kHqMapTop));
+                anyGone = anyGone || pixel(filtered, at(p.x, p.y + kHqMapTop)) !=
+                                         pixel(fleetsOn, at(p.x, p.y + kHqMapTop));
     EXPECT_TRUE(anyGone);
     // The drag moved the main map and the frame.
     const auto mainMap = [](const qorv::test::ArgbPicture& p) {
@@ -189,7 +196,9 @@ TEST(StrategicHqScript, TheWholeMapWindowSizesSwitchesFiltersDragsAndDescribesAs
     EXPECT_NE(mainMap(dragged), mainMap(filtered));
     EXPECT_NE(map(dragged), map(filtered));
     // The pointer over the fleet writes its description on the info line.
-    const auto infoLine = [&](const qorv::test::ArgbPicture& p) { return area(p, hq.x, hq.y + 348, 640, 28); };
+    const auto infoLine = [&](const qorv::test::ArgbPicture& p) {
+        return area(p, hq.x, hq.y + 348, 640, 28);
+    };
     EXPECT_NE(infoLine(hover), infoLine(large));
 }
 
