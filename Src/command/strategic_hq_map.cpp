@@ -55,6 +55,11 @@ COLORREF countryColour(WORD country) {
     return country < kMajorPowers ? kCountryColours[country] : kWhite;
 }
 
+// The major powers the scenario has: a scenario of fewer countries has no tables for the others.
+int drawnPowers() {
+    return std::min<int>(kMajorPowers, getSDnumCountry());
+}
+
 // A country other than the player's that is not at peace with it.
 bool isEnemy(WORD country) {
     return country != 0 && getCDdiplo(country, 0) != 0;
@@ -185,7 +190,7 @@ void drawUnitMark(int mode, POINT at, WORD country, BYTE kind, WORD code, StrHqH
 }
 
 void drawFleetLayer(int mode, StrHqHitGrid& grid) {
-    for (int c = kMajorPowers - 1; c >= 0; --c) {
+    for (int c = drawnPowers() - 1; c >= 0; --c) {
         const WORD country = static_cast<WORD>(c);
         for (WORD k = 0; k < kSquadrons; ++k) {
             if (checkCpDexistence(country, k) == 0 || checkCpDnondeploy(country, k) == 1 ||
@@ -215,7 +220,7 @@ void drawFleetLayer(int mode, StrHqHitGrid& grid) {
 }
 
 void drawAirLayer(int mode, StrHqHitGrid& grid) {
-    for (int c = kMajorPowers - 1; c >= 0; --c) {
+    for (int c = drawnPowers() - 1; c >= 0; --c) {
         const WORD country = static_cast<WORD>(c);
         if (isEnemy(country)) continue;
         const WORD last = getMaxTroop(country);
@@ -231,7 +236,7 @@ void drawAirLayer(int mode, StrHqHitGrid& grid) {
 }
 
 void drawDivisionLayer(int mode, StrHqHitGrid& grid) {
-    for (int c = kMajorPowers - 1; c >= 0; --c) {
+    for (int c = drawnPowers() - 1; c >= 0; --c) {
         const WORD country = static_cast<WORD>(c);
         if (checkCDenter(country) == 0 || isEnemy(country)) continue;
         const WORD last = getMaxTroop(country);

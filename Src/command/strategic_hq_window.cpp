@@ -12,7 +12,6 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/dialog.h"
-#include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/owner_draw.h"
 #include "platform/win/paint.h"
@@ -394,12 +393,6 @@ class RangeDialog : public PaletteDialog {
         for (int i = 0; i < 4; ++i)
             drawText(16, 16 * (i + 1), sj(kRangeLabels[r][static_cast<std::size_t>(i)]), kWhite);
     }
-    // Escape (the cancel command) closes it as its close box does.
-    LONG onCommand(WindowMessage& msg) override {
-        if (LOWORD(msg.wParam) != IDCANCEL) return 0;
-        closeWindow(*this, 0);
-        return 1;
-    }
     void destroyDialog() override {
         BYTE ranges = 0;
         for (int i = 0; i < 4; ++i)
@@ -477,12 +470,6 @@ class BaseFilterDialog : public PaletteDialog {
             reloadAndRepaint(hq_);
         }
         repaintWindow();
-        return 1;
-    }
-    // Escape (the cancel command) closes it as its close box does.
-    LONG onCommand(WindowMessage& msg) override {
-        if (LOWORD(msg.wParam) != IDCANCEL) return 0;
-        closeWindow(*this, 0);
         return 1;
     }
     LONG onRButtonDown(WindowMessage&) override {

@@ -231,7 +231,7 @@ TEST_F(StrHqMapTest, AMarkOnTheEastEdgeStaysInItsRowAndReadsOffTheGridAreEmpty) 
     clearPicture();
     drawHqLayers(kHqLarge, HqLayerSwitches{}, grid_);
     EXPECT_EQ(markedBases(grid_).count(kEast), 1u);
-    EXPECT_TRUE(qorv::test::reportedErrors().empty());
+    EXPECT_TRUE(qorv::test::reportedErrors().empty()) << testing::PrintToString(qorv::test::reportedErrors());
 }
 
 // ---- Descriptions ----

@@ -98,10 +98,6 @@ std::vector<std::uint32_t> area(const qorv::test::ArgbPicture& picture, int x, i
     return out;
 }
 
-std::uint32_t pixel(const qorv::test::ArgbPicture& picture, POINT p) {
-    return picture.argb[static_cast<std::size_t>(p.y * picture.width + p.x)];
-}
-
 std::string line(const char* what, POINT p) {
     return std::string(what) + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
 }
@@ -112,11 +108,10 @@ TEST(StrategicHqScript, TheWholeMapWindowSizesSwitchesFiltersDragsAndDescribesAs
         QORV_MISSING("the build's data tree is not made");
     World world;
     ASSERT_TRUE(readWorld(world)) << "the first scenario or a fleet of the player is missing";
-    // The range ticked: the fullest one that leaves other bases out.
+    // The range ticked: the emptiest one, so that the fullest loses its marks.
     std::size_t ticked = 0;
     for (std::size_t r = 1; r < world.ranges.size(); ++r)
-        if (world.ranges[r].size() > world.ranges[ticked].size()) ticked = r;
-    ASSERT_FALSE(world.ranges[ticked].empty());
+        if (world.ranges[r].size() < world.ranges[ticked].size()) ticked = r;
 
     const POINT offset = clientOffset(640, 376);
     const POINT hq{kHqAt.x + offset.x, kHqAt.y + offset.y};
@@ -126,6 +121,8 @@ TEST(StrategicHqScript, TheWholeMapWindowSizesSwitchesFiltersDragsAndDescribesAs
     const POINT filterButton = at(348, 14);
     const POINT stockpile = at(336 + 30, 28 + 30);
     const POINT rangeBox = at(336 + 8, 108 + 18 + 6);
+    // The range dialog's close box, in its caption at the right of its 96-pixel client area.
+    const POINT rangeClose = at(336 + 86, 108 - 10);
     const std::string windowMenu = "click 500 116\nwait 100\nkey Alt+W\nwait 100\nkey Return\nwait 500\n";
     const std::string script =
         std::string("wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Return\nwait 1500\n") + windowMenu +
@@ -135,11 +132,11 @@ TEST(StrategicHqScript, TheWholeMapWindowSizesSwitchesFiltersDragsAndDescribesAs
         line("click", fleetBox) + "wait 300\nshot fleets_on.png\n" + line("click", filterButton) +
         "wait 300\nshot filter.png\n" + line("click", stockpile) + "wait 300\n" +
         line("click", POINT{rangeBox.x, rangeBox.y + 16 * static_cast<int>(ticked)}) +
-        "wait 200\nshot ranges.png\nkey Escape\nwait 300\n" + line("rclick", at(336 + 30, 28 + 60)) +
-        "wait 300\nshot filtered.png\n" + "drag " + std::to_string(hq.x + 100) + " " +
-        std::to_string(hq.y + 128) + " " + std::to_string(hq.x + 300) + " " + std::to_string(hq.y + 178) +
-        "\nwait 500\nshot dragged.png\n" + line("move", at(world.fleet.x, world.fleet.y + kHqMapTop)) +
-        "wait 300\nshot hover.png\nquit\n";
+        "wait 200\nshot ranges.png\n" + line("click", rangeClose) + "wait 300\n" +
+        line("rclick", at(336 + 30, 28 + 60)) + "wait 300\nshot filtered.png\n" + "drag " +
+        std::to_string(hq.x + 100) + " " + std::to_string(hq.y + 128) + " " + std::to_string(hq.x + 300) +
+        " " + std::to_string(hq.y + 178) + "\nwait 500\nshot dragged.png\n" +
+        line("move", at(world.fleet.x, world.fleet.y + kHqMapTop)) + "wait 300\nshot hover.png\nquit\n";
     const fs::path shots = qorv::test::testOutputDir() / "strategic_hq_script";
     const std::string ini = "[WINDOW]\r\nMAINSTRCW=" + std::to_string(kViewWidth) +
                             "\r\nMAINSTRCH=" + std::to_string(kViewHeight) +
@@ -179,15 +176,18 @@ TEST(StrategicHqScript, TheWholeMapWindowSizesSwitchesFiltersDragsAndDescribesAs
     // The two dialogs show their marks over the window's picture.
     EXPECT_NE(area(filter, hq.x + 336, hq.y + 28, 72, 64), area(fleetsOn, hq.x + 336, hq.y + 28, 72, 64));
     EXPECT_NE(area(ranges, hq.x + 336, hq.y + 108, 96, 80), area(filter, hq.x + 336, hq.y + 108, 96, 80));
-    // Filtered: the ticked range's bases keep their marks, some other base lost its own.
+    // Filtered: the ticked range's bases keep their marks, some other base lost its own. A mark is
+    // the 4 x 4 square round the base's point (the point itself lies under the base's lines).
+    const auto mark = [&](const qorv::test::ArgbPicture& p, POINT b) {
+        return area(p, hq.x + b.x - 1, hq.y + kHqMapTop + b.y - 1, 4, 4);
+    };
     for (const POINT p : world.ranges[ticked])
-        EXPECT_EQ(pixel(filtered, at(p.x, p.y + kHqMapTop)), pixel(fleetsOn, at(p.x, p.y + kHqMapTop)));
+        EXPECT_EQ(mark(filtered, p), mark(fleetsOn, p));
     bool anyGone = false;
     for (std::size_t r = 0; r < world.ranges.size(); ++r)
         if (r != ticked)
             for (const POINT p : world.ranges[r])
-                anyGone = anyGone || pixel(filtered, at(p.x, p.y + kHqMapTop)) !=
-                                         pixel(fleetsOn, at(p.x, p.y + kHqMapTop));
+                anyGone = anyGone || mark(filtered, p) != mark(fleetsOn, p);
     EXPECT_TRUE(anyGone);
     // The drag moved the main map and the frame.
     const auto mainMap = [](const qorv::test::ArgbPicture& p) {

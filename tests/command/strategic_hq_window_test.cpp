@@ -133,10 +133,10 @@ TEST_F(StrHqWindowTest, TheRangesTickedThroughTheTwoDialogsHoldUntilTheWindowOpe
     later(100, [](HWND filter) { clickClient(filter, 24, 28); });
     later(300, [](HWND ranges) {
         EXPECT_EQ(dialogTemplateId(ranges), kHqRangeDialog);
-        CheckDlgButton(ranges, kHqFirstRangeBox, BST_CHECKED);
-        PostMessageA(ranges, WM_CLOSE, 0, 0);
+        clickClient(ranges, 8, 24);
     });
-    later(500, [](HWND filter) {
+    later(400, [](HWND ranges) { PostMessageA(ranges, WM_CLOSE, 0, 0); });
+    later(600, [](HWND filter) {
         EXPECT_EQ(dialogTemplateId(filter), kHqBaseFilterDialog);
         PostMessageA(filter, WM_RBUTTONDOWN, 0, MAKELPARAM(30, 30));
     });
@@ -183,6 +183,8 @@ TEST_F(StrHqWindowTest, ADragMovesTheMainViewOnlyWhileTheWindowKeepsTheMouse) {
 }
 
 TEST_F(StrHqWindowTest, TheMainViewMovingElsewhereIsFramedAgainWrappingPastTheEastEdge) {
+    const WORD viewSize[2] = {640, 400};
+    setMapViewPixelSize(viewSize);
     open();
     const WORD east[2] = {6320, 800};
     setUDviewPos(east);
@@ -196,9 +198,7 @@ TEST_F(StrHqWindowTest, TheMainViewMovingElsewhereIsFramedAgainWrappingPastTheEa
     EXPECT_EQ(frames[0].right, 639);
     EXPECT_EQ(frames[1].left, expected[1].left);
     EXPECT_EQ(frames[1].right, expected[1].right);
-    if (size[0] > 80) {
-        EXPECT_EQ(frames[1].left, 0);
-    }
+    EXPECT_EQ(frames[1].left, 0);
 }
 
 } // namespace

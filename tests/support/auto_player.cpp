@@ -239,10 +239,10 @@ bool AutoPlayer::answerWindow(HWND window) {
         answered(id == kUnitEventTemplate ? "click unit event" : "確認 supply event");
         return true;
     }
-    // The whole map's filter dialogs: the range dialog closes on Escape, the base filter on a right
-    // click anywhere.
+    // The whole map's filter dialogs: the range dialog closes as its close box closes it, the base
+    // filter on a right click anywhere.
     if (id == kHqRangeDialog) {
-        press(VK_ESCAPE);
+        PostMessageA(window, WM_CLOSE, 0, 0);
         answered("close range dialog");
         return true;
     }
