@@ -83,13 +83,6 @@ POINT clientOffset(int width, int height) {
     return {-outer.left, -outer.top};
 }
 
-qorv::test::ArgbPicture shot(const fs::path& file) {
-    qorv::test::ArgbPicture picture;
-    const std::string bytes = qorv::test::readFileBytes(file);
-    EXPECT_TRUE(qorv::test::readPngPicture({bytes.begin(), bytes.end()}, picture)) << file;
-    return picture;
-}
-
 std::vector<std::uint32_t> area(const qorv::test::ArgbPicture& picture, int x, int y, int width, int height) {
     std::vector<std::uint32_t> out;
     for (int row = y; row < y + height && row < picture.height; ++row)
@@ -149,17 +142,17 @@ TEST(StrategicHqScript, TheWholeMapWindowSizesSwitchesFiltersDragsAndDescribesAs
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_FALSE(run.messageBoxes) << run.log;
 
-    const auto large = shot(shots / "large.png");
-    const auto small = shot(shots / "small.png");
-    const auto medium = shot(shots / "medium.png");
-    const auto large2 = shot(shots / "large2.png");
-    const auto fleetsOff = shot(shots / "fleets_off.png");
-    const auto fleetsOn = shot(shots / "fleets_on.png");
-    const auto filter = shot(shots / "filter.png");
-    const auto ranges = shot(shots / "ranges.png");
-    const auto filtered = shot(shots / "filtered.png");
-    const auto dragged = shot(shots / "dragged.png");
-    const auto hover = shot(shots / "hover.png");
+    const auto large = qorv::test::readPngFile(shots / "large.png");
+    const auto small = qorv::test::readPngFile(shots / "small.png");
+    const auto medium = qorv::test::readPngFile(shots / "medium.png");
+    const auto large2 = qorv::test::readPngFile(shots / "large2.png");
+    const auto fleetsOff = qorv::test::readPngFile(shots / "fleets_off.png");
+    const auto fleetsOn = qorv::test::readPngFile(shots / "fleets_on.png");
+    const auto filter = qorv::test::readPngFile(shots / "filter.png");
+    const auto ranges = qorv::test::readPngFile(shots / "ranges.png");
+    const auto filtered = qorv::test::readPngFile(shots / "filtered.png");
+    const auto dragged = qorv::test::readPngFile(shots / "dragged.png");
+    const auto hover = qorv::test::readPngFile(shots / "hover.png");
 
     // The three sizes differ, and the round comes back to the same picture.
     const auto window = [&](const qorv::test::ArgbPicture& p) { return area(p, hq.x, hq.y, 640, 376); };
