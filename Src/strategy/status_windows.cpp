@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Class/window_handles.h"
+#include "command/strategic_hq_window.h"
 #include "command/strategic_info_window.h"
 #include "command/strategic_result_window.h"
 #include "platform/sys/cp932.h"
@@ -37,8 +38,9 @@ void checkMainMenuItem(UINT item, bool checked) {
 
 } // namespace
 
-// The headquarters window is not written yet.
-void toggleStrHq() {}
+void toggleStrHq() {
+    toggleSlot(kStrHqSlot, openStrHq);
+}
 
 void toggleStrInfo() {
     toggleSlot(kStrInfoSlot, openStrInfo);
@@ -63,9 +65,11 @@ void toggleTacResult() {}
 // The battle's status windows are not written yet.
 void toggleTacList() {}
 
-// The headquarters window is not written yet.
+// The window lays itself out for its size while it is made.
 HWND openStrHq() {
-    return nullptr;
+    const HqSize& size = hqSize(readStrHqSize());
+    return openSlotWindow(kStrHqSlot, sj("全体マップ"), "HQPOSX", "HQPOSY", size.clientWidth,
+                          size.clientHeight);
 }
 
 HWND openStrInfo() {

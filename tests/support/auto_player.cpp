@@ -6,6 +6,7 @@
 #include "Class/window_handles.h"
 #include "battleui/battle_choice.h"
 #include "battleui/battle_reports.h"
+#include "command/strategic_hq_window.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "flow/event_messages.h"
@@ -236,6 +237,18 @@ bool AutoPlayer::answerWindow(HWND window) {
         GetClientRect(window, &r);
         clickClient(window, r.right - kEventConfirmRight, r.bottom - kEventConfirmBottom, 0);
         answered(id == kUnitEventTemplate ? "click unit event" : "確認 supply event");
+        return true;
+    }
+    // The whole map's filter dialogs: the range dialog closes as its close box closes it, the base
+    // filter on a right click anywhere.
+    if (id == kHqRangeDialog) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        answered("close range dialog");
+        return true;
+    }
+    if (id == kHqBaseFilterDialog) {
+        clickClient(window, 30, 30, 1);
+        answered("close base filter");
         return true;
     }
     if (inRange(id, kFirstSelectMenu)) {
