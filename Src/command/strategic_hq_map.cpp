@@ -42,7 +42,6 @@ constexpr WORD kFleets = 16;
 constexpr WORD kSquadrons = 96;
 constexpr int kMarkSize = 8;
 
-constexpr COLORREF kWhite = PALETTERGB(255, 255, 255);
 constexpr std::array<COLORREF, kMajorPowers> kCountryColours = {PALETTERGB(0, 200, 0), PALETTERGB(0, 0, 200),
                                                                 PALETTERGB(200, 200, 0),
                                                                 PALETTERGB(200, 0, 0), PALETTERGB(128, 0, 0)};
@@ -52,7 +51,7 @@ constexpr std::array<POINT, 3> kObjectiveLabels = {{{144, 300}, {280, 300}, {416
 constexpr std::array<const char*, 3> kObjectiveOrdinals = {"第１", "第２", "第３"};
 
 COLORREF countryColour(WORD country) {
-    return country < kMajorPowers ? kCountryColours[country] : kWhite;
+    return country < kMajorPowers ? kCountryColours[country] : kPaletteWhite;
 }
 
 // The major powers the scenario has: a scenario of fewer countries has no tables for the others.
@@ -113,7 +112,7 @@ void drawSupplyLines(int mode, WORD base, bool developer) {
         if (hiddenSecret(linked)) continue;
         if (checkBDnodeRoad(base, slot) == 0 && getBDtrans(base) == 0 && getBDtrans(linked) == 0) continue;
         const WORD other = getBDnoCountry(linked);
-        COLORREF colour = kWhite;
+        COLORREF colour = kPaletteWhite;
         if (owner == other && owner < kMajorPowers) {
             colour = countryColour(owner);
         } else if (!developer &&

@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr COLORREF kWhite = PALETTERGB(255, 255, 255);
 constexpr int kSizeButtonCell = 18;
 constexpr int kInfoLineTop = 348;
 constexpr int kInfoLineHeight = 28;
@@ -163,9 +162,9 @@ void drawFrames() {
     for (const RECT& r : gHq.frames) {
         if (r.left < 0) continue;
         if (r.left == r.right)
-            drawLine(r.left, r.top, r.left, r.bottom, kWhite);
+            drawLine(r.left, r.top, r.left, r.bottom, kPaletteWhite);
         else
-            drawFrame(r.left, r.top, r.right + 1, r.bottom + 1, kWhite);
+            drawFrame(r.left, r.top, r.right + 1, r.bottom + 1, kPaletteWhite);
     }
 }
 
@@ -189,7 +188,7 @@ void drawInfoLine(bool forced) {
     if (!forced && gHq.info == gHq.shown) return;
     fillWinBack(0, kInfoLineTop, hqSize(kHqLarge).mapWidth, kInfoLineHeight);
     if (gHq.info[0] != '\0') {
-        drawText(32, kInfoLineTop + 6, gHq.info.data(), kWhite);
+        drawText(32, kInfoLineTop + 6, gHq.info.data(), kPaletteWhite);
         drowFlag(8, kInfoLineTop + 8, gHq.infoCountry);
     }
     gHq.shown = gHq.info;
@@ -242,10 +241,10 @@ void paintToolbar(HWND toolbar) {
         {{48, "艦隊"}, {104, "航空隊"}, {176, "師団"}, {232, "基地"}}};
     if (mode == kHqLarge)
         for (const ToolbarLabel& l : kLarge)
-            drawText(l.x, 6, sj(l.text), kWhite);
+            drawText(l.x, 6, sj(l.text), kPaletteWhite);
     else if (mode == kHqMedium)
         for (const ToolbarLabel& l : kMedium)
-            drawText(l.x, 6, sj(l.text), kWhite);
+            drawText(l.x, 6, sj(l.text), kPaletteWhite);
 }
 
 void openBaseFilter(HWND window);
@@ -389,9 +388,9 @@ class RangeDialog : public PaletteDialog {
         fillBox(0, 0, 96, 80, kDialogPanel);
         fillBox(0, 0, 96, 16, kDialogTitle);
         const std::size_t r = rangeIndex();
-        drawText(16, 0, sj(kRangeTitles[r]), kWhite);
+        drawText(16, 0, sj(kRangeTitles[r]), kPaletteWhite);
         for (int i = 0; i < 4; ++i)
-            drawText(16, 16 * (i + 1), sj(kRangeLabels[r][static_cast<std::size_t>(i)]), kWhite);
+            drawText(16, 16 * (i + 1), sj(kRangeLabels[r][static_cast<std::size_t>(i)]), kPaletteWhite);
     }
     void destroyDialog() override {
         BYTE ranges = 0;
@@ -436,7 +435,7 @@ class BaseFilterDialog : public PaletteDialog {
         underPointer_ = -1;
         fillBox(0, 0, 72, 64, kDialogPanel);
         for (int i = 0; i < 3; ++i)
-            drawText(16, 8 + 16 * i, sj(kFilterLabels[static_cast<std::size_t>(i)]), kWhite);
+            drawText(16, 8 + 16 * i, sj(kFilterLabels[static_cast<std::size_t>(i)]), kPaletteWhite);
         drawMark();
     }
     LONG onMouse(WindowMessage& msg) override {
@@ -481,7 +480,7 @@ class BaseFilterDialog : public PaletteDialog {
     void drawMark() const {
         for (int i = 0; i < 3; ++i) {
             fillBox(4, 8 + 16 * i, 10, 16, kDialogPanel);
-            if (gHq.switches.filter == i) drawText(4, 8 + 16 * i, "X", kWhite);
+            if (gHq.switches.filter == i) drawText(4, 8 + 16 * i, "X", kPaletteWhite);
         }
     }
     void redrawMark() {
