@@ -1,19 +1,74 @@
 #include "command/status_notices.h"
 
-// The strategic list and headquarters windows are not written yet: there is nobody to tell.
-void notifyStrListAll() {}
+#include "command/strategic_list_window.h"
 
-// The strategic list window is not written yet: there is nobody to tell.
-void notifyStrListCountry(WORD) {}
+namespace {
+
+constexpr WORD kAnyCountry = 10;
+constexpr WORD kAnyBase = 225;
+constexpr WORD kAnyFleet = 16;
+constexpr WORD kAnySquadron = 96;
+
+LPARAM pair(WORD low, WORD high) {
+    return static_cast<LPARAM>(static_cast<DWORD>(low) | static_cast<DWORD>(high) << 16);
+}
+
+} // namespace
+
+void notifyStrListAll() {
+    switch (getStrListPage()) {
+    case kListPageCountry:
+        notifyStrListCountry(kAnyCountry);
+        break;
+    case kListPageBase:
+        notifyStrListBase(kAnyCountry, kAnyBase);
+        break;
+    case kListPageFleet:
+        notifyStrListFleet(kAnyCountry, kAnyFleet, kAnySquadron);
+        break;
+    case kListPageSighting:
+        notifyStrListSighting();
+        break;
+    case kListPageShips:
+        notifyStrListShips(kAnyCountry, kAnyBase);
+        break;
+    default:
+        break;
+    }
+}
+
+void notifyStrListCountry(WORD country) {
+    if (country != kAnyCountry && country != getStrListCountry()) return;
+    sendStrListPage(kListPageCountry, kMsgListCountry, 0, 0);
+}
 
 // The strategic headquarters window is not written yet: there is nobody to tell.
 void notifyStrHq() {}
 
-// The strategic list window is not written yet: there is nobody to tell.
-void selectStrListFleet(WORD, WORD, WORD) {}
+void notifyStrListBase(WORD country, WORD base) {
+    sendStrListPage(kListPageBase, kMsgListBase, 0, pair(country, base));
+}
 
-// The strategic list window is not written yet: there is nobody to tell.
-void notifyStrListBase(WORD, WORD) {}
+void notifyStrListFleet(WORD country, WORD fleet, WORD squadron) {
+    sendStrListPage(kListPageFleet, kMsgListFleet, squadron, pair(country, fleet));
+}
 
-// The strategic list window is not written yet: there is nobody to tell.
-void notifyStrListFleet(WORD, WORD, WORD) {}
+void notifyStrListSighting() {
+    sendStrListPage(kListPageSighting, kMsgListSighting, 0, 0);
+}
+
+void notifyStrListShips(WORD country, WORD base) {
+    sendStrListPage(kListPageShips, kMsgListShips, 0, pair(country, base));
+}
+
+void selectStrListFleet(WORD country, WORD fleet, WORD value) {
+    sendStrListPage(kListPageFleet, kMsgListSelectFleet, value, pair(country, fleet));
+}
+
+void selectStrListBase(WORD base) {
+    sendStrListPage(kListPageBase, kMsgListSelectBase, 0, base);
+}
+
+void resetStrListCountry(WORD country) {
+    postStrListWindow(kMsgListCountryFell, country, 0);
+}
