@@ -242,16 +242,7 @@ INT_PTR openInfoCountry(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(page, nullptr, FALSE);
         UpdateWindow(page);
         return TRUE;
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_QUERYNEWPALETTE:
-        return onQueryNewPalette(page, message, wParam, lParam);
-    case WM_PALETTECHANGED:
-        return onPaletteChanged(page, message, wParam, lParam);
-    case WM_DESTROY:
-        unregisterPalWindow(page);
-        return TRUE;
     default:
-        return FALSE;
+        return answerStrListPage(page, message, wParam, lParam);
     }
 }

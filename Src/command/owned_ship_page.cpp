@@ -161,18 +161,11 @@ INT_PTR ownedShipPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
     }
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_QUERYNEWPALETTE:
-        return onQueryNewPalette(page, message, wParam, lParam);
-    case WM_PALETTECHANGED:
-        return onPaletteChanged(page, message, wParam, lParam);
     case WM_DESTROY:
         gPage.rows.clear();
         gPage.bar.reset();
-        unregisterPalWindow(page);
-        return TRUE;
+        [[fallthrough]];
     default:
-        return FALSE;
+        return answerStrListPage(page, message, wParam, lParam);
     }
 }

@@ -197,16 +197,7 @@ INT_PTR openInfoSighting(HWND page, UINT message, WPARAM wParam, LPARAM lParam) 
         countReports(page);
         repaint(page);
         return TRUE;
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_QUERYNEWPALETTE:
-        return onQueryNewPalette(page, message, wParam, lParam);
-    case WM_PALETTECHANGED:
-        return onPaletteChanged(page, message, wParam, lParam);
-    case WM_DESTROY:
-        unregisterPalWindow(page);
-        return TRUE;
     default:
-        return FALSE;
+        return answerStrListPage(page, message, wParam, lParam);
     }
 }

@@ -71,17 +71,8 @@ INT_PTR pendingPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
         fillWinBack(0, 0, r.right, r.bottom);
         return TRUE;
     }
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_QUERYNEWPALETTE:
-        return onQueryNewPalette(page, message, wParam, lParam);
-    case WM_PALETTECHANGED:
-        return onPaletteChanged(page, message, wParam, lParam);
-    case WM_DESTROY:
-        unregisterPalWindow(page);
-        return TRUE;
     default:
-        return FALSE;
+        return answerStrListPage(page, message, wParam, lParam);
     }
 }
 
@@ -385,4 +376,20 @@ void placeStrListPage(HWND page) {
     RECT r{};
     GetClientRect(GetParent(page), &r);
     MoveWindow(page, 0, gList.barHeight, r.right, r.bottom - gList.barHeight, FALSE);
+}
+
+INT_PTR answerStrListPage(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_QUERYNEWPALETTE:
+        return onQueryNewPalette(page, message, wParam, lParam);
+    case WM_PALETTECHANGED:
+        return onPaletteChanged(page, message, wParam, lParam);
+    case WM_DESTROY:
+        unregisterPalWindow(page);
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }

@@ -67,3 +67,6 @@ void postStrListWindow(UINT message, WPARAM wParam, LPARAM lParam);
 // What every page does on WM_INITDIALOG: enters the palette registry and stands under the bar with
 // the list window's client width and its height less the bar.
 void placeStrListPage(HWND page);
+// What every page answers alike: no background erase, the palette messages, leaving the palette
+// registry on WM_DESTROY; FALSE for the rest.
+INT_PTR answerStrListPage(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

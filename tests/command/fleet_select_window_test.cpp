@@ -75,18 +75,18 @@ TEST_F(FleetSelectWindowTest, APickEndsItWithTheKeyAndTheCloseBoxWithNone) {
         int row; // clicked, -1 for the close box
         WORD picked;
     };
-    const Case cases[] = {{0, 0xA000}, {2, fleets_[1]}, {5, kNoFleetPicked}, {-1, kNoFleetPicked}};
+    const Case cases[] = {{-1, kNoFleetPicked}, {0, 0xA000}, {2, fleets_[1]}, {5, kNoFleetPicked}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         FleetSelectWindow window;
         later(20, [&c](HWND w) {
             if (c.row < 0) {
-                SendMessageA(w, WM_CLOSE, 0, 0);
+                PostMessageA(w, WM_CLOSE, 0, 0);
                 return;
             }
             clickClient(w, 40, 8 + 18 * c.row + 8);
-            // A click on an empty row leaves the window up.
-            if (c.row >= 3) SendMessageA(w, WM_CLOSE, 0, 0);
+            // A click on an empty row leaves the window up, to be closed.
+            if (c.row >= 3) later(50, [](HWND up) { PostMessageA(up, WM_CLOSE, 0, 0); });
         });
         EXPECT_EQ(runFleetSelectWindow(window, main_, 0, fleets_[0], 0), c.picked);
     }
@@ -104,12 +104,12 @@ TEST_F(FleetSelectWindowGallery, ThePickedRowIsYellowTheOthersNavy) {
         UpdateWindow(list);
         picture("fleet_select_window");
         // The right end of row 1 (picked) and of row 0, clear of flag and text.
-        picked = qorv::test::windowPixels(w, 140, 8 + 18 + 2, 8, 8);
-        other = qorv::test::windowPixels(w, 140, 8 + 2, 8, 8);
+        picked = qorv::test::windowPixels(w, 120, 8 + 18 + 2, 8, 8);
+        other = qorv::test::windowPixels(w, 120, 8 + 2, 8, 8);
         yellow =
             qorv::test::referencePixels(w, 0, 0, 8, 8, [] { fillBox(0, 0, 8, 8, PALETTERGB(255, 204, 51)); });
         navy = qorv::test::referencePixels(w, 0, 0, 8, 8, [] { fillBox(0, 0, 8, 8, PALETTERGB(0, 0, 128)); });
-        SendMessageA(w, WM_CLOSE, 0, 0);
+        PostMessageA(w, WM_CLOSE, 0, 0);
     });
     EXPECT_EQ(runFleetSelectWindow(window, main_, 0, fleets_[0], 0), kNoFleetPicked);
     ASSERT_FALSE(picked.empty()) << "the window was looked at while it stood";

@@ -88,7 +88,7 @@ TEST(StrategicListScript, EveryPageOfThePlayersCountryAndThenAnotherCountrysPage
     const auto other = shot(shots / "other.png");
 
     // The bar's height, 28 or 36, from where the sightings page's red header band begins.
-    const int bar = uniform(area(pages[3], client.x + 2, client.y + 29, 40, 2)) ? 28 : 36;
+    const int bar = uniform(area(pages[3], client.x + 170, client.y + 29, 24, 2)) ? 28 : 36;
     const int top = client.y + bar;
     // The sightings page is the widest: beyond the country page's 320 pixels it shows its rows.
     EXPECT_NE(area(pages[0], client.x + 330, top + 40, 120, 100),
@@ -98,8 +98,9 @@ TEST(StrategicListScript, EveryPageOfThePlayersCountryAndThenAnotherCountrysPage
               area(pages[2], client.x + 310, top + 20, 100, 100));
     // The sightings and owned-ship pages open on the same red header band; the country page on its
     // flag and name.
-    EXPECT_EQ(area(pages[3], client.x + 2, top + 2, 40, 1), area(pages[4], client.x + 2, top + 2, 40, 1));
-    EXPECT_TRUE(uniform(area(pages[3], client.x + 2, top + 2, 40, 1)));
+    EXPECT_EQ(area(pages[3], client.x + 170, top + 2, 24, 12),
+              area(pages[4], client.x + 170, top + 2, 24, 12));
+    EXPECT_TRUE(uniform(area(pages[3], client.x + 170, top + 2, 24, 12)));
     EXPECT_NE(area(pages[0], client.x, top, 96, 16), area(pages[3], client.x, top, 96, 16));
     // The owned ships' rows hold marks and names, and move when scrolled.
     EXPECT_FALSE(uniform(area(pages[4], client.x + 8, top + 16, 240, 18)));
