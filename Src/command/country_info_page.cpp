@@ -29,14 +29,7 @@ constexpr int kHeadNameBytes = 14;
 constexpr int kBaseNameBytes = 16;
 constexpr int kObjectiveCount = 3;
 
-DialogTemplate pageTemplate() {
-    DialogTemplate t;
-    t.id = kCountryPageDialog;
-    t.style = WS_CHILD | WS_VISIBLE;
-    return t;
-}
-
-const DialogTemplateRegistration gPageTemplate{pageTemplate()};
+const DialogTemplateRegistration gPageTemplate{strListPageTemplate(kCountryPageDialog)};
 
 GameDate today() {
     GameDate date{};

@@ -38,14 +38,7 @@ struct OwnedShipPageState {
 OwnedShipPageState gPage;
 const StateReset kStateReset(ResetStage::Values, [] { gPage = OwnedShipPageState{}; });
 
-DialogTemplate pageTemplate() {
-    DialogTemplate t;
-    t.id = kOwnedShipDialog;
-    t.style = WS_CHILD | WS_VISIBLE;
-    return t;
-}
-
-const DialogTemplateRegistration gPageTemplate{pageTemplate()};
+const DialogTemplateRegistration gPageTemplate{strListPageTemplate(kOwnedShipDialog)};
 
 bool sameName(const BYTE* a, const BYTE* b) {
     return std::strncmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b), kUnitNameSize) ==

@@ -33,9 +33,7 @@ SightingPageState gPage;
 const StateReset kStateReset(ResetStage::Values, [] { gPage = SightingPageState{}; });
 
 DialogTemplate pageTemplate() {
-    DialogTemplate t;
-    t.id = kSightingPageDialog;
-    t.style = WS_CHILD | WS_VISIBLE;
+    DialogTemplate t = strListPageTemplate(kSightingPageDialog);
     t.items.push_back({"SCROLLBAR", kSightingScrollBar, "", WS_VISIBLE | SBS_VERT, 0, 448, 18, 16, 180});
     return t;
 }

@@ -89,13 +89,6 @@ constexpr std::array<PageKind, kListPageCount> kPageKinds = {{
     {kOwnedShipDialog, ownedShipPageProc},
 }};
 
-DialogTemplate pageTemplate(int id) {
-    DialogTemplate t;
-    t.id = id;
-    t.style = WS_CHILD | WS_VISIBLE;
-    return t;
-}
-
 DialogTemplate selectorTemplate() {
     DialogTemplate t;
     t.id = kListSelectorDialog;
@@ -109,8 +102,8 @@ DialogTemplate selectorTemplate() {
 }
 
 const DialogTemplateRegistration gSelectorTemplate{selectorTemplate()};
-const DialogTemplateRegistration gBaseListTemplate{pageTemplate(kBaseListDialog)};
-const DialogTemplateRegistration gFleetListTemplate{pageTemplate(kFleetListDialog)};
+const DialogTemplateRegistration gBaseListTemplate{strListPageTemplate(kBaseListDialog)};
+const DialogTemplateRegistration gFleetListTemplate{strListPageTemplate(kFleetListDialog)};
 
 int countriesInPlay() {
     int n = 0;
@@ -392,4 +385,11 @@ INT_PTR answerStrListPage(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return FALSE;
     }
+}
+
+DialogTemplate strListPageTemplate(int id) {
+    DialogTemplate t;
+    t.id = id;
+    t.style = WS_CHILD | WS_VISIBLE;
+    return t;
 }

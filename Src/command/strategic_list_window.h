@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/win/dialog.h"
 #include "platform/win/messages.h"
 
 inline constexpr int kStrListSlot = 5;
@@ -67,6 +68,8 @@ void postStrListWindow(UINT message, WPARAM wParam, LPARAM lParam);
 // What every page does on WM_INITDIALOG: enters the palette registry and stands under the bar with
 // the list window's client width and its height less the bar.
 void placeStrListPage(HWND page);
+// A page's dialog template: a visible child without items, placed and sized by the page itself.
+DialogTemplate strListPageTemplate(int id);
 // What every page answers alike: no background erase, the palette messages, leaving the palette
 // registry on WM_DESTROY; FALSE for the rest.
 INT_PTR answerStrListPage(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
