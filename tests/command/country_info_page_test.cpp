@@ -93,6 +93,8 @@ TEST_F(CountryPageTest, ObjectivesFillTheRowsFromTheFirstInSlotOrder) {
         {{0, 0, 1, 2, 3, 4}, {baseObjective(2, "占領"), baseObjective(4, "防衛"), none}},
         {{2, 1, 0, 0, 0x81, 5}, {baseObjective(1, "破壊"), baseObjective(5, "占領"), none}},
         {{3, 0, 3, 1, 1, 2}, {baseObjective(0, "防衛"), baseObjective(1, "防衛"), baseObjective(2, "占領")}},
+        // A kind without a word and a base the scenario lacks name nothing to show.
+        {{5, 1, 1, 200, 2, 3}, {baseObjective(3, "破壊"), none, none}},
     };
     for (const Case& c : cases) {
         setCDplan(0, c.plan.data(), 1);

@@ -14,6 +14,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
+#include "strategy/map_geometry.h"
 #include "support/list_fixture.h"
 
 namespace {
@@ -110,6 +111,33 @@ TEST_F(SightingsPageTest, TheNoticeCountsTheReportsAnew) {
     EXPECT_EQ(rangeEnd(), 0);
     notifyStrListSighting();
     EXPECT_EQ(rangeEnd(), 3);
+}
+
+TEST_F(SightingsPageTest, ADoubleClickOnAReportCentresTheMapAndElsewhereDoesNothing) {
+    report(2);
+    openSightings();
+    gMapHold = 1; // no map to draw here
+    const WORD start[2] = {16, 32};
+    struct Case {
+        const char* what;
+        int y;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"the header", 10, false},
+        {"the empty third row", 2 * 18 + 18 + 5, false},
+        {"the second report", 18 + 18 + 2, true},
+        {"the first report", 18 + 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setUDviewPos(start);
+        SendMessageA(page_, WM_LBUTTONDBLCLK, 0, MAKELPARAM(40, c.y));
+        WORD at[2] = {};
+        getUDviewPos(at);
+        EXPECT_EQ(at[0] != start[0] || at[1] != start[1], c.moves);
+    }
+    gMapHold = 0;
 }
 
 } // namespace
