@@ -10,10 +10,15 @@
 
 #include "data/base_table.h"
 #include "data/country_table.h"
+#include "data/force_counts.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/troop_accessors.h"
+#include "data/troop_status.h"
 #include "platform/sys/cp932.h"
+#include "support/campaign_fixture.h"
 #include "support/list_fixture.h"
+#include "support/troop_fixture.h"
 
 namespace {
 
@@ -137,6 +142,31 @@ TEST_F(CountryPageTest, TheHeadOfStateIsNamedOnlyOnceTheWarHasBegun) {
     setToday(16, 12, 1);
     EXPECT_NE(textAt(describeCountryPage(0), 88, 19), "(none)");
     EXPECT_EQ(textAt(describeCountryPage(0), 0, 19), sj("国家指導者"));
+}
+
+TEST_F(CountryPageTest, ThePlayersMenUnderArmsAreTheReservistsAndTheDivisionsFirstSection) {
+    using namespace qorv::test::campaign_unit;
+    clearForces();
+    struct Troop {
+        WORD type;
+        WORD endurance; // first section
+        bool exists;
+    };
+    const Troop troops[] = {{kInfantry, 300, true},
+                            {kInfantry, 200, true},
+                            {kBattleship, 900, true},
+                            {kInfantry, 4000, false},
+                            {kTransport, 50, true}};
+    WORD n = 0;
+    for (const Troop& t : troops) {
+        qorv::test::placeTroop(0, n, t.type, 225, 10);
+        setTDendurance(0, n, 0, t.endurance);
+        if (!t.exists) bresetTDstatus(0, n, 0x01);
+        ++n;
+    }
+    EXPECT_EQ(sumCDgroundStrength(0), 500u);
+    setCDreservist(0, 1200000);
+    EXPECT_EQ(textAt(describeCountryPage(0), 152, 91), sj("兵員1200000/1200500"));
 }
 
 TEST_F(CountryPageTest, AMinorCountryGetsTheShortLiveForm) {
