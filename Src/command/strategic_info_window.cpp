@@ -22,7 +22,6 @@
 namespace {
 
 constexpr WORD kNoCell = 0xFFFF;
-constexpr COLORREF kBlack = PALETTERGB(0, 0, 0);
 constexpr COLORREF kAmber = PALETTERGB(255, 192, 48);
 constexpr COLORREF kGreen = PALETTERGB(32, 192, 48);
 
@@ -46,7 +45,7 @@ void sunkenFrame(int left, int top, int right, int bottom) {
 
 void drawDatePane() {
     sunkenFrame(7, 7, 136, 24);
-    fillBox(8, 8, 128, 16, kBlack);
+    fillBox(8, 8, 128, 16, kPanelBlack);
     GameDate date{};
     getUDdate(&date);
     char text[48];
@@ -57,7 +56,7 @@ void drawDatePane() {
 
 void drawModePane() {
     sunkenFrame(143, 7, 224, 24);
-    fillBox(144, 8, 80, 16, kBlack);
+    fillBox(144, 8, 80, 16, kPanelBlack);
     if (getUDdayStep() == 0)
         drawText(144, 8, sj("移動／編成"), kGreen);
     else
@@ -66,7 +65,7 @@ void drawModePane() {
 
 void drawPositionPane() {
     sunkenFrame(231, 7, 288, 24);
-    fillBox(232, 8, 56, 16, kBlack);
+    fillBox(232, 8, 56, 16, kPanelBlack);
     char text[16];
     if (gCellX == kNoCell && gCellY == kNoCell)
         std::snprintf(text, sizeof text, " - , -");
@@ -110,7 +109,7 @@ void drawStatusPane() {
 
 void drawDistancePane() {
     sunkenFrame(263, 31, 328, 48);
-    fillBox(264, 32, 64, 16, kBlack);
+    fillBox(264, 32, 64, 16, kPanelBlack);
     const BYTE mode = getViewMode();
     if ((mode != kViewFleetPick && mode != kViewAirPick) || (gCellX == kNoCell && gCellY == kNoCell)) return;
     char text[24];

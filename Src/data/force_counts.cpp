@@ -4,6 +4,7 @@
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/troop_accessors.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 
@@ -48,4 +49,15 @@ WORD countCDtransports(WORD country) {
 WORD countCDwarships(WORD country) {
     return static_cast<WORD>(
         sumTroopStrength(country, [](BYTE kind) { return isShipKind(kind) && kind != kTransportKind; }));
+}
+
+DWORD sumCDgroundStrength(WORD country) {
+    constexpr BYTE kDivisionKind = 1;
+    DWORD total = 0;
+    const WORD troops = getMaxTroop(country);
+    for (WORD troop = 0; troop < troops; ++troop) {
+        if (checkTDexistence(country, troop) == 1 && getUDtype(getTDnoUnit(country, troop)) == kDivisionKind)
+            total += getTDendurance(country, troop, 0);
+    }
+    return total;
 }

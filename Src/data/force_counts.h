@@ -11,3 +11,5 @@ DWORD countCDaircraft(WORD country);
 WORD countCDtransports(WORD country);
 // The summed strength of the country's existing surface ships and submarines, transports aside.
 WORD countCDwarships(WORD country);
+// Men of the country under arms: the first-section endurance of its existing divisions.
+DWORD sumCDgroundStrength(WORD country);

@@ -437,6 +437,19 @@ int getCpDlistInRangeSubord(WORD country, WORD fleet, WORD place, std::span<WORD
     return list.count();
 }
 
+WORD getUnitStayBase(WORD country, WORD unit, int isSquadron) {
+    if (country == kOwnerAndAllies) return kPlaceAtSea;
+    DWORD position = 0;
+    if (isSquadron == 1) {
+        if (checkCpDstay(country, unit) != 1) return kPlaceAtSea;
+        getCpDposition(country, unit, &position);
+    } else {
+        if (checkFDstay(country, unit) != 1) return kPlaceAtSea;
+        getFDposition(country, unit, &position);
+    }
+    return static_cast<WORD>(position & 0xFF);
+}
+
 int getFDCpDlistInRange(WORD country, WORD unit, int isFleet, std::span<WORD> out) {
     constexpr std::size_t kGathered = kFleetsPerCountry + kSquadronsPerPower; // 112
     std::array<WORD, kGathered> keys{};

@@ -95,6 +95,9 @@ int getCpDlistInRangeSubord(WORD country, WORD fleet, WORD place, std::span<WORD
 // What a fleet or squadron at sea could join: the fleets near it (before) and the stand-alone
 // squadrons near it (with kSquadronKeyMark; for a squadron, only those of its kind).
 int getFDCpDlistInRange(WORD country, WORD unit, int isFleet, std::span<WORD> out);
+// The base where the squadron (isSquadron 1) or fleet stays, kPlaceAtSea when it is at sea; a
+// country of kOwnerAndAllies names a base, not a unit, and gives kPlaceAtSea.
+WORD getUnitStayBase(WORD country, WORD unit, int isSquadron);
 // Troops stationed at the base (type 4): aircraft of air kind 1 or 0, and divisions that are not
 // overrunning. country may be kOwnerAndAllies.
 int getTDlistAirKind1AtBase(WORD country, WORD base, std::span<WORD> out);

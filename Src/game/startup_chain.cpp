@@ -6,6 +6,7 @@
 #include "battleui/tactical_result_log.h"
 #include "command/strategic_hq_window.h"
 #include "command/strategic_info_window.h"
+#include "command/strategic_list_window.h"
 #include "command/strategic_result_log.h"
 #include "command/strategic_result_window.h"
 #include "data/base_table.h"
@@ -51,8 +52,9 @@ namespace {
 // The status windows not written yet are registered with the default procedure, so that creating
 // them already works.
 constexpr std::array<WNDPROC, kWindowClassCount> kClassProcs = {
-    mainWindowProc, timerWindowProc, strHqWindowProc, strInfoWindowProc, strResultWindowProc, DefWindowProcA,
-    DefWindowProcA, DefWindowProcA,  DefWindowProcA,  DefWindowProcA,    soundWindowProc,     floatButtonProc,
+    mainWindowProc,      timerWindowProc,   strHqWindowProc, strInfoWindowProc,
+    strResultWindowProc, strListWindowProc, DefWindowProcA,  DefWindowProcA,
+    DefWindowProcA,      DefWindowProcA,    soundWindowProc, floatButtonProc,
 };
 
 constexpr int kRestartClass = 11;

@@ -5,6 +5,7 @@
 #include "Class/window_handles.h"
 #include "command/strategic_hq_window.h"
 #include "command/strategic_info_window.h"
+#include "command/strategic_list_window.h"
 #include "command/strategic_result_window.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/menus.h"
@@ -50,8 +51,9 @@ void toggleStrResult() {
     toggleSlot(kStrResultSlot, openStrResult);
 }
 
-// The list window is not written yet.
-void toggleStrList() {}
+void toggleStrList() {
+    toggleSlot(kStrListSlot, openStrList);
+}
 
 // The battle's status windows are not written yet.
 void toggleTacHq() {}
@@ -81,9 +83,10 @@ HWND openStrResult() {
                           kStrResultHeight);
 }
 
-// The list window is not written yet.
+// Opened on the country page; the window sizes itself to the page it shows.
 HWND openStrList() {
-    return nullptr;
+    const SIZE page = strListPageSize(kListPageCountry, 0);
+    return openSlotWindow(kStrListSlot, sj("リスト"), "LISTPOSX", "LISTPOSY", page.cx, page.cy);
 }
 
 void openStatusWindowsFromIni(HWND (*const open[4])(), const char* missing) {

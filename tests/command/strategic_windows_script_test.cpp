@@ -96,19 +96,11 @@ bool findPlaces(const fs::path& save, Places& places) {
 }
 
 qorv::test::ArgbPicture shot(const fs::path& file) {
-    qorv::test::ArgbPicture picture;
-    const std::string bytes = qorv::test::readFileBytes(file);
-    EXPECT_TRUE(qorv::test::readPngPicture({bytes.begin(), bytes.end()}, picture)) << file;
-    return picture;
+    return qorv::test::readPngFile(file);
 }
 
-// The desktop pixels of a rectangle of a shot.
 std::vector<std::uint32_t> area(const qorv::test::ArgbPicture& picture, int x, int y, int width, int height) {
-    std::vector<std::uint32_t> out;
-    for (int row = y; row < y + height && row < picture.height; ++row)
-        for (int column = x; column < x + width && column < picture.width; ++column)
-            out.push_back(picture.argb[static_cast<std::size_t>(row * picture.width + column)]);
-    return out;
+    return qorv::test::pictureArea(picture, x, y, width, height);
 }
 
 std::string line(const char* text, int x, int y) {

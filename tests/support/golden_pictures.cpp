@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <png.h>
@@ -26,6 +27,14 @@ ArgbPicture readPngFile(const std::filesystem::path& file) {
     ArgbPicture picture;
     EXPECT_TRUE(readPngPicture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), picture)) << file;
     return picture;
+}
+
+std::vector<std::uint32_t> pictureArea(const ArgbPicture& picture, int x, int y, int width, int height) {
+    std::vector<std::uint32_t> out;
+    for (int row = std::max(0, y); row < y + height && row < picture.height; ++row)
+        for (int column = std::max(0, x); column < x + width && column < picture.width; ++column)
+            out.push_back(picture.argb[static_cast<std::size_t>(row * picture.width + column)]);
+    return out;
 }
 
 bool readPngPicture(const std::vector<std::uint8_t>& bytes, ArgbPicture& out) {

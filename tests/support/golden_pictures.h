@@ -26,6 +26,9 @@ bool readPngPicture(const std::vector<std::uint8_t>& bytes, ArgbPicture& out);
 // The PNG file's pixels; a file that is no PNG is a gtest failure naming it (and an empty picture).
 ArgbPicture readPngFile(const std::filesystem::path& file);
 
+// The pixels of [x, x + width) x [y, y + height) that lie inside the picture, row by row.
+std::vector<std::uint32_t> pictureArea(const ArgbPicture& picture, int x, int y, int width, int height);
+
 // The part of the back buffer (gBackBitmap) from (x, y), opaque.
 ArgbPicture backBufferPicture(int x, int y, int width, int height);
 

@@ -3,8 +3,11 @@
 // place troops, squadrons and fleets at a base or at sea.
 #pragma once
 
+#include <vector>
+
 #include "platform/win/types.h"
 #include "support/data_fixture.h"
+#include "support/notice_fixture.h"
 #include "support/troop_fixture.h"
 
 namespace qorv::test {
@@ -41,6 +44,30 @@ class UnitListTest : public TinyScenarioTest {
     static WORD putSquadron(WORD country, WORD kind, WORD fleet, WORD base, WORD x = 0, WORD y = 0);
     // A deployed fleet staying at base, or at sea at (x, y) when base is 225.
     static WORD putFleet(WORD country, WORD base, WORD x = 0, WORD y = 0);
+};
+
+// The strategic list window over the notice fixture's main window: opened, told which country and
+// page to show as the player tells it, with ten countries to choose from when a test asks.
+class StrListWindowTest : public NoticeTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Ten countries, the first inPlay of them in play (0-3 as the tiny scenario has them, 4-9
+    // minor countries with their own names), the player allied with none.
+    void useTenCountries(int inPlay);
+    void open();
+    // A click on the country's button; the choice of a combo entry.
+    void chooseCountry(WORD country);
+    void chooseEntry(int entry);
+    // The country buttons' places in the bar, for the countries whose button is shown.
+    std::vector<POINT> shownButtons() const;
+    // Holds Shift down (or lets it go).
+    static void holdShift(bool down);
+    // Delivers what was posted.
+    static void pump();
+
+    HWND window_ = nullptr;
 };
 
 } // namespace qorv::test
