@@ -38,7 +38,6 @@ namespace {
 constexpr int kSizeButtonCell = 18;
 constexpr int kInfoLineTop = 348;
 constexpr int kInfoLineHeight = 28;
-constexpr int kViewLimit = 3200;
 constexpr std::array<RECT, 2> kNoFrames{RECT{-1, -1, -1, -1}, RECT{-1, -1, -1, -1}};
 
 struct SwitchKey {
