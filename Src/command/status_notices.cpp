@@ -6,6 +6,9 @@ void notifyStrListAll() {}
 // The strategic list window is not written yet: there is nobody to tell.
 void notifyStrListCountry(WORD) {}
 
+// The strategic list window is not written yet: it keeps no entry to reset.
+void resetStrListCountry(WORD) {}
+
 // The strategic headquarters window is not written yet: there is nobody to tell.
 void notifyStrHq() {}
 

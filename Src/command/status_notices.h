@@ -6,6 +6,8 @@
 void notifyStrListAll();
 void notifyStrListCountry(WORD country);
 void notifyStrHq();
+// Puts the list window's entry of a country that has fallen back to its first state.
+void resetStrListCountry(WORD country);
 // Tells the list window's base page that the country's base changed (225: any base).
 void notifyStrListBase(WORD country, WORD base);
 // Tells the list window's fleet page that count fleets or squadrons from first changed.
