@@ -25,6 +25,7 @@
 #include "shell/reder_archive.h"
 #include "shell/sound_effects.h"
 #include "shell/state_resets.h"
+#include "shell/string_table.h"
 #include "shell/wait_ticks.h"
 #include "shell/window_placement.h"
 
@@ -34,7 +35,8 @@ constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 400;
 constexpr BYTE kNone = 255;
 constexpr WORD kNoTrack = 0xFFFF;
-constexpr char kDefaultContainer[] = "ending.ktq";
+// The container's name, "ending.ktq": looked up exactly so.
+constexpr int kContainerString = 1398;
 constexpr int kWaveEffect = 12;
 constexpr int kEndWaitTicks = 300;
 constexpr int kBoxEndTicks = 60;
@@ -91,7 +93,7 @@ struct TextBox {
 
 // What the player holds while a sequence runs; nothing between sequences.
 struct EndingState {
-    std::string container = kDefaultContainer;
+    std::string container = loadResString(kContainerString);
     RederEntry stream;
     HBITMAP faces = nullptr;
     HBITMAP picture = nullptr;
