@@ -21,12 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             if (command.code == kEndContainer) {
                 std::string name;
-                if (readEndingFileName(command, name) == EndingStreamError::None && !isPlainDataFileName(name))
+                if (readEndingFileName(command, name) == EndingStreamError::None &&
+                    !isPlainDataFileName(name))
                     std::abort();
             }
         }
         std::string text;
-        if (readEndingText(stream, at, text) == EndingStreamError::None && at + text.size() >= size) std::abort();
+        if (readEndingText(stream, at, text) == EndingStreamError::None && at + text.size() >= size)
+            std::abort();
     }
     std::vector<std::string> lines;
     if (readStaffRoll(stream, lines) == EndingStreamError::None && lines.size() * 3 >= size + 1) std::abort();

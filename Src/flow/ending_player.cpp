@@ -13,6 +13,7 @@
 #include "platform/gdi/blit.h"
 #include "platform/gdi/objects.h"
 #include "platform/sys/cp932.h"
+#include "platform/sys/system_info.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
@@ -149,7 +150,8 @@ class Canvas {
 void report(EndingStreamError error) {
     gEnding->faulted = true;
     char text[160];
-    std::snprintf(text, sizeof text, "ending %s: %s", gEnding->container.c_str(), endingStreamErrorText(error));
+    std::snprintf(text, sizeof text, "ending %s: %s", gEnding->container.c_str(),
+                  endingStreamErrorText(error));
     showErrorMessage(text);
     if (gHooks.onFault != nullptr) gHooks.onFault(error);
 }
@@ -205,7 +207,8 @@ void printText(const TextBox& box, const std::string& text) {
         }
         if (box.eye != kNone) drawFrame(face.eyes, face.eyesAt, box.eye, false);
         if (box.mouth != kNone) drawFrame(face.mouths, face.mouthAt, box.mouth, false);
-        show({kFaceArea.left, kFaceArea.top, kFaceArea.right - kFaceArea.left, kFaceArea.bottom - kFaceArea.top});
+        show({kFaceArea.left, kFaceArea.top, kFaceArea.right - kFaceArea.left,
+              kFaceArea.bottom - kFaceArea.top});
     }
     const int lines = std::max(1, box.area.height / kLineHeight);
     int column = 0; // in pixels
@@ -243,7 +246,8 @@ void printText(const TextBox& box, const std::string& text) {
         const int pause = endingPause(character);
         const FaceFrames& face = kFaces[faced ? box.face : 0];
         if (faced && box.mouth == kNone)
-            drawFrame(face.mouths, face.mouthAt, pause != 0 ? 0 : static_cast<BYTE>(getRandomRange(0, 2)), true);
+            drawFrame(face.mouths, face.mouthAt, pause != 0 ? 0 : static_cast<BYTE>(getRandomRange(0, 2)),
+                      true);
         if (faced && box.eye == kNone && pause >= kEndingBlinkPause) {
             for (BYTE frame : kBlinkFrames) {
                 drawFrame(face.eyes, face.eyesAt, frame, true);
@@ -302,7 +306,8 @@ void fadeEndingPicture(int entry, int mode, const BYTE* overrides) {
         kept = goal;
         std::fill(colours.begin(), colours.end(), RGBQUAD{0, 0, 0, 0});
     } else if (mode == 3) {
-        if (!kept.empty() && kept.size() == colours.size()) std::copy(kept.begin(), kept.end(), colours.begin());
+        if (!kept.empty() && kept.size() == colours.size())
+            std::copy(kept.begin(), kept.end(), colours.begin());
         std::fill(goal.begin(), goal.end(), RGBQUAD{0, 0, 0, 0});
         kept.clear();
     } else {
@@ -382,7 +387,8 @@ void staffRoll(int picture, WORD track) {
     if (track != kNoTrack) {
         // The track plays once to its end; a device that never reports the stop does not hold the
         // roll for longer than a piece of music runs.
-        for (int ticks = 0; ticks < kLongestTrackTicks && isBGMStopped() == 0 && getCDDeviceId() != 0; ++ticks)
+        for (int ticks = 0; ticks < kLongestTrackTicks && isBGMStopped() == 0 && getCDDeviceId() != 0;
+             ++ticks)
             wait(1);
         setBGMRepeat(1);
     }
@@ -523,8 +529,8 @@ bool runCommand(const EndingCommand& c) {
         return true;
     }
     case kEndFill: {
-        gEnding->fill = 0x02000000 | static_cast<COLORREF>(c.byte(1)) | static_cast<COLORREF>(c.byte(2)) << 8 |
-                        static_cast<COLORREF>(c.byte(3)) << 16;
+        gEnding->fill = 0x02000000 | static_cast<COLORREF>(c.byte(1)) |
+                        static_cast<COLORREF>(c.byte(2)) << 8 | static_cast<COLORREF>(c.byte(3)) << 16;
         {
             Canvas canvas;
             fillRectColor(0, 0, kScreenWidth, kScreenHeight, gEnding->fill);
@@ -583,6 +589,10 @@ void playEnding(int n) {
             report(e);
             break;
         }
+        // The trace names each command as it starts, for the runs that follow a sequence.
+        char trace[48];
+        std::snprintf(trace, sizeof trace, "ending %d: command %u at %zu", n, command.code, at);
+        OutputDebugStringA(trace);
         if (isEndingStop(command.code) || !runCommand(command)) break;
         at += command.bytes.size();
     }

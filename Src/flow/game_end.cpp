@@ -17,12 +17,13 @@
 #include "data/troop_table.h"
 #include "flow/ending_player.h"
 #include "flow/event_messages.h"
+#include "platform/sys/cp932.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/cd_music.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
-#include "platform/sys/cp932.h"
+#include "shell/state_resets.h"
 #include "shell/wait_ticks.h"
 #include "tactics/battle_aftermath.h"
 
@@ -48,7 +49,9 @@ constexpr GameDate kLastDateWithoutRestart{16, 11, 30, 0, 0, 0};
 constexpr int kCardTicks = 180;
 constexpr COLORREF kCardColour = 0x02FFFFFF;
 
+// Set by the start-up with the window classes.
 int (*gRestartScenario)() = nullptr;
+const StateReset kStateReset(ResetStage::Values, [] { gRestartScenario = nullptr; });
 
 bool takesPart(WORD country) {
     return country < getSDnumCountry() && checkCDenter(country) != 0;
@@ -85,8 +88,9 @@ WORD resultWithoutGermany() {
 }
 
 WORD judgedResult() {
+    // A capital number outside the bases names no base to lose: the war is judged on.
     const BYTE capital = getCDnoCapital(0);
-    if (capital >= liveBases() || getBDnoCountry(capital) != 0) return 12;
+    if (capital < liveBases() && getBDnoCountry(capital) != 0) return 12;
     if (takesPart(kCountryGermany)) {
         if (!takesPart(1) && !takesPart(2) && !atWarWithPlayer(kCountryGermany)) return 5;
         return 0;

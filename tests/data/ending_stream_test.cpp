@@ -15,9 +15,9 @@ TEST(EndingStream, ContainerNamesMustBePlainFileNames) {
         bool plain;
     };
     const Case cases[] = {
-        {"ending.ktq", true}, {"ENDING2.KTQ", true}, {"../x", false},     {"..", false},
-        {"a/b", false},       {"a\\b", false},       {"c:x.ktq", false},  {"", false},
-        {"/etc", false},      {"x..ktq", false},     {".hidden", true},   {"..\\up", false},
+        {"ending.ktq", true}, {"ENDING2.KTQ", true}, {"../x", false},    {"..", false},
+        {"a/b", false},       {"a\\b", false},       {"c:x.ktq", false}, {"", false},
+        {"/etc", false},      {"x..ktq", false},     {".hidden", true},  {"..\\up", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isPlainDataFileName(c.name), c.plain) << c.name;

@@ -124,8 +124,8 @@ class EndingPlayerTest : public ::testing::Test {
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "EndingTestMain";
         ASSERT_NE(RegisterClassA(&wc), 0);
-        main_ = CreateWindowExA(0, "EndingTestMain", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
-                                nullptr, nullptr, nullptr);
+        main_ = CreateWindowExA(0, "EndingTestMain", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
+                                nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(main_, nullptr);
         setWindowHandle(0, main_);
         const WORD size[2] = {kWidth, kHeight};
@@ -140,7 +140,9 @@ class EndingPlayerTest : public ::testing::Test {
         hooks.onWait = [](int t) { gRecord.waits.push_back(t); };
         hooks.onBlink = [](BYTE f) { gRecord.blinks.push_back(f); };
         hooks.onScroll = [](int p) { gRecord.scrolled += p; };
-        hooks.onFadeStep = [](int, std::span<const RGBQUAD> c) { gRecord.fades.emplace_back(c.begin(), c.end()); };
+        hooks.onFadeStep = [](int, std::span<const RGBQUAD> c) {
+            gRecord.fades.emplace_back(c.begin(), c.end());
+        };
         hooks.onRollStep = [](int) { ++gRecord.rollSteps; };
         hooks.onFault = [](EndingStreamError e) { gRecord.faults.push_back(e); };
         setEndingTestHooks(hooks);
@@ -159,7 +161,8 @@ class EndingPlayerTest : public ::testing::Test {
 
     // Writes "ending.ktq" with the face sheet, two pictures (entries 1 and 2), the given stream as
     // ending 0's and the given staff roll.
-    void writeContainer(const std::vector<std::uint8_t>& stream, const std::vector<std::uint8_t>& roll = {14}) {
+    void writeContainer(const std::vector<std::uint8_t>& stream,
+                        const std::vector<std::uint8_t>& roll = {14}) {
         std::vector<std::vector<std::uint8_t>> entries(26);
         entries[0] = picture(0, true);
         entries[1] = picture(kPictureIndex);
@@ -260,7 +263,8 @@ TEST_F(EndingPlayerTest, TheStaffRollScrollsEveryLineThroughWithoutWaitingForNoM
     roll.resize(12);
     roll.insert(roll.end(), name.begin(), name.end());
     roll.push_back(0);
-    writeContainer(StreamBuilder().bytes({9}).word(2).word(0xFFFF).bytes({10}).word(7).bytes({8}).build(), roll);
+    writeContainer(StreamBuilder().bytes({9}).word(2).word(0xFFFF).bytes({10}).word(7).bytes({8}).build(),
+                   roll);
     playEnding(0);
     EXPECT_TRUE(gRecord.faults.empty());
     EXPECT_EQ(gRecord.rollSteps, 197 + 3 * 18 + 1);
@@ -273,7 +277,8 @@ TEST_F(EndingPlayerTest, TheStaffRollScrollsEveryLineThroughWithoutWaitingForNoM
 TEST_F(EndingPlayerTest, EveryStopCodeEndsTheStream) {
     for (int stop : {8, 14, 21, 255}) {
         gRecord = {};
-        writeContainer(StreamBuilder().bytes({10}).word(7).bytes({stop}).bytes({10}).word(9).bytes({8}).build());
+        writeContainer(
+            StreamBuilder().bytes({10}).word(7).bytes({stop}).bytes({10}).word(9).bytes({8}).build());
         playEnding(0);
         EXPECT_EQ(gRecord.waits, (std::vector<int>{7, 300})) << "code " << stop;
     }

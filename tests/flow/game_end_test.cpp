@@ -19,10 +19,10 @@
 #include "data/troop_combat.h"
 #include "data/troop_status.h"
 #include "platform/sys/cp932.h"
+#include "shell/palette.h"
 #include "support/data_fixture.h"
 #include "support/force_fixture.h"
 #include "support/notice_fixture.h"
-#include "shell/palette.h"
 
 namespace qorv::test {
 namespace {
@@ -141,11 +141,8 @@ TEST_F(GameEndTest, WithCountry3InTheWarEndsOnlyWhenBothEnemiesAreOutAndItIsNotA
         WORD expected;
     };
     const Case cases[] = {
-        {{1, 2}, kRelationNeutral, 5},
-        {{1, 2}, kRelationAlliance, 5},
-        {{1, 2}, kRelationWar, 0},
-        {{1}, kRelationNeutral, 0},
-        {{}, kRelationNeutral, 0},
+        {{1, 2}, kRelationNeutral, 5}, {{1, 2}, kRelationAlliance, 5}, {{1, 2}, kRelationWar, 0},
+        {{1}, kRelationNeutral, 0},    {{}, kRelationNeutral, 0},
     };
     for (const auto& c : cases) {
         fresh();
@@ -154,7 +151,8 @@ TEST_F(GameEndTest, WithCountry3InTheWarEndsOnlyWhenBothEnemiesAreOutAndItIsNotA
         for (WORD country : c.outCountries)
             out(country);
         judgeGameEnd();
-        EXPECT_EQ(getGameResult(), c.expected) << c.outCountries.size() << " out, relation " << int(c.relationTo3);
+        EXPECT_EQ(getGameResult(), c.expected)
+            << c.outCountries.size() << " out, relation " << int(c.relationTo3);
     }
 }
 
@@ -180,17 +178,15 @@ TEST_F(GameEndTest, TheWarEndedByDateIsJudgedByCountry3) {
         WORD expected;
     };
     const Case cases[] = {
-        {1, kRelationWar, 3},
-        {1, kRelationNeutral, 3},
-        {1, kRelationAlliance, 5},
-        {2, kRelationAlliance, 4},
-        {0, kRelationWar, 4},
+        {1, kRelationWar, 3},      {1, kRelationNeutral, 3}, {1, kRelationAlliance, 5},
+        {2, kRelationAlliance, 4}, {0, kRelationWar, 4},
     };
     for (const auto& c : cases) {
         setCDstatus(3, c.status3);
         setCDdiplo(0, 3, c.relation);
         chooseEndingType();
-        EXPECT_EQ(getGameResult(), c.expected) << "status " << int(c.status3) << ", relation " << int(c.relation);
+        EXPECT_EQ(getGameResult(), c.expected)
+            << "status " << int(c.status3) << ", relation " << int(c.relation);
     }
 }
 
@@ -350,7 +346,9 @@ class RestartTest : public GameEndTest {
         window_.close();
         GameEndTest::TearDown();
     }
-    static std::vector<bool> eraFlags() { return {checkUDfGlobal(89) != 0, checkUDfGlobal(90) != 0, checkUDfGlobal(91) != 0}; }
+    static std::vector<bool> eraFlags() {
+        return {checkUDfGlobal(89) != 0, checkUDfGlobal(90) != 0, checkUDfGlobal(91) != 0};
+    }
 
     NoticeWindow window_;
 };
@@ -386,7 +384,8 @@ TEST_F(RestartTest, ADefeatBeforeDecemberOfYear16NeverRestarts) {
         setDate(c.date);
         resetUDfGlobal(89);
         setGameResult(11);
-        EXPECT_EQ(showGameEnd(), c.restarted) << int(c.date.year) << "/" << int(c.date.month) << "/" << int(c.date.day);
+        EXPECT_EQ(showGameEnd(), c.restarted)
+            << int(c.date.year) << "/" << int(c.date.month) << "/" << int(c.date.day);
         EXPECT_EQ(checkUDfGlobal(89) != 0, c.restarted == 1);
     }
 }
@@ -406,7 +405,7 @@ TEST_F(RestartTest, TheCardGivesTheStartDateOfThePhaseInTheNewEra) {
         const char* text;
     };
     const Case cases[] = {
-        {7, "照和１７年１月１日"},  {6, "照和１９年３月１日"},  {8, "照和１６年１１月１日"},
+        {7, "照和１７年１月１日"},   {6, "照和１９年３月１日"},   {8, "照和１６年１１月１日"},
         {0, "照和１５年１０月１日"}, {3, "照和１５年１０月１日"}, {1, "照和１６年１２月１日"},
         {5, "照和１６年１２月１日"},
     };

@@ -68,8 +68,10 @@ TEST(EndingAssembler, FaultsAreRefusedWithTheirLine) {
         {"wait 70000\nend\n", "line 1: \"70000\" is out of range"},
         {"fill 1 2 256\nend\n", "line 1: \"256\" is out of range"},
         {"end\nwait 1\n", "line 2: a command after the end of the stream"},
-        {"container \"../x\"\nend\n", "line 1: a container is named by a plain file name of at most 12 bytes"},
-        {"container \"a/b.ktq\"\nend\n", "line 1: a container is named by a plain file name of at most 12 bytes"},
+        {"container \"../x\"\nend\n",
+         "line 1: a container is named by a plain file name of at most 12 bytes"},
+        {"container \"a/b.ktq\"\nend\n",
+         "line 1: a container is named by a plain file name of at most 12 bytes"},
         {"narrate 5 15\nend\n", "line 1: narrate needs a quoted text"},
         {"narrate \"open 15\nend\n", "line 1: a text without its closing quote"},
     };

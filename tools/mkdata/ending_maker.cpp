@@ -97,7 +97,8 @@ void face(Canvas& c, const FacePlan& f) {
     const std::array<double, 3> eyeOpen = {1.0, 0.5, 0.0};
     const std::array<double, 3> mouthOpen = {0.0, 0.5, 1.0};
     for (int i = 0; i < 3; ++i) {
-        eyes(c, f.eyeFrameX[static_cast<std::size_t>(i)], 232, f.eyesW, f.eyesH, eyeOpen[static_cast<std::size_t>(i)]);
+        eyes(c, f.eyeFrameX[static_cast<std::size_t>(i)], 232, f.eyesW, f.eyesH,
+             eyeOpen[static_cast<std::size_t>(i)]);
         mouth(c, f.mouthFrameX[static_cast<std::size_t>(i)], 296, f.mouthW, f.mouthH,
               mouthOpen[static_cast<std::size_t>(i)]);
     }
@@ -195,7 +196,8 @@ void starrySky(Canvas& c) {
     c.gradient(0, kHeight, 0x040818, 0x182848);
     Dice dice(3);
     for (int i = 0; i < 240; ++i)
-        c.set(dice.roll(0, kWidth - 1), dice.roll(0, kHeight - 1), dice.roll(0, 3) == 0 ? 0xFFFFC0 : 0xC0C8E0);
+        c.set(dice.roll(0, kWidth - 1), dice.roll(0, kHeight - 1),
+              dice.roll(0, 3) == 0 ? 0xFFFFC0 : 0xC0C8E0);
     c.ellipse(500, 40, 50, 50, c.colour(0xF0F0D0));
 }
 
@@ -235,9 +237,9 @@ bool makeEnding(mkdata::ContentContext& ctx) {
     if (!mkdata::readGamePalette(ctx, palette)) return false;
     std::vector<mkdata::Bytes> entries(26);
     using Draw = void (*)(Canvas&);
-    const std::array<Draw, 11> pictures = {faceSheet,   sunrise,   harbourWithFlags, signingTable,
-                                           duskSea,     ruinedHarbour, starrySky,     fleetHome,
-                                           rollBack,    memorial,  partSheet};
+    const std::array<Draw, 11> pictures = {faceSheet, sunrise,       harbourWithFlags, signingTable,
+                                           duskSea,   ruinedHarbour, starrySky,        fleetHome,
+                                           rollBack,  memorial,      partSheet};
     for (std::size_t n = 0; n < pictures.size(); ++n) {
         Canvas c(palette, kWidth, kHeight);
         pictures[n](c);

@@ -195,7 +195,8 @@ bool assembleStaffRoll(std::string_view source, std::vector<std::uint8_t>& out, 
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < source.size();) {
         const std::size_t nl = source.find('\n', start);
-        std::string line(source.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        std::string line(
+            source.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
         start = nl == std::string_view::npos ? source.size() : nl + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty() && line[0] == ';') continue;
