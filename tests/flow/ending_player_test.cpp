@@ -211,7 +211,7 @@ TEST_F(EndingPlayerTest, TheFaceBlinksAtLongPausesOnlyWhenItsEyesAreLeftToThePri
     struct Case {
         const char* text;
         int eye;
-        std::vector<BYTE> blinks;
+        std::vector<int> blinks;
     };
     const Case cases[] = {
         {"あ。", 255, {1, 2, 1, 0}},

@@ -23,6 +23,7 @@
 #include "support/data_fixture.h"
 #include "support/force_fixture.h"
 #include "support/notice_fixture.h"
+#include "support/test_env.h"
 
 namespace qorv::test {
 namespace {
@@ -410,6 +411,7 @@ TEST_F(RestartTest, TheCardGivesTheStartDateOfThePhaseInTheNewEra) {
         {5, "照和１６年１２月１日"},
     };
     for (const auto& c : cases) {
+        fresh(); // the phase is kept in flags of its own: one phase a world
         setUDphase(c.phase);
         EXPECT_EQ(cp932ToUtf8(restartCardText(1)), c.text) << int(c.phase);
     }
