@@ -18,6 +18,7 @@
 namespace {
 
 using mkdata::Canvas;
+using mkdata::Dice;
 using mkdata::mixRgb;
 
 constexpr int kWidth = 640;
@@ -108,19 +109,6 @@ void faceSheet(Canvas& c) {
     for (const FacePlan& f : kFaces)
         face(c, f);
 }
-
-// A fixed generator, the same numbers on every run.
-class Dice {
-  public:
-    explicit Dice(std::uint32_t seed) : state_(seed) {}
-    int roll(int lo, int hi) {
-        state_ = state_ * 1664525u + 1013904223u;
-        return lo + static_cast<int>((state_ >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
-    }
-
-  private:
-    std::uint32_t state_;
-};
 
 void seaAndSky(Canvas& c, int horizon, std::uint32_t skyTop, std::uint32_t skyLow, std::uint32_t seaTop,
                std::uint32_t seaLow) {
