@@ -36,7 +36,7 @@ constexpr std::array<CommandForm, 21> kForms = {{
     {"tint", kEndTint, "wxxbbb"},
     {"stop", kEndStopAlt, ""},
     {"fill", kEndFill, "bbb"},
-    {"caption", kEndCaption, "twwxb"},
+    {"caption", kEndCaption, "twwb"},
     {"container", kEndContainer, "n"},
     {"wipe", kEndWipe, "w"},
     {"type", kEndTypewriter, "twwiidbw"},
