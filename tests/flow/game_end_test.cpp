@@ -411,8 +411,11 @@ TEST_F(RestartTest, TheCardGivesTheStartDateOfThePhaseInTheNewEra) {
         {5, "照和１６年１２月１日"},
     };
     for (const auto& c : cases) {
-        fresh(); // the phase is kept in flags of its own: one phase a world
+        // The phase is kept in flags of its own, read in a fixed order: only this one set.
+        for (const PhaseFlag& p : kPhaseFlags)
+            resetUDfGlobal(p.flag);
         setUDphase(c.phase);
+        ASSERT_EQ(getUDphase(), c.phase);
         EXPECT_EQ(cp932ToUtf8(restartCardText(1)), c.text) << int(c.phase);
     }
 }
