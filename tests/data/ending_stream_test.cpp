@@ -60,7 +60,8 @@ TEST(EndingStream, TheStaffRollReadsRowsToItsEndRow) {
     std::vector<std::string> lines;
     ASSERT_EQ(readStaffRoll(roll, lines), EndingStreamError::None);
     EXPECT_EQ(lines, (std::vector<std::string>{"AB", ""}));
-    const std::vector<std::uint8_t> open = {1, 10, 0};
+    // No end row: the bytes after the one row run out inside the next.
+    const std::vector<std::uint8_t> open = {1, 3, 0, 'A', 0};
     EXPECT_EQ(readStaffRoll(open, lines), EndingStreamError::RollPastEnd);
     const std::vector<std::uint8_t> wild = {1, 0x40, 0x00, 14};
     EXPECT_EQ(readStaffRoll(wild, lines), EndingStreamError::TextPastEnd);
