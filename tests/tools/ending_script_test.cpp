@@ -16,6 +16,7 @@
 #include "data/game_state.h"
 #include "game/save_file.h"
 #include "game/startup_chain.h"
+#include "shell/data_files.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"
@@ -191,6 +192,7 @@ TEST(EndingScript, TheCapitalLostShowsTheRestartCardAndTheGameGoesOnInTheNextEra
     EXPECT_EQ(stray, 0);
 
     // The game saved after the card stands in the reloaded scenario, in the first restarted era.
+    readInstallPaths();
     ASSERT_EQ(initModules(), 1);
     ASSERT_EQ(loadAllData((dir / "dst/USER02.KTQ").string().c_str()), 1);
     EXPECT_EQ(checkUDfGlobal(89), 1);
