@@ -24,6 +24,8 @@ using mkdata::mixRgb;
 constexpr int kWidth = 640;
 constexpr int kHeight = 400;
 constexpr const char* kContainer = "ending.ktq";
+constexpr int kFaceWidth = 312;
+constexpr int kFaceHeight = 216;
 
 constexpr std::uint32_t kSkin = 0xE0B890, kSkinShade = 0xB88C68, kHair = 0x302820, kCap = 0x202838,
                         kCapBand = 0xD8C060, kCoat = 0x283040, kCoatLight = 0x48587A, kWhite = 0xF0F0F0,
@@ -73,9 +75,9 @@ void mouth(Canvas& c, int x, int y, int w, int h, double open) {
     c.fill(mx, my + 1 + gap / 2, mw, 2, kLip);
 }
 
+// A face on its own 312 × 216 picture, so that nothing of it reaches past its place on the sheet.
 void face(Canvas& c, const FacePlan& f) {
-    const int x0 = f.sheetX;
-    const int cx = x0 + f.eyesX + f.eyesW / 2;
+    const int cx = f.eyesX + f.eyesW / 2;
     // Shoulders and coat.
     c.ellipse(cx - 150, 170, 300, 120, c.colour(kCoat));
     c.fill(cx - 10, 168, 20, 48, kCoatLight);
@@ -91,23 +93,20 @@ void face(Canvas& c, const FacePlan& f) {
     } else {
         c.ellipse(cx - 72, 4, 144, 50, c.colour(0x9A9A9A));
     }
-    eyes(c, x0 + f.eyesX, f.eyesY, f.eyesW, f.eyesH, 1.0);
+    eyes(c, f.eyesX, f.eyesY, f.eyesW, f.eyesH, 1.0);
     c.fill(cx - 4, f.eyesY + f.eyesH, 8, f.mouthY - f.eyesY - f.eyesH - 4, kSkinShade); // nose
-    mouth(c, x0 + f.mouthX, f.mouthY, f.mouthW, f.mouthH, 0.0);
-    // The frames the printer copies over the face.
-    const std::array<double, 3> eyeOpen = {1.0, 0.5, 0.0};
-    const std::array<double, 3> mouthOpen = {0.0, 0.5, 1.0};
-    for (int i = 0; i < 3; ++i) {
-        eyes(c, f.eyeFrameX[static_cast<std::size_t>(i)], 232, f.eyesW, f.eyesH,
-             eyeOpen[static_cast<std::size_t>(i)]);
-        mouth(c, f.mouthFrameX[static_cast<std::size_t>(i)], 296, f.mouthW, f.mouthH,
-              mouthOpen[static_cast<std::size_t>(i)]);
-    }
+    mouth(c, f.mouthX, f.mouthY, f.mouthW, f.mouthH, 0.0);
 }
 
-void faceSheet(Canvas& c) {
-    for (const FacePlan& f : kFaces)
-        face(c, f);
+// The frames the printer copies over a face: eyes open, half shut and shut; the mouth shut, half
+// open and open.
+void frames(Canvas& c, const FacePlan& f) {
+    const std::array<double, 3> eyeOpen = {1.0, 0.5, 0.0};
+    const std::array<double, 3> mouthOpen = {0.0, 0.5, 1.0};
+    for (std::size_t i = 0; i < 3; ++i) {
+        eyes(c, f.eyeFrameX[i], 232, f.eyesW, f.eyesH, eyeOpen[i]);
+        mouth(c, f.mouthFrameX[i], 296, f.mouthW, f.mouthH, mouthOpen[i]);
+    }
 }
 
 void seaAndSky(Canvas& c, int horizon, std::uint32_t skyTop, std::uint32_t skyLow, std::uint32_t seaTop,
@@ -225,14 +224,23 @@ bool makeEnding(mkdata::ContentContext& ctx) {
     if (!mkdata::readGamePalette(ctx, palette)) return false;
     std::vector<mkdata::Bytes> entries(26);
     using Draw = void (*)(Canvas&);
-    const std::array<Draw, 11> pictures = {faceSheet, sunrise,       harbourWithFlags, signingTable,
-                                           duskSea,   ruinedHarbour, starrySky,        fleetHome,
-                                           rollBack,  memorial,      partSheet};
-    for (std::size_t n = 0; n < pictures.size(); ++n) {
+    const std::array<Draw, 11> pictures = {nullptr,  sunrise,       harbourWithFlags, signingTable,
+                                           duskSea,  ruinedHarbour, starrySky,        fleetHome,
+                                           rollBack, memorial,      partSheet};
+    for (std::size_t n = 1; n < pictures.size(); ++n) {
         Canvas c(palette, kWidth, kHeight);
         pictures[n](c);
         entries[n] = c.bmp();
     }
+    // The faces each on a picture of their own, pasted onto the sheet beside their frames.
+    Canvas sheet(palette, kWidth, kHeight);
+    for (const FacePlan& f : kFaces) {
+        Canvas head(palette, kFaceWidth, kFaceHeight);
+        face(head, f);
+        sheet.paste(head, f.sheetX, 0);
+        frames(sheet, f);
+    }
+    entries[0] = sheet.bmp();
     bool ok = true;
     for (int n = 0; n < 9; ++n) {
         const std::string name = "endings/ending" + std::to_string(n) + ".ens";
