@@ -103,15 +103,23 @@ int rollShift(const ArgbPicture& a, const ArgbPicture& b) {
     return 0;
 }
 
-TEST(EndingScript, TheLastDayOfTheWarPlaysItsEndingThroughToTheOpeningScreen) {
-    if (!haveGameAndSave("endgame.ktq"))
-        QORV_MISSING("the game executable or the build's data tree is not made");
-    const fs::path dir = qorv::test::testOutputDir() / "ending_script";
+// A fresh folder of the test output with the prepared save in slot 1 of its dst; empty when the
+// save cannot be put there.
+fs::path runFolder(const char* name, const char* save) {
+    const fs::path dir = qorv::test::testOutputDir() / name;
     fs::remove_all(dir);
     fs::create_directories(dir / "dst");
     std::error_code ec;
-    fs::copy_file(fs::path(dataDir()) / "game/endgame.ktq", dir / "dst/USER01.KTQ", ec);
-    ASSERT_FALSE(ec) << ec.message();
+    fs::copy_file(fs::path(dataDir()) / "game" / save, dir / "dst/USER01.KTQ", ec);
+    EXPECT_FALSE(ec) << ec.message();
+    return ec ? fs::path() : dir;
+}
+
+TEST(EndingScript, TheLastDayOfTheWarPlaysItsEndingThroughToTheOpeningScreen) {
+    if (!haveGameAndSave("endgame.ktq"))
+        QORV_MISSING("the game executable or the build's data tree is not made");
+    const fs::path dir = runFolder("ending_script", "endgame.ktq");
+    ASSERT_FALSE(dir.empty());
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     // 更新 at the loaded game's second wait for orders; then the ending on the virtual clock: its
     // picture with the narration, the talking head, two moments of the roll 2 seconds apart, and
@@ -164,12 +172,8 @@ TEST(EndingScript, TheLastDayOfTheWarPlaysItsEndingThroughToTheOpeningScreen) {
 TEST(EndingScript, TheCapitalLostShowsTheRestartCardAndTheGameGoesOnInTheNextEra) {
     if (!haveGameAndSave("lostcapital.ktq"))
         QORV_MISSING("the game executable or the build's data tree is not made");
-    const fs::path dir = qorv::test::testOutputDir() / "restart_script";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "dst");
-    std::error_code ec;
-    fs::copy_file(fs::path(dataDir()) / "game/lostcapital.ktq", dir / "dst/USER01.KTQ", ec);
-    ASSERT_FALSE(ec) << ec.message();
+    const fs::path dir = runFolder("restart_script", "lostcapital.ktq");
+    ASSERT_FALSE(dir.empty());
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     const std::string script =
         std::string("wait 500\n") + qorv::test::kLoadSlotOneLines +
