@@ -64,9 +64,10 @@ class CorpsMemberDialog : public PaletteDialog {
     void destroyDialog() override { gShown.ships.clear(); }
     void paint() override {
         fillWinBack(0, 0, kCorpsMemberWidth, kCorpsMemberHeight);
-        drawBevelFrame(7, 7, 7 + 168, 7 + 24, kPanelDark, kPanelLight);
+        // Bevels round the title bar and the body, by their corners.
+        drawBevelFrame(7, 7, 168, 24, kPanelDark, kPanelLight);
         fillBox(8, 8, 160, 16, kTitleRed);
-        drawBevelFrame(7, 31, 7 + 168, 31 + 224, kPanelDark, kPanelLight);
+        drawBevelFrame(7, 31, 168, 224, kPanelDark, kPanelLight);
         fillBox(8, 32, 160, 192, kBody);
         char name[kCorpsNameSize + 1] = {};
         getCpDsName(gShown.country, gShown.squadron, name);

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
+#include "data/data_module.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
@@ -29,8 +32,10 @@
 #include "data/unit_types.h"
 #include "flow/event_references.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/gdi/surface.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_scrollbar.h"
+#include "platform/win/desktop.h"
 #include "platform/win/dialog.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
@@ -146,6 +151,23 @@ class UnitSelectTest : public qorv::test::NoticeTest {
         result.assign(list.size() + 1, 0xFFFF);
         return runUnitSelectDialog(main_, 100, 100, list.data(), static_cast<int>(list.size()), result.data(),
                                    &command);
+    }
+    // Clicks the first row of the list, answers the notice or question that click brings when
+    // popup, and closes: whether the row was ticked.
+    bool clickFirstRow(const std::vector<WORD>& list, bool popup) {
+        bool ticked = false;
+        steps({[](HWND d) { clickRow(d, 0); },
+               [popup](HWND w) {
+                   if (popup) acknowledge(w);
+               },
+               [&](HWND d) {
+                   ticked = isUnitSelRowTicked(0);
+                   closeDialog(d);
+               }});
+        std::vector<WORD> result;
+        int command = 0;
+        run(list, result, command);
+        return ticked;
     }
     static void fleetList(BYTE orders = 1) {
         unitSelectSettings().layout = kUnitSelFleetLayout;
@@ -309,19 +331,7 @@ TEST_F(UnitSelectTest, TheFleetListRefusesForeignAndBusyRowsButTicksTheNewFleetR
         platform::setKeyDown(VK_SHIFT, c.developer || std::strstr(c.what, "Shift") != nullptr);
         const std::vector<WORD> list = {c.key, fleetKey(0, idle)};
         fleetList();
-        bool ticked = false;
-        const bool notice = !c.notices.empty();
-        steps({[](HWND d) { clickRow(d, 0); },
-               [notice](HWND w) {
-                   if (notice) acknowledge(w);
-               },
-               [&](HWND d) {
-                   ticked = isUnitSelRowTicked(0);
-                   closeDialog(d);
-               }});
-        std::vector<WORD> result;
-        int command = 0;
-        run(list, result, command);
+        const bool ticked = clickFirstRow(list, !c.notices.empty());
         ::unsetenv("QORV_DEVELOPER");
         platform::setKeyDown(VK_SHIFT, false);
         EXPECT_EQ(ticked, c.ticked);
@@ -385,19 +395,7 @@ TEST_F(UnitSelectTest, TheTakeOffListRefusesUnitsBeingSuppliedOrReArmedAndOffers
         airList();
         unitSelectSettings().sortieMode = 1;
         unitSelectSettings().fleetOrderMode = 0;
-        bool ticked = false;
-        const bool popup = !c.shown.empty();
-        steps({[](HWND d) { clickRow(d, 0); },
-               [popup](HWND w) {
-                   if (popup) acknowledge(w);
-               },
-               [&](HWND d) {
-                   ticked = isUnitSelRowTicked(0);
-                   closeDialog(d);
-               }});
-        std::vector<WORD> result;
-        int command = 0;
-        run(list, result, command);
+        const bool ticked = clickFirstRow(list, !c.shown.empty());
         resetUnitSelectModes();
         EXPECT_EQ(ticked, c.ticked);
         EXPECT_EQ(shown(), c.shown);
@@ -459,7 +457,8 @@ TEST_F(UnitSelectTest, GroupingCountsTheIdleUnitsOfEachTypeAndSkipsATypeBeyondTh
     setTDstrAction(0, busy, 1);
     const WORD foreign = airUnit(1, unit::kUsFighter, 8);
     const WORD broken = airUnit(0, unit::kFighter, 5);
-    setTDnoUnit(0, broken, 700);
+    // A damaged record: the setter refuses a type beyond the table, so the bytes are written.
+    storeLe16(troopRecordOf(0, broken) + troop_field::kNoUnit, 700);
     setTDkGunHead(0, b, 0, 3);
     const std::vector<WORD> list = {makeUnitKey(0, a),    makeUnitKey(0, b),       makeUnitKey(0, bomber),
                                     makeUnitKey(0, busy), makeUnitKey(1, foreign), makeUnitKey(0, broken)};
@@ -638,6 +637,47 @@ TEST_F(UnitSelectTest, AFullHomePortListKeepsEveryForceBehindTheNewFleetRow) {
     EXPECT_EQ(keys[1], squadronKey(4, 95)) << "the last force of the 560";
 }
 
+// The buttons as the desktop shows them, by the letters of the table: a button is shown when its
+// place lies in the client area with the face of one the table says is shown, and enabled when its
+// label has ink darker than its bevel's shadow.
+std::string drawnButtons(HWND dialog, std::span<const int> ids, const std::string& expected) {
+    const platform::Surface& desktop = platform::composeDesktop();
+    auto rectOf = [dialog](int id) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dialog, id), &r);
+        return r;
+    };
+    auto darkness = [&desktop](int x, int y) {
+        const std::uint32_t c = desktop.colourAt(x, y);
+        return 3 * 255 - static_cast<int>((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF));
+    };
+    RECT client{};
+    GetClientRect(dialog, &client);
+    POINT origin{0, 0};
+    ClientToScreen(dialog, &origin);
+    const std::size_t reference = expected.find_first_not_of('-');
+    if (reference == std::string::npos) return "no shown button to compare with";
+    const RECT ref = rectOf(ids[reference]);
+    const std::uint32_t face = desktop.colourAt(ref.left + 2, ref.top + 2);
+    std::string out;
+    for (int id : ids) {
+        const RECT r = rectOf(id);
+        const bool inside = r.left >= origin.x && r.top >= origin.y && r.right <= origin.x + client.right &&
+                            r.bottom <= origin.y + client.bottom;
+        if (!inside || desktop.colourAt(r.left + 2, r.top + 2) != face) {
+            out += '-';
+            continue;
+        }
+        const int shadow = darkness(r.right - 1, r.bottom - 1);
+        bool inked = false;
+        for (int y = r.top + 1; y < r.bottom - 1 && !inked; ++y)
+            for (int x = r.left + 1; x < r.right - 1 && !inked; ++x)
+                inked = darkness(x, y) > shadow;
+        out += inked ? 'o' : 'x';
+    }
+    return out;
+}
+
 // What each front end opens: client size and its order buttons, shown and enabled.
 TEST_F(UnitSelectTest, EachFrontEndOpensItsSizeAndButtons) {
     const WORD division = stationed(0, unit::kInfantry, kHome, 1);
@@ -705,19 +745,22 @@ TEST_F(UnitSelectTest, EachFrontEndOpensItsSizeAndButtons) {
         SCOPED_TRACE(c.what);
         setUDdayStep(c.step);
         SIZE size{};
-        std::string seen;
+        std::string seen, drawn;
         steps({[&](HWND d) {
             size = clientSize(d);
             for (int id : kButtons) {
                 HWND item = GetDlgItem(d, id);
                 seen += IsWindowVisible(item) == FALSE ? '-' : IsWindowEnabled(item) != FALSE ? 'o' : 'x';
             }
+            drawn = drawnButtons(d, kButtons, c.buttons);
+            picture(std::string("unit_select_") + std::to_string(&c - cases));
             closeDialog(d);
         }});
         c.open();
         EXPECT_EQ(size.cx, c.size.cx);
         EXPECT_EQ(size.cy, c.size.cy);
         EXPECT_EQ(seen, c.buttons);
+        EXPECT_EQ(drawn, c.buttons) << "as the picture shows them";
         headless().clearScheduled();
     }
     freeTTT();
