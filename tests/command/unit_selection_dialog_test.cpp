@@ -46,6 +46,7 @@
 #include "support/data_fixture.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"
+#include "support/unit_fixture.h"
 #include "support/window_pixels.h"
 
 namespace {
@@ -502,6 +503,38 @@ TEST_F(UnitSelectTest, MovingOneGroupOfTheBaseHandsOnEveryUnitOfItsType) {
     (void)bomber;
     EXPECT_EQ(unitSelectSettings().grouped, 0);
     EXPECT_EQ(unitSelectSettings().groupCount, 0) << "the modes are put back";
+}
+
+TEST_F(UnitSelectTest, AGroupsRowButtonGivesTheChosenLoadToEveryUnitOfItsType) {
+    const auto dir = qorv::test::makeScratchDir("unit_select_loads");
+    qorv::test::writeBytes(dir / "tiny2.arm", qorv::test::makeTinyArmamentFile2());
+    ASSERT_EQ(loadArmamentFile2((dir / "tiny2.arm").c_str()), kOtherArmamentTableSize);
+    // The fighter may carry torpedoes in slot 2 and the ray in slot 4.
+    BYTE* record = pgetUDrecord(unit::kFighter);
+    const std::pair<WORD, BYTE> loads[] = {{qorv::test::tiny_gun::kTorpedo, 2},
+                                           {qorv::test::tiny_gun::kRay, 1}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        BYTE* weapon = record + unit_field::kWeapons + (2 + 2 * i) * kWeaponSlotSize;
+        storeLe16(weapon, static_cast<WORD>(loads[i].first + 1));
+        weapon[2] = loads[i].second;
+    }
+    const WORD a = stationed(0, unit::kFighter, kHome, 12);
+    const WORD b = stationed(0, unit::kFighter, kHome, 9);
+    const WORD bomber = stationed(0, unit::kUsBomber, kHome, 4);
+    setTDkGunHead(0, bomber, 0, 2);
+    BYTE groupSlot = 0;
+    steps({[](HWND d) { press(d, kUnitSelectGather); }, [](HWND d) { press(d, kUnitSelectRowButton); },
+           // The load list: torpedoes, then the ray.
+           [](HWND menu) { clickClient(menu, 40, 8 + 16 + 8); },
+           [&](HWND d) {
+               groupSlot = getUnitSelGroupSlot(unit::kFighter);
+               closeDialog(d);
+           }});
+    EXPECT_EQ(selectAirCorps(main_, 1, kHome, 0, 0, kHome), 0);
+    EXPECT_EQ(getTDkGunHead(0, a, 0), 4);
+    EXPECT_EQ(getTDkGunHead(0, b, 0), 4);
+    EXPECT_EQ(getTDkGunHead(0, bomber, 0), 2) << "another type keeps its load";
+    EXPECT_EQ(groupSlot, 4) << "the group shows its new load";
 }
 
 // ---- the front ends ----
