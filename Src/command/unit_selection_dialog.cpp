@@ -768,9 +768,11 @@ int compareEntries(WORD a, WORD b, int mode) {
         return static_cast<int>(getUDtype(getTDnoUnit(cb, keyIndex(b)))) -
                static_cast<int>(getUDtype(getTDnoUnit(ca, keyIndex(a))));
     if (mode == 1) {
-        const char* la = getTDgunHeadName(ca, keyIndex(a));
+        // The label comes in one shared buffer: the first is kept before the second is made.
+        const char* first = getTDgunHeadName(ca, keyIndex(a));
+        const std::string la = first == nullptr ? "" : first;
         const char* lb = getTDgunHeadName(cb, keyIndex(b));
-        return std::strcmp(la == nullptr ? "" : la, lb == nullptr ? "" : lb);
+        return std::strcmp(la.c_str(), lb == nullptr ? "" : lb);
     }
     return 0;
 }

@@ -448,6 +448,41 @@ TEST_F(UnitSelectTest, AUnitWithAnOrderShowsItsActionAndCancellingItFreesTheUnit
     EXPECT_EQ(getTDstrActionTarget(0, troop), 0);
 }
 
+TEST_F(UnitSelectTest, SortingOrdersByCountryThenKindOrDescendingLoadName) {
+    const auto dir = qorv::test::makeScratchDir("unit_select_sort");
+    qorv::test::writeBytes(dir / "tiny2.arm", qorv::test::makeTinyArmamentFile2());
+    ASSERT_EQ(loadArmamentFile2((dir / "tiny2.arm").c_str()), kOtherArmamentTableSize);
+    BYTE* weapon = pgetUDrecord(unit::kFighter) + unit_field::kWeapons + 2 * kWeaponSlotSize;
+    storeLe16(weapon, static_cast<WORD>(qorv::test::tiny_gun::kTorpedo + 1)); // "45cm魚雷" in slot 2
+    const WORD foreign = airUnit(1, unit::kUsFighter, 5);
+    const WORD bomber = airUnit(0, unit::kUsBomber, 5);
+    const WORD plain = airUnit(0, unit::kFighter, 5);
+    const WORD armed = airUnit(0, unit::kFighter, 5);
+    setTDkGunHead(0, armed, 0, 2);
+    setTDkGunHead(0, plain, 0, 0); // "なし"
+    const WORD ship = newTroopData(0, kCorpsOutsideFleet, unit::kDestroyer);
+    const WORD f = makeUnitKey(1, foreign), bo = makeUnitKey(0, bomber), p = makeUnitKey(0, plain),
+               a = makeUnitKey(0, armed), s = makeUnitKey(0, ship);
+    struct Case {
+        const char* what;
+        std::vector<WORD> list;
+        int mode;
+        std::vector<WORD> expected;
+    };
+    // Kinds: the fighter 0x45, the bomber 0x48, the destroyer 0x87.
+    const Case cases[] = {
+        {"by country, then kind", {f, s, bo, p}, 0, {p, bo, s, f}},
+        {"by country, then the load's name descending", {f, a, p}, 1, {p, a, f}},
+        {"another mode orders by country alone", {f, s, p}, 2, {s, p, f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<WORD> list = c.list;
+        sortUnitSelList(list.data(), static_cast<int>(list.size()), c.mode);
+        EXPECT_EQ(list, c.expected);
+    }
+}
+
 // ---- the grouped air view ----
 
 TEST_F(UnitSelectTest, GroupingCountsTheIdleUnitsOfEachTypeAndSkipsATypeBeyondTheTable) {
