@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -693,28 +694,9 @@ LONG UnitSelectDialog::onCommand(WindowMessage& msg) {
 LONG UnitSelectDialog::onScroll(WindowMessage& msg) {
     HWND bar = GetDlgItem(own, kUnitSelectScrollBar);
     const int top = std::max(0, gSettings.count - kUnitSelectRows);
-    int position = gOpen.scroll;
-    switch (LOWORD(msg.wParam)) {
-    case SB_LINEUP:
-        --position;
-        break;
-    case SB_LINEDOWN:
-        ++position;
-        break;
-    case SB_PAGEUP:
-        position -= kScrollPage;
-        break;
-    case SB_PAGEDOWN:
-        position += kScrollPage;
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        position = static_cast<short>(HIWORD(msg.wParam));
-        break;
-    default:
-        return 1;
-    }
-    position = std::clamp(position, 0, top);
+    const std::optional<int> asked = requestedScrollPosition(msg.wParam, gOpen.scroll, kScrollPage);
+    if (!asked) return 1;
+    const int position = std::clamp(*asked, 0, top);
     if (position == gOpen.scroll) return 1;
     gOpen.scroll = position;
     SetScrollPos(bar, SB_CTL, position, TRUE);
