@@ -139,6 +139,24 @@ int stepScrollBar(HWND scrollBar, int delta) {
     return 1;
 }
 
+std::optional<int> requestedScrollPosition(WPARAM wParam, int position, int page) {
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+        return position - 1;
+    case SB_LINEDOWN:
+        return position + 1;
+    case SB_PAGEUP:
+        return position - page;
+    case SB_PAGEDOWN:
+        return position + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return static_cast<short>(HIWORD(wParam));
+    default:
+        return std::nullopt;
+    }
+}
+
 HWND createToolbar(HWND parent, int id, int width, int height, int, int) {
     return CreateWindowExA(0, "ToolbarWindow32", nullptr, 0x40000004, 0, 0, width, height, parent,
                            reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);

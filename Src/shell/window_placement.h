@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/win/types.h"
 
@@ -44,6 +45,11 @@ void layoutDlgItems(HWND dialog, const DlgItemRow* rows, int n);
 // Moves a scroll-bar control's position by delta, held to its range (below the minimum: 0).
 // 1 when the position changed.
 int stepScrollBar(HWND scrollBar, int delta);
+
+// The position a scroll message (WM_VSCROLL or WM_HSCROLL's wParam) asks for from position: one
+// for a line, page for a page, the thumb's own position; nothing for a request that moves nothing.
+// Not held to the range.
+std::optional<int> requestedScrollPosition(WPARAM wParam, int position, int page);
 
 // A "ToolbarWindow32" child at (0, 0) with the id and size (the other arguments are not used).
 HWND createToolbar(HWND parent, int id, int width, int height, int unused1 = 0, int unused2 = 0);
