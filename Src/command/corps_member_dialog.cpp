@@ -25,7 +25,6 @@ namespace {
 constexpr COLORREF kTitleRed = PALETTERGB(200, 20, 20);
 constexpr COLORREF kBody = PALETTERGB(0, 0, 128);
 constexpr COLORREF kRowRule = PALETTERGB(0, 0, 255);
-constexpr COLORREF kWhite = PALETTERGB(255, 255, 255);
 constexpr COLORREF kOrange = PALETTERGB(255, 204, 51);
 constexpr int kShipListSize = 96;
 constexpr int kCarriedListSize = 2040;
@@ -72,7 +71,7 @@ class CorpsMemberDialog : public PaletteDialog {
         char name[kCorpsNameSize + 1] = {};
         getCpDsName(gShown.country, gShown.squadron, name);
         fillBox(8, 8, 160, 16, kTitleRed);
-        drawText(8, 8, name, kWhite);
+        drawText(8, 8, name, kPaletteWhite);
         std::vector<WORD> scratch(kCarriedListSize);
         for (int i = 0; i < kCorpsMemberRows; ++i) {
             const int y = 32 + kCorpsMemberRowHeight * i;
@@ -80,7 +79,7 @@ class CorpsMemberDialog : public PaletteDialog {
             drawLine(8, y + kCorpsMemberRowHeight - 1, 167, y + kCorpsMemberRowHeight - 1, kRowRule);
             if (static_cast<std::size_t>(i) >= gShown.ships.size()) continue;
             const WORD key = gShown.ships[static_cast<std::size_t>(i)];
-            drawCorpsMemberLine(0, y, unitKeyCountry(key), unitKeyIndex(key), kWhite, 0, scratch.data());
+            drawCorpsMemberLine(0, y, unitKeyCountry(key), unitKeyIndex(key), kPaletteWhite, 0, scratch.data());
         }
     }
 
@@ -136,7 +135,7 @@ void drawCorpsMemberLine(int x, int y, WORD country, WORD troop, COLORREF colour
             const WORD fc = unitKeyCountry(first);
             const WORD ft = unitKeyIndex(first);
             if (getUDtype(getTDnoUnit(fc, ft)) == kDivisionKind) {
-                drawTextN(x + 56, y + 16, reinterpret_cast<const char*>(pgetTDsName(fc, ft)), kWhite, 10);
+                drawTextN(x + 56, y + 16, reinterpret_cast<const char*>(pgetTDsName(fc, ft)), kPaletteWhite, 10);
             } else {
                 for (int i = 0; i < carried; ++i) {
                     const int dx = x + 64 + 8 * (i % kDotsPerRow);
@@ -151,6 +150,6 @@ void drawCorpsMemberLine(int x, int y, WORD country, WORD troop, COLORREF colour
     }
     if (style == 0) {
         drawText(x + 136, y + 16, sj("練"), kOrange);
-        drawText(x + 152, y + 16, getTDexpGrade(country, troop), kWhite);
+        drawText(x + 152, y + 16, getTDexpGrade(country, troop), kPaletteWhite);
     }
 }

@@ -72,7 +72,6 @@ constexpr COLORREF kTickedRow = 0x0233CCFF;
 constexpr COLORREF kPlainRow = 0x00800000;
 constexpr COLORREF kRowRule = 0x02FF0000;
 constexpr COLORREF kListPanel = 0x02800000;
-constexpr COLORREF kWhite = 0x02FFFFFF;
 constexpr COLORREF kBusy = 0x00FF8000;
 constexpr COLORREF kDeckDamaged = 0x021414C8;
 constexpr COLORREF kFleetText = 0x00FFFF00;
@@ -131,7 +130,7 @@ WORD keyNumber(WORD key) {
 }
 
 void notice(const char* text) {
-    NoticeDesc desc{-1, -1, 0, text, kWhite, kDialogPanel, 1};
+    NoticeDesc desc{-1, -1, 0, text, kPaletteWhite, kDialogPanel, 1};
     showNotice(mainWindow(), &desc);
 }
 
@@ -189,7 +188,7 @@ void showRefusal(const Refusal& r) {
     const std::string first = sj(r.text);
     char second[48];
     std::snprintf(second, sizeof second, sj(r.second), static_cast<unsigned>(r.days));
-    Notice2Desc desc{-1, -1, 0, first.c_str(), second, kWhite, kDialogPanel, 1};
+    Notice2Desc desc{-1, -1, 0, first.c_str(), second, kPaletteWhite, kDialogPanel, 1};
     showNotice2(mainWindow(), &desc);
 }
 
@@ -399,7 +398,7 @@ void UnitSelectDialog::destroyDialog() {
 // ---- painting ----
 
 COLORREF troopColour(WORD country, WORD troop) {
-    COLORREF colour = kWhite;
+    COLORREF colour = kPaletteWhite;
     if (strategicActionMatters() && getTDstrAction(country, troop) != 0) colour = kBusy;
     if (gSettings.sortieMode == 1 && (badWeather() || checkTDtakeoff(country, troop) == 0)) colour = kBusy;
     if (gSettings.carrierMode == 1 && carrierDeckDamaged(country, troop)) colour = kDeckDamaged;
@@ -432,29 +431,29 @@ void drawAirRow(int y, WORD key) {
 void drawGroupRow(int y, WORD type) {
     drowFlag(8, y + 3, gSettings.groupCountry);
     if (type >= kUnitTypeCount) return;
-    drawTextN(112, y + 1, reinterpret_cast<const char*>(pgetUDsName(type)), kWhite,
+    drawTextN(112, y + 1, reinterpret_cast<const char*>(pgetUDsName(type)), kPaletteWhite,
               static_cast<int>(kUnitNameSize));
-    drawNumber(280, y + 1, gGroups.total[type], kWhite, 4, 0);
-    drawText(312, y + 1, sj("機"), kWhite);
+    drawNumber(280, y + 1, gGroups.total[type], kPaletteWhite, 4, 0);
+    drawText(312, y + 1, sj("機"), kPaletteWhite);
     drowUnitMark(336, y + 1, static_cast<WORD>(0x8000 | getUDnoMark(type)));
-    drawText(368, y + 1, sj("×"), kWhite);
-    drawNumber(384, y + 1, gGroups.units[type], kWhite, 3, 0);
+    drawText(368, y + 1, sj("×"), kPaletteWhite);
+    drawNumber(384, y + 1, gGroups.units[type], kPaletteWhite, 3, 0);
     const BYTE slot = gGroups.slot[type];
     const WORD armament = slot == 0 ? 0 : getUDwpNo(type, slot);
     if (armament == 0) {
-        drawText(416, y + 1, sj("なし"), kWhite);
+        drawText(416, y + 1, sj("なし"), kPaletteWhite);
         return;
     }
     char name[kArmamentNameBufferSize] = {};
     getWDsName(static_cast<WORD>(armament - 1), name);
-    drawText(416, y + 1, name, kWhite);
+    drawText(416, y + 1, name, kPaletteWhite);
 }
 
 void drawFleetRow(int y, WORD key, bool enabled) {
     const WORD country = keyCountry(key);
     const WORD number = keyNumber(key);
     drowFlag(8, y + 3, country);
-    COLORREF colour = kWhite;
+    COLORREF colour = kPaletteWhite;
     std::string name;
     if (key == kNoFormationKey) {
         name = sj("新規艦隊");
@@ -569,7 +568,7 @@ int tickRow(HWND dialog, int row) {
         if (r.refused) return refuse(row, r);
         if (checkTDfTakeoff(country, troop) != 0) {
             if (gOpen.dragging) return row;
-            YesNoDesc ask{-1, -1, 0, sj("出撃を中止しますか"), kWhite, kDialogPanel};
+            YesNoDesc ask{-1, -1, 0, sj("出撃を中止しますか"), kPaletteWhite, kDialogPanel};
             if (confirmYesNo(mainWindow(), &ask) == 1) {
                 cancelTDtakeoff(country, troop);
                 redrawRows(dialog);
