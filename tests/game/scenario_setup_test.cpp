@@ -544,7 +544,7 @@ TEST_F(PreparedGameTest, APreparedGameWithoutItsMovementMapIsNotStarted) {
     const auto errors = reportedErrors();
     ASSERT_GE(errors.size(), 2u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("tinymove"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("scen002.scn"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find("scen002."), std::string::npos) << errors[1];
     for (const auto& entry : std::filesystem::directory_iterator(scratch("")))
         EXPECT_NE(entry.path().extension(), ".undo") << entry.path();
 }

@@ -216,6 +216,7 @@ int SdlBackend::showMessageBox(const MessageBoxRequest&) {
 }
 
 void SdlBackend::exitProcess(int code) {
+    runProcessExitHook();
     std::fflush(nullptr);
     audio_.close();
     SDL_Quit();
