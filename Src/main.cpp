@@ -172,7 +172,11 @@ int refuseStart(const Options& options, const std::filesystem::path& folder, con
         MessageBoxA(nullptr, text.c_str(), gameTitle(), MB_OK);
         if (!options.log.empty())
             platform::ScriptRunner{}.writeLog(options.log, platform::headless::backend());
+        return 1;
     }
+#if defined(QORV_WITH_SDL)
+    platform::sdl::showStartProblem(cp932ToUtf8(gameTitle()).c_str(), cp932ToUtf8(text).c_str());
+#endif
     return 1;
 }
 

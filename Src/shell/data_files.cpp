@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "Class/swcstr.h"
@@ -34,6 +35,13 @@ struct PendingSave {
 // How many QuietDiskErrors are alive: while any is, failures go back to the caller, not to the box.
 int gQuietDepth = 0;
 
+// Files a read failed on while failures went back to the caller: nothing more is read from them,
+// so that what follows the failed read is never taken for the bytes that should have been there.
+std::set<HANDLE>& failedReads() {
+    static std::set<HANDLE> files;
+    return files;
+}
+
 std::map<HANDLE, PendingSave>& pendingSaves() {
     static std::map<HANDLE, PendingSave> saves;
     return saves;
@@ -58,6 +66,7 @@ const StateReset kStateReset(ResetStage::Handles, [] {
     dropAllPendingSaves();
     forgetInstallPaths();
     gQuietDepth = 0;
+    failedReads().clear();
 });
 
 bool quiet() {
@@ -191,10 +200,14 @@ DWORD readDataFile(HANDLE file, void* buffer, DWORD count) {
     LONG high = 0;
     const DWORD start = SetFilePointer(file, 0, &high, FILE_CURRENT);
     const LONG startHigh = high;
+    if (failedReads().count(file) != 0) return 0;
     for (;;) {
         DWORD got = 0;
         if (ReadFile(file, buffer, count, &got, nullptr)) return got;
-        if (quiet()) return 0;
+        if (quiet()) {
+            failedReads().insert(file);
+            return 0;
+        }
         diskErrorBox(sj("リードエラー"));
         high = startHigh;
         if (start != INVALID_SET_FILE_POINTER)
@@ -231,6 +244,7 @@ DWORD seekDataFile(HANDLE file, LONG distance, int origin) {
 }
 
 int closeDataFile(HANDLE file) {
+    failedReads().erase(file);
     auto& saves = pendingSaves();
     auto it = saves.find(file);
     if (it != saves.end()) {
@@ -275,6 +289,7 @@ int closeDataFile(HANDLE file) {
 }
 
 void discardDataFile(HANDLE file) {
+    failedReads().erase(file);
     if (pendingSaves().count(file))
         dropPendingSave(file);
     else

@@ -31,9 +31,10 @@ int existFile(const char* name);
 std::string findGameFile(const char* fileName);
 
 // While one lives, a failure of the handle functions below goes back to the caller instead of to
-// the disk error box: open gives 0, read a count of 0, write 0, seek INVALID_SET_FILE_POINTER, and
-// close 0 (a file being written then never replaces its target: its temporary file is removed). The
-// save and load passes refuse with a notice, and the game goes on.
+// the disk error box: open gives 0, read a count of 0 (and so does every later read of that file),
+// write 0, seek INVALID_SET_FILE_POINTER, and close 0 (a file being written then never replaces
+// its target: its temporary file is removed). The save and load passes refuse with a notice, and
+// the game goes on.
 class QuietDiskErrors {
   public:
     QuietDiskErrors();

@@ -440,6 +440,13 @@ bool traced(const std::string& text) {
     return false;
 }
 
+// A file call that fails once, with the error the file layer gives.
+struct DiskFault {
+    const char* name;
+    FileCall call;
+    DWORD error;
+};
+
 // The running game and the file a case makes, and what each must be after a refused load.
 class HostileSaveTest : public SaveFileTest {
   protected:
@@ -479,43 +486,86 @@ class HostileSaveTest : public SaveFileTest {
 // Values a damaged file can hold that index another table or pass a cap: the save is refused
 // before the game is replaced, and the log names the field. A value in range stays as read.
 TEST_F(HostileSaveTest, ASaveWhoseTablesBreakTheirRulesIsRefusedNamingTheField) {
+    // A battle save is read over the battle base's map files, which lie in the scratch folder:
+    // the terrain of every map set, by day and by night.
+    qorv::test::CwdGuard cwd(scratch("").string());
+    qorv::test::writeLandFile(scratch(""), std::vector<std::array<std::uint16_t, 80>>(16));
+    // The running game changed and saved: the setters keep their own ranges, so what they refuse
+    // is written into the troop records directly.
+    const auto savedWith = [this](const std::function<void()>& change) {
+        change();
+        return save("mutant.ktq");
+    };
+    const auto troopField = [](std::uint32_t offset, std::uint16_t value) {
+        BYTE* record = troopRecords().data() + (kTroopFirstIndex[1] + kTroop) * kTroopRecordSize;
+        record[offset] = static_cast<BYTE>(value);
+        if (value > 0xFF) record[offset + 1] = static_cast<BYTE>(value >> 8);
+    };
+    // The running game's save with `bytes` where a field of an unpacked block lies: the first
+    // byte that differs between saves with two values the setter takes.
+    const auto patched = [this](const std::function<void(WORD)>& set, const std::string& bytes) {
+        set(1);
+        const std::string one = save("probe.ktq");
+        set(2);
+        std::string mutant = save("probe.ktq");
+        std::size_t at = kUserHeaderSize;
+        while (at < one.size() && one[at] == mutant[at])
+            ++at;
+        EXPECT_LT(at, one.size());
+        mutant.replace(at, bytes.size(), bytes);
+        return mutant;
+    };
     struct Case {
         const char* name;
-        std::function<void()> mutate;
+        std::function<std::string()> mutant;
         const char* field; // empty: the save loads
     };
     const Case cases[] = {
-        {"a production line of 0xFFFF", [] { setPLno(1, 0, 2, 0xFFFF); }, "country 1 production line 0/2"},
-        {"s-points of 65535", [] { setCDsPoint(1, 65535); }, "country 1 s-points 65535 past 3000"},
-        {"s-points at their cap", [] { setCDsPoint(1, kMaxSPoints); }, ""},
-        {"a base stock of 65535", [] { setBDcts(0, 65535); }, "base 0 stock 65535"},
-        {"a base stock at its cap", [] { setBDcts(0, kMaxBaseStock); }, ""},
-        {"a base owner past the countries", [] { setBDnoCountry(0, 0xFF); }, "base 0 owner 255"},
-        {"a troop of unit type 0xFFFF", [] { setTDnoUnit(1, kTroop, 0xFFFF); }, "troop 4 unit type 65535"},
+        {"a production line of 0xFFFF",
+         [&] { return patched([](WORD v) { setPLno(1, 0, 2, v); }, "\xFF\xFF"); },
+         "country 1 production line 0/2"},
+        {"s-points of 65535", [&] { return savedWith([] { setCDsPoint(1, 65535); }); },
+         "country 1 s-points 65535 past 3000"},
+        {"s-points at their cap", [&] { return savedWith([] { setCDsPoint(1, kMaxSPoints); }); }, ""},
+        {"a base stock of 65535", [&] { return savedWith([] { setBDcts(0, 65535); }); },
+         "base 0 stock 65535"},
+        {"a base stock at its cap", [&] { return savedWith([] { setBDcts(0, kMaxBaseStock); }); }, ""},
+        {"a base owner past the countries",
+         [&] { return patched([](WORD v) { setBDnoCountry(0, static_cast<BYTE>(v)); }, "\xFF"); },
+         "base 0 owner 255"},
+        {"a troop of unit type 0xFFFF",
+         [&] { return savedWith([&] { troopField(troop_field::kNoUnit, 0xFFFF); }); },
+         "troop 4 unit type 65535"},
         {"a troop at a base that does not exist",
-         [] {
-             setTDtype(1, kTroop, kAtBaseType);
-             setTDnoCorps(1, kTroop, 200);
+         [&] {
+             return savedWith([&] {
+                 setTDtype(1, kTroop, kAtBaseType);
+                 troopField(troop_field::kNoCorps, 200);
+             });
          },
          "troop 4 base field 200 names no base"},
         {"a battle troop whose row is 0xFFFF",
-         [] {
-             setUDmode(1);
-             setTTTtroop(1, kTroop);
-             qorv::test::putTacRow(1, kTroop, 0xFFFF);
+         [&] {
+             return savedWith([] {
+                 setUDmode(1);
+                 setTTTtroop(1, kTroop);
+                 qorv::test::putTacRow(1, kTroop, 0xFFFF);
+             });
          },
          "troop 4 battle row 65535"},
         {"a battle troop in its row",
-         [] {
-             setUDmode(1);
-             setTTTtroop(1, kTroop);
+         [&] {
+             return savedWith([] {
+                 setUDmode(1);
+                 setTTTtroop(1, kTroop);
+             });
          },
          ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.mutate();
-        const std::string mutant = save("mutant.ktq");
+        const std::string mutant = c.mutant();
+        writeFileBytes(scratch("mutant.ktq"), mutant);
         ASSERT_EQ(loadAllData(scratch("running.ktq").string().c_str()), 1);
         ASSERT_TRUE(save("after.ktq") == running_);
         platform::headless::backend().clearDebugLog();
@@ -557,19 +607,14 @@ TEST_F(HostileSaveTest, ALoadWhoseScenarioFilesFailIsRefusedAndTheRunningGameCom
 // A disk that fails under a save or a load ends nothing: the old file stays, nothing half-written
 // is left, a notice says what failed, and the game goes on as it was.
 TEST_F(HostileSaveTest, DiskFailuresUnderASaveKeepTheOldFileAndTheGame) {
-    struct Case {
-        const char* name;
-        FileCall call;
-        DWORD error;
-    };
-    const Case cases[] = {
+    const DiskFault cases[] = {
         {"the temporary file cannot be made", FileCall::Create, ERROR_ACCESS_DENIED},
         {"the disk fills while writing", FileCall::Write, ERROR_DISK_FULL},
         {"the flush fails", FileCall::Flush, ERROR_WRITE_FAULT},
         {"the new file cannot take the old one's place", FileCall::Move, ERROR_ACCESS_DENIED},
     };
     const fs::path slot = scratch("slot.ktq");
-    for (const Case& c : cases) {
+    for (const DiskFault& c : cases) {
         SCOPED_TRACE(c.name);
         writeFileBytes(slot, "old save");
         gNotices.clear();
@@ -587,17 +632,12 @@ TEST_F(HostileSaveTest, DiskFailuresUnderALoadRefuseItAndKeepTheGame) {
     setCDcPoint(2, 31337);
     const std::string other = save("other.ktq");
     setCDcPoint(2, 98765);
-    struct Case {
-        const char* name;
-        FileCall call;
-        DWORD error;
-    };
-    const Case cases[] = {
+    const DiskFault cases[] = {
         {"the save cannot be opened", FileCall::Create, ERROR_ACCESS_DENIED},
         {"the save cannot be read", FileCall::Read, ERROR_READ_FAULT},
         {"the running game's copy fills the disk", FileCall::Write, ERROR_DISK_FULL},
     };
-    for (const Case& c : cases) {
+    for (const DiskFault& c : cases) {
         SCOPED_TRACE(c.name);
         platform::failNextFileCalls(c.call, 1, c.error);
         EXPECT_EQ(loadAllData(scratch("other.ktq").string().c_str()), 0);

@@ -1,5 +1,6 @@
 // New games: the phase script, the player's surviving production lines, the scenario name table
 // and a scenario that cannot be read.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -543,8 +544,12 @@ TEST_F(PreparedGameTest, APreparedGameWithoutItsMovementMapIsNotStarted) {
     EXPECT_TRUE(qorv::test::readFileBytes(scratch("after.ktq")) == before);
     const auto errors = reportedErrors();
     ASSERT_GE(errors.size(), 2u) << ::testing::PrintToString(errors);
-    EXPECT_NE(errors[0].find("tinymove"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("scen002."), std::string::npos) << errors[1];
+    // The map is reported first (and again when the running game's own files are read back), and
+    // the game that could not start.
+    EXPECT_NE(errors.front().find("tinymove"), std::string::npos) << errors.front();
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                            [](const std::string& e) { return e.find("scen002.") != std::string::npos; }))
+        << ::testing::PrintToString(errors);
     for (const auto& entry : std::filesystem::directory_iterator(scratch("")))
         EXPECT_NE(entry.path().extension(), ".undo") << entry.path();
 }

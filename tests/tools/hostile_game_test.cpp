@@ -29,6 +29,8 @@ struct HostileCase {
     std::vector<std::string> seen;    // in the run's log or on standard error
     std::vector<std::string> notSeen; // never in either
     bool iniIsOwn = true;             // false: the case's settings file is made by prepare
+    // What the case checks of the files after the run.
+    std::function<void(const fs::path& dir)> after = {};
 };
 
 const char* const kNeverForced[] = {"デイスクエラー", "強制終了"};
@@ -86,6 +88,30 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
          0,
          {"signal TERM"},
          {"message box"}},
+        {"a main window stored far off the desktop",
+         [](const fs::path& dir, const fs::path&) {
+             qorv::test::writeFileBytes(qorv::test::ownIniPath(dir),
+                                        "[WINDOW]\r\nMAINPOSX=-700\r\nMAINPOSY=-300\r\n");
+         },
+         "wait 500\nshot opening.png\nkey Alt+G\nwait 100\nkey Down\nkey Return\nwait 8000\nshot map.png\n"
+         "signal TERM\nwait 1000\n",
+         0,
+         {"signal TERM"},
+         {},
+         false,
+         [](const fs::path& dir) {
+             // The window kept 96 pixels of its caption on the desktop at the opening screen's
+             // width and the map's, and the position written back is one the next start keeps.
+             const std::string settings = qorv::test::readFileBytes(qorv::test::ownIniPath(dir));
+             const auto at = settings.find("MAINPOSX=");
+             ASSERT_NE(at, std::string::npos) << settings;
+             const int x = std::stoi(settings.substr(at + 9));
+             EXPECT_GE(x + 646, 96) << settings;
+             EXPECT_LT(x, 0) << "moved only as far as the caption needs";
+             EXPECT_NE(settings.find("MAINPOSY=0"), std::string::npos) << settings;
+             for (const char* shot : {"opening.png", "map.png"})
+                 EXPECT_TRUE(fs::exists(dir / shot)) << shot;
+         }},
         {"a script that ends at the quit question",
          [](const fs::path&, const fs::path&) {},
          "wait 500\nkey Alt+F\nwait 50\nkey Up\nkey Return\nwait 300\n",
@@ -116,11 +142,13 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
             EXPECT_EQ(log.find(text), std::string::npos) << text << "\n" << log;
         for (const char* text : kNeverForced)
             EXPECT_EQ(log.find(text), std::string::npos) << text << "\n" << log;
+        if (c.after) c.after(dir);
         // Nothing of the run is left behind in the save folder but the lock.
-        if (fs::is_directory(dst))
+        if (fs::is_directory(dst)) {
             for (const auto& entry : fs::directory_iterator(dst))
                 for (const char* left : {".undo", ".tmp", ".raise"})
                     EXPECT_NE(entry.path().extension(), left) << entry.path();
+        }
     }
 }
 

@@ -215,6 +215,10 @@ int SdlBackend::showMessageBox(const MessageBoxRequest&) {
     return -1;
 }
 
+void showStartProblem(const char* title, const char* text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
+}
+
 void SdlBackend::exitProcess(int code) {
     runProcessExitHook();
     std::fflush(nullptr);
