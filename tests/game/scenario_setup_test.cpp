@@ -410,11 +410,18 @@ TEST_F(ScenarioTablesTest, ANewGameThatCannotKeepTheRunningGameStartsNothing) {
     EXPECT_NE(errors[0].find("scen005.scn"), std::string::npos) << errors[0];
     EXPECT_EQ(qorv::test::shownBoxTexts().size(), 1u) << "the notice alone, no disk error box";
 
+    // A full disk under the copy is the same: no disk error box (whose answers would end the
+    // game), the new game not started, the running game as it was.
     platform::failNextFileCalls(platform::FileCall::Write, 1, ERROR_DISK_FULL);
-    qorv::test::freshHeadless().queueMessageBoxAnswer(IDRETRY);
+    qorv::test::freshHeadless();
+    EXPECT_EQ(loadScenarioNo(4), 0);
+    expectRunningGameBack();
+    ASSERT_EQ(reportedErrors().size(), 1u) << ::testing::PrintToString(reportedErrors());
+    EXPECT_NE(reportedErrors()[0].find("scen005.scn"), std::string::npos);
+    EXPECT_EQ(qorv::test::shownBoxTexts().size(), 1u) << "the notice alone, no disk error box";
+    platform::clearFileFaults();
     ASSERT_EQ(loadScenarioNo(4), 1) << ::testing::PrintToString(reportedErrors());
     EXPECT_FALSE(checkUDfGlobal(40)) << "the new game replaced the running one";
-    EXPECT_EQ(qorv::test::shownBoxTexts(), std::vector<std::string>{"書き込みエラー"});
     for (const auto& entry : std::filesystem::directory_iterator(scratch("")))
         EXPECT_EQ(entry.path().filename().string().find(".undo"), std::string::npos) << entry.path();
 }

@@ -106,7 +106,7 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
              const auto at = settings.find("MAINPOSX=");
              ASSERT_NE(at, std::string::npos) << settings;
              const int x = std::stoi(settings.substr(at + 9));
-             EXPECT_GE(x + 646, 96) << settings;
+             EXPECT_GE(x + 648, 96) << settings; // the opening screen's window, frame and all
              EXPECT_LT(x, 0) << "moved only as far as the caption needs";
              EXPECT_NE(settings.find("MAINPOSY=0"), std::string::npos) << settings;
              for (const char* shot : {"opening.png", "map.png"})
