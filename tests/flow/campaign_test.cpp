@@ -369,12 +369,10 @@ int envNumber(const char* name, int fallback) {
     return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
 }
 
-// The long campaign anyone can start; ctest leaves it out (README, "The long campaign"):
-//   QORV_SOAK_DAYS=2000 QORV_SOAK_MINUTES=24 build/release/bin/tests_flow \
-//       --gtest_also_run_disabled_tests --gtest_filter='Campaign.DISABLED_*'
-// It plays QORV_SOAK_DAYS days (365 unless set), or until QORV_SOAK_MINUTES minutes have passed
-// (no limit unless set), saving to slot 2 and loading it back through the file menu every
-// QORV_SOAK_SAVE_EVERY days (7), every table checked at each day's first stop.
+// The long campaign anyone can start; ctest leaves it out (README, "The long campaign", gives the
+// command line). It plays QORV_SOAK_DAYS days (365 unless set), or until QORV_SOAK_MINUTES
+// minutes have passed (no limit unless set), saving to slot 2 and loading it back through the
+// file menu every QORV_SOAK_SAVE_EVERY days (7), every table checked at each day's first stop.
 TEST(Campaign, DISABLED_SoakSavesAndLoadsAsTheDaysRun) {
     if (!haveData()) QORV_MISSING("the build's data tree is not made");
     const int days = std::max(1, envNumber("QORV_SOAK_DAYS", 365));
@@ -407,7 +405,9 @@ TEST(Campaign, DISABLED_SoakSavesAndLoadsAsTheDaysRun) {
         });
     EXPECT_EQ(run.failure, "") << joined(run.answers);
     EXPECT_EQ(run.exitCode, 0) << run.log;
-    if (!outOfTime) EXPECT_EQ(run.days, days) << joined(run.answers);
+    if (!outOfTime) {
+        EXPECT_EQ(run.days, days) << joined(run.answers);
+    }
     for (std::size_t i = 0; i < run.boxCaptions.size(); ++i)
         EXPECT_TRUE(run.boxCaptions[i] != "ERROR" && run.boxCaptions[i] != "エラー") << run.boxTexts[i];
     EXPECT_EQ(joined(checks.broken()), "");
