@@ -554,9 +554,9 @@ TEST_F(PreparedGameTest, APreparedGameWithoutItsMovementMapIsNotStarted) {
     // The map is reported first (and again when the running game's own files are read back), and
     // the game that could not start.
     EXPECT_NE(errors.front().find("tinymove"), std::string::npos) << errors.front();
-    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
-                            [](const std::string& e) { return e.find("scen002.") != std::string::npos; }))
-        << ::testing::PrintToString(errors);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+        return e.find("scen002.") != std::string::npos;
+    })) << ::testing::PrintToString(errors);
     for (const auto& entry : std::filesystem::directory_iterator(scratch("")))
         EXPECT_NE(entry.path().extension(), ".undo") << entry.path();
 }
