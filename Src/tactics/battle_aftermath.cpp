@@ -388,7 +388,8 @@ void settleBuildings(WORD base, bool changed, BYTE newOwner) {
         return;
     }
     const DWORD scaled = static_cast<DWORD>(getBdDendurance(base, tank)) * getBDcts(base) / recorded;
-    setBDcts(base, static_cast<WORD>(std::min<DWORD>(scaled, 0xFFFF)));
+    // Held at the stock's cap, as every other source of stock is: a save above it would be refused.
+    setBDcts(base, static_cast<WORD>(std::min<DWORD>(scaled, kMaxBaseStock)));
 }
 
 bool missingOrDestroyed(WORD base, BYTE kind) {
