@@ -14,6 +14,8 @@
 #include "platform/backend/script_runner.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/registry.h"
+#include "platform/sys/system_info.h"
+#include "platform/win/message_box.h"
 #include "platform/win/single_instance.h"
 #include "platform/win/termination.h"
 #include "platform/win/window.h"
@@ -26,6 +28,10 @@
 #endif
 
 namespace {
+
+// The exit code of a headless run whose script ended while the game still had a window open and
+// only its timers ticking.
+constexpr int kExitScriptEndedOpen = 4;
 
 struct Options {
     bool help = false;
@@ -115,7 +121,20 @@ int runGame(int argc, char** argv) {
     return WinMain(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}), nullptr, buffer.data(), SW_SHOW);
 }
 
-int runHeadless(int argc, char** argv, const Options& options) {
+// Virtual time a run may go on after its script's last line while only the game's own timers
+// tick (a day running to its next stop takes far less).
+constexpr std::uint64_t kRunOverGrace = 10 * 60 * 1000;
+
+// The window a script left open when its run was over: its title, else its class.
+std::string openWindowName() {
+    HWND window = GetActiveWindow();
+    if (window == nullptr) return "none";
+    char text[256] = {};
+    if (GetWindowTextA(window, text, sizeof text) <= 0) GetClassNameA(window, text, sizeof text);
+    return text;
+}
+
+int runHeadless(int argc, char** argv, const Options& options, platform::SingleInstance& instance) {
     std::vector<platform::ScriptStep> steps;
     platform::ScriptError error;
     if (!platform::loadScript(options.script, steps, error)) {
@@ -126,12 +145,39 @@ int runHeadless(int argc, char** argv, const Options& options) {
     platform::ScriptRunner runner;
     runner.schedule(steps, backend, std::filesystem::path(options.script).parent_path());
     if (options.seed) fixStartSeed(*options.seed);
+    bool logFailed = false;
+    // The log is written however the run ends, the forced exit included, so that the boxes that
+    // ended it are in it.
+    platform::setProcessExitHook([&] {
+        logFailed = !options.log.empty() && !runner.writeLog(options.log, backend);
+        if (logFailed) std::fprintf(stderr, "cannot write %s\n", options.log.c_str());
+        instance.release();
+    });
+    backend.setRunOver(runner.endTime() + kRunOverGrace, [&backend] {
+        const std::string line = "headless: the script ended with a window open: " + openWindowName();
+        OutputDebugStringA(line.c_str());
+        std::fprintf(stderr, "%s\n", cp932ToUtf8(line).c_str());
+        backend.exitProcess(kExitScriptEndedOpen);
+    });
     const int code = runGame(argc, argv);
-    if (!options.log.empty() && !runner.writeLog(options.log, backend)) {
-        std::fprintf(stderr, "cannot write %s\n", options.log.c_str());
-        return code == 0 ? 1 : code;
+    platform::runProcessExitHook();
+    return logFailed && code == 0 ? 1 : code;
+}
+
+// The save folder cannot hold the lock: say so, in a box and on standard error, and end.
+int refuseStart(const Options& options, const std::filesystem::path& folder, const std::string& problem) {
+    std::fprintf(stderr, "cannot use the save folder %s: %s\n", folder.c_str(), problem.c_str());
+    const std::string text = sj("セーブ用のフォルダが使えません: ") + utf8ToCp932(folder.string());
+    if (options.headless) {
+        MessageBoxA(nullptr, text.c_str(), gameTitle(), MB_OK);
+        if (!options.log.empty())
+            platform::ScriptRunner{}.writeLog(options.log, platform::headless::backend());
+        return 1;
     }
-    return code;
+#if defined(QORV_WITH_SDL)
+    platform::sdl::showStartProblem(cp932ToUtf8(gameTitle()).c_str(), cp932ToUtf8(text).c_str());
+#endif
+    return 1;
 }
 
 // The settings file named by --ini, else by QORV_INI; false (with why) when the game cannot write it:
@@ -163,13 +209,15 @@ int main(int argc, char** argv) {
     platform::SingleInstance instance;
     const std::filesystem::path lockFolder = platform::defaultDstPath();
     if (!instance.acquire(lockFolder)) {
+        if (!instance.problem().empty()) return refuseStart(options, lockFolder, instance.problem());
         platform::SingleInstance::signalRunning(lockFolder);
         return 0;
     }
     platform::installSingleInstance(&instance, getWindowClassName(0));
     platform::installTerminationSignals();
 
-    if (options.headless) return runHeadless(argc, argv, options);
+    if (options.headless) return runHeadless(argc, argv, options, instance);
+    platform::setProcessExitHook([&instance] { instance.release(); });
 #if defined(QORV_WITH_SDL)
     platform::sdl::SdlBackend sdl(cp932ToUtf8(gameTitle()).c_str());
     if (!sdl.ok()) {

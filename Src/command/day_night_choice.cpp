@@ -121,6 +121,6 @@ int selectOptionArmament(HWND owner, int, int, WORD country, WORD troop) {
     return runArmamentList(owner, getTDnoUnit(country, troop), getTDkGunHead(country, troop, 0));
 }
 
-int selectGroupOptionArmament(HWND owner, int, int, WORD, WORD unitType, WORD groupRow) {
-    return runArmamentList(owner, unitType, getUnitSelGroupSlot(groupRow));
+int selectGroupOptionArmament(HWND owner, int, int, WORD, WORD unitType, WORD groupType) {
+    return runArmamentList(owner, unitType, getUnitSelGroupSlot(groupType));
 }

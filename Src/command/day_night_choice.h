@@ -24,6 +24,6 @@ int listOptionArmaments(WORD unitType, WORD slotInUse, std::span<WORD, kArmament
 // or -1. A type without optional loads says so and gives -1. In the tactical mode a slot other than
 // the one in use asks first, as re-arming takes an hour; "no" keeps the list open.
 int selectOptionArmament(HWND owner, int x, int y, WORD country, WORD troop);
-// The same for a row of the unit selection's grouped air view: the slot in use is the group's
-// (position and country are not used).
-int selectGroupOptionArmament(HWND owner, int x, int y, WORD country, WORD unitType, WORD groupRow);
+// The same for a group of the unit selection's grouped air view, named by its unit type: the slot
+// in use is the group's (position and country are not used).
+int selectGroupOptionArmament(HWND owner, int x, int y, WORD country, WORD unitType, WORD groupType);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "Class/window_handles.h"
@@ -168,28 +169,9 @@ void paintWindow(HWND window) {
 
 void onScroll(HWND window, WPARAM wParam) {
     if (gWindow.bar == nullptr) return;
-    int position = GetScrollPos(gWindow.bar, SB_CTL);
-    switch (LOWORD(wParam)) {
-    case SB_LINEUP:
-        --position;
-        break;
-    case SB_LINEDOWN:
-        ++position;
-        break;
-    case SB_PAGEUP:
-        position -= 2;
-        break;
-    case SB_PAGEDOWN:
-        position += 2;
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        position = HIWORD(wParam);
-        break;
-    default:
-        return;
-    }
-    position = std::max(0, std::min(position, getStrResultScrollMax()));
+    const std::optional<int> asked = requestedScrollPosition(wParam, GetScrollPos(gWindow.bar, SB_CTL), 2);
+    if (!asked) return;
+    const int position = std::max(0, std::min(*asked, getStrResultScrollMax()));
     if (position == GetScrollPos(gWindow.bar, SB_CTL)) return;
     SetScrollPos(gWindow.bar, SB_CTL, position, TRUE);
     setStrResultScrollPos(position);

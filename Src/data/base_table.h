@@ -71,6 +71,8 @@ void getBDposition(WORD base, WORD* out);
 DWORD getBDpositionPoint(WORD base);
 // The production value, scaled by the state of the base's first factory.
 WORD getBDpoint(WORD base);
+// The stock a base can hold.
+inline constexpr WORD kMaxBaseStock = 60000;
 WORD getBDcts(WORD base);
 void setBDcts(WORD base, WORD value);
 BYTE getBDtrans(WORD base);

@@ -139,6 +139,11 @@ QORV_CORPS_PLAIN_FIELDS(QORV_FORCE_PLAIN_PAIR)
 
 QORV_CORPS_BOUNDED_FIELDS(QORV_FORCE_BOUNDED_PAIR)
 
+const char* brokenCorpsBound(WORD country, WORD number) {
+    QORV_CORPS_BOUNDED_FIELDS(QORV_FORCE_BOUND_BROKEN)
+    return nullptr;
+}
+
 // ---- status ----
 
 // Bit fields: get, set bits, clear bits.

@@ -46,6 +46,8 @@ BYTE getCpDstatus(WORD country, WORD corps);
 void bsetCpDstatus(WORD country, WORD corps, BYTE bits);
 void bresetCpDstatus(WORD country, WORD corps, BYTE bits);
 BYTE checkCpDexistence(WORD country, WORD corps);
+// The first of the byte fields with a bound whose stored value is past it (its getter's name), or null.
+const char* brokenCorpsBound(WORD country, WORD corps);
 BYTE checkCpDstay(WORD country, WORD corps);
 BYTE checkCpDnondeploy(WORD country, WORD corps);
 // Busy at its base: supplying, under repair or replenishing.

@@ -78,6 +78,8 @@ void setCDnoPresident(WORD country, BYTE person);
 // National power points, at most 999999.
 DWORD getCDcPoint(WORD country);
 void setCDcPoint(WORD country, DWORD points);
+// s-points a country can hold.
+inline constexpr WORD kMaxSPoints = 3000;
 // Technology level; setting it brings the country's divisions to the army types of the new level.
 WORD getCDsPoint(WORD country);
 void setCDsPoint(WORD country, WORD points);

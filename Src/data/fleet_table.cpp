@@ -113,6 +113,11 @@ QORV_FLEET_PLAIN_FIELDS(QORV_FORCE_PLAIN_PAIR)
 
 QORV_FLEET_BOUNDED_FIELDS(QORV_FORCE_BOUNDED_PAIR)
 
+const char* brokenFleetBound(WORD country, WORD number) {
+    QORV_FLEET_BOUNDED_FIELDS(QORV_FORCE_BOUND_BROKEN)
+    return nullptr;
+}
+
 // Bit fields: get, set bits, clear bits.
 #define QORV_FLEET_BIT_FIELDS(X)                                                                             \
     X(getFDstatus, bsetFDstatus, bresetFDstatus, field::kStatus)                                             \

@@ -37,6 +37,8 @@ BYTE getFDstatus(WORD country, WORD fleet);
 void bsetFDstatus(WORD country, WORD fleet, BYTE bits);
 void bresetFDstatus(WORD country, WORD fleet, BYTE bits);
 BYTE checkFDexistence(WORD country, WORD fleet);
+// The first of the byte fields with a bound whose stored value is past it (its getter's name), or null.
+const char* brokenFleetBound(WORD country, WORD fleet);
 BYTE checkFDstay(WORD country, WORD fleet);
 BYTE checkFDnondeploy(WORD country, WORD fleet);
 // Busy at its base: replenishing, under repair or supplying.

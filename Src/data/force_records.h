@@ -58,6 +58,10 @@ WORD scoutOfMove(WORD strength, BYTE method);
         BYTE* r = recordAt(country, number, #setter);                                                        \
         if (r != nullptr && checkRange(value, bound, kind, #setter)) r[offset] = static_cast<BYTE>(value);   \
     }
+// One line of a bounded-field walk: gives the getter's name when the stored value is past the
+// bound the setter keeps (a value only a damaged file can bring):
+#define QORV_FORCE_BOUND_BROKEN(getter, setter, offset, bound, kind)                                         \
+    if (getter(country, number) >= (bound)) return #getter;
 // A bit field: get, set bits, clear bits:
 #define QORV_FORCE_BIT_FIELD(getter, bsetter, bresetter, offset)                                             \
     BYTE getter(WORD country, WORD number) {                                                                 \

@@ -63,6 +63,8 @@ BYTE checkUDfGlobal(WORD n);
 inline constexpr WORD kFlagBaseBattle = 100;
 // The second mark of a battle at a base; the battle clock drops it after half an hour.
 inline constexpr WORD kFlagBaseBattleStart = 138;
+// The war's finale is under way.
+inline constexpr WORD kFlagFinale = 92;
 // A ship design was completed; the map's next return shows its notice.
 inline constexpr WORD kFlagShipDesigned = 108;
 // The developer's one-on-one ship test battle.

@@ -1,11 +1,20 @@
 // The game's end and the judgements that lead to it, and the scenes after a battle.
 #pragma once
 
+#include <string>
+
 #include "platform/win/types.h"
 
-// The ending of the game: 1 when the strategic mode is to start again, else back to the opening
-// screen.
+// The ending of the game for the stored result: one of the ending sequences, or for a defeat the
+// restart in the next era (at most three times) with its date card. 1 when the strategic mode is to
+// start again, else back to the opening screen.
 int showGameEnd();
+// The card shown after a defeat: the new era's start date of the phase after a restart, else the
+// words that say the game is over (cp932).
+std::string restartCardText(int restarted);
+// The restart loads the scenario of the current phase again, which only the game's top floor can
+// do: the start-up hands the loader over here (1 when the game was set up).
+void setScenarioRestart(int (*restart)());
 // Decides and stores the game result (read back with getGameResult).
 void judgeGameEnd();
 // The result of a war that ends by date: 3 when country 3 takes part and is not the player's

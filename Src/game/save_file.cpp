@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,6 +19,7 @@
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/ship_designs.h"
+#include "data/table_checks.h"
 #include "data/tactical_map.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_table.h"
@@ -168,6 +168,26 @@ int rebuildFromScenario() {
     return files;
 }
 
+enum class LoadOutcome : std::uint8_t { Loaded, Damaged, FilesFailed };
+
+// Reads the opened file over the running game and closes it, then holds the tables it gave against
+// their rules (a save that breaks one would flood the game with range reports, or play on with
+// values no game reaches) and reads the data files its scenario names: a game without them could
+// not be played.
+LoadOutcome readCheckedGame(HANDLE file) {
+    if (readOpenedFile(file) != 1) return LoadOutcome::Damaged;
+    const std::string broken = firstBrokenTableField();
+    if (!broken.empty()) {
+        OutputDebugStringA(("load refused: the save breaks " + broken).c_str());
+        return LoadOutcome::Damaged;
+    }
+    if ((gRebuild ? gRebuild : rebuildFromScenario)() != 1) {
+        OutputDebugStringA("load refused: the scenario's data files could not be read");
+        return LoadOutcome::FilesFailed;
+    }
+    return LoadOutcome::Loaded;
+}
+
 // The running game is kept in the player's folder, which is writable wherever the file being read
 // lies (the data folder of a prepared game need not be); beside the file without one.
 std::string undoFileName(const std::string& found) {
@@ -194,6 +214,7 @@ void setSaveRebuild(SaveRebuild rebuild) {
 void noOpUserHook() {}
 
 int keepRunningGame() {
+    QuietDiskErrors quiet;
     dropRunningGame();
     if (getSDnumCountry() == 0) return 1;
     const std::string file = joinDataPath(getDstPath(), "RUNNING.undo");
@@ -204,6 +225,7 @@ int keepRunningGame() {
 
 int restoreRunningGame() {
     if (gKeptGame.empty()) return 0;
+    QuietDiskErrors quiet;
     const BYTE version = gSaveVersion;
     HANDLE file = nullptr;
     int ok = 0;
@@ -311,22 +333,27 @@ int readUserHeader(HANDLE file, BYTE* out) {
 
 int saveAllData(const char* fileName) {
     if (!fileName || !*fileName) return 0;
+    // The pass writes the whole new file beside the old one before it takes the old one's place,
+    // so the old file's room is not free while the new one needs it.
     const std::uint64_t needed = sizeAllData();
-    // The save replaces the old file, so its room counts as free.
     const std::uint64_t room = (gFreeBytes ? gFreeBytes : systemFreeBytes)(fileName);
-    std::error_code ec;
-    std::uint64_t oldSize = std::filesystem::file_size(platform::resolvePath(fileName), ec);
-    if (ec) oldSize = 0;
-    if (room < needed && needed - room > oldSize) {
+    if (room < needed) {
         showSaveNotice(sj("ディスクの空き容量が足りません"), nullptr);
         return 0;
     }
-    return writeSaveFile(fileName);
+    QuietDiskErrors quiet;
+    if (writeSaveFile(fileName) != 1) {
+        // Nothing was replaced: the old file, if any, is as it was.
+        showSaveNotice(sj("セーブに失敗しました。"), sj("ゲームは元のまま続きます。"));
+        return 0;
+    }
+    return 1;
 }
 
 int loadAllData(const char* fileName) {
     gScenarioFilesComplete = false;
     if (!fileName || !*fileName) return 0;
+    QuietDiskErrors quiet;
     const std::string found = findGameFile(fileName);
     if (found.empty()) return 0;
     HANDLE file = nullptr;
@@ -341,14 +368,17 @@ int loadAllData(const char* fileName) {
         closeDataFile(file);
         return 0;
     }
-    if (readOpenedFile(file) == 1) {
+    const LoadOutcome outcome = readCheckedGame(file);
+    if (outcome == LoadOutcome::Loaded) {
         if (running) DeleteFileA(undo.c_str());
-        gScenarioFilesComplete = (gRebuild ? gRebuild : rebuildFromScenario)() == 1;
+        gScenarioFilesComplete = true;
         return 1;
     }
     if (running) {
         HANDLE back = nullptr;
-        if (openDataFile(&back, undo.c_str(), 0) == 1) readOpenedFile(back);
+        if (openDataFile(&back, undo.c_str(), 0) == 1 && readOpenedFile(back) == 1 &&
+            outcome == LoadOutcome::FilesFailed)
+            (gRebuild ? gRebuild : rebuildFromScenario)(); // the failed files were read over the game's
         DeleteFileA(undo.c_str());
     }
     gSaveVersion = version;

@@ -12,8 +12,10 @@ inline constexpr DWORD kUserHeaderSize = 66;
 
 // 1 when every block was written; a failed pass leaves the old file as it was.
 int saveAllData(const char* fileName);
-// 1 when every block was read. The file is read over a copy of the running game taken first; when
-// any block fails the copy is put back, so a damaged file changes nothing.
+// 1 when every block was read, the tables read keep their rules (data/table_checks.h) and the data
+// files the scenario record names were read. The file is read over a copy of the running game
+// taken first; when anything fails the copy is put back, so a damaged file changes nothing and the
+// log names the first broken field.
 int loadAllData(const char* fileName);
 
 // The room a save of the running game needs, as the modules count their blocks.
@@ -40,8 +42,8 @@ void setSaveFreeBytes(SaveFreeBytes probe);
 // scenario names lead nowhere, replaces it.
 using SaveRebuild = int (*)();
 void setSaveRebuild(SaveRebuild rebuild);
-// 1 when the last good load also read the data files its scenario record names; a new game is
-// not started without them.
+// 1 after a good load (which read the data files its scenario record names too); a new game is not
+// started without them.
 int loadedScenarioFilesComplete();
 
 // The running game kept aside in the player's folder while a new game replaces its tables.

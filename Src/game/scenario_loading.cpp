@@ -83,7 +83,8 @@ WORD keptPlayerLines(BYTE phase) {
 } // namespace
 
 int loadScenarioFiles() {
-    loadEventTable(scenarioNameField(pgetSDeventFile(), kLongNameSize).c_str());
+    // Each file is read even after one failed, so that every missing one is reported at once.
+    const bool events = loadEventTable(scenarioNameField(pgetSDeventFile(), kLongNameSize).c_str()) == 1;
     const std::string unitFile = scenarioNameField(pgetSDunitFile(), kShortNameSize);
     const std::string armFile = scenarioNameField(pgetSDarmFile(), kShortNameSize);
     const std::string armFile2 = scenarioNameField(pgetSDarmFile2(), kShortNameSize);
@@ -92,12 +93,13 @@ int loadScenarioFiles() {
                        loadArmamentFile2(armFile2.c_str()) != 0;
     const bool map = loadMoveMap(moveMap.c_str()) == 1;
     // The lanes belong to the map just read; a scenario without a lane file has none rather than
-    // the previous scenario's.
+    // the previous scenario's, but a lane file that is there must read whole.
+    bool lanes = true;
     if (findMovRouteTable(moveMap.c_str()))
-        loadMovRouteTable(moveMap.c_str());
+        lanes = loadMovRouteTable(moveMap.c_str()) == 1;
     else
         clearMovRouteTable();
-    return units && map ? 1 : 0;
+    return events && units && map && lanes ? 1 : 0;
 }
 
 void clearNewGameProductionLines(BYTE phase) {

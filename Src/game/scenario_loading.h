@@ -32,9 +32,9 @@ int loadScenarioTables(const char* scenarioFile);
 
 // The data files the scenario record names, read for every new game and after every load: the
 // event table, the unit types, both armament tables, the movement map and its route table. 1 when
-// the unit types, the armaments and the movement map were read whole (without them no game can be
-// played); a damaged event table is reported and leaves no events, a missing route table leaves
-// no lanes and a damaged one is reported.
+// every one was read whole (a scenario without a route table file has no lanes); each that fails
+// is reported, and the game that named them is not played: without its events, unit types or map
+// it would play on as another game.
 int loadScenarioFiles();
 
 // A new game's production lines: all cleared but the player's first lines in the phases that

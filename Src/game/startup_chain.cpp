@@ -25,6 +25,7 @@
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "flow/event_table.h"
+#include "flow/game_end.h"
 #include "game/scenario_loading.h"
 #include "game/user_file.h"
 #include "platform/gdi/device_context.h"
@@ -115,6 +116,7 @@ void warnLowColour() {
 
 int registerWindowClasses(HINSTANCE instance) {
     setGameFileCommands({loadUserFile, saveUserFile, loadScenarioNo});
+    setScenarioRestart(loadCurrentScenario);
     for (int i = 0; i < kWindowClassCount; ++i) {
         WNDCLASSA wc{};
         wc.style = CS_CLASSDC;

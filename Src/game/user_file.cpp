@@ -57,7 +57,15 @@ int readSaveSlotLine(int slot, std::string& line) {
     // A missing slot is simply empty; only an existing one is opened, so no disk error box shows.
     if (!existFile(name.c_str())) return 0;
     HANDLE file = nullptr;
-    if (openDataFile(&file, name.c_str(), 0) != 1) return 0;
+    {
+        // Something in the slot's place that cannot be read (a folder, a file the player may not
+        // read, a pipe) is listed as such; a load of it fails with its notice.
+        QuietDiskErrors quiet;
+        if (openDataFile(&file, name.c_str(), 0) != 1) {
+            line = std::string(22, ' ') + sj("読み込めません");
+            return -1;
+        }
+    }
     BYTE header[kUserHeaderSize];
     std::memset(header, ' ', sizeof header);
     const BYTE before = gSaveVersion;
@@ -76,7 +84,7 @@ int pickSaveSlot(HWND window, int mode) {
     std::string items;
     for (int slot = 0; slot < kSaveSlotCount; ++slot) {
         std::string line;
-        gPick.occupied[static_cast<std::size_t>(slot)] = readSaveSlotLine(slot, line) == 1;
+        gPick.occupied[static_cast<std::size_t>(slot)] = readSaveSlotLine(slot, line) != 0;
         items += line;
         items += '\0';
     }

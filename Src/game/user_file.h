@@ -10,7 +10,8 @@ inline constexpr int kSaveSlotCount = 10;
 // The slot's file in the game's save folder: USER01.KTQ to USER10.KTQ for slots 0 to 9.
 std::string saveSlotFileName(int slot);
 // The slot's menu line: the header text from the era on, or 22 spaces and a long dash for a
-// slot that is missing, short or holds no known header. 1 when the slot holds a game.
+// slot that is missing, short or holds no known header. 1 when the slot holds a game; -1 when
+// something in its place cannot be read (listed so: a load of it fails, a save tries to replace it).
 int readSaveSlotLine(int slot, std::string& line);
 
 // mode 0 save, 1 load: the slot 0-9, or negative when cancelled.

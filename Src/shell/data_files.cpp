@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "Class/swcstr.h"
@@ -26,7 +27,20 @@ constexpr DWORD kDataFileFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SC
 struct PendingSave {
     std::string temp;
     std::string target;
+    // A write or a flush failed while failures went back to the caller: the file is not whole, and
+    // its close must not put it in the target's place whatever the caller made of the failure.
+    bool failed = false;
 };
+
+// How many QuietDiskErrors are alive: while any is, failures go back to the caller, not to the box.
+int gQuietDepth = 0;
+
+// Files a read failed on while failures went back to the caller: nothing more is read from them,
+// so that what follows the failed read is never taken for the bytes that should have been there.
+std::set<HANDLE>& failedReads() {
+    static std::set<HANDLE> files;
+    return files;
+}
 
 std::map<HANDLE, PendingSave>& pendingSaves() {
     static std::map<HANDLE, PendingSave> saves;
@@ -51,7 +65,18 @@ void dropAllPendingSaves() {
 const StateReset kStateReset(ResetStage::Handles, [] {
     dropAllPendingSaves();
     forgetInstallPaths();
+    gQuietDepth = 0;
+    failedReads().clear();
 });
+
+bool quiet() {
+    return gQuietDepth > 0;
+}
+
+void markFailed(HANDLE file) {
+    auto it = pendingSaves().find(file);
+    if (it != pendingSaves().end()) it->second.failed = true;
+}
 
 const char* installKey() {
     return sj("SOFTWARE\\Tressolvin\\ヴェルトラの艦隊KORMINE\\1.0");
@@ -140,6 +165,14 @@ std::string findGameFile(const char* fileName) {
     return existFile(inGame.c_str()) ? inGame : std::string();
 }
 
+QuietDiskErrors::QuietDiskErrors() {
+    ++gQuietDepth;
+}
+
+QuietDiskErrors::~QuietDiskErrors() {
+    --gQuietDepth;
+}
+
 int openDataFile(HANDLE* out, const char* name, int mode) {
     const char* shown = name ? name : "";
     for (;;) {
@@ -158,6 +191,7 @@ int openDataFile(HANDLE* out, const char* name, int mode) {
             if (out) *out = file;
             return 1;
         }
+        if (quiet()) return 0;
         diskErrorBox(shown);
     }
 }
@@ -166,9 +200,14 @@ DWORD readDataFile(HANDLE file, void* buffer, DWORD count) {
     LONG high = 0;
     const DWORD start = SetFilePointer(file, 0, &high, FILE_CURRENT);
     const LONG startHigh = high;
+    if (failedReads().count(file) != 0) return 0;
     for (;;) {
         DWORD got = 0;
         if (ReadFile(file, buffer, count, &got, nullptr)) return got;
+        if (quiet()) {
+            failedReads().insert(file);
+            return 0;
+        }
         diskErrorBox(sj("リードエラー"));
         high = startHigh;
         if (start != INVALID_SET_FILE_POINTER)
@@ -183,6 +222,10 @@ int writeDataFile(HANDLE file, const void* buffer, DWORD count) {
     for (;;) {
         DWORD written = 0;
         if (WriteFile(file, buffer, count, &written, nullptr) && written == count) return 1;
+        if (quiet()) {
+            markFailed(file);
+            return 0;
+        }
         diskErrorBox(sj("書き込みエラー"));
         // A partial write moved the position; the retry writes the whole block from where it began.
         high = startHigh;
@@ -195,34 +238,58 @@ DWORD seekDataFile(HANDLE file, LONG distance, int origin) {
     const DWORD method = origin == 0 ? FILE_BEGIN : origin == 1 ? FILE_CURRENT : FILE_END;
     for (;;) {
         DWORD position = SetFilePointer(file, distance, nullptr, method);
-        if (position != INVALID_SET_FILE_POINTER) return position;
+        if (position != INVALID_SET_FILE_POINTER || quiet()) return position;
         diskErrorBox(sj("シークエラー"));
     }
 }
 
 int closeDataFile(HANDLE file) {
+    failedReads().erase(file);
     auto& saves = pendingSaves();
     auto it = saves.find(file);
     if (it != saves.end()) {
-        while (!FlushFileBuffers(file))
-            diskErrorBox(sj("書き込みエラー"));
+        while (!it->second.failed && !FlushFileBuffers(file)) {
+            if (quiet())
+                it->second.failed = true;
+            else
+                diskErrorBox(sj("書き込みエラー"));
+        }
+        if (it->second.failed) {
+            // Never in the target's place: the old file stays, the unfinished one goes.
+            dropPendingSave(file);
+            return 0;
+        }
     }
     bool attempted = false;
     while (!CloseHandle(file)) {
         // A failed close may already have released the handle; then there is nothing left to retry.
         if (attempted && GetLastError() == ERROR_INVALID_HANDLE) break;
         attempted = true;
+        if (quiet()) {
+            if (it != saves.end()) {
+                DeleteFileA(it->second.temp.c_str());
+                saves.erase(it);
+            }
+            return 0;
+        }
         diskErrorBox(sj("クロースエラー"));
     }
     if (it != saves.end()) {
-        while (!MoveFileExA(it->second.temp.c_str(), it->second.target.c_str(), MOVEFILE_REPLACE_EXISTING))
+        while (!MoveFileExA(it->second.temp.c_str(), it->second.target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            if (quiet()) {
+                DeleteFileA(it->second.temp.c_str());
+                saves.erase(it);
+                return 0;
+            }
             diskErrorBox(sj("書き込みエラー"));
+        }
         saves.erase(it);
     }
     return 1;
 }
 
 void discardDataFile(HANDLE file) {
+    failedReads().erase(file);
     if (pendingSaves().count(file))
         dropPendingSave(file);
     else

@@ -30,6 +30,19 @@ int existFile(const char* name);
 // box, whose other answers end the game.
 std::string findGameFile(const char* fileName);
 
+// While one lives, a failure of the handle functions below goes back to the caller instead of to
+// the disk error box: open gives 0, read a count of 0 (and so does every later read of that file),
+// write 0, seek INVALID_SET_FILE_POINTER, and close 0 (a file being written then never replaces
+// its target: its temporary file is removed). The save and load passes refuse with a notice, and
+// the game goes on.
+class QuietDiskErrors {
+  public:
+    QuietDiskErrors();
+    ~QuietDiskErrors();
+    QuietDiskErrors(const QuietDiskErrors&) = delete;
+    QuietDiskErrors& operator=(const QuietDiskErrors&) = delete;
+};
+
 // mode 1: write a new version of name. The data goes to a file beside it and replaces name only
 // when closeDataFile completes, so the old file survives a failed or abandoned save; a missing
 // file is created. Any other mode: read name, found as given or else under srcpath + "game/".
@@ -43,7 +56,8 @@ DWORD readDataFile(HANDLE file, void* buffer, DWORD count);
 int writeDataFile(HANDLE file, const void* buffer, DWORD count);
 // origin 0 from the start, 1 from the current position, any other from the end; the new position.
 DWORD seekDataFile(HANDLE file, LONG distance, int origin);
-// Closes; a file opened with mode 1 then replaces its target. Returns 1.
+// Closes; a file opened with mode 1 then replaces its target. Returns 1 (0 only while quiet, when a
+// file being written could not be finished and was dropped).
 int closeDataFile(HANDLE file);
 // Closes a file opened with mode 1 without replacing its target (a save given up half-way).
 void discardDataFile(HANDLE file);

@@ -138,6 +138,9 @@ std::string chooseIniPath(const std::string& path) {
     // Opened for appending, as a setting's write will: the one answer that holds for every reason
     // (a missing folder, a folder in its place, no right to write, a read-only disk).
     const bool existed = std::filesystem::exists(file, ec);
+    // A named pipe or a device would block the probe's open, and could never hold settings.
+    if (existed && !std::filesystem::is_regular_file(file, ec) && !std::filesystem::is_directory(file, ec))
+        return "not a regular file";
     errno = 0;
     std::FILE* probe = std::fopen(file.c_str(), "ab");
     if (probe == nullptr) return std::strerror(errno);

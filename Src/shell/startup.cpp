@@ -19,6 +19,7 @@
 #include "shell/settings.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
+#include "shell/window_placement.h"
 #include "shell/window_registry.h"
 
 HINSTANCE gInstance = nullptr;
@@ -119,11 +120,8 @@ POINT mainWindowPosition(int width, int height, int screenWidth, int screenHeigh
     if (x + width > screenWidth) x = centredX;
     if (y + height > screenHeight) y = centredY;
     // A slightly negative position is kept, but the caption must stay on the desktop where the
-    // player can grab it: at least this much of it shows, and its top edge is never above the desktop.
-    constexpr int kCaptionGrip = 96;
-    x = std::max(x, kCaptionGrip - width);
-    y = std::max(y, 0);
-    return POINT{x, y};
+    // player can grab it.
+    return keepCaptionOnDesktop(RECT{0, 0, screenWidth, screenHeight}, POINT{x, y}, width);
 }
 
 int createMainWindow(HINSTANCE instance, int showCommand) {

@@ -50,9 +50,27 @@ int resizeClientArea(HWND window, int width, int height) {
     gResizing = true;
     int frameW = (outer.right - outer.left) - client.right;
     int frameH = (outer.bottom - outer.top) - client.bottom;
-    fitWindowToDesktop(window, outer.left, outer.top, width + frameW, height + frameH, TRUE, 0);
+    POINT at{outer.left, outer.top};
+    // A main window narrowed while it stood far to the left would leave the desktop altogether.
+    if (window == mainWindow()) at = keepCaptionOnDesktop(at, width + frameW);
+    fitWindowToDesktop(window, at.x, at.y, width + frameW, height + frameH, TRUE, 0);
     gResizing = false;
     return 1;
+}
+
+POINT keepCaptionOnDesktop(const RECT& desktop, POINT at, int width) {
+    const int grip = std::min<int>(kCaptionGrip, std::max(width, 1));
+    at.x = std::max<int>(at.x, desktop.left + grip - width);
+    at.x = std::min<int>(at.x, desktop.right - grip);
+    at.y = std::max<int>(at.y, desktop.top);
+    at.y = std::min<int>(at.y, std::max<int>(desktop.top, desktop.bottom - kCaptionGrip));
+    return at;
+}
+
+POINT keepCaptionOnDesktop(POINT at, int width) {
+    RECT d{};
+    GetWindowRect(GetDesktopWindow(), &d);
+    return keepCaptionOnDesktop(d, at, width);
 }
 
 int fitWindowToDesktop(HWND window, int x, int y, int width, int height, BOOL repaint, int rule) {
@@ -137,6 +155,24 @@ int stepScrollBar(HWND scrollBar, int delta) {
     if (next == old) return 0;
     SendMessageA(scrollBar, SBM_SETPOS, static_cast<WPARAM>(next), TRUE);
     return 1;
+}
+
+std::optional<int> requestedScrollPosition(WPARAM wParam, int position, int page) {
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+        return position - 1;
+    case SB_LINEDOWN:
+        return position + 1;
+    case SB_PAGEUP:
+        return position - page;
+    case SB_PAGEDOWN:
+        return position + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return static_cast<short>(HIWORD(wParam));
+    default:
+        return std::nullopt;
+    }
 }
 
 HWND createToolbar(HWND parent, int id, int width, int height, int, int) {

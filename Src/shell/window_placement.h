@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/win/types.h"
 
@@ -12,7 +13,17 @@ void getMainClientSize(WORD* out);
 void setMainClientSize(const WORD* in);
 void resetMainClientSize();
 
-// Gives the window a client area of width × height, keeping its top-left corner (the main window
+// At least this much of the main window's caption stays on the desktop wherever the window is
+// put and at whatever size, so that the player can grab it.
+inline constexpr int kCaptionGrip = 96;
+// The top-left corner of a window `width` wide moved as little as that needs: kCaptionGrip pixels
+// of its width across the desktop, its top edge on the desktop.
+POINT keepCaptionOnDesktop(const RECT& desktop, POINT at, int width);
+// The same against the desktop as it is now.
+POINT keepCaptionOnDesktop(POINT at, int width);
+
+// Gives the window a client area of width × height, keeping its top-left corner (the main window's
+// moved only as far as its caption needs at the new size) (the main window
 // also records the size and gets a new back buffer first). 0 when the client already had that
 // size, else 1.
 int resizeClientArea(HWND window, int width, int height);
@@ -44,6 +55,11 @@ void layoutDlgItems(HWND dialog, const DlgItemRow* rows, int n);
 // Moves a scroll-bar control's position by delta, held to its range (below the minimum: 0).
 // 1 when the position changed.
 int stepScrollBar(HWND scrollBar, int delta);
+
+// The position a scroll message (WM_VSCROLL or WM_HSCROLL's wParam) asks for from position: one
+// for a line, page for a page, the thumb's own position; nothing for a request that moves nothing.
+// Not held to the range.
+std::optional<int> requestedScrollPosition(WPARAM wParam, int position, int page);
 
 // A "ToolbarWindow32" child at (0, 0) with the id and size (the other arguments are not used).
 HWND createToolbar(HWND parent, int id, int width, int height, int unused1 = 0, int unused2 = 0);

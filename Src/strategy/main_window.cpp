@@ -146,8 +146,10 @@ template <typename Handle> void deleteAndClear(Handle& handle) {
 void onDestroy(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
-    writeIniInt("WINDOW", "MAINPOSX", r.left);
-    writeIniInt("WINDOW", "MAINPOSY", r.top);
+    // Only a place the next start would keep: never one with the caption off the desktop.
+    const POINT at = keepCaptionOnDesktop(POINT{r.left, r.top}, r.right - r.left);
+    writeIniInt("WINDOW", "MAINPOSX", at.x);
+    writeIniInt("WINDOW", "MAINPOSY", at.y);
     if (!IsIconic(window) && gMainMode != 0) {
         WORD view[2] = {};
         getMapViewPixelSize(view);

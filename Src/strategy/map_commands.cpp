@@ -36,7 +36,6 @@ namespace {
 constexpr std::int16_t kDesignMenuX = 360;
 constexpr std::int16_t kDesignMenuY = 16;
 constexpr int kDesignMusicTrack = 7;
-constexpr WORD kFlagFinale = 92;
 constexpr WORD kFlagAircraftImproved = 107;
 
 void showCommandNotice(HWND window, const char* text) {

@@ -13,8 +13,6 @@ inline constexpr int kTechNewsTemplate = 149;
 inline constexpr int kTechNewsOkId = 1243;
 inline constexpr int kTechNewsTimerId = 6;
 
-// s-points a country can hold.
-inline constexpr WORD kMaxSPoints = 3000;
 // A development threshold no country reaches.
 inline constexpr WORD kNeverThreshold = 30000;
 

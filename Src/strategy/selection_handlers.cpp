@@ -186,40 +186,34 @@ WORD selectFleetForFuelLoad(HWND dialog) {
     const POINT at = quarterInside(dialog);
     const std::string title = sj("艦隊戦隊選択");
     std::array<WORD, kFleetsAtBaseCapacity> buffer{};
-    for (;;) {
-        int button = kUnitSelectCancel;
-        const int n =
-            gCalls.selectFleetsAtBase(dialog, title.c_str(), at.x, at.y, base, buffer.data(), &button);
-        const std::span<const WORD> keys = chosen(n, buffer);
-        switch (button) {
-        case kUnitSelectLeavePort:
-            leaveFleetsFromPort(dialog, static_cast<int>(keys.size()), keys);
-            return kNoChosenKey;
-        case kUnitSelectSupply:
-            for (WORD key : keys)
-                if (key != kNoFormationKey) gCalls.loadFuel(dialog, key, base);
-            gCalls.refreshSupply(dialog, 0);
-            return kNoChosenKey;
-        case kUnitSelectRepairMenu:
-            selectRepairOrRefit(dialog, static_cast<int>(keys.size()), keys);
-            return kNoChosenKey;
-        case kUnitSelectRepair:
-        case kUnitSelectRefit:
-            repairChosen(dialog, button == kUnitSelectRepair ? kRepairMode : kRefitMode, keys);
-            return kNoChosenKey;
-        case kUnitSelectOrganize:
-            if (keys.size() >= 2) {
-                gCalls.notice(mainWindow(), sj("編成は１艦隊（戦隊）だけ選択してください"));
-                continue;
-            }
-            if (keys.empty()) return kNoChosenKey;
-            if (keys[0] != kNoFormationKey) return keys[0];
-            gCalls.organize(dialog, 0, kFleetNumbers, base);
-            tellListWindow();
-            return kNoChosenKey;
-        default:
-            return kNoChosenKey;
-        }
+    int button = kUnitSelectCancel;
+    const int n = gCalls.selectFleetsAtBase(dialog, title.c_str(), at.x, at.y, base, buffer.data(), &button);
+    const std::span<const WORD> keys = chosen(n, buffer);
+    switch (button) {
+    case kUnitSelectLeavePort:
+        leaveFleetsFromPort(dialog, static_cast<int>(keys.size()), keys);
+        return kNoChosenKey;
+    case kUnitSelectSupply:
+        for (WORD key : keys)
+            if (key != kNoFormationKey) gCalls.loadFuel(dialog, key, base);
+        gCalls.refreshSupply(dialog, 0);
+        return kNoChosenKey;
+    case kUnitSelectRepairMenu:
+        selectRepairOrRefit(dialog, static_cast<int>(keys.size()), keys);
+        return kNoChosenKey;
+    case kUnitSelectRepair:
+    case kUnitSelectRefit:
+        repairChosen(dialog, button == kUnitSelectRepair ? kRepairMode : kRefitMode, keys);
+        return kNoChosenKey;
+    case kUnitSelectOrganize:
+        // The dialog itself refuses 編成 with more than one chosen.
+        if (keys.size() != 1) return kNoChosenKey;
+        if (keys[0] != kNoFormationKey) return keys[0];
+        gCalls.organize(dialog, 0, kFleetNumbers, base);
+        tellListWindow();
+        return kNoChosenKey;
+    default:
+        return kNoChosenKey;
     }
 }
 

@@ -27,8 +27,7 @@ void applyAirCorpsSelection(HWND dialog, int count, std::span<const WORD> keys);
 
 // The fleets and squadrons at the supply dialog's base, chosen in the unit selection dialog, and
 // what its closing button does with them: put them out of port, load fuel, repair or refit them, or
-// hand one back for organising (with two or more the list opens again). The key handed back, or
-// kNoChosenKey.
+// hand one back for organising. The key handed back, or kNoChosenKey.
 WORD selectFleetForFuelLoad(HWND dialog);
 // The chosen fleets and squadrons leave port at their base's map point.
 void leaveFleetsFromPort(HWND dialog, int count, std::span<const WORD> keys);

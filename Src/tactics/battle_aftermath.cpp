@@ -352,19 +352,7 @@ void garrison(WORD base, bool changed) {
             settleForeignDivision(c, t);
         }
     }
-    const WORD countries = troopCountryLimit(TroopCountryBound::Scenario);
-    for (WORD c = 0; c < countries; ++c) {
-        if (checkCDenter(c) == 0) continue;
-        const WORD troops = getMaxTroop(c);
-        for (WORD t = 0; t < troops; ++t) {
-            if (checkTDexistence(c, t) == 0 || unitKind(c, t) != kDivisionKind) continue;
-            if (checkTDarmyOverrun(c, t) == 0 || (getTDarmyOverrun(c, t, nullptr) & 0xFF) != base) continue;
-            if (owner == c || allied(owner, c))
-                stationAt(c, t, base);
-            else if (!atWar(owner, c))
-                settleForeignDivision(c, t);
-        }
-    }
+    settleOverrunningDivisions(base);
 }
 
 void removeAirAtWreckedBase(WORD base) {
@@ -400,7 +388,8 @@ void settleBuildings(WORD base, bool changed, BYTE newOwner) {
         return;
     }
     const DWORD scaled = static_cast<DWORD>(getBdDendurance(base, tank)) * getBDcts(base) / recorded;
-    setBDcts(base, static_cast<WORD>(std::min<DWORD>(scaled, 0xFFFF)));
+    // Held at the stock's cap, as every other source of stock is: a save above it would be refused.
+    setBDcts(base, static_cast<WORD>(std::min<DWORD>(scaled, kMaxBaseStock)));
 }
 
 bool missingOrDestroyed(WORD base, BYTE kind) {
@@ -479,6 +468,28 @@ void applyBattleResult(int messages) {
     stepDateBack();
     resetUDfGlobal(kFlagBaseBattle);
     resetUDfGlobal(kFlagSurrender);
+}
+
+void settleOverrunningDivisions(WORD onlyBase) {
+    const WORD countries = troopCountryLimit(TroopCountryBound::Scenario);
+    const WORD bases = liveBases();
+    for (WORD c = 0; c < countries; ++c) {
+        if (checkCDenter(c) == 0) continue;
+        const WORD troops = getMaxTroop(c);
+        for (WORD t = 0; t < troops; ++t) {
+            if (checkTDexistence(c, t) == 0 || unitKind(c, t) != kDivisionKind) continue;
+            if (checkTDarmyOverrun(c, t) == 0) continue;
+            const WORD target = getTDarmyOverrun(c, t, nullptr) & 0xFF;
+            // Target 225 records only the value: there is no base to settle at.
+            if (target >= bases || (onlyBase != kEveryBase && target != onlyBase)) continue;
+            const BYTE owner = getBDnoCountry(target);
+            if (owner >= kNoOwner) continue;
+            if (owner == c || allied(owner, c))
+                stationAt(c, t, target);
+            else if (!atWar(owner, c))
+                settleForeignDivision(c, t);
+        }
+    }
 }
 
 void rollNightReturnLosses(WORD country, WORD troop) {

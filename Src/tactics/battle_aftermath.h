@@ -11,6 +11,12 @@
 // loses the key base, the weapon stock and the production lines go with it.
 void killLostTroops(WORD oldOwner, WORD newOwner, WORD base);
 
+// Divisions overrunning toward a base settle by its owner: they take up station at a base of their
+// own side, a neutral's base sends them home or removes them, an enemy's leaves them be. onlyBase
+// limits this to the divisions bound for that base; kEveryBase settles all of them.
+inline constexpr WORD kEveryBase = 0xFFFF;
+void settleOverrunningDivisions(WORD onlyBase);
+
 // Country points and opinions after a capture; oldOwner 10 for a base that had no owner.
 void changeCapturePoints(WORD oldOwner, WORD newOwner);
 

@@ -2,7 +2,9 @@
 // 正規ｹﾞｰﾑ (the scenario of 1 December 1941), then the automatic player answers every wait while
 // the days run, 92 of them, under each of the StrategyTurn settings that stop the day.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -19,6 +21,7 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/table_checks.h"
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
@@ -50,12 +53,9 @@ constexpr const char* kSaveLines = "key Alt+F\nwait 100\nkey Down\nkey Return\n"
 constexpr const char* kQuitLines = "key Alt+F\nwait 100\nkey Up\nkey Return\n";
 
 constexpr int kCampaignDays = 92;
-constexpr WORD kMapWidth = 800;
-constexpr WORD kMapHeight = 400;
 constexpr int kDropTankFuel = 600;
 constexpr BYTE kExperienceCap = 150;
-constexpr WORD kSPointCap = 3000;
-constexpr WORD kStockCap = 60000;
+constexpr std::size_t kMaxBrokenLines = 200;
 
 int dayNumber(const GameDate& d) {
     return d.year * 512 + d.month * 32 + d.day;
@@ -88,47 +88,23 @@ class DayChecks {
         }
         yesterday_ = today;
         cPoints_ = getCDcPoint(0);
+        // The rules every table keeps are the load's own checks of a save.
+        for (const std::string& field : brokenTableFields(kMaxBrokenLines))
+            broken(when + field);
         const WORD countries = getSDnumCountry();
-        for (WORD c = 0; c < countries; ++c) {
-            const std::string country = when + "country " + std::to_string(c) + " ";
-            if (getCDsPoint(c) > kSPointCap)
-                broken(country + "s-points " + std::to_string(getCDsPoint(c)) + " past 3000");
-            // Only the major powers keep fleets and squadrons.
-            for (WORD f = 0; c < kMajorPowerCount && f < kFleetsPerCountry; ++f) {
-                if (checkFDexistence(c, f) == 0) continue;
-                DWORD p = 0;
-                getFDposition(c, f, &p);
-                if (!onMap(p) && checkFDstay(c, f) == 0)
-                    broken(country + "fleet " + std::to_string(f) + " position " + pointText(p));
-            }
-            for (WORD k = 0; c < kMajorPowerCount && k < kSquadronsPerPower; ++k) {
-                if (checkCpDexistence(c, k) == 0) continue;
-                DWORD p = 0;
-                getCpDposition(c, k, &p);
-                const bool inPort =
-                    (getCpDstatus(c, k) & kCorpsInPort) != 0 || getCpDnoFleet(c, k) != kCorpsOutsideFleet;
-                if (!onMap(p) && !inPort)
-                    broken(country + "squadron " + std::to_string(k) + " position " + pointText(p));
-            }
+        for (WORD c = 0; c < countries; ++c)
             for (WORD t = 0; t < getMaxTroop(c); ++t)
-                if (checkTDexistence(c, t) != 0) checkTroop(country, c, t);
-        }
-        for (WORD b = 0; b < kMaxBases; ++b)
-            if (checkBDexistence(b) != 0 && getBDcts(b) > kStockCap)
-                broken(when + "base " + std::to_string(b) + " stock " + std::to_string(getBDcts(b)));
+                if (checkTDexistence(c, t) != 0)
+                    checkTroop(when + "country " + std::to_string(c) + " ", c, t);
     }
 
     const std::vector<std::string>& broken() const { return broken_; }
     const std::vector<std::string>& incomeDays() const { return incomeDays_; }
 
   private:
-    static bool onMap(DWORD p) { return (p & 0xFFFF) < kMapWidth && (p >> 16) < kMapHeight; }
-    static std::string pointText(DWORD p) {
-        return "(" + std::to_string(p & 0xFFFF) + ", " + std::to_string(p >> 16) + ")";
-    }
     void broken(const std::string& what) {
         // A fault seen every day is worth one line a field, not ninety.
-        if (broken_.size() < 200) broken_.push_back(what);
+        if (broken_.size() < kMaxBrokenLines) broken_.push_back(what);
     }
 
     void checkTroop(const std::string& country, WORD c, WORD t) {
@@ -145,23 +121,6 @@ class DayChecks {
         if (exp > kExperienceCap && before != experience_.end() && exp > before->second)
             broken(troop + "experience raised to " + std::to_string(exp));
         experience_[key] = exp;
-        const BYTE corps = getTDnoCorps(c, t);
-        const BYTE kind = getTDtype(c, t);
-        if (kind == kAtBaseType) {
-            if (corps >= kMaxBases || checkBDexistence(corps) == 0)
-                broken(troop + "base field " + std::to_string(corps) + " names no base");
-        } else if (kind == kNoSquadronType && corps == kNoSquadron) {
-            // A ship just built, in no squadron yet.
-        } else if (corps != kAboardCorps &&
-                   (corps >= kSquadronsPerPower || checkCpDexistence(c, corps) == 0)) {
-            broken(troop + "squadron field " + std::to_string(corps) + " names no squadron");
-        }
-        const WORD carrier = getTDnoCarrier(c, t);
-        if (carrier != 0) {
-            const WORD holder = static_cast<WORD>((carrier - 1) & 0x7FFF);
-            if (holder >= getMaxTroop(c) || checkTDexistence(c, holder) == 0)
-                broken(troop + "carrier field " + std::to_string(carrier) + " names no troop");
-        }
     }
 
     GameDate yesterday_{};
@@ -403,6 +362,58 @@ TEST(Campaign, TheWeeklyAndMonthlyTurnsStopOnTheirDays) {
                 std::to_string(s.month) + "-" + std::to_string(s.day) + " " + std::to_string(s.row) + "\n";
         EXPECT_EQ(stops, c.expected);
     }
+}
+
+int envNumber(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
+}
+
+// The long campaign anyone can start; ctest leaves it out (README, "The long campaign", gives the
+// command line). It plays QORV_SOAK_DAYS days (365 unless set), or until QORV_SOAK_MINUTES
+// minutes have passed (no limit unless set), saving to slot 2 and loading it back through the
+// file menu every QORV_SOAK_SAVE_EVERY days (7), every table checked at each day's first stop.
+TEST(Campaign, DISABLED_SoakSavesAndLoadsAsTheDaysRun) {
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
+    const int days = std::max(1, envNumber("QORV_SOAK_DAYS", 365));
+    const int every = std::max(1, envNumber("QORV_SOAK_SAVE_EVERY", 7));
+    const int minutes = envNumber("QORV_SOAK_MINUTES", 0);
+    const auto started = std::chrono::steady_clock::now();
+    DayChecks checks;
+    int cycles = 0;
+    int lastCycleDay = 0;
+    bool saved = false;
+    bool outOfTime = false;
+    const auto run = playCampaign(
+        "campaign_soak", 0, days, [&](AutoPlayer& player, const AutoPlayer::Stop&, int day, bool first) {
+            if (first) checks.check(day);
+            if (outOfTime) return false;
+            if (minutes > 0 && std::chrono::steady_clock::now() - started >= std::chrono::minutes(minutes)) {
+                outOfTime = true;
+                return player.useMainMenu(kQuitLines);
+            }
+            if (day % every != 0 || day == lastCycleDay) return false;
+            player.pickMenuItem(1);
+            if (!saved) {
+                saved = true;
+                return player.useMainMenu(kSaveLines);
+            }
+            saved = false;
+            lastCycleDay = day;
+            ++cycles;
+            return player.useMainMenu(kLoadLines);
+        });
+    EXPECT_EQ(run.failure, "") << joined(run.answers);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    if (!outOfTime) {
+        EXPECT_EQ(run.days, days) << joined(run.answers);
+    }
+    for (std::size_t i = 0; i < run.boxCaptions.size(); ++i)
+        EXPECT_TRUE(run.boxCaptions[i] != "ERROR" && run.boxCaptions[i] != "エラー") << run.boxTexts[i];
+    EXPECT_EQ(joined(checks.broken()), "");
+    EXPECT_EQ(run.log.find("ロードに失敗しました"), std::string::npos) << run.log;
+    EXPECT_GT(cycles, 0);
+    std::printf("soak: %d days, %d saves and loads\n", run.days, cycles);
 }
 
 } // namespace

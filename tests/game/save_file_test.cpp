@@ -2,9 +2,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "battleui/tactical_result_log.h"
 #include "command/strategic_result_log.h"
@@ -29,7 +32,9 @@
 #include "data/weather_grid.h"
 #include "game/save_file.h"
 #include "game/user_file.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
+#include "platform/sys/file_api.h"
 #include "shell/data_files.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
@@ -207,17 +212,21 @@ TEST_F(SaveFileTest, TheMagicNamesTheVersionAndAnythingElseReadsAsHeaderless) {
     gSaveVersion = 5;
 }
 
+// The new file is written whole beside the old one before it takes its place, so the old file's
+// room is not free while the new one is written.
 TEST_F(SaveFileTest, TooLittleFreeSpaceLeavesTheOldSaveAndSaysSo) {
     const fs::path slot = scratch("slot.ktq");
     writeFileBytes(slot, "old save");
     const std::string whole = save("size.ktq");
-    gFree = sizeAllData() - 8 - 1; // the old file's bytes count as free, one byte short
-    EXPECT_EQ(saveAllData(slot.string().c_str()), 0);
-    EXPECT_EQ(readFileBytes(slot), "old save");
-    ASSERT_EQ(gNotices.size(), 1u);
-    EXPECT_EQ(gNotices[0].first, "ディスクの空き容量が足りません");
-
-    gFree += 1; // exactly enough once the old file's room is counted
+    for (const std::uint64_t shortBy : {std::uint64_t{1}, std::uint64_t{8}}) {
+        gNotices.clear();
+        gFree = sizeAllData() - shortBy;
+        EXPECT_EQ(saveAllData(slot.string().c_str()), 0);
+        EXPECT_EQ(readFileBytes(slot), "old save");
+        ASSERT_EQ(gNotices.size(), 1u);
+        EXPECT_EQ(gNotices[0].first, "ディスクの空き容量が足りません");
+    }
+    gFree = sizeAllData(); // exactly enough for the new file beside the old
     EXPECT_EQ(saveAllData(slot.string().c_str()), 1);
     EXPECT_TRUE(readFileBytes(slot) == whole);
 }
@@ -413,6 +422,273 @@ TEST_F(SaveFileTest, SlotLinesShowTheHeaderOrEmpty) {
     EXPECT_EQ(readSaveSlotLine(3, line), 0);
     EXPECT_EQ(line, empty);
     EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
+}
+
+} // namespace
+
+namespace {
+
+using platform::FileCall;
+
+const std::vector<std::string>& traceLines() {
+    return platform::headless::backend().debugLog();
+}
+
+bool traced(const std::string& text) {
+    for (const std::string& line : traceLines())
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// A file call that fails once, with the error the file layer gives.
+struct DiskFault {
+    const char* name;
+    FileCall call;
+    DWORD error;
+};
+
+// The running game and the file a case makes, and what each must be after a refused load.
+class HostileSaveTest : public SaveFileTest {
+  protected:
+    void SetUp() override {
+        SaveFileTest::SetUp();
+        // One troop in the squadron putGame made, so that the troop rules have something to hold.
+        squadron_ = 0;
+        while (squadron_ < kSquadronsPerPower && checkCpDexistence(1, squadron_) == 0)
+            ++squadron_;
+        qorv::test::placeTroop(1, kTroop, 2, squadron_);
+        setTDtype(1, kTroop, kMemberType);
+        running_ = save("running.ktq");
+        gNotices.clear();
+        platform::headless::backend().clearDebugLog();
+    }
+    void TearDown() override {
+        platform::clearFileFaults();
+        SaveFileTest::TearDown();
+    }
+
+    // The load was refused and changed nothing: the game saves as it did, no box was shown and
+    // nothing was left beside the file.
+    void expectUnchanged() {
+        EXPECT_TRUE(save("after.ktq") == running_);
+        EXPECT_TRUE(qorv::test::shownBoxTexts().empty())
+            << ::testing::PrintToString(qorv::test::shownBoxTexts());
+        for (const auto& entry : fs::directory_iterator(scratch("")))
+            for (const char* left : {".undo", ".tmp"})
+                EXPECT_NE(entry.path().extension(), left) << entry.path();
+    }
+
+    static constexpr WORD kTroop = 4;
+    WORD squadron_ = 0;
+    std::string running_;
+};
+
+// Values a damaged file can hold that index another table or pass a cap: the save is refused
+// before the game is replaced, and the log names the field. A value in range stays as read.
+TEST_F(HostileSaveTest, ASaveWhoseTablesBreakTheirRulesIsRefusedNamingTheField) {
+    // A battle save is read over the battle base's map files, which lie in the scratch folder:
+    // the terrain of every map set, by day and by night.
+    qorv::test::CwdGuard cwd(scratch("").string());
+    qorv::test::writeLandFile(scratch(""), std::vector<std::array<std::uint16_t, 80>>(16));
+    // The running game changed and saved: the setters keep their own ranges, so what they refuse
+    // is written into the troop records directly.
+    const auto savedWith = [this](const std::function<void()>& change) {
+        change();
+        return save("mutant.ktq");
+    };
+    const auto troopField = [](std::uint32_t offset, std::uint16_t value) {
+        BYTE* record = troopRecords().data() + (kTroopFirstIndex[1] + kTroop) * kTroopRecordSize;
+        record[offset] = static_cast<BYTE>(value);
+        if (value > 0xFF) record[offset + 1] = static_cast<BYTE>(value >> 8);
+    };
+    // The running game's save with `bytes` where a field of an unpacked block lies: the first
+    // byte that differs between saves with two values the setter takes.
+    const auto patched = [this](const std::function<void(WORD)>& set, const std::string& bytes) {
+        set(1);
+        const std::string one = save("probe.ktq");
+        set(2);
+        std::string mutant = save("probe.ktq");
+        std::size_t at = kUserHeaderSize;
+        while (at < one.size() && one[at] == mutant[at])
+            ++at;
+        EXPECT_LT(at, one.size());
+        mutant.replace(at, bytes.size(), bytes);
+        return mutant;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string()> mutant;
+        const char* field; // empty: the save loads
+    };
+    const Case cases[] = {
+        {"a production line of 0xFFFF",
+         [&] { return patched([](WORD v) { setPLno(1, 0, 2, v); }, "\xFF\xFF"); },
+         "country 1 production line 0/2"},
+        {"s-points of 65535", [&] { return savedWith([] { setCDsPoint(1, 65535); }); },
+         "country 1 s-points 65535 past 3000"},
+        {"s-points at their cap", [&] { return savedWith([] { setCDsPoint(1, kMaxSPoints); }); }, ""},
+        {"a base stock of 65535", [&] { return savedWith([] { setBDcts(0, 65535); }); },
+         "base 0 stock 65535"},
+        {"a base stock at its cap", [&] { return savedWith([] { setBDcts(0, kMaxBaseStock); }); }, ""},
+        {"a base owner past the countries",
+         [&] { return patched([](WORD v) { setBDnoCountry(0, static_cast<BYTE>(v)); }, "\xFF"); },
+         "base 0 owner 255"},
+        {"a troop of unit type 0xFFFF",
+         [&] { return savedWith([&] { troopField(troop_field::kNoUnit, 0xFFFF); }); },
+         "troop 4 unit type 65535"},
+        {"a troop at a base that does not exist",
+         [&] {
+             return savedWith([&] {
+                 setTDtype(1, kTroop, kAtBaseType);
+                 troopField(troop_field::kNoCorps, 200);
+             });
+         },
+         "troop 4 base field 200 names no base"},
+        {"a battle troop whose row is 0xFFFF",
+         [&] {
+             return savedWith([] {
+                 setUDmode(1);
+                 setTTTtroop(1, kTroop);
+                 qorv::test::putTacRow(1, kTroop, 0xFFFF);
+             });
+         },
+         "troop 4 battle row 65535"},
+        {"a battle troop in its row",
+         [&] {
+             return savedWith([] {
+                 setUDmode(1);
+                 setTTTtroop(1, kTroop);
+             });
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string mutant = c.mutant();
+        writeFileBytes(scratch("mutant.ktq"), mutant);
+        ASSERT_EQ(loadAllData(scratch("running.ktq").string().c_str()), 1);
+        ASSERT_TRUE(save("after.ktq") == running_);
+        platform::headless::backend().clearDebugLog();
+        gRebuilds = 0;
+        const bool loads = *c.field == '\0';
+        EXPECT_EQ(loadAllData(scratch("mutant.ktq").string().c_str()), loads ? 1 : 0);
+        EXPECT_EQ(readFileBytes(scratch("mutant.ktq")), mutant) << "the file read is left alone";
+        if (loads) {
+            EXPECT_TRUE(save("again.ktq") == mutant) << "values in range stay as read";
+            ASSERT_EQ(loadAllData(scratch("running.ktq").string().c_str()), 1);
+            continue;
+        }
+        EXPECT_TRUE(traced("load refused: the save breaks ")) << ::testing::PrintToString(traceLines());
+        EXPECT_TRUE(traced(c.field)) << ::testing::PrintToString(traceLines());
+        EXPECT_EQ(gRebuilds, 0) << "nothing of the refused game's scenario was read";
+        expectUnchanged();
+    }
+}
+
+// The scenario's data files are read after the save: when they fail, the load is refused like a
+// new game, and the running game comes back with its own files read again.
+TEST_F(HostileSaveTest, ALoadWhoseScenarioFilesFailIsRefusedAndTheRunningGameComesBack) {
+    setCDcPoint(2, 31337);
+    const std::string other = save("other.ktq");
+    setCDcPoint(2, 98765);
+    static int rebuilds = 0;
+    rebuilds = 0;
+    setSaveRebuild([] { return ++rebuilds == 1 ? 0 : 1; });
+    EXPECT_EQ(loadAllData(scratch("other.ktq").string().c_str()), 0);
+    EXPECT_EQ(loadedScenarioFilesComplete(), 0);
+    EXPECT_EQ(rebuilds, 2) << "the running game's own files are read again";
+    EXPECT_TRUE(traced("load refused: the scenario's data files could not be read"));
+    EXPECT_EQ(getCDcPoint(2), 98765u);
+    setSaveRebuild(countRebuild);
+    expectUnchanged();
+    EXPECT_EQ(readFileBytes(scratch("other.ktq")), other);
+}
+
+// A disk that fails under a save or a load ends nothing: the old file stays, nothing half-written
+// is left, a notice says what failed, and the game goes on as it was.
+TEST_F(HostileSaveTest, DiskFailuresUnderASaveKeepTheOldFileAndTheGame) {
+    const DiskFault cases[] = {
+        {"the temporary file cannot be made", FileCall::Create, ERROR_ACCESS_DENIED},
+        {"the disk fills while writing", FileCall::Write, ERROR_DISK_FULL},
+        {"the flush fails", FileCall::Flush, ERROR_WRITE_FAULT},
+        {"the new file cannot take the old one's place", FileCall::Move, ERROR_ACCESS_DENIED},
+    };
+    const fs::path slot = scratch("slot.ktq");
+    for (const DiskFault& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFileBytes(slot, "old save");
+        gNotices.clear();
+        platform::failNextFileCalls(c.call, 1, c.error);
+        EXPECT_EQ(saveAllData(slot.string().c_str()), 0);
+        platform::clearFileFaults();
+        EXPECT_EQ(readFileBytes(slot), "old save");
+        ASSERT_EQ(gNotices.size(), 1u);
+        EXPECT_EQ(gNotices[0].first, "セーブに失敗しました。");
+        expectUnchanged();
+    }
+}
+
+TEST_F(HostileSaveTest, DiskFailuresUnderALoadRefuseItAndKeepTheGame) {
+    setCDcPoint(2, 31337);
+    const std::string other = save("other.ktq");
+    setCDcPoint(2, 98765);
+    const DiskFault cases[] = {
+        {"the save cannot be opened", FileCall::Create, ERROR_ACCESS_DENIED},
+        {"the save cannot be read", FileCall::Read, ERROR_READ_FAULT},
+        {"the running game's copy fills the disk", FileCall::Write, ERROR_DISK_FULL},
+    };
+    for (const DiskFault& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::failNextFileCalls(c.call, 1, c.error);
+        EXPECT_EQ(loadAllData(scratch("other.ktq").string().c_str()), 0);
+        platform::clearFileFaults();
+        EXPECT_EQ(getCDcPoint(2), 98765u);
+        expectUnchanged();
+        EXPECT_EQ(readFileBytes(scratch("other.ktq")), other);
+    }
+}
+
+// Something in a slot's place that is not a save file the game can read: listed as unreadable,
+// never opened for ever or through the disk error box; a load of it fails, a save over a folder
+// fails with its notice, and the game goes on.
+TEST_F(HostileSaveTest, ASlotThatCannotBeReadIsListedAndEndsNothing) {
+    const std::string unreadable = std::string(22, ' ') + sj("読み込めません");
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool saveReplacesIt;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, false},
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true},
+        {"a file the player may not read",
+         [](const fs::path& p) {
+             writeFileBytes(p, "x");
+             // Run as any user, the refusal comes from the file layer.
+             platform::failNextFileCalls(FileCall::Create, 1, ERROR_ACCESS_DENIED);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path slot = saveSlotFileName(3);
+        fs::remove_all(slot);
+        c.make(slot);
+        std::string line;
+        EXPECT_EQ(readSaveSlotLine(3, line), -1);
+        EXPECT_EQ(line, unreadable);
+        platform::clearFileFaults();
+        EXPECT_EQ(loadAllData(slot.string().c_str()), 0);
+        expectUnchanged();
+        gNotices.clear();
+        EXPECT_EQ(saveAllData(slot.string().c_str()), c.saveReplacesIt ? 1 : 0);
+        if (!c.saveReplacesIt) {
+            ASSERT_EQ(gNotices.size(), 1u);
+            EXPECT_EQ(gNotices[0].first, "セーブに失敗しました。");
+        }
+        EXPECT_TRUE(qorv::test::shownBoxTexts().empty());
+        fs::remove_all(slot);
+    }
 }
 
 } // namespace

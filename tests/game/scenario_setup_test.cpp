@@ -1,5 +1,6 @@
 // New games: the phase script, the player's surviving production lines, the scenario name table
 // and a scenario that cannot be read.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -409,11 +410,18 @@ TEST_F(ScenarioTablesTest, ANewGameThatCannotKeepTheRunningGameStartsNothing) {
     EXPECT_NE(errors[0].find("scen005.scn"), std::string::npos) << errors[0];
     EXPECT_EQ(qorv::test::shownBoxTexts().size(), 1u) << "the notice alone, no disk error box";
 
+    // A full disk under the copy is the same: no disk error box (whose answers would end the
+    // game), the new game not started, the running game as it was.
     platform::failNextFileCalls(platform::FileCall::Write, 1, ERROR_DISK_FULL);
-    qorv::test::freshHeadless().queueMessageBoxAnswer(IDRETRY);
+    qorv::test::freshHeadless();
+    EXPECT_EQ(loadScenarioNo(4), 0);
+    expectRunningGameBack();
+    ASSERT_EQ(reportedErrors().size(), 1u) << ::testing::PrintToString(reportedErrors());
+    EXPECT_NE(reportedErrors()[0].find("scen005.scn"), std::string::npos);
+    EXPECT_EQ(qorv::test::shownBoxTexts().size(), 1u) << "the notice alone, no disk error box";
+    platform::clearFileFaults();
     ASSERT_EQ(loadScenarioNo(4), 1) << ::testing::PrintToString(reportedErrors());
     EXPECT_FALSE(checkUDfGlobal(40)) << "the new game replaced the running one";
-    EXPECT_EQ(qorv::test::shownBoxTexts(), std::vector<std::string>{"書き込みエラー"});
     for (const auto& entry : std::filesystem::directory_iterator(scratch("")))
         EXPECT_EQ(entry.path().filename().string().find(".undo"), std::string::npos) << entry.path();
 }
@@ -543,8 +551,12 @@ TEST_F(PreparedGameTest, APreparedGameWithoutItsMovementMapIsNotStarted) {
     EXPECT_TRUE(qorv::test::readFileBytes(scratch("after.ktq")) == before);
     const auto errors = reportedErrors();
     ASSERT_GE(errors.size(), 2u) << ::testing::PrintToString(errors);
-    EXPECT_NE(errors[0].find("tinymove"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("scen002.scn"), std::string::npos) << errors[1];
+    // The map is reported first (and again when the running game's own files are read back), and
+    // the game that could not start.
+    EXPECT_NE(errors.front().find("tinymove"), std::string::npos) << errors.front();
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+        return e.find("scen002.") != std::string::npos;
+    })) << ::testing::PrintToString(errors);
     for (const auto& entry : std::filesystem::directory_iterator(scratch("")))
         EXPECT_NE(entry.path().extension(), ".undo") << entry.path();
 }

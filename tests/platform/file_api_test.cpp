@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
 #include "platform/sys/system_info.h"
@@ -120,6 +122,32 @@ TEST(FileApiTest, OpeningFailsForMissingFoldersAndForFolders) {
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     EXPECT_EQ(CreateFileA(nullptr, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
               INVALID_HANDLE_VALUE);
+}
+
+// Only regular files are opened, and at once: a named pipe with nobody at its other end would
+// block the open for ever, a device is no file of the game's.
+TEST(FileApiTest, NamedPipesAndDevicesAreRefusedWithoutWaiting) {
+    auto dir = makeScratchDir("fifoopen");
+    const std::string pipe = cp(dir) + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::string path;
+        DWORD access;
+        DWORD creation;
+    };
+    const Case cases[] = {
+        {"a pipe read", pipe, GENERIC_READ, OPEN_EXISTING},
+        {"a pipe written over", pipe, GENERIC_WRITE, CREATE_ALWAYS},
+        {"a pipe opened always", pipe, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS},
+        {"a device", "/dev/null", GENERIC_READ, OPEN_EXISTING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CreateFileA(c.path.c_str(), c.access, 0, nullptr, c.creation, 0, nullptr),
+                  INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    }
 }
 
 TEST(FileApiTest, ReadWriteAndSeekMoveOneFilePosition) {

@@ -40,4 +40,23 @@ TEST_F(SingleInstanceTest, ASecondStartFindsTheLockAndRaisesTheRunningWindow) {
     EXPECT_TRUE(again.acquire(folder));
 }
 
+// A save folder where the lock cannot be made is not another running copy: acquire says why, and
+// a holder's lock does not.
+TEST_F(SingleInstanceTest, AFolderWithoutRoomForTheLockSaysWhy) {
+    auto dir = qorv::test::makeScratchDir("single-instance-bad");
+    qorv::test::writeFileBytes(dir / "file", "not a folder");
+    platform::SingleInstance blocked;
+    EXPECT_FALSE(blocked.acquire(dir / "file"));
+    EXPECT_FALSE(blocked.problem().empty());
+
+    platform::SingleInstance first;
+    ASSERT_TRUE(first.acquire(dir / "ok"));
+    platform::SingleInstance second;
+    EXPECT_FALSE(second.acquire(dir / "ok"));
+    EXPECT_TRUE(second.problem().empty()) << second.problem();
+    first.release();
+    EXPECT_FALSE(std::filesystem::exists(dir / "ok/qorv.raise")) << "the doorbell goes with the lock";
+    EXPECT_TRUE(second.acquire(dir / "ok"));
+}
+
 } // namespace

@@ -38,6 +38,34 @@ TEST_F(PlacementTest, ResizeClientAreaKeepsTheCornerAndSkipsTheSameSize) {
     EXPECT_FALSE(isResizingClientArea());
 }
 
+// Wherever a main window is put and at whatever size, 96 pixels of its caption stay on the
+// desktop: a window narrowed from the map's width to the opening screen's where it stood far
+// left, or a stored position from a larger desktop, is moved just so far.
+TEST(CaptionOnDesktop, KeepsNinetySixPixelsOfTheCaptionOnTheDesktop) {
+    const RECT desktop{0, 0, 1280, 1024};
+    struct Case {
+        const char* what;
+        POINT at;
+        int width;
+        POINT expected;
+    };
+    const Case cases[] = {
+        {"on the desktop: as it is", {100, 50}, 646, {100, 50}},
+        {"the map's width far left: kept", {-700, 0}, 1032, {-700, 0}},
+        {"the opening screen's width there: pulled back", {-700, 0}, 646, {96 - 646, 0}},
+        {"off to the right", {1250, 10}, 646, {1280 - 96, 10}},
+        {"above the desktop", {10, -40}, 646, {10, 0}},
+        {"below the desktop", {10, 2000}, 646, {10, 1024 - 96}},
+        {"narrower than the grip: wholly on", {-50, 0}, 40, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const POINT at = keepCaptionOnDesktop(desktop, c.at, c.width);
+        EXPECT_EQ(at.x, c.expected.x);
+        EXPECT_EQ(at.y, c.expected.y);
+    }
+}
+
 TEST_F(PlacementTest, FitWindowToDesktopRules) {
     const int dw = GetSystemMetrics(SM_CXSCREEN), dh = GetSystemMetrics(SM_CYSCREEN);
     struct Case {

@@ -243,7 +243,7 @@ TEST_F(BattleAftermathTest, TheFuelTankScalesTheStockByItsEnduranceSinceTheBattl
         {"tank destroyed", 1000, 0, 3000, 0},
         {"nothing recorded at set-up, tank standing", 0, 500, 3000, 3000},
         {"nothing recorded at set-up, tank destroyed", 0, 0, 3000, 3000},
-        {"a tank grown past its record is held at the stock's limit", 10, 12000, 60000, 65535},
+        {"a tank grown past its record is held at the stock's cap", 10, 12000, 50000, kMaxBaseStock},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

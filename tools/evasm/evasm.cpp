@@ -2,7 +2,10 @@
 //
 //     evasm [-C CONTENT_DIR] SOURCE.evs EVENTS.evt TEXTS.msg    assembles a scenario's events
 //     evasm -d [-C CONTENT_DIR] EVENTS.evt [TEXTS.msg]           lists an event file as source
+//     evasm -e SOURCE.ens STREAM.bin                             assembles an ending sequence
+//     evasm -r ROLL.txt ROLL.bin                                 makes the staff roll
 //
+// (tools/tables/ending_assembler.h has the ending syntax.)
 // The content folder gives the names of bases, commanders, unit types and the scenario's title
 // and introduction; without -C it is the nearest folder above the source that holds
 // world/bases.tsv. Errors name the file, the line and the reason; nothing is written then.
@@ -15,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "tables/ending_assembler.h"
 #include "tables/event_assembler.h"
 
 namespace {
@@ -23,7 +27,9 @@ namespace fs = std::filesystem;
 
 int usage() {
     std::fprintf(stderr, "usage: evasm [-C CONTENT_DIR] SOURCE.evs EVENTS.evt TEXTS.msg\n"
-                         "       evasm -d [-C CONTENT_DIR] EVENTS.evt [TEXTS.msg]\n");
+                         "       evasm -d [-C CONTENT_DIR] EVENTS.evt [TEXTS.msg]\n"
+                         "       evasm -e SOURCE.ens STREAM.bin\n"
+                         "       evasm -r ROLL.txt ROLL.bin\n");
     return 2;
 }
 
@@ -115,16 +121,41 @@ int build(const std::vector<std::string>& args, const std::optional<fs::path>& c
     return 0;
 }
 
+// An ending sequence (roll false) or the staff roll (roll true).
+int buildEnding(const std::vector<std::string>& args, bool roll) {
+    if (args.size() != 2) return usage();
+    std::vector<std::uint8_t> source;
+    if (!readBytes(args[0], source)) {
+        std::fprintf(stderr, "evasm: %s cannot be read\n", args[0].c_str());
+        return 1;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(source.data()), source.size());
+    std::vector<std::uint8_t> out;
+    std::string error;
+    if (!(roll ? endasm::assembleStaffRoll(text, out, error) : endasm::assembleEnding(text, out, error))) {
+        std::fprintf(stderr, "%s: %s\n", args[0].c_str(), error.c_str());
+        return 1;
+    }
+    if (!writeBytes(args[1], out)) {
+        std::fprintf(stderr, "evasm: cannot write %s\n", args[1].c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     bool listing = false;
+    int ending = 0; // 1 a sequence, 2 the staff roll
     std::optional<fs::path> content;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "-d") {
             listing = true;
+        } else if (a == "-e" || a == "-r") {
+            ending = a == "-e" ? 1 : 2;
         } else if (a == "-C") {
             if (++i >= argc) return usage();
             content = argv[i];
@@ -132,5 +163,6 @@ int main(int argc, char** argv) {
             args.emplace_back(a);
         }
     }
+    if (ending != 0) return buildEnding(args, ending == 2);
     return listing ? list(args, content) : build(args, content);
 }

@@ -14,6 +14,20 @@ namespace mkdata {
 // A 5 × 7 glyph, one row a byte, bit 4 the leftmost pixel.
 using Glyph5x7 = std::array<std::uint8_t, 7>;
 
+// A small fixed generator for the pictures' scattered shapes: the same numbers on every run and
+// every platform.
+class Dice {
+  public:
+    explicit Dice(std::uint32_t seed) : state_(seed) {}
+    int roll(int lo, int hi) {
+        state_ = state_ * 1664525u + 1013904223u;
+        return lo + static_cast<int>((state_ >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+    }
+
+  private:
+    std::uint32_t state_;
+};
+
 // The colour a fraction t of the way from a to b (both 0xRRGGBB), each channel rounded.
 std::uint32_t mixRgb(std::uint32_t a, std::uint32_t b, double t);
 

@@ -24,20 +24,8 @@ constexpr const char* kContainer = "EVGRP01.KTQ";
 constexpr int kBaseEntry = 14;
 
 using mkdata::Canvas;
+using mkdata::Dice;
 using mkdata::mixRgb;
-
-// A small fixed generator: the same numbers on every run and every platform.
-class Dice {
-  public:
-    explicit Dice(std::uint32_t seed) : state_(seed) {}
-    int roll(int lo, int hi) {
-        state_ = state_ * 1664525u + 1013904223u;
-        return lo + static_cast<int>((state_ >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
-    }
-
-  private:
-    std::uint32_t state_;
-};
 
 void disc(Canvas& c, int cx, int cy, int rx, int ry, std::uint32_t rgb) {
     for (int y = -ry; y <= ry; ++y) {

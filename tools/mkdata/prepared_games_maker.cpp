@@ -17,6 +17,10 @@
 //
 // The battle-interface save "uibattle.ktq" is the regular game at the same wait with a day attack
 // of the player's on an enemy base, so that the day-battle phase offers the player the choice.
+//
+// The end-of-war save "endgame.ktq" stands on the day before the regular game's last day, and the
+// lost-capital save "lostcapital.ktq" has the player's capital in enemy hands: the game's two ways
+// to its end.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -36,6 +40,7 @@
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
@@ -718,6 +723,37 @@ bool makeUiBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
     });
 }
 
+// The end-of-war save "endgame.ktq": the regular game on 30 December 1947, the day before the
+// scenario's second date, at the second wait for orders: the next day ends the war by date.
+constexpr PreparedGame kEndGame = {"scen002.scn", 1, 1, "endgame.ktq"};
+constexpr GameDate kLastEvening{22, 12, 30, 18, 0, 0};
+
+bool makeEndGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
+    return makeFromRegularGame(ctx, scratch, kEndGame, [&] {
+        setUDdate(&kLastEvening);
+        setUDmode(0);
+        setUDdayStep(3);
+        return true;
+    });
+}
+
+// The lost-capital save "lostcapital.ktq": the regular game at its first day's second wait for
+// orders with the player's capital in the hands of country 1: the next judgement of the war is
+// the defeat that sends the campaign back to the next era.
+constexpr PreparedGame kLostCapitalGame = {"scen002.scn", 1, 1, "lostcapital.ktq"};
+
+bool makeLostCapitalGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
+    return makeFromRegularGame(ctx, scratch, kLostCapitalGame, [&] {
+        const BYTE capital = getCDnoCapital(0);
+        if (capital >= liveBases())
+            return ctx.fail(std::string(kLostCapitalGame.output) + ": the player has no capital");
+        setBDnoCountry(capital, 1);
+        setUDmode(0);
+        setUDdayStep(3);
+        return true;
+    });
+}
+
 bool makePreparedGames(mkdata::ContentContext& ctx) {
     std::error_code ec;
     const fs::path scratch =
@@ -739,6 +775,8 @@ bool makePreparedGames(mkdata::ContentContext& ctx) {
         ok = makeBattleGame(ctx, scratch) && ok;
         ok = makeAutoBattleGame(ctx, scratch) && ok;
         ok = makeUiBattleGame(ctx, scratch) && ok;
+        ok = makeEndGame(ctx, scratch) && ok;
+        ok = makeLostCapitalGame(ctx, scratch) && ok;
     }
     fs::remove_all(scratch, ec);
     return ok;

@@ -3,6 +3,9 @@
 // step right, all the way right), raised in row 0 and pressed in row 18; below them the 36 × 18
 // OK button, raised at (0, 36) and pressed at (0, 54).
 //
+// Resource 215 ("res/215.bmp"), the 16 × 16 row button of the unit lists that opens a unit's
+// load menu, 32 × 16: raised at x 0 and pressed at x 16, a small triangle pointing down on it.
+//
 // Resource 244 ("res/244.bmp"), the parts of the message dialogs, 36 × 72: the 16 × 16 arrow that
 // says more text follows at (0, 0), on black (drawn with black transparent), and the same OK
 // button at (0, 36) and (0, 54).
@@ -79,6 +82,25 @@ bool makeSmallButtons(mkdata::ContentContext& ctx) {
     return ctx.writeFile(ctx.outputDir() / "res" / "213.bmp", sheet.bmp());
 }
 
+constexpr int kRowButton = 16;
+
+void rowButton(mkdata::Canvas& c, bool pressed) {
+    const int x = pressed ? kRowButton : 0;
+    face(c, x, 0, kRowButton, kRowButton, pressed);
+    const int shift = pressed ? 1 : 0;
+    for (int row = 0; row < 4; ++row)
+        c.fill(x + 4 + row + shift, 6 + row + shift, 7 - 2 * row, 1, kInk);
+}
+
+bool makeRowButtons(mkdata::ContentContext& ctx) {
+    mkdata::PaletteTable palette{};
+    if (!mkdata::readGamePalette(ctx, palette)) return false;
+    mkdata::Canvas sheet(palette, 2 * kRowButton, kRowButton);
+    rowButton(sheet, false);
+    rowButton(sheet, true);
+    return ctx.writeFile(ctx.outputDir() / "res" / "215.bmp", sheet.bmp());
+}
+
 // A gold triangle pointing down, on black, with a darker rim so that it reads on any panel.
 void moreTextArrow(mkdata::Canvas& c) {
     constexpr std::uint32_t kGold = 0xFFD040, kRim = 0x806010;
@@ -105,3 +127,4 @@ bool makeMessageParts(mkdata::ContentContext& ctx) {
 
 QORV_CONTENT_MAKER(smallbuttons, makeSmallButtons);
 QORV_CONTENT_MAKER(messageparts, makeMessageParts);
+QORV_CONTENT_MAKER(rowbuttons, makeRowButtons);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -101,5 +102,10 @@ class Backend {
 // The active backend; the headless one unless the program installed another.
 Backend& currentBackend();
 void installBackend(Backend* backend);
+
+// What must be done however the process ends, the forced exit included (the headless run's log,
+// the single-instance files): every backend's exitProcess runs it first, once. Empty for none.
+void setProcessExitHook(std::function<void()> hook);
+void runProcessExitHook();
 
 } // namespace platform

@@ -364,14 +364,18 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD /*share*/, void* /*secu
 
     std::string path = platform::resolvePath(name);
     const bool existed = pathExists(path);
-    int fd = ::open(path.c_str(), flags, 0666);
+    // Opened without waiting: a named pipe or a device in a file's place would block the open until
+    // someone came to its other end. Only regular files are the game's files.
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
     if (fd < 0) {
         int err = errno;
-        tLastError = err == ENOENT ? notFoundError(path) : errorFromErrno(err, ERROR_GEN_FAILURE);
+        tLastError = err == ENOENT  ? notFoundError(path)
+                     : err == ENXIO ? ERROR_ACCESS_DENIED
+                                    : errorFromErrno(err, ERROR_GEN_FAILURE);
         return INVALID_HANDLE_VALUE;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         tLastError = ERROR_ACCESS_DENIED;
         return INVALID_HANDLE_VALUE;

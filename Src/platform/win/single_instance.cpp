@@ -1,6 +1,7 @@
 #include "platform/win/single_instance.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,21 +23,37 @@ std::string gMainClass;
 
 SingleInstance::~SingleInstance() {
     if (gInstalled == this) gInstalled = nullptr;
+    release();
+}
+
+void SingleInstance::release() {
     if (fifoFd_ >= 0) ::close(fifoFd_);
     if (fifoKeepAlive_ >= 0) ::close(fifoKeepAlive_);
+    fifoFd_ = fifoKeepAlive_ = -1;
     if (lockFd_ >= 0) {
         std::error_code ec;
         std::filesystem::remove(fifoPath_, ec);
         ::close(lockFd_); // releases the lock
+        lockFd_ = -1;
     }
 }
 
 bool SingleInstance::acquire(const std::filesystem::path& folder) {
     if (lockFd_ >= 0) return true;
+    problem_.clear();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    int fd = ::open((folder / kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    int fd = ::open((folder / kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        problem_ = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        problem_ = "the lock is not a regular file";
+        return false;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;

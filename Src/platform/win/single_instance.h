@@ -14,9 +14,16 @@ class SingleInstance {
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Takes the lock in the folder (made when missing). False when another process holds it.
+    // Takes the lock in the folder (made when missing). False when another process holds it, or
+    // when the lock cannot be made at all (then problem() says why).
     bool acquire(const std::filesystem::path& folder);
     bool held() const { return lockFd_ >= 0; }
+    // Why the last acquire could not make the lock (a folder that cannot be written, say); empty
+    // when it failed only because another process holds it.
+    const std::string& problem() const { return problem_; }
+    // Lets the lock go and removes the doorbell, as the end of the process must (also on its
+    // forced exit, which runs no destructor).
+    void release();
     // Asks the process holding the lock in the folder to raise its main window. False when there
     // is nobody to ask.
     static bool signalRunning(const std::filesystem::path& folder);
@@ -28,6 +35,7 @@ class SingleInstance {
     int fifoFd_ = -1;
     int fifoKeepAlive_ = -1;
     std::filesystem::path fifoPath_;
+    std::string problem_;
 };
 
 // The process's lock, connected to the message loop: while it is held, a request from a second

@@ -38,6 +38,10 @@ bool terminationRequested() {
     return gRequested.load(std::memory_order_relaxed);
 }
 
+bool programEnding() {
+    return terminationRequested() || windowSystem().quitPending;
+}
+
 void actOnTerminationRequest() {
     if (!gRequested.exchange(false, std::memory_order_relaxed)) return;
     // Destroying the main window takes its dialogs with it (their loops end) and runs the

@@ -12,6 +12,9 @@ void installTerminationSignals();
 void requestTermination();
 // True while a request waits to be acted on.
 bool terminationRequested();
+// True once the program is on its way out: a request waits, or the quit is posted (its main window
+// is gone). A dialog that cannot run then is no failure.
+bool programEnding();
 // Called by the message loop: acts on a waiting request once (the main window is destroyed, or
 // the quit is posted when there is none).
 void actOnTerminationRequest();

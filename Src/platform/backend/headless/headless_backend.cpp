@@ -31,6 +31,7 @@ int HeadlessBackend::showMessageBox(const MessageBoxRequest& request) {
 }
 
 void HeadlessBackend::exitProcess(int code) {
+    runProcessExitHook();
     std::fflush(nullptr);
     std::_Exit(code);
 }
@@ -68,6 +69,11 @@ bool HeadlessBackend::pollInput(InputEvent& out) {
 void HeadlessBackend::waitForInput(std::uint64_t until) {
     std::uint64_t next = until;
     if (!scheduled_.empty()) next = std::min(next, scheduled_.front().time);
+    if (runOver_ && scheduled_.empty() && next != UINT64_MAX && next > runOverAt_) {
+        std::function<void()> over = std::move(runOver_);
+        runOver_ = nullptr;
+        over();
+    }
     if (next == UINT64_MAX) {
         if (idleHandler_) {
             idleHandler_();
@@ -81,23 +87,29 @@ void HeadlessBackend::waitForInput(std::uint64_t until) {
     clock_ = std::max(clock_, next);
 }
 
+void HeadlessBackend::logMedia(const MediaLogEntry& entry) {
+    if (media_.size() >= 2 * kMediaLogTail)
+        media_.erase(media_.begin(), media_.begin() + static_cast<std::ptrdiff_t>(kMediaLogTail));
+    media_.push_back(entry);
+}
+
 void HeadlessBackend::playWave(const MediaEvent& event, std::span<const std::uint8_t>) {
-    media_.push_back({clock_, event});
+    logMedia({clock_, event});
 }
 void HeadlessBackend::stopWave() {
-    media_.push_back({clock_, mediaEvent(MediaEvent::Kind::WaveStop)});
+    logMedia({clock_, mediaEvent(MediaEvent::Kind::WaveStop)});
 }
 void HeadlessBackend::playMusic(const MediaEvent& event) {
-    media_.push_back({clock_, event});
+    logMedia({clock_, event});
 }
 void HeadlessBackend::stopMusic() {
-    media_.push_back({clock_, mediaEvent(MediaEvent::Kind::MusicStop)});
+    logMedia({clock_, mediaEvent(MediaEvent::Kind::MusicStop)});
 }
 void HeadlessBackend::recordMci(const MediaEvent& event) {
-    media_.push_back({clock_, event});
+    logMedia({clock_, event});
 }
 bool HeadlessBackend::openHelp(const MediaEvent& event) {
-    media_.push_back({clock_, event});
+    logMedia({clock_, event});
     return helpOpens_;
 }
 
@@ -108,6 +120,8 @@ void HeadlessBackend::reset() {
     media_.clear();
     debug_.clear();
     idleHandler_ = nullptr;
+    runOverAt_ = 0;
+    runOver_ = nullptr;
     helpOpens_ = true;
 }
 

@@ -44,6 +44,13 @@ class HeadlessBackend final : public Backend {
     // What happens when the program waits with nothing that could ever wake it: by default the
     // process ends with a message, so that a test fails instead of hanging.
     void setIdleHandler(std::function<void()> handler) { idleHandler_ = std::move(handler); }
+    // What happens when the program waits only on its own timers once the clock has passed `time`
+    // and nothing more is scheduled (a script's end and a grace after it): a dialog left open by a
+    // script would otherwise tick on for ever. Called once; an empty handler watches nothing.
+    void setRunOver(std::uint64_t time, std::function<void()> handler) {
+        runOverAt_ = time;
+        runOver_ = std::move(handler);
+    }
 
     // Sound, music, MCI and help calls, logged against the virtual clock.
     struct MediaLogEntry {
@@ -58,6 +65,9 @@ class HeadlessBackend final : public Backend {
     // A help page is logged; it opens unless a test says the desktop has no browser.
     bool openHelp(const MediaEvent& event) override;
     void setHelpOpens(bool opens) { helpOpens_ = opens; }
+    // The log keeps its last kMediaLogTail entries at least, and never many more: a run whose
+    // timers play sounds for ever must not fill the memory.
+    static constexpr std::size_t kMediaLogTail = 100000;
     const std::vector<MediaLogEntry>& mediaLog() const { return media_; }
     void clearMediaLog() { media_.clear(); }
 
@@ -79,6 +89,7 @@ class HeadlessBackend final : public Backend {
         std::function<void()> action;
     };
     void insert(Scheduled item);
+    void logMedia(const MediaLogEntry& entry);
 
     std::uint64_t clock_ = 1000;
     std::uint64_t order_ = 0;
@@ -88,6 +99,8 @@ class HeadlessBackend final : public Backend {
     std::vector<MediaLogEntry> media_;
     std::vector<std::string> debug_;
     std::function<void()> idleHandler_;
+    std::uint64_t runOverAt_ = 0;
+    std::function<void()> runOver_;
     bool helpOpens_ = true;
 };
 

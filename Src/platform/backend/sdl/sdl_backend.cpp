@@ -215,7 +215,12 @@ int SdlBackend::showMessageBox(const MessageBoxRequest&) {
     return -1;
 }
 
+void showStartProblem(const char* title, const char* text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
+}
+
 void SdlBackend::exitProcess(int code) {
+    runProcessExitHook();
     std::fflush(nullptr);
     audio_.close();
     SDL_Quit();

@@ -10,6 +10,10 @@
 
 namespace platform::sdl {
 
+// A box of the desktop's own (UTF-8 texts), for a start that cannot go on before any window of
+// the game exists; nothing shows where there is no desktop to show it on.
+void showStartProblem(const char* title, const char* text);
+
 class SdlBackend final : public Backend {
   public:
     // Opens the window; check ok() before installing the backend.

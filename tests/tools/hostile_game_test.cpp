@@ -1,0 +1,155 @@
+// The game run headless on a hostile machine: its save folder, slots and settings file replaced by
+// what a game's files should never be, a battle ended from outside, a script that stops at a
+// question. Each run ends by itself with the code expected, shows the player what went wrong, and
+// leaves the files it was given as they were.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/game_script.h"
+#include "support/test_env.h"
+#include "tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostileCase {
+    const char* name;
+    // Makes the case's files in its folder (dst is the save folder's path, not yet made).
+    std::function<void(const fs::path& dir, const fs::path& dst)> prepare;
+    std::string script;
+    int exitCode;
+    std::vector<std::string> seen;    // in the run's log or on standard error
+    std::vector<std::string> notSeen; // never in either
+    bool iniIsOwn = true;             // false: the case's settings file is made by prepare
+    // What the case checks of the files after the run.
+    std::function<void(const fs::path& dir)> after = {};
+};
+
+const char* const kNeverForced[] = {"デイスクエラー", "強制終了"};
+
+void makeFifo(const fs::path& path) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+}
+
+fs::path dataFolder() {
+    const char* data = std::getenv("QORV_SRCPATH");
+    return data != nullptr ? fs::path(data) : fs::path();
+}
+
+TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
+    const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
+    if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
+    if (dataFolder().empty() || !fs::exists(dataFolder() / "game/tacbattle.ktq"))
+        QORV_MISSING("the build's data tree is not made");
+    const std::string loadSlotOne = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + "wait 500\n";
+    const std::vector<HostileCase> cases = {
+        {"a folder in a save slot's place",
+         [](const fs::path&, const fs::path& dst) { fs::create_directories(dst / "USER01.KTQ"); },
+         loadSlotOne + "quit\n",
+         0,
+         {"ロードに失敗しました。"},
+         {}},
+        {"a named pipe in a save slot's place",
+         [](const fs::path&, const fs::path& dst) {
+             fs::create_directories(dst);
+             makeFifo(dst / "USER01.KTQ");
+         },
+         loadSlotOne + "quit\n",
+         0,
+         {"ロードに失敗しました。"},
+         {}},
+        {"a named pipe as the settings file",
+         [](const fs::path& dir, const fs::path&) { makeFifo(dir / "qorv.ini"); },
+         "wait 500\nquit\n",
+         2,
+         {"not a regular file"},
+         {},
+         false},
+        {"a save folder that cannot be made (a file in its place)",
+         [](const fs::path&, const fs::path& dst) { qorv::test::writeFileBytes(dst, "not a folder"); },
+         "wait 500\nquit\n",
+         1,
+         {"cannot use the save folder", "セーブ用のフォルダが使えません"},
+         {}},
+        {"a signal in a battle",
+         [](const fs::path&, const fs::path& dst) {
+             fs::create_directories(dst);
+             fs::copy_file(dataFolder() / "game/tacbattle.ktq", dst / "USER01.KTQ");
+         },
+         loadSlotOne + "wait 1500\nsignal TERM\nwait 60000\n",
+         0,
+         {"signal TERM"},
+         {"message box"}},
+        {"a main window stored far off the desktop",
+         [](const fs::path& dir, const fs::path&) {
+             qorv::test::writeFileBytes(qorv::test::ownIniPath(dir),
+                                        "[WINDOW]\r\nMAINPOSX=-700\r\nMAINPOSY=-300\r\n");
+         },
+         "wait 500\nshot opening.png\nkey Alt+G\nwait 100\nkey Down\nkey Return\nwait 8000\nshot map.png\n"
+         "signal TERM\nwait 1000\n",
+         0,
+         {"signal TERM"},
+         {},
+         false,
+         [](const fs::path& dir) {
+             // The window kept 96 pixels of its caption on the desktop at the opening screen's
+             // width and the map's, and the position written back is one the next start keeps.
+             const std::string settings = qorv::test::readFileBytes(qorv::test::ownIniPath(dir));
+             const auto at = settings.find("MAINPOSX=");
+             ASSERT_NE(at, std::string::npos) << settings;
+             const int x = std::stoi(settings.substr(at + 9));
+             EXPECT_GE(x + 648, 96) << settings; // the opening screen's window, frame and all
+             EXPECT_LT(x, 0) << "moved only as far as the caption needs";
+             EXPECT_NE(settings.find("MAINPOSY=0"), std::string::npos) << settings;
+             for (const char* shot : {"opening.png", "map.png"})
+                 EXPECT_TRUE(fs::exists(dir / shot)) << shot;
+         }},
+        {"a script that ends at the quit question",
+         [](const fs::path&, const fs::path&) {},
+         "wait 500\nkey Alt+F\nwait 50\nkey Up\nkey Return\nwait 300\n",
+         4,
+         {"the script ended with a window open"},
+         {}},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir =
+            qorv::test::makeScratchDir(std::string("hostile_game_") + std::to_string(&c - cases.data()));
+        const fs::path dst = dir / "dst";
+        c.prepare(dir, dst);
+        if (c.iniIsOwn) qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
+        setenv("QORV_DSTPATH", dst.c_str(), 1);
+        qorv::test::writeFileBytes(dir / "run.txt", c.script);
+        const auto run =
+            qorv::test::runTool("qorv",
+                                {"--ini", qorv::test::ownIniPath(dir).string(), "--headless", "--script",
+                                 (dir / "run.txt").string(), "--log", (dir / "run.log").string()},
+                                true);
+        unsetenv("QORV_DSTPATH");
+        const std::string log = run.out + qorv::test::readFileBytes(dir / "run.log");
+        EXPECT_EQ(run.exitCode, c.exitCode) << log;
+        for (const std::string& text : c.seen)
+            EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+        for (const std::string& text : c.notSeen)
+            EXPECT_EQ(log.find(text), std::string::npos) << text << "\n" << log;
+        for (const char* text : kNeverForced)
+            EXPECT_EQ(log.find(text), std::string::npos) << text << "\n" << log;
+        if (c.after) c.after(dir);
+        // Nothing of the run is left behind in the save folder but the lock.
+        if (fs::is_directory(dst)) {
+            for (const auto& entry : fs::directory_iterator(dst))
+                for (const char* left : {".undo", ".tmp", ".raise"})
+                    EXPECT_NE(entry.path().extension(), left) << entry.path();
+        }
+    }
+}
+
+} // namespace
