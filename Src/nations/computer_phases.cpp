@@ -149,6 +149,9 @@ int runCompScoutPhase() {
     return 1;
 }
 
+// Other countries' diplomacy toward the player is not written yet: no act is made.
+void runDiplomacyEventPhase() {}
+
 int runCompStrategyPhase() {
     forCountriesInUse(countriesOfDay(kStrategyDays, dayOfMonth()),
                       [](WORD country) { gCalls.redeployCompForces(country); });
