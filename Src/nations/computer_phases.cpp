@@ -192,9 +192,6 @@ void reportAdmiralFate() {}
 
 namespace {
 
-constexpr BYTE kPlanOccupation = 1;
-constexpr BYTE kPlanDestruction = 2;
-
 // Calls settle(country, entry) for each entry of a major power in use whose kind passes and whose
 // target is the base.
 template <typename Settle> void forPlansOnBase(WORD base, bool destructionOnly, Settle settle) {

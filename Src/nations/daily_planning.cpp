@@ -30,15 +30,13 @@ namespace {
 constexpr WORD kCountry3AtTokyoFlag = 94;
 constexpr WORD kSquadronBit = 0x8000;
 
-constexpr BYTE kAttackBaseByDay = 4;
+constexpr BYTE kAttackBaseByDay = kActionDayAttack;
 constexpr BYTE kAttackFleetByDay = 5;
 constexpr BYTE kAttackSquadronByDay = 6;
-constexpr BYTE kAttackBaseByNight = 7;
+constexpr BYTE kAttackBaseByNight = kActionNightAttack;
 constexpr BYTE kAttackFleetByNight = 8;
 constexpr BYTE kAttackSquadronByNight = 9;
 
-constexpr BYTE kPlanOccupation = 1;
-constexpr BYTE kPlanDestruction = 2;
 constexpr int kPlanEntries = 3;
 
 // Divisions with less section-0 endurance than this (a full one has 500) do not advance.
@@ -496,14 +494,14 @@ void planCompAirStrikes(WORD country, const UnitPosTable& table) {
         for (WORD s = 0; s < kSquadronsPerPower; ++s) {
             const DWORD p = table.squadrons[c][s];
             if (isPlaced(p) && checkCpDstatusScout(c, s, country) == 1 && weatherAt(p) <= kFairWeatherLimit)
-                targets.push_back(makeUnitKey(c, static_cast<WORD>(0x100 | s)));
+                targets.push_back(makeUnitKey(c, static_cast<WORD>(kSquadronKeyMark | s)));
         }
     }
     shuffleAndCut(targets);
     for (WORD key : targets) {
         const WORD c = unitKeyCountry(key);
         const WORD index = unitKeyIndex(key);
-        const bool squadron = (index & 0x100) != 0;
+        const bool squadron = (index & kSquadronKeyMark) != 0;
         const WORD unit = static_cast<WORD>(index & 0xFF);
         const DWORD p = squadron ? table.squadrons[c][unit] : table.fleets[c][unit];
         const BYTE action = squadron ? dayOrNight(kAttackSquadronByDay, kAttackSquadronByNight)

@@ -11,6 +11,10 @@
 #include "data/fleet_table.h"
 #include "platform/win/types.h"
 
+// The kinds of a country's plan entries (getCDplan) that aim at a hostile base; 0 is empty.
+inline constexpr BYTE kPlanOccupation = 1;
+inline constexpr BYTE kPlanDestruction = 2;
+
 // Where the major powers' fleets and stand-alone squadrons are at sea today, as packed map points
 // (x low, y high); kNotAtSea for a unit that is missing, in port, held back or under a storm.
 inline constexpr DWORD kNotAtSea = 0xFFFFFFFF;

@@ -53,7 +53,9 @@ constexpr int kCampaignDays = 92;
 constexpr WORD kMapWidth = 800;
 constexpr WORD kMapHeight = 400;
 constexpr int kDropTankFuel = 600;
-constexpr BYTE kExperienceCap = 150;
+// Training stops at 150, battles go on to 250: with the computer powers attacking, troops above
+// 150 gain in battle from the first days, so no rise may pass the battle's cap.
+constexpr BYTE kExperienceCap = 250;
 constexpr WORD kSPointCap = 3000;
 constexpr WORD kStockCap = 60000;
 

@@ -124,6 +124,20 @@ const MapCommandCalls kRecordingCommands = {
     },
 };
 
+// The computer powers stay idle in these tests: the day's phases are under test, not what the
+// powers do (their attacks would open the battle choice, which nobody here answers).
+const ComputerPowerCalls kIdlePowers = {
+    [](WORD, WORD, WORD) { return 1; },
+    [](WORD) {},
+    [](WORD) { return 1; },
+    [](WORD) {},
+    [](WORD) {},
+    [] { return 1; },
+    [](WORD) { return 1; },
+    [](WORD) { return 1; },
+    [] { return 1; },
+};
+
 constexpr GameDate day(int year, int month, int d) {
     return GameDate{static_cast<std::uint8_t>(year - kGameYearBase),
                     static_cast<std::uint8_t>(month),
@@ -152,6 +166,7 @@ class StrategicModeTest : public qorv::test::MainWindowFixture {
         gPointerLine = "";
         setDayPhaseCallsForTest(&kRecordingCalls);
         setMapCommandCallsForTest(&kRecordingCommands);
+        setComputerPowerCallsForTest(&kIdlePowers);
         for (BYTE mode : {0, 2, 5})
             setGameModeHandlerForTest(mode, mode == 0   ? enterRecorder<0>
                                             : mode == 2 ? enterRecorder<2>
@@ -162,6 +177,7 @@ class StrategicModeTest : public qorv::test::MainWindowFixture {
         platform::setTimersFailForTest(false);
         setDayPhaseCallsForTest(nullptr);
         setMapCommandCallsForTest(nullptr);
+        setComputerPowerCallsForTest(nullptr);
         info_.close();
         gMainMode = 0;
         closeStrMapView(); // neither the bar nor the scroll bars outlive a test
@@ -444,7 +460,6 @@ TEST_F(StrategicModeTest, ShiftWithoutDeveloperModeStillLetsTheComputerPowersWor
         for (const char* call : {"scouting", "redeploy"})
             EXPECT_TRUE(ran(call)) << call;
     }
-    setComputerPowerCallsForTest(nullptr);
 }
 
 TEST_F(StrategicModeTest, AGameResultInTheDiplomacyPhaseEndsTheGameWithoutRestartingTheTimer) {
