@@ -280,13 +280,26 @@ int setNextLongMove(WORD country, WORD index, int isFleet) {
             getCpDstrTarget(country, index, slot, &v);
         return v;
     };
+    auto stopThinking = [&] {
+        if (isFleet == 1)
+            bresetFDcompThink(country, index, kThinkingLegs);
+        else
+            bresetCpDcompThink(country, index, kThinkingLegs);
+    };
+    const DWORD lane = get(1);
+    const WORD step = static_cast<WORD>(get(2) & 0xFFFF);
+    // A leg without a lane (slot 6: no sea link to the next base) or with its last point already
+    // behind has nothing to turn round on: no leg starts, as the daily movement refuses such a
+    // route too.
+    if ((lane & 0xFFFF) >= kMovBases || lane >> 16 >= kMovSlots || step + 1 >= kMovPoints) {
+        stopThinking();
+        return 1;
+    }
     const DWORD turned = (get(0) & 0xFFFF0000u) | kLegUnderWay;
     if (isFleet == 1)
         setFDstrTarget(country, index, 0, &turned);
     else
         setCpDstrTarget(country, index, 0, &turned);
-    const DWORD lane = get(1);
-    const WORD step = static_cast<WORD>(get(2) & 0xFFFF);
     DWORD p = 0, q = 0;
     getMovValue(static_cast<WORD>(lane & 0xFFFF), static_cast<WORD>(lane >> 16), step, &p);
     getMovValue(static_cast<WORD>(lane & 0xFFFF), static_cast<WORD>(lane >> 16), static_cast<WORD>(step + 1),
@@ -304,12 +317,10 @@ int setNextLongMove(WORD country, WORD index, int isFleet) {
     // More covered than the leg is long (the step kept from the start of the day lags behind the
     // legs walked): going back starts from the leg's end rather than wrapping to 65,000 miles.
     auto left = [miles](WORD covered) { return static_cast<WORD>(covered < miles ? miles - covered : 0); };
-    if (isFleet == 1) {
+    if (isFleet == 1)
         setFDlongMove(country, index, left(getFDlongMove(country, index)));
-        bresetFDcompThink(country, index, kThinkingLegs);
-    } else {
+    else
         setCpDlongMove(country, index, left(getCpDlongMove(country, index)));
-        bresetCpDcompThink(country, index, kThinkingLegs);
-    }
+    stopThinking();
     return 1;
 }

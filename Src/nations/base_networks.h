@@ -55,5 +55,6 @@ void setFDcompTarget(WORD country, WORD fleet, WORD start, WORD next, WORD final
 void sendCpDalongRoute(WORD country, WORD corps, WORD start, WORD next);
 // Turns the fleet (isFleet 1) or squadron round on its present route leg: the route is walked
 // backwards from the next day, the long move becomes what is left of the leg going back, and
-// computer-thinking bit 0x80 is cleared. Answers 1.
+// computer-thinking bit 0x80 is cleared. A leg without a lane or past its last point only clears
+// the bit. Answers 1.
 int setNextLongMove(WORD country, WORD index, int isFleet);

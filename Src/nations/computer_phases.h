@@ -4,14 +4,38 @@
 
 #include "platform/win/types.h"
 
-void runCompDevelopPhase();
-void runCompArmyPhase();
-void runCompScoutPhase();
+// The computer powers' six daily entries, each run by a phase of the strategic day; each decides
+// from the day of the month, the progress flags and the countries in use who does what today.
+// Each answers 1.
+// Phase 2: an order for each empty production line of the major powers.
+int runCompDevelopPhase();
+// Phase 2: build-up and fleet reorganisation, new minor divisions, replenishment.
+int runCompArmyPhase();
+// Phase 3: scouting and the care of units in port.
+int runCompScoutPhase();
 // Diplomatic acts of other countries toward the player; may set the game result.
 void runDiplomacyEventPhase();
-void runCompStrategyPhase();
-void runCompOffensivePhase();
-void runCompPlanPhase();
+// Phase 5, before the movement: redeployment of one or two major powers.
+int runCompStrategyPhase();
+// Phase 5, after the redeployment: the offensive of at most one major power.
+int runCompOffensivePhase();
+// Phase 8: the attack orders of the coming battle phases.
+int runCompPlanPhase();
+
+// The routines the entries call, replaceable so that a test can see which were called for which
+// country and in what order. Null puts the real ones back.
+struct ComputerPowerCalls {
+    int (*chooseCompProduct)(WORD country, WORD kind, WORD line);
+    void (*buildUpCompArmy)(WORD country);
+    int (*reorganizeCompFleets)(WORD country);
+    void (*raiseCompDivisions)(WORD country);
+    void (*replenishCompUnits)(WORD country);
+    int (*runCompScouting)();
+    int (*redeployCompForces)(WORD country);
+    int (*launchCompOffensive)(WORD country);
+    int (*planComputerCountries)();
+};
+void setComputerPowerCallsForTest(const ComputerPowerCalls* calls);
 // Ends the player's operation whose days ran out or whose target was reached.
 void finishOperation();
 // Ten days after special date 5 the country it records asks the player for aid, and after

@@ -54,7 +54,9 @@ constexpr const char* kQuitLines = "key Alt+F\nwait 100\nkey Up\nkey Return\n";
 
 constexpr int kCampaignDays = 92;
 constexpr int kDropTankFuel = 600;
-constexpr BYTE kExperienceCap = 150;
+// Training stops at 150, battles go on to 250: with the computer powers attacking, troops above
+// 150 gain in battle from the first days, so no rise may pass the battle's cap.
+constexpr BYTE kExperienceCap = 250;
 constexpr std::size_t kMaxBrokenLines = 200;
 
 int dayNumber(const GameDate& d) {

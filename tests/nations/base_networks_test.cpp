@@ -161,4 +161,21 @@ TEST_F(BaseNetworkTest, BordersAreTheOwnBasesThatFirstSeeAnEnemy) {
     EXPECT_EQ(listBDborder(kUs, out, 1, 0), 0);
 }
 
+// Base 2 held by an enemy is on the sea front twice: by the node link from home that is no road,
+// and by the lane from base 3. The list takes what the caller has room for and no more.
+TEST_F(BaseNetworkTest, ASeaFrontHoldingABaseTwiceStopsWhenTheListIsFull) {
+    setBDnoCountry(2, 3);
+    setCDdiplo(kUs, 3, 3);
+    const struct {
+        std::size_t room;
+        std::vector<BYTE> front;
+    } kCases[] = {{1, {2}}, {2, {2, 2}}, {3, {2, 2}}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.room);
+        std::array<BYTE, 4> out{0xEE, 0xEE, 0xEE, 0xEE};
+        EXPECT_EQ(bytes(out, listBDseaFront(kUs, 0, std::span(out).first(c.room), 0)), c.front);
+        EXPECT_EQ(out[c.room], 0xEE) << "nothing written past the room given";
+    }
+}
+
 } // namespace

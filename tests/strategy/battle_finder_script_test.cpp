@@ -117,6 +117,18 @@ bool prepareSave(const fs::path& file, Prepared& out) {
     return saved;
 }
 
+const ComputerPowerCalls kIdlePowers = {
+    [](WORD, WORD, WORD) { return 1; },
+    [](WORD) {},
+    [](WORD) { return 1; },
+    [](WORD) {},
+    [](WORD) {},
+    [] { return 1; },
+    [](WORD) { return 1; },
+    [](WORD) { return 1; },
+    [] { return 1; },
+};
+
 TEST(BattleFinderScript, AComputersBattleIsSettledInTheBattlePhaseAndTheDayGoesOnToTheNextDay) {
     const char* built = std::getenv("QORV_SRCPATH");
     if (built == nullptr || !fs::exists(fs::path(built) / "game/scen002.ktq"))
@@ -147,9 +159,14 @@ wait 100
                                      runEventsByTrigger, getBattleBaseCapture,
                                      judgeCountryFall,   judgeGameEnd};
     const qorv::test::GameScriptRun run =
-        qorv::test::runGameScript(script, qorv::test::testOutputDir() / "battle_finder_script",
-                                  [&] { setBattleFinderCallsForTest(&seams); });
+        qorv::test::runGameScript(script, qorv::test::testOutputDir() / "battle_finder_script", [&] {
+            setBattleFinderCallsForTest(&seams);
+            // The save's battle alone: the computer powers plan none of
+            // their own.
+            setComputerPowerCallsForTest(&kIdlePowers);
+        });
     setBattleFinderCallsForTest(nullptr);
+    setComputerPowerCallsForTest(nullptr);
     // The game ended by WM_QUIT inside the map mode, which never left: its bar goes here, as the
     // mode's leaving would have taken it.
     closeCommandBar();

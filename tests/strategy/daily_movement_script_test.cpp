@@ -19,6 +19,7 @@
 #include "game/save_file.h"
 #include "game/scenario_loading.h"
 #include "game/startup_chain.h"
+#include "nations/computer_phases.h"
 #include "shell/data_files.h"
 #include "strategy/command_bar.h"
 #include "strategy/unit_moves.h"
@@ -70,6 +71,18 @@ bool prepareSave(const fs::path& file, Prepared& out) {
     exitModules();
     return saved;
 }
+
+const ComputerPowerCalls kIdlePowers = {
+    [](WORD, WORD, WORD) { return 1; },
+    [](WORD) {},
+    [](WORD) { return 1; },
+    [](WORD) {},
+    [](WORD) {},
+    [] { return 1; },
+    [](WORD) { return 1; },
+    [](WORD) { return 1; },
+    [] { return 1; },
+};
 
 TEST(DailyMovementScript, TwoDaysOfTheRegularGameMoveThePlayersFleetAlongItsWaypoints) {
     const char* built = std::getenv("QORV_SRCPATH");
@@ -123,7 +136,12 @@ wait 300
 quit
 )";
     const qorv::test::GameScriptRun run =
-        qorv::test::runGameScript(script, qorv::test::testOutputDir() / "daily_movement_script");
+        qorv::test::runGameScript(script, qorv::test::testOutputDir() / "daily_movement_script", [] {
+            // The player's fleet is under test: the computer powers' battles, each standing under
+            // its notice, would shift the script's waits.
+            setComputerPowerCallsForTest(&kIdlePowers);
+        });
+    setComputerPowerCallsForTest(nullptr);
     // The game ended by WM_QUIT inside the map mode, which never left: its bar goes here, as the
     // mode's leaving would have taken it.
     closeCommandBar();

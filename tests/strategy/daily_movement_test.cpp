@@ -676,3 +676,35 @@ TEST_F(DailyMovementTest, TurningRoundOnALegLeavesWhatIsLeftOfIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A leg with no lane (slot 6, what a route order stores when no sea link leads on) or with its
+// last point already behind cannot be turned round: no leg starts, the thinking bit is cleared,
+// and no range error is reported.
+TEST_F(DailyMovementTest, TurningRoundOnALegItCannotReadStartsNoLeg) {
+    setLane(0, 0, 1);
+    for (WORD k = 0; k < 9; ++k)
+        setMovValue(0, 0, k, pt(static_cast<WORD>(100 + k), 50));
+    const struct {
+        const char* name;
+        DWORD lane;
+        WORD step;
+    } kCases[] = {{"no lane", pt(0, 6), 0}, {"past the last point", pt(0, 0), 8}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const WORD fleet = fleetAt(1, pt(105, 50), {kShip});
+        const DWORD route[3] = {pt(0xF0BE, 1), c.lane, pt(c.step, 1)};
+        for (WORD i = 0; i < 3; ++i)
+            setFDstrTarget(1, fleet, i, &route[i]);
+        bsetFDcompThink(1, fleet, 0x80);
+        setFDlongMove(1, fleet, 100);
+        EXPECT_EQ(setNextLongMove(1, fleet, 1), 1);
+        EXPECT_EQ(target(1, fleet, 0), pt(0xF0BE, 1)) << "the leg is not turned";
+        EXPECT_EQ(getFDlongMove(1, fleet), 100);
+        EXPECT_EQ(getFDcompThink(1, fleet) & 0x80, 0);
+        EXPECT_TRUE(qorv::test::reportedErrors().empty());
+    }
+}
+
+} // namespace

@@ -16,6 +16,7 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "game/scenario_loading.h"
+#include "nations/computer_phases.h"
 #include "platform/gdi/objects.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
@@ -123,6 +124,20 @@ const MapCommandCalls kRecordingCommands = {
     },
 };
 
+// The computer powers stay idle in these tests: the day's phases are under test, not what the
+// powers do (their attacks would open the battle choice, which nobody here answers).
+const ComputerPowerCalls kIdlePowers = {
+    [](WORD, WORD, WORD) { return 1; },
+    [](WORD) {},
+    [](WORD) { return 1; },
+    [](WORD) {},
+    [](WORD) {},
+    [] { return 1; },
+    [](WORD) { return 1; },
+    [](WORD) { return 1; },
+    [] { return 1; },
+};
+
 constexpr GameDate day(int year, int month, int d) {
     return GameDate{static_cast<std::uint8_t>(year - kGameYearBase),
                     static_cast<std::uint8_t>(month),
@@ -151,6 +166,7 @@ class StrategicModeTest : public qorv::test::MainWindowFixture {
         gPointerLine = "";
         setDayPhaseCallsForTest(&kRecordingCalls);
         setMapCommandCallsForTest(&kRecordingCommands);
+        setComputerPowerCallsForTest(&kIdlePowers);
         for (BYTE mode : {0, 2, 5})
             setGameModeHandlerForTest(mode, mode == 0   ? enterRecorder<0>
                                             : mode == 2 ? enterRecorder<2>
@@ -161,6 +177,7 @@ class StrategicModeTest : public qorv::test::MainWindowFixture {
         platform::setTimersFailForTest(false);
         setDayPhaseCallsForTest(nullptr);
         setMapCommandCallsForTest(nullptr);
+        setComputerPowerCallsForTest(nullptr);
         info_.close();
         gMainMode = 0;
         closeStrMapView(); // neither the bar nor the scroll bars outlive a test
@@ -380,6 +397,68 @@ TEST_F(StrategicModeTest, TheDeveloperKeySkipsTheDayStartsEventsButNotItsWeather
         EXPECT_EQ(gCalls, c.calls);
         EXPECT_EQ(getAnnouncedCDsPoint() == getCDsPoint(0), !c.shift || c.developer[0] == '0')
             << "skipped news stays to be told";
+    }
+}
+
+// Phases 2 and 8 leave the computer powers out only while the developer key is held in developer
+// mode: Shift alone is no developer key.
+TEST_F(StrategicModeTest, ShiftWithoutDeveloperModeStillLetsTheComputerPowersWork) {
+    static std::vector<std::string> powers;
+    const ComputerPowerCalls recording = {
+        [](WORD, WORD, WORD) {
+            if (powers.empty() || powers.back() != "product") powers.push_back("product");
+            return 1;
+        },
+        [](WORD) { powers.push_back("build"); },
+        [](WORD) {
+            powers.push_back("fleets");
+            return 1;
+        },
+        [](WORD) { powers.push_back("raise"); },
+        [](WORD) { powers.push_back("replenish"); },
+        [] {
+            powers.push_back("scouting");
+            return 1;
+        },
+        [](WORD) {
+            powers.push_back("redeploy");
+            return 1;
+        },
+        [](WORD) {
+            powers.push_back("offensive");
+            return 1;
+        },
+        [] {
+            powers.push_back("planning");
+            return 1;
+        },
+    };
+    setComputerPowerCallsForTest(&recording);
+    struct Case {
+        const char* developer;
+        bool shift;
+        bool phases2And8;
+    };
+    const Case cases[] = {{"0", true, true}, {"1", false, true}, {"1", true, false}};
+    setStrategyTurn(1);
+    auto ran = [](const char* call) { return std::find(powers.begin(), powers.end(), call) != powers.end(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("developer ") + c.developer + (c.shift ? " with Shift" : ""));
+        qorv::test::EnvGuard developer("QORV_DEVELOPER", c.developer);
+        // The 8th is a build-up, replenishment and strategy day of country 1.
+        setToday(day(1942, 3, 8));
+        powers.clear();
+        if (c.shift) headless().injectAt(headless().now(), {Kind::KeyDown, 0, 0, 0, VK_SHIFT, {}});
+        enterMode(0);
+        runToStop();
+        resume();
+        runToStop(); // through the planning phase to the next day's orders
+        if (c.shift) headless().injectAt(headless().now(), {Kind::KeyUp, 0, 0, 0, VK_SHIFT, {}});
+        platform::pumpReadyMessages();
+        for (const char* call : {"product", "build", "fleets", "replenish", "planning"})
+            EXPECT_EQ(ran(call), c.phases2And8) << call;
+        for (const char* call : {"scouting", "redeploy"})
+            EXPECT_TRUE(ran(call)) << call;
     }
 }
 

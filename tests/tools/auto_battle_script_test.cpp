@@ -32,6 +32,11 @@ namespace fs = std::filesystem;
 
 constexpr WORD kWilhelmshaven = 147;
 constexpr WORD kLiverpool = 126;
+// The computer powers plan their own attacks the night before the battles, by their random draws;
+// under this seed none of them adds a battle to the two the save gives, so that the notices, the
+// war record and the owners tell of those two alone (under some other seeds Britain's divisions
+// take Wilhelmshaven as well).
+constexpr std::uint32_t kQuietSeed = 2;
 
 qorv::test::ArgbPicture shotPicture(const fs::path& shot) {
     qorv::test::ArgbPicture picture;
@@ -87,7 +92,7 @@ wait 100
 )" + qorv::test::kSaveSlotTwoLines +
                                "quit\n";
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
-    const auto run = qorv::test::runOwnGame(dir, script);
+    const auto run = qorv::test::runOwnGame(dir, script, kQuietSeed);
     const std::string& log = run.log;
     EXPECT_EQ(run.exitCode, 0) << run.out << log;
     EXPECT_EQ(log.find("message box"), std::string::npos) << log;

@@ -94,7 +94,9 @@ click 513 335
 wait 300
 quit
 )";
-    const auto run = qorv::test::runOwnGame(dir, script);
+    // The computer powers fight by their draws, each battle standing under its notice; under this
+    // seed none delays the news past the script's waits.
+    const auto run = qorv::test::runOwnGame(dir, script, 1);
     const std::string& log = run.log;
     EXPECT_EQ(run.exitCode, 0) << run.out << log;
     EXPECT_EQ(log.find("message box"), std::string::npos) << log;

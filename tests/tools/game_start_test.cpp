@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -61,12 +62,16 @@ bool isPng(const fs::path& path) {
 
 // The game run headless with the script in a scratch folder, starting from no settings: its settings
 // file (qorv.ini), shots and run.log go to that folder.
-qorv::test::ToolRun runGameScript(const fs::path& dir, const std::string& script) {
+// A seed, where given, fixes the random draws (the computer powers' among them).
+qorv::test::ToolRun runGameScript(const fs::path& dir, const std::string& script, int seed = -1) {
     qorv::test::writeFileBytes(dir / "run.txt", script);
     // The lock of the single running game lives in the player's data folder: a folder of our own.
     setenv("QORV_DSTPATH", (dir / "dst").c_str(), 1);
-    auto run = qorv::test::runTool("qorv", {"--ini", (dir / "qorv.ini").string(), "--headless", "--script",
-                                            (dir / "run.txt").string(), "--log", (dir / "run.log").string()});
+    std::vector<std::string> args = {
+        "--ini", (dir / "qorv.ini").string(), "--headless", "--script", (dir / "run.txt").string(),
+        "--log", (dir / "run.log").string()};
+    if (seed >= 0) args.insert(args.end(), {"--seed", std::to_string(seed)});
+    auto run = qorv::test::runTool("qorv", args);
     unsetenv("QORV_DSTPATH");
     return run;
 }
@@ -219,7 +224,9 @@ TEST(GameStart, ThreeDaysOfTheRegularGameAreSavedAndTheGameQuits) {
     std::string script = kThreeDaysScript;
     for (int stop = 1; stop <= kThreeDayStops; ++stop)
         script += "shot stop" + std::to_string(stop) + ".png\nclick 544 160\nwait 1500\n";
-    const auto run = runGameScript(dir, script + kSaveSlotOneFromMap + kQuitFromMap);
+    // The computer powers attack by their draws; under this seed nothing asks the player about a
+    // battle within the three days, which the script does not answer.
+    const auto run = runGameScript(dir, script + kSaveSlotOneFromMap + kQuitFromMap, 1);
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
     const std::string log = qorv::test::readFileBytes(dir / "run.log");
