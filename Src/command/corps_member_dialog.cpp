@@ -79,7 +79,8 @@ class CorpsMemberDialog : public PaletteDialog {
             drawLine(8, y + kCorpsMemberRowHeight - 1, 167, y + kCorpsMemberRowHeight - 1, kRowRule);
             if (static_cast<std::size_t>(i) >= gShown.ships.size()) continue;
             const WORD key = gShown.ships[static_cast<std::size_t>(i)];
-            drawCorpsMemberLine(0, y, unitKeyCountry(key), unitKeyIndex(key), kPaletteWhite, 0, scratch.data());
+            drawCorpsMemberLine(0, y, unitKeyCountry(key), unitKeyIndex(key), kPaletteWhite, 0,
+                                scratch.data());
         }
     }
 
@@ -135,7 +136,8 @@ void drawCorpsMemberLine(int x, int y, WORD country, WORD troop, COLORREF colour
             const WORD fc = unitKeyCountry(first);
             const WORD ft = unitKeyIndex(first);
             if (getUDtype(getTDnoUnit(fc, ft)) == kDivisionKind) {
-                drawTextN(x + 56, y + 16, reinterpret_cast<const char*>(pgetTDsName(fc, ft)), kPaletteWhite, 10);
+                drawTextN(x + 56, y + 16, reinterpret_cast<const char*>(pgetTDsName(fc, ft)), kPaletteWhite,
+                          10);
             } else {
                 for (int i = 0; i < carried; ++i) {
                     const int dx = x + 64 + 8 * (i % kDotsPerRow);
