@@ -21,6 +21,7 @@
 #include "game/startup_chain.h"
 #include "platform/win/window.h"
 #include "shell/data_files.h"
+#include "shell/random.h"
 #include "shell/settings.h"
 #include "strategy/command_bar.h"
 #include "support/env_guard.h"
@@ -37,6 +38,7 @@ using qorv::test::kGameClientTop;
 
 // The map view is kept at 640 x 400 pixels (80 x 50 cells), so that the windows stand beside the
 // main window (desktop pixels of their outer corner).
+constexpr std::uint32_t kQuietSeed = 2;
 constexpr int kViewWidth = 640;
 constexpr int kViewHeight = 400;
 constexpr POINT kInfoAt{800, 150};
@@ -157,8 +159,12 @@ TEST(StrategicWindowsScript, TheInformationAndResultWindowsFollowThePointerTheBa
         "\r\nMAINSTRCH=" + std::to_string(kViewHeight) + "\r\nINFOPOSX=" + std::to_string(kInfoAt.x) +
         "\r\nINFOPOSY=" + std::to_string(kInfoAt.y) + "\r\nRESULTPOSX=" + std::to_string(kResultAt.x) +
         "\r\nRESULTPOSY=" + std::to_string(kResultAt.y) + "\r\n";
-    const qorv::test::GameScriptRun run = qorv::test::runGameScript(
-        script, shots, [&] { qorv::test::writeFileBytes(shots / "qorv.ini", ini); });
+    const qorv::test::GameScriptRun run = qorv::test::runGameScript(script, shots, [&] {
+        qorv::test::writeFileBytes(shots / "qorv.ini", ini);
+        // The computer powers' draws under this seed start no battle that would put a notice
+        // over the shots.
+        setRandomSeed(kQuietSeed);
+    });
     closeCommandBar();
     ASSERT_TRUE(run.scheduled) << run.log;
     EXPECT_EQ(run.exitCode, 0) << run.log;

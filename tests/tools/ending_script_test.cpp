@@ -115,6 +115,11 @@ fs::path runFolder(const char* name, const char* save) {
     return ec ? fs::path() : dir;
 }
 
+// The computer powers plan their attacks by their random draws; under this seed none of them starts
+// a battle on the day the scripts run, so that no battle notice comes between the day's end and what
+// the shots look for.
+constexpr std::uint32_t kQuietSeed = 2;
+
 TEST(EndingScript, TheLastDayOfTheWarPlaysItsEndingThroughToTheOpeningScreen) {
     if (!haveGameAndSave("endgame.ktq"))
         QORV_MISSING("the game executable or the build's data tree is not made");
@@ -131,7 +136,7 @@ TEST(EndingScript, TheLastDayOfTheWarPlaysItsEndingThroughToTheOpeningScreen) {
                                "wait 6000\nshot roll1.png\n"
                                "wait 2000\nshot roll2.png\n"
                                "wait 12000\nshot opening.png\nquit\n";
-    const auto run = qorv::test::runOwnGame(dir, script);
+    const auto run = qorv::test::runOwnGame(dir, script, kQuietSeed);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
     // The war ended by date: country 3 fights beside the player in the regular game, ending 4.
@@ -179,7 +184,7 @@ TEST(EndingScript, TheCapitalLostShowsTheRestartCardAndTheGameGoesOnInTheNextEra
         std::string("wait 500\n") + qorv::test::kLoadSlotOneLines +
         "wait 1000\nclick 546 160\nwait 500\nshot card.png\nwait 4000\nshot map.png\n" +
         qorv::test::kSaveSlotTwoLines + "quit\n";
-    const auto run = qorv::test::runOwnGame(dir, script);
+    const auto run = qorv::test::runOwnGame(dir, script, kQuietSeed);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
 
