@@ -35,6 +35,7 @@
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
+#include "support/idle_computer_powers.h"
 #include "support/test_env.h"
 #include "tactics/battle_setup.h"
 #include "tactics/delegated_battles.h"
@@ -117,18 +118,6 @@ bool prepareSave(const fs::path& file, Prepared& out) {
     return saved;
 }
 
-const ComputerPowerCalls kIdlePowers = {
-    [](WORD, WORD, WORD) { return 1; },
-    [](WORD) {},
-    [](WORD) { return 1; },
-    [](WORD) {},
-    [](WORD) {},
-    [] { return 1; },
-    [](WORD) { return 1; },
-    [](WORD) { return 1; },
-    [] { return 1; },
-};
-
 TEST(BattleFinderScript, AComputersBattleIsSettledInTheBattlePhaseAndTheDayGoesOnToTheNextDay) {
     const char* built = std::getenv("QORV_SRCPATH");
     if (built == nullptr || !fs::exists(fs::path(built) / "game/scen002.ktq"))
@@ -163,7 +152,7 @@ wait 100
             setBattleFinderCallsForTest(&seams);
             // The save's battle alone: the computer powers plan none of
             // their own.
-            setComputerPowerCallsForTest(&kIdlePowers);
+            setComputerPowerCallsForTest(&qorv::test::kIdlePowers);
         });
     setBattleFinderCallsForTest(nullptr);
     setComputerPowerCallsForTest(nullptr);

@@ -26,6 +26,7 @@
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
+#include "support/idle_computer_powers.h"
 #include "support/test_env.h"
 
 namespace {
@@ -71,18 +72,6 @@ bool prepareSave(const fs::path& file, Prepared& out) {
     exitModules();
     return saved;
 }
-
-const ComputerPowerCalls kIdlePowers = {
-    [](WORD, WORD, WORD) { return 1; },
-    [](WORD) {},
-    [](WORD) { return 1; },
-    [](WORD) {},
-    [](WORD) {},
-    [] { return 1; },
-    [](WORD) { return 1; },
-    [](WORD) { return 1; },
-    [] { return 1; },
-};
 
 TEST(DailyMovementScript, TwoDaysOfTheRegularGameMoveThePlayersFleetAlongItsWaypoints) {
     const char* built = std::getenv("QORV_SRCPATH");
@@ -139,7 +128,7 @@ quit
         qorv::test::runGameScript(script, qorv::test::testOutputDir() / "daily_movement_script", [] {
             // The player's fleet is under test: the computer powers' battles, each standing under
             // its notice, would shift the script's waits.
-            setComputerPowerCallsForTest(&kIdlePowers);
+            setComputerPowerCallsForTest(&qorv::test::kIdlePowers);
         });
     setComputerPowerCallsForTest(nullptr);
     // The game ended by WM_QUIT inside the map mode, which never left: its bar goes here, as the

@@ -29,6 +29,7 @@
 #include "strategy/strategic_map_view.h"
 #include "strategy/view_sel_map.h"
 #include "support/env_guard.h"
+#include "support/idle_computer_powers.h"
 #include "support/info_window_recorder.h"
 #include "support/main_window_fixture.h"
 
@@ -124,20 +125,6 @@ const MapCommandCalls kRecordingCommands = {
     },
 };
 
-// The computer powers stay idle in these tests: the day's phases are under test, not what the
-// powers do (their attacks would open the battle choice, which nobody here answers).
-const ComputerPowerCalls kIdlePowers = {
-    [](WORD, WORD, WORD) { return 1; },
-    [](WORD) {},
-    [](WORD) { return 1; },
-    [](WORD) {},
-    [](WORD) {},
-    [] { return 1; },
-    [](WORD) { return 1; },
-    [](WORD) { return 1; },
-    [] { return 1; },
-};
-
 constexpr GameDate day(int year, int month, int d) {
     return GameDate{static_cast<std::uint8_t>(year - kGameYearBase),
                     static_cast<std::uint8_t>(month),
@@ -166,7 +153,7 @@ class StrategicModeTest : public qorv::test::MainWindowFixture {
         gPointerLine = "";
         setDayPhaseCallsForTest(&kRecordingCalls);
         setMapCommandCallsForTest(&kRecordingCommands);
-        setComputerPowerCallsForTest(&kIdlePowers);
+        setComputerPowerCallsForTest(&qorv::test::kIdlePowers);
         for (BYTE mode : {0, 2, 5})
             setGameModeHandlerForTest(mode, mode == 0   ? enterRecorder<0>
                                             : mode == 2 ? enterRecorder<2>
