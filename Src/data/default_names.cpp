@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "data/data_module.h"
 #include "data/game_state.h"
@@ -62,13 +64,14 @@ template <typename Take> void forEachEntryOfKind(BYTE kind, Take take) {
             if (!take(e)) return;
 }
 
-// Marks the first entry that a name of nameLimit bytes is, padding aside.
-void markEntryOf(const BYTE* name, int nameLimit) {
+// Marks the first entry that a name of nameLimit bytes is, padding aside; entryLengths holds each
+// entry's visible length.
+void markEntryOf(const BYTE* name, int nameLimit, std::span<const int> entryLengths) {
     if (name == nullptr) return;
     const int length = visibleLength(name, nameLimit);
     for (WORD e = 0; e < gNames.count; ++e) {
         const BYTE* entry = gNames.entries.data() + e * kDefaultNameSize;
-        if (visibleLength(entry, kDefaultNameSize) == length && std::memcmp(entry, name, length) == 0) {
+        if (entryLengths[e] == length && std::memcmp(entry, name, length) == 0) {
             setUDfGlobal(static_cast<WORD>(kDefaultNameFlagBase + e));
             return;
         }
@@ -190,10 +193,13 @@ void markUsedDefaultNames() {
     if (loadDefaultNames() != 1) return;
     for (WORD e = 0; e < gNames.count; ++e)
         resetUDfGlobal(static_cast<WORD>(kDefaultNameFlagBase + e));
+    std::vector<int> lengths(gNames.count);
+    for (WORD e = 0; e < gNames.count; ++e)
+        lengths[e] = visibleLength(gNames.entries.data() + e * kDefaultNameSize, kDefaultNameSize);
     const WORD troops = getMaxTroop(0);
     for (WORD t = 0; t < troops; ++t)
-        if (checkTDexistence(0, t) == 1) markEntryOf(pgetTDsName(0, t), kTroopNameSize);
+        if (checkTDexistence(0, t) == 1) markEntryOf(pgetTDsName(0, t), kTroopNameSize, lengths);
     for (WORD line = 0; line < kProductionLines; ++line)
-        if (getPLno(0, 0, line) != 0) markEntryOf(pgetPLname(0, line), kTroopNameSize);
+        if (getPLno(0, 0, line) != 0) markEntryOf(pgetPLname(0, line), kTroopNameSize, lengths);
     freeDefaultNames();
 }

@@ -305,6 +305,17 @@ WORD lowestFreeNameSerial(std::span<const WORD> heldSerials, WORD limit) {
 WORD searchTDfreeNameNo(WORD country) {
     const WORD limit = getMaxTroop(country);
     std::vector<WORD> serials;
+    // The block read directly where it can be: the same fields as the accessors below give.
+    const std::span<const BYTE> block = troopBlockInRange(country);
+    if (block.size() == static_cast<std::size_t>(limit) * kTroopRecordSize) {
+        for (std::size_t at = 0; at < block.size(); at += kTroopRecordSize) {
+            const BYTE* record = block.data() + at;
+            if ((record[troop_field::kStatus] & 0x01) == 0 || getUDtype(unitOf(record)) != kDivisionKind)
+                continue;
+            serials.push_back(loadLe16(record + troop_field::kName + kTroopNameSize - 2));
+        }
+        return lowestFreeNameSerial(serials, limit);
+    }
     for (WORD t = 0; t < limit; ++t) {
         if (checkTDexistence(country, t) != 1 || getUDtype(getTDnoUnit(country, t)) != kDivisionKind)
             continue;

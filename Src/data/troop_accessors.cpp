@@ -33,14 +33,18 @@ struct FieldSpec {
 // tactical row. Null after a report.
 BYTE* fieldAt(const FieldSpec& f, WORD country, WORD troop, std::string_view accessor, WORD index = 0,
               const std::uint32_t* value = nullptr) {
-    if (!checkTroopIndex(country, troop, accessor, f.bound)) return nullptr;
+    // Nearly every strategic access is in range: the quiet test first, the reporting one only
+    // when it fails (or for a tactical record).
+    BYTE* record = f.rec == Rec::Strategic ? troopRecordInRange(country, troop) : nullptr;
+    if (record == nullptr && !checkTroopIndex(country, troop, accessor, f.bound)) return nullptr;
     if (f.count != 0 && !checkRange(index, f.count, f.indexKind, accessor)) return nullptr;
     if (value != nullptr && f.valueOk != nullptr && !f.valueOk(country, *value)) {
         reportRange(f.valueKind, accessor);
         return nullptr;
     }
-    BYTE* record =
-        f.rec == Rec::Strategic ? troopRecordOf(country, troop) : tacRecordOf(country, troop, accessor);
+    if (record == nullptr)
+        record =
+            f.rec == Rec::Strategic ? troopRecordOf(country, troop) : tacRecordOf(country, troop, accessor);
     return record != nullptr ? record + f.offset + index * f.width : nullptr;
 }
 

@@ -58,7 +58,22 @@ BYTE* troopRecordOf(WORD country, WORD troop) {
     return gTroops.data() + (static_cast<std::size_t>(gCurrentFirst) + troop) * kTroopRecordSize;
 }
 
+BYTE* troopRecordInRange(WORD country, WORD troop) {
+    if (!gTroops.allocated() || country >= troopCountryLimit(TroopCountryBound::Scenario) ||
+        troop >= kTroopCapacity[country])
+        return nullptr;
+    return gTroops.data() + (static_cast<std::size_t>(kTroopFirstIndex[country]) + troop) * kTroopRecordSize;
+}
+
+std::span<BYTE> troopBlockInRange(WORD country) {
+    BYTE* first = troopRecordInRange(country, 0);
+    if (first == nullptr) return {};
+    return {first, static_cast<std::size_t>(kTroopCapacity[country]) * kTroopRecordSize};
+}
+
 BYTE* troopRecordAt(WORD country, WORD troop, std::string_view accessor, TroopCountryBound bound) {
+    if (BYTE* record = troopRecordInRange(country, troop)) [[likely]]
+        return record;
     return checkTroopIndex(country, troop, accessor, bound) ? troopRecordOf(country, troop) : nullptr;
 }
 
@@ -72,6 +87,11 @@ BYTE* tacRecordOf(WORD country, WORD troop, std::string_view accessor) {
 
 BYTE* troopFieldAt(TroopRecordKind rec, std::uint32_t offset, WORD country, WORD troop,
                    std::string_view accessor, TroopCountryBound bound) {
+    if (rec == TroopRecordKind::Strategic) {
+        // Nearly every call is in range: the quiet test first, the reporting one only when it fails.
+        if (BYTE* record = troopRecordInRange(country, troop)) [[likely]]
+            return record + offset;
+    }
     if (!checkTroopIndex(country, troop, accessor, bound)) return nullptr;
     BYTE* record = rec == TroopRecordKind::Strategic ? troopRecordOf(country, troop)
                                                      : tacRecordOf(country, troop, accessor);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "data/data_module.h"
@@ -136,6 +137,13 @@ void mappingTroop(WORD country);
 
 // The strategic record of a troop already checked by checkTroopIndex.
 BYTE* troopRecordOf(WORD country, WORD troop);
+// The strategic record of a troop of a scenario country below its block's size; null, without a
+// report, for any other or before the tables exist. Loops over a block use it where a miss needs
+// no message.
+BYTE* troopRecordInRange(WORD country, WORD troop);
+// The records of a scenario country's whole block (getMaxTroop of them, kTroopRecordSize bytes
+// each), for loops that walk it; empty, without a report, where troopRecordInRange gives null.
+std::span<BYTE> troopBlockInRange(WORD country);
 // Both steps: the record, or null after a report.
 BYTE* troopRecordAt(WORD country, WORD troop, std::string_view accessor,
                     TroopCountryBound bound = TroopCountryBound::Scenario);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "data/base_table.h"
 #include "data/commander_table.h"
@@ -145,12 +146,15 @@ void resolveBaseRefs() {
 
 void resolveArmamentRefs() {
     gArmamentRefs.fill(kNoTypeRef);
+    // Each armament's name is made once, not once for every reference looked up.
+    std::vector<std::array<char, kArmamentNameBufferSize>> names(kArmamentCount);
+    for (WORD a = 0; a < kArmamentCount; ++a)
+        getWDsName(a, names[a].data());
     for (std::size_t r = 0; r < kArmamentRefNames.size(); ++r) {
         const char* name = sj(kArmamentRefNames[r]);
         for (WORD a = 0; a < kArmamentCount; ++a) {
-            char text[kArmamentNameBufferSize] = {};
-            getWDsName(a, text);
-            if (startsWith(reinterpret_cast<const BYTE*>(text), sizeof text, name, kArmamentNameBytes))
+            if (startsWith(reinterpret_cast<const BYTE*>(names[a].data()), kArmamentNameBufferSize, name,
+                           kArmamentNameBytes))
                 gArmamentRefs[r] = a;
         }
     }

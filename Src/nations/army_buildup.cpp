@@ -36,6 +36,13 @@ constexpr BYTE kFullAirGroup = 20;
 constexpr std::array<std::array<int, 2>, 5> kHomeAirWanted = {
     {{0, 0}, {50, 30}, {10, 5}, {30, 20}, {20, 15}}};
 
+// What getTDlistGroundAtBase lists of the base: a stationed division not overrunning.
+bool isGroundAtBase(WORD country, WORD troop, WORD base) {
+    return checkTDexistence(country, troop) == 1 && getTDtype(country, troop) == kAtBaseType &&
+           getTDnoCorps(country, troop) == base && getUDtype(getTDnoUnit(country, troop)) == kDivisionKind &&
+           checkTDarmyOverrun(country, troop) == 0;
+}
+
 std::vector<WORD> divisionsAt(WORD country, WORD base) {
     std::vector<WORD> keys(kTroopListCapacity);
     keys.resize(static_cast<std::size_t>(getTDlistGroundAtBase(country, base, keys)));
@@ -189,10 +196,13 @@ int embarkCapitalDivision(WORD country, WORD ship) {
 
 void buildUpCompArmy(WORD country) {
     const WORD capital = getCDnoCapital(country);
-    while (divisionsAt(country, capital).size() < kCapitalDivisions &&
-           getCDreservist(country) >= kDivisionMen) {
-        if (raiseDivision(country, capital) == kNoTroopNumber) break;
+    // Counted once; a raised division adds itself when the capital's list would show it.
+    std::size_t atCapital = divisionsAt(country, capital).size();
+    while (atCapital < kCapitalDivisions && getCDreservist(country) >= kDivisionMen) {
+        const WORD troop = raiseDivision(country, capital);
+        if (troop == kNoTroopNumber) break;
         setCDreservist(country, getCDreservist(country) - kDivisionMen);
+        if (isGroundAtBase(country, troop, capital)) ++atCapital;
     }
     const WORD home = getCDnoBase(country);
     if (getBDnoCountry(home) != country) return;
