@@ -5,7 +5,9 @@
 
 #include "Class/control_wrappers.h"
 #include "Class/window_handles.h"
+#include "command/base_list_page.h"
 #include "command/country_info_page.h"
+#include "command/fleet_list_page.h"
 #include "command/owned_ship_page.h"
 #include "command/sightings_page.h"
 #include "data/country_table.h"
@@ -31,10 +33,8 @@ constexpr int kCountryCount = 10;
 constexpr int kRowCountries = 5;
 constexpr int kBarOneRow = 28;
 constexpr int kBarTwoRows = 36;
-constexpr int kBaseListDialog = 203;
 // Country 4 keeps no fleets of its own to list.
 constexpr WORD kFleetPageCountries = 4;
-constexpr int kFleetListDialog = 204;
 
 constexpr std::array<const char*, kListPageCount> kPageTexts = {"国情報", "基地情報", "艦隊情報", "索敵情報",
                                                                 "保有艦船"};
@@ -58,24 +58,6 @@ HWND listWindow() {
     return getWindowHandle(kStrListSlot);
 }
 
-// The base and fleet lists are not written yet: their pages stand empty at their size.
-INT_PTR pendingPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        placeStrListPage(page);
-        return TRUE;
-    case WM_PAINT: {
-        const PalettePaint scope(page);
-        RECT r{};
-        GetClientRect(page, &r);
-        fillWinBack(0, 0, r.right, r.bottom);
-        return TRUE;
-    }
-    default:
-        return answerStrListPage(page, message, wParam, lParam);
-    }
-}
-
 struct PageKind {
     int dialog;
     DLGPROC proc;
@@ -83,8 +65,8 @@ struct PageKind {
 
 constexpr std::array<PageKind, kListPageCount> kPageKinds = {{
     {kCountryPageDialog, openInfoCountry},
-    {kBaseListDialog, pendingPageProc},
-    {kFleetListDialog, pendingPageProc},
+    {kBaseListDialog, openInfoBaseList},
+    {kFleetListDialog, openInfoUnitList},
     {kSightingPageDialog, openInfoSighting},
     {kOwnedShipDialog, ownedShipPageProc},
 }};
@@ -102,8 +84,6 @@ DialogTemplate selectorTemplate() {
 }
 
 const DialogTemplateRegistration gSelectorTemplate{selectorTemplate()};
-const DialogTemplateRegistration gBaseListTemplate{strListPageTemplate(kBaseListDialog)};
-const DialogTemplateRegistration gFleetListTemplate{strListPageTemplate(kFleetListDialog)};
 
 int countriesInPlay() {
     int n = 0;
