@@ -39,7 +39,6 @@ namespace {
 constexpr int kHeaderHeight = 36;
 constexpr int kRowHeight = 18;
 constexpr int kRowWidth = 287;
-constexpr int kPageStep = 5;
 constexpr int kCursorBlinks = 3;
 constexpr WORD kAnyCountry = 10;
 constexpr WORD kStationedType = 4;
@@ -124,30 +123,7 @@ void paintPage(HWND page) {
 }
 
 void onScroll(HWND page, WPARAM wParam) {
-    HWND bar = scrollBar(page);
-    if (bar == nullptr) return;
-    int delta = 0;
-    switch (LOWORD(wParam)) {
-    case SB_LINEUP:
-        delta = -1;
-        break;
-    case SB_LINEDOWN:
-        delta = 1;
-        break;
-    case SB_PAGEUP:
-        delta = -kPageStep;
-        break;
-    case SB_PAGEDOWN:
-        delta = kPageStep;
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        delta = static_cast<short>(HIWORD(wParam)) - GetScrollPos(bar, SB_CTL);
-        break;
-    default:
-        return;
-    }
-    if (stepScrollBar(bar, delta) == 1) repaint(page);
+    if (scrollStrListPage(scrollBar(page), wParam)) repaint(page);
 }
 
 // The list entry under a point of the rows, or -1.

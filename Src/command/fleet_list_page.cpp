@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kRowHeight = 18;
 constexpr int kRowWidth = 416;
-constexpr int kPageStep = 5;
 constexpr int kCursorBlinks = 3;
 constexpr WORD kAnyCountry = 10;
 constexpr COLORREF kFleetName = PALETTERGB(0, 255, 255);
@@ -99,30 +98,7 @@ void paintPage(HWND page) {
 }
 
 void onScroll(HWND page, WPARAM wParam) {
-    HWND bar = scrollBar(page);
-    if (bar == nullptr) return;
-    int delta = 0;
-    switch (LOWORD(wParam)) {
-    case SB_LINEUP:
-        delta = -1;
-        break;
-    case SB_LINEDOWN:
-        delta = 1;
-        break;
-    case SB_PAGEUP:
-        delta = -kPageStep;
-        break;
-    case SB_PAGEDOWN:
-        delta = kPageStep;
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        delta = static_cast<short>(HIWORD(wParam)) - GetScrollPos(bar, SB_CTL);
-        break;
-    default:
-        return;
-    }
-    if (stepScrollBar(bar, delta) == 1) repaint(page);
+    if (scrollStrListPage(scrollBar(page), wParam)) repaint(page);
 }
 
 int entryAt(HWND page, LPARAM lParam) {

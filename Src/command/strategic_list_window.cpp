@@ -14,6 +14,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/controls_combobox.h"
+#include "platform/win/controls_scrollbar.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
@@ -22,6 +23,7 @@
 #include "shell/palette.h"
 #include "shell/startup.h"
 #include "shell/state_resets.h"
+#include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/main_menu.h"
 #include "strategy/map_marks.h"
@@ -365,6 +367,33 @@ INT_PTR answerStrListPage(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return FALSE;
     }
+}
+
+bool scrollStrListPage(HWND bar, WPARAM wParam) {
+    constexpr int kPageStep = 5;
+    if (bar == nullptr) return false;
+    int delta = 0;
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+        delta = -1;
+        break;
+    case SB_LINEDOWN:
+        delta = 1;
+        break;
+    case SB_PAGEUP:
+        delta = -kPageStep;
+        break;
+    case SB_PAGEDOWN:
+        delta = kPageStep;
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        delta = static_cast<short>(HIWORD(wParam)) - GetScrollPos(bar, SB_CTL);
+        break;
+    default:
+        return false;
+    }
+    return stepScrollBar(bar, delta) == 1;
 }
 
 DialogTemplate strListPageTemplate(int id) {
