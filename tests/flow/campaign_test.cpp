@@ -158,7 +158,10 @@ using StopAction = std::function<bool(AutoPlayer&, const AutoPlayer::Stop&, int 
 // Plays a regular game under the StrategyTurn setting through the given number of days: at the
 // start of the day after them the player presses 更新 while the day runs, so that the day stops
 // once more, and quits there through the file menu.
-CampaignRun playCampaign(const std::string& name, int turn, int days, const StopAction& action = {}) {
+// With windowsOpen the four strategic windows (HQ, information, list, war record) open with the map
+// as their settings ask.
+CampaignRun playCampaign(const std::string& name, int turn, int days, const StopAction& action = {},
+                         bool windowsOpen = false) {
     // Each run starts from what a fresh process has, as the game's own start expects.
     qorv::test::resetProgramState();
     CampaignRun run;
@@ -207,6 +210,9 @@ CampaignRun playCampaign(const std::string& name, int turn, int days, const Stop
     const auto game = qorv::test::runGameScript(kRegularGame, qorv::test::testOutputDir() / name, [&] {
         makeIniPath(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}));
         setStrategyTurn(turn);
+        if (windowsOpen)
+            for (const char* key : {"HQ", "INFO", "LIST", "RESULT"})
+                writeIniString("WINDOW", key, "TRUE");
         gModeEntries = 0;
         setGameModeHandlerForTest(1, countedStrategicMode);
         player.start(backend);
@@ -364,6 +370,21 @@ TEST(Campaign, TheWeeklyAndMonthlyTurnsStopOnTheirDays) {
                 std::to_string(s.month) + "-" + std::to_string(s.day) + " " + std::to_string(s.row) + "\n";
         EXPECT_EQ(stops, c.expected);
     }
+}
+
+TEST(Campaign, TheMonthlyTurnRunsWithTheFourStrategicWindowsOpen) {
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
+    DayChecks checks;
+    const auto run = playCampaign(
+        "campaign_windows", 3, kCampaignDays,
+        [&](AutoPlayer&, const AutoPlayer::Stop&, int day, bool first) {
+            if (first) checks.check(day);
+            return false;
+        },
+        true);
+    expectCleanRun(run);
+    EXPECT_EQ(joined(checks.broken()), "");
+    EXPECT_EQ(stopList(run), "12-1 4\n1-1 4\n2-1 4\n3-1 4\n");
 }
 
 int envNumber(const char* name, int fallback) {
