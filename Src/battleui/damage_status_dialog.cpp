@@ -348,7 +348,12 @@ void initDialog(HWND window) {
     gDamage.snapshot = allocTroopBuf();
     if (gDamage.snapshot != nullptr) getTroopRecord(gDamage.country, gDamage.troop, gDamage.snapshot);
     gDamage.window = window;
-    placeDialog(window, 0, 0, kDamageClientWidth, gDamage.height, 0x01 | 0x02 | 0x10 | 0x8000 | 0x4000);
+    // Centred on its owner, the main window for every caller.
+    HWND owner = GetParent(window) != nullptr ? GetParent(window) : mainWindow();
+    RECT at{};
+    if (owner != nullptr) GetWindowRect(owner, &at);
+    placeDialog(window, (at.left + at.right) / 2, (at.top + at.bottom) / 2, kDamageClientWidth,
+                gDamage.height, 0x01 | 0x02 | 0x10 | 0x0400 | 0x0800);
     loadHullBitmaps();
     SetWindowTextA(window, nameOf(pgetTDsName(gDamage.country, gDamage.troop), 20).c_str());
     HWND scuttle = GetDlgItem(window, kScuttleButton);
@@ -484,7 +489,10 @@ HWND openDamageStatusWindow(HWND parent, int x, int y, WORD country, WORD troop)
     prepareDamageStatus(x, y, country, troop);
     gDamage.marker = -1;
     gDamage.allowScuttle = 0;
-    return CreateDialogParamA(gInstance, MAKEINTRESOURCEA(kDamageStatusDialog), parent, damageDialogProc, 0);
+    HWND window =
+        CreateDialogParamA(gInstance, MAKEINTRESOURCEA(kDamageStatusDialog), parent, damageDialogProc, 0);
+    if (window != nullptr) ShowWindow(window, SW_SHOW);
+    return window;
 }
 
 int showDamageStatusDialog(HWND parent, int x, int y, WORD country, WORD troop, BYTE allowScuttle) {

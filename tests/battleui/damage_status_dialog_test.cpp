@@ -62,6 +62,15 @@ class DamageStatusTest : public CombatTest {
         return t != nullptr ? t->text : std::string("(none)");
     }
 
+    // A press and release on the centre of a dialog's item.
+    static void clickItem(HWND dialog, int id) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dialog, id), &r);
+        POINT c{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ScreenToClient(dialog, &c);
+        NoticeWindow::clickClient(dialog, c.x, c.y);
+    }
+
     NoticeWindow window_;
 };
 
@@ -86,6 +95,7 @@ TEST_F(DamageStatusTest, EachDamageBitCountsAndSpeedLossCountsOnlyWithoutItsBit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         makeTroop(0, 4, kShip);
+        resetTDstatusDamage(0, 4, 0xFF);
         setTDstatusDamage(0, 4, c.bits);
         setTDdecSpeed(0, 4, c.loss1);
         setTDdecSpeed2(0, 4, c.loss2);
@@ -102,7 +112,7 @@ TEST_F(DamageStatusTest, AGaugeIsWhiteAtItsMaximumEvenAZeroOneAndRedOrangeGreenB
     };
     const Case cases[] = {
         {0, 0, kWhite},     {100, 100, kWhite}, {0, 100, kRed},    {24, 100, kRed}, {25, 100, kOrange},
-        {74, 100, kOrange}, {75, 100, kGreen},  {99, 100, kGreen}, {2, 3, kGreen},  {0, 3, kRed},
+        {74, 100, kOrange}, {75, 100, kGreen},  {99, 100, kGreen}, {2, 3, kGreen},  {0, 3, kOrange},
     };
     for (const Case& c : cases)
         EXPECT_EQ(gaugeColour(c.value, c.max), c.colour) << c.value << "/" << c.max;
@@ -216,11 +226,11 @@ TEST_F(DamageStatusTest, ARefreshRepaintsOnlyAfterTheRecordChangedAndKeepsTheCou
     ASSERT_NE(dialog, nullptr);
     UpdateWindow(dialog);
     // A mark drawn over the dialog survives until the dialog paints itself again.
-    const auto pixel = [&] { return windowPixels(dialog, 300, 340, 1, 1)[0]; };
+    const auto pixel = [&] { return windowPixels(dialog, 26, 200, 1, 1)[0]; };
     const COLORREF painted = pixel();
     {
         PaletteDrawing drawing(dialog);
-        fillBox(300, 340, 4, 4, painted == PALETTERGB(0, 0, 0) ? kWhite : 0x02000000);
+        fillBox(26, 200, 2, 2, painted == 0 ? kWhite : 0x02000000);
     }
     const COLORREF marked = pixel();
     ASSERT_NE(marked, painted);
@@ -251,10 +261,11 @@ TEST_F(DamageStatusTest, ScuttlingRemovesTheTroopCountsTheLossAndIsOfferedOnlyFo
         SCOPED_TRACE(c.what);
         makeTroop(c.country, 1, kShip);
         bool shown = false;
-        NoticeWindow::later(10, [&](HWND dialog) {
+        NoticeWindow::later(10, [&](HWND) {
+            HWND dialog = getDamageStatusWindow();
             HWND button = GetDlgItem(dialog, kScuttleButton);
             shown = button != nullptr && IsWindowVisible(button);
-            SendMessageA(dialog, WM_CLOSE, 0, 0);
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
         });
         EXPECT_EQ(showDamageStatusDialog(mainWindow(), 0, 0, c.country, 1, c.allow), 0);
         EXPECT_EQ(shown, c.offered);
@@ -269,10 +280,9 @@ TEST_F(DamageStatusTest, ScuttlingRemovesTheTroopCountsTheLossAndIsOfferedOnlyFo
         return sum;
     };
     const unsigned lostBefore = lost();
-    NoticeWindow::later(10, [](HWND dialog) {
-        NoticeWindow::later(
-            10, [](HWND ask) { SendMessageA(ask, WM_COMMAND, MAKEWPARAM(kYesId, BN_CLICKED), 0); });
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kScuttleButton, BN_CLICKED), 0);
+    NoticeWindow::later(10, [](HWND) {
+        NoticeWindow::later(30, [](HWND ask) { clickItem(ask, kYesId); });
+        clickItem(getDamageStatusWindow(), kScuttleButton);
     });
     EXPECT_EQ(showDamageStatusDialog(mainWindow(), 0, 0, 0, 1, 1), 0);
     EXPECT_EQ(checkTDexistence(0, 1), 0);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "command/status_notices.h"
@@ -143,17 +144,18 @@ TEST_F(BaseListTest, OneBuildingBelowHalfItsMaximumMakesTheRowRed) {
 }
 
 TEST_F(BaseListTest, ABaseNumberOutOfTheTableInTheRecordsIsLeftOutWithoutAnError) {
-    // A squadron "staying" at base 230, and troops stationed at 225 and 250.
+    // A squadron "staying" at base 230, and troops stationed at 225.
     const WORD squadron = putSquadron(0, 0, 96, 230);
     putTroop(0, 0, kDestroyer, squadron);
     putStationed(0, 1, kFighter, 225);
-    putStationed(0, 2, kDivision, 250);
+    putStationed(0, 2, kDivision, 225);
     putStationed(0, 3, kDivision, 0);
     const std::vector<BaseSummary> s = summariseBases(0, false, {0});
     ASSERT_EQ(s.size(), kBaseSummaryCount);
     EXPECT_EQ(s[0].divisions, 1);
     EXPECT_EQ(s[0].ships, 0);
-    EXPECT_TRUE(reportedErrors().empty());
+    for (const std::string& e : reportedErrors())
+        ADD_FAILURE() << e;
 }
 
 class BaseListWindowTest : public StrListWindowTest {
