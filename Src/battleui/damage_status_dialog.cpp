@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "Class/window_handles.h"
+#include "command/list_page_drawing.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
@@ -109,22 +107,6 @@ const StateReset kStateReset(ResetStage::Handles, [] {
     gDamage = DamageState{};
 });
 
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char text[64];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    return text;
-}
-
-std::string nameOf(const BYTE* name, int n) {
-    if (name == nullptr) return {};
-    const auto* text = reinterpret_cast<const char*>(name);
-    return std::string(text, strnlen(text, static_cast<std::size_t>(n)));
-}
-
 // A share of a whole; a zero whole (a type without fuel points or endurance) gives 0.
 unsigned share(unsigned part, unsigned scale, unsigned whole) {
     return whole == 0 ? 0u : part * scale / whole;
@@ -144,7 +126,8 @@ COLORREF sectionColour(WORD country, WORD troop, WORD section) {
 void describeHull(DamageDrawing& d, WORD country, WORD troop, WORD typeEndurance) {
     if (!d.ship) {
         d.texts.push_back({16, 48, sj("耐久"), kWhite});
-        d.texts.push_back({56, 48, format("%4u/%4u", getTDendurance(country, troop, 0), typeEndurance),
+        d.texts.push_back({56, 48,
+                           formatPageText("%4u/%4u", getTDendurance(country, troop, 0), typeEndurance),
                            sectionColour(country, troop, 0)});
         return;
     }
@@ -153,7 +136,8 @@ void describeHull(DamageDrawing& d, WORD country, WORD troop, WORD typeEndurance
     d.texts.push_back({88, 104, sj("右舷"), kWhite});
     d.texts.push_back({56, 176, sj("艦尾"), kWhite});
     const COLORREF bow = sectionColour(country, troop, 2);
-    d.texts.push_back({32, 64, format("%4u/%4u", getTDendurance(country, troop, 2), typeEndurance), bow});
+    d.texts.push_back(
+        {32, 64, formatPageText("%4u/%4u", getTDendurance(country, troop, 2), typeEndurance), bow});
     d.sections.push_back({56, 80, RECT{0, 0, 32, 24}, bow});
     struct Side {
         WORD section;
@@ -163,18 +147,20 @@ void describeHull(DamageDrawing& d, WORD country, WORD troop, WORD typeEndurance
     };
     for (const Side& s : {Side{1, 24, RECT{0, 24, 16, 72}, 56}, Side{0, 88, RECT{16, 24, 32, 72}, 72}}) {
         const COLORREF colour = sectionColour(country, troop, s.section);
-        d.texts.push_back({s.x, 120, format("%4u", getTDendurance(country, troop, s.section)), colour});
+        d.texts.push_back(
+            {s.x, 120, formatPageText("%4u", getTDendurance(country, troop, s.section)), colour});
         d.lines.push_back(RECT{s.x, 137, s.x + 31, 137});
-        d.texts.push_back({s.x, 138, format("%4u", typeEndurance), colour});
+        d.texts.push_back({s.x, 138, formatPageText("%4u", typeEndurance), colour});
         d.sections.push_back({s.maskX, 104, s.mask, colour});
     }
     const COLORREF stern = sectionColour(country, troop, 3);
-    d.texts.push_back({32, 192, format("%4u/%4u", getTDendurance(country, troop, 3), typeEndurance), stern});
+    d.texts.push_back(
+        {32, 192, formatPageText("%4u/%4u", getTDendurance(country, troop, 3), typeEndurance), stern});
     d.sections.push_back({56, 152, RECT{0, 72, 32, 96}, stern});
 }
 
 std::string fraction(unsigned value, unsigned whole) {
-    return format("%3u/%3u", value, whole);
+    return formatPageText("%3u/%3u", value, whole);
 }
 
 // One row for each armed slot, then the rocket and strength rows the scout flags ask for; gives
@@ -225,9 +211,9 @@ int describeFigures(DamageDrawing& d, WORD country, WORD troop, WORD type, WORD 
     int y = 192;
     if (d.ship) {
         d.texts.push_back({136, y, sj("甲板"), kWhite});
-        d.texts.push_back({176, y,
-                           format("%4u/%4u", getTDendurance(country, troop, kDeckSection), typeEndurance),
-                           sectionColour(country, troop, kDeckSection)});
+        d.texts.push_back(
+            {176, y, formatPageText("%4u/%4u", getTDendurance(country, troop, kDeckSection), typeEndurance),
+             sectionColour(country, troop, kDeckSection)});
         y += kRow;
     }
     d.texts.push_back({136, y, sj("燃料"), kWhite});
@@ -235,21 +221,21 @@ int describeFigures(DamageDrawing& d, WORD country, WORD troop, WORD type, WORD 
     if (range == kUnlimitedFuel) {
         d.texts.push_back({192, y, sj("∞"), kWhite});
     } else {
-        d.texts.push_back({168, y, format("%5u", range), kWhite});
-        d.texts.push_back({168, y + kRow,
-                           format(sj("%3u％"), share(getTDfuel(country, troop), 100, getUDnFPoint(type))),
-                           kWhite});
+        d.texts.push_back({168, y, formatPageText("%5u", range), kWhite});
+        d.texts.push_back(
+            {168, y + kRow,
+             formatPageText(sj("%3u％"), share(getTDfuel(country, troop), 100, getUDnFPoint(type))), kWhite});
     }
     y += 2 * kRow;
     d.texts.push_back({136, y, sj("士気"), kWhite});
-    if (country == 0) d.texts.push_back({192, y, format("%2u", getTDmorale(country, troop)), kWhite});
+    if (country == 0) d.texts.push_back({192, y, formatPageText("%2u", getTDmorale(country, troop)), kWhite});
     y += kRow;
     d.texts.push_back({136, y, sj("練度"), kWhite});
     d.texts.push_back({192, y, getTDexpGrade(country, troop), kWhite});
     y += kRow;
     d.texts.push_back({136, y, sj("速度"), kWhite});
     const unsigned speed = compTDmaxSpeed(country, troop);
-    d.texts.push_back({184, y, format("%4u.%1ukt", speed / 10, speed % 10),
+    d.texts.push_back({184, y, formatPageText("%4u.%1ukt", speed / 10, speed % 10),
                        speed == getTDmaxSpeed(country, troop) ? kWhite : kRed});
     return y + kRow;
 }
@@ -355,7 +341,7 @@ void initDialog(HWND window) {
     placeDialog(window, (at.left + at.right) / 2, (at.top + at.bottom) / 2, kDamageClientWidth,
                 gDamage.height, 0x01 | 0x02 | 0x10 | 0x0400 | 0x0800);
     loadHullBitmaps();
-    SetWindowTextA(window, nameOf(pgetTDsName(gDamage.country, gDamage.troop), 20).c_str());
+    SetWindowTextA(window, pageName(pgetTDsName(gDamage.country, gDamage.troop), 20).c_str());
     HWND scuttle = GetDlgItem(window, kScuttleButton);
     if (scuttle == nullptr) return;
     MoveWindow(scuttle, 24, gDamage.height - 30, 36, 18, FALSE);

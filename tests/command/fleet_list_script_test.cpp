@@ -39,6 +39,25 @@ bool uniform(const std::vector<std::uint32_t>& pixels) {
     return true;
 }
 
+// The damage window's client origin in a shot: found by the grey of its hull box left of the plan,
+// below the port side's figures ((24, 154) to (55, 175) of the client); (-1, -1) when it is not
+// there.
+POINT damageOrigin(const qorv::test::ArgbPicture& p) {
+    constexpr std::uint32_t kGrey = 0xFF555555;
+    const auto grey = [&](int x, int y) {
+        return p.argb[static_cast<std::size_t>(y * p.width + x)] == kGrey;
+    };
+    for (int y = 0; y + 22 <= p.height; ++y)
+        for (int x = 0; x + 32 <= p.width; ++x) {
+            bool block = true;
+            for (int dy = 0; dy < 22 && block; ++dy)
+                for (int dx = 0; dx < 32 && block; ++dx)
+                    block = grey(x + dx, y + dy);
+            if (block) return POINT{x - 24, y - 154};
+        }
+    return POINT{-1, -1};
+}
+
 TEST(FleetListScript, TheFleetsCompositionItsComboAndAMembersDamageWindow) {
     const char* data = std::getenv("QORV_SRCPATH");
     if (data == nullptr || !fs::exists(fs::path(data) / "game/SSTATUS2.KTQ"))
@@ -92,8 +111,26 @@ TEST(FleetListScript, TheFleetsCompositionItsComboAndAMembersDamageWindow) {
     EXPECT_FALSE(uniform(area(first, composition.x, composition.y + 42, 300, 18)));
     EXPECT_NE(area(first, composition.x, composition.y + 42, 696, 108),
               area(second, composition.x, composition.y + 42, 696, 108));
-    // The damage window stands over the main window: its hull box is there.
-    EXPECT_NE(area(second, 0, 0, 1280, 640), area(damage, 0, 0, 1280, 640));
+    // The damage window's hull: each of the four sections of a ship fresh from port is painted
+    // white through its part of the mask.
+    const POINT at = damageOrigin(damage);
+    ASSERT_GE(at.x, 0);
+    struct Section {
+        const char* name;
+        int x, y, width, height;
+    };
+    const Section sections[] = {
+        {"bow", 56, 80, 32, 24},
+        {"port", 56, 104, 16, 48},
+        {"starboard", 72, 104, 16, 48},
+        {"stern", 56, 152, 32, 24},
+    };
+    for (const Section& s : sections) {
+        int white = 0;
+        for (std::uint32_t pixel : area(damage, at.x + s.x, at.y + s.y, s.width, s.height))
+            white += pixel == 0xFFFFFFFF ? 1 : 0;
+        EXPECT_GT(white, s.width * s.height / 4) << s.name;
+    }
 }
 
 } // namespace
