@@ -22,6 +22,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
+#include "shell/data_files.h"
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "support/combat_fixture.h"
@@ -194,6 +195,32 @@ TEST_F(DamageStatusTest, MoraleShowsForCountry0AloneAndTheNotesStartAtY217) {
     EXPECT_EQ(textAt(burning, 16, 235), sj("浸水応急処置中"));
     // Kind 0x81 carries aircraft on a flight deck.
     EXPECT_EQ(textAt(burning, 16, 253), sj("飛行甲板損傷"));
+}
+
+TEST_F(DamageStatusTest, AShortMaskFileIsReportedOnceAndTheDialogStillOpens) {
+    if (!hullFiles()) QORV_MISSING("the build's data tree is not made");
+    makeTroop(0, 1, kShip);
+    const std::filesystem::path data = scratch("data");
+    std::filesystem::create_directories(data / "game");
+    std::filesystem::copy_file(std::filesystem::path(QORV_DATA_DIR) / "game" / "SSTATUS1.KTQ",
+                               data / "game" / "SSTATUS1.KTQ");
+    writeFileBytes(data / "game" / "SSTATUS2.KTQ", std::string(100, '\xFF'));
+    {
+        EnvGuard src("QORV_SRCPATH", data.c_str());
+        readInstallPaths();
+        for (int opening = 0; opening < 2; ++opening) {
+            HWND dialog = openDamageStatusWindow(mainWindow(), -1, -1, 0, 1);
+            ASSERT_NE(dialog, nullptr);
+            UpdateWindow(dialog);
+            DestroyWindow(dialog);
+        }
+    }
+    readInstallPaths();
+    int told = 0;
+    for (const std::string& e : reportedErrors())
+        told += e.find("SSTATUS2.KTQ") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(reportedErrors().size(), 1u);
 }
 
 TEST_F(DamageStatusTest, OneDialogAtATimeAndTheCloseBoxDestroysTheModelessOne) {
