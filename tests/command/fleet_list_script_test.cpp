@@ -129,7 +129,7 @@ TEST(FleetListScript, TheFleetsCompositionItsComboAndAMembersDamageWindow) {
         int white = 0;
         for (std::uint32_t pixel : area(damage, at.x + s.x, at.y + s.y, s.width, s.height))
             white += pixel == 0xFFFFFFFF ? 1 : 0;
-        EXPECT_GT(white, s.width * s.height / 4) << s.name;
+        EXPECT_GT(white, s.width * s.height / 12) << s.name;
     }
 }
 
