@@ -158,7 +158,7 @@ using StopAction = std::function<bool(AutoPlayer&, const AutoPlayer::Stop&, int 
 // Plays a regular game under the StrategyTurn setting through the given number of days: at the
 // start of the day after them the player presses 更新 while the day runs, so that the day stops
 // once more, and quits there through the file menu.
-// With windowsOpen the four strategic windows (HQ, information, list, war record) open with the map
+// With windowsOpen the four strategic windows (HQ, information, war record, list) open with the map
 // as their settings ask.
 CampaignRun playCampaign(const std::string& name, int turn, int days, const StopAction& action = {},
                          bool windowsOpen = false) {
@@ -210,9 +210,25 @@ CampaignRun playCampaign(const std::string& name, int turn, int days, const Stop
     const auto game = qorv::test::runGameScript(kRegularGame, qorv::test::testOutputDir() / name, [&] {
         makeIniPath(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}));
         setStrategyTurn(turn);
-        if (windowsOpen)
-            for (const char* key : {"HQ", "INFO", "LIST", "RESULT"})
-                writeIniString("WINDOW", key, "TRUE");
+        if (windowsOpen) {
+            // Open, and clear of the main window and its floating button.
+            struct Window {
+                const char* key;
+                const char* x;
+                const char* y;
+                const char* left;
+                const char* top;
+            };
+            const Window windows[] = {{"HQ", "HQPOSX", "HQPOSY", "0", "600"},
+                                      {"INFO", "INFOPOSX", "INFOPOSY", "800", "0"},
+                                      {"RESULT", "RESULTPOSX", "RESULTPOSY", "800", "300"},
+                                      {"LIST", "LISTPOSX", "LISTPOSY", "800", "620"}};
+            for (const Window& w : windows) {
+                writeIniString("WINDOW", w.key, "TRUE");
+                writeIniString("WINDOW", w.x, w.left);
+                writeIniString("WINDOW", w.y, w.top);
+            }
+        }
         gModeEntries = 0;
         setGameModeHandlerForTest(1, countedStrategicMode);
         player.start(backend);
@@ -372,11 +388,11 @@ TEST(Campaign, TheWeeklyAndMonthlyTurnsStopOnTheirDays) {
     }
 }
 
-TEST(Campaign, TheMonthlyTurnRunsWithTheFourStrategicWindowsOpen) {
+TEST(Campaign, NinetyTwoDaysWithTheFourStrategicWindowsOpen) {
     if (!haveData()) QORV_MISSING("the build's data tree is not made");
     DayChecks checks;
     const auto run = playCampaign(
-        "campaign_windows", 3, kCampaignDays,
+        "campaign_windows", 0, kCampaignDays,
         [&](AutoPlayer&, const AutoPlayer::Stop&, int day, bool first) {
             if (first) checks.check(day);
             return false;
@@ -384,7 +400,13 @@ TEST(Campaign, TheMonthlyTurnRunsWithTheFourStrategicWindowsOpen) {
         true);
     expectCleanRun(run);
     EXPECT_EQ(joined(checks.broken()), "");
-    EXPECT_EQ(stopList(run), "12-1 4\n1-1 4\n2-1 4\n3-1 4\n");
+    std::string expected;
+    GameDate date{16, 12, 1, 0, 0, 0};
+    for (int day = 1; day <= kCampaignDays; ++day, nextDate(&date)) {
+        const std::string d = std::to_string(date.month) + "-" + std::to_string(date.day);
+        expected += d + " 4\n" + d + " 7\n";
+    }
+    EXPECT_EQ(stopList(run), expected);
 }
 
 int envNumber(const char* name, int fallback) {
