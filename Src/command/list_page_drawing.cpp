@@ -22,6 +22,19 @@ void drawPageDrawing(const PageDrawing& drawing) {
         drowFlag(f.x, f.y, f.country);
     for (const PageText& t : drawing.texts)
         drawText(t.x, t.y, t.text.c_str(), t.colour);
+    for (const PageMark& m : drawing.marks) {
+        switch (m.kind) {
+        case PageMarkKind::Ships:
+            drowStrMark(m.x, m.y, m.country, 0, 0, 0);
+            break;
+        case PageMarkKind::Air:
+            drowStrMarkAir(m.x, m.y, m.country, 0);
+            break;
+        case PageMarkKind::Army:
+            drowStrMarkArmy(m.x, m.y, m.country);
+            break;
+        }
+    }
 }
 
 std::string formatPageText(const char* format, ...) {

@@ -3,6 +3,7 @@
 // current drawing DC in that order.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ struct PageFlag {
     WORD country;
 };
 
+// A unit mark of a country: ships, air units (with their strength picture 0) or divisions.
+enum class PageMarkKind : std::uint8_t { Ships, Air, Army };
+struct PageMark {
+    int x;
+    int y;
+    PageMarkKind kind;
+    WORD country;
+};
+
 struct PageText {
     int x;
     int y;
@@ -34,11 +44,13 @@ struct PageDrawing {
     std::vector<PageBox> boxes;
     std::vector<PageFlag> flags;
     std::vector<PageText> texts;
+    std::vector<PageMark> marks;
 
     void box(int x, int y, int width, int height, COLORREF colour) {
         boxes.push_back({x, y, width, height, colour});
     }
     void flag(int x, int y, WORD country) { flags.push_back({x, y, country}); }
+    void mark(int x, int y, PageMarkKind kind, WORD country) { marks.push_back({x, y, kind, country}); }
     void text(int x, int y, std::string text, COLORREF colour) {
         texts.push_back({x, y, std::move(text), colour});
     }
@@ -52,7 +64,7 @@ inline constexpr COLORREF kPageHeaderText = PALETTERGB(255, 204, 51);
 inline constexpr COLORREF kPageRow = PALETTERGB(0, 0, 128);
 inline constexpr COLORREF kPageRowRule = PALETTERGB(0, 0, 255);
 
-// The boxes, then the flags, then the texts.
+// The boxes, then the flags, then the texts, then the marks.
 void drawPageDrawing(const PageDrawing& drawing);
 
 // printf into a std::string (the texts are short).

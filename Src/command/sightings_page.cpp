@@ -22,7 +22,6 @@ namespace {
 constexpr int kRowHeight = 18;
 constexpr int kRowWidth = 448;
 constexpr int kCursorBlinks = 3;
-constexpr int kPageStep = 5;
 
 struct SightingPageState {
     int count = 0;
@@ -79,30 +78,7 @@ void repaint(HWND page) {
 }
 
 void onScroll(HWND page, WPARAM wParam) {
-    HWND bar = scrollBar(page);
-    if (bar == nullptr) return;
-    int delta = 0;
-    switch (LOWORD(wParam)) {
-    case SB_LINEUP:
-        delta = -1;
-        break;
-    case SB_LINEDOWN:
-        delta = 1;
-        break;
-    case SB_PAGEUP:
-        delta = -kPageStep;
-        break;
-    case SB_PAGEDOWN:
-        delta = kPageStep;
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        delta = static_cast<short>(HIWORD(wParam)) - GetScrollPos(bar, SB_CTL);
-        break;
-    default:
-        return;
-    }
-    if (stepScrollBar(bar, delta) == 1) repaint(page);
+    if (scrollStrListPage(scrollBar(page), wParam)) repaint(page);
 }
 
 // The map centres on the report under the pointer; the cursor's blinking waits, so a second

@@ -5,13 +5,16 @@
 
 #include "Class/control_wrappers.h"
 #include "Class/window_handles.h"
+#include "command/base_list_page.h"
 #include "command/country_info_page.h"
+#include "command/fleet_list_page.h"
 #include "command/owned_ship_page.h"
 #include "command/sightings_page.h"
 #include "data/country_table.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/controls_combobox.h"
+#include "platform/win/controls_scrollbar.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
@@ -20,6 +23,7 @@
 #include "shell/palette.h"
 #include "shell/startup.h"
 #include "shell/state_resets.h"
+#include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/main_menu.h"
 #include "strategy/map_marks.h"
@@ -31,10 +35,8 @@ constexpr int kCountryCount = 10;
 constexpr int kRowCountries = 5;
 constexpr int kBarOneRow = 28;
 constexpr int kBarTwoRows = 36;
-constexpr int kBaseListDialog = 203;
 // Country 4 keeps no fleets of its own to list.
 constexpr WORD kFleetPageCountries = 4;
-constexpr int kFleetListDialog = 204;
 
 constexpr std::array<const char*, kListPageCount> kPageTexts = {"国情報", "基地情報", "艦隊情報", "索敵情報",
                                                                 "保有艦船"};
@@ -58,24 +60,6 @@ HWND listWindow() {
     return getWindowHandle(kStrListSlot);
 }
 
-// The base and fleet lists are not written yet: their pages stand empty at their size.
-INT_PTR pendingPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        placeStrListPage(page);
-        return TRUE;
-    case WM_PAINT: {
-        const PalettePaint scope(page);
-        RECT r{};
-        GetClientRect(page, &r);
-        fillWinBack(0, 0, r.right, r.bottom);
-        return TRUE;
-    }
-    default:
-        return answerStrListPage(page, message, wParam, lParam);
-    }
-}
-
 struct PageKind {
     int dialog;
     DLGPROC proc;
@@ -83,8 +67,8 @@ struct PageKind {
 
 constexpr std::array<PageKind, kListPageCount> kPageKinds = {{
     {kCountryPageDialog, openInfoCountry},
-    {kBaseListDialog, pendingPageProc},
-    {kFleetListDialog, pendingPageProc},
+    {kBaseListDialog, openInfoBaseList},
+    {kFleetListDialog, openInfoUnitList},
     {kSightingPageDialog, openInfoSighting},
     {kOwnedShipDialog, ownedShipPageProc},
 }};
@@ -102,8 +86,6 @@ DialogTemplate selectorTemplate() {
 }
 
 const DialogTemplateRegistration gSelectorTemplate{selectorTemplate()};
-const DialogTemplateRegistration gBaseListTemplate{strListPageTemplate(kBaseListDialog)};
-const DialogTemplateRegistration gFleetListTemplate{strListPageTemplate(kFleetListDialog)};
 
 int countriesInPlay() {
     int n = 0;
@@ -385,6 +367,33 @@ INT_PTR answerStrListPage(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return FALSE;
     }
+}
+
+bool scrollStrListPage(HWND bar, WPARAM wParam) {
+    constexpr int kPageStep = 5;
+    if (bar == nullptr) return false;
+    int delta = 0;
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+        delta = -1;
+        break;
+    case SB_LINEDOWN:
+        delta = 1;
+        break;
+    case SB_PAGEUP:
+        delta = -kPageStep;
+        break;
+    case SB_PAGEDOWN:
+        delta = kPageStep;
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        delta = static_cast<short>(HIWORD(wParam)) - GetScrollPos(bar, SB_CTL);
+        break;
+    default:
+        return false;
+    }
+    return stepScrollBar(bar, delta) == 1;
 }
 
 DialogTemplate strListPageTemplate(int id) {

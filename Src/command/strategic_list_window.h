@@ -68,6 +68,9 @@ void postStrListWindow(UINT message, WPARAM wParam, LPARAM lParam);
 // What every page does on WM_INITDIALOG: enters the palette registry and stands under the bar with
 // the list window's client width and its height less the bar.
 void placeStrListPage(HWND page);
+// The scrolling rule of the pages: a line ±1, a page ±5, the thumb to its place, held to the bar's
+// range; true when the position moved.
+bool scrollStrListPage(HWND bar, WPARAM wParam);
 // A page's dialog template: a visible child without items, placed and sized by the page itself.
 DialogTemplate strListPageTemplate(int id);
 // What every page answers alike: no background erase, the palette messages, leaving the palette

@@ -81,7 +81,9 @@ void killTroopData(WORD country, WORD troop, int refresh) {
         if (refresh == 1 && ship) refreshCorpsData(kc, corps);
     }
 
-    if (getTDtype(country, troop) == 3) refresh = 0;
+    // A troop of type 3 leads no squadron, and a stationed one (type 4) holds its base in the
+    // squadron field: neither has a squadron to bring up to date.
+    if (getTDtype(country, troop) == 3 || getTDtype(country, troop) == 4) refresh = 0;
     const WORD corps = getTDnoCorps(country, troop);
     const WORD fleet = refresh == 1 ? getCpDnoFleet(country, corps) : kNoFleet;
     destroyTroop(country, troop);

@@ -2,3 +2,8 @@
 
 // The weapon table is not written yet.
 void openWeaponDetailFromMenu(HWND) {}
+
+// The performance sheet is not written yet.
+HWND showWeaponSheet(HWND /*parent*/, WORD /*country*/, WORD /*troop*/) {
+    return nullptr;
+}

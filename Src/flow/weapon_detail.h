@@ -4,3 +4,7 @@
 #include "platform/win/types.h"
 
 void openWeaponDetailFromMenu(HWND window);
+
+// The modeless performance sheet ("兵器性能") of a troop, or the open one turned to it; its handle.
+// The sheet is not written yet: until it is, nothing opens and the handle is null.
+HWND showWeaponSheet(HWND parent, WORD country, WORD troop);

@@ -9,3 +9,11 @@ void progressBaseRepairs() {
         if (checkBDenter(base) == 1 && getBDnoCountry(base) != kNoOwner) stepBDrepair(base);
     }
 }
+
+void openBuildingRepairWindow(WindowObject& /*object*/, HWND /*parent*/, WORD /*base*/) {
+    // The repair window is not written yet.
+}
+
+void openDurabilityWindow(WindowObject& /*object*/, HWND /*parent*/, int /*dx*/, int /*dy*/, WORD /*base*/) {
+    // The durability window is not written yet.
+}

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/corps_table.h"
 #include "data/game_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
@@ -84,6 +85,32 @@ TEST_F(TroopLifecycleTest, InBattleWhatLeftTheShipSurvivesAndTheRestCountsAsLost
     EXPECT_EQ(getUDlossCount(0, kDivisionLosses), 500);
     setUDmode(0);
     EXPECT_TRUE(reportedErrors().empty());
+}
+
+TEST_F(TroopLifecycleTest, ATroopOutsideASquadronLeavesTheSquadronOfItsNumberAlone) {
+    // A stationed troop (type 4) keeps its base in the squadron field, and type 3 leads no
+    // squadron: destroying either with the refresh must not treat that number as a squadron (an
+    // empty one would be dropped).
+    struct Case {
+        const char* what;
+        WORD unit;
+        BYTE type;
+    };
+    const Case cases[] = {
+        {"a stationed ship", kDestroyer, 4},
+        {"a stationed division", kDivision, 4},
+        {"a type 3 ship", kDestroyer, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WORD squadron = putCorps(0, 0);
+        ASSERT_EQ(checkCpDexistence(0, squadron), 1);
+        putTroop(0, 40, c.unit, squadron);
+        setTDtype(0, 40, c.type);
+        killTroopData(0, 40, 1);
+        EXPECT_EQ(checkTDexistence(0, 40), 0);
+        EXPECT_EQ(checkCpDexistence(0, squadron), 1);
+    }
 }
 
 TEST_F(TroopLifecycleTest, SurfaceSearchSkill) {

@@ -158,7 +158,10 @@ using StopAction = std::function<bool(AutoPlayer&, const AutoPlayer::Stop&, int 
 // Plays a regular game under the StrategyTurn setting through the given number of days: at the
 // start of the day after them the player presses 更新 while the day runs, so that the day stops
 // once more, and quits there through the file menu.
-CampaignRun playCampaign(const std::string& name, int turn, int days, const StopAction& action = {}) {
+// With windowsOpen the four strategic windows (HQ, information, war record, list) open with the map
+// as their settings ask.
+CampaignRun playCampaign(const std::string& name, int turn, int days, const StopAction& action = {},
+                         bool windowsOpen = false) {
     // Each run starts from what a fresh process has, as the game's own start expects.
     qorv::test::resetProgramState();
     CampaignRun run;
@@ -207,6 +210,25 @@ CampaignRun playCampaign(const std::string& name, int turn, int days, const Stop
     const auto game = qorv::test::runGameScript(kRegularGame, qorv::test::testOutputDir() / name, [&] {
         makeIniPath(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}));
         setStrategyTurn(turn);
+        if (windowsOpen) {
+            // Open, and clear of the main window and its floating button.
+            struct Window {
+                const char* key;
+                const char* x;
+                const char* y;
+                const char* left;
+                const char* top;
+            };
+            const Window windows[] = {{"HQ", "HQPOSX", "HQPOSY", "0", "600"},
+                                      {"INFO", "INFOPOSX", "INFOPOSY", "800", "0"},
+                                      {"RESULT", "RESULTPOSX", "RESULTPOSY", "800", "300"},
+                                      {"LIST", "LISTPOSX", "LISTPOSY", "800", "620"}};
+            for (const Window& w : windows) {
+                writeIniString("WINDOW", w.key, "TRUE");
+                writeIniString("WINDOW", w.x, w.left);
+                writeIniString("WINDOW", w.y, w.top);
+            }
+        }
         gModeEntries = 0;
         setGameModeHandlerForTest(1, countedStrategicMode);
         player.start(backend);
@@ -364,6 +386,27 @@ TEST(Campaign, TheWeeklyAndMonthlyTurnsStopOnTheirDays) {
                 std::to_string(s.month) + "-" + std::to_string(s.day) + " " + std::to_string(s.row) + "\n";
         EXPECT_EQ(stops, c.expected);
     }
+}
+
+TEST(Campaign, NinetyTwoDaysWithTheFourStrategicWindowsOpen) {
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
+    DayChecks checks;
+    const auto run = playCampaign(
+        "campaign_windows", 0, kCampaignDays,
+        [&](AutoPlayer&, const AutoPlayer::Stop&, int day, bool first) {
+            if (first) checks.check(day);
+            return false;
+        },
+        true);
+    expectCleanRun(run);
+    EXPECT_EQ(joined(checks.broken()), "");
+    std::string expected;
+    GameDate date{16, 12, 1, 0, 0, 0};
+    for (int day = 1; day <= kCampaignDays; ++day, nextDate(&date)) {
+        const std::string d = std::to_string(date.month) + "-" + std::to_string(date.day);
+        expected += d + " 4\n" + d + " 7\n";
+    }
+    EXPECT_EQ(stopList(run), expected);
 }
 
 int envNumber(const char* name, int fallback) {
