@@ -22,6 +22,7 @@
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
+#include "shell/error_report.h"
 #include "shell/number_text.h"
 #include "shell/random.h"
 #include "strategy/unit_moves.h"
@@ -275,5 +276,11 @@ void replenishCompUnits(WORD country) {
 }
 
 const FleetPattern& fleetPatternOf(WORD country) {
-    return kFleetPatterns[std::min<std::size_t>(getTWfleetPatt(country), kFleetPatterns.size() - 1)];
+    const BYTE pattern = getTWfleetPatt(country);
+    if (pattern < kFleetPatterns.size()) return kFleetPatterns[pattern];
+    // Only a damaged save holds such a pattern: told once, and mended to the first row that it is
+    // read as from now on.
+    showErrorMessage(sj("艦隊パターン(fleetPatternOf)\n"));
+    setTWfleetPatt(country, 0);
+    return kFleetPatterns[0];
 }

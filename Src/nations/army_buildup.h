@@ -19,7 +19,8 @@ inline constexpr std::array<FleetPattern, 5> kFleetPatterns = {{
     {0, 0, 4, 0, 0, 0, 2},
     {0, 0, 0, 0, 0, 0, 3},
 }};
-// The country's current pattern (getTWfleetPatt); a value past the table reads as the last row.
+// The country's current pattern (getTWfleetPatt). A value past the table is reported, stored as 0
+// and read as row 0.
 const FleetPattern& fleetPatternOf(WORD country);
 
 // The country's existing squadrons not yet deployed, by kind.

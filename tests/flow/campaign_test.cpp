@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/production_lines.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/table_checks.h"
@@ -94,6 +96,10 @@ class DayChecks {
         for (const std::string& field : brokenTableFields(kMaxBrokenLines))
             broken(when + field);
         const WORD countries = getSDnumCountry();
+        for (WORD c = 1; c < kMajorPowerCount && c < countries; ++c)
+            for (WORD kind = 0; kind < 2; ++kind)
+                for (WORD line = 0; line < kProductionLines; ++line)
+                    if (getPLno(c, kind, line) != 0) ordering_.insert(c);
         for (WORD c = 0; c < countries; ++c)
             for (WORD t = 0; t < getMaxTroop(c); ++t)
                 if (checkTDexistence(c, t) != 0)
@@ -102,6 +108,8 @@ class DayChecks {
 
     const std::vector<std::string>& broken() const { return broken_; }
     const std::vector<std::string>& incomeDays() const { return incomeDays_; }
+    // The computer powers seen with an order on one of their production lines.
+    const std::set<WORD>& ordering() const { return ordering_; }
 
   private:
     void broken(const std::string& what) {
@@ -130,6 +138,7 @@ class DayChecks {
     std::map<int, BYTE> experience_;
     std::vector<std::string> broken_;
     std::vector<std::string> incomeDays_;
+    std::set<WORD> ordering_;
 };
 
 // The entries into the strategic map mode: a load enters it again at the same day's stop.
@@ -332,6 +341,9 @@ TEST(Campaign, NinetyTwoDaysWithASaveAndALoadOnTheFortySixth) {
     EXPECT_EQ(joined(checks.broken()), "");
     const std::vector<std::string> income = {"1942-1-1", "1942-2-1", "1942-3-1"};
     EXPECT_EQ(checks.incomeDays(), income);
+    // Every major computer power orders production on its empty lines (America once its early-war
+    // pause is over).
+    EXPECT_EQ(checks.ordering(), (std::set<WORD>{1, 2, 3, 4}));
     // The commander told each month's income in his message, which the player closed.
     const std::string told = "trace message 長官: 今月の我が国の収入です";
     std::size_t messages = 0;

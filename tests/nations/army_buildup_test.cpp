@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "command/fleet_organisation.h"
@@ -13,10 +14,12 @@
 #include "nations/army_buildup.h"
 #include "strategy/unit_moves.h"
 #include "support/campaign_fixture.h"
+#include "support/data_fixture.h"
 
 namespace {
 
 namespace unit = qorv::test::campaign_unit;
+using qorv::test::reportedErrors;
 constexpr WORD kUs = 1;
 constexpr WORD kUsHome = 1; // also its capital
 
@@ -51,6 +54,41 @@ TEST_F(ArmyBuildUpTest, TheCapitalRaisesNamedDivisionsWhileReservistsLast) {
     EXPECT_EQ(troopName(kUs, divisions[2]), "第３師団");
     EXPECT_EQ(getTDendurance(kUs, divisions[1], 0), 500);
     EXPECT_EQ(getCDreservist(kUs), 100u);
+}
+
+TEST_F(ArmyBuildUpTest, AFullCapitalRaisesNoneHoweverManyReservistsRemain) {
+    const struct {
+        int held;
+        std::size_t after;
+    } kCases[] = {{59, 60}, {60, 60}, {61, 61}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.held);
+        clearForces();
+        for (int i = 0; i < c.held; ++i)
+            setTDtype(kUs, newTroopData(kUs, kUsHome, unit::kUsInfantry), 4);
+        setCDreservist(kUs, 1000000);
+        buildUpCompArmy(kUs);
+        EXPECT_EQ(basedAt(kUsHome, unit::kUsInfantry).size(), c.after);
+        EXPECT_EQ(getCDreservist(kUs), 1000000u - 500 * (c.after - static_cast<std::size_t>(c.held)));
+    }
+}
+
+TEST_F(ArmyBuildUpTest, AStoredPatternPastTheTableIsToldOnceAndReadAsTheFirstRow) {
+    // The first row keeps one carrier squadron in reserve; the last would keep none.
+    setTWfleetPatt(kUs, 5);
+    std::vector<WORD> carriers;
+    for (int i = 0; i < 3; ++i)
+        carriers.push_back(reserveSquadron(1));
+    buildUpCompArmy(kUs);
+    int kept = 0;
+    for (WORD c : carriers)
+        kept += checkCpDnondeploy(kUs, c);
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(reportedErrors(), (std::vector<std::string>{"艦隊パターン(fleetPatternOf)\n"}));
+    EXPECT_EQ(getTWfleetPatt(kUs), 0);
+    // Mended, it is not told again.
+    buildUpCompArmy(kUs);
+    EXPECT_EQ(reportedErrors().size(), 1u);
 }
 
 TEST_F(ArmyBuildUpTest, AirGroupsFormAtTheHomeAirfieldFromTheStock) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "command/fleet_organisation.h"
@@ -17,6 +19,8 @@
 #include "nations/fleet_reorganisation.h"
 #include "shell/random.h"
 #include "support/campaign_fixture.h"
+#include "support/data_fixture.h"
+#include "support/scripted_random.h"
 
 namespace {
 
@@ -146,6 +150,41 @@ TEST(SquadronSize, DrawsFollowTheKindsOdds) {
     for (WORD kind = 2; kind <= 4; ++kind)
         EXPECT_EQ(seen[kind], (std::set<int>{1, 2, 3, 4, 5, 6})) << kind;
     EXPECT_EQ(seen[5], (std::set<int>{1, 2, 3, 4, 5}));
+}
+
+TEST(SquadronSize, EveryDrawOfTheHundredGivesTheKindsShareOfSizes) {
+    const struct {
+        WORD kind;
+        std::array<int, 6> sizes; // how many of the draws 0..99 give sizes 1 to 6
+    } kCases[] = {
+        {1, {40, 40, 10, 10, 0, 0}}, {2, {30, 30, 20, 10, 5, 5}},  {3, {20, 30, 30, 10, 5, 5}},
+        {4, {5, 5, 20, 30, 30, 10}}, {5, {20, 30, 30, 10, 10, 0}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.kind);
+        std::array<int, 6> counted{};
+        for (int r = 0; r < 100; ++r) {
+            qorv::test::ScriptedRandom draw({r});
+            const int size = drawSquadronSize(c.kind);
+            ASSERT_GE(size, 1);
+            ASSERT_LE(size, 6);
+            ++counted[static_cast<std::size_t>(size - 1)];
+            EXPECT_EQ(draw.asked(), (std::vector<std::pair<int, int>>{{0, 99}}));
+        }
+        EXPECT_EQ(counted, c.sizes);
+    }
+}
+
+TEST_F(FleetReorganisationTest, AStoredPatternPastTheTableIsToldOnceAndReadAsTheFirstRow) {
+    // One carrier squadron and one transport squadron complete the first row; the last row would
+    // want three transport squadrons.
+    setTWfleetPatt(kUs, 5);
+    bsetCpDstatus(kUs, squadron(1, unit::kUsCarrier, 1), 0x02);
+    bsetCpDstatus(kUs, squadron(6, unit::kUsTransport, 1), 0x02);
+    reorganizeCompFleets(kUs);
+    ASSERT_EQ(fleetsOf(kUs), (std::vector<WORD>{0}));
+    EXPECT_EQ(qorv::test::reportedErrors(), (std::vector<std::string>{"艦隊パターン(fleetPatternOf)\n"}));
+    EXPECT_LE(getTWfleetPatt(kUs), 3);
 }
 
 TEST_F(FleetReorganisationTest, UnassignedShipsFormSquadronsOfTheCurrentSize) {
