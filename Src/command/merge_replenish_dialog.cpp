@@ -462,7 +462,7 @@ class MergeReplenishDialog : public PaletteDialog {
     void openPicker(bool upper);
     void drawDigit(const DRAWITEMSTRUCT* item);
     void drawGrade(const DRAWITEMSTRUCT* item);
-    void paintLabels(int width);
+    void paintLabels();
     HBITMAP faces_ = nullptr;
 };
 
@@ -602,7 +602,7 @@ void MergeReplenishDialog::drawDigit(const DRAWITEMSTRUCT* item) {
     const int id = static_cast<int>(item->CtlID);
     const bool upper = id < kMergeLowerOnes;
     char text[16] = {' ', ' ', ' ', ' ', ' ', ' ', '\0'};
-    if (rowShown(upper) && (upper || gState.upper != kMergeNoHolder || baseMode() || menMode()))
+    if (rowShown(upper))
         std::snprintf(text, sizeof text, "%6u", static_cast<unsigned>(upper ? upperValue() : lowerValue()));
     const int digit = (id - kMergeUpperOnes) % kMergeDigitButtons;
     const std::size_t length = std::strlen(text);
@@ -610,9 +610,11 @@ void MergeReplenishDialog::drawDigit(const DRAWITEMSTRUCT* item) {
     const char c =
         static_cast<std::size_t>(digit) < length ? text[length - 1 - static_cast<std::size_t>(digit)] : ' ';
     const char one[2] = {c, '\0'};
+    // The step digit reads dark on its highlight.
+    const bool step = id == gState.stepButton;
     ButtonDC scope(item->hDC);
-    fillBox(0, 0, kDigitWidth, kRowHeight, id == gState.stepButton ? kStepLit : kDialogPanel);
-    drawText(0, 2, one, kPaletteWhite);
+    fillBox(0, 0, kDigitWidth, kRowHeight, step ? kStepLit : kDialogPanel);
+    drawText(0, 2, one, step ? kPanelBlack : kPaletteWhite);
 }
 
 void MergeReplenishDialog::drawGrade(const DRAWITEMSTRUCT* item) {
@@ -656,8 +658,7 @@ LONG MergeReplenishDialog::onDrawItem(WindowMessage& msg) {
     return 1;
 }
 
-void MergeReplenishDialog::paintLabels(int width) {
-    (void)width;
+void MergeReplenishDialog::paintLabels() {
     const WORD base = theBase();
     switch (gState.mode) {
     case kMergeGarrison:
@@ -712,7 +713,7 @@ void MergeReplenishDialog::paint() {
     fillWinBack(0, 0, w, kMergeDialogHeight);
     fillBox(16, kUpperY, labelBoxWidth(), kRowHeight, kDialogPanel);
     fillBox(16, kLowerY, labelBoxWidth(), kRowHeight, kDialogPanel);
-    paintLabels(w);
+    paintLabels();
 }
 
 DialogTemplate mergeReplenishTemplate() {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/shared_bitmaps.h"
+#include "shell/startup.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
@@ -78,16 +80,19 @@ class MergeReplenishTest : public qorv::test::NoticeTest {
     static Step pressing(int id) {
         return [id](HWND d) { press(d, id); };
     }
-    // The player opens a row's list and chooses entry `index`, which closes it.
+    // The player opens a row's list and clicks entry `index` in it, which closes it.
     static std::vector<Step> picking(bool upper, int index) {
         const int combo = upper ? kMergeUpperCombo : kMergeLowerCombo;
-        return {
-            pressing(upper ? kMergeUpperPick : kMergeLowerPick), [combo, index](HWND d) {
-                HWND box = GetDlgItem(d, combo);
-                SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-                SendMessageA(d, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
-                SendMessageA(d, WM_COMMAND, MAKEWPARAM(combo, CBN_CLOSEUP), reinterpret_cast<LPARAM>(box));
-            }};
+        return {pressing(upper ? kMergeUpperPick : kMergeLowerPick), [combo, index](HWND d) {
+                    HWND box = GetDlgItem(d, combo);
+                    ASSERT_EQ(SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+                    const auto rowHeight = static_cast<int>(SendMessageA(box, CB_GETITEMHEIGHT, 0, 0));
+                    RECT field{};
+                    GetWindowRect(box, &field);
+                    POINT at{field.left + 20, field.bottom + 1 + rowHeight * index + rowHeight / 2};
+                    ScreenToClient(d, &at);
+                    clickClient(d, at.x, at.y);
+                }};
     }
     static std::vector<Step> join(std::vector<std::vector<Step>> parts) {
         std::vector<Step> out;
@@ -374,9 +379,7 @@ TEST_F(MergeReplenishTest, TheChoiceListsStopAtTheirCapacity) {
            [&](HWND d) {
                upperRows = SendDlgItemMessageA(d, kMergeUpperCombo, CB_GETCOUNT, 0, 0);
                lowerChoices = mergeReplenishState().lowerChoices.size();
-               HWND box = GetDlgItem(d, kMergeUpperCombo);
-               SendMessageA(d, WM_COMMAND, MAKEWPARAM(kMergeUpperCombo, CBN_CLOSEUP),
-                            reinterpret_cast<LPARAM>(box));
+               SendDlgItemMessageA(d, kMergeUpperCombo, CB_SHOWDROPDOWN, FALSE, 0);
            }},
           kMergeCancel);
     EXPECT_EQ(
@@ -407,6 +410,11 @@ TEST_F(MergeReplenishTest, MergingBattleUnitsLeavesTheReceiverThePoorerFuelAndRo
 
 class MergeReplenishGallery : public MergeReplenishTest {
   protected:
+    void SetUp() override {
+        MergeReplenishTest::SetUp();
+        // The arrow faces are the program's own resource, looked up by its instance.
+        gInstance = reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000});
+    }
     struct Look {
         std::string name;
         std::function<int()> open;
@@ -430,8 +438,9 @@ class MergeReplenishGallery : public MergeReplenishTest {
                 const char one[2] = {digits[static_cast<std::size_t>(kMergeDigitButtons - 1 - i)], '\0'};
                 const auto shown = qorv::test::windowPixels(button, 0, 0, 8, 20);
                 const auto expected = qorv::test::referencePixels(button, 0, 0, 8, 20, [&] {
-                    fillBox(0, 0, 8, 20, id == kMergeUpperOnes ? 0x0233CCFF : kDialogPanel);
-                    drawText(0, 2, one, kPaletteWhite);
+                    const bool step = id == kMergeUpperOnes; // the ones digit at opening
+                    fillBox(0, 0, 8, 20, step ? 0x0233CCFF : kDialogPanel);
+                    drawText(0, 2, one, step ? kPanelBlack : kPaletteWhite);
                 });
                 EXPECT_EQ(shown, expected);
             }

@@ -64,7 +64,7 @@ TEST_F(OrganisationStepsTest, SquadronClassesFollowTheKindTableAndEverySubmarine
         BYTE cls;
     } kKinds[] = {{0x80, 2}, {0x82, 1}, {0x85, 3}, {0x87, 4}, {0x8E, 4}, {0x8F, 1},
                   {0x90, 6}, {0x91, 2}, {0x20, 5}, {0x21, 5}, {0x2F, 5}, {0x3F, 5},
-                  {0xA0, 5}, {0x92, 0}, {0x7F, 0}, {0x40, 0}, {0x01, 0}, {0x00, 0}};
+                  {0xA0, 5}, {0x92, 0}, {0x5F, 0}, {0x40, 0}, {0x01, 0}, {0x00, 0}};
     for (const auto& k : kKinds) {
         SCOPED_TRACE(static_cast<int>(k.kind));
         EXPECT_EQ(squadronKindOfShip(k.kind), k.cls);
