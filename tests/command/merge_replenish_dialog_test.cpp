@@ -65,20 +65,13 @@ class MergeReplenishTest : public qorv::test::NoticeTest {
     // The steps run one after another inside the dialog's loop, 20 ms apart; the last ends it
     // with the button given (0: none).
     void steps(std::vector<Step> actions, int end = kMergeDecide) {
-        if (end != 0) actions.push_back([end](HWND d) { press(d, end); });
+        if (end != 0) actions.push_back([end](HWND d) { pressItem(d, end); });
         std::uint64_t at = 0;
         for (auto& a : actions)
             later(at += 20, std::move(a));
     }
-    static void press(HWND dialog, int id) {
-        RECT r{};
-        GetWindowRect(GetDlgItem(dialog, id), &r);
-        POINT c{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        ScreenToClient(dialog, &c);
-        clickClient(dialog, c.x, c.y);
-    }
     static Step pressing(int id) {
-        return [id](HWND d) { press(d, id); };
+        return [id](HWND d) { pressItem(d, id); };
     }
     // The player opens a row's list and clicks entry `index` in it, which closes it.
     static std::vector<Step> picking(bool upper, int index) {
@@ -170,6 +163,20 @@ TEST_F(MergeReplenishTest, StepsFromTheStockStopAtTwentyAircraft) {
         EXPECT_EQ(getTDendurance(0, troop, 0), kFighterEndurance * c.after);
         EXPECT_EQ(getTDstrAction(0, troop), c.after == 15 ? 0 : 12);
     }
+}
+
+TEST_F(MergeReplenishTest, AnEnduranceBeyondItsFieldStaysAtTheFieldsTop) {
+    // Twenty aircraft of 4,000 each would wrap the 16-bit field round to a crippled unit.
+    BYTE* record = pgetUDrecord(unit::kFighter);
+    record[unit_field::kEndurance] = 4000 & 0xFF;
+    record[unit_field::kEndurance + 1] = 4000 >> 8;
+    setPNnum(0, unit::kFighter, 100);
+    const WORD troop = airUnit(0, unit::kFighter, kHome, 16);
+    setTDendurance(0, troop, 0, 64000);
+    steps(join({picking(false, 0), times(4, kMergeStepLeft)}));
+    EXPECT_EQ(replenishAirOrGarrison(main_, 100, 100, kHome, 0, troop), 1);
+    EXPECT_EQ(getTDnum(0, troop), 20);
+    EXPECT_EQ(getTDendurance(0, troop, 0), 0xFFFF);
 }
 
 TEST_F(MergeReplenishTest, AGrownUnitTakesTheWeightedExperienceAndAShrunkOneKeepsItsOwn) {
