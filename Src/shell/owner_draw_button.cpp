@@ -8,26 +8,19 @@
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 
-namespace {
-
-// The game palette in the record's DC, which is the drawing DC while the button is drawn. The
-// previous drawing DC comes back afterwards: the record's DC dies with the message.
-class ButtonDC {
-  public:
-    explicit ButtonDC(HDC dc) : previous_(getDrawDC()) {
-        if (gPalette != nullptr) {
-            SelectPalette(dc, gPalette, FALSE);
-            RealizePalette(dc);
-        }
-        setDrawDC(dc);
+ButtonDC::ButtonDC(HDC dc) : previous_(getDrawDC()) {
+    if (gPalette != nullptr) {
+        SelectPalette(dc, gPalette, FALSE);
+        RealizePalette(dc);
     }
-    ~ButtonDC() { setDrawDC(previous_); }
-    ButtonDC(const ButtonDC&) = delete;
-    ButtonDC& operator=(const ButtonDC&) = delete;
+    setDrawDC(dc);
+}
 
-  private:
-    HDC previous_;
-};
+ButtonDC::~ButtonDC() {
+    setDrawDC(previous_);
+}
+
+namespace {
 
 void drawButton(const DRAWITEMSTRUCT* item, int cell, bool small) {
     if (item == nullptr) return;

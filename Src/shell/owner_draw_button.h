@@ -4,6 +4,20 @@
 
 #include "platform/win/owner_draw.h"
 
+// The game palette in an owner-drawn item's DC, which is the drawing DC for the length of a scope
+// (the painter of a custom item draws through it). The previous drawing DC comes back afterwards:
+// the record's DC dies with the message.
+class ButtonDC {
+  public:
+    explicit ButtonDC(HDC dc);
+    ~ButtonDC();
+    ButtonDC(const ButtonDC&) = delete;
+    ButtonDC& operator=(const ButtonDC&) = delete;
+
+  private:
+    HDC previous_;
+};
+
 // drawOwnerButton, then 1.
 LONG ownerDrawButtonProc(const DRAWITEMSTRUCT* item);
 // With the normal font (16-pixel text, 8 pixels a half-width byte).

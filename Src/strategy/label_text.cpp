@@ -58,6 +58,18 @@ void makeAirCorpsName(WORD owner, WORD unit, char* out) {
         writeCutName(pgetTDsName(owner, unit), 12, sj("航空隊"), out);
 }
 
+void makeTDairGroupName(WORD country, WORD troop, char* out) {
+    if (out == nullptr) return;
+    out[0] = '\0';
+    if (getTDtype(country, troop) == kAtBaseType) {
+        makeAirCorpsName(kBaseGroupOwner, getTDnoCorps(country, troop), out);
+        return;
+    }
+    const WORD carrier = getTDnoCarrier(country, troop);
+    if (carrier != 0 && (carrier & kCarrierIsBuilding) == 0)
+        makeAirCorpsName(country, static_cast<WORD>(carrier - 1), out);
+}
+
 void makeCpDfullName(WORD country, WORD squadron, char* out) {
     if (out == nullptr) return;
     std::string fleetPart(kFleetPart, ' ');

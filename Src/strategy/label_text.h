@@ -23,6 +23,9 @@ inline constexpr std::size_t kCpDfullNameSize = 32;
 // base); otherwise the group of a carrier ("<its name cut to 12 bytes>航空隊", unit the carrier troop
 // of country owner). Names are cut at a blank or a whole character. Empty after a range report.
 void makeAirCorpsName(WORD owner, WORD unit, char* out);
+// The group an air troop flies with: its base's when stationed at one, its carrier's when aboard,
+// else empty (kAirCorpsNameSize bytes).
+void makeTDairGroupName(WORD country, WORD troop, char* out);
 // "<fleet> <squadron>": the fleet's name cut to 10 bytes (10 blanks for a squadron in no fleet) and
 // the squadron's display name.
 void makeCpDfullName(WORD country, WORD squadron, char* out);

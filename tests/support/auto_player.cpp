@@ -6,6 +6,7 @@
 #include "Class/window_handles.h"
 #include "battleui/battle_choice.h"
 #include "battleui/battle_reports.h"
+#include "command/merge_replenish_dialog.h"
 #include "command/strategic_hq_window.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
@@ -216,6 +217,8 @@ bool AutoPlayer::answerWindow(HWND window) {
         {kBattleOccurredTemplate, kBattleOccurredOkId, "確認 battle occurred"},
         {kUnitLostTemplate, kUnitLostOkId, "確認 unit lost"},
         {kBattleResultTemplate, kBattleResultOkId, "確認 battle result"},
+        // Merges and replenishments are left as they are.
+        {kMergeReplenishTemplate, kMergeCancel, "取消 merge and replenishment"},
     };
     for (const Button& b : kButtons) {
         POINT at{};

@@ -4,6 +4,7 @@
 
 #include "Class/window_handles.h"
 #include "platform/win/desktop.h"
+#include "platform/win/dialog.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
@@ -40,6 +41,10 @@ void NoticeTest::later(std::uint64_t ms, std::function<void(HWND)> action) {
 
 void NoticeTest::clickClient(HWND window, int x, int y, int button) {
     NoticeWindow::clickClient(window, x, y, button);
+}
+
+void NoticeTest::pressItem(HWND dialog, int id) {
+    NoticeWindow::pressItem(dialog, id);
 }
 
 SIZE NoticeTest::clientSize(HWND window) {
@@ -102,6 +107,14 @@ void NoticeWindow::clickClient(HWND window, int x, int y, int button) {
     headless().injectAt(t, {K::MouseMove, p.x, p.y, 0, 0, {}});
     headless().injectAt(t, {K::MouseDown, p.x, p.y, button, 0, {}});
     headless().injectAt(t + 1, {K::MouseUp, p.x, p.y, button, 0, {}});
+}
+
+void NoticeWindow::pressItem(HWND dialog, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    POINT c{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ScreenToClient(dialog, &c);
+    clickClient(dialog, c.x, c.y);
 }
 
 SIZE NoticeWindow::clientSize(HWND window) {

@@ -29,6 +29,8 @@ class NoticeWindow {
     static platform::headless::HeadlessBackend& headless();
     static void later(std::uint64_t ms, std::function<void(HWND)> action);
     static void clickClient(HWND window, int x, int y, int button = 0);
+    // A left click at the middle of the dialog's item.
+    static void pressItem(HWND dialog, int id);
     static SIZE clientSize(HWND window);
     static bool picture(const std::string& name);
 
@@ -47,6 +49,8 @@ class NoticeTest : public TinyCampaignTest {
     static void later(std::uint64_t ms, std::function<void(HWND)> action);
     // A press and release at a point of the window's client area, at the current virtual time.
     static void clickClient(HWND window, int x, int y, int button = 0);
+    // A left click at the middle of the dialog's item, at the current virtual time.
+    static void pressItem(HWND dialog, int id);
     // The client size of the window.
     static SIZE clientSize(HWND window);
     // A picture of the desktop in the test output folder, for a person to look at; true when made.
