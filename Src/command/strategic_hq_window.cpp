@@ -75,36 +75,6 @@ const StateReset kStateReset(ResetStage::Handles, [] {
     gHq = HqWindowState{};
 });
 
-// The bitmap in a memory DC made the drawing DC for the length of a scope, with the game palette.
-class BitmapDrawing {
-  public:
-    BitmapDrawing(HWND window, HBITMAP bitmap)
-        : window_(window), windowDC_(getPalDC(window)), memory_(CreateCompatibleDC(windowDC_)),
-          before_(getDrawDC()) {
-        if (gPalette != nullptr) {
-            SelectPalette(memory_, gPalette, FALSE);
-            RealizePalette(memory_);
-        }
-        old_ = SelectObject(memory_, bitmap);
-        setDrawDC(memory_);
-    }
-    ~BitmapDrawing() {
-        setDrawDC(before_);
-        SelectObject(memory_, old_);
-        DeleteDC(memory_);
-        releasePalDC(window_, windowDC_);
-    }
-    BitmapDrawing(const BitmapDrawing&) = delete;
-    BitmapDrawing& operator=(const BitmapDrawing&) = delete;
-
-  private:
-    HWND window_;
-    HDC windowDC_;
-    HDC memory_;
-    HDC before_;
-    HGDIOBJ old_ = nullptr;
-};
-
 void writeSizeMode(int mode) {
     const char* value = mode == kHqLarge ? "大" : mode == kHqMedium ? "中" : "小";
     writeIniString("WINDOW", "StrHqWindowSize", sj(value));

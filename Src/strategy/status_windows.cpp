@@ -3,6 +3,10 @@
 #include <cstring>
 
 #include "Class/window_handles.h"
+#include "battleui/tactical_hq_window.h"
+#include "battleui/tactical_info_window.h"
+#include "battleui/tactical_result_window.h"
+#include "battleui/tactical_side_windows.h"
 #include "command/strategic_hq_window.h"
 #include "command/strategic_info_window.h"
 #include "command/strategic_list_window.h"
@@ -55,14 +59,17 @@ void toggleStrList() {
     toggleSlot(kStrListSlot, openStrList);
 }
 
-// The battle's status windows are not written yet.
-void toggleTacHq() {}
+void toggleTacHq() {
+    toggleSlot(kTacHqSlot, openTacHq);
+}
 
-// The battle's status windows are not written yet.
-void toggleTacInfo() {}
+void toggleTacInfo() {
+    toggleSlot(kTacInfoSlot, openTacInfo);
+}
 
-// The battle's status windows are not written yet.
-void toggleTacResult() {}
+void toggleTacResult() {
+    toggleSlot(kTacResultSlot, openTacResult);
+}
 
 // The battle's status windows are not written yet.
 void toggleTacList() {}
