@@ -16,6 +16,7 @@
 #include "platform/win/owner_draw.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "shell/bitmap_drawing.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"

@@ -246,21 +246,3 @@ LONG answerPalette(HWND window, const WindowMessage& msg) {
         return static_cast<LONG>(onQueryNewPalette(window, msg.message, msg.wParam, msg.lParam));
     return 0;
 }
-
-BitmapDrawing::BitmapDrawing(HWND window, HBITMAP bitmap)
-    : window_(window), windowDC_(getPalDC(window)), memory_(CreateCompatibleDC(windowDC_)),
-      before_(getDrawDC()) {
-    if (gPalette != nullptr) {
-        SelectPalette(memory_, gPalette, FALSE);
-        RealizePalette(memory_);
-    }
-    old_ = SelectObject(memory_, bitmap);
-    setDrawDC(memory_);
-}
-
-BitmapDrawing::~BitmapDrawing() {
-    setDrawDC(before_);
-    SelectObject(memory_, old_);
-    DeleteDC(memory_);
-    releasePalDC(window_, windowDC_);
-}

@@ -69,23 +69,6 @@ class PaletteDrawing {
     HDC before_;
 };
 
-// For the length of a scope, the bitmap in a memory DC (with the game palette) is the drawing DC;
-// the drawing DC that was there comes back at the end.
-class BitmapDrawing {
-  public:
-    BitmapDrawing(HWND window, HBITMAP bitmap);
-    ~BitmapDrawing();
-    BitmapDrawing(const BitmapDrawing&) = delete;
-    BitmapDrawing& operator=(const BitmapDrawing&) = delete;
-
-  private:
-    HWND window_;
-    HDC windowDC_;
-    HDC memory_;
-    HDC before_;
-    HGDIOBJ old_ = nullptr;
-};
-
 // The same for WM_PAINT: between beginPalPaint and endPalPaint.
 class PalettePaint {
   public:
