@@ -179,7 +179,7 @@ TEST_F(TacResultWindowTest, ANewRecordFollowsOnlyWhileThePreviousNewestIsInView)
     const Case cases[] = {
         {"scrolled back past the newest", 0, 0, {0, 0, 0, 1, 1, 1, 2, 2, 2}},
         {"the newest on the last record", 8, 9, {9, 9, 9, 10, 10, 10, 11, 11, 11}},
-        {"the newest at the top", 12, 11, {11, 11, 11, 12, 12, 12, 13, 13, 13}},
+        {"the newest alone at the top", 12, 10, {10, 10, 10, 11, 11, 11, 12, 12, 12}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -357,6 +357,14 @@ class TacHqWindowTest : public TacWindowTest {
     std::vector<COLORREF> box(int x, int y, int w, int h) const {
         return windowPixels(hq_, x, y + kTacHqToolbarHeight, w, h);
     }
+    // A box of a whole picture taken with box(0, 0, 256, 256).
+    static std::vector<COLORREF> cut(const std::vector<COLORREF>& picture, int x, int y, int w, int h) {
+        std::vector<COLORREF> out;
+        for (int row = y; row < y + h; ++row)
+            for (int column = x; column < x + w; ++column)
+                out.push_back(picture[static_cast<std::size_t>(row * kTacHqPicture + column)]);
+        return out;
+    }
     void drag(int x, int y) {
         SendMessageA(hq_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         SendMessageA(hq_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
@@ -462,7 +470,7 @@ TEST_F(TacHqWindowTest, TheSwitchesChooseWhichMarksAndFlagsShow) {
         int x, y, w, h; // picture pixels
     };
     const Mark marks[] = {
-        {"ship", 99, 99, 6, 6},     {"flag", 92, 92, 6, 6},      {"aircraft", 149, 49, 6, 6},
+        {"ship", 99, 99, 6, 6},     {"flag", 92, 92, 16, 7},     {"aircraft", 149, 49, 6, 6},
         {"division", 49, 29, 6, 6}, {"carried", 199, 149, 6, 6}, {"enemy", 149, 199, 6, 6},
     };
     struct Case {
@@ -476,20 +484,15 @@ TEST_F(TacHqWindowTest, TheSwitchesChooseWhichMarksAndFlagsShow) {
         {"air off", true, false, true, {true, true, false, true, false, false}},
         {"army off", true, true, false, {true, true, true, false, false, false}},
     };
-    auto pictureBox = [&bare](const Mark& m) {
-        std::vector<COLORREF> out;
-        for (int y = m.y; y < m.y + m.h; ++y)
-            for (int x = m.x; x < m.x + m.w; ++x)
-                out.push_back(bare[static_cast<std::size_t>(y * 256 + x)]);
-        return out;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         command(kTacHqFleetSwitch, c.fleet);
         command(kTacHqAirSwitch, c.air);
         command(kTacHqArmySwitch, c.army);
         for (std::size_t i = 0; i < std::size(marks); ++i)
-            EXPECT_EQ(box(marks[i].x, marks[i].y, marks[i].w, marks[i].h) != pictureBox(marks[i]), c.shown[i])
+            EXPECT_EQ(box(marks[i].x, marks[i].y, marks[i].w, marks[i].h) !=
+                          cut(bare, marks[i].x, marks[i].y, marks[i].w, marks[i].h),
+                      c.shown[i])
                 << marks[i].what;
     }
     command(kTacHqFleetSwitch, false);
@@ -524,7 +527,7 @@ TEST_F(TacHqWindowTest, TheWorldModeShowsThePlaceAndIgnoresTheBattlesNoticesAndD
     EXPECT_EQ(getTacHqMode(), kTacHqOverview);
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(getTacHqToolbar(), kTacHqFleetSwitch)));
     EXPECT_EQ(getTacHqFrame().left, 9);
-    EXPECT_NE(box(49, 29, 6, 6), std::vector<COLORREF>(overview.begin(), overview.begin() + 36));
+    EXPECT_NE(box(49, 29, 6, 6), cut(overview, 49, 29, 6, 6));
 }
 
 // ---- Information window ----
