@@ -34,6 +34,7 @@
 #include "platform/win/window.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "strategy/map_marks.h"
 #include "strategy/status_windows.h"
 #include "support/battle_setup_fixture.h"
 #include "support/notice_fixture.h"
@@ -78,6 +79,7 @@ class TacWindowTest : public qorv::test::BattleSetupTest {
         gAnimating = 0;
         exitTacResultLog();
         freeLandGraphic();
+        freeSFlagBitmap();
         window_.close();
         BattleSetupTest::TearDown();
     }
@@ -378,6 +380,7 @@ class TacHqWindowTest : public TacWindowTest {
     bool terrain() {
         if (!drawn()) return false;
         loadLandGraphic(0);
+        loadSFlagBitmap();
         return true;
     }
     HWND hq_ = nullptr;
