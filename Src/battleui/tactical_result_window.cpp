@@ -274,6 +274,8 @@ void onCreate(HWND window) {
 void onDestroy(HWND window) {
     if (gWindow.bar != nullptr && IsWindow(gWindow.bar)) DestroyWindow(gWindow.bar);
     gWindow.bar = nullptr;
+    // The lines are painted afresh when the window opens again.
+    gWindow.lines.fill(kNoTacResultLine);
     onSlotWindowDestroy(window, kTacResultSlot, "TACRESULTPOSX", "TACRESULTPOSY");
 }
 

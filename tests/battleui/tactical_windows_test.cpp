@@ -276,8 +276,6 @@ TEST_F(TacResultWindowTest, EveryRecordReadsAsItsAttackerAndTargetSay) {
          "敵艦  1発命中  " + deckGun + "被弾  損害なし"},
         {"ship: an empty weapon slot", 0, 2, gun::kBomb, 1, 1, 3, 1, 9, 0, false, "",
          "敵艦  1発命中  被弾  損害なし"},
-        {"ship: a part past the slots", 0, 2, gun::kBomb, 1, 1, 3, 1, 12, 0, false, "",
-         "敵艦  1発命中    損害なし"},
         {"ship sunk", 0, 2, gun::kBomb, 1, 1, 3, 1, 0, 0, true, "", "敵艦  1発命中  右舷被弾  撃沈"},
         {"the player's ship sunk", 1, 3, gun::kMain, 1, 0, 7, 1, 1, 0, true, "",
          "自艦  1発命中  左舷被弾  沈没"},
@@ -301,6 +299,19 @@ TEST_F(TacResultWindowTest, EveryRecordReadsAsItsAttackerAndTargetSay) {
         EXPECT_EQ(got[2], c.target);
         if (c.sink) bsetTDstatus(c.tc, c.tt, 0x01);
     }
+}
+
+// A saved record whose ship part lies past the weapon slots (a damaged save) names no part.
+TEST_F(TacResultWindowTest, AShipPartPastTheSlotsNamesNoPart) {
+    name(1, 3, "敵艦");
+    makeTroop(1, 3, unit::kShip);
+    addTacResultAttack(kDate, 0, 1, gun::kMain, 1, 1, 3, 1, 0, 0);
+    std::vector<std::uint8_t> saved = qorv::test::saveWith(scratch("log.bin"), saveTacResultLog);
+    ASSERT_EQ(saved.size(), getTacResultLogSize());
+    saved[4 + 13] = 12;
+    qorv::test::writeBytes(scratch("log.bin"), saved);
+    ASSERT_EQ(qorv::test::loadWith(scratch("log.bin"), loadTacResultLog), 1);
+    EXPECT_EQ(text(0)[2], "敵艦  1発命中    損害なし");
 }
 
 TEST_F(TacResultWindowTest, AClickScrollsTheMapToTheUnitItsLineNamesAndNothingElse) {
