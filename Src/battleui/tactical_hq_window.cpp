@@ -263,13 +263,8 @@ void paintToolbar(HWND toolbar) {
 
 INT_PTR toolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        registerPalWindow(toolbar);
-        return TRUE;
     case WM_PAINT:
         paintToolbar(toolbar);
-        return TRUE;
-    case WM_ERASEBKGND:
         return TRUE;
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -279,18 +274,8 @@ INT_PTR toolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM lParam) {
                              kSizeButtonCell);
         return TRUE;
     }
-    case WM_COMMAND:
-        SendMessageA(GetParent(toolbar), WM_COMMAND, wParam, lParam);
-        return TRUE;
-    case WM_QUERYNEWPALETTE:
-        return onQueryNewPalette(toolbar, message, wParam, lParam);
-    case WM_PALETTECHANGED:
-        return onPaletteChanged(toolbar, message, wParam, lParam);
-    case WM_DESTROY:
-        unregisterPalWindow(toolbar);
-        return TRUE;
     default:
-        return FALSE;
+        return answerToolbarDialog(toolbar, message, wParam, lParam);
     }
 }
 

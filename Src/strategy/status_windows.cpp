@@ -158,3 +158,25 @@ LRESULT answerSlotWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return DefWindowProcA(window, message, wParam, lParam);
     }
 }
+
+INT_PTR answerToolbarDialog(HWND toolbar, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        registerPalWindow(toolbar);
+        return TRUE;
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_COMMAND:
+        SendMessageA(GetParent(toolbar), WM_COMMAND, wParam, lParam);
+        return TRUE;
+    case WM_QUERYNEWPALETTE:
+        return onQueryNewPalette(toolbar, message, wParam, lParam);
+    case WM_PALETTECHANGED:
+        return onPaletteChanged(toolbar, message, wParam, lParam);
+    case WM_DESTROY:
+        unregisterPalWindow(toolbar);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
