@@ -167,7 +167,7 @@ std::string targetLine(const Record& r) {
     }
     if (r.targetCountry == kBuildingCountry) {
         const std::string head = format(sj("%s  %d発命中 "), name.c_str(), r.hits);
-        return head + (r.after == 0 ? std::string(sj("破壊")) : format("%d→%d", r.before, r.after));
+        return head + (r.after == 0 ? std::string(sj("破壊")) : format(sj("%d→%d"), r.before, r.after));
     }
     const BYTE kind = getUDtype(getTDnoUnit(r.targetCountry, r.targetTroop));
     if (isShipKind(kind)) {
