@@ -57,6 +57,7 @@ constexpr int kCellPixels = 4;
 constexpr int kMapCells = 64;
 constexpr COLORREF kFrameRed = 0x021414C8;
 constexpr COLORREF kToolbarLabel = 0x02000000;
+constexpr COLORREF kToolbarFace = 0x02C0C0C0;
 constexpr std::array<COLORREF, 5> kCountryColours = {0x0200C800, 0x02C80000, 0x0200C8C8, 0x020000C8,
                                                      0x02000080};
 constexpr COLORREF kMinorColour = 0x02999999;
@@ -254,7 +255,8 @@ void paintWindow(HWND window) {
 
 void paintToolbar(HWND toolbar) {
     PalettePaint scope(toolbar);
-    fillWinBack(0, 0, kTacHqWidth, kTacHqToolbarHeight);
+    // The labels are black: the strip has the light face of a dialog.
+    fillBox(0, 0, kTacHqWidth, kTacHqToolbarHeight, kToolbarFace);
     if (gHq.mode != kTacHqOverview) return;
     drawText(48, 2, sj("艦隊"), kToolbarLabel);
     drawText(104, 2, sj("航空隊"), kToolbarLabel);

@@ -218,9 +218,10 @@ TEST(UiBattleScript, TheBattlesWindowsFollowTheBattleAndMoveItsView) {
     std::string script = std::string(kFightClick) + "wait 1000\n" + kOccurredClick +
                          "wait 3000\nshot closed.png\n" + windowMenu(0) + windowMenu(1) + windowMenu(2) +
                          "shot open.png\n";
-    // A few turns, a shot between them, then the pause at the next order wait.
-    script += std::string(kResumeClick) + "wait 1500\nshot turn1.png\nwait 1500\nshot turn2.png\n" +
-              kResumeClick + "wait 3000\nshot paused.png\n";
+    // A few minutes, a shot between them, and the pause some minutes later (the player's aircraft
+    // are in the air by then; every ship of the player's is sunk before the half hour).
+    script += std::string(kResumeClick) + "wait 150\nshot turn1.png\nwait 150\nshot turn2.png\nwait 900\n" +
+              kResumeClick + "wait 1500\nshot paused.png\n";
     // The frame dragged from its middle to the picture's lower right.
     script += std::string("drag ") + std::to_string(hq.x + 20) + " " +
               std::to_string(hq.y + kTacHqToolbarHeight + 15) + " " + std::to_string(hq.x + 200) + " " +
