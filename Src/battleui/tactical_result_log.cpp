@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "Class/window_handles.h"
+#include "battleui/tactical_result_window.h"
 #include "data/data_module.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
@@ -10,6 +12,9 @@
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
+#include "platform/win/controls_scrollbar.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
 #include "shell/state_resets.h"
 
 namespace {
@@ -104,19 +109,36 @@ void addTacResultAttack(const BYTE* date, WORD attackerCountry, WORD attackerTro
     // The one-on-one ship test battle keeps its last record for the sinking report.
     if (checkUDfGlobal(kFlagShipTest)) std::copy(r, r + kTacResultRecordSize, gKept.begin());
 
-    // The window is not built yet, so the view follows as it does for a closed window: the top
-    // steps back from the new record, stopping at 0 unless the ring has gone round.
+    // Follow test: a closed window always follows; an open one follows when its range was empty
+    // or the previous newest record is in view, and otherwise only its range grows.
     const bool wrapped = isTacResultLogWrapped() != 0;
-    int top = gWrite;
-    for (int k = 0; k < kFollowBack; ++k) {
-        if (top == 0) {
-            if (!wrapped) break;
-            top = kTacResultCount;
-        }
-        --top;
+    HWND bar = getTacResultScrollBar();
+    const int maximum = wrapped ? kTacResultCount - 1 : gWrite;
+    bool follow = true;
+    if (bar != nullptr && maximum != 0) {
+        SetScrollRange(bar, SB_CTL, 0, maximum, TRUE);
+        follow = isTacResultRecordShown(static_cast<WORD>(gWrite == 0 ? kTacResultCount - 1 : gWrite - 1));
     }
-    gTop = static_cast<WORD>(top);
+    if (follow) {
+        // The top steps back from the new record, stopping at 0 unless the ring has gone round.
+        int top = gWrite;
+        int steps = 0;
+        for (; steps < kFollowBack; ++steps) {
+            if (top == 0) {
+                if (!wrapped) break;
+                top = kTacResultCount;
+            }
+            --top;
+        }
+        gTop = static_cast<WORD>(top);
+        if (bar != nullptr) SetScrollPos(bar, SB_CTL, maximum - steps, TRUE);
+    }
     gWrite = static_cast<WORD>((gWrite + 1) % kTacResultCount);
+    if (follow && bar != nullptr)
+        if (HWND window = getWindowHandle(kTacResultSlot)) {
+            InvalidateRect(window, nullptr, FALSE);
+            UpdateWindow(window);
+        }
 }
 
 std::uint32_t getTacResultLast(BYTE* out) {
@@ -135,6 +157,21 @@ WORD getTacResultWriteIndex() {
 
 WORD getTacResultTopIndex() {
     return gTop;
+}
+
+int getTacResultScrollMax() {
+    if (isTacResultLogWrapped() != 0) return kTacResultCount - 1;
+    return gWrite == 0 ? 0 : gWrite - 1;
+}
+
+int getTacResultScrollPos() {
+    if (isTacResultLogWrapped() != 0) return (gTop + kTacResultCount - gWrite) % kTacResultCount;
+    return gTop;
+}
+
+void setTacResultScrollPos(int position) {
+    const int p = std::clamp(position, 0, getTacResultScrollMax());
+    gTop = static_cast<WORD>(isTacResultLogWrapped() != 0 ? (p + gWrite) % kTacResultCount : p);
 }
 
 std::span<const BYTE> viewTacResultLog() {

@@ -1,7 +1,7 @@
 // The tactical battle log: a ring of 1,000 records of 17 bytes, one for every resolved attack of
 // the current battle, with its write index, the record on the result window's first line and a
-// kept copy of the last record of a ship test battle. The result window comes with the tactical
-// sub-windows.
+// kept copy of the last record of a ship test battle. A new record moves the result window's view
+// to the newest three unless the player has scrolled the newest out of view.
 #pragma once
 
 #include <cstdint>
@@ -41,5 +41,12 @@ std::uint32_t isTacResultLogWrapped();
 
 WORD getTacResultWriteIndex();
 WORD getTacResultTopIndex();
+// The scroll range's end and the position of the top record: unwrapped, position p is record p and
+// the range ends at the newest; wrapped, the range is 0-999 and position p is record
+// (p + write index) mod 1000, so 0 is the oldest. Setting a position (held to the range) moves the
+// top record.
+int getTacResultScrollMax();
+int getTacResultScrollPos();
+void setTacResultScrollPos(int position);
 // The ring's bytes (record n at n x 17), empty before allocation.
 std::span<const BYTE> viewTacResultLog();

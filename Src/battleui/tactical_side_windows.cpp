@@ -1,14 +1,21 @@
 #include "battleui/tactical_side_windows.h"
 
-// The tactical side windows are not written yet: none opens.
+#include "battleui/tactical_hq_window.h"
+#include "battleui/tactical_result_window.h"
+#include "platform/sys/cp932.h"
+#include "strategy/status_windows.h"
+
+// The whole-map window titles itself with the battle's place as it is made.
 HWND openTacHq() {
-    return nullptr;
+    return openSlotWindow(kTacHqSlot, sj("全体マップ"), "TACHQPOSX", "TACHQPOSY", kTacHqWidth, kTacHqHeight);
 }
 
 HWND openTacResult() {
-    return nullptr;
+    return openSlotWindow(kTacResultSlot, sj("戦歴"), "TACRESULTPOSX", "TACRESULTPOSY", kTacResultWidth,
+                          kTacResultHeight);
 }
 
+// The list window is not written yet: it never opens.
 HWND openTacList() {
     return nullptr;
 }

@@ -7,7 +7,8 @@
 // To the whole-map window: frame the battle anew.
 inline constexpr UINT kMsgTacHqRefresh = WM_USER + 56;
 
-// The windows are not written yet: no window (null).
+// Each opens its window at the position keys of section "WINDOW" (the main window's top-left when
+// missing); null when it could not be made. The list window is not written yet: always null.
 HWND openTacHq();
 HWND openTacResult();
 HWND openTacList();

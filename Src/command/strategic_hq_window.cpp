@@ -16,6 +16,7 @@
 #include "platform/win/owner_draw.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "shell/bitmap_drawing.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
@@ -74,36 +75,6 @@ const StateReset kStateReset(ResetStage::Handles, [] {
     if (gHq.sizeButton != nullptr) DeleteObject(gHq.sizeButton);
     gHq = HqWindowState{};
 });
-
-// The bitmap in a memory DC made the drawing DC for the length of a scope, with the game palette.
-class BitmapDrawing {
-  public:
-    BitmapDrawing(HWND window, HBITMAP bitmap)
-        : window_(window), windowDC_(getPalDC(window)), memory_(CreateCompatibleDC(windowDC_)),
-          before_(getDrawDC()) {
-        if (gPalette != nullptr) {
-            SelectPalette(memory_, gPalette, FALSE);
-            RealizePalette(memory_);
-        }
-        old_ = SelectObject(memory_, bitmap);
-        setDrawDC(memory_);
-    }
-    ~BitmapDrawing() {
-        setDrawDC(before_);
-        SelectObject(memory_, old_);
-        DeleteDC(memory_);
-        releasePalDC(window_, windowDC_);
-    }
-    BitmapDrawing(const BitmapDrawing&) = delete;
-    BitmapDrawing& operator=(const BitmapDrawing&) = delete;
-
-  private:
-    HWND window_;
-    HDC windowDC_;
-    HDC memory_;
-    HDC before_;
-    HGDIOBJ old_ = nullptr;
-};
 
 void writeSizeMode(int mode) {
     const char* value = mode == kHqLarge ? "大" : mode == kHqMedium ? "中" : "小";
@@ -250,13 +221,8 @@ void openBaseFilter(HWND window);
 
 INT_PTR toolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        registerPalWindow(toolbar);
-        return TRUE;
     case WM_PAINT:
         paintToolbar(toolbar);
-        return TRUE;
-    case WM_ERASEBKGND:
         return TRUE;
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -270,18 +236,8 @@ INT_PTR toolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return TRUE;
     }
-    case WM_COMMAND:
-        SendMessageA(GetParent(toolbar), WM_COMMAND, wParam, lParam);
-        return TRUE;
-    case WM_QUERYNEWPALETTE:
-        return onQueryNewPalette(toolbar, message, wParam, lParam);
-    case WM_PALETTECHANGED:
-        return onPaletteChanged(toolbar, message, wParam, lParam);
-    case WM_DESTROY:
-        unregisterPalWindow(toolbar);
-        return TRUE;
     default:
-        return FALSE;
+        return answerToolbarDialog(toolbar, message, wParam, lParam);
     }
 }
 

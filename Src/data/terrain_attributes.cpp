@@ -178,6 +178,10 @@ void drowMGsmall(int x, int y, WORD terrain) {
     drawTile(x, y, terrain, TileScale::Small, "drowMGsmall");
 }
 
+void drowMGoverview(int x, int y, WORD terrain) {
+    drawTile(x, y, terrain, TileScale::Overview, "drowMGoverview");
+}
+
 void loadMapPattern() {
     freeMapPattern();
     // loadBitmapFile reports a damaged picture with its name; the copy keeps the name past the

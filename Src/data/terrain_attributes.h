@@ -46,6 +46,8 @@ RECT getLandTileRect(BYTE terrain, TileScale scale);
 // Copies the large or small tile of terrain n to (x, y) of the drawing DC.
 void drowMGbig(int x, int y, WORD terrain);
 void drowMGsmall(int x, int y, WORD terrain);
+// The same for the 4 x 4 overview tile.
+void drowMGoverview(int x, int y, WORD terrain);
 
 // The map patterns "MPATTL.KTQ" (32 x 32) and "MPATTS.KTQ" (16 x 16): 76 patterns, 20 to a row.
 inline constexpr WORD kMapPatternCount = 76;

@@ -3,7 +3,10 @@
 #include <array>
 
 #include "Class/window_handles.h"
+#include "battleui/tactical_hq_window.h"
+#include "battleui/tactical_info_window.h"
 #include "battleui/tactical_result_log.h"
+#include "battleui/tactical_result_window.h"
 #include "command/strategic_hq_window.h"
 #include "command/strategic_info_window.h"
 #include "command/strategic_list_window.h"
@@ -50,12 +53,12 @@
 
 namespace {
 
-// The status windows not written yet are registered with the default procedure, so that creating
-// them already works.
+// The tactical list window is not written yet: its class has the default procedure, so that
+// creating it already works.
 constexpr std::array<WNDPROC, kWindowClassCount> kClassProcs = {
     mainWindowProc,      timerWindowProc,   strHqWindowProc, strInfoWindowProc,
-    strResultWindowProc, strListWindowProc, DefWindowProcA,  DefWindowProcA,
-    DefWindowProcA,      DefWindowProcA,    soundWindowProc, floatButtonProc,
+    strResultWindowProc, strListWindowProc, tacHqWindowProc, tacInfoWindowProc,
+    tacResultWindowProc, DefWindowProcA,    soundWindowProc, floatButtonProc,
 };
 
 constexpr int kRestartClass = 11;

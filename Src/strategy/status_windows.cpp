@@ -3,6 +3,10 @@
 #include <cstring>
 
 #include "Class/window_handles.h"
+#include "battleui/tactical_hq_window.h"
+#include "battleui/tactical_info_window.h"
+#include "battleui/tactical_result_window.h"
+#include "battleui/tactical_side_windows.h"
 #include "command/strategic_hq_window.h"
 #include "command/strategic_info_window.h"
 #include "command/strategic_list_window.h"
@@ -55,14 +59,17 @@ void toggleStrList() {
     toggleSlot(kStrListSlot, openStrList);
 }
 
-// The battle's status windows are not written yet.
-void toggleTacHq() {}
+void toggleTacHq() {
+    toggleSlot(kTacHqSlot, openTacHq);
+}
 
-// The battle's status windows are not written yet.
-void toggleTacInfo() {}
+void toggleTacInfo() {
+    toggleSlot(kTacInfoSlot, openTacInfo);
+}
 
-// The battle's status windows are not written yet.
-void toggleTacResult() {}
+void toggleTacResult() {
+    toggleSlot(kTacResultSlot, openTacResult);
+}
 
 // The battle's status windows are not written yet.
 void toggleTacList() {}
@@ -149,5 +156,27 @@ LRESULT answerSlotWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return onPaletteChanged(window, message, wParam, lParam);
     default:
         return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+INT_PTR answerToolbarDialog(HWND toolbar, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        registerPalWindow(toolbar);
+        return TRUE;
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_COMMAND:
+        SendMessageA(GetParent(toolbar), WM_COMMAND, wParam, lParam);
+        return TRUE;
+    case WM_QUERYNEWPALETTE:
+        return onQueryNewPalette(toolbar, message, wParam, lParam);
+    case WM_PALETTECHANGED:
+        return onPaletteChanged(toolbar, message, wParam, lParam);
+    case WM_DESTROY:
+        unregisterPalWindow(toolbar);
+        return TRUE;
+    default:
+        return FALSE;
     }
 }

@@ -50,3 +50,7 @@ void onSlotWindowDestroy(HWND window, int slot, const char* keyX, const char* ke
 // What every status window answers alike: no background erase (its painter covers the client), the
 // palette messages, and the default procedure for the rest.
 LRESULT answerSlotWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// What a status window's toolbar dialog answers alike: it joins the palette registry on
+// WM_INITDIALOG and leaves it on WM_DESTROY, erases nothing, hands every command to its window and
+// answers the palette messages. FALSE for the rest (its painter and button drawing are its own).
+INT_PTR answerToolbarDialog(HWND toolbar, UINT message, WPARAM wParam, LPARAM lParam);

@@ -663,8 +663,9 @@ void closeTacSidePanels() {
 void refreshTacPanels() {
     const int mode = getViewMode() != 0 ? 1 : checkUDfGlobal(kFlagShipTest) == 1 ? 3 : 0;
     refreshCommandBar(mode);
-    postToSlot(7, kMsgTacInfoRebuild);
-    sendTacInfo1070(0, 0, 1);
+    postToSlot(7, kMsgTacInfoPicking);
+    // Force 1: the point shown is redrawn as it is; a refresh must not move it.
+    sendTacInfo1070(1, 0, 0);
     sendTacInfo1067();
     sendTacInfo1068();
     sendTacInfo1069();
@@ -679,19 +680,19 @@ void redrawTacMap() {
 }
 
 void sendTacInfo1067() {
-    sendToInfo(kMsgTacInfo1067);
+    sendToInfo(kMsgTacInfoDate);
 }
 
 void sendTacInfo1068() {
-    sendToInfo(kMsgTacInfo1068);
+    sendToInfo(kMsgTacInfoTime);
 }
 
 void sendTacInfo1069() {
-    sendToInfo(kMsgTacInfo1069);
+    sendToInfo(kMsgTacInfoWeather);
 }
 
 void sendTacInfo1070(WPARAM wParam, WORD a, WORD b) {
-    sendToInfo(kMsgTacInfo1070, wParam, static_cast<LPARAM>(a | static_cast<DWORD>(b) << 16));
+    sendToInfo(kMsgTacInfoPoint, wParam, static_cast<LPARAM>(a | static_cast<DWORD>(b) << 16));
 }
 
 void resetTacticalModeState() {

@@ -64,9 +64,7 @@ constexpr WORD kPatternSubmarine = 73;
 constexpr WORD kPatternTarget = 74;
 constexpr WORD kPatternRuin = 75;
 
-// The flag sheet holds two rows of eight pictures: the flagship squadron's by country, then the
-// other squadrons' of the first four countries.
-constexpr int kFlagPictures = 16;
+// The flag sheet holds two rows of eight pictures (kTacFlagPictures).
 constexpr int kFlagOtherRow = 8;
 
 // The view as one paint sees it.
@@ -269,7 +267,7 @@ void listUnitSprites() {
         const int picture =
             gTacFlagFrame + 2 * country + ((f.country & kFlagshipCorps) != 0 ? 0 : kFlagOtherRow);
         // The sheet has no picture for the later countries (or their other squadrons): no flag.
-        if (picture < kFlagPictures) gSprites.push_back({f.at.x, f.at.y, SpriteKind::Flag, picture});
+        if (hasTacFlagPicture(picture)) gSprites.push_back({f.at.x, f.at.y, SpriteKind::Flag, picture});
     }
 }
 

@@ -38,6 +38,13 @@ void drawTacRouteLine(const WORD* from, const WORD* to, POINT topLeft, POINT bot
 // the view and clear of the scroll bars.
 void drawTacTargetMark(int x, int y, WORD scale);
 
+// The flag sheet has pictures 0 to 15 only (the flagship squadrons' of every country, then the
+// other squadrons' of the first four): a later number has no flag and is not drawn.
+inline constexpr int kTacFlagPictures = 16;
+inline constexpr bool hasTacFlagPicture(int picture) {
+    return picture >= 0 && picture < kTacFlagPictures;
+}
+
 // The unit information panel: six lines of cp932 text, each shorter than kTacPanelLineSize.
 inline constexpr int kTacPanelLines = 6;
 inline constexpr int kTacPanelLineSize = 48;

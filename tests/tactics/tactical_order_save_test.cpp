@@ -19,6 +19,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
+#include "shell/settings.h"
 #include "strategy/main_window.h"
 #include "strategy/view_sel_map.h"
 #include "support/main_window_fixture.h"
@@ -43,6 +44,10 @@ class TacticalOrderSaveTest : public qorv::test::MainWindowFixture {
             return;
         }
         ASSERT_EQ(loadAllData(save.c_str()), 1) << save;
+        // The battle's side windows stay shut: at their first place they would cover the map's
+        // points that the test clicks.
+        for (const char* key : {"HQ", "INFO", "RESULT", "LIST"})
+            writeIniString("WINDOW", key, "FALSE");
         PostMessageA(main_, kMsgSetMode, 2, 1);
         platform::pumpReadyMessages();
         ASSERT_EQ(gTacInputOpen, 1);

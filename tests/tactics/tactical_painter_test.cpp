@@ -732,16 +732,16 @@ TEST_F(TacticalPainterTest, ThePanelTellsTheInformationWindowOnlyOfAChange) {
     const POINT p = unitPixel(100, 100);
     hover({p.x + 4, p.y + 4});
     syncTacInfoPanel();
-    EXPECT_EQ(received(), (std::vector<UINT>{kMsgTacInfo1070, kMsgTacInfoPanel}));
+    EXPECT_EQ(received(), (std::vector<UINT>{kMsgTacInfoPoint, kMsgTacInfoPanel}));
     EXPECT_EQ(cp932ToUtf8(getTacPanelShownLine(1)), line(1));
     received().clear();
     hover({p.x + 6, p.y + 6});
     syncTacInfoPanel();
-    EXPECT_EQ(received(), std::vector<UINT>{kMsgTacInfo1070}) << "the same lines: no news";
+    EXPECT_EQ(received(), std::vector<UINT>{kMsgTacInfoPoint}) << "the same lines: no news";
     received().clear();
     hover({600, 600}); // nothing there: the lines empty, the panel clears
     syncTacInfoPanel();
-    EXPECT_EQ(received(), (std::vector<UINT>{kMsgTacInfo1070, kMsgTacInfoPanel}));
+    EXPECT_EQ(received(), (std::vector<UINT>{kMsgTacInfoPoint, kMsgTacInfoPanel}));
     EXPECT_EQ(std::string(getTacPanelShownLine(1)), "");
     closeRecorder(7);
 }

@@ -72,10 +72,10 @@ ScriptRun runBattleScript(const std::string& name, const std::string& fightMode,
     std::error_code ec;
     fs::copy_file(fs::path(data) / "game/tacbattle.ktq", run.dir / "dst/USER01.KTQ", ec);
     EXPECT_FALSE(ec) << ec.message();
-    qorv::test::writeFileBytes(qorv::test::ownIniPath(run.dir),
-                               "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") +
-                                   "\r\nRealFightMode=" + utf8ToCp932(fightMode) +
-                                   "\r\nStrategyTurn=" + utf8ToCp932("１日") + "\r\n");
+    qorv::test::writeFileBytes(
+        qorv::test::ownIniPath(run.dir),
+        "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") + "\r\nRealFightMode=" + utf8ToCp932(fightMode) +
+            "\r\nStrategyTurn=" + utf8ToCp932("１日") + "\r\n" + qorv::test::kBattleWindowsShut);
     const std::string dst = (run.dir / "dst/").string();
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", dst.c_str());
     const auto result =

@@ -69,7 +69,7 @@ class FirstStepsScript : public ::testing::Test {
         std::error_code ec;
         fs::copy_file(fs::path(dataDir()) / "game/tacbattle.ktq", dir_ / "dst/USER01.KTQ", ec);
         ASSERT_FALSE(ec) << ec.message();
-        qorv::test::writeFileBytes(qorv::test::ownIniPath(dir_), settings);
+        qorv::test::writeFileBytes(qorv::test::ownIniPath(dir_), settings + qorv::test::kBattleWindowsShut);
         const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir_ / "dst/").c_str());
         const auto run = qorv::test::runOwnGame(dir_, script, 1);
         ASSERT_EQ(run.exitCode, 0) << run.out << run.log;

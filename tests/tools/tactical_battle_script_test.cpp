@@ -40,8 +40,8 @@ TEST(TacticalBattleScript, ADayBattleRunsToItsTimeLimitAndReturnsToTheMap) {
     // off ("なし"): the fleet's shots destroy buildings, and the unit event of each would wait for a
     // click this script cannot time; the animated shots would stretch the run past the waits below.
     qorv::test::writeFileBytes(qorv::test::ownIniPath(dir),
-                               "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") +
-                                   "\r\nRealFightMode=" + utf8ToCp932("なし") + "\r\n");
+                               "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") + "\r\nRealFightMode=" +
+                                   utf8ToCp932("なし") + "\r\n" + qorv::test::kBattleWindowsShut);
 
     // The loaded battle keeps the window where the opening screen put it: the resume button (再開)
     // on the command bar at (398, 161), the notice's 確認 button at (530, 319). The battle runs

@@ -161,7 +161,8 @@ class TacticalViewScript : public ::testing::Test {
             setupError_ = ec.message();
             return;
         }
-        qorv::test::writeFileBytes(qorv::test::ownIniPath(dir_), utf8ToCp932(kSettings));
+        qorv::test::writeFileBytes(qorv::test::ownIniPath(dir_),
+                                   utf8ToCp932(kSettings) + qorv::test::kBattleWindowsShut);
         const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir_ / "dst/").c_str());
         // The battle's draws repeat from a fixed seed, so that its first shots hit as recorded.
         const auto run = qorv::test::runOwnGame(

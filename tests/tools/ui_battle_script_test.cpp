@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include "battleui/tactical_hq_window.h"
+#include "battleui/tactical_info_window.h"
+#include "battleui/tactical_result_window.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/window.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"
 #include "support/test_env.h"
@@ -56,8 +61,9 @@ bool skipWithoutGame() {
            !fs::exists(fs::path(data) / "game/uibattle.ktq");
 }
 
-// The save as slot 1, loaded through the file menu, 更新 clicked, and the script.
-ScriptRun runUiBattle(const std::string& name, const std::string& script) {
+// The save as slot 1, loaded through the file menu, 更新 clicked, and the script; settings beside
+// the empty environment section are added to the run's settings file.
+ScriptRun runUiBattle(const std::string& name, const std::string& script, const std::string& settings = "") {
     ScriptRun run;
     run.dir = qorv::test::testOutputDir() / name;
     fs::remove_all(run.dir);
@@ -66,7 +72,7 @@ ScriptRun runUiBattle(const std::string& name, const std::string& script) {
     fs::copy_file(fs::path(std::getenv("QORV_SRCPATH")) / "game/uibattle.ktq", run.dir / "dst/USER01.KTQ",
                   ec);
     EXPECT_FALSE(ec) << ec.message();
-    qorv::test::writeFileBytes(qorv::test::ownIniPath(run.dir), "[Enviroment]\r\n");
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(run.dir), "[Enviroment]\r\n" + settings);
     const std::string dst = (run.dir / "dst/").string();
     setenv("QORV_DSTPATH", dst.c_str(), 1);
     const auto result = qorv::test::runOwnGame(run.dir,
@@ -160,6 +166,102 @@ TEST(UiBattleScript, TheChoiceToFightShowsTheBattleOccurredReportBeforeTheTactic
     const Box view{140, 180, 440, 300};
     EXPECT_GT(differingPixels(loaded, tactical, view), view.width * view.height / 2);
     EXPECT_LT(pixelsOf(tactical, kOccurred, kNavy), 100);
+}
+
+// ---- The battle's own windows ----
+
+// Where the three windows stand (their outer top-left on the desktop), right of the main window.
+constexpr POINT kHqAt{780, 20};
+constexpr POINT kInfoAt{780, 340};
+constexpr POINT kResultAt{780, 560};
+constexpr const char* kResumeClick = "click 398 161\n";
+
+// The client area's top-left on the desktop of a slot window standing at the point.
+POINT clientAt(POINT at, int width, int height) {
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
+    return {at.x - outer.left, at.y - outer.top};
+}
+
+// The window menu's line (0 the whole map, 1 情報, 2 戦歴) from the main window, whose caption is
+// clicked first: a window just opened has the focus.
+std::string windowMenu(int line) {
+    std::string out = "click 500 118\nwait 100\nkey Alt+W\nwait 100\n";
+    for (int i = 0; i < line; ++i)
+        out += "key Down\n";
+    return out + "key Return\nwait 300\n";
+}
+
+std::string at(const char* what, POINT client, int x, int y) {
+    return std::string(what) + " " + std::to_string(client.x + x) + " " + std::to_string(client.y + y) + "\n";
+}
+
+// The battle fought with its windows closed at first ("FALSE"), opened from the menu, then run a
+// few turns and paused, the frame dragged, the world mode shown and left, the air layer turned off
+// and a result line clicked; the units' reports and the shots' animation are off.
+TEST(UiBattleScript, TheBattlesWindowsFollowTheBattleAndMoveItsView) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const POINT hq = clientAt(kHqAt, kTacHqWidth, kTacHqHeight);
+    const POINT info = clientAt(kInfoAt, kTacInfoWidth, kTacInfoHeight);
+    const POINT result = clientAt(kResultAt, kTacResultWidth, kTacResultHeight);
+    const std::string place = [] {
+        std::string out = "[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n";
+        const std::pair<const char*, POINT> keys[] = {
+            {"TACHQPOS", kHqAt}, {"TACINFOPOS", kInfoAt}, {"TACRESULTPOS", kResultAt}};
+        for (const auto& [key, p] : keys)
+            out += std::string(key) + "X=" + std::to_string(p.x) + "\r\n" + key + "Y=" + std::to_string(p.y) +
+                   "\r\n";
+        return out;
+    }();
+    const std::string settings =
+        "ReportMode=" + utf8ToCp932("なし") + "\r\nRealFightMode=" + utf8ToCp932("なし") + "\r\n" + place;
+    std::string script = std::string(kFightClick) + "wait 1000\n" + kOccurredClick +
+                         "wait 3000\nshot closed.png\n" + windowMenu(0) + windowMenu(1) + windowMenu(2) +
+                         "shot open.png\n";
+    // A few minutes, a shot between them, and the pause some minutes later (the player's aircraft
+    // are in the air by then; every ship of the player's is sunk before the half hour).
+    script += std::string(kResumeClick) + "wait 150\nshot turn1.png\nwait 150\nshot turn2.png\nwait 900\n" +
+              kResumeClick + "wait 1500\nshot paused.png\n";
+    // The frame dragged from its middle to the picture's lower right.
+    script += std::string("drag ") + std::to_string(hq.x + 20) + " " +
+              std::to_string(hq.y + kTacHqToolbarHeight + 15) + " " + std::to_string(hq.x + 200) + " " +
+              std::to_string(hq.y + kTacHqToolbarHeight + 200) + "\nwait 500\nshot dragged.png\n";
+    script += at("click", hq, 17, 10) + "wait 500\nshot world.png\n" + at("click", hq, 17, 10) + "wait 500\n";
+    script += "shot air.png\n" + at("click", hq, 94, 10) + "wait 500\nshot noair.png\n";
+    script += at("click", result, 40, 18 + 8) + "wait 1000\nshot clicked.png\n";
+    const ScriptRun run = runUiBattle("ui_battle_windows", script, settings);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+
+    auto shot = [&run](const char* name) { return qorv::test::readPngFile(run.dir / name); };
+    const ArgbPicture closed = shot("closed.png"), open = shot("open.png"), turn1 = shot("turn1.png"),
+                      turn2 = shot("turn2.png"), paused = shot("paused.png"), dragged = shot("dragged.png"),
+                      world = shot("world.png"), air = shot("air.png"), noair = shot("noair.png"),
+                      clicked = shot("clicked.png");
+    const Box hqPicture{hq.x, hq.y + kTacHqToolbarHeight, kTacHqPicture, kTacHqPicture};
+    const Box infoArea{info.x, info.y, kTacInfoWidth, kTacInfoHeight};
+    const Box timeField{info.x + 136, info.y + 8, 64, 16};
+    const Box resultRows{result.x, result.y, 432, kTacResultHeight};
+    const Box view{140, 180, 440, 290};
+    // The menu opened the three windows where the settings put them.
+    for (const Box& b : {hqPicture, infoArea, resultRows})
+        EXPECT_GT(differingPixels(closed, open, b), b.width * b.height / 4) << "a window at x " << b.x;
+    EXPECT_GT(pixelsOf(open, hqPicture, kWhite), 40) << "the view's frame";
+    // The clock a turn apart, and the record growing as attacks come in.
+    EXPECT_GT(differingPixels(turn1, turn2, timeField), 0) << "the time field";
+    EXPECT_GT(differingPixels(open, paused, resultRows), 200) << "result rows";
+    // The frame moved, and the main view with it.
+    EXPECT_GT(differingPixels(paused, dragged, hqPicture), 100);
+    EXPECT_GT(pixelsOf(dragged, hqPicture, kWhite), 40);
+    EXPECT_GT(differingPixels(paused, dragged, view), view.width * view.height / 4)
+        << "the main view followed";
+    // The world position replaces the map in mode 1.
+    EXPECT_GT(differingPixels(air, world, hqPicture), kTacHqPicture * kTacHqPicture / 2);
+    // The air layer off takes the air marks away.
+    EXPECT_GT(differingPixels(air, noair, hqPicture), 0) << "air marks";
+    EXPECT_EQ(differingPixels(air, noair, view), 0) << "the main view stays";
+    // A click on a result line scrolls the main view to its unit.
+    EXPECT_GT(differingPixels(noair, clicked, view), view.width * view.height / 8);
 }
 
 } // namespace

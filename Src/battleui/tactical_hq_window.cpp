@@ -1,0 +1,502 @@
+#include "battleui/tactical_hq_window.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Class/window_handles.h"
+#include "battleui/tactical_side_windows.h"
+#include "data/base_table.h"
+#include "data/corps_table.h"
+#include "data/country_table.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
+#include "data/troop_accessors.h"
+#include "data/troop_status.h"
+#include "data/unit_types.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/gdi_types.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/controls_button.h"
+#include "platform/win/dialog.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/owner_draw.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
+#include "shell/bitmap_drawing.h"
+#include "shell/bitmap_files.h"
+#include "shell/drawing.h"
+#include "shell/fatal_error.h"
+#include "shell/owner_draw_button.h"
+#include "shell/palette.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/state_resets.h"
+#include "shell/string_table.h"
+#include "shell/window_placement.h"
+#include "shell/window_registry.h"
+#include "strategy/main_menu.h"
+#include "strategy/map_marks.h"
+#include "strategy/status_windows.h"
+#include "tactics/attack_animation.h"
+#include "tactics/tactical_mode.h"
+#include "tactics/tactical_painter.h"
+
+namespace {
+
+constexpr UINT kSizeButtonFile = 1414;
+constexpr UINT kWorldFile = 1379;
+constexpr int kSizeButtonCell = 18;
+constexpr int kCellPixels = 4;
+constexpr int kMapCells = 64;
+constexpr COLORREF kFrameRed = 0x021414C8;
+constexpr COLORREF kToolbarLabel = 0x02000000;
+constexpr COLORREF kToolbarFace = 0x02C0C0C0;
+constexpr std::array<COLORREF, 5> kCountryColours = {0x0200C800, 0x02C80000, 0x0200C8C8, 0x020000C8,
+                                                     0x02000080};
+constexpr COLORREF kMinorColour = 0x02999999;
+constexpr int kFlagSide = 16;
+constexpr int kFlagLimit = kTacHqPicture - kFlagSide;
+
+struct SwitchKey {
+    const char* key;
+    BYTE TacHqSwitches::*field;
+    int control;
+};
+constexpr std::array<SwitchKey, 3> kSwitchKeys = {{
+    {"TacHqFleetSwitch", &TacHqSwitches::fleet, kTacHqFleetSwitch},
+    {"TacHqAirSwitch", &TacHqSwitches::air, kTacHqAirSwitch},
+    {"TacHqArmySwitch", &TacHqSwitches::army, kTacHqArmySwitch},
+}};
+
+// Origin and size of a view frame, in cells.
+struct Frame {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Frame&) const = default;
+};
+
+struct HqWindowState {
+    WORD mode = kTacHqOverview;
+    TacHqSwitches switches;
+    Frame view;
+    Frame drawn;
+    BYTE dragging = 0;
+    HBITMAP sizeButton = nullptr;
+    HBITMAP base = nullptr;
+    HBITMAP composed = nullptr;
+    HWND toolbar = nullptr;
+};
+
+HqWindowState gHq;
+
+void deleteBitmaps() {
+    for (HBITMAP* b : {&gHq.sizeButton, &gHq.base, &gHq.composed}) {
+        if (*b != nullptr) DeleteObject(*b);
+        *b = nullptr;
+    }
+}
+
+const StateReset kStateReset(ResetStage::Handles, [] {
+    deleteBitmaps();
+    gHq = HqWindowState{};
+});
+
+COLORREF countryColour(WORD country) {
+    return country < kCountryColours.size() ? kCountryColours[country] : kMinorColour;
+}
+
+bool shipTest() {
+    return checkUDfGlobal(kFlagShipTest) == 1;
+}
+
+void readSwitches() {
+    for (const SwitchKey& k : kSwitchKeys) {
+        char value[16] = {};
+        readIniString("WINDOW", k.key, "ON", value, sizeof value);
+        gHq.switches.*k.field = std::strcmp(value, "ON") == 0 ? 1 : 0;
+    }
+}
+
+void writeSwitches() {
+    for (const SwitchKey& k : kSwitchKeys)
+        writeIniString("WINDOW", k.key, gHq.switches.*k.field != 0 ? "ON" : "OFF");
+}
+
+Frame readView() {
+    BYTE origin[2] = {};
+    getViewOrigin(origin);
+    BYTE size[2] = {};
+    getViewMapSize(getViewScale(), size);
+    return {origin[0], origin[1], size[0], size[1]};
+}
+
+// Whether a troop's kind shows with the switches: divisions on the army layer, ships on the fleet
+// layer, aircraft on the air layer; other kinds always.
+bool layerShows(BYTE kind, const TacHqSwitches& s) {
+    if (kind == 1) return s.army != 0;
+    if (isShipKind(kind)) return s.fleet != 0;
+    if (isAircraftKind(kind)) return s.air != 0;
+    return true;
+}
+
+void drawTroopMarks(const TacHqSwitches& switches) {
+    const WORD count = getTTTtroopCount();
+    for (WORD i = 0; i < count; ++i) {
+        WORD country = 0, troop = 0;
+        getTTTtroop(i, &country, &troop);
+        if (checkTDenter(country, troop) != 1) continue;
+        if (!layerShows(getUDtype(getTDnoUnit(country, troop)), switches)) continue;
+        if (checkTDfCarry(country, troop) == 1) continue;
+        if (checkJapanEnemy(country) == 1 && checkTDscout(country, troop) != 1) continue;
+        WORD at[2] = {};
+        getTDposition(country, troop, at);
+        const int x = at[0] / 2;
+        const int y = at[1] / 2;
+        const COLORREF colour = countryColour(country);
+        drawFrame(x - 1, y - 1, x + 5, y + 5, kPanelBlack);
+        drawFrame(x, y, x + 4, y + 4, colour);
+        drawFrame(x + 1, y + 1, x + 3, y + 3, colour);
+    }
+}
+
+void drawCorpsFlags() {
+    const WORD count = getTTTcorpsCount();
+    for (WORD i = 0; i < count; ++i) {
+        WORD country = 0, corps = 0;
+        getTTTcorps(i, &country, &corps);
+        if (checkCpDenter(country, corps) != 1) continue;
+        const BYTE fleet = getCpDnoFleet(country, corps);
+        int picture = 0;
+        if (fleet < kFleetsPerCountry && getFDnoFlagship(country, fleet) == corps)
+            picture = 2 * country;
+        else if (fleet < kFleetsPerCountry && checkCpDindepend(country, corps) != 1)
+            continue;
+        else
+            picture = 2 * country + 8;
+        const WORD flagship = getCpDnoFlagship(country, corps);
+        if (country != 0 && checkTDscout(country, flagship) != 1) continue;
+        // The flag sheet has no picture for the later countries' squadrons.
+        if (!hasTacFlagPicture(picture)) continue;
+        WORD at[2] = {};
+        getTDposition(country, flagship, at);
+        drowSmallSFlag(std::clamp(at[0] / 2 - 8, 0, kFlagLimit), std::clamp(at[1] / 2 - 8, 0, kFlagLimit),
+                       static_cast<WORD>(picture));
+    }
+}
+
+void drawWorldPosition() {
+    fillRectTiled(0, 0, kTacHqPicture, kTacHqPicture, 1);
+    if (HBITMAP world = loadBitmapFile(std::string(loadResString(kWorldFile)).c_str())) {
+        blitBitmap(48, 88, world, 0, 0, 160, 80);
+        DeleteObject(world);
+    }
+    const DWORD at = getUDbattlePos();
+    const int px = 48 + LOWORD(at) / 5;
+    const int py = 88 + HIWORD(at) / 5;
+    drawPixel(px, py, kPanelBlack);
+    drawFrame(px - 1, py - 1, px + 2, py + 2, kFrameRed);
+    drawFrame(px - 2, py - 2, px + 3, py + 3, kFrameRed);
+}
+
+void drawBase(HWND window) {
+    if (gHq.base == nullptr) return;
+    BitmapDrawing drawing(window, gHq.base);
+    if (gHq.mode == kTacHqOverview)
+        drawTacMapOverview();
+    else
+        drawWorldPosition();
+}
+
+void compose(HWND window) {
+    if (gHq.composed == nullptr) return;
+    BitmapDrawing drawing(window, gHq.composed);
+    if (gHq.base != nullptr) blitBitmap(0, 0, gHq.base, 0, 0, kTacHqPicture, kTacHqPicture);
+    if (gHq.mode == kTacHqOverview) drawTacHqMarks(gHq.switches);
+}
+
+void repaint(HWND window) {
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+}
+
+// ---- View frame ----
+
+// The last frame wiped with the composed picture under it, then the frame of the view drawn.
+void drawViewFrame() {
+    const Frame& d = gHq.drawn;
+    if (gHq.composed != nullptr && d.w > 0 && d.h > 0)
+        blitBitmap(d.x * kCellPixels, d.y * kCellPixels + kTacHqToolbarHeight, gHq.composed,
+                   d.x * kCellPixels, d.y * kCellPixels, d.w * kCellPixels, d.h * kCellPixels);
+    const Frame& v = gHq.view;
+    drawFrame(v.x * kCellPixels, v.y * kCellPixels + kTacHqToolbarHeight, (v.x + v.w) * kCellPixels,
+              (v.y + v.h) * kCellPixels + kTacHqToolbarHeight, kPaletteWhite);
+    gHq.drawn = v;
+}
+
+void redrawViewFrame(HWND window) {
+    PaletteDrawing drawing(window);
+    drawViewFrame();
+}
+
+void paintWindow(HWND window) {
+    PalettePaint scope(window);
+    if (gHq.composed != nullptr)
+        blitBitmap(0, kTacHqToolbarHeight, gHq.composed, 0, 0, kTacHqPicture, kTacHqPicture);
+    if (gHq.mode == kTacHqOverview) drawViewFrame();
+}
+
+// ---- Toolbar ----
+
+void paintToolbar(HWND toolbar) {
+    PalettePaint scope(toolbar);
+    // The labels are black: the strip has the light face of a dialog.
+    fillBox(0, 0, kTacHqWidth, kTacHqToolbarHeight, kToolbarFace);
+    if (gHq.mode != kTacHqOverview) return;
+    drawText(48, 2, sj("艦隊"), kToolbarLabel);
+    drawText(104, 2, sj("航空隊"), kToolbarLabel);
+    drawText(176, 2, sj("師団"), kToolbarLabel);
+}
+
+INT_PTR toolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT:
+        paintToolbar(toolbar);
+        return TRUE;
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item == nullptr) return FALSE;
+        if (item->CtlID == static_cast<UINT>(kTacHqModeButton) && gHq.sizeButton != nullptr)
+            drawBitmapButton(item, gHq.sizeButton, 0, 0, kSizeButtonCell, 0, kSizeButtonCell,
+                             kSizeButtonCell);
+        return TRUE;
+    }
+    default:
+        return answerToolbarDialog(toolbar, message, wParam, lParam);
+    }
+}
+
+const DialogTemplateRegistration gToolbarTemplate{[] {
+    DialogTemplate t;
+    t.id = kTacHqToolbarDialog;
+    t.style = WS_CHILD;
+    t.width = kTacHqWidth;
+    t.height = kTacHqToolbarHeight;
+    t.items.push_back({"BUTTON", kTacHqModeButton, "", WS_VISIBLE | BS_OWNERDRAW, 0, 8, 1, 18, 18});
+    const DWORD check = WS_VISIBLE | BS_AUTOCHECKBOX;
+    t.items.push_back({"BUTTON", kTacHqFleetSwitch, "", check, 0, 32, 4, 12, 12});
+    t.items.push_back({"BUTTON", kTacHqAirSwitch, "", check, 0, 88, 4, 12, 12});
+    t.items.push_back({"BUTTON", kTacHqArmySwitch, "", check, 0, 160, 4, 12, 12});
+    return t;
+}()};
+
+// The window at its client size with a toolbar made for the mode.
+void layout(HWND window) {
+    resizeClientArea(window, kTacHqWidth, kTacHqHeight);
+    if (gHq.toolbar != nullptr && IsWindow(gHq.toolbar)) DestroyWindow(gHq.toolbar);
+    gHq.toolbar =
+        CreateDialogParamA(gInstance, MAKEINTRESOURCEA(kTacHqToolbarDialog), window, toolbarProc, 0);
+    if (gHq.toolbar == nullptr) return;
+    MoveWindow(gHq.toolbar, 0, 0, kTacHqWidth, kTacHqToolbarHeight, FALSE);
+    for (const SwitchKey& k : kSwitchKeys) {
+        HWND box = GetDlgItem(gHq.toolbar, k.control);
+        if (box == nullptr) continue;
+        CheckDlgButton(gHq.toolbar, k.control, gHq.switches.*k.field != 0 ? BST_CHECKED : BST_UNCHECKED);
+        ShowWindow(box, gHq.mode == kTacHqOverview ? SW_SHOW : SW_HIDE);
+    }
+    if (shipTest())
+        if (HWND button = GetDlgItem(gHq.toolbar, kTacHqModeButton)) ShowWindow(button, SW_HIDE);
+    ShowWindow(gHq.toolbar, SW_SHOW);
+}
+
+void onCommand(HWND window, WPARAM wParam) {
+    const int id = LOWORD(wParam);
+    if (id == kTacHqModeButton) {
+        gHq.mode = gHq.mode == kTacHqOverview ? kTacHqWorld : kTacHqOverview;
+        layout(window);
+        drawBase(window);
+        compose(window);
+        repaint(window);
+        return;
+    }
+    for (const SwitchKey& k : kSwitchKeys) {
+        if (k.control != id || gHq.toolbar == nullptr) continue;
+        gHq.switches.*k.field = IsDlgButtonChecked(gHq.toolbar, id) == BST_CHECKED ? 1 : 0;
+        compose(window);
+        repaint(window);
+        return;
+    }
+}
+
+// ---- Dragging ----
+
+// The frame centred on the pointer, held within the map; redrawn only when it moved.
+void placeFrame(HWND window, LPARAM lParam) {
+    int x = LOWORD(static_cast<DWORD>(lParam));
+    int y = HIWORD(static_cast<DWORD>(lParam));
+    if ((x & 0x8000) != 0) x = 0;
+    if ((y & 0x8000) != 0) y = 0;
+    y = y < kTacHqToolbarHeight ? 0 : (y - kTacHqToolbarHeight) / kCellPixels;
+    x /= kCellPixels;
+    Frame next = gHq.view;
+    next.x = std::clamp(x - next.w / 2, 0, std::max(0, kMapCells - next.w));
+    next.y = std::clamp(y - next.h / 2, 0, std::max(0, kMapCells - next.h));
+    if (next == gHq.drawn) return;
+    gHq.view = next;
+    redrawViewFrame(window);
+}
+
+void onLButtonDown(HWND window, LPARAM lParam) {
+    if (gHq.mode != kTacHqOverview || gAnimating != 0) return;
+    gHq.dragging = 1;
+    placeFrame(window, lParam);
+    SetCapture(window);
+}
+
+void onMouseMove(HWND window, LPARAM lParam) {
+    if (gHq.mode != kTacHqOverview || gHq.dragging == 0) return;
+    if (GetCapture() != window) {
+        gHq.dragging = 0;
+        return;
+    }
+    placeFrame(window, lParam);
+}
+
+void onLButtonUp(HWND window) {
+    if (gHq.mode != kTacHqOverview || GetCapture() != window) return;
+    if (gAnimating == 0) {
+        gHq.dragging = 0;
+        const BYTE origin[2] = {static_cast<BYTE>(gHq.view.x), static_cast<BYTE>(gHq.view.y)};
+        setViewOrigin(origin);
+        if (HWND main = mainWindow()) SendMessageA(main, kMsgTacRepaint, 0, 0);
+    }
+    ReleaseCapture();
+    gHq.dragging = 0;
+}
+
+// ---- Life ----
+
+void setTitle(HWND window) {
+    char title[80];
+    if (getUDselBase() != 0) {
+        const WORD base = static_cast<WORD>(getUDselBase() - 1);
+        const BYTE* code = pgetBDnamebase(base);
+        const BYTE* name = pgetBDnameBase(base);
+        const std::string c = code ? std::string(reinterpret_cast<const char*>(code),
+                                                 strnlen(reinterpret_cast<const char*>(code), 3))
+                                   : std::string();
+        const std::string n = name ? std::string(reinterpret_cast<const char*>(name),
+                                                 strnlen(reinterpret_cast<const char*>(name), kBaseNameBytes))
+                                   : std::string();
+        std::snprintf(title, sizeof title, sj("全体マップ %s %s"), c.c_str(), n.c_str());
+    } else {
+        const DWORD at = getUDbattlePos();
+        std::snprintf(title, sizeof title, sj("全体マップ [%d,%d]"), static_cast<int>(LOWORD(at)),
+                      static_cast<int>(HIWORD(at)));
+    }
+    SetWindowTextA(window, title);
+}
+
+void onCreate(HWND window) {
+    onSlotWindowCreate(window, kTacHqSlot, kCmdStrHq, "HQ");
+    gHq.sizeButton = loadBitmapFile(std::string(loadResString(kSizeButtonFile)).c_str());
+    gHq.mode = kTacHqOverview;
+    gHq.view = readView();
+    gHq.drawn = Frame{};
+    gHq.dragging = 0;
+    readSwitches();
+    setTitle(window);
+    gHq.base = createWindowBitmap(window, kTacHqPicture, kTacHqPicture, gGameColors);
+    gHq.composed = createWindowBitmap(window, kTacHqPicture, kTacHqPicture, gGameColors);
+    if (gHq.base == nullptr || gHq.composed == nullptr) abortGameOnError();
+    drawBase(window);
+    compose(window);
+    layout(window);
+    repaint(window);
+}
+
+void onDestroy(HWND window) {
+    deleteBitmaps();
+    writeSwitches();
+    if (gHq.toolbar != nullptr && IsWindow(gHq.toolbar)) DestroyWindow(gHq.toolbar);
+    gHq.toolbar = nullptr;
+    gHq.dragging = 0;
+    onSlotWindowDestroy(window, kTacHqSlot, "TACHQPOSX", "TACHQPOSY");
+}
+
+} // namespace
+
+void drawTacMapOverview() {
+    for (WORD y = 0; y < kMapCells; ++y)
+        for (WORD x = 0; x < kMapCells; ++x)
+            drowMGoverview(x * kCellPixels, y * kCellPixels, getMCcode(x, y));
+}
+
+void drawTacHqMarks(const TacHqSwitches& switches) {
+    drawTroopMarks(switches);
+    if (switches.fleet != 0) drawCorpsFlags();
+}
+
+LRESULT tacHqWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        onCreate(window);
+        return 0;
+    case WM_CLOSE:
+        onSlotWindowClose(window, kCmdStrHq, "HQ");
+        return 0;
+    case WM_DESTROY:
+        onDestroy(window);
+        return 0;
+    case WM_PAINT:
+        paintWindow(window);
+        return 0;
+    case WM_COMMAND:
+        onCommand(window, wParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+        onLButtonDown(window, lParam);
+        return 0;
+    case WM_MOUSEMOVE:
+        onMouseMove(window, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        onLButtonUp(window);
+        return 0;
+    case kMsgTacRepaint:
+        if (gHq.mode == kTacHqOverview) {
+            gHq.view = readView();
+            redrawViewFrame(window);
+        }
+        return 0;
+    case kMsgTacHqRefresh:
+        if (gHq.mode == kTacHqOverview) {
+            compose(window);
+            repaint(window);
+        }
+        return 0;
+    default:
+        return answerSlotWindow(window, message, wParam, lParam);
+    }
+}
+
+WORD getTacHqMode() {
+    return gHq.mode;
+}
+
+TacHqSwitches getTacHqSwitches() {
+    return gHq.switches;
+}
+
+RECT getTacHqFrame() {
+    return RECT{gHq.drawn.x, gHq.drawn.y, gHq.drawn.w, gHq.drawn.h};
+}
+
+HWND getTacHqToolbar() {
+    return gHq.toolbar;
+}
