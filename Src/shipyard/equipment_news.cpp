@@ -1,7 +1,65 @@
 #include "shipyard/equipment_news.h"
 
-// The new-equipment news is not written yet: nothing is announced.
-void announceNewEquipment(WORD, WORD) {}
+#include <string>
+
+#include "Class/window_handles.h"
+#include "flow/event_messages.h"
+#include "platform/sys/cp932.h"
+#include "shell/state_resets.h"
+#include "shipyard/equipment_tables.h"
+
+namespace {
+
+// The technical officer who reports a development.
+constexpr int kDevelopSpeaker = 33;
+
+std::function<void(const char*)> gSink;
+const StateReset kStateReset(ResetStage::Values, [] { gSink = nullptr; });
+
+bool reached(WORD threshold, WORD now, WORD before) {
+    return before < threshold && threshold <= now;
+}
+
+void announce(const std::string& utf8) {
+    showDevelopNotice(sj(utf8));
+}
+
+} // namespace
+
+void setDevelopNoticeSink(std::function<void(const char*)> sink) {
+    gSink = std::move(sink);
+}
+
+void showDevelopNotice(const char* text) {
+    if (gSink) {
+        gSink(text);
+        return;
+    }
+    const std::string message =
+        std::string(text) + sj("@0が開発されました。@0今後の艦船設計で使用できます。");
+    showPortraitMessageEx(mainWindow(), 0, 0, kDevelopSpeaker, message.c_str(), 1);
+}
+
+void announceNewEquipment(WORD now, WORD before) {
+    for (int c = 0; c < kGunCalibres; ++c)
+        for (int b = 0; b < kGunBarrels; ++b)
+            if (reached(gunThreshold(c, b), now, before))
+                announce(std::string(kGunCalibreRows[static_cast<std::size_t>(c)].name) +
+                         kGunBarrelRows[static_cast<std::size_t>(b)].name + "砲");
+    for (const TechRow& row : kMachineGunRows)
+        if (reached(row.threshold, now, before)) announce(std::string(row.name) + "機銃");
+    for (const TechRow& row : kTorpedoRows)
+        if (reached(row.threshold, now, before)) announce(std::string(row.name) + "魚雷");
+    for (const TechRow& row : kSingleItemRows)
+        if (reached(row.threshold, now, before)) announce(row.name);
+    announceEquipmentByTech(now, before);
+}
+
+void announceEquipmentByTech(WORD now, WORD before) {
+    for (const auto& family : kEngineRows)
+        for (const TechRow& row : family)
+            if (reached(row.threshold, now, before)) announce(row.name);
+}
 
 // The type's picture (the hull and parts of a designed ship, or the unit picture sheet) is not
 // drawn yet, so the notice is not shown.
