@@ -5,10 +5,20 @@
 #include "Class/window_handles.h"
 #include "flow/event_messages.h"
 #include "platform/sys/cp932.h"
+#include "data/unit_types.h"
+#include "platform/gdi/objects.h"
+#include "shell/fatal_error.h"
+#include "shell/reder_archive.h"
 #include "shell/state_resets.h"
+#include "shell/string_table.h"
+#include "strategy/day_step.h"
+#include "strategy/storms.h"
+#include "shipyard/ship_pictures.h"
 #include "shipyard/equipment_tables.h"
 
 namespace {
+
+constexpr UINT kUnitPicturesFile = 1360;
 
 // The technical officer who reports a development.
 constexpr int kDevelopSpeaker = 33;
@@ -61,6 +71,22 @@ void announceEquipmentByTech(WORD now, WORD before) {
             if (reached(row.threshold, now, before)) announce(row.name);
 }
 
-// The type's picture (the hull and parts of a designed ship, or the unit picture sheet) is not
-// drawn yet, so the notice is not shown.
-void showNewShipTypeNotice(BuildableNoticeWindow&, HWND, WORD) {}
+void showNewShipTypeNotice(BuildableNoticeWindow& window, HWND parent, WORD type) {
+    if (getUDtype(type) == kDivisionKind) return;
+    HBITMAP picture = nullptr;
+    int width = kUnitPictureWidth;
+    int height = kUnitPictureHeight;
+    RederEntry entry;
+    if (shipPictureRecord(type) != nullptr) {
+        // A user type: its hull and parts as designed; the picture is the notice's to free.
+        picture = makeShipPicture(type);
+        width = kNoticePictureWidth;
+        height = kNoticePictureHeight;
+    } else {
+        picture = loadRederBitmap(&entry, loadResString(kUnitPicturesFile), getUDsNameUser(type), 0);
+    }
+    window.setPicture(picture, width, height);
+    if (runDialog(window, parent, kStormReportTemplate) == -1) abortGameOnError();
+    window.setPicture(nullptr, width, height);
+    if (shipPictureRecord(type) != nullptr && picture != nullptr) DeleteObject(picture);
+}
