@@ -326,7 +326,11 @@ bool selectArmament(PartCode& inHand) {
     }
     const WORD status = getCDstatus2(0);
     for (;;) {
-        const int group = menu(kGroupRows, ~0u);
+        // The groups in use are marked.
+        std::vector<std::string> groups;
+        for (const DesignMenuRow& row : kGroupRows)
+            groups.emplace_back(sj(std::string(d->equipment[row.value].count > 0 ? "*" : "") + row.label));
+        const int group = designPrompts().menu(groups, ~0u);
         if (group < 0 || group >= kArmamentGroups) return false;
         PartCode code = blankPartCode();
         code[0] = kArmamentGroup;

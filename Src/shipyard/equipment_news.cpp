@@ -3,18 +3,18 @@
 #include <string>
 
 #include "Class/window_handles.h"
-#include "flow/event_messages.h"
-#include "platform/sys/cp932.h"
 #include "data/unit_types.h"
+#include "flow/event_messages.h"
 #include "platform/gdi/objects.h"
+#include "platform/sys/cp932.h"
 #include "shell/fatal_error.h"
 #include "shell/reder_archive.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
+#include "shipyard/equipment_tables.h"
+#include "shipyard/ship_pictures.h"
 #include "strategy/day_step.h"
 #include "strategy/storms.h"
-#include "shipyard/ship_pictures.h"
-#include "shipyard/equipment_tables.h"
 
 namespace {
 

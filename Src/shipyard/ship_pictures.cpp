@@ -141,7 +141,8 @@ HBITMAP makeShipPicture(WORD type) {
     HBITMAP hullPicture =
         loadRederBitmap(&hullEntry, loadResString(kHullPicturesFile), kNoticePictureEntry + record[0], 0);
     if (hullPicture == nullptr) return nullptr;
-    HBITMAP picture = createWindowBitmap(mainWindow(), kNoticePictureWidth, kNoticePictureHeight, gGameColors);
+    HBITMAP picture =
+        createWindowBitmap(mainWindow(), kNoticePictureWidth, kNoticePictureHeight, gGameColors);
     if (picture == nullptr) return nullptr;
     {
         const DrawIntoBitmap target(picture);

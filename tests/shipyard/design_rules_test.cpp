@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "platform/sys/cp932.h"
+#include "shell/data_files.h"
+#include "shell/palette.h"
 #include "shipyard/design_layout.h"
 #include "shipyard/design_parameters.h"
 #include "shipyard/design_readout.h"
 #include "shipyard/design_rules.h"
 #include "support/design_fixture.h"
+#include "support/design_samples.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -578,5 +582,75 @@ TEST_F(DesignRulesTest, AFailedCheckShowsItsMessageAndMayGiveTheDesignUp) {
         EXPECT_EQ(checkDesign(c.mayAsk), 1);
     }
 }
+
+} // namespace
+
+namespace {
+
+// On the build's design data: every part of a hull's list placed where the pointer first stands it
+// on the hull, alone on the design, passes the rules (but those that need another part first), and
+// a boiler raises its funnel.
+class DesignRulesOnHullsTest : public ::testing::TestWithParam<int> {
+  protected:
+    void TearDown() override {
+        resetDesignPrompts();
+        freeWorkingDesign();
+    }
+};
+
+TEST_P(DesignRulesOnHullsTest, EveryPartStandsWhereThePointerPutsIt) {
+    const BYTE hullKind = static_cast<BYTE>(GetParam());
+    readInstallPaths();
+    if (findGameFile("hlg55.ktq").empty() || findGameFile("PAL.KTQ").empty())
+        QORV_MISSING("the design data set in the build's data tree");
+    loadGamePalette();
+    loadDesignHull(hullKind);
+    const WorkingDesign& d = *getWorkingDesign();
+    const bool submarine = hullClassOf(hullKind) == HullClass::Submarine;
+    int tried = 0;
+    for (WORD r = 0; r < d.hull.listRows; ++r) {
+        const PartCode& c = d.hull.partList[r].code;
+        // Turbines and motors need machinery ahead, a submarine's catapult its bridge.
+        if ((c[0] == 2 && (c[1] == 11 || c[1] == 12)) || (submarine && c[1] == 18)) continue;
+        const PlacedPart p = standingCandidate(r, midshipsOutward());
+        if (p.empty()) continue;
+        ++tried;
+        EXPECT_TRUE(checkPlacement(p)) << "hull " << int(hullKind) << " row " << r << " kind " << int(c[1])
+                                       << " at " << int(p.x) << "," << int(p.y) << "," << int(p.z);
+    }
+    EXPECT_GT(tried, 10);
+}
+
+TEST_P(DesignRulesOnHullsTest, ABoilerRaisesItsFunnel) {
+    const BYTE hullKind = static_cast<BYTE>(GetParam());
+    if (hullKind < 4 || hullKind > 26) return; // fleet carriers and submarines have no funnels
+    readInstallPaths();
+    if (findGameFile("hlg55.ktq").empty() || findGameFile("PAL.KTQ").empty())
+        QORV_MISSING("the design data set in the build's data tree");
+    loadGamePalette();
+    loadDesignHull(hullKind);
+    WorkingDesign& d = *getWorkingDesign();
+    std::vector<std::string> notices;
+    static std::vector<std::string>* gNotices = nullptr;
+    gNotices = &notices;
+    setDesignPrompts({[](const char* t) { gNotices->push_back(t); }, [](const char*) { return 0; },
+                      [](const std::vector<std::string>&, DWORD) { return -1; },
+                      [](const char*, long, long) { return -1L; }});
+    WORD boiler = 0;
+    while (boiler < d.hull.listRows && d.hull.partList[boiler].code[1] != 8)
+        ++boiler;
+    ASSERT_LT(boiler, d.hull.listRows);
+    const PlacedPart p = standingCandidate(boiler, midshipsOutward());
+    ASSERT_FALSE(p.empty());
+    ASSERT_GE(addPlacedPart(p), 0) << (notices.empty() ? "" : notices[0]);
+    const PlacedPart& funnel = d.parts()[kFirstFunnelPart];
+    ASSERT_FALSE(funnel.empty());
+    EXPECT_EQ(funnel.code[1], 19);
+    EXPECT_EQ(funnel.code[3], p.boxX);
+    EXPECT_EQ(d.equipment[19].count, 1);
+    gNotices = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hulls, DesignRulesOnHullsTest, ::testing::Values(0, 4, 6, 12, 14, 20, 23, 27, 31));
 
 } // namespace
