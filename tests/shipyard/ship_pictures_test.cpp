@@ -13,6 +13,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/shapes.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/window.h"
 #include "shell/data_files.h"
 #include "shell/reder_archive.h"
 #include "shell/string_table.h"
