@@ -84,6 +84,13 @@ void showNewShipTypeNotice(BuildableNoticeWindow& window, HWND parent, WORD type
         height = kNoticePictureHeight;
     } else {
         picture = loadRederBitmap(&entry, loadResString(kUnitPicturesFile), getUDsNameUser(type), 0);
+        // The window fits the picture the sheet holds.
+        BITMAP size{};
+        if (picture != nullptr && GetObjectA(picture, sizeof size, &size) != 0 && size.bmWidth > 0 &&
+            size.bmHeight > 0) {
+            width = size.bmWidth;
+            height = size.bmHeight;
+        }
     }
     window.setPicture(picture, width, height);
     if (runDialog(window, parent, kStormReportTemplate) == -1) abortGameOnError();

@@ -580,7 +580,9 @@ void BuildableNoticeWindow::setPicture(HBITMAP picture, int width, int height) {
 LONG BuildableNoticeWindow::onInitDialog(WindowMessage&) {
     // The picture with an 8-pixel margin and a 1-pixel border, then the speaker's name and framed
     // portrait (80 pixels from 32 under the picture) beside the two text lines, inside the frames.
-    fitWindowToClient(*this, 0, 0, pictureWidth_ + 34, pictureHeight_ + 16 + 32 + kPortraitSize + 12, 0x1003);
+    // A small picture keeps the unit picture's width, so that the two lines have their room.
+    fitWindowToClient(*this, 0, 0, std::max(pictureWidth_, 376) + 34,
+                      pictureHeight_ + 16 + 32 + kPortraitSize + 12, 0x1003);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 // the speaker, his portrait and the type's class and name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -150,12 +151,22 @@ TEST_F(ShipPictureTest, TheNoticeShowsThePictureTheSpeakerAndTheTypesClass) {
     user[0] = 0x80;
     std::memcpy(user + 2, sj("試製型"), std::strlen(sj("試製型")));
     const Case cases[] = {
-        {"buildable_ship", campaign_unit::kBattleship, kUnitPictureWidth, kUnitPictureHeight},
-        {"buildable_aircraft", campaign_unit::kFighter, kUnitPictureWidth, kUnitPictureHeight},
+        {"buildable_ship", campaign_unit::kBattleship, 0, 0},
+        {"buildable_aircraft", campaign_unit::kFighter, 0, 0},
         {"buildable_user_ship", kFirstUserType, kNoticePictureWidth, kNoticePictureHeight},
     };
     std::vector<std::vector<COLORREF>> speakers;
-    for (const Case& c : cases) {
+    for (Case c : cases) {
+        if (c.width == 0) {
+            // A scenario type's picture from the unit picture sheet, at its own size.
+            RederEntry entry;
+            HBITMAP sheet = loadRederBitmap(&entry, loadResString(1360), getUDsNameUser(c.type), 0);
+            ASSERT_NE(sheet, nullptr) << c.name;
+            BITMAP size{};
+            ASSERT_NE(GetObjectA(sheet, sizeof size, &size), 0);
+            c.width = size.bmWidth;
+            c.height = size.bmHeight;
+        }
         std::vector<COLORREF> picture, portrait;
         SIZE size{};
         later(50, [&](HWND notice) {
@@ -167,7 +178,7 @@ TEST_F(ShipPictureTest, TheNoticeShowsThePictureTheSpeakerAndTheTypesClass) {
             clickClient(notice, 20, 20);
         });
         showBuildableNotice(main_, c.type);
-        EXPECT_EQ(size.cx, c.width + 34) << c.name;
+        EXPECT_EQ(size.cx, std::max(c.width, kUnitPictureWidth) + 34) << c.name;
         EXPECT_GE(size.cy, c.height + 16 + 32 + 80) << c.name << ": the portrait fits";
         // The type's picture and the portrait are pictures, not the window's plain background.
         EXPECT_GT(std::set<COLORREF>(picture.begin(), picture.end()).size(), 4u) << c.name;

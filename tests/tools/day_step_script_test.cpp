@@ -82,9 +82,14 @@ TEST(DayStepScript, TheNewYearsTechnologyNewsWaitsForItsButtonAndTheDayGoesOn) {
     readInstallPaths();
     WORD before = 0;
     ASSERT_TRUE(makeSave(dir / "dst", before));
-    // The equipment the month's rise brings is announced after the news, each notice waiting for
-    // its OK as the income's does.
+    // The month's new unit types come first, each notice at the desktop's top closing on a click;
+    // the clicks left over fall on the desktop above the game's window. They alternate between two
+    // points, so that none is taken for the second click of a double click.
     std::string developments;
+    for (int n = 0; n < 40; ++n)
+        developments += n % 2 == 0 ? "click 640 60\nwait 700\n" : "click 600 40\nwait 700\n";
+    // Then the equipment the month's rise brings, each notice waiting for its OK as the income's
+    // does.
     for (int n = countNewEquipment(before, kSearchRadarThreshold); n > 0; --n)
         developments += "click 605 388\nwait 1000\n";
 
