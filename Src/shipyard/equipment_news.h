@@ -1,12 +1,23 @@
 // The news of new equipment that the player's s-points have made available.
 #pragma once
 
+#include <functional>
+
 #include "platform/win/types.h"
 
 class BuildableNoticeWindow;
 
-// Tells the player what the rise from before to now in s-points brought into service.
+// Tells the player what the rise from before to now in s-points brought into service: the guns,
+// machine guns, torpedoes and single weapons, then the engines. An item is new when
+// before < its threshold <= now, so what every country has from the start is never announced.
 void announceNewEquipment(WORD now, WORD before);
+// The engine grades the rise brought, boilers to turbines.
+void announceEquipmentByTech(WORD now, WORD before);
+// The development notice of one item (cp932): the technical officer's message, closing by itself.
+void showDevelopNotice(const char* text);
+// Where the notices go: the game shows them; tests read them (null puts the game's back).
+void setDevelopNoticeSink(std::function<void(const char*)> sink);
+
 // Runs the notice window for a unit type that has become buildable: the type's picture, its name
 // and "が建造可能になりました。"; returns when the player has closed it.
 void showNewShipTypeNotice(BuildableNoticeWindow& window, HWND parent, WORD type);

@@ -578,8 +578,11 @@ void BuildableNoticeWindow::setPicture(HBITMAP picture, int width, int height) {
 }
 
 LONG BuildableNoticeWindow::onInitDialog(WindowMessage&) {
-    // The picture with an 8-pixel margin and a 1-pixel border, the speaker and two text lines.
-    fitWindowToClient(*this, 0, 0, pictureWidth_ + 34, pictureHeight_ + 112, 0x1003);
+    // The picture with an 8-pixel margin and a 1-pixel border, then the speaker's name and framed
+    // portrait (80 pixels from 32 under the picture) beside the two text lines, inside the frames.
+    // A small picture keeps the unit picture's width, so that the two lines have their room.
+    fitWindowToClient(*this, 0, 0, std::max(pictureWidth_, 376) + 34,
+                      pictureHeight_ + 16 + 32 + kPortraitSize + 12, 0x1003);
     return 1;
 }
 
@@ -595,13 +598,19 @@ LONG BuildableNoticeWindow::onPaint(WindowMessage&) {
     fillBox(x - 1, 15, pictureWidth_ + 2, pictureHeight_ + 2, 0x02FFFFFF);
     if (picture_ != nullptr) blitBitmap(x, 16, picture_, 0, 0, pictureWidth_, pictureHeight_);
     const int bottom = 16 + pictureHeight_;
+    // The technical officer speaks of ships, the air staff of aircraft.
+    const bool aircraft = isAircraftKind(getUDtype(type_));
+    const WORD speaker = aircraft ? 24 : 33;
+    if (const char* who = getSpeakerName(speaker)) drawText(8, bottom + 8, who, 0x02FFFFFF);
+    drowADgraph(16, bottom + 32, speaker, 1);
     const BYTE* name = pgetUDsName(type_);
-    char line[64] = {};
-    if (name != nullptr) std::snprintf(line, sizeof line, "%.*s", static_cast<int>(kUnitNameSize), name);
+    const char* unitClass = getUnitTypeName(getUDtype(type_));
+    char line[96] = {};
+    if (name != nullptr)
+        std::snprintf(line, sizeof line, "%s  %.*s", unitClass != nullptr ? unitClass : "",
+                      static_cast<int>(kUnitNameSize), name);
     drawText(104, bottom + 32, line, 0x02FFFFFF);
-    drawText(104, bottom + 48,
-             sj(isAircraftKind(getUDtype(type_)) ? "が開発されました。" : "が建造可能になりました。"),
-             0x02FFFFFF);
+    drawText(104, bottom + 48, sj(aircraft ? "が開発されました。" : "が建造可能になりました。"), 0x02FFFFFF);
     return 1;
 }
 

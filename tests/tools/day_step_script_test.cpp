@@ -15,6 +15,7 @@
 #include "game/save_file.h"
 #include "game/startup_chain.h"
 #include "shell/data_files.h"
+#include "shipyard/equipment_tables.h"
 #include "strategy/monthly_step.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
@@ -32,7 +33,7 @@ constexpr WORD kBaseRadar = 0x40;
 // The prepared 正規ゲーム of the build's data tree, moved to the evening of 31 December 1941 at the
 // second wait for orders, and saved in slot 1 of dst. The s-points stop one month's gain short of
 // the search radar, whose news is then the month's only one.
-bool makeSave(const fs::path& dst) {
+bool makeSave(const fs::path& dst, WORD& before) {
     if (initModules() != 1) return false;
     const std::string game = std::string(getSrcPath()) + "game/scen002.ktq";
     bool ok = loadAllData(game.c_str()) == 1;
@@ -43,10 +44,29 @@ bool makeSave(const fs::path& dst) {
     bsetCDstatus2(0, kBaseRadar);
     bresetCDstatus2(0, kSearchRadar);
     const BYTE gain = kTechGainTable[getUDphase()][static_cast<std::size_t>(getAllianceSituation())][0];
-    setCDsPoint(0, static_cast<WORD>(kSearchRadarThreshold - gain));
+    before = static_cast<WORD>(kSearchRadarThreshold - gain);
+    setCDsPoint(0, before);
     ok = ok && saveAllData((dst / "USER01.KTQ").string().c_str()) == 1;
     exitModules();
     return ok;
+}
+
+// The items of ship design whose thresholds the rise from before to now passes.
+int countNewEquipment(WORD before, WORD now) {
+    const auto passed = [&](WORD threshold) { return before < threshold && threshold <= now; };
+    int n = 0;
+    for (int c = 0; c < kGunCalibres; ++c)
+        for (int b = 0; b < kGunBarrels; ++b)
+            n += passed(gunThreshold(c, b)) ? 1 : 0;
+    for (const auto* table : {&kMachineGunRows, &kTorpedoRows})
+        for (const TechRow& row : *table)
+            n += passed(row.threshold) ? 1 : 0;
+    for (const TechRow& row : kSingleItemRows)
+        n += passed(row.threshold) ? 1 : 0;
+    for (const auto& family : kEngineRows)
+        for (const TechRow& row : family)
+            n += passed(row.threshold) ? 1 : 0;
+    return n;
 }
 
 TEST(DayStepScript, TheNewYearsTechnologyNewsWaitsForItsButtonAndTheDayGoesOn) {
@@ -60,7 +80,18 @@ TEST(DayStepScript, TheNewYearsTechnologyNewsWaitsForItsButtonAndTheDayGoesOn) {
     fs::create_directories(dir / "dst");
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     readInstallPaths();
-    ASSERT_TRUE(makeSave(dir / "dst"));
+    WORD before = 0;
+    ASSERT_TRUE(makeSave(dir / "dst", before));
+    // The month's new unit types come first, each notice at the desktop's top closing on a click;
+    // the clicks left over fall on the desktop above the game's window. They alternate between two
+    // points, so that none is taken for the second click of a double click.
+    std::string developments;
+    for (int n = 0; n < 40; ++n)
+        developments += n % 2 == 0 ? "click 640 60\nwait 700\n" : "click 600 40\nwait 700\n";
+    // Then the equipment the month's rise brings, each notice waiting for its OK as the income's
+    // does.
+    for (int n = countNewEquipment(before, kSearchRadarThreshold); n > 0; --n)
+        developments += "click 605 388\nwait 1000\n";
 
     // The game's ini: the message pause on.
     qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "[Enviroment]\r\nStrMessPause=ON\r\n");
@@ -79,7 +110,7 @@ wait 2000
 shot news.png
 click 545 421
 wait 2000
-shot map.png
+)" + developments + R"(shot map.png
 # saving into slot 2 through the file menu's third line
 key Alt+F
 wait 100
