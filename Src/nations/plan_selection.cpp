@@ -50,7 +50,7 @@ DWORD noisy(DWORD value, int spread) {
     return static_cast<DWORD>(up ? value + share : value - share);
 }
 
-// What `judged` reaches with the base given to `taker` for the moment of the reading.
+// The reading taken while the base is the taker's; its owner is put back at once.
 template <typename Reading> DWORD withOwner(WORD base, WORD taker, Reading read) {
     const BYTE owner = getBDnoCountry(base);
     setBDnoCountry(base, static_cast<BYTE>(taker));
