@@ -12,6 +12,7 @@
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "platform/sys/cp932.h"
+#include "platform/sys/system_info.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
@@ -208,6 +209,8 @@ void runUnderPictures(HWND parent, int templateId, int okId, POINT place, const 
         drawText(16, 16, name.c_str(), kDialogText);
         drawText(40, 32, sj(what), kDialogText);
     });
+    // Traced as the message dialogs are, so that a run shows what the player was told, in order.
+    OutputDebugStringA(("report: " + name + " " + sj(what)).c_str());
     if (waitCursor) setMouseCursor(kWaitCursor);
     runReport(parent, templateId, dialog);
     if (waitCursor) setMouseCursor(0);

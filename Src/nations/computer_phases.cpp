@@ -1,22 +1,34 @@
 #include "nations/computer_phases.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <string>
 
+#include "Class/window_handles.h"
+#include "battleui/battle_reports.h"
+#include "data/commander_table.h"
 #include "data/country_table.h"
+#include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
+#include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_records.h"
+#include "flow/event_messages.h"
 #include "flow/event_references.h"
 #include "flow/event_table.h"
+#include "flow/game_end.h"
 #include "nations/army_buildup.h"
 #include "nations/daily_planning.h"
 #include "nations/fleet_reorganisation.h"
 #include "nations/offensives.h"
 #include "nations/production_choice.h"
 #include "nations/redeployment.h"
+#include "platform/sys/cp932.h"
+#include "shell/cd_music.h"
+#include "shell/random.h"
 #include "shell/state_resets.h"
 
 namespace {
@@ -179,15 +191,159 @@ int runCompPlanPhase() {
 // The player's operations are not written yet: none can end.
 void finishOperation() {}
 
-// The month's dated events are not written yet: none runs.
-void runMonthlyEvents() {}
+namespace {
+
+// The monthly event bands: from this event level up, the first flag when the roll is below its
+// odds, else the second below its own (flag 0: none).
+struct MonthlyBand {
+    BYTE fromLevel;
+    WORD flag1;
+    int below1;
+    WORD flag2;
+    int below2;
+};
+constexpr MonthlyBand kMonthlyBands[] = {
+    {96, 79, 30, 0, 0},   {81, 78, 30, 0, 0},   {71, 77, 10, 0, 0},
+    {61, 75, 15, 76, 30}, {51, 74, 40, 0, 0},   {41, 72, 17, 73, 30},
+    {31, 71, 25, 81, 50}, {21, 69, 35, 70, 65}, {11, 67, 45, 68, 85},
+};
+constexpr int kMonthlyEventDay = 11;
+constexpr WORD kMonthlyTrigger = 3;
+
+} // namespace
+
+void runMonthlyEvents() {
+    if (dayOfMonth() != kMonthlyEventDay) return;
+    const BYTE level = getUDeventLevel();
+    const int roll = getRandomRange(0, 99);
+    for (const MonthlyBand& band : kMonthlyBands) {
+        if (level < band.fromLevel) continue;
+        if (roll < band.below1)
+            setUDfGlobal(band.flag1);
+        else if (band.flag2 != 0 && roll < band.below2)
+            setUDfGlobal(band.flag2);
+        break;
+    }
+    runEventsByTrigger(kMonthlyTrigger);
+}
 
 // The aid requests (dialog 153 and the confidence they cost) are not written yet: nobody asks.
 void askPlayerForAid() {}
 
-// The commanders' fate after a battle is not written yet: nobody is promoted or lost, and the
-// reports of a fleet wiped out and of a base taken or lost (showAnnihilatedReport,
-// showOccupationReport) that it shows are not called.
+namespace {
+
+constexpr AdmiralFateCalls kRealFateCalls = {getBattleBaseCapture,  showOccupationReport,
+                                             showAnnihilatedReport, showPortraitMessage,
+                                             playCDTrack,           judgeGameEnd};
+AdmiralFateCalls gFate = kRealFateCalls;
+const StateReset kFateReset(ResetStage::Values, [] { gFate = kRealFateCalls; });
+
+constexpr BYTE kActive = 1;
+constexpr BYTE kKilled = 3;
+constexpr BYTE kCaptured = 4;
+// The commander whose promotion and fate end the game: the second of the story's commanders.
+constexpr int kCommanderD = 1;
+constexpr WORD kFlagCountry3Front = 94;
+constexpr WORD kFlagCountry3Beaten = 132;
+constexpr WORD kFlagDPromoted = 98;
+constexpr int kFallenCapitalTrack = 10;
+constexpr std::size_t kCommanderNameBytes = 12;
+
+void reportBase() {
+    const BaseCapture capture = gFate.getBattleBaseCapture();
+    const BYTE selected = getUDselBase();
+    if (capture.changed != 1 || selected == 0) return;
+    const WORD base = static_cast<WORD>(selected - 1);
+    if (capture.newOwner == 0) {
+        gFate.showOccupationReport(base, 1);
+    } else if (capture.formerOwner == 0) {
+        if (base == getEventBaseRef("TKY")) gFate.playCDTrack(kFallenCapitalTrack, 1);
+        gFate.showOccupationReport(base, 0);
+    }
+}
+
+// Country 3's fleets lost while it fights on a second front end the game's judgement: true when
+// it set a result.
+bool judgeCountry3Losses() {
+    const WORD majors = std::min<WORD>(getSDnumCountry(), kMajorPowerCount);
+    for (WORD c = 1; c < majors; ++c) {
+        for (WORD fleet = 0; fleet < kFleetsPerCountry; ++fleet) {
+            if (checkTacFleet(c, fleet) != 1) continue;
+            if (checkUDfGlobal(kFlagCountry3Front) == 1 && c == 3) {
+                setUDfGlobal(kFlagCountry3Beaten);
+                gFate.judgeGameEnd();
+                if (getGameResult() != 0) return true;
+            }
+        }
+    }
+    return false;
+}
+
+void mournCommander(WORD no, BYTE status, bool isD) {
+    if (status == kCaptured)
+        gFate.showPortraitMessage(
+            mainWindow(), no,
+            sj(isD ? "もはやこれまでか・・・・うっ・・" : "人命はなにものにも変え難い。潔く降伏しよう。"));
+    if (isD) return;
+    const BYTE* field = pgetADname(no);
+    std::string name;
+    if (field != nullptr) {
+        const auto* chars = reinterpret_cast<const char*>(field);
+        name.assign(chars, strnlen(chars, kCommanderNameBytes));
+    }
+    const std::string text = std::string(sj("なんですと！")) + name + sj("司令が") +
+                             sj(status == kCaptured ? "捕虜に" : "戦死") +
+                             sj("！？@0・・・そうですか・・残念です・・・");
+    gFate.showPortraitMessage(mainWindow(), 0, text.c_str());
+}
+
+int activeAdmirals() {
+    int n = 0;
+    for (WORD no = 0; no < kCommanderCount; ++no)
+        if (getADnoCountry(no) == 0 && getADstatus(no) == kActive && checkADadmiral(no) == 1) ++n;
+    return n;
+}
+
+} // namespace
+
+void setAdmiralFateCallsForTest(const AdmiralFateCalls* calls) {
+    gFate = calls != nullptr ? *calls : kRealFateCalls;
+}
+
+void settleAdmiralFate() {
+    reportBase();
+    for (WORD fleet = 0; fleet < kFleetsPerCountry; ++fleet)
+        if (checkTacFleet(0, fleet) == 1) gFate.showAnnihilatedReport(mainWindow(), 0, fleet);
+    if (judgeCountry3Losses()) return;
+
+    const BYTE d = getCommanderRef(kCommanderD);
+    bool lost = false;
+    for (WORD no = 0; no < kCommanderCount; ++no) {
+        if (checkTacAdmiral(no) != 1 || getADnoCountry(no) != 0) continue;
+        const BYTE status = getADstatus(no);
+        if (status == kActive) continue;
+        lost = true;
+        mournCommander(no, status, no == d);
+    }
+    if (!lost) return;
+    const bool promoted = checkUDfGlobal(kFlagDPromoted) == 1;
+    const BYTE dStatus = d != kNoCommanderRef ? getADstatus(d) : 0;
+    const int admirals = activeAdmirals();
+    if (promoted && dStatus == kKilled) {
+        setGameResult(7);
+    } else if (promoted && dStatus == kCaptured) {
+        setGameResult(8);
+    } else if (admirals == 0) {
+        setGameResult(9);
+    } else if (admirals == 1 && !promoted && d != kNoCommanderRef && getRandomRange(0, 99) < 50) {
+        setADadmiral(d);
+        setUDfGlobal(kFlagDPromoted);
+    }
+}
+
+// Held back from the return from a battle: run there on the regular game's fought battle,
+// settleAdmiralFate changes that battle's outcome for a reason not yet found. Until then nobody is
+// promoted or lost after a battle and no report is shown.
 void reportAdmiralFate() {}
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win/types.h"
+#include "tactics/battle_outcome.h"
 
 // The computer powers' six daily entries, each run by a phase of the strategic day; each decides
 // from the day of the month, the progress flags and the countries in use who does what today.
@@ -41,10 +42,27 @@ void finishOperation();
 // Ten days after special date 5 the country it records asks the player for aid, and after
 // twenty presses him again.
 void askPlayerForAid();
-// The dated random events of the month.
+// The dated random events of the month: on day 11, at most one progress flag by the event level
+// and a roll, then the events of trigger 3.
 void runMonthlyEvents();
-// After a battle: the battle reports, a game-end test and the commanders' fate.
+// After a battle: the reports of the base taken or lost and of the player's fleets wiped out, the
+// game-end test of country 3's losses under flag 94, and the fate of the player's commanders
+// lost in it, with the game results it decides.
 void reportAdmiralFate();
+// What reportAdmiralFate is to do, not called after a battle yet.
+void settleAdmiralFate();
+
+// What reportAdmiralFate shows and asks, replaceable so that a test can see what was shown in what
+// order. Null puts the real ones back.
+struct AdmiralFateCalls {
+    BaseCapture (*getBattleBaseCapture)();
+    void (*showOccupationReport)(WORD base, DWORD occupied);
+    void (*showAnnihilatedReport)(HWND parent, WORD country, WORD fleet);
+    void (*showPortraitMessage)(HWND parent, int speaker, const char* text);
+    void (*playCDTrack)(int n, int force);
+    void (*judgeGameEnd)();
+};
+void setAdmiralFateCallsForTest(const AdmiralFateCalls* calls);
 
 // A base that changed hands: country 1's key base moves on from HWI to SFC, or from SFC to NYK,
 // when it was the base; then every major power's occupation and destruction plans against the

@@ -182,9 +182,13 @@ void TinyCampaignTest::loadNavalBases() {
         base(10, "無人環礁", "RCF", 4, true, {{4}, 0b1}),
         base(1, "浅瀬", "SHL", 5, false, {{2}, 0b1}),
     };
+    loadBases(bases);
+}
+
+void TinyCampaignTest::loadBases(const std::vector<BaseSpec>& bases) {
     ASSERT_EQ(bases.size(), getSDnumBase());
-    writeBytes(scratch("naval.bdt"), makeBaseTable(bases));
-    ASSERT_EQ(loadWith(scratch("naval.bdt"), loadBaseData), 1);
+    writeBytes(scratch("world.bdt"), makeBaseTable(bases));
+    ASSERT_EQ(loadWith(scratch("world.bdt"), loadBaseData), 1);
     // As after a load: the bases named by code ("PNM") are looked up again.
     resolveEventReferences();
 }

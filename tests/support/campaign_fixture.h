@@ -57,6 +57,9 @@ class TinyCampaignTest : public TinyScenarioTest {
     // 5 America's without a port. Base b stands at map point (100 + 10 b, 50 + b). Route nodes
     // join 0-1, 1-2, 2-3, 3-4 and 1-5, all by road but 1-2.
     void loadNavalBases();
+    // Replaces the tiny bases with these (as many as the scenario has) and looks up the bases the
+    // story names by code again, as a load does.
+    void loadBases(const std::vector<BaseSpec>& bases);
     // Empties the forces of the countries (troops, squadrons, fleets) between runs of a test.
     static void clearForces();
 };
