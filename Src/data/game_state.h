@@ -65,6 +65,11 @@ inline constexpr WORD kFlagBaseBattle = 100;
 inline constexpr WORD kFlagBaseBattleStart = 138;
 // The war's finale is under way.
 inline constexpr WORD kFlagFinale = 92;
+// Country 3 fights from the capital's front: its air strikes start from "TKY" and a base it loses
+// there can decide the war.
+inline constexpr WORD kFlagCountry3AtTokyo = 94;
+// The war's finale is decided: the game may end before its last summer.
+inline constexpr WORD kFlagFinaleDecided = 132;
 // A ship design was completed; the map's next return shows its notice.
 inline constexpr WORD kFlagShipDesigned = 108;
 // The developer's one-on-one ship test battle.

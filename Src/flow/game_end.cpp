@@ -36,7 +36,6 @@ constexpr WORD kLastMajorPower = kMajorPowerCount - 1;
 constexpr WORD kFlagFirstRestart = 89;
 constexpr WORD kFlagSecondRestart = 90;
 constexpr WORD kFlagThirdRestart = 91;
-constexpr WORD kFlagFinaleDecided = 132;
 constexpr WORD kFlagEarlyEnd = 133;
 
 // The war cannot be won by arms before this date unless an event has opened the way.

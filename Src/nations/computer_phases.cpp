@@ -243,8 +243,6 @@ constexpr BYTE kKilled = 3;
 constexpr BYTE kCaptured = 4;
 // The commander whose promotion and fate end the game: the second of the story's commanders.
 constexpr int kCommanderD = 1;
-constexpr WORD kFlagCountry3Front = 94;
-constexpr WORD kFlagCountry3Beaten = 132;
 constexpr WORD kFlagDPromoted = 98;
 constexpr int kFallenCapitalTrack = 10;
 constexpr std::size_t kCommanderNameBytes = 12;
@@ -269,8 +267,8 @@ bool judgeCountry3Losses() {
     for (WORD c = 1; c < majors; ++c) {
         for (WORD fleet = 0; fleet < kFleetsPerCountry; ++fleet) {
             if (checkTacFleet(c, fleet) != 1) continue;
-            if (checkUDfGlobal(kFlagCountry3Front) == 1 && c == 3) {
-                setUDfGlobal(kFlagCountry3Beaten);
+            if (checkUDfGlobal(kFlagCountry3AtTokyo) == 1 && c == 3) {
+                setUDfGlobal(kFlagFinaleDecided);
                 gFate.judgeGameEnd();
                 if (getGameResult() != 0) return true;
             }

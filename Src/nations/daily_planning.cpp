@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr WORD kCountry3AtTokyoFlag = 94;
 constexpr WORD kSquadronBit = 0x8000;
 
 constexpr BYTE kAttackBaseByDay = kActionDayAttack;
@@ -187,7 +186,7 @@ UnitPosTable makeUnitPosTable() {
     for (auto& row : table.squadrons)
         row.fill(kNotAtSea);
     for (WORD c = 0; c < kMajorPowerCount && countryExists(c); ++c) {
-        if (checkCDenter(c) != 1 && !(c == 3 && checkUDfGlobal(kCountry3AtTokyoFlag) == 1)) continue;
+        if (checkCDenter(c) != 1 && !(c == 3 && checkUDfGlobal(kFlagCountry3AtTokyo) == 1)) continue;
         for (WORD f = 0; f < kFleetsPerCountry; ++f) {
             if (checkFDexistence(c, f) != 1 || checkFDnondeploy(c, f) == 1 || checkFDstay(c, f) == 1)
                 continue;
@@ -210,7 +209,7 @@ UnitPosTable makeUnitPosTable() {
 int planComputerCountries() {
     const UnitPosTable table = makeUnitPosTable();
     for (WORD c = 1; c < kMajorPowerCount && countryExists(c); ++c) {
-        if (checkCDenter(c) != 1 && !(c == 3 && checkUDfGlobal(kCountry3AtTokyoFlag) == 1)) continue;
+        if (checkCDenter(c) != 1 && !(c == 3 && checkUDfGlobal(kFlagCountry3AtTokyo) == 1)) continue;
         for (WORD f = 0; f < kFleetsPerCountry; ++f)
             if (isPlaced(table.fleets[c][f])) pickCompUnitAttack(c, f, 1, table);
         for (WORD s = 0; s < kSquadronsPerPower; ++s)
@@ -234,7 +233,7 @@ void pickCompUnitAttack(WORD country, WORD unit, int isFleet, const UnitPosTable
         DWORD slot = 0;
         getFDstrTarget(country, unit, 2, &slot);
         WORD b = static_cast<WORD>(slot >> 16);
-        if (country == 3 && checkUDfGlobal(kCountry3AtTokyoFlag) == 1) b = getEventBaseRef("TKY");
+        if (country == 3 && checkUDfGlobal(kFlagCountry3AtTokyo) == 1) b = getEventBaseRef("TKY");
         if (b < baseCount() && checkPosNearWrap(p, getBDpositionPoint(b)) == 1) {
             const BYTE owner = getBDnoCountry(b);
             if (hostileOwner(country, owner) && checkBdDbreak(b, 0) == 0) {
