@@ -4,23 +4,36 @@
 // technology news. The news waits (the message pause is on) until its button is clicked; the day
 // then goes on to the player's orders, and the game saved there stands on the new date with the
 // radar developed.
+//
+// The prepared "newtypes.ktq" stands on the same evening with one aircraft type and one ship type of
+// the player's waiting for the radar's point: the day brings the radar's news and then both types'
+// notices, each shown with the type's picture and its speaker.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "data/country_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/unit_types.h"
 #include "game/save_file.h"
 #include "game/startup_chain.h"
 #include "shell/data_files.h"
+#include "shell/reder_archive.h"
 #include "shipyard/equipment_tables.h"
 #include "strategy/monthly_step.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
+#include "support/golden_pictures.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
+#include "tools/pictures.h"
 
 namespace {
 
@@ -156,6 +169,147 @@ quit
     EXPECT_NE(getCDstatus2(0) & kSearchRadar, 0);
     EXPECT_EQ(getCDsPoint(0), kSearchRadarThreshold);
     exitModules();
+}
+
+// The places of a buildable notice the shot shows: the type's picture found where it stands whole,
+// its frame, and the speaker's portrait under it.
+struct NoticeShot {
+    bool found = false;
+    int x = 0, y = 0;    // the picture's top left on the desktop
+    int frameMisses = 0; // frame pixels not white
+    std::vector<std::uint32_t> portrait;
+};
+
+std::uint32_t rgb(const qorv::test::ArgbPicture& p, int x, int y) {
+    return p.argb[static_cast<std::size_t>(y * p.width + x)] & 0xFFFFFF;
+}
+
+std::uint32_t rgbOf(const qorv::test::Picture& p, int x, int y) {
+    const RGBQUAD& c = p.colours[static_cast<std::size_t>(p.at(x, y))];
+    return static_cast<std::uint32_t>(c.rgbRed) << 16 | static_cast<std::uint32_t>(c.rgbGreen) << 8 |
+           c.rgbBlue;
+}
+
+// The notice at the desktop's top: the first place of the upper rows where every pixel of the type's
+// picture stands as drawn.
+NoticeShot findNotice(const qorv::test::ArgbPicture& shot, const qorv::test::Picture& picture) {
+    NoticeShot n;
+    const auto whole = [&](int x, int y) {
+        for (int py = 0; py < picture.height; ++py)
+            for (int px = 0; px < picture.width; ++px)
+                if (rgb(shot, x + px, y + py) != rgbOf(picture, px, py)) return false;
+        return true;
+    };
+    for (int y = 1; y + picture.height < 300 && !n.found; ++y)
+        for (int x = 1; x + picture.width < shot.width && !n.found; ++x)
+            if (rgb(shot, x, y) == rgbOf(picture, 0, 0) && whole(x, y)) n = {true, x, y, 0, {}};
+    if (!n.found) return n;
+    for (int px = -1; px <= picture.width; ++px)
+        for (const int py : {-1, picture.height})
+            n.frameMisses += rgb(shot, n.x + px, n.y + py) != 0xFFFFFF ? 1 : 0;
+    for (int py = 0; py < picture.height; ++py)
+        for (const int px : {-1, picture.width})
+            n.frameMisses += rgb(shot, n.x + px, n.y + py) != 0xFFFFFF ? 1 : 0;
+    // The portrait's 80 x 80 pixels stand 16 pixels in from the client's left, 32 under the picture;
+    // the client is the picture's width (at least the unit picture's) and 34 more, centred on it.
+    const int clientLeft = n.x - (std::max(picture.width, 376) + 34 - picture.width) / 2;
+    n.portrait = qorv::test::pictureArea(shot, clientLeft + 16, n.y + picture.height + 32, 80, 80);
+    return n;
+}
+
+TEST(DayStepScript, TheMonthsNewAircraftAndShipTypesComeWithTheirPicturesAfterTheNews) {
+    const fs::path built = fs::path(QORV_BIN_DIR) / "qorv";
+    if (!fs::exists(built)) QORV_MISSING("the game executable is not built");
+    const char* data = std::getenv("QORV_SRCPATH");
+    if (data == nullptr || !fs::exists(fs::path(data) / "game/newtypes.ktq"))
+        QORV_MISSING("the build's data tree is not made");
+    const fs::path dir = qorv::test::testOutputDir() / "new_types_script";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "dst");
+    fs::copy_file(fs::path(data) / "game/newtypes.ktq", dir / "dst/USER01.KTQ");
+    qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
+    readInstallPaths();
+
+    // What the save holds: the player's points before the month and the types already buildable.
+    ASSERT_EQ(initModules(), 1);
+    ASSERT_EQ(loadAllData((dir / "dst/USER01.KTQ").string().c_str()), 1);
+    const WORD before = getCDsPoint(0);
+    std::vector<bool> buildable(kUnitTypeCount);
+    for (WORD type = 0; type < kUnitTypeCount; ++type)
+        buildable[type] = checkUDfUseableUnit(type) == 1;
+    exitModules();
+    ASSERT_LT(before, kSearchRadarThreshold);
+
+    std::string equipment;
+    for (int n = countNewEquipment(before, kSearchRadarThreshold); n > 0; --n)
+        equipment += "click 605 388\nwait 1000\n";
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "[Enviroment]\r\nStrMessPause=ON\r\n");
+    // 更新 at the second wait for orders; the income's OK; the news and its OK; the two type notices
+    // at the desktop's top, each closed by a click on it (two points, so that the second is no double
+    // click); the equipment's OKs; then the game saved into slot 2.
+    const std::string script = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines +
+                               "wait 1000\nclick 546 160\nwait 2000\n"
+                               "click 605 388\nwait 2000\nshot news.png\n"
+                               "click 545 421\nwait 2000\nshot first.png\n"
+                               "click 640 60\nwait 700\nshot second.png\n"
+                               "click 600 40\nwait 700\n" +
+                               equipment + "shot map.png\n" + qorv::test::kSaveSlotTwoLines + "quit\n";
+    // Under this seed no computer power's battle puts its notice before the month's.
+    const auto run = qorv::test::runOwnGame(dir, script, 2);
+    const std::string& log = run.log;
+    ASSERT_EQ(run.exitCode, 0) << run.out << log;
+    EXPECT_EQ(log.find("message box"), std::string::npos) << log;
+    const auto news = log.find("trace technology news: 電波探信儀が開発されました");
+    const auto saved = log.find("trace notice: セーブを完了しました");
+    ASSERT_NE(news, std::string::npos) << log;
+    ASSERT_NE(saved, std::string::npos) << log;
+
+    // Saved after the month: the player's types it let in are one aircraft type and one ship type,
+    // noticed in the order of their numbers.
+    ASSERT_EQ(initModules(), 1);
+    ASSERT_EQ(loadAllData((dir / "dst/USER02.KTQ").string().c_str()), 1);
+    EXPECT_EQ(getCDsPoint(0), kSearchRadarThreshold);
+    EXPECT_NE(getCDstatus2(0) & kSearchRadar, 0);
+    std::vector<WORD> noticed;
+    for (WORD type = 0; type < kUnitTypeCount; ++type)
+        if (!buildable[type] && checkUDfUseableUnit(type) == 1 && getUDfCountry(type) == 0)
+            noticed.push_back(type);
+    ASSERT_EQ(noticed.size(), 2u);
+    EXPECT_NE(isAircraftKind(getUDtype(noticed[0])), isAircraftKind(getUDtype(noticed[1])));
+    EXPECT_TRUE(isShipKind(getUDtype(noticed[0])) || isShipKind(getUDtype(noticed[1])));
+    std::vector<WORD> entries;
+    for (const WORD type : noticed)
+        entries.push_back(getUDsNameUser(type));
+    exitModules();
+
+    // Each notice shows its type's picture whole in its white frame, and a portrait under it; the
+    // aircraft's and the ship's have different speakers.
+    const std::string sheet = qorv::test::readFileBytes(fs::path(data) / "game/unitgrap.ktq");
+    const std::vector<std::uint8_t> container(sheet.begin(), sheet.end());
+    std::vector<std::vector<std::uint32_t>> portraits;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const char* file = i == 0 ? "first.png" : "second.png";
+        SCOPED_TRACE(file);
+        std::vector<std::uint8_t> entry;
+        ASSERT_EQ(decodeRederEntry(container, entries[i], entry), RederError::None);
+        const qorv::test::Picture picture = qorv::test::pictureOf(entry);
+        const NoticeShot notice = findNotice(qorv::test::readPngFile(dir / file), picture);
+        ASSERT_TRUE(notice.found);
+        EXPECT_EQ(notice.frameMisses, 0);
+        EXPECT_GT(std::set<std::uint32_t>(notice.portrait.begin(), notice.portrait.end()).size(), 4u);
+        portraits.push_back(notice.portrait);
+    }
+    EXPECT_NE(portraits[0], portraits[1]);
+    EXPECT_NE(entries[0], entries[1]);
+
+    // The news stood over the map: its shot differs from the map's after the month.
+    const qorv::test::ArgbPicture newsShot = qorv::test::readPngFile(dir / "news.png");
+    const qorv::test::ArgbPicture mapShot = qorv::test::readPngFile(dir / "map.png");
+    int changed = 0;
+    for (int y = 200; y < 450; ++y)
+        for (int x = 320; x < 580; ++x)
+            changed += rgb(newsShot, x, y) != rgb(mapShot, x, y) ? 1 : 0;
+    EXPECT_GT(changed, 20000);
 }
 
 } // namespace

@@ -21,6 +21,11 @@
 // The end-of-war save "endgame.ktq" stands on the day before the regular game's last day, and the
 // lost-capital save "lostcapital.ktq" has the player's capital in enemy hands: the game's two ways
 // to its end.
+//
+// The new-types save "newtypes.ktq" stands on the evening before a month's first day with the
+// player's technology one month's gain short of the search radar, and one aircraft type and one
+// ship type of the player's waiting for exactly that point: the next day brings the radar's news
+// and the two types' notices.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -68,6 +73,7 @@
 #include "strategy/main_window.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_orders.h"
+#include "strategy/monthly_step.h"
 #include "strategy/opening_screen.h"
 #include "strategy/strategic_map_view.h"
 #include "strategy/unit_moves.h"
@@ -754,6 +760,57 @@ bool makeLostCapitalGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
     });
 }
 
+// The new-types save "newtypes.ktq": the regular game on the evening of 31 December 1941 at the
+// second wait for orders. The player's technology points stand one month's gain short of the
+// search radar (the base radar already had, so that the radar's is the month's only news). Of the
+// player's types that the radar's point makes buildable and the game has not yet let in, the last
+// aircraft type and the last ship type to enter keep waiting and the others are let in already,
+// so that the month brings those two.
+constexpr PreparedGame kNewTypesGame = {"scen002.scn", 1, 1, "newtypes.ktq"};
+constexpr GameDate kMonthsLastEvening{16, 12, 31, 18, 0, 0};
+constexpr WORD kSearchRadarBit = 0x20;
+constexpr WORD kBaseRadarBit = 0x40;
+constexpr WORD kSearchRadarPoints = 400;
+
+bool makeNewTypesGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
+    return makeFromRegularGame(ctx, scratch, kNewTypesGame, [&] {
+        setUDdate(&kMonthsLastEvening);
+        setUDmode(0);
+        setUDdayStep(3);
+        bsetCDstatus2(0, kBaseRadarBit);
+        bresetCDstatus2(0, kSearchRadarBit);
+        const BYTE gain = kTechGainTable[getUDphase()][static_cast<std::size_t>(getAllianceSituation())][0];
+        setCDsPoint(0, static_cast<WORD>(kSearchRadarPoints - gain));
+        // The player's types the radar's point lets in and the game has not let in yet: the last
+        // aircraft type and the last ship type to enter stay waiting, the others are let in now.
+        const auto waiting = [](WORD type) {
+            return checkUDexistence(type) == 1 && checkUDfUseableUnit(type) == 0 &&
+                   getUDfCountry(type) == 0 && checkUDevolution(type) == 1 &&
+                   getUDnEnter(type) <= kSearchRadarPoints;
+        };
+        WORD aircraft = kUnitTypeCount;
+        WORD ship = kUnitTypeCount;
+        const auto later = [](WORD type, WORD kept) {
+            return kept == kUnitTypeCount || getUDnEnter(type) > getUDnEnter(kept);
+        };
+        for (WORD type = 0; type < kUnitTypeCount; ++type) {
+            if (!waiting(type)) continue;
+            const BYTE kind = getUDtype(type);
+            if (isAircraftKind(kind) && later(type, aircraft)) aircraft = type;
+            if (isShipKind(kind) && later(type, ship)) ship = type;
+        }
+        for (WORD type = 0; type < kUnitTypeCount; ++type) {
+            if (!waiting(type) || type == aircraft || type == ship) continue;
+            setUDfUseableUnit(type);
+            setUDfInfoUnit(type);
+        }
+        if (aircraft == kUnitTypeCount || ship == kUnitTypeCount)
+            return ctx.fail(std::string(kNewTypesGame.output) +
+                            ": no aircraft or ship type waits to be buildable");
+        return true;
+    });
+}
+
 bool makePreparedGames(mkdata::ContentContext& ctx) {
     std::error_code ec;
     const fs::path scratch =
@@ -777,6 +834,7 @@ bool makePreparedGames(mkdata::ContentContext& ctx) {
         ok = makeUiBattleGame(ctx, scratch) && ok;
         ok = makeEndGame(ctx, scratch) && ok;
         ok = makeLostCapitalGame(ctx, scratch) && ok;
+        ok = makeNewTypesGame(ctx, scratch) && ok;
     }
     fs::remove_all(scratch, ec);
     return ok;
