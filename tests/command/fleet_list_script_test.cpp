@@ -197,11 +197,7 @@ TEST(FleetListScript, ABaseWithABuildingBelowHalfItsEnduranceHasItsRowInTheDamag
     if (data == nullptr || !fs::exists(fs::path(data) / "game/autobattle.ktq"))
         QORV_MISSING("the build's data tree is not made");
     const fs::path dir = qorv::test::makeScratchDir("fleet_list_damaged_base");
-    fs::create_directories(dir / "dst");
-    std::error_code ec;
-    fs::copy_file(fs::path(data) / "game/autobattle.ktq", dir / "dst/USER01.KTQ",
-                  fs::copy_options::overwrite_existing, ec);
-    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_EQ(qorv::test::putInSlotOne(fs::path(data) / "game/autobattle.ktq", dir / "dst"), "");
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     readInstallPaths();
     DamagedSave rows;
