@@ -123,11 +123,7 @@ TEST(StrategicWindowsScript, TheInformationAndResultWindowsFollowThePointerTheBa
     if (data == nullptr || !fs::exists(fs::path(data) / "game/autobattle.ktq"))
         QORV_MISSING("the build's data tree is not made");
     const fs::path dir = qorv::test::makeScratchDir("strategic_windows_script");
-    fs::create_directories(dir / "dst");
-    std::error_code ec;
-    fs::copy_file(fs::path(data) / "game/autobattle.ktq", dir / "dst/USER01.KTQ",
-                  fs::copy_options::overwrite_existing, ec);
-    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_EQ(qorv::test::putInSlotOne(fs::path(data) / "game/autobattle.ktq", dir / "dst"), "");
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     readInstallPaths();
     Places places;

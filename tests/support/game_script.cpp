@@ -47,6 +47,15 @@ GameScriptRun runGameScript(const std::string& script, const std::filesystem::pa
     return run;
 }
 
+std::string putInSlotOne(const std::filesystem::path& save, const std::filesystem::path& dst) {
+    std::error_code ec;
+    std::filesystem::create_directories(dst, ec);
+    if (!ec)
+        std::filesystem::copy_file(save, dst / "USER01.KTQ",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    return ec ? save.string() + ": " + ec.message() : std::string();
+}
+
 void expectGameDay(const GameDate& expected) {
     GameDate date{};
     getUDdate(&date);

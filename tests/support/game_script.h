@@ -38,6 +38,11 @@ inline constexpr const char* kSaveSlotTwoLines = "key Alt+F\nwait 100\nkey Down\
                                                  "click 498 340\nwait 300\nclick 415 352\nwait 300\n"
                                                  "click 513 338\nwait 300\n";
 
+// Copies a save into slot 1 ("USER01.KTQ") of the saves folder `dst` (made when missing), where the
+// load lines above find it once QORV_DSTPATH names that folder; the empty text when done, else why
+// not.
+std::string putInSlotOne(const std::filesystem::path& save, const std::filesystem::path& dst);
+
 // `beforeRun` is called once the script is scheduled, just before the game starts, for a test's own
 // seams. The run keeps its settings in qorv.ini in its folder, made afresh for each run.
 GameScriptRun runGameScript(const std::string& script, const std::filesystem::path& folder,
