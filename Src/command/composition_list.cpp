@@ -41,7 +41,6 @@ namespace {
 constexpr int kHeaderHeight = 42;
 constexpr int kRowHeight = 18;
 constexpr WORD kAllSquadrons = 96;
-constexpr WORD kAnyCountry = 10;
 constexpr WORD kCarriedListSize = 2040;
 
 struct CompositionState {
