@@ -308,7 +308,7 @@ void setAdmiralFateCallsForTest(const AdmiralFateCalls* calls) {
     gFate = calls != nullptr ? *calls : kRealFateCalls;
 }
 
-void settleAdmiralFate() {
+void reportAdmiralFate() {
     reportBase();
     for (WORD fleet = 0; fleet < kFleetsPerCountry; ++fleet)
         if (checkTacFleet(0, fleet) == 1) gFate.showAnnihilatedReport(mainWindow(), 0, fleet);
@@ -338,11 +338,6 @@ void settleAdmiralFate() {
         setUDfGlobal(kFlagDPromoted);
     }
 }
-
-// Held back from the return from a battle: run there on the regular game's fought battle,
-// settleAdmiralFate changes that battle's outcome for a reason not yet found. Until then nobody is
-// promoted or lost after a battle and no report is shown.
-void reportAdmiralFate() {}
 
 namespace {
 

@@ -49,8 +49,6 @@ void runMonthlyEvents();
 // game-end test of country 3's losses under flag 94, and the fate of the player's commanders
 // lost in it, with the game results it decides.
 void reportAdmiralFate();
-// What reportAdmiralFate is to do, not called after a battle yet.
-void settleAdmiralFate();
 
 // What reportAdmiralFate shows and asks, replaceable so that a test can see what was shown in what
 // order. Null puts the real ones back.

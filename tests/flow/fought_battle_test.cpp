@@ -3,26 +3,32 @@
 // strategic map, its outcome kept as a golden digest.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Class/window_handles.h"
 #include "battleui/tactical_result_log.h"
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
+#include "data/commander_table.h"
 #include "data/country_table.h"
+#include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "game/save_file.h"
 #include "game/user_file.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
 #include "platform/win_fixture.h"
 #include "shell/settings.h"
@@ -324,6 +330,39 @@ TEST_F(FoughtBattleTest, DelegatedItIsResolvedUnderTheBattleNoticeAndKeptAsAGold
             digest = qorv::test::battleDigest(battle);
         },
         "delegated_battle");
+}
+
+// The player's fleet commander killed in the battle: back on the map, what the player is told, in
+// the order he is told it (the message dialogs and the reports of bases and fleets lost, as traced).
+TEST_F(FoughtBattleTest, BackOnTheMapTheStaffMournsTheKilledFleetCommander) {
+    FoughtBattle battle;
+    if (!start(battle)) {
+        if (!skipped_.empty()) QORV_MISSING(skipped_);
+        return;
+    }
+    const BYTE admiral = getFDnoAdmiral(0, battle.fleet);
+    ASSERT_NE(admiral, 0) << "the fleet has a commander";
+    const WORD no = static_cast<WORD>(admiral - 1);
+    ASSERT_EQ(checkTacAdmiral(no), 1) << "he takes part";
+    setADstatus(no, 3);
+    auto& headless = platform::headless::backend();
+    const std::size_t from = headless.debugLog().size();
+    const BattleRunResult run = qorv::test::runFoughtBattle();
+    ASSERT_EQ(run.error, "");
+    std::vector<std::string> told;
+    for (std::size_t i = from; i < headless.debugLog().size(); ++i) {
+        const std::string& line = headless.debugLog()[i];
+        if (line.rfind("message", 0) == 0 || line.rfind("report: ", 0) == 0)
+            told.push_back(cp932ToUtf8(line));
+    }
+    const BYTE* field = pgetADname(no);
+    ASSERT_NE(field, nullptr);
+    const auto* chars = reinterpret_cast<const char*>(field);
+    const std::string name = cp932ToUtf8(std::string(chars, strnlen(chars, 12)));
+    const std::string speaker0 = cp932ToUtf8(getSpeakerName(0));
+    EXPECT_EQ(told, (std::vector<std::string>{"message " + speaker0 + ": なんですと！" + name +
+                                              "司令が戦死！？@0・・・そうですか・・残念です・・・"}));
+    EXPECT_EQ(getGameResult(), 0) << "admirals are left";
 }
 
 } // namespace

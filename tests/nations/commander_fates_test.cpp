@@ -178,7 +178,7 @@ TEST_F(CommanderFatesTest, TheBaseReportComesFirstAndOnlyTokyoFallsToItsOwnMusic
         clearTacFleets();
         setTacFleet(0, 3);
         setTacFleet(1, 5); // another country's fleet is never reported
-        settleAdmiralFate();
+        reportAdmiralFate();
         EXPECT_EQ(gShown, c.expected);
     }
 }
@@ -212,7 +212,7 @@ TEST_F(CommanderFatesTest, CountryThreesLossesUnderFlag94EndTheGameBeforeAnyComm
         gResultOnJudgement = c.result;
         clearTacFleets();
         setTacFleet(c.country, 2);
-        settleAdmiralFate();
+        reportAdmiralFate();
         EXPECT_EQ(gShown, c.expected);
         EXPECT_EQ(checkUDfGlobal(132), c.flag94 && c.country == 3 ? 1 : 0);
     }
@@ -229,7 +229,7 @@ TEST_F(CommanderFatesTest, CapturedCommandersSpeakFirstAndCommanderDNeverGetsThe
         setTacAdmiral(no);
     setUDfGlobal(98); // D promoted: his capture decides the result without a draw
     ScriptedRandom none{};
-    settleAdmiralFate();
+    reportAdmiralFate();
     EXPECT_EQ(gShown, (Log{
                           "1 もはやこれまでか・・・・うっ・・",
                           "0 なんですと！桐生正臣司令が戦死！？@0・・・そうですか・・残念です・・・",
@@ -287,7 +287,7 @@ TEST_F(CommanderFatesTest, TheLossOfCommandersDecidesTheResultsAndDsPromotion) {
         ScriptedRandom draws{};
         for (int d : c.draws)
             draws.add({d});
-        settleAdmiralFate();
+        reportAdmiralFate();
         EXPECT_EQ(getGameResult(), c.result);
         EXPECT_EQ(checkADadmiral(kD) == 1, c.promoted);
         EXPECT_EQ(checkUDfGlobal(98) == 1, c.promoted);
@@ -299,7 +299,7 @@ TEST_F(CommanderFatesTest, TheLossOfCommandersDecidesTheResultsAndDsPromotion) {
     clearTacAdmirals();
     setGameResult(0);
     ScriptedRandom none{};
-    settleAdmiralFate();
+    reportAdmiralFate();
     EXPECT_EQ(getGameResult(), 0);
 }
 

@@ -19,6 +19,7 @@
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_table.h"
+#include "flow/event_messages.h"
 #include "flow/event_table.h"
 #include "flow/game_end.h"
 #include "game/save_file.h"
@@ -109,7 +110,7 @@ int battleMinute() {
     return date.hour * 60 + date.minute;
 }
 
-// The 確認 of the battle reports, by their dialogs.
+// The 確認 of the battle reports and the button of the message dialogs, by their dialogs.
 int reportConfirmOf(HWND window) {
     switch (dialogTemplateId(window)) {
     case kBattleOccurredTemplate:
@@ -118,6 +119,8 @@ int reportConfirmOf(HWND window) {
         return kUnitLostOkId;
     case kBattleResultTemplate:
         return kBattleResultOkId;
+    case kMessageTemplate: // the spoken messages after the battle, page by page
+        return kMessageButtonId;
     default:
         return 0;
     }

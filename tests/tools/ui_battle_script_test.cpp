@@ -40,6 +40,9 @@ constexpr const char* kDelegateClick = "click 481 382\n";
 constexpr const char* kFightClick = "click 416 382\n";
 // A click in the middle closes a result report, whatever its height.
 constexpr const char* kReportClick = "click 448 343\n";
+// The 確認 of the report of a fleet lost, below its picture.
+constexpr const char* kLostClick = "click 497 446\n";
+constexpr Box kLost{380, 395, 130, 40};
 // Ships, divisions and aircraft: three pictures of 206 x 126, the second left of the first, with
 // the report below the first.
 constexpr Box kPictures[3] = {{345, 280, 206, 126}, {137, 280, 206, 126}, {553, 280, 206, 126}};
@@ -115,7 +118,8 @@ constexpr std::uint32_t kNavy = 0x000080, kWhite = 0xFFFFFF;
 
 TEST(UiBattleScript, TheChoiceLeftToTheAutomaticResolutionShowsBothResultReports) {
     if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
-    const std::string script = std::string(kDelegateClick) + "wait 3000\nshot result1.png\n" + kReportClick +
+    const std::string script = std::string(kDelegateClick) + "wait 3000\nshot lost.png\n" + kLostClick +
+                               "wait 1000\nshot result1.png\n" + kReportClick +
                                "wait 1000\nshot result0.png\n" + kReportClick + "wait 1000\nshot after.png\n";
     const ScriptRun run = runUiBattle("ui_battle_delegated", script);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
@@ -125,6 +129,7 @@ TEST(UiBattleScript, TheChoiceLeftToTheAutomaticResolutionShowsBothResultReports
 
     const ArgbPicture loaded = qorv::test::readPngFile(run.dir / "loaded.png");
     const ArgbPicture choice = qorv::test::readPngFile(run.dir / "choice.png");
+    const ArgbPicture lost = qorv::test::readPngFile(run.dir / "lost.png");
     const ArgbPicture result1 = qorv::test::readPngFile(run.dir / "result1.png");
     const ArgbPicture result0 = qorv::test::readPngFile(run.dir / "result0.png");
     const ArgbPicture after = qorv::test::readPngFile(run.dir / "after.png");
@@ -138,6 +143,10 @@ TEST(UiBattleScript, TheChoiceLeftToTheAutomaticResolutionShowsBothResultReports
         EXPECT_LT(pixelsOf(choice, flag, kNavy), flag.width * flag.height / 2) << "a flag";
         EXPECT_GT(pixelsOf(choice, line, kWhite), 20) << "a forces line";
     }
+    // The player's fleet went down in it: its report comes before the results.
+    EXPECT_NE(run.log.find("trace report: "), std::string::npos) << run.log;
+    EXPECT_GT(pixelsOf(lost, kLost, kNavy), kLost.width * kLost.height / 2) << "the fleet's loss is reported";
+    EXPECT_LT(pixelsOf(result1, kLost, kNavy), kLost.width * kLost.height / 2) << "and closed by its 確認";
     // The results report (side 1), then the losses (side 0) with another title, then the map.
     const Box middle{kCentreX - 120, kCentreY - 30, 240, 60};
     EXPECT_GT(pixelsOf(result1, middle, kNavy), 1000);
