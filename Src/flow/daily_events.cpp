@@ -175,7 +175,8 @@ void foreignQuake() {
 void reinforceBuildings(WORD base) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
         if (checkBdDexisntece(base, b) != 1) continue;
-        setBdDmaxEndu(base, b, static_cast<WORD>(std::min<int>(getBdDmaxEndu(base, b) + kRepairBonus, kRepairCap)));
+        setBdDmaxEndu(base, b,
+                      static_cast<WORD>(std::min<int>(getBdDmaxEndu(base, b) + kRepairBonus, kRepairCap)));
         resetBdDrepair(base, b);
     }
 }
@@ -206,7 +207,8 @@ bool repairPanama() {
 void reinforceCities() {
     for (WORD base = 0; base < liveBases(); ++base) {
         if (checkBDexistence(base) != 1 || getBDnoCountry(base) != 1) continue;
-        if (std::any_of(kCityCodes.begin(), kCityCodes.end(), [base](const char* c) { return codeIs(base, c); }))
+        if (std::any_of(kCityCodes.begin(), kCityCodes.end(),
+                        [base](const char* c) { return codeIs(base, c); }))
             reinforceBuildings(base);
     }
 }
@@ -286,8 +288,8 @@ void checkCDdefection() {
     if (getCDdiplo(0, 1) != kRelationWar) return;
     const WORD countries = liveCountries();
     for (WORD c = 0; c < countries; ++c) {
-        if (checkCDenter(c) != 1 || getCDdiplo(c, 0) != kRelationNeutral || getCDdiplo(c, 1) != kRelationNeutral ||
-            getCDconf(c, 0) >= -81)
+        if (checkCDenter(c) != 1 || getCDdiplo(c, 0) != kRelationNeutral ||
+            getCDdiplo(c, 1) != kRelationNeutral || getCDconf(c, 0) >= -81)
             continue;
         for (WORD j = 0; j < countries; ++j) {
             if (j != c && j != 1 && getCDdiplo(j, 1) != kRelationAlliance) continue;

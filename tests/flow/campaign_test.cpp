@@ -407,19 +407,25 @@ TEST_P(CampaignNewGames, SixtyDaysWithEveryWaitAnswered) {
 INSTANTIATE_TEST_SUITE_P(
     GameMenu, CampaignNewGames,
     ::testing::Values(
-        NewGame{"easy", "wait 500\nkey Alt+G\nwait 100\nkey Right\nwait 100\nkey Return\n", {16, 7, 1, 0, 0, 0}},
-        NewGame{"hard", "wait 500\nkey Alt+G\nwait 100\nkey Right\nwait 100\nkey Down\nkey Return\n",
+        NewGame{
+            "easy", "wait 500\nkey Alt+G\nwait 100\nkey Right\nwait 100\nkey Return\n", {16, 7, 1, 0, 0, 0}},
+        NewGame{"hard",
+                "wait 500\nkey Alt+G\nwait 100\nkey Right\nwait 100\nkey Down\nkey Return\n",
                 {16, 11, 1, 0, 0, 0}},
         NewGame{"regular", kRegularGame, {16, 12, 1, 0, 0, 0}},
-        NewGame{"campaign1", "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Return\n", {17, 6, 1, 0, 0, 0}},
-        NewGame{"campaign2", "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Return\n",
+        NewGame{"campaign1",
+                "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Return\n",
+                {17, 6, 1, 0, 0, 0}},
+        NewGame{"campaign2",
+                "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Return\n",
                 {18, 4, 1, 0, 0, 0}},
         NewGame{"campaign3",
                 "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\n",
                 {19, 6, 1, 0, 0, 0}},
-        NewGame{"campaign4",
-                "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\n",
-                {16, 12, 8, 0, 0, 0}}),
+        NewGame{
+            "campaign4",
+            "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\n",
+            {16, 12, 8, 0, 0, 0}}),
     [](const ::testing::TestParamInfo<NewGame>& info) { return std::string(info.param.name); });
 
 int envNumber(const char* name, int fallback) {

@@ -9,9 +9,9 @@
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
-#include "data/runtime_state.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
@@ -95,8 +95,8 @@ TEST(NewYearDays, CountFromTheFirstOfJanuaryWithTheLeapRule) {
         GameDate expected;
     };
     const Case cases[] = {
-        {16, 1, {16, 1, 2, 0, 0, 0}},    {16, 58, {16, 2, 28, 0, 0, 0}},  {16, 59, {16, 3, 1, 0, 0, 0}},
-        {19, 59, {19, 2, 29, 0, 0, 0}},  {16, 364, {16, 12, 31, 0, 0, 0}}, {16, 365, {17, 1, 1, 0, 0, 0}},
+        {16, 1, {16, 1, 2, 0, 0, 0}},     {16, 58, {16, 2, 28, 0, 0, 0}},   {16, 59, {16, 3, 1, 0, 0, 0}},
+        {19, 59, {19, 2, 29, 0, 0, 0}},   {16, 364, {16, 12, 31, 0, 0, 0}}, {16, 365, {17, 1, 1, 0, 0, 0}},
         {19, 365, {19, 12, 31, 0, 0, 0}}, {75, 59, {75, 2, 29, 0, 0, 0}},   {175, 59, {175, 3, 1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -225,10 +225,12 @@ TEST_F(DailyEventsTest, AForeignEarthquakeStrikesAQualifyingBaseOnly) {
     EXPECT_EQ(getUDselBase(), kMilford);
     const auto shown = qorv::test::shownMessages();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_NE(shown[0].find("アメリカのグレイヘイヴン基地で地震が発生、基地施設にかなりの被害がでたようです。"),
-              std::string::npos)
+    EXPECT_NE(
+        shown[0].find("アメリカのグレイヘイヴン基地で地震が発生、基地施設にかなりの被害がでたようです。"),
+        std::string::npos)
         << shown[0];
-    EXPECT_NE(shown[1].find("イギリスのミルフォード基地で地震が発生、基地施設に被害がでたようです。"), std::string::npos)
+    EXPECT_NE(shown[1].find("イギリスのミルフォード基地で地震が発生、基地施設に被害がでたようです。"),
+              std::string::npos)
         << shown[1];
 }
 
@@ -290,9 +292,8 @@ TEST_F(DailyEventsTest, RepairFlagsStrengthenCountryOnesNamedBasesOnce) {
         bool raised;
     };
     const Case cases[] = {
-        {234, "ANC", 1, true},  {234, "SFC", 2, false}, {234, "NOL", 1, false},
-        {236, "NOL", 1, true},  {236, "ANC", 1, true},  {236, "TKY", 1, false},
-        {236, "PNM", 3, false},
+        {234, "ANC", 1, true}, {234, "SFC", 2, false}, {234, "NOL", 1, false}, {236, "NOL", 1, true},
+        {236, "ANC", 1, true}, {236, "TKY", 1, false}, {236, "PNM", 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.flag << " " << c.code << " owner " << int(c.owner));

@@ -288,13 +288,14 @@ TEST(ContentReferences, EveryScenarioHoldsTheBattlesBasesBomberAdmiralsAndStoryR
                                  "PLU", "THL", "NHA", "HNI", "IOJ", "SPN", "TPE", "SHI", "TRK", "WST", "NGY",
                                  "MRK", "SPR", "ANC", "VCV", "STL", "LOS", "PTL", "STT", "KSH"})
             EXPECT_NE(getEventBaseRef(code), kNoBaseRef) << code;
-        for (const char* name : {"伊９００", "伊６０１", "伊５００", "伊７０１", "鹵獲戦艦", "不明", "Ｚ44",
-                                 "ジークフリート", "ブレーメン", "ブリュンヒルデ", "ホルス１６ｆ", "ホルス１６ｃ",
-                                 "Ｆｌ３０２", "Ｆｌ３１２", "Ｆｗ１９０", "Ｍｅ２６２", "Ｔａ１５２", "特呂型",
-                                 "B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ", "Ｆｌ７２０"})
+        for (const char* name :
+             {"伊９００",     "伊６０１",     "伊５００",       "伊７０１",        "鹵獲戦艦",
+              "不明",         "Ｚ44",         "ジークフリート", "ブレーメン",      "ブリュンヒルデ",
+              "ホルス１６ｆ", "ホルス１６ｃ", "Ｆｌ３０２",     "Ｆｌ３１２",      "Ｆｗ１９０",
+              "Ｍｅ２６２",   "Ｔａ１５２",   "特呂型",         "B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ", "Ｆｌ７２０"})
             EXPECT_NE(getEventUnitTypeRef(name), kNoTypeRef) << name;
-        for (const char* name : {"対空噴進弾", "怪力線", "爆雷", "45cm魚雷", "40mm機銃", "対潜ロケット", "誘導魚雷",
-                                 "30mm回転機関砲", "ン式弾"})
+        for (const char* name : {"対空噴進弾", "怪力線", "爆雷", "45cm魚雷", "40mm機銃", "対潜ロケット",
+                                 "誘導魚雷", "30mm回転機関砲", "ン式弾"})
             EXPECT_NE(getEventArmamentRef(name), kNoTypeRef) << name;
         for (int n = 0; n < kCommanderRefCount; ++n)
             EXPECT_NE(getCommanderRef(n), kNoCommanderRef) << "commander reference " << n;

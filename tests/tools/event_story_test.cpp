@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "flow/event_table.h"
-#include "tool_runner.h"
-#include "tools/pictures.h"
 #include "shell/reder_archive.h"
 #include "support/test_env.h"
 #include "tables/event_assembler.h"
 #include "tables/world_tables.h"
+#include "tool_runner.h"
+#include "tools/pictures.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ void walk(Story& s) {
         s.triggers.insert(trigger);
         for (std::size_t pc = base + le16(b, 4 + 3 * n + 1); pc < b.size();) {
             const int op = b[pc];
-            const std::size_t len = op < kEventOpcodeCount ? kEventOperandBytes[static_cast<std::size_t>(op)] : 0;
+            const std::size_t len =
+                op < kEventOpcodeCount ? kEventOperandBytes[static_cast<std::size_t>(op)] : 0;
             ASSERT_LE(pc + 1 + len, b.size()) << s.stem << ": an instruction runs out of the table";
             const std::uint8_t* o = &b[pc + 1];
             s.opcodes.insert(op);
@@ -70,7 +71,13 @@ void walk(Story& s) {
                 s.flagsTested.insert(o[0] | o[1] << 8);
                 if (trigger == kTriggerMonthly) s.monthlyFlagsTested.insert(o[0] | o[1] << 8);
                 break;
-            case 13: case 26: case 27: case 29: case 30: case 32: case 42:
+            case 13:
+            case 26:
+            case 27:
+            case 29:
+            case 30:
+            case 32:
+            case 42:
                 s.bases.insert(o[0]);
                 break;
             case 14:
@@ -88,7 +95,8 @@ void walk(Story& s) {
             case 28:
                 s.bases.insert(o[1]);
                 break;
-            case 21: case 24:
+            case 21:
+            case 24:
                 s.commanders.insert(o[1]);
                 break;
             case 25:
@@ -179,8 +187,8 @@ TEST_F(EventStoryTest, TheStoryUsesEveryTriggerAndInstructionAndSetsTheFlagsTheR
         EXPECT_TRUE(triggers.count(t)) << "trigger " << t;
     for (int op = 0; op < kEventOpcodeCount; ++op)
         EXPECT_TRUE(opcodes.count(op)) << "opcode " << op;
-    for (int f : {0, 9, 14, 16, 25, 28, 92, 94, 97, 137, 147, 215, 216, 217, 218, 219, 220, 221, 230, 234, 235,
-                  236, 260})
+    for (int f : {0,   9,   14,  16,  25,  28,  92,  94,  97,  137, 147, 215,
+                  216, 217, 218, 219, 220, 221, 230, 234, 235, 236, 260})
         EXPECT_TRUE(flags.count(f)) << "flag " << f;
 }
 
