@@ -33,7 +33,7 @@ TEST_F(StoryTest, TheRegularGameOpensWithItsTitleOnceOnTheFirstMapEntry) {
     const auto first = runTrigger(kTriggerMapEntry);
     ASSERT_EQ(first.size(), 4u) << ::testing::PrintToString(first);
     EXPECT_EQ(first[0], "picture 3");
-    EXPECT_TRUE(startsWith(first[1], "titled 正規ゲーム / 昭和十六年十二月。")) << first[1];
+    EXPECT_TRUE(startsWith(first[1], "titled 正規ゲーム / 昭和十六年十二月一日。")) << first[1];
     EXPECT_TRUE(startsWith(first[2], "portrait 26 ")) << first[2];
     EXPECT_EQ(first[3], "close picture");
     EXPECT_TRUE(runTrigger(kTriggerMapEntry).empty()) << "a load enters the map again";

@@ -266,7 +266,7 @@ TEST(EventGameScript, TheRegularGamesStoryOpensWithItsPictureAndThreeMessages) {
     const auto run = qorv::test::runOwnGame(dir, kStory, 5);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     const std::string& log = run.log;
-    const auto titled = log.find("trace message 正規ゲーム: 昭和十六年十二月。");
+    const auto titled = log.find("trace message 正規ゲーム: 昭和十六年十二月一日。");
     const auto spoken = log.find("trace message 長官: 艦隊の準備は整っています。");
     const auto council = log.find("trace message: 御前会議において対米英開戦が決定された。");
     ASSERT_NE(titled, std::string::npos) << log;
@@ -283,9 +283,10 @@ TEST(EventGameScript, TheRegularGamesStoryOpensWithItsPictureAndThreeMessages) {
         shots.push_back(shot(dir / name));
         ASSERT_FALSE(shots.back().argb.empty()) << name;
     }
-    // The messages stand below the map's centre: the three shots differ there from each other.
+    // The messages stand below the centre of the main window (640 x 400 until the map takes the
+    // whole screen): their text areas differ from each other.
     const auto lower = [&](const ArgbPicture& p) {
-        return area(p, qorv::test::kGameClientLeft, qorv::test::kGameClientTop + 400, 1024, 300);
+        return area(p, qorv::test::kGameClientLeft + 130, qorv::test::kGameClientTop + 230, 380, 100);
     };
     EXPECT_NE(lower(shots[0]), lower(shots[1]));
     EXPECT_NE(lower(shots[1]), lower(shots[2]));
