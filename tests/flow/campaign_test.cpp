@@ -381,6 +381,8 @@ struct NewGame {
     const char* name;
     const char* lines;
     GameDate start;
+    // A text of the game's story told within the days, or null for a game whose story starts later.
+    const char* told;
 };
 
 class CampaignNewGames : public ::testing::TestWithParam<NewGame> {};
@@ -402,30 +404,41 @@ TEST_P(CampaignNewGames, SixtyDaysWithEveryWaitAnswered) {
     expectCleanRun(run, kDays);
     ASSERT_TRUE(firstSeen);
     EXPECT_EQ(compareGameDates(first, game.start), 0) << "the menu line started " << dateText(first);
+    if (game.told != nullptr) EXPECT_NE(run.log.find(game.told), std::string::npos) << run.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     GameMenu, CampaignNewGames,
     ::testing::Values(
-        NewGame{
-            "easy", "wait 500\nkey Alt+G\nwait 100\nkey Right\nwait 100\nkey Return\n", {16, 7, 1, 0, 0, 0}},
+        NewGame{"easy",
+                "wait 500\nkey Alt+G\nwait 100\nkey Right\nwait 100\nkey Return\n",
+                {16, 7, 1, 0, 0, 0},
+                nullptr},
         NewGame{"hard",
                 "wait 500\nkey Alt+G\nwait 100\nkey Right\nwait 100\nkey Down\nkey Return\n",
-                {16, 11, 1, 0, 0, 0}},
-        NewGame{"regular", kRegularGame, {16, 12, 1, 0, 0, 0}},
+                {16, 11, 1, 0, 0, 0},
+                "trace message: 十二月八日未明、帝国は米英両国に対し戦闘状態に入った。"},
+        NewGame{"regular",
+                kRegularGame,
+                {16, 12, 1, 0, 0, 0},
+                "trace message: 御前会議において対米英開戦が決定された。"},
         NewGame{"campaign1",
                 "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Return\n",
-                {17, 6, 1, 0, 0, 0}},
+                {17, 6, 1, 0, 0, 0},
+                "trace message オストレル大和: 昭和十七年六月。"},
         NewGame{"campaign2",
                 "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Return\n",
-                {18, 4, 1, 0, 0, 0}},
+                {18, 4, 1, 0, 0, 0},
+                "trace message オストレルアメリカ: 昭和十八年四月。"},
         NewGame{"campaign3",
                 "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\n",
-                {19, 6, 1, 0, 0, 0}},
+                {19, 6, 1, 0, 0, 0},
+                "trace message 歪の兆候: 昭和十九年六月。"},
         NewGame{
             "campaign4",
             "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\n",
-            {16, 12, 8, 0, 0, 0}}),
+            {16, 12, 8, 0, 0, 0},
+            "trace message 最悪の開戦: 昭和十六年十二月八日。"}),
     [](const ::testing::TestParamInfo<NewGame>& info) { return std::string(info.param.name); });
 
 int envNumber(const char* name, int fallback) {
