@@ -404,7 +404,9 @@ TEST_P(CampaignNewGames, SixtyDaysWithEveryWaitAnswered) {
     expectCleanRun(run, kDays);
     ASSERT_TRUE(firstSeen);
     EXPECT_EQ(compareGameDates(first, game.start), 0) << "the menu line started " << dateText(first);
-    if (game.told != nullptr) EXPECT_NE(run.log.find(game.told), std::string::npos) << run.log;
+    if (game.told != nullptr) {
+        EXPECT_NE(run.log.find(game.told), std::string::npos) << run.log;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
