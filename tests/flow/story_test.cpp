@@ -29,17 +29,17 @@ class StoryTest : public qorv::test::EventScriptTest {
     }
 };
 
-TEST_F(StoryTest, TheRegularGameOpensWithItsTitleOnceOnTheFirstMapEntry) {
-    const auto first = runTrigger(kTriggerMapEntry);
-    ASSERT_EQ(first.size(), 4u) << ::testing::PrintToString(first);
-    EXPECT_EQ(first[0], "picture 3");
-    EXPECT_TRUE(startsWith(first[1], "titled 正規ゲーム / 昭和十六年十二月一日。")) << first[1];
-    EXPECT_TRUE(startsWith(first[2], "portrait 26 ")) << first[2];
-    EXPECT_EQ(first[3], "close picture");
-    EXPECT_TRUE(runTrigger(kTriggerMapEntry).empty()) << "a load enters the map again";
-    const auto day = runTrigger(kTriggerDayStart);
-    ASSERT_FALSE(day.empty());
-    EXPECT_TRUE(startsWith(day[0], "message ")) << day[0];
+TEST_F(StoryTest, TheRegularGameShowsItsTitleSceneOnTheEveOfTheWar) {
+    EXPECT_TRUE(runTrigger(kTriggerDayStart).empty()) << "the first day is the player's";
+    setToday(1941, 12, 7);
+    const auto eve = runTrigger(kTriggerDayStart);
+    ASSERT_EQ(eve.size(), 5u) << ::testing::PrintToString(eve);
+    EXPECT_EQ(eve[0], "picture 3");
+    EXPECT_TRUE(startsWith(eve[1], "titled 正規ゲーム / 昭和十六年十二月一日。")) << eve[1];
+    EXPECT_TRUE(startsWith(eve[2], "portrait 26 ")) << eve[2];
+    EXPECT_EQ(eve[3], "close picture");
+    EXPECT_TRUE(startsWith(eve[4], "message 御前会議")) << eve[4];
+    EXPECT_TRUE(runTrigger(kTriggerMapEntry).empty());
 }
 
 // Taking Hawaii angers America and fortifies its west coast, once however many battles follow.
