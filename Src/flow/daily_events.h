@@ -3,8 +3,19 @@
 // scripts switch on through their progress flags.
 #pragma once
 
+#include "data/game_date.h"
+
+// On 1 January draws this year's two earthquake days (special dates 6 and 7, flags 227 and 228
+// for odd draws); on those days strikes a home base (date 6) or a foreign one (date 7). A world
+// without a base that qualifies for the foreign earthquake has none that year.
 void doEarthquakeEvent();
 // While countries 0 and 1 are at war, a neutral country that has come to distrust the player
 // joins the enemy's alliance.
 void checkCDdefection();
+// The effects of progress flags 230 and 234 to 238: base repairs, a withheld unit type and the
+// dated bomber raid.
 void doDailyEventEffects();
+
+// 1 January of the date's year plus n days, hour and minute kept; n of 365 in a common year
+// gives 1 January of the next.
+GameDate addDaysToNewYear(const GameDate& date, int n);

@@ -1,6 +1,7 @@
 // A campaign played day by day through the game's own entry: the opening screen's ｹﾞｰﾑ(&G) →
 // 正規ｹﾞｰﾑ (the scenario of 1 December 1941), then the automatic player answers every wait while
-// the days run, 92 of them, under each of the StrategyTurn settings that stop the day.
+// the days run, 92 of them, under each of the StrategyTurn settings that stop the day; and sixty
+// days of every other new game the menu starts.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -32,6 +33,7 @@
 #include "game/save_file.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
+#include "shell/random.h"
 #include "shell/settings.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_window.h"
@@ -167,9 +169,11 @@ using StopAction = std::function<bool(AutoPlayer&, const AutoPlayer::Stop&, int 
 // Plays a regular game under the StrategyTurn setting through the given number of days: at the
 // start of the day after them the player presses 更新 while the day runs, so that the day stops
 // once more, and quits there through the file menu.
-// With windowsOpen the four strategic windows (HQ, information, war record, list) open with the map
-// as their settings ask.
+// newGame gives the lines that start the game from the opening screen; a seed other than 0 fixes
+// the random draws of the run. With windowsOpen the four strategic windows (HQ, information, war
+// record, list) open with the map as their settings ask.
 CampaignRun playCampaign(const std::string& name, int turn, int days, const StopAction& action = {},
+                         const std::string& newGame = kRegularGame, std::uint32_t seed = 0,
                          bool windowsOpen = false) {
     // Each run starts from what a fresh process has, as the game's own start expects.
     qorv::test::resetProgramState();
@@ -216,8 +220,12 @@ CampaignRun playCampaign(const std::string& name, int turn, int days, const Stop
         stopEntry = gModeEntries;
         return action && action(player, stop, day, first);
     });
-    const auto game = qorv::test::runGameScript(kRegularGame, qorv::test::testOutputDir() / name, [&] {
+    const auto game = qorv::test::runGameScript(newGame, qorv::test::testOutputDir() / name, [&] {
         makeIniPath(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}));
+        if (seed != 0) {
+            fixStartSeed(seed);
+            setRandomSeed(seed);
+        }
         setStrategyTurn(turn);
         if (windowsOpen) {
             // Open, and clear of the main window and its floating button.
@@ -269,10 +277,10 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 // The run ended as a player ends it, with nothing the player could not answer and no error box.
-void expectCleanRun(const CampaignRun& run) {
+void expectCleanRun(const CampaignRun& run, int days = kCampaignDays) {
     EXPECT_EQ(run.failure, "") << joined(run.answers);
     EXPECT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_EQ(run.days, kCampaignDays) << joined(run.answers);
+    EXPECT_EQ(run.days, days) << joined(run.answers);
     for (std::size_t i = 0; i < run.boxCaptions.size(); ++i) {
         EXPECT_NE(run.boxCaptions[i], "ERROR") << run.boxTexts[i];
         EXPECT_NE(run.boxCaptions[i], "エラー") << run.boxTexts[i];
@@ -409,7 +417,7 @@ TEST(Campaign, NinetyTwoDaysWithTheFourStrategicWindowsOpen) {
             if (first) checks.check(day);
             return false;
         },
-        true);
+        kRegularGame, 0, true);
     expectCleanRun(run);
     EXPECT_EQ(joined(checks.broken()), "");
     std::string expected;
@@ -420,6 +428,74 @@ TEST(Campaign, NinetyTwoDaysWithTheFourStrategicWindowsOpen) {
     }
     EXPECT_EQ(stopList(run), expected);
 }
+
+// Every new game of the game menu, started as a player starts it, plays sixty days of its story
+// with the automatic player answering every message and question.
+struct NewGame {
+    const char* name;
+    const char* lines;
+    GameDate start;
+    // A text of the game's story told within the days, or null for a game whose story starts later.
+    const char* told;
+};
+
+class CampaignNewGames : public ::testing::TestWithParam<NewGame> {};
+
+TEST_P(CampaignNewGames, SixtyDaysWithEveryWaitAnswered) {
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
+    constexpr int kDays = 60;
+    const NewGame& game = GetParam();
+    GameDate first{};
+    bool firstSeen = false;
+    const auto run = playCampaign(
+        std::string("campaign_new_") + game.name, 0, kDays,
+        [&](AutoPlayer&, const AutoPlayer::Stop&, int, bool) {
+            if (!firstSeen) getUDdate(&first);
+            firstSeen = true;
+            return false;
+        },
+        game.lines, 11);
+    expectCleanRun(run, kDays);
+    ASSERT_TRUE(firstSeen);
+    EXPECT_EQ(compareGameDates(first, game.start), 0) << "the menu line started " << dateText(first);
+    if (game.told != nullptr) {
+        EXPECT_NE(run.log.find(game.told), std::string::npos) << run.log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameMenu, CampaignNewGames,
+    ::testing::Values(
+        NewGame{"easy",
+                "wait 500\nkey Alt+G\nwait 100\nkey Right\nwait 100\nkey Return\n",
+                {16, 7, 1, 0, 0, 0},
+                nullptr},
+        NewGame{"hard",
+                "wait 500\nkey Alt+G\nwait 100\nkey Right\nwait 100\nkey Down\nkey Return\n",
+                {16, 11, 1, 0, 0, 0},
+                "trace message: 十二月八日未明、帝国は米英両国に対し戦闘状態に入った。"},
+        NewGame{"regular",
+                kRegularGame,
+                {16, 12, 1, 0, 0, 0},
+                "trace message: 御前会議において対米英開戦が決定された。"},
+        NewGame{"campaign1",
+                "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Return\n",
+                {17, 6, 1, 0, 0, 0},
+                "trace message オストレル大和: 昭和十七年六月。"},
+        NewGame{"campaign2",
+                "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Return\n",
+                {18, 4, 1, 0, 0, 0},
+                "trace message オストレルアメリカ: 昭和十八年四月。"},
+        NewGame{"campaign3",
+                "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\n",
+                {19, 6, 1, 0, 0, 0},
+                "trace message 歪の兆候: 昭和十九年六月。"},
+        NewGame{
+            "campaign4",
+            "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\n",
+            {16, 12, 8, 0, 0, 0},
+            "trace message 最悪の開戦: 昭和十六年十二月八日。"}),
+    [](const ::testing::TestParamInfo<NewGame>& info) { return std::string(info.param.name); });
 
 int envNumber(const char* name, int fallback) {
     const char* value = std::getenv(name);

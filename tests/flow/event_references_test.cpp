@@ -246,7 +246,7 @@ TEST_F(EventReferencesTest, AdmiralHitFlagsCompareEachNameOverItsOwnLength) {
 
 // Every scenario of the content holds each base the battles name, the bomber and the five
 // admirals, each once, so that none is looked up as another or found twice.
-TEST(ContentReferences, EveryScenarioHoldsTheBattlesBasesBomberAndAdmiralsOnce) {
+TEST(ContentReferences, EveryScenarioHoldsTheBattlesBasesBomberAdmiralsAndStoryReferences) {
     if (!contentBuilt()) QORV_MISSING("the build's data tree is not made");
     readInstallPaths();
     ASSERT_EQ(initModules(), 1);
@@ -280,6 +280,25 @@ TEST(ContentReferences, EveryScenarioHoldsTheBattlesBasesBomberAndAdmiralsOnce) 
                 checkUDexistence(type) == 1 && std::memcmp(pgetUDsName(type), b30.data(), b30.size()) == 0;
         EXPECT_EQ(bombers, 1);
         EXPECT_EQ(getB30TypeRef(), 219);
+
+        // What the story and the fixed rules look up by name finds its record in every scenario.
+        for (const char* code : {"TKY", "KRE", "HWI", "KPT", "SEZ", "PNM", "MNL", "GUM", "MND", "WKE", "SGP",
+                                 "PBN", "RGN", "JRT", "SRB", "DHB", "SMA", "CMS", "LAM", "SDG", "NBG", "AHG",
+                                 "FFG", "MJG", "WHH", "KIL", "NYK", "BSL", "HKN", "SFC", "DWN", "JLT", "MTS",
+                                 "PLU", "THL", "NHA", "HNI", "IOJ", "SPN", "TPE", "SHI", "TRK", "WST", "NGY",
+                                 "MRK", "SPR", "ANC", "VCV", "STL", "LOS", "PTL", "STT", "KSH"})
+            EXPECT_NE(getEventBaseRef(code), kNoBaseRef) << code;
+        for (const char* name :
+             {"伊９００",     "伊６０１",     "伊５００",       "伊７０１",        "鹵獲戦艦",
+              "不明",         "Ｚ44",         "ジークフリート", "ブレーメン",      "ブリュンヒルデ",
+              "ホルス１６ｆ", "ホルス１６ｃ", "Ｆｌ３０２",     "Ｆｌ３１２",      "Ｆｗ１９０",
+              "Ｍｅ２６２",   "Ｔａ１５２",   "特呂型",         "B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ", "Ｆｌ７２０"})
+            EXPECT_NE(getEventUnitTypeRef(name), kNoTypeRef) << name;
+        for (const char* name : {"対空噴進弾", "怪力線", "爆雷", "45cm魚雷", "40mm機銃", "対潜ロケット",
+                                 "誘導魚雷", "30mm回転機関砲", "ン式弾"})
+            EXPECT_NE(getEventArmamentRef(name), kNoTypeRef) << name;
+        for (int n = 0; n < kCommanderRefCount; ++n)
+            EXPECT_NE(getCommanderRef(n), kNoCommanderRef) << "commander reference " << n;
 
         for (int flag = kAdmiralHitFlagFirst; flag < kAdmiralHitFlagFirst + kAdmiralHitNameCount; ++flag) {
             int admirals = 0;

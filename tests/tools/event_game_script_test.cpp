@@ -1,7 +1,8 @@
 // The game executable run headless over a data folder whose regular game (scen002) carries the
 // events of tests/tools/fixtures/events/scen002.evs: 正規ｹﾞｰﾑ from the game menu enters the map,
 // whose entry script puts up the first event picture, a plain message of two pages, the
-// commander's message and a titled one, each closed with the Enter key as a player closes it.
+// commander's message and a titled one, each closed with the Enter key as a player closes it. And
+// the regular game of the build's own data, whose story opens on 7 December, a week into the game.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -245,6 +246,74 @@ TEST(EventGameScript, TheMapEntryScriptShowsItsPictureAndItsThreeKindsOfMessage)
               area(page1, arrowX - 2 * kArrow, arrowY, kArrow, kArrow));
     EXPECT_EQ(area(page2, arrowX, arrowY, kArrow, kArrow),
               area(page2, arrowX - 2 * kArrow, arrowY, kArrow, kArrow));
+}
+
+// The regular game of the build's own data, 更新 pressed day after day (Enter closing whatever the
+// days bring) until its story opens on 7 December: the title scene under the staff-room picture,
+// the commander's word and the council's message, each its own text; the map goes on after them.
+TEST(EventGameScript, TheRegularGamesStoryOpensAWeekInWithItsPictureAndThreeMessages) {
+    if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
+    const char* data = std::getenv("QORV_SRCPATH");
+    if (data == nullptr || !fs::exists(fs::path(data) / "game/scen002.scn"))
+        QORV_MISSING("the build's data tree is not made");
+    const fs::path dir = qorv::test::makeScratchDir("story_game_script");
+    qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
+    fs::create_directories(dir / "dst");
+    // 更新 on the floating button; under this seed the days before the opening bring a finished
+    // ship and the battle notices of the war in Europe, each closed with Enter, and the twelfth day
+    // step after them puts up the title scene.
+    constexpr const char* kUpdate = "click 544 160\nwait 1500\n";
+    std::string script = "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Return\nwait 1500\n";
+    for (int step = 0; step < 12; ++step)
+        script += std::string(kUpdate) + "key Return\nwait 300\n";
+    script += std::string(kUpdate) + "shot first.png\nkey Return\nwait 600\n"
+                                     "shot second.png\nkey Return\nwait 600\n"
+                                     "shot third.png\nkey Return\nwait 1500\n"
+                                     "shot map.png\nquit\n";
+    const auto run = qorv::test::runOwnGame(dir, script, 5);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    const std::string& log = run.log;
+    const auto titled = log.find("trace message 正規ゲーム: 昭和十六年十二月一日。");
+    const auto spoken = log.find("trace message 長官: 艦隊の準備は整っています。");
+    const auto council = log.find("trace message: 御前会議において対米英開戦が決定された。");
+    ASSERT_NE(titled, std::string::npos) << log;
+    ASSERT_NE(spoken, std::string::npos) << log;
+    ASSERT_NE(council, std::string::npos) << log;
+    EXPECT_LT(titled, spoken);
+    EXPECT_LT(spoken, council);
+    EXPECT_EQ(log.find("message box"), std::string::npos) << log;
+
+    const fs::path kept = qorv::test::testOutputDir() / "story_game_script";
+    fs::create_directories(kept);
+    std::vector<ArgbPicture> shots;
+    for (const char* name : {"first.png", "second.png", "third.png", "map.png"}) {
+        fs::copy_file(dir / name, kept / name, fs::copy_options::overwrite_existing);
+        shots.push_back(shot(dir / name));
+        ASSERT_FALSE(shots.back().argb.empty()) << name;
+    }
+    // The messages stand below the centre of the main window: their text areas differ from each
+    // other, and from the map once the last is closed.
+    const auto lower = [&](const ArgbPicture& p) {
+        return area(p, qorv::test::kGameClientLeft + 130, qorv::test::kGameClientTop + 230, 380, 100);
+    };
+    EXPECT_NE(lower(shots[0]), lower(shots[1]));
+    EXPECT_NE(lower(shots[1]), lower(shots[2]));
+    EXPECT_NE(lower(shots[0]), lower(shots[2]));
+    EXPECT_NE(lower(shots[2]), lower(shots[3]));
+
+    // The title scene shows entry 3 of the event pictures, pixel for pixel; the map none once the
+    // picture is closed.
+    ASSERT_EQ(readInstallPaths(), 1);
+    RederEntry entry;
+    initRederEntry(&entry);
+    const std::uint8_t* bytes = loadRederEntry(&entry, loadResString(1314), 3);
+    ASSERT_NE(bytes, nullptr);
+    const ArgbPicture wanted = bmpPicture({bytes, entry.unpackedSize});
+    freeRederEntry(&entry);
+    ASSERT_EQ(wanted.width, kPictureWidth);
+    ASSERT_EQ(wanted.height, kPictureHeight);
+    EXPECT_TRUE(findIn(shots[0], wanted, 0, 0, kPictureWidth, kPictureHeight).has_value());
+    EXPECT_EQ(findIn(shots[3], wanted, 0, 0, kPictureWidth, kPictureHeight), std::nullopt);
 }
 
 } // namespace

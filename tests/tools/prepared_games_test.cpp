@@ -29,10 +29,12 @@
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "flow/deploy_scripts.h"
+#include "flow/event_table.h"
 #include "flow/scenario_authoring.h"
 #include "game/save_file.h"
 #include "game/scenario_loading.h"
 #include "game/startup_chain.h"
+#include "nations/operation_plans.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/input.h"
 #include "platform/win_fixture.h"
@@ -106,6 +108,15 @@ WORD slipsOfPhase(BYTE phase) {
     return phase == 1 || phase == 5 || phase == 7 || phase == 8 ? 3 : 0;
 }
 
+// The story's windows stay closed: the fixture drives the main window by messages with no player
+// to close a message or answer a question, and a new game's first entry to the map may have its
+// story speak (the realm grown large by June 1942, say). Questions take their yes; no design
+// request is taken.
+constexpr EventScriptCalls kQuietStory = {
+    [](int) {},          [](int, int) {},        [](int, int) {}, [](int) { return 1; }, [](int) {}, [] {},
+    updateOperationPlan, [](HWND) { return 1; }, [] {},
+};
+
 // The real main window over the build's data tree, with the game's tables allocated.
 class PreparedGamesTest : public qorv::test::WindowTest {
   protected:
@@ -122,8 +133,10 @@ class PreparedGamesTest : public qorv::test::WindowTest {
         ASSERT_EQ(createMainWindow(nullptr, SW_SHOW), 1);
         ASSERT_EQ(registerGlobalClasses(nullptr), 1);
         main_ = getWindowHandle(0);
+        setEventScriptCallsForTest(&kQuietStory);
     }
     void TearDown() override {
+        setEventScriptCallsForTest(nullptr);
         platform::setKeyDown(VK_SHIFT, false);
         if (IsWindow(main_)) DestroyWindow(main_);
         platform::pumpReadyMessages();

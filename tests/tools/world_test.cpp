@@ -133,7 +133,7 @@ TEST_F(WorldContentTest, EveryScenarioOfTheMenuAndTheTestScenarioHasItsFile) {
     EXPECT_TRUE(files.count("taiman.scn"));
 }
 
-TEST_F(WorldContentTest, EveryScenarioLoadsThroughTheGameLoadersWithItsRecordTextsAndNoEvents) {
+TEST_F(WorldContentTest, EveryScenarioLoadsThroughTheGameLoadersWithItsRecordTextsAndItsStory) {
     for (const auto& s : world_.scenarios) {
         SCOPED_TRACE(s.file);
         loadScenario(s.file);
@@ -159,7 +159,8 @@ TEST_F(WorldContentTest, EveryScenarioLoadsThroughTheGameLoadersWithItsRecordTex
         const std::string stem = s.file.substr(0, s.file.size() - 4);
         EXPECT_EQ(field(pgetSDeventFile(), 18), stem + ".evt");
         EXPECT_EQ(field(pgetSDtextFile(), 18), stem + ".msg");
-        EXPECT_EQ(getEventCount(), 0);
+        EXPECT_GT(getEventCount(), 0);
+        EXPECT_LE(getEventBodySize(), kEventTableSize);
         ASSERT_EQ(loadTextTable(), 1);
         EXPECT_EQ(cp932ToUtf8(getTextEntry(0)), s.title);
         EXPECT_FALSE(std::string(getTextEntry(1)).empty());

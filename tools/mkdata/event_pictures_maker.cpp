@@ -1,9 +1,12 @@
 // "EVGRP01.KTQ": the pictures the event scripts put up in the picture window, 240 × 160 each in the
 // game palette, one BMP entry a picture. Drawn here as simple scenes of sky, sea and silhouettes:
 //   0 a fleet at sea at dawn, 1 a harbour at night under searchlights, 2 aircraft over the clouds,
-//   3 a map table in the staff room; 14 the base picture of the occupation report: a harbour by day
-//   with its quay, warehouses, a crane and the headquarters under its pennant.
-// The entries between them are scenes still to be drawn: empty, which the game takes as no picture.
+//   3 a map table in the staff room, 4 a battleship on the slip under its gantry, 5 a harbour
+//   burning after an air raid, 6 a conference room with its long table under two flags;
+//   11 the enemy leader's office (the scenes of the special weapons' discovery), 12 the flagship's
+//   operations room (the same scenes on our side); 14 the base picture of the occupation report: a
+//   harbour by day with its quay, warehouses, a crane and the headquarters under its pennant.
+// The entries between them are used by no script: empty, which the game takes as no picture.
 // Every shape is placed by a fixed generator, so the pictures are the same on every run.
 #include <algorithm>
 #include <array>
@@ -171,6 +174,137 @@ constexpr std::uint32_t kSkyTop = 0x3868A8, kSkyLow = 0xD8E4F0, kSeaTop = 0x3D6A
                         kSteel = 0x404850, kPennant = 0xD8A020, kWhite = 0xFFFFFF, kHull = 0x4A5262,
                         kFrameDark = 0x202020;
 
+void shipOnTheSlip(Canvas& c) {
+    c.gradient(0, kHeight, 0x8090A0, 0xC0C4C0);
+    // The gantry: two towers and the bridge crane across them.
+    for (int x : {20, 206})
+        c.fill(x, 14, 10, 120, 0x3A3E44);
+    c.fill(20, 14, 196, 8, 0x3A3E44);
+    for (int x = 34; x < 206; x += 16)
+        c.line(x, 22, x + 8, 14, c.colour(0x3A3E44));
+    c.fill(120, 22, 2, 30, 0x202428); // the crane's hook line
+    // The slip sloping to the water, the hull on its cradle.
+    c.trapezoid(0, 134, 160, kWidth, 118, 160, c.colour(0x6A665E));
+    c.gradient(150, kHeight, 0x3A5A7A, 0x1A2A40);
+    c.trapezoid(40, 84, 124, 210, 70, 112, c.colour(0x5A6068));
+    c.trapezoid(40, 118, 124, 210, 104, 112, c.colour(0x8A3030)); // red below the waterline
+    Dice dice(53);
+    for (int i = 0; i < 40; ++i) // rivet lines and plates
+        c.fill(dice.roll(48, 200), dice.roll(80, 104), dice.roll(6, 20), 1, 0x4A4E56);
+    for (int x = 60; x < 200; x += 24) // scaffold poles along the hull
+        c.fill(x, 60, 2, 54, 0x7A5A3A);
+    c.fill(56, 60, 150, 2, 0x7A5A3A);
+    c.frame(0, 0, kWidth, kHeight, 0x202020);
+}
+
+void harbourBurning(Canvas& c) {
+    constexpr int kWater = 108;
+    c.gradient(0, kWater, 0x2A1E1E, 0x8A4A2A);
+    Dice dice(67);
+    // Columns of smoke leaning with the wind, fire at their feet.
+    for (int s = 0; s < 5; ++s) {
+        const int x0 = 20 + 48 * s + dice.roll(-8, 8);
+        for (int k = 0; k < 12; ++k)
+            disc(c, x0 + 3 * k, kWater - 12 - 8 * k, 8 + k, 5 + k / 2, mixRgb(0x302828, 0x6A5A58, k / 12.0));
+        disc(c, x0, kWater - 6, 10, 6, 0xF08020);
+        disc(c, x0, kWater - 6, 5, 3, 0xFFD060);
+    }
+    for (int x = 0; x < kWidth;) { // the burnt-out sheds
+        const int w = dice.roll(16, 30);
+        const int h = dice.roll(8, 22);
+        c.fill(x, kWater - h, w, h, 0x1A1414);
+        x += w + dice.roll(2, 10);
+    }
+    c.gradient(kWater, kHeight, 0x4A2A1A, 0x100A08);
+    for (int i = 0; i < 60; ++i) // the fires mirrored on the water
+        c.fill(dice.roll(0, kWidth - 10), dice.roll(kWater + 2, kHeight - 2), dice.roll(3, 10), 1, 0xC06020);
+    // A battleship settled on the bottom, listing, and a capsized hull.
+    c.trapezoid(30, 122, 134, 120, 126, 136, c.colour(0x14100E));
+    c.fill(66, 108, 12, 16, 0x14100E);
+    c.line(72, 108, 80, 92, c.colour(0x14100E));
+    c.ellipse(150, 128, 70, 14, c.colour(0x2A2220));
+}
+
+void conferenceRoom(Canvas& c) {
+    c.gradient(0, 100, 0x6A5A44, 0x4A3C2C);
+    c.fill(0, 100, kWidth, kHeight - 100, 0x3A2A1C);
+    // Two flags on the wall, left and right of a clock.
+    c.fill(40, 16, 50, 34, 0xF4F4F4);
+    disc(c, 65, 33, 9, 9, 0xC81E1E);
+    c.fill(150, 16, 50, 34, 0x2A3A8A);
+    for (int y = 18; y < 48; y += 6)
+        c.fill(152, y, 46, 2, 0xE8E8E8);
+    disc(c, 120, 30, 9, 9, 0xE8E0C8);
+    c.line(120, 30, 120, 23, c.colour(0x202020));
+    c.line(120, 30, 125, 32, c.colour(0x202020));
+    // The long table in perspective, papers and inkwells, the chairs along it.
+    c.trapezoid(60, 96, 104, 180, 96, 104, c.colour(0x5A3A20));
+    c.trapezoid(20, 104, 150, 220, 104, 150, c.colour(0x6A4428));
+    Dice dice(79);
+    for (int i = 0; i < 8; ++i)
+        c.fill(dice.roll(40, 190), dice.roll(110, 140), 12, 8, 0xE8E4D8);
+    for (int x = 24; x < 220; x += 28) {
+        c.fill(x, 86, 14, 18, 0x2A1A10);
+        c.fill(x - 6, 146, 18, 14, 0x2A1A10);
+    }
+    c.frame(0, 0, kWidth, kHeight, 0x202020);
+}
+
+void leadersOffice(Canvas& c) {
+    c.gradient(0, 110, 0xD8D0B8, 0xB8AE94);
+    c.fill(0, 110, kWidth, kHeight - 110, 0x4A2A24); // the carpet
+    // Tall windows with their curtains, the sky beyond.
+    for (int x : {20, 176}) {
+        c.fill(x, 14, 44, 78, 0x8AB0D8);
+        c.fill(x + 21, 14, 2, 78, 0xF0F0F0);
+        c.fill(x - 8, 10, 10, 86, 0x8A2024);
+        c.fill(x + 42, 10, 10, 86, 0x8A2024);
+    }
+    // The striped flag on its staff behind the desk.
+    c.fill(118, 18, 2, 80, 0xC8A040);
+    for (int k = 0; k < 7; ++k)
+        c.fill(120, 22 + 4 * k, 36, 4, k % 2 == 0 ? 0xB8202A : 0xF4F4F4);
+    c.fill(120, 22, 14, 16, 0x28306A);
+    // The broad desk with its lamp and telephone.
+    c.fill(54, 96, 132, 30, 0x5A3418);
+    c.fill(50, 92, 140, 6, 0x6E4420);
+    c.fill(70, 80, 4, 12, 0xC8A040);
+    disc(c, 72, 78, 10, 5, 0x2A6A3A);
+    c.fill(160, 86, 14, 6, 0x141414);
+    c.frame(0, 0, kWidth, kHeight, 0x202020);
+}
+
+void operationsRoom(Canvas& c) {
+    c.gradient(0, kHeight, 0x5C6460, 0x2C3230);
+    // Rivets along the bulkhead and three portholes with the sea beyond.
+    for (int x = 6; x < kWidth; x += 12)
+        c.set(x, 8, 0x8A928E);
+    for (int x : {50, 120, 190}) {
+        disc(c, x, 36, 16, 16, 0xA0A8A4);
+        disc(c, x, 36, 12, 12, 0x3A6A9A);
+        c.fill(x - 12, 38, 25, 10, 0x24486A);
+    }
+    // The chart table under its hanging lamp, dividers and the markers of two fleets.
+    c.fill(119, 0, 2, 58, 0x202020);
+    triangle(c, 108, 66, 132, 66, 120, 56, 0x2A3A2A);
+    disc(c, 120, 68, 10, 3, 0xF8E8A0);
+    c.trapezoid(30, 92, 140, 210, 92, 140, c.colour(0x6A5034));
+    c.fill(40, 96, 160, 38, 0xC8D0C0);
+    Dice dice(97);
+    int coast = 60;
+    for (int y = 96; y < 134; ++y) {
+        coast = std::clamp(coast + dice.roll(-2, 2), 44, 90);
+        c.fill(40, y, coast - 40, 1, 0xD8C898);
+    }
+    for (int i = 0; i < 3; ++i)
+        c.fill(120 + 12 * i, 106, 5, 5, 0xC82020);
+    for (int i = 0; i < 3; ++i)
+        c.fill(150 + 10 * i, 122, 5, 5, 0x2040C0);
+    c.line(100, 100, 112, 124, c.colour(0x303030));
+    c.line(100, 100, 92, 124, c.colour(0x303030));
+    c.frame(0, 0, kWidth, kHeight, 0x202020);
+}
+
 void building(Canvas& p, int x, int y, int w, int h) {
     p.fill(x, y, w, h, kWall);
     p.trapezoid(x - 2, y - 2, y, x + w + 1, y - 2, y, p.colour(kRoofDark));
@@ -224,11 +358,16 @@ bool makeEventPictures(mkdata::ContentContext& ctx) {
         int number;
         Scene scene;
     };
-    const std::array<Entry, 5> scenes = {{{0, fleetAtDawn},
-                                          {1, harbourAtNight},
-                                          {2, aircraftOverClouds},
-                                          {3, mapTable},
-                                          {kBaseEntry, baseByDay}}};
+    const std::array<Entry, 10> scenes = {{{0, fleetAtDawn},
+                                           {1, harbourAtNight},
+                                           {2, aircraftOverClouds},
+                                           {3, mapTable},
+                                           {4, shipOnTheSlip},
+                                           {5, harbourBurning},
+                                           {6, conferenceRoom},
+                                           {11, leadersOffice},
+                                           {12, operationsRoom},
+                                           {kBaseEntry, baseByDay}}};
     std::vector<mkdata::Bytes> entries(kBaseEntry + 1);
     for (const Entry& e : scenes) {
         Canvas picture(palette, kWidth, kHeight);

@@ -1,0 +1,117 @@
+// The regular game's own story (the event table the content build makes for scen002.scn) run by
+// the interpreter at the points of the day that start it: what the player is shown and what the
+// story changes, each scene once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/base_table.h"
+#include "data/country_table.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "flow/event_references.h"
+#include "flow/event_table.h"
+#include "support/event_script_fixture.h"
+
+namespace {
+
+class StoryTest : public qorv::test::EventScriptTest {
+  protected:
+    // What the trigger showed this time.
+    std::vector<std::string> runTrigger(int trigger) {
+        shown.clear();
+        runEventsByTrigger(trigger);
+        return shown;
+    }
+    static bool startsWith(const std::string& line, const std::string& head) {
+        return line.compare(0, head.size(), head) == 0;
+    }
+};
+
+TEST_F(StoryTest, TheRegularGameShowsItsTitleSceneOnTheEveOfTheWar) {
+    EXPECT_TRUE(runTrigger(kTriggerDayStart).empty()) << "the first day is the player's";
+    setToday(1941, 12, 7);
+    const auto eve = runTrigger(kTriggerDayStart);
+    ASSERT_EQ(eve.size(), 5u) << ::testing::PrintToString(eve);
+    EXPECT_EQ(eve[0], "picture 3");
+    EXPECT_TRUE(startsWith(eve[1], "titled 正規ゲーム / 昭和十六年十二月一日。")) << eve[1];
+    EXPECT_TRUE(startsWith(eve[2], "portrait 26 ")) << eve[2];
+    EXPECT_EQ(eve[3], "close picture");
+    EXPECT_TRUE(startsWith(eve[4], "message 御前会議")) << eve[4];
+    EXPECT_TRUE(runTrigger(kTriggerMapEntry).empty());
+}
+
+// Taking Hawaii angers America and fortifies its west coast, once however many battles follow.
+TEST_F(StoryTest, TakingHawaiiIsToldOnceAndSetsTheEnemysAnswer) {
+    setToday(1942, 3, 10);
+    const WORD hwi = getEventBaseRef("HWI");
+    ASSERT_NE(hwi, kNoBaseRef);
+    setEventCapturedBase(hwi, 0);
+    const auto told = runTrigger(kTriggerAfterBattle);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told[0], "picture 1");
+    EXPECT_TRUE(startsWith(told[1], "titled ハワイ占領 / ")) << told[1];
+    EXPECT_EQ(checkUDfGlobal(97), 1);
+    EXPECT_EQ(checkUDfGlobal(234), 1);
+    EXPECT_TRUE(runTrigger(kTriggerAfterBattle).empty());
+}
+
+// Each monthly incident is answered and its flag cleared, so that the next month starts clean.
+TEST_F(StoryTest, EveryMonthlyIncidentIsAnsweredAndCleared) {
+    setToday(1942, 2, 11);
+    for (WORD flag = 67; flag <= 81; ++flag) {
+        SCOPED_TRACE(flag);
+        setUDfGlobal(flag);
+        const auto told = runTrigger(kTriggerMonthly);
+        EXPECT_FALSE(told.empty());
+        EXPECT_EQ(checkUDfGlobal(flag), 0);
+    }
+    EXPECT_TRUE(runTrigger(kTriggerMonthly).empty()) << "no incident, nothing told";
+}
+
+// Germany's bid: war with the player, the flags of the finale, then the mystery fleet a month on.
+TEST_F(StoryTest, TheFinaleTurnsGermanyAgainstThePlayerAndSendsItsFleet) {
+    setCDdiplo(0, 3, kRelationAlliance);
+    setCDdiplo(3, 0, kRelationAlliance);
+    setToday(1944, 8, 1);
+    runTrigger(kTriggerDayStart);
+    EXPECT_EQ(getCDdiplo(0, 3), kRelationWar);
+    EXPECT_EQ(getCDdiplo(3, 0), kRelationWar);
+    for (WORD flag : {92, 25, 221, 147})
+        EXPECT_EQ(checkUDfGlobal(flag), 1) << flag;
+
+    int fleetsBefore = 0;
+    for (WORD f = 0; f < 16; ++f)
+        fleetsBefore += checkFDexistence(3, f) == 1 ? 1 : 0;
+    setToday(1944, 9, 1);
+    const auto told = runTrigger(kTriggerDayStart);
+    int fleetsAfter = 0;
+    for (WORD f = 0; f < 16; ++f)
+        fleetsAfter += checkFDexistence(3, f) == 1 ? 1 : 0;
+    EXPECT_EQ(fleetsAfter, fleetsBefore + 1);
+    EXPECT_EQ(checkUDfGlobal(94), 1);
+    EXPECT_FALSE(told.empty());
+}
+
+// The peace question after the player's diplomacy: yes hands Hawaii back, no keeps it; each asked
+// once.
+TEST_F(StoryTest, ThePeaceQuestionHandsHawaiiBackOnlyOnAYes) {
+    const WORD hwi = getEventBaseRef("HWI");
+    ASSERT_NE(hwi, kNoBaseRef);
+    for (int yes : {1, 0}) {
+        SCOPED_TRACE(yes);
+        resetUDfGlobal(192);
+        setBDnoCountry(hwi, 0);
+        setCDdiplo(0, 1, kRelationNeutral);
+        setCDdiplo(1, 0, kRelationNeutral);
+        answers = {yes};
+        const auto told = runTrigger(kTriggerDiplomacy);
+        ASSERT_FALSE(told.empty());
+        EXPECT_TRUE(startsWith(told[0], "ask ")) << told[0];
+        EXPECT_EQ(getBDnoCountry(hwi), yes == 1 ? 1 : 0);
+        EXPECT_TRUE(runTrigger(kTriggerDiplomacy).empty());
+    }
+}
+
+} // namespace
