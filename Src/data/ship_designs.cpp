@@ -182,13 +182,16 @@ BYTE hasDeletableDesign() {
 }
 
 BYTE classHasDesigns(WORD classRow, BYTE listAll) {
-    if (!gDesigns.allocated() || classRow >= kDesignClassCount) return 0;
-    const DesignClassRow& row = kClassRows[classRow];
-    for (WORD n = 0; n < kShipDesignCount; ++n) {
-        if (!isPlayerDesign(n)) continue;
-        const BYTE hull = gDesigns.data()[static_cast<std::size_t>(n) * kShipDesignSize + kHullAt];
-        if (hull < row.firstHull || hull > row.lastHull) continue;
-        if (listAll || isDesignTypeUnused(static_cast<WORD>(kFirstDesignType + n))) return 1;
-    }
+    for (WORD n = 0; n < kShipDesignCount; ++n)
+        if (isDesignOfClass(n, classRow, listAll)) return 1;
     return 0;
+}
+
+BYTE isDesignOfClass(WORD n, WORD classRow, BYTE listAll) {
+    if (!gDesigns.allocated() || classRow >= kDesignClassCount || n >= kShipDesignCount) return 0;
+    if (!isPlayerDesign(n)) return 0;
+    const DesignClassRow& row = kClassRows[classRow];
+    const BYTE hull = gDesigns.data()[static_cast<std::size_t>(n) * kShipDesignSize + kHullAt];
+    if (hull < row.firstHull || hull > row.lastHull) return 0;
+    return listAll || isDesignTypeUnused(static_cast<WORD>(kFirstDesignType + n)) ? 1 : 0;
 }

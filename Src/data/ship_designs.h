@@ -63,3 +63,6 @@ BYTE isDesignTypeUnused(WORD type);
 inline constexpr WORD kDesignClassCount = 5;
 // 1 when a player design has a hull of the class; listAll 0 counts only designs not in use.
 BYTE classHasDesigns(WORD classRow, BYTE listAll);
+// 1 when record n is a player design of the class that a list shows (listAll 0: only one not in
+// use).
+BYTE isDesignOfClass(WORD n, WORD classRow, BYTE listAll);

@@ -7,3 +7,6 @@ void openWeaponDetailFromMenu(HWND) {}
 HWND showWeaponSheet(HWND /*parent*/, WORD /*country*/, WORD /*troop*/) {
     return nullptr;
 }
+
+// The weapon detail dialog is not written yet.
+void openWeaponDetail(HWND /*parent*/, WORD /*type*/) {}

@@ -4,22 +4,16 @@
 
 #include "platform/win/message_queue.h"
 #include "shell/state_resets.h"
+#include "shipyard/design_mode.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
 #include "strategy/opening_screen.h"
 #include "strategy/strategic_mode.h"
 
-// Ship design mode: its screens are not written yet, so it answers its entry at once with "no
-// design made" (-1) through the message it was entered for (the map's design command, or an
-// event's request), and the main window turns back to the strategic map.
-LRESULT shipDesignModeProc(HWND window, UINT message, WPARAM, LPARAM lParam, int* handled) {
-    *handled = 0;
-    if (message != kMsgModeEnter) return 0;
-    if (lParam == kMsgDesignDone || lParam == kMsgDesignRequest) {
-        PostMessageA(window, static_cast<UINT>(lParam), 0, -1);
-        *handled = 1;
-    }
-    return 0;
+// Ship design mode: the design screen of the shipyard, which posts its entry's message (the map's
+// design command, or an event's request) back with the type it made or -1.
+LRESULT shipDesignModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled) {
+    return designModeProc(window, message, wParam, lParam, handled);
 }
 
 // Ship performance test: not written yet.

@@ -9,10 +9,10 @@ using GameModeHandler = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LP
 inline constexpr int kGameModeCount = 6;
 
 // Mode 0 is the opening screen (openingModeProc), mode 1 the strategic map (runStrMapPhase), mode 2
-// the tactical battle (handleMainWindowMessage, in tactics/tactical_mode). The others are entry
-// points of modes whose screens are not written yet: they leave every message to the main window,
-// but for ship design, which gives its entry (kMsgDesignDone or kMsgDesignRequest as the argument)
-// back at once as that message with no design (-1).
+// the tactical battle (handleMainWindowMessage, in tactics/tactical_mode), mode 3 the ship design
+// (shipDesignModeProc, the shipyard's design screen: it posts its entry's message, kMsgDesignDone
+// or kMsgDesignRequest, back with the type made or -1). The others are entry points of modes whose
+// screens are not written yet: they leave every message to the main window.
 LRESULT handleMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 LRESULT shipDesignModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 LRESULT shipTestHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
