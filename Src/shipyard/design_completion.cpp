@@ -169,7 +169,8 @@ void writeDesignWeaponSlots(const WorkingDesign& d, std::span<BYTE, kUnitRecordS
         }
         if (c == 0) continue;
         const BYTE kind = code[1], grade = code[2], size = code[3];
-        const int s = nextDesignSize(size);
+        // A submarine's machine guns held as a count name no mount: single ones.
+        const int s = size == 0xFF ? 1 : nextDesignSize(size);
         const auto lo = [](long v) { return static_cast<BYTE>(v); };
         switch (kind) {
         case 0:

@@ -1,5 +1,6 @@
 // The order phase's design command through the real main window: its menu, the two refusals, and
-// the ship design mode that (until its screens exist) gives the player straight back to the map.
+// the ship design mode, which here is left at its first menu and gives the player back to the map
+// without a design.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "data/game_state.h"
 #include "game/scenario_loading.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/message_box.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
@@ -73,12 +75,20 @@ class DesignCommandTest : public qorv::test::MainWindowFixture {
         for (int t = 0; t < 600 && getStrPauseFlag() == 0; ++t)
             platform::runFor(100);
     }
+    // A notice raised is acknowledged, then a menu over the main window (the design mode's class
+    // menu) is left.
+    void answerNoticeThenLeaveMenu() {
+        headless().scheduleAt(headless().now() + 100,
+                              [] { PostMessageA(GetActiveWindow(), WM_COMMAND, kNoticeOkId, 0); });
+        headless().scheduleAt(headless().now() + 200, [this] {
+            if (GetActiveWindow() != main_) PostMessageA(GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
+        });
+    }
     // Command 120 with the menu's item chosen; a notice it raises is acknowledged.
     void design(int item) {
         headless().scheduleAt(headless().now() + 10,
                               [item] { qorv::test::clickMenuItem(GetActiveWindow(), item); });
-        headless().scheduleAt(headless().now() + 100,
-                              [] { PostMessageA(GetActiveWindow(), WM_COMMAND, kNoticeOkId, 0); });
+        answerNoticeThenLeaveMenu();
         headless().clearDebugLog();
         SendMessageA(main_, WM_COMMAND, 120, 0);
         platform::pumpReadyMessages();
@@ -126,7 +136,7 @@ TEST_F(DesignCommandTest, AShipDesignWithoutADesignReturnsToThePausedMapUnpaid) 
     GameDate before{};
     getUDdate(&before);
     design(0);
-    EXPECT_TRUE(notices().empty());
+    EXPECT_EQ(notices(), std::vector<std::string>{"残り64隻設計可能です"});
     ASSERT_EQ(gDesignEntries.size(), 1u);
     EXPECT_EQ(gDesignEntries[0].argument, static_cast<LPARAM>(kMsgDesignDone));
     EXPECT_TRUE(gDesignEntries[0].mapClosed);
@@ -145,8 +155,10 @@ TEST_F(DesignCommandTest, AShipDesignWithoutADesignReturnsToThePausedMapUnpaid) 
 TEST_F(DesignCommandTest, AnEventsDesignRequestComesBackWithTheCycleGoingOn) {
     SendMessageA(main_, WM_COMMAND, kCmdStrResume, 0);
     ASSERT_EQ(getStrPauseFlag(), 0);
+    answerNoticeThenLeaveMenu();
     postModeChange(3, kMsgDesignRequest);
     platform::pumpReadyMessages();
+    headless().clearScheduled();
     ASSERT_EQ(gDesignEntries.size(), 1u);
     EXPECT_EQ(gDesignEntries[0].argument, static_cast<LPARAM>(kMsgDesignRequest));
     EXPECT_EQ(gMainMode, 1);

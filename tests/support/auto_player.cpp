@@ -22,6 +22,7 @@
 #include "platform/win/window_system.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
+#include "shipyard/design_menu_window.h"
 #include "strategy/detection.h"
 #include "strategy/main_window.h"
 #include "strategy/monthly_step.h"
@@ -219,6 +220,8 @@ bool AutoPlayer::answerWindow(HWND window) {
         {kBattleResultTemplate, kBattleResultOkId, "確認 battle result"},
         // Merges and replenishments are left as they are.
         {kMergeReplenishTemplate, kMergeCancel, "取消 merge and replenishment"},
+        // No design is taken from or deleted in the reference-ship list.
+        {kDesignMenuDialog, kDesignMenuCancel, "取消 reference ships"},
     };
     for (const Button& b : kButtons) {
         POINT at{};
