@@ -130,10 +130,6 @@ void notice(const char* utf8) {
     designPrompts().notice(sj(utf8));
 }
 
-bool isSubmarine(const WorkingDesign& d) {
-    return hullClassOf(d.hullKind) == HullClass::Submarine;
-}
-
 void invalidate(int x, int y, int width, int height) {
     if (!gMode.screenUp || mainWindow() == nullptr) return;
     RECT area{x, y, x + width, y + height};

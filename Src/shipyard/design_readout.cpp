@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr BYTE kGunKind = 0;
 constexpr BYTE kHighAngleKind = 2;
 constexpr BYTE kMachineGunKind = 3;
 constexpr BYTE kTorpedoKind = 4;
