@@ -80,8 +80,24 @@ constexpr std::array<Region, kSpotCount> kRegions{{
     {8, 152, 631, 263, kCmdLowerGrid},
 }};
 
+// The hot regions of the screen: the buttons are highlighted, the boxes and grids are not.
+std::array<HotSpot, kSpotCount> makeSpots() {
+    std::array<HotSpot, kSpotCount> spots{};
+    for (std::size_t i = 0; i < kRegions.size(); ++i) {
+        const Region& r = kRegions[i];
+        HotSpot& s = spots[i];
+        s.left = r.left;
+        s.top = r.top;
+        s.right = r.right;
+        s.bottom = r.bottom;
+        s.state = r.command >= kCmdPreview ? kPlain : kInverted;
+        s.id = r.command;
+    }
+    return spots;
+}
+
 struct DesignMode {
-    BYTE state = kDesignStarting;
+    BYTE state = kDesignIdle;
     BYTE dragArmed = 0;
     BYTE swallowNextUp = 0;
     WORD hotIndex = kNoHot;
@@ -104,7 +120,7 @@ struct DesignMode {
     POINT pointer{};
     int outlineX = -1;
     int outlineLength = 0;
-    std::array<HotSpot, kSpotCount> spots{};
+    std::array<HotSpot, kSpotCount> spots = makeSpots();
 };
 DesignMode gMode;
 
@@ -228,20 +244,6 @@ void redrawScreen() {
     drawArrows();
     drawPreview();
     if (mainWindow() != nullptr) InvalidateRect(mainWindow(), nullptr, FALSE);
-}
-
-void setUpSpots() {
-    for (std::size_t i = 0; i < kRegions.size(); ++i) {
-        const Region& r = kRegions[i];
-        HotSpot& s = gMode.spots[i];
-        s = HotSpot{};
-        s.left = r.left;
-        s.top = r.top;
-        s.right = r.right;
-        s.bottom = r.bottom;
-        s.state = r.command >= kCmdPreview ? kPlain : kInverted;
-        s.id = r.command;
-    }
 }
 
 bool overGrid() {
@@ -435,7 +437,6 @@ LRESULT designModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
         *handled = 1;
         gMode = DesignMode{};
         gMode.exitMessage = lParam;
-        setUpSpots();
         resizeClientArea(window, kScreenWidth, kScreenHeight);
         gMode.hotIndex = kNoHot;
         gMode.state = kDesignStarting;

@@ -291,7 +291,7 @@ const char* hullMenuName(BYTE hullKind) {
 }
 
 WORD designParameter(const WorkingDesign& design, std::uint32_t at) {
-    if (at + 1 >= design.parameters.size()) return 0;
+    if (at >= design.parameters.size() || design.parameters.size() - at < 2) return 0;
     return static_cast<WORD>(design.parameters[at] | design.parameters[at + 1] << 8);
 }
 

@@ -24,6 +24,11 @@ struct GameScriptRun {
 inline constexpr int kGameClientLeft = 128;
 inline constexpr int kGameClientTop = 147;
 
+// Script lines that start a new regular game from the opening screen: the game menu's second line,
+// then the wait for the map of the first day.
+inline constexpr const char* kNewRegularGameLines = "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Return\n"
+                                                    "wait 1500\n";
+
 // Script lines that load save slot 1 from the opening screen (640 x 400 in the middle of the
 // 1280 x 1024 desktop): the file menu's first line, the slot, the question's yes and the notice's
 // button.
