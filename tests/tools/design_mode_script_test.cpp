@@ -1,0 +1,146 @@
+// The ship-design mode as a player reaches it from a new regular game, played through the game's
+// executable: 開発 → 艦船設計 on the command bar, the remaining designs' notice, a battleship's
+// hull, then the machinery, armament and superstructure menus, a boiler, a turbine, a gun and the
+// aft bridge placed, and the name typed. The shots are checked: the placed parts change the
+// hull's views, the readout follows them and shows the name.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/game_script.h"
+#include "support/test_env.h"
+#include "tool_runner.h"
+#include "tools/pictures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qorv::test::ArgbPicture;
+
+// The design screen's client area (640 × 400) where the opening screen put the main window.
+constexpr int kLeft = qorv::test::kGameClientLeft;
+constexpr int kTop = qorv::test::kGameClientTop;
+
+std::vector<std::uint32_t> block(const ArgbPicture& p, int x, int y, int w, int h) {
+    std::vector<std::uint32_t> out;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            out.push_back(p.argb[static_cast<std::size_t>(j * p.width + i)] & 0xFFFFFF);
+    return out;
+}
+
+// The two grid views, the readout's six lines and the corner where the selection menus open.
+std::vector<std::uint32_t> grids(const ArgbPicture& p) {
+    return block(p, kLeft + 8, kTop + 36, 624, 228);
+}
+std::vector<std::uint32_t> readout(const ArgbPicture& p) {
+    return block(p, kLeft + 192, kTop + 284, 384, 96);
+}
+std::vector<std::uint32_t> titleLine(const ArgbPicture& p) {
+    return block(p, kLeft + 192, kTop + 284, 384, 16);
+}
+std::vector<std::uint32_t> menuCorner(const ArgbPicture& p) {
+    return block(p, kLeft + 16, kTop + 26, 100, 60);
+}
+
+// Menus open at (16, 26) of the client area; their items stand 24 pixels apart.
+constexpr const char* kDesignScript =
+    // 開発, " 艦船設計", the notice's 確認, 戦艦, 戦艦A.
+    "click 460 160\nwait 300\nclick 546 211\nwait 800\nshot notice.png\nclick 513 338\nwait 300\n"
+    "shot classes.png\nclick 190 245\nwait 300\nclick 202 221\nwait 800\nshot empty.png\n"
+    // Machinery: 通常機関, ボイラーI into the lower view; タービンI behind it.
+    "click 256 163\nwait 300\nshot machinery.png\nclick 198 221\nwait 300\nclick 207 221\nwait 300\n"
+    "move 428 339\nwait 100\nclick 428 339\nwait 300\n"
+    "click 256 163\nwait 300\nclick 198 269\nwait 300\nclick 207 221\nwait 300\n"
+    "move 380 339\nwait 100\nclick 380 339\nwait 300\n"
+    // Armament: 兵装１, 砲, 46.0cm, the mount, 45口径, on the foredeck.
+    "click 175 163\nwait 300\nshot armament.png\nclick 190 221\nwait 300\nclick 206 221\nwait 300\n"
+    "click 190 221\nwait 300\nclick 190 221\nwait 300\nclick 190 221\nwait 300\n"
+    "move 600 225\nwait 100\nclick 600 225\nwait 300\nmove 640 225\nwait 100\nshot half.png\n"
+    // Superstructure: 後艦橋 on the afterdeck.
+    "click 336 163\nwait 300\nshot superstructure.png\nclick 190 245\nwait 300\n"
+    "move 300 215\nwait 100\nclick 300 215\nwait 300\nmove 640 215\nwait 100\nshot placed.png\n"
+    // The name typed: 艦型名入力, the text, 決定.
+    "click 496 163\nwait 300\nclick 190 221\nwait 300\nshot name.png\ntext 雷鳴\nwait 100\n"
+    "click 459 365\nwait 300\nshot named.png\n"
+    // 前艦橋 and 探照灯 at the bridge; 設計終了: はい to end the placing, はい to end the design,
+    // いいえ to its details.
+    "click 336 163\nwait 300\nclick 190 221\nwait 300\nmove 470 215\nwait 100\nclick 470 215\nwait 300\n"
+    "click 336 163\nwait 300\nclick 190 293\nwait 300\nmove 470 396\nwait 100\nclick 470 396\nwait 300\n"
+    "move 640 215\nwait 100\nshot finished.png\n"
+    "click 720 163\nwait 300\nclick 415 352\nwait 300\nclick 720 163\nwait 300\nclick 415 352\nwait 500\n"
+    "click 478 352\nwait 1000\nshot back.png\n"
+    // A design a day: two 更新 to the next day, then 開発, " 艦船設計", 確認, 参照設計.
+    "click 544 160\nwait 1500\nclick 544 160\nwait 1500\n"
+    "click 460 160\nwait 300\nclick 546 211\nwait 800\nclick 513 338\nwait 300\nshot design_menu.png\n"
+    "click 198 245\nwait 500\nshot list.png\n"
+    // 取消, and the menu left: the map comes back.
+    "click 640 614\nwait 300\nkey Escape\nwait 1000\nshot map_again.png\nquit\n";
+
+TEST(DesignModeScript, ANewBattleshipIsLaidOutThroughTheMenusAndItsReadoutFollows) {
+    if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
+    const fs::path dir = qorv::test::makeScratchDir("design_mode_script");
+    const auto run =
+        qorv::test::runOwnGame(dir, std::string(qorv::test::kNewRegularGameLines) + kDesignScript, 1);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("trace notice: 残り64隻設計可能です"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("同名称"), std::string::npos) << "the name is free: " << run.log;
+
+    const char* names[] = {"notice.png",      "classes.png", "empty.png",          "machinery.png",
+                           "armament.png",    "half.png",    "superstructure.png", "placed.png",
+                           "name.png",        "named.png",   "finished.png",       "back.png",
+                           "design_menu.png", "list.png",    "map_again.png"};
+    std::vector<ArgbPicture> shots(std::size(names));
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        ASSERT_TRUE(qorv::test::readPngPicture(qorv::test::fileBytes(dir / names[i]), shots[i])) << names[i];
+        ASSERT_EQ(shots[i].width, 1280) << names[i];
+    }
+    const ArgbPicture& classes = shots[1];
+    const ArgbPicture& empty = shots[2];
+    const ArgbPicture& machinery = shots[3];
+    const ArgbPicture& armament = shots[4];
+    const ArgbPicture& half = shots[5];
+    const ArgbPicture& superstructure = shots[6];
+    const ArgbPicture& placed = shots[7];
+    const ArgbPicture& name = shots[8];
+    const ArgbPicture& named = shots[9];
+
+    EXPECT_NE(grids(empty), grids(classes)) << "the hull's views are drawn once chosen";
+    for (const ArgbPicture* menu : {&machinery, &armament, &superstructure})
+        EXPECT_NE(menuCorner(*menu), menuCorner(empty)) << "a selection menu over the views";
+    EXPECT_NE(grids(half), grids(empty)) << "the boiler, the turbine and the gun stand on the hull";
+    EXPECT_NE(readout(half), readout(empty)) << "the readout lists the gun";
+    EXPECT_NE(grids(placed), grids(half)) << "the aft bridge stands on the deck";
+    EXPECT_NE(block(name, kLeft + 160, kTop + 110, 300, 80), block(placed, kLeft + 160, kTop + 110, 300, 80))
+        << "the name is asked for";
+    EXPECT_NE(titleLine(named), titleLine(placed)) << "the readout's first line shows the name";
+
+    // The design passed its check and became a type: the next day one design fewer remains, and
+    // the reference list shows it in its first row.
+    const ArgbPicture& finished = shots[10];
+    const ArgbPicture& back = shots[11];
+    const ArgbPicture& designMenu = shots[12];
+    const ArgbPicture& list = shots[13];
+    const ArgbPicture& mapAgain = shots[14];
+    EXPECT_NE(grids(finished), grids(named)) << "the forward bridge and the searchlight stand";
+    EXPECT_NE(run.log.find("trace question: 設計を終了します"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("trace question: 詳細を表示します"), std::string::npos) << "the type was made";
+    EXPECT_NE(run.log.find("trace notice: 残り63隻設計可能です"), std::string::npos) << run.log;
+    EXPECT_NE(grids(back), grids(finished)) << "the map is back";
+    EXPECT_NE(menuCorner(designMenu), menuCorner(empty)) << "新規設計, 参照設計, 艦船削除";
+    // The list's client area (144 × 212, centred on the desktop with its frame) stands at (568, 415);
+    // its rows of 16 start 24 below, under the class combo.
+    const int listLeft = 568, firstRow = 415 + 24;
+    EXPECT_NE(block(list, listLeft, firstRow + 16, 100, 14), block(list, listLeft, firstRow + 32, 100, 14))
+        << "the second row is as empty as the third";
+    EXPECT_NE(block(list, listLeft, firstRow, 100, 14), block(list, listLeft, firstRow + 16, 100, 14))
+        << "the new type's name in the first row";
+    EXPECT_EQ(menuCorner(mapAgain), menuCorner(back)) << "the list and the menu are gone";
+}
+
+} // namespace
