@@ -61,6 +61,9 @@ constexpr const char* kDesignScript =
     "click 175 163\nwait 300\nshot armament.png\nclick 190 221\nwait 300\nclick 206 221\nwait 300\n"
     "click 190 221\nwait 300\nclick 190 221\nwait 300\nclick 190 221\nwait 300\n"
     "move 600 225\nwait 100\nclick 600 225\nwait 300\nmove 640 225\nwait 100\nshot half.png\n"
+    // Another engine, ワルターI: the question whether to clear the machinery, answered いいえ.
+    "click 256 163\nwait 300\nclick 198 245\nwait 300\nclick 207 221\nwait 300\nshot clear.png\n"
+    "click 478 352\nwait 300\nshot kept.png\n"
     // Superstructure: 後艦橋 on the afterdeck.
     "click 336 163\nwait 300\nshot superstructure.png\nclick 190 245\nwait 300\n"
     "move 300 215\nwait 100\nclick 300 215\nwait 300\nmove 640 215\nwait 100\nshot placed.png\n"
@@ -91,10 +94,10 @@ TEST(DesignModeScript, ANewBattleshipIsLaidOutThroughTheMenusAndItsReadoutFollow
     EXPECT_NE(run.log.find("trace notice: 残り64隻設計可能です"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("同名称"), std::string::npos) << "the name is free: " << run.log;
 
-    const char* names[] = {"notice.png",      "classes.png", "empty.png",          "machinery.png",
-                           "armament.png",    "half.png",    "superstructure.png", "placed.png",
-                           "name.png",        "named.png",   "finished.png",       "back.png",
-                           "design_menu.png", "list.png",    "map_again.png"};
+    const char* names[] = {
+        "notice.png",         "classes.png", "empty.png",     "machinery.png", "armament.png", "half.png",
+        "superstructure.png", "placed.png",  "name.png",      "named.png",     "finished.png", "back.png",
+        "design_menu.png",    "list.png",    "map_again.png", "clear.png",     "kept.png"};
     std::vector<ArgbPicture> shots(std::size(names));
     for (std::size_t i = 0; i < shots.size(); ++i) {
         ASSERT_TRUE(qorv::test::readPngPicture(qorv::test::fileBytes(dir / names[i]), shots[i])) << names[i];
@@ -115,6 +118,11 @@ TEST(DesignModeScript, ANewBattleshipIsLaidOutThroughTheMenusAndItsReadoutFollow
         EXPECT_NE(menuCorner(*menu), menuCorner(empty)) << "a selection menu over the views";
     EXPECT_NE(grids(half), grids(empty)) << "the boiler, the turbine and the gun stand on the hull";
     EXPECT_NE(readout(half), readout(empty)) << "the readout lists the gun";
+    EXPECT_NE(run.log.find("trace question: 変更されました クリアします"), std::string::npos) << run.log;
+    EXPECT_NE(block(shots[15], kLeft + 160, kTop + 140, 300, 60),
+              block(half, kLeft + 160, kTop + 140, 300, 60))
+        << "the question over the views";
+    EXPECT_EQ(grids(shots[16]), grids(half)) << "いいえ keeps the machinery";
     EXPECT_NE(grids(placed), grids(half)) << "the aft bridge stands on the deck";
     EXPECT_NE(block(name, kLeft + 160, kTop + 110, 300, 80), block(placed, kLeft + 160, kTop + 110, 300, 80))
         << "the name is asked for";
