@@ -235,6 +235,8 @@ void drawPreview() {
 
 void redrawScreen() {
     if (!gMode.screenUp) return;
+    // The background wipes the highlight of the region under the pointer.
+    gMode.hotIndex = kNoHot;
     getMemDC(0);
     drawBackBitmap(loadResString(kBackgroundName));
     releaseMemDC(0);
@@ -398,7 +400,8 @@ void onMouseMove(HWND window, LPARAM lParam) {
         index = trackHotSpot(kSpotCount, gMode.spots.data(), gMode.pointer, 0, 0,
                              gMode.hotIndex == kNoHot ? -1 : gMode.hotIndex);
         releaseMemDC(0);
-        if (index >= 0) invalidate(0, 0, kScreenWidth, 30);
+        if (index != (gMode.hotIndex == kNoHot ? -1 : gMode.hotIndex))
+            invalidate(0, 0, kScreenWidth, kScreenHeight);
     } else {
         for (int i = 0; i < kSpotCount; ++i) {
             const HotSpot& s = gMode.spots[static_cast<std::size_t>(i)];
