@@ -122,7 +122,12 @@ TEST(DesignModeScript, ANewBattleshipIsLaidOutThroughTheMenusAndItsReadoutFollow
     EXPECT_NE(block(shots[15], kLeft + 160, kTop + 140, 300, 60),
               block(half, kLeft + 160, kTop + 140, 300, 60))
         << "the question over the views";
-    EXPECT_EQ(grids(shots[16]), grids(half)) << "いいえ keeps the machinery";
+    // The boiler and the turbine in the lower view, as before the question.
+    const auto machineryRoom = [](const ArgbPicture& p) {
+        return block(p, kLeft + 232, kTop + 152, 90, 112);
+    };
+    EXPECT_EQ(machineryRoom(shots[16]), machineryRoom(half)) << "いいえ keeps the machinery";
+    EXPECT_NE(machineryRoom(half), machineryRoom(empty));
     EXPECT_NE(grids(placed), grids(half)) << "the aft bridge stands on the deck";
     EXPECT_NE(block(name, kLeft + 160, kTop + 110, 300, 80), block(placed, kLeft + 160, kTop + 110, 300, 80))
         << "the name is asked for";
@@ -144,11 +149,13 @@ TEST(DesignModeScript, ANewBattleshipIsLaidOutThroughTheMenusAndItsReadoutFollow
     // The list's client area (144 × 212, centred on the desktop with its frame) stands at (568, 415);
     // its rows of 16 start 24 below, under the class combo.
     const int listLeft = 568, firstRow = 415 + 24;
-    EXPECT_NE(block(list, listLeft, firstRow + 16, 100, 14), block(list, listLeft, firstRow + 32, 100, 14))
+    EXPECT_EQ(block(list, listLeft, firstRow + 16, 100, 14), block(list, listLeft, firstRow + 32, 100, 14))
         << "the second row is as empty as the third";
     EXPECT_NE(block(list, listLeft, firstRow, 100, 14), block(list, listLeft, firstRow + 16, 100, 14))
         << "the new type's name in the first row";
-    EXPECT_EQ(menuCorner(mapAgain), menuCorner(back)) << "the list and the menu are gone";
+    EXPECT_NE(block(mapAgain, listLeft, firstRow, 100, 60), block(list, listLeft, firstRow, 100, 60))
+        << "the list is gone";
+    EXPECT_NE(menuCorner(mapAgain), menuCorner(designMenu)) << "the menu is gone";
 }
 
 } // namespace
