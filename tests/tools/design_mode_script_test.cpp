@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "support/game_script.h"
+#include "support/golden_pictures.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
-#include "tools/pictures.h"
 
 namespace {
 
@@ -26,11 +26,7 @@ constexpr int kLeft = qorv::test::kGameClientLeft;
 constexpr int kTop = qorv::test::kGameClientTop;
 
 std::vector<std::uint32_t> block(const ArgbPicture& p, int x, int y, int w, int h) {
-    std::vector<std::uint32_t> out;
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i)
-            out.push_back(p.argb[static_cast<std::size_t>(j * p.width + i)] & 0xFFFFFF);
-    return out;
+    return qorv::test::pictureArea(p, x, y, w, h);
 }
 
 // The two grid views, the readout's six lines and the corner where the selection menus open.
