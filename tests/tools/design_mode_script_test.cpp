@@ -96,8 +96,9 @@ TEST(DesignModeScript, ANewBattleshipIsLaidOutThroughTheMenusAndItsReadoutFollow
         "design_menu.png",    "list.png",    "map_again.png", "clear.png",     "kept.png"};
     std::vector<ArgbPicture> shots(std::size(names));
     for (std::size_t i = 0; i < shots.size(); ++i) {
-        ASSERT_TRUE(qorv::test::readPngPicture(qorv::test::fileBytes(dir / names[i]), shots[i])) << names[i];
+        shots[i] = qorv::test::readPngFile(dir / names[i]);
         ASSERT_EQ(shots[i].width, 1280) << names[i];
+        ASSERT_EQ(shots[i].height, 1024) << names[i];
     }
     const ArgbPicture& classes = shots[1];
     const ArgbPicture& empty = shots[2];
