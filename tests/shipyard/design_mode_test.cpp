@@ -26,6 +26,7 @@
 #include "support/data_fixture.h"
 #include "support/design_fixture.h"
 #include "support/env_guard.h"
+#include "support/troop_fixture.h"
 
 namespace {
 
@@ -177,6 +178,14 @@ TEST_F(DesignModeTest, TheListsShowTheClassesAndRowsOfThePlayersDesigns) {
     EXPECT_EQ(listClassDesigns(1, 1), (std::vector<WORD>{0, 2}));
     EXPECT_EQ(listDesignClasses(0), (std::vector<WORD>{1, 3}));
     EXPECT_EQ(std::string(designClassName(3)), "駆逐艦");
+
+    // Type 527 the type of a ship of country 0: nor may it.
+    setUpTroopTables();
+    placeTroop(0, 0, kFirstDesignType + 2, 96);
+    EXPECT_TRUE(listClassDesigns(1, 0).empty());
+    EXPECT_EQ(listDesignClasses(0), (std::vector<WORD>{3})) << "no battleship to delete";
+    EXPECT_EQ(listClassDesigns(1, 1), (std::vector<WORD>{0, 2})) << "both still listed for reference";
+    tearDownTroopTables();
 }
 
 TEST_F(DesignModeTest, ANameIsCutToFiveCharactersAndTakesTheTypeMark) {
