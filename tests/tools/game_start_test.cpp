@@ -153,8 +153,9 @@ TEST(GameStart, ARegularGameStopsForOrdersAndItsMapScrollsAndDrags) {
 }
 
 // At the first stop of a regular game: 開発 on the command bar, then " 艦船設計" from its menu. The
-// player's points are enough, so no notice refuses it; the game goes into ship design and, with no
-// design made there, the map comes back paused for the quit question.
+// player's points are enough, so no notice refuses it; the game goes into ship design, whose notice
+// of the designs remaining is acknowledged and whose class menu is left, and with no design made
+// there the map comes back paused for the quit question.
 constexpr const char* kDesignScript = "wait 500\n"
                                       "key Alt+G\n"
                                       "wait 100\n"
@@ -166,6 +167,10 @@ constexpr const char* kDesignScript = "wait 500\n"
                                       "wait 300\n"
                                       "shot design_menu.png\n"
                                       "click 546 211\n"
+                                      "wait 800\n"
+                                      "click 513 338\n"
+                                      "wait 300\n"
+                                      "key Escape\n"
                                       "wait 500\n"
                                       "shot design_back.png\n";
 
@@ -178,7 +183,8 @@ TEST(GameStart, ShipDesignFromTheFirstStopReturnsToTheMap) {
     EXPECT_EQ(run.exitCode, 0) << run.out;
     const std::string log = qorv::test::readFileBytes(dir / "run.log");
     EXPECT_EQ(log.find("message box"), std::string::npos) << log;
-    EXPECT_EQ(log.find("trace notice"), std::string::npos) << "nothing refused the design: " << log;
+    EXPECT_EQ(log.find("trace notice: "), log.find("trace notice: 残り64隻設計可能です"))
+        << "nothing refused the design: " << log;
     EXPECT_NE(log.find("trace question: "), std::string::npos) << "the quit question was asked: " << log;
     std::string shots[3];
     const char* names[3] = {"first_stop.png", "design_menu.png", "design_back.png"};
