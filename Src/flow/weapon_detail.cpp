@@ -7,3 +7,5 @@ void openWeaponDetailFromMenu(HWND) {}
 HWND showWeaponSheet(HWND /*parent*/, WORD /*country*/, WORD /*troop*/) {
     return nullptr;
 }
+
+void openWeaponDetailOfUnit(HWND, WORD, WORD) {}

@@ -8,3 +8,7 @@ void openWeaponDetailFromMenu(HWND window);
 // The modeless performance sheet ("兵器性能") of a troop, or the open one turned to it; its handle.
 // The sheet is not written yet: until it is, nothing opens and the handle is null.
 HWND showWeaponSheet(HWND parent, WORD country, WORD troop);
+
+// The performance sheet of a unit from the fleet information window. The sheet is not written yet:
+// nothing opens.
+void openWeaponDetailOfUnit(HWND owner, WORD country, WORD troop);
