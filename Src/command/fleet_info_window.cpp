@@ -914,6 +914,37 @@ void FleetInfoWindow::drawPanelPicture(int panel, const HitInfo* selection) {
     }
 }
 
+std::string fleetInfoTitle(WORD country, WORD unit, DWORD kind) {
+    if (country == kFleetInfoEmpty) return {};
+    if (country == kFleetInfoBaseCountry) return fieldText(pgetBDnameBase(unit), 16);
+    std::string text;
+    WORD speed = 0;
+    WORD daily = 0;
+    DWORD range = 0;
+    if (kind == 1) {
+        text = squadronName(country, unit) + " ";
+        speed = getCpDmaxSpeed(country, unit);
+        daily = getCpDcruiseSpeed(country, unit);
+        range = compCpDrange(country, unit);
+    } else {
+        text = fieldText(pgetFDsName(country, unit), 16) + " ";
+        // The field holds the commander's number + 1, 0 for none.
+        const BYTE admiral = getFDnoAdmiral(country, unit);
+        text += admiral == 0 ? std::string(12, ' ') : fieldText(pgetADname(static_cast<WORD>(admiral - 1)), 12);
+        text += " ";
+        speed = getFDmaxSpeed(country, unit);
+        daily = getFDcruiseSpeed(country, unit);
+        range = compFDrange(country, unit);
+    }
+    if (speed == 0xFFFF) speed = 0; // a fleet without squadrons
+    text += format("%5u.%1ukt", speed / 10u, speed % 10u) + " ";
+    if (range == kUnlimitedRange)
+        text += format(sj("%5d浬/日 ∞浬"), static_cast<int>(daily));
+    else
+        text += format(sj("%5d浬/日 %6d浬"), static_cast<int>(daily), static_cast<int>(range));
+    return text;
+}
+
 void FleetInfoWindow::drawTitleLine(int panel) {
     PanelView v;
     if (!panelView(panel, v) || bitmap == nullptr) return;
@@ -921,38 +952,8 @@ void FleetInfoWindow::drawTitleLine(int panel) {
     const int y0 = kPanelStepY * panel;
     fillBox(0, y0, kFleetInfoWidth, 16, kRed);
     if (isEmpty(v)) return;
-    if (isBase(v)) {
-        drowFlag(0, y0, getBDnoCountry(v.unit));
-        drawText(16, y0 + 2, fieldText(pgetBDnameBase(v.unit), 16).c_str(), kPaletteWhite);
-        return;
-    }
-    drowFlag(0, y0, v.country);
-    std::string text;
-    WORD speed = 0;
-    WORD daily = 0;
-    DWORD range = 0;
-    if (v.kind == 1) {
-        text = squadronName(v.country, v.unit) + " ";
-        speed = getCpDmaxSpeed(v.country, v.unit);
-        daily = getCpDcruiseSpeed(v.country, v.unit);
-        range = compCpDrange(v.country, v.unit);
-    } else {
-        text = fieldText(pgetFDsName(v.country, v.unit), 16) + " ";
-        const BYTE admiral = getFDnoAdmiral(v.country, v.unit);
-        text +=
-            admiral == 0 ? std::string(12, ' ') : fieldText(pgetADname(static_cast<WORD>(admiral - 1)), 12);
-        text += " ";
-        speed = getFDmaxSpeed(v.country, v.unit);
-        daily = getFDcruiseSpeed(v.country, v.unit);
-        range = compFDrange(v.country, v.unit);
-    }
-    if (speed == 0xFFFF) speed = 0;
-    text += format("%5u.%1ukt", speed / 10u, speed % 10u) + " ";
-    if (range == kUnlimitedRange)
-        text += format(sj("%5d浬/日 ∞浬"), static_cast<int>(daily));
-    else
-        text += format(sj("%5d浬/日 %6d浬"), static_cast<int>(daily), static_cast<int>(range));
-    drawText(16, y0 + 2, text.c_str(), kPaletteWhite);
+    drowFlag(0, y0, isBase(v) ? getBDnoCountry(v.unit) : v.country);
+    drawText(16, y0 + 2, fleetInfoTitle(v.country, v.unit, v.kind).c_str(), kPaletteWhite);
 }
 
 void FleetInfoWindow::drawListHeader(int panel) {

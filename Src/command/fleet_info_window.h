@@ -193,6 +193,9 @@ void deleteFleetInfoWindow(FleetInfoWindow* window, DWORD flags);
 // One 16-pixel member row of the page the list shows: navy with white text, yellow with black
 // text when selected, blue text for a unit with a strategic action.
 LONG drawFleetInfoRow(const DRAWITEMSTRUCT* item, BYTE page);
+// The title line of a panel (cp932): a base's name; a squadron's name; a fleet's name and its
+// commander's; then the top speed, the distance a day and the range.
+std::string fleetInfoTitle(WORD country, WORD unit, DWORD kind);
 // The short label of a strategic action code ("移動", "合流", "編成", "索敵", "直援"), else "".
 const char* getStrActionLabel(BYTE action);
 // How many information windows are open (the users of the shared pictures), and the page the
