@@ -29,6 +29,7 @@
 #include "data/weather_grid.h"
 #include "flow/weapon_detail.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/message_box.h"
 #include "platform/win/controls_combobox.h"
 #include "platform/win/controls_listbox.h"
 #include "platform/win/controls_scrollbar.h"
@@ -930,7 +931,8 @@ std::string fleetInfoTitle(WORD country, WORD unit, DWORD kind) {
         text = fieldText(pgetFDsName(country, unit), 16) + " ";
         // The field holds the commander's number + 1, 0 for none.
         const BYTE admiral = getFDnoAdmiral(country, unit);
-        text += admiral == 0 ? std::string(12, ' ') : fieldText(pgetADname(static_cast<WORD>(admiral - 1)), 12);
+        text +=
+            admiral == 0 ? std::string(12, ' ') : fieldText(pgetADname(static_cast<WORD>(admiral - 1)), 12);
         text += " ";
         speed = getFDmaxSpeed(country, unit);
         daily = getFDcruiseSpeed(country, unit);
@@ -1224,6 +1226,9 @@ LONG FleetInfoWindow::onCommand(WindowMessage& msg) {
     const int id = getCmdId(msg);
     const int notify = getCmdNotify(msg);
     switch (id) {
+    case IDCANCEL: // Escape closes the window as its close box does
+        closeWindow(*this, 0);
+        return 1;
     case kFleetInfoMove:
         startFleetMove();
         return 1;

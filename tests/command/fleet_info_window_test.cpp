@@ -167,8 +167,9 @@ TEST_F(FleetInfoWindowTest, TheForceOrdersFollowWhereTheForceIsAndWhoOwnsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearForces();
-        const WORD f = fleet(c.country, {squadron(c.country, {c.country == 0 ? unit::kBattleship : unit::kUsBattleship})},
-                             c.atSea);
+        const WORD f =
+            fleet(c.country,
+                  {squadron(c.country, {c.country == 0 ? unit::kBattleship : unit::kUsBattleship})}, c.atSea);
         FleetInfoWindow window;
         std::vector<bool> orders;
         bool organise = false;
@@ -206,8 +207,9 @@ TEST_F(FleetInfoWindowTest, BadWeatherAtTheForceStopsTheAircraftOrders) {
         setWeatherCell(kSeaX / 10, kSeaY / 10, c.weather);
         FleetInfoWindow window;
         std::vector<bool> orders;
-        run(window, 0, f, 0, kFleetInfoAirPage,
-            {[&](HWND w) { orders = enabledRange(w, {520, 521, 522, 523}); }});
+        run(window, 0, f, 0, kFleetInfoAirPage, {[&](HWND w) {
+                orders = enabledRange(w, {520, 521, 522, 523});
+            }});
         EXPECT_EQ(orders, std::vector<bool>(4, c.orders));
     }
 }
@@ -223,7 +225,8 @@ TEST_F(FleetInfoWindowTest, TheMoveButtonSaysAttackInTheSecondOrderStop) {
         const char* move;
         const char* unitMove;
     };
-    const Case cases[] = {{0, f, 0, "艦隊移動", "移動"}, {0, lone, 1, "戦隊移動", "移動"}, {3, f, 0, "攻撃行動", "出撃"}};
+    const Case cases[] = {
+        {0, f, 0, "艦隊移動", "移動"}, {0, lone, 1, "戦隊移動", "移動"}, {3, f, 0, "攻撃行動", "出撃"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.move);
         setUDdayStep(c.step);
@@ -307,8 +310,10 @@ TEST_F(FleetInfoWindowTest, ADoubleClickOnAShipMakesItItsSquadronsFlagship) {
     run(window, 0, f, 0, kFleetInfoShipPage, {[&](HWND w) {
             HWND list = GetDlgItem(w, kFleetInfoList);
             SendMessageA(list, LB_SETCURSEL, 1, 0);
-            SendMessageA(w, WM_COMMAND, MAKEWPARAM(kFleetInfoList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-            SendMessageA(w, WM_COMMAND, MAKEWPARAM(kFleetInfoList, LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+            SendMessageA(w, WM_COMMAND, MAKEWPARAM(kFleetInfoList, LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(list));
+            SendMessageA(w, WM_COMMAND, MAKEWPARAM(kFleetInfoList, LBN_DBLCLK),
+                         reinterpret_cast<LPARAM>(list));
             flagshipEntry = window.formation[0].flagship;
             leader = window.rows[0][0].members[0].key;
         }});
