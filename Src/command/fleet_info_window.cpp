@@ -29,16 +29,15 @@
 #include "data/weather_grid.h"
 #include "flow/weapon_detail.h"
 #include "platform/sys/cp932.h"
-#include "platform/win/message_box.h"
 #include "platform/win/controls_combobox.h"
 #include "platform/win/controls_listbox.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/dialog.h"
+#include "platform/win/message_box.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/input_dialogs.h"
-#include "shell/notices.h"
 #include "shell/palette.h"
 #include "shell/shared_bitmaps.h"
 #include "shell/state_resets.h"
@@ -47,6 +46,7 @@
 #include "strategy/label_text.h"
 #include "strategy/map_marks.h"
 #include "strategy/opening_screen.h"
+#include "strategy/selection_handlers.h"
 #include "strategy/strategic_map_view.h"
 #include "strategy/target_picking.h"
 #include "strategy/unit_moves.h"
@@ -542,7 +542,7 @@ void FleetInfoWindow::enablePageButtons(int panel) {
     } else if (panel == 0) {
         if (isBase(v))
             on = {false, true, true};
-        else if (v.country != 0 && gShared.developer == 0)
+        else if (v.country != 0)
             on = {true, false, false};
     } else {
         buttons.enableGroupButton(first + 3, TRUE);
@@ -1131,15 +1131,15 @@ void FleetInfoWindow::startUnitMove(int pick) {
         return;
     }
     if (v.page == kFleetInfoAirPage) {
-        setSelectedUnit(0, troop);
-        startAirTargetPick();
-    } else {
-        clearUnitRefList();
-        addUnitRef(0, troop);
-        setMultiSelect(1);
-        setSelectedUnit(0, troop);
-        startDivisionTargetPick(getUDdayStep() == 0 ? 0 : 1);
+        const std::array<WORD, 1> picked{key};
+        applyAirCorpsSelection(own, 1, picked);
+        return;
     }
+    clearUnitRefList();
+    addUnitRef(0, troop);
+    setMultiSelect(1);
+    setSelectedUnit(0, troop);
+    startDivisionTargetPick(getUDdayStep() == 0 ? 0 : 1);
     resetStrMapView();
     closeWindow(*this, 1);
 }
@@ -1151,10 +1151,8 @@ void FleetInfoWindow::toggleDirectCover() {
     if ((getTDstrAction(0, troop) & 127) != 0) {
         actionGivenUp(0, troop);
     } else {
-        YesNoDesc ask{-1, -1, 0, sj("直接援護を継続させますか"), kPaletteWhite, kDialogPanel};
-        const int yes = confirmYesNo(own, &ask);
-        setTDactionCover(0, troop);
-        if (yes == 1) setTDstrActionContinue(0, troop);
+        const std::array<WORD, 1> picked{key};
+        confirmDirectCover(own, 1, picked);
     }
     if (lists[0]) lists[0]->repaintWindow();
 }
@@ -1166,10 +1164,18 @@ void FleetInfoWindow::startAirScout() {
     if (key == kFleetInfoNoMember || keyCountry(key) != 0 || v.page != kFleetInfoAirPage) return;
     const WORD troop = keyIndex(key);
     if (!actionGivenUp(0, troop)) return;
-    setSelectedUnit(0, troop);
-    startAirScoutPick();
-    resetStrMapView();
-    closeWindow(*this, 1);
+    // Every air unit at the place: the directions they already scout are marked.
+    std::vector<WORD> listed(kTroopListCapacity);
+    int n = 0;
+    if (isBase(v)) {
+        n = getTDlistAirKind0AtBase(kOwnerAndAllies, v.unit, listed);
+        n += getTDlistAirKind1AtBase(kOwnerAndAllies, v.unit,
+                                     std::span<WORD>(listed).subspan(static_cast<std::size_t>(n)));
+    } else {
+        n = getTDlistAirAtPlace(v.country, v.unit, isFleetFlag(v), listed);
+    }
+    const std::array<WORD, 1> picked{key};
+    applyAirScoutSelection(own, 1, picked, n, listed);
 }
 
 void FleetInfoWindow::replenishSelected() {
@@ -1312,7 +1318,9 @@ LONG FleetInfoWindow::onCommand(WindowMessage& msg) {
 
 LONG runFleetInfoWindow(FleetInfoWindow& window, HWND, WORD country, WORD unit, DWORD kind, BYTE page) {
     const UnitInfoShown& shown = getUnitInfoShown();
-    gShared.developer = country != 0 && shown.editable == 1 && checkOverrideKey() == 1 ? 1 : 0;
+    // Whether the window may be used on another country's force was settled when it was asked
+    // for (the developer key on the map); Shift held now changes nothing.
+    gShared.developer = country != 0 && shown.editable == 1 ? 1 : 0;
     window.country[0] = country;
     window.unit[0] = unit;
     window.kind[0] = kind;

@@ -280,17 +280,19 @@ TEST_F(FleetInfoWindowTest, TwoOpenWindowsShareThePicturesAndTheLastToCloseFrees
     const WORD f = carrierFleet();
     FleetInfoWindow outer;
     int usersInside = 0, buttonUsersInside = 0, usersBetween = 0, buttonUsersBetween = 0;
-    run(outer, 0, f, 0, kFleetInfoShipPage, {[&](HWND) {
-            FleetInfoWindow inner;
-            later(20, [&](HWND w) {
-                usersInside = fleetInfoWindowUsers();
-                buttonUsersInside = sharedBitmapUsers(kRowButtonsBitmap);
-                PostMessageA(w, WM_CLOSE, 0, 0);
-            });
-            runFleetInfoWindow(inner, nullptr, 0, f, 0, kFleetInfoShipPage);
-            usersBetween = fleetInfoWindowUsers();
-            buttonUsersBetween = sharedBitmapUsers(kRowButtonsBitmap);
-        }});
+    later(20, [&](HWND w) {
+        FleetInfoWindow inner;
+        later(20, [&](HWND up) {
+            usersInside = fleetInfoWindowUsers();
+            buttonUsersInside = sharedBitmapUsers(kRowButtonsBitmap);
+            PostMessageA(up, WM_CLOSE, 0, 0);
+        });
+        runFleetInfoWindow(inner, nullptr, 0, f, 0, kFleetInfoShipPage);
+        usersBetween = fleetInfoWindowUsers();
+        buttonUsersBetween = sharedBitmapUsers(kRowButtonsBitmap);
+        PostMessageA(w, WM_CLOSE, 0, 0);
+    });
+    runFleetInfoWindow(outer, nullptr, 0, f, 0, kFleetInfoShipPage);
     EXPECT_EQ(usersInside, 2);
     EXPECT_EQ(buttonUsersInside, 1);
     EXPECT_EQ(usersBetween, 1);
