@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/shared_bitmaps.h"
+#include "shell/startup.h"
 #include "shell/text_cutting.h"
 #include "strategy/unit_settings.h"
 #include "support/env_guard.h"
@@ -53,6 +55,8 @@ class FleetInfoWindowTest : public qorv::test::NoticeTest {
         clearForces();
         setUDdayStep(0);
         platform::setKeyDown(VK_SHIFT, false);
+        // The row buttons' picture is the program's own resource, looked up by its instance.
+        gInstance = reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000});
     }
     void TearDown() override {
         platform::setKeyDown(VK_SHIFT, false);
