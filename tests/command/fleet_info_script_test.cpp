@@ -13,10 +13,13 @@
 
 #include "battleui/damage_status_dialog.h"
 #include "command/fleet_info_window.h"
+#include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/runtime_state.h"
+#include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
@@ -26,6 +29,7 @@
 #include "shell/data_files.h"
 #include "shell/random.h"
 #include "strategy/command_bar.h"
+#include "strategy/unit_settings.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"
@@ -92,9 +96,38 @@ bool prepareSave(const fs::path& save, Forces& forces) {
         setTDstrAction(0, static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF), 0);
         setTDstrActionTarget(0, static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF), 0);
     }
+    // Both fleets on open sea in view, clear of the bases' marks, so that a click names one unit.
     DWORD at = 0;
     getFDposition(0, carrierFleet, &at);
-    const DWORD beside = at + 2;
+    const auto clearOfBases = [](int x, int y) {
+        for (WORD b = 0; b < getSDnumBase(); ++b) {
+            WORD p[2] = {};
+            getBDposition(b, p);
+            if (std::abs(p[0] - x) <= 4 && std::abs(p[1] - y) <= 4) return false;
+        }
+        return checkMoveMapBit(static_cast<DWORD>(x | y << 16)) == 1;
+    };
+    DWORD fleetAt = 0, beside = 0;
+    for (int d = 0; d <= 12 && fleetAt == 0; ++d)
+        for (int dy = -d; dy <= d && fleetAt == 0; ++dy)
+            for (int dx = -d; dx <= d && fleetAt == 0; ++dx) {
+                const int x = static_cast<int>(at & 0xFFFF) + dx, y = static_cast<int>(at >> 16) + dy;
+                POINT unused{};
+                if (!clearOfBases(x, y) || !clearOfBases(x + 2, y) ||
+                    !cellOnView(static_cast<DWORD>(x | y << 16), view, unused) ||
+                    !cellOnView(static_cast<DWORD>((x + 2) | y << 16), view, unused))
+                    continue;
+                fleetAt = static_cast<DWORD>(x | y << 16);
+                beside = fleetAt + 2;
+            }
+    if (fleetAt == 0) {
+        exitModules();
+        return false;
+    }
+    setFDposition(0, carrierFleet, &fleetAt);
+    for (WORD corps : squadronsOfFleet(0, carrierFleet))
+        setCpDposition(0, corps, &fleetAt);
+    cellOnView(fleetAt, view, forces.carrierFleet);
     bresetFDstatus(0, other, 0x80);
     setFDposition(0, other, &beside);
     for (WORD corps : squadronsOfFleet(0, other))
@@ -117,16 +150,16 @@ std::uint32_t at(const ArgbPicture& p, int x, int y) {
     return p.argb[static_cast<std::size_t>(y * p.width + x)];
 }
 
-// The window's client origin in a shot: the right end of its red title band over the grey
-// background; (-1, -1) when it is not there.
+// The window's client origin in a shot: the first row holding its red title band's top, a run of
+// red from the flag's right to the client's right edge; (-1, -1) when it is not there.
 POINT windowClient(const ArgbPicture& p) {
-    for (int y = 16; y + 14 < p.height; ++y)
-        for (int x = 80; x + 1 < p.width; ++x) {
-            if (at(p, x, y) != kRed || at(p, x + 1, y) == kRed || at(p, x, y + 1) != kGrey ||
-                at(p, x - 80, y) != kRed || at(p, x - 80, y + 12) != kGrey || at(p, x, y - 15) != kRed)
-                continue;
-            return {x - (kFleetInfoWidth - 1), y - 15};
+    for (int y = 0; y < p.height; ++y) {
+        int run = 0;
+        for (int x = 0; x < p.width; ++x) {
+            run = at(p, x, y) == kRed ? run + 1 : 0;
+            if (run >= kFleetInfoWidth - 24 && at(p, x + 1, y) != kRed) return {x - (kFleetInfoWidth - 1), y};
         }
+    }
     return {-1, -1};
 }
 
@@ -166,17 +199,19 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
     Forces forces;
     ASSERT_TRUE(prepareSave(dir / "dst/USER01.KTQ", forces)) << "no carrier fleet of the player in view";
 
-    // The window stands beside the mark it was opened from: a first run finds where.
+    // The window stands beside the mark it was opened from: right of it in the view's left half,
+    // and higher the lower the mark stands.
     const std::string open = line("click", forces.carrierFleet) + "wait 500\n";
-    const ScriptRun first =
-        runScript("fleet_info_script_place", open + "shot opened.png\n" + "key Escape\nwait 100\n");
-    ASSERT_TRUE(first.result.scheduled) << first.result.log;
-    const POINT c = windowClient(qorv::test::readPngFile(first.shots / "opened.png"));
-    ASSERT_GE(c.x, 0) << "the window is not in the shot";
+    const int cellX = (forces.carrierFleet.x - kGameClientLeft - 4) / 8;
+    const int cellY = (forces.carrierFleet.y - kGameClientTop - 28 - 4) / 8;
+    const int quarter = std::clamp(cellY * 4 / (kViewHeight / 8), 0, 3);
+    const POINT infoOffset = clientOffset(kFleetInfoWidth, kFleetInfoHeight);
+    const POINT c{kGameClientLeft + cellX * 8 + (cellX < kViewWidth / 16 ? kInfoPlaceLeft : kInfoPlaceRight) +
+                      infoOffset.x,
+                  kGameClientTop + cellY * 8 + kInfoYOffsets[quarter] + infoOffset.y};
     auto in = [&](int x, int y) { return POINT{c.x + x, c.y + y}; };
 
     // The selection window stands centred on the information window.
-    const POINT infoOffset = clientOffset(kFleetInfoWidth, kFleetInfoHeight);
     const POINT selectOffset = clientOffset(176, 160);
     RECT infoOuter{0, 0, kFleetInfoWidth, kFleetInfoHeight};
     AdjustWindowRectEx(&infoOuter, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
@@ -196,7 +231,7 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
                             infoCentre.y - (damageOuter.bottom - damageOuter.top) / 2 + damageOffset.y - 10};
 
     const std::string steps =
-        open + "shot ships.png\n" + line("click", in(137 + 60, 48 + 16 + 8)) + "wait 200\nshot member.png\n" +
+        open + "shot ships.png\n" + line("click", in(137 + 60, 48 + 8)) + "wait 200\nshot member.png\n" +
         line("click", in(394 + 16, 16 + 9)) + "wait 500\nshot status.png\n" + line("click", damageClose) +
         "wait 300\n" + line("click", in(32 + 24, 30 + 9)) + "wait 300\nshot aircraft.png\n" +
         line("click", in(80 + 16, 30 + 9)) + "wait 300\nshot divisions.png\n" +
@@ -214,6 +249,9 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
                       aircraft = shot("aircraft.png"), divisions = shot("divisions.png"),
                       selectShot = shot("select.png"), organised = shot("organised.png"),
                       shrunk = shot("shrunk.png"), pick = shot("pick.png"), route = shot("route.png");
+    // The window stands where it was placed.
+    EXPECT_EQ(windowClient(ships).x, c.x);
+    EXPECT_EQ(windowClient(ships).y, c.y);
     const auto picture = [&](const ArgbPicture& p) {
         return qorv::test::pictureArea(p, c.x, c.y + 48, 128, 128);
     };
@@ -222,8 +260,8 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
     EXPECT_NE(picture(aircraft), picture(divisions));
     EXPECT_NE(picture(ships), picture(divisions));
     // The picked member's row is yellow past its texts; before the pick it was not.
-    EXPECT_GT(countOf(member, c.x + 137 + 400, c.y + 48 + 16, 40, 14, kYellow), 400);
-    EXPECT_EQ(countOf(ships, c.x + 137 + 400, c.y + 48 + 16, 40, 14, kYellow), 0);
+    EXPECT_GT(countOf(member, c.x + 137 + 400, c.y + 48, 40, 14, kYellow), 400);
+    EXPECT_EQ(countOf(ships, c.x + 137 + 400, c.y + 48, 40, 14, kYellow), 0);
     // 状況 shows the damage dialog over the window; the selection window shows its list.
     EXPECT_NE(qorv::test::pictureArea(member, infoCentre.x - 100, infoCentre.y - 60, 200, 120),
               qorv::test::pictureArea(status, infoCentre.x - 100, infoCentre.y - 60, 200, 120));
