@@ -47,20 +47,14 @@ constexpr std::uint32_t kQuietSeed = 2;
 constexpr int kViewWidth = 640;
 constexpr int kViewHeight = 400;
 constexpr std::uint32_t kRed = 0xFFC81414;
-constexpr std::uint32_t kGrey = 0xFF808080;
 constexpr std::uint32_t kYellow = 0xFFFFCC33;
 
 std::string line(const char* text, POINT at) {
     return std::string(text) + " " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
 }
 
-// The desktop pixel of a map cell on the saved view, when the cell lies well inside it.
 bool cellOnView(DWORD cell, const WORD view[2], POINT& out) {
-    const int x = static_cast<int>(cell & 0x7FFF) - view[0] / 8;
-    const int y = static_cast<int>((cell >> 16) & 0x7FFF) - view[1] / 8;
-    if (x < 2 || x >= kViewWidth / 8 - 4 || y < 2 || y >= kViewHeight / 8 - 4) return false;
-    out = {kGameClientLeft + x * 8 + 4, kGameClientTop + 28 + y * 8 + 4};
-    return true;
+    return qorv::test::cellOnGameView(cell, view, SIZE{kViewWidth, kViewHeight}, out);
 }
 
 struct Forces {
