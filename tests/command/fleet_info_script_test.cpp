@@ -176,7 +176,7 @@ ScriptRun runScript(const std::string& name, const std::string& steps) {
         std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + "wait 1500\n" + steps + "quit\n";
     run.result = qorv::test::runGameScript(script, run.shots, [&] {
         qorv::test::writeFileBytes(run.shots / "qorv.ini", ini);
-        setRandomSeed(kQuietSeed);
+        fixStartSeed(kQuietSeed);
     });
     closeCommandBar();
     return run;
