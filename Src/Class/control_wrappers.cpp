@@ -166,6 +166,10 @@ LONG ListBoxControl::drawItem(DRAWITEMSTRUCT* item) {
 int ListBoxControl::addListString(const char* text) {
     return static_cast<int>(sendControlMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
 }
+void ListBoxControl::resetListBox() {
+    sendControlMessage(LB_RESETCONTENT, 0, 0);
+    selection = -1;
+}
 void ListBoxControl::addListEmptyItems(int n) {
     for (int i = 0; i < n; ++i)
         sendControlMessage(LB_ADDSTRING, 0, static_cast<LPARAM>(kPtrArrayEmpty));

@@ -81,6 +81,8 @@ class ListBoxControl : public ControlBase {
     int getListCount();
     void setListItemHeight(int index, int height);
     void sortListItems(PtrArrayCompare compare, void* context);
+    // Removes every item and forgets the remembered selection.
+    void resetListBox();
 
     int selection = -1;
     DrawItemFunction drawFunction = nullptr;

@@ -15,6 +15,21 @@ struct WindowMessage {
     DWORD reserved;
 };
 
+// The parts of a message that the handlers read: the signed x and y of a mouse position (lParam's
+// low and high words), and a command's control id and notification code (wParam's low and high).
+inline int getMsgX(const WindowMessage& msg) {
+    return static_cast<short>(msg.lParam & 0xFFFF);
+}
+inline int getMsgY(const WindowMessage& msg) {
+    return static_cast<short>((msg.lParam >> 16) & 0xFFFF);
+}
+inline int getCmdId(const WindowMessage& msg) {
+    return static_cast<int>(msg.wParam & 0xFFFF);
+}
+inline int getCmdNotify(const WindowMessage& msg) {
+    return static_cast<int>((msg.wParam >> 16) & 0xFFFF);
+}
+
 // The seventeen handlers, in slot order. onInitDialog and onDestroy answer 1 by default, the
 // others 0.
 class MessageTarget {

@@ -49,6 +49,8 @@
 #include "strategy/label_text.h"
 #include "strategy/map_marks.h"
 #include "strategy/selection_handlers.h"
+#include "strategy/strategic_map_view.h"
+#include "strategy/target_picking.h"
 #include "tactics/air_sortie.h"
 
 namespace {
@@ -872,8 +874,26 @@ void pickDivisionsAtBase(HWND owner, WORD base) {
     pickDivisionsToMove(owner);
 }
 
-// The fleet information window's division moves are not written yet: nothing is picked.
-void pickDivisionsToMove(HWND) {}
+int pickDivisionsToMove(HWND owner) {
+    RECT r{};
+    if (owner != nullptr) GetWindowRect(owner, &r);
+    std::vector<WORD> chosen(kUnitSelectListCapacity);
+    const int n = selectDivisionsAtBase(owner, sj("師団選択"), r.left + (r.right - r.left) / 4,
+                                        r.top + (r.bottom - r.top) / 4, getSupplyDialogBase(), chosen.data());
+    if (n <= 0) return 0;
+    if (n > 1) {
+        clearUnitRefList();
+        for (int i = 0; i < n; ++i)
+            addUnitRef(keyCountry(chosen[static_cast<std::size_t>(i)]),
+                       keyIndex(chosen[static_cast<std::size_t>(i)]));
+        setMultiSelect(1);
+    }
+    setSelectedUnit(keyCountry(chosen[0]), keyIndex(chosen[0]));
+    startDivisionTargetPick(getUDdayStep() == 0 ? 0 : 1);
+    resetStrMapView();
+    if (owner != nullptr) EndDialog(owner, 0);
+    return 1;
+}
 
 int selectFleetsAtBase(HWND window, const char* title, int x, int y, WORD base, WORD* keys, int* button) {
     ModesReset reset;

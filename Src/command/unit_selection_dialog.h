@@ -106,8 +106,10 @@ bool isUnitSelRowTicked(int row);
 int selectDivisionsAtBase(HWND owner, const char* title, int x, int y, WORD base, WORD* result);
 // The fleet information window's division pick at the base, which becomes the dialog's base.
 void pickDivisionsAtBase(HWND owner, WORD base);
-// The divisions to move from the dialog's base, chosen over the fleet information window.
-void pickDivisionsToMove(HWND owner);
+// The divisions to move from the dialog's base, chosen over the fleet information window (the
+// owner): the first picked is selected (several also go to the unit reference list) and the
+// division target pick starts, and the owner dialog ends with 0. 1 when divisions were picked.
+int pickDivisionsToMove(HWND owner);
 
 // The fleets (country << 12 | number) and squadrons (| kSquadronKeyBit) at the base, with the pseudo
 // entry kNoFormationKey first at the home port while the fleet orders are on, in the dialog at

@@ -10,3 +10,6 @@ HWND showWeaponSheet(HWND /*parent*/, WORD /*country*/, WORD /*troop*/) {
 
 // The weapon detail dialog is not written yet.
 void openWeaponDetail(HWND /*parent*/, WORD /*type*/) {}
+
+// The performance sheet of a unit is not written yet.
+void openWeaponDetailOfUnit(HWND, WORD, WORD) {}

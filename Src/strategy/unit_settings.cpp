@@ -69,7 +69,6 @@ DWORD smallestRange(WORD country, BYTE speedType, bool lowUse, DWORD cap, Picks 
 constexpr int kCellPixels = kStrCellPixels;
 constexpr int kMapColumns = kStrMapWidth;
 constexpr int kOverrunYOffsets[4] = {44, 12, -20, -52};
-constexpr int kInfoYOffsets[4] = {44, 12, -106, -138};
 constexpr int kOverrunWidth = 176;
 constexpr int kOverrunHeight = 88;
 constexpr int kFuelWidth = 248;
@@ -423,7 +422,7 @@ int openUnitInfoFromMap(HWND window, WORD country, WORD number, int fleetFlag, L
     const POINT cell = fleetFlag == 1 ? fleetCell(country, number) : squadronCell(country, number);
     WORD at[2] = {static_cast<WORD>(cell.x), static_cast<WORD>(cell.y)};
     gInfoShown.weather = getWeatherAt(at);
-    if (place == 1) gInfoShown.place = placeBesideCell(cell, 32, -272, kInfoYOffsets);
+    if (place == 1) gInfoShown.place = placeBesideCell(cell, kInfoPlaceLeft, kInfoPlaceRight, kInfoYOffsets);
     std::array<WORD, kTroopListCapacity> keys{};
     const int count = fleetFlag == 1 ? getTDlistOfFleet(country, number, keys, 0)
                                      : getTDlistSubordFor(country, number, keys, 0);

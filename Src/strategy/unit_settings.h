@@ -50,6 +50,11 @@ struct UnitInfoShown {
     POINT place;
 };
 const UnitInfoShown& getUnitInfoShown();
+// Where the information window from the map stands beside the unit's mark (placeBesideCell's
+// offsets).
+inline constexpr int kInfoPlaceLeft = 32;
+inline constexpr int kInfoPlaceRight = -272;
+inline constexpr int kInfoYOffsets[4] = {44, 12, -106, -138};
 
 // The point beside a unit's mark at the cell, in the main window's client area: right of the mark
 // in the left half of the view, else left of it (xLeft, xRight); by the quarter of the view's

@@ -64,13 +64,8 @@ POINT clientOffset(int width, int height) {
     return {-outer.left, -outer.top};
 }
 
-// A cell of the paged view in desktop pixels, when it lies inside it.
 bool cellOnView(DWORD cell, const WORD view[2], POINT& out) {
-    const int x = static_cast<int>(cell & 0x7FFF) - view[0] / 8;
-    const int y = static_cast<int>((cell >> 16) & 0x7FFF) - view[1] / 8;
-    if (x < 2 || x >= kViewWidth / 8 - 4 || y < 2 || y >= kViewHeight / 8 - 4) return false;
-    out = {kGameClientLeft + x * 8 + 4, kGameClientTop + 28 + y * 8 + 4};
-    return true;
+    return qorv::test::cellOnGameView(cell, view, SIZE{kViewWidth, kViewHeight}, out);
 }
 
 bool findPlaces(const fs::path& save, Places& places) {

@@ -20,6 +20,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "platform/win/window_system.h"
+#include "shell/input_dialogs.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
 #include "shipyard/design_menu_window.h"
@@ -255,6 +256,12 @@ bool AutoPlayer::answerWindow(HWND window) {
     if (id == kHqBaseFilterDialog) {
         clickClient(window, 30, 30, 1);
         answered("close base filter");
+        return true;
+    }
+    // The fleet information window is only looked at: its close box.
+    if (id == kInputNumberTemplate && w->text == sj("艦隊戦隊情報")) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        answered("close fleet information");
         return true;
     }
     if (inRange(id, kFirstSelectMenu)) {

@@ -60,6 +60,14 @@ std::string putInSlotOne(const std::filesystem::path& save, const std::filesyste
     return ec ? save.string() + ": " + ec.message() : std::string();
 }
 
+bool cellOnGameView(DWORD cell, const WORD view[2], SIZE viewSize, POINT& out) {
+    const int x = static_cast<int>(cell & 0x7FFF) - view[0] / 8;
+    const int y = static_cast<int>((cell >> 16) & 0x7FFF) - view[1] / 8;
+    if (x < 2 || x >= viewSize.cx / 8 - 4 || y < 2 || y >= viewSize.cy / 8 - 4) return false;
+    out = {kGameClientLeft + x * 8 + 4, kGameClientTop + 28 + y * 8 + 4};
+    return true;
+}
+
 void expectGameDay(const GameDate& expected) {
     GameDate date{};
     getUDdate(&date);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/game_date.h"
+#include "platform/win/types.h"
 
 namespace qorv::test {
 
@@ -57,6 +58,11 @@ inline constexpr std::uint32_t kDefaultScriptSeed = 1;
 // seams. The run keeps its settings in qorv.ini in its folder, made afresh for each run.
 GameScriptRun runGameScript(const std::string& script, const std::filesystem::path& folder,
                             const std::function<void()>& beforeRun = {});
+
+// The desktop pixel of a map cell (x in the low half, y in the high) on the map view of a game
+// whose window the opening screen placed, the view's top-left pixel and size given, when the cell
+// lies well inside the view (two cells from its top and left, four from its right and bottom).
+bool cellOnGameView(DWORD cell, const WORD view[2], SIZE viewSize, POINT& out);
 
 // The loaded game stands on the expected day (its time of day is not compared).
 void expectGameDay(const GameDate& expected);

@@ -1,0 +1,273 @@
+// The fleet information window as a player meets it in the regular game: a click on the mark of the
+// player's carrier fleet at sea opens it; its three pages; a member picked and its 状況; 編成▼ with
+// the other force near it picked in the selection window; and 艦隊移動, after which the map's route
+// pick takes the other force as the target.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "battleui/damage_status_dialog.h"
+#include "command/fleet_info_window.h"
+#include "data/base_table.h"
+#include "data/corps_table.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/movement_map.h"
+#include "data/runtime_state.h"
+#include "data/scenario_record.h"
+#include "data/troop_accessors.h"
+#include "data/troop_table.h"
+#include "data/unit_lists.h"
+#include "game/save_file.h"
+#include "game/startup_chain.h"
+#include "platform/win/window.h"
+#include "shell/data_files.h"
+#include "shell/random.h"
+#include "strategy/command_bar.h"
+#include "strategy/unit_settings.h"
+#include "support/env_guard.h"
+#include "support/game_script.h"
+#include "support/golden_pictures.h"
+#include "support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using qorv::test::ArgbPicture;
+using qorv::test::kGameClientLeft;
+using qorv::test::kGameClientTop;
+
+constexpr std::uint32_t kQuietSeed = 2;
+constexpr int kViewWidth = 640;
+constexpr int kViewHeight = 400;
+constexpr std::uint32_t kRed = 0xFFC81414;
+constexpr std::uint32_t kYellow = 0xFFFFCC33;
+
+std::string line(const char* text, POINT at) {
+    return std::string(text) + " " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
+}
+
+bool cellOnView(DWORD cell, const WORD view[2], POINT& out) {
+    return qorv::test::cellOnGameView(cell, view, SIZE{kViewWidth, kViewHeight}, out);
+}
+
+struct Forces {
+    POINT carrierFleet{}; // the player's carrier fleet at sea, on the view
+    POINT otherFleet{};   // another of the player's fleets brought beside it
+};
+
+// The player's fleet at sea that carries aircraft, with its orders taken back so that the window's
+// move starts a fresh route; another deployed fleet of the player's brought two cells east of it;
+// the first order stop of the day, so that the move is a route. Saved back into the slot.
+bool prepareSave(const fs::path& save, Forces& forces) {
+    if (initModules() != 1 || loadAllData(save.string().c_str()) != 1) return false;
+    WORD view[2] = {};
+    getUDviewPos(view);
+    WORD carrierFleet = kFleetsPerCountry, other = kFleetsPerCountry;
+    std::array<WORD, kFleetTroopCapacity> keys{};
+    for (WORD f = 0; f < kFleetsPerCountry; ++f) {
+        if (checkFDexistence(0, f) != 1 || checkFDnondeploy(0, f) != 0) continue;
+        DWORD at = 0;
+        getFDposition(0, f, &at);
+        if (carrierFleet == kFleetsPerCountry && checkFDstay(0, f) == 0 &&
+            getTDlistOtherCarrier(0, f, 1, keys) > 0 && cellOnView(at, view, forces.carrierFleet))
+            carrierFleet = f;
+        else if (other == kFleetsPerCountry && checkFDcommand(0, f) == 0)
+            other = f;
+    }
+    if (carrierFleet == kFleetsPerCountry || other == kFleetsPerCountry) {
+        exitModules();
+        return false;
+    }
+    const int n = getTDlistOfFleet(0, carrierFleet, keys, 0);
+    for (int i = 0; i < n; ++i) {
+        setTDstrAction(0, static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF), 0);
+        setTDstrActionTarget(0, static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF), 0);
+    }
+    // Both fleets on open sea in view, clear of the bases' marks, so that a click names one unit.
+    DWORD at = 0;
+    getFDposition(0, carrierFleet, &at);
+    const auto clearOfBases = [](int x, int y) {
+        for (WORD b = 0; b < getSDnumBase(); ++b) {
+            WORD p[2] = {};
+            getBDposition(b, p);
+            if (std::abs(p[0] - x) <= 4 && std::abs(p[1] - y) <= 4) return false;
+        }
+        return checkMoveMapBit(static_cast<DWORD>(x | y << 16)) == 1;
+    };
+    DWORD fleetAt = 0, beside = 0;
+    for (int d = 0; d <= 12 && fleetAt == 0; ++d)
+        for (int dy = -d; dy <= d && fleetAt == 0; ++dy)
+            for (int dx = -d; dx <= d && fleetAt == 0; ++dx) {
+                const int x = static_cast<int>(at & 0xFFFF) + dx, y = static_cast<int>(at >> 16) + dy;
+                POINT unused{};
+                if (!clearOfBases(x, y) || !clearOfBases(x + 2, y) ||
+                    !cellOnView(static_cast<DWORD>(x | y << 16), view, unused) ||
+                    !cellOnView(static_cast<DWORD>((x + 2) | y << 16), view, unused))
+                    continue;
+                fleetAt = static_cast<DWORD>(x | y << 16);
+                beside = fleetAt + 2;
+            }
+    if (fleetAt == 0) {
+        exitModules();
+        return false;
+    }
+    setFDposition(0, carrierFleet, &fleetAt);
+    for (WORD corps : squadronsOfFleet(0, carrierFleet))
+        setCpDposition(0, corps, &fleetAt);
+    cellOnView(fleetAt, view, forces.carrierFleet);
+    bresetFDstatus(0, other, 0x80);
+    setFDposition(0, other, &beside);
+    for (WORD corps : squadronsOfFleet(0, other))
+        setCpDposition(0, corps, &beside);
+    setUDdayStep(0);
+    const bool placed = cellOnView(beside, view, forces.otherFleet);
+    const bool saved = placed && saveAllData(save.string().c_str()) == 1;
+    exitModules();
+    return saved;
+}
+
+POINT clientOffset(int width, int height) {
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
+    return {-outer.left, -outer.top};
+}
+
+std::uint32_t at(const ArgbPicture& p, int x, int y) {
+    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return 0;
+    return p.argb[static_cast<std::size_t>(y * p.width + x)];
+}
+
+// The window's client origin in a shot: the first row holding its red title band's top, a run of
+// red from the flag's right to the client's right edge; (-1, -1) when it is not there.
+POINT windowClient(const ArgbPicture& p) {
+    for (int y = 0; y < p.height; ++y) {
+        int run = 0;
+        for (int x = 0; x < p.width; ++x) {
+            run = at(p, x, y) == kRed ? run + 1 : 0;
+            if (run >= kFleetInfoWidth - 24 && at(p, x + 1, y) != kRed) return {x - (kFleetInfoWidth - 1), y};
+        }
+    }
+    return {-1, -1};
+}
+
+int countOf(const ArgbPicture& p, int x, int y, int w, int h, std::uint32_t argb) {
+    const auto area = qorv::test::pictureArea(p, x, y, w, h);
+    return static_cast<int>(std::count(area.begin(), area.end(), argb));
+}
+
+struct ScriptRun {
+    qorv::test::GameScriptRun result;
+    fs::path shots;
+};
+
+ScriptRun runScript(const std::string& name, const std::string& steps) {
+    ScriptRun run;
+    run.shots = qorv::test::testOutputDir() / name;
+    const std::string ini = "[WINDOW]\r\nMAINSTRCW=" + std::to_string(kViewWidth) +
+                            "\r\nMAINSTRCH=" + std::to_string(kViewHeight) + "\r\n";
+    const std::string script =
+        std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + "wait 1500\n" + steps + "quit\n";
+    run.result = qorv::test::runGameScript(script, run.shots, [&] {
+        qorv::test::writeFileBytes(run.shots / "qorv.ini", ini);
+        fixStartSeed(kQuietSeed);
+    });
+    closeCommandBar();
+    return run;
+}
+
+TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
+    const char* data = std::getenv("QORV_SRCPATH");
+    if (data == nullptr || !fs::exists(fs::path(data) / "game/uibattle.ktq"))
+        QORV_MISSING("the build's data tree is not made");
+    const fs::path dir = qorv::test::makeScratchDir("fleet_info_script");
+    ASSERT_EQ(qorv::test::putInSlotOne(fs::path(data) / "game/uibattle.ktq", dir / "dst"), "");
+    qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
+    readInstallPaths();
+    Forces forces;
+    ASSERT_TRUE(prepareSave(dir / "dst/USER01.KTQ", forces)) << "no carrier fleet of the player in view";
+
+    // The window stands beside the mark it was opened from: right of it in the view's left half,
+    // and higher the lower the mark stands.
+    const std::string open = line("click", forces.carrierFleet) + "wait 500\n";
+    const int cellX = (forces.carrierFleet.x - kGameClientLeft - 4) / 8;
+    const int cellY = (forces.carrierFleet.y - kGameClientTop - 28 - 4) / 8;
+    const int quarter = std::clamp(cellY * 4 / (kViewHeight / 8), 0, 3);
+    const POINT infoOffset = clientOffset(kFleetInfoWidth, kFleetInfoHeight);
+    const POINT c{kGameClientLeft + cellX * 8 + (cellX < kViewWidth / 16 ? kInfoPlaceLeft : kInfoPlaceRight) +
+                      infoOffset.x,
+                  kGameClientTop + cellY * 8 + kInfoYOffsets[quarter] + infoOffset.y};
+    auto in = [&](int x, int y) { return POINT{c.x + x, c.y + y}; };
+
+    // The selection window stands centred on the information window.
+    const POINT selectOffset = clientOffset(176, 160);
+    RECT infoOuter{0, 0, kFleetInfoWidth, kFleetInfoHeight};
+    AdjustWindowRectEx(&infoOuter, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
+    RECT selectOuter{0, 0, 176, 160};
+    AdjustWindowRectEx(&selectOuter, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
+    const POINT infoCentre{c.x - infoOffset.x + (infoOuter.right - infoOuter.left) / 2,
+                           c.y - infoOffset.y + (infoOuter.bottom - infoOuter.top) / 2};
+    const POINT select{infoCentre.x - (selectOuter.right - selectOuter.left) / 2 + selectOffset.x,
+                       infoCentre.y - (selectOuter.bottom - selectOuter.top) / 2 + selectOffset.y};
+
+    // The damage dialog stands centred on it too; its close box is in its caption's right end.
+    const POINT damageOffset = clientOffset(kDamageClientWidth, kDamageClientHeight);
+    RECT damageOuter{0, 0, kDamageClientWidth, kDamageClientHeight};
+    AdjustWindowRectEx(&damageOuter, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
+    const POINT damageClose{infoCentre.x - (damageOuter.right - damageOuter.left) / 2 + damageOffset.x +
+                                kDamageClientWidth - 10,
+                            infoCentre.y - (damageOuter.bottom - damageOuter.top) / 2 + damageOffset.y - 10};
+
+    const std::string steps =
+        open + "shot ships.png\n" + line("click", in(137 + 60, 48 + 8)) + "wait 200\nshot member.png\n" +
+        line("click", in(394 + 16, 16 + 9)) + "wait 500\nshot status.png\n" + line("click", damageClose) +
+        "wait 300\n" + line("click", in(32 + 24, 30 + 9)) + "wait 300\nshot aircraft.png\n" +
+        line("click", in(80 + 16, 30 + 9)) + "wait 300\nshot divisions.png\n" +
+        line("click", in(16, 30 + 9)) + "wait 300\n" + line("click", in(536 + 24, 180 + 10)) +
+        "wait 500\nshot select.png\n" + line("click", POINT{select.x + 40, select.y + 8 + 8}) +
+        "wait 500\nshot organised.png\n" + line("click", in(536 + 24, 180 + 10)) +
+        "wait 300\nshot shrunk.png\n" + line("click", in(32, 180 + 9)) + "wait 500\nshot pick.png\n" +
+        line("click", forces.otherFleet) + "wait 500\nshot route.png\n";
+    const ScriptRun run = runScript("fleet_info_script", steps);
+    ASSERT_TRUE(run.result.scheduled) << run.result.log;
+    EXPECT_EQ(run.result.exitCode, 0) << run.result.log;
+
+    auto shot = [&](const char* name) { return qorv::test::readPngFile(run.shots / name); };
+    const ArgbPicture ships = shot("ships.png"), member = shot("member.png"), status = shot("status.png"),
+                      aircraft = shot("aircraft.png"), divisions = shot("divisions.png"),
+                      selectShot = shot("select.png"), organised = shot("organised.png"),
+                      shrunk = shot("shrunk.png"), pick = shot("pick.png"), route = shot("route.png");
+    // The window stands where it was placed.
+    EXPECT_EQ(windowClient(ships).x, c.x);
+    EXPECT_EQ(windowClient(ships).y, c.y);
+    const auto picture = [&](const ArgbPicture& p) {
+        return qorv::test::pictureArea(p, c.x, c.y + 48, 128, 128);
+    };
+    // The pages' pictures differ.
+    EXPECT_NE(picture(ships), picture(aircraft));
+    EXPECT_NE(picture(aircraft), picture(divisions));
+    EXPECT_NE(picture(ships), picture(divisions));
+    // The picked member's row is yellow past its texts; before the pick it was not.
+    EXPECT_GT(countOf(member, c.x + 137 + 400, c.y + 48, 40, 14, kYellow), 400);
+    EXPECT_EQ(countOf(ships, c.x + 137 + 400, c.y + 48, 40, 14, kYellow), 0);
+    // 状況 shows the damage dialog over the window; the selection window shows its list.
+    EXPECT_NE(qorv::test::pictureArea(member, infoCentre.x - 100, infoCentre.y - 60, 200, 120),
+              qorv::test::pictureArea(status, infoCentre.x - 100, infoCentre.y - 60, 200, 120));
+    EXPECT_NE(qorv::test::pictureArea(divisions, select.x, select.y, 176, 160),
+              qorv::test::pictureArea(selectShot, select.x, select.y, 176, 160));
+    // Organisation mode: the second panel's title band below the first; gone again when left.
+    EXPECT_GT(countOf(organised, c.x + 500, c.y + 204, 80, 16, kRed), 1000);
+    EXPECT_LT(countOf(shrunk, c.x + 500, c.y + 204, 80, 16, kRed), 1000);
+    // 艦隊移動 closed the window and started the pick; the route to the other fleet is drawn.
+    EXPECT_EQ(windowClient(pick).x, -1);
+    EXPECT_NE(qorv::test::pictureArea(pick, kGameClientLeft, kGameClientTop + 28, kViewWidth, kViewHeight),
+              qorv::test::pictureArea(route, kGameClientLeft, kGameClientTop + 28, kViewWidth, kViewHeight));
+}
+
+} // namespace

@@ -1,0 +1,372 @@
+// The fleet/squadron information window as the player opens and works it: the page it opens on and
+// remembers, the command row's enable rules for a force at sea, in port, of another country and in
+// bad weather, a base's pages, the texts that follow the day step, organisation mode and its client
+// sizes, the pictures two windows share, the flagship change by double click, the title line's
+// commander, and the developer gate on Shift.
+#include "command/fleet_info_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "command/fleet_organisation.h"
+#include "command/unit_selection_dialog.h"
+#include "data/commander_table.h"
+#include "data/corps_table.h"
+#include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
+#include "data/troop_status.h"
+#include "data/troop_table.h"
+#include "data/weather_grid.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/controls_listbox.h"
+#include "platform/win/dialog.h"
+#include "platform/win/input.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+#include "shell/shared_bitmaps.h"
+#include "shell/startup.h"
+#include "shell/text_cutting.h"
+#include "strategy/unit_settings.h"
+#include "support/env_guard.h"
+#include "support/notice_fixture.h"
+#include "support/test_env.h"
+
+namespace {
+
+namespace unit = qorv::test::campaign_unit;
+
+constexpr WORD kHome = 0; // Japan's base, with a port
+constexpr WORD kSeaX = 300;
+constexpr WORD kSeaY = 100;
+
+using Step = std::function<void(HWND)>;
+
+class FleetInfoWindowTest : public qorv::test::NoticeTest {
+  protected:
+    void SetUp() override {
+        NoticeTest::SetUp();
+        clearForces();
+        setUDdayStep(0);
+        platform::setKeyDown(VK_SHIFT, false);
+        // The row buttons' picture is the program's own resource, looked up by its instance.
+        gInstance = reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000});
+    }
+    void TearDown() override {
+        platform::setKeyDown(VK_SHIFT, false);
+        headless().clearScheduled();
+        NoticeTest::TearDown();
+    }
+
+    // A squadron of the country with ships of the types, joined in order (the first leads).
+    static WORD squadron(WORD country, std::vector<WORD> types) {
+        const WORD corps = newCorpsData(country, kNoSquadron);
+        bresetCpDstatus(country, corps, 0x02);
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            const WORD troop = newTroopData(country, corps, types[i]);
+            joinTDtoCorps(nullptr, country, corps, troop, static_cast<WORD>(i));
+        }
+        return corps;
+    }
+    // A fleet of the squadrons, at sea or in the home port.
+    static WORD fleet(WORD country, std::vector<WORD> squadrons, bool atSea) {
+        const WORD f = newFleetData(country);
+        bresetFDstatus(country, f, 0x08);
+        for (std::size_t i = 0; i < squadrons.size(); ++i)
+            joinCpDtoFleet(nullptr, country, f, squadrons[i], static_cast<WORD>(i));
+        place(country, f, atSea);
+        return f;
+    }
+    static void place(WORD country, WORD f, bool atSea) {
+        const DWORD at = atSea ? static_cast<DWORD>(kSeaX | kSeaY << 16) : kHome;
+        setFDposition(country, f, &at);
+        if (atSea)
+            bresetFDstatus(country, f, 0x80);
+        else
+            bsetFDstatus(country, f, 0x80);
+    }
+    // An air unit of the type aboard the carrier troop.
+    static WORD aboard(WORD country, WORD type, WORD carrier) {
+        const WORD troop = newTroopData(country, kAboardCorps, type);
+        setTDtype(country, troop, kAboardType);
+        setTDnoCorps(country, troop, kAboardCorps);
+        setTDnoCarrier(country, troop, static_cast<WORD>(carrier + 1));
+        setTDnum(country, troop, 12);
+        return troop;
+    }
+    // The player's carrier fleet at sea: a battleship squadron and a carrier with two air units.
+    WORD carrierFleet(bool atSea = true) {
+        const WORD battle = squadron(0, {unit::kBattleship, unit::kDestroyer});
+        const WORD carriers = squadron(0, {unit::kCarrier});
+        carrier_ = getCpDnoFlagship(0, carriers);
+        aboard(0, unit::kFighter, carrier_);
+        aboard(0, unit::kFighter, carrier_);
+        return fleet(0, {battle, carriers}, atSea);
+    }
+
+    // Runs the window with the steps 20 ms apart inside its loop; the last closes it.
+    static LONG run(FleetInfoWindow& window, WORD country, WORD unit, DWORD kind, BYTE page,
+                    std::vector<Step> steps) {
+        steps.push_back([](HWND w) { PostMessageA(w, WM_CLOSE, 0, 0); });
+        std::uint64_t at = 0;
+        for (auto& s : steps)
+            later(at += 20, std::move(s));
+        return runFleetInfoWindow(window, nullptr, country, unit, kind, page);
+    }
+    static bool enabled(HWND w, int id) { return IsWindowEnabled(GetDlgItem(w, id)) != FALSE; }
+    static std::string text(HWND w, int id) {
+        char buffer[64] = {};
+        GetWindowTextA(GetDlgItem(w, id), buffer, sizeof buffer);
+        return buffer;
+    }
+    static std::vector<bool> enabledRange(HWND w, std::vector<int> ids) {
+        std::vector<bool> out;
+        for (int id : ids)
+            out.push_back(enabled(w, id));
+        return out;
+    }
+    bool ready() const { return pictures(); }
+
+    WORD carrier_ = 0;
+};
+
+TEST_F(FleetInfoWindowTest, TheFirstOpeningShowsTheShipPageAndLaterOnesThePageLastShown) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD f = carrierFleet();
+    FleetInfoWindow first;
+    BYTE shown = 9;
+    run(first, 0, f, 0, kFleetInfoLastPage,
+        {[&](HWND) { shown = first.page[0]; }, [](HWND w) { pressItem(w, kFleetInfoPageButton + 1); }});
+    EXPECT_EQ(shown, kFleetInfoShipPage);
+    EXPECT_EQ(fleetInfoRememberedPage(), kFleetInfoAirPage);
+    FleetInfoWindow second;
+    run(second, 0, f, 0, kFleetInfoLastPage, {[&](HWND) { shown = second.page[0]; }});
+    EXPECT_EQ(shown, kFleetInfoAirPage);
+    // An explicit page wins over the remembered one.
+    FleetInfoWindow third;
+    run(third, 0, f, 0, kFleetInfoDivisionPage, {[&](HWND) { shown = third.page[0]; }});
+    EXPECT_EQ(shown, kFleetInfoDivisionPage);
+}
+
+TEST_F(FleetInfoWindowTest, TheForceOrdersFollowWhereTheForceIsAndWhoOwnsIt) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    struct Case {
+        const char* name;
+        WORD country;
+        bool atSea;
+        std::vector<bool> orders; // 505-508
+        bool organise;            // 509
+    };
+    const Case cases[] = {
+        {"own fleet at sea", 0, true, {true, true, true, true}, true},
+        {"own fleet in port", 0, false, {false, false, false, false}, true},
+        {"foreign fleet at sea", 1, true, {false, false, false, false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearForces();
+        const WORD f =
+            fleet(c.country,
+                  {squadron(c.country, {c.country == 0 ? unit::kBattleship : unit::kUsBattleship})}, c.atSea);
+        FleetInfoWindow window;
+        std::vector<bool> orders;
+        bool organise = false;
+        run(window, c.country, f, 0, kFleetInfoShipPage, {[&](HWND w) {
+                orders = enabledRange(w, {505, 506, 507, 508});
+                organise = enabled(w, kFleetInfoOrganise);
+            }});
+        EXPECT_EQ(orders, c.orders);
+        EXPECT_EQ(organise, c.organise);
+    }
+}
+
+TEST_F(FleetInfoWindowTest, ABaseHasNoShipPageAndOpensOnItsAircraft) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    FleetInfoWindow window;
+    std::vector<bool> pages;
+    BYTE shown = 9;
+    run(window, kFleetInfoBaseCountry, kHome, 0, kFleetInfoShipPage, {[&](HWND w) {
+            pages = enabledRange(w, {600, 601, 602});
+            shown = window.page[0];
+        }});
+    EXPECT_EQ(pages, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(shown, kFleetInfoAirPage);
+}
+
+TEST_F(FleetInfoWindowTest, BadWeatherAtTheForceStopsTheAircraftOrders) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD f = carrierFleet();
+    struct Case {
+        BYTE weather;
+        bool orders;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, true}, Case{3, false}, Case{5, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.weather));
+        setWeatherCell(kSeaX / 10, kSeaY / 10, c.weather);
+        FleetInfoWindow window;
+        std::vector<bool> orders;
+        run(window, 0, f, 0, kFleetInfoAirPage, {[&](HWND w) {
+                orders = enabledRange(w, {520, 521, 522, 523});
+            }});
+        EXPECT_EQ(orders, std::vector<bool>(4, c.orders));
+    }
+}
+
+TEST_F(FleetInfoWindowTest, TheMoveButtonSaysAttackInTheSecondOrderStop) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD f = carrierFleet();
+    const WORD lone = squadron(0, {unit::kDestroyer});
+    struct Case {
+        BYTE step;
+        WORD unit;
+        DWORD kind;
+        const char* move;
+        const char* unitMove;
+    };
+    const Case cases[] = {
+        {0, f, 0, "艦隊移動", "移動"}, {0, lone, 1, "戦隊移動", "移動"}, {3, f, 0, "攻撃行動", "出撃"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        setUDdayStep(c.step);
+        FleetInfoWindow window;
+        std::string move, unitMove;
+        run(window, 0, c.unit, c.kind, kFleetInfoShipPage, {[&](HWND w) {
+                move = text(w, kFleetInfoMove);
+                unitMove = text(w, kFleetInfoUnitMove);
+            }});
+        EXPECT_EQ(move, sj(c.move));
+        EXPECT_EQ(unitMove, sj(c.unitMove));
+    }
+}
+
+TEST_F(FleetInfoWindowTest, LeavingOrganisationShrinksTheWindowButKeepsTheSecondPanel) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD f = carrierFleet(false);
+    const WORD other = fleet(0, {squadron(0, {unit::kDestroyer})}, false);
+    FleetInfoWindow window;
+    std::vector<SIZE> sizes;
+    WORD kept = kFleetInfoEmpty;
+    PanelView view;
+    bool panelOneWhileOff = true;
+    run(window, 0, f, 0, kFleetInfoShipPage,
+        {[&](HWND w) {
+             sizes.push_back(clientSize(w));
+             pressItem(w, kFleetInfoOrganise);
+         },
+         // The selection window offers the base's air units, its garrison, then the other fleet.
+         [](HWND select) { clickClient(select, 40, 8 + 18 * 2 + 8); },
+         [&](HWND w) {
+             sizes.push_back(clientSize(w));
+             pressItem(w, kFleetInfoOrganise);
+         },
+         [&](HWND w) {
+             sizes.push_back(clientSize(w));
+             kept = window.unit[1];
+             panelOneWhileOff = window.panelView(1, view);
+         }});
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_EQ(sizes[0].cx, kFleetInfoWidth);
+    EXPECT_EQ(sizes[0].cy, kFleetInfoHeight);
+    EXPECT_EQ(sizes[1].cy, kFleetInfoOrganiseHeight);
+    EXPECT_EQ(sizes[2].cy, kFleetInfoHeight);
+    EXPECT_EQ(kept, other);
+    EXPECT_FALSE(panelOneWhileOff);
+}
+
+TEST_F(FleetInfoWindowTest, TwoOpenWindowsShareThePicturesAndTheLastToCloseFreesThem) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD f = carrierFleet();
+    FleetInfoWindow outer;
+    int usersInside = 0, buttonUsersInside = 0, usersBetween = 0, buttonUsersBetween = 0;
+    later(20, [&](HWND w) {
+        FleetInfoWindow inner;
+        later(20, [&](HWND up) {
+            usersInside = fleetInfoWindowUsers();
+            buttonUsersInside = sharedBitmapUsers(kRowButtonsBitmap);
+            PostMessageA(up, WM_CLOSE, 0, 0);
+        });
+        runFleetInfoWindow(inner, nullptr, 0, f, 0, kFleetInfoShipPage);
+        usersBetween = fleetInfoWindowUsers();
+        buttonUsersBetween = sharedBitmapUsers(kRowButtonsBitmap);
+        PostMessageA(w, WM_CLOSE, 0, 0);
+    });
+    runFleetInfoWindow(outer, nullptr, 0, f, 0, kFleetInfoShipPage);
+    EXPECT_EQ(usersInside, 2);
+    EXPECT_EQ(buttonUsersInside, 1);
+    EXPECT_EQ(usersBetween, 1);
+    EXPECT_EQ(buttonUsersBetween, 1);
+    EXPECT_EQ(fleetInfoWindowUsers(), 0);
+    EXPECT_EQ(sharedBitmapUsers(kRowButtonsBitmap), 0);
+}
+
+TEST_F(FleetInfoWindowTest, ADoubleClickOnAShipMakesItItsSquadronsFlagship) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD f = carrierFleet();
+    const WORD battle = squadronsOfFleet(0, f).front();
+    const WORD oldFlagship = getCpDnoFlagship(0, battle);
+    FleetInfoWindow window;
+    DWORD flagshipEntry = 99;
+    WORD leader = 0;
+    run(window, 0, f, 0, kFleetInfoShipPage, {[&](HWND w) {
+            HWND list = GetDlgItem(w, kFleetInfoList);
+            SendMessageA(list, LB_SETCURSEL, 1, 0);
+            SendMessageA(w, WM_COMMAND, MAKEWPARAM(kFleetInfoList, LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(list));
+            SendMessageA(w, WM_COMMAND, MAKEWPARAM(kFleetInfoList, LBN_DBLCLK),
+                         reinterpret_cast<LPARAM>(list));
+            flagshipEntry = window.formation[0].flagship;
+            leader = window.rows[0][0].members[0].key;
+        }});
+    const WORD newFlagship = getCpDnoFlagship(0, battle);
+    EXPECT_NE(newFlagship, oldFlagship);
+    EXPECT_EQ(getTDtype(0, newFlagship), kFlagshipType);
+    // The panel was rebuilt: the new flagship leads its row and the picture marks it.
+    EXPECT_EQ(leader, newFlagship);
+    EXPECT_EQ(window.formation[0].entries[flagshipEntry].key, newFlagship);
+}
+
+TEST_F(FleetInfoWindowTest, AFleetTitleNamesItsOwnCommander) {
+    const WORD f = carrierFleet();
+    setFDnoAdmiral(0, f, 2); // commander 1
+    const std::string title = fleetInfoTitle(0, f, 0);
+    const std::string own = nameFieldText(pgetADname(1), 12);
+    const std::string next = nameFieldText(pgetADname(2), 12);
+    ASSERT_FALSE(own.empty());
+    EXPECT_NE(title.find(own), std::string::npos) << title;
+    if (!next.empty() && next != own) {
+        EXPECT_EQ(title.find(next), std::string::npos) << title;
+    }
+    // No commander: blanks where the name stands.
+    setFDnoAdmiral(0, f, 0);
+    EXPECT_EQ(fleetInfoTitle(0, f, 0).find(own), std::string::npos);
+}
+
+TEST_F(FleetInfoWindowTest, ShiftWithoutDeveloperModeOpensNoForeignFleetForOrders) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    struct Case {
+        const char* developer;
+        bool move;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"1", true}}) {
+        SCOPED_TRACE(c.developer == nullptr ? "off" : "on");
+        clearForces();
+        const WORD foreign = fleet(1, {squadron(1, {unit::kUsBattleship})}, true);
+        qorv::test::EnvGuard developer("QORV_DEVELOPER", c.developer);
+        platform::setKeyDown(VK_SHIFT, true);
+        bool move = !c.move;
+        later(20, [&](HWND w) {
+            move = enabled(w, kFleetInfoMove);
+            PostMessageA(w, WM_CLOSE, 0, 0);
+        });
+        openUnitInfoFromMap(main_, 1, foreign, 1, 0);
+        EXPECT_EQ(move, c.move);
+    }
+}
+
+} // namespace
