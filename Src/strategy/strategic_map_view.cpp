@@ -5,12 +5,16 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "Class/window_handles.h"
 #include "data/game_state.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/rect.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
@@ -28,6 +32,7 @@
 #include "strategy/map_geometry.h"
 #include "strategy/map_picture.h"
 #include "strategy/map_scroll_bars.h"
+#include "strategy/map_view_damage.h"
 #include "strategy/status_windows.h"
 #include "strategy/strategic_map_units.h"
 #include "strategy/strategic_mode.h"
@@ -83,8 +88,9 @@ std::optional<StrMapScene> sceneNow(HWND main) {
     return scene;
 }
 
-// The client area as resetStrMapView last drew it afresh (cleared, then the map), with its scene:
-// a reset with the same scene copies it back instead of drawing it all again. Dropped whenever the
+// The client area as resetStrMapView last drew it (cleared, then the map), with its scene: a reset
+// with the same scene copies it back instead of drawing it all again, and one whose units or
+// weather changed copies it back and draws again only the cells they changed. Dropped whenever the
 // view is opened or closed, so that it never outlives the map pieces and marks it was drawn with.
 struct KeptPicture {
     HBITMAP bitmap = nullptr;
@@ -92,6 +98,7 @@ struct KeptPicture {
 };
 KeptPicture gKept;
 int gMapPaintings = 0;
+int gCellsRepainted = 0;
 
 void dropKeptPicture() {
     if (gKept.bitmap != nullptr) DeleteObject(gKept.bitmap);
@@ -120,25 +127,134 @@ void paintStrMap(int notify, const StrMapScene* scene) {
     }
 }
 
-// The cleared client area and the map in the back buffer, copied from the kept picture when the
-// scene is the same; true when it was copied.
-bool drawClearedStrMap(HWND main) {
+// The same scene but for its marks: the kept picture's pixels outside the marks' cells hold.
+bool sameFrame(const StrMapScene& a, const StrMapScene& b) {
+    return a.backBuffer == b.backBuffer &&
+           std::memcmp(a.colours.data(), b.colours.data(), sizeof a.colours) == 0 &&
+           a.viewAt[0] == b.viewAt[0] && a.viewAt[1] == b.viewAt[1] && a.viewSize[0] == b.viewSize[0] &&
+           a.viewSize[1] == b.viewSize[1] && a.client.right == b.client.right &&
+           a.client.bottom == b.client.bottom;
+}
+
+// Draws the areas of the client as paintStrMap draws them there, and nothing outside them:
+// cleared, the map, and the weather marks and units' steps that reach into one of them.
+void repaintAreas(HWND main, std::span<const RECT> areas, const StrMapScene& scene) {
+    RECT bounds = areas.front();
+    for (const RECT& r : areas)
+        bounds = RECT{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                      std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+    const auto touched = [&](auto&& touches) {
+        return touches(bounds) && std::ranges::any_of(areas, touches);
+    };
+    platform::gdi::selectClipRects(gDrawDC, areas);
+    clearClientArea(main);
+    drawStrMapBackground();
+    for (const GridMark& m : scene.weather) {
+        const RECT mark = gridMarkArea(m);
+        if (touched([&](const RECT& r) { return !platform::rectEmpty(platform::rectIntersection(mark, r)); }))
+            drawMapGridMarks(std::span<const GridMark>(&m, 1));
+    }
+    std::vector<RECT> reached;
+    for (const StrMapStep& step : scene.units) {
+        const auto touches = [&](const RECT& r) { return stepTouches(step, r); };
+        if (!touched(touches)) continue;
+        const bool outline = step.kind == StrMapStep::Kind::Line || step.kind == StrMapStep::Kind::Circle;
+        if (!outline) {
+            playStrMapSteps(std::span<const StrMapStep>(&step, 1));
+            continue;
+        }
+        // A line or circle is walked whole and each of its pixels tested: against the areas it
+        // reaches only.
+        reached.clear();
+        std::ranges::copy_if(areas, std::back_inserter(reached), touches);
+        platform::gdi::selectClipRects(gDrawDC, reached);
+        playStrMapSteps(std::span<const StrMapStep>(&step, 1));
+        platform::gdi::selectClipRects(gDrawDC, areas);
+    }
+    SelectClipRgn(gDrawDC, nullptr);
+}
+
+// How resetStrMapView brought the picture up: copied back whole, copied back with some cells drawn
+// again (areas lists what differs from before in the back buffer, as far as the window shows
+// it), or drawn afresh.
+struct MapRedraw {
+    bool drawn = true;
+    std::vector<RECT> areas;
+};
+
+// The cells of the client where the back buffer differs from the kept picture (a highlight or a
+// drawing since, such as a scroll away and back), as rectangles.
+std::vector<RECT> staleAreas(int width, int height) {
+    const auto back = platform::bitmapSurface(getBackBitmap());
+    const auto kept = platform::bitmapSurface(gKept.bitmap);
+    if (!back || !kept || back->format() != kept->format() || back->bitsPerPixel() != 8 ||
+        back->width() < width || back->height() < height || kept->width() < width || kept->height() < height)
+        return {RECT{0, 0, width, height}};
+    MapViewDamage stale(width, height);
+    const auto bytes = static_cast<std::size_t>(width);
+    for (int y = 0; y < height; ++y) {
+        const BYTE* now = back->row(y);
+        const BYTE* was = kept->row(y);
+        if (std::memcmp(now, was, bytes) == 0) continue;
+        for (std::size_t x = 0; x < bytes; x += kStrCellPixels) {
+            const std::size_t n = std::min<std::size_t>(kStrCellPixels, bytes - x);
+            if (std::memcmp(now + x, was + x, n) != 0)
+                stale.markArea({static_cast<LONG>(x), y, static_cast<LONG>(x + n), y + 1});
+        }
+    }
+    return stale.areas();
+}
+
+// The kept picture with the cells whose marks changed drawn again, in the back buffer; false when
+// the scenes cannot be compared so or too much changed for it to pay.
+bool updateKeptPicture(HWND main, StrMapScene& scene, MapRedraw& redraw) {
+    const int width = scene.client.right;
+    const int height = scene.client.bottom;
+    MapViewDamage damage(width, height);
+    if (!markChangedMarks(gKept.scene.weather, scene.weather, gKept.scene.units, scene.units, damage))
+        return false;
+    // Past half the client's cells a whole drawing costs less than the pieces of one.
+    if (damage.markedCells() * 2 > damage.cells()) return false;
+    redraw.drawn = false;
+    for (const RECT& band : staleAreas(width, height)) {
+        blitBitmap(band.left, band.top, gKept.bitmap, band.left, band.top, band.right - band.left,
+                   band.bottom - band.top);
+        redraw.areas.push_back(band);
+    }
+    if (damage.markedCells() > 0) {
+        ++gMapPaintings;
+        gCellsRepainted += damage.markedCells();
+        const std::vector<RECT> areas = damage.areas();
+        repaintAreas(main, areas, scene);
+        for (const RECT& area : areas) {
+            blitBitmapViaDC(gKept.bitmap, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                            area.left, area.top);
+            redraw.areas.push_back(area);
+        }
+    }
+    clearViewSelMap();
+    playStrMapSteps(scene.units, true);
+    setStrategicScrollPos();
+    if (HWND hq = getWindowHandle(2)) SendMessageA(hq, kMsgMapRedraw, 0, 0);
+    gKept.scene = std::move(scene);
+    return true;
+}
+
+// The cleared client area and the map in the back buffer, from the kept picture where the scene
+// allows.
+MapRedraw drawClearedStrMap(HWND main) {
+    MapRedraw redraw;
     std::optional<StrMapScene> scene = sceneNow(main);
     const int width = scene ? scene->client.right : 0;
     const int height = scene ? scene->client.bottom : 0;
-    if (scene && gKept.bitmap != nullptr && gKept.scene == *scene) {
-        blitBitmap(0, 0, gKept.bitmap, 0, 0, width, height);
-        clearViewSelMap();
-        playStrMapSteps(scene->units, true);
-        setStrategicScrollPos();
-        if (HWND hq = getWindowHandle(2)) SendMessageA(hq, kMsgMapRedraw, 0, 0);
-        return true;
-    }
+    if (scene && gKept.bitmap != nullptr && sameFrame(gKept.scene, *scene) &&
+        updateKeptPicture(main, *scene, redraw))
+        return redraw;
     clearClientArea(main);
     paintStrMap(1, scene ? &*scene : nullptr);
     if (!scene || width <= 0 || height <= 0) {
         dropKeptPicture();
-        return false;
+        return redraw;
     }
     if (gKept.bitmap == nullptr || gKept.scene.client.right != width || gKept.scene.client.bottom != height) {
         dropKeptPicture();
@@ -148,7 +264,7 @@ bool drawClearedStrMap(HWND main) {
         blitBitmapViaDC(gKept.bitmap, 0, 0, width, height, 0, 0);
         gKept.scene = std::move(*scene);
     }
-    return false;
+    return redraw;
 }
 
 } // namespace
@@ -199,18 +315,33 @@ void resetStrMapView() {
     notifyCursorLines();
     HWND main = mainWindow();
     getMemDC(0);
-    const bool copied = drawClearedStrMap(main);
+    const MapRedraw redraw = drawClearedStrMap(main);
     // The fresh picture has no highlight frame left on it.
     forgetStrMapHighlight();
     releaseMemDC(0);
-    if (copied) {
+    if (redraw.drawn) {
+        InvalidateRect(main, nullptr, FALSE);
+    } else {
         // Only the view can differ from what the window shows: the bars cover the rest.
         WORD view[2] = {};
         getMapViewPixelSize(view);
-        const RECT area{0, kMapViewTop, view[0], kMapViewTop + view[1]};
-        InvalidateRect(main, &area, FALSE);
-    } else {
-        InvalidateRect(main, nullptr, FALSE);
+        const RECT shown{0, kMapViewTop, view[0], kMapViewTop + view[1]};
+        // Handed over in bands: the rectangle round each run of areas whose rows meet, a few
+        // rectangles for the window to take rather than many small ones.
+        std::vector<RECT> areas;
+        for (const RECT& area : redraw.areas)
+            if (const RECT part = platform::rectIntersection(area, shown); !platform::rectEmpty(part))
+                areas.push_back(part);
+        std::ranges::sort(areas, {}, &RECT::top);
+        for (std::size_t i = 0; i < areas.size();) {
+            RECT band = areas[i++];
+            while (i < areas.size() && areas[i].top < band.bottom) {
+                band = RECT{std::min(band.left, areas[i].left), band.top,
+                            std::max(band.right, areas[i].right), std::max(band.bottom, areas[i].bottom)};
+                ++i;
+            }
+            InvalidateRect(main, &band, FALSE);
+        }
     }
     UpdateWindow(main);
 }
@@ -235,10 +366,15 @@ int countStrMapPaintings() {
     return gMapPaintings;
 }
 
+int countStrMapCellsRepainted() {
+    return gCellsRepainted;
+}
+
 void resetStrMapViewState() {
     // The platform's objects are gone with the state they belonged to.
     gKept = {};
     gMapPaintings = 0;
+    gCellsRepainted = 0;
 }
 
 namespace {

@@ -34,6 +34,9 @@ void redrawStrMap(int notify);
 // How many times the map picture was drawn afresh (not copied back by resetStrMapView) since the
 // program started: a day where nothing in view moved draws it no more.
 int countStrMapPaintings();
+// How many 8-pixel cells resetStrMapView drew again over the kept picture since the program
+// started, where only some marks had changed.
+int countStrMapCellsRepainted();
 // The state of a fresh process.
 void resetStrMapViewState();
 

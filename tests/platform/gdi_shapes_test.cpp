@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/gdi/gdi.h"
 #include "platform/gdi_fixtures.h"
 
@@ -147,3 +151,88 @@ TEST(GdiShapes, PixelsAndPaletteRelativeColours) {
 }
 
 } // namespace
+
+// A DC's own clipping: whatever is drawn through it lands as the same drawing unclipped would,
+// inside its rectangles only; a blit reading from a clipped DC reads all of it; dropping the clip
+// draws everywhere again.
+TEST(GdiShapes, ClippingKeepsEachDrawingToItsRectanglesAndLeavesReadsWhole) {
+    constexpr int kSide = 24;
+    constexpr std::uint32_t kPaper = 7;
+    auto source = MemoryDC::indexed(kSide, kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            source.surface().setValue(x, y, static_cast<std::uint32_t>((x * 5 + y * 3) % 250 + 1));
+    struct Drawing {
+        const char* name;
+        void (*draw)(HDC dc, HDC source);
+    };
+    const Drawing drawings[] = {
+        {"fill",
+         [](HDC dc, HDC) {
+             HBRUSH brush = CreateSolidBrush(RGB(255, 255, 255));
+             const RECT r{2, 3, 21, 19};
+             FillRect(dc, &r, brush);
+             DeleteObject(brush);
+         }},
+        {"ellipse",
+         [](HDC dc, HDC) {
+             Selected pen(dc, CreatePen(PS_SOLID, 1, RGB(255, 255, 255)));
+             HGDIOBJ old = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
+             Ellipse(dc, 1, 2, 23, 22);
+             SelectObject(dc, old);
+         }},
+        {"line",
+         [](HDC dc, HDC) {
+             Selected pen(dc, CreatePen(PS_SOLID, 1, RGB(255, 255, 255)));
+             MoveToEx(dc, 0, 1, nullptr);
+             LineTo(dc, 23, 17);
+         }},
+        {"blit", [](HDC dc, HDC source) { BitBlt(dc, 3, 1, 18, 20, source, 2, 0, SRCCOPY); }},
+    };
+    struct Clip {
+        const char* name;
+        std::vector<RECT> rects;
+    };
+    const Clip clips[] = {
+        {"one rectangle", {{4, 5, 13, 11}}},
+        {"two rectangles", {{0, 0, 6, 24}, {10, 8, 24, 12}}},
+        {"none left", {{30, 30, 40, 40}}},
+    };
+    for (const Drawing& d : drawings)
+        for (const Clip& c : clips) {
+            SCOPED_TRACE(testing::Message() << d.name << ", " << c.name);
+            auto whole = MemoryDC::indexed(kSide, kSide);
+            whole.fill(kPaper);
+            d.draw(whole.dc(), source.dc());
+            auto clipped = MemoryDC::indexed(kSide, kSide);
+            clipped.fill(kPaper);
+            if (c.rects.size() == 1)
+                IntersectClipRect(clipped.dc(), c.rects[0].left, c.rects[0].top, c.rects[0].right,
+                                  c.rects[0].bottom);
+            else
+                platform::gdi::selectClipRects(clipped.dc(), c.rects);
+            d.draw(clipped.dc(), source.dc());
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x) {
+                    const bool inside = std::ranges::any_of(c.rects, [&](const RECT& r) {
+                        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                    });
+                    ASSERT_EQ(clipped.at(x, y), inside ? whole.at(x, y) : kPaper) << x << "," << y;
+                }
+
+            // Read as a source, the clipped DC gives all its pixels.
+            auto copy = MemoryDC::indexed(kSide, kSide);
+            BitBlt(copy.dc(), 0, 0, kSide, kSide, clipped.dc(), 0, 0, SRCCOPY);
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x)
+                    ASSERT_EQ(copy.at(x, y), clipped.at(x, y)) << x << "," << y;
+
+            // Without its clip it draws as a fresh DC does.
+            EXPECT_NE(SelectClipRgn(clipped.dc(), nullptr), RGN_ERROR);
+            clipped.fill(kPaper);
+            d.draw(clipped.dc(), source.dc());
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x)
+                    ASSERT_EQ(clipped.at(x, y), whole.at(x, y)) << x << "," << y;
+        }
+}

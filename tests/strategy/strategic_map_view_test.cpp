@@ -2,12 +2,21 @@
 // held to what the map's buffers cover, and the client area fitted round it.
 #include "strategy/strategic_map_view.h"
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "data/base_table.h"
+#include "data/country_table.h"
+#include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/weather_grid.h"
 #include "game/scenario_loading.h"
+#include "platform/frame_backend.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/rect.h"
 #include "platform/gdi/shapes.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/input.h"
@@ -17,8 +26,10 @@
 #include "shell/window_placement.h"
 #include "strategy/map_commands.h"
 #include "strategy/map_geometry.h"
+#include "strategy/map_marks.h"
 #include "strategy/map_scroll_bars.h"
 #include "strategy/status_windows.h"
+#include "strategy/view_sel_map.h"
 #include "support/back_buffer_probe.h"
 #include "support/info_window_recorder.h"
 #include "support/main_window_fixture.h"
@@ -288,6 +299,161 @@ TEST_F(StrategicMapViewTest, ResettingTheViewEmptiesTheCursorLinesAndForgetsTheH
     qorv::test::InfoWindowRecorder::forget();
     resetStrMapView();
     EXPECT_EQ(qorv::test::InfoWindowRecorder::count(kMsgInfoCursorLines), 0) << "nothing new to tell";
+}
+
+// The map view brought up to date from its kept picture, drawing again only the cells whose marks
+// changed: after each change of the table the back buffer, the clickable marks and what reached
+// the screen are those of a whole drawing, and only a few cells were drawn and shown again.
+class StrategicMapRepaintTest : public StrategicMapViewTest {
+  protected:
+    void SetUp() override {
+        StrategicMapViewTest::SetUp();
+        if (HasFatalFailure()) return;
+        writeIniInt("WINDOW", "MAINSTRCW", 896);
+        writeIniInt("WINDOW", "MAINSTRCH", 640);
+        openStrMapView();
+        createBackBitmap(main_);
+        ASSERT_EQ(loadCommonBitmaps(), 1);
+        ASSERT_EQ(loadCountryMarks(kMarkModeStrategic), kMarkModeStrategic);
+        setSupportMode(1);
+        setScoutMode(1);
+        setWeatherMode(1);
+    }
+    void TearDown() override {
+        platform::installBackend(nullptr);
+        freeCommonBitmaps();
+        StrategicMapViewTest::TearDown();
+    }
+    static std::vector<BYTE> backBuffer() {
+        const auto bits = platform::bitmapSurface(getBackBitmap())->bits();
+        return {bits.begin(), bits.end()};
+    }
+    static std::vector<DWORD> hotSpots() {
+        std::vector<DWORD> codes;
+        for (WORD y = 0; y < kViewSelSide; ++y)
+            for (WORD x = 0; x < kViewSelSide; ++x)
+                codes.push_back(getViewSelMap(x, y));
+        return codes;
+    }
+    // The view's part of the screen (the strips round it are covered by the bars in the game).
+    RECT viewOnScreen() const {
+        POINT at{0, kMapViewTop};
+        ClientToScreen(main_, &at);
+        WORD size[2] = {};
+        getMapViewPixelSize(size);
+        return {at.x, at.y, at.x + size[0], at.y + size[1]};
+    }
+    std::vector<std::uint32_t> screen() const {
+        const RECT view = viewOnScreen();
+        std::vector<std::uint32_t> pixels;
+        for (int y = view.top; y < view.bottom; ++y)
+            for (int x = view.left; x < view.right; ++x)
+                pixels.push_back(screen_.picture.value(x, y));
+        return pixels;
+    }
+    static void present() {
+        UpdateWindow(mainWindow());
+        platform::presentDesktop(true);
+    }
+    qorv::test::FrameBackend screen_;
+};
+
+TEST_F(StrategicMapRepaintTest, ChangedMarksAreDrawnAgainCellByCellAsAWholeDrawingWouldDrawThem) {
+    const WORD capital = getCDnoCapital(0);
+    WORD home[2] = {};
+    getBDposition(capital, home);
+    centerStrategicView(POINT{home[0], home[1]}, 0);
+    WORD viewAt[2] = {};
+    getUDviewPos(viewAt);
+    WORD size[2] = {};
+    getMapViewPixelSize(size);
+    const int x0 = viewAt[0] / 8, y0 = viewAt[1] / 8;
+    const WORD lastColumn = static_cast<WORD>(x0 - 2 + size[0] / 8);
+    const WORD fleet = newFleetData(0);
+    ASSERT_LT(fleet, kFleetsPerCountry);
+    bresetFDstatus(0, fleet, kFleetInPort | kFleetNotDeployed);
+    const auto place = [fleet](int x, int y) {
+        const DWORD point = static_cast<DWORD>(x) | static_cast<DWORD>(y) << 16;
+        setFDposition(0, fleet, &point);
+    };
+    place(home[0] + 6, home[1] + 4);
+    setFDstrScout(0, fleet, 200);
+    platform::installBackend(&screen_);
+    resetStrMapView();
+    present();
+
+    struct Case {
+        std::string what;
+        std::function<void()> change;
+        bool local = true; // a change in one place, shown in a few rectangles round it
+    };
+    const Case cases[] = {
+        {"the fleet moved", [&] { place(home[0] + 9, home[1] + 5); }},
+        {"the fleet turned", [&] { setFDstrDirection(0, fleet, 3); }},
+        {"a base changed owner",
+         [&] { setBDnoCountry(capital, static_cast<BYTE>(getBDnoCountry(capital) == 0 ? 1 : 0)); }},
+        {"the weather changed",
+         [] {
+             for (int row = 0; row < kWeatherRows; ++row)
+                 for (int column = 0; column < kWeatherColumns; ++column)
+                     setWeatherCell(column, row, static_cast<BYTE>((column + row) % 3));
+         },
+         false},
+        {"the fleet at the view's top-left corner, its circle past the edge", [&] { place(x0, y0); }},
+        {"the fleet in the view's last column", [&] { place(lastColumn, home[1]); }},
+        {"the view scrolled away and back, the fleet moved meanwhile",
+         [&] {
+             scrollStrMapBy(160, 80);
+             place(home[0] + 3, home[1] - 3);
+             scrollStrMapBy(-160, -80);
+         },
+         false},
+        {"the fleet gone", [&] { killFleetData(0, fleet); }},
+        {"nothing", [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        screen_.frames.clear();
+        const int paintings = countStrMapPaintings();
+        const int cells = countStrMapCellsRepainted();
+        resetStrMapView();
+        present();
+        const int repainted = countStrMapCellsRepainted() - cells;
+        if (c.what == "nothing") {
+            EXPECT_EQ(repainted, 0);
+            EXPECT_EQ(countStrMapPaintings(), paintings);
+        } else {
+            EXPECT_GT(repainted, 0);
+            EXPECT_LT(repainted, (size[0] / 8) * (size[1] / 8) / 4) << "a few cells, not the view";
+            EXPECT_EQ(countStrMapPaintings(), paintings + 1);
+        }
+        long long shown = 0;
+        for (const std::vector<RECT>& frame : screen_.frames)
+            for (const RECT& r : frame) {
+                const RECT in = platform::rectIntersection(r, viewOnScreen());
+                shown += static_cast<long long>(in.right - in.left) * (in.bottom - in.top);
+            }
+        // The screen takes the cells drawn again, in a few rectangles round them.
+        if (c.what == "nothing") {
+            EXPECT_EQ(shown, 0);
+        } else if (c.local) {
+            EXPECT_LT(shown, static_cast<long long>(size[0]) * size[1] / 4);
+        }
+        const std::vector<BYTE> picture = backBuffer();
+        const std::vector<DWORD> spots = hotSpots();
+        const std::vector<std::uint32_t> seen = screen();
+
+        getMemDC(0);
+        clearClientArea(main_);
+        redrawStrMap(0);
+        releaseMemDC(0);
+        InvalidateRect(main_, nullptr, FALSE);
+        present();
+        EXPECT_TRUE(backBuffer() == picture) << "the back buffer as a whole drawing makes it";
+        EXPECT_TRUE(hotSpots() == spots) << "the clickable marks as a whole drawing registers them";
+        EXPECT_TRUE(screen() == seen) << "the view on the screen as a whole drawing shows it";
+    }
 }
 
 } // namespace

@@ -346,7 +346,7 @@ BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sou
     if (usesSource(b.rop3)) {
         b.srcDC = findDC(source);
         if (!b.srcDC) return FALSE;
-        st = drawTarget(*b.srcDC, false);
+        st = sourceTarget(*b.srcDC);
         if (!st) return FALSE;
         b.source = st.surface;
         b.sourceClip = st.clip;
@@ -383,7 +383,7 @@ bool maskAndPaintBlit(HDC dest, int x, int y, int width, int height, HDC source,
     DeviceContext* srcDC = findDC(source);
     if (!destDC || !srcDC) return false;
     const DrawTarget dt = drawTarget(*destDC, false);
-    const DrawTarget st = drawTarget(*srcDC, false);
+    const DrawTarget st = sourceTarget(*srcDC);
     if (!dt || !st || dt.surface == st.surface) return false;
     Surface& d = *dt.surface;
     const Surface& s = *st.surface;

@@ -110,7 +110,7 @@ void setSurfaceDrawnHook(SurfaceDrawnHook hook) {
     gSurfaceDrawn = hook;
 }
 
-DrawTarget drawTarget(DeviceContext& dc, bool writes) {
+DrawTarget sourceTarget(DeviceContext& dc) {
     DrawTarget t;
     if (dc.memory) {
         if (!dc.bitmapObject) return t;
@@ -124,6 +124,18 @@ DrawTarget drawTarget(DeviceContext& dc, bool writes) {
     t.originY = dc.target->origin.y;
     t.clip = rectIntersection(dc.target->clip, RECT{0, 0, t.surface->width(), t.surface->height()});
     t.region = dc.target->region;
+    return t;
+}
+
+DrawTarget drawTarget(DeviceContext& dc, bool writes) {
+    DrawTarget t = sourceTarget(dc);
+    if (!t) return t;
+    if (dc.ownClip) {
+        // The DC's own parts lie inside what it could draw on; none left leaves an empty clip.
+        t.clip = rectIntersection(t.clip, *dc.ownClip);
+        t.region = dc.ownRegion;
+    }
+    if (dc.memory) return t;
     if (writes && gSurfaceDrawn != nullptr && !rectEmpty(t.clip))
         for (const RECT& part : t.parts())
             gSurfaceDrawn(*t.surface, part);
@@ -399,6 +411,67 @@ int GetDeviceCaps(HDC dc, int index) {
     default:
         return 0;
     }
+}
+
+namespace {
+
+// Keeps drawing through the DC to the parts given (surface coordinates) cut to what it may draw on
+// now: the bounds of the parts left as its clip, the parts themselves when there are several or the
+// target has a region.
+int keepToParts(DeviceContext& context, std::span<const RECT> asked) {
+    platform::gdi::DrawTarget now = platform::gdi::drawTarget(context, false);
+    if (!now) return RGN_ERROR;
+    std::vector<RECT> cut;
+    for (const RECT& part : now.parts())
+        for (const RECT& r : asked)
+            if (const RECT both = rectIntersection(part, r); !rectEmpty(both)) cut.push_back(both);
+    RECT bounds{0, 0, 0, 0};
+    for (const RECT& r : cut)
+        bounds = rectEmpty(bounds) ? r
+                                   : RECT{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                                          std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+    context.ownClip = bounds;
+    context.ownRegion.clear();
+    if (cut.size() > 1 || !now.region.empty()) context.ownRegion = std::move(cut);
+    if (rectEmpty(bounds)) return NULLREGION;
+    return context.ownRegion.size() > 1 ? COMPLEXREGION : SIMPLEREGION;
+}
+
+} // namespace
+
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
+    auto* context = findDC(dc);
+    if (!context) return RGN_ERROR;
+    const platform::gdi::DrawTarget whole = platform::gdi::sourceTarget(*context);
+    const RECT asked{left + whole.originX, top + whole.originY, right + whole.originX,
+                     bottom + whole.originY};
+    return keepToParts(*context, std::span<const RECT>(&asked, 1));
+}
+
+namespace platform::gdi {
+
+int selectClipRects(HDC dc, std::span<const RECT> rects) {
+    auto* context = findDC(dc);
+    if (!context) return RGN_ERROR;
+    context->ownClip.reset();
+    context->ownRegion.clear();
+    const DrawTarget whole = sourceTarget(*context);
+    std::vector<RECT> asked;
+    asked.reserve(rects.size());
+    for (const RECT& r : rects)
+        asked.push_back({r.left + whole.originX, r.top + whole.originY, r.right + whole.originX,
+                         r.bottom + whole.originY});
+    return keepToParts(*context, asked);
+}
+
+} // namespace platform::gdi
+
+int SelectClipRgn(HDC dc, HRGN region) {
+    auto* context = findDC(dc);
+    if (!context || region != nullptr) return RGN_ERROR;
+    context->ownClip.reset();
+    context->ownRegion.clear();
+    return context->target && context->target->region.size() > 1 ? COMPLEXREGION : SIMPLEREGION;
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {

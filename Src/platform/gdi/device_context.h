@@ -41,6 +41,12 @@ int SetStretchBltMode(HDC dc, int mode);
 
 int GetDeviceCaps(HDC dc, int index);
 
+// Drawing through the DC is kept to its rectangle (logical coordinates) as well as to what it may
+// draw on already; reads through it (a blit's source) are not. Only a null region is taken by
+// SelectClipRgn: it drops the DC's own clipping.
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+int SelectClipRgn(HDC dc, HRGN region);
+
 // A bitmap in the format of what the DC draws on: the bitmap selected into a memory DC (keeping an
 // 8-bit one's colour table; a fresh memory DC holds a 1 × 1 monochrome bitmap, so its compatible
 // bitmaps are monochrome), or 32 bits for the screen and windows.
@@ -105,6 +111,10 @@ struct DeviceContext {
     UINT textAlign = TA_LEFT | TA_TOP;
     int stretchMode = BLACKONWHITE;
     POINT position{0, 0};
+    // The DC's own clipping (IntersectClipRect, selectClipRects) in surface coordinates: the
+    // bounds, and the parts when it has several or the target has a region.
+    std::optional<RECT> ownClip;
+    std::vector<RECT> ownRegion;
 };
 
 DeviceContext* findDC(HDC dc);
@@ -127,8 +137,14 @@ struct DrawTarget {
 // that a window's surface can tell the desktop what changed: every part the DC may change. A caller
 // that knows the rectangle it changes passes false and tells it to markDrawn instead.
 DrawTarget drawTarget(DeviceContext& dc, bool writes = true);
+// What a DC reads from as a blit's source: its whole surface, whatever clipping it has.
+DrawTarget sourceTarget(DeviceContext& dc);
 // Drawing through the DC changed this rectangle of its surface (inside one of its parts).
 void markDrawn(const DeviceContext& dc, const DrawTarget& target, const RECT& area);
+
+// IntersectClipRect with several rectangles at once (DC coordinates, not overlapping): drawing
+// through the DC changes only pixels inside one of them. SelectClipRgn(dc, nullptr) drops them.
+int selectClipRects(HDC dc, std::span<const RECT> rects);
 
 // Called with the surface and the rectangle of it (its DC's clip) each time drawing through a
 // window's DC may change it; memory DCs do not call it. The window system uses it to know which

@@ -288,3 +288,8 @@ inline constexpr int RC_DI_BITMAP = 0x0080;
 inline constexpr int RC_STRETCHBLT = 0x0800;
 
 inline constexpr UINT GDI_ERROR = 0xFFFFFFFF;
+// What a clipping call leaves: no region (an error), an empty one, one rectangle, several.
+inline constexpr int RGN_ERROR = 0;
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
+inline constexpr int COMPLEXREGION = 3;

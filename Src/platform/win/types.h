@@ -81,6 +81,8 @@ struct HFONT__ : HGDIOBJ__ {};
 using HFONT = HFONT__*;
 struct HPALETTE__ : HGDIOBJ__ {};
 using HPALETTE = HPALETTE__*;
+struct HRGN__ : HGDIOBJ__ {};
+using HRGN = HRGN__*;
 struct HMENU__;
 using HMENU = HMENU__*;
 struct HICON__;
