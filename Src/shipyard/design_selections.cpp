@@ -29,8 +29,8 @@ constexpr BYTE kMachineGunKind = 3;
 constexpr BYTE kBoilerKind = 8;
 constexpr BYTE kForwardBridgeKind = 16;
 constexpr std::uint32_t kBridgeAircraftAt = 4; // in a bridge's parameter row
-constexpr WORD kStatusRay = 0x0001;    // country status bit 0: the death ray
-constexpr WORD kStatusRocket = 0x0100; // bit 8: rockets
+constexpr WORD kStatusRay = 0x0001;            // country status bit 0: the death ray
+constexpr WORD kStatusRocket = 0x0100;         // bit 8: rockets
 constexpr BYTE kFirstEngineKind = 8;
 constexpr BYTE kLastEngineKind = 10;
 
