@@ -451,6 +451,15 @@ TEST_F(DesignRulesTest, ABoilerWhoseFunnelCannotStandIsRefusedAndUndone) {
     EXPECT_EQ(d.parts()[kFirstFunnelPart].code[3], 20);
     EXPECT_EQ(d.cell(40, 24, 14), kEmptyCell);
     EXPECT_EQ(d.equipment[8].count, 2);
+
+    // Moving the boiler there is refused alike: it stays where it was, its funnel over it.
+    prompts_.notices.clear();
+    EXPECT_EQ(addPlacedPart(at(kBoilerRow, 40, 8), 0), -1);
+    EXPECT_EQ(prompts_.notices, std::vector<std::string>{sj("煙突配置ができません")});
+    EXPECT_EQ(d.parts()[0].x, 20);
+    EXPECT_EQ(d.parts()[kFirstFunnelPart].code[3], 20);
+    EXPECT_EQ(d.cell(40, 24, 14), kEmptyCell);
+    EXPECT_EQ(d.cell(20, 24, 14), 0);
 }
 
 TEST_F(DesignRulesTest, TurbinesGoWhenTheMachineryAheadOfThemMovesBehind) {

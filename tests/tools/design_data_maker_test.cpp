@@ -267,6 +267,41 @@ TEST_F(DesignDataTest, ThePicturesHaveTheSizesTheShipyardDrawsThemAt) {
     ASSERT_NO_FATAL_FAILURE(qorv::test::readGamePicture(tree_, "HLG55.KTW", 640, 400, screen));
 }
 
+TEST(DesignDataSources, TubesOffTheirHullOrEndFailTheRun) {
+    const fs::path dir = qorv::test::makeScratchDir("design_data_tubes");
+    const fs::path source = fs::path(QORV_SOURCE_DIR) / "content";
+    const std::string sound = qorv::test::readFileBytes(source / "design/tubes.tsv");
+    const std::string line = "27\t133\t19\t19\t19\n";
+    ASSERT_NE(sound.find(line), std::string::npos);
+    const struct {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"the bow's past the hull's end", "27\t136\t19\t19\t19\n"},
+        {"the bow's on the aft half", "27\t60\t19\t19\t19\n"},
+        {"the stern's on the fore half", "27\t133\t19\t100\t19\n"},
+        {"the stern's above the deck", "27\t133\t19\t19\t10\n"},
+        {"a hull left out", ""},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path content = dir / ("content" + std::to_string(run));
+        const fs::path out = dir / ("out" + std::to_string(run++));
+        fs::create_directories(content);
+        fs::copy(source / "palette", content / "palette", fs::copy_options::recursive);
+        fs::copy(source / "design", content / "design", fs::copy_options::recursive);
+        std::string text = sound;
+        text.replace(text.find(line), line.size(), c.line);
+        qorv::test::writeFileBytes(content / "design/tubes.tsv", text);
+        EXPECT_EQ(
+            qorv::test::runTool("mkdata", {"--only", "palette,designdata", content.string(), out.string()})
+                .exitCode,
+            1);
+        EXPECT_FALSE(fs::exists(out / "game/hlg_ship.ktq"));
+    }
+}
+
 TEST_F(DesignDataTest, TwoBuildsGiveTheSameBytes) {
     fs::path again;
     ASSERT_NO_FATAL_FAILURE(qorv::test::makeContent("design_data_again", "designdata", again));
