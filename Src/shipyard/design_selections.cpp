@@ -10,6 +10,7 @@
 #include "platform/sys/cp932.h"
 #include "shell/window_registry.h"
 #include "shipyard/design_layout.h"
+#include "shipyard/design_parameters.h"
 #include "shipyard/design_readout.h"
 #include "shipyard/design_rules.h"
 #include "shipyard/equipment_tables.h"
@@ -26,8 +27,10 @@ constexpr BYTE kTorpedoKind = 4;
 constexpr BYTE kGuidedKind = 24;
 constexpr BYTE kMachineGunKind = 3;
 constexpr BYTE kBoilerKind = 8;
-constexpr WORD kStatusRay = 0x0001;    // country status bit 0: the death ray
-constexpr WORD kStatusRocket = 0x0100; // bit 8: rockets
+constexpr BYTE kForwardBridgeKind = 16;
+constexpr std::uint32_t kBridgeAircraftAt = 4; // in a bridge's parameter row
+constexpr WORD kStatusRay = 0x0001;            // country status bit 0: the death ray
+constexpr WORD kStatusRocket = 0x0100;         // bit 8: rockets
 constexpr BYTE kFirstEngineKind = 8;
 constexpr BYTE kLastEngineKind = 10;
 
@@ -55,6 +58,18 @@ bool hasEngine(const WorkingDesign& d) {
 
 bool isSubmarine(const WorkingDesign& d) {
     return hullClassOf(d.hullKind) == HullClass::Submarine;
+}
+
+// Some forward bridge of the hull's list houses aircraft: its grade's figure in the parameter
+// table is not 0.
+bool listsHangarBridge(const WorkingDesign& d) {
+    for (WORD r = 0; r < d.hull.listRows; ++r) {
+        const PartCode& c = d.hull.partList[r].code;
+        if (c[0] != kBridgeGroup || c[1] != kForwardBridgeKind) continue;
+        const std::size_t at = bridgeParameterAt(c[2]) + kBridgeAircraftAt;
+        if (at < d.parameters.size() && d.parameters[at] != 0) return true;
+    }
+    return false;
 }
 
 DWORD bit(std::size_t i) {
@@ -475,12 +490,15 @@ bool selectSuperstructure(PartCode& inHand) {
         {{"電波探信儀", 0x20, 0xE0}, {"電波照準儀", 0x04, 0x10}, {"電波妨害装置", 0x02, 0x08}}};
     std::vector<std::string> items;
     DWORD mask = 0;
+    // The forward bridge's row is hidden on light carriers on boilers, and on a submarine whose
+    // list holds no bridge that houses aircraft.
     const bool lightOnBoilers = (d->hullKind == 4 || d->hullKind == 5) && engine == kBoilerKind;
+    const bool noBridgeRow = lightOnBoilers || (isSubmarine(*d) && !listsHangarBridge(*d));
     for (std::size_t i = 0; i < fittings.size(); ++i) {
         const Fitting& f = fittings[i];
         const bool used = d->equipment[f.kind].count > 0;
         items.emplace_back(sj(std::string(used ? "*" : "") + f.label));
-        if (f.kind == 16 && lightOnBoilers) continue;
+        if (f.kind == kForwardBridgeKind && noBridgeRow) continue;
         PartCode code = blankPartCode();
         code[0] = f.group;
         code[1] = f.kind;

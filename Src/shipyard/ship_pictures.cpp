@@ -16,6 +16,7 @@
 #include "shell/work_buffers.h"
 #include "shipyard/design_hull.h"
 #include "shipyard/design_views.h"
+#include "shipyard/tube_pictures.h"
 #include "shipyard/working_design.h"
 
 namespace {
@@ -27,6 +28,8 @@ constexpr UINT kHullsFile = 1359;
 constexpr int kPreviewLeft = 8;
 constexpr int kPreviewTop = 24;
 constexpr int kPreviewTitleY = 144;
+constexpr BYTE kTorpedoKind = 4;
+constexpr BYTE kGuidedTorpedoKind = 24;
 
 struct Triplet {
     BYTE shape, x, y;
@@ -96,7 +99,7 @@ BYTE* shipPictureRecord(WORD type) {
     return buffer + at;
 }
 
-void buildShipPictureRecord(std::span<BYTE, kShipPictureSize> record) {
+void buildShipPictureRecord(std::span<BYTE, kShipPictureSize> record, const TubePictures* tubes) {
     std::fill(record.begin(), record.end(), kShipPictureEnd);
     const WorkingDesign* d = getWorkingDesign();
     if (d == nullptr) return;
@@ -107,12 +110,27 @@ void buildShipPictureRecord(std::span<BYTE, kShipPictureSize> record) {
         BYTE z;
     };
     std::vector<Placed> placed;
+    const bool submarine = hullClassOf(d->hullKind) == HullClass::Submarine;
+    bool foreTubes = false, aftTubes = false;
     for (WORD n = 0; n < kLaidOutParts; ++n) {
         const PlacedPart& p = d->parts()[n];
         if (p.empty() || p.row >= d->hull.listRows) continue;
         const PartListRow& row = d->rowOf(p);
-        if ((row.viewFlags & kViewNotInPreview) != 0) continue;
-        placed.push_back({{row.shape, p.x, p.y}, p.z});
+        if ((row.viewFlags & kViewNotInPreview) == 0) {
+            placed.push_back({{row.shape, p.x, p.y}, p.z});
+            continue;
+        }
+        // A submarine's torpedo rooms lie inside the hull: the picture shows the tubes of the first
+        // room at each end instead.
+        const BYTE kind = p.code[1];
+        if (!submarine || tubes == nullptr || (kind != kTorpedoKind && kind != kGuidedTorpedoKind)) continue;
+        const bool fore = p.x >= kForeRoomX;
+        bool& shown = fore ? foreTubes : aftTubes;
+        if (shown) continue;
+        if (const auto t = tubePicture(*tubes, d->hullKind, p.code[4], fore)) {
+            placed.push_back({{t->shape, t->place.x, t->place.y}, p.z});
+            shown = true;
+        }
     }
     // An exchange sort, ascending by z: the parts across the far side are drawn first.
     for (std::size_t i = 0; i < placed.size(); ++i)
@@ -127,8 +145,19 @@ void buildShipPictureRecord(std::span<BYTE, kShipPictureSize> record) {
 }
 
 void buildShipPicture(WORD type) {
-    if (BYTE* record = shipPictureRecord(type))
-        buildShipPictureRecord(std::span<BYTE, kShipPictureSize>(record, kShipPictureSize));
+    BYTE* record = shipPictureRecord(type);
+    if (record == nullptr) return;
+    // Only a submarine's picture needs the tube table; without it the tubes are left out.
+    TubePictures table;
+    bool tubes = false;
+    const WorkingDesign* d = getWorkingDesign();
+    if (d != nullptr && hullClassOf(d->hullKind) == HullClass::Submarine) {
+        RederEntry entry;
+        tubes = loadRederEntry(&entry, loadResString(kHullPicturesFile), kTubePicturesEntry) != nullptr &&
+                readTubePictures(entry.data, table);
+    }
+    buildShipPictureRecord(std::span<BYTE, kShipPictureSize>(record, kShipPictureSize),
+                           tubes ? &table : nullptr);
 }
 
 HBITMAP makeShipPicture(WORD type) {

@@ -9,6 +9,8 @@
 
 #include "platform/win/types.h"
 
+struct TubePictures;
+
 inline constexpr WORD kFirstUserType = 525;
 inline constexpr WORD kUserTypes = 64;
 inline constexpr std::size_t kShipPictureSize = 391;
@@ -26,10 +28,11 @@ inline constexpr int kUnitPictureHeight = 232;
 // the buffers exist.
 BYTE* shipPictureRecord(WORD type);
 // Fills the type's record from the working design: the hull kind, the name, then {shape, anchor
-// x, anchor y} of every placed part the preview shows, in order of the parts' anchor z.
+// x, anchor y} of every placed part the preview shows, and on a submarine the tubes of its fore
+// and aft torpedo rooms (the table of "hlg_ship.ktq"), in order of the parts' anchor z.
 void buildShipPicture(WORD type);
-// The same into a record of the caller's.
-void buildShipPictureRecord(std::span<BYTE, kShipPictureSize> record);
+// The same into a record of the caller's, the submarine tubes from `tubes` (none when null).
+void buildShipPictureRecord(std::span<BYTE, kShipPictureSize> record, const TubePictures* tubes);
 
 // The user type's 640 × 256 picture: the hull's notice picture with the parts of the record drawn
 // over it. The caller owns it; null when the record holds no hull or the pictures do not load.

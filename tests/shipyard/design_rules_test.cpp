@@ -274,6 +274,8 @@ TEST_F(DesignRulesTest, AtTheGridsEdgesNothingIsReadOutsideIt) {
         int x, y, z;
         std::vector<std::pair<std::array<int, 3>, PartCode>> filled;
         bool allowed;
+        int sideClearFrom = kGridRows; // the side mask's layers from this one on admit nothing
+        int view = -1, place = -1;     // the row's flags in place of its own
     };
     const Case cases[] = {
         // An inset hangar in the top row: the row above it is no hull and no part (read in the flat
@@ -292,10 +294,44 @@ TEST_F(DesignRulesTest, AtTheGridsEdgesNothingIsReadOutsideIt) {
          20,
          {{{148, 5, 20}, code(0, 4, 3)}},
          false},
+        // A part hung over the side needs hull in the layer under it and none in its own: in layer
+        // 0 the layer under it is outside (read in the flat mask, it would be the plan mask's last
+        // row, all hull).
+        {"hung over the side in layer 0", 6, 5, kSideMountRow, 40, 5, 0, {}, false, 0, kViewOutboard, 0},
+        {"hung over the side in layer 1", 6, 5, kSideMountRow, 40, 5, 1, {}, true, 1, kViewOutboard, 0},
+        // A part under the deck needs no hull in the layer past it: past the last layer there is
+        // none.
+        {"under the deck against the last layer",
+         6,
+         5,
+         kSideMountRow,
+         40,
+         5,
+         26,
+         {},
+         true,
+         kGridRows,
+         0,
+         kPlaceUnderDeck},
+        {"under the deck a layer short of it",
+         6,
+         5,
+         kSideMountRow,
+         40,
+         5,
+         25,
+         {},
+         false,
+         kGridRows,
+         0,
+         kPlaceUnderDeck},
     };
     for (const Case& c : cases) {
         WorkingDesign& d = begin(c.hull);
         openHull(d, c.firstRow);
+        std::fill(d.hull.sideMask.begin() + c.sideClearFrom * kGridLength, d.hull.sideMask.end(), BYTE{0});
+        if (c.view >= 0) d.hull.partList[c.row].viewFlags = static_cast<BYTE>(c.view);
+        if (c.place >= 0) d.hull.partList[c.row].placeFlags = static_cast<BYTE>(c.place);
         BYTE n = 10;
         for (const auto& [cell, partCode] : c.filled)
             fill(d, n++, cell[0], cell[1], cell[2], partCode);
@@ -415,6 +451,15 @@ TEST_F(DesignRulesTest, ABoilerWhoseFunnelCannotStandIsRefusedAndUndone) {
     EXPECT_EQ(d.parts()[kFirstFunnelPart].code[3], 20);
     EXPECT_EQ(d.cell(40, 24, 14), kEmptyCell);
     EXPECT_EQ(d.equipment[8].count, 2);
+
+    // Moving the boiler there is refused alike: it stays where it was, its funnel over it.
+    prompts_.notices.clear();
+    EXPECT_EQ(addPlacedPart(at(kBoilerRow, 40, 8), 0), -1);
+    EXPECT_EQ(prompts_.notices, std::vector<std::string>{sj("煙突配置ができません")});
+    EXPECT_EQ(d.parts()[0].x, 20);
+    EXPECT_EQ(d.parts()[kFirstFunnelPart].code[3], 20);
+    EXPECT_EQ(d.cell(40, 24, 14), kEmptyCell);
+    EXPECT_EQ(d.cell(20, 24, 14), 0);
 }
 
 TEST_F(DesignRulesTest, TurbinesGoWhenTheMachineryAheadOfThemMovesBehind) {

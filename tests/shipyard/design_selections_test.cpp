@@ -14,6 +14,7 @@
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "shipyard/design_layout.h"
+#include "shipyard/design_parameters.h"
 #include "shipyard/design_rules.h"
 #include "shipyard/design_selections.h"
 #include "support/data_fixture.h"
@@ -300,6 +301,49 @@ TEST_F(DesignSelectionsTest, AGunIsChosenByCalibreMountAndBarrelWithinTheTechnol
     answers_.yesNo = 1;
     EXPECT_TRUE(selectArmament(inHand));
     EXPECT_TRUE(d.parts()[0].empty());
+}
+
+TEST_F(DesignSelectionsTest, TheForwardBridgeRowIsHiddenWhereNoBridgeCanServe) {
+    struct Case {
+        const char* what;
+        BYTE hull;
+        BYTE engine;
+        BYTE bridgeGrade; // of the hull's listed forward bridge
+        BYTE aircraft;    // its grade's figure in the parameter table
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a battleship", 6, 8, 0, 0, true},
+        {"a light carrier on boilers", 4, 8, 3, 0, false},
+        {"a light carrier on a Walter engine", 4, 9, 3, 0, true},
+        {"a fleet carrier on boilers", 2, 8, 3, 0, true},
+        {"a submarine whose bridge houses no aircraft", 27, 8, 2, 0, false},
+        {"a submarine whose bridge houses aircraft", 27, 8, 1, 2, true},
+        {"the figure of another grade", 31, 8, 2, 0, false},
+    };
+    constexpr std::size_t kBridgeItem = 2;
+    for (const Case& c : cases) {
+        WorkingDesign& d = begin(c.hull);
+        d.equipment[8] = {};
+        d.equipment[c.engine].code = code(1, c.engine, 0, 0, c.engine);
+        d.equipment[c.engine].count = 2;
+        d.hull.partList[kBridgeRow].code[2] = c.bridgeGrade;
+        d.parameters[bridgeParameterAt(c.bridgeGrade) + 4] = c.aircraft;
+        // Another grade's figure never opens this hull's bridge.
+        d.parameters[bridgeParameterAt(1) + 4] = c.bridgeGrade == 1 ? c.aircraft : 2;
+        answers_ = Answers{};
+        PartCode inHand = blankPartCode();
+        answers_.menus = {static_cast<int>(kBridgeItem)};
+        const bool chosen = selectSuperstructure(inHand);
+        ASSERT_EQ(answers_.menusShown.size(), 1u) << c.what;
+        const Shown& menu = answers_.menusShown[0];
+        ASSERT_GT(menu.items.size(), kBridgeItem);
+        EXPECT_EQ((menu.mask & (0x80000000u >> kBridgeItem)) != 0, c.shown) << c.what;
+        EXPECT_EQ(chosen, c.shown) << c.what << ": a hidden row puts nothing in hand";
+        if (chosen) {
+            EXPECT_EQ(inHand[1], 16) << c.what;
+        }
+    }
 }
 
 TEST_F(DesignSelectionsTest, AnotherEngineAsksBeforeTheOldOneIsCleared) {

@@ -21,6 +21,7 @@
 #include "shell/work_buffers.h"
 #include "shipyard/design_layout.h"
 #include "shipyard/ship_pictures.h"
+#include "shipyard/tube_pictures.h"
 #include "strategy/day_step.h"
 #include "support/design_fixture.h"
 #include "support/notice_fixture.h"
@@ -42,7 +43,7 @@ TEST(ShipPictureRecordTest, ThePreviewedPartsAreListedFarSideFirst) {
     d.parts()[3] = fixtureCandidate(kSideMountRow, 400, 152 + 4 * 20); // anchor 97, 11, 19
     layOutDesign(d, nullptr);
     std::array<BYTE, kShipPictureSize> record{};
-    buildShipPictureRecord(record);
+    buildShipPictureRecord(record, nullptr);
     EXPECT_EQ(record[0], 6);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + kShipPictureNameAt)), sj("大和型"));
     const auto triplet = [&](int i) {
@@ -57,6 +58,72 @@ TEST(ShipPictureRecordTest, ThePreviewedPartsAreListedFarSideFirst) {
     for (std::size_t at = kShipPictureTripletsAt + 9; at < kShipPictureSize; ++at)
         EXPECT_EQ(record[at], kShipPictureEnd) << at;
     freeWorkingDesign();
+}
+
+// The triplets of a record up to its end mark.
+std::vector<std::vector<int>> tripletsOf(const std::array<BYTE, kShipPictureSize>& record) {
+    std::vector<std::vector<int>> out;
+    for (std::size_t at = kShipPictureTripletsAt; at + 2 < kShipPictureSize && record[at] != kShipPictureEnd;
+         at += 3)
+        out.push_back({record[at], record[at + 1], record[at + 2]});
+    return out;
+}
+
+TEST(ShipPictureRecordTest, ASubmarineShowsTheTubesOfItsFirstRoomAtEachEnd) {
+    // Shapes and places no two alike, so that a shape of the wrong step or end, or the place of
+    // another hull, shows.
+    TubePictures table;
+    table.bowShape = {10, 11, 12};
+    table.sternShape = {20, 21, 22};
+    for (std::size_t h = 0; h < kSubmarineHulls; ++h) {
+        table.bow[h] = {static_cast<BYTE>(120 + h), static_cast<BYTE>(10 + h)};
+        table.stern[h] = {static_cast<BYTE>(20 + h), static_cast<BYTE>(15 + h)};
+    }
+    struct Room {
+        BYTE kind, step, x, z;
+    };
+    struct Case {
+        const char* what;
+        BYTE hull;
+        std::vector<Room> rooms;
+        std::vector<std::vector<int>> triplets;
+        bool withTable = true;
+    };
+    const Case cases[] = {
+        {"a fore room", 28, {{4, 1, 100, 12}}, {{11, 121, 11}}},
+        {"an aft room", 31, {{4, 2, 30, 12}}, {{22, 24, 19}}},
+        {"guided torpedoes alike", 27, {{24, 0, 90, 12}}, {{10, 120, 10}}},
+        {"x 78 is fore, 77 aft", 29, {{4, 0, 78, 12}, {4, 0, 77, 12}}, {{10, 122, 12}, {20, 22, 17}}},
+        {"only the first room at an end", 30, {{4, 0, 100, 12}, {4, 2, 110, 12}}, {{10, 123, 13}}},
+        {"in order of the rooms' z", 27, {{4, 1, 30, 14}, {4, 2, 100, 11}}, {{12, 120, 10}, {21, 20, 15}}},
+        {"a step past the table", 27, {{4, 3, 100, 12}}, {}},
+        {"no table", 27, {{4, 1, 100, 12}}, {}, false},
+        {"not on a surface ship", 14, {{4, 1, 100, 12}}, {}},
+    };
+    for (const Case& c : cases) {
+        WorkingDesign& d = beginFixtureDesign(c.hull);
+        // A room row, left out of previews as the hull files list them.
+        const WORD roomRow = d.hull.listRows++;
+        d.hull.partList[roomRow] = d.hull.partList[kBoilerRow];
+        WORD n = 0;
+        for (const Room& r : c.rooms) {
+            PlacedPart& p = d.parts()[n++];
+            p.row = roomRow;
+            p.code = blankPartCode();
+            p.code[0] = 0;
+            p.code[1] = r.kind;
+            p.code[2] = 3;
+            p.code[3] = 0;
+            p.code[4] = r.step;
+            p.x = r.x;
+            p.y = 22;
+            p.z = r.z;
+        }
+        std::array<BYTE, kShipPictureSize> record{};
+        buildShipPictureRecord(record, c.withTable ? &table : nullptr);
+        EXPECT_EQ(tripletsOf(record), c.triplets) << c.what;
+        freeWorkingDesign();
+    }
 }
 
 // The picture's pixels, row by row.
@@ -134,6 +201,64 @@ TEST_F(ShipPictureTest, AUserTypeWithNoPartsShowsOnlyItsHullAndItsPartsOverIt) {
             }
         }
     EXPECT_GT(inside, 4 * shape.length) << "the turret shows over the hull";
+}
+
+TEST_F(ShipPictureTest, EverySubmarineShowsItsTubesOnItsHullAtBowAndStern) {
+    if (!pictures() || findGameFile("hlg_ship.ktq").empty())
+        QORV_MISSING("the design pictures in the build's data tree");
+    for (BYTE hull = kFirstSubmarineHull; hull < kFirstSubmarineHull + kSubmarineHulls; ++hull) {
+        RederEntry entry;
+        HBITMAP bare = loadRederBitmap(&entry, loadResString(1355), kNoticePictureEntry + hull, 0);
+        ASSERT_NE(bare, nullptr);
+        const std::vector<COLORREF> before = pixelsOf(bare, kNoticePictureWidth, kNoticePictureHeight);
+        for (const bool fore : {true, false}) {
+            const std::string what = std::to_string(hull) + (fore ? " bow" : " stern");
+            loadDesignHull(hull);
+            WorkingDesign& d = *getWorkingDesign();
+            WORD room = 0;
+            while (room < d.hull.listRows &&
+                   !(d.hull.partList[room].code[1] == 4 && d.hull.partList[room].code[4] == 2))
+                ++room;
+            ASSERT_LT(room, d.hull.listRows) << what;
+            PlacedPart& p = d.parts()[0];
+            p.row = room;
+            p.code = d.hull.partList[room].code;
+            p.x = fore ? 100 : 30;
+            p.y = 22;
+            p.z = 12;
+            buildShipPicture(kFirstUserType);
+            std::array<BYTE, kShipPictureSize> record{};
+            std::memcpy(record.data(), shipPictureRecord(kFirstUserType), kShipPictureSize);
+            const auto triplets = tripletsOf(record);
+            ASSERT_EQ(triplets.size(), 1u) << what;
+            const PartShapeRow& shape = d.hull.shapes[static_cast<std::size_t>(triplets[0][0])];
+            const int x = triplets[0][1], y = triplets[0][2];
+            // On the hull, at its own end.
+            if (fore)
+                EXPECT_GE(x, kForeRoomX) << what;
+            else
+                EXPECT_LE(x + shape.length, kForeRoomX) << what;
+            for (int j = y; j < y + shape.upperHeight; ++j)
+                for (int i = x; i < x + shape.length; ++i)
+                    ASSERT_NE(d.hull.plan(j, i), 0) << what << ": cell " << i << "," << j << " off the hull";
+            // Drawn there and nowhere else.
+            HBITMAP picture = makeShipPicture(kFirstUserType);
+            ASSERT_NE(picture, nullptr);
+            const std::vector<COLORREF> after = pixelsOf(picture, kNoticePictureWidth, kNoticePictureHeight);
+            DeleteObject(picture);
+            int drawn = 0;
+            for (int py = 0; py < kNoticePictureHeight; ++py)
+                for (int px = 0; px < kNoticePictureWidth; ++px) {
+                    const std::size_t i = static_cast<std::size_t>(py * kNoticePictureWidth + px);
+                    if (after[i] == before[i]) continue;
+                    ASSERT_TRUE(px >= 4 * x && px < 4 * (x + shape.length) && py >= 4 * y &&
+                                py < 4 * (y + shape.upperHeight))
+                        << what << ": " << px << "," << py;
+                    ++drawn;
+                }
+            EXPECT_GT(drawn, 4 * shape.length) << what << ": the tubes show";
+        }
+    }
 }
 
 TEST_F(ShipPictureTest, TheNoticeShowsThePictureTheSpeakerAndTheTypesClass) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "shipyard/design_hull.h"
 #include "shipyard/design_layout.h"
 #include "shipyard/design_parameters.h"
+#include "shipyard/tube_pictures.h"
 #include "shipyard/working_design.h"
 #include "support/design_samples.h"
 #include "support/test_env.h"
@@ -224,14 +226,27 @@ TEST_F(DesignDataTest, EveryFigureThePartListReachesIsInTheTable) {
 TEST_F(DesignDataTest, ThePicturesHaveTheSizesTheShipyardDrawsThemAt) {
     const fs::path game = tree_ / "game";
     const auto pictures = entriesOf(game / "hlg_ship.ktq");
-    ASSERT_EQ(pictures.size(), 65u);
-    for (std::size_t n = 0; n < pictures.size(); ++n) {
+    ASSERT_EQ(pictures.size(), 66u);
+    for (std::size_t n = 0; n < static_cast<std::size_t>(kTubePicturesEntry); ++n) {
         const qorv::test::Picture p = qorv::test::pictureOf(pictures[n]);
         const int width = n < 32 ? kHullPictureWidth : 640;
         const int height = n < 32 ? kHullPictureHeight : (n < 64 ? 256 : 32);
         EXPECT_EQ(p.width, width) << n;
         EXPECT_EQ(p.height, height) << n;
     }
+    // After the pictures, the table of a submarine picture's tubes: for each tube step a bow and a
+    // stern picture of their own among the submarines' shapes.
+    TubePictures tubes;
+    ASSERT_TRUE(readTubePictures(pictures[static_cast<std::size_t>(kTubePicturesEntry)], tubes));
+    const DesignHull& submarine = hulls_[kFirstSubmarineHull];
+    std::set<BYTE> shapes;
+    for (std::size_t step = 0; step < kTubeSteps; ++step) {
+        shapes.insert(tubes.bowShape[step]);
+        shapes.insert(tubes.sternShape[step]);
+        EXPECT_GT(submarine.shapes[tubes.bowShape[step]].length, 0) << step;
+        EXPECT_GT(submarine.shapes[tubes.sternShape[step]].length, 0) << step;
+    }
+    EXPECT_EQ(shapes.size(), 2 * kTubeSteps);
     ASSERT_EQ(masks_.size(), 2u * kPictureGroups);
     const auto sheets = entriesOf(game / "s_pts.ktq");
     ASSERT_EQ(sheets.size(), kPictureGroups);
@@ -250,6 +265,41 @@ TEST_F(DesignDataTest, ThePicturesHaveTheSizesTheShipyardDrawsThemAt) {
     }
     qorv::test::Picture screen;
     ASSERT_NO_FATAL_FAILURE(qorv::test::readGamePicture(tree_, "HLG55.KTW", 640, 400, screen));
+}
+
+TEST(DesignDataSources, TubesOffTheirHullOrEndFailTheRun) {
+    const fs::path dir = qorv::test::makeScratchDir("design_data_tubes");
+    const fs::path source = fs::path(QORV_SOURCE_DIR) / "content";
+    const std::string sound = qorv::test::readFileBytes(source / "design/tubes.tsv");
+    const std::string line = "27\t133\t19\t19\t19\n";
+    ASSERT_NE(sound.find(line), std::string::npos);
+    const struct {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"the bow's past the hull's end", "27\t136\t19\t19\t19\n"},
+        {"the bow's on the aft half", "27\t60\t19\t19\t19\n"},
+        {"the stern's on the fore half", "27\t133\t19\t100\t19\n"},
+        {"the stern's above the deck", "27\t133\t19\t19\t10\n"},
+        {"a hull left out", ""},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path content = dir / ("content" + std::to_string(run));
+        const fs::path out = dir / ("out" + std::to_string(run++));
+        fs::create_directories(content);
+        fs::copy(source / "palette", content / "palette", fs::copy_options::recursive);
+        fs::copy(source / "design", content / "design", fs::copy_options::recursive);
+        std::string text = sound;
+        text.replace(text.find(line), line.size(), c.line);
+        qorv::test::writeFileBytes(content / "design/tubes.tsv", text);
+        EXPECT_EQ(
+            qorv::test::runTool("mkdata", {"--only", "palette,designdata", content.string(), out.string()})
+                .exitCode,
+            1);
+        EXPECT_FALSE(fs::exists(out / "game/hlg_ship.ktq"));
+    }
 }
 
 TEST_F(DesignDataTest, TwoBuildsGiveTheSameBytes) {

@@ -2,7 +2,8 @@
 // part shapes, part lists, an empty set of placed parts and the two masks of what each cell
 // admits), "bit_pat.ktq" (each picture group's footprints), "h_parts.ktq" (each group's part
 // pictures and their outlines as 1-bit masks), "s_pts.ktq" (the same pictures in colour),
-// "hlg_ship.ktq" (the hulls on the design screen and at sea, and the common sheet), "hlg_para.ktq"
+// "hlg_ship.ktq" (the hulls on the design screen and at sea, the common sheet and the places of a
+// submarine picture's bow and stern tubes), "hlg_para.ktq"
 // (the parameter table) and "HLG55.KTW" (the design screen).
 //
 // A hull's part list covers what its class carries, each part a row of its code: guns by calibre,
@@ -23,6 +24,7 @@
 #include "game_palette.h"
 #include "shipyard/design_hull.h"
 #include "shipyard/design_parameters.h"
+#include "shipyard/tube_pictures.h"
 #include "shipyard/working_design.h"
 
 namespace {
@@ -473,6 +475,53 @@ std::vector<BYTE> parameterTable(const DesignSources& s) {
     return t.bytes();
 }
 
+// The submarines' bow and stern tube pictures: a shape of the submarines' picture group for each
+// tube step at either end, placed by hull kind where every cell of each lies on the hull.
+bool makeTubePictures(mkdata::ContentContext& ctx, const DesignSources& sources, GroupShapes& shapes,
+                      const std::vector<DesignHull>& hulls, TubePictures& out) {
+    const BYTE group = hullPictureGroup(kFirstSubmarineHull);
+    const mkdata::PartCells* bow = sources.cells("bowtubes", group);
+    const mkdata::PartCells* stern = sources.cells("sterntubes", group);
+    if (bow == nullptr || stern == nullptr)
+        return ctx.fail("no cells of bowtubes or sterntubes for submarines");
+    const auto spec = [](const mkdata::PartCells& c, ShapeStyle style, int tubes) {
+        ShapeSpec s;
+        s.style = style;
+        s.lx = c.length;
+        s.ly = c.high;
+        s.lz = c.wide;
+        s.barrels = tubes;
+        return s;
+    };
+    for (std::size_t step = 0; step < kTubeSteps; ++step) {
+        const int n = static_cast<int>(step);
+        if (4 * (n + 2) - 1 > 4 * bow->high)
+            return ctx.fail("bowtubes are too low for " + std::to_string(n + 2) + " tubes");
+        out.bowShape[step] =
+            static_cast<BYTE>(shapes.shapeFor(spec(*bow, ShapeStyle::BowTubes, n + 2), false));
+        out.sternShape[step] =
+            static_cast<BYTE>(shapes.shapeFor(spec(*stern, ShapeStyle::SternTubes, n + 1), false));
+    }
+    for (std::size_t h = 0; h < kSubmarineHulls; ++h) {
+        const mkdata::TubeSource& t = sources.tubes[h];
+        const DesignHull& hull = hulls[kFirstSubmarineHull + h];
+        out.bow[h] = {static_cast<BYTE>(t.bowX), static_cast<BYTE>(t.bowY)};
+        out.stern[h] = {static_cast<BYTE>(t.sternX), static_cast<BYTE>(t.sternY)};
+        const auto onHull = [&](int x, int y, const mkdata::PartCells& c) {
+            for (int j = y; j < y + c.high; ++j)
+                for (int i = x; i < x + c.length; ++i)
+                    if (i >= kGridLength || j >= kGridRows || hull.plan(j, i) == 0) return false;
+            return true;
+        };
+        const std::string kind = std::to_string(kFirstSubmarineHull + h);
+        if (t.bowX < kForeRoomX || !onHull(t.bowX, t.bowY, *bow))
+            return ctx.fail("hull " + kind + ": the bow tubes do not lie on the hull's fore half");
+        if (t.sternX + stern->length > kForeRoomX || !onHull(t.sternX, t.sternY, *stern))
+            return ctx.fail("hull " + kind + ": the stern tubes do not lie on the hull's aft half");
+    }
+    return true;
+}
+
 bool makeDesignData(mkdata::ContentContext& ctx) {
     mkdata::PaletteTable palette{};
     if (!mkdata::readGamePalette(ctx, palette)) return false;
@@ -501,6 +550,10 @@ bool makeDesignData(mkdata::ContentContext& ctx) {
         hull.parts.fill(emptyPlacedPart());
         fillMasks(outlineOf(source), hull);
     }
+
+    TubePictures tubes;
+    if (!makeTubePictures(ctx, sources, groups[hullPictureGroup(kFirstSubmarineHull)], hulls, tubes))
+        return false;
 
     std::vector<mkdata::Bytes> patterns, masks(2 * kPictureGroups), sheets;
     for (int g = 0; g < kPictureGroups; ++g) {
@@ -532,6 +585,7 @@ bool makeDesignData(mkdata::ContentContext& ctx) {
     std::vector<mkdata::Bytes> hullPictures = designPictures;
     hullPictures.insert(hullPictures.end(), noticePictures.begin(), noticePictures.end());
     hullPictures.push_back(mkdata::designCommonSheet(palette).bmp());
+    hullPictures.push_back(writeTubePictures(tubes));
 
     const std::vector<mkdata::Bytes> parameters = {parameterTable(sources)};
     const auto& game = ctx.gameDir();

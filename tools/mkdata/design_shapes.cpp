@@ -10,6 +10,16 @@ namespace mkdata {
 namespace {
 
 constexpr int kCell = kCellPixels;
+constexpr int kTubePitch = 4;
+
+bool isTubes(const ShapeSpec& spec) {
+    return spec.style == ShapeStyle::BowTubes || spec.style == ShapeStyle::SternTubes;
+}
+
+// The first pixel row of a tubes picture's top tube.
+int tubesTop(const ShapeSpec& spec) {
+    return (spec.ly * kCell - (kTubePitch * spec.barrels - 1)) / 2;
+}
 
 // Cells first-last of a footprint row.
 std::uint32_t cellsFrom(int first, int last) {
@@ -106,6 +116,12 @@ ShapePattern shapePattern(const ShapeSpec& s) {
 Silhouette upperSilhouette(const ShapeSpec& spec) {
     const ShapePattern pattern = shapePattern(spec);
     Silhouette s = blank((spec.lx + spec.reach) * kCell, (spec.ly + spec.mast) * kCell);
+    if (isTubes(spec)) {
+        // The tubes lie one over another, each three pixels thick, centred in the box's height.
+        for (int t = 0; t < spec.barrels; ++t)
+            fillPixels(s, 0, tubesTop(spec) + kTubePitch * t, s.w, kTubePitch - 1);
+        return s;
+    }
     stampRows(s, pattern.upper, spec.ly, spec.mast * kCell);
     if (spec.reach > 0 && spec.barrels > 0) barrel(s, spec, spec.mast * kCell + spec.ly * kCell / 2);
     if (spec.mast > 0) fillPixels(s, spec.lx * kCell / 2 - 1, 1, 3, spec.mast * kCell);
@@ -243,6 +259,13 @@ Canvas GroupShapes::colourSheet(const PaletteTable& palette) const {
                     colour = kShade;
                 if (spec.style == ShapeStyle::Funnel && p.view == 0 && j < kCell && inner.at(i, j))
                     colour = kSoot;
+                if (isTubes(spec) && p.view == 0) {
+                    // Lit above, shaded below, the muzzle dark at the end that faces out of the hull.
+                    const int row = (j - tubesTop(spec)) % kTubePitch;
+                    colour = row == 0 ? kLight : (row == 1 ? kSteel : kShade);
+                    const bool bow = spec.style == ShapeStyle::BowTubes;
+                    if (bow ? i >= s.w - 2 : i < 2) colour = kSoot;
+                }
                 sheet.set(p.x + i, p.y + j, colour);
             }
     }

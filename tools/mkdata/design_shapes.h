@@ -23,6 +23,10 @@ enum class ShapeStyle : std::uint8_t {
     Tubes, // a torpedo mount
     Flat,  // catapults and elevators
     Sail,  // a submarine's conning tower
+    // A submarine's torpedo tubes in its picture, `barrels` of them, their muzzles towards the
+    // bow or the stern.
+    BowTubes,
+    SternTubes,
 };
 
 struct ShapeSpec {

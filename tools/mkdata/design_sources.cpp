@@ -14,6 +14,7 @@ constexpr const char* kHullsSource = "design/hulls.tsv";
 constexpr const char* kGunsSource = "design/guns.tsv";
 constexpr const char* kPartsSource = "design/parts.tsv";
 constexpr const char* kFiguresSource = "design/figures.tsv";
+constexpr const char* kTubesSource = "design/tubes.tsv";
 
 // The figure lists the maker writes, with the number of values each must have.
 const std::pair<const char*, std::size_t> kFigureLists[] = {
@@ -268,6 +269,32 @@ bool readFigures(ContentContext& ctx, DesignSources& out) {
     return ok;
 }
 
+bool readTubes(ContentContext& ctx, DesignSources& out) {
+    tables::Table table;
+    if (!readSourceTable(ctx, kTubesSource, table)) return false;
+    RowReader r(ctx, kTubesSource, table);
+    std::array<bool, kSubmarineHulls> seen{};
+    const int last = int{kFirstSubmarineHull} + static_cast<int>(kSubmarineHulls) - 1;
+    for (std::size_t i = 0; i < table.rows.size() && r.ok(); ++i) {
+        const int kind = r.number(i, "kind", int{kFirstSubmarineHull}, last);
+        if (!r.ok()) break;
+        const auto h = static_cast<std::size_t>(kind - int{kFirstSubmarineHull});
+        if (seen[h]) r.fail(i, "the hull kind is listed twice");
+        seen[h] = true;
+        TubeSource& t = out.tubes[h];
+        t.bowX = r.number(i, "bowx", 0, kGridLength - 1);
+        t.bowY = r.number(i, "bowy", 0, kGridRows - 1);
+        t.sternX = r.number(i, "sternx", 0, kGridLength - 1);
+        t.sternY = r.number(i, "sterny", 0, kGridRows - 1);
+    }
+    if (!r.ok()) return false;
+    for (std::size_t h = 0; h < kSubmarineHulls; ++h)
+        if (!seen[h])
+            return ctx.fail(std::string(kTubesSource) + ": hull kind " +
+                            std::to_string(int{kFirstSubmarineHull} + static_cast<int>(h)) + " is missing");
+    return true;
+}
+
 } // namespace
 
 const PartCells* DesignSources::cells(const std::string& family, int group) const {
@@ -282,7 +309,8 @@ bool readDesignSources(ContentContext& ctx, DesignSources& out) {
     const bool guns = readGuns(ctx, out);
     const bool parts = readParts(ctx, out);
     const bool figures = readFigures(ctx, out);
-    return hulls && guns && parts && figures;
+    const bool tubes = readTubes(ctx, out);
+    return hulls && guns && parts && figures && tubes;
 }
 
 } // namespace mkdata

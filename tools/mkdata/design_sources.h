@@ -10,6 +10,7 @@
 
 #include "content_registry.h"
 #include "shipyard/design_parts.h"
+#include "shipyard/tube_pictures.h"
 
 namespace mkdata {
 
@@ -35,9 +36,15 @@ struct PartCells {
     int length = 0, high = 0, wide = 0, limit = 255;
 };
 
+// Where a submarine's picture shows its bow and stern tubes: the top-left cell of each picture.
+struct TubeSource {
+    int bowX = 0, bowY = 0, sternX = 0, sternY = 0;
+};
+
 struct DesignSources {
     std::array<HullSource, kHullKindCount> hulls;
-    std::vector<GunSource> guns; // by grade, 17
+    std::array<TubeSource, kSubmarineHulls> tubes; // hull kinds 27-31
+    std::vector<GunSource> guns;                   // by grade, 17
     // family -> picture group -> cells
     std::map<std::string, std::map<int, PartCells>> parts;
     std::map<std::string, std::vector<int>> figures;
@@ -63,7 +70,7 @@ inline constexpr BYTE kClassBeam = 0x40;
 inline constexpr BYTE kClassEdge = 0x80;
 inline constexpr BYTE kClassInside = kClassInnerFore | kClassInnerAft;
 
-// Reads content/design/{hulls,guns,parts,figures}.tsv. False, with every problem reported
+// Reads content/design/{hulls,guns,parts,figures,tubes}.tsv. False, with every problem reported
 // through ctx, when a source is missing or out of form.
 bool readDesignSources(ContentContext& ctx, DesignSources& out);
 
