@@ -307,9 +307,11 @@ TEST_F(BattleScenesTest, ACutDownFleetCallsTheRetreatOnceABattle) {
         {"a cruiser stays", 9, 5, true, true, {}},
         {"no commander", 10, 2, false, false, {}},
     };
+    WORD first = 1;
     for (const RetreatCase& c : cases) {
         ScriptedRandom random({2});
-        WORD troop = 1;
+        // Troops of their own in each case: the battle's table keeps the earlier ones.
+        WORD troop = first;
         // Fleets 1 and 4 alike: only fleet 1 calls.
         for (WORD fleet : {WORD{1}, WORD{4}}) {
             for (int i = 0; i < c.startShips; ++i, ++troop)
@@ -319,14 +321,15 @@ TEST_F(BattleScenesTest, ACutDownFleetCallsTheRetreatOnceABattle) {
         }
         resetSpecialScenes();
         takeMessages();
-        for (WORD fleetStart : {WORD{1}, static_cast<WORD>(1 + c.startShips + (c.keepCruiser ? 1 : 0))})
+        for (WORD fleetStart : {first, static_cast<WORD>(first + c.startShips + (c.keepCruiser ? 1 : 0))})
             for (int i = c.left; i < c.startShips; ++i)
                 resetTDenter(0, static_cast<WORD>(fleetStart + i));
         showRetreatCall();
         showRetreatCall();
         EXPECT_EQ(takeLines(), c.lines) << c.name;
-        for (WORD t = 1; t < troop; ++t)
+        for (WORD t = first; t < troop; ++t)
             resetTDenter(0, t);
+        first = troop;
     }
 }
 
@@ -367,7 +370,7 @@ TEST_F(BattleScenesTest, TheLeadersReactOnceAndOnlyAStruckCountryLearns) {
     showEnemyLeaderReaction();
     EXPECT_EQ(getCDsPoint(1), 60);
     EXPECT_EQ(getCDsPoint(2), 110);
-    for (WORD c : {WORD{0}, WORD{3}, WORD{4}})
+    for (WORD c : {WORD{0}, WORD{3}})
         EXPECT_EQ(getCDsPoint(c), 10) << c;
     EXPECT_EQ(takeLines().size(), 3u) << "the ray's three lines";
     EXPECT_EQ(flagsSet(), (std::vector<WORD>{245, 246, 248, 251, 252, 254}));

@@ -214,4 +214,49 @@ TEST(BattleRunScript, TheFullAnimationShowsShotsInFlightAtTheFirstAttackRow) {
     EXPECT_GT(changesWithin, kFrames / 2);
 }
 
+// The battle movie window: a 160 x 112 client (with its frame) centred at the top of the desktop.
+constexpr Box kMovieWindow{552, 0, 176, 124};
+
+// The lines of the run's log that hold the text.
+int countIn(const std::string& log, const std::string& text) {
+    int count = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(BattleRunScript, TheShotsClipsPlayInTheMovieWindowAttackerFirst) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    // With "詳細" every hit has its clips: the attacker's, then the target's, each opened, played
+    // and closed through the movie device. Shots every 50 ms catch the window in both stages.
+    std::string script = std::string("shot before.png\n") + kResumeClick;
+    constexpr int kFrames = 40;
+    for (int i = 0; i < kFrames; ++i)
+        script += "wait 50\nshot m" + std::to_string(i) + ".png\n";
+    const ScriptRun run = runBattleScript("battle_movie_script", "詳細", script);
+    ASSERT_FALSE(run.dir.empty());
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+    const int opened = countIn(run.log, "movie open: ");
+    EXPECT_GE(opened, 2) << run.log;
+    EXPECT_EQ(countIn(run.log, "movie play: "), opened);
+    EXPECT_GE(countIn(run.log, "movie close: "), opened - 1) << "every clip but the one still playing closed";
+    EXPECT_NE(run.log.find("AviFile/Ta"), std::string::npos);
+
+    // The window's pictures: it is not there before the battle runs, then its frames change.
+    const ArgbPicture before = qorv::test::readPngFile(run.dir / "before.png");
+    int shown = 0;
+    int changes = 0;
+    ArgbPicture previous = before;
+    for (int i = 0; i < kFrames; ++i) {
+        const ArgbPicture shot = qorv::test::readPngFile(run.dir / ("m" + std::to_string(i) + ".png"));
+        const int fromBefore = differingPixels(before, shot, kMovieWindow);
+        if (fromBefore > 160 * 96 / 2) ++shown;
+        if (fromBefore > 0 && differingPixels(previous, shot, kMovieWindow) > 0) ++changes;
+        previous = shot;
+    }
+    EXPECT_GT(shown, 2) << "the movie window was seen";
+    EXPECT_GT(changes, 2) << "its pictures moved on";
+}
+
 } // namespace
