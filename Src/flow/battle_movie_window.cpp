@@ -1,7 +1,7 @@
 #include "flow/battle_movie_window.h"
 
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "Class/window_handles.h"
 #include "data/base_table.h"
@@ -33,15 +33,29 @@ constexpr WORD kTroopMarkerBit = 0x8000;
 // "RealFightMode" "詳細": every hit has its clips.
 constexpr int kDetailedFights = 0;
 
-const std::array<MovieEntry, kBattleMovieCount> kMovieTable = [] {
-    // The names, as the clips are listed: the first in lower case, the others with ".AVI".
-    static std::array<std::array<char, 20>, kBattleMovieCount> names{};
-    std::array<MovieEntry, kBattleMovieCount> table{};
+// The clips' names: the first in lower case, the others with ".AVI".
+constexpr std::size_t kMovieNameSize = sizeof("AviFile/Ta000.avi");
+constexpr auto kMovieNames = [] {
+    std::array<std::array<char, kMovieNameSize>, kBattleMovieCount> names{};
+    constexpr char kFolder[] = "AviFile/Ta";
     for (WORD id = 0; id < kBattleMovieCount; ++id) {
-        std::snprintf(names[id].data(), names[id].size(),
-                      id == 0 ? "AviFile/Ta%03u.avi" : "AviFile/Ta%03u.AVI", static_cast<unsigned>(id));
-        table[id] = {id, names[id].data()};
+        auto& name = names[id];
+        std::size_t at = 0;
+        for (const char c : std::string_view(kFolder))
+            name[at++] = c;
+        name[at++] = static_cast<char>('0' + id / 100);
+        name[at++] = static_cast<char>('0' + id / 10 % 10);
+        name[at++] = static_cast<char>('0' + id % 10);
+        for (const char c : std::string_view(id == 0 ? ".avi" : ".AVI"))
+            name[at++] = c;
     }
+    return names;
+}();
+
+constexpr auto kMovieTable = [] {
+    std::array<MovieEntry, kBattleMovieCount> table{};
+    for (WORD id = 0; id < kBattleMovieCount; ++id)
+        table[id] = {id, kMovieNames[id].data()};
     return table;
 }();
 
