@@ -71,3 +71,34 @@ const char* pgetUDkindLabel(BYTE movieClass) {
         return nullptr;
     }
 }
+
+WORD getAttackKindGroup(WORD kind) {
+    switch (kind) {
+    case 1:
+    case 14:
+    case 15:
+    case 16:
+        return kAttackGroupGun;
+    case 3:
+    case 12:
+        return kAttackGroupTorpedo;
+    case 4:
+    case 10:
+        return kAttackGroupLightGun;
+    case 5:
+    case 6:
+    case 7:
+    case 13:
+    case 21:
+        return kAttackGroupRocket;
+    case 8:
+    case 25:
+        return kAttackGroupRay;
+    case 11:
+    case 23:
+    case 29:
+        return kAttackGroupBomb;
+    default:
+        return kind;
+    }
+}

@@ -21,3 +21,14 @@ inline constexpr BYTE kMovieAircraft = 64;
 BYTE getUDmovieClass(WORD type);
 // The class's label ("戦艦", "空母", …, cp932), or null for a class without one.
 const char* pgetUDkindLabel(BYTE movieClass);
+
+// The group an attack kind (an armament type) belongs to for the movies and the secret-weapon
+// scenes: the guns, torpedoes, light guns, rockets, ray devices and bombs each fold into one kind;
+// every other kind is its own group.
+inline constexpr WORD kAttackGroupGun = 1;
+inline constexpr WORD kAttackGroupTorpedo = 3;
+inline constexpr WORD kAttackGroupLightGun = 4;
+inline constexpr WORD kAttackGroupRay = 8;
+inline constexpr WORD kAttackGroupBomb = 11;
+inline constexpr WORD kAttackGroupRocket = 13;
+WORD getAttackKindGroup(WORD kind);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "Class/window_handles.h"
@@ -15,6 +16,7 @@
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_table.h"
+#include "flow/battle_scenes.h"
 #include "flow/ending_player.h"
 #include "flow/event_messages.h"
 #include "platform/sys/cp932.h"
@@ -254,5 +256,87 @@ int judgeCountryFall(BYTE a, BYTE b) {
     return 1;
 }
 
-// The enemy leader's scenes are not written yet: none is shown.
-void showEnemyLeaderReaction() {}
+namespace {
+
+// The leaders' scenes after a battle, each once in the campaign: the weapon scene's flag, the flag
+// that marks the leaders' scene done, the scene memory's country and the technology points it gains.
+struct LeaderScene {
+    WORD sceneFlag;
+    WORD doneFlag;
+    SceneSlot slot;
+    WORD points;
+};
+constexpr LeaderScene kWeaponScenes[] = {
+    {245, 251, SceneSlot::FirstGun, 50},
+    {246, 252, SceneSlot::SecondGun, 50},
+    {247, 253, SceneSlot::Rocket, 100},
+    {248, 254, SceneSlot::Ray, 100},
+};
+constexpr WORD kFlagDiscLeaderScene = 255;
+constexpr WORD kFlagDiscPlayerScene = 256;
+constexpr int kLeaderPicture = 11;
+constexpr int kPlayerLeaderPicture = 12;
+// The lines stand below the picture's middle.
+constexpr int kLeaderLineY = 192;
+// The intelligence chief and the ministers who answer the leaders.
+constexpr int kIntelligenceChief = 37;
+constexpr int kMinister = 40;
+
+struct LeaderLine {
+    int speaker; // -1: country 1's head of state
+    const char* text;
+};
+
+void speakLeaderLines(int picture, std::initializer_list<LeaderLine> lines) {
+    openEventPicture(picture);
+    for (const LeaderLine& line : lines) {
+        const int speaker = line.speaker >= 0 ? line.speaker : getCDnoPresident(1);
+        showPortraitMessageAt(mainWindow(), -1, kLeaderLineY, speaker, sj(line.text), 1);
+    }
+    closeEventPicture();
+}
+
+bool startScene(WORD sceneFlag, WORD doneFlag) {
+    if (checkUDfGlobal(sceneFlag) == 0 || checkUDfGlobal(doneFlag) != 0) return false;
+    setUDfGlobal(doneFlag);
+    return true;
+}
+
+} // namespace
+
+void showEnemyLeaderReaction() {
+    for (const LeaderScene& scene : kWeaponScenes) {
+        if (!startScene(scene.sceneFlag, scene.doneFlag)) continue;
+        // A weapon that never struck home left no country: nobody learns from it.
+        const WORD country = getSceneCountry(scene.slot);
+        if (country < kMajorPowerCount)
+            setCDsPoint(country, static_cast<WORD>(getCDsPoint(country) + scene.points));
+        if (scene.slot != SceneSlot::Ray) continue;
+        speakLeaderLines(
+            kLeaderPicture,
+            {{-1,
+              "「なにっ！？　日本軍が光線兵器を開発していただとっ！！　わたしを愚弄する気かっ！　長官！！」"},
+             {kIntelligenceChief, "「いっ、いえっ！　とんでもございません！　しかしっ、多くの兵士達が目撃して"
+                                  "いたのですから間違いあるはずは・・・。通信も傍受していたのですから。」"},
+             {-1, "「そんな馬鹿な・・・」"}});
+    }
+    if (startScene(kFlagDiscSeenByEnemy, kFlagDiscLeaderScene))
+        speakLeaderLines(kLeaderPicture,
+                         {{-1, "「何だとっ！　あの飛行物体はドイツが開発した円盤機だと言うのか！？　ではなぜ"
+                               "、日本軍がそれを使用しているのだ。」"},
+                          {kIntelligenceChief, "「はっ。ベルリンの総統府から東京の首相へ、同盟の証として贈ら"
+                                               "れた試作機であるとの情報を得ております。」"},
+                          {kMinister, "「日本とドイツとの間で行われている技術交換がここの所活発になっているよ"
+                                      "うです。かなりドイツの兵器が日本に流出しているものと思われますが。」"},
+                          {-1, "「ただちに技術開発の予算を倍にするよう議会に伝えたまえ。我が国が遅れをとるわ"
+                               "けにはいかん。」"}});
+    if (startScene(kFlagDiscSeenByPlayer, kFlagDiscPlayerScene))
+        speakLeaderLines(
+            kPlayerLeaderPicture,
+            {{0, "「何ですとっ！　あの皿のような飛行物体はドイツの円盤機だというのですか！？」"},
+             {1, "「はい。どのような理論で飛行しているのかは全く解りません。ナチスのオカルト科学は我々の想像"
+                 "を遥かに超えています。」"},
+             {0,
+              "「ならば、ドイツの技術団に円盤機の技術を譲ってもらえるよう、すぐに交渉を始めてくれたまえ。」"},
+             {1, "「解りました。」"}});
+}

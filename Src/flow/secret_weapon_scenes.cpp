@@ -1,9 +1,125 @@
 #include "flow/secret_weapon_scenes.h"
 
-// Missing: the scenes themselves (their lines, speakers and progress flags); until they are built
-// the special weapons fire without a word.
-void showSpecialWeaponFiring(WORD /*country*/, WORD /*troop*/, WORD /*armament*/) {}
+#include "data/game_state.h"
+#include "data/troop_accessors.h"
+#include "data/unit_types.h"
+#include "flow/battle_movies.h"
+#include "flow/battle_scenes.h"
+#include "shell/state_resets.h"
 
-void showEnemyWeaponReaction(WORD /*targetCountry*/, WORD /*targetTroop*/) {}
+namespace {
 
-void showEnemyShockReaction(WORD /*targetCountry*/, WORD /*targetTroop*/, WORD /*hit*/) {}
+// The super-heavy calibres (millimetres), the flag each one's first firing sets and the flags of
+// the first and second gun scenes, the rocket's and the ray device's.
+struct HeavyCalibre {
+    WORD calibre;
+    WORD flag;
+};
+constexpr HeavyCalibre kHeavyCalibres[] = {{460, 240}, {508, 241}, {560, 242}, {610, 243}, {800, 244}};
+constexpr WORD kFlagFirstGunScene = 245;
+constexpr WORD kFlagSecondGunScene = 246;
+constexpr WORD kFlagRocketScene = 247;
+constexpr WORD kFlagRayScene = 248;
+constexpr WORD kNoCountry = 0xFFFF;
+constexpr WORD kBaseCountry = 10;
+// A target troop's marker bit, not part of its number.
+constexpr WORD kTroopMarkerBit = 0x8000;
+
+SpecialWeapon gCurrent = SpecialWeapon::None;
+const StateReset kStateReset(ResetStage::Values, [] { gCurrent = SpecialWeapon::None; });
+
+// A calibre passes the first time it fires; it marks itself and every smaller heavy calibre, so a
+// smaller gun fired later says nothing.
+bool passesCalibreTest(WORD calibre) {
+    for (std::size_t i = 0; i < std::size(kHeavyCalibres); ++i) {
+        if (kHeavyCalibres[i].calibre != calibre) continue;
+        if (checkUDfGlobal(kHeavyCalibres[i].flag) != 0) return false;
+        for (std::size_t j = 0; j <= i; ++j)
+            setUDfGlobal(kHeavyCalibres[j].flag);
+        return true;
+    }
+    return false;
+}
+
+bool isEnemy(WORD country) {
+    return country != 0 && country != kBaseCountry && country != kNoCountry;
+}
+
+} // namespace
+
+SpecialWeapon getCurrentSpecialWeapon() {
+    return gCurrent;
+}
+
+void showSpecialWeaponFiring(WORD country, WORD troop, WORD armament) {
+    gCurrent = SpecialWeapon::None;
+    if (country != 0) return;
+    const BYTE type = getWDtype(armament);
+    const WORD group = getAttackKindGroup(type);
+    const char* line = nullptr;
+    if (group == kAttackGroupRocket) {
+        if (checkUDfGlobal(kFlagRocketScene) != 0) return;
+        gCurrent = SpecialWeapon::Rocket;
+        setUDfGlobal(kFlagRocketScene);
+        line = "「この機会に噴進弾の実践テストを行うとしよう。」「発射用～意！！」";
+    } else if (group == kAttackGroupRay) {
+        if (checkUDfGlobal(kFlagRayScene) != 0) return;
+        gCurrent = SpecialWeapon::Ray;
+        setUDfGlobal(kFlagRayScene);
+        line = "「怪力線照射装置の性能を試すいい機会だ。」@0「これがあれば、いかなる敵も恐るるに足りん。」";
+    } else if (type == kArmamentGun && passesCalibreTest(getWDcentimeter(armament))) {
+        if (checkUDfGlobal(kFlagFirstGunScene) == 0) {
+            gCurrent = SpecialWeapon::FirstGun;
+            setUDfGlobal(kFlagFirstGunScene);
+            line = "「撃ち方始めっ！！」";
+        } else if (checkUDfGlobal(kFlagSecondGunScene) == 0) {
+            gCurrent = SpecialWeapon::SecondGun;
+            setUDfGlobal(kFlagSecondGunScene);
+            line = "「撃てーっ！！」";
+        }
+    }
+    if (line != nullptr) speakSceneLine(0, getTDadmiral(0, troop), line);
+}
+
+void showEnemyWeaponReaction(WORD targetCountry, WORD targetTroop) {
+    if (!isEnemy(targetCountry) || (targetTroop & kTroopMarkerBit) != 0) return;
+    const char* line = nullptr;
+    if (gCurrent == SpecialWeapon::Rocket)
+        line = "「何だ？　あの飛行物体は？」@0「・・・！！」@0「ロケットかっ！？」";
+    else if (gCurrent == SpecialWeapon::Ray)
+        line = "「何だ？　あの光は？」";
+    if (line != nullptr) speakSceneLine(targetCountry, getTDadmiral(targetCountry, targetTroop), line);
+}
+
+void showEnemyShockReaction(WORD targetCountry, WORD targetTroop, WORD hit) {
+    const SpecialWeapon current = gCurrent;
+    gCurrent = SpecialWeapon::None;
+    if (!isEnemy(targetCountry) || current == SpecialWeapon::None) return;
+    const WORD troop = static_cast<WORD>(targetTroop & ~kTroopMarkerBit);
+    const char* line = nullptr;
+    switch (current) {
+    case SpecialWeapon::FirstGun:
+        line = hit == 1 ? "「グワアァッ！！　なんて衝撃だっ！！この世の物とは思えんぞ！！」"
+                        : "「何という巨大な衝撃波だ・・・あんなもんを食らったらひとたまりもないぞっ！」";
+        setSceneCountry(SceneSlot::FirstGun, targetCountry);
+        break;
+    case SpecialWeapon::SecondGun:
+        line = hit == 1 ? "「なんてこった！」「あんなバケモノ相手に勝てる訳がない！」"
+                        : "「畜生！！　ジャップがあんな戦艦持ってるなんて聞いちゃいねえぞ！情報部の奴等は何や"
+                          "ってんだ！？」";
+        setSceneCountry(SceneSlot::SecondGun, targetCountry);
+        break;
+    case SpecialWeapon::Rocket:
+        if (!isShipKind(getUDtype(getTDnoUnit(targetCountry, troop)))) return;
+        setSceneCountry(SceneSlot::Rocket, targetCountry);
+        line = "「なぜ日本軍の科学力のほうが我々より勝っているのだ？」「・・　なぜ・・・」";
+        break;
+    case SpecialWeapon::Ray:
+        setSceneCountry(SceneSlot::Ray, targetCountry);
+        line = "「！！」@0「何だ！？　一体何が起こったのだ！？」@0「・・・日本軍の新兵器か！？」";
+        break;
+    case SpecialWeapon::None:
+        return;
+    }
+    speakSceneLine(targetCountry, getTDadmiral(targetCountry, troop), line);
+}

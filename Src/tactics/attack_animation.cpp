@@ -784,7 +784,7 @@ void drawAttackAnimation(WORD country, WORD troop, WORD targetCountry, WORD targ
     BattleMovieRequest request{
         country, troop,           targetCountry, targetTroop, type, hit != 0 ? special : WORD{0},
         hit,     gTargetDestroyed};
-    request.movie = chooseBattleMovie(request);
+    chooseBattleMovie(request);
     const std::unique_ptr<AttackAnimationWindow, WindowDeleter> window(initAttackAnimationWindow());
     window->showMovie(mainWindow(), request);
 

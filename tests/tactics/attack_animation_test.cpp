@@ -667,12 +667,12 @@ TEST_F(AttackAnimationGallery, AShellInFlightAndItsExplosion) {
 
 // ---- The movie window ----
 
-TEST_F(AttackAnimationTest, TheMovieWindowObjectOpensNothingYetAndGoesAway) {
+TEST_F(AttackAnimationTest, TheMovieWindowWithoutATargetClipOpensNothingAndGoesAway) {
     AttackAnimationWindow* window = initAttackAnimationWindow();
     ASSERT_NE(window, nullptr);
     BattleMovieRequest request{0, 0, 1, 0, 1, 0, 1, 0};
-    request.movie = chooseBattleMovie(request);
-    EXPECT_EQ(request.movie, kNoBattleMovie);
+    request.attackerMovie = 3;
+    request.targetMovie = kNoBattleMovie;
     EXPECT_EQ(window->showMovie(main_, request), 0);
     EXPECT_EQ(window->own, nullptr);
     const auto start = headless().now();

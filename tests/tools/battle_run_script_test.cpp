@@ -8,6 +8,7 @@
 // game saved there through the file menu shows the clock the shot was taken at.
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,8 @@ struct ScriptRun {
 // off ("なし"): the fleet's shots destroy buildings, and each destruction's unit event would wait for a
 // click. The strategic turn of a day ("１日") puts the pause button in the resume button's place once the
 // battle runs (with turns of a phase the pause is not on the bar).
-ScriptRun runBattleScript(const std::string& name, const std::string& fightMode, const std::string& script) {
+ScriptRun runBattleScript(const std::string& name, const std::string& fightMode, const std::string& script,
+                          std::optional<std::uint32_t> seed = std::nullopt) {
     ScriptRun run;
     const char* data = std::getenv("QORV_SRCPATH");
     if (data == nullptr) return run;
@@ -78,9 +80,9 @@ ScriptRun runBattleScript(const std::string& name, const std::string& fightMode,
             "\r\nStrategyTurn=" + utf8ToCp932("１日") + "\r\n" + qorv::test::kBattleWindowsShut);
     const std::string dst = (run.dir / "dst/").string();
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", dst.c_str());
-    const auto result =
-        qorv::test::runOwnGame(run.dir, std::string("wait 500\n") + qorv::test::kLoadSlotOneLines +
-                                            "wait 1500\n" + script + "quit\n");
+    const auto result = qorv::test::runOwnGame(
+        run.dir,
+        std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + "wait 1500\n" + script + "quit\n", seed);
     run.exitCode = result.exitCode;
     run.out = result.out;
     run.log = result.log;
@@ -212,6 +214,59 @@ TEST(BattleRunScript, TheFullAnimationShowsShotsInFlightAtTheFirstAttackRow) {
     // animation moves from frame to frame.
     EXPECT_GT(differentFromPlain, kFrames / 2);
     EXPECT_GT(changesWithin, kFrames / 2);
+}
+
+// The battle movie window: a 160 x 112 client (with its frame) centred at the top of the desktop.
+constexpr Box kMovieWindow{558, 0, 166, 116};
+constexpr Box kMovieStrip{558, 0, 166, 18};
+
+// The lines of the run's log that hold the text.
+int countIn(const std::string& log, const std::string& text) {
+    int count = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(BattleRunScript, TheShotsClipsPlayInTheMovieWindowAttackerFirst) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    // With "詳細" a hit has its clips when both sides have one: a ship's shot at a building has them
+    // when the building falls. Under this seed the cruiser 鳴門 destroys the airfield 82.3 s after
+    // the orders' end: its firing clip, then the airfield's, each opened, played and closed through
+    // the movie device, the window's frames caught every 25 ms.
+    constexpr std::uint32_t kSeed = 2;
+    std::string script = std::string("shot before.png\n") + kResumeClick + "wait 82300\n";
+    constexpr int kFrames = 60;
+    for (int i = 0; i < kFrames; ++i)
+        script += "wait 25\nshot m" + std::to_string(i) + ".png\n";
+    const ScriptRun run = runBattleScript("battle_movie_script", "詳細", script, kSeed);
+    ASSERT_FALSE(run.dir.empty());
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+    EXPECT_EQ(countIn(run.log, "movie open: "), 2) << run.log;
+    EXPECT_EQ(countIn(run.log, "movie play: "), 2);
+    EXPECT_EQ(countIn(run.log, "movie close: "), 2);
+    const auto attacker = run.log.find("AviFile/Ta057.AVI");
+    const auto target = run.log.find("AviFile/Ta009.AVI");
+    ASSERT_NE(attacker, std::string::npos) << "a cruiser's gun";
+    ASSERT_NE(target, std::string::npos) << "the airfield falls";
+    EXPECT_LT(attacker, target);
+
+    // The window is not there before; then its frames move on, and the caption strip names the
+    // attacker first and the target after.
+    const ArgbPicture before = qorv::test::readPngFile(run.dir / "before.png");
+    std::vector<ArgbPicture> shown;
+    int changes = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        ArgbPicture shot = qorv::test::readPngFile(run.dir / ("m" + std::to_string(i) + ".png"));
+        if (differingPixels(before, shot, kMovieWindow) < kMovieWindow.width * kMovieWindow.height / 2)
+            continue;
+        if (!shown.empty() && differingPixels(shown.back(), shot, kMovieWindow) > 0) ++changes;
+        shown.push_back(std::move(shot));
+    }
+    ASSERT_GT(shown.size(), 10u) << "the movie window was seen";
+    EXPECT_GT(changes, 5) << "its frames moved on";
+    EXPECT_GT(differingPixels(shown.front(), shown.back(), kMovieStrip), 50) << "the strip named the target";
 }
 
 } // namespace

@@ -1,0 +1,121 @@
+// The opening movie: nothing without its file; with it, the main window is put at the desktop's
+// corner under the movie's dialog until a click, then back where it was.
+#include "flow/opening_movie.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/media/avi_file.h"
+#include "platform/win/dialog.h"
+#include "platform/win/menus.h"
+#include "platform/win/window.h"
+#include "platform/win/window_system.h"
+#include "platform/win_fixture.h"
+#include "shell/data_files.h"
+#include "support/data_fixture.h"
+#include "support/env_guard.h"
+#include "support/test_env.h"
+
+namespace qorv::test {
+namespace {
+
+constexpr int kOpeningTemplate = 234;
+
+class OpeningMovieTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        dir_ = makeScratchDir("opening_movie");
+        const std::string src = dir_.string() + "/";
+        srcPath_ = std::make_unique<EnvGuard>("QORV_SRCPATH", src.c_str());
+        readInstallPaths();
+        registerPlainClass("OpeningMain");
+        // A menu bar as the main window has one.
+        HMENU menu = CreateMenu();
+        AppendMenuA(menu, MF_STRING, 1, "File");
+        main_ = CreateWindowExA(0, "OpeningMain", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 500,
+                                300, nullptr, menu, nullptr, nullptr);
+        ASSERT_NE(main_, nullptr);
+    }
+    void TearDown() override {
+        headless().setIdleHandler({});
+        forgetInstallPaths();
+        srcPath_.reset();
+        WindowTest::TearDown();
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<EnvGuard> srcPath_;
+    HWND main_ = nullptr;
+};
+
+TEST_F(OpeningMovieTest, WithoutTheFileTheWindowStaysAndNoDialogShows) {
+    RECT before{};
+    GetWindowRect(main_, &before);
+    bool dialogSeen = false;
+    headless().setIdleHandler([&] { dialogSeen = true; });
+    EXPECT_EQ(playOpeningMovie(main_), 0);
+    RECT after{};
+    GetWindowRect(main_, &after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(after.bottom, before.bottom);
+    EXPECT_FALSE(dialogSeen) << "nothing waited for input";
+    std::string path;
+    EXPECT_EQ(findGameMovie("open.avi", path), 0);
+    EXPECT_EQ(path, "");
+}
+
+TEST_F(OpeningMovieTest, TheMovieCoversTheClientUntilAClickAndTheWindowGoesBack) {
+    platform::AviMovie movie;
+    movie.width = 640;
+    movie.height = 400;
+    movie.microsecondsPerFrame = 100000;
+    for (int f = 0; f < 3; ++f)
+        movie.frames.emplace_back(640 * 400, static_cast<std::uint8_t>(f + 1));
+    std::filesystem::create_directories(dir_ / "game");
+    writeBytes(dir_ / "game/open.avi", platform::aviFileBytes(movie, true));
+    std::string path;
+    ASSERT_EQ(findGameMovie("open.avi", path), 1);
+
+    RECT before{};
+    GetWindowRect(main_, &before);
+    int clicks = 0;
+    RECT client{};
+    RECT dialogRect{};
+    // Once the movie has run out the program only waits: the last frame stays until the click.
+    headless().setIdleHandler([&] {
+        HWND dialog = nullptr;
+        for (HWND top : platform::windowSystem().topLevels)
+            if (IsWindowVisible(top) && dialogTemplateId(top) == kOpeningTemplate) dialog = top;
+        ASSERT_NE(dialog, nullptr);
+        GetClientRect(main_, &client);
+        GetWindowRect(dialog, &dialogRect);
+        ++clicks;
+        using K = platform::InputEvent::Kind;
+        const std::uint64_t t = headless().now() + 1;
+        headless().injectAt(t, {K::MouseDown, dialogRect.left + 10, dialogRect.top + 10, 0, 0, {}});
+        headless().injectAt(t + 1, {K::MouseUp, dialogRect.left + 10, dialogRect.top + 10, 0, 0, {}});
+    });
+    EXPECT_NE(playOpeningMovie(main_), 0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_GE(headless().now(), 300u) << "the movie played to its end before the wait";
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 398);
+    EXPECT_EQ(dialogRect.right - dialogRect.left, 640);
+    EXPECT_EQ(dialogRect.bottom - dialogRect.top, 400);
+    RECT after{};
+    GetWindowRect(main_, &after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+}
+
+} // namespace
+} // namespace qorv::test
