@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "command/fleet_organisation.h"
@@ -422,6 +423,28 @@ void resetTDstrActions(int mode) {
     const WORD countries = troopCountryLimit(TroopCountryBound::Scenario);
     for (WORD c = 0; c < countries; ++c) {
         const WORD count = getMaxTroop(c);
+        // Every existing troop of the country is visited each phase: its work, action and target
+        // bytes are read and cleared in its record (none of them is a field the membership index
+        // follows); a troop that overruns takes its new action through the accessors.
+        const std::span<BYTE> block = troopBlockInRange(c);
+        if (block.size() >= static_cast<std::size_t>(count) * kTroopRecordSize) {
+            for (WORD t = nextExistingTroop(c, 0); t < count; t = nextExistingTroop(c, t + 1)) {
+                BYTE* record = block.data() + static_cast<std::size_t>(t) * kTroopRecordSize;
+                if (mode == 0) record[troop_field::kWork] = 0;
+                if ((record[troop_field::kAction] & 0x80) != 0) continue;
+                const BYTE action = static_cast<BYTE>(record[troop_field::kAction] & 0x7F);
+                if (mode == 0 && checkTDarmyOverrun(c, t) != 0) {
+                    WORD value = 0;
+                    const WORD target = getTDarmyOverrun(c, t, &value);
+                    setTDstrAction(c, t, value != 0 ? 7 : 4);
+                    setTDstrActionTarget(c, t, target);
+                } else if (mode == 0 || (mode == 1 && (action == 12 || action == 13))) {
+                    record[troop_field::kAction] = 0;
+                    storeLe16(record + troop_field::kActionTarget, 0);
+                }
+            }
+            continue;
+        }
         for (WORD t = nextExistingTroop(c, 0); t < count; t = nextExistingTroop(c, t + 1)) {
             if (mode == 0) setTDwWork(c, t, 0);
             if (checkTDstrActionContinue(c, t) != 0) continue;

@@ -78,6 +78,9 @@ void setTDfUpDown2(WORD country, WORD troop, BYTE layer) {
 }
 
 BYTE checkTDexistence(WORD country, WORD troop) {
+    // The most asked question of the day's scans: the record read straight when it is in range.
+    if (const BYTE* record = troopRecordInRange(country, troop)) [[likely]]
+        return (record[troop_field::kStatus] & 0x01) != 0 ? 1 : 0;
     return testBits(troopFieldAt(Rec::Strategic, troop_field::kStatus, country, troop, "checkTDexistence"),
                     0x01);
 }

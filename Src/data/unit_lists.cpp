@@ -19,7 +19,9 @@
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_membership.h"
 #include "data/troop_movement.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 
@@ -134,7 +136,11 @@ int stationedAtBase(WORD country, WORD base, std::span<WORD> out, std::string_vi
     ListOut<WORD> list(out);
     for (WORD c : placeCountries(country, base, 10, query)) {
         const WORD troops = getMaxTroop(c);
-        for (WORD t = 0; t < troops; ++t) {
+        // The troops that exist come from the membership index for a country of the table (the
+        // tests change no troop); any other is walked number by number, which reports it.
+        const bool indexed = troopRecordInRange(c, 0) != nullptr;
+        for (WORD t = indexed ? nextExistingTroop(c, 0) : 0; t < troops;
+             t = indexed ? nextExistingTroop(c, static_cast<WORD>(t + 1)) : static_cast<WORD>(t + 1)) {
             if (checkTDexistence(c, t) != 1 || getTDtype(c, t) != 4 || getTDnoCorps(c, t) != base) continue;
             if (test(c, t) && !list.add(makeUnitKey(c, t))) return list.count();
         }

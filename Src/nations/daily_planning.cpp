@@ -12,6 +12,7 @@
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
+#include "data/troop_membership.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
@@ -387,7 +388,11 @@ struct BomberBases {
 
     explicit BomberBases(WORD country) : troops(baseCount()), reach(baseCount(), 0) {
         std::vector<int> fair(baseCount(), -1);
-        for (WORD t = 0; t < getMaxTroop(country); ++t) {
+        // Only a troop that exists is based aircraft: the walk takes them from the membership
+        // index for a country of the table (nothing here makes or loses a troop).
+        const bool indexed = troopRecordInRange(country, 0) != nullptr;
+        for (WORD t = indexed ? nextExistingTroop(country, 0) : 0; t < getMaxTroop(country);
+             t = indexed ? nextExistingTroop(country, static_cast<WORD>(t + 1)) : static_cast<WORD>(t + 1)) {
             if (!basedAircraft(country, t)) continue;
             const WORD b = getTDnoCorps(country, t);
             if (b >= baseCount()) continue;

@@ -1,6 +1,7 @@
 #include "nations/production_choice.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -78,6 +79,34 @@ template <std::size_t N> WORD linesOf(const KindLines (&table)[N], BYTE kind) {
     return 0;
 }
 
+// The lines of each kind as a table by kind, and the kind of each type read from the table at once:
+// the choices below look at every type of the table for each empty line every day.
+struct LineMasks {
+    std::array<WORD, 256> ship{};
+    std::array<WORD, 256> aircraft{};
+};
+const LineMasks& lineMasks() {
+    static const LineMasks masks = [] {
+        LineMasks m;
+        for (int kind = 0; kind < 256; ++kind) {
+            m.ship[static_cast<std::size_t>(kind)] = shipLineMask(static_cast<BYTE>(kind));
+            m.aircraft[static_cast<std::size_t>(kind)] = aircraftLineMask(static_cast<BYTE>(kind));
+        }
+        return m;
+    }();
+    return masks;
+}
+
+// Calls visit(type) for each type, in order, whose kind the mask table puts on the line.
+template <typename Visit> void forTypesOnLine(const std::array<WORD, 256>& masks, WORD line, Visit visit) {
+    // The table holds every type's record in turn; null before it is read (no type then).
+    const BYTE* records = pgetUDrecord(0);
+    for (WORD type = 0; type < kUnitTypeCount && records != nullptr; ++type) {
+        const BYTE kind = records[static_cast<std::size_t>(type) * kUnitRecordSize + unit_field::kKind];
+        if ((masks[kind] >> line & 1) != 0 && !visit(type)) return;
+    }
+}
+
 // A transport order fills the line for this many days and costs this many transports' worth, with
 // this share (in hundredths of a transport's cost) of the month's industry.
 constexpr WORD kTransportDays = 50;
@@ -128,13 +157,14 @@ void orderShip(WORD country, WORD line) {
     const WORD s = getCDsPoint(country);
     std::vector<WORD> candidates;
     WORD chosen = kUnitTypeCount;
-    for (WORD type = 0; type < kUnitTypeCount && chosen == kUnitTypeCount; ++type) {
-        if ((shipLineMask(getUDtype(type)) >> line & 1) == 0 || !available(country, type, s)) continue;
+    forTypesOnLine(lineMasks().ship, line, [&](WORD type) {
+        if (!available(country, type, s)) return true;
         if (checkUDfProductUnit(type) == 0)
             chosen = type;
         else
             candidates.push_back(type);
-    }
+        return chosen == kUnitTypeCount;
+    });
     if (chosen == kUnitTypeCount) {
         if (candidates.empty()) return;
         chosen =
@@ -149,10 +179,10 @@ void orderShip(WORD country, WORD line) {
 void orderAircraft(WORD country, WORD line) {
     const WORD s = getCDsPoint(country);
     std::vector<WORD> candidates;
-    for (WORD type = 0; type < kUnitTypeCount; ++type) {
-        if ((aircraftLineMask(getUDtype(type)) >> line & 1) != 0 && available(country, type, s))
-            candidates.push_back(type);
-    }
+    forTypesOnLine(lineMasks().aircraft, line, [&](WORD type) {
+        if (available(country, type, s)) candidates.push_back(type);
+        return true;
+    });
     const int n = static_cast<int>(candidates.size());
     if (n == 0) return;
     int r = getRandomRange(1, n * (n + 1) / 2);

@@ -14,6 +14,7 @@
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_membership.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
@@ -197,6 +198,13 @@ int findStrBattles() {
         // Only a troop that exists can attack (findAttack asks again).
         for (WORD troop = nextExistingTroop(country, country == firstCountry ? firstTroop : 0);
              troop < troops; troop = nextExistingTroop(country, static_cast<WORD>(troop + 1))) {
+            // Nearly every troop has no attack of the phase: its action byte, read from the record
+            // where the record is in range, turns it away before findAttack's questions (which
+            // would turn it away too, changing nothing).
+            if (const BYTE* record = troopRecordInRange(country, troop);
+                record != nullptr &&
+                !isPhaseAttack(static_cast<BYTE>(record[troop_field::kAction] & 0x7F), night))
+                continue;
             Battle battle;
             if (!findAttack(country, troop, night, battle)) continue;
             // The return from a battle fought on the map scans on from the next troop: this one's

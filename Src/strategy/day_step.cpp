@@ -102,11 +102,21 @@ void clearLine(WORD country, WORD kind, WORD entry) {
     setPLno(country, kind, entry, 0);
 }
 
+// Only a record carrying the delete mark changes: where the country's block is at hand the marks
+// are read from it, and each marked troop goes through the same call as before.
 void runDeletions() {
     for (WORD c = 0; c < countries(); ++c) {
         const WORD troops = getMaxTroop(c);
-        for (WORD t = 0; t < troops; ++t)
-            checkprocTDdeleteFlag(c, t);
+        const std::span<const BYTE> block = troopBlockInRange(c);
+        if (block.size() < static_cast<std::size_t>(troops) * kTroopRecordSize) {
+            for (WORD t = 0; t < troops; ++t)
+                checkprocTDdeleteFlag(c, t);
+            continue;
+        }
+        for (WORD t = 0; t < troops; ++t) {
+            const BYTE* record = block.data() + static_cast<std::size_t>(t) * kTroopRecordSize;
+            if ((loadLe16(record + troop_field::kRepairWord) & 0x8000) != 0) checkprocTDdeleteFlag(c, t);
+        }
     }
 }
 

@@ -135,6 +135,10 @@ struct PowerTables {
     std::array<BYTE, kMaxBaseCount> convoys{};
     std::array<bool, kMaxBaseCount> drawn{};
     int convoyCount = 0;
+    // The fleets and squadrons whose target is known, in order: a search looks at no other, and
+    // there are many searches a day over mostly empty tables. Made once the targets are listed.
+    std::vector<WORD> knownFleets;
+    std::vector<WORD> knownCorps;
 };
 
 struct DetectionRun {
@@ -733,6 +737,12 @@ void runDetectionPhase() {
         listCorps(run, m);
         markScreenedFleets(m, run.power[m]);
     }
+    for (PowerTables& p : run.power) {
+        for (WORD f = 0; f < kFleetsPerCountry; ++f)
+            if (known(p.fleetTarget[f])) p.knownFleets.push_back(f);
+        for (WORD k = 0; k < kSquadronsPerPower; ++k)
+            if (known(p.corpsTarget[k])) p.knownCorps.push_back(k);
+    }
     searchByUnits(run);
     searchByBases(run);
     checkConvoys(run);
@@ -746,7 +756,7 @@ void detectFromPoint(WORD country, DWORD position, WORD range, int chance, int f
     for (WORD m = 0; m < kMajorPowerCount; ++m) {
         if ((run.enemyMask[country] & (1u << m)) == 0) continue;
         PowerTables& p = run.power[m];
-        for (WORD f = 0; f < kFleetsPerCountry; ++f) {
+        for (const WORD f : p.knownFleets) {
             if ((p.fleetScouted[f] & bit) != 0 || !inReach(p.fleetTarget[f], position, range, filter))
                 continue;
             const BYTE move = getFDmove(m, f);
@@ -756,7 +766,7 @@ void detectFromPoint(WORD country, DWORD position, WORD range, int chance, int f
             recordFind(country, m, f, true, p.fleetScouted[f]);
             p.fleetScouted[f] |= bit;
         }
-        for (WORD k = 0; k < kSquadronsPerPower; ++k) {
+        for (const WORD k : p.knownCorps) {
             if ((p.corpsScouted[k] & bit) != 0 || !inReach(p.corpsTarget[k], position, range, filter))
                 continue;
             const int a = movedChance(chance, getCpDmove(m, k), p.corpsFlag[k]);

@@ -1,5 +1,7 @@
 #include "strategy/main_window.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "Class/window_handles.h"
@@ -126,6 +128,21 @@ void onPaint(HWND window) {
     SelectObject(memory, old);
     DeleteDC(memory);
     endPalPaint(window, &paint);
+}
+
+// The paint copies the back buffer over the whole client whenever the buffer covers it: erasing
+// the client with the class brush first would only be painted over.
+bool paintCoversClient(HWND window) {
+    if (gBackBitmap == nullptr) return false;
+    BITMAP bitmap{};
+    if (GetObjectA(gBackBitmap, sizeof bitmap, &bitmap) == 0) return false;
+    RECT client{};
+    GetClientRect(window, &client);
+    WORD size[2] = {};
+    getMainClientSize(size);
+    const LONG width = std::min<LONG>(bitmap.bmWidth, size[0]);
+    const LONG height = std::min<LONG>(std::abs(bitmap.bmHeight), size[1]);
+    return width >= client.right && height >= client.bottom;
 }
 
 void onClose(HWND window) {
@@ -349,6 +366,9 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
     case WM_CREATE:
         return onCreate(window);
+    case WM_ERASEBKGND:
+        if (paintCoversClient(window)) return 1;
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_PAINT:
         onPaint(window);
         return 0;

@@ -20,6 +20,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_membership.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
@@ -230,6 +231,39 @@ TEST_F(DayStepTest, AnUnownedBaseRepairsForFree) {
     setBdDrepair(kAtoll, 0, 1);
     runDayStep();
     EXPECT_EQ(getBdDendurance(kAtoll, 0), 700); // entry 0 of the table, 200 a day
+    EXPECT_EQ(reportedErrors(), std::vector<std::string>{});
+}
+
+// The day clears every troop carrying the delete mark, of every country, and no other; the
+// existing troops' walk sees the cleared ones gone.
+TEST_F(DayStepTest, TheTroopsMarkedForDeletionAndOnlyTheyAreCleared) {
+    struct Case {
+        WORD country;
+        WORD type;
+    };
+    const Case cases[] = {{0, kInfantry}, {2, kUkInfantry}};
+    std::vector<std::array<WORD, 3>> troops;
+    for (const Case& c : cases) {
+        const std::array<WORD, 3> made = {stationed(c.country, c.type, kHome),
+                                          stationed(c.country, c.type, kHome),
+                                          stationed(c.country, c.type, kHome)};
+        setTDdeleteFlag(c.country, made[0]);
+        setTDdeleteFlag(c.country, made[2]);
+        troops.push_back(made);
+    }
+    runDayStep();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const WORD c = cases[i].country;
+        const std::array<WORD, 3>& made = troops[i];
+        SCOPED_TRACE(c);
+        EXPECT_EQ(checkTDexistence(c, made[0]), 0);
+        EXPECT_EQ(getTDnoUnit(c, made[0]), 0);
+        EXPECT_EQ(checkTDexistence(c, made[1]), 1);
+        EXPECT_EQ(getTDnoUnit(c, made[1]), cases[i].type);
+        EXPECT_EQ(checkTDexistence(c, made[2]), 0);
+        EXPECT_NE(nextExistingTroop(c, made[0]), made[0]);
+        EXPECT_NE(nextExistingTroop(c, made[2]), made[2]);
+    }
     EXPECT_EQ(reportedErrors(), std::vector<std::string>{});
 }
 
