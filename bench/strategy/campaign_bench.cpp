@@ -29,6 +29,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
 #include "platform/sys/cp932.h"
+#include "shell/random.h"
 #include "shell/settings.h"
 #include "support/auto_player.h"
 #include "support/baseline.h"
@@ -39,6 +40,7 @@ namespace fs = std::filesystem;
 
 // Days measured in a run: a month, so that the first of January's monthly step is among them.
 constexpr int kDays = 31;
+constexpr std::uint32_t kCampaignSeed = 1;
 
 struct Measured {
     double daySeconds = 0;
@@ -87,6 +89,9 @@ Measured playDays(const fs::path& dst) {
         return player.useMainMenu("key Alt+F\nwait 100\nkey Up\nkey Return\n");
     });
     player.start(backend);
+    // The computer powers' battles follow the draws: one start seed makes every run play the same
+    // days, so that their costs compare.
+    fixStartSeed(kCampaignSeed);
     char commandLine[] = "--headless";
     WinMain(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}), nullptr, commandLine, SW_SHOW);
     player.stop();
