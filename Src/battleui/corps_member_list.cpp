@@ -145,7 +145,7 @@ const StateReset kStateReset(ResetStage::Values, [] { gList = MemberListState{};
 DialogTemplate listTemplate() {
     DialogTemplate t;
     t.id = kCorpsMemberDialog;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    t.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     t.caption = sj("戦隊構成部隊一覧");
     t.width = kCorpsMemberWidth;
     t.height = kCorpsMemberHeight;
@@ -458,10 +458,6 @@ INT_PTR corpsMemberListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_PAINT:
         paintList(dialog);
         return TRUE;
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_DRAWITEM:
-        return ownerDrawButtonProc(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_COMMAND:
         onCommand(dialog, wParam);
         return TRUE;
@@ -477,18 +473,11 @@ INT_PTR corpsMemberListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case kMsgTacListShowSquadron:
         onShowTroop(dialog, static_cast<WORD>(lParam));
         return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(dialog);
-        return TRUE;
-    case WM_QUERYNEWPALETTE:
-        return onQueryNewPalette(dialog, message, wParam, lParam);
-    case WM_PALETTECHANGED:
-        return onPaletteChanged(dialog, message, wParam, lParam);
     case WM_DESTROY:
         onDestroy(dialog);
         return TRUE;
     default:
-        return FALSE;
+        return answerTacListDialog(dialog, message, wParam, lParam);
     }
 }
 

@@ -308,8 +308,6 @@ INT_PTR tacFleetPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_PAINT:
         paintPage(page);
         return TRUE;
-    case WM_ERASEBKGND:
-        return TRUE;
     case WM_VSCROLL:
         if (scrollTacListPage(gPage.bar, wParam)) repaintRows(page);
         return TRUE;
@@ -325,18 +323,11 @@ INT_PTR tacFleetPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) 
     case kMsgTacListShowSquadron:
         onShowSquadron(page, wParam, lParam);
         return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(page);
-        return TRUE;
-    case WM_QUERYNEWPALETTE:
-        return onQueryNewPalette(page, message, wParam, lParam);
-    case WM_PALETTECHANGED:
-        return onPaletteChanged(page, message, wParam, lParam);
     case WM_DESTROY:
         onDestroy(page);
         return TRUE;
     default:
-        return FALSE;
+        return answerTacListDialog(page, message, wParam, lParam);
     }
 }
 

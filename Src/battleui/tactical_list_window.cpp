@@ -24,6 +24,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
+#include "shell/owner_draw_button.h"
 #include "shell/palette.h"
 #include "shell/startup.h"
 #include "shell/state_resets.h"
@@ -382,6 +383,24 @@ bool scrollTacListPage(HWND bar, WPARAM wParam) {
     const std::optional<int> asked = requestedScrollPosition(wParam, current, kTacFleetRows);
     if (!asked) return false;
     return stepScrollBar(bar, *asked - current) == 1;
+}
+
+INT_PTR answerTacListDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_DRAWITEM:
+        return ownerDrawButtonProc(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_CLOSE:
+        DestroyWindow(dialog);
+        return TRUE;
+    case WM_QUERYNEWPALETTE:
+        return onQueryNewPalette(dialog, message, wParam, lParam);
+    case WM_PALETTECHANGED:
+        return onPaletteChanged(dialog, message, wParam, lParam);
+    default:
+        return FALSE;
+    }
 }
 
 void drawTacListFlag(int x, int y, WORD country) {

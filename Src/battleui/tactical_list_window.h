@@ -70,6 +70,9 @@ bool isHiddenEnemy(WORD country, WORD troop);
 // The scrolling rule of the pages: a line ±1, a page ±5, the thumb to its place, held to the bar's
 // range; true when the position moved.
 bool scrollTacListPage(HWND bar, WPARAM wParam);
+// What the pages and the member list answer alike: no background erase, their owner-drawn buttons,
+// WM_CLOSE destroying them and the palette messages; FALSE for the rest.
+INT_PTR answerTacListDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The flag of a country in the lists: the small ship-test flag in the test battle.
 void drawTacListFlag(int x, int y, WORD country);
 // The per-country marks of the second mark sheet: the aircraft mark and the division mark.

@@ -377,10 +377,6 @@ INT_PTR unitPageProc(const UnitPageKind& kind, HWND page, UINT message, WPARAM w
     case WM_PAINT:
         paintPage(kind, page);
         return TRUE;
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_DRAWITEM:
-        return ownerDrawButtonProc(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_COMMAND:
         onCommand(kind, page, wParam);
         return TRUE;
@@ -396,13 +392,6 @@ INT_PTR unitPageProc(const UnitPageKind& kind, HWND page, UINT message, WPARAM w
     case kMsgTacListShowCarried:
         onShowCarried(page, wParam, lParam);
         return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(page);
-        return TRUE;
-    case WM_QUERYNEWPALETTE:
-        return onQueryNewPalette(page, message, wParam, lParam);
-    case WM_PALETTECHANGED:
-        return onPaletteChanged(page, message, wParam, lParam);
     case WM_DESTROY:
         onDestroy(page);
         return TRUE;
@@ -411,7 +400,7 @@ INT_PTR unitPageProc(const UnitPageKind& kind, HWND page, UINT message, WPARAM w
             onRefresh(kind, page, lParam);
             return TRUE;
         }
-        return FALSE;
+        return answerTacListDialog(page, message, wParam, lParam);
     }
 }
 

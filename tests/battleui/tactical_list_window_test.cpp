@@ -487,6 +487,7 @@ TEST_F(CorpsMemberListTest, SevenMembersShowSixRows) {
         ship(0, n, s);
     open();
     HWND list = membersOfRow(0);
+    EXPECT_TRUE(IsWindowVisible(list));
     EXPECT_EQ(getCorpsMemberRows().size(), 7u);
     // The client has room for six rows under the header; a click below the sixth finds no row.
     EXPECT_EQ(kCorpsMemberHeader + kCorpsMemberRows * kCorpsMemberRowHeight, kCorpsMemberHeight);
@@ -530,7 +531,9 @@ TEST_F(CorpsMemberListTest, ARefreshForAnotherSquadronKeepsTheRowsButRefreshesTh
     SendMessageA(page(), kMsgTacListFleets, s, 0 | 16 << 16);
     EXPECT_EQ(getCorpsMemberRows().size(), 1u);
     EXPECT_EQ(gDamageRefreshes, 2);
-    // A second "状況" replaces the window.
+    // The rows were made afresh, without a selection; a second "状況" replaces the window.
+    EXPECT_EQ(getCorpsMemberSelection(), -1);
+    click(list, 8, kCorpsMemberHeader + 2);
     command(list, kCorpsMemberStateButton, BN_CLICKED);
     EXPECT_FALSE(IsWindow(damage));
     // The list closes with the page, and its damage window with it.
