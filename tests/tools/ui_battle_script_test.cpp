@@ -319,11 +319,12 @@ TEST(UiBattleScript, TheListWindowShowsEachPageAndTheFleetsMembers) {
                       membersShot = shot("members.png"), selected = shot("selected.png"),
                       damage = shot("damage.png"), carried = shot("carried.png"),
                       divisions = shot("divisions.png"), fleets2 = shot("fleets2.png");
-    // Each page's window has its page's width: the header's red band runs to the page's right edge.
+    // Each page's window has its page's width: the header's red band ends at the page's right edge
+    // (its last line, under the titles, past the buttons).
     auto bandWidth = [&](const ArgbPicture& p) {
         int width = 0;
-        while (pixel(p, list.x + width, list.y + page + 2) == 0xC81414)
-            ++width;
+        for (int x = 0; x < 800; ++x)
+            if (pixel(p, list.x + x, list.y + page + 35) == 0xC81414) width = x + 1;
         return width;
     };
     EXPECT_GT(differingPixels(closed, fleets0, {list.x, list.y, 480, 244}), 480 * 244 / 2)
