@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -437,6 +438,54 @@ TEST_F(TacUnitPageTest, DivisionActionsNameTheirTargetOrTheirState) {
               cp932ToUtf8(getOpeTypeName(getTDfOperation(0, 1))));
     setTDfCarry(0, 1);
     EXPECT_EQ(cp932ToUtf8(divisionActionText(0, 1).c_str()), "待機(乗船)");
+}
+
+TEST_F(TacUnitPageTest, ADoubleClickGoesWhereTheUnitIsSeen) {
+    const WORD s = squadron(0, kNoFleet);
+    ship(0, 50, s, unit::kCarrier);
+    ship(0, 51, s, unit::kCarrier);
+    resetTDenter(0, 51);
+    struct Case {
+        const char* what;
+        std::function<void(WORD)> make;
+        std::optional<POINT> point;
+    };
+    const Case cases[] = {
+        {"in the air", [](WORD t) { airborne(0, t, unit::kCarried, 50, 60, 70, 6); }, POINT{60, 70}},
+        {"aboard a carrier on the map", [](WORD t) { embark(0, t, unit::kCarried, 50, 1); }, POINT{90, 100}},
+        {"aboard a carrier off the map", [](WORD t) { embark(0, t, unit::kCarried, 51, 1); }, std::nullopt},
+        {"carried by nothing",
+         [](WORD t) {
+             embark(0, t, unit::kCarried, 50, 1);
+             setTDnoCarrier(0, t, 0);
+         },
+         std::nullopt},
+        {"held by the airfield",
+         [](WORD t) {
+             embark(0, t, unit::kCarried, 50, 1);
+             setTDnoCarrier(0, t, static_cast<WORD>((kCarrierIsBuilding | 1) + 1));
+         },
+         POINT{20 * 8 + 4, 12 * 8 + 4}},
+        {"out of the battle",
+         [](WORD t) {
+             airborne(0, t, unit::kCarried, 50, 60, 70, 6);
+             resetTDenter(0, t);
+         },
+         std::nullopt},
+    };
+    WORD troop = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(troop);
+        const std::optional<POINT> point = tacTroopViewPoint(0, troop);
+        ASSERT_EQ(point.has_value(), c.point.has_value());
+        if (point) {
+            EXPECT_EQ(point->x, c.point->x);
+            EXPECT_EQ(point->y, c.point->y);
+        }
+        EXPECT_EQ(scrollTacMapToTroop(0, troop), c.point.has_value());
+        ++troop;
+    }
 }
 
 // ---- Squadron member list ----
