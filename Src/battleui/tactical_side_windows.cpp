@@ -14,11 +14,3 @@ HWND openTacResult() {
     return openSlotWindow(kTacResultSlot, sj("戦歴"), "TACRESULTPOSX", "TACRESULTPOSY", kTacResultWidth,
                           kTacResultHeight);
 }
-
-// The list window is not written yet: it never opens.
-HWND openTacList() {
-    return nullptr;
-}
-
-// The list window is not written yet.
-void notifyTacListAll() {}

@@ -8,10 +8,11 @@
 inline constexpr UINT kMsgTacHqRefresh = WM_USER + 56;
 
 // Each opens its window at the position keys of section "WINDOW" (the main window's top-left when
-// missing); null when it could not be made. The list window is not written yet: always null.
+// missing); null when it could not be made. The list window (tactical_list_window.cpp) sizes itself
+// to its page as it is made.
 HWND openTacHq();
 HWND openTacResult();
 HWND openTacList();
 
-// Refreshes the page the list window shows (fleets, air units or troops).
+// Refreshes the page the list window shows (fleets, air units or divisions), when it is open.
 void notifyTacListAll();

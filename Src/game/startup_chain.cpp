@@ -5,6 +5,7 @@
 #include "Class/window_handles.h"
 #include "battleui/tactical_hq_window.h"
 #include "battleui/tactical_info_window.h"
+#include "battleui/tactical_list_window.h"
 #include "battleui/tactical_result_log.h"
 #include "battleui/tactical_result_window.h"
 #include "command/strategic_hq_window.h"
@@ -53,12 +54,10 @@
 
 namespace {
 
-// The tactical list window is not written yet: its class has the default procedure, so that
-// creating it already works.
 constexpr std::array<WNDPROC, kWindowClassCount> kClassProcs = {
     mainWindowProc,      timerWindowProc,   strHqWindowProc, strInfoWindowProc,
     strResultWindowProc, strListWindowProc, tacHqWindowProc, tacInfoWindowProc,
-    tacResultWindowProc, DefWindowProcA,    soundWindowProc, floatButtonProc,
+    tacResultWindowProc, tacListWindowProc, soundWindowProc, floatButtonProc,
 };
 
 constexpr int kRestartClass = 11;

@@ -5,6 +5,7 @@
 #include "Class/window_handles.h"
 #include "battleui/tactical_hq_window.h"
 #include "battleui/tactical_info_window.h"
+#include "battleui/tactical_list_window.h"
 #include "battleui/tactical_result_window.h"
 #include "battleui/tactical_side_windows.h"
 #include "command/strategic_hq_window.h"
@@ -71,8 +72,9 @@ void toggleTacResult() {
     toggleSlot(kTacResultSlot, openTacResult);
 }
 
-// The battle's status windows are not written yet.
-void toggleTacList() {}
+void toggleTacList() {
+    toggleSlot(kTacListSlot, openTacList);
+}
 
 // The window lays itself out for its size while it is made.
 HWND openStrHq() {

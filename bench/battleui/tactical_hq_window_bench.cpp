@@ -56,28 +56,7 @@ struct HqSetup {
             BitmapDrawing drawing(main, base);
             drawTacMapOverview();
         }
-        clearTTT();
-        // The scenario has fewer troops than the table holds: the table lists them over again
-        // (each entry is drawn) up to its 1,000 entries.
-        std::vector<std::pair<WORD, WORD>> existing;
-        for (WORD c = 0; c < kMaxCountries; ++c)
-            for (WORD t = 0; t < getMaxTroop(c); ++t)
-                if (checkTDexistence(c, t) == 1) existing.emplace_back(c, t);
-        for (std::size_t i = 0; i < existing.size(); ++i) {
-            const auto [c, t] = existing[i];
-            bsetTDstatus2(c, t, 0x02);
-            setTDscout(c, t);
-            resetTDfCarry(c, t);
-            // Forty to a row, 12 map units apart, across the map.
-            const WORD at[2] = {static_cast<WORD>(8 + 12 * (i % 40)),
-                                static_cast<WORD>(8 + 20 * (i / 40 % 25))};
-            setTDposition(c, t, at);
-        }
-        while (!existing.empty() && troops < kTroops) {
-            const auto [c, t] = existing[troops % existing.size()];
-            if (setTTTtroop(c, t) != 1) break;
-            ++troops;
-        }
+        troops = qorv::bench::enterScenarioTroops(kTroops);
         ready = troops > 0;
     }
 };

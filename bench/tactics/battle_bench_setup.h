@@ -16,6 +16,7 @@
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/tactical_map.h"
+#include "data/tactical_troop_table.h"
 #include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
@@ -60,6 +61,32 @@ inline std::vector<std::pair<WORD, WORD>> surfaceShips(std::size_t count) {
             if (checkTDexistence(c, t) == 1 && (getUDtype(getTDnoUnit(c, t)) & kSurfaceKindBit) != 0)
                 ships.emplace_back(c, t);
     return ships;
+}
+
+// Every troop of the scenario entered, scouted and out of its carrier, forty to a row 12 map units
+// apart across the map; the tactical troop table then lists them over again (the scenario has
+// fewer troops than it holds) up to count entries. The entries listed.
+inline std::size_t enterScenarioTroops(std::size_t count) {
+    clearTTT();
+    std::vector<std::pair<WORD, WORD>> existing;
+    for (WORD c = 0; c < kMaxCountries; ++c)
+        for (WORD t = 0; t < getMaxTroop(c); ++t)
+            if (checkTDexistence(c, t) == 1) existing.emplace_back(c, t);
+    for (std::size_t i = 0; i < existing.size(); ++i) {
+        const auto [c, t] = existing[i];
+        bsetTDstatus2(c, t, 0x02);
+        setTDscout(c, t);
+        resetTDfCarry(c, t);
+        const WORD at[2] = {static_cast<WORD>(8 + 12 * (i % 40)), static_cast<WORD>(8 + 20 * (i / 40 % 25))};
+        setTDposition(c, t, at);
+    }
+    std::size_t listed = 0;
+    while (!existing.empty() && listed < count) {
+        const auto [c, t] = existing[listed % existing.size()];
+        if (setTTTtroop(c, t) != 1) break;
+        ++listed;
+    }
+    return listed;
 }
 
 // The battle map as water the unit kind passes, but land where the wall stands; the passable

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include "battleui/corps_member_list.h"
 #include "battleui/tactical_hq_window.h"
 #include "battleui/tactical_info_window.h"
+#include "battleui/tactical_list_window.h"
 #include "battleui/tactical_result_window.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/window.h"
@@ -271,6 +273,78 @@ TEST(UiBattleScript, TheBattlesWindowsFollowTheBattleAndMoveItsView) {
     EXPECT_EQ(differingPixels(air, noair, view), 0) << "the main view stays";
     // A click on a result line scrolls the main view to its unit.
     EXPECT_GT(differingPixels(noair, clicked, view), view.width * view.height / 8);
+}
+
+// ---- The list window ----
+
+constexpr POINT kListAt{20, 540};
+constexpr POINT kMembersAt{20, 830};
+constexpr std::uint32_t kHighlight = 0xFFCC33;
+
+// The battle fought with the list window closed at first, opened from the menu on the fleets page
+// of the player's country, run a few minutes and paused; the fleet's row clicked for its member
+// list, the carrier's row chosen, its damage window opened, then its carried units shown; the air
+// units and divisions pages chosen in the combo, and the minor countries' filter.
+TEST(UiBattleScript, TheListWindowShowsEachPageAndTheFleetsMembers) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const std::string settings =
+        "ReportMode=" + utf8ToCp932("なし") + "\r\nRealFightMode=" + utf8ToCp932("なし") +
+        "\r\n[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n" +
+        "TACLISTPOSX=" + std::to_string(kListAt.x) + "\r\nTACLISTPOSY=" + std::to_string(kListAt.y) +
+        "\r\nTacListConstiDetailX=" + std::to_string(kMembersAt.x) +
+        "\r\nTacListConstiDetailY=" + std::to_string(kMembersAt.y) + "\r\n";
+    // The client's top-left stays where the window stands whatever the page's width.
+    const POINT list = clientAt(kListAt, 480, kTacListStripHeight + kTacListPageHeight);
+    RECT frame{0, 0, kCorpsMemberWidth, kCorpsMemberHeight};
+    AdjustWindowRectEx(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, FALSE, 0);
+    const POINT members{kMembersAt.x - frame.left, kMembersAt.y - frame.top};
+    const int page = kTacListStripHeight;
+    std::string script = std::string(kFightClick) + "wait 1000\n" + kOccurredClick +
+                         "wait 3000\nshot closed.png\n" + windowMenu(3) + "shot fleets0.png\n";
+    script += std::string(kResumeClick) + "wait 150\n" + kResumeClick + "wait 1500\nshot fleets.png\n";
+    script += at("click", list, 60, page + 36 + 10) + "wait 500\nshot members.png\n";
+    script += at("click", members, 60, kCorpsMemberHeader + 8) + "wait 300\nshot selected.png\n";
+    script += at("click", members, 282, 12) + "wait 500\nshot damage.png\n";
+    script += at("click", members, 386, 12) + "wait 800\nshot carried.png\n";
+    // The page combo: the divisions page, then the fleets page again and the other countries.
+    script += at("click", list, 40, 10) + "wait 100\nkey Down\nkey Return\nwait 500\nshot divisions.png\n";
+    script +=
+        at("click", list, 40, 10) + "wait 100\nkey Up\nkey Up\nkey Return\nwait 500\nshot fleets2.png\n";
+    const ScriptRun run = runUiBattle("ui_battle_list", script, settings);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+
+    auto shot = [&run](const char* name) { return qorv::test::readPngFile(run.dir / name); };
+    const ArgbPicture closed = shot("closed.png"), fleets0 = shot("fleets0.png"), fleets = shot("fleets.png"),
+                      membersShot = shot("members.png"), selected = shot("selected.png"),
+                      damage = shot("damage.png"), carried = shot("carried.png"),
+                      divisions = shot("divisions.png"), fleets2 = shot("fleets2.png");
+    // Each page's window has its page's width: the header's red band ends at the page's right edge
+    // (its last line, under the titles, past the buttons).
+    auto bandWidth = [&](const ArgbPicture& p) {
+        int width = 0;
+        for (int x = 0; x < 800; ++x)
+            if (pixel(p, list.x + x, list.y + page + 35) == 0xC81414) width = x + 1;
+        return width;
+    };
+    EXPECT_GT(differingPixels(closed, fleets0, {list.x, list.y, 480, 244}), 480 * 244 / 2)
+        << "the window opened";
+    EXPECT_EQ(bandWidth(fleets), 480);
+    EXPECT_EQ(bandWidth(carried), 672);
+    EXPECT_EQ(bandWidth(divisions), 440);
+    EXPECT_EQ(bandWidth(fleets2), 480);
+    // The fleet's row: its country's flag at (0, 16) and white text on navy.
+    const Box row{list.x, list.y + page + 36, 464, 36};
+    EXPECT_GT(pixelsOf(fleets, row, kWhite), 100) << "the fleet's row";
+    EXPECT_LT(pixelsOf(fleets, {row.x, row.y + 16, 16, 12}, kNavy), 16 * 12 / 2) << "a flag";
+    // The member list opened at its place with the squadron's ships; the chosen row turns yellow.
+    const Box memberRows{members.x, members.y + kCorpsMemberHeader, kCorpsMemberWidth, 18};
+    EXPECT_GT(pixelsOf(membersShot, memberRows, kWhite), 50) << "a member row";
+    EXPECT_GT(pixelsOf(selected, memberRows, kHighlight), kCorpsMemberWidth * 18 / 2) << "the selected row";
+    EXPECT_GT(differingPixels(selected, damage, {140, 180, 640, 500}), 2000) << "the damage window";
+    // The carried units: the air units page with the carrier's first air group selected.
+    const Box airRows{list.x, list.y + page + 36, 656, 180};
+    EXPECT_GT(pixelsOf(carried, airRows, kHighlight), 600) << "a selected air unit";
 }
 
 } // namespace

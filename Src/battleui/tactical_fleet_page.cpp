@@ -1,0 +1,357 @@
+#include "battleui/tactical_fleet_page.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "battleui/corps_member_list.h"
+#include "battleui/tactical_list_window.h"
+#include "data/commander_table.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/tactical_troop_table.h"
+#include "data/troop_accessors.h"
+#include "data/troop_records.h"
+#include "data/troop_status.h"
+#include "data/unit_types.h"
+#include "platform/sys/cp932.h"
+#include "platform/win/controls_scrollbar.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
+#include "shell/drawing.h"
+#include "shell/palette.h"
+#include "shell/state_resets.h"
+#include "shell/window_registry.h"
+#include "strategy/map_marks.h"
+#include "tactics/attack_animation.h"
+
+namespace {
+
+constexpr int kPageWidth = 480;
+constexpr int kRowWidth = 464;
+constexpr int kBarWidth = 16;
+constexpr int kClassSpacing = 40;
+constexpr std::array<int, kTacFleetClasses> kClassMarks = {11, 3, 19, 27, 43, 35};
+constexpr COLORREF kHeader = 0x021414C8;
+constexpr COLORREF kRow = 0x02800000;
+constexpr COLORREF kRule = 0x02FF0000;
+constexpr COLORREF kDamaged = 0x026688AA;
+constexpr WORD kAllSquadrons = 96;
+constexpr WORD kAllFleets = 16;
+constexpr WORD kAnyCountry = 10;
+constexpr WORD kAllSections = 0xFFFF;
+constexpr int kAdmiralBytes = 12;
+constexpr BYTE kSubmarineSlot = 4;
+// Fleets first, then the squadrons, each with its row mark.
+constexpr std::size_t kRowMarks = kFleetsPerCountry + kSquadronsPerPower;
+using RowMarks = std::array<std::array<bool, kRowMarks>, kMajorPowerCount>;
+
+struct FleetPageState {
+    TacFleetTables tables;
+    HWND bar = nullptr;
+    HWND members = nullptr;
+    WORD selection = kNoTacFleetSelection;
+};
+
+FleetPageState gPage;
+const StateReset kStateReset(ResetStage::Values, [] { gPage = FleetPageState{}; });
+
+DialogTemplate pageTemplate() {
+    DialogTemplate t;
+    t.id = kTacFleetPageDialog;
+    t.style = WS_CHILD | WS_VISIBLE;
+    t.items.push_back({"SCROLLBAR", kTacFleetScrollBar, "", WS_VISIBLE | SBS_VERT, 0, kRowWidth, 36,
+                       kBarWidth, kTacFleetRowHeight * kTacFleetRows});
+    return t;
+}
+
+const DialogTemplateRegistration gPageTemplate{pageTemplate()};
+
+TacShipCounts* fleetOf(TacFleetTables& t, WORD country, WORD squadron) {
+    const BYTE fleet = getCpDnoFleet(country, squadron);
+    return fleet < kFleetsPerCountry ? &t.fleets[country][fleet] : nullptr;
+}
+
+// The squadron of the carrier a carried unit is aboard, when that carrier is on the map; a unit
+// held by a base building has none.
+std::optional<WORD> carrierSquadron(WORD country, WORD troop) {
+    const WORD carrier = getTDnoCarrier(country, troop);
+    if (carrier == 0 || (carrier & kCarrierIsBuilding) != 0) return std::nullopt;
+    const auto ship = static_cast<WORD>(carrier - 1);
+    if (checkTDentryMap(country, ship) != 1) return std::nullopt;
+    const BYTE squadron = getTDnoCorps(country, ship);
+    if (squadron >= kSquadronsPerPower) return std::nullopt;
+    return squadron;
+}
+
+// The same count into a squadron and, when it has one, its fleet.
+template <typename Add> void addToSquadron(TacFleetTables& t, WORD country, WORD squadron, Add add) {
+    add(t.squadrons[country][squadron]);
+    if (TacShipCounts* fleet = fleetOf(t, country, squadron)) add(*fleet);
+}
+
+void countTroop(TacFleetTables& t, WORD country, WORD troop, RowMarks& marked) {
+    const BYTE kind = getUDtype(getTDnoUnit(country, troop));
+    if ((kind & kAircraftKindBit) != 0) {
+        const std::optional<WORD> squadron = carrierSquadron(country, troop);
+        const BYTE n = getTDnum(country, troop);
+        if (squadron)
+            addToSquadron(t, country, *squadron,
+                          [n](TacShipCounts& c) { c.aircraft = static_cast<WORD>(c.aircraft + n); });
+        return;
+    }
+    if (kind == kDivisionKind) {
+        if (const std::optional<WORD> squadron = carrierSquadron(country, troop))
+            addToSquadron(t, country, *squadron, [](TacShipCounts& c) { ++c.divisions; });
+        return;
+    }
+    const int slot = tacShipClassSlot(kind);
+    const BYTE squadron = getTDnoCorps(country, troop);
+    if (slot < 0 || squadron >= kSquadronsPerPower) return;
+    const WORD add = compTDendurance(country, troop, kAllSections) == 0 ? 1 : 0x100;
+    const auto s = static_cast<std::size_t>(slot);
+    addToSquadron(t, country, squadron,
+                  [add, s](TacShipCounts& c) { c.classes[s] = static_cast<WORD>(c.classes[s] + add); });
+    const BYTE fleet = getCpDnoFleet(country, squadron);
+    marked[country][fleet < kFleetsPerCountry ? fleet : kFleetsPerCountry + squadron] = true;
+}
+
+int rowCount() {
+    return static_cast<int>(gPage.tables.rows.size());
+}
+
+int scrollPos() {
+    return gPage.bar != nullptr ? GetScrollPos(gPage.bar, SB_CTL) : 0;
+}
+
+void rebuild() {
+    buildTacFleetTables(getTacListFilter(), gPage.tables);
+    if (gPage.bar == nullptr) return;
+    const int max = rowCount() > kTacFleetRows ? rowCount() - kTacFleetRows : 0;
+    SetScrollRange(gPage.bar, SB_CTL, 0, max, TRUE);
+    if (GetScrollPos(gPage.bar, SB_CTL) > max) SetScrollPos(gPage.bar, SB_CTL, max, TRUE);
+}
+
+std::string counted(const char* format, unsigned n) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+void drawCounts(int y, const TacShipCounts& counts, bool damaged, COLORREF colour) {
+    for (int k = 0; k < kTacFleetClasses; ++k) {
+        const WORD word = counts.classes[static_cast<std::size_t>(k)];
+        const unsigned n = damaged ? word >> 8 : word & 0xFFu;
+        const std::string text = n == 0 ? std::string("  -  ") : counted(sj("%3u隻"), n);
+        drawText(152 + kClassSpacing * k, y, text.c_str(), colour);
+    }
+}
+
+void drawRow(int n, int y) {
+    fillBox(0, y, kRowWidth, kTacFleetRowHeight, kRow);
+    drawLine(0, y + kTacFleetRowHeight - 1, kRowWidth - 1, y + kTacFleetRowHeight - 1, kRule);
+    if (n < 0 || n >= rowCount()) return;
+    const WORD code = gPage.tables.rows[static_cast<std::size_t>(n)];
+    const auto country = static_cast<WORD>(code >> 12);
+    const bool squadron = (code & kTacSquadronRow) != 0;
+    const auto index = static_cast<WORD>(code & 0xFF);
+    const TacShipCounts& counts =
+        squadron ? gPage.tables.squadrons[country][index] : gPage.tables.fleets[country][index];
+    if (squadron) {
+        char name[kCorpsNameSize] = {};
+        getCpDsName(country, index, name);
+        drawText(0, y + 1, name, kPaletteWhite);
+    } else {
+        if (const BYTE* name = pgetFDsName(country, index))
+            drawTextN(0, y + 1, reinterpret_cast<const char*>(name), kPaletteWhite, kFleetNameBytes);
+        const BYTE admiral = getFDnoAdmiral(country, index);
+        if (admiral != 0)
+            if (const BYTE* name = pgetADname(static_cast<WORD>(admiral - 1)))
+                drawTextN(16, y + 19, reinterpret_cast<const char*>(name), kPaletteWhite, kAdmiralBytes);
+    }
+    drawText(112, y + 1, sj("正常"), kPaletteWhite);
+    drawCounts(y + 1, counts, false, kPaletteWhite);
+    drowMark20(392, y + 1, tacAircraftMark(country));
+    drawText(408, y + 1, counted(sj("%4u機"), counts.aircraft).c_str(), kPaletteWhite);
+    drawText(112, y + 19, sj("異常"), kDamaged);
+    drawCounts(y + 19, counts, true, kDamaged);
+    drowMark20(392, y + 19, tacDivisionMark(country));
+    drawText(416, y + 19, counted(sj("%3u個"), counts.divisions).c_str(), kPaletteWhite);
+    drawTacListFlag(0, y + 16, country);
+}
+
+void paintPage(HWND page) {
+    const PalettePaint scope(page);
+    fillBox(0, 0, kPageWidth, 36, kHeader);
+    drawText(32, 14, sj("艦隊名"), kPaletteWhite);
+    drawText(112, 14, sj("状態"), kPaletteWhite);
+    for (int k = 0; k < kTacFleetClasses; ++k)
+        drowMark40(152 + kClassSpacing * k, 4, kClassMarks[static_cast<std::size_t>(k)]);
+    drawText(392, 14, sj("搭載部隊"), kPaletteWhite);
+    const int first = scrollPos();
+    for (int row = 0; row < kTacFleetRows; ++row)
+        drawRow(first + row, 36 + kTacFleetRowHeight * row);
+}
+
+void repaintRows(HWND page) {
+    RECT rows{0, 36, kPageWidth, 36 + kTacFleetRowHeight * kTacFleetRows};
+    InvalidateRect(page, &rows, FALSE);
+    UpdateWindow(page);
+}
+
+void initPage(HWND page) {
+    registerPalWindow(page);
+    RECT r{};
+    GetClientRect(GetParent(page), &r);
+    MoveWindow(page, 0, kTacListStripHeight, r.right, r.bottom - kTacListStripHeight, FALSE);
+    gPage.bar = GetDlgItem(page, kTacFleetScrollBar);
+    gPage.selection = kNoTacFleetSelection;
+    if (gPage.bar != nullptr) SetScrollPos(gPage.bar, SB_CTL, 0, FALSE);
+    rebuild();
+}
+
+std::optional<WORD> rowAt(int y) {
+    if (y < 36) return std::nullopt;
+    const int n = (y - 36) / kTacFleetRowHeight + scrollPos();
+    if (n >= rowCount()) return std::nullopt;
+    return gPage.tables.rows[static_cast<std::size_t>(n)];
+}
+
+void onClick(HWND page, int y) {
+    if (const std::optional<WORD> code = rowAt(y))
+        showTacFleetMembers(page, static_cast<WORD>(*code & 0x0FFF));
+}
+
+void onDoubleClick(int y) {
+    if (gAnimating != 0) return;
+    const std::optional<WORD> code = rowAt(y);
+    if (!code) return;
+    const auto country = static_cast<WORD>(*code >> 12);
+    WORD squadron = *code & 0xFF;
+    if ((*code & kTacSquadronRow) == 0) {
+        squadron = getFDnoFlagship(country, squadron);
+        if (squadron >= kSquadronsPerPower) return;
+    }
+    const WORD troop = getCpDnoFlagship(country, squadron);
+    if (troop >= kNoTroopNumber || isHiddenEnemy(country, troop)) return;
+    scrollTacMapToTroop(country, troop);
+}
+
+void onRefresh(HWND page, WPARAM wParam, LPARAM lParam) {
+    const WORD country = LOWORD(static_cast<DWORD>(lParam));
+    const WORD fleet = HIWORD(static_cast<DWORD>(lParam));
+    if (country != kAnyCountry && country != getTacListFilter()) return;
+    if (fleet == kAllFleets || wParam == kAllSquadrons) {
+        rebuild();
+        repaintRows(page);
+    }
+    if (gPage.members != nullptr) SendMessageA(gPage.members, kMsgTacListFleets, wParam, lParam);
+}
+
+void onShowSquadron(HWND page, WPARAM wParam, LPARAM lParam) {
+    const auto country = static_cast<WORD>(wParam);
+    const auto troop = static_cast<WORD>(lParam);
+    const BYTE squadron = getTDnoCorps(country, troop);
+    if (squadron >= kSquadronsPerPower || country >= kMajorPowerCount) return;
+    const BYTE fleet = getCpDnoFleet(country, squadron);
+    const WORD selection = fleet < kFleetsPerCountry ? fleet : static_cast<WORD>(kTacSquadronRow | squadron);
+    if (HWND list = showTacFleetMembers(page, selection))
+        PostMessageA(list, kMsgTacListShowSquadron, wParam, lParam);
+}
+
+void onDestroy(HWND page) {
+    if (gPage.members != nullptr && IsWindow(gPage.members)) DestroyWindow(gPage.members);
+    gPage.members = nullptr;
+    gPage.bar = nullptr;
+    gPage.tables.rows.clear();
+    unregisterPalWindow(page);
+}
+
+} // namespace
+
+int tacShipClassSlot(BYTE kind) {
+    if ((kind & kSubmarineKindBit) != 0) return kSubmarineSlot;
+    if (!inShipTable(kind)) return -1;
+    return kTroopClassOfShip[static_cast<std::size_t>(kind - kFirstTableShipKind)];
+}
+
+void buildTacFleetTables(WORD filter, TacFleetTables& out) {
+    for (auto& country : out.fleets)
+        country.fill(TacShipCounts{});
+    for (auto& country : out.squadrons)
+        country.fill(TacShipCounts{});
+    out.rows.clear();
+    RowMarks marked{};
+    const WORD entries = getTTTtroopCount();
+    for (WORD i = 0; i < entries; ++i) {
+        WORD country = 0xFFFF, troop = 0xFFFF;
+        getTTTtroop(i, &country, &troop);
+        if (country >= kMajorPowerCount || !passesTacListFilter(country, filter)) continue;
+        if (checkTDenter(country, troop) != 1 || getTDtype(country, troop) == kAtBaseType) continue;
+        countTroop(out, country, troop, marked);
+    }
+    for (WORD country = 0; country < kMajorPowerCount; ++country) {
+        for (WORD n = 0; n < kFleetsPerCountry; ++n)
+            if (marked[country][n]) out.rows.push_back(static_cast<WORD>(country << 12 | n));
+        for (WORD n = 0; n < kSquadronsPerPower; ++n)
+            if (marked[country][kFleetsPerCountry + n])
+                out.rows.push_back(static_cast<WORD>(country << 12 | kTacSquadronRow | n));
+    }
+}
+
+INT_PTR tacFleetPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        initPage(page);
+        return TRUE;
+    case WM_PAINT:
+        paintPage(page);
+        return TRUE;
+    case WM_VSCROLL:
+        if (scrollTacListPage(gPage.bar, wParam)) repaintRows(page);
+        return TRUE;
+    case WM_LBUTTONDOWN:
+        onClick(page, static_cast<short>(HIWORD(static_cast<DWORD>(lParam))));
+        return TRUE;
+    case WM_LBUTTONDBLCLK:
+        onDoubleClick(static_cast<short>(HIWORD(static_cast<DWORD>(lParam))));
+        return TRUE;
+    case kMsgTacListFleets:
+        onRefresh(page, wParam, lParam);
+        return TRUE;
+    case kMsgTacListShowSquadron:
+        onShowSquadron(page, wParam, lParam);
+        return TRUE;
+    case WM_DESTROY:
+        onDestroy(page);
+        return TRUE;
+    default:
+        return answerTacListDialog(page, message, wParam, lParam);
+    }
+}
+
+const TacFleetTables& getTacFleetTables() {
+    return gPage.tables;
+}
+
+int getTacFleetScrollPos() {
+    return scrollPos();
+}
+
+WORD getTacFleetSelection() {
+    return gPage.selection;
+}
+
+HWND getTacFleetMemberList() {
+    return gPage.members;
+}
+
+void setTacFleetMemberList(HWND list) {
+    gPage.members = list;
+}
+
+HWND showTacFleetMembers(HWND page, WORD selection) {
+    gPage.selection = selection;
+    return openCorpsMemberList(page);
+}
