@@ -211,7 +211,7 @@ TEST(FleetListScript, ABaseWithABuildingBelowHalfItsEnduranceHasItsRowInTheDamag
                             "\r\nLISTPOSY=" + std::to_string(kListAt.y) + "\r\n";
     const qorv::test::GameScriptRun run = qorv::test::runGameScript(script, shots, [&] {
         qorv::test::writeFileBytes(shots / "qorv.ini", ini);
-        setRandomSeed(kQuietSeed);
+        fixStartSeed(kQuietSeed);
     });
     closeCommandBar();
     ASSERT_TRUE(run.scheduled) << run.log;

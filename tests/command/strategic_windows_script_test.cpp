@@ -159,7 +159,7 @@ TEST(StrategicWindowsScript, TheInformationAndResultWindowsFollowThePointerTheBa
         qorv::test::writeFileBytes(shots / "qorv.ini", ini);
         // The computer powers' draws under this seed start no battle that would put a notice
         // over the shots.
-        setRandomSeed(kQuietSeed);
+        fixStartSeed(kQuietSeed);
     });
     closeCommandBar();
     ASSERT_TRUE(run.scheduled) << run.log;

@@ -9,6 +9,7 @@
 #include "game/startup_chain.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
+#include "shell/random.h"
 #include "shell/settings.h"
 #include "support/test_env.h"
 
@@ -37,6 +38,9 @@ GameScriptRun runGameScript(const std::string& script, const std::filesystem::pa
         run.log = ini.string() + ": " + problem;
         return run;
     }
+    // The game seeds its draws from the clock at start-up unless a start seed is fixed: a run is
+    // repeatable only with one. A test's beforeRun may fix another.
+    fixStartSeed(kDefaultScriptSeed);
     if (beforeRun) beforeRun();
     // The game's own entry, as the executable runs it with --headless --script.
     char commandLine[] = "--headless";

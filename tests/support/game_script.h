@@ -3,6 +3,7 @@
 // it to the end, and the run's log is written as run.log beside it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,6 +43,10 @@ inline constexpr const char* kSaveSlotTwoLines = "key Alt+F\nwait 100\nkey Down\
 // load lines above find it once QORV_DSTPATH names that folder; the empty text when done, else why
 // not.
 std::string putInSlotOne(const std::filesystem::path& save, const std::filesystem::path& dst);
+
+// The start seed of a run's draws unless its `beforeRun` fixes another with fixStartSeed (the game
+// reseeds at start-up, so a plain setRandomSeed there does not last).
+inline constexpr std::uint32_t kDefaultScriptSeed = 1;
 
 // `beforeRun` is called once the script is scheduled, just before the game starts, for a test's own
 // seams. The run keeps its settings in qorv.ini in its folder, made afresh for each run.
