@@ -285,6 +285,7 @@ TEST_F(DayStepTest, ADockBaseIsRefilledWithTheDockAmounts) {
         WORD highest = 0;
         for (std::uint32_t seed = 1; seed <= 40; ++seed) {
             setRandomSeed(seed);
+            setDate(16, 12, 10); // no month's refill on top
             setBDcts(kMilford, 0);
             setCDcPoint(2, 100000);
             runDayStep();
