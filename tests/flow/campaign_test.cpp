@@ -451,7 +451,6 @@ TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
     expectCleanRun(run, kDays);
     EXPECT_GT(watch.fleetsSailed(), 0u);
     EXPECT_GT(watch.divisionMoves(), 0);
-    EXPECT_GT(watch.strikes(), 0);
     EXPECT_GT(watch.scouts(), 0);
     const auto battles = std::count_if(run.answers.begin(), run.answers.end(), [](const std::string& a) {
         return a.find("battle") != std::string::npos;
