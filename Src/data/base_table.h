@@ -45,8 +45,9 @@ std::uint32_t sizeBaseData();
 
 // Head of a base. Base numbers are checked against the scenario's base count.
 BYTE getBDstatus(WORD base);
-// Status bit of a supply depot.
-inline constexpr BYTE kBaseStatusDepot = 0x10;
+// Status bit of a base with a dock: its ships are repaired there and its stock is refilled at
+// double the rate.
+inline constexpr BYTE kBaseStatusDock = 0x04;
 void setBDstatus(WORD base, BYTE status);
 // 1 when the status is not 0.
 BYTE checkBDexistence(WORD base);

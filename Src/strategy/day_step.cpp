@@ -341,7 +341,7 @@ void useBaseStock(WORD base, const StationCounts& stations) {
         setBDcts(base, 0);
         return;
     }
-    const bool depot = (getBDstatus(base) & kBaseStatusDepot) != 0;
+    const bool depot = (getBDstatus(base) & kBaseStatusDock) != 0;
     const int amount = depot ? 500 + getRandomRange(0, 500) : 300 + getRandomRange(0, 300);
     const DWORD points = getCDcPoint(owner);
     const auto given = static_cast<WORD>(std::min<DWORD>(static_cast<DWORD>(amount), points));

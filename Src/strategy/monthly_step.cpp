@@ -220,7 +220,7 @@ void runStockRefill() {
     for (WORD b = 0; b < bases; ++b) {
         if (checkBDenter(b) != 1 || getBDwaitSupport(b) != 0 || getBDnoCountry(b) == 0) continue;
         int amount = getRandomRange(500, 1000);
-        if ((getBDstatus(b) & kBaseStatusDepot) != 0) amount *= 2;
+        if ((getBDstatus(b) & kBaseStatusDock) != 0) amount *= 2;
         setBDcts(b, static_cast<WORD>(std::min<int>(getBDcts(b) + amount, kMaxBaseStock)));
     }
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -381,6 +382,80 @@ TEST(Campaign, NinetyTwoDaysWithASaveAndALoadOnTheFortySixth) {
         expected += d + " 4\n" + (day == 46 ? d + " 4\n" : "") + d + " 7\n";
     }
     EXPECT_EQ(stopList(run), expected);
+}
+
+// What the computer powers do in the field, seen at the stops of the days: fleets that lay in port
+// at one stop and at sea at a later one, divisions found at another base than before, aircraft with
+// attack orders, and their scouts and cover flights.
+class FieldWatch {
+  public:
+    void look() {
+        for (WORD c = 1; c < kMajorPowerCount && c < getSDnumCountry(); ++c) {
+            for (WORD f = 0; f < kFleetsPerCountry; ++f) {
+                if (checkFDexistence(c, f) != 1 || checkFDnondeploy(c, f) == 1) continue;
+                const int key = c * kFleetsPerCountry + f;
+                if (checkFDstay(c, f) == 1)
+                    inPort_.insert(key);
+                else if (inPort_.count(key) != 0)
+                    sailed_.insert(key);
+            }
+        }
+        for (WORD c = 1; c < getSDnumCountry(); ++c) {
+            for (WORD t = 0; t < getMaxTroop(c); ++t) {
+                if (checkTDexistence(c, t) != 1) continue;
+                const WORD type = getTDnoUnit(c, t);
+                const BYTE kind = getUDtype(type);
+                const BYTE action = getTDstrAction(c, t);
+                if (kind == kDivisionKind && getTDtype(c, t) == kAtBaseType) {
+                    const auto key = std::make_pair(c, t);
+                    const auto [at, fresh] =
+                        divisionBase_.try_emplace(key, std::make_pair(type, getTDnoCorps(c, t)));
+                    if (!fresh && at->second.first == type && at->second.second != getTDnoCorps(c, t))
+                        ++divisionMoves_;
+                    at->second = {type, getTDnoCorps(c, t)};
+                }
+                if ((kind & 0x40) != 0 && c < kMajorPowerCount) {
+                    if (action == kActionDayAttack || action == kActionNightAttack) ++strikes_;
+                    if (action == kActionScout || action == kActionCover) ++scouts_;
+                }
+            }
+        }
+    }
+    std::size_t fleetsSailed() const { return sailed_.size(); }
+    int divisionMoves() const { return divisionMoves_; }
+    int strikes() const { return strikes_; }
+    int scouts() const { return scouts_; }
+
+  private:
+    std::set<int> inPort_;
+    std::set<int> sailed_;
+    std::map<std::pair<WORD, WORD>, std::pair<WORD, BYTE>> divisionBase_;
+    int divisionMoves_ = 0;
+    int strikes_ = 0;
+    int scouts_ = 0;
+};
+
+// Sixty days of the regular game with the computer powers acting in full: their fleets put to sea,
+// their divisions march, their aircraft strike and scout, and the battles they bring are answered.
+TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
+    constexpr int kDays = 60;
+    FieldWatch watch;
+    const auto run = playCampaign(
+        "campaign_field", 0, kDays,
+        [&](AutoPlayer&, const AutoPlayer::Stop&, int, bool) {
+            watch.look();
+            return false;
+        },
+        kRegularGame, 11);
+    expectCleanRun(run, kDays);
+    EXPECT_GT(watch.fleetsSailed(), 0u);
+    EXPECT_GT(watch.divisionMoves(), 0);
+    EXPECT_GT(watch.scouts(), 0);
+    const auto battles = std::count_if(run.answers.begin(), run.answers.end(), [](const std::string& a) {
+        return a.find("battle") != std::string::npos;
+    });
+    EXPECT_GT(battles, 0) << joined(run.answers);
 }
 
 // Under "１週間" and "１月" the first order phase stops only on the days of the rule, the second

@@ -4,7 +4,9 @@
 // itself, and the faults it must not make (a wrapped plan counter, a refill from no country).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,34 @@ TEST_F(DayStepTest, StationedTroopsUseTheStockAndForeignBasesAreRefilledByTheirO
     runDayStep();
     EXPECT_EQ(getBDcts(kMilford), 50);
     EXPECT_EQ(getCDcPoint(2), 0u);
+}
+
+TEST_F(DayStepTest, ADockBaseIsRefilledWithTheDockAmounts) {
+    setCDnoBase(2, kMilford);
+    stationed(0, kInfantry, kMilford);
+    const struct {
+        BYTE status;
+        WORD least, most;
+    } kCases[] = {{0x01, 300, 600}, {0x01 | kBaseStatusDock, 500, 1000}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.status);
+        setBDstatus(kMilford, c.status);
+        WORD highest = 0;
+        for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+            setRandomSeed(seed);
+            setDate(16, 12, 10); // no month's refill on top
+            setBDcts(kMilford, 0);
+            setCDcPoint(2, 100000);
+            runDayStep();
+            const WORD given = getBDcts(kMilford);
+            EXPECT_GE(given, c.least);
+            EXPECT_LE(given, c.most);
+            highest = std::max(highest, given);
+        }
+        // Forty draws reach past the plain amounts' top when the base has a dock.
+        EXPECT_EQ(highest > 600, (c.status & kBaseStatusDock) != 0);
+    }
+    EXPECT_EQ(reportedErrors(), std::vector<std::string>{});
 }
 
 TEST_F(DayStepTest, ExperienceRisesByTenOnTheFirstOfTheMonthUpTo150) {

@@ -200,6 +200,26 @@ TEST_F(MonthlyStepTest, BasesAreRefilledUnlessTheyWaitForSupportOrArePlayers) {
     EXPECT_EQ(reportedErrors(), std::vector<std::string>{});
 }
 
+TEST_F(MonthlyStepTest, ADockDoublesTheRefill) {
+    const struct {
+        BYTE status;
+        WORD least, most;
+    } kCases[] = {{0x01, 500, 1000}, {0x01 | kBaseStatusDock, 1000, 2000}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.status);
+        setBDstatus(kGrey, c.status);
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            setRandomSeed(seed);
+            setBDcts(kGrey, 0);
+            setBDwaitSupport(kGrey, 0);
+            runMonthlyStep();
+            EXPECT_GE(getBDcts(kGrey), c.least);
+            EXPECT_LE(getBDcts(kGrey), c.most);
+        }
+    }
+    EXPECT_EQ(reportedErrors(), std::vector<std::string>{});
+}
+
 TEST_F(MonthlyStepTest, TheMonthlyStepRunsOnTheFirstAfterTheDateIsStored) {
     GameDate d{16, 12, 31, 6, 0, 0};
     setUDdate(&d);

@@ -234,6 +234,20 @@ TEST_F(WorldContentTest, TheBasesTheRulesSingleOutHaveWhatTheRulesLookFor) {
         EXPECT_EQ(getBDnoCountry(static_cast<WORD>(findBase(code))), 0) << code;
 }
 
+TEST_F(WorldContentTest, NavalBasesAndOnlyTheyHaveADock) {
+    loadScenario("scen002.scn");
+    int docks = 0;
+    for (const auto& b : world_.bases) {
+        const bool dock = (getBDstatus(static_cast<WORD>(b.no)) & kBaseStatusDock) != 0;
+        EXPECT_EQ(dock, b.has("naval")) << b.code;
+        docks += dock ? 1 : 0;
+    }
+    EXPECT_GT(docks, 0);
+    // A dock leaves the base in play and secret bases secret.
+    EXPECT_EQ(checkBDenter(static_cast<WORD>(findBase("YKS"))), 1);
+    EXPECT_EQ(checkBDscecret(static_cast<WORD>(findBase("KPT"))), 1);
+}
+
 // The battle reads building 1 as the airfield and building 2 as the port facilities, and a
 // building the base's battle map has no cell for is deleted by its first battle.
 TEST_F(WorldContentTest, EveryBaseHasHeadquartersAirfieldAndPortFirstAndOnlyBuildingsItsMapPlaces) {

@@ -227,7 +227,8 @@ int basePoints(const world::Base& b) {
 
 Bytes baseRecord(const world::Base& b, const std::string& era, const Nodes& nodes) {
     Bytes r(kBaseRecordSize, 0);
-    r[0] = static_cast<std::uint8_t>(0x01 | (b.has("secret") ? 0x08 : 0));
+    // In play; a naval base has a dock; a secret base is hidden from the other countries.
+    r[0] = static_cast<std::uint8_t>(0x01 | (b.has("naval") ? 0x04 : 0) | (b.has("secret") ? 0x08 : 0));
     r[1] = static_cast<std::uint8_t>(b.ownerIn(era));
     putText(r, 2, 16, b.nameCp932);
     putText(r, 18, 3, b.code);
