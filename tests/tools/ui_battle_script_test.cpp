@@ -313,13 +313,14 @@ TEST(UiBattleScript, TheListWindowShowsEachPageAndTheFleetsMembers) {
     script += at("click", list, 40, 10) + "wait 100\nkey Down\nkey Return\nwait 500\nshot divisions.png\n";
     script +=
         at("click", list, 40, 10) + "wait 100\nkey Up\nkey Up\nkey Return\nwait 500\nshot fleets2.png\n";
-    // The country filter: the battle offers its two sides' buttons; each is clicked on the fleets
-    // page and on the air units page.
+    // The country filter: the battle offers its two sides' buttons; each is clicked on every page.
     script += at("click", list, kSecondButton + 6, 14) + "wait 500\nshot fleetsB.png\n";
     script += at("click", list, kFirstButton + 6, 14) + "wait 500\nshot fleetsA.png\n";
     script += at("click", list, 40, 10) + "wait 100\nkey Down\nkey Return\nwait 500\nshot airA.png\n";
     script += at("click", list, kSecondButton + 6, 14) + "wait 500\nshot airB.png\n";
     script += at("click", list, kFirstButton + 6, 14) + "wait 500\nshot airA2.png\n";
+    script += at("click", list, 40, 10) + "wait 100\nkey Down\nkey Return\nwait 500\nshot divisionsA.png\n";
+    script += at("click", list, kSecondButton + 6, 14) + "wait 500\nshot divisionsB.png\n";
     const ScriptRun run = runUiBattle("ui_battle_list", script, settings);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
@@ -399,6 +400,16 @@ TEST(UiBattleScript, TheListWindowShowsEachPageAndTheFleetsMembers) {
     EXPECT_GT(pixelsOf(airA, morale, kWhite), 20) << "the player's air units";
     EXPECT_GT(pixelsOf(airB, airRows, kWhite), 100) << "the other side's air units";
     EXPECT_EQ(pixelsOf(airB, morale, kWhite), 0) << "no morale for the other side";
+    // The divisions page likewise, its morale column further left.
+    const ArgbPicture divisionsA = shot("divisionsA.png"), divisionsB = shot("divisionsB.png");
+    const Box divisionRows{list.x, list.y + page + 36, 424, 180};
+    const Box divisionMorale{list.x + 184, list.y + page + 36, 24, 180};
+    EXPECT_EQ(bandWidth(divisionsB), 440);
+    EXPECT_GT(differingPixels(divisionsA, divisionsB, divisionRows), 500)
+        << "the division rows follow the filter";
+    EXPECT_GT(pixelsOf(divisionsA, divisionMorale, kWhite), 20) << "the player's divisions";
+    EXPECT_GT(pixelsOf(divisionsB, divisionRows, kWhite), 100) << "the other side's divisions";
+    EXPECT_EQ(pixelsOf(divisionsB, divisionMorale, kWhite), 0);
 }
 
 } // namespace
