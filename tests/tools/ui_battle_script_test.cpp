@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "battleui/corps_member_list.h"
+#include "battleui/tactical_fleet_page.h"
 #include "battleui/tactical_hq_window.h"
 #include "battleui/tactical_info_window.h"
 #include "battleui/tactical_list_window.h"
@@ -280,6 +281,8 @@ TEST(UiBattleScript, TheBattlesWindowsFollowTheBattleAndMoveItsView) {
 constexpr POINT kListAt{20, 540};
 constexpr POINT kMembersAt{20, 830};
 constexpr std::uint32_t kHighlight = 0xFFCC33;
+// The selector's first two country buttons (the battle's two sides) stand here in the strip.
+constexpr int kFirstButton = 104, kSecondButton = 136;
 
 // The battle fought with the list window closed at first, opened from the menu on the fleets page
 // of the player's country, run a few minutes and paused; the fleet's row clicked for its member
@@ -310,6 +313,14 @@ TEST(UiBattleScript, TheListWindowShowsEachPageAndTheFleetsMembers) {
     script += at("click", list, 40, 10) + "wait 100\nkey Down\nkey Return\nwait 500\nshot divisions.png\n";
     script +=
         at("click", list, 40, 10) + "wait 100\nkey Up\nkey Up\nkey Return\nwait 500\nshot fleets2.png\n";
+    // The country filter: the battle offers its two sides' buttons; each is clicked on every page.
+    script += at("click", list, kSecondButton + 6, 14) + "wait 500\nshot fleetsB.png\n";
+    script += at("click", list, kFirstButton + 6, 14) + "wait 500\nshot fleetsA.png\n";
+    script += at("click", list, 40, 10) + "wait 100\nkey Down\nkey Return\nwait 500\nshot airA.png\n";
+    script += at("click", list, kSecondButton + 6, 14) + "wait 500\nshot airB.png\n";
+    script += at("click", list, kFirstButton + 6, 14) + "wait 500\nshot airA2.png\n";
+    script += at("click", list, 40, 10) + "wait 100\nkey Down\nkey Return\nwait 500\nshot divisionsA.png\n";
+    script += at("click", list, kSecondButton + 6, 14) + "wait 500\nshot divisionsB.png\n";
     const ScriptRun run = runUiBattle("ui_battle_list", script, settings);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
@@ -345,6 +356,60 @@ TEST(UiBattleScript, TheListWindowShowsEachPageAndTheFleetsMembers) {
     // The carried units: the air units page with the carrier's first air group selected.
     const Box airRows{list.x, list.y + page + 36, 656, 180};
     EXPECT_GT(pixelsOf(carried, airRows, kHighlight), 600) << "a selected air unit";
+
+    // Each filter button lists its own country's fleets: every row shown carries the flag the
+    // selector draws beside that button, never the other side's.
+    const ArgbPicture fleetsA = shot("fleetsA.png"), fleetsB = shot("fleetsB.png"), airA = shot("airA.png"),
+                      airB = shot("airB.png"), airA2 = shot("airA2.png");
+    auto sameFlag = [&](const ArgbPicture& p, POINT a, POINT b) {
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (pixel(p, list.x + a.x + x, list.y + a.y + y) !=
+                    pixel(p, list.x + b.x + x, list.y + b.y + y))
+                    return false;
+        return true;
+    };
+    const POINT flagA{kFirstButton + 12, 8}, flagB{kSecondButton + 12, 8};
+    ASSERT_FALSE(sameFlag(fleetsA, flagA, flagB)) << "the two sides' flags differ";
+    struct FilterCase {
+        const char* name;
+        const ArgbPicture* picture;
+        POINT own, other;
+    };
+    const FilterCase filters[] = {{"first side", &fleetsA, flagA, flagB},
+                                  {"second side", &fleetsB, flagB, flagA}};
+    for (const FilterCase& f : filters) {
+        int shown = 0;
+        for (int n = 0; n < 5; ++n) {
+            const int y = page + 36 + kTacFleetRowHeight * n;
+            if (pixelsOf(*f.picture, {list.x, list.y + y, 100, 16}, kWhite) < 20) continue; // no fleet
+            ++shown;
+            EXPECT_TRUE(sameFlag(*f.picture, {0, y + 16}, f.own)) << f.name << " row " << n;
+            EXPECT_FALSE(sameFlag(*f.picture, {0, y + 16}, f.other)) << f.name << " row " << n;
+        }
+        EXPECT_GT(shown, 0) << f.name << ": a fleet is listed";
+    }
+    EXPECT_GT(differingPixels(fleetsA, fleetsB, row), 1000) << "the rows follow the filter";
+    EXPECT_EQ(differingPixels(fleets2, fleetsA, row), 0) << "back to the first side";
+    // The air units page: the rows change with the filter and come back with it; only the
+    // player's own units show a morale figure.
+    EXPECT_EQ(bandWidth(airB), 672);
+    const Box morale{list.x + 400, list.y + page + 36, 24, 180};
+    EXPECT_GT(differingPixels(airA, airB, airRows), 1000) << "the air rows follow the filter";
+    EXPECT_EQ(differingPixels(airA, airA2, airRows), 0);
+    EXPECT_GT(pixelsOf(airA, morale, kWhite), 20) << "the player's air units";
+    EXPECT_GT(pixelsOf(airB, airRows, kWhite), 100) << "the other side's air units";
+    EXPECT_EQ(pixelsOf(airB, morale, kWhite), 0) << "no morale for the other side";
+    // The divisions page likewise, its morale column further left.
+    const ArgbPicture divisionsA = shot("divisionsA.png"), divisionsB = shot("divisionsB.png");
+    const Box divisionRows{list.x, list.y + page + 36, 424, 180};
+    const Box divisionMorale{list.x + 184, list.y + page + 36, 24, 180};
+    EXPECT_EQ(bandWidth(divisionsB), 440);
+    EXPECT_GT(differingPixels(divisionsA, divisionsB, divisionRows), 500)
+        << "the division rows follow the filter";
+    EXPECT_GT(pixelsOf(divisionsA, divisionMorale, kWhite), 20) << "the player's divisions";
+    EXPECT_GT(pixelsOf(divisionsB, divisionRows, kWhite), 100) << "the other side's divisions";
+    EXPECT_EQ(pixelsOf(divisionsB, divisionMorale, kWhite), 0);
 }
 
 } // namespace
