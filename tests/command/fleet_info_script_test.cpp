@@ -1,7 +1,8 @@
 // The fleet information window as a player meets it in the regular game: a click on the mark of the
 // player's carrier fleet at sea opens it; its three pages; a member picked and its 状況; 編成▼ with
 // the other force near it picked in the selection window; and 艦隊移動, after which the map's route
-// pick takes the other force as the target.
+// pick takes the other force as the target. On the aircraft page, 航空隊's selection and a row
+// button's option armament list, each given up.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -224,10 +225,20 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
                                 kDamageClientWidth - 10,
                             infoCentre.y - (damageOuter.bottom - damageOuter.top) / 2 + damageOffset.y - 10};
 
+    // 航空隊 opens the air corps selection over the window's upper left quarter, as wide as it is;
+    // its close box gives the pick up.
+    const int infoOuterWidth = infoOuter.right - infoOuter.left;
+    const POINT corpsOuter{c.x - infoOffset.x + infoOuterWidth / 4,
+                           c.y - infoOffset.y + (infoOuter.bottom - infoOuter.top) / 4};
+    const POINT corpsClose{corpsOuter.x + infoOuterWidth - 14, corpsOuter.y + 12};
+
     const std::string steps =
         open + "shot ships.png\n" + line("click", in(137 + 60, 48 + 8)) + "wait 200\nshot member.png\n" +
         line("click", in(394 + 16, 16 + 9)) + "wait 500\nshot status.png\n" + line("click", damageClose) +
         "wait 300\n" + line("click", in(32 + 24, 30 + 9)) + "wait 300\nshot aircraft.png\n" +
+        line("click", in(400 + 24, 180 + 9)) + "wait 500\nshot aircorps.png\n" + line("click", corpsClose) +
+        "wait 300\n" + "shot aircorpsgone.png\n" + line("click", in(568 + 8, 49 + 8)) +
+        "wait 500\nshot armament.png\n" + "key Escape\nwait 300\nshot armamentgone.png\n" +
         line("click", in(80 + 16, 30 + 9)) + "wait 300\nshot divisions.png\n" +
         line("click", in(16, 30 + 9)) + "wait 300\n" + line("click", in(536 + 24, 180 + 10)) +
         "wait 500\nshot select.png\n" + line("click", POINT{select.x + 40, select.y + 8 + 8}) +
@@ -240,7 +251,9 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
 
     auto shot = [&](const char* name) { return qorv::test::readPngFile(run.shots / name); };
     const ArgbPicture ships = shot("ships.png"), member = shot("member.png"), status = shot("status.png"),
-                      aircraft = shot("aircraft.png"), divisions = shot("divisions.png"),
+                      aircraft = shot("aircraft.png"), aircorps = shot("aircorps.png"),
+                      aircorpsGone = shot("aircorpsgone.png"), armament = shot("armament.png"),
+                      armamentGone = shot("armamentgone.png"), divisions = shot("divisions.png"),
                       selectShot = shot("select.png"), organised = shot("organised.png"),
                       shrunk = shot("shrunk.png"), pick = shot("pick.png"), route = shot("route.png");
     // The window stands where it was placed.
@@ -261,6 +274,18 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
               qorv::test::pictureArea(status, infoCentre.x - 100, infoCentre.y - 60, 200, 120));
     EXPECT_NE(qorv::test::pictureArea(divisions, select.x, select.y, 176, 160),
               qorv::test::pictureArea(selectShot, select.x, select.y, 176, 160));
+    // 航空隊 shows the air corps selection reaching past the window's right; its close box takes it
+    // away. A row button shows the option armament list over the window; Escape takes it away.
+    const auto corpsArea = [&](const ArgbPicture& p) {
+        return qorv::test::pictureArea(p, corpsOuter.x + infoOuterWidth - 120, corpsOuter.y + 40, 100, 100);
+    };
+    EXPECT_NE(corpsArea(aircraft), corpsArea(aircorps));
+    EXPECT_EQ(corpsArea(aircraft), corpsArea(aircorpsGone));
+    const auto armamentArea = [&](const ArgbPicture& p) {
+        return qorv::test::pictureArea(p, infoCentre.x - 60, infoCentre.y - 40, 120, 80);
+    };
+    EXPECT_NE(armamentArea(aircorpsGone), armamentArea(armament));
+    EXPECT_NE(armamentArea(armament), armamentArea(armamentGone));
     // Organisation mode: the second panel's title band below the first; gone again when left.
     EXPECT_GT(countOf(organised, c.x + 500, c.y + 204, 80, 16, kRed), 1000);
     EXPECT_LT(countOf(shrunk, c.x + 500, c.y + 204, 80, 16, kRed), 1000);
