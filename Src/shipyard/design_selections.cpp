@@ -108,6 +108,7 @@ constexpr std::array<DesignMenuRow, 11> kKindRows{{
 }};
 constexpr std::size_t kRocketRow = 5;
 constexpr std::size_t kRayRow = 8;
+constexpr std::size_t kMachineGunRow = 2;
 constexpr std::array<DesignMenuRow, 6> kMountRows{{
     {"7連装", 5, 0},
     {"5連装", 4, 0},
@@ -160,9 +161,9 @@ bool makeRoomInGroup(WorkingDesign& d, const PartCode& code) {
 }
 
 // A menu of the rows with the place mask of the field: the chosen row's value, or -1.
-int chooseValue(const PartCode& code, WORD field, std::span<const DesignMenuRow> rows,
-                DWORD extraMask = ~0u) {
-    const int item = menu(rows, setMenuPlaceMask(code, field, rows) & extraMask);
+int chooseValue(const PartCode& code, WORD field, std::span<const DesignMenuRow> rows, DWORD extraMask = ~0u,
+                DWORD addedRows = 0) {
+    const int item = menu(rows, (setMenuPlaceMask(code, field, rows) | addedRows) & extraMask);
     if (item < 0 || item >= static_cast<int>(rows.size())) return -1;
     return rows[static_cast<std::size_t>(item)].value;
 }
@@ -352,9 +353,13 @@ bool selectArmament(PartCode& inHand) {
         code[9] = static_cast<BYTE>(group);
         for (;;) {
             DWORD extra = ~0u;
+            DWORD extraRows = 0;
             if ((status & kStatusRocket) == 0) extra &= ~bit(kRocketRow);
             if ((status & kStatusRay) == 0) extra &= ~bit(kRayRow);
-            const int kind = chooseValue(code, kFieldKind, kKindRows, extra);
+            // A submarine's machine guns are a count in the group, not a part of its hull's list:
+            // the row is offered wherever the hull carries any.
+            if (isSubmarine(*d) && submarineGunLimit(d->hullKind) > 0) extraRows |= bit(kMachineGunRow);
+            const int kind = chooseValue(code, kFieldKind, kKindRows, extra, extraRows);
             if (kind < 0) break;
             PartCode part = code;
             part[1] = static_cast<BYTE>(kind);

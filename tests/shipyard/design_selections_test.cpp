@@ -219,6 +219,37 @@ TEST_F(DesignSelectionsTest, ASubmarinesMachineGunsAreACountInTheirGroupsEntry) 
     EXPECT_EQ(d.equipment[3].count, 0);
 }
 
+// The hull's list holds no machine-gun rows for a submarine: the armament's kind menu still offers
+// them, and the choice asks for the count.
+TEST_F(DesignSelectionsTest, ASubmarinesArmamentOffersMachineGunsAndAsksForTheirCount) {
+    // The game's hull lists hold no machine-gun rows for submarines; here neither hull does.
+    const auto withoutMachineGunRows = [](WorkingDesign& d) {
+        WORD kept = 0;
+        for (WORD r = 0; r < d.hull.listRows; ++r)
+            if (d.hull.partList[r].code[1] != 3) d.hull.partList[kept++] = d.hull.partList[r];
+        d.hull.listRows = kept;
+    };
+    constexpr DWORD kMachineGunItem = 0x80000000u >> 2;
+    WorkingDesign& d = begin(27);
+    withoutMachineGunRows(d);
+    answers_.menus = {1, 2}; // group 2, machine guns
+    answers_.numbers = {2};
+    PartCode inHand = blankPartCode();
+    EXPECT_FALSE(selectArmament(inHand)) << "nothing is taken in hand";
+    ASSERT_EQ(answers_.menusShown.size(), 2u);
+    EXPECT_NE(answers_.menusShown[1].mask & kMachineGunItem, 0u) << "機銃 offered";
+    ASSERT_EQ(answers_.numbersAsked.size(), 1u);
+    EXPECT_EQ(d.parts()[kFirstGroupPart + 1].code[1], 3);
+    EXPECT_EQ(d.parts()[kFirstGroupPart + 1].code[4], 2);
+
+    withoutMachineGunRows(begin(6));
+    answers_ = Answers{};
+    answers_.menus = {1}; // group 2; the kind menu left
+    EXPECT_FALSE(selectArmament(inHand));
+    ASSERT_GE(answers_.menusShown.size(), 2u);
+    EXPECT_EQ(answers_.menusShown[1].mask & kMachineGunItem, 0u) << "a surface ship places its own";
+}
+
 // Holds Shift down (or lets it go) as the player would.
 void holdShift(bool down) {
     using Kind = platform::InputEvent::Kind;

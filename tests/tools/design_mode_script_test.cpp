@@ -2,7 +2,8 @@
 // executable: 開発 → 艦船設計 on the command bar, the remaining designs' notice, a battleship's
 // hull, then the machinery, armament and superstructure menus, a boiler, a turbine, a gun and the
 // aft bridge placed, and the name typed. The shots are checked: the placed parts change the
-// hull's views, the readout follows them and shows the name.
+// hull's views, the readout follows them and shows the name. Beside it a destroyer's torpedo mount
+// and a submarine's machine guns, whose load and count the player is asked for.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -153,6 +154,88 @@ TEST(DesignModeScript, ANewBattleshipIsLaidOutThroughTheMenusAndItsReadoutFollow
     EXPECT_NE(block(mapAgain, listLeft, firstRow, 100, 60), block(list, listLeft, firstRow, 100, 60))
         << "the list is gone";
     EXPECT_NE(menuCorner(mapAgain), menuCorner(designMenu)) << "the menu is gone";
+}
+
+// A destroyer's torpedoes: 駆逐艦A, a boiler and a turbine as above, then 兵装１, 魚雷, 61.0cm, the
+// first mount, on the foredeck. The next selection asks first how many torpedoes the mount carries:
+// 4 and the calculator's return.
+constexpr const char* kTorpedoScript =
+    "click 460 160\nwait 300\nclick 546 211\nwait 800\nclick 513 338\nwait 300\n"
+    "click 190 293\nwait 300\nclick 202 221\nwait 800\n"
+    "click 256 163\nwait 300\nclick 198 221\nwait 300\nclick 207 221\nwait 300\n"
+    "move 428 339\nwait 100\nclick 428 339\nwait 300\n"
+    "click 256 163\nwait 300\nclick 198 269\nwait 300\nclick 207 221\nwait 300\n"
+    "move 380 339\nwait 100\nclick 380 339\nwait 300\nshot machinery.png\n"
+    "click 175 163\nwait 300\nclick 190 221\nwait 300\nclick 190 293\nwait 300\nclick 190 221\nwait 300\n"
+    "click 190 221\nwait 300\nmove 600 250\nwait 100\nclick 600 250\nwait 300\nmove 640 225\nwait 100\n"
+    "shot torpedo.png\n"
+    // 機関: the load prompt comes up before the menu; 4, return; the menu that follows left.
+    "click 256 163\nwait 500\nshot prompt.png\nclick 368 336\nwait 100\nclick 415 385\nwait 300\n"
+    "key Escape\nwait 300\nshot loaded.png\nquit\n";
+
+TEST(DesignModeScript, ADestroyersTorpedoMountAsksForItsLoadAndTheReadoutShowsIt) {
+    if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
+    const fs::path dir = qorv::test::makeScratchDir("design_mode_torpedo_script");
+    const auto run =
+        qorv::test::runOwnGame(dir, std::string(qorv::test::kNewRegularGameLines) + kTorpedoScript, 1);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+
+    const char* names[] = {"machinery.png", "torpedo.png", "prompt.png", "loaded.png"};
+    std::vector<ArgbPicture> shots(std::size(names));
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        shots[i] = qorv::test::readPngFile(dir / names[i]);
+        ASSERT_EQ(shots[i].width, 1280) << names[i];
+        ASSERT_EQ(shots[i].height, 1024) << names[i];
+    }
+    const ArgbPicture& machinery = shots[0];
+    const ArgbPicture& torpedo = shots[1];
+    const ArgbPicture& prompt = shots[2];
+    const ArgbPicture& loaded = shots[3];
+    // The readout's second line is the first armament group's.
+    const auto firstGroup = [](const ArgbPicture& p) { return block(p, kLeft + 192, kTop + 300, 384, 16); };
+    // The calculator stands over the middle of the views.
+    const auto calculator = [](const ArgbPicture& p) { return block(p, kLeft + 220, kTop + 104, 200, 150); };
+
+    EXPECT_NE(grids(torpedo), grids(machinery)) << "the torpedo mount stands on the foredeck";
+    EXPECT_NE(firstGroup(torpedo), firstGroup(machinery)) << "the readout lists the torpedoes";
+    EXPECT_NE(calculator(prompt), calculator(torpedo)) << "the load is asked for";
+    EXPECT_EQ(firstGroup(prompt), firstGroup(torpedo)) << "no load before the answer";
+    EXPECT_NE(firstGroup(loaded), firstGroup(prompt)) << "the answer is the readout's load";
+    EXPECT_EQ(calculator(loaded), calculator(torpedo)) << "the prompt and the menu are gone";
+}
+
+// A submarine's machine guns: 潜水艦A, ディーゼルI in the lower view, then 兵装１ and 機銃, which asks
+// for their count at once: 2 and the calculator's return.
+constexpr const char* kSubmarineGunScript =
+    "click 460 160\nwait 300\nclick 546 211\nwait 800\nclick 513 338\nwait 300\n"
+    "click 190 317\nwait 300\nclick 202 221\nwait 800\n"
+    "click 256 163\nwait 300\nclick 198 221\nwait 300\nclick 207 221\nwait 300\n"
+    "move 428 355\nwait 100\nclick 428 355\nwait 300\nmove 640 225\nwait 100\nshot engine.png\n"
+    "click 175 163\nwait 300\nclick 190 221\nwait 300\nclick 190 245\nwait 500\nshot prompt.png\n"
+    "click 392 360\nwait 100\nclick 415 385\nwait 300\nshot loaded.png\nquit\n";
+
+TEST(DesignModeScript, ASubmarinesMachineGunsAreACountAskedForAndShownInTheReadout) {
+    if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
+    const fs::path dir = qorv::test::makeScratchDir("design_mode_submarine_script");
+    const auto run =
+        qorv::test::runOwnGame(dir, std::string(qorv::test::kNewRegularGameLines) + kSubmarineGunScript, 1);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+
+    const char* names[] = {"engine.png", "prompt.png", "loaded.png"};
+    std::vector<ArgbPicture> shots(std::size(names));
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        shots[i] = qorv::test::readPngFile(dir / names[i]);
+        ASSERT_EQ(shots[i].width, 1280) << names[i];
+        ASSERT_EQ(shots[i].height, 1024) << names[i];
+    }
+    const auto firstGroup = [](const ArgbPicture& p) { return block(p, kLeft + 192, kTop + 300, 384, 16); };
+    const auto calculator = [](const ArgbPicture& p) { return block(p, kLeft + 220, kTop + 104, 200, 150); };
+    EXPECT_NE(calculator(shots[1]), calculator(shots[0])) << "the count is asked for";
+    EXPECT_EQ(firstGroup(shots[1]), firstGroup(shots[0])) << "no guns before the answer";
+    EXPECT_NE(firstGroup(shots[2]), firstGroup(shots[1])) << "the readout lists the guns";
+    EXPECT_EQ(calculator(shots[2]), calculator(shots[0])) << "the prompt is gone";
 }
 
 } // namespace
