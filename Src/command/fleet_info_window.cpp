@@ -66,7 +66,6 @@ constexpr int kListX = 137;
 constexpr int kPanelStepY = 204;
 constexpr int kVisibleGroups = 8;
 constexpr WORD kNoBase = kPlaceAtSea;
-constexpr BYTE kDirectCoverAction = 16;
 
 constexpr COLORREF kGrey = PALETTERGB(128, 128, 128);
 constexpr COLORREF kRed = PALETTERGB(200, 20, 20);
