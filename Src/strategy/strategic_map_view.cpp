@@ -64,13 +64,6 @@ struct StrMapScene {
     RECT client{};
     std::vector<GridMark> weather;
     StrMapSteps units;
-    friend bool operator==(const StrMapScene& a, const StrMapScene& b) {
-        return a.backBuffer == b.backBuffer &&
-               std::memcmp(a.colours.data(), b.colours.data(), sizeof a.colours) == 0 &&
-               a.viewAt[0] == b.viewAt[0] && a.viewAt[1] == b.viewAt[1] && a.viewSize[0] == b.viewSize[0] &&
-               a.viewSize[1] == b.viewSize[1] && a.client.right == b.client.right &&
-               a.client.bottom == b.client.bottom && a.weather == b.weather && a.units == b.units;
-    }
 };
 
 // The scene now; none while a pick or a developer overlay is shown, whose drawings change with the

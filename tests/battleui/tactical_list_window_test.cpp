@@ -610,7 +610,7 @@ TEST_F(CorpsMemberListTest, ACarriedMemberShowsADashAndNoAction) {
     // From the position column to the right edge: a dash at 448, nothing carried, no action.
     const auto shown = qorv::test::windowPixels(list, 424, y, kCorpsMemberWidth - 424, kCorpsMemberRowHeight);
     const auto want =
-        qorv::test::referencePixels(list, 424, y, kCorpsMemberWidth - 424, kCorpsMemberRowHeight, [y] {
+        qorv::test::referencePixels(list, 424, y, kCorpsMemberWidth - 424, kCorpsMemberRowHeight, [=] {
             fillBox(424, y, kCorpsMemberWidth - 424, kCorpsMemberRowHeight, 0x02800000);
             drawLine(424, y + kCorpsMemberRowHeight - 1, kCorpsMemberWidth - 1, y + kCorpsMemberRowHeight - 1,
                      0x02FF0000);
