@@ -50,7 +50,6 @@ namespace {
 namespace unit = qorv::test::combat_unit;
 
 constexpr WORD kAllSquadrons = 96;
-constexpr LPARAM kAnyCountryAllFleets = 10 | 16 << 16;
 
 class TacListTest : public qorv::test::BattleSetupTest {
   protected:
