@@ -172,11 +172,6 @@ INT_PTR selectorProc(HWND selector, UINT message, WPARAM wParam, LPARAM lParam) 
     }
 }
 
-void destroyIfAlive(HWND& window) {
-    if (window != nullptr && IsWindow(window)) DestroyWindow(window);
-    window = nullptr;
-}
-
 // The window takes the page's size under the strip; the page is made anew.
 void remakePage(HWND window) {
     destroyIfAlive(gList.page_window);

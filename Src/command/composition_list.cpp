@@ -57,11 +57,6 @@ struct CompositionState {
 
 CompositionState gList;
 
-void destroyIfAlive(HWND& window) {
-    if (window != nullptr && IsWindow(window)) DestroyWindow(window);
-    window = nullptr;
-}
-
 const StateReset kWindowReset(ResetStage::Windows, [] { destroyIfAlive(gList.window); });
 const StateReset kStateReset(ResetStage::Values, [] { gList = CompositionState{}; });
 

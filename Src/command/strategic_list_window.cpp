@@ -177,11 +177,6 @@ INT_PTR selectorProc(HWND selector, UINT message, WPARAM wParam, LPARAM lParam) 
     }
 }
 
-void destroyIfAlive(HWND& window) {
-    if (window != nullptr && IsWindow(window)) DestroyWindow(window);
-    window = nullptr;
-}
-
 void createSelector(HWND window) {
     gList.selector =
         CreateDialogParamA(gInstance, MAKEINTRESOURCEA(kListSelectorDialog), window, selectorProc, 0);

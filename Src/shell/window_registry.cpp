@@ -85,6 +85,11 @@ void repaintWindowArea(HWND window, int x, int y, int width, int height, BOOL er
     UpdateWindow(window);
 }
 
+void destroyIfAlive(HWND& window) {
+    if (window != nullptr && IsWindow(window)) DestroyWindow(window);
+    window = nullptr;
+}
+
 void repaintWindowNow(HWND window, int x, int y, int width, int height) {
     repaintWindowArea(window, x, y, width, height, FALSE);
 }

@@ -24,6 +24,8 @@ int countPalWindows();
 // InvalidateRect of the rectangle (with or without erasing) and UpdateWindow at once.
 void repaintWindowArea(HWND window, int x, int y, int width, int height, BOOL erase);
 void repaintWindowNow(HWND window, int x, int y, int width, int height);
+// Destroys the window when it is still there; the handle is cleared either way.
+void destroyIfAlive(HWND& window);
 // SetCapture unless the window has it; ReleaseCapture only when it has it.
 void captureMouse(HWND window);
 void releaseMouse(HWND window);

@@ -62,11 +62,6 @@ DialogTemplate cornerBoxTemplate() {
 
 const DialogTemplateRegistration gCornerBoxTemplate{cornerBoxTemplate()};
 
-void destroyIfAlive(HWND& window) {
-    if (window != nullptr && IsWindow(window)) DestroyWindow(window);
-    window = nullptr;
-}
-
 } // namespace
 
 void createMapScrollBars() {
