@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kOpeningTemplate = 234;
 constexpr int kMovieWidth = 640;
 constexpr int kMovieHeight = 400;
 // The main window's client while the movie plays.
@@ -25,7 +24,7 @@ constexpr DWORD kWithDecorations = 0x01 | 0x02 | 0x10 | 0x20;
 
 const DialogTemplateRegistration gOpeningTemplate{[] {
     DialogTemplate t;
-    t.id = kOpeningTemplate;
+    t.id = kOpeningMovieTemplate;
     t.style = WS_POPUP;
     t.fontFace = utf8ToCp932("ＭＳ 明朝");
     t.fontHeight = 12;
@@ -43,10 +42,14 @@ class OpeningMovieWindow : public WindowObject {
         POINT origin{0, 0};
         ClientToScreen(parent, &origin);
         MoveWindow(own, origin.x, origin.y, kMovieWidth, kMovieHeight, FALSE);
+        // The movie's picture is a child window of the dialog, filling it.
         MCI_ANIM_OPEN_PARMSA open{};
         open.lpstrDeviceType = "avivideo";
         open.lpstrElementName = path_.c_str();
-        if (mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT,
+        open.dwStyle = WS_CHILD;
+        open.hWndParent = own;
+        if (mciSendCommandA(0, MCI_OPEN,
+                            MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_ANIM_OPEN_PARENT | MCI_ANIM_OPEN_WS,
                             reinterpret_cast<DWORD_PTR>(&open)) != 0) {
             // A movie that cannot be opened ends the dialog as soon as it is up.
             closeWindow(*this, 0);
@@ -54,11 +57,16 @@ class OpeningMovieWindow : public WindowObject {
         }
         device_ = open.wDeviceID;
         OutputDebugStringA(("opening movie: " + path_).c_str());
-        MCI_ANIM_WINDOW_PARMSA window{};
-        window.hWnd = own;
-        window.nCmdShow = SW_SHOW;
-        mciSendCommandA(device_, MCI_WINDOW, MCI_ANIM_WINDOW_HWND | MCI_ANIM_WINDOW_STATE,
-                        reinterpret_cast<DWORD_PTR>(&window));
+        MCI_STATUS_PARMS status{};
+        status.dwItem = MCI_ANIM_STATUS_HWND;
+        if (mciSendCommandA(device_, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&status)) ==
+            0) {
+            HWND display = reinterpret_cast<HWND>(status.dwReturn);
+            RECT client{};
+            GetClientRect(own, &client);
+            MoveWindow(display, 0, 0, client.right, client.bottom, TRUE);
+            ShowWindow(display, SW_SHOW);
+        }
         MCI_PLAY_PARMS play{};
         play.dwCallback = reinterpret_cast<DWORD_PTR>(own);
         mciSendCommandA(device_, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&play));
@@ -103,7 +111,7 @@ int playOpeningMovie(HWND mainWindow) {
     GetWindowRect(mainWindow, &before);
     placeDialog(mainWindow, 0, 0, kClientWidth, kClientHeight, kWithDecorations);
     OpeningMovieWindow movie(path);
-    if (runDialog(movie, mainWindow, kOpeningTemplate) == -1) abortGameOnError();
+    if (runDialog(movie, mainWindow, kOpeningMovieTemplate) == -1) abortGameOnError();
     return MoveWindow(mainWindow, before.left, before.top, before.right - before.left,
                       before.bottom - before.top, TRUE);
 }

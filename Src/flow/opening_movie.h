@@ -6,6 +6,9 @@
 
 #include "platform/win/types.h"
 
+// The dialog the movie plays in; a click anywhere on it ends the movie.
+inline constexpr int kOpeningMovieTemplate = 234;
+
 // 1 with the full path when the install source's "game/" folder holds the movie, else 0 (and an
 // empty path).
 int findGameMovie(const char* name, std::string& pathOut);

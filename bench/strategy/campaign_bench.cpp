@@ -1,8 +1,8 @@
 // Campaign days as a player plays them: the whole game started headless from its own entry, the
-// opening screen's 正規ｹﾞｰﾑ (every power of the scenario in play), and the automatic player
-// clicking 更新 at every stop. The timing runs from the first stop of day 1 to the first stop of
-// the day after the last one measured; beside it, in the same run, the game is saved by its own
-// pass (the baseline of bench/game/save_file_bench.cpp) at the last stop.
+// opening movie clicked away, the opening screen's 正規ｹﾞｰﾑ (every power of the scenario in play), and the
+// automatic player clicking 更新 at every stop. The timing runs from the first stop of day 1 to the first
+// stop of the day after the last one measured; beside it, in the same run, the game is saved by its own pass
+// (the baseline of bench/game/save_file_bench.cpp) at the last stop.
 //
 // Under callgrind (tools/campaign-cost.sh) the same bounds turn instruction counting on and off,
 // so that the count holds the days only, not the start-up.
@@ -33,6 +33,7 @@
 #include "shell/settings.h"
 #include "support/auto_player.h"
 #include "support/baseline.h"
+#include "support/game_script.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ Measured playDays(const fs::path& dst) {
     platform::ScriptRunner opening;
     std::vector<platform::ScriptStep> steps;
     platform::ScriptError error;
-    platform::parseScript("wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Return\n", steps, error);
+    platform::parseScript(qorv::test::kNewRegularGameLines, steps, error);
     opening.schedule(steps, backend, dst);
 
     qorv::test::AutoPlayer player;

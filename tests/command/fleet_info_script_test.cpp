@@ -173,8 +173,7 @@ ScriptRun runScript(const std::string& name, const std::string& steps) {
     run.shots = qorv::test::testOutputDir() / name;
     const std::string ini = "[WINDOW]\r\nMAINSTRCW=" + std::to_string(kViewWidth) +
                             "\r\nMAINSTRCH=" + std::to_string(kViewHeight) + "\r\n";
-    const std::string script =
-        std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + "wait 1500\n" + steps + "quit\n";
+    const std::string script = qorv::test::kLoadSlotOneLines + "wait 1500\n" + steps + "quit\n";
     run.result = qorv::test::runGameScript(script, run.shots, [&] {
         qorv::test::writeFileBytes(run.shots / "qorv.ini", ini);
         fixStartSeed(kQuietSeed);

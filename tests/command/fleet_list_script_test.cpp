@@ -94,8 +94,8 @@ TEST(FleetListScript, TheFleetsCompositionItsComboAndAMembersDamageWindow) {
     // The page stands under the bar (28 pixels with the regular game's four countries).
     const int top = list.y + 28;
 
-    std::string script = "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Return\nwait 2000\n" +
-                         basePageLines(list) + "shot bases.png\n";
+    std::string script =
+        qorv::test::kNewRegularGameLines + "wait 500\n" + basePageLines(list) + "shot bases.png\n";
     script += line("click", combo.x, combo.y) + "wait 100\nkey Down\nkey Return\nwait 300\nshot fleets.png\n";
     // The first fleet, then 状況.
     script += line("click", list.x + 40, top + 18 + 8) + "wait 100\n" +
@@ -204,8 +204,8 @@ TEST(FleetListScript, ABaseWithABuildingBelowHalfItsEnduranceHasItsRowInTheDamag
     ASSERT_TRUE(damageABuilding(dir / "dst/USER01.KTQ", rows)) << "no base of the player to damage";
 
     const POINT list = clientOf(kListAt);
-    const std::string script = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + "wait 1500\n" +
-                               basePageLines(list) + "shot bases.png\nquit\n";
+    const std::string script =
+        qorv::test::kLoadSlotOneLines + "wait 1500\n" + basePageLines(list) + "shot bases.png\nquit\n";
     const fs::path shots = qorv::test::testOutputDir() / "fleet_list_damaged_base";
     const std::string ini = "[WINDOW]\r\nLISTPOSX=" + std::to_string(kListAt.x) +
                             "\r\nLISTPOSY=" + std::to_string(kListAt.y) + "\r\n";

@@ -118,13 +118,12 @@ TEST(StrategicHqScript, TheWholeMapWindowSizesSwitchesFiltersDragsAndDescribesAs
     const POINT rangeClose = at(336 + 86, 108 - 10);
     const std::string windowMenu = "click 500 116\nwait 100\nkey Alt+W\nwait 100\nkey Return\nwait 500\n";
     const std::string script =
-        std::string("wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Return\nwait 1500\n") + windowMenu +
-        "shot large.png\n" + line("click", sizeButton) + "wait 300\nshot small.png\n" +
-        line("click", sizeButton) + "wait 300\nshot medium.png\n" + line("click", sizeButton) +
-        "wait 300\nshot large2.png\n" + line("click", fleetBox) + "wait 300\nshot fleets_off.png\n" +
-        line("click", fleetBox) + "wait 300\nshot fleets_on.png\n" + line("click", filterButton) +
-        "wait 300\nshot filter.png\n" + line("click", stockpile) + "wait 300\n" +
-        line("click", POINT{rangeBox.x, rangeBox.y + 16 * static_cast<int>(ticked)}) +
+        qorv::test::kNewRegularGameLines + windowMenu + "shot large.png\n" + line("click", sizeButton) +
+        "wait 300\nshot small.png\n" + line("click", sizeButton) + "wait 300\nshot medium.png\n" +
+        line("click", sizeButton) + "wait 300\nshot large2.png\n" + line("click", fleetBox) +
+        "wait 300\nshot fleets_off.png\n" + line("click", fleetBox) + "wait 300\nshot fleets_on.png\n" +
+        line("click", filterButton) + "wait 300\nshot filter.png\n" + line("click", stockpile) +
+        "wait 300\n" + line("click", POINT{rangeBox.x, rangeBox.y + 16 * static_cast<int>(ticked)}) +
         "wait 200\nshot ranges.png\n" + line("click", rangeClose) + "wait 300\n" +
         line("rclick", at(336 + 30, 28 + 60)) + "wait 300\nshot filtered.png\n" + "drag " +
         std::to_string(hq.x + 100) + " " + std::to_string(hq.y + 128) + " " + std::to_string(hq.x + 300) +

@@ -52,7 +52,8 @@ TEST(StrategicListScript, EveryPageOfThePlayersCountryAndThenAnotherCountrysPage
     const POINT combo{client.x + 40, client.y + 10};
     const POINT secondCountry{client.x + 158, client.y + 12};
 
-    std::string script = "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Return\nwait 2000\n"
+    std::string script = qorv::test::kNewRegularGameLines +
+                         "wait 500\n"
                          // The window menu's fourth line, from the main window.
                          "click 500 116\nwait 100\nkey Alt+W\nwait 100\nkey Down\nkey Down\nkey Down\n"
                          "key Return\nwait 300\nshot page0.png\n";

@@ -133,11 +133,10 @@ TEST(StrategicWindowsScript, TheInformationAndResultWindowsFollowThePointerTheBa
         pages += line("click", kEastTrack.x, kEastTrack.y) + "wait 100\n";
     for (int i = 0; i < kPagesSouth; ++i)
         pages += line("click", kSouthTrack.x, kSouthTrack.y) + "wait 100\n";
-    const std::string script = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + "wait 1500\n" +
-                               windowMenu(1) + windowMenu(2) + "shot opened.png\n" + pages +
-                               "shot paged.png\n" + line("move", places.base.x, places.base.y) +
-                               "wait 200\nshot base.png\n" + line("move", places.fleet.x, places.fleet.y) +
-                               "wait 200\nshot fleet.png\n" +
+    const std::string script = qorv::test::kLoadSlotOneLines + "wait 1500\n" + windowMenu(1) + windowMenu(2) +
+                               "shot opened.png\n" + pages + "shot paged.png\n" +
+                               line("move", places.base.x, places.base.y) + "wait 200\nshot base.png\n" +
+                               line("move", places.fleet.x, places.fleet.y) + "wait 200\nshot fleet.png\n" +
                                // The update button ends the orders; the day's battles are settled.
                                "click 546 160\nwait 8000\nshot battles.png\n" +
                                line("click", resultClient.x + 40, resultClient.y + 4) + "wait 1000\n" +

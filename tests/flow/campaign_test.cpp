@@ -51,7 +51,7 @@ namespace fs = std::filesystem;
 using qorv::test::AutoPlayer;
 
 // The opening screen's game menu and its second line, 正規ｹﾞｰﾑ.
-constexpr const char* kRegularGame = "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Return\n";
+constexpr const char* kRegularGame = "key Alt+G\nwait 100\nkey Down\nkey Return\n";
 // The file menu's lines: load is the first, save the third, quit the last.
 constexpr const char* kLoadLines = "key Alt+F\nwait 100\nkey Return\n";
 constexpr const char* kSaveLines = "key Alt+F\nwait 100\nkey Down\nkey Return\n";
@@ -170,7 +170,8 @@ using StopAction = std::function<bool(AutoPlayer&, const AutoPlayer::Stop&, int 
 // Plays a regular game under the StrategyTurn setting through the given number of days: at the
 // start of the day after them the player presses 更新 while the day runs, so that the day stops
 // once more, and quits there through the file menu.
-// newGame gives the lines that start the game from the opening screen; a seed other than 0 fixes
+// newGame gives the lines that start the game from the opening screen (after the opening movie's
+// click); a seed other than 0 fixes
 // the random draws of the run. With windowsOpen the four strategic windows (HQ, information, war
 // record, list) open with the map as their settings ask.
 CampaignRun playCampaign(const std::string& name, int turn, int days, const StopAction& action = {},
@@ -221,36 +222,37 @@ CampaignRun playCampaign(const std::string& name, int turn, int days, const Stop
         stopEntry = gModeEntries;
         return action && action(player, stop, day, first);
     });
-    const auto game = qorv::test::runGameScript(newGame, qorv::test::testOutputDir() / name, [&] {
-        makeIniPath(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}));
-        if (seed != 0) {
-            fixStartSeed(seed);
-            setRandomSeed(seed);
-        }
-        setStrategyTurn(turn);
-        if (windowsOpen) {
-            // Open, and clear of the main window and its floating button.
-            struct Window {
-                const char* key;
-                const char* x;
-                const char* y;
-                const char* left;
-                const char* top;
-            };
-            const Window windows[] = {{"HQ", "HQPOSX", "HQPOSY", "0", "600"},
-                                      {"INFO", "INFOPOSX", "INFOPOSY", "800", "0"},
-                                      {"RESULT", "RESULTPOSX", "RESULTPOSY", "800", "300"},
-                                      {"LIST", "LISTPOSX", "LISTPOSY", "800", "620"}};
-            for (const Window& w : windows) {
-                writeIniString("WINDOW", w.key, "TRUE");
-                writeIniString("WINDOW", w.x, w.left);
-                writeIniString("WINDOW", w.y, w.top);
+    const auto game = qorv::test::runGameScript(
+        qorv::test::kOpeningLines + newGame, qorv::test::testOutputDir() / name, [&] {
+            makeIniPath(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}));
+            if (seed != 0) {
+                fixStartSeed(seed);
+                setRandomSeed(seed);
             }
-        }
-        gModeEntries = 0;
-        setGameModeHandlerForTest(1, countedStrategicMode);
-        player.start(backend);
-    });
+            setStrategyTurn(turn);
+            if (windowsOpen) {
+                // Open, and clear of the main window and its floating button.
+                struct Window {
+                    const char* key;
+                    const char* x;
+                    const char* y;
+                    const char* left;
+                    const char* top;
+                };
+                const Window windows[] = {{"HQ", "HQPOSX", "HQPOSY", "0", "600"},
+                                          {"INFO", "INFOPOSX", "INFOPOSY", "800", "0"},
+                                          {"RESULT", "RESULTPOSX", "RESULTPOSY", "800", "300"},
+                                          {"LIST", "LISTPOSX", "LISTPOSY", "800", "620"}};
+                for (const Window& w : windows) {
+                    writeIniString("WINDOW", w.key, "TRUE");
+                    writeIniString("WINDOW", w.x, w.left);
+                    writeIniString("WINDOW", w.y, w.top);
+                }
+            }
+            gModeEntries = 0;
+            setGameModeHandlerForTest(1, countedStrategicMode);
+            player.start(backend);
+        });
     player.stop();
     setGameModeHandlerForTest(1, nullptr);
     run.exitCode = game.exitCode;
@@ -541,12 +543,10 @@ TEST_P(CampaignNewGames, SixtyDaysWithEveryWaitAnswered) {
 INSTANTIATE_TEST_SUITE_P(
     GameMenu, CampaignNewGames,
     ::testing::Values(
-        NewGame{"easy",
-                "wait 500\nkey Alt+G\nwait 100\nkey Right\nwait 100\nkey Return\n",
-                {16, 7, 1, 0, 0, 0},
-                nullptr},
+        NewGame{
+            "easy", "key Alt+G\nwait 100\nkey Right\nwait 100\nkey Return\n", {16, 7, 1, 0, 0, 0}, nullptr},
         NewGame{"hard",
-                "wait 500\nkey Alt+G\nwait 100\nkey Right\nwait 100\nkey Down\nkey Return\n",
+                "key Alt+G\nwait 100\nkey Right\nwait 100\nkey Down\nkey Return\n",
                 {16, 11, 1, 0, 0, 0},
                 "trace message: 十二月八日未明、帝国は米英両国に対し戦闘状態に入った。"},
         NewGame{"regular",
@@ -554,22 +554,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {16, 12, 1, 0, 0, 0},
                 "trace message: 御前会議において対米英開戦が決定された。"},
         NewGame{"campaign1",
-                "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Return\n",
+                "key Alt+G\nwait 100\nkey Down\nkey Down\nkey Return\n",
                 {17, 6, 1, 0, 0, 0},
                 "trace message オストレル大和: 昭和十七年六月。"},
         NewGame{"campaign2",
-                "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Return\n",
+                "key Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Return\n",
                 {18, 4, 1, 0, 0, 0},
                 "trace message オストレルアメリカ: 昭和十八年四月。"},
         NewGame{"campaign3",
-                "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\n",
+                "key Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\n",
                 {19, 6, 1, 0, 0, 0},
                 "trace message 歪の兆候: 昭和十九年六月。"},
-        NewGame{
-            "campaign4",
-            "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\n",
-            {16, 12, 8, 0, 0, 0},
-            "trace message 最悪の開戦: 昭和十六年十二月八日。"}),
+        NewGame{"campaign4",
+                "key Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\n",
+                {16, 12, 8, 0, 0, 0},
+                "trace message 最悪の開戦: 昭和十六年十二月八日。"}),
     [](const ::testing::TestParamInfo<NewGame>& info) { return std::string(info.param.name); });
 
 int envNumber(const char* name, int fallback) {

@@ -16,14 +16,13 @@
 #include "platform/win/window_system.h"
 #include "platform/win_fixture.h"
 #include "shell/data_files.h"
+#include "support/auto_player.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/test_env.h"
 
 namespace qorv::test {
 namespace {
-
-constexpr int kOpeningTemplate = 234;
 
 class OpeningMovieTest : public WindowTest {
   protected:
@@ -46,6 +45,18 @@ class OpeningMovieTest : public WindowTest {
         forgetInstallPaths();
         srcPath_.reset();
         WindowTest::TearDown();
+    }
+
+    // A movie of three frames, 300 ms in all, as "open.avi" in the data's game folder.
+    void writeMovie() {
+        platform::AviMovie movie;
+        movie.width = 640;
+        movie.height = 400;
+        movie.microsecondsPerFrame = 100000;
+        for (int f = 0; f < 3; ++f)
+            movie.frames.emplace_back(640 * 400, static_cast<std::uint8_t>(f + 1));
+        std::filesystem::create_directories(dir_ / "game");
+        writeBytes(dir_ / "game/open.avi", platform::aviFileBytes(movie, true));
     }
 
     std::filesystem::path dir_;
@@ -72,14 +83,7 @@ TEST_F(OpeningMovieTest, WithoutTheFileTheWindowStaysAndNoDialogShows) {
 }
 
 TEST_F(OpeningMovieTest, TheMovieCoversTheClientUntilAClickAndTheWindowGoesBack) {
-    platform::AviMovie movie;
-    movie.width = 640;
-    movie.height = 400;
-    movie.microsecondsPerFrame = 100000;
-    for (int f = 0; f < 3; ++f)
-        movie.frames.emplace_back(640 * 400, static_cast<std::uint8_t>(f + 1));
-    std::filesystem::create_directories(dir_ / "game");
-    writeBytes(dir_ / "game/open.avi", platform::aviFileBytes(movie, true));
+    writeMovie();
     std::string path;
     ASSERT_EQ(findGameMovie("open.avi", path), 1);
 
@@ -92,7 +96,7 @@ TEST_F(OpeningMovieTest, TheMovieCoversTheClientUntilAClickAndTheWindowGoesBack)
     headless().setIdleHandler([&] {
         HWND dialog = nullptr;
         for (HWND top : platform::windowSystem().topLevels)
-            if (IsWindowVisible(top) && dialogTemplateId(top) == kOpeningTemplate) dialog = top;
+            if (IsWindowVisible(top) && dialogTemplateId(top) == kOpeningMovieTemplate) dialog = top;
         ASSERT_NE(dialog, nullptr);
         GetClientRect(main_, &client);
         GetWindowRect(dialog, &dialogRect);
@@ -115,6 +119,20 @@ TEST_F(OpeningMovieTest, TheMovieCoversTheClientUntilAClickAndTheWindowGoesBack)
     EXPECT_EQ(after.top, before.top);
     EXPECT_EQ(after.right - after.left, before.right - before.left);
     EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+}
+
+// The automatic player that plays whole games from start-up clicks the movie away.
+TEST_F(OpeningMovieTest, TheAutomaticPlayerClicksTheMovieAway) {
+    writeMovie();
+    AutoPlayer player;
+    player.start(headless());
+    EXPECT_NE(playOpeningMovie(main_), 0);
+    player.stop();
+    EXPECT_EQ(player.failure(), "");
+    ASSERT_EQ(player.log().size(), 1u);
+    EXPECT_NE(player.log()[0].find("click opening movie"), std::string::npos) << player.log()[0];
+    for (HWND top : platform::windowSystem().topLevels)
+        EXPECT_NE(dialogTemplateId(top), kOpeningMovieTemplate) << "the movie's dialog is gone";
 }
 
 } // namespace

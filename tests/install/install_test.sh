@@ -43,8 +43,11 @@ for line in "game data  $prefix/share/qorv/" "saves      $tmp/data/qorv/" "setti
     grep -qF -- "$line" <<<"$help" || fail "--help lacks '$line': $help"
 done
 
-# The opening screen, then the file menu's quit answered yes (the question's left button).
+# The opening movie clicked away (the lines of kOpeningLines in tests/support/game_script.h), the
+# opening screen, then the file menu's quit answered yes (the question's left button).
 cat >"$tmp/script/run.txt" <<'SCRIPT'
+wait 500
+click 60 120
 wait 500
 shot opening.png
 key Alt+F

@@ -132,7 +132,7 @@ TEST(BattleFinderScript, AComputersBattleIsSettledInTheBattlePhaseAndTheDayGoesO
 
     // The resume button runs the day from its second wait for orders through the battle phases
     // to the next day's first; the game is saved there into slot 2 through the file menu.
-    const std::string script = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + R"(wait 1500
+    const std::string script = qorv::test::kLoadSlotOneLines + R"(wait 1500
 shot second_wait.png
 click 544 160
 wait 3000

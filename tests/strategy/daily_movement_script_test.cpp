@@ -87,7 +87,7 @@ TEST(DailyMovementScript, TwoDaysOfTheRegularGameMoveThePlayersFleetAlongItsWayp
 
     // The opening screen's window is 640 x 400 in the middle of the 1280 x 1024 desktop; the map
     // mode's is larger and stands where the clicks below find its resume button and menus.
-    const std::string script = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + R"(wait 1500
+    const std::string script = qorv::test::kLoadSlotOneLines + R"(wait 1500
 shot before.png
 # the day resumed by the command bar's resume button: it runs to the next stop for orders; the
 # movement phase tells of the dry ship: its notice, in the middle of the map, is clicked away

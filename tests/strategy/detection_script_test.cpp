@@ -107,7 +107,7 @@ qorv::test::GameScriptRun runDay(const char* name, Scene setup, DWORD& where) {
     fs::create_directories(dir / "dst");
     readInstallPaths();
     if (!prepareSave(dir / "dst/USER01.KTQ", setup, where)) return {};
-    const std::string script = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + R"(wait 1500
+    const std::string script = qorv::test::kLoadSlotOneLines + R"(wait 1500
 # the command bar's resume button runs the day into its movement and detection
 click 544 160
 wait 600

@@ -120,8 +120,8 @@ TEST(NewGameScript, ANewGameIsSavedToSlotOneAndLoadedBackThroughTheMenus) {
 
     // The main window opens centred on the 1280 x 1024 desktop with a 640 x 400 client area; the
     // slot menu, its question and the notices open over it where the clicks below find them.
-    const char* script = R"(wait 500
-# the game menu, its first submenu and its first scenario
+    const std::string script =
+        qorv::test::kOpeningLines + R"(# the game menu, its first submenu and its first scenario
 key Alt+G
 wait 100
 key Return

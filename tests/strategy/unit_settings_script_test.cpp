@@ -95,7 +95,7 @@ TEST(UnitSettingsScript, ClickingAnAdvancingArmysMarkOpensTheDivisionDialog) {
     // The map mode's window puts its client's corner at 128, 148 of the screen and the view 28
     // below that: the army's mark, 16 pixels square, is clicked in its middle. The dialog is shut
     // with Escape, which the main window's menu needs before it opens for the quit question.
-    const std::string script = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + R"(wait 1500
+    const std::string script = qorv::test::kLoadSlotOneLines + R"(wait 1500
 shot map.png
 click 296 280
 wait 400

@@ -11,6 +11,7 @@
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "flow/event_messages.h"
+#include "flow/opening_movie.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
 #include "platform/sys/cp932.h"
@@ -229,6 +230,14 @@ bool AutoPlayer::answerWindow(HWND window) {
         if (b.dialog != id || !centreOf(window, b.button, at)) continue;
         clickAt(at.x, at.y, 0);
         answered(b.name);
+        return true;
+    }
+    if (id == kOpeningMovieTemplate) {
+        // The opening movie ends on a click anywhere on it, playing or standing at its last frame.
+        RECT r{};
+        GetClientRect(window, &r);
+        clickClient(window, r.right / 2, r.bottom / 2, 0);
+        answered("click opening movie");
         return true;
     }
     if (id == kStormReportTemplate) {

@@ -8,6 +8,7 @@
 //   a message (plain, spoken, titled)   a click on its OK button (each page)
 //   a yes/no question                   はい
 //   the battle-occurred choice          委任 (確認 where that is all it offers)
+//   the opening movie                   a click on it
 //   a menu of the game or of the window a close (right button, or Escape)
 //   a message box                       (the backend answers it at once; the log keeps it)
 //

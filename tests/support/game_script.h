@@ -26,17 +26,26 @@ struct GameScriptRun {
 inline constexpr int kGameClientLeft = 128;
 inline constexpr int kGameClientTop = 147;
 
-// Script lines that start a new regular game from the opening screen: the game menu's second line,
-// then the wait for the map of the first day.
-inline constexpr const char* kNewRegularGameLines = "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Return\n"
-                                                    "wait 1500\n";
+// Script lines from start-up to the opening screen: the opening movie plays over the main window,
+// which it puts at the desktop's top-left corner, until a click on it (left of where the window goes
+// back to, so that the pointer rests off the game); the opening screen follows. Every script that
+// starts at the opening screen begins with these, directly or through the lines below.
+inline const std::string kOpeningMovieClick = "click 60 120\n";
+inline const std::string kOpeningLines = "wait 500\n" + kOpeningMovieClick + "wait 500\n";
+
+// Script lines that start a new regular game from start-up: the game menu's second line, then the
+// wait for the map of the first day.
+inline const std::string kNewRegularGameLines = kOpeningLines + "key Alt+G\nwait 100\nkey Down\nkey Return\n"
+                                                                "wait 1500\n";
 
 // Script lines that load save slot 1 from the opening screen (640 x 400 in the middle of the
 // 1280 x 1024 desktop): the file menu's first line, the slot, the question's yes and the notice's
 // button.
-inline constexpr const char* kLoadSlotOneLines = "key Alt+F\nwait 100\nkey Return\nwait 300\n"
-                                                 "click 499 314\nwait 300\nclick 415 352\nwait 300\n"
-                                                 "click 513 338\n";
+inline const std::string kOpeningScreenLoadSlotOneLines = "key Alt+F\nwait 100\nkey Return\nwait 300\n"
+                                                          "click 499 314\nwait 300\nclick 415 352\nwait 300\n"
+                                                          "click 513 338\n";
+// The same from start-up.
+inline const std::string kLoadSlotOneLines = kOpeningLines + kOpeningScreenLoadSlotOneLines;
 
 // Script lines that save into slot 2 through the file menu's third line from the strategic map of a
 // loaded game (its window where the opening screen put it): the slot, the question's yes and the

@@ -78,7 +78,7 @@ TEST(AutoBattleScript, TheDaysBattlesAreSettledUnderTheirNoticesAndTheDayGoesOn)
     // The update button at the command bar's right end resumes the day; the battle notice stands
     // from then for 3 s, the occupation notice the 3 s after it. Then the next day's first wait
     // for orders, saved into slot 2 through the file menu as the other script tests save.
-    const std::string script = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + R"(wait 1500
+    const std::string script = qorv::test::kLoadSlotOneLines + R"(wait 1500
 shot orders.png
 click 546 160
 wait 1000

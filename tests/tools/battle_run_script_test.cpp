@@ -81,8 +81,7 @@ ScriptRun runBattleScript(const std::string& name, const std::string& fightMode,
     const std::string dst = (run.dir / "dst/").string();
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", dst.c_str());
     const auto result = qorv::test::runOwnGame(
-        run.dir,
-        std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + "wait 1500\n" + script + "quit\n", seed);
+        run.dir, qorv::test::kLoadSlotOneLines + "wait 1500\n" + script + "quit\n", seed);
     run.exitCode = result.exitCode;
     run.out = result.out;
     run.log = result.log;

@@ -113,7 +113,7 @@ TEST(DayStepScript, TheNewYearsTechnologyNewsWaitsForItsButtonAndTheDayGoesOn) {
     // opening screen put it. The places below are those of the loaded game's window: the update
     // button at the command bar's right end, the news's OK button, slot 2 of the save menu, its
     // question's yes and the notice's button.
-    const std::string script = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + R"(wait 1000
+    const std::string script = qorv::test::kLoadSlotOneLines + R"(wait 1000
 # the second wait for orders of 31 December: the update button runs the day on
 click 546 160
 wait 2000
@@ -247,7 +247,7 @@ TEST(DayStepScript, TheMonthsNewAircraftAndShipTypesComeWithTheirPicturesAfterTh
     // 更新 at the second wait for orders; the income's OK; the news and its OK; the two type notices
     // at the desktop's top, each closed by a click on it (two points, so that the second is no double
     // click); the equipment's OKs; then the game saved into slot 2.
-    const std::string script = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines +
+    const std::string script = qorv::test::kLoadSlotOneLines +
                                "wait 1000\nclick 546 160\nwait 2000\n"
                                "click 605 388\nwait 2000\nshot news.png\n"
                                "click 545 421\nwait 2000\nshot first.png\n"

@@ -129,7 +129,8 @@ TEST(EndingScript, TheLastDayOfTheWarPlaysItsEndingThroughToTheOpeningScreen) {
     // 更新 at the loaded game's second wait for orders; then the ending on the virtual clock: its
     // picture with the narration, the talking head, two moments of the roll 2 seconds apart, and
     // the opening screen it goes back to.
-    const std::string script = std::string("wait 500\nshot start.png\n") + qorv::test::kLoadSlotOneLines +
+    const std::string script = qorv::test::kOpeningLines + "shot start.png\n" +
+                               qorv::test::kOpeningScreenLoadSlotOneLines +
                                "wait 1000\nclick 546 160\n"
                                "wait 6000\nshot picture.png\n"
                                "wait 6000\nshot talk.png\n"
@@ -181,7 +182,7 @@ TEST(EndingScript, TheCapitalLostShowsTheRestartCardAndTheGameGoesOnInTheNextEra
     ASSERT_FALSE(dir.empty());
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     const std::string script =
-        std::string("wait 500\n") + qorv::test::kLoadSlotOneLines +
+        qorv::test::kLoadSlotOneLines +
         "wait 1000\nclick 546 160\nwait 500\nshot card.png\nwait 4000\nshot map.png\n" +
         qorv::test::kSaveSlotTwoLines + "quit\n";
     const auto run = qorv::test::runOwnGame(dir, script, kQuietSeed);

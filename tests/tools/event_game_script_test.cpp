@@ -138,26 +138,20 @@ constexpr int kPictureWidth = 240;
 constexpr int kPictureHeight = 160;
 constexpr int kArrow = 16;
 
-constexpr const char* kScript = "wait 500\n"
-                                "key Alt+G\n"
-                                "wait 100\n"
-                                "key Down\n"
-                                "key Return\n"
-                                "wait 1500\n"
-                                "shot page1.png\n"
-                                "key Return\n"
-                                "wait 300\n"
-                                "shot page2.png\n"
-                                "key Return\n"
-                                "wait 300\n"
-                                "shot portrait.png\n"
-                                "key Return\n"
-                                "wait 300\n"
-                                "shot titled.png\n"
-                                "key Return\n"
-                                "wait 1500\n"
-                                "shot map.png\n"
-                                "quit\n";
+const std::string kScript = qorv::test::kNewRegularGameLines + "shot page1.png\n"
+                                                               "key Return\n"
+                                                               "wait 300\n"
+                                                               "shot page2.png\n"
+                                                               "key Return\n"
+                                                               "wait 300\n"
+                                                               "shot portrait.png\n"
+                                                               "key Return\n"
+                                                               "wait 300\n"
+                                                               "shot titled.png\n"
+                                                               "key Return\n"
+                                                               "wait 1500\n"
+                                                               "shot map.png\n"
+                                                               "quit\n";
 
 TEST(EventGameScript, TheMapEntryScriptShowsItsPictureAndItsThreeKindsOfMessage) {
     if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
@@ -263,7 +257,7 @@ TEST(EventGameScript, TheRegularGamesStoryOpensAWeekInWithItsPictureAndThreeMess
     // ship and the battle notices of the war in Europe, each closed with Enter, and the twelfth day
     // step after them puts up the title scene.
     constexpr const char* kUpdate = "click 544 160\nwait 1500\n";
-    std::string script = "wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Return\nwait 1500\n";
+    std::string script = qorv::test::kNewRegularGameLines;
     for (int step = 0; step < 12; ++step)
         script += std::string(kUpdate) + "key Return\nwait 300\n";
     script += std::string(kUpdate) + "shot first.png\nkey Return\nwait 600\n"

@@ -104,9 +104,8 @@ constexpr const char* kDragToCorner = "hold Alt\n"
 constexpr const char* kUpdate = "click 544 160\nwait 1500\n";
 
 TEST_F(FirstStepsScript, ANewRegularGameOpensRoundJapanAndItsUpdatesKeepTheKeyboardAndTheCorner) {
-    const std::string script = std::string("wait 500\nkey Alt+G\nwait 100\nkey Down\nkey Return\nwait 1500\n"
-                                           "shot japan.png\n") +
-                               kDragToCorner + "shot corner0.png\n" + kUpdate +
+    const std::string script = qorv::test::kNewRegularGameLines + "shot japan.png\n" + kDragToCorner +
+                               "shot corner0.png\n" + kUpdate +
                                "shot updated.png\nkey Alt+F\nwait 100\nshot file_menu.png\nkey Escape\n"
                                "key Escape\nwait 100\n" +
                                kUpdate + kUpdate + "shot corner3.png\nquit\n";
@@ -172,7 +171,7 @@ TEST_F(FirstStepsScript, ABattleIsPausedOrderedAndResumedByDefaultAndItsSaveLoad
     // The default turn setting; the battle's reports and animation off, so that the waits below
     // hold whatever the fire does.
     const std::string settings = utf8ToCp932("[Enviroment]\r\nReportMode=なし\r\nRealFightMode=なし\r\n");
-    const std::string script = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines +
+    const std::string script = qorv::test::kLoadSlotOneLines +
                                "wait 1500\nshot loaded.png\n"
                                // 再開, and 中断 in its place while the battle runs.
                                "click 398 161\nwait 2\nshot running.png\nclick 398 161\nwait 3000\n"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/game_script.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
 
@@ -22,14 +23,14 @@ TEST(GameSignal, TermAndIntEndTheGameWithADialogOpenAndWriteTheSettings) {
         const fs::path ini = dir / "qorv.ini";
         // The quit question is open (from the file menu) when the signal comes: the game ends
         // without its answer. A shot a second later must never be taken: the game has ended by then.
-        const std::string script = std::string("wait 500\n"
-                                               "key Alt+F\n"
-                                               "wait 50\n"
-                                               "key Up\n"
-                                               "key Return\n"
-                                               "wait 300\n"
-                                               "shot asked.png\n"
-                                               "signal ") +
+        const std::string script = qorv::test::kOpeningLines +
+                                   "key Alt+F\n"
+                                   "wait 50\n"
+                                   "key Up\n"
+                                   "key Return\n"
+                                   "wait 300\n"
+                                   "shot asked.png\n"
+                                   "signal " +
                                    name +
                                    "\n"
                                    "wait 1000\n"

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/media/avi_file.h"
 #include "platform/sys/cp932.h"
 #include "strategy/main_window.h"
+#include "support/game_script.h"
+#include "support/golden_pictures.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
 
@@ -20,40 +23,39 @@ namespace fs = std::filesystem;
 // its client to 640 × 400 keeping the top-left corner; the quit question is centred on it, and
 // "はい" is its left button, "いいえ" its right one: the first question is declined, the second
 // answered with a yes.
-constexpr const char* kScript = "wait 500\n"
-                                "shot opening.png\n"
-                                "key Alt+G\n"
-                                "wait 100\n"
-                                "shot game_menu.png\n"
-                                "key Escape\n"
-                                "key Escape\n"
-                                "wait 50\n"
-                                "key Alt+H\n"
-                                "wait 50\n"
-                                "key Down\n"
-                                "key Down\n"
-                                "key Down\n"
-                                "key Return\n"
-                                "wait 200\n"
-                                "shot about.png\n"
-                                "key Return\n"
-                                "wait 100\n"
-                                "key Alt+F\n"
-                                "wait 50\n"
-                                "key Up\n"
-                                "key Return\n"
-                                "wait 200\n"
-                                "click 477 352\n"
-                                "wait 200\n"
-                                "shot declined.png\n"
-                                "key Alt+F\n"
-                                "wait 50\n"
-                                "key Up\n"
-                                "key Return\n"
-                                "wait 200\n"
-                                "shot question.png\n"
-                                "click 414 352\n"
-                                "wait 200\n";
+const std::string kScript = qorv::test::kOpeningLines + "shot opening.png\n"
+                                                        "key Alt+G\n"
+                                                        "wait 100\n"
+                                                        "shot game_menu.png\n"
+                                                        "key Escape\n"
+                                                        "key Escape\n"
+                                                        "wait 50\n"
+                                                        "key Alt+H\n"
+                                                        "wait 50\n"
+                                                        "key Down\n"
+                                                        "key Down\n"
+                                                        "key Down\n"
+                                                        "key Return\n"
+                                                        "wait 200\n"
+                                                        "shot about.png\n"
+                                                        "key Return\n"
+                                                        "wait 100\n"
+                                                        "key Alt+F\n"
+                                                        "wait 50\n"
+                                                        "key Up\n"
+                                                        "key Return\n"
+                                                        "wait 200\n"
+                                                        "click 477 352\n"
+                                                        "wait 200\n"
+                                                        "shot declined.png\n"
+                                                        "key Alt+F\n"
+                                                        "wait 50\n"
+                                                        "key Up\n"
+                                                        "key Return\n"
+                                                        "wait 200\n"
+                                                        "shot question.png\n"
+                                                        "click 414 352\n"
+                                                        "wait 200\n";
 
 bool isPng(const fs::path& path) {
     const std::string bytes = qorv::test::readFileBytes(path);
@@ -96,6 +98,81 @@ TEST(GameStart, ScriptedRunOpensTheMenusAndQuitsThroughTheMenu) {
     EXPECT_EQ(settings.find("MAINSTRCW"), std::string::npos) << settings;
 }
 
+// The opening movie at start-up: its frames change while it plays, its last frame stays until the
+// click, and the opening screen that follows takes the keyboard (Alt+G opens its game menu).
+TEST(GameStart, TheOpeningMoviePlaysUntilAClickAndTheOpeningScreenFollows) {
+    const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
+    if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
+    const fs::path movieFile = fs::path(QORV_DATA_DIR) / "game/open.avi";
+    if (!fs::exists(movieFile)) QORV_MISSING("the data tree is not made");
+    const std::string bytes = qorv::test::readFileBytes(movieFile);
+    platform::AviMovie movie;
+    ASSERT_EQ(platform::readAvi({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, movie),
+              platform::AviError::None);
+    ASSERT_EQ(movie.width, 640);
+    ASSERT_EQ(movie.height, 400);
+    const fs::path dir = qorv::test::makeScratchDir("game_start_movie");
+    const std::string script = "wait 300\nshot movie_start.png\nwait 1700\nshot movie_playing.png\nwait " +
+                               std::to_string(movie.lengthMs()) + "\nshot movie_end.png\n" +
+                               qorv::test::kOpeningMovieClick +
+                               "wait 500\nshot opening.png\nkey Alt+G\nwait 100\nshot game_menu.png\n"
+                               "key Escape\nkey Escape\nwait 50\nquit\n";
+    const auto run = runGameScript(dir, script);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string log = qorv::test::readFileBytes(dir / "run.log");
+    EXPECT_NE(log.find("trace opening movie: "), std::string::npos) << log;
+    EXPECT_NE(log.find("game/open.avi\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("message box"), std::string::npos) << log;
+
+    using qorv::test::ArgbPicture;
+    const ArgbPicture start = qorv::test::readPngFile(dir / "movie_start.png");
+    const ArgbPicture playing = qorv::test::readPngFile(dir / "movie_playing.png");
+    const ArgbPicture end = qorv::test::readPngFile(dir / "movie_end.png");
+    const ArgbPicture opening = qorv::test::readPngFile(dir / "opening.png");
+    const ArgbPicture menu = qorv::test::readPngFile(dir / "game_menu.png");
+    ASSERT_FALSE(start.argb.empty() || playing.argb.empty() || end.argb.empty() || opening.argb.empty() ||
+                 menu.argb.empty());
+    // The movie's last frame, pixel for pixel in its colours, stands where the main window's client
+    // starts at the desktop's corner: under the frame, the caption and the menu bar.
+    const auto rgb = [&](std::uint8_t index) {
+        const RGBQUAD c = movie.colours[index];
+        return 0xFF000000u | (std::uint32_t{c.rgbRed} << 16) | (std::uint32_t{c.rgbGreen} << 8) | c.rgbBlue;
+    };
+    const auto showsFrame = [&](const ArgbPicture& shot, const std::vector<std::uint8_t>& frame, int left,
+                                int top) {
+        for (int y = 0; y < movie.height; ++y)
+            for (int x = 0; x < movie.width; ++x)
+                if (shot.argb[static_cast<std::size_t>((top + y) * shot.width + left + x)] !=
+                    rgb(frame[static_cast<std::size_t>(y * movie.width + x)]))
+                    return false;
+        return true;
+    };
+    int left = -1, top = -1;
+    for (int y = 0; y < 64 && left < 0; ++y)
+        for (int x = 0; x < 16 && left < 0; ++x)
+            if (showsFrame(end, movie.frames.back(), x, y)) {
+                left = x;
+                top = y;
+            }
+    ASSERT_GE(left, 0) << "the last frame is not on the desktop";
+    EXPECT_TRUE(showsFrame(start, movie.frames[2], left, top)) << "300 ms in: the third frame";
+    EXPECT_FALSE(showsFrame(playing, movie.frames.back(), left, top)) << "2 s in: still playing";
+    const auto area = [&](const ArgbPicture& shot, int x0, int y0, int w, int h) {
+        std::vector<std::uint32_t> out;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                out.push_back(shot.argb[static_cast<std::size_t>(y * shot.width + x)]);
+        return out;
+    };
+    EXPECT_NE(area(start, left, top, 640, 400), area(playing, left, top, 640, 400));
+    // After the click the movie is gone from the corner, the opening screen stands in the middle of
+    // the desktop, and its game menu opens below the menu bar.
+    EXPECT_FALSE(showsFrame(opening, movie.frames.back(), left, top));
+    constexpr int kLeft = qorv::test::kGameClientLeft, kTop = qorv::test::kGameClientTop;
+    EXPECT_NE(area(opening, kLeft, kTop, 200, 200), area(menu, kLeft, kTop, 200, 200))
+        << "the game menu opened";
+}
+
 // A regular game from the game menu: the day stops for orders, 更新 (the floating button over the
 // bar) runs it on to its second stop, a page of the scroll bar and a drag with Alt move the map, and
 // the quit question is answered with a yes. The shots are for a person to look at; what the test
@@ -109,32 +186,26 @@ constexpr const char* kQuitFromMap = "key Alt+F\n"
                                      "click 414 350\n"
                                      "wait 200\n";
 
-constexpr const char* kMapScript = "wait 500\n"
-                                   "key Alt+G\n"
-                                   "wait 100\n"
-                                   "key Down\n"
-                                   "key Return\n"
-                                   "wait 1500\n"
-                                   "shot first_stop.png\n"
-                                   "click 544 160\n"
-                                   "wait 1500\n"
-                                   "shot second_stop.png\n"
-                                   "click 418 534\n"
-                                   "wait 200\n"
-                                   "shot page.png\n"
-                                   "hold Alt\n"
-                                   "wait 100\n"
-                                   "drag 500 350 372 350 32\n"
-                                   "wait 100\n"
-                                   "release Alt\n"
-                                   "wait 200\n"
-                                   "shot dragged.png\n";
+const std::string kMapScript = qorv::test::kNewRegularGameLines + "shot first_stop.png\n"
+                                                                  "click 544 160\n"
+                                                                  "wait 1500\n"
+                                                                  "shot second_stop.png\n"
+                                                                  "click 418 534\n"
+                                                                  "wait 200\n"
+                                                                  "shot page.png\n"
+                                                                  "hold Alt\n"
+                                                                  "wait 100\n"
+                                                                  "drag 500 350 372 350 32\n"
+                                                                  "wait 100\n"
+                                                                  "release Alt\n"
+                                                                  "wait 200\n"
+                                                                  "shot dragged.png\n";
 
 TEST(GameStart, ARegularGameStopsForOrdersAndItsMapScrollsAndDrags) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
     if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
     const fs::path dir = qorv::test::makeScratchDir("game_start_map");
-    const auto run = runGameScript(dir, std::string(kMapScript) + kQuitFromMap);
+    const auto run = runGameScript(dir, kMapScript + kQuitFromMap);
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
     const std::string log = qorv::test::readFileBytes(dir / "run.log");
@@ -156,29 +227,23 @@ TEST(GameStart, ARegularGameStopsForOrdersAndItsMapScrollsAndDrags) {
 // player's points are enough, so no notice refuses it; the game goes into ship design, whose notice
 // of the designs remaining is acknowledged and whose class menu is left, and with no design made
 // there the map comes back paused for the quit question.
-constexpr const char* kDesignScript = "wait 500\n"
-                                      "key Alt+G\n"
-                                      "wait 100\n"
-                                      "key Down\n"
-                                      "key Return\n"
-                                      "wait 1500\n"
-                                      "shot first_stop.png\n"
-                                      "click 460 160\n"
-                                      "wait 300\n"
-                                      "shot design_menu.png\n"
-                                      "click 546 211\n"
-                                      "wait 800\n"
-                                      "click 513 338\n"
-                                      "wait 300\n"
-                                      "key Escape\n"
-                                      "wait 500\n"
-                                      "shot design_back.png\n";
+const std::string kDesignScript = qorv::test::kNewRegularGameLines + "shot first_stop.png\n"
+                                                                     "click 460 160\n"
+                                                                     "wait 300\n"
+                                                                     "shot design_menu.png\n"
+                                                                     "click 546 211\n"
+                                                                     "wait 800\n"
+                                                                     "click 513 338\n"
+                                                                     "wait 300\n"
+                                                                     "key Escape\n"
+                                                                     "wait 500\n"
+                                                                     "shot design_back.png\n";
 
 TEST(GameStart, ShipDesignFromTheFirstStopReturnsToTheMap) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
     if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
     const fs::path dir = qorv::test::makeScratchDir("game_start_design");
-    const auto run = runGameScript(dir, std::string(kDesignScript) + kQuitFromMap);
+    const auto run = runGameScript(dir, kDesignScript + kQuitFromMap);
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
     const std::string log = qorv::test::readFileBytes(dir / "run.log");
@@ -200,12 +265,6 @@ TEST(GameStart, ShipDesignFromTheFirstStopReturnsToTheMap) {
 // (two a day under the default turn) and a click on 更新, then at the fourth day's first stop a
 // save to slot 1 through the file menu and a quit with a yes. A click on 更新 leaves the floating
 // button with the keyboard, so the main window's caption is clicked before each use of its menu.
-constexpr const char* kThreeDaysScript = "wait 500\n"
-                                         "key Alt+G\n"
-                                         "wait 100\n"
-                                         "key Down\n"
-                                         "key Return\n"
-                                         "wait 1500\n";
 constexpr int kThreeDayStops = 6;
 constexpr const char* kSaveSlotOneFromMap = "click 448 109\n"
                                             "wait 100\n"
@@ -227,7 +286,7 @@ TEST(GameStart, ThreeDaysOfTheRegularGameAreSavedAndTheGameQuits) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
     if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
     const fs::path dir = qorv::test::makeScratchDir("game_start_three_days");
-    std::string script = kThreeDaysScript;
+    std::string script = qorv::test::kNewRegularGameLines;
     for (int stop = 1; stop <= kThreeDayStops; ++stop)
         script += "shot stop" + std::to_string(stop) + ".png\nclick 544 160\nwait 1500\n";
     // The computer powers attack by their draws; under this seed nothing asks the player about a

@@ -49,7 +49,7 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
     if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
     if (dataFolder().empty() || !fs::exists(dataFolder() / "game/tacbattle.ktq"))
         QORV_MISSING("the build's data tree is not made");
-    const std::string loadSlotOne = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + "wait 500\n";
+    const std::string loadSlotOne = qorv::test::kLoadSlotOneLines + "wait 500\n";
     const std::vector<HostileCase> cases = {
         {"a folder in a save slot's place",
          [](const fs::path&, const fs::path& dst) { fs::create_directories(dst / "USER01.KTQ"); },
@@ -93,8 +93,9 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
              qorv::test::writeFileBytes(qorv::test::ownIniPath(dir),
                                         "[WINDOW]\r\nMAINPOSX=-700\r\nMAINPOSY=-300\r\n");
          },
-         "wait 500\nshot opening.png\nkey Alt+G\nwait 100\nkey Down\nkey Return\nwait 8000\nshot map.png\n"
-         "signal TERM\nwait 1000\n",
+         qorv::test::kOpeningLines +
+             "shot opening.png\nkey Alt+G\nwait 100\nkey Down\nkey Return\nwait 8000\nshot map.png\n"
+             "signal TERM\nwait 1000\n",
          0,
          {"signal TERM"},
          {},
@@ -114,7 +115,7 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
          }},
         {"a script that ends at the quit question",
          [](const fs::path&, const fs::path&) {},
-         "wait 500\nkey Alt+F\nwait 50\nkey Up\nkey Return\nwait 300\n",
+         qorv::test::kOpeningLines + "key Alt+F\nwait 50\nkey Up\nkey Return\nwait 300\n",
          4,
          {"the script ended with a window open"},
          {}},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/game_script.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
 
@@ -17,26 +18,21 @@ namespace fs = std::filesystem;
 // The main window, centred on the 1280 × 1024 desktop, has its map view and command bar: 生産 is
 // the factory picture at (498, 159); the production menu opens at (360, 16) of the client area with
 // " 艦船" as its first line at (532, 211); the quit question's "はい" lies at (414, 350).
-constexpr const char* kScript = "wait 500\n"
-                                "key Alt+G\n"
-                                "wait 100\n"
-                                "key Down\n"
-                                "key Return\n"
-                                "wait 3000\n"
-                                "shot map.png\n"
-                                "click 498 159\n"
-                                "wait 300\n"
-                                "shot production_menu.png\n"
-                                "click 532 211\n"
-                                "wait 300\n"
-                                "shot map_again.png\n"
-                                "key Alt+F\n"
-                                "wait 100\n"
-                                "key Up\n"
-                                "key Return\n"
-                                "wait 300\n"
-                                "click 414 350\n"
-                                "wait 300\n";
+const std::string kScript = qorv::test::kNewRegularGameLines + "wait 1500\n"
+                                                               "shot map.png\n"
+                                                               "click 498 159\n"
+                                                               "wait 300\n"
+                                                               "shot production_menu.png\n"
+                                                               "click 532 211\n"
+                                                               "wait 300\n"
+                                                               "shot map_again.png\n"
+                                                               "key Alt+F\n"
+                                                               "wait 100\n"
+                                                               "key Up\n"
+                                                               "key Return\n"
+                                                               "wait 300\n"
+                                                               "click 414 350\n"
+                                                               "wait 300\n";
 
 TEST(ProductionScript, TheProductionMenuOpensAtTheFirstStopAndItsFirstItemLeadsBackToTheMap) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";

@@ -47,7 +47,7 @@ TEST(TacticalBattleScript, ADayBattleRunsToItsTimeLimitAndReturnsToTheMap) {
     // on the command bar at (398, 161), the notice's 確認 button at (530, 319). The battle runs
     // 240 turns of three timer ticks each before the notice comes up. Back on the map, the result
     // reports of both sides come up in turn in the middle of the map, where a click closes each.
-    const std::string script = std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + R"(wait 1500
+    const std::string script = qorv::test::kLoadSlotOneLines + R"(wait 1500
 shot order_wait.png
 click 398 161
 wait 20000

@@ -165,8 +165,7 @@ class TacticalViewScript : public ::testing::Test {
                                    utf8ToCp932(kSettings) + qorv::test::kBattleWindowsShut);
         const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir_ / "dst/").c_str());
         // The battle's draws repeat from a fixed seed, so that its first shots hit as recorded.
-        const auto run = qorv::test::runOwnGame(
-            dir_, std::string("wait 500\n") + qorv::test::kLoadSlotOneLines + script(), kSeed);
+        const auto run = qorv::test::runOwnGame(dir_, qorv::test::kLoadSlotOneLines + script(), kSeed);
         exitCode_ = run.exitCode;
         log_ = run.out + run.log;
     }

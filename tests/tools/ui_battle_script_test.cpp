@@ -81,11 +81,11 @@ ScriptRun runUiBattle(const std::string& name, const std::string& script, const 
     qorv::test::writeFileBytes(qorv::test::ownIniPath(run.dir), "[Enviroment]\r\n" + settings);
     const std::string dst = (run.dir / "dst/").string();
     setenv("QORV_DSTPATH", dst.c_str(), 1);
-    const auto result = qorv::test::runOwnGame(run.dir,
-                                               std::string("wait 500\n") + qorv::test::kLoadSlotOneLines +
-                                                   "wait 1500\nshot loaded.png\n" + kUpdateClick +
-                                                   "wait 3000\nshot choice.png\n" + script + "quit\n",
-                                               7);
+    const auto result =
+        qorv::test::runOwnGame(run.dir,
+                               qorv::test::kLoadSlotOneLines + "wait 1500\nshot loaded.png\n" + kUpdateClick +
+                                   "wait 3000\nshot choice.png\n" + script + "quit\n",
+                               7);
     unsetenv("QORV_DSTPATH");
     run.exitCode = result.exitCode;
     run.out = result.out;

@@ -388,12 +388,7 @@ bool makeBattleMovies(mkdata::ContentContext& ctx) {
         movie.microsecondsPerFrame = kFrameMicroseconds;
         movie.colours = palette;
         for (int t = 0; t < kFrames; ++t) {
-            const mkdata::Canvas frame = drawFrame(palette, kClips[id], t);
-            std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth * kHeight));
-            for (int y = 0; y < kHeight; ++y)
-                for (int x = 0; x < kWidth; ++x)
-                    pixels[static_cast<std::size_t>(y * kWidth + x)] = frame.at(x, y);
-            movie.frames.push_back(std::move(pixels));
+            movie.frames.push_back(drawFrame(palette, kClips[id], t).pixels());
         }
         char name[32];
         std::snprintf(name, sizeof name, id == 0 ? "AviFile/Ta%03d.avi" : "AviFile/Ta%03d.AVI", id);

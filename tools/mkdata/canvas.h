@@ -40,6 +40,8 @@ class Canvas {
     int height() const { return height_; }
     std::uint8_t colour(std::uint32_t rgb) const { return paletteIndex(palette_, rgb); }
     std::uint8_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+    // Every pixel's palette index, top row first (as a movie frame holds them).
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
     // Pixels outside the picture are left out, by every drawing call.
     void setIndex(int x, int y, std::uint8_t index);
