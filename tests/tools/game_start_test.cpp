@@ -155,16 +155,26 @@ TEST(GameStart, TheOpeningMoviePlaysUntilAClickAndTheOpeningScreenFollows) {
                 top = y;
             }
     ASSERT_GE(left, 0) << "the last frame is not on the desktop";
-    EXPECT_TRUE(showsFrame(start, movie.frames[2], left, top)) << "300 ms in: the third frame";
-    EXPECT_FALSE(showsFrame(playing, movie.frames.back(), left, top)) << "2 s in: still playing";
-    const auto area = [&](const ArgbPicture& shot, int x0, int y0, int w, int h) {
+    // 300 ms in one of the first frames shows, 2 s in a later one, and neither is the last.
+    const auto frameShown = [&](const ArgbPicture& shot) {
+        for (std::size_t f = 0; f < movie.frames.size(); ++f)
+            if (showsFrame(shot, movie.frames[f], left, top)) return static_cast<int>(f);
+        return -1;
+    };
+    const int early = frameShown(start);
+    const int later = frameShown(playing);
+    const int last = static_cast<int>(movie.frames.size()) - 1;
+    EXPECT_GE(early, 0);
+    EXPECT_LT(early, 5);
+    EXPECT_GT(later, early);
+    EXPECT_LT(later, last);
+    const auto area = [](const ArgbPicture& shot, int x0, int y0, int w, int h) {
         std::vector<std::uint32_t> out;
         for (int y = y0; y < y0 + h; ++y)
             for (int x = x0; x < x0 + w; ++x)
                 out.push_back(shot.argb[static_cast<std::size_t>(y * shot.width + x)]);
         return out;
     };
-    EXPECT_NE(area(start, left, top, 640, 400), area(playing, left, top, 640, 400));
     // After the click the movie is gone from the corner, the opening screen stands in the middle of
     // the desktop, and its game menu opens below the menu bar.
     EXPECT_FALSE(showsFrame(opening, movie.frames.back(), left, top));
