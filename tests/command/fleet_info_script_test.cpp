@@ -56,6 +56,7 @@ constexpr std::uint32_t kRed = 0xFFC81414;
 constexpr std::uint32_t kYellow = 0xFFFFCC33;
 constexpr BYTE kAircraftCarrierKind = 0x82;
 constexpr std::uint32_t kWindowGrey = 0xFF808080;
+constexpr std::uint32_t kGridBlue = 0xFF0000FF;
 // The option armament list's client: five 16-pixel rows inside an 8-pixel frame.
 constexpr int kArmamentListWidth = 176;
 constexpr int kArmamentListHeight = 96;
@@ -352,9 +353,13 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
     // button's row selected, no blank place left in it.
     EXPECT_GT(countOf(armamentGone, c.x + 137 + 380, c.y + 48, 40, 14, kYellow), 400);
     EXPECT_EQ(countOf(armamentGone, c.x + 137, c.y + 48, 430, 128, kWindowGrey), 0);
-    // Organisation mode: the second panel's title band below the first; gone again when left.
+    // Organisation mode: the second panel's title band below the first, and its formation picture
+    // with the grid's blue lines at the client's lower part (584 × 384); gone again when left.
     EXPECT_GT(countOf(organised, c.x + 500, c.y + 204, 80, 16, kRed), 1000);
     EXPECT_LT(countOf(shrunk, c.x + 500, c.y + 204, 80, 16, kRed), 1000);
+    EXPECT_GE(countOf(organised, c.x, c.y + 252 + 16, 128, 1, kGridBlue), 100);
+    EXPECT_GE(countOf(organised, c.x + 16, c.y + 252, 1, 128, kGridBlue), 100);
+    EXPECT_LT(countOf(shrunk, c.x, c.y + 252 + 16, 128, 1, kGridBlue), 100);
     // The squadron's flagship left the upper formation, and its squadron joined the lower one.
     const auto lowerPicture = [&](const ArgbPicture& p) {
         return qorv::test::pictureArea(p, c.x, c.y + 252, 128, 128);
@@ -369,8 +374,21 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
     EXPECT_EQ(mergeArea(airOrganised), mergeArea(mergeGone));
     // 艦隊移動 closed the window and started the pick; the route to the other fleet is drawn.
     EXPECT_EQ(windowClient(pick).x, -1);
-    EXPECT_NE(qorv::test::pictureArea(pick, kGameClientLeft, kGameClientTop + 28, kViewWidth, kViewHeight),
-              qorv::test::pictureArea(route, kGameClientLeft, kGameClientTop + 28, kViewWidth, kViewHeight));
+    // The map changed where the route runs, between the two fleets' marks, and nowhere else.
+    const RECT between{std::min(forces.carrierFleet.x, forces.otherFleet.x) - 16,
+                       std::min(forces.carrierFleet.y, forces.otherFleet.y) - 16,
+                       std::max(forces.carrierFleet.x, forces.otherFleet.x) + 16,
+                       std::max(forces.carrierFleet.y, forces.otherFleet.y) + 16};
+    int near = 0, away = 0;
+    for (int y = kGameClientTop + 28; y < kGameClientTop + 28 + kViewHeight; ++y)
+        for (int x = kGameClientLeft; x < kGameClientLeft + kViewWidth; ++x) {
+            if (at(pick, x, y) == at(route, x, y)) continue;
+            const bool inside =
+                x >= between.left && x < between.right && y >= between.top && y < between.bottom;
+            ++(inside ? near : away);
+        }
+    EXPECT_GT(near, 0);
+    EXPECT_EQ(away, 0);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "command/fleet_organisation.h"
+#include "command/merge_replenish_dialog.h"
 #include "command/organisation_steps.h"
 #include "command/unit_selection_dialog.h"
 #include "data/commander_table.h"
@@ -563,6 +564,80 @@ TEST_F(FleetInfoDragTest, ADropOnAnAlliesPanelChangesNoRecord) {
     EXPECT_TRUE(told().empty());
     EXPECT_EQ(troopBlockBytes(), before);
     EXPECT_EQ(getTDnoCarrier(0, flier), carrier_ + 1);
+}
+
+TEST_F(FleetInfoDragTest, AtACapacityEqualToTheSumOnlyADropOnTheShipWarnsBeforeTheMerge) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    struct Case {
+        const char* name;
+        bool onShip;
+        bool warned;
+    };
+    for (const Case& c :
+         {Case{"on the carrier's row", false, false}, Case{"on the carrier's mark", true, true}}) {
+        SCOPED_TRACE(c.name);
+        clearForces();
+        const WORD f = carrierFleet();
+        const WORD carriers = squadron(0, {unit::kCarrier});
+        const WORD carrier = getCpDnoFlagship(0, carriers);
+        // 60 places: four units of 12 aboard and the dragged one's 12 fill it exactly.
+        for (int i = 0; i < 4; ++i)
+            aboard(0, unit::kFighter, carrier);
+        const WORD other = fleet(0, {carriers}, true);
+        spread(0, other);
+        FleetInfoWindow window;
+        int dropped = -1;
+        run(window, 0, f, 0, kFleetInfoAirPage, {[&](HWND) {
+                secondPanel(window, 0, other, kFleetInfoAirPage);
+                headless().clearDebugLog();
+                window.hitTestPanel(16 + 6, picture(0, 8), window.dragSource);
+                if (c.onShip) {
+                    window.page[1] = kFleetInfoShipPage;
+                    window.buildFormationView(1);
+                    const POINT mark = markOf(window, 1, 0, carrier);
+                    window.hitTestPanel(mark.x, mark.y, window.dropTarget);
+                } else {
+                    window.hitTestPanel(8, picture(1, 8), window.dropTarget);
+                }
+                // The notice first when it comes, then the merge dialog, given up.
+                later(5, [](HWND d) {
+                    if (GetDlgItem(d, kNoticeOkId) != nullptr) pressItem(d, kNoticeOkId);
+                });
+                later(15, [](HWND d) {
+                    if (GetDlgItem(d, kMergeCancel) != nullptr) pressItem(d, kMergeCancel);
+                });
+                dropped = window.dropUnit();
+            }});
+        EXPECT_EQ(dropped, 1);
+        const std::vector<std::string> said = told();
+        EXPECT_EQ(said, c.warned ? std::vector<std::string>{std::string("notice: ") +
+                                                            sj("搭載量を超えます。合流します")}
+                                 : std::vector<std::string>{});
+    }
+}
+
+TEST_F(FleetInfoDragTest, ShiftWithoutDeveloperModeTakesNoForeignShip) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD f = carrierFleet();
+    const WORD foreignCorps = squadron(1, {unit::kUsBattleship, unit::kUsDestroyer});
+    const WORD foreign = fleet(1, {foreignCorps}, true);
+    spread(1, foreign);
+    const WORD ship = getCpDnoFlagship(1, foreignCorps);
+    FleetInfoWindow window;
+    int hit = -1;
+    DWORD dragging = 1;
+    run(window, 0, f, 0, kFleetInfoShipPage, {[&](HWND w) {
+            secondPanel(window, 1, foreign, kFleetInfoShipPage);
+            platform::setKeyDown(VK_SHIFT, true);
+            const POINT mark = markOf(window, 1, 1, ship);
+            HitInfo probe;
+            hit = window.hitTestPanel(mark.x, mark.y, probe);
+            SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(mark.x, mark.y));
+            dragging = window.dragging;
+            SendMessageA(w, WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(mark.x, mark.y));
+        }});
+    EXPECT_EQ(hit, 0);
+    EXPECT_EQ(dragging, 0u);
 }
 
 } // namespace
