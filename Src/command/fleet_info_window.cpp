@@ -17,6 +17,7 @@
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
+#include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
@@ -34,6 +35,7 @@
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_box.h"
+#include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
@@ -997,10 +999,417 @@ LONG FleetInfoWindow::onMessage(WindowMessage& msg) {
     return answerPalette(own, msg);
 }
 
-// Press, move, release and the double click belong to the organisation by drag and drop, which
-// this window does not offer yet.
-LONG FleetInfoWindow::onMouse(WindowMessage&) {
+// ---- organisation by drag and drop ----
+
+namespace {
+
+constexpr int kPanel1Top = 252;
+constexpr int kPanel1Bottom = 380;
+constexpr int kCellStep = 8;
+constexpr int kLastCell = 112;
+constexpr int kMemberWidth = 12;
+constexpr int kMemberColumns = 8;
+constexpr int kIconSize = 16;
+constexpr int kScrollEdge = 4;
+constexpr WORD kFullCarrier = 7; // a carrier with more units aboard takes no other
+
+bool sameCell(const HitInfo& a, const HitInfo& b) {
+    return a.column == b.column && a.row == b.row;
+}
+
+bool isUnitKey(SHORT key) {
+    return key != -1;
+}
+
+WORD unitOfKey(SHORT key) {
+    return static_cast<WORD>(key);
+}
+
+int clampTo(int v, int low, int high) {
+    return std::clamp(v, low, high);
+}
+
+} // namespace
+
+int FleetInfoWindow::hitTestPanel(int x, int y, HitInfo& out) {
+    out = HitInfo{};
+    int panel = -1;
+    if (y >= 48 && y < 48 + kPicture + 1)
+        panel = 0;
+    else if (organising != 0 && y >= kPanel1Top && y <= kPanel1Bottom)
+        panel = 1;
+    PanelView v;
+    if (panel < 0 || !panelView(panel, v) || v.page > 2) return 0;
+    out.panel = static_cast<BYTE>(panel);
+    out.page = v.page;
+    if (v.page == kFleetInfoShipPage) {
+        if (gShared.developer == 0 && v.country != 0) return 0;
+        const int column = clampTo(x - v.originX, 0, kLastCell) / kCellStep * kCellStep;
+        const int row = clampTo(y - v.originY, 0, kLastCell) / kCellStep * kCellStep;
+        out.column = static_cast<BYTE>(column);
+        out.row = static_cast<BYTE>(row);
+        const FormationView& f = *v.formation;
+        for (DWORD i = 0; i < f.count; ++i) {
+            const int ex = static_cast<int>(f.entries[i].x), ey = static_cast<int>(f.entries[i].y);
+            if (ex <= column && column <= ex + kCellStep && ey <= row && row <= ey + kCellStep) {
+                out.key = static_cast<SHORT>(f.entries[i].key);
+                break;
+            }
+        }
+    } else {
+        if (x >= kGrid + kMemberWidth * kMemberColumns) return 0;
+        const int row = (y - v.originY) / kRowHeight;
+        out.row = static_cast<BYTE>(row);
+        if (x >= kGrid) {
+            const int column = (x - kGrid) / kMemberWidth + 1;
+            if (column > kMemberColumns) return 0;
+            out.column = static_cast<BYTE>(column);
+            const int index = row + (v.scroll != nullptr ? v.scroll->getScrollPos() : 0);
+            if (index >= 0 && index < static_cast<int>(v.rows->size())) {
+                const GroupRow& g = (*v.rows)[static_cast<std::size_t>(index)];
+                const GroupMember& m = g.members[static_cast<std::size_t>(column - 1)];
+                if (column - 1 < g.count && m.key != kFleetInfoNoMember) out.key = static_cast<SHORT>(m.key);
+            }
+        }
+    }
+    out.inside = 1;
+    if (!isUnitKey(out.key) || gShared.developer != 0 || keyCountry(unitOfKey(out.key)) == 0) return 1;
     return 0;
+}
+
+void FleetInfoWindow::selectFromHit(const HitInfo& hit) {
+    PanelView v;
+    if (!panelView(hit.panel, v) || v.combo == nullptr || v.list == nullptr) return;
+    if (v.page == kFleetInfoShipPage) {
+        if (!isUnitKey(hit.key)) return;
+        const WORD key = unitOfKey(hit.key);
+        const WORD corps = getTDnoCorps(keyCountry(key), keyIndex(key));
+        for (std::size_t r = 0; r < v.rows->size(); ++r) {
+            const GroupRow& g = (*v.rows)[r];
+            if (keyIndex(g.container) != corps) continue;
+            v.combo->setComboSelection(static_cast<int>(r));
+            fillMemberList(hit.panel);
+            for (int i = 0; i < g.count; ++i)
+                if (g.members[static_cast<std::size_t>(i)].key == key) v.list->setListSelection(i);
+            return;
+        }
+        return;
+    }
+    const int index = hit.row + (v.scroll != nullptr ? v.scroll->getScrollPos() : 0);
+    if (index < 0 || index >= static_cast<int>(v.rows->size())) return;
+    v.combo->setComboSelection(index);
+    fillMemberList(hit.panel);
+    if (hit.column > 0) v.list->setListSelection(hit.column - 1);
+}
+
+void FleetInfoWindow::eraseDragIcon() {
+    if (gShared.dragIcon.x < 0) return;
+    repaintWindowArea(own, gShared.dragIcon.x, gShared.dragIcon.y, kIconSize, kIconSize, FALSE);
+    UpdateWindow(own);
+    gShared.dragIcon = POINT{-1, -1};
+}
+
+void FleetInfoWindow::dragUnitMark(int mx, int my) {
+    PanelView source;
+    if (!panelView(dragSource.panel, source) || !isUnitKey(dragSource.key)) return;
+    HitInfo under;
+    hitTestPanel(mx, my, under);
+    int x = mx, y = my;
+    if (source.page != kFleetInfoShipPage) {
+        x -= 6;
+        y -= 8;
+    }
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    if (under.page != kFleetInfoShipPage) x = std::min(x, 100);
+    eraseDragIcon();
+    PanelView target;
+    if (under.inside != 0 && under.page == kFleetInfoShipPage && panelView(under.panel, target)) {
+        x = target.originX + under.column;
+        y = target.originY + under.row;
+    }
+    {
+        const PaletteDrawing drawing(own);
+        const WORD key = unitOfKey(dragSource.key);
+        const WORD c = keyCountry(key), t = keyIndex(key);
+        if (source.page == kFleetInfoShipPage)
+            drowFormationMark(x, y, unitKind(c, t), 0);
+        else if (unitKind(c, t) == 1)
+            drowStrMarkArmy(x, y, c);
+        else
+            drawSprite(x, y, kSpriteLandAircraft + (getUDairKind(getTDnoUnit(c, t)) == 1 ? 1 : 0));
+    }
+    gShared.dragIcon = POINT{x, y};
+    // Near the top or the bottom of the source stack the stack scrolls by a row.
+    if (source.page != kFleetInfoShipPage && under.inside != 0 && under.panel == dragSource.panel &&
+        source.scroll != nullptr) {
+        const int inPicture = my - source.originY;
+        int step = 0;
+        if (inPicture < kScrollEdge) step = -1;
+        if (inPicture >= kPicture - kScrollEdge) step = 1;
+        const int before = source.scroll->getScrollPos();
+        if (step != 0) source.scroll->setScrollPosition(before + step);
+        if (source.scroll->getScrollPos() != before) {
+            drawPanelPicture(dragSource.panel, &dragSource);
+            repaintWindowArea(own, 0, source.originY, kPicture, kPicture, FALSE);
+        }
+    }
+}
+
+// The panel a drop lands in for the rules: its own, or while organising, panel 1 for a drop
+// outside both pictures.
+bool FleetInfoWindow::dropPanel(PanelView& view) {
+    if (dropTarget.inside != 0) return panelView(dropTarget.panel, view);
+    return organising != 0 && panelView(1, view);
+}
+
+int FleetInfoWindow::dropUnit() {
+    PanelView s;
+    if (!panelView(dragSource.panel, s) || isEmpty(s) || !isUnitKey(dragSource.key)) return 0;
+    PanelView landing;
+    if ((dropTarget.inside != 0 || organising != 0) && (!dropPanel(landing) || isEmpty(landing))) return 0;
+    const WORD key = unitOfKey(dragSource.key);
+    const WORD c = keyCountry(key), t = keyIndex(key);
+    // A force of another country (an ally's at the same base) takes nothing of this one's.
+    if (dropTarget.inside != 0 && !isBase(landing) && landing.country != c) return 0;
+    if (s.page == kFleetInfoShipPage) return dropShip(s, landing, c, t);
+    return dropCarried(s, landing, c, t);
+}
+
+int FleetInfoWindow::dropShip(PanelView& s, PanelView& t, WORD c, WORD troop) {
+    const WORD corps = getTDnoCorps(c, troop);
+    const bool fleetFlagship = checkTDfleetFlagship(c, troop) == 1;
+    const bool corpsFlagship = checkTDcorpsFlagship(c, troop) == 1;
+    const bool atHome = !isBase(s) && stayBase(s) == getCDnoBase(0);
+    auto emptySource = [&] { country[static_cast<std::size_t>(s.panel)] = kFleetInfoEmpty; };
+    auto ask = [&](const char* text) { return confirmOrgAction(own, -1, -1, sj(text)) == 1; };
+    auto refuse = [&](const char* text) {
+        showOrgNotice(own, -1, -1, sj(text));
+        return 0;
+    };
+    if (dropTarget.inside == 0) {
+        if (fleetFlagship) {
+            if (!ask("艦隊を解散します")) return 0;
+            dissolveFleet(c, getCpDnoFleet(c, corps));
+            emptySource();
+            return 1;
+        }
+        if (corpsFlagship && s.kind == 1) {
+            if (!ask(atHome ? "戦隊を解散します" : "戦隊を削除します")) return 0;
+            if (atHome)
+                dissolveCorps(c, corps);
+            else
+                deleteCorps(c, corps);
+            emptySource();
+            return 1;
+        }
+        if (corpsFlagship) {
+            if (!ask("艦隊から戦隊をはずします")) return 0;
+            detachCpDfromFleet(c, corps);
+            return 1;
+        }
+        if (ask(atHome ? "艦船を未配備に戻します" : "艦船を削除します")) removeTDship(c, troop);
+        return 1;
+    }
+    if (dropTarget.panel == dragSource.panel && dropTarget.page == kFleetInfoShipPage) {
+        if (sameCell(dropTarget, dragSource)) return 0;
+        const WORD place = static_cast<WORD>(dropTarget.column / 2 | (dropTarget.row / 2) << 8);
+        if (s.kind == 1)
+            setTDfFlagship(c, troop, place);
+        else
+            setTDrelaFleet(c, troop, &place);
+        return 1;
+    }
+    if (dropTarget.page != kFleetInfoShipPage) return 0;
+    if (fleetFlagship) return refuse("艦隊旗艦は編成できません");
+    if (!isUnitKey(dropTarget.key)) {
+        if (corpsFlagship) {
+            if (t.kind == 1) return refuse("艦隊ではありません");
+            if (checkFleetHasRoom(t.country, t.unit) == 0) return refuse("これ以上艦隊編成できません");
+            moveCpDtoFleet(c, corps, t.unit);
+            if (s.kind == 1 && s.unit == corps) emptySource();
+            return 1;
+        }
+        const int sel = t.combo != nullptr ? t.combo->selection : -1;
+        if (sel < 0 || sel >= static_cast<int>(t.rows->size())) return 0;
+        const WORD into = keyIndex((*t.rows)[static_cast<std::size_t>(sel)].container);
+        if (getUDcorpsKind(getTDnoUnit(c, troop)) != getCpDkind(t.country, into))
+            return refuse("戦隊の種類が異なります");
+        if (checkCorpsHasRoom(t.country, into) == 0) return refuse("これ以上戦隊編成できません");
+        moveTDtoCorps(c, troop, into);
+        setTDformationPos(c, troop, static_cast<BYTE>(dropTarget.column / 2),
+                          static_cast<BYTE>(dropTarget.row / 2));
+        return 1;
+    }
+    const WORD other = unitOfKey(dropTarget.key);
+    const WORD oc = keyCountry(other), ot = keyIndex(other);
+    if (checkTDfleetFlagship(oc, ot) == 1) return refuse("艦隊旗艦は編成できません");
+    if (corpsFlagship) {
+        if (s.kind == 1 && t.kind == 1) return refuse("意味の無い行動です");
+        const WORD otherCorps = getTDnoCorps(oc, ot);
+        const bool ownAlone = getCpDnoFleet(c, corps) >= kFleetsPerCountry;
+        const bool otherAlone = getCpDnoFleet(oc, otherCorps) >= kFleetsPerCountry;
+        swapCpDbetweenFleets(c, corps, oc, otherCorps);
+        // The panel that showed a squadron in no fleet now shows the one that took its place.
+        if (ownAlone != otherAlone) {
+            const int alone = ownAlone ? s.panel : t.panel;
+            unit[static_cast<std::size_t>(alone)] = ownAlone ? otherCorps : corps;
+            kind[static_cast<std::size_t>(alone)] = 1;
+        }
+        return 1;
+    }
+    if (getUDcorpsKind(getTDnoUnit(c, troop)) != getUDcorpsKind(getTDnoUnit(oc, ot)))
+        return refuse("戦隊の種類が異なります");
+    swapTDships(c, troop, oc, ot);
+    return 1;
+}
+
+int FleetInfoWindow::dropCarried(PanelView& s, PanelView& t, WORD c, WORD troop) {
+    auto ask = [&](const char* text) { return confirmOrgAction(own, -1, -1, sj(text)) == 1; };
+    auto refuse = [&](const char* text) {
+        showOrgNotice(own, -1, -1, sj(text));
+        return 0;
+    };
+    const WORD type = getTDnoUnit(c, troop);
+    const bool division = getUDtype(type) == 1;
+    // Aircraft onto a ship that carries them; full, or too many aircraft, the units merge.
+    auto ontoCarrier = [&](WORD ship, bool rowDrop) {
+        const WORD shipType = getTDnoUnit(c, ship);
+        if ((getUDfhCarrier(type) & getUDfCarrier(shipType)) == 0) return refuse("搭載タイプが違います");
+        if (listTDcarried(c, ship, nullptr, 1) > kFullCarrier)
+            return refuse("搭載量を超えます。最大８部隊までです");
+        const DWORD sum = compTDcarriedNum(c, ship) + getTDnum(c, troop);
+        const DWORD room = getUDrCarrier(shipType);
+        // On a row the notice comes only past the capacity; on a ship at it already.
+        const bool over = rowDrop ? room < sum : room <= sum;
+        if (!rowDrop && !over) {
+            loadTDonCarrier(c, troop, ship);
+            return 1;
+        }
+        if (over) showOrgNotice(own, -1, -1, sj("搭載量を超えます。合流します"));
+        mergeTDunits(own, static_cast<WORD>(ship | kNewCarriedUnitBit), makeKey(c, troop));
+        return 1;
+    };
+    if (dropTarget.inside == 0) {
+        if (isBase(s)) return 0;
+        if (stayBase(s) == getCDnoBase(0)) {
+            if (ask("基地に配備します")) unloadTDtoBase(c, troop, getCDnoBase(0));
+        } else if (ask("部隊を削除します")) {
+            deleteTroop(c, troop);
+        }
+        return 1;
+    }
+    if (dropTarget.page != kFleetInfoShipPage && dropTarget.page != dragSource.page) return 0;
+    if (isUnitKey(dropTarget.key) && dropTarget.page != kFleetInfoShipPage) {
+        const WORD other = unitOfKey(dropTarget.key);
+        if (other == makeKey(c, troop)) return 0;
+        if (getTDnoUnit(keyCountry(other), keyIndex(other)) != type) return 0;
+        mergeTDunits(own, makeKey(c, troop), other);
+        return 1;
+    }
+    if (isBase(t)) {
+        if (dropTarget.panel == dragSource.panel) return 0;
+        if (division) {
+            stationTDatBase(c, troop, t.unit);
+            return 1;
+        }
+        if (searchBdDforUnit(c, troop, t.unit) == kNoBuilding)
+            return refuse(getUDairKind(type) == 1 ? "港が有りません" : "空港が有りません");
+        unloadTDtoBase(c, troop, t.unit);
+        return 1;
+    }
+    if (dropTarget.page == kFleetInfoShipPage) {
+        if (!isUnitKey(dropTarget.key)) return 0;
+        const WORD ship = keyIndex(unitOfKey(dropTarget.key));
+        if (!division) return ontoCarrier(ship, false);
+        if ((getUDfhCarrier(type) & getUDfCarrier(getTDnoUnit(c, ship))) == 0)
+            return refuse("搭載タイプが違います");
+        if (listTDcarried(c, ship, nullptr, 1) > 0) return refuse("搭載量を超えます。");
+        loadTDonCarrier(c, troop, ship);
+        return 1;
+    }
+    const int index = dropTarget.row + (t.scroll != nullptr ? t.scroll->getScrollPos() : 0);
+    if (index < 0 || index >= static_cast<int>(t.rows->size())) return 0;
+    const int sourceIndex = dragSource.row + (s.scroll != nullptr ? s.scroll->getScrollPos() : 0);
+    if (dropTarget.panel == dragSource.panel && index == sourceIndex) return 0;
+    const GroupRow& row = (*t.rows)[static_cast<std::size_t>(index)];
+    if (!division) return ontoCarrier(keyIndex(row.container), true);
+    std::array<WORD, kFleetInfoGroupSize> transports{};
+    const int n = getTDlistCarrierInCpD(c, keyIndex(row.container), transports);
+    for (int i = 0; i < n; ++i) {
+        const WORD ship = keyIndex(transports[static_cast<std::size_t>(i)]);
+        if (listTDcarried(c, ship, nullptr, 1) == 0) {
+            loadTDonCarrier(c, troop, ship);
+            return 1;
+        }
+    }
+    return refuse("これ以上搭載できません");
+}
+
+void FleetInfoWindow::endDrag() {
+    ReleaseCapture();
+    dragging = 0;
+    dragSource = HitInfo{};
+    dropTarget = HitInfo{};
+    eraseDragIcon();
+    for (int panel = 0; panel < 2; ++panel)
+        if (PanelView v; panelView(panel, v)) repaintPanel(panel);
+}
+
+LONG FleetInfoWindow::onMouse(WindowMessage& msg) {
+    const int x = getMsgX(msg), y = getMsgY(msg);
+    switch (msg.message) {
+    case WM_LBUTTONDOWN: {
+        if (hitTestPanel(x, y, dragSource) != 1) {
+            dragSource = HitInfo{};
+            return 0;
+        }
+        selectFromHit(dragSource);
+        for (int panel = 0; panel < 2; ++panel)
+            if (PanelView v; panelView(panel, v)) repaintPanel(panel);
+        if (isUnitKey(dragSource.key)) {
+            SetCapture(own);
+            dragging = 1;
+        }
+        return 1;
+    }
+    case WM_MOUSEMOVE:
+        if (dragging == 0 || (msg.wParam & MK_LBUTTON) == 0) return 0;
+        dragUnitMark(x, y);
+        return 1;
+    case WM_LBUTTONUP: {
+        if (dragging == 0) return 0;
+        // The button is up: the notices and questions of the drop take the mouse.
+        ReleaseCapture();
+        hitTestPanel(x, y, dropTarget);
+        if (isUnitKey(dragSource.key) && dropUnit() == 1) {
+            for (int panel = 0; panel < 2; ++panel)
+                if (PanelView v; panelView(panel, v)) rebuildPanel(panel);
+            enableCommandButtons();
+        }
+        endDrag();
+        return 1;
+    }
+    case WM_LBUTTONDBLCLK: {
+        if (hitTestPanel(x, y, dropTarget) != 1 || dropTarget.page != kFleetInfoShipPage ||
+            !isUnitKey(dropTarget.key)) {
+            dropTarget = HitInfo{};
+            return 0;
+        }
+        const WORD key = unitOfKey(dropTarget.key);
+        const int panel = dropTarget.panel;
+        dropTarget = HitInfo{};
+        if (makeFleetFlagship(keyCountry(key), keyIndex(key)) != 1) return 1;
+        buildGroupRows(panel);
+        buildFormationView(panel);
+        fillCombo(panel);
+        fillMemberList(panel);
+        repaintPanel(panel);
+        return 1;
+    }
+    default:
+        return 0;
+    }
 }
 
 LONG FleetInfoWindow::onScroll(WindowMessage& msg) {
@@ -1224,6 +1633,9 @@ void FleetInfoWindow::chooseRowEquipment(int id) {
     const int chosen = selectOptionArmament(own, 0, 0, c, t);
     if (chosen == -1 || (chosen & kArmamentInUse) != 0) return;
     changeTDpack(c, t, static_cast<BYTE>(chosen));
+    // The window's own paint of the place the list stood under is still due, and it covers the
+    // list: let it come first, or the list, drawn before it, is painted over and stays blank.
+    UpdateWindow(own);
     v.list->repaintWindow();
 }
 

@@ -147,6 +147,15 @@ class FleetInfoWindow : public WindowObject {
     int openSecondPanel();
     // The selected member of the panel's list, or kFleetInfoNoMember.
     WORD selectedMember(int panel);
+    // Organisation by drag and drop. Where the client point (x, y) lies; 1 when a unit there may
+    // be taken (none, the player's own, or any in developer mode).
+    int hitTestPanel(int x, int y, HitInfo& out);
+    // The hit's group and member selected in its panel's combo box and list.
+    void selectFromHit(const HitInfo& hit);
+    // The dragged unit's icon drawn at the pointer (on a ship page snapped to its grid).
+    void dragUnitMark(int x, int y);
+    // The drop of the unit of dragSource at dropTarget: 1 when the forces changed.
+    int dropUnit();
 
     ButtonGroup buttons;
     std::array<std::unique_ptr<ComboControl>, 2> combos;
@@ -180,6 +189,11 @@ class FleetInfoWindow : public WindowObject {
     // The action of the troop is shown before a new order: true when it was given up (or there was
     // none), so the order goes on.
     bool actionGivenUp(WORD country, WORD troop);
+    bool dropPanel(PanelView& view);
+    int dropShip(PanelView& source, PanelView& target, WORD country, WORD troop);
+    int dropCarried(PanelView& source, PanelView& target, WORD country, WORD troop);
+    void eraseDragIcon();
+    void endDrag();
 };
 
 // Runs the window modally for the country's fleet (kind 0) or squadron (kind 1), or for a base

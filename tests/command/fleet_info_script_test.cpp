@@ -1,9 +1,11 @@
 // The fleet information window as a player meets it in the regular game: a click on the mark of the
 // player's carrier fleet at sea opens it; its three pages; a member picked and its 状況; 編成▼ with
-// the other force near it picked in the selection window; and 艦隊移動, after which the map's route
+// the other force near it picked in the selection window, a squadron dragged into it and an air unit
+// onto another (the merge dialog); and 艦隊移動, after which the map's route
 // pick takes the other force as the target. On the aircraft page, 航空隊's selection and a row
-// button's option armament list, each given up.
+// button's option armament list, where a load is picked.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,8 @@
 
 #include "battleui/damage_status_dialog.h"
 #include "command/fleet_info_window.h"
+#include "command/merge_replenish_dialog.h"
+#include "command/organisation_steps.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
@@ -24,6 +28,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
+#include "data/unit_types.h"
 #include "game/save_file.h"
 #include "game/startup_chain.h"
 #include "platform/win/window.h"
@@ -49,6 +54,12 @@ constexpr int kViewWidth = 640;
 constexpr int kViewHeight = 400;
 constexpr std::uint32_t kRed = 0xFFC81414;
 constexpr std::uint32_t kYellow = 0xFFFFCC33;
+constexpr BYTE kAircraftCarrierKind = 0x82;
+constexpr std::uint32_t kWindowGrey = 0xFF808080;
+constexpr std::uint32_t kGridBlue = 0xFF0000FF;
+// The option armament list's client: five 16-pixel rows inside an 8-pixel frame.
+constexpr int kArmamentListWidth = 176;
+constexpr int kArmamentListHeight = 96;
 
 std::string line(const char* text, POINT at) {
     return std::string(text) + " " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
@@ -59,9 +70,23 @@ bool cellOnView(DWORD cell, const WORD view[2], POINT& out) {
 }
 
 struct Forces {
-    POINT carrierFleet{}; // the player's carrier fleet at sea, on the view
-    POINT otherFleet{};   // another of the player's fleets brought beside it
+    POINT carrierFleet{};    // the player's carrier fleet at sea, on the view
+    POINT otherFleet{};      // another of the player's fleets brought beside it
+    int squadronLeader = -1; // the formation place (of a row of places 16 pixels apart) of the
+                             // last squadron's flagship, which does not lead the fleet
 };
+
+// Whether one of the player's fleet's ships is an aircraft carrier with aircraft aboard.
+bool holdsAircraftCarrier(WORD fleet) {
+    std::array<WORD, kFleetTroopCapacity> keys{};
+    const int n = getTDlistOfFleet(0, fleet, keys, 0);
+    for (int i = 0; i < n; ++i) {
+        const WORD troop = static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF);
+        if (getUDtype(getTDnoUnit(0, troop)) == kAircraftCarrierKind && compTDcarriedNum(0, troop) > 0)
+            return true;
+    }
+    return false;
+}
 
 // The player's fleet at sea that carries aircraft, with its orders taken back so that the window's
 // move starts a fresh route; another deployed fleet of the player's brought two cells east of it;
@@ -76,8 +101,8 @@ bool prepareSave(const fs::path& save, Forces& forces) {
         if (checkFDexistence(0, f) != 1 || checkFDnondeploy(0, f) != 0) continue;
         DWORD at = 0;
         getFDposition(0, f, &at);
-        if (carrierFleet == kFleetsPerCountry && checkFDstay(0, f) == 0 &&
-            getTDlistOtherCarrier(0, f, 1, keys) > 0 && cellOnView(at, view, forces.carrierFleet))
+        if (carrierFleet == kFleetsPerCountry && checkFDstay(0, f) == 0 && holdsAircraftCarrier(f) &&
+            cellOnView(at, view, forces.carrierFleet))
             carrierFleet = f;
         else if (other == kFleetsPerCountry && checkFDcommand(0, f) == 0)
             other = f;
@@ -86,10 +111,15 @@ bool prepareSave(const fs::path& save, Forces& forces) {
         exitModules();
         return false;
     }
+    // Its ships on a row of the formation, 16 pixels apart in the picture, one cell each.
     const int n = getTDlistOfFleet(0, carrierFleet, keys, 0);
     for (int i = 0; i < n; ++i) {
-        setTDstrAction(0, static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF), 0);
-        setTDstrActionTarget(0, static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF), 0);
+        const WORD troop = static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF);
+        setTDstrAction(0, troop, 0);
+        setTDstrActionTarget(0, troop, 0);
+        setTDformationPos(0, troop, static_cast<BYTE>(8 * i), 8);
+        if (checkTDcorpsFlagship(0, troop) == 1 && checkTDfleetFlagship(0, troop) == 0)
+            forces.squadronLeader = i;
     }
     // Both fleets on open sea in view, clear of the bases' marks, so that a click names one unit.
     DWORD at = 0;
@@ -192,6 +222,7 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
     readInstallPaths();
     Forces forces;
     ASSERT_TRUE(prepareSave(dir / "dst/USER01.KTQ", forces)) << "no carrier fleet of the player in view";
+    ASSERT_GE(forces.squadronLeader, 0) << "no squadron in the carrier fleet but the leading one";
 
     // The window stands beside the mark it was opened from: right of it in the view's left half,
     // and higher the lower the mark stands.
@@ -231,19 +262,49 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
                            c.y - infoOffset.y + (infoOuter.bottom - infoOuter.top) / 4};
     const POINT corpsClose{corpsOuter.x + infoOuterWidth - 14, corpsOuter.y + 12};
 
+    // A row button's option armament list stands centred on the window; its first entry is the
+    // load the aircraft can change to.
+    const POINT armamentOffset = clientOffset(kArmamentListWidth, kArmamentListHeight);
+    RECT armamentOuter{0, 0, kArmamentListWidth, kArmamentListHeight};
+    AdjustWindowRectEx(&armamentOuter, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
+    const POINT firstLoad{
+        infoCentre.x - (armamentOuter.right - armamentOuter.left) / 2 + armamentOffset.x + 48,
+        infoCentre.y - (armamentOuter.bottom - armamentOuter.top) / 2 + armamentOffset.y + 16};
+
+    // Organisation: a squadron's flagship dragged from the upper formation onto the lower one's
+    // empty water; on the aircraft page the carrier's first air unit onto its third (of its type), which
+    // opens the merge dialog at the window's quarter point (取消 gives it up).
+    auto drag = [&](POINT from, POINT to) {
+        const POINT a = in(from.x, from.y), b = in(to.x, to.y);
+        return "drag " + std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(b.x) + " " +
+               std::to_string(b.y) + "\n";
+    };
+    RECT organisedOuter{0, 0, kFleetInfoWidth, kFleetInfoOrganiseHeight};
+    AdjustWindowRectEx(&organisedOuter, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
+    const int organisedOuterHeight = organisedOuter.bottom - organisedOuter.top;
+    const POINT mergeOffset = clientOffset(mergeDialogWidth(kMergeAircraft), kMergeDialogHeight);
+    const POINT mergeCancel{c.x - infoOffset.x + (infoOuter.right - infoOuter.left) / 4 + mergeOffset.x +
+                                mergeDialogWidth(kMergeAircraft) - 64 + 26,
+                            c.y - infoOffset.y + (organisedOuterHeight) / 4 + mergeOffset.y + 94 + 9};
+
     const std::string steps =
         open + "shot ships.png\n" + line("click", in(137 + 60, 48 + 8)) + "wait 200\nshot member.png\n" +
         line("click", in(394 + 16, 16 + 9)) + "wait 500\nshot status.png\n" + line("click", damageClose) +
         "wait 300\n" + line("click", in(32 + 24, 30 + 9)) + "wait 300\nshot aircraft.png\n" +
         line("click", in(400 + 24, 180 + 9)) + "wait 500\nshot aircorps.png\n" + line("click", corpsClose) +
         "wait 300\n" + "shot aircorpsgone.png\n" + line("click", in(568 + 8, 49 + 8)) +
-        "wait 500\nshot armament.png\n" + "key Escape\nwait 300\nshot armamentgone.png\n" +
+        "wait 500\nshot armament.png\n" + line("click", firstLoad) + "wait 300\nshot armamentgone.png\n" +
         line("click", in(80 + 16, 30 + 9)) + "wait 300\nshot divisions.png\n" +
         line("click", in(16, 30 + 9)) + "wait 300\n" + line("click", in(536 + 24, 180 + 10)) +
         "wait 500\nshot select.png\n" + line("click", POINT{select.x + 40, select.y + 8 + 8}) +
-        "wait 500\nshot organised.png\n" + line("click", in(536 + 24, 180 + 10)) +
-        "wait 300\nshot shrunk.png\n" + line("click", in(32, 180 + 9)) + "wait 500\nshot pick.png\n" +
-        line("click", forces.otherFleet) + "wait 500\nshot route.png\n";
+        "wait 500\nshot organised.png\n" +
+        drag({16 * forces.squadronLeader + 6, 48 + 16 + 6}, {120, 252 + 120}) + "wait 500\nshot moved.png\n" +
+        line("click", in(32 + 24, 30 + 9)) + "wait 300\nshot airorganised.png\n" +
+        drag({16 + 6, 48 + 8}, {16 + 24 + 6, 48 + 8}) + "wait 500\nshot merge.png\n" +
+        line("click", mergeCancel) + "wait 300\nshot mergegone.png\n" +
+        line("click", in(536 + 24, 180 + 10)) + "wait 300\nshot shrunk.png\n" +
+        line("click", in(32, 180 + 9)) + "wait 500\nshot pick.png\n" + line("click", forces.otherFleet) +
+        "wait 500\nshot route.png\n";
     const ScriptRun run = runScript("fleet_info_script", steps);
     ASSERT_TRUE(run.result.scheduled) << run.result.log;
     EXPECT_EQ(run.result.exitCode, 0) << run.result.log;
@@ -254,7 +315,9 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
                       aircorpsGone = shot("aircorpsgone.png"), armament = shot("armament.png"),
                       armamentGone = shot("armamentgone.png"), divisions = shot("divisions.png"),
                       selectShot = shot("select.png"), organised = shot("organised.png"),
-                      shrunk = shot("shrunk.png"), pick = shot("pick.png"), route = shot("route.png");
+                      shrunk = shot("shrunk.png"), pick = shot("pick.png"), route = shot("route.png"),
+                      moved = shot("moved.png"), airOrganised = shot("airorganised.png"),
+                      merge = shot("merge.png"), mergeGone = shot("mergegone.png");
     // The window stands where it was placed.
     EXPECT_EQ(windowClient(ships).x, c.x);
     EXPECT_EQ(windowClient(ships).y, c.y);
@@ -274,7 +337,7 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
     EXPECT_NE(qorv::test::pictureArea(divisions, select.x, select.y, 176, 160),
               qorv::test::pictureArea(selectShot, select.x, select.y, 176, 160));
     // 航空隊 shows the air corps selection reaching past the window's right; its close box takes it
-    // away. A row button shows the option armament list over the window; Escape takes it away.
+    // away. A row button shows the option armament list over the window; the pick takes it away.
     const auto corpsArea = [&](const ArgbPicture& p) {
         return qorv::test::pictureArea(p, corpsOuter.x + infoOuterWidth - 120, corpsOuter.y + 40, 100, 100);
     };
@@ -285,13 +348,46 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
     };
     EXPECT_NE(armamentArea(aircorpsGone), armamentArea(armament));
     EXPECT_NE(armamentArea(armament), armamentArea(armamentGone));
-    // Organisation mode: the second panel's title band below the first; gone again when left.
+    // Once the load is picked the member list is drawn again under where the list stood: the
+    // button's row selected, no blank place left in it.
+    EXPECT_GT(countOf(armamentGone, c.x + 137 + 380, c.y + 48, 40, 14, kYellow), 400);
+    EXPECT_EQ(countOf(armamentGone, c.x + 137, c.y + 48, 430, 128, kWindowGrey), 0);
+    // Organisation mode: the second panel's title band below the first, and its formation picture
+    // with the grid's blue lines at the client's lower part (584 × 384); gone again when left.
     EXPECT_GT(countOf(organised, c.x + 500, c.y + 204, 80, 16, kRed), 1000);
     EXPECT_LT(countOf(shrunk, c.x + 500, c.y + 204, 80, 16, kRed), 1000);
+    EXPECT_GE(countOf(organised, c.x, c.y + 252 + 16, 128, 1, kGridBlue), 100);
+    EXPECT_GE(countOf(organised, c.x + 16, c.y + 252, 1, 128, kGridBlue), 100);
+    EXPECT_LT(countOf(shrunk, c.x, c.y + 252 + 16, 128, 1, kGridBlue), 100);
+    // The squadron's flagship left the upper formation, and its squadron joined the lower one.
+    const auto lowerPicture = [&](const ArgbPicture& p) {
+        return qorv::test::pictureArea(p, c.x, c.y + 252, 128, 128);
+    };
+    EXPECT_NE(picture(organised), picture(moved));
+    EXPECT_NE(lowerPicture(organised), lowerPicture(moved));
+    // An air unit dropped on another of its type opens the merge dialog; 取消 takes it away.
+    const auto mergeArea = [&](const ArgbPicture& p) {
+        return qorv::test::pictureArea(p, mergeCancel.x - 200, mergeCancel.y - 60, 200, 60);
+    };
+    EXPECT_NE(mergeArea(airOrganised), mergeArea(merge));
+    EXPECT_EQ(mergeArea(airOrganised), mergeArea(mergeGone));
     // 艦隊移動 closed the window and started the pick; the route to the other fleet is drawn.
     EXPECT_EQ(windowClient(pick).x, -1);
-    EXPECT_NE(qorv::test::pictureArea(pick, kGameClientLeft, kGameClientTop + 28, kViewWidth, kViewHeight),
-              qorv::test::pictureArea(route, kGameClientLeft, kGameClientTop + 28, kViewWidth, kViewHeight));
+    // The map changed where the route runs, between the two fleets' marks, and nowhere else.
+    const RECT between{std::min(forces.carrierFleet.x, forces.otherFleet.x) - 16,
+                       std::min(forces.carrierFleet.y, forces.otherFleet.y) - 16,
+                       std::max(forces.carrierFleet.x, forces.otherFleet.x) + 16,
+                       std::max(forces.carrierFleet.y, forces.otherFleet.y) + 16};
+    int near = 0, away = 0;
+    for (int y = kGameClientTop + 28; y < kGameClientTop + 28 + kViewHeight; ++y)
+        for (int x = kGameClientLeft; x < kGameClientLeft + kViewWidth; ++x) {
+            if (at(pick, x, y) == at(route, x, y)) continue;
+            const bool inside =
+                x >= between.left && x < between.right && y >= between.top && y < between.bottom;
+            ++(inside ? near : away);
+        }
+    EXPECT_GT(near, 0);
+    EXPECT_EQ(away, 0);
 }
 
 } // namespace

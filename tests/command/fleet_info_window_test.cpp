@@ -2,26 +2,31 @@
 // remembers, the command row's enable rules for a force at sea, in port, of another country and in
 // bad weather, a base's pages, the texts that follow the day step, organisation mode and its client
 // sizes, the pictures two windows share, the flagship change by double click, the title line's
-// commander, and the developer gate on Shift.
+// commander, the developer gate on Shift, and organisation by drag and drop between the panels.
 #include "command/fleet_info_window.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "command/fleet_organisation.h"
+#include "command/merge_replenish_dialog.h"
+#include "command/organisation_steps.h"
 #include "command/unit_selection_dialog.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
+#include "data/unit_lists.h"
 #include "data/weather_grid.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_listbox.h"
@@ -30,6 +35,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "shell/notices.h"
 #include "shell/shared_bitmaps.h"
 #include "shell/startup.h"
 #include "shell/text_cutting.h"
@@ -105,7 +111,7 @@ class FleetInfoWindowTest : public qorv::test::NoticeTest {
         const WORD battle = squadron(0, {unit::kBattleship, unit::kDestroyer});
         const WORD carriers = squadron(0, {unit::kCarrier});
         carrier_ = getCpDnoFlagship(0, carriers);
-        aboard(0, unit::kFighter, carrier_);
+        flier_ = aboard(0, unit::kFighter, carrier_);
         aboard(0, unit::kFighter, carrier_);
         return fleet(0, {battle, carriers}, atSea);
     }
@@ -134,6 +140,7 @@ class FleetInfoWindowTest : public qorv::test::NoticeTest {
     bool ready() const { return pictures(); }
 
     WORD carrier_ = 0;
+    WORD flier_ = 0;
 };
 
 TEST_F(FleetInfoWindowTest, TheFirstOpeningShowsTheShipPageAndLaterOnesThePageLastShown) {
@@ -367,6 +374,270 @@ TEST_F(FleetInfoWindowTest, ShiftWithoutDeveloperModeOpensNoForeignFleetForOrder
         openUnitInfoFromMap(main_, 1, foreign, 1, 0);
         EXPECT_EQ(move, c.move);
     }
+}
+
+// ---- organisation by drag and drop ----
+
+constexpr int kOutsideY = 190;        // the command row: in neither picture
+constexpr POINT kEmptyCell{120, 120}; // no ship stands this far out (picture coordinates)
+
+class FleetInfoDragTest : public FleetInfoWindowTest {
+  protected:
+    // Spreads the fleet's ships along a row of the formation so that each has a cell of its own.
+    static void spread(WORD country, WORD f) {
+        std::array<WORD, kFleetTroopCapacity> keys{};
+        const int n = getTDlistOfFleet(country, f, keys, 0);
+        for (int i = 0; i < n; ++i)
+            setTDformationPos(country, static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF),
+                              static_cast<BYTE>(8 * i), 8);
+    }
+    // The client point of the troop's mark in the panel's formation picture.
+    static POINT markOf(FleetInfoWindow& window, int panel, WORD country, WORD troop) {
+        const FormationView& f = window.formation[static_cast<std::size_t>(panel)];
+        for (DWORD i = 0; i < f.count; ++i)
+            if (f.entries[i].key == (country << 12 | troop))
+                return {static_cast<LONG>(f.entries[i].x) + 4,
+                        picture(panel, static_cast<int>(f.entries[i].y) + 4)};
+        ADD_FAILURE() << "no mark for troop " << troop;
+        return {0, 0};
+    }
+    static int picture(int panel, int y) { return (panel == 0 ? 48 : 252) + y; }
+    // Panel 1 shows the fleet (as the selection window would have made it).
+    static void secondPanel(FleetInfoWindow& window, WORD country, WORD f, BYTE page) {
+        window.organising = 1;
+        window.country[1] = country;
+        window.unit[1] = f;
+        window.kind[1] = 0;
+        window.page[1] = page;
+        window.rebuildPanel(1);
+    }
+    // Press, move and release from one client point to another; the answer (an item of the notice
+    // or question that comes) is given when one comes.
+    static void drag(HWND w, POINT from, POINT to, int answer) {
+        later(5, [answer](HWND d) {
+            if (GetDlgItem(d, answer) != nullptr) pressItem(d, answer);
+        });
+        SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    }
+    // Every troop record of Japan and America, byte for byte.
+    static std::vector<BYTE> troopBlockBytes() {
+        constexpr std::size_t kRecordBytes = 118;
+        std::vector<BYTE> out;
+        for (WORD country : {0, 1})
+            for (WORD t = 0; t < getMaxTroop(country); ++t) {
+                BYTE record[kRecordBytes] = {};
+                getTroopRecord(country, t, record);
+                out.insert(out.end(), record, record + kRecordBytes);
+            }
+        return out;
+    }
+    // The notices and questions shown since the log was cleared, in cp932.
+    static std::vector<std::string> told() {
+        std::vector<std::string> out;
+        for (const std::string& line : headless().debugLog())
+            if (line.rfind("notice: ", 0) == 0 || line.rfind("question: ", 0) == 0) out.push_back(line);
+        return out;
+    }
+};
+
+TEST_F(FleetInfoDragTest, ShipsDroppedOnTheOtherPanelMoveOrSwapOrAreRefused) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    enum From { kFleetFlagship, kSquadronFlagship, kOrdinary };
+    enum To { kEmpty, kOrdinaryDestroyer, kOrdinaryBattleship, kOutside };
+    struct Case {
+        const char* name;
+        From from;
+        To to;
+        int extraSquadrons; // added to the second fleet first
+        int answer;
+        const char* kind; // "notice", "question", or nullptr when nothing is told
+        const char* text;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"fleet flagship onto the other panel", kFleetFlagship, kEmpty, 0, kNoticeOkId, "notice",
+         "艦隊旗艦は編成できません", false},
+        {"fleet flagship outside, answered no", kFleetFlagship, kOutside, 0, kNoId, "question",
+         "艦隊を解散します", false},
+        {"squadron flagship onto empty water", kSquadronFlagship, kEmpty, 0, 0, nullptr, nullptr, true},
+        {"squadron flagship into a full fleet", kSquadronFlagship, kEmpty, 4, kNoticeOkId, "notice",
+         "これ以上艦隊編成できません", false},
+        {"ordinary ship onto one of its class", kOrdinary, kOrdinaryDestroyer, 0, 0, nullptr, nullptr, true},
+        {"ordinary ship onto another class", kOrdinary, kOrdinaryBattleship, 0, kNoticeOkId, "notice",
+         "戦隊の種類が異なります", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearForces();
+        const WORD f = carrierFleet();
+        const WORD battle = squadronsOfFleet(0, f).front();
+        const WORD carriers = squadronsOfFleet(0, f).back();
+        const WORD escorts = squadron(0, {unit::kDestroyer, unit::kDestroyer});
+        const WORD heavies = squadron(0, {unit::kBattleship, unit::kBattleship});
+        std::vector<WORD> second{escorts, heavies};
+        for (int i = 0; i < c.extraSquadrons; ++i)
+            second.push_back(squadron(0, {unit::kDestroyer}));
+        const WORD other = fleet(0, second, true);
+        spread(0, f);
+        spread(0, other);
+        const WORD fleetFlagship = getCpDnoFlagship(0, battle);
+        const WORD carrierShip = getCpDnoFlagship(0, carriers);
+        const WORD destroyer = fleetFlagship + 1; // the battle squadron's second ship
+        const WORD otherDestroyer = getCpDnoFlagship(0, escorts) + 1;
+        const WORD otherBattleship = getCpDnoFlagship(0, heavies) + 1;
+        ASSERT_EQ(getTDnoCorps(0, destroyer), battle);
+        ASSERT_EQ(getTDnoCorps(0, otherDestroyer), escorts);
+        ASSERT_EQ(getTDnoCorps(0, otherBattleship), heavies);
+        const WORD dragged = c.from == kFleetFlagship      ? fleetFlagship
+                             : c.from == kSquadronFlagship ? carrierShip
+                                                           : destroyer;
+        const BYTE fleetBefore = getCpDnoFleet(0, carriers);
+        const WORD corpsBefore = getTDnoCorps(0, dragged);
+        FleetInfoWindow window;
+        run(window, 0, f, 0, kFleetInfoShipPage, {[&](HWND w) {
+                secondPanel(window, 0, other, kFleetInfoShipPage);
+                headless().clearDebugLog();
+                const POINT from = markOf(window, 0, 0, dragged);
+                POINT to{kEmptyCell.x, picture(1, kEmptyCell.y)};
+                if (c.to == kOrdinaryDestroyer) to = markOf(window, 1, 0, otherDestroyer);
+                if (c.to == kOrdinaryBattleship) to = markOf(window, 1, 0, otherBattleship);
+                if (c.to == kOutside) to = POINT{300, kOutsideY};
+                drag(w, from, to, c.answer);
+            }});
+        const std::vector<std::string> said = told();
+        if (c.kind == nullptr) {
+            EXPECT_TRUE(said.empty()) << said.front();
+        } else {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said.front(), std::string(c.kind) + ": " + sj(c.text));
+        }
+        const bool changed = getCpDnoFleet(0, carriers) != fleetBefore ||
+                             getTDnoCorps(0, dragged) != corpsBefore || checkFDexistence(0, f) != 1;
+        EXPECT_EQ(changed, c.changed);
+        if (c.from == kSquadronFlagship && c.changed) {
+            EXPECT_EQ(getCpDnoFleet(0, carriers), other);
+        }
+        if (c.to == kOrdinaryDestroyer) {
+            EXPECT_EQ(getTDnoCorps(0, destroyer), escorts);
+            EXPECT_EQ(getTDnoCorps(0, otherDestroyer), battle);
+        }
+    }
+}
+
+TEST_F(FleetInfoDragTest, AnAircraftUnitOnACarrierHoldingEightIsRefused) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD f = carrierFleet();
+    const WORD otherCarriers = squadron(0, {unit::kCarrier});
+    const WORD full = getCpDnoFlagship(0, otherCarriers);
+    for (int i = 0; i < 8; ++i)
+        aboard(0, unit::kFighter, full);
+    const WORD other = fleet(0, {squadron(0, {unit::kDestroyer}), otherCarriers}, true);
+    const WORD flier = flier_;
+    FleetInfoWindow window;
+    run(window, 0, f, 0, kFleetInfoAirPage, {[&](HWND w) {
+            secondPanel(window, 0, other, kFleetInfoAirPage);
+            headless().clearDebugLog();
+            // From the first member of the first carrier row onto the other panel's carrier row,
+            // by its group marker (the row's empty place: all eight member places are taken).
+            drag(w, POINT{16 + 6, picture(0, 8)}, POINT{8, picture(1, 8)}, kNoticeOkId);
+        }});
+    const std::vector<std::string> said = told();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said.front(), std::string("notice: ") + sj("搭載量を超えます。最大８部隊までです"));
+    EXPECT_EQ(getTDnoCarrier(0, flier), carrier_ + 1);
+}
+
+TEST_F(FleetInfoDragTest, ADropOnAnAlliesPanelChangesNoRecord) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD f = carrierFleet();
+    const WORD ally = fleet(1, {squadron(1, {unit::kUsCarrier})}, true);
+    const WORD flier = flier_;
+    const std::vector<BYTE> before = troopBlockBytes();
+    FleetInfoWindow window;
+    run(window, 0, f, 0, kFleetInfoAirPage, {[&](HWND w) {
+            secondPanel(window, 1, ally, kFleetInfoAirPage);
+            headless().clearDebugLog();
+            drag(w, POINT{16 + 6, picture(0, 8)}, POINT{16 + 12 * 3, picture(1, 8)}, kNoticeOkId);
+        }});
+    EXPECT_TRUE(told().empty());
+    EXPECT_EQ(troopBlockBytes(), before);
+    EXPECT_EQ(getTDnoCarrier(0, flier), carrier_ + 1);
+}
+
+TEST_F(FleetInfoDragTest, AtACapacityEqualToTheSumOnlyADropOnTheShipWarnsBeforeTheMerge) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    struct Case {
+        const char* name;
+        bool onShip;
+        bool warned;
+    };
+    for (const Case& c :
+         {Case{"on the carrier's row", false, false}, Case{"on the carrier's mark", true, true}}) {
+        SCOPED_TRACE(c.name);
+        clearForces();
+        const WORD f = carrierFleet();
+        const WORD carriers = squadron(0, {unit::kCarrier});
+        const WORD carrier = getCpDnoFlagship(0, carriers);
+        // 60 places: four units of 12 aboard and the dragged one's 12 fill it exactly.
+        for (int i = 0; i < 4; ++i)
+            aboard(0, unit::kFighter, carrier);
+        const WORD other = fleet(0, {carriers}, true);
+        spread(0, other);
+        FleetInfoWindow window;
+        int dropped = -1;
+        run(window, 0, f, 0, kFleetInfoAirPage, {[&](HWND) {
+                secondPanel(window, 0, other, kFleetInfoAirPage);
+                headless().clearDebugLog();
+                window.hitTestPanel(16 + 6, picture(0, 8), window.dragSource);
+                if (c.onShip) {
+                    window.page[1] = kFleetInfoShipPage;
+                    window.buildFormationView(1);
+                    const POINT mark = markOf(window, 1, 0, carrier);
+                    window.hitTestPanel(mark.x, mark.y, window.dropTarget);
+                } else {
+                    window.hitTestPanel(8, picture(1, 8), window.dropTarget);
+                }
+                // The notice first when it comes, then the merge dialog, given up.
+                later(5, [](HWND d) {
+                    if (GetDlgItem(d, kNoticeOkId) != nullptr) pressItem(d, kNoticeOkId);
+                });
+                later(15, [](HWND d) {
+                    if (GetDlgItem(d, kMergeCancel) != nullptr) pressItem(d, kMergeCancel);
+                });
+                dropped = window.dropUnit();
+            }});
+        EXPECT_EQ(dropped, 1);
+        const std::vector<std::string> said = told();
+        EXPECT_EQ(said, c.warned ? std::vector<std::string>{std::string("notice: ") +
+                                                            sj("搭載量を超えます。合流します")}
+                                 : std::vector<std::string>{});
+    }
+}
+
+TEST_F(FleetInfoDragTest, ShiftWithoutDeveloperModeTakesNoForeignShip) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD f = carrierFleet();
+    const WORD foreignCorps = squadron(1, {unit::kUsBattleship, unit::kUsDestroyer});
+    const WORD foreign = fleet(1, {foreignCorps}, true);
+    spread(1, foreign);
+    const WORD ship = getCpDnoFlagship(1, foreignCorps);
+    FleetInfoWindow window;
+    int hit = -1;
+    DWORD dragging = 1;
+    run(window, 0, f, 0, kFleetInfoShipPage, {[&](HWND w) {
+            secondPanel(window, 1, foreign, kFleetInfoShipPage);
+            platform::setKeyDown(VK_SHIFT, true);
+            const POINT mark = markOf(window, 1, 1, ship);
+            HitInfo probe;
+            hit = window.hitTestPanel(mark.x, mark.y, probe);
+            SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(mark.x, mark.y));
+            dragging = window.dragging;
+            SendMessageA(w, WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(mark.x, mark.y));
+        }});
+    EXPECT_EQ(hit, 0);
+    EXPECT_EQ(dragging, 0u);
 }
 
 } // namespace

@@ -37,15 +37,15 @@ void TinyCampaignTest::SetUp() {
             .u16(unit_field::kSpeedLow, speed)
             .u16(unit_field::kEndurance, endurance);
     };
-    // Aircraft fit carriers through mask 0x01, divisions transports through 0x08.
+    // Aircraft fit carriers through mask 0x80, divisions transports through 0x08.
     auto carrier = [&](BYTE country, const char* name, WORD room) {
         return type(0x82, country, name, 32, 5000)
-            .u8(unit_field::kCarrier, 0x01)
+            .u8(unit_field::kCarrier, 0x80)
             .u16(unit_field::kCapacity, room);
     };
     auto aircraft = [&](BYTE kind, BYTE country, const char* name, WORD places) {
         return type(kind, country, name, 300, 30)
-            .u8(unit_field::kBoarding, 0x01)
+            .u8(unit_field::kBoarding, 0x80)
             .u16(unit_field::kCapacity, places);
     };
     auto transport = [&](BYTE country, const char* name) {

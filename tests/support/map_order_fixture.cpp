@@ -52,10 +52,10 @@ void MapOrderTest::SetUp() {
             .u16(unit_field::kEndurance, 1000);
     };
     auto carrier = [&](BYTE kind, const char* name, WORD room) {
-        return type(kind, 0, name).u8(unit_field::kCarrier, 0x01).u16(unit_field::kCapacity, room);
+        return type(kind, 0, name).u8(unit_field::kCarrier, 0x80).u16(unit_field::kCapacity, room);
     };
     auto aircraft = [&](BYTE kind, const char* name) {
-        return type(kind, 0, name).u8(unit_field::kBoarding, 0x01).u16(unit_field::kCapacity, 1);
+        return type(kind, 0, name).u8(unit_field::kBoarding, 0x80).u16(unit_field::kCapacity, 1);
     };
     setUpUnitTypes(scratch(""), {
                                     type(0x80, 0, "岩戸型戦艦"),

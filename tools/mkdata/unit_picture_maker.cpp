@@ -120,7 +120,7 @@ void drawSurfaceShip(Picture& p, const Figures& f) {
     const int stern = (kWidth - length) / 2, bow = stern + length;
     const int deck = kWaterline - height;
     const bool transport = f.kind() == kTransportKind;
-    const bool carrier = (f.u8(unit_field::kCarrier) & 8) != 0;
+    const bool carrier = (f.u8(unit_field::kCarrier) & 0x80) != 0;
 
     // Hull: a raised bow, a straight sheer and a rounded stern, with its reflection below.
     p.trapezoid(stern, deck + 1, kWaterline + 3, bow - length / 6, deck, kWaterline + 4, hull);
