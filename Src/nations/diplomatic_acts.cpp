@@ -192,6 +192,15 @@ bool actSucceeds(WORD a, WORD b, bool alliance) {
     return getRandomRange(1, 100) <= chance;
 }
 
+// A third country's confidence in a after an act toward b: one step for b's allies, another for
+// those at war with b.
+void stepThirdCountry(WORD c, WORD a, WORD b, int alliedStep, int warStep) {
+    if (allied(c, b))
+        changeConfidence(c, a, alliedStep);
+    else if (atWar(c, b))
+        changeConfidence(c, a, warStep);
+}
+
 // Every other country of the scenario, in number order.
 template <typename Act> void forThirdCountries(WORD a, WORD b, Act act) {
     for (WORD c = 0; c < countries(); ++c)
@@ -258,10 +267,8 @@ int declareWar(HWND window, WORD a, WORD b) {
                 setRelation(c, b, kRelationNeutral);
             else
                 setRelation(c, a, kRelationNeutral);
-        } else if (allied(c, b)) {
-            changeConfidence(c, a, -30);
-        } else if (atWar(c, b)) {
-            changeConfidence(c, a, 10);
+        } else {
+            stepThirdCountry(c, a, b, -30, 10);
         }
     });
     setRelation(a, b, kRelationWar);
@@ -284,12 +291,7 @@ int makePeace(HWND window, WORD a, WORD b) {
     notice(window, b, kActPeace, "は", "成功しました。");
     setRelation(a, b, kRelationNeutral);
     cancelCDplanAgainst(a, b);
-    forThirdCountries(a, b, [a, b](WORD c) {
-        if (allied(c, b))
-            changeConfidence(c, a, 10);
-        else if (atWar(c, b))
-            changeConfidence(c, a, -20);
-    });
+    forThirdCountries(a, b, [a, b](WORD c) { stepThirdCountry(c, a, b, 10, -20); });
     return 1;
 }
 
@@ -310,10 +312,7 @@ int makeAlliance(HWND window, WORD a, WORD b) {
     setRelation(a, b, kRelationAlliance);
     cancelCDplanAgainst(a, b);
     forThirdCountries(a, b, [a, b](WORD c) {
-        if (allied(c, b))
-            changeConfidence(c, a, 15);
-        else if (atWar(c, b))
-            changeConfidence(c, a, -25);
+        stepThirdCountry(c, a, b, 15, -25);
         // A country allied to one of the two and at war with the other leaves that alliance.
         if (allied(c, a) && atWar(c, b)) {
             withdrawBoth(a, c);
@@ -352,12 +351,7 @@ int cancelAlliance(HWND window, WORD a, WORD b) {
     if (!replied) notice(window, b, kActCancel, "を", "通達しました。");
     setRelation(a, b, kRelationNeutral);
     changeConfidence(b, a, -30);
-    forThirdCountries(a, b, [a, b](WORD c) {
-        if (allied(c, b))
-            changeConfidence(c, a, -10);
-        else if (atWar(c, b))
-            changeConfidence(c, a, 10);
-    });
+    forThirdCountries(a, b, [a, b](WORD c) { stepThirdCountry(c, a, b, -10, 10); });
     return 1;
 }
 
