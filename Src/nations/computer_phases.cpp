@@ -25,6 +25,7 @@
 #include "nations/daily_planning.h"
 #include "nations/fleet_reorganisation.h"
 #include "nations/offensives.h"
+#include "nations/operation_plans.h"
 #include "nations/plan_selection.h"
 #include "nations/production_choice.h"
 #include "nations/redeployment.h"
@@ -200,7 +201,7 @@ constexpr WORD kPlanEntryCount = 3;
 bool planSettled(WORD country) {
     BYTE plan[2 * kPlanEntryCount] = {};
     getCDplan(country, plan);
-    const bool running = getCDelapsedDate(country) != 0;
+    const bool running = isOperationRunning(country) == 1;
     bool settled = true;
     for (WORD e = 0; e < kPlanEntryCount; ++e) {
         const BYTE kind = plan[2 * e];
@@ -226,7 +227,7 @@ void finishOperation() {
     for (WORD country = 1; country < kMajorPowerCount; ++country) {
         if (!inUse(country)) continue;
         const bool succeeded = planSettled(country);
-        if (succeeded || getCDelapsedDate(country) == 0) gCalls.makeCompOperationPlan(country);
+        if (succeeded || isOperationRunning(country) == 0) gCalls.makeCompOperationPlan(country);
     }
 }
 
