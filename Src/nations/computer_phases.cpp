@@ -7,6 +7,7 @@
 
 #include "Class/window_handles.h"
 #include "battleui/battle_reports.h"
+#include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
@@ -24,6 +25,8 @@
 #include "nations/daily_planning.h"
 #include "nations/fleet_reorganisation.h"
 #include "nations/offensives.h"
+#include "nations/operation_plans.h"
+#include "nations/plan_selection.h"
 #include "nations/production_choice.h"
 #include "nations/redeployment.h"
 #include "platform/sys/cp932.h"
@@ -35,7 +38,7 @@ namespace {
 
 constexpr ComputerPowerCalls kRealCalls = {
     chooseCompProduct, buildUpCompArmy,    reorganizeCompFleets, raiseCompDivisions,    replenishCompUnits,
-    runCompScouting,   redeployCompForces, launchCompOffensive,  planComputerCountries,
+    runCompScouting,   redeployCompForces, launchCompOffensive,  planComputerCountries, makeCompOperationPlan,
 };
 ComputerPowerCalls gCalls = kRealCalls;
 const StateReset kStateReset(ResetStage::Values, [] { gCalls = kRealCalls; });
@@ -188,8 +191,45 @@ int runCompPlanPhase() {
     return 1;
 }
 
-// The player's operations are not written yet: none can end.
-void finishOperation() {}
+namespace {
+
+constexpr BYTE kPlanDefence = 3;
+constexpr WORD kPlanEntryCount = 3;
+
+// Settles what the day settles of the country's plan (its own bases defended once the operation is
+// over, targets now held by an ally made void) and says whether every entry left is settled.
+bool planSettled(WORD country) {
+    BYTE plan[2 * kPlanEntryCount] = {};
+    getCDplan(country, plan);
+    const bool running = isOperationRunning(country) == 1;
+    bool settled = true;
+    for (WORD e = 0; e < kPlanEntryCount; ++e) {
+        const BYTE kind = plan[2 * e];
+        const BYTE base = plan[2 * e + 1];
+        if (kind == 0) continue;
+        const BYTE owner = base < kMaxBases ? getBDnoCountry(base) : kNoOwner;
+        if (kind == kPlanDefence && !running && owner == country) setCDproponent(country, e);
+        if ((kind == kPlanOccupation || kind == kPlanDestruction) && owner < kNoOwner && owner != country &&
+            getCDdiplo(country, owner) == kRelationAlliance) {
+            clearCDplan(country, e);
+            continue;
+        }
+        if (checkCDproponent(country, e) != 1) settled = false;
+    }
+    return settled;
+}
+
+} // namespace
+
+// The player's operation ends with the staffs' proposals, which are not written yet: his plan is left
+// as it is.
+void finishOperation() {
+    for (WORD country = 1; country < kMajorPowerCount; ++country) {
+        if (!inUse(country)) continue;
+        const bool succeeded = planSettled(country);
+        if (succeeded || isOperationRunning(country) == 0) gCalls.makeCompOperationPlan(country);
+    }
+}
 
 namespace {
 

@@ -35,9 +35,11 @@ struct ComputerPowerCalls {
     int (*redeployCompForces)(WORD country);
     int (*launchCompOffensive)(WORD country);
     int (*planComputerCountries)();
+    void (*makeCompOperationPlan)(WORD country);
 };
 void setComputerPowerCallsForTest(const ComputerPowerCalls* calls);
-// Ends the player's operation whose days ran out or whose target was reached.
+// At the day's start: a computer power whose operation succeeded (every entry left settled, once its
+// targets held by an ally are made void) or ran out of days picks a new one.
 void finishOperation();
 // Ten days after special date 5 the country it records asks the player for aid, and after
 // twenty presses him again.

@@ -1,5 +1,7 @@
 #include "nations/operation_plans.h"
 
+#include "data/country_table.h"
+
 // The operation objective dialog is not written yet: nothing is shown and the map stays as it is.
 int showOperationTarget(HWND) {
     return 0;
@@ -8,4 +10,8 @@ int showOperationTarget(HWND) {
 // The player's operation plans are not written yet: no plan is renewed.
 int updateOperationPlan() {
     return 0;
+}
+
+int isOperationRunning(WORD country) {
+    return getCDelapsedDate(country) != 0 ? 1 : 0;
 }

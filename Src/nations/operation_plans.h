@@ -7,3 +7,5 @@
 int showOperationTarget(HWND parent);
 // The event scripts' monthly look at the player's operation plan: 1 when the plan was renewed.
 int updateOperationPlan();
+// 1 while the country's operation has days left.
+int isOperationRunning(WORD country);

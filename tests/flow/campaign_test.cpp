@@ -32,6 +32,14 @@
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "game/save_file.h"
+#include "nations/army_buildup.h"
+#include "nations/computer_phases.h"
+#include "nations/daily_planning.h"
+#include "nations/fleet_reorganisation.h"
+#include "nations/offensives.h"
+#include "nations/plan_selection.h"
+#include "nations/production_choice.h"
+#include "nations/redeployment.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
 #include "shell/random.h"
@@ -386,9 +394,38 @@ TEST(Campaign, NinetyTwoDaysWithASaveAndALoadOnTheFortySixth) {
     EXPECT_EQ(stopList(run), expected);
 }
 
+// The aircraft of countries 1 to 4 that hold an attack order: actions 4 to 9, on a base, a fleet or
+// a squadron by day, then the same by night.
+constexpr BYTE kLastAttackAction = 9;
+int strikeOrders() {
+    int orders = 0;
+    for (WORD c = 1; c < kMajorPowerCount && c < getSDnumCountry(); ++c) {
+        for (WORD t = 0; t < getMaxTroop(c); ++t) {
+            if (checkTDexistence(c, t) != 1 || (getUDtype(getTDnoUnit(c, t)) & 0x40) == 0) continue;
+            const BYTE action = getTDstrAction(c, t);
+            if (action >= kActionDayAttack && action <= kLastAttackAction) ++orders;
+        }
+    }
+    return orders;
+}
+
+// The computer's strike orders are given by the plan phase after the day's last stop, carried out by
+// the battle phases that follow it and cleared at the next day's start, so no stop ever sees them:
+// the plan phase is wrapped to count them as it leaves them.
+int gStrikeOrders = 0;
+int planAndCountStrikes() {
+    const int done = planComputerCountries();
+    gStrikeOrders += strikeOrders();
+    return done;
+}
+constexpr ComputerPowerCalls kCountingCalls = {
+    chooseCompProduct, buildUpCompArmy,    reorganizeCompFleets, raiseCompDivisions,  replenishCompUnits,
+    runCompScouting,   redeployCompForces, launchCompOffensive,  planAndCountStrikes, makeCompOperationPlan,
+};
+
 // What the computer powers do in the field, seen at the stops of the days: fleets that lay in port
-// at one stop and at sea at a later one, divisions found at another base than before, aircraft with
-// attack orders, and their scouts and cover flights.
+// at one stop and at sea at a later one, divisions found at another base than before, and aircraft
+// out scouting or covering.
 class FieldWatch {
   public:
     void look() {
@@ -416,16 +453,14 @@ class FieldWatch {
                         ++divisionMoves_;
                     at->second = {type, getTDnoCorps(c, t)};
                 }
-                if ((kind & 0x40) != 0 && c < kMajorPowerCount) {
-                    if (action == kActionDayAttack || action == kActionNightAttack) ++strikes_;
-                    if (action == kActionScout || action == kActionCover) ++scouts_;
-                }
+                if ((kind & 0x40) != 0 && c < kMajorPowerCount &&
+                    (action == kActionScout || action == kActionCover))
+                    ++scouts_;
             }
         }
     }
     std::size_t fleetsSailed() const { return sailed_.size(); }
     int divisionMoves() const { return divisionMoves_; }
-    int strikes() const { return strikes_; }
     int scouts() const { return scouts_; }
 
   private:
@@ -433,7 +468,6 @@ class FieldWatch {
     std::set<int> sailed_;
     std::map<std::pair<WORD, WORD>, std::pair<WORD, BYTE>> divisionBase_;
     int divisionMoves_ = 0;
-    int strikes_ = 0;
     int scouts_ = 0;
 };
 
@@ -443,17 +477,28 @@ TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
     if (!haveData()) QORV_MISSING("the build's data tree is not made");
     constexpr int kDays = 60;
     FieldWatch watch;
+    gStrikeOrders = 0;
+    int strikesSeenAtStops = 0;
     const auto run = playCampaign(
         "campaign_field", 0, kDays,
-        [&](AutoPlayer&, const AutoPlayer::Stop&, int, bool) {
+        [&](AutoPlayer&, const AutoPlayer::Stop&, int, bool first) {
+            // Installed at the first stop, before the first plan phase (the run's start resets them).
+            if (first) setComputerPowerCallsForTest(&kCountingCalls);
             watch.look();
+            strikesSeenAtStops += strikeOrders();
             return false;
         },
-        kRegularGame, 11);
+        // Strikes are rare in this world (a bomber reaches 200 to 500 miles, the powers' bases lie far
+        // apart and most aircraft fly cover): this seed's days bring some.
+        kRegularGame, 5);
+    setComputerPowerCallsForTest(nullptr);
     expectCleanRun(run, kDays);
     EXPECT_GT(watch.fleetsSailed(), 0u);
     EXPECT_GT(watch.divisionMoves(), 0);
     EXPECT_GT(watch.scouts(), 0);
+    EXPECT_GT(gStrikeOrders, 0);
+    // Carried out (or dropped) within their own day: none is left over for the next day's orders.
+    EXPECT_EQ(strikesSeenAtStops, 0);
     const auto battles = std::count_if(run.answers.begin(), run.answers.end(), [](const std::string& a) {
         return a.find("battle") != std::string::npos;
     });

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
@@ -52,6 +53,7 @@ const ComputerPowerCalls kRecordingCalls = {
         gLog.push_back("planning");
         return 1;
     },
+    [](WORD country) { record("plan", country); },
 };
 
 using Log = std::vector<std::string>;
@@ -253,6 +255,59 @@ TEST_F(ComputerPhasesTest, OneOffensiveADayAndALaterRequestWaitsForAFreeDay) {
         for (WORD country : c.outOfUse)
             setCDstatus(country, 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A computer power's operation ends at the day's start when every entry left is settled (targets
+// now held by an ally made void first) or its days ran out; it then picks a new plan. Country 1's
+// single entry is on base 0, whose owner each case sets.
+TEST_F(ComputerPhasesTest, AnOperationSettledOrOutOfDaysGivesWayToANewPlan) {
+    struct Case {
+        const char* name;
+        BYTE kind; // 0 for an empty plan
+        BYTE owner;
+        BYTE relation; // country 1's relation to the owner
+        bool settled;
+        BYTE days;
+        bool newPlan;
+        BYTE kindAfter; // the entry's kind afterwards
+        bool settledAfter;
+    };
+    const Case cases[] = {
+        {"no plan", 0, 2, kRelationWar, false, 0, true, 0, false},
+        {"an open target with days left", 1, 2, kRelationWar, false, 10, false, 1, false},
+        {"the target reached", 1, 2, kRelationWar, true, 10, true, 1, true},
+        {"the days run out", 2, 2, kRelationWar, false, 0, true, 2, false},
+        {"the target now an ally's", 1, 2, kRelationAlliance, false, 10, true, 0, false},
+        {"an own base defended while days are left", 3, 1, kRelationAlliance, false, 10, false, 3, false},
+        {"an own base defended to the end", 3, 1, kRelationAlliance, false, 0, true, 3, true},
+        {"a base lost while defended", 3, 2, kRelationWar, false, 0, true, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setBDnoCountry(0, c.owner);
+        setCDdiplo(1, 2, c.relation);
+        const BYTE entries[6] = {c.kind, 0, 0, 0, 0, 0};
+        setCDplan(1, entries, 0);
+        setCDelapsedDate(1, c.days);
+        if (c.settled) setCDproponent(1, 0);
+        gLog.clear();
+        finishOperation();
+        EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "plan 1"), c.newPlan ? 1 : 0);
+        BYTE plan[6] = {};
+        getCDplan(1, plan);
+        EXPECT_EQ(plan[0], c.kindAfter);
+        EXPECT_EQ(checkCDproponent(1, 0), c.settledAfter ? 1 : 0);
+    }
+    // The player's own operation is left to his proposals; countries out of use are not asked.
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "plan 0"), 0);
+    setCDstatus(3, 0);
+    gLog.clear();
+    finishOperation();
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "plan 3"), 0);
 }
 
 } // namespace

@@ -419,6 +419,7 @@ TEST_F(StrategicModeTest, ShiftWithoutDeveloperModeStillLetsTheComputerPowersWor
             powers.push_back("planning");
             return 1;
         },
+        [](WORD) { powers.push_back("plan"); },
     };
     setComputerPowerCallsForTest(&recording);
     struct Case {

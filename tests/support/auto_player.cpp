@@ -12,6 +12,8 @@
 #include "data/game_state.h"
 #include "flow/event_messages.h"
 #include "flow/opening_movie.h"
+#include "nations/ally_cooperation.h"
+#include "nations/diplomatic_acts.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
 #include "platform/sys/cp932.h"
@@ -220,6 +222,7 @@ bool AutoPlayer::answerWindow(HWND window) {
         {kBattleOccurredTemplate, kBattleOccurredOkId, "確認 battle occurred"},
         {kUnitLostTemplate, kUnitLostOkId, "確認 unit lost"},
         {kBattleResultTemplate, kBattleResultOkId, "確認 battle result"},
+        {kActNoticeTemplate, kActNoticeOkId, "OK act notice"},
         // Merges and replenishments are left as they are.
         {kMergeReplenishTemplate, kMergeCancel, "取消 merge and replenishment"},
         // No design is taken from or deleted in the reference-ship list.
@@ -238,6 +241,14 @@ bool AutoPlayer::answerWindow(HWND window) {
         GetClientRect(window, &r);
         clickClient(window, r.right / 2, r.bottom / 2, 0);
         answered("click opening movie");
+        return true;
+    }
+    if (id == kBetrayalTemplate) {
+        // The ally's declaration of total war closes on a click anywhere.
+        RECT r{};
+        GetClientRect(window, &r);
+        clickClient(window, r.right / 2, r.bottom / 2, 0);
+        answered("click betrayal");
         return true;
     }
     if (id == kStormReportTemplate) {

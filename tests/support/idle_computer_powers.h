@@ -17,6 +17,7 @@ inline const ComputerPowerCalls kIdlePowers = {
     [](WORD) { return 1; },
     [](WORD) { return 1; },
     [] { return 1; },
+    [](WORD) {},
 };
 
 } // namespace qorv::test
