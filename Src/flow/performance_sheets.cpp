@@ -42,6 +42,7 @@ std::string format(const char* utf8, ...) {
 }
 
 std::string cut(const char* cp932, std::size_t bytes) {
+    if (cp932 == nullptr) return {};
     const std::string_view text(cp932, strnlen(cp932, bytes + 2));
     return std::string(text.substr(0, cp932CutLength(text, bytes)));
 }
@@ -292,9 +293,10 @@ void hitHeading(Page& page, int x, int y, bool aircraft) {
 void hitRow(Page& page, int x, int y, const char* label, const SheetHitRates& r, bool aircraft) {
     if (label != nullptr) page.put(x * 8 - 64, y, sj(label));
     page.put(x * 8, y,
-             aircraft ? format("%4d     %4d  %3d  %3d  %3d", r.attack, r.submarine, r.ship, r.ground, r.middle)
-                      : format("%4d     %4d  %3d  %3d  %3d  %3d  %3d", r.attack, r.submarine, r.ship, r.ground,
-                               r.low, r.middle, r.high));
+             aircraft
+                 ? format("%4d     %4d  %3d  %3d  %3d", r.attack, r.submarine, r.ship, r.ground, r.middle)
+                 : format("%4d     %4d  %3d  %3d  %3d  %3d  %3d", r.attack, r.submarine, r.ship, r.ground,
+                          r.low, r.middle, r.high));
 }
 
 std::string weaponName(WORD armament) {
@@ -374,8 +376,8 @@ std::vector<SheetText> armamentPageTexts(WORD /*country*/, int x, int y, WORD ty
         page.put(c * 8 + 296, row, format("%3d", getWDcharge(w)));
         if (!aircraft)
             page.put((c + 46) * 8, row,
-                     format("%3d%6c%3d%6c%3d", getUDwpRelaNum(type, slot, 0), ' ', getUDwpRelaNum(type, slot, 4), ' ',
-                            getUDwpRelaNum(type, slot, 6)));
+                     format("%3d%6c%3d%6c%3d", getUDwpRelaNum(type, slot, 0), ' ',
+                            getUDwpRelaNum(type, slot, 4), ' ', getUDwpRelaNum(type, slot, 6)));
         row += kRow;
     }
     return page.texts;
@@ -429,7 +431,8 @@ std::vector<SheetText> weaponPageTexts(WORD country, int x, int y, WORD type, in
     }
     hitHeading(page, hx, y + 16, false);
     const int slot = pageId - kSheetFirstWeaponPage;
-    const WORD shown = slot >= 0 && slot < kSheetSlotCount ? weapons[static_cast<std::size_t>(slot)] : kNoSheetWeapon;
+    const WORD shown =
+        slot >= 0 && slot < kSheetSlotCount ? weapons[static_cast<std::size_t>(slot)] : kNoSheetWeapon;
     if (shown != kNoSheetWeapon && shown < kFirstOtherArmament) {
         page.put(x * 8, y + 48, weaponName(shown));
         hitRow(page, hx, y + 48, "徹甲弾", sheetHitRates(shown, 0, type, country), false);

@@ -248,8 +248,8 @@ void close(SheetView& v) {
 }
 
 void browse(SheetView& v, int step) {
-    const int next = static_cast<int>(v.index) + step;
-    if (next < 0 || next >= static_cast<int>(v.list.size())) return;
+    const int next = weaponDetailBrowse(v.index, step, static_cast<int>(v.list.size()));
+    if (next < 0) return;
     v.index = static_cast<WORD>(next);
     v.subject.type = v.list[v.index];
     if (v.listWindow != nullptr) SendMessageA(v.listWindow, kMsgShowListType, 0, v.subject.type);
@@ -405,6 +405,11 @@ HWND showWeaponSheet(HWND parent, WORD country, WORD troop) {
     }
     ShowWindow(window, SW_SHOW);
     return window;
+}
+
+int weaponDetailBrowse(int index, int step, int count) {
+    const int next = index + step;
+    return next >= 0 && next < count ? next : -1;
 }
 
 HWND getWeaponSheetWindow() {

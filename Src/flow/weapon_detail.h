@@ -35,6 +35,10 @@ void openWeaponDetailOfList(HWND parent, WORD country, const std::vector<WORD>& 
 void openWeaponDetailOfUnit(HWND owner, WORD country, WORD troop);
 void openUnitAbilityDetail(HWND owner, WORD country, WORD troop);
 
+// The index browsing moves to from index by step (-1 back, 1 forward) in a list of count, or -1
+// when it would leave the list: the ends do not wrap.
+int weaponDetailBrowse(int index, int step, int count);
+
 // The open detail window (null when none): for tests and the players of scripts.
 HWND getWeaponDetailWindow();
 // The page the sheet or detail window shows, and the type it shows (0 when none is open).

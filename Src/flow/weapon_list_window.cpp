@@ -47,10 +47,10 @@ constexpr std::size_t kNameChars = 20;
 constexpr WORD kListCountryCount = 5;
 
 // Classes by kind: ship kinds from 128, aircraft kinds from 64.
-constexpr std::array<BYTE, 24> kShipClasses{1, 1, 0, 0, 0, 2, 2, 3, 3, 1, 1, 0, 2, 2, 3, 0,
-                                            9, 1, 0, 0, 0, 0, 0, 0};
-constexpr std::array<BYTE, 24> kAircraftClasses{5, 5, 5, 5, 5, 8, 8, 8, 8, 7, 8, 6, 8, 8, 6, 6,
-                                                6, 6, 7, 7, 8, 8, 6, 7};
+constexpr std::array<BYTE, 24> kShipClasses{1, 1, 0, 0, 0, 2, 2, 3, 3, 1, 1, 0,
+                                            2, 2, 3, 0, 9, 1, 0, 0, 0, 0, 0, 0};
+constexpr std::array<BYTE, 24> kAircraftClasses{5, 5, 5, 5, 5, 8, 8, 8, 8, 7, 8, 6,
+                                                8, 8, 6, 6, 6, 6, 7, 7, 8, 8, 6, 7};
 
 const DialogTemplateRegistration gTemplate{[] {
     DialogTemplate t;
@@ -58,10 +58,10 @@ const DialogTemplateRegistration gTemplate{[] {
     t.caption = sj("兵器リスト");
     t.width = kWidth;
     t.height = kHeight;
-    t.items.push_back({"COMBOBOX", kWeaponListCountryCombo, "", WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0,
-                       0, 96, 120});
-    t.items.push_back({"COMBOBOX", kWeaponListClassCombo, "", WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 96,
-                       0, 80, 180});
+    t.items.push_back({"COMBOBOX", kWeaponListCountryCombo, "", WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
+                       0, 0, 96, 120});
+    t.items.push_back({"COMBOBOX", kWeaponListClassCombo, "", WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
+                       96, 0, 80, 180});
     return t;
 }()};
 
@@ -121,7 +121,8 @@ void redrawRows(WeaponList& l) {
 }
 
 void rebuildTypes(WeaponList& l) {
-    l.types = l.classIndex < kWeaponListClassCount ? listWeaponTypes(l.country, l.classIndex) : std::vector<WORD>{};
+    l.types =
+        l.classIndex < kWeaponListClassCount ? listWeaponTypes(l.country, l.classIndex) : std::vector<WORD>{};
     sortWeaponList(l.types, l.key, l.mask);
     l.firstRow = 0;
     setScroll(l);
@@ -155,8 +156,13 @@ void makeToolBar(WeaponList& l) {
     std::array<TBBUTTON, kWeaponListSortCount> buttons{};
     for (int b = 0; b < kWeaponListSortCount; ++b)
         buttons[static_cast<std::size_t>(b)] =
-            TBBUTTON{b, kWeaponListFirstSort + b,
-                     static_cast<BYTE>(TBSTATE_ENABLED | (b == 0 ? TBSTATE_CHECKED : 0)), TBSTYLE_CHECK, {}, 0, 0};
+            TBBUTTON{b,
+                     kWeaponListFirstSort + b,
+                     static_cast<BYTE>(TBSTATE_ENABLED | (b == 0 ? TBSTATE_CHECKED : 0)),
+                     TBSTYLE_CHECK,
+                     {},
+                     0,
+                     0};
     SendMessageA(l.bar, TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
     ShowWindow(l.bar, SW_SHOW);
 }
@@ -167,14 +173,15 @@ void onInit(HWND dialog, WeaponList& l) {
     gList = &l;
     registerPalWindow(dialog);
     placeDialog(dialog, 0, 0, kWidth, kHeight, 0x01 | 0x02 | 0x10 | 0x8000 | 0x0100 | 0x0200);
-    const DlgItemRow rows[] = {{kWeaponListCountryCombo, 0, 0, 96, 120}, {kWeaponListClassCombo, 96, 0, 80, 180}};
+    const DlgItemRow rows[] = {{kWeaponListCountryCombo, 0, 0, 96, 120},
+                               {kWeaponListClassCombo, 96, 0, 80, 180}};
     layoutDlgItems(dialog, rows, static_cast<int>(std::size(rows)));
     for (int id : {kWeaponListCountryCombo, kWeaponListClassCombo})
         SendDlgItemMessageA(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(gFont16), 0);
     l.scroll = createScrollBarWindow(dialog, WS_VISIBLE | SBS_VERT, kRowWidth, kRowsTop, 16, 160);
     makeToolBar(l);
-    static constexpr std::array<const char*, kListCountryCount> kCountries{"日本", "アメリカ", "イギリス", "ドイツ",
-                                                                           "ソビエト"};
+    static constexpr std::array<const char*, kListCountryCount> kCountries{"日本", "アメリカ", "イギリス",
+                                                                           "ドイツ", "ソビエト"};
     HWND countries = GetDlgItem(dialog, kWeaponListCountryCombo);
     for (const char* name : kCountries)
         SendMessageA(countries, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(sj(name)));
