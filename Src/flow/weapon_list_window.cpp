@@ -153,10 +153,11 @@ void makeToolBar(WeaponList& l) {
         TBADDBITMAP images{nullptr, reinterpret_cast<UINT_PTR>(l.barImages)};
         SendMessageA(l.bar, TB_ADDBITMAP, kWeaponListSortCount, reinterpret_cast<LPARAM>(&images));
     }
+    // The pictures run speed, range, endurance, kind order; the buttons kind order first.
     std::array<TBBUTTON, kWeaponListSortCount> buttons{};
     for (int b = 0; b < kWeaponListSortCount; ++b)
         buttons[static_cast<std::size_t>(b)] =
-            TBBUTTON{b,
+            TBBUTTON{(b + kWeaponListSortCount - 1) % kWeaponListSortCount,
                      kWeaponListFirstSort + b,
                      static_cast<BYTE>(TBSTATE_ENABLED | (b == 0 ? TBSTATE_CHECKED : 0)),
                      TBSTYLE_CHECK,
