@@ -87,6 +87,10 @@ bool sameName(const BYTE* field, const std::array<char, kUnitNameSize>& name, st
 
 } // namespace
 
+WORD aircraftGunBase() {
+    return static_cast<WORD>(gunRankBase());
+}
+
 void copyUnitAirImprov(WORD improved, WORD source) {
     BYTE* row = rowIn(improved, kFirstImprovedType, kLastImprovedType, "改良兵器番号が範囲外です",
                       "copyUnitAirImprov");

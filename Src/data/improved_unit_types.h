@@ -23,6 +23,10 @@ WORD findFreeImproveType();
 // 1 for an aircraft type that has no improved version yet.
 BYTE checkUDimprov(WORD type);
 
+// The first aircraft-gun row: the armament type-26 "75" gun that ranks 10 (268 when none). The
+// improvement's gun menu counts its guns from it.
+WORD aircraftGunBase();
+
 // Changes to an improved type.
 // The name: up to 20 cp932 bytes of a terminated text, the rest of the field zeroed.
 void improvUDAsName(WORD type, const char* name);

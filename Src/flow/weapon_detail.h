@@ -1,18 +1,46 @@
-// The weapon performance table opened from the menu.
+// The performance sheet windows: the modeless sheet of a troop, the modal weapon detail window of a
+// unit type or a troop (which can step through the weapon list it was opened from), and the weapon
+// list the menu's "兵器性能表" opens.
 #pragma once
 
+#include <vector>
+
 #include "platform/win/types.h"
+
+// Dialog 200 serves the sheet and the detail window alike.
+inline constexpr int kWeaponSheetDialog = 200;
+// Sent by the windows that change troops: the sheet redraws when its troop's record changed.
+inline constexpr UINT kMsgTroopChanged = 1081;
+// Sent to the weapon list by the detail window when it browses: lParam the type now shown.
+inline constexpr UINT kMsgShowListType = 1137;
+// Hot spots of the detail window's browse buttons.
+inline constexpr int kSheetBack = 1125;
+inline constexpr int kSheetForward = 1126;
+// A type of 690 given to openWeaponDetail names the list's first entry.
+inline constexpr WORD kListFirstEntry = 690;
 
 void openWeaponDetailFromMenu(HWND window);
 
 // The modeless performance sheet ("兵器性能") of a troop, or the open one turned to it; its handle.
-// The sheet is not written yet: until it is, nothing opens and the handle is null.
 HWND showWeaponSheet(HWND parent, WORD country, WORD troop);
+HWND getWeaponSheetWindow();
 
-// The modal weapon detail dialog of a unit type (the reference list's "詳細", a finished design).
-// The dialog is not written yet: until it is, nothing opens.
+// The modal weapon detail window of a unit type (the reference list's "詳細", a finished design).
 void openWeaponDetail(HWND parent, WORD type);
-
-// The performance sheet of a unit from the fleet information window. The sheet is not written yet:
-// nothing opens.
+void openWeaponDetail(HWND parent, WORD country, WORD type, BYTE classIndex, BYTE browse);
+// The same over a browse list: the detail starts at list[index] and its browse buttons step
+// through the list, telling the parent (the weapon list) each type they show.
+void openWeaponDetailOfList(HWND parent, WORD country, const std::vector<WORD>& list, WORD index);
+// The detail window of a troop; the ability layout for a troop of kind 1 or 144.
 void openWeaponDetailOfUnit(HWND owner, WORD country, WORD troop);
+void openUnitAbilityDetail(HWND owner, WORD country, WORD troop);
+
+// The index browsing moves to from index by step (-1 back, 1 forward) in a list of count, or -1
+// when it would leave the list: the ends do not wrap.
+int weaponDetailBrowse(int index, int step, int count);
+
+// The open detail window (null when none): for tests and the players of scripts.
+HWND getWeaponDetailWindow();
+// The page the sheet or detail window shows, and the type it shows (0 when none is open).
+int weaponSheetPage(HWND window);
+WORD weaponSheetType(HWND window);

@@ -12,6 +12,8 @@
 #include "data/game_state.h"
 #include "flow/event_messages.h"
 #include "flow/opening_movie.h"
+#include "flow/weapon_detail.h"
+#include "flow/weapon_list_window.h"
 #include "nations/ally_cooperation.h"
 #include "nations/diplomatic_acts.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -26,6 +28,7 @@
 #include "shell/input_dialogs.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
+#include "shipyard/aircraft_improvement.h"
 #include "shipyard/design_menu_window.h"
 #include "strategy/detection.h"
 #include "strategy/main_window.h"
@@ -276,6 +279,18 @@ bool AutoPlayer::answerWindow(HWND window) {
     if (id == kHqBaseFilterDialog) {
         clickClient(window, 30, 30, 1);
         answered("close base filter");
+        return true;
+    }
+    // The aircraft improvement is left on its right click, which deletes the candidate; the weapon
+    // list and the performance sheets are only looked at.
+    if (id == kImproveDialog) {
+        clickClient(window, 30, 30, 1);
+        answered("取消 aircraft improvement");
+        return true;
+    }
+    if (id == kWeaponSheetDialog || id == kWeaponListDialog) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        answered(id == kWeaponListDialog ? "close weapon list" : "close weapon sheet");
         return true;
     }
     // The fleet information window is only looked at: its close box.

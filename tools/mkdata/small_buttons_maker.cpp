@@ -6,6 +6,10 @@
 // Resource 215 ("res/215.bmp"), the 16 × 16 row button of the unit lists that opens a unit's
 // load menu, 32 × 16: raised at x 0 and pressed at x 16, a small triangle pointing down on it.
 //
+// Resource 222 ("res/222.bmp"), the weapon list's four sort buttons, 128 × 16: at x 0, 32, 64 and 96
+// the pictures of speed (motion lines and an arrow), range (a route between two marks), endurance
+// (a shield) and kind order (stacked bars of three lengths).
+//
 // Resource 244 ("res/244.bmp"), the parts of the message dialogs, 36 × 72: the 16 × 16 arrow that
 // says more text follows at (0, 0), on black (drawn with black transparent), and the same OK
 // button at (0, 36) and (0, 54).
@@ -123,8 +127,47 @@ bool makeMessageParts(mkdata::ContentContext& ctx) {
     return ctx.writeFile(ctx.outputDir() / "res" / "244.bmp", sheet.bmp());
 }
 
+constexpr int kSortImage = 32;
+
+void sortPictures(mkdata::Canvas& c) {
+    constexpr std::uint32_t kBlue = 0x2050A0, kRed = 0xB02020, kGreen = 0x208040;
+    // Speed.
+    for (int row : {4, 8, 12})
+        c.fill(3 + row / 2, row, 12, 1, kInk);
+    arrowHead(c, 27, 8, 1);
+    c.fill(16, 7, 8, 3, kInk);
+    // Range: a dotted route between two posts.
+    const int x = kSortImage;
+    c.fill(x + 3, 3, 2, 11, kRed);
+    c.fill(x + 27, 3, 2, 11, kRed);
+    for (int d = x + 7; d < x + 26; d += 4)
+        c.fill(d, 8, 2, 2, kBlue);
+    // Endurance: a shield.
+    const int s = 2 * kSortImage;
+    for (int row = 0; row < 13; ++row) {
+        const int half = row < 7 ? 7 : 7 - (row - 6);
+        c.fill(s + 16 - half, 2 + row, 2 * half, 1, row < 7 ? kGreen : 0x30A050);
+    }
+    c.fill(s + 15, 3, 2, 11, kLight);
+    // Kind order: three bars.
+    const int k = 3 * kSortImage;
+    c.fill(k + 6, 3, 20, 3, kInk);
+    c.fill(k + 6, 7, 14, 3, kInk);
+    c.fill(k + 6, 11, 8, 3, kInk);
+}
+
+bool makeSortButtons(mkdata::ContentContext& ctx) {
+    mkdata::PaletteTable palette{};
+    if (!mkdata::readGamePalette(ctx, palette)) return false;
+    mkdata::Canvas sheet(palette, 4 * kSortImage, 16);
+    sheet.fill(0, 0, 4 * kSortImage, 16, kFace);
+    sortPictures(sheet);
+    return ctx.writeFile(ctx.outputDir() / "res" / "222.bmp", sheet.bmp());
+}
+
 } // namespace
 
+QORV_CONTENT_MAKER(sortbuttons, makeSortButtons);
 QORV_CONTENT_MAKER(smallbuttons, makeSmallButtons);
 QORV_CONTENT_MAKER(messageparts, makeMessageParts);
 QORV_CONTENT_MAKER(rowbuttons, makeRowButtons);
