@@ -357,6 +357,14 @@ TEST(GdiFastPath, PatternsFillsAndLinesMatchTheReference) {
         {"Ellipse", [](HDC d) { Ellipse(d, -2, 1, 30, 21); }},
         {"surface fill", [](HDC d) { platform::dcSurface(d)->fill(0x00C0FFEE); }},
         {"opaque text", [](HDC d) { TextOutA(d, -3, 4, "Qorv 1942", 9); }},
+        {"checker pixels",
+         [](HDC d) {
+             platform::gdi::setCheckerPixels(d, RECT{3, 2, 30, 19}, RGB(192, 192, 192));
+         }},
+        {"checker pixels clipped, odd corner",
+         [](HDC d) {
+             platform::gdi::setCheckerPixels(d, RECT{-5, -3, 50, 40}, RGB(0, 0, 255));
+         }},
     };
     for (int rop2 : {R2_COPYPEN, R2_XORPEN, R2_NOT, R2_MASKPEN, R2_MERGENOTPEN})
         draws.push_back({"lines, R2 " + std::to_string(rop2), [rop2](HDC d) {

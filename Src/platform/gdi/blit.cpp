@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -130,19 +131,25 @@ void axisMap(std::vector<int>& map, int destStart, int destLength, int clipLow, 
     int lo = std::max(destStart, clipLow);
     int hi = std::min(destStart + destLength, clipHigh);
     firstDest = lo;
-    map.clear();
-    if (hi <= lo) return;
+    if (hi <= lo) {
+        map.clear();
+        return;
+    }
+    // Every entry is written below: only entries beyond the kept size are made (and zeroed).
     map.resize(static_cast<std::size_t>(hi - lo));
     auto sourced = [&](long long s) {
         return s >= srcLimitLow && s < srcLimitHigh ? static_cast<int>(s) : -1;
     };
     if (srcLength == destLength && !mirror) {
-        // One to one, as every BitBlt is: a run of consecutive source positions, -1 outside them.
+        // One to one, as every BitBlt is: a run of consecutive source positions, -1 before and after
+        // it (where the source runs out).
         const long long first = static_cast<long long>(srcStart) + (lo - destStart);
-        for (std::size_t i = 0; i < map.size(); ++i) {
-            const long long source = first + static_cast<long long>(i);
-            map[i] = source >= srcLimitLow && source < srcLimitHigh ? static_cast<int>(source) : -1;
-        }
+        const auto size = static_cast<long long>(map.size());
+        const long long from = std::clamp(srcLimitLow - first, 0LL, size);
+        const long long to = std::clamp(srcLimitHigh - first, from, size);
+        std::fill(map.begin(), map.begin() + from, -1);
+        std::iota(map.begin() + from, map.begin() + to, static_cast<int>(first + from));
+        std::fill(map.begin() + to, map.end(), -1);
         return;
     }
     for (int d = lo; d < hi; ++d) {

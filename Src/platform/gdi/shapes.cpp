@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <compare>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -216,12 +217,38 @@ void platform::gdi::setCheckerPixels(HDC dc, const RECT& area, COLORREF colour) 
     if (!prepare(dc, context, p)) return;
     Surface& s = *p.t.surface;
     const std::uint32_t v = colourValue(*context, s, colour);
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left + ((y - area.top) & 1); x < area.right; x += 2) {
-            const int sx = x + p.t.originX;
-            const int sy = y + p.t.originY;
-            if (p.t.mayDraw(sx, sy)) s.setValue(sx, sy, v);
+    if (s.format() == PixelFormat::Mono1 || referencePathOnly()) {
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left + ((y - area.top) & 1); x < area.right; x += 2) {
+                const int sx = x + p.t.originX;
+                const int sy = y + p.t.originY;
+                if (p.t.mayDraw(sx, sy)) s.setValue(sx, sy, v);
+            }
+        return;
+    }
+    // Row by row over each part the DC may draw on (they do not overlap): the pixels whose column
+    // and row, counted from the area's top left, add up to an even number.
+    const RECT on{area.left + p.t.originX, area.top + p.t.originY, area.right + p.t.originX,
+                  area.bottom + p.t.originY};
+    const RECT within = rectIntersection(rectIntersection(on, p.t.clip), RECT{0, 0, s.width(), s.height()});
+    const bool wide = s.format() == PixelFormat::Rgb32;
+    std::uint8_t value[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                             static_cast<std::uint8_t>(v >> 16), 0};
+    for (const RECT& part : p.t.parts()) {
+        const RECT r = rectIntersection(within, part);
+        if (rectEmpty(r)) continue;
+        for (int y = r.top; y < r.bottom; ++y) {
+            std::uint8_t* row = s.row(y);
+            const int first = r.left + ((r.left - on.left + y - on.top) & 1);
+            if (wide) {
+                for (int x = first; x < r.right; x += 2)
+                    std::memcpy(row + 4 * x, value, 4);
+            } else {
+                for (int x = first; x < r.right; x += 2)
+                    row[x] = value[0];
+            }
         }
+    }
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
