@@ -233,6 +233,20 @@ BYTE checkBDnodeRoad(WORD base, WORD n) {
     return (record[kRoadBits] >> n) & 1;
 }
 
+bool readBaseRoadFields(std::span<BaseRoadFields> out) {
+    if (out.size() > liveBases() || !gBases.allocated()) return false;
+    const BYTE* record = gBases.data();
+    for (BaseRoadFields& fields : out) {
+        fields.status = record[kStatus];
+        fields.owner = record[kOwner];
+        fields.trans = record[kTrans];
+        fields.roads = record[kRoadBits];
+        std::copy_n(record + kNodes, kNodeCount, fields.nodes.begin());
+        record += kBaseRecordSize;
+    }
+    return true;
+}
+
 BYTE getBDwaitSupport(WORD base) {
     const BYTE* record = baseAt(base, "getBDwaitSupport");
     return record != nullptr ? record[kWaitSupport] : 8;

@@ -2,7 +2,9 @@
 // buildings' repair and fortification work, and their placing on a base's battle map.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 #include "data/scenario_record.h"
 #include "platform/win/types.h"
@@ -81,6 +83,20 @@ void setBDtrans(WORD base, BYTE value);
 // Route node n (0-5) and whether it is linked by road.
 BYTE getBDnode(WORD base, WORD n);
 BYTE checkBDnodeRoad(WORD base, WORD n);
+// What the road network searches read of a base's head, decoded at once: the status byte (in
+// play, secret), the owner, the transit byte, the road bits (bit n: node n linked by road) and the
+// six route nodes.
+struct BaseRoadFields {
+    BYTE status = 0;
+    BYTE owner = 0;
+    BYTE trans = 0;
+    BYTE roads = 0;
+    std::array<BYTE, 6> nodes{};
+};
+// The fields of bases 0 .. out.size() - 1 straight from their records, for searches that read
+// every base many times. False, with nothing reported, when one of them is past liveBases() or
+// the table does not exist: the accessors above are then the ones to ask (they report).
+bool readBaseRoadFields(std::span<BaseRoadFields> out);
 // 8 out of range.
 BYTE getBDwaitSupport(WORD base);
 void setBDwaitSupport(WORD base, BYTE value);

@@ -90,22 +90,97 @@ namespace {
 
 constexpr WORD kNodeSlots = 6;
 
+// The base fields the road searches ask, through the accessors (which report a base out of range,
+// as for a scenario claiming more bases than the table holds) ...
+struct AccessorLinks {
+    static BYTE node(WORD base, WORD slot) { return getBDnode(base, slot); }
+    static bool road(WORD base, WORD slot) { return checkBDnodeRoad(base, slot) == 1; }
+    static BYTE trans(WORD base) { return getBDtrans(base); }
+    static bool enter(WORD base) { return checkBDenter(base) == 1; }
+    static bool secret(WORD base) { return checkBDscecret(base) == 1; }
+    static BYTE owner(WORD base) { return getBDnoCountry(base); }
+};
+
+// ... or decoded once from the records when every base the search can reach is live: the same
+// answers (a search reads each base's fields many times, each accessor testing its range again).
+struct DecodedLinks {
+    std::array<BaseRoadFields, kMaxBases> fields{};
+
+    // False when a base below `bases` is not live: the accessors must answer then.
+    bool decode(WORD bases) {
+        return bases <= fields.size() && readBaseRoadFields(std::span(fields).first(bases));
+    }
+    BYTE node(WORD base, WORD slot) const { return fields[base].nodes[slot]; }
+    bool road(WORD base, WORD slot) const { return (fields[base].roads >> slot & 1) != 0; }
+    BYTE trans(WORD base) const { return fields[base].trans; }
+    bool enter(WORD base) const { return (fields[base].status & 0x03) == 0x01; }
+    bool secret(WORD base) const { return (fields[base].status & 0x08) != 0; }
+    BYTE owner(WORD base) const { return fields[base].owner; }
+};
+
 // The neighbour a node slot names, or kMovBases for none (or one past the scenario's bases: a
 // damaged table must not send the search out of it).
-WORD neighbourOf(WORD base, WORD slot) {
-    const BYTE node = getBDnode(base, slot);
-    if (node == 0 || node - 1 >= getSDnumBase()) return kMovBases;
+template <typename Links> WORD neighbourOf(const Links& links, WORD bases, WORD base, WORD slot) {
+    const BYTE node = links.node(base, slot);
+    if (node == 0 || node - 1 >= bases) return kMovBases;
     return static_cast<WORD>(node - 1);
 }
 
 // A link is followed along a road, or where either end has transit.
-bool linkFollowed(WORD base, WORD slot, WORD next) {
-    return checkBDnodeRoad(base, slot) == 1 || getBDtrans(base) != 0 || getBDtrans(next) != 0;
+template <typename Links> bool linkFollowed(const Links& links, WORD base, WORD slot, WORD next) {
+    return links.road(base, slot) || links.trans(base) != 0 || links.trans(next) != 0;
 }
 
 bool friendlyOwner(WORD country, BYTE owner) {
     if (owner == country) return true;
     return owner != kNoOwner && owner < getSDnumCountry() && getCDdiplo(country, owner) == kRelationAlliance;
+}
+
+template <typename Links>
+int searchRoutes(const Links& links, WORD bases, WORD home, WORD country, std::span<BYTE> out, int mode) {
+    std::vector<bool> visited(bases, false);
+    std::vector<WORD> stack{home};
+    visited[home] = true;
+    int count = 0;
+    while (!stack.empty()) {
+        const WORD base = stack.back();
+        stack.pop_back();
+        const BYTE owner = links.owner(base);
+        // An unfriendly base is neither listed nor passed.
+        if (!friendlyOwner(country, owner)) continue;
+        if ((mode == 1 || owner == country) && static_cast<std::size_t>(count) < out.size())
+            out[static_cast<std::size_t>(count++)] = static_cast<BYTE>(base);
+        for (WORD slot = 0; slot < kNodeSlots; ++slot) {
+            const WORD next = neighbourOf(links, bases, base, slot);
+            if (next >= bases || visited[next] || !links.enter(next)) continue;
+            if (links.secret(next) && links.owner(next) != country) continue;
+            if (!linkFollowed(links, base, slot, next)) continue;
+            visited[next] = true;
+            stack.push_back(next);
+        }
+    }
+    return count;
+}
+
+template <typename Links>
+BYTE searchRouteEnter(const Links& links, WORD bases, WORD country, WORD from, WORD to) {
+    std::vector<bool> visited(bases, false);
+    std::vector<WORD> stack{from};
+    visited[from] = true;
+    while (!stack.empty()) {
+        const WORD base = stack.back();
+        stack.pop_back();
+        for (WORD slot = 0; slot < kNodeSlots; ++slot) {
+            const WORD next = neighbourOf(links, bases, base, slot);
+            if (next >= bases || visited[next] || !links.enter(next)) continue;
+            if (!friendlyOwner(country, links.owner(next)) || !linkFollowed(links, base, slot, next))
+                continue;
+            if (next == to) return 1;
+            visited[next] = true;
+            stack.push_back(next);
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -114,28 +189,9 @@ int checkBDroute(WORD country, std::span<BYTE> out, int mode) {
     const WORD bases = getSDnumBase();
     const BYTE home = getCDnoBase(country);
     if (home >= bases) return 0;
-    std::vector<bool> visited(bases, false);
-    std::vector<WORD> stack{home};
-    visited[home] = true;
-    int count = 0;
-    while (!stack.empty()) {
-        const WORD base = stack.back();
-        stack.pop_back();
-        const BYTE owner = getBDnoCountry(base);
-        // An unfriendly base is neither listed nor passed.
-        if (!friendlyOwner(country, owner)) continue;
-        if ((mode == 1 || owner == country) && static_cast<std::size_t>(count) < out.size())
-            out[static_cast<std::size_t>(count++)] = static_cast<BYTE>(base);
-        for (WORD slot = 0; slot < kNodeSlots; ++slot) {
-            const WORD next = neighbourOf(base, slot);
-            if (next >= bases || visited[next] || checkBDenter(next) != 1) continue;
-            if (checkBDscecret(next) == 1 && getBDnoCountry(next) != country) continue;
-            if (!linkFollowed(base, slot, next)) continue;
-            visited[next] = true;
-            stack.push_back(next);
-        }
-    }
-    return count;
+    DecodedLinks decoded;
+    if (decoded.decode(bases)) return searchRoutes(decoded, bases, home, country, out, mode);
+    return searchRoutes(AccessorLinks{}, bases, home, country, out, mode);
 }
 
 DWORD listBDreachable(WORD country, int mode) {
@@ -151,22 +207,9 @@ BYTE checkBDrouteEnter(WORD country, WORD from, WORD to) {
     if (from == to) return 1;
     const WORD bases = getSDnumBase();
     if (from >= bases || to >= bases) return 0;
-    std::vector<bool> visited(bases, false);
-    std::vector<WORD> stack{from};
-    visited[from] = true;
-    while (!stack.empty()) {
-        const WORD base = stack.back();
-        stack.pop_back();
-        for (WORD slot = 0; slot < kNodeSlots; ++slot) {
-            const WORD next = neighbourOf(base, slot);
-            if (next >= bases || visited[next] || checkBDenter(next) != 1) continue;
-            if (!friendlyOwner(country, getBDnoCountry(next)) || !linkFollowed(base, slot, next)) continue;
-            if (next == to) return 1;
-            visited[next] = true;
-            stack.push_back(next);
-        }
-    }
-    return 0;
+    DecodedLinks decoded;
+    if (decoded.decode(bases)) return searchRouteEnter(decoded, bases, country, from, to);
+    return searchRouteEnter(AccessorLinks{}, bases, country, from, to);
 }
 
 BYTE checkBDenterable(WORD country, WORD base) {

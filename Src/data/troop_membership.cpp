@@ -20,6 +20,9 @@ struct CountryIndex {
     std::vector<WORD> existing;
     std::array<std::vector<WORD>, 256> byCorps;
     std::vector<int> listedUnder;
+    // Where the last answer from each list stood, plus one: see nextListed.
+    std::size_t existingCursor = 0;
+    std::array<std::size_t, 256> corpsCursors{};
 };
 std::array<CountryIndex, kTroopCountryCount> gIndex;
 const StateReset kStateReset(ResetStage::Values, [] {
@@ -66,11 +69,17 @@ void eraseRising(std::vector<WORD>& list, WORD troop) {
 
 // The next entry of a list from `from` on. In a build with assertions it is checked against the walk
 // the index stands in for (a record in the list when `inList` says so): a stale index stops here.
+// A walk asks next for the entry after the one it was given last: the cursor holds that place, and
+// is taken only when the list shows it is the answer (the entry before it below `from`, itself at or
+// past it, in a rising list of distinct troops), so it needs no keeping when the list changes.
 template <typename InList>
-WORD nextListed([[maybe_unused]] WORD country, const std::vector<WORD>& list, WORD from,
+WORD nextListed([[maybe_unused]] WORD country, const std::vector<WORD>& list, std::size_t& cursor, WORD from,
                 [[maybe_unused]] const char* what, [[maybe_unused]] InList inList) {
-    const auto at = std::ranges::lower_bound(list, from);
-    const WORD found = at != list.end() ? *at : kNoTroopNumber;
+    std::size_t at = cursor;
+    if (at > list.size() || (at > 0 && list[at - 1] >= from) || (at < list.size() && list[at] < from))
+        at = static_cast<std::size_t>(std::ranges::lower_bound(list, from) - list.begin());
+    const WORD found = at < list.size() ? list[at] : kNoTroopNumber;
+    cursor = at < list.size() ? at + 1 : at;
 #ifndef NDEBUG
     WORD walked = kNoTroopNumber;
     if (troopRecords().allocated())
@@ -97,16 +106,16 @@ CountryIndex* indexOf(WORD country) {
 } // namespace
 
 WORD nextExistingTroop(WORD country, WORD from) {
-    const CountryIndex* index = indexOf(country);
+    CountryIndex* index = indexOf(country);
     if (index == nullptr) return kNoTroopNumber;
-    return nextListed(country, index->existing, from, "existing troops",
+    return nextListed(country, index->existing, index->existingCursor, from, "existing troops",
                       [](int list) { return list != kNotListed; });
 }
 
 WORD nextTroopWithCorpsByte(WORD country, BYTE corps, WORD from) {
-    const CountryIndex* index = indexOf(country);
+    CountryIndex* index = indexOf(country);
     if (index == nullptr) return kNoTroopNumber;
-    return nextListed(country, index->byCorps[corps], from, "squadron members",
+    return nextListed(country, index->byCorps[corps], index->corpsCursors[corps], from, "squadron members",
                       [corps](int list) { return list == corps; });
 }
 

@@ -15,13 +15,31 @@
 
 #include <cstdint>
 
+#include "data/runtime_state.h"
 #include "data/troop_records.h"
+#include "data/troop_status.h"
 #include "platform/win/types.h"
 
 // The first troop of the country, from `from` on, that exists (checkTDexistence); kNoTroopNumber
 // when there is none (or for a country past the table). A walk over the troops that looks up the
 // next one after each step sees troops made or lost on the way as a walk over every number would.
 WORD nextExistingTroop(WORD country, WORD from);
+
+// A walk over the troop numbers of the country (below its getMaxTroop, asked first) that passes over
+// those whose checkTDexistence is not 1: visit(troop) for each existing troop in rising order, taken
+// from the index when the country's block is in the table (no number of it would report), else by
+// asking checkTDexistence of every number, which reports as the walk did. A troop made or lost by
+// visit is seen, or not, as the walk over every number would.
+template <typename Visit> void forEachExistingTroop(WORD country, Visit visit) {
+    const WORD troops = getMaxTroop(country);
+    if (troopRecordInRange(country, 0) != nullptr) {
+        for (WORD t = nextExistingTroop(country, 0); t < troops; t = nextExistingTroop(country, t + 1))
+            visit(t);
+        return;
+    }
+    for (WORD t = 0; t < troops; ++t)
+        if (checkTDexistence(country, t) == 1) visit(t);
+}
 
 // The first troop of the country, from `from` on, that exists and whose squadron byte is corps;
 // kNoTroopNumber when there is none (or for a country past the table).

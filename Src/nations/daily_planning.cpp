@@ -403,11 +403,13 @@ struct BomberBases {
         }
     }
 
-    // The first base of the base order that passes `qualifies` sends its troops whose radius
-    // reaches the point; the base serves no further target today.
+    // The first base of the base order with reach left that passes `qualifies` sends its troops
+    // whose radius reaches the point; the base serves no further target today. A base without
+    // reach is passed over before its distance is measured.
     template <typename Qualifies, typename Send>
     void strike(WORD country, DWORD point, Qualifies qualifies, Send send) {
         for (WORD b = 0; b < baseCount(); ++b) {
+            if (reach[b] == 0) continue;
             const DWORD d = milesBetween(point, getBDpositionPoint(b));
             if (!qualifies(b, d)) continue;
             for (WORD t : troops[b])
@@ -480,7 +482,7 @@ void planCompAirStrikes(WORD country, const UnitPosTable& table) {
             bases.strike(
                 country, getBDpositionPoint(target),
                 [&](WORD b, DWORD d) {
-                    return bases.reach[b] != 0 && getRandomRange(0, 2) == 0 && getBDcts(b) != 0 &&
+                    return getRandomRange(0, 2) == 0 && getBDcts(b) != 0 &&
                            (b != raidBase || mode == kStrikeNormal) && bases.reach[b] >= d;
                 },
                 [&](WORD t) { setTDactionAttack(country, t, kAttackBaseByDay, 0, target); });
@@ -511,8 +513,7 @@ void planCompAirStrikes(WORD country, const UnitPosTable& table) {
         const BYTE action = squadron ? dayOrNight(kAttackSquadronByDay, kAttackSquadronByNight)
                                      : dayOrNight(kAttackFleetByDay, kAttackFleetByNight);
         bases.strike(
-            country, p,
-            [&](WORD b, DWORD d) { return bases.reach[b] != 0 && getBDcts(b) != 0 && bases.reach[b] >= d; },
+            country, p, [&](WORD b, DWORD d) { return getBDcts(b) != 0 && bases.reach[b] >= d; },
             [&](WORD t) { setTDactionAttack(country, t, action, c, unit); });
     }
 }

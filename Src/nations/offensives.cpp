@@ -15,6 +15,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_membership.h"
 #include "data/troop_movement.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
@@ -406,20 +407,18 @@ int runCompScouting() {
     for (WORD c = 1; c < kMajorPowerCount && countryExists(c); ++c)
         if (checkCDenter(c) == 1) serveCountryUnits(c);
     for (WORD c = 1; c < kMajorPowerCount && countryExists(c); ++c) {
-        const WORD troops = getMaxTroop(c);
-        for (WORD t = 0; t < troops; ++t) {
-            if (checkTDexistence(c, t) != 1) continue;
+        forEachExistingTroop(c, [c](WORD t) {
             const BYTE kind = getUDtype(getTDnoUnit(c, t));
             if (getTDtype(c, t) != kNoSquadronType && getTDstrAction(c, t) == 0 && isAircraftKind(kind))
                 sendAircraftOut(c, t, kind);
             else
                 checkOverrun(c, t);
-        }
+        });
     }
     for (WORD c = kFirstMinorCountry; c <= kLastMinorCountry && countryExists(c); ++c) {
-        const WORD troops = getMaxTroop(c);
-        for (WORD t = 0; t < troops; ++t)
-            if (checkTDexistence(c, t) == 1 && getTDtype(c, t) != kNoSquadronType) checkOverrun(c, t);
+        forEachExistingTroop(c, [c](WORD t) {
+            if (getTDtype(c, t) != kNoSquadronType) checkOverrun(c, t);
+        });
     }
     return 1;
 }

@@ -18,6 +18,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_membership.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
@@ -475,20 +476,18 @@ void settleOverrunningDivisions(WORD onlyBase) {
     const WORD bases = liveBases();
     for (WORD c = 0; c < countries; ++c) {
         if (checkCDenter(c) == 0) continue;
-        const WORD troops = getMaxTroop(c);
-        for (WORD t = 0; t < troops; ++t) {
-            if (checkTDexistence(c, t) == 0 || unitKind(c, t) != kDivisionKind) continue;
-            if (checkTDarmyOverrun(c, t) == 0) continue;
+        forEachExistingTroop(c, [&](WORD t) {
+            if (unitKind(c, t) != kDivisionKind || checkTDarmyOverrun(c, t) == 0) return;
             const WORD target = getTDarmyOverrun(c, t, nullptr) & 0xFF;
             // Target 225 records only the value: there is no base to settle at.
-            if (target >= bases || (onlyBase != kEveryBase && target != onlyBase)) continue;
+            if (target >= bases || (onlyBase != kEveryBase && target != onlyBase)) return;
             const BYTE owner = getBDnoCountry(target);
-            if (owner >= kNoOwner) continue;
+            if (owner >= kNoOwner) return;
             if (owner == c || allied(owner, c))
                 stationAt(c, t, target);
             else if (!atWar(owner, c))
                 settleForeignDivision(c, t);
-        }
+        });
     }
 }
 

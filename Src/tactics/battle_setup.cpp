@@ -19,6 +19,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_membership.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
@@ -322,20 +323,18 @@ int setupTacticalBattle(WORD kind, WORD target) {
     // Only the countries the scenario plays have troops.
     const WORD countries = std::min<WORD>(kMaxCountries, getSDnumCountry());
     for (WORD country = 0; country < countries; ++country) {
-        const WORD troops = getMaxTroop(country);
-        for (WORD troop = 0; troop < troops; ++troop) {
-            if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) == kStayTroopType)
-                continue;
+        forEachExistingTroop(country, [&](WORD troop) {
+            if (getTDtype(country, troop) == kStayTroopType) return;
             if (getTDstrAction(country, troop) != kind || getTDstrActionTarget(country, troop) != target)
-                continue;
+                return;
             const BYTE work = getTDwWork(country, troop);
-            if (work == 10 || work == 11) continue;
+            if (work == 10 || work == 11) return;
             const BYTE unitKind = unitKindOf(country, troop);
             if (unitKind == kDivisionKind || (unitKind & kAircraftKindBit) != 0)
                 enterGroundOrAirAttacker(country, troop, battle);
             else
                 enterShipAttacker(country, troop, battle);
-        }
+        });
     }
 
     WORD mask = 0;

@@ -17,6 +17,7 @@
 #include "data/scenario_record.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
+#include "data/troop_membership.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
@@ -121,8 +122,16 @@ struct CombatTroopsScope {
         const WORD countries = troopCountryLimit(TroopCountryBound::Scenario);
         for (WORD c = 0; c < kTroopCountryCount; ++c) {
             gCombatTroops[c].clear();
-            for (WORD t = 0; c < countries && t < listed[c].size(); ++t)
-                if (listed[c][t] || takesPart(c, t)) gCombatTroops[c].push_back(t);
+            if (c >= countries) continue;
+            // A troop that does not exist takes no part: with the country's block in the table the
+            // existing ones come from the index, and only they are asked.
+            const bool indexed = troopRecordInRange(c, 0) != nullptr;
+            WORD existing = indexed ? nextExistingTroop(c, 0) : 0;
+            for (WORD t = 0; t < listed[c].size(); ++t) {
+                if (indexed && t > existing) existing = nextExistingTroop(c, t);
+                if (listed[c][t] || ((!indexed || t == existing) && takesPart(c, t)))
+                    gCombatTroops[c].push_back(t);
+            }
         }
         gCombatTroopsKnown = true;
     }

@@ -139,4 +139,48 @@ TEST_F(TroopMembershipTest, AMemberLostDuringAWalkIsSkippedAndTheRestFound) {
     EXPECT_EQ(seen, (std::vector<WORD>{3, 9}));
 }
 
+// A walk over the existing troops that makes or loses troops on the way, or that asks out of turn
+// (another walk in between, a step back), finds what the walk over every troop number finds.
+TEST_F(TroopMembershipTest, AWalkThatChangesTroopsOrAsksOutOfTurnFindsWhatTheWalkOverEveryNumberFinds) {
+    struct Case {
+        const char* what;
+        std::function<void()> atTroop12;
+    };
+    const Case cases[] = {
+        {"the troop just found lost", [] { bresetTDstatus(kCountry, 12, 0x01); }},
+        {"the next one lost", [] { bresetTDstatus(kCountry, 20, 0x01); }},
+        {"one made just after", [] { putTroop(kCountry, 13, kDestroyer, 0); }},
+        {"one made behind", [] { putTroop(kCountry, 5, kDestroyer, 0); }},
+        {"the last ones lost",
+         [] {
+             bresetTDstatus(kCountry, 40, 0x01);
+             bresetTDstatus(kCountry, 50, 0x01);
+         }},
+        {"another walk in between",
+         [] {
+             for (WORD t = nextExistingTroop(kCountry, 0); t < getMaxTroop(kCountry);
+                  t = nextExistingTroop(kCountry, t + 1)) {
+             }
+         }},
+        {"a step back", [] { EXPECT_EQ(nextExistingTroop(kCountry, 4), 7); }},
+        {"a squadron's walk in between", [] { EXPECT_EQ(nextTroopWithCorpsByte(kCountry, 1, 13), 20); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<WORD> walked, listed;
+        placeTroops();
+        for (WORD t = 0; t < getMaxTroop(kCountry); ++t) {
+            if (checkTDexistence(kCountry, t) != 1) continue;
+            walked.push_back(t);
+            if (t == 12) c.atTroop12();
+        }
+        placeTroops();
+        forEachExistingTroop(kCountry, [&](WORD t) {
+            listed.push_back(t);
+            if (t == 12) c.atTroop12();
+        });
+        EXPECT_EQ(listed, walked);
+    }
+}
+
 } // namespace
