@@ -278,7 +278,7 @@ int onCommand(HWND window, WORD id) {
         toggleTacViewScale(window);
         break;
     case kCmdTacTroop:
-        selectTacTroop(window);
+        bringOnAirUnits(window);
         break;
     case kCmdTacFacilities:
         showFacilities(window);

@@ -6,6 +6,7 @@
 #include "Class/window_handles.h"
 #include "battleui/battle_choice.h"
 #include "battleui/battle_reports.h"
+#include "battleui/tactical_unit_picks.h"
 #include "command/merge_replenish_dialog.h"
 #include "command/strategic_hq_window.h"
 #include "data/game_date.h"
@@ -297,6 +298,12 @@ bool AutoPlayer::answerWindow(HWND window) {
     if (id == kInputNumberTemplate && w->text == sj("艦隊戦隊情報")) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         answered("close fleet information");
+        return true;
+    }
+    // The air entry's direction picker: a right click calls the entry off.
+    if (id == kAirDirDialog) {
+        clickClient(window, kAirDirWidth / 2, 8, 1);
+        answered("cancel air direction");
         return true;
     }
     if (inRange(id, kFirstSelectMenu)) {

@@ -133,7 +133,11 @@ std::vector<std::uint8_t> combatArmaments2() {
     const Other others[] = {{8, 3, "怪力線砲", 20, 900, 60},
                             {6, 1, "噴進弾", 30, 300, 70},
                             {9, 1, "魚雷", 2, 400, 50},
-                            {24, 0, "増槽", 0, 0, 0}};
+                            {24, 0, "増槽", 0, 0, 0},
+                            // 148 to 150: a submarine's special weapons.
+                            {18, 1, "誘導魚雷", 4, 0, 60},
+                            {19, 1, "囮魚雷", 5, 0, 0},
+                            {20, 1, "海底魚雷", 5, 0, 0}};
     for (std::size_t i = 0; i < std::size(others); ++i) {
         const std::size_t at = i * kOtherArmamentRecordSize;
         file[at] = others[i].type;
