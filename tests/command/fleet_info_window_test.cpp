@@ -17,8 +17,10 @@
 #include "command/merge_replenish_dialog.h"
 #include "command/organisation_steps.h"
 #include "command/unit_selection_dialog.h"
+#include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
+#include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
@@ -39,6 +41,7 @@
 #include "shell/shared_bitmaps.h"
 #include "shell/startup.h"
 #include "shell/text_cutting.h"
+#include "strategy/unit_moves.h"
 #include "strategy/unit_settings.h"
 #include "support/env_guard.h"
 #include "support/notice_fixture.h"
@@ -638,6 +641,26 @@ TEST_F(FleetInfoDragTest, ShiftWithoutDeveloperModeTakesNoForeignShip) {
         }});
     EXPECT_EQ(hit, 0);
     EXPECT_EQ(dragging, 0u);
+}
+
+TEST_F(FleetInfoDragTest, ADivisionDroppedOutsideAtTheHomeBaseIsStationedThere) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    setCDnoBase(0, static_cast<BYTE>(kHome));
+    const WORD transports = squadron(0, {unit::kTransport});
+    const WORD transport = getCpDnoFlagship(0, transports);
+    const WORD division = newTroopData(0, kAboardCorps, unit::kInfantry);
+    loadTDonCarrier(0, division, transport);
+    const WORD f = fleet(0, {transports}, false);
+    FleetInfoWindow window;
+    run(window, 0, f, 0, kFleetInfoDivisionPage, {[&](HWND w) {
+            headless().clearDebugLog();
+            drag(w, POINT{16 + 6, picture(0, 8)}, POINT{300, kOutsideY}, kYesId);
+        }});
+    EXPECT_EQ(told(), std::vector<std::string>{std::string("question: ") + sj("基地に配備します")});
+    // Stationed in the base (its headquarters takes divisions).
+    ASSERT_EQ(checkTDexistence(0, division), 1);
+    EXPECT_EQ(getTDtype(0, division), kAtBaseType);
+    EXPECT_EQ(getTDnoCorps(0, division), kHome);
 }
 
 } // namespace
