@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "Class/window_handles.h"
@@ -375,7 +376,7 @@ BYTE killMorale(BYTE kind) {
 }
 
 void logBuildingHit(const GameDate& date, const Side& a, WORD building, WORD before, WORD after,
-                    const std::vector<BaseAircraftRow>& rows, WORD rowCount) {
+                    const BaseAircraftRow* rows, WORD rowCount) {
     const BYTE* stamp = reinterpret_cast<const BYTE*>(&date);
     addTacResultAttack(stamp, a.country, a.troop, gCurrentAttack.armament, gShotsFired, kBaseParticipant,
                        building, gHitsScored, before, after);
@@ -390,17 +391,20 @@ void logBuildingHit(const GameDate& date, const Side& a, WORD building, WORD bef
 // Applies the damage to the building; the log entries follow unless silent.
 void strikeBuilding(const Side& a, const Side& t, const Damage& d, const GameDate& date) {
     const bool silent = gSilentResolution != 0;
-    std::vector<BaseAircraftRow> rows;
+    std::unique_ptr<BaseAircraftRow[]> rows;
     WORD rowCount = 0;
     if (gCurrentAttack.type == kEventWeapon) {
         checkSpecialEventHit(t.country, t.troop);
     } else {
-        rows.resize(kBaseAircraftRows);
-        const int stands = applyBuildingDamage(t.troop, d.amount, rows.data(), &rowCount);
+        // The damage fills the rows from the first on and counts them; only those are read, so the
+        // room for all of them is not cleared first.
+        rows = std::make_unique_for_overwrite<BaseAircraftRow[]>(kBaseAircraftRows);
+        const int stands = applyBuildingDamage(t.troop, d.amount, rows.get(), &rowCount);
         if (stands != 0 && !silent) showDamagePopup(kBaseParticipant, t.troop, 0, 0, d.before);
     }
     if (!silent)
-        logBuildingHit(date, a, t.troop, d.before, getBdDendurance(getBattleBase(), t.troop), rows, rowCount);
+        logBuildingHit(date, a, t.troop, d.before, getBdDendurance(getBattleBase(), t.troop), rows.get(),
+                       rowCount);
 }
 
 // The squadron of a disabled troop is held back, and its fleet with it.
