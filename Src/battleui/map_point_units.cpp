@@ -294,6 +294,22 @@ int collectTacUnitsNear(const WORD* point, DWORD* twoOwnAir) {
     return static_cast<int>(gTacPointList.size());
 }
 
+void setBattleListRows(LineMenuDesc& menu, int x, int y, int width, int height, int visibleRows,
+                       int totalRows, const HotSpot* row) {
+    menu.x = static_cast<std::int16_t>(x);
+    menu.y = static_cast<std::int16_t>(y);
+    menu.width = static_cast<std::int16_t>(width);
+    menu.height = static_cast<std::int16_t>(height);
+    menu.rowHeight = 16;
+    menu.visibleRows = static_cast<std::uint16_t>(visibleRows);
+    menu.totalRows = static_cast<std::uint16_t>(std::max(totalRows, 0));
+    menu.rowX = 8;
+    menu.firstRowY = 8;
+    menu.spotsPerRow = 1;
+    menu.rowTemplate = row;
+    menu.scrollX = -1;
+}
+
 TacPointEntry getTacPointEntry(int n) {
     if (n < 0 || n >= static_cast<int>(gTacPointList.size())) return {};
     return gTacPointList[static_cast<std::size_t>(n)];
@@ -349,20 +365,11 @@ int runTacPointList(HWND parent, int x, int y, int count, WORD* country, WORD* t
     menu.buttons = pick ? 0 : (ownAir >= 2 ? 4 : 3);
     menu.country = country;
     menu.troop = troop;
-    menu.x = static_cast<std::int16_t>(x);
-    menu.y = static_cast<std::int16_t>(y);
-    menu.width = kTacPointListWidth;
-    menu.height = static_cast<std::int16_t>(pick ? kTacPointPickHeight : kTacPointListHeight);
-    menu.rowHeight = 16;
-    menu.visibleRows = kTacPointRows;
-    menu.totalRows = static_cast<std::uint16_t>(std::min<int>(count, static_cast<int>(gTacPointList.size())));
+    setBattleListRows(menu, x, y, kTacPointListWidth, pick ? kTacPointPickHeight : kTacPointListHeight,
+                      kTacPointRows, std::min<int>(count, static_cast<int>(gTacPointList.size())),
+                      &kTacPointRowSpot);
     menu.paint = paintTacPointHeader;
     menu.drawItems = drawTacPointRows;
-    menu.rowX = 8;
-    menu.firstRowY = 8;
-    menu.spotsPerRow = 1;
-    menu.rowTemplate = &kTacPointRowSpot;
-    menu.scrollX = -1;
     // The buttons are laid out last: the first menu.buttons of the table.
     menu.extraCount = static_cast<std::uint16_t>(menu.buttons);
     menu.extraSpots = kTacPointButtons.data();
@@ -534,20 +541,10 @@ int selectSpecialWeapon(HWND parent, int x, int y, WORD country, WORD troop) {
     menu.owner = static_cast<WORD>(country << 12 | troop);
     menu.slots.assign(kSpecialWeaponSlots, 0);
     menu.slots.resize(static_cast<std::size_t>(listSpecialWeaponSlots(country, troop, menu.slots.data())));
-    menu.x = static_cast<std::int16_t>(x);
-    menu.y = static_cast<std::int16_t>(y);
-    menu.width = kSpecialWeaponMenuWidth;
-    menu.height = kSpecialWeaponMenuHeight;
-    menu.rowHeight = 16;
-    menu.visibleRows = 5;
-    menu.totalRows = static_cast<std::uint16_t>(menu.slots.size());
+    setBattleListRows(menu, x, y, kSpecialWeaponMenuWidth, kSpecialWeaponMenuHeight, 5,
+                      static_cast<int>(menu.slots.size()), &kSpecialWeaponRowSpot);
     menu.paint = drawSpecialWeaponHeader;
     menu.drawItems = drawSpecialWeaponRow;
-    menu.rowX = 8;
-    menu.firstRowY = 8;
-    menu.spotsPerRow = 1;
-    menu.rowTemplate = &kSpecialWeaponRowSpot;
-    menu.scrollX = -1;
     return selectLineMenu(parent, &menu, specialWeaponMenuHook) == 1 ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/win/types.h"
+#include "shell/popup_menus.h"
 
 // One candidate: country 0-9, or 10 for a building of the battle's base.
 struct TacPointEntry {
@@ -37,6 +38,11 @@ inline constexpr WORD kTacPointSelectAll = 5794; // 全選択 (64, 110)-(111, 12
 extern DWORD gTacCtrlConfirm;
 // Set when the list merged aircraft units.
 extern DWORD gTacMergeDone;
+
+// The battle's small lists: rows of 16 pixels from (8, 8) of the box at (x, y) of the main
+// window's client area, one spot a row, no scroll bar.
+void setBattleListRows(LineMenuDesc& menu, int x, int y, int width, int height, int visibleRows,
+                       int totalRows, const HotSpot* row);
 
 // The candidates around the map point {x, y} (map units) into the list; the count. twoOwnAir (may
 // be null) becomes 1 when two own aircraft units are among them.

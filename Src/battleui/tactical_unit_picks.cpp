@@ -6,6 +6,7 @@
 
 #include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
+#include "battleui/map_point_units.h"
 #include "battleui/tactical_side_windows.h"
 #include "command/unit_selection_dialog.h"
 #include "data/country_table.h"
@@ -290,20 +291,9 @@ int chooseEmbarkCarrier(HWND parent, int x, int y, WORD country, WORD troop) {
     const int n = listEmbarkCarriers(country, troop, menu.keys.data());
     if (n <= 0) return 0;
     menu.keys.resize(static_cast<std::size_t>(n));
-    menu.x = static_cast<std::int16_t>(x);
-    menu.y = static_cast<std::int16_t>(y);
-    menu.width = kEmbarkListWidth;
-    menu.height = kEmbarkListHeight;
-    menu.rowHeight = 16;
-    menu.visibleRows = 6;
-    menu.totalRows = static_cast<std::uint16_t>(n);
+    setBattleListRows(menu, x, y, kEmbarkListWidth, kEmbarkListHeight, 6, n, &kEmbarkRowSpot);
     menu.paint = paintEmbarkHeader;
     menu.drawItems = drawEmbarkRows;
-    menu.rowX = 8;
-    menu.firstRowY = 8;
-    menu.spotsPerRow = 1;
-    menu.rowTemplate = &kEmbarkRowSpot;
-    menu.scrollX = -1;
     const int chosen = selectLineMenu(parent, &menu, nullptr);
     if (chosen < 0 || chosen >= n) return 0;
     const WORD carrier = unitKeyIndex(menu.keys[static_cast<std::size_t>(chosen)]);

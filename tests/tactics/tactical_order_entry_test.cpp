@@ -390,8 +390,11 @@ TEST_F(TacticalOrderEntryTest, APendingLaunchTakesTheClickAndRefusesTheConfirmat
     setTDfOperation(0, 1, 1);
     pick(0, 1);
     setSpecialLaunchUnit(0, 5, 0);
+    // The launch answers the click (the point lies beyond the weapon's reach), not the route.
+    answer({TacAnswer::Ok});
     click(30, 30);
     EXPECT_EQ(routeOf(0, 1)[0], (std::vector<WORD>{kNone, kNone}));
+    EXPECT_EQ(takeShown(), (std::vector<std::string>{"notice: 射程外です"}));
     answer({TacAnswer::Ok});
     confirmTacTarget();
     EXPECT_EQ(takeShown(), (std::vector<std::string>{"notice: 目標が設定されていません"}));

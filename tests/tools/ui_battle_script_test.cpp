@@ -412,4 +412,61 @@ TEST(UiBattleScript, TheListWindowShowsEachPageAndTheFleetsMembers) {
     EXPECT_EQ(pixelsOf(divisionsB, divisionMorale, kWhite), 0);
 }
 
+// ---- The air entry and the list at a point ----
+
+// The bar's 航空 (its fifth button) while the player's two based air groups wait outside the
+// battle; the list of them, 全選択 and 出撃; the direction picker (at the main client + (160, 48))
+// and its direction 2 (from the left). Both groups then stand on one point at the left edge: a click
+// there opens the list at the point, whose 全選択 marks both rows and 決定 selects them; a second
+// click opens it with both rows marked, and 合流 brings the merge dialog up.
+TEST(UiBattleScript, TheAirUnitsComeInFromAChosenSideAndTheirPointListsThem) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const std::string settings = "ReportMode=" + utf8ToCp932("なし") +
+                                 "\r\nRealFightMode=" + utf8ToCp932("なし") +
+                                 "\r\n[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n";
+    std::string script =
+        std::string(kFightClick) + "wait 1000\n" + kOccurredClick + "wait 3000\nshot tactical.png\n";
+    script += "click 310 160\nwait 1000\nshot units.png\nclick 700 367\nwait 300\nclick 294 367\nwait 1000\n"
+              "shot picker.png\nclick 315 262\nwait 1000\nshot entered.png\n";
+    script +=
+        "click 146 366\nwait 800\nshot list.png\nclick 221 490\nwait 500\nshot all.png\nclick 270 490\n"
+        "wait 800\nshot selected.png\nclick 146 366\nwait 800\nshot again.png\nclick 174 490\nwait 1000\n"
+        "shot merge.png\n";
+    const ScriptRun run = runUiBattle("ui_battle_air_entry", script, settings);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+
+    auto shot = [&run](const char* name) { return qorv::test::readPngFile(run.dir / name); };
+    const ArgbPicture tactical = shot("tactical.png"), units = shot("units.png"), picker = shot("picker.png"),
+                      entered = shot("entered.png"), list = shot("list.png"), all = shot("all.png"),
+                      again = shot("again.png"), merge = shot("merge.png");
+    const Box unitList{270, 190, 560, 180};
+    EXPECT_GT(differingPixels(tactical, units, unitList), unitList.width * unitList.height / 2)
+        << "the waiting air units' list";
+    // The picker's client starts inside its frame at (288, 195): the three directions on the left
+    // (1, 2 and 3 round heading 2) show their marks, every other square is covered in navy.
+    const POINT places[8] = {{40, 80}, {16, 80}, {16, 56}, {16, 32}, {40, 32}, {64, 32}, {64, 56}, {64, 80}};
+    for (int d = 0; d < 8; ++d) {
+        const Box square{288 + places[d].x + 5, 195 + places[d].y + 5, 12, 12};
+        const bool offered = d >= 1 && d <= 3;
+        if (offered)
+            EXPECT_LT(pixelsOf(picker, square, kNavy), 100) << "direction " << d << " is offered";
+        else
+            EXPECT_EQ(pixelsOf(picker, square, kNavy), 144) << "direction " << d << " is covered";
+    }
+    // Every waiting unit came in: the air button is greyed.
+    const Box airButton{300, 150, 24, 20};
+    EXPECT_GT(differingPixels(tactical, entered, airButton), 20);
+    // The list at the point where both came in (the left edge): two rows, marked by 全選択, marked
+    // from the start the second time (they are the selection), and the merge dialog over it.
+    const Box rows{142, 382, 190, 30};
+    EXPECT_GT(pixelsOf(list, rows, kWhite), 100) << "two rows";
+    EXPECT_LT(pixelsOf(list, rows, kHighlight), 100);
+    EXPECT_GT(pixelsOf(all, rows, kHighlight), 2500) << "both rows marked";
+    EXPECT_GT(pixelsOf(again, rows, kHighlight), 2500) << "the selection marks them at once";
+    const Box mergeBox{160, 380, 350, 110};
+    EXPECT_GT(differingPixels(again, merge, mergeBox), mergeBox.width * mergeBox.height / 3)
+        << "the merge dialog";
+}
+
 } // namespace
