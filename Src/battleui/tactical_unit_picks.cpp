@@ -42,7 +42,6 @@
 namespace {
 
 constexpr UINT kAirDirPictureName = 1327;
-constexpr BYTE kDiscAircraftMark = 35;
 constexpr int kTacWholeMapSlot = 6;
 constexpr WORD kEmbarkCapacity = 2040;
 constexpr COLORREF kRowDark = kDialogPanel;

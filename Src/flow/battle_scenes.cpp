@@ -18,7 +18,6 @@
 namespace {
 
 // The map mark of the disc aircraft's unit types.
-constexpr BYTE kDiscAircraftMark = 35;
 constexpr WORD kDiscCountry = 3;
 // Second status bit of a troop that takes part in the battle without being entered on the map.
 constexpr BYTE kStatus2Fighting = 0x10;

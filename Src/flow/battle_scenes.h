@@ -13,6 +13,8 @@ inline constexpr WORD kNoSceneSpeaker = 0xFFFF;
 // country 3's seen by the player.
 inline constexpr WORD kFlagDiscSeenByEnemy = 249;
 inline constexpr WORD kFlagDiscSeenByPlayer = 250;
+// The map mark of the disc aircraft, whose first sighting in a battle plays its scene.
+inline constexpr BYTE kDiscAircraftMark = 35;
 // A scene-memory entry that no country filled.
 inline constexpr WORD kNoSceneCountry = 0xFFFF;
 

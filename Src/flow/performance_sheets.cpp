@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr COLORREF kWhite = 0x02FFFFFF;
-constexpr COLORREF kBlack = 0x02000000;
 constexpr COLORREF kGrey = 0x02808080;
 constexpr COLORREF kNavy = 0x02800000;
 constexpr int kRow = 16;
@@ -56,7 +54,7 @@ std::string padded(const char* utf8, std::size_t column) {
 
 struct Page {
     std::vector<SheetText> texts;
-    void put(int x, int y, std::string text, COLORREF colour = kWhite) {
+    void put(int x, int y, std::string text, COLORREF colour = kPaletteWhite) {
         texts.push_back({x, y, std::move(text), colour});
     }
 };
@@ -454,29 +452,29 @@ void drawSheetTabs(int x, int y, int pageId) {
     const int px = x * 8;
     auto tab = [&](int at, const char* caption, bool shown) {
         drawText(at + 1, y + 1, sj(caption), kGrey);
-        drawText(at, y, sj(caption), shown ? kWhite : kBlack);
+        drawText(at, y, sj(caption), shown ? kPaletteWhite : kPanelBlack);
     };
     tab(px, "基本性能", pageId == kSheetBasicPage);
     tab(px + 80, "搭載兵器", pageId >= kSheetArmamentPage);
 }
 
 void drawBasicPage(int x, int y, WORD country, WORD troop, WORD type, int troopMode) {
-    fillBox(x * 8, y, kSheetPageWidth, kSheetPageHeight, kBlack);
+    fillBox(x * 8, y, kSheetPageWidth, kSheetPageHeight, kPanelBlack);
     drawSheetTabs(x + 9, y - 32, kSheetBasicPage);
     drawTexts(basicPageTexts({country, troop, type, troopMode == 1}, x, y));
 }
 
 void drawArmamentPage(WORD country, int x, int y, WORD type) {
-    fillBox(x * 8, y, kSheetPageWidth, kSheetPageHeight, kBlack);
+    fillBox(x * 8, y, kSheetPageWidth, kSheetPageHeight, kPanelBlack);
     drawSheetTabs(x + 9, y - 32, kSheetArmamentPage);
     drawTexts(armamentPageTexts(country, x, y, type));
 }
 
 void drawWeaponPage(WORD country, int x, int y, WORD type, int pageId) {
     if (isAircraft(getUDtype(type)))
-        fillBox(x * 8 + 128, y, 440, kSheetPageHeight, kBlack);
+        fillBox(x * 8 + 128, y, 440, kSheetPageHeight, kPanelBlack);
     else
-        fillBox(x * 8, y, kSheetPageWidth, kSheetPageHeight, kBlack);
+        fillBox(x * 8, y, kSheetPageWidth, kSheetPageHeight, kPanelBlack);
     drawSheetTabs(x + 9, y - 32, pageId);
     drawTexts(weaponPageTexts(country, x, y, type, pageId));
 }

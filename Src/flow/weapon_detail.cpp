@@ -41,7 +41,6 @@ constexpr int kAbilityLayoutY = 40;
 constexpr int kBandTop = 16;
 constexpr int kBandHeight = 160;
 constexpr int kInvertedSpot = 3;
-constexpr COLORREF kBlack = 0x02000000;
 constexpr COLORREF kBevelLight = 0x02FFFFFF;
 constexpr COLORREF kBevelDark = 0x02404040;
 
@@ -157,7 +156,7 @@ void drawBand(SheetView& v) {
         drawBevelFrame(x + 7, kBandTop + 7, x + w - 8, kBandTop + h - 8, kBevelDark, kBevelLight);
         v.bandKind = kind;
     }
-    fillBox(x + 8, kBandTop + 8, w - 16, h - 16, kBlack);
+    fillBox(x + 8, kBandTop + 8, w - 16, h - 16, kPanelBlack);
     if (kind == 1)
         drawDesignPreview(type);
     else

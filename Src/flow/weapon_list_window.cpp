@@ -42,7 +42,6 @@ constexpr WORD kNoHighlight = 0xFFFF;
 constexpr COLORREF kRowColour = 0x02800000;
 constexpr COLORREF kHighlightColour = 0x0233CCFF;
 constexpr COLORREF kRuleColour = 0x02FF0000;
-constexpr COLORREF kWhite = 0x02FFFFFF;
 constexpr std::size_t kNameChars = 20;
 constexpr WORD kListCountryCount = 5;
 
@@ -110,7 +109,7 @@ void drawRows(const WeaponList& l) {
         if (name == nullptr) continue;
         char text[kNameChars + 1] = {};
         std::copy_n(name, kNameChars, text);
-        drawTextN(0, y, text, kWhite, static_cast<int>(kNameChars));
+        drawTextN(0, y, text, kPaletteWhite, static_cast<int>(kNameChars));
     }
 }
 

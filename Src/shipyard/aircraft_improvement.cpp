@@ -55,10 +55,8 @@ constexpr BYTE kArmamentFixedGun = 13;
 constexpr WORD kImprovedEntry = 3;
 constexpr std::size_t kNameLimit = 10; // full-width characters
 constexpr COLORREF kPanel = 0x02800000;
-constexpr COLORREF kWhite = 0x02FFFFFF;
 constexpr COLORREF kGrey = 0x02808080;
 constexpr COLORREF kAmber = 0x0233CCFF;
-constexpr COLORREF kBlack = 0x02000000;
 
 constexpr std::array<DWORD, kImproveItemCount> kCosts{200, 200, 1000, 600, 500, 1000};
 constexpr std::array<const char*, kImproveItemCount> kItemLabels{
@@ -155,33 +153,33 @@ void paintDialog(const ImproveDialog& d) {
         "最大高度",   "固定武装１", "固定武装２", "対空索敵", "対水上索敵", "対水中索敵", "生産コスト"};
     fillBox(0, 0, kDialogWidth, kDialogHeight, kPanel);
     drawBevelFrame(2, 2, kDialogWidth - 3, kDialogHeight - 3, kPanelDark, kPanelLight);
-    drawText(8, 4, sj("元型機種"), kWhite);
+    drawText(8, 4, sj("元型機種"), kPaletteWhite);
     const BYTE* name = pgetUDsName(d.work.source);
     if (name != nullptr) drawTextN(88, 4, reinterpret_cast<const char*>(name), kAmber, kUnitNameSize);
     const auto before = performanceOf(d.work.source);
     const auto after = performanceOf(d.work.slot);
     for (std::size_t r = 0; r < kLabels.size(); ++r) {
         const int y = 24 + 16 * static_cast<int>(r);
-        drawTextAlt(8, y + 2, sj(kLabels[r]), kWhite);
-        drawTextAlt(80, y + 2, before[r].c_str(), kWhite);
-        drawTextAlt(176, y + 2, after[r].c_str(), before[r] == after[r] ? kWhite : kAmber);
+        drawTextAlt(8, y + 2, sj(kLabels[r]), kPaletteWhite);
+        drawTextAlt(80, y + 2, before[r].c_str(), kPaletteWhite);
+        drawTextAlt(176, y + 2, after[r].c_str(), before[r] == after[r] ? kPaletteWhite : kAmber);
     }
     for (int i = 0; i < kImproveItemCount; ++i) {
         const int y = kItemTop + kItemStep * i;
         const bool offered = (d.work.offer & (1u << i)) != 0;
         const bool chosen = (d.work.chosen & (1u << i)) != 0;
         fillBox(kItemLeft, y, kItemWidth, 16, chosen ? kAmber : offered ? 0x02400000 : 0x02404040);
-        drawFrame(kItemLeft, y, kItemLeft + kItemWidth - 1, y + 15, offered ? kWhite : kGrey);
+        drawFrame(kItemLeft, y, kItemLeft + kItemWidth - 1, y + 15, offered ? kPaletteWhite : kGrey);
         drawText(kItemLeft, y, sj(kItemLabels[static_cast<std::size_t>(i)]),
-                 chosen    ? kBlack
-                 : offered ? kWhite
+                 chosen    ? kPanelBlack
+                 : offered ? kPaletteWhite
                            : kGrey);
     }
     for (int b = 0; b < 2; ++b) {
         const int x = kItemLeft + 52 * b;
         fillBox(x, kButtonTop, 44, 24, 0x02C0C0C0);
         drawBevelFrame(x, kButtonTop, x + 43, kButtonTop + 23, kPanelLight, kPanelDark);
-        drawText(x + 6, kButtonTop + 4, sj(b == 0 ? "実行" : "取消"), kBlack);
+        drawText(x + 6, kButtonTop + 4, sj(b == 0 ? "実行" : "取消"), kPanelBlack);
     }
 }
 
@@ -332,7 +330,7 @@ void drawListScreen(HWND parent) {
         blitBitmap(0, 0, backdrop, 0, 0, kScreenWidth, kScreenHeight);
         DeleteObject(backdrop);
     } else {
-        fillBox(0, 0, kScreenWidth, kScreenHeight, kBlack);
+        fillBox(0, 0, kScreenWidth, kScreenHeight, kPanelBlack);
     }
     drawShadowText(16, 8, sj("航空機の改良"));
     releaseMemDC(0);
@@ -349,7 +347,7 @@ constexpr HotSpot kMenuRow{0, 0, 159, 15, 1, 0, 0, 0, 0};
 
 void paintAircraftMenu(LineMenuDesc* desc) {
     fillRectTiled(0, 0, desc->width, desc->height, 0);
-    drawText(8, 4, sj("改良対象航空機"), kWhite);
+    drawText(8, 4, sj("改良対象航空機"), kPaletteWhite);
     drawBevelFrame(7, 23, 168, 24 + 16 * kMenuRows, kPanelDark, kPanelLight);
 }
 
@@ -362,7 +360,7 @@ void drawAircraftRows(LineMenuDesc* desc, int current) {
         const int row = menu->firstRow + r;
         if (row >= menu->totalRows) continue;
         if (const BYTE* name = pgetUDsName((*menu->types)[static_cast<std::size_t>(row)]))
-            drawTextN(8, y, reinterpret_cast<const char*>(name), kWhite, kUnitNameSize);
+            drawTextN(8, y, reinterpret_cast<const char*>(name), kPaletteWhite, kUnitNameSize);
     }
 }
 
