@@ -25,10 +25,6 @@ constexpr std::size_t kWeaponNameBytes = 17;
 constexpr WORD kFirstOtherArmament = 144;
 constexpr DWORD kUnlimitedRange = 65535;
 
-constexpr BYTE kShipBit = 0x80;
-constexpr BYTE kAircraftBit = 0x40;
-constexpr BYTE kSubmarineBit = 0x20;
-
 // A printf into a string; the format is UTF-8 source text and becomes cp932 first.
 std::string format(const char* utf8, ...) {
     char out[256];
@@ -66,7 +62,7 @@ struct Subject {
 };
 
 bool isAircraft(BYTE kind) {
-    return kind < 0x80 && (kind & kAircraftBit) != 0;
+    return kind < 0x80 && (kind & kAircraftKindBit) != 0;
 }
 
 std::string speedTenths(const char* utf8Label, WORD tenths, const char* unit) {
@@ -76,13 +72,13 @@ std::string speedTenths(const char* utf8Label, WORD tenths, const char* unit) {
 std::string speedRow(const Subject& s) {
     WORD speed = 0;
     if (s.of.troopMode) {
-        const WORD k = (s.kind & kSubmarineBit) != 0 ? 2 : (s.kind & kAircraftBit) != 0 ? 8 : 4;
+        const WORD k = (s.kind & kSubmarineKindBit) != 0 ? 2 : (s.kind & kAircraftKindBit) != 0 ? 8 : 4;
         speed = static_cast<WORD>(getUDspMax(s.type, k) + getTDupSpeed(s.of.country, s.of.troop));
     } else {
         speed = getUDspMax(s.type, getUDmaxHi(s.type));
     }
     const char* label = s.of.troopMode ? "速力       " : "最大速力   ";
-    if ((s.kind & kAircraftBit) != 0 || s.kind == kDivisionKind)
+    if ((s.kind & kAircraftKindBit) != 0 || s.kind == kDivisionKind)
         return speedTenths(label, static_cast<WORD>(static_cast<DWORD>(speed) * 463 / 250), "Km/h");
     return speedTenths(label, speed, "ノット");
 }
@@ -112,7 +108,7 @@ std::string rangeValue(DWORD range) {
 
 void rangeRows(Page& page, const Subject& s, int x, int y, std::size_t column) {
     const DWORD r1 = surfaceRange(s.type);
-    const bool submarine = (s.kind & kSubmarineBit) != 0 && s.kind < 0x80 && !isAircraft(s.kind);
+    const bool submarine = (s.kind & kSubmarineKindBit) != 0 && s.kind < 0x80 && !isAircraft(s.kind);
     std::string first = padded("航続距離", column) + rangeValue(r1) + sj("浬");
     if (!submarine) {
         page.put(x, y, first);
@@ -330,9 +326,9 @@ std::vector<SheetText> basicPageTexts(const SheetSubject& subject, int x, int y)
     const int px = x * 8;
     if (s.kind > 127)
         shipPage(page, s, px, y, x);
-    else if ((s.kind & kAircraftBit) != 0)
+    else if ((s.kind & kAircraftKindBit) != 0)
         aircraftPage(page, s, px, y, x);
-    else if ((s.kind & kSubmarineBit) != 0)
+    else if ((s.kind & kSubmarineKindBit) != 0)
         submarinePage(page, s, px, y, x);
     else
         landPage(page, s, px, y, x);

@@ -24,9 +24,7 @@ using qorv::test::UnitRecord;
 
 constexpr WORD kFighter = 0; // a 13 mm gun (armament 146) in slot 0
 constexpr WORD kBomber = 1;  // no guns; entry value 300
-constexpr WORD kShip = 2;
 constexpr WORD kRadarPlane = 3; // air search 80, jammer already fitted
-constexpr WORD kForeignPlane = 4;
 
 struct Answers {
     std::string name = "改良機";
