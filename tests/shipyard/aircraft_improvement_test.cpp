@@ -22,8 +22,8 @@ namespace {
 
 using qorv::test::UnitRecord;
 
-constexpr WORD kFighter = 0; // a 13 mm gun (armament 146) in slot 0
-constexpr WORD kBomber = 1;  // no guns; entry value 300
+constexpr WORD kFighter = 0;    // a 13 mm gun (armament 146) in slot 0
+constexpr WORD kBomber = 1;     // no guns; entry value 300
 constexpr WORD kRadarPlane = 3; // air search 80, jammer already fitted
 
 struct Answers {
