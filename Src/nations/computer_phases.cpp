@@ -21,6 +21,7 @@
 #include "flow/event_references.h"
 #include "flow/event_table.h"
 #include "flow/game_end.h"
+#include "nations/ally_cooperation.h"
 #include "nations/army_buildup.h"
 #include "nations/daily_planning.h"
 #include "nations/fleet_reorganisation.h"
@@ -164,8 +165,17 @@ int runCompScoutPhase() {
     return 1;
 }
 
-// Other countries' diplomacy toward the player is not written yet: no act is made.
-void runDiplomacyEventPhase() {}
+// Of the other countries' diplomacy toward the player only the answers to the player's cooperation
+// requests are written (those whose wait ends today). An ally's own request, surrender demands,
+// aid, gifts, declarations and the point purchases are not written yet.
+void runDiplomacyEventPhase() {
+    HWND main = getWindowHandle(0);
+    for (WORD country = 0; country < kMajorPowerCount; ++country) {
+        BYTE ally = 0, entry = 0;
+        if (countUDcoopRequest(country) == 1 && getUDcoopRequest(country, &ally, &entry) == 1)
+            answerCoopRequest(main, ally, country, entry);
+    }
+}
 
 int runCompStrategyPhase() {
     forCountriesInUse(countriesOfDay(kStrategyDays, dayOfMonth()),
@@ -191,42 +201,12 @@ int runCompPlanPhase() {
     return 1;
 }
 
-namespace {
-
-constexpr BYTE kPlanDefence = 3;
-constexpr WORD kPlanEntryCount = 3;
-
-// Settles what the day settles of the country's plan (its own bases defended once the operation is
-// over, targets now held by an ally made void) and says whether every entry left is settled.
-bool planSettled(WORD country) {
-    BYTE plan[2 * kPlanEntryCount] = {};
-    getCDplan(country, plan);
-    const bool running = isOperationRunning(country) == 1;
-    bool settled = true;
-    for (WORD e = 0; e < kPlanEntryCount; ++e) {
-        const BYTE kind = plan[2 * e];
-        const BYTE base = plan[2 * e + 1];
-        if (kind == 0) continue;
-        const BYTE owner = base < kMaxBases ? getBDnoCountry(base) : kNoOwner;
-        if (kind == kPlanDefence && !running && owner == country) setCDproponent(country, e);
-        if ((kind == kPlanOccupation || kind == kPlanDestruction) && owner < kNoOwner && owner != country &&
-            getCDdiplo(country, owner) == kRelationAlliance) {
-            clearCDplan(country, e);
-            continue;
-        }
-        if (checkCDproponent(country, e) != 1) settled = false;
-    }
-    return settled;
-}
-
-} // namespace
-
-// The player's operation ends with the staffs' proposals, which are not written yet: his plan is left
-// as it is.
+// The player's half (finishPlayerOperation, with the staffs' proposals at the day's start) is not
+// called from here yet: the scripted games that start a new game must first answer its screens.
 void finishOperation() {
     for (WORD country = 1; country < kMajorPowerCount; ++country) {
         if (!inUse(country)) continue;
-        const bool succeeded = planSettled(country);
+        const bool succeeded = settleOperationPlan(country);
         if (succeeded || isOperationRunning(country) == 0) gCalls.makeCompOperationPlan(country);
     }
 }

@@ -90,6 +90,8 @@ constexpr Entry kEntries[] = {
     {1379, "WORLDMAS.KTQ"},
     {1384, "TroopStatusX"},
     {1385, "TroopStatusY"},
+    {1396, "ConfPlanPosX"},
+    {1397, "ConfPlanPosY"},
     {1398, "ending.ktq"},
     {1399, "ConfFightPosX"},
     {1400, "ConfFightPosY"},

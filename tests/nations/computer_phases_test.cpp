@@ -13,6 +13,7 @@
 #include "data/production_lines.h"
 #include "data/scenario_record.h"
 #include "nations/computer_phases.h"
+#include "nations/operation_plans.h"
 #include "support/campaign_fixture.h"
 #include "support/data_fixture.h"
 
@@ -265,6 +266,9 @@ namespace {
 // now held by an ally made void first) or its days ran out; it then picks a new plan. Country 1's
 // single entry is on base 0, whose owner each case sets.
 TEST_F(ComputerPhasesTest, AnOperationSettledOrOutOfDaysGivesWayToANewPlan) {
+    const OperationPlanCalls quiet{[](HWND, WORD, int) { gLog.push_back("proposals"); },
+                                   [](HWND, int, const char*) {}, [] {}};
+    setOperationPlanCallsForTest(&quiet);
     struct Case {
         const char* name;
         BYTE kind; // 0 for an empty plan

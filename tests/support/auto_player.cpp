@@ -17,6 +17,7 @@
 #include "flow/weapon_list_window.h"
 #include "nations/ally_cooperation.h"
 #include "nations/diplomatic_acts.h"
+#include "nations/operation_plans.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
 #include "platform/sys/cp932.h"
@@ -231,6 +232,14 @@ bool AutoPlayer::answerWindow(HWND window) {
         {kMergeReplenishTemplate, kMergeCancel, "取消 merge and replenishment"},
         // No design is taken from or deleted in the reference-ship list.
         {kDesignMenuDialog, kDesignMenuCancel, "取消 reference ships"},
+        // The operation runs on; cooperation is neither asked for nor given.
+        {kOperationTargetTemplate, kPlanContinueButton, "続行 operation target"},
+        {kCoopCancelTemplate, kCoopContinueButton, "作戦続行 abandon operation"},
+        {kCoopCancelTemplate, kCoopStateButton, "確認 abandon operation"},
+        {kCoopStateTemplate, kCoopConfirmButton, "確認 cooperation state"},
+        {kCoopConfirmTemplate, kCoopWithdrawButton, "要請取消 cooperation request"},
+        {kCoopConfirmTemplate, kCoopConfirmButton, "確認 cooperation request"},
+        {kCoopAskTemplate, kCoopRefuseButton, "拒否する cooperation asked"},
     };
     for (const Button& b : kButtons) {
         POINT at{};
@@ -245,6 +254,14 @@ bool AutoPlayer::answerWindow(HWND window) {
         GetClientRect(window, &r);
         clickClient(window, r.right / 2, r.bottom / 2, 0);
         answered("click opening movie");
+        return true;
+    }
+    if (id == kCoopAnswerTemplate || id == kCoopArrivalTemplate) {
+        // The answer's two pages and the arrival turn on clicks anywhere.
+        RECT r{};
+        GetClientRect(window, &r);
+        clickClient(window, r.right / 3, r.bottom / 2, 0);
+        answered(id == kCoopAnswerTemplate ? "click cooperation answer" : "click fleet arrival");
         return true;
     }
     if (id == kBetrayalTemplate) {
@@ -307,6 +324,12 @@ bool AutoPlayer::answerWindow(HWND window) {
         return true;
     }
     if (inRange(id, kFirstSelectMenu)) {
+        // The staffs' proposals cannot be turned down (a close asks again): the army's is taken.
+        if (isOperationBusy() == 1 && picks_.empty()) {
+            clickMenuItem(window, 0);
+            answered("pick army proposal");
+            return true;
+        }
         if (!picks_.empty()) {
             const int item = picks_.front();
             picks_.pop_front();

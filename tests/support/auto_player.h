@@ -10,6 +10,10 @@
 //   the battle-occurred choice          委任 (確認 where that is all it offers)
 //   the opening movie                   a click on it
 //   a menu of the game or of the window a close (right button, or Escape)
+//   the staffs' proposals (no close)     the army's proposal
+//   the operation objective             続行
+//   cooperation: asked by an ally       拒否する; abandoning 作戦続行 (確認 where that is all);
+//                the player's request   要請取消 (確認 once sent); answers and arrivals a click
 //   the air entry's direction picker     a right click (the entry is called off)
 //   a message box                       (the backend answers it at once; the log keeps it)
 //
