@@ -28,9 +28,9 @@ TEST(PlanPictureMakerTest, AChartOfThePacificInAFrameOnADarkWall) {
     // east coast (130°E, 12°N) is sea.
     auto column = [](double lon) { return 24 + static_cast<int>((lon - 95.0) / 95.0 * 592); };
     int landInJapan = 0;
-    for (int y = 60; y < 120; ++y)
+    for (int y = 100; y < 160; ++y)
         if (!sea(column(138), y) && rgb(column(138), y) > 300) ++landInJapan;
-    EXPECT_GT(landInJapan, 5);
+    EXPECT_GT(landInJapan, 8);
     int seaRows = 0;
     for (int y = 150; y < 250; ++y)
         if (sea(column(175), y) && sea(column(130), y)) ++seaRows;
