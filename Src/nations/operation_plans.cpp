@@ -385,7 +385,8 @@ class OperationTargetDialog : public PaletteDialog {
 
   protected:
     LONG initDialog(WindowMessage&) override {
-        centerClientInMainWindow(own, kTargetWidth, kTargetHeight);
+        // Frame and caption round the client area, centred.
+        fitWindowToClient(*this, 0, 0, kTargetWidth, kTargetHeight, 0x8003013);
         return 1;
     }
     void destroyDialog() override {

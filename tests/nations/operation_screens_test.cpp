@@ -1,0 +1,203 @@
+// The operation's screens over the regular game's data, as the player meets them: the staffs'
+// proposals over the plan room (three panels, or two without the ヴェルトラ会), the operation
+// objective dialog, abandoning the operation, and an ally's answer to a request. The shots go to
+// the test output for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "data/country_table.h"
+#include "data/game_state.h"
+#include "game/scenario_loading.h"
+#include "nations/ally_cooperation.h"
+#include "nations/operation_plans.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/gdi/png_export.h"
+#include "platform/win/desktop.h"
+#include "platform/win/dialog.h"
+#include "platform/win/window.h"
+#include "platform/win/window_system.h"
+#include "shell/popup_menus.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "support/dialog_fixture.h"
+#include "support/main_window_fixture.h"
+#include "support/menu_clicks.h"
+#include "support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr WORD kAlly = 3;
+
+bool contentBuilt() {
+    const char* built = std::getenv("QORV_SRCPATH");
+    return built != nullptr && fs::exists(fs::path(built) / "game/scen002.ktq");
+}
+
+HWND shownDialog(int id) {
+    for (HWND window : platform::windowSystem().topLevels)
+        if (IsWindowVisible(window) && dialogTemplateId(window) == id) return window;
+    return nullptr;
+}
+
+void shoot(const char* name) {
+    const auto out = qorv::test::testOutputDir() / "nations";
+    fs::create_directories(out);
+    EXPECT_TRUE(platform::savePng(platform::composeDesktop(), out / name));
+}
+
+bool shownItem(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    return item != nullptr && IsWindowVisible(item);
+}
+
+class OperationScreensTest : public qorv::test::MainWindowFixture {
+  protected:
+    void open(const char* scratch) {
+        openMainWindow(scratch);
+        ASSERT_EQ(loadScenarioNo(1), 1);
+        gInstance = reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000});
+        for (auto [a, b] : {std::pair{WORD{0}, kAlly}, std::pair{kAlly, WORD{0}}})
+            setCDdiplo(a, b, kRelationAlliance);
+    }
+    void TearDown() override {
+        resetMenuDrawProc();
+        if (main_ != nullptr) closeMainWindow();
+        MainWindowFixture::TearDown();
+    }
+    // A click on the middle of the dialog's button.
+    static void press(qorv::test::DialogPlayer& player, HWND dialog, int id) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dialog, id), &r);
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ScreenToClient(dialog, &p);
+        player.click(dialog, p.x, p.y);
+    }
+    // The colour of a pixel of the main window's client area on the desktop.
+    std::uint32_t clientColour(int x, int y) const {
+        POINT p{x, y};
+        ClientToScreen(main_, &p);
+        return platform::composeDesktop().colourAt(p.x, p.y);
+    }
+};
+
+// The three staffs' panels sit at y 8, 136 and 264; without the ヴェルトラ会 (flag 98) the two left
+// sit at 72 and 200, so the plan room shows above the army's. The player picks the army's proposal.
+TEST_F(OperationScreensTest, TheProposalsShowThreePanelsOrTwoWithoutTheVertra) {
+    if (!contentBuilt()) QORV_MISSING("the build's data tree is not made");
+    open("proposals");
+    qorv::test::keepDrawnMenus();
+    for (bool without : {false, true}) {
+        SCOPED_TRACE(without);
+        if (without) setUDfGlobal(98);
+        qorv::test::DialogPlayer player(headless());
+        std::uint32_t top = 0, middle = 0, panel = 0;
+        player.then([&] {
+            top = clientColour(36, 20);
+            middle = clientColour(36, 150);
+            panel = clientColour(36, 210);
+            shoot(without ? "proposals_two.png" : "proposals_three.png");
+            HWND menu = GetActiveWindow();
+            qorv::test::clickMenuItem(menu, 0);
+        });
+        makeOperationProposals(main_, 0, 0);
+        EXPECT_EQ(isOperationBusy(), 0);
+        EXPECT_EQ(getCDproponent(0), kStaffArmy);
+        EXPECT_EQ(isOperationRunning(0), 1);
+        // The army's panel at y 200..327 in both layouts; at y 20 only with three panels; at y 150
+        // the ヴェルトラ会's or (with two) the army's.
+        EXPECT_EQ(middle, panel);
+        if (without)
+            EXPECT_NE(top, panel) << "the plan room above the army's panel";
+        else
+            EXPECT_EQ(top, panel);
+    }
+}
+
+// The objective dialog draws the plan's rows and keeps its place in the ini file on closing.
+TEST_F(OperationScreensTest, TheObjectiveDialogShowsThePlanAndKeepsItsPlace) {
+    if (!contentBuilt()) QORV_MISSING("the build's data tree is not made");
+    open("objective");
+    const PlanEntries plan{1, 10, 2, 20, 3, 0};
+    setCDplan(0, plan.data(), kStaffNavy);
+    qorv::test::DialogPlayer player(headless());
+    bool shown = false;
+    player.then([&] {
+        HWND dialog = shownDialog(kOperationTargetTemplate);
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        RECT client{};
+        GetClientRect(dialog, &client);
+        EXPECT_EQ(client.right, 320);
+        EXPECT_EQ(client.bottom, 135);
+        shoot("operation_target.png");
+        press(player, dialog, kPlanContinueButton);
+    });
+    EXPECT_EQ(showOperationTarget(main_), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_NE(readIniInt("WINDOW", "ConfPlanPosX", -1), -1);
+    EXPECT_NE(readIniInt("WINDOW", "ConfPlanPosY", -1), -1);
+}
+
+// While a cooperation runs the operation cannot be abandoned: only 確認; without one, 作戦中止
+// abandons it at the cost of a point of morale.
+TEST_F(OperationScreensTest, ACooperationUnderWayBlocksAbandoning) {
+    if (!contentBuilt()) QORV_MISSING("the build's data tree is not made");
+    open("abandon");
+    setUDcoopRequest(0, kAlly, 0);
+    setCDmPoint(0, 40);
+    qorv::test::DialogPlayer player(headless());
+    player.then([&] {
+        HWND dialog = shownDialog(kCoopCancelTemplate);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(shownItem(dialog, kCoopStateButton));
+        EXPECT_FALSE(shownItem(dialog, kCoopRefuseButton));
+        EXPECT_FALSE(shownItem(dialog, kCoopContinueButton));
+        shoot("abandon_blocked.png");
+        press(player, dialog, kCoopStateButton);
+    });
+    EXPECT_EQ(cancelCoopOperation(main_, 0), 0);
+    EXPECT_EQ(getCDmPoint(0), 40);
+    clearUDcoopRequest(0);
+    player.then([&] {
+        HWND dialog = shownDialog(kCoopCancelTemplate);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(shownItem(dialog, kCoopStateButton));
+        shoot("abandon.png");
+        press(player, dialog, kCoopRefuseButton);
+    });
+    EXPECT_EQ(cancelCoopOperation(main_, 0), 1);
+    EXPECT_EQ(getCDmPoint(0), 39);
+}
+
+// An ally with too little trust answers in two pages, a click each, and the request is dropped.
+TEST_F(OperationScreensTest, TheAllysRefusalTurnsItsPagesAndDropsTheRequest) {
+    if (!contentBuilt()) QORV_MISSING("the build's data tree is not made");
+    open("answer");
+    const PlanEntries plan{1, 10, 0, 0, 0, 0};
+    setCDplan(0, plan.data(), kStaffArmy);
+    setUDcoopRequest(0, kAlly, 0);
+    setCDconf(kAlly, 0, 30);
+    qorv::test::DialogPlayer player(headless());
+    int pages = 0;
+    auto page = [&](const char* name) {
+        HWND dialog = shownDialog(kCoopAnswerTemplate);
+        ASSERT_NE(dialog, nullptr);
+        ++pages;
+        shoot(name);
+        player.click(dialog, 60, 60);
+    };
+    player.then([&] { page("coop_answer.png"); }).then([&] { page("coop_reply.png"); });
+    answerCoopRequest(main_, kAlly, 0, 0);
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(shownDialog(kCoopAnswerTemplate), nullptr);
+    EXPECT_EQ(getUDcoopRequest(0, nullptr, nullptr), 0);
+}
+
+} // namespace
