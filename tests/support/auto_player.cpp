@@ -31,6 +31,7 @@
 #include "shell/popup_menus.h"
 #include "shipyard/aircraft_improvement.h"
 #include "shipyard/design_menu_window.h"
+#include "shipyard/design_requests.h"
 #include "strategy/detection.h"
 #include "strategy/main_window.h"
 #include "strategy/monthly_step.h"
@@ -256,6 +257,20 @@ bool AutoPlayer::answerWindow(HWND window) {
         return true;
     }
     if (id == kStormReportTemplate) {
+        // A foreign power's design request shares the report's template: its requirement window,
+        // beside the message or over it, carries the buttons, and the request is turned down.
+        HWND requirement = GetDlgItem(window, kRequestSecondButtonId) != nullptr ? window : nullptr;
+        for (HWND other : platform::windowSystem().topLevels)
+            if (requirement == nullptr && IsWindowVisible(other) &&
+                dialogTemplateId(other) == kStormReportTemplate &&
+                GetDlgItem(other, kRequestSecondButtonId) != nullptr)
+                requirement = other;
+        POINT at{};
+        if (requirement != nullptr && centreOf(requirement, kRequestSecondButtonId, at)) {
+            clickAt(at.x, at.y, 0);
+            answered("拒否 design request");
+            return true;
+        }
         // The storm report closes on a click anywhere; its button is hidden.
         RECT r{};
         GetClientRect(window, &r);
