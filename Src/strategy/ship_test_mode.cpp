@@ -25,19 +25,16 @@
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
 #include "shell/state_resets.h"
-#include "shell/string_table.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
-#include "strategy/opening_screen.h"
 
 namespace {
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 400;
-constexpr UINT kPlanPictureName = 1316;
 constexpr int kTestTitleX = 2;
 constexpr int kTestTitleY = 8;
 
@@ -234,12 +231,18 @@ void askRetest(HWND window) {
         post(window, kMsgSetMode, kOpeningMode, 0);
 }
 
+// The backdrop of the test screen: the plan picture (string 1316) is not made yet, so the screen
+// stays black under the caption until its loader comes in.
+void drawPlanBackdrop() {
+    fillBox(0, 0, kScreenWidth, kScreenHeight, kPanelBlack);
+}
+
 // The plan picture under the mode's caption, filling the 640 × 400 screen.
 void drawTestScreen(HWND window) {
     setupMainMenu();
     resizeClientArea(window, kScreenWidth, kScreenHeight);
     getMemDC(0);
-    drawBackBitmap(loadResString(kPlanPictureName));
+    drawPlanBackdrop();
     drawShadowText(kTestTitleX, kTestTitleY, sj("艦船性能実験"));
     releaseMemDC(0);
     InvalidateRect(window, nullptr, FALSE);
@@ -274,7 +277,8 @@ void keepTestClientSize(HWND window, WINDOWPOS* pos) {
     pos->cy = (outer.bottom - outer.top) - (client.bottom - client.top) + kScreenHeight;
 }
 
-// Dialog 192.
+// Dialog 192. It closes with this on a cancel, so that -1 stays the dialog that could not be made.
+constexpr LONG kSourceCancelled = 2;
 constexpr std::array<HotSpot, 2> kSourceBoxes{{
     {216, 80, 279, 95, 3, kOwnDesignSource, 0, 0, 0},
     {296, 80, 359, 95, 3, kExistingShipSource, 0, 0, 0},
@@ -297,11 +301,11 @@ class ShipSourceDialog : public PaletteDialog {
         return 1;
     }
     LONG onRButtonDown(WindowMessage&) override {
-        closeWindow(*this, -1);
+        closeWindow(*this, kSourceCancelled);
         return 1;
     }
     LONG onClose(WindowMessage&) override {
-        closeWindow(*this, -1);
+        closeWindow(*this, kSourceCancelled);
         return 1;
     }
 
@@ -442,8 +446,8 @@ int runShipSourceDialog(HWND window, int side) {
     gTestSide = static_cast<BYTE>(side);
     ShipSourceDialog dialog(side);
     const LONG result = runDialog(dialog, window, kShipSourceDialog);
-    if (result == -1 && dialog.own == nullptr) abortGameOnError();
-    return static_cast<int>(result);
+    if (result == -1) abortGameOnError();
+    return result == kSourceCancelled ? -1 : static_cast<int>(result);
 }
 
 WORD runShipList(HWND window, const std::vector<WORD>& types) {
