@@ -1,6 +1,14 @@
 #include "nations/operation_plans.h"
 
 #include "data/country_table.h"
+#include "shell/string_table.h"
+#include "strategy/opening_screen.h"
+
+namespace {
+
+constexpr UINT kPlanPictureName = 1316;
+
+} // namespace
 
 // The operation objective dialog is not written yet: nothing is shown and the map stays as it is.
 int showOperationTarget(HWND) {
@@ -14,4 +22,8 @@ int updateOperationPlan() {
 
 int isOperationRunning(WORD country) {
     return getCDelapsedDate(country) != 0 ? 1 : 0;
+}
+
+void loadPlanPicture() {
+    drawBackBitmap(loadResString(kPlanPictureName));
 }

@@ -9,3 +9,6 @@ int showOperationTarget(HWND parent);
 int updateOperationPlan();
 // 1 while the country's operation has days left.
 int isOperationRunning(WORD country);
+// Paints the plan room picture over the whole 640 × 400 screen of the drawing DC: the background of
+// the national screens. A missing or damaged picture has been reported and leaves the DC as it was.
+void loadPlanPicture();
