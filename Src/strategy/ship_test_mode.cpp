@@ -11,6 +11,7 @@
 #include "data/game_state.h"
 #include "data/improved_unit_types.h"
 #include "data/unit_types.h"
+#include "nations/operation_plans.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
@@ -231,18 +232,12 @@ void askRetest(HWND window) {
         post(window, kMsgSetMode, kOpeningMode, 0);
 }
 
-// The backdrop of the test screen: the plan picture (string 1316) is not made yet, so the screen
-// stays black under the caption until its loader comes in.
-void drawPlanBackdrop() {
-    fillBox(0, 0, kScreenWidth, kScreenHeight, kPanelBlack);
-}
-
 // The plan picture under the mode's caption, filling the 640 × 400 screen.
 void drawTestScreen(HWND window) {
     setupMainMenu();
     resizeClientArea(window, kScreenWidth, kScreenHeight);
     getMemDC(0);
-    drawPlanBackdrop();
+    loadPlanPicture();
     drawShadowText(kTestTitleX, kTestTitleY, sj("艦船性能実験"));
     releaseMemDC(0);
     InvalidateRect(window, nullptr, FALSE);

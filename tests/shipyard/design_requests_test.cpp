@@ -9,6 +9,7 @@
 #include "data/country_table.h"
 #include "data/design_requirements.h"
 #include "data/game_state.h"
+#include "data/improved_unit_types.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
@@ -16,7 +17,9 @@
 #include "shell/random.h"
 #include "shell/window_registry.h"
 #include "shipyard/design_requests.h"
+#include "shipyard/working_design.h"
 #include "support/data_fixture.h"
+#include "support/design_fixture.h"
 #include "support/dialog_fixture.h"
 #include "support/test_env.h"
 
@@ -148,6 +151,44 @@ TEST_F(DesignRequestsTest, NoDesignOrAPoorOneEndsTheSeries) {
     gSaid.clear();
     EXPECT_EQ(startDesignRequestEvent(nullptr), kRequestSeriesEnded);
     EXPECT_EQ(gAsked, 1) << "no second request";
+}
+
+TEST_F(DesignRequestsTest, TheFinishedDesignsGroupsCountBarrelsForGunsAndMountsForTheRest) {
+    WorkingDesign& d = beginFixtureDesign(6); // a battleship's hull
+    d.protection = 3;
+    struct Slot {
+        int group;
+        BYTE kind, grade, size;
+        WORD count;
+        BYTE expected;
+    };
+    const Slot slots[] = {
+        {0, 0, 4, 2, 3, 9},  // three triple 46.0cm turrets: nine barrels
+        {1, 2, 15, 1, 8, 16}, // eight twin mounts
+        {2, 3, 0, 5, 2, 14},  // size 5 steps to 7
+        {3, 4, 1, 3, 2, 2},   // torpedo mounts count as mounts
+        {4, 0, 2, 2, 200, 255},
+    };
+    for (const Slot& s : slots) {
+        PartCode code{};
+        code.fill(0xFF);
+        code[1] = s.kind;
+        code[2] = s.grade;
+        code[3] = s.size;
+        d.equipment[static_cast<std::size_t>(s.group)] = EquipmentSlotRow{code, s.count};
+    }
+    storeDesignRequestResult(kFirstUserType);
+    const RequestRecord& r = designRequest().designed;
+    EXPECT_EQ(r.kind(), 128);
+    EXPECT_EQ(r.protection(), 3);
+    for (const Slot& s : slots) {
+        const RequestGroup g = r.group(s.group);
+        EXPECT_EQ(g.kind, s.kind) << s.group;
+        EXPECT_EQ(g.grade, s.grade) << s.group;
+        EXPECT_EQ(g.count, s.expected) << s.group;
+    }
+    EXPECT_EQ(r.group(5).kind, kRequestNone) << "an empty group names no kind";
+    freeWorkingDesign();
 }
 
 // The request's own windows, answered by a click as the player answers them.

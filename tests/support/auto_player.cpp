@@ -35,6 +35,7 @@
 #include "strategy/detection.h"
 #include "strategy/main_window.h"
 #include "strategy/monthly_step.h"
+#include "strategy/ship_test_mode.h"
 #include "strategy/storms.h"
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_notices.h"
@@ -313,6 +314,12 @@ bool AutoPlayer::answerWindow(HWND window) {
     if (id == kInputNumberTemplate && w->text == sj("艦隊戦隊情報")) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         answered("close fleet information");
+        return true;
+    }
+    // The ship test's question whose ship comes from where: a right click takes the player back.
+    if (id == kShipSourceDialog) {
+        clickClient(window, kShipSourceWidth / 2, 8, 1);
+        answered("cancel ship source");
         return true;
     }
     // The air entry's direction picker: a right click calls the entry off.
