@@ -87,8 +87,10 @@ int realOwnDesignMenu(HWND window);
 int realRetestMenu(HWND window);
 int realCountryMenu(HWND window);
 int realConfirmDelete(HWND window);
+void drawTestScreen(HWND window);
 constexpr ShipTestDialogs kRealDialogs{runShipSourceDialog, realOwnDesignMenu, realRetestMenu,
-                                       realCountryMenu,     runShipList,       realConfirmDelete};
+                                       realCountryMenu,     runShipList,       realConfirmDelete,
+                                       drawTestScreen};
 ShipTestDialogs gDialogs = kRealDialogs;
 
 const StateReset kStateReset(ResetStage::Values, [] {
@@ -245,7 +247,7 @@ void drawTestScreen(HWND window) {
 }
 
 void onDesignBack(HWND window, LPARAM lParam) {
-    drawTestScreen(window);
+    gDialogs.drawScreen(window);
     if (lParam == -1) {
         post(window, gShipTestStep);
         return;
@@ -399,6 +401,7 @@ void setShipTestDialogsForTest(const ShipTestDialogs* dialogs) {
     if (dialogs->countryMenu != nullptr) gDialogs.countryMenu = dialogs->countryMenu;
     if (dialogs->shipList != nullptr) gDialogs.shipList = dialogs->shipList;
     if (dialogs->confirmDelete != nullptr) gDialogs.confirmDelete = dialogs->confirmDelete;
+    if (dialogs->drawScreen != nullptr) gDialogs.drawScreen = dialogs->drawScreen;
 }
 
 std::vector<WORD> shipTestCandidates(WORD country) {
@@ -482,7 +485,7 @@ LRESULT shipTestHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
         return 0;
     case kMsgModeEnter:
         gShipTestStep = kMsgModeEnter;
-        drawTestScreen(window);
+        gDialogs.drawScreen(window);
         if (gServices.loadTaimanScenario != nullptr) gServices.loadTaimanScenario();
         post(window, kMsgTestPlayerShip);
         // The once-only special-weapon scenes count as shown already.
@@ -501,7 +504,7 @@ LRESULT shipTestHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
         askRetest(window);
         break;
     case kMsgTestBattleDone:
-        drawTestScreen(window);
+        gDialogs.drawScreen(window);
         post(window, kMsgTestAgain);
         break;
     case kMsgTestDesignDone:

@@ -50,6 +50,8 @@ struct ShipTestDialogs {
     WORD (*shipList)(HWND window, const std::vector<WORD>& types);
     // The deletion asked: 1 yes.
     int (*confirmDelete)(HWND window);
+    // The test screen drawn over the main window.
+    void (*drawScreen)(HWND window);
 };
 void setShipTestDialogsForTest(const ShipTestDialogs* dialogs);
 

@@ -71,6 +71,7 @@ constexpr ShipTestDialogs kScripted{
         gScript->log.push_back("confirm");
         return next(gScript->confirms, 0);
     },
+    [](HWND) {},
 };
 
 constexpr ShipTestServices kRecorded{
@@ -273,8 +274,8 @@ TEST_F(ShipTestModeTest, FastTransportsAndLaterTypesNeedTheDeveloperKey) {
     platform::setKeyDown(VK_SHIFT, false);
     EXPECT_EQ(shipTestCandidates(1),
               (std::vector<WORD>{campaign_unit::kUsBattleship, campaign_unit::kUsDestroyer,
-                                 campaign_unit::kUsCarrier, campaign_unit::kUsTransport,
-                                 campaign_unit::kUsSubmarine}));
+                                 campaign_unit::kUsCarrier, campaign_unit::kUsEscortCarrier,
+                                 campaign_unit::kUsTransport, campaign_unit::kUsSubmarine}));
 }
 
 } // namespace
