@@ -163,7 +163,7 @@ TEST_F(DesignRequestsTest, TheFinishedDesignsGroupsCountBarrelsForGunsAndMountsF
         BYTE expected;
     };
     const Slot slots[] = {
-        {0, 0, 4, 2, 3, 9},  // three triple 46.0cm turrets: nine barrels
+        {0, 0, 4, 2, 3, 9},   // three triple 46.0cm turrets: nine barrels
         {1, 2, 15, 1, 8, 16}, // eight twin mounts
         {2, 3, 0, 5, 2, 14},  // size 5 steps to 7
         {3, 4, 1, 3, 2, 2},   // torpedo mounts count as mounts
