@@ -3,6 +3,8 @@
 // done.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
+#include "shell/data_files.h"
 #include "shell/drawing.h"
 #include "shell/random.h"
 #include "shell/window_registry.h"
@@ -196,6 +199,11 @@ class DesignRequestWindowsTest : public DesignRequestsTest {
   protected:
     void SetUp() override {
         DesignRequestsTest::SetUp();
+        // The message shows the envoy's portrait, which only the build's data tree holds.
+        const char* data = std::getenv("QORV_SRCPATH");
+        if (data == nullptr || !std::filesystem::exists(std::filesystem::path(data) / "game/MAN.KTQ"))
+            QORV_MISSING("the build's data tree is not made");
+        readInstallPaths();
         setDesignRequestDialogsForTest(&kListening);
         ASSERT_EQ(allocWindowRegistry(), 1);
         gFont16 = createFixedFont(16);
