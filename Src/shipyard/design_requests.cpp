@@ -104,7 +104,7 @@ std::string requesterLine() {
 int realAsk(HWND parent, DesignRequestWindow& request) {
     gMessage.requester = requesterLine();
     gMessage.request = &request;
-    const LONG answer = runDialog(gMessage, parent, kStormReportTemplate);
+    const LONG answer = runDialog(gMessage, parent, stormReportTemplate());
     if (answer == -1) abortGameOnError();
     return answer == 1 ? 1 : 0;
 }
@@ -195,7 +195,7 @@ LONG DesignRequestMessageWindow::initDialog(WindowMessage&) {
         request->modalFlag = 0;
         request->eventFlag = 1;
         request->result = 0;
-        createDialog(*request, own, kStormReportTemplate);
+        createDialog(*request, own, stormReportTemplate());
         if (request->own == nullptr) abortGameOnError();
     }
     return 1;
@@ -251,10 +251,10 @@ int showDesignRequest(HWND parent, int modal) {
     gRequest.modalFlag = modal != 0 ? 1 : 0;
     gRequest.eventFlag = 0;
     if (modal == 0) {
-        createDialog(gRequest, parent, kStormReportTemplate);
+        createDialog(gRequest, parent, stormReportTemplate());
         return 1;
     }
-    const LONG result = runDialog(gRequest, parent, kStormReportTemplate);
+    const LONG result = runDialog(gRequest, parent, stormReportTemplate());
     if (result == -1) abortGameOnError();
     return result;
 }
