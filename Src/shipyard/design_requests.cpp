@@ -197,6 +197,7 @@ LONG DesignRequestMessageWindow::initDialog(WindowMessage&) {
         request->result = 0;
         createDialog(*request, own, stormReportTemplate());
         if (request->own == nullptr) abortGameOnError();
+        ShowWindow(request->own, SW_SHOW);
     }
     return 1;
 }
@@ -252,6 +253,7 @@ int showDesignRequest(HWND parent, int modal) {
     gRequest.eventFlag = 0;
     if (modal == 0) {
         createDialog(gRequest, parent, stormReportTemplate());
+        if (gRequest.own != nullptr) ShowWindow(gRequest.own, SW_SHOW);
         return 1;
     }
     const LONG result = runDialog(gRequest, parent, stormReportTemplate());
