@@ -13,6 +13,7 @@
 #include "data/game_state.h"
 #include "data/improved_unit_types.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/desktop.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
 #include "shell/data_files.h"
@@ -235,6 +236,10 @@ TEST_F(DesignRequestWindowsTest, EachButtonOfTheRequirementWindowClosesBothWindo
             ASSERT_NE(requirement, nullptr);
             message = designRequest().parent;
             EXPECT_TRUE(IsWindowVisible(requirement));
+            // For a person to look at: the message with the requirements drawn beside it.
+            std::filesystem::create_directories(testOutputDir());
+            platform::captureDesktopPng(testOutputDir() /
+                                        (std::string("design_request_") + std::to_string(c.answer) + ".png"));
             player.click(requirement, c.x, 136 + 9);
         });
         EXPECT_EQ(startDesignRequestEvent(nullptr), c.answer);
