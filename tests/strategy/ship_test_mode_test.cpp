@@ -3,8 +3,10 @@
 // deleting a design, the restore that lets a resize through, and the ship types offered.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,15 +14,24 @@
 #include "data/improved_unit_types.h"
 #include "data/ship_designs.h"
 #include "data/unit_types.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/desktop.h"
+#include "platform/win/dialog.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
+#include "shell/bitmap_files.h"
+#include "shell/data_files.h"
+#include "shell/drawing.h"
+#include "shell/window_registry.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_window.h"
 #include "strategy/ship_test_mode.h"
 #include "support/campaign_fixture.h"
+#include "support/dialog_fixture.h"
 #include "support/env_guard.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -276,6 +287,64 @@ TEST_F(ShipTestModeTest, FastTransportsAndLaterTypesNeedTheDeveloperKey) {
               (std::vector<WORD>{campaign_unit::kUsBattleship, campaign_unit::kUsDestroyer,
                                  campaign_unit::kUsCarrier, campaign_unit::kUsEscortCarrier,
                                  campaign_unit::kUsTransport, campaign_unit::kUsSubmarine}));
+}
+
+} // namespace
+
+namespace {
+
+// Dialog 192 and the ship list as the player answers them.
+class ShipTestWindowsTest : public TinyCampaignTest {
+  protected:
+    void SetUp() override {
+        TinyCampaignTest::SetUp();
+        // The dialog shows portrait 1, which only the build's data tree holds.
+        const char* data = std::getenv("QORV_SRCPATH");
+        if (data == nullptr || !std::filesystem::exists(std::filesystem::path(data) / "game/MAN.KTQ"))
+            QORV_MISSING("the build's data tree is not made");
+        readInstallPaths();
+        ASSERT_EQ(allocWindowRegistry(), 1);
+        gFont16 = createFixedFont(16);
+        gFont12 = createFixedFont(12);
+    }
+    void TearDown() override {
+        DeleteObject(gFont16);
+        DeleteObject(gFont12);
+        gFont16 = gFont12 = nullptr;
+        freeWindowRegistry();
+        TinyCampaignTest::TearDown();
+    }
+};
+
+TEST_F(ShipTestWindowsTest, DialogOneNineTwoAnswersByBoxAndTellsTheSidesApart) {
+    struct Case {
+        int side;
+        int x, y, button;
+        int answer;
+    };
+    // Client points: 自作艦船 (216, 80), 既存艦船 (296, 80), both 64 × 16; a right click cancels.
+    const Case cases[] = {{0, 248, 88, 0, kOwnDesignSource},
+                          {1, 328, 88, 0, kExistingShipSource},
+                          {1, 100, 60, 1, -1},
+                          {0, 100, 60, 0, -2}};
+    std::vector<std::vector<std::uint32_t>> texts(2);
+    for (const Case& c : cases) {
+        qorv::test::DialogPlayer player(platform::headless::backend());
+        player.then([&] {
+            HWND dialog = FindWindowA(kDialogClassName, nullptr);
+            ASSERT_NE(dialog, nullptr);
+            std::filesystem::create_directories(testOutputDir());
+            platform::captureDesktopPng(testOutputDir() / ("ship_source_" + std::to_string(c.side) + ".png"));
+            if (c.answer == -2) {
+                // A click beside the boxes does nothing; the right button then cancels.
+                player.click(dialog, c.x, c.y, 0);
+                player.then([&player, dialog] { player.click(dialog, 100, 60, 1); });
+                return;
+            }
+            player.click(dialog, c.x, c.y, c.button);
+        });
+        EXPECT_EQ(runShipSourceDialog(nullptr, c.side), c.answer == -2 ? -1 : c.answer) << c.side;
+    }
 }
 
 } // namespace
