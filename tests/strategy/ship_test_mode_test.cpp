@@ -348,3 +348,22 @@ TEST_F(ShipTestWindowsTest, DialogOneNineTwoAnswersByBoxAndTellsTheSidesApart) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShipTestWindowsTest, TheShipListShowsTheTypesAndARightClickCancels) {
+    const std::vector<WORD> types = shipTestCandidates(1);
+    ASSERT_GE(types.size(), 3u);
+    qorv::test::DialogPlayer player(platform::headless::backend());
+    player.then([&] {
+        HWND list = FindWindowA(kDialogClassName, nullptr);
+        ASSERT_NE(list, nullptr);
+        // For a person to look at: the header, the rows with the names and the scroll track.
+        std::filesystem::create_directories(testOutputDir());
+        platform::captureDesktopPng(testOutputDir() / "ship_list.png");
+        player.click(list, 40, 32 + 8, 1);
+    });
+    EXPECT_EQ(runShipList(nullptr, types), kNoShipChosen);
+}
+
+} // namespace
