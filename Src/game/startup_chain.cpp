@@ -30,6 +30,7 @@
 #include "data/weather_grid.h"
 #include "flow/event_table.h"
 #include "flow/game_end.h"
+#include "game/save_file.h"
 #include "game/scenario_loading.h"
 #include "game/user_file.h"
 #include "platform/gdi/device_context.h"
@@ -51,6 +52,7 @@
 #include "shell/work_buffers.h"
 #include "strategy/command_bar.h"
 #include "strategy/main_window.h"
+#include "strategy/ship_test_mode.h"
 
 namespace {
 
@@ -118,6 +120,7 @@ void warnLowColour() {
 
 int registerWindowClasses(HINSTANCE instance) {
     setGameFileCommands({loadUserFile, saveUserFile, loadScenarioNo});
+    setShipTestServices({loadTaimanScenario, saveAllData, setupTestBattle});
     setScenarioRestart(loadCurrentScenario);
     for (int i = 0; i < kWindowClassCount; ++i) {
         WNDCLASSA wc{};

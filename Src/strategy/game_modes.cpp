@@ -16,12 +16,6 @@ LRESULT shipDesignModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return designModeProc(window, message, wParam, lParam, handled);
 }
 
-// Ship performance test: not written yet.
-LRESULT shipTestHandler(HWND, UINT, WPARAM, LPARAM, int* handled) {
-    *handled = 0;
-    return 0;
-}
-
 // Military exercise: not written yet.
 LRESULT exerciseWindowHook(HWND, UINT, WPARAM, LPARAM, int* handled) {
     *handled = 0;

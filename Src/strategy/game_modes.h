@@ -11,8 +11,9 @@ inline constexpr int kGameModeCount = 6;
 // Mode 0 is the opening screen (openingModeProc), mode 1 the strategic map (runStrMapPhase), mode 2
 // the tactical battle (handleMainWindowMessage, in tactics/tactical_mode), mode 3 the ship design
 // (shipDesignModeProc, the shipyard's design screen: it posts its entry's message, kMsgDesignDone
-// or kMsgDesignRequest, back with the type made or -1). The others are entry points of modes whose
-// screens are not written yet: they leave every message to the main window.
+// or kMsgDesignRequest, back with the type made or -1), mode 4 the ship performance test
+// (shipTestHandler, strategy/ship_test_mode). Mode 5 is the entry point of a mode whose screen is
+// not written yet: it leaves every message to the main window.
 LRESULT handleMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 LRESULT shipDesignModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 LRESULT shipTestHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);

@@ -120,6 +120,10 @@ const DialogTemplateRegistration gStormReportTemplate{reportTemplate()};
 
 } // namespace
 
+int stormReportTemplate() {
+    return kStormReportTemplate;
+}
+
 std::string StormReportWindow::reportText() const {
     const WORD type = getTDnoUnit(country, troop);
     std::string text = sj("「");

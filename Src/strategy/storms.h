@@ -10,6 +10,9 @@
 #include "Class/palette_dialog.h"
 
 inline constexpr int kStormReportTemplate = 240;
+// The report's template, registered by this module, for the windows elsewhere that share it: a
+// program that takes it through here is sure to have it registered.
+int stormReportTemplate();
 inline constexpr int kStormConfirmId = 400;
 // A mover number with this bit is a squadron.
 inline constexpr WORD kSquadronMover = 0x8000;

@@ -21,6 +21,7 @@
 #include "flow/event_table.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
+#include "shipyard/design_requests.h"
 #include "support/event_script_fixture.h"
 #include "support/test_env.h"
 
@@ -251,6 +252,39 @@ TEST_F(EventScriptsTest, ThePlanStepMarksARenewedPlanAndATakenRequestEntersTheDe
     designTaken = 1;
     ASSERT_EQ(run("event day_start\n    plan_step\n    end\n"), 1);
     EXPECT_EQ(shown, (std::vector<std::string>{"plan", "design"}));
+}
+
+TEST_F(EventScriptsTest, WithTheRequestSeriesOverThePlanStepAsksNothingAndStaysOnTheMap) {
+    // Any window the request showed would be answered here; none may be.
+    static int asked = 0;
+    asked = 0;
+    static const DesignRequestDialogs kCounting{[](HWND, DesignRequestWindow&) {
+                                                    ++asked;
+                                                    return 1;
+                                                },
+                                                [](HWND, int, const char*) { ++asked; }};
+    setDesignRequestDialogsForTest(&kCounting);
+    realDesignRequest = true;
+    planRenewed = 0;
+    setUDfGlobal(kFlagRequestsEnded);
+    for (const WORD flag : kRequestSetFlags)
+        resetUDfGlobal(flag);
+    ASSERT_EQ(run("event day_start\n    plan_step\n    end\n"), 1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"plan", "design"})) << "no design mode";
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(designRequestActive());
+    for (const WORD flag : kRequestSetFlags)
+        EXPECT_EQ(checkUDfGlobal(flag), 0) << "nothing was drawn: flag " << flag;
+    EXPECT_EQ(startDesignRequestEvent(nullptr), kRequestSeriesEnded);
+
+    // The same step with the series going on asks, and an acceptance enters the design mode.
+    resetUDfGlobal(kFlagRequestsEnded);
+    shown.clear();
+    ASSERT_EQ(run("event day_start\n    plan_step\n    end\n"), 1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"plan", "design", "design mode"}));
+    EXPECT_EQ(asked, 2) << "the request and the envoy's word on the trust";
+    EXPECT_TRUE(designRequestActive());
+    setDesignRequestDialogsForTest(nullptr);
 }
 
 TEST_F(EventScriptsTest, SpecialDatesPlusASpanCompareAcrossTheYearsEnd) {

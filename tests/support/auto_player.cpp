@@ -32,9 +32,11 @@
 #include "shell/popup_menus.h"
 #include "shipyard/aircraft_improvement.h"
 #include "shipyard/design_menu_window.h"
+#include "shipyard/design_requests.h"
 #include "strategy/detection.h"
 #include "strategy/main_window.h"
 #include "strategy/monthly_step.h"
+#include "strategy/ship_test_mode.h"
 #include "strategy/storms.h"
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_notices.h"
@@ -273,6 +275,20 @@ bool AutoPlayer::answerWindow(HWND window) {
         return true;
     }
     if (id == kStormReportTemplate) {
+        // A foreign power's design request shares the report's template: its requirement window,
+        // beside the message or over it, carries the buttons, and the request is turned down.
+        HWND requirement = GetDlgItem(window, kRequestSecondButtonId) != nullptr ? window : nullptr;
+        for (HWND other : platform::windowSystem().topLevels)
+            if (requirement == nullptr && IsWindowVisible(other) &&
+                dialogTemplateId(other) == kStormReportTemplate &&
+                GetDlgItem(other, kRequestSecondButtonId) != nullptr)
+                requirement = other;
+        POINT at{};
+        if (requirement != nullptr && centreOf(requirement, kRequestSecondButtonId, at)) {
+            clickAt(at.x, at.y, 0);
+            answered("拒否 design request");
+            return true;
+        }
         // The storm report closes on a click anywhere; its button is hidden.
         RECT r{};
         GetClientRect(window, &r);
@@ -315,6 +331,12 @@ bool AutoPlayer::answerWindow(HWND window) {
     if (id == kInputNumberTemplate && w->text == sj("艦隊戦隊情報")) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         answered("close fleet information");
+        return true;
+    }
+    // The ship test's question whose ship comes from where: a right click takes the player back.
+    if (id == kShipSourceDialog) {
+        clickClient(window, kShipSourceWidth / 2, 8, 1);
+        answered("cancel ship source");
         return true;
     }
     // The air entry's direction picker: a right click calls the entry off.

@@ -9,6 +9,8 @@
 //   a yes/no question                   はい
 //   the battle-occurred choice          委任 (確認 where that is all it offers)
 //   the opening movie                   a click on it
+//   Germany's request for a ship design  拒否 on its requirement window
+//   the ship test's ship source          a right click (back a step)
 //   a menu of the game or of the window a close (right button, or Escape)
 //   the staffs' proposals (no close)     the army's proposal
 //   the operation objective             続行

@@ -9,6 +9,7 @@
 #include "game/startup_chain.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
+#include "shipyard/design_requests.h"
 #include "support/test_env.h"
 
 namespace qorv::test {
@@ -48,8 +49,9 @@ struct Watch {
         log("plan");
         return gCurrent != nullptr ? gCurrent->planRenewed : 0;
     }
-    static int design(HWND) {
+    static int design(HWND window) {
         log("design");
+        if (gCurrent != nullptr && gCurrent->realDesignRequest) return startDesignRequestEvent(window);
         return gCurrent != nullptr ? gCurrent->designTaken : 1;
     }
     static void designMode() { log("design mode"); }

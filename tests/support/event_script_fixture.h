@@ -45,6 +45,8 @@ class EventScriptTest : public ::testing::Test {
     // The answers of the operation-plan and design-request steps.
     int planRenewed = 0;
     int designTaken = 1;
+    // The design request step asks the game's own request instead of designTaken.
+    bool realDesignRequest = false;
 
     bool haveData = false;
     std::filesystem::path dir;

@@ -22,6 +22,9 @@
 // lost-capital save "lostcapital.ktq" has the player's capital in enemy hands: the game's two ways
 // to its end.
 //
+// The design-request save "designrequest.ktq" stands on the evening before the day whose event
+// brings Germany's request for a ship design.
+//
 // The new-types save "newtypes.ktq" stands on the evening before a month's first day with the
 // player's technology one month's gain short of the search radar, and one aircraft type and one
 // ship type of the player's waiting for exactly that point: the next day brings the radar's news
@@ -760,6 +763,20 @@ bool makeLostCapitalGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
     });
 }
 
+// The design-request save "designrequest.ktq": the regular game on the evening of 14 August 1942
+// at the second wait for orders; the next day's events ask the player for a ship design.
+constexpr PreparedGame kDesignRequestGame = {"scen002.scn", 1, 1, "designrequest.ktq"};
+constexpr GameDate kRequestEve{17, 8, 14, 18, 0, 0};
+
+bool makeDesignRequestGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
+    return makeFromRegularGame(ctx, scratch, kDesignRequestGame, [&] {
+        setUDdate(&kRequestEve);
+        setUDmode(0);
+        setUDdayStep(3);
+        return true;
+    });
+}
+
 // The new-types save "newtypes.ktq": the regular game on the evening of 31 December 1941 at the
 // second wait for orders. The player's technology points stand one month's gain short of the
 // search radar (the base radar already had, so that the radar's is the month's only news). Of the
@@ -835,6 +852,7 @@ bool makePreparedGames(mkdata::ContentContext& ctx) {
         ok = makeEndGame(ctx, scratch) && ok;
         ok = makeLostCapitalGame(ctx, scratch) && ok;
         ok = makeNewTypesGame(ctx, scratch) && ok;
+        ok = makeDesignRequestGame(ctx, scratch) && ok;
     }
     fs::remove_all(scratch, ec);
     return ok;
