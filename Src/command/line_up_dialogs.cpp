@@ -195,9 +195,11 @@ void invertDragBox() {
     invertOnGrid(kLineGridLeft + 8 * gLine.cellX, kLineGridTop + 8 * gLine.cellY);
 }
 
-// The selected ship's mark blinks four times on the grid.
+// The selected ship's mark blinks four times on the grid (a squadron without a flagship shows no
+// marks, so nothing blinks).
 void blinkSelected() {
     if (gLine.selected < 0) return;
+    if (gLine.kind == LineKind::Corps && leadingShip() == kNoTroopNumber) return;
     const POINT at = markAt(gLine.ships[static_cast<std::size_t>(gLine.selected)]);
     for (int i = 0; i < kBlinks; ++i) {
         invertOnGrid(at.x, at.y);
