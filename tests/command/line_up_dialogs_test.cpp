@@ -128,7 +128,9 @@ class LineUpDialogTest : public qorv::test::NoticeTest {
             const LineUpView v = lineUpView();
             if (v.dialog != nullptr) PostMessageA(v.dialog, WM_CLOSE, 0, 0);
         });
-        return open();
+        const int result = open();
+        headless().clearScheduled(); // the closing step, when the steps ended the dialog themselves
+        return result;
     }
     int runFleet(WORD f, std::vector<Step> steps) {
         return run([&] { return runFleetLineDialog(main_, 0, f); }, std::move(steps));
