@@ -5,6 +5,7 @@
 
 #include "Class/palette_dialog.h"
 #include "Class/window_object.h"
+#include "command/list_page_drawing.h"
 #include "data/corps_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
@@ -22,10 +23,6 @@
 
 namespace {
 
-constexpr COLORREF kTitleRed = PALETTERGB(200, 20, 20);
-constexpr COLORREF kBody = PALETTERGB(0, 0, 128);
-constexpr COLORREF kRowRule = PALETTERGB(0, 0, 255);
-constexpr COLORREF kOrange = PALETTERGB(255, 204, 51);
 constexpr int kShipListSize = 96;
 constexpr int kCarriedListSize = 2040;
 constexpr int kDotsPerRow = 6;
@@ -50,39 +47,11 @@ class CorpsMemberDialog : public PaletteDialog {
   protected:
     LONG initDialog(WindowMessage&) override {
         fitWindowToClient(own, gShown.at.x, gShown.at.y);
-        std::vector<WORD> keys(kShipListSize);
-        const int n = getTDlistSubordFor(gShown.country, gShown.squadron, keys, 0);
-        keys.resize(static_cast<std::size_t>(std::max(n, 0)));
-        std::stable_sort(keys.begin(), keys.end(), [](WORD a, WORD b) {
-            return getTDseqNo(unitKeyCountry(a), unitKeyIndex(a)) <
-                   getTDseqNo(unitKeyCountry(b), unitKeyIndex(b));
-        });
-        gShown.ships = std::move(keys);
+        gShown.ships = corpsShipsInSequence(gShown.country, gShown.squadron);
         return 1;
     }
     void destroyDialog() override { gShown.ships.clear(); }
-    void paint() override {
-        fillWinBack(0, 0, kCorpsMemberWidth, kCorpsMemberHeight);
-        // Bevels round the title bar and the body, by their corners.
-        drawBevelFrame(7, 7, 168, 24, kPanelDark, kPanelLight);
-        fillBox(8, 8, 160, 16, kTitleRed);
-        drawBevelFrame(7, 31, 168, 224, kPanelDark, kPanelLight);
-        fillBox(8, 32, 160, 192, kBody);
-        char name[kCorpsNameSize + 1] = {};
-        getCpDsName(gShown.country, gShown.squadron, name);
-        fillBox(8, 8, 160, 16, kTitleRed);
-        drawText(8, 8, name, kPaletteWhite);
-        std::vector<WORD> scratch(kCarriedListSize);
-        for (int i = 0; i < kCorpsMemberRows; ++i) {
-            const int y = 32 + kCorpsMemberRowHeight * i;
-            fillBox(8, y, 160, kCorpsMemberRowHeight, kBody);
-            drawLine(8, y + kCorpsMemberRowHeight - 1, 167, y + kCorpsMemberRowHeight - 1, kRowRule);
-            if (static_cast<std::size_t>(i) >= gShown.ships.size()) continue;
-            const WORD key = gShown.ships[static_cast<std::size_t>(i)];
-            drawCorpsMemberLine(0, y, unitKeyCountry(key), unitKeyIndex(key), kPaletteWhite, 0,
-                                scratch.data());
-        }
-    }
+    void paint() override { drawCorpsMemberPanel(gShown.country, gShown.squadron, gShown.ships, -1, 0); }
 
   private:
     static void fitWindowToClient(HWND window, int x, int y) {
@@ -113,6 +82,37 @@ int showCorpsMemberDialog(HWND owner, int x, int y, WORD country, WORD squadron)
     const LONG result = runDialog(dialog, owner, kCorpsMemberTemplate);
     if (result == -1) abortGameOnError();
     return static_cast<int>(result);
+}
+
+std::vector<WORD> corpsShipsInSequence(WORD country, WORD squadron) {
+    std::vector<WORD> keys(kShipListSize);
+    keys.resize(static_cast<std::size_t>(std::max(getTDlistSubordFor(country, squadron, keys, 0), 0)));
+    std::stable_sort(keys.begin(), keys.end(), [](WORD a, WORD b) {
+        return getTDseqNo(unitKeyCountry(a), unitKeyIndex(a)) <
+               getTDseqNo(unitKeyCountry(b), unitKeyIndex(b));
+    });
+    return keys;
+}
+
+void drawCorpsMemberPanel(WORD country, WORD squadron, std::span<const WORD> ships, int selected, int style) {
+    fillWinBack(0, 0, kCorpsMemberWidth, kCorpsMemberHeight);
+    // Bevels round the title bar and the body, by their corners.
+    drawBevelFrame(7, 7, 168, 24, kPanelDark, kPanelLight);
+    fillBox(8, 8, 160, 16, kPageHeader);
+    drawBevelFrame(7, 31, 168, 224, kPanelDark, kPanelLight);
+    char name[kCorpsNameSize + 1] = {};
+    getCpDsName(country, squadron, name);
+    drawText(8, 8, name, kPaletteWhite);
+    std::vector<WORD> scratch(kCarriedListSize);
+    for (int i = 0; i < kCorpsMemberRows; ++i) {
+        const int y = 32 + kCorpsMemberRowHeight * i;
+        fillBox(8, y, 160, kCorpsMemberRowHeight, i == selected ? kPageHeaderText : kPageRow);
+        drawLine(8, y + kCorpsMemberRowHeight - 1, 167, y + kCorpsMemberRowHeight - 1, kPageRowRule);
+        if (static_cast<std::size_t>(i) >= ships.size()) continue;
+        const WORD key = ships[static_cast<std::size_t>(i)];
+        drawCorpsMemberLine(0, y, unitKeyCountry(key), unitKeyIndex(key), kPaletteWhite, style,
+                            scratch.data());
+    }
 }
 
 void drawCorpsMemberLine(int x, int y, WORD country, WORD troop, COLORREF colour, int style, WORD* scratch) {
@@ -151,7 +151,7 @@ void drawCorpsMemberLine(int x, int y, WORD country, WORD troop, COLORREF colour
         }
     }
     if (style == 0) {
-        drawText(x + 136, y + 16, sj("練"), kOrange);
+        drawText(x + 136, y + 16, sj("練"), kPageHeaderText);
         drawText(x + 152, y + 16, getTDexpGrade(country, troop), kPaletteWhite);
     }
 }

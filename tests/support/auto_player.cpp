@@ -7,6 +7,7 @@
 #include "battleui/battle_choice.h"
 #include "battleui/battle_reports.h"
 #include "battleui/tactical_unit_picks.h"
+#include "command/line_up_dialogs.h"
 #include "command/merge_replenish_dialog.h"
 #include "command/strategic_hq_window.h"
 #include "data/game_date.h"
@@ -232,6 +233,9 @@ bool AutoPlayer::answerWindow(HWND window) {
         {kActNoticeTemplate, kActNoticeOkId, "OK act notice"},
         // Merges and replenishments are left as they are.
         {kMergeReplenishTemplate, kMergeCancel, "取消 merge and replenishment"},
+        // The battle's line-ups keep the ships' places.
+        {kFleetLineTemplate, kFleetLineCancel, "取消 fleet line-up"},
+        {kCorpsLineTemplate, kCorpsLineCancel, "取消 squadron line-up"},
         // No design is taken from or deleted in the reference-ship list.
         {kDesignMenuDialog, kDesignMenuCancel, "取消 reference ships"},
         // The operation runs on; cooperation is neither asked for nor given.
