@@ -10,6 +10,7 @@
 //   the battle-occurred choice          委任 (確認 where that is all it offers)
 //   the opening movie                   a click on it
 //   a menu of the game or of the window a close (right button, or Escape)
+//   a deployment dialog                 a close (which undoes its changes)
 //   the air entry's direction picker     a right click (the entry is called off)
 //   a message box                       (the backend answers it at once; the log keeps it)
 //
