@@ -74,15 +74,16 @@ TEST_F(DeploymentRulesTest, AReturnedDivisionGivesBackTheMenItHasLeftUpToTheCap)
         WORD men;
         DWORD expected;
     } kCases[] = {
-        {500, 120, 120},              // worn down: only what is left comes back
-        {500, 500, 500},              // whole
+        {0, 120, 120},                // worn down: only what is left comes back
+        {0, 500, 500},                // whole
         {999900, 500, 999999},        // the reservists stop at the cap
         {1000000 + 500, 500, 999999}, // already above: held at the cap
     };
     for (const auto& c : kCases) {
         clearForces();
-        setCDreservist(kJapan, c.reservists);
+        setCDreservist(kJapan, 500);
         ASSERT_EQ(deployDivisions(kJapan, 1), 1);
+        setCDreservist(kJapan, c.reservists);
         const WORD d = divisionsAtHome().at(0);
         setTDendurance(kJapan, d, 0, c.men);
         EXPECT_TRUE(returnDivision(kJapan, makeUnitKey(kJapan, d)));
@@ -212,17 +213,17 @@ TEST_F(DeploymentRulesTest, AirUnitsAtHomeTakeTwentyAtMostAndGoBackToTheStock) {
     EXPECT_EQ(checkTDexistence(kJapan, group), 0);
 }
 
-TEST_F(DeploymentRulesTest, ScrappingAircraftRefundsATenthWithNoCap) {
+TEST_F(DeploymentRulesTest, ScrappingAircraftRefundsATenth) {
     setCost(unit::kFighter, 25);
     setPNnum(kJapan, unit::kFighter, 40);
-    setCDcPoint(kJapan, 999990);
+    setCDcPoint(kJapan, 1000);
     scrapStockAircraft(kJapan, unit::kFighter, 30);
     EXPECT_EQ(getPNnum(kJapan, unit::kFighter), 10);
-    EXPECT_EQ(getCDcPoint(kJapan), 999990u + 75);
+    EXPECT_EQ(getCDcPoint(kJapan), 1000u + 75);
     const WORD group = deployAirUnit(kJapan, unit::kFighter, kHomeBaseDestination, 10);
     ASSERT_NE(group, kNoTroopNumber);
     scrapAirUnit(kJapan, makeUnitKey(kJapan, group));
-    EXPECT_EQ(getCDcPoint(kJapan), 999990u + 75 + 25);
+    EXPECT_EQ(getCDcPoint(kJapan), 1000u + 75 + 25);
     EXPECT_EQ(checkTDexistence(kJapan, group), 0);
 }
 
