@@ -1,8 +1,9 @@
 // The production menu's three dialogs as a player reaches them from a new regular game, played
 // through the game's executable: 生産 on the command bar, " 師団": two divisions deployed through
 // the number pad and the dialog left with 取消, which puts everything back; then 航空機 and " 艦船",
-// each page of each shown and the dialog left. The shots are checked: the pages of a dialog
-// differ, the deployed divisions change the list, and after the cancel the dialog opens as before.
+// each page of each shown, a ship line's completion date on a right click, and the dialog left. The shots are
+// checked: the pages of a dialog differ, the deployed divisions change the list, and after the cancel the
+// dialog opens as before.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -39,7 +40,12 @@ const std::string kScript = qorv::test::kNewRegularGameLines +
                             // 艦船: 配備, 建造, 取消.
                             "click 498 159\nwait 300\nclick 532 211\nwait 500\n"
                             "shot ship_deploy.png\nclick 428 246\nwait 300\n"
-                            "shot ship_build.png\nclick 894 412\nwait 500\n"
+                            "shot ship_build.png\n"
+                            // The first line's completion date on a right
+                            // click; a click closes it.
+                            "click 788 300\nwait 200\nrclick 788 300\nwait 500\n"
+                            "shot ship_date.png\nclick 430 300\nwait 300\n"
+                            "shot ship_after_date.png\nclick 894 412\nwait 500\n"
                             // The file menu's quit, はい.
                             "key Alt+F\nwait 100\nkey Up\nkey Return\nwait 300\n"
                             "click 414 350\nwait 300\n";
@@ -60,8 +66,9 @@ TEST(DeploymentScript, EachDialogOfTheProductionMenuShowsItsPagesAndItsCancelPut
     const std::string log = qorv::test::readFileBytes(dir / "run.log");
     EXPECT_EQ(log.find("window open"), std::string::npos) << log;
     auto shot = [&](const char* name) { return qorv::test::readFileBytes(dir / name); };
-    for (const char* name : {"div_before.png", "div_two.png", "div_again.png", "air_deploy.png",
-                             "air_production.png", "ship_deploy.png", "ship_build.png"}) {
+    for (const char* name :
+         {"div_before.png", "div_two.png", "div_again.png", "air_deploy.png", "air_production.png",
+          "ship_deploy.png", "ship_build.png", "ship_date.png", "ship_after_date.png"}) {
         const std::string picture = shot(name);
         ASSERT_GT(picture.size(), 8u) << name;
         EXPECT_EQ(picture.substr(1, 3), "PNG") << name;
@@ -70,8 +77,11 @@ TEST(DeploymentScript, EachDialogOfTheProductionMenuShowsItsPagesAndItsCancelPut
     EXPECT_EQ(shot("div_again.png"), shot("div_before.png"));
     EXPECT_NE(shot("air_deploy.png"), shot("air_production.png"));
     EXPECT_NE(shot("ship_deploy.png"), shot("ship_build.png"));
+    // The date popup came and went: the page shows the chosen line without it.
+    EXPECT_NE(shot("ship_date.png"), shot("ship_after_date.png"));
+    EXPECT_NE(shot("ship_after_date.png"), shot("ship_build.png"));
     for (const char* name : {"div_before.png", "div_two.png", "air_deploy.png", "air_production.png",
-                             "ship_deploy.png", "ship_build.png"})
+                             "ship_deploy.png", "ship_build.png", "ship_date.png"})
         fs::copy_file(dir / name, qorv::test::testOutputDir() / (std::string("deployment_") + name),
                       fs::copy_options::overwrite_existing);
 }
