@@ -47,55 +47,24 @@ constexpr BYTE kNoAirKind = 93;
 constexpr int kNoticeDx = 248;
 constexpr int kNoticeDy = 28;
 
-DialogItemTemplate comboItem(int id) {
-    return {"COMBOBOX", id, "", WS_VSCROLL | WS_TABSTOP | WS_VISIBLE | CBS_DROPDOWNLIST, 0, 0, 0, 264, 132};
-}
-
 const DialogTemplateRegistration gAirTemplate{deployTabTemplate(
     kAirDeployDialog, "航空隊配備/生産", kAirTabControl, kAirDialogWidth, kAirDialogHeight)};
 const DialogTemplateRegistration gProductionPageTemplate{
     deployPageTemplate(kAirProductionPage, kAirPageWidth, kAirPageHeight,
-                       {comboItem(kAirOrderKindBox), deployScrollBar(kAirOrderScroll),
+                       {deployComboItem(kAirOrderKindBox, 264), deployScrollBar(kAirOrderScroll),
                         deployScrollBar(kAirLineScroll), deployButton(kAirOrder, "→"),
                         deployButton(kAirOrderDetail, "性能"), deployButton(kAirOrderCancel, "処分"),
                         deployButton(kAirOrderAccept, "決定"), deployButton(kAirOrderClose, "取消")})};
 const DialogTemplateRegistration gDeployPageTemplate{deployPageTemplate(
     kAirDeployPage, kAirPageWidth, kAirPageHeight,
-    {comboItem(kAirStockKindBox), comboItem(kAirDestinationBox), deployScrollBar(kAirStockScroll),
-     deployScrollBar(kAirUnitScroll), deployButton(kAirDeploy, "→"), deployButton(kAirReturn, "←"),
-     deployButton(kAirDeployDetail, "性能"), deployButton(kAirScrap, "処分"),
+    {deployComboItem(kAirStockKindBox, 264), deployComboItem(kAirDestinationBox, 264),
+     deployScrollBar(kAirStockScroll), deployScrollBar(kAirUnitScroll), deployButton(kAirDeploy, "→"),
+     deployButton(kAirReturn, "←"), deployButton(kAirDeployDetail, "性能"), deployButton(kAirScrap, "処分"),
      deployButton(kAirDeployAccept, "決定"), deployButton(kAirDeployClose, "取消")})};
-
-// The name field of a unit type, cut to n bytes.
-void drawTypeName(int x, int y, WORD type, int n) {
-    if (const BYTE* name = pgetUDsName(type))
-        drawTextN(x, y, reinterpret_cast<const char*>(name), kPaletteWhite, n);
-}
 
 // A selection within a list, or -1.
 int clampSelection(int selected, std::size_t count) {
     return selected >= 0 && static_cast<std::size_t>(selected) < count ? selected : -1;
-}
-
-// The row of a list a click at the point picks, or -1.
-int pickedRow(const WindowMessage& msg, int x, int width, const ScrollBarControl& bar, std::size_t count) {
-    const int row = deployRowAt(getMsgX(msg), getMsgY(msg), x, width, kListTop, kAirRows);
-    if (row < 0) return -1;
-    const int index = bar.getScrollPos() + row;
-    return static_cast<std::size_t>(index) < count ? index : -1;
-}
-
-// Fills a kind box and keeps the kind chosen before when it is still there.
-BYTE fillKindBox(HWND page, int id, const std::vector<BYTE>& kinds, BYTE before) {
-    SendDlgItemMessageA(page, id, CB_RESETCONTENT, 0, 0);
-    int selected = kinds.empty() ? -1 : 0;
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const char* name = getUnitTypeName(kinds[i]);
-        SendDlgItemMessageA(page, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name != nullptr ? name : ""));
-        if (kinds[i] == before) selected = static_cast<int>(i);
-    }
-    SendDlgItemMessageA(page, id, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
-    return selected < 0 ? kNoAirKind : kinds[static_cast<std::size_t>(selected)];
 }
 
 // ---- production ----
@@ -144,7 +113,7 @@ LONG AirProductionPage::initDialog(WindowMessage&) {
     lineBar_.setScrollStep(5);
     lineBar_.setScrollMax(kProductionLines);
     kinds_ = orderableAircraftKinds(country_);
-    kind_ = fillKindBox(own, kAirOrderKindBox, kinds_, kNoAirKind);
+    kind_ = fillDeployKindBox(own, kAirOrderKindBox, kinds_, kNoAirKind, kNoAirKind);
     fillTypes();
     return 1;
 }
@@ -170,7 +139,7 @@ void AirProductionPage::paint() {
         if (static_cast<std::size_t>(index) < types_.size()) {
             const WORD type = types_[static_cast<std::size_t>(index)];
             drowUnitMark(kLeftX, y + 1, static_cast<WORD>(0x8000 | getUDnoMark(type)));
-            drawTypeName(40, y + 1, type, 20);
+            drawDeployTypeName(40, y + 1, type, 20);
             std::snprintf(text, sizeof text, "%5u", static_cast<unsigned>(getUDnCPoint(type)));
             drawText(200, y + 1, text, kPaletteWhite);
             drawText(240, y + 1, sj("Ｐ"), kPaletteWhite);
@@ -180,7 +149,7 @@ void AirProductionPage::paint() {
         if (line >= kProductionLines) continue;
         const WORD stored = getPLno(country_, kAircraftCategory, static_cast<WORD>(line));
         if (stored == 0) continue;
-        drawTypeName(kRightX, y + 1, static_cast<WORD>(stored - 1), 20);
+        drawDeployTypeName(kRightX, y + 1, static_cast<WORD>(stored - 1), 20);
         std::snprintf(text, sizeof text, sj("%4u日%4u機"),
                       static_cast<unsigned>(getPLday(country_, kAircraftCategory, static_cast<WORD>(line))),
                       static_cast<unsigned>(getPLnum(country_, static_cast<WORD>(line))));
@@ -256,10 +225,14 @@ LONG AirProductionPage::onCommand(WindowMessage& msg) {
 }
 
 LONG AirProductionPage::onLButtonDown(WindowMessage& msg) {
-    if (const int t = pickedRow(msg, kLeftX, kLeftWidth, typeBar_, types_.size()); t >= 0) {
+    if (const int t = deployPickedRow(getMsgX(msg), getMsgY(msg), kLeftX, kLeftWidth, typeBar_.getScrollPos(),
+                                      types_.size());
+        t >= 0) {
         typeSel_ = t;
         lineSel_ = -1;
-    } else if (const int l = pickedRow(msg, kRightX, kRightWidth, lineBar_, kProductionLines); l >= 0) {
+    } else if (const int l = deployPickedRow(getMsgX(msg), getMsgY(msg), kRightX, kRightWidth,
+                                             lineBar_.getScrollPos(), kProductionLines);
+               l >= 0) {
         if (getPLno(country_, kAircraftCategory, static_cast<WORD>(l)) == 0) return 1;
         lineSel_ = l;
         typeSel_ = -1;
@@ -342,7 +315,7 @@ WORD AirDeployPage::selectedType() const {
 
 void AirDeployPage::refill() {
     kinds_ = stockAircraftKinds(country_);
-    kind_ = fillKindBox(own, kAirStockKindBox, kinds_, kind_);
+    kind_ = fillDeployKindBox(own, kAirStockKindBox, kinds_, kind_, kNoAirKind);
     stock_ = kind_ == kNoAirKind ? std::vector<WORD>{} : stockAircraftTypes(country_, kind_);
     stockBar_.setScrollMax(static_cast<int>(stock_.size()));
     stockSel_ = clampSelection(stockSel_, stock_.size());
@@ -387,7 +360,7 @@ void AirDeployPage::paint() {
         if (static_cast<std::size_t>(index) < stock_.size()) {
             const WORD type = stock_[static_cast<std::size_t>(index)];
             drowUnitMark(kLeftX, y + 1, static_cast<WORD>(0x8000 | getUDnoMark(type)));
-            drawTypeName(40, y + 1, type, 20);
+            drawDeployTypeName(40, y + 1, type, 20);
             std::snprintf(text, sizeof text, "%5u", static_cast<unsigned>(getPNnum(country_, type)));
             drawText(200, y + 1, text, kPaletteWhite);
             drawText(240, y + 1, sj("機"), kPaletteWhite);
@@ -493,11 +466,15 @@ LONG AirDeployPage::onCommand(WindowMessage& msg) {
 }
 
 LONG AirDeployPage::onLButtonDown(WindowMessage& msg) {
-    if (const int s = pickedRow(msg, kLeftX, kLeftWidth, stockBar_, stock_.size()); s >= 0) {
+    if (const int s = deployPickedRow(getMsgX(msg), getMsgY(msg), kLeftX, kLeftWidth,
+                                      stockBar_.getScrollPos(), stock_.size());
+        s >= 0) {
         stockSel_ = s;
         unitSel_ = -1;
         fillDestinations();
-    } else if (const int u = pickedRow(msg, kRightX, kRightWidth, unitBar_, units_.size()); u >= 0) {
+    } else if (const int u = deployPickedRow(getMsgX(msg), getMsgY(msg), kRightX, kRightWidth,
+                                             unitBar_.getScrollPos(), units_.size());
+               u >= 0) {
         unitSel_ = u;
         stockSel_ = -1;
     } else {

@@ -3,9 +3,12 @@
 #include "Class/window_handles.h"
 #include "command/status_notices.h"
 #include "data/country_table.h"
+#include "data/runtime_state.h"
+#include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/controls_button.h"
+#include "platform/win/controls_combobox.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
@@ -232,4 +235,32 @@ void drawDeployRow(int x, int y, int width, bool selected) {
 int deployRowAt(int px, int py, int x, int width, int top, int rows) {
     if (px < x || px >= x + width || py < top || py >= top + rows * kDeployRowHeight) return -1;
     return (py - top) / kDeployRowHeight;
+}
+
+DialogItemTemplate deployComboItem(int id, int width) {
+    return {"COMBOBOX", id, "", WS_VSCROLL | WS_TABSTOP | WS_VISIBLE | CBS_DROPDOWNLIST, 0, 0, 0, width, 132};
+}
+
+BYTE fillDeployKindBox(HWND page, int id, const std::vector<BYTE>& kinds, BYTE before, BYTE none) {
+    SendDlgItemMessageA(page, id, CB_RESETCONTENT, 0, 0);
+    int selected = kinds.empty() ? -1 : 0;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const char* name = getUnitTypeName(kinds[i]);
+        SendDlgItemMessageA(page, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name != nullptr ? name : ""));
+        if (kinds[i] == before) selected = static_cast<int>(i);
+    }
+    SendDlgItemMessageA(page, id, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    return selected < 0 ? none : kinds[static_cast<std::size_t>(selected)];
+}
+
+void drawDeployTypeName(int x, int y, WORD type, int n) {
+    if (const BYTE* name = pgetUDsName(type))
+        drawTextN(x, y, reinterpret_cast<const char*>(name), kPaletteWhite, n);
+}
+
+int deployPickedRow(int px, int py, int x, int width, int first, std::size_t count) {
+    const int row = deployRowAt(px, py, x, width, kDeployListTop, kDeployListRows);
+    if (row < 0) return -1;
+    const int index = first + row;
+    return static_cast<std::size_t>(index) < count ? index : -1;
 }

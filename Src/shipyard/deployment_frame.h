@@ -22,6 +22,9 @@ inline constexpr int kDeployDialogLeft = 240;
 inline constexpr int kDeployDialogTop = 88;
 inline constexpr int kDeployPageLeft = 4;
 inline constexpr int kDeployPageTop = 28;
+// The lists of the ship and air pages: six rows from y 28.
+inline constexpr int kDeployListTop = 28;
+inline constexpr int kDeployListRows = 6;
 
 // A page: a child dialog of the tab dialog. Its 決定 and 取消 post 1087 to the tab dialog.
 class DeployPage : public PaletteDialog {
@@ -64,6 +67,17 @@ bool deployConfirm(HWND page, const char* utf8, int dx, int dy);
 // -1 when the input was left.
 long deployInputNumber(HWND page, const char* promptUtf8, int dx, int dy, DWORD minimum, DWORD maximum,
                        DWORD value);
+
+// A kind drop-down of a page template, width pixels wide.
+DialogItemTemplate deployComboItem(int id, int width);
+// Fills a page's kind box with the kinds' names and chooses the kind chosen before when it is still
+// there, else the first; the kind chosen, or none when there are none.
+BYTE fillDeployKindBox(HWND page, int id, const std::vector<BYTE>& kinds, BYTE before, BYTE none);
+// The unit type's name field cut to n bytes, in white.
+void drawDeployTypeName(int x, int y, WORD type, int n);
+// The index a click picks in a list of count entries whose visible rows start at (x, 28) with the
+// entry first on top, or -1.
+int deployPickedRow(int px, int py, int x, int width, int first, std::size_t count);
 
 // A list row: its box (selected or not) and its rule.
 void drawDeployRow(int x, int y, int width, bool selected);

@@ -59,46 +59,19 @@ constexpr BYTE kSpecialNameGroup = 33;
 constexpr int kNoticeDx = 224;
 constexpr int kNoticeDy = 28;
 
-DialogItemTemplate comboItem(int id, int width) {
-    return {"COMBOBOX", id, "", WS_VSCROLL | WS_TABSTOP | WS_VISIBLE | CBS_DROPDOWNLIST, 0, 0, 0, width, 132};
-}
-
 const DialogTemplateRegistration gShipTemplate{deployTabTemplate(
     kShipDeployDialog, "艦船配備/建造", kShipTabControl, kShipDialogWidth, kShipDialogHeight)};
-const DialogTemplateRegistration gConstructionTemplate{deployPageTemplate(
-    kShipConstructionPage, kShipPageWidth, kShipPageHeight,
-    {comboItem(kBuildKindBox, 240), deployScrollBar(kBuildTypeScroll), deployScrollBar(kBuildLineScroll),
-     deployButton(kBuildOrder, "→"), deployButton(kBuildDetail, "性能"), deployButton(kBuildCancel, "処分"),
-     deployButton(kBuildAccept, "決定"), deployButton(kBuildClose, "取消")})};
+const DialogTemplateRegistration gConstructionTemplate{
+    deployPageTemplate(kShipConstructionPage, kShipPageWidth, kShipPageHeight,
+                       {deployComboItem(kBuildKindBox, 240), deployScrollBar(kBuildTypeScroll),
+                        deployScrollBar(kBuildLineScroll), deployButton(kBuildOrder, "→"),
+                        deployButton(kBuildDetail, "性能"), deployButton(kBuildCancel, "処分"),
+                        deployButton(kBuildAccept, "決定"), deployButton(kBuildClose, "取消")})};
 const DialogTemplateRegistration gShipDeployTemplate{deployPageTemplate(
     kShipDeployPage, kShipPageWidth, kShipPageHeight,
-    {comboItem(kShipKindBox, 240), comboItem(kSquadronBox, 256), deployScrollBar(kIdleScroll),
+    {deployComboItem(kShipKindBox, 240), deployComboItem(kSquadronBox, 256), deployScrollBar(kIdleScroll),
      deployButton(kShipAssign, "→"), deployButton(kShipWithdraw, "←"), deployButton(kShipDetail, "性能"),
      deployButton(kShipScrap, "処分"), deployButton(kShipAccept, "決定"), deployButton(kShipClose, "取消")})};
-
-void drawTypeName(int x, int y, WORD type, int n) {
-    if (const BYTE* name = pgetUDsName(type))
-        drawTextN(x, y, reinterpret_cast<const char*>(name), kPaletteWhite, n);
-}
-
-int pickedRow(const WindowMessage& msg, int x, int width, int first, std::size_t count) {
-    const int row = deployRowAt(getMsgX(msg), getMsgY(msg), x, width, kListTop, kShipRows);
-    if (row < 0) return -1;
-    const int index = first + row;
-    return static_cast<std::size_t>(index) < count ? index : -1;
-}
-
-BYTE fillKindBox(HWND page, int id, const std::vector<BYTE>& kinds, BYTE before) {
-    SendDlgItemMessageA(page, id, CB_RESETCONTENT, 0, 0);
-    int selected = kinds.empty() ? -1 : 0;
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const char* name = getUnitTypeName(kinds[i]);
-        SendDlgItemMessageA(page, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name != nullptr ? name : ""));
-        if (kinds[i] == before) selected = static_cast<int>(i);
-    }
-    SendDlgItemMessageA(page, id, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
-    return selected < 0 ? kNoShipKind : kinds[static_cast<std::size_t>(selected)];
-}
 
 // ---- the completion date of a line ----
 
@@ -189,7 +162,7 @@ LONG ConstructionPage::initDialog(WindowMessage&) {
     }
     lineBar_.setScrollMax(kProductionLines);
     kinds_ = constructionKinds(country_);
-    kind_ = fillKindBox(own, kBuildKindBox, kinds_, kNoShipKind);
+    kind_ = fillDeployKindBox(own, kBuildKindBox, kinds_, kNoShipKind, kNoShipKind);
     fillTypes();
     return 1;
 }
@@ -215,7 +188,7 @@ void ConstructionPage::paint() {
         if (static_cast<std::size_t>(index) < types_.size()) {
             const WORD type = types_[static_cast<std::size_t>(index)];
             drowUnitMark(kLeftX, y + 1, getUDtype(type));
-            drawTypeName(40, y + 1, type, 20);
+            drawDeployTypeName(40, y + 1, type, 20);
             std::snprintf(text, sizeof text, "%5u", static_cast<unsigned>(getUDnCPoint(type)));
             drawText(176, y + 1, text, kPaletteWhite);
             drawText(216, y + 1, sj("Ｐ"), kPaletteWhite);
@@ -227,7 +200,7 @@ void ConstructionPage::paint() {
         if (stored == 0) continue;
         const auto type = static_cast<WORD>(stored - 1);
         const unsigned days = getPLday(country_, kShipCategory, static_cast<WORD>(line));
-        drawTypeName(kLineX, y + 1, type, 14);
+        drawDeployTypeName(kLineX, y + 1, type, 14);
         if (getUDtype(type) == kTransportKind) {
             std::snprintf(text, sizeof text, sj("%4u隻"), days);
             drawText(408, y + 1, text, kPaletteWhite);
@@ -352,10 +325,13 @@ LONG ConstructionPage::onCommand(WindowMessage& msg) {
 }
 
 LONG ConstructionPage::onLButtonDown(WindowMessage& msg) {
-    if (const int t = pickedRow(msg, kLeftX, kLeftWidth, typeBar_.getScrollPos(), types_.size()); t >= 0) {
+    if (const int t = deployPickedRow(getMsgX(msg), getMsgY(msg), kLeftX, kLeftWidth, typeBar_.getScrollPos(),
+                                      types_.size());
+        t >= 0) {
         typeSel_ = t;
         lineSel_ = -1;
-    } else if (const int l = pickedRow(msg, kLineX, kLineWidth, lineBar_.getScrollPos(), kProductionLines);
+    } else if (const int l = deployPickedRow(getMsgX(msg), getMsgY(msg), kLineX, kLineWidth,
+                                             lineBar_.getScrollPos(), kProductionLines);
                l >= 0) {
         if (getPLno(country_, kShipCategory, static_cast<WORD>(l)) == 0) return 1;
         lineSel_ = l;
@@ -445,7 +421,7 @@ LONG ShipDeployPage::initDialog(WindowMessage&) {
 
 void ShipDeployPage::fillKinds() {
     kinds_ = deploymentKinds(country_);
-    kind_ = fillKindBox(own, kShipKindBox, kinds_, kind_);
+    kind_ = fillDeployKindBox(own, kShipKindBox, kinds_, kind_, kNoShipKind);
 }
 
 void ShipDeployPage::fillSquadrons() {
@@ -529,7 +505,7 @@ void ShipDeployPage::paint() {
             const WORD type =
                 troop == kStockTransportIndex ? searchUDkind144(country_) : getTDnoUnit(country_, troop);
             drowUnitMark(kLeftX, y + 1, getUDtype(type));
-            drawTypeName(40, y + 1, type, 14);
+            drawDeployTypeName(40, y + 1, type, 14);
             if (troop != kStockTransportIndex)
                 if (const BYTE* name = pgetTDsName(country_, troop))
                     drawTextN(152, y + 1, reinterpret_cast<const char*>(name), kPaletteWhite, 10);
@@ -538,7 +514,7 @@ void ShipDeployPage::paint() {
         if (static_cast<std::size_t>(r) >= members_.size()) continue;
         const WORD troop = members_[static_cast<std::size_t>(r)];
         const WORD type = getTDnoUnit(country_, troop);
-        drawTypeName(kMemberX, y + 1, type, 14);
+        drawDeployTypeName(kMemberX, y + 1, type, 14);
         if (getUDtype(type) != kTransportKind)
             if (const BYTE* name = pgetTDsName(country_, troop))
                 drawTextN(408, y + 1, reinterpret_cast<const char*>(name), kPaletteWhite, 10);
@@ -637,10 +613,14 @@ LONG ShipDeployPage::onCommand(WindowMessage& msg) {
 }
 
 LONG ShipDeployPage::onLButtonDown(WindowMessage& msg) {
-    if (const int i = pickedRow(msg, kLeftX, kLeftWidth, idleBar_.getScrollPos(), idle_.size()); i >= 0) {
+    if (const int i = deployPickedRow(getMsgX(msg), getMsgY(msg), kLeftX, kLeftWidth, idleBar_.getScrollPos(),
+                                      idle_.size());
+        i >= 0) {
         idleSel_ = i;
         memberSel_ = -1;
-    } else if (const int m = pickedRow(msg, kMemberX, kMemberWidth, 0, members_.size()); m >= 0) {
+    } else if (const int m =
+                   deployPickedRow(getMsgX(msg), getMsgY(msg), kMemberX, kMemberWidth, 0, members_.size());
+               m >= 0) {
         memberSel_ = m;
         idleSel_ = -1;
         dragging_ = true;
@@ -656,7 +636,7 @@ LONG ShipDeployPage::onLButtonUp(WindowMessage& msg) {
     if (!dragging_) return 1;
     dragging_ = false;
     ReleaseCapture();
-    const int m = pickedRow(msg, kMemberX, kMemberWidth, 0, members_.size());
+    const int m = deployPickedRow(getMsgX(msg), getMsgY(msg), kMemberX, kMemberWidth, 0, members_.size());
     if (m < 0 || m == memberSel_ || memberSel_ < 0) return 1;
     swapMembers(country_, shownCorps(), members_[static_cast<std::size_t>(memberSel_)],
                 members_[static_cast<std::size_t>(m)]);
