@@ -50,20 +50,6 @@ std::vector<WORD> divisionsAt(WORD country, WORD base) {
     return unitKeyIndices(keys);
 }
 
-// A new division of the country's first army type at the base (225: none); kNoTroopNumber when
-// there is no type or no free record.
-WORD raiseDivision(WORD country, WORD base) {
-    const WORD type = searchUDkind1(country);
-    if (type >= kScenarioUnitTypes) return kNoTroopNumber;
-    const WORD troop = newTroopData(country, base, type);
-    if (troop == kNoTroopNumber) return kNoTroopNumber;
-    nameTDdivision(country, troop);
-    setTDnum(country, troop, 1);
-    setTDendurance(country, troop, 0, static_cast<WORD>(kDivisionMen));
-    setTDtype(country, troop, kAtBaseType);
-    return troop;
-}
-
 // Air groups of random types of the list at the home base until the want is met, the list is empty
 // or no troop record is free.
 void formAirGroups(WORD country, WORD home, std::vector<WORD>& types, int want) {
@@ -129,6 +115,18 @@ void deployReserveFleets(WORD country) {
 }
 
 } // namespace
+
+WORD raiseDivision(WORD country, WORD base) {
+    const WORD type = searchUDkind1(country);
+    if (type >= kScenarioUnitTypes) return kNoTroopNumber;
+    const WORD troop = newTroopData(country, base, type);
+    if (troop == kNoTroopNumber) return kNoTroopNumber;
+    nameTDdivision(country, troop);
+    setTDnum(country, troop, 1);
+    setTDendurance(country, troop, 0, static_cast<WORD>(kDivisionMen));
+    setTDtype(country, troop, kAtBaseType);
+    return troop;
+}
 
 std::vector<WORD> availableAirTypes(WORD country, const std::function<bool(WORD)>& keep) {
     std::vector<WORD> types;

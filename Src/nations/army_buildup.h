@@ -39,6 +39,11 @@ WORD newAirGroup(WORD country, WORD place, WORD type, WORD n);
 // Men a new division takes from the country's reservists, and its starting endurance.
 inline constexpr DWORD kDivisionMen = 500;
 
+// A new division of the country's first army type at the base (225: aboard): named, strength 1,
+// 500 men, troop type 4. kNoTroopNumber when there is no type or no free record; the reservists
+// are the caller's to pay.
+WORD raiseDivision(WORD country, WORD base);
+
 // Names the division "第%d師団" (full-width) with the country's lowest free division number and
 // keeps that number in the name's last two bytes, where the next search finds it.
 void nameTDdivision(WORD country, WORD troop);

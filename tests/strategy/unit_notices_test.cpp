@@ -28,6 +28,8 @@
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
+#include "shipyard/deployment_dialogs.h"
+#include "shipyard/deployment_frame.h"
 #include "strategy/map_commands.h"
 #include "support/message_answers.h"
 #include "support/notice_fixture.h"
@@ -275,9 +277,17 @@ TEST_F(UnitNoticesTest, TheProductionMenuOffersWhatTheHomeBaseServes) {
         EXPECT_EQ(openProductionMenu(main_, 1), 0);
         EXPECT_EQ(gMenuMask, c.mask) << "home " << int(c.home);
     }
-    // The one item offered without a home base is " 師団" and choosing it runs its dialog.
+    // The one item offered without a home base is " 師団" and choosing it runs its dialog, which is
+    // closed again.
     later(10, [](HWND w) { clickClient(w, 24, 24); });
+    bool shown = false;
+    later(40, [&shown](HWND) {
+        shown = deployTabWindow() != nullptr && dialogTemplateId(deployTabWindow()) == kDivisionDeployDialog;
+        PostMessageA(deployTabWindow(), WM_CLOSE, 0, 0);
+    });
     EXPECT_EQ(openProductionMenu(main_, 1), 1);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(deployTabWindow(), nullptr);
 }
 
 TEST_F(UnitNoticesTest, ProductionDoneNamesAircraftByCountTransportsPlainlyAndShipsByName) {
@@ -309,6 +319,7 @@ TEST_F(UnitNoticesTest, TheDeployCommandBringsTheMapMusicBackOnlyWhenADialogRan)
     runDeployCommand(main_);
     EXPECT_EQ(getCurrentCDTrack(), 1);
     later(10, [](HWND w) { clickClient(w, 24, 24); });
+    later(40, [](HWND) { PostMessageA(deployTabWindow(), WM_CLOSE, 0, 0); });
     runDeployCommand(main_);
     EXPECT_EQ(getCurrentCDTrack(), static_cast<int>(getStrMapMusicTrack()));
 }

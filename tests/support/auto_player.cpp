@@ -32,6 +32,7 @@
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
 #include "shipyard/aircraft_improvement.h"
+#include "shipyard/deployment_dialogs.h"
 #include "shipyard/design_menu_window.h"
 #include "shipyard/design_requests.h"
 #include "strategy/detection.h"
@@ -324,6 +325,12 @@ bool AutoPlayer::answerWindow(HWND window) {
     if (id == kImproveDialog) {
         clickClient(window, 30, 30, 1);
         answered("取消 aircraft improvement");
+        return true;
+    }
+    // Nothing is built or deployed: the deployment dialogs are closed, which undoes what they did.
+    if (id == kDivisionDeployDialog || id == kAirDeployDialog || id == kShipDeployDialog) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        answered("close deployment dialog");
         return true;
     }
     if (id == kWeaponSheetDialog || id == kWeaponListDialog) {

@@ -16,6 +16,7 @@
 //   the operation objective             続行
 //   cooperation: asked by an ally       拒否する; abandoning 作戦続行 (確認 where that is all);
 //                the player's request   要請取消 (確認 once sent); answers and arrivals a click
+//   a deployment dialog                 a close (which undoes its changes)
 //   the air entry's direction picker     a right click (the entry is called off)
 //   a message box                       (the backend answers it at once; the log keeps it)
 //

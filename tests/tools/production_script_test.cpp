@@ -1,6 +1,7 @@
 // The game executable run headless with a script, as a player would drive it: the regular game
 // from the game menu (scen002.scn, 1 December 1941), the production command at its first stop,
-// the menu of the home base, its first item, and quitting through the file menu with a yes.
+// the menu of the home base, its first item (the ship dialog, left with 取消), and quitting through the
+// file menu with a yes.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,13 +18,17 @@ namespace fs = std::filesystem;
 
 // The main window, centred on the 1280 × 1024 desktop, has its map view and command bar: 生産 is
 // the factory picture at (498, 159); the production menu opens at (360, 16) of the client area with
-// " 艦船" as its first line at (532, 211); the quit question's "はい" lies at (414, 350).
+// " 艦船" as its first line at (532, 211); the ship dialog's 取消 lies at (894, 412); the quit
+// question's "はい" lies at (414, 350).
 const std::string kScript = qorv::test::kNewRegularGameLines + "wait 1500\n"
                                                                "shot map.png\n"
                                                                "click 498 159\n"
                                                                "wait 300\n"
                                                                "shot production_menu.png\n"
                                                                "click 532 211\n"
+                                                               "wait 500\n"
+                                                               "shot ship_dialog.png\n"
+                                                               "click 894 412\n"
                                                                "wait 300\n"
                                                                "shot map_again.png\n"
                                                                "key Alt+F\n"
@@ -34,7 +39,7 @@ const std::string kScript = qorv::test::kNewRegularGameLines + "wait 1500\n"
                                                                "click 414 350\n"
                                                                "wait 300\n";
 
-TEST(ProductionScript, TheProductionMenuOpensAtTheFirstStopAndItsFirstItemLeadsBackToTheMap) {
+TEST(ProductionScript, TheProductionMenuOpensAtTheFirstStopAndItsFirstItemsDialogLeadsBackToTheMap) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
     if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
     if (!fs::exists(fs::path(QORV_DATA_DIR) / "game/scen002.scn")) QORV_MISSING("the data tree is not made");
@@ -60,6 +65,9 @@ TEST(ProductionScript, TheProductionMenuOpensAtTheFirstStopAndItsFirstItemLeadsB
     EXPECT_EQ(menu.substr(1, 3), "PNG");
     EXPECT_NE(menu, before);
     EXPECT_NE(menu, after);
+    const std::string ship = qorv::test::readFileBytes(dir / "ship_dialog.png");
+    EXPECT_NE(ship, before);
+    EXPECT_NE(ship, after);
     // The pictures go to the test output for a person to look at.
     for (const char* shot : {"map.png", "production_menu.png", "map_again.png"})
         fs::copy_file(dir / shot, qorv::test::testOutputDir() / (std::string("production_") + shot),

@@ -383,6 +383,15 @@ LRESULT tabControlProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             }
         return 0;
     }
+    case WM_NCHITTEST: {
+        // Only the tabs take the mouse: the pages that lie over the control's body are its
+        // siblings and get their clicks.
+        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        ScreenToClient(w, &p);
+        for (const RECT& r : tabRectsOf(w))
+            if (pointIn(r, p.x, p.y)) return HTCLIENT;
+        return HTTRANSPARENT;
+    }
     case WM_KEYDOWN:
         if (wp == static_cast<WPARAM>(VK_LEFT)) selectTab(w, s->current - 1, true);
         if (wp == static_cast<WPARAM>(VK_RIGHT)) selectTab(w, s->current + 1, true);
