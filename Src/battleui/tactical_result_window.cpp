@@ -46,8 +46,18 @@ constexpr BYTE kFirstSlotPart = 5;
 constexpr BYTE kLastSlotPart = 11;
 constexpr int kCursorStyle = 3;
 
+// The lines of a record as last formatted, kept while its bytes stay the same: the window shows
+// the same few records again at every paint.
+struct KeptText {
+    WORD index = kNoTacResultLine;
+    std::array<BYTE, kTacResultRecordSize> bytes{};
+    TacResultText text;
+};
+constexpr std::size_t kKeptTexts = 4;
+
 struct ResultWindowState {
     HWND bar = nullptr;
+    std::array<KeptText, kKeptTexts> kept{};
     std::array<WORD, kTacResultLines> lines{};
     int linesDrawn = 0;
     BYTE busy = 0;
@@ -197,10 +207,21 @@ void flag(int x, int y, WORD country) {
     if (country < kNoOwner) drowFlag(x, y, country);
 }
 
+const TacResultText& recordText(WORD index) {
+    KeptText& kept = gWindow.kept[index % kKeptTexts];
+    const BYTE* bytes = recordBytes(index);
+    if (kept.index != index || !std::equal(kept.bytes.begin(), kept.bytes.end(), bytes)) {
+        kept.index = index;
+        std::copy(bytes, bytes + kTacResultRecordSize, kept.bytes.begin());
+        kept.text = formatTacResultRecord(index);
+    }
+    return kept.text;
+}
+
 // Up to three lines while the window has room, each recorded on the row map first.
 void drawRecord(WORD index) {
     const Record r = readRecord(index);
-    const TacResultText text = formatTacResultRecord(index);
+    const TacResultText& text = recordText(index);
     for (int part = 0; part < 3 && gWindow.linesDrawn < kTacResultLines; ++part) {
         const int line = gWindow.linesDrawn++;
         gWindow.lines[static_cast<std::size_t>(line)] = index;
@@ -276,6 +297,7 @@ void onDestroy(HWND window) {
     gWindow.bar = nullptr;
     // The lines are painted afresh when the window opens again.
     gWindow.lines.fill(kNoTacResultLine);
+    gWindow.kept.fill(KeptText{});
     onSlotWindowDestroy(window, kTacResultSlot, "TACRESULTPOSX", "TACRESULTPOSY");
 }
 

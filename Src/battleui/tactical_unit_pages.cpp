@@ -1,7 +1,9 @@
 #include "battleui/tactical_unit_pages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "Class/window_handles.h"
@@ -87,6 +89,8 @@ constexpr UnitPageKind kDivisionPage{kTacDivisionPageDialog,
 
 struct UnitPageState {
     std::vector<WORD> rows;
+    // What each line shows, as rowFacts gives it; empty before the line is painted.
+    std::array<std::string, kTacUnitRows> shown{};
     int selected = -1;
     int sort = 0;
     HWND bar = nullptr;
@@ -227,6 +231,50 @@ void drawDivisionRow(WORD country, WORD troop, int y) {
     drawTextN(x, y, action.c_str(), kPaletteWhite, kDivisionActionBytes);
 }
 
+// Everything a row's drawing reads, in one text: two rows draw the same pixels when their facts
+// are the same.
+std::string rowFacts(const UnitPageKind& kind, int n) {
+    std::string facts = n == gPage.selected ? "S" : "-";
+    if (n < 0 || n >= static_cast<int>(gPage.rows.size())) return facts;
+    const WORD key = gPage.rows[static_cast<std::size_t>(n)];
+    const WORD country = unitKeyCountry(key);
+    const WORD troop = unitKeyIndex(key);
+    auto add = [&facts](const std::string& text) {
+        facts += text;
+        facts += '\x01';
+    };
+    auto number = [&add](long value) { add(std::to_string(value)); };
+    number(key);
+    number(checkTDfCarry(country, troop));
+    number(isHiddenEnemy(country, troop) ? 1 : 0);
+    number(getTDstatus2(country, troop) & kHiddenPosition);
+    WORD point[2] = {};
+    getTDposition(country, troop, point);
+    number(point[0]);
+    number(point[1]);
+    number(getTDfuel(country, troop));
+    number(country == 0 ? getTDmorale(country, troop) : 0);
+    const char* grade = getTDexpGrade(country, troop);
+    add(grade != nullptr ? grade : "");
+    add(troopName(country, troop));
+    if (kind.air) {
+        add(homeOf(country, troop));
+        number(getTDnum(country, troop));
+        char action[kActionTextSize] = {};
+        getTDactionText(country, troop, action);
+        add(action);
+    } else {
+        number(getTDendurance(country, troop, 0));
+        number(checkTDfTakeoff(country, troop));
+        add(divisionActionText(country, troop));
+    }
+    return facts;
+}
+
+int lineTop(int line) {
+    return kTacUnitHeader + kTacUnitRowHeight * line;
+}
+
 void drawRow(const UnitPageKind& kind, int n, int y) {
     fillBox(0, y, kind.rowWidth, kTacUnitRowHeight, n == gPage.selected ? kSelectedRow : kRow);
     drawLine(0, y + kTacUnitRowHeight - 1, kind.rowWidth - 1, y + kTacUnitRowHeight - 1, kRule);
@@ -243,19 +291,42 @@ void paintPage(const UnitPageKind& kind, HWND page) {
                                            {440, "練度"}, {488, "位置"}, {528, "行動"}};
     static constexpr Title kDivisionTitles[] = {{24, "部隊名"}, {96, "人数"},  {136, "燃料"}, {176, "士気"},
                                                 {216, "練度"},  {256, "位置"}, {312, "行動"}};
+    RECT area{};
+    GetUpdateRect(page, &area, FALSE);
     const PalettePaint scope(page);
     RECT r{};
     GetClientRect(page, &r);
-    fillBox(0, 0, r.right, kTacUnitHeader, kHeader);
-    if (kind.air)
-        for (const Title& t : kAirTitles)
-            drawText(t.x, 19, sj(t.text), kTitle);
-    else
-        for (const Title& t : kDivisionTitles)
-            drawText(t.x, 19, sj(t.text), kTitle);
+    if (area.top < kTacUnitHeader) {
+        fillBox(0, 0, r.right, kTacUnitHeader, kHeader);
+        if (kind.air)
+            for (const Title& t : kAirTitles)
+                drawText(t.x, 19, sj(t.text), kTitle);
+        else
+            for (const Title& t : kDivisionTitles)
+                drawText(t.x, 19, sj(t.text), kTitle);
+    }
+    // Only the lines the paint's area reaches are drawn; the rest stand as drawn.
     const int first = scrollPos();
-    for (int row = 0; row < kTacUnitRows; ++row)
-        drawRow(kind, first + row, kTacUnitHeader + kTacUnitRowHeight * row);
+    for (int line = 0; line < kTacUnitRows; ++line) {
+        const int y = lineTop(line);
+        if (y >= area.bottom || y + kTacUnitRowHeight <= area.top) continue;
+        drawRow(kind, first + line, y);
+        gPage.shown[static_cast<std::size_t>(line)] = rowFacts(kind, first + line);
+    }
+}
+
+// The lines whose facts differ from what they show are painted again; none when nothing shown
+// changed.
+void repaintChangedRows(const UnitPageKind& kind, HWND page) {
+    const int first = scrollPos();
+    bool any = false;
+    for (int line = 0; line < kTacUnitRows; ++line) {
+        if (gPage.shown[static_cast<std::size_t>(line)] == rowFacts(kind, first + line)) continue;
+        RECT row{0, lineTop(line), 4096, lineTop(line + 1)};
+        InvalidateRect(page, &row, FALSE);
+        any = true;
+    }
+    if (any) UpdateWindow(page);
 }
 
 void repaintRows(HWND page) {
@@ -350,7 +421,7 @@ void onRefresh(const UnitPageKind& kind, HWND page, LPARAM lParam) {
     const WORD filter = getTacListFilter();
     if (country != kAnyCountry && country != filter && !(filter > 3 && country > 3)) return;
     rebuild(kind);
-    repaintRows(page);
+    repaintChangedRows(kind, page);
     if (gPage.sheet != nullptr && IsWindow(gPage.sheet)) SendMessageA(gPage.sheet, kMsgDamageRefresh, 0, 0);
 }
 

@@ -294,6 +294,35 @@ TEST_F(TacFleetPageTest, RowsAndCountsFollowTheFleetsAndSquadronsOfTheBattle) {
     EXPECT_EQ(s.aircraft, 0);
 }
 
+// Whether each spot of the page was painted since the last mark(): a pixel changed by hand stays
+// as it is until a paint covers it.
+class PaintedSpots {
+  public:
+    explicit PaintedSpots(std::vector<POINT> spots) : spots_(std::move(spots)) {}
+    void mark(HWND window) {
+        painted_.clear();
+        HDC dc = GetDC(window);
+        for (const POINT& p : spots_) {
+            const COLORREF was = GetPixel(dc, p.x, p.y);
+            painted_.push_back(was);
+            SetPixel(dc, p.x, p.y, was ^ 0x00FFFFFF);
+        }
+        ReleaseDC(window, dc);
+    }
+    std::vector<bool> repainted(HWND window) const {
+        std::vector<bool> again;
+        HDC dc = GetDC(window);
+        for (std::size_t i = 0; i < spots_.size(); ++i)
+            again.push_back(GetPixel(dc, spots_[i].x, spots_[i].y) == painted_[i]);
+        ReleaseDC(window, dc);
+        return again;
+    }
+
+  private:
+    std::vector<POINT> spots_;
+    std::vector<COLORREF> painted_;
+};
+
 TEST_F(TacFleetPageTest, ShipsThePageCannotShowChangeNothing) {
     const WORD fleet = newFleetData(0);
     ship(0, 1, squadron(0, fleet));
@@ -638,3 +667,20 @@ TEST_F(CorpsMemberListTest, ToTheCarriedUnitsSwitchesTheWindowToTheirPage) {
 }
 
 } // namespace
+
+// The air page paints again only the line of a unit whose figures changed.
+TEST_F(TacListWindowTest, TheAirPageRepaintsOnlyTheLinesThatChanged) {
+    enter(0, 10, unit::kBomber, 3, 50, 50, 6);
+    enter(0, 11, unit::kBomber, 4, 60, 50, 6);
+    open();
+    choosePage(kTacListAir);
+    pump();
+    ASSERT_EQ(getTacUnitRows(), keysOf(0, {10, 11}));
+    PaintedSpots spots({{300, 2}, {300, 36 + 16}, {300, 54 + 16}}); // header, lines 0-1
+    spots.mark(page());
+    notifyTacListAll();
+    EXPECT_EQ(spots.repainted(page()), (std::vector<bool>{false, false, false})) << "nothing changed";
+    setTDnum(0, 11, 2);
+    notifyTacListAll();
+    EXPECT_EQ(spots.repainted(page()), (std::vector<bool>{false, false, true})) << "the second unit's line";
+}

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -42,7 +41,8 @@ class FaceFile {
     FaceFile& operator=(const FaceFile&) = delete;
 
     const Glyph& glyph(char32_t codepoint, int em) {
-        auto key = std::make_pair(codepoint, em);
+        const std::uint64_t key =
+            static_cast<std::uint64_t>(codepoint) << 32 | static_cast<std::uint32_t>(em);
         auto it = glyphs_.find(key);
         if (it != glyphs_.end()) return it->second;
         Glyph g;
@@ -78,7 +78,8 @@ class FaceFile {
 
   private:
     FT_Face face_;
-    std::map<std::pair<char32_t, int>, Glyph> glyphs_;
+    // Node-based: a glyph handed out stays where it is as others are added.
+    std::unordered_map<std::uint64_t, Glyph> glyphs_;
 };
 
 class FontLibrary {
@@ -256,11 +257,45 @@ std::shared_ptr<FontInstance> currentFont(DeviceContext& dc) {
     return stock ? stock->instance : nullptr;
 }
 
+// Sets the ink pixels of a glyph's rows placed with its first column at (x, y) on the surface,
+// only inside area (already within the surface).
+void inkGlyph(Surface& s, const Glyph& g, int x, int y, const RECT& area, std::uint32_t ink) {
+    const RECT box = rectIntersection(RECT{x, y, x + g.width, y + g.rows}, area);
+    if (rectEmpty(box)) return;
+    const int from = box.left - x;
+    const int to = box.right - x;
+    for (int sy = box.top; sy < box.bottom; ++sy) {
+        const std::uint8_t* bits = g.pixels.data() + static_cast<std::size_t>((sy - y) * g.width);
+        std::uint8_t* row = s.row(sy);
+        switch (s.format()) {
+        case PixelFormat::Rgb32:
+            for (int col = from; col < to; ++col)
+                if (bits[col]) {
+                    std::uint8_t* p = row + 4 * (x + col);
+                    p[0] = static_cast<std::uint8_t>(ink);
+                    p[1] = static_cast<std::uint8_t>(ink >> 8);
+                    p[2] = static_cast<std::uint8_t>(ink >> 16);
+                    p[3] = 0;
+                }
+            break;
+        case PixelFormat::Indexed8:
+            for (int col = from; col < to; ++col)
+                if (bits[col]) row[x + col] = static_cast<std::uint8_t>(ink);
+            break;
+        default:
+            for (int col = from; col < to; ++col)
+                if (bits[col]) s.setValue(x + col, sy, ink);
+            break;
+        }
+    }
+}
+
 // Draws one line with its cell's top left at (x, y) in logical coordinates, limited to clip.
-// underlineAt is the byte offset of a character to underline, or npos.
+// underlineAt is the byte offset of a character to underline, or npos. Only what lies inside the
+// DC's parts is visited, and only the pixels the line reaches are reported drawn.
 bool drawLine(DeviceContext& dc, int x, int y, std::string_view text, const std::optional<RECT>& clip,
               std::size_t underlineAt = std::string_view::npos) {
-    DrawTarget t = drawTarget(dc);
+    DrawTarget t = drawTarget(dc, false);
     if (!t) return false;
     auto font = currentFont(dc);
     if (!font) return false;
@@ -269,21 +304,29 @@ bool drawLine(DeviceContext& dc, int x, int y, std::string_view text, const std:
         limit = rectIntersection(limit, RECT{clip->left + t.originX, clip->top + t.originY,
                                              clip->right + t.originX, clip->bottom + t.originY});
     Surface& s = *t.surface;
-    auto plot = [&](int px, int py, std::uint32_t v) {
-        int sx = px + t.originX;
-        int sy = py + t.originY;
-        if (rectContains(limit, sx, sy) && t.mayDraw(sx, sy)) s.setValue(sx, sy, v);
+    limit = rectIntersection(limit, RECT{0, 0, s.width(), s.height()});
+    if (rectEmpty(limit)) return font->face != nullptr;
+    // The parts drawing may change, each within the limit; the parts do not overlap.
+    std::vector<RECT> areas;
+    for (const RECT& part : t.parts()) {
+        const RECT area = rectIntersection(part, limit);
+        if (!rectEmpty(area)) areas.push_back(area);
+    }
+    RECT drawn{0, 0, 0, 0};
+    auto reach = [&](const RECT& box) {
+        const RECT inside = rectIntersection(box, limit);
+        if (!rectEmpty(inside)) drawn = rectEmpty(drawn) ? inside : rectUnion(drawn, inside);
     };
     auto chars = splitChars(text);
-    int width = 0;
-    for (const Char& ch : chars)
-        width += advanceOf(*font, ch);
     if (dc.bkMode == OPAQUE) {
+        int width = 0;
+        for (const Char& ch : chars)
+            width += advanceOf(*font, ch);
         std::uint32_t bk = colourValue(dc, s, dc.bkColour);
-        RECT box = rectIntersection(
-            RECT{x + t.originX, y + t.originY, x + width + t.originX, y + font->em + t.originY}, limit);
-        for (const RECT& part : t.parts())
-            rop2Area(s, rectIntersection(box, part), R2_COPYPEN, bk);
+        const RECT box{x + t.originX, y + t.originY, x + width + t.originX, y + font->em + t.originY};
+        for (const RECT& area : areas)
+            rop2Area(s, rectIntersection(box, area), R2_COPYPEN, bk);
+        reach(box);
     }
     std::uint32_t ink = colourValue(dc, s, dc.textColour);
     int penX = x;
@@ -295,19 +338,29 @@ bool drawLine(DeviceContext& dc, int x, int y, std::string_view text, const std:
             // A fixed-pitch cell centres a glyph drawn narrower or wider than the cell.
             int gx = penX + g.left;
             if (font->fixed && g.advance != advance) gx += (advance - g.advance) / 2;
-            int gy = baseline - g.top;
-            for (int row = 0; row < g.rows; ++row)
-                for (int col = 0; col < g.width; ++col)
-                    if (g.pixels[static_cast<std::size_t>(row * g.width + col)]) {
-                        plot(gx + col, gy + row, ink);
-                        if (font->bold) plot(gx + col + 1, gy + row, ink);
-                    }
+            const int sx = gx + t.originX;
+            const int sy = baseline - g.top + t.originY;
+            const int extra = font->bold ? 1 : 0;
+            const RECT box{sx, sy, sx + g.width + extra, sy + g.rows};
+            if (g.width > 0 && g.rows > 0 && !rectEmpty(rectIntersection(box, limit))) {
+                for (const RECT& area : areas) {
+                    inkGlyph(s, g, sx, sy, area, ink);
+                    if (font->bold) inkGlyph(s, g, sx + 1, sy, area, ink);
+                }
+                reach(box);
+            }
         }
-        if (font->underline || ch.offset == underlineAt)
-            for (int px = penX; px < penX + advance; ++px)
-                plot(px, baseline + 1, ink);
+        if (font->underline || ch.offset == underlineAt) {
+            const int sy = baseline + 1 + t.originY;
+            const RECT box{penX + t.originX, sy, penX + advance + t.originX, sy + 1};
+            for (const RECT& area : areas)
+                rop2Area(s, rectIntersection(box, area), R2_COPYPEN, ink);
+            reach(box);
+        }
         penX += advance;
     }
+    for (const RECT& area : areas)
+        markDrawn(dc, t, rectIntersection(drawn, area));
     return font->face != nullptr;
 }
 
