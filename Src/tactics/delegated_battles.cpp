@@ -28,6 +28,7 @@
 #include "platform/sys/system_info.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
@@ -303,6 +304,8 @@ class BattleNoticeDialog : public PaletteDialog {
         const BYTE before = base != kMaxBases ? getBDnoCountry(base) : kNoOwner;
         resolveBattleAuto();
         if (base != kMaxBases && getBDnoCountry(base) != before) {
+            // The notice shows the base's flag: its new owner's under the occupation notice.
+            InvalidateRect(own, nullptr, TRUE);
             showOccupationNotice(own);
             closeWindow(*this, 1);
             return 1;

@@ -211,6 +211,30 @@ TEST_F(WindowsTest, CaptureDoubleClicksAndDisabledWindows) {
     EXPECT_TRUE(gSeen.empty());
 }
 
+// A control turned off or on paints again (it draws its greyed state); a top-level window, turned
+// off and on by every modal dialog it owns, keeps its picture and its children theirs.
+TEST_F(WindowsTest, OnlyAControlPaintsAgainWhenTurnedOffOrOn) {
+    HWND top = make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+    HWND child = make(WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, top, 1);
+    UpdateWindow(top);
+    UpdateWindow(child);
+    RECT area{};
+    ASSERT_FALSE(GetUpdateRect(top, &area, FALSE));
+    ASSERT_FALSE(GetUpdateRect(child, &area, FALSE));
+
+    for (BOOL enable : {FALSE, TRUE}) {
+        EnableWindow(top, enable);
+        EXPECT_EQ(IsWindowEnabled(top), enable);
+        EXPECT_FALSE(GetUpdateRect(top, &area, FALSE));
+        EXPECT_FALSE(GetUpdateRect(child, &area, FALSE));
+    }
+    EnableWindow(child, FALSE);
+    EXPECT_FALSE(GetUpdateRect(top, &area, FALSE));
+    ASSERT_TRUE(GetUpdateRect(child, &area, FALSE));
+    EXPECT_EQ(area.right - area.left, 50);
+    EXPECT_EQ(area.bottom - area.top, 20);
+}
+
 TEST_F(WindowsTest, KeysGoToTheFocusAndTextArrivesAsCp932Characters) {
     HWND top = make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     HWND edit = make(WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, top, 3);

@@ -604,7 +604,10 @@ BOOL EnableWindow(HWND window, BOOL enable) {
         if (!enable && ws.focus != nullptr && (ws.focus == window || IsChild(window, ws.focus)))
             ws.focus = nullptr;
         SendMessageA(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
-        if (WindowRecord* again = rec(window)) platform::invalidate(*again, nullptr, true);
+        // A control draws its disabled state and paints again; a top-level window looks the same
+        // enabled or not (a modal dialog turns its owner off and on) and keeps its picture.
+        WindowRecord* again = rec(window);
+        if (again != nullptr && again->isChild()) platform::invalidate(*again, nullptr, true);
     }
     return wasDisabled ? TRUE : FALSE;
 }
