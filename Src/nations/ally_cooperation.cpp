@@ -248,7 +248,7 @@ DialogItemTemplate bitmapButton(int id) {
     return {"BUTTON", id, "OK", BS_OWNERDRAW | WS_VISIBLE | WS_CHILD, 0, 328, 82, 36, 18};
 }
 
-const DialogTemplateRegistration gCoopTemplates[] = {
+const DialogTemplateRegistration kCoopTemplates[] = {
     DialogTemplateRegistration{
         coopTemplate(kCoopCancelTemplate, {textButton(kCoopRefuseButton, "作戦中止", 216),
                                            textButton(kCoopContinueButton, "作戦続行", 296),
