@@ -520,7 +520,7 @@ TEST_F(PreparedGamesTest, TheBattleInterfaceSubmarinesLaunchMenuOffersItsSpecial
     for (const WORD row : {WORD{1}, WORD{2}}) {
         SCOPED_TRACE(names[row]);
         setSpecialLaunchUnit(kNoLaunchCountry, 0, 0);
-        headless.scheduleAt(headless.now() + 30, [row] {
+        headless.scheduleAt(headless.now() + 30, [row, &headless] {
             HWND menu = GetActiveWindow();
             if (row == 1)
                 platform::captureWindowPng(menu, qorv::test::testOutputDir() / "special_weapon_menu.png");

@@ -292,9 +292,10 @@ TEST_F(UnitContentTest, ArmamentFiguresFitTheRules) {
         // The decoy and seabed torpedoes carry no warhead and hit nothing, so that the fire choice
         // of a battle never takes them: only the player's launch fires them, at a point.
         const bool pointWeapon = type == kArmamentDecoyTorpedo || type == kArmamentSeabedTorpedo;
-        if (pointWeapon)
+        if (pointWeapon) {
             for (WORD target = 0; target < 6; ++target)
                 EXPECT_EQ(getWDgunHitPower(a, target, 0), 0);
+        }
         if (type != 24) {
             EXPECT_EQ(attacks > 0, !pointWeapon);
             EXPECT_GT(getWDrange(a), 0);
