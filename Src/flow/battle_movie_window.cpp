@@ -28,6 +28,9 @@ constexpr int kClientWidth = 160;
 constexpr int kClientHeight = 112;
 constexpr int kStripHeight = 16;
 constexpr int kMovieWaitTicks = 35;
+// The most waits a shot spends on one clip (about twelve seconds): a clip whose end is never
+// reported does not hold the battle.
+constexpr int kMovieWaitLimit = 20;
 constexpr WORD kBaseCountry = 10;
 constexpr WORD kTroopMarkerBit = 0x8000;
 // "RealFightMode" "詳細": every hit has its clips.
@@ -263,7 +266,11 @@ LONG AttackAnimationWindow::showMovie(HWND main, const BattleMovieRequest& reque
 }
 
 void AttackAnimationWindow::waitForMovie(WORD n) {
-    if (own != nullptr && stage_ != 0 && stage_ == n) waitTicks(kMovieWaitTicks);
+    // The shot stays, 35 ticks at a time, while its part plays: the attacker's clip runs to its end
+    // before the target is struck, and the target's before the window closes.
+    for (int waits = 0;
+         waits < kMovieWaitLimit && own != nullptr && device_ != 0 && stage_ != 0 && stage_ == n; ++waits)
+        waitTicks(kMovieWaitTicks);
 }
 
 void AttackAnimationWindow::closeMovie() {

@@ -54,8 +54,8 @@ class AttackAnimationWindow : public WindowObject {
     // Opens the window with the attacker's clip; 0 without opening when either side has no clip or
     // a clip's file is missing.
     LONG showMovie(HWND main, const BattleMovieRequest& request);
-    // Waits 35 ticks while the window plays part n (1 the attacker's, 2 the target's clip); returns
-    // at once otherwise.
+    // Waits, 35 ticks at a time, while the window plays part n (1 the attacker's, 2 the target's
+    // clip), at most about twelve seconds; returns at once otherwise.
     void waitForMovie(WORD n);
     // 0 done (or never opened), 1 the attacker's clip, 2 the target's.
     WORD stage() const { return stage_; }

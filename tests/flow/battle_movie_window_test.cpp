@@ -197,5 +197,45 @@ TEST_F(BattleMovieTest, TheAttackersClipEndingStartsTheTargetsAndItsEndLeavesThe
                                                             "movie open", "movie play", "movie close"}));
 }
 
+// The shot waits for each clip to its end, 35 ticks at a time: past the attacker's clip of a second
+// the target's has started, past the target's the window is done. A target clip that will not
+// open holds nothing.
+TEST_F(BattleMovieTest, TheShotWaitsForEachClipToItsEnd) {
+    struct Case {
+        const char* name;
+        bool targetOpens;
+    };
+    const Case cases[] = {{"both clips play", true}, {"the target's clip is damaged", false}};
+    setRealFightMode(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeClip(58, 10);
+        writeClip(8, 10);
+        if (!c.targetOpens) writeBytes(battleMovieTable()[8].path, std::vector<std::uint8_t>(64, 0x52));
+        BattleMovieRequest r = shot(0, 2, 1, 1, 1, 0, 1, 0);
+        chooseBattleMovie(r);
+        ASSERT_EQ(r.attackerMovie, 58u);
+        ASSERT_EQ(r.targetMovie, 8u);
+        AttackAnimationWindow window;
+        ASSERT_EQ(window.showMovie(nullptr, r), 1);
+        auto& headless = platform::headless::backend();
+        // 35 ticks are 583 ms: the attacker's second ends within the second wait.
+        std::uint64_t start = headless.now();
+        window.waitForMovie(1);
+        EXPECT_EQ(window.stage(), 2);
+        EXPECT_GE(headless.now() - start, 1000u);
+        EXPECT_LE(headless.now() - start, 1167u);
+        start = headless.now();
+        window.waitForMovie(2);
+        if (c.targetOpens) {
+            EXPECT_EQ(window.stage(), 0);
+            EXPECT_GE(headless.now() - start, 800u) << "the target's clip ran on";
+        } else {
+            EXPECT_EQ(headless.now(), start) << "no clip to wait for";
+        }
+        DestroyWindow(window.own);
+    }
+}
+
 } // namespace
 } // namespace qorv::test

@@ -1,6 +1,7 @@
 // The game executable run headless with scripts over the battle test save (ヴェルトラ艦隊 against
 // Alexandria's garrison, stopped at its first wait for orders at 10:00): the whole day battle with
-// shots at its stages, and the first attack row with the shots' animation at its fullest.
+// shots at its stages, the first attack row with the shots' animation at its fullest, and a shot's
+// two clips played in the movie window.
 //
 // The battle is paced by the virtual clock: a turn (a battle minute) takes three ticks of the
 // 10 ms phase timer at the fastest game speed, so the waits below land on known battle minutes.
@@ -231,13 +232,14 @@ TEST(BattleRunScript, TheShotsClipsPlayInTheMovieWindowAttackerFirst) {
     if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
     // With "詳細" a hit has its clips when both sides have one: a ship's shot at a building has them
     // when the building falls. Under this seed the cruiser 鳴門 destroys the airfield 82.3 s after
-    // the orders' end: its firing clip, then the airfield's, each opened, played and closed through
-    // the movie device, the window's frames caught every 25 ms.
+    // the orders' end: its firing clip, then the airfield's, each opened, played to its end and
+    // closed through the movie device while the shot waits, the window's frames caught every
+    // 100 ms for the three seconds of each clip and a little after.
     constexpr std::uint32_t kSeed = 2;
     std::string script = std::string("shot before.png\n") + kResumeClick + "wait 82300\n";
-    constexpr int kFrames = 60;
+    constexpr int kFrames = 75;
     for (int i = 0; i < kFrames; ++i)
-        script += "wait 25\nshot m" + std::to_string(i) + ".png\n";
+        script += "wait 100\nshot m" + std::to_string(i) + ".png\n";
     const ScriptRun run = runBattleScript("battle_movie_script", "詳細", script, kSeed);
     ASSERT_FALSE(run.dir.empty());
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
@@ -252,7 +254,7 @@ TEST(BattleRunScript, TheShotsClipsPlayInTheMovieWindowAttackerFirst) {
     EXPECT_LT(attacker, target);
 
     // The window is not there before; then its frames move on, and the caption strip names the
-    // attacker first and the target after.
+    // attacker for the first clip's three seconds and the target for the second's.
     const ArgbPicture before = qorv::test::readPngFile(run.dir / "before.png");
     std::vector<ArgbPicture> shown;
     int changes = 0;
@@ -263,9 +265,15 @@ TEST(BattleRunScript, TheShotsClipsPlayInTheMovieWindowAttackerFirst) {
         if (!shown.empty() && differingPixels(shown.back(), shot, kMovieWindow) > 0) ++changes;
         shown.push_back(std::move(shot));
     }
-    ASSERT_GT(shown.size(), 10u) << "the movie window was seen";
-    EXPECT_GT(changes, 5) << "its frames moved on";
+    ASSERT_GT(shown.size(), 50u) << "the movie window was seen through both clips";
+    EXPECT_GT(changes, 40) << "its frames moved on";
     EXPECT_GT(differingPixels(shown.front(), shown.back(), kMovieStrip), 50) << "the strip named the target";
+    int attackerShots = 0;
+    for (const ArgbPicture& shot : shown)
+        attackerShots += differingPixels(shown.front(), shot, kMovieStrip) == 0 ? 1 : 0;
+    const int targetShots = static_cast<int>(shown.size()) - attackerShots;
+    EXPECT_GE(attackerShots, 25) << "the attacker's clip played to its end";
+    EXPECT_GE(targetShots, 25) << "the target's clip played to its end";
 }
 
 } // namespace

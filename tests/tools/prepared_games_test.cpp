@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Class/window_handles.h"
+#include "battleui/map_point_units.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -23,6 +24,7 @@
 #include "data/scenario_record.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
+#include "data/troop_combat.h"
 #include "data/troop_movement.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
@@ -35,7 +37,9 @@
 #include "game/scenario_loading.h"
 #include "game/startup_chain.h"
 #include "nations/operation_plans.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/desktop.h"
 #include "platform/win/input.h"
 #include "platform/win_fixture.h"
 #include "shell/data_files.h"
@@ -406,10 +410,23 @@ TEST_F(PreparedGamesTest, TheBattleTestSaveIsAFleetAgainstAGarrisonedBase) {
         EXPECT_EQ(fleet, fleets.front());
 }
 
+const std::vector<BYTE> kAllSpecialWeapons = {kArmamentLure, kArmamentDecoyTorpedo, kArmamentSeabedTorpedo};
+
+// The armament types of the troop's special weapon slots, as its launch menu lists them.
+std::vector<BYTE> specialWeaponKinds(WORD country, WORD troop) {
+    WORD slots[kSpecialWeaponSlots] = {};
+    const int n = listSpecialWeaponSlots(country, troop, slots);
+    std::vector<BYTE> kinds;
+    for (int i = 0; i < n; ++i)
+        kinds.push_back(getWDtype(static_cast<WORD>(getUDwpNo(getTDnoUnit(country, troop), slots[i]) - 1)));
+    return kinds;
+}
+
 // The battle-interface save: the day's second wait for orders, no battle running, and a day attack
 // of the player's on an enemy base with buildings, based aircraft and a fleet in port, by one fleet
 // (a carrier with its air groups, a transport with a division aboard, an empty transport and a
-// submarine armed with homing torpedoes) and two air groups stationed at one base of the player's.
+// submarine carrying the three special weapons) and two air groups stationed at one base of the
+// player's.
 TEST_F(PreparedGamesTest, TheBattleInterfaceSaveIsAFleetAndTwoAirGroupsAgainstAnEnemyBase) {
     const std::string save = std::string(getSrcPath()) + "game/uibattle.ktq";
     if (!fs::exists(save)) QORV_MISSING("the build's data tree has no battle-interface save");
@@ -448,7 +465,7 @@ TEST_F(PreparedGamesTest, TheBattleInterfaceSaveIsAFleetAndTwoAirGroupsAgainstAn
     const WORD fleet = fleets.front();
     EXPECT_EQ(checkFDstay(0, fleet), 0) << "at sea";
     // The fleet's ships and what they carry.
-    int carriers = 0, carried = 0, loadedTransports = 0, emptyTransports = 0, homingSubmarines = 0;
+    int carriers = 0, carried = 0, loadedTransports = 0, emptyTransports = 0, specialSubmarines = 0;
     for (WORD t = 0; t < getMaxTroop(0); ++t) {
         if (checkTDexistence(0, t) != 1 || getTDtype(0, t) > 1) continue;
         const BYTE corps = getTDnoCorps(0, t);
@@ -462,19 +479,68 @@ TEST_F(PreparedGamesTest, TheBattleInterfaceSaveIsAFleetAndTwoAirGroupsAgainstAn
             carried += n;
         }
         if (kind == 0x90) ++(n > 0 ? loadedTransports : emptyTransports);
-        if ((kind & 0x20) != 0)
-            for (WORD slot = 0; slot < 7; ++slot)
-                if (const WORD a = getUDwpNo(type, slot); a != 0 && getWDtype(static_cast<WORD>(a - 1)) == 18)
-                    ++homingSubmarines;
+        if ((kind & 0x20) != 0 && specialWeaponKinds(0, t) == kAllSpecialWeapons) ++specialSubmarines;
     }
     EXPECT_EQ(carriers, 1);
     EXPECT_GT(carried, 0) << "the carrier's air groups";
     EXPECT_EQ(loadedTransports, 1);
     EXPECT_EQ(emptyTransports, 1);
-    EXPECT_EQ(homingSubmarines, 1);
+    EXPECT_EQ(specialSubmarines, 1);
     ASSERT_EQ(airBases.size(), 2u);
     EXPECT_EQ(airBases[0], airBases[1]);
     EXPECT_EQ(getBDnoCountry(airBases[0]), 0);
+}
+
+// The battle-interface save's submarine, picked from the launch menu as the player picks it: the
+// menu names the three weapons with the rounds aboard, and the decoy and the seabed torpedo each
+// become the waiting launch when their row is clicked. The menu as shown is kept in the test
+// output folder.
+TEST_F(PreparedGamesTest, TheBattleInterfaceSubmarinesLaunchMenuOffersItsSpecialWeapons) {
+    const std::string save = std::string(getSrcPath()) + "game/uibattle.ktq";
+    if (!fs::exists(save)) QORV_MISSING("the build's data tree has no battle-interface save");
+    ASSERT_EQ(loadAllData(save.c_str()), 1);
+    WORD submarine = getMaxTroop(0);
+    for (WORD t = 0; t < getMaxTroop(0) && submarine == getMaxTroop(0); ++t)
+        if (checkTDexistence(0, t) == 1 && (getUDtype(getTDnoUnit(0, t)) & 0x20) != 0 &&
+            !specialWeaponKinds(0, t).empty())
+            submarine = t;
+    ASSERT_LT(submarine, getMaxTroop(0)) << "a submarine with special weapons";
+    ASSERT_EQ(specialWeaponKinds(0, submarine), kAllSpecialWeapons);
+    WORD slots[kSpecialWeaponSlots] = {};
+    ASSERT_EQ(listSpecialWeaponSlots(0, submarine, slots), 3);
+    std::vector<std::string> names;
+    for (WORD row = 0; row < 3; ++row) {
+        char name[kArmamentNameBufferSize] = {};
+        getWDsName(static_cast<WORD>(getUDwpNo(getTDnoUnit(0, submarine), slots[row]) - 1), name);
+        names.push_back(cp932ToUtf8(name));
+        EXPECT_GT(compgetTDrestGun(0, submarine, slots[row]), 0) << names.back() << " has rounds aboard";
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"誘導魚雷", "囮魚雷", "海底魚雷"}));
+
+    auto& headless = platform::headless::backend();
+    for (const WORD row : {WORD{1}, WORD{2}}) {
+        SCOPED_TRACE(names[row]);
+        setSpecialLaunchUnit(kNoLaunchCountry, 0, 0);
+        headless.scheduleAt(headless.now() + 30, [row, &headless] {
+            HWND menu = GetActiveWindow();
+            if (row == 1)
+                platform::captureWindowPng(menu, qorv::test::testOutputDir() / "special_weapon_menu.png");
+            // The rows: 16 high from (8, 8), 160 wide.
+            POINT p{88, 8 + 16 * row + 8};
+            ClientToScreen(menu, &p);
+            using K = platform::InputEvent::Kind;
+            headless.injectAt(headless.now(), {K::MouseMove, p.x, p.y, 0, 0, {}});
+            headless.injectAt(headless.now(), {K::MouseDown, p.x, p.y, 0, 0, {}});
+            headless.injectAt(headless.now(), {K::MouseUp, p.x, p.y, 0, 0, {}});
+        });
+        EXPECT_EQ(selectSpecialWeapon(main_, 100, 100, 0, submarine), 1);
+        WORD country = 9, troop = 9, slot = 9;
+        ASSERT_EQ(getSpecialLaunchUnit(&country, &troop, &slot), 1);
+        EXPECT_EQ(country, 0);
+        EXPECT_EQ(troop, submarine);
+        EXPECT_EQ(slot, slots[row]);
+    }
+    setSpecialLaunchUnit(kNoLaunchCountry, 0, 0);
 }
 
 } // namespace

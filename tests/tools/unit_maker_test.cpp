@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battleui/map_point_units.h"
 #include "data/commander_table.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
@@ -287,8 +288,16 @@ TEST_F(UnitContentTest, ArmamentFiguresFitTheRules) {
             for (WORD target = 0; target < 6; ++target)
                 EXPECT_LT(getWDgunHitPower(a, target, warhead), 99);
         }
-        if (getWDtype(a) != 24) {
-            EXPECT_GT(attacks, 0);
+        const BYTE type = getWDtype(a);
+        // The decoy and seabed torpedoes carry no warhead and hit nothing, so that the fire choice
+        // of a battle never takes them: only the player's launch fires them, at a point.
+        const bool pointWeapon = type == kArmamentDecoyTorpedo || type == kArmamentSeabedTorpedo;
+        if (pointWeapon) {
+            for (WORD target = 0; target < 6; ++target)
+                EXPECT_EQ(getWDgunHitPower(a, target, 0), 0);
+        }
+        if (type != 24) {
+            EXPECT_EQ(attacks > 0, !pointWeapon);
             EXPECT_GT(getWDrange(a), 0);
             EXPECT_GT(getWDcharge(a), 0);
         }

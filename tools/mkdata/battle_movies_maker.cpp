@@ -1,8 +1,10 @@
-// The battle clips "AviFile/Ta000.avi" to "AviFile/Ta061.AVI": 160 × 96, ten frames of a tenth of
-// a second, RLE8-coded in the game palette. Each clip shows what its number stands for in the
-// game's movie choice: a ship, submarine, aircraft, battery or building firing its weapon, or being
-// struck, torn open, shot down or set ablaze. The pictures are drawn here: silhouettes over a sea
-// or ground scene, with flashes, tracers, splashes, fire and smoke that move from frame to frame.
+// The battle clips "AviFile/Ta000.avi" to "AviFile/Ta061.AVI": 160 × 96, thirty frames of a tenth
+// of a second (three seconds), RLE8-coded in the game palette. Each clip shows what its number
+// stands for in the game's movie choice: a ship, submarine, aircraft, battery or building firing
+// its weapon, or being struck, torn open, shot down or set ablaze. The pictures are drawn here:
+// silhouettes over a sea or ground scene, with flashes, tracers, splashes, fire and smoke that move
+// from frame to frame. Guns and anti-aircraft fire come in bursts that repeat through the clip; a
+// hit flares up, then burns and smokes, and a ship torn open settles lower as the clip runs.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -18,7 +20,9 @@ namespace {
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 96;
-constexpr int kFrames = 10;
+constexpr int kFrames = 30;
+// A weapon's burst: guns, flak and rockets fire again every so many frames.
+constexpr int kBurstFrames = 10;
 constexpr std::uint32_t kFrameMicroseconds = 100000;
 constexpr int kClipCount = 62;
 constexpr int kWaterline = 62;
@@ -246,21 +250,26 @@ Place drawLand(Frame& f, Subject s, int variant) {
     return {kWidth / 2, kWaterline - h / 2};
 }
 
+// A fire ball that grows through the clip, flashing white in its first second; t is the frame.
 void explosion(Frame& f, Place p, int t, int scale) {
-    const int r = (2 + t) * scale;
+    const int r = (6 + t) * scale / 3;
     f.blob(p.x, p.y, r + 3, kSmoke);
     f.blob(p.x, p.y, r, kFireDeep);
     f.blob(p.x, p.y, r * 2 / 3, kFire);
-    if (t < 4) f.blob(p.x, p.y, r / 3 + 1, kFlash);
+    if (t < 12) f.blob(p.x, p.y, r / 3 + 1, kFlash);
 }
 
+// A puff more every third frame, the column climbing between them.
 void smokeColumn(Frame& f, Place p, int t) {
-    for (int k = 0; k <= t; ++k)
-        f.blob(p.x + k * 3, p.y - 6 * k, 4 + k, k % 2 == 0 ? kSmoke : kSmokeLight);
+    const int rise = t % 3 * 2;
+    for (int k = 0; k <= t / 3; ++k)
+        f.blob(p.x + k * 3, p.y - 6 * k - rise, 4 + k, k % 2 == 0 ? kSmoke : kSmokeLight);
 }
 
+// A column of water that rises for a second and a half and falls back.
 void waterColumn(Frame& f, int x, int t) {
-    const int h = std::min(t, 5) * 9;
+    const int h = t <= 15 ? 3 * t : std::max(0, 45 - 4 * (t - 15));
+    if (h == 0) return;
     f.trapezoid(x - 6, kWaterline - h, kWaterline + 2, x + 6, kWaterline - h, kWaterline + 2,
                 f.colour(kFoam));
     f.blob(x, kWaterline - h, 8, kFoam);
@@ -268,75 +277,89 @@ void waterColumn(Frame& f, int x, int t) {
 
 void drawAction(Frame& f, const Clip& c, Place at) {
     const int t = f.t();
+    const int burst = t % kBurstFrames;
     switch (c.action) {
     case Action::Gun: {
         const int salvo = 1 + (c.variant % 3);
         for (int k = 0; k < salvo; ++k) {
             const Place muzzle{at.x - 24 * k, at.y};
-            if (t < 3) f.blob(muzzle.x + 6, muzzle.y, 4 + 2 * t, kFlash);
-            if (t >= 1) f.blob(muzzle.x + 4 + 3 * t, muzzle.y - 2 * t, 3 + t, kSmokeLight);
+            if (burst < 3) f.blob(muzzle.x + 6, muzzle.y, 4 + 2 * burst, kFlash);
+            if (burst >= 1) f.blob(muzzle.x + 4 + 3 * burst, muzzle.y - 2 * burst, 3 + burst, kSmokeLight);
+            // The last salvo's smoke drifting off.
+            if (t >= kBurstFrames) f.blob(muzzle.x + 34 + 2 * burst, muzzle.y - 20 - burst, 8, kSmokeLight);
         }
         break;
     }
     case Action::Torpedo:
         for (int k = 0; k < 2 + c.variant; ++k)
-            f.stroke(at.x, kWaterline + 4 + 3 * k, at.x + 6 * t, kWaterline + 6 + 5 * k + t, kFoam);
+            f.stroke(at.x, kWaterline + 4 + 3 * k, at.x + 2 * t, kWaterline + 6 + 5 * k + t / 3, kFoam);
         break;
     case Action::AntiAir:
         for (int k = 0; k < 5; ++k) {
             const int sx = at.x - 30 + 12 * k;
-            f.stroke(sx, at.y - 2, sx + 10 + 4 * t, at.y - 8 - 7 * t, kFlash);
-            if (t > 4) f.blob(sx + 14 + 4 * t, at.y - 12 - 7 * t, 3, kSmoke);
+            f.stroke(sx, at.y - 2, sx + 10 + 4 * burst, at.y - 8 - 7 * burst, kFlash);
+            if (burst > 4) f.blob(sx + 14 + 4 * burst, at.y - 12 - 7 * burst, 3, kSmoke);
+            // The bursts of the last volley still hang in the sky.
+            if (t >= kBurstFrames) f.blob(sx + 50 + burst / 2, at.y - 75 - burst / 2, 4, kSmoke);
         }
         break;
-    case Action::Rocket:
-        f.fill(at.x + 5 * t, at.y - 8 * t - 4, 4, 8, kHullDark);
-        for (int k = 0; k < t; ++k)
-            f.blob(at.x + 5 * k + 2, at.y - 8 * k + 6, 2 + k / 2, kSmokeLight);
-        f.blob(at.x + 5 * t + 2, at.y - 8 * t + 5, 3, kFire);
+    case Action::Rocket: {
+        // Two rockets, a second and a half each.
+        const int q = t % 15;
+        const int dx = q * 10 / 3, dy = q * 16 / 3;
+        f.fill(at.x + dx, at.y - dy - 4, 4, 8, kHullDark);
+        for (int k = 0; k < q; k += 2)
+            f.blob(at.x + k * 10 / 3 + 2, at.y - k * 16 / 3 + 6, 2 + k / 4, kSmokeLight);
+        f.blob(at.x + dx + 2, at.y - dy + 5, 3, kFire);
         break;
+    }
     case Action::Ray:
-        f.stroke(at.x, at.y, at.x + 12 * (t + 1), at.y - 3 * t, kBeam);
-        f.stroke(at.x, at.y + 1, at.x + 12 * (t + 1), at.y - 3 * t + 1, kFoam);
+        f.stroke(at.x, at.y, at.x + 12 + 4 * t, at.y - t, kBeam);
+        f.stroke(at.x, at.y + 1, at.x + 12 + 4 * t, at.y - t + 1, kFoam);
         f.blob(at.x, at.y, 3 + t % 3, kBeam);
         break;
     case Action::Bomb:
     case Action::DiveBomb:
-        for (int k = 0; k <= c.variant + 1; ++k)
-            f.fill(at.x - 30 + 10 * k, at.y + 6 + 6 * t, 3, 6, kHullDark);
+        for (int k = 0; k <= c.variant + 1; ++k) {
+            const int x = at.x - 30 + 10 * k, y = at.y + 6 + 2 * t;
+            f.fill(x, y, 3, 6, kHullDark);
+            // Their splashes as they reach the sea.
+            if (t > 24) f.blob(x + 1, 84, 3 + t - 24, kFoam);
+        }
         break;
     case Action::AirTorpedo:
-        f.fill(at.x - 20, at.y + 6 + 5 * t, 10, 2, kHullDark);
-        if (t > 6) f.blob(at.x - 16, kWaterline + 8, 5, kFoam);
+        f.fill(at.x - 20, at.y + 6 + 5 * t / 3, 10, 2, kHullDark);
+        if (t > 20) f.blob(at.x - 16, kWaterline + 8, 5 + (t - 20) / 2, kFoam);
         break;
     case Action::Struck:
         explosion(f, at, t, 2);
+        if (t >= 12) smokeColumn(f, {at.x, at.y - 10}, t - 12);
         break;
     case Action::Torn:
         waterColumn(f, at.x - 40, t);
         explosion(f, {at.x - 40, at.y + 4}, t, 1);
         if (c.subject == Subject::DeepSubmarine)
-            for (int k = 0; k < t; ++k)
-                f.blob(at.x - 50 + 7 * k, at.y - 8 - 5 * k, 2, kFoam);
+            for (int k = 0; k < t / 3; ++k)
+                f.blob(at.x - 50 + 7 * k, at.y - 8 - 5 * k - t % 3, 2, kFoam);
         break;
     case Action::Ablaze:
-        explosion(f, at, std::min(t, 6), 2);
+        explosion(f, at, std::min(t, 18), 2);
         smokeColumn(f, {at.x, at.y - 10}, t);
         break;
     case Action::ShotDown:
         smokeColumn(f, {at.x - 20, at.y}, t);
-        f.blob(at.x - 20, at.y, 5, kFire);
+        f.blob(at.x - 20, at.y, 5 + t % 2, kFire);
         break;
     case Action::Damaged:
         for (int k = 0; k < 4; ++k)
-            f.blob(at.x - 30 + 9 * k + t, at.y - 4 + ((k + t) % 3) * 3, t % 2 == 0 ? 2 : 3, kFlash);
+            f.blob(at.x - 30 + 9 * k + t / 3, at.y - 4 + ((k + t) % 3) * 3, t % 2 == 0 ? 2 : 3, kFlash);
         break;
     case Action::DepthCharge:
         for (int k = 0; k < 3; ++k) {
-            const int y = (c.subject == Subject::DeepSubmarine ? 10 : kWaterline - 30) + 6 * t - 8 * k;
+            const int y = (c.subject == Subject::DeepSubmarine ? 10 : kWaterline - 30) + 2 * t - 8 * k;
             f.blob(40 + 36 * k, y, 3, kHullDark);
         }
-        if (t > 6) f.blob(at.x - 40, at.y - 6, 6 + 3 * (t - 6), kFoam);
+        if (t > 20) f.blob(at.x - 40, at.y - 6, 6 + t - 20, kFoam);
         break;
     }
 }
@@ -345,8 +368,9 @@ mkdata::Canvas drawFrame(const mkdata::PaletteTable& palette, const Clip& c, int
     Frame f(palette, t);
     background(f, c.subject);
     Place at{};
-    const bool sinking = c.action == Action::Torn && t > 5;
-    const int sink = sinking ? (t - 5) * 2 : 0;
+    // A ship or boat torn open settles lower through the clip's second half.
+    const bool sinking = c.action == Action::Torn && t > 15;
+    const int sink = sinking ? t - 15 : 0;
     switch (c.subject) {
     case Subject::Battleship:
     case Subject::Carrier:
@@ -365,7 +389,7 @@ mkdata::Canvas drawFrame(const mkdata::PaletteTable& palette, const Clip& c, int
     case Subject::Aircraft:
     case Subject::LargeAircraft: {
         const bool falling = c.action == Action::ShotDown;
-        at = drawAircraft(f, c.subject == Subject::LargeAircraft, 40 + 6 * t, 30 + (falling ? 5 * t : 0));
+        at = drawAircraft(f, c.subject == Subject::LargeAircraft, 40 + 2 * t, 30 + (falling ? 5 * t / 3 : 0));
         break;
     }
     case Subject::Battery:

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "Class/window_handles.h"
+#include "battleui/map_point_units.h"
 #include "command/fleet_organisation.h"
 #include "content_registry.h"
 #include "data/base_table.h"
@@ -520,12 +521,14 @@ bool makeAutoBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
 // the base has none (the owner's own, from its stock and its fleets). The attackers are a
 // fleet made for it, lying two cells off the base on the side of the player's base nearest to it
 // with an airfield (a carrier with its air groups; a transport with a division aboard, an empty
-// transport; a submarine armed with homing torpedoes), and two air groups stationed at that base.
+// transport; a submarine carrying all three special weapons: homing, decoy and seabed torpedoes),
+// and two air groups stationed at that base.
 // Both are ordered through the strategic map's order checks, so their reach and the weather are
 // the game's own. The next day-battle phase offers the player the choice for them.
 constexpr PreparedGame kUiBattleGame = {"scen002.scn", 1, 1, "uibattle.ktq"};
 constexpr BYTE kCarrierKind = 0x82;
-constexpr BYTE kHomingTorpedo = 18;
+constexpr std::array<BYTE, 3> kSpecialTorpedoes = {kArmamentLure, kArmamentDecoyTorpedo,
+                                                   kArmamentSeabedTorpedo};
 constexpr WORD kAirSquadronKind = 1;
 constexpr WORD kSubmarineSquadronKind = 5;
 constexpr WORD kTransportSquadronKind = 6;
@@ -673,10 +676,12 @@ std::string setUpUiBattle() {
     const WORD carrierType =
         playerType([](WORD t) { return getUDtype(t) == kCarrierKind && getUDrCarrier(t) > 0; });
     const WORD transportType = playerType([](WORD t) { return getUDtype(t) == kTransportKind; });
-    const WORD submarineType =
-        playerType([](WORD t) { return isSubmarineKind(getUDtype(t)) && armedWith(t, kHomingTorpedo); });
+    const WORD submarineType = playerType([](WORD t) {
+        return isSubmarineKind(getUDtype(t)) &&
+               std::ranges::all_of(kSpecialTorpedoes, [t](BYTE kind) { return armedWith(t, kind); });
+    });
     if (carrierType == kUnitTypeCount || transportType == kUnitTypeCount || submarineType == kUnitTypeCount)
-        return "the player has no carrier, transport or submarine with homing torpedoes";
+        return "the player has no carrier, transport or submarine with the special torpedoes";
 
     const WORD fleet = newFleetData(0);
     if (fleet == kNoFleet) return "no free fleet";
