@@ -30,7 +30,6 @@ constexpr WORD kJapan = 0;
 constexpr WORD kUs = 1;
 constexpr WORD kBritain = 2;
 constexpr WORD kPanama = 3;
-constexpr WORD kNobodys = 4;
 
 std::vector<std::string> gShown;
 

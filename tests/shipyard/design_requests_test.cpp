@@ -252,10 +252,11 @@ TEST_F(DesignRequestWindowsTest, EachButtonOfTheRequirementWindowClosesBothWindo
 
 TEST_F(DesignRequestWindowsTest, FromTheDesignModeTheHullButtonAsksForTheMenu) {
     gAnswer = 1;
-    for (const auto& [x, result] : {std::pair<int, int>{184 + 40, 1}, {268 + 24, 0}}) {
+    for (const auto& button : {std::pair<int, int>{184 + 40, 1}, {268 + 24, 0}}) {
+        const int x = button.first;
         DialogPlayer player(platform::headless::backend());
         player.then([&] { player.click(designRequest().own, x, 136 + 9); });
-        EXPECT_EQ(showDesignRequestFromMode(nullptr), result);
+        EXPECT_EQ(showDesignRequestFromMode(nullptr), button.second);
     }
 }
 
