@@ -25,6 +25,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
+#include "shell/startup.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"
 #include "support/window_pixels.h"
@@ -46,6 +47,9 @@ class LineUpDialogTest : public qorv::test::NoticeTest {
   protected:
     void SetUp() override {
         NoticeTest::SetUp();
+        // The list and the grid are windows of the global classes, which the game registers at
+        // start-up.
+        ASSERT_EQ(registerGlobalClasses(nullptr), 1);
         clearForces();
     }
     void TearDown() override {
@@ -156,6 +160,7 @@ TEST_F(LineUpGallery, MarksAtTheCornersTheMiddleAndOverlapping) {
         setTDrelaFleet(0, ships[i], &places[i]);
     std::vector<int> drawn;
     runFleet(f, {[&](const LineUpView& v) {
+                 ASSERT_NE(v.grid, nullptr);
                  for (WORD p : places)
                      drawn.push_back(markPixels(v.grid, markOf(p)));
                  picture("line_up_grid_corners");
