@@ -18,7 +18,6 @@
 #include "platform/win/controls_button.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
-#include "platform/win/system_metrics.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
@@ -135,10 +134,8 @@ class AttackDialog : public PaletteDialog {
         gAttack.dialog = own;
         POINT at{gAttack.x, gAttack.y};
         if (HWND main = mainWindow()) ClientToScreen(main, &at);
-        const int width = gAttack.width + 2 * GetSystemMetrics(SM_CXDLGFRAME);
-        const int height =
-            kAttackHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
-        fitWindowToDesktop(own, at.x, at.y, width, height, FALSE, 1);
+        // The client takes the size asked; the frame and caption are added to it.
+        placeDialog(own, at.x, at.y, gAttack.width, kAttackHeight, kPlaceClientSize | 0x80);
         const bool base = atBase();
         const DlgItemRow rows[] = {{kAttackDecide, base ? 152 : 80, 168, 52, 18},
                                    {kAttackCancel, base ? 216 : 144, 168, 52, 18}};

@@ -18,7 +18,6 @@
 #include "platform/win/controls_button.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
-#include "platform/win/system_metrics.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
@@ -83,10 +82,8 @@ class BuildingInfoDialog : public PaletteDialog {
         gInfo.dialog = own;
         POINT at{gInfo.x, gInfo.y};
         if (HWND main = mainWindow()) ClientToScreen(main, &at);
-        const int width = kBuildingInfoWidth + 2 * GetSystemMetrics(SM_CXDLGFRAME);
-        const int height =
-            kBuildingInfoHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
-        fitWindowToDesktop(own, at.x, at.y, width, height, FALSE, 1);
+        // The client takes the size asked; the frame and caption are added to it.
+        placeDialog(own, at.x, at.y, kBuildingInfoWidth, kBuildingInfoHeight, kPlaceClientSize | 0x80);
         HWND sortie = GetDlgItem(own, kBuildingSortieButton);
         MoveWindow(sortie, 96, 62, 52, 18, FALSE);
         EnableWindow(sortie, gInfo.sortie ? TRUE : FALSE);

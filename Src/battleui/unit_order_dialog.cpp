@@ -36,7 +36,6 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/owner_draw.h"
 #include "platform/win/paint.h"
-#include "platform/win/system_metrics.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
@@ -274,20 +273,6 @@ void repaintStatus(HWND dialog) {
 
 // ---- the dialog ----
 
-// Grows the window by what its frame takes beyond the system's dialog frame, so that the client is
-// the panel's size whatever the frame.
-void fitClient(HWND window) {
-    RECT client{};
-    RECT outer{};
-    GetClientRect(window, &client);
-    GetWindowRect(window, &outer);
-    const int dx = kTacOrderWidth - client.right;
-    const int dy = kTacOrderHeight - client.bottom;
-    if (dx != 0 || dy != 0)
-        MoveWindow(window, outer.left, outer.top, outer.right - outer.left + dx,
-                   outer.bottom - outer.top + dy, FALSE);
-}
-
 void drawCarriedStrip(const DRAWITEMSTRUCT* item, bool army) {
     const ButtonDC scope(item->hDC);
     WORD keys[kOrderCarriedMarks] = {};
@@ -314,11 +299,8 @@ class TacOrderDialog : public PaletteDialog {
         const WORD t = gOrder.troop;
         POINT at{gOrder.x, gOrder.y};
         if (HWND main = mainWindow()) ClientToScreen(main, &at);
-        const int width = kTacOrderWidth + 2 * GetSystemMetrics(SM_CXDLGFRAME);
-        const int height =
-            kTacOrderHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
-        fitWindowToDesktop(own, at.x, at.y, width, height, FALSE, 1);
-        fitClient(own);
+        // The client takes the size asked; the frame and caption are added to it.
+        placeDialog(own, at.x, at.y, kTacOrderWidth, kTacOrderHeight, kPlaceClientSize | 0x80);
         int n = 0;
         const auto buttons = tacOrderButtons(c, t, &n);
         for (int i = 0; i < n; ++i) {
