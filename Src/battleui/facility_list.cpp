@@ -17,6 +17,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/dialog.h"
+#include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
@@ -108,6 +109,8 @@ class BuildingInfoDialog : public PaletteDialog {
         drawDurability(base, b, 0, 72, 64, 44);
     }
     LONG onCommand(WindowMessage& msg) override {
+        // Escape closes the window as its close box does.
+        if (getCmdId(msg) == IDCANCEL) closeWindow(*this, 0);
         if (getCmdId(msg) == kBuildingSortieButton && getCmdNotify(msg) == BN_CLICKED && gInfo.sortie)
             sortieCarriedAircraft(own, gInfo.x, gInfo.y, gInfo.building, kBaseHolder);
         return 1;

@@ -33,6 +33,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/dialog.h"
+#include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/owner_draw.h"
 #include "platform/win/paint.h"
@@ -350,6 +351,12 @@ class TacOrderDialog : public PaletteDialog {
     }
     LONG onCommand(WindowMessage& msg) override {
         if (getCmdNotify(msg) != BN_CLICKED) return 1;
+        // Escape closes the dialog as its close box does.
+        if (getCmdId(msg) == IDCANCEL) {
+            WindowMessage close{WM_CLOSE, 0, 0, 0};
+            onClose(close);
+            return 1;
+        }
         command(static_cast<WORD>(getCmdId(msg)));
         return 1;
     }
