@@ -17,9 +17,11 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/dialog.h"
+#include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "support/combat_fixture.h"
+#include "support/env_guard.h"
 #include "support/tac_order_fixture.h"
 
 namespace {
@@ -91,6 +93,21 @@ TEST_F(FacilityListTest, TheSortieIsForAFriendlyBasesAircraftBuildings) {
         }
         EXPECT_EQ(buildingSortieOffered(kBase, c.building), c.offered)
             << "owner " << int{c.owner} << " building " << c.building;
+    }
+    // Shift outside the developer mode makes no enemy friendly; inside it, any base is.
+    setBDnoCountry(kBase, 1);
+    setCDdiplo(1, 0, 3);
+    {
+        const qorv::test::EnvGuard developer("QORV_DEVELOPER", nullptr);
+        using K = platform::InputEvent::Kind;
+        auto& headless = platform::headless::backend();
+        headless.injectAt(headless.now(), {K::KeyDown, 0, 0, 0, VK_SHIFT, {}});
+        platform::pumpReadyMessages();
+        EXPECT_EQ(buildingSortieOffered(kBase, kAirfield), 0);
+        const qorv::test::EnvGuard on("QORV_DEVELOPER", "1");
+        EXPECT_EQ(buildingSortieOffered(kBase, kAirfield), 1);
+        headless.injectAt(headless.now(), {K::KeyUp, 0, 0, 0, VK_SHIFT, {}});
+        platform::pumpReadyMessages();
     }
     // The window of an enemy base's airfield: 航空隊 is there but greyed.
     setBDnoCountry(kBase, 1);

@@ -22,6 +22,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/dialog.h"
+#include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/owner_draw.h"
@@ -29,6 +30,8 @@
 #include "shell/window_placement.h"
 #include "support/battle_setup_fixture.h"
 #include "support/combat_fixture.h"
+#include "support/env_guard.h"
+#include "support/menu_clicks.h"
 #include "support/tac_order_fixture.h"
 #include "tactics/tactical_selection.h"
 #include "tactics/unit_operations.h"
@@ -151,6 +154,12 @@ class TacOrderDialogTest : public qorv::test::TacOrderTest {
     static void press(HWND dialog, WORD id) {
         ASSERT_NE(dialog, nullptr);
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    }
+    static void holdShift(bool down) {
+        using K = platform::InputEvent::Kind;
+        auto& headless = platform::headless::backend();
+        headless.injectAt(headless.now(), {down ? K::KeyDown : K::KeyUp, 0, 0, 0, VK_SHIFT, {}});
+        platform::pumpReadyMessages();
     }
     static bool enabledIn(const std::array<TacOrderButton, 16>& buttons, int n, WORD id) {
         for (int i = 0; i < n; ++i)
@@ -292,9 +301,13 @@ TEST_F(TacOrderDialogTest, ExactlyOneOfIndependentAndSubordinateIsPressed) {
     EXPECT_FALSE(enabledIn(own, n, kOrderIndependent));
 }
 
-TEST_F(TacOrderDialogTest, AnEnemyUnitKeepsOnlyItsLookUps) {
+TEST_F(TacOrderDialogTest, AnEnemyUnitKeepsOnlyItsLookUpsShiftOrNot) {
     loose(1, 20, unit::kShip, 100, 100, 4);
     loose(1, 21, unit::kBomber, 100, 100, 6);
+    // Shift held outside the developer mode lets nothing through.
+    const qorv::test::EnvGuard developer("QORV_DEVELOPER", nullptr);
+    holdShift(true);
+    ASSERT_NE(GetKeyState(VK_SHIFT) & 0x8000, 0);
     for (WORD t : {WORD{20}, WORD{21}}) {
         int n = 0;
         const auto buttons = tacOrderButtons(1, t, &n);
@@ -304,6 +317,46 @@ TEST_F(TacOrderDialogTest, AnEnemyUnitKeepsOnlyItsLookUps) {
             EXPECT_EQ(b.enabled, b.id == kOrderAbility || b.id == kOrderStatus) << t << " " << b.id;
         }
     }
+    {
+        // With the developer mode the key orders the enemy too.
+        const qorv::test::EnvGuard on("QORV_DEVELOPER", "1");
+        int n = 0;
+        const auto buttons = tacOrderButtons(1, 20, &n);
+        EXPECT_TRUE(enabledIn(buttons, n, kOrderTarget));
+    }
+    holdShift(false);
+}
+
+TEST_F(TacOrderDialogTest, TheSpeedMenuOffersByKindAndRefusesAMember) {
+    loose(0, 20, unit::kShip, 100, 100, 4);
+    loose(0, 21, unit::kBomber, 100, 100, 6);
+    loose(0, 22, unit::kDivision, 100, 20, 4);
+    struct Case {
+        WORD troop;
+        std::uint32_t mask;
+        TacAnswer row;
+        WORD speed;
+    };
+    const Case cases[] = {{20, 0xD8000000u, TacAnswer::Row1, 0x4000},
+                          {21, 0xC0000000u, TacAnswer::Row0, 0x8000},
+                          {22, 0xB8000000u, TacAnswer::Row2, 0x4000}};
+    for (const Case& c : cases) {
+        setTDspeedType(0, c.troop, 0x1000);
+        answer({c.row});
+        EXPECT_EQ(setTacSpeed(main_, 0, c.troop), 1) << c.troop;
+        EXPECT_EQ(qorv::test::lastDrawnMenu().mask, c.mask) << c.troop;
+        EXPECT_EQ(getTDspeedType(0, c.troop), c.speed) << c.troop;
+    }
+    // Cancelled: nothing changes.
+    answer({TacAnswer::Dismiss});
+    EXPECT_EQ(setTacSpeed(main_, 0, 20), 0);
+    EXPECT_EQ(getTDspeedType(0, 20), 0x4000);
+    // A squadron member is told so.
+    setTDtype(0, 20, kMemberType);
+    answer({TacAnswer::Ok});
+    EXPECT_EQ(setTacSpeed(main_, 0, 20), 0);
+    EXPECT_EQ(takeShown().back(), "notice: 従属部隊は設定できません");
+    EXPECT_EQ(getTDspeedType(0, 20), 0x4000);
 }
 
 TEST_F(TacOrderDialogTest, TheButtonsFollowTheKind) {
