@@ -541,13 +541,21 @@ TEST(UiBattleScript, TheOrderDialogsOfTheFleet) {
     const POINT sub = orderDialogClient(kSub.x, kSub.y);
     script += at("click", kMainClient, kSub.x - kMainClient.x, kSub.y - kMainClient.y) + "wait 800\n" +
               orderButton(sub, 184, 65) + "wait 500\nshot dive.png\n" + orderButton(sub, 140, 85) +
-              "wait 500\nshot special.png\nkey Escape\nwait 300\nkey Escape\nwait 500\n";
+              "wait 500\nshot special.png\n";
+    // 囮魚雷 (the second row), launched at a point of the sea beside it.
+    script += "click 261 463\nwait 500\nshot pick.png\nclick 240 345\nwait 800\nshot decoyask.png\nclick 405 "
+              "334\nwait 800\nshot decoy.png\n";
     // The transports: the list at their point, the flagship's row and 決定; its division mark and 上陸.
     script += at("click", kMainClient, kTransports.x - kMainClient.x, kTransports.y - kMainClient.y) +
               "wait 800\nshot transports.png\nclick 225 412\nwait 300\nclick 284 514\nwait 800\n"
               "shot transport.png\n";
     const POINT transport = orderDialogClient(kTransports.x, kTransports.y);
-    script += orderButton(transport, 96, 85) + "wait 500\nshot landing.png\nkey Escape\nwait 500\n";
+    script += orderButton(transport, 96, 85) + "wait 500\nshot landing.png\n";
+    // 目標: the dialog gives way to the pick of the transports' route and target on the map, where a
+    // point of the sea is refused (a landing takes only an attack target); a right click ends it.
+    script += orderButton(transport, 8, 45) +
+              "wait 500\nshot target.png\nclick 300 420\nwait 800\n"
+              "shot refused.png\nclick 544 320\nwait 300\nrclick 300 420\nwait 800\nshot picked.png\n";
     // 施設: the list of the base's buildings; its first row scrolls the view to the building, which a
     // click at the view's middle then shows.
     const POINT list = battleDialogClient(kFacilityListX, kFacilityListY, kFacilityListWidth, 48 + 16 * 4);
@@ -555,6 +563,7 @@ TEST(UiBattleScript, TheOrderDialogsOfTheFleet) {
               "wait 800\nshot scrolled.png\n" + at("rclick", list, 60, 20) +
               "wait 500\nshot closedlist.png\n" +
               "click 272 191\nwait 800\nshot building.png\nkey Escape\nwait 500\n";
+
     const ScriptRun run = runUiBattle("ui_battle_orders", script, settings);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
@@ -593,6 +602,16 @@ TEST(UiBattleScript, TheOrderDialogsOfTheFleet) {
     EXPECT_GT(differingPixels(transportShot, landing, landingButton), 30) << "上陸 pressed";
     EXPECT_GT(differingPixels(tactical, transportShot, {transport.x + 8, transport.y + 106, 16, 16}), 20)
         << "the division's mark";
+    // 目標 turned the bar to the pick's, the sea point was refused, and the right click ended the pick.
+    const ArgbPicture target = shot("target.png"), refused = shot("refused.png"), picked = shot("picked.png");
+    const Box bar{128, 150, 320, 24};
+    EXPECT_GT(differingPixels(landing, target, bar), 500) << "the pick's bar";
+    EXPECT_GT(differingPixels(target, refused, {300, 270, 280, 80}), 3000) << "the refusal";
+    EXPECT_EQ(differingPixels(tactical, picked, bar), 0) << "the bar back";
+    // The decoy torpedo asked for and launched.
+    const ArgbPicture decoyAsk = shot("decoyask.png");
+    EXPECT_GT(pixelsOf(decoyAsk, {350, 300, 160, 40}, kNavy), 2000) << "the launch question";
+    EXPECT_NE(run.log.find("trace question: 囮魚雷を発射しますか"), std::string::npos) << run.log;
     // The facility list's rows, then the view moved to the airfield with the list kept open.
     EXPECT_GT(pixelsOf(facilities, {list.x + 16, list.y + 32, 256, 64}, kNavy), 256 * 64 / 3);
     EXPECT_GT(differingPixels(facilities, scrolled, {128, 320, 600, 170}), 600 * 170 / 2)
