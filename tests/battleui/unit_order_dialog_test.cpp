@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Class/window_handles.h"
+#include "battleui/damage_status_dialog.h"
+#include "battleui/tactical_list_window.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
@@ -27,12 +31,15 @@
 #include "platform/win/messages.h"
 #include "platform/win/owner_draw.h"
 #include "platform/win/window.h"
+#include "shell/data_files.h"
+#include "shell/notices.h"
 #include "shell/window_placement.h"
 #include "support/battle_setup_fixture.h"
 #include "support/combat_fixture.h"
 #include "support/env_guard.h"
 #include "support/menu_clicks.h"
 #include "support/tac_order_fixture.h"
+#include "support/test_env.h"
 #include "tactics/tactical_selection.h"
 #include "tactics/unit_operations.h"
 
@@ -246,6 +253,52 @@ TEST_F(TacOrderDialogTest, LandingPressedTwiceReturnsToNormal) {
            [&](HWND d) { press(d, kOrderLanding); }, [&](HWND) { ops.push_back(getTDfOperation(0, 20)); }});
     showTacOrderDialog(main_, 100, 100, 0, 20);
     EXPECT_EQ(ops, (std::vector<int>{kOpLanding, kOpAttack}));
+}
+
+// The list window's fleets page is told when 状況 scuttles the unit, and the dialog ends with 1.
+std::vector<std::pair<WPARAM, LPARAM>> gListFleets;
+LRESULT recordList(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kMsgTacListFleets) gListFleets.emplace_back(wParam, lParam);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(TacOrderDialogTest, AShipScuttledFromItsStatusRefreshesTheFleetsPage) {
+    // The damage dialog draws the hull from the data tree.
+    const std::filesystem::path data(QORV_DATA_DIR);
+    if (!std::filesystem::exists(data / "game" / "SSTATUS1.KTQ"))
+        QORV_MISSING("the build's data tree is not made");
+    auto src = std::make_unique<qorv::test::EnvGuard>("QORV_SRCPATH", data.c_str());
+    readInstallPaths();
+    loose(0, 20, unit::kShip, 100, 100, 4);
+    gListFleets.clear();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = recordList;
+    wc.lpszClassName = "TacOrderTestList";
+    RegisterClassA(&wc);
+    HWND list = CreateWindowExA(0, "TacOrderTestList", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                nullptr);
+    setWindowHandle(kTacListSlot, list);
+    auto& headless = platform::headless::backend();
+    const std::uint64_t t = headless.now();
+    headless.scheduleAt(t + 30, [] {
+        PostMessageA(getTacOrderDialog(), WM_COMMAND, MAKEWPARAM(kOrderStatus, BN_CLICKED), 0);
+    });
+    headless.scheduleAt(t + 60, [] {
+        PostMessageA(getDamageStatusWindow(), WM_COMMAND, MAKEWPARAM(kScuttleButton, BN_CLICKED), 0);
+    });
+    headless.scheduleAt(t + 90, [] { PostMessageA(GetActiveWindow(), WM_COMMAND, kYesId, 0); });
+    headless.scheduleAt(t + 200, [] {
+        if (HWND d = getTacOrderDialog()) PostMessageA(d, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(showTacOrderDialog(main_, 100, 100, 0, 20), 1);
+    EXPECT_EQ(checkTDexistence(0, 20), 0);
+    ASSERT_EQ(gListFleets.size(), 1u);
+    EXPECT_EQ(gListFleets[0].first, 96u);
+    EXPECT_EQ(gListFleets[0].second, static_cast<LPARAM>(0 | 16 << 16));
+    setWindowHandle(kTacListSlot, nullptr);
+    DestroyWindow(list);
+    src.reset();
+    readInstallPaths();
 }
 
 TEST_F(TacOrderDialogTest, FourteenCarriedShowThirteenMarksTheLastTurned) {
