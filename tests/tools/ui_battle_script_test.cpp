@@ -72,8 +72,10 @@ bool skipWithoutGame() {
 }
 
 // The save as slot 1, loaded through the file menu, 更新 clicked, and the script; settings beside
-// the empty environment section are added to the run's settings file.
-ScriptRun runUiBattle(const std::string& name, const std::string& script, const std::string& settings = "") {
+// the empty environment section are added to the run's settings file. The seed draws the battle's
+// chances once it runs.
+ScriptRun runUiBattle(const std::string& name, const std::string& script, const std::string& settings = "",
+                      std::uint32_t seed = 7) {
     ScriptRun run;
     run.dir = qorv::test::testOutputDir() / name;
     fs::remove_all(run.dir);
@@ -89,7 +91,7 @@ ScriptRun runUiBattle(const std::string& name, const std::string& script, const 
         qorv::test::runOwnGame(run.dir,
                                qorv::test::kLoadSlotOneLines + "wait 1500\nshot loaded.png\n" + kUpdateClick +
                                    "wait 3000\nshot choice.png\n" + script + "quit\n",
-                               7);
+                               seed);
     unsetenv("QORV_DSTPATH");
     run.exitCode = result.exitCode;
     run.out = result.out;
@@ -621,6 +623,49 @@ TEST(UiBattleScript, TheOrderDialogsOfTheFleet) {
     // The airfield's information over the map.
     EXPECT_GT(differingPixels(scrolled, building, {272, 200, 160, 100}), 160 * 100 / 2)
         << "building information";
+}
+
+// The carrier's first air group sent off from the strip of its order dialog, and the battle run:
+// the carrier is hit while the group waits for its turn on the deck, then the group is in the air,
+// told by the unit event (the reports are all shown). A click on the event ends it, the battle is
+// stopped again, and the carrier's point now lists the group beside the carrier.
+TEST(UiBattleScript, TheCarriersAirGroupTakesOffAfterItsSortie) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const std::string settings = "RealFightMode=" + utf8ToCp932("なし") +
+                                 "\r\n[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n";
+    constexpr POINT kCarrier{160, 365};
+    const POINT carrier = orderDialogClient(kCarrier.x, kCarrier.y);
+    const std::string carrierClick =
+        at("click", kMainClient, kCarrier.x - kMainClient.x, kCarrier.y - kMainClient.y);
+    std::string script =
+        std::string(kFightClick) + "wait 1000\n" + kOccurredClick + "wait 3000\nshot tactical.png\n";
+    script += carrierClick + "wait 800\n" + at("click", carrier, 8 + 8, 106 + 8) +
+              "wait 800\nclick 272 479\nwait 300\nclick 230 627\nwait 800\nkey Escape\nwait 800\n";
+    // ▶ runs the battle until the event stops it; its click ends it and ‖ stops the battle.
+    script += std::string(kResumeClick) + "wait 8000\nshot event.png\nclick 448 343\n" + kResumeClick +
+              "wait 800\nshot airborne.png\n" + carrierClick + "wait 800\nshot point.png\n";
+
+    const ScriptRun run = runUiBattle("ui_battle_takeoff", script, settings, 1);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+    const auto hit = run.log.find("trace damage report: 第０航空戦隊");
+    const auto launched = run.log.find("trace unit event: 全機出撃完了！！");
+    ASSERT_NE(launched, std::string::npos) << run.log;
+    EXPECT_LT(hit, launched) << "the carrier is hit while the group waits";
+    EXPECT_EQ(run.log.find("沈没"), std::string::npos) << run.log;
+
+    auto shot = [&run](const char* name) { return qorv::test::readPngFile(run.dir / name); };
+    const ArgbPicture tactical = shot("tactical.png"), event = shot("event.png"),
+                      airborne = shot("airborne.png"), point = shot("point.png");
+    const Box eventBox{330, 290, 220, 80};
+    EXPECT_GT(pixelsOf(event, eventBox, kNavy), eventBox.width * eventBox.height / 3) << "the unit event";
+    EXPECT_LT(pixelsOf(airborne, eventBox, kNavy), 100) << "the event ended";
+    // The point's list (not the carrier's order dialog): the carrier and the group in two rows.
+    const Box rows{158, 380, 190, 30};
+    EXPECT_GT(pixelsOf(point, rows, kWhite), 100) << "two rows";
+    EXPECT_GT(differingPixels(airborne, point, {150, 355, 240, 150}), 240 * 150 / 2) << "the point's list";
+    EXPECT_LT(differingPixels(tactical, airborne, {128, 177, 600, 120}), 600 * 120 / 10)
+        << "the view stays where it was";
 }
 
 } // namespace
