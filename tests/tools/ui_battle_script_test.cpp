@@ -547,6 +547,14 @@ TEST(UiBattleScript, TheOrderDialogsOfTheFleet) {
     // 囮魚雷 (the second row), launched at a point of the sea beside it.
     script += "click 261 463\nwait 500\nshot pick.png\nclick 240 345\nwait 800\nshot decoyask.png\nclick 405 "
               "334\nwait 800\nshot decoy.png\n";
+    // 海底魚雷 (the third row) at the same point, and the weapons again: one round of each gone.
+    script += at("click", kMainClient, kSub.x - kMainClient.x, kSub.y - kMainClient.y) + "wait 800\n" +
+              orderButton(sub, 140, 85) +
+              "wait 500\nclick 261 479\nwait 500\nclick 240 345\nwait 800\n"
+              "shot seabedask.png\nclick 405 334\nwait 800\nshot seabed.png\n" +
+              at("click", kMainClient, kSub.x - kMainClient.x, kSub.y - kMainClient.y) + "wait 800\n" +
+              orderButton(sub, 140, 85) +
+              "wait 500\nshot rounds.png\nkey Escape\nwait 300\nkey Escape\nwait 500\n";
     // The transports: the list at their point, the flagship's row and 決定; its division mark and 上陸.
     script += at("click", kMainClient, kTransports.x - kMainClient.x, kTransports.y - kMainClient.y) +
               "wait 800\nshot transports.png\nclick 225 412\nwait 300\nclick 284 514\nwait 800\n"
@@ -614,6 +622,13 @@ TEST(UiBattleScript, TheOrderDialogsOfTheFleet) {
     const ArgbPicture decoyAsk = shot("decoyask.png");
     EXPECT_GT(pixelsOf(decoyAsk, {350, 300, 160, 40}, kNavy), 2000) << "the launch question";
     EXPECT_NE(run.log.find("trace question: 囮魚雷を発射しますか"), std::string::npos) << run.log;
+    // Then the seabed torpedo, and the weapons' rounds: the homing torpedo's four kept, one decoy and
+    // one seabed torpedo gone.
+    EXPECT_NE(run.log.find("trace question: 海底魚雷を発射しますか"), std::string::npos) << run.log;
+    const ArgbPicture rounds = shot("rounds.png");
+    EXPECT_EQ(differingPixels(special, rounds, {380, 441, 25, 12}), 0) << "誘導魚雷 4";
+    EXPECT_GT(differingPixels(special, rounds, {380, 457, 25, 12}), 10) << "囮魚雷 3";
+    EXPECT_GT(differingPixels(special, rounds, {380, 473, 25, 12}), 10) << "海底魚雷 3";
     // The facility list's rows, then the view moved to the airfield with the list kept open.
     EXPECT_GT(pixelsOf(facilities, {list.x + 16, list.y + 32, 256, 64}, kNavy), 256 * 64 / 3);
     EXPECT_GT(differingPixels(facilities, scrolled, {128, 320, 600, 170}), 600 * 170 / 2)
