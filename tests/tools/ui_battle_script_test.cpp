@@ -683,4 +683,59 @@ TEST(UiBattleScript, TheCarriersAirGroupTakesOffAfterItsSortie) {
         << "the view stays where it was";
 }
 
+// Shift held over the enemy: the enemy base's airfield and an enemy unit at the base, each opened
+// once without and once with Shift. Outside the developer mode Shift changes nothing (the shots are
+// the same to the pixel); in it, Shift offers the enemy unit's orders and the base's 航空隊.
+TEST(UiBattleScript, ShiftOpensNothingOfTheEnemyOutsideTheDeveloperMode) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const std::string settings = "ReportMode=" + utf8ToCp932("なし") +
+                                 "\r\nRealFightMode=" + utf8ToCp932("なし") +
+                                 "\r\n[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n";
+    const POINT list = battleDialogClient(kFacilityListX, kFacilityListY, kFacilityListWidth, 48 + 16 * 4);
+    std::string script = std::string(kFightClick) + "wait 1000\n" + kOccurredClick + "wait 3000\n" +
+                         "click 263 160\nwait 800\n" + at("click", list, 60, 32 + 16 + 8) + "wait 800\n" +
+                         at("rclick", list, 60, 20) + "wait 500\nshot base.png\n";
+    // The airfield's cell; the enemy's ships in port at their mark, whose list's first row is taken
+    // and passed with 決定. Shift is held for the last click, which opens the window.
+    struct Opening {
+        const char* name;
+        const char* before;
+        const char* last;
+    };
+    for (const Opening& o :
+         {Opening{"building", "", "click 272 191\n"},
+          Opening{"enemy", "click 528 345\nwait 800\nclick 585 368\nwait 300\n", "click 646 470\n"}}) {
+        const std::string name = o.name;
+        script += o.before + std::string(o.last) + "wait 800\nshot " + name + ".png\nkey Escape\nwait 500\n" +
+                  o.before + "hold Shift\nwait 100\n" + o.last + "wait 800\nshot " + name +
+                  "_shift.png\nrelease Shift\nwait 100\nkey Escape\nwait 500\n";
+    }
+    const std::string settingsOn = "Developer=ON\r\n" + settings;
+    const ScriptRun off = runUiBattle("ui_battle_shift", script, settings);
+    const ScriptRun on = runUiBattle("ui_battle_shift_developer", script, settingsOn);
+    for (const ScriptRun* run : {&off, &on}) {
+        EXPECT_EQ(run->exitCode, 0) << run->out << run->log;
+        EXPECT_EQ(run->log.find("message box"), std::string::npos) << run->log;
+    }
+    auto shot = [](const ScriptRun& run, const char* name) {
+        return qorv::test::readPngFile(run.dir / name);
+    };
+    const Box screen{0, 0, 1280, 1024};
+    const Box view{128, 177, 600, 316};
+    for (const char* name : {"building", "enemy"}) {
+        const ArgbPicture plain = shot(off, (std::string(name) + ".png").c_str()),
+                          held = shot(off, (std::string(name) + "_shift.png").c_str());
+        ASSERT_EQ(plain.width, 1280) << name;
+        EXPECT_EQ(differingPixels(plain, held, screen), 0) << name;
+        // The window stands over the view.
+        EXPECT_GT(differingPixels(shot(off, "base.png"), plain, view), 1000) << name;
+    }
+    const ArgbPicture enemy = shot(on, "enemy.png"), enemyShift = shot(on, "enemy_shift.png");
+    EXPECT_EQ(differingPixels(enemy, shot(off, "enemy.png"), screen), 0) << "without Shift the same";
+    EXPECT_GT(differingPixels(enemy, enemyShift, view), 100) << "the enemy's orders offered";
+    EXPECT_GT(differingPixels(shot(on, "building.png"), shot(on, "building_shift.png"), {370, 274, 56, 22}),
+              30)
+        << "the enemy base's 航空隊 offered";
+}
+
 } // namespace
