@@ -21,6 +21,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "support/combat_fixture.h"
+#include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/tac_order_fixture.h"
 
@@ -141,6 +142,28 @@ TEST_F(FacilityListTest, RowsCountTheAircraftOfTheLastBuildingOfEachKind) {
     // A building that falls is left out.
     setBdDstatus(kBase, 3, 1);
     EXPECT_EQ(facilityRows(kBase).size(), 4u);
+}
+
+// Two airfields: the factory (building 3) loaded as a second one. Both rows show the count of the
+// later one; once it falls, the first shows its own.
+TEST_F(FacilityListTest, TwoAirfieldsBothShowTheLaterOnesCount) {
+    std::vector<qorv::test::BaseSpec> bases = qorv::test::kTinyBases;
+    bases[kBase].buildings[3].kind = kBuildingAirfield;
+    qorv::test::writeBytes(scratch("two_airfields.bdt"), qorv::test::makeBaseTable(bases));
+    ASSERT_EQ(qorv::test::loadWith(scratch("two_airfields.bdt"), loadBaseData), 1);
+    ASSERT_EQ(getBdDkind(kBase, 3), kBuildingAirfield);
+    waiting(30, kAirfield, 5);
+    waiting(31, 3, 2);
+    waiting(32, kPort, 3);
+    std::vector<FacilityRow> rows = facilityRows(kBase);
+    ASSERT_EQ(rows.size(), 5u);
+    const int want[] = {-1, 2, 3, 2, -1};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].aircraft, want[i]) << i;
+    setBdDstatus(kBase, 3, 1);
+    rows = facilityRows(kBase);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1].aircraft, 5);
 }
 
 TEST_F(FacilityListTest, TheListIsSizedByItsRowsAndARowScrollsTheViewKeepingItOpen) {
