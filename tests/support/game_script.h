@@ -38,6 +38,19 @@ inline const std::string kOpeningLines = "wait 500\n" + kOpeningMovieClick + "wa
 inline const std::string kNewRegularGameLines = kOpeningLines + "key Alt+G\nwait 100\nkey Down\nkey Return\n"
                                                                 "wait 1500\n";
 
+// Script lines that open the production command's dialogs on the strategic map of a game whose
+// window the opening screen placed: 生産 is the factory picture of the command bar, and its menu
+// has " 艦船", "航空機" and " 師団" 24 pixels apart.
+inline const std::string kProductionMenuLines = "click 498 159\nwait 300\n";
+inline const std::string kShipDialogLines = kProductionMenuLines + "click 532 211\nwait 500\n";
+inline const std::string kAirDialogLines = kProductionMenuLines + "click 532 235\nwait 500\n";
+inline const std::string kDivisionDialogLines = kProductionMenuLines + "click 532 259\nwait 500\n";
+
+// Script lines that quit a game on the strategic map through the file menu's last line and the
+// question's yes.
+inline const std::string kQuitFromMapLines = "key Alt+F\nwait 100\nkey Up\nkey Return\nwait 300\n"
+                                             "click 414 350\nwait 300\n";
+
 // Script lines that load save slot 1 from the opening screen (640 x 400 in the middle of the
 // 1280 x 1024 desktop): the file menu's first line, the slot, the question's yes and the notice's
 // button.

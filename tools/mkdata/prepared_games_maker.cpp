@@ -25,6 +25,9 @@
 // The design-request save "designrequest.ktq" stands on the evening before the day whose event
 // brings Germany's request for a ship design.
 //
+// The shipyard save "shipyard.ktq" is the regular game's first day with the month's industrial
+// points in hand.
+//
 // The new-types save "newtypes.ktq" stands on the evening before a month's first day with the
 // player's technology one month's gain short of the search radar, and one aircraft type and one
 // ship type of the player's waiting for exactly that point: the next day brings the radar's news
@@ -833,6 +836,21 @@ bool makeNewTypesGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
     });
 }
 
+// The shipyard save "shipyard.ktq": the regular game on its first day with the player's industrial
+// points of the month in hand, as the first of a month gives them (the scenario starts with none),
+// so that ships, transports and aircraft can be ordered while the player's carriers still lie at
+// the home base.
+constexpr PreparedGame kShipyardGame = {"scen002.scn", 1, 1, "shipyard.ktq"};
+
+bool makeShipyardGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
+    return makeFromRegularGame(ctx, scratch, kShipyardGame, [&] {
+        setCDprofPoint(0, getCDfPoint(0));
+        if (getCDprofPoint(0) == 0)
+            return ctx.fail(std::string(kShipyardGame.output) + ": the player has no industrial output");
+        return true;
+    });
+}
+
 bool makePreparedGames(mkdata::ContentContext& ctx) {
     std::error_code ec;
     const fs::path scratch =
@@ -858,6 +876,7 @@ bool makePreparedGames(mkdata::ContentContext& ctx) {
         ok = makeLostCapitalGame(ctx, scratch) && ok;
         ok = makeNewTypesGame(ctx, scratch) && ok;
         ok = makeDesignRequestGame(ctx, scratch) && ok;
+        ok = makeShipyardGame(ctx, scratch) && ok;
     }
     fs::remove_all(scratch, ec);
     return ok;
