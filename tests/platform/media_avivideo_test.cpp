@@ -1,5 +1,7 @@
 // Our movie files and the "avivideo" device: the reader against the writer in both codings,
 // damaged files refused, and the device's window, play, notification and errors.
+#include <string_view>
+
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/shapes.h"
 #include "platform/media/avi_file.h"
@@ -10,6 +12,9 @@ namespace {
 
 using qorv::test::MediaTest;
 using qorv::test::writeFileBytes;
+
+constexpr std::string_view kIndexTag = "idx1";
+constexpr std::string_view kMoviesTag = "movi";
 
 DWORD_PTR ptr(void* p) {
     return reinterpret_cast<DWORD_PTR>(p);
@@ -64,7 +69,7 @@ TEST(AviFileTest, DamagedFilesAreRefusedWithAReason) {
     auto patchedLast = [](std::vector<std::uint8_t> b, const char* tag, std::size_t offset,
                           std::uint8_t value) {
         // The last frame chunk, before the index that names them again.
-        const auto index = std::search(b.begin(), b.end(), "idx1", "idx1" + 4);
+        const auto index = std::search(b.begin(), b.end(), kIndexTag.begin(), kIndexTag.end());
         auto it = std::find_end(b.begin(), index, tag, tag + 4);
         b[static_cast<std::size_t>(it - b.begin()) + offset] = value;
         return b;
@@ -128,8 +133,9 @@ std::vector<std::uint8_t> withFrameBody(std::vector<std::uint8_t> b, const char*
     if (padNew) padded.push_back(0);
     b.insert(b.begin() + static_cast<std::ptrdiff_t>(at + 8), padded.begin(), padded.end());
     set32(at + 4, static_cast<std::uint32_t>(body.size()));
-    const auto movi =
-        static_cast<std::size_t>(std::search(b.begin(), b.end(), "movi", "movi" + 4) - b.begin()) - 8;
+    const auto movi = static_cast<std::size_t>(
+                          std::search(b.begin(), b.end(), kMoviesTag.begin(), kMoviesTag.end()) - b.begin()) -
+                      8;
     set32(movi + 4, static_cast<std::uint32_t>(get32(movi + 4) + grow));
     set32(4, static_cast<std::uint32_t>(get32(4) + grow));
     return b;
