@@ -77,8 +77,8 @@ DialogTemplate pageTemplate() {
     DialogTemplate t;
     t.id = kTacFleetPageDialog;
     t.style = WS_CHILD | WS_VISIBLE;
-    t.items.push_back({"SCROLLBAR", kTacFleetScrollBar, "", WS_VISIBLE | SBS_VERT, 0, kRowWidth, kTacFleetHeader,
-                       kBarWidth, kTacFleetRowHeight * kTacFleetRows});
+    t.items.push_back({"SCROLLBAR", kTacFleetScrollBar, "", WS_VISIBLE | SBS_VERT, 0, kRowWidth,
+                       kTacFleetHeader, kBarWidth, kTacFleetRowHeight * kTacFleetRows});
     return t;
 }
 

@@ -731,9 +731,12 @@ TEST_F(TacListWindowTest, TheFleetsPageRepaintsOnlyTheLinesThatChanged) {
     } steps[] = {
         {"nothing changed", [] {}, {false, false, false, false, false}},
         {"a ship joins the second squadron", [=] { ship(0, 3, second); }, {false, true, false, false, false}},
-        {"the first squadron's ship is damaged", [] { setTDendurance(0, 1, 0, 1); },
+        {"the first squadron's ship is damaged",
+         [] { setTDendurance(0, 1, 0, 1); },
          {true, false, false, false, false}},
-        {"a third squadron enters", [] { ship(0, 4, squadron(0, kNoFleet)); }, {false, false, true, false, false}},
+        {"a third squadron enters",
+         [] { ship(0, 4, squadron(0, kNoFleet)); },
+         {false, false, true, false, false}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
