@@ -225,6 +225,13 @@ void repaint(HWND window) {
     UpdateWindow(window);
 }
 
+// The picture under the toolbar painted again; the toolbar, unchanged, is left as it stands.
+void repaintPicture(HWND window) {
+    const RECT picture{0, kTacHqToolbarHeight, kTacHqWidth, kTacHqHeight};
+    InvalidateRect(window, &picture, FALSE);
+    UpdateWindow(window);
+}
+
 // ---- View frame ----
 
 // The last frame wiped with the composed picture under it, then the frame of the view drawn.
@@ -477,7 +484,7 @@ LRESULT tacHqWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case kMsgTacHqRefresh:
         if (gHq.mode == kTacHqOverview) {
             compose(window);
-            repaint(window);
+            repaintPicture(window);
         }
         return 0;
     default:

@@ -33,11 +33,20 @@ constexpr COLORREF kGreen = 0x0230C020;
 constexpr COLORREF kBarGreen = 0x0214CC14;
 constexpr COLORREF kBarRed = 0x021414C8;
 
+// The bar as the window shows it: its coloured length and whether it is red; width -1 before the
+// window painted it.
+struct ShownBar {
+    int width = -1;
+    BYTE red = 0;
+};
+
 TacInfoProgress gProgress{};
 POINT gPoint{kTacInfoNoPoint, kTacInfoNoPoint};
+ShownBar gShownBar;
 const StateReset kStateReset(ResetStage::Values, [] {
     gProgress = {};
     gPoint = {kTacInfoNoPoint, kTacInfoNoPoint};
+    gShownBar = {};
 });
 
 void postToInfoWindow() {
@@ -131,8 +140,26 @@ void drawMessages() {
 
 void drawBar() {
     const int w = tacInfoBarWidth(gProgress);
-    fillBox(kBarLeft, kBarTop, w, kBarHeight, gProgress.red != 0 ? kBarRed : kBarGreen);
+    const COLORREF colour = gProgress.red != 0 ? kBarRed : kBarGreen;
+    fillBox(kBarLeft, kBarTop, w, kBarHeight, colour);
     if (w < kBarWidth) fillBox(kBarLeft + w, kBarTop, kBarWidth - w, kBarHeight, kPanelBlack);
+    gShownBar = {w, gProgress.red};
+}
+
+// The bar brought to the progress: only the stretch between the length shown and the new one,
+// when the colour stays; the whole bar otherwise.
+void updateBar() {
+    const int w = tacInfoBarWidth(gProgress);
+    if (gShownBar.width < 0 || gShownBar.red != gProgress.red) {
+        drawBar();
+        return;
+    }
+    if (w < gShownBar.width)
+        fillBox(kBarLeft + w, kBarTop, gShownBar.width - w, kBarHeight, kPanelBlack);
+    else if (w > gShownBar.width)
+        fillBox(kBarLeft + gShownBar.width, kBarTop, w - gShownBar.width, kBarHeight,
+                gProgress.red != 0 ? kBarRed : kBarGreen);
+    gShownBar.width = w;
 }
 
 void paintWindow(HWND window) {
@@ -187,6 +214,7 @@ LRESULT tacInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         onSlotWindowClose(window, kCmdStrInfo, "INFO");
         return 0;
     case WM_DESTROY:
+        gShownBar = {};
         onSlotWindowDestroy(window, kTacInfoSlot, "TACINFOPOSX", "TACINFOPOSY");
         return 0;
     case WM_PAINT:
@@ -211,7 +239,8 @@ LRESULT tacInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         redraw(window, drawMessages);
         return 0;
     case kMsgTacInfoProgress:
-        redraw(window, drawBar);
+        if (tacInfoBarWidth(gProgress) != gShownBar.width || gProgress.red != gShownBar.red)
+            redraw(window, updateBar);
         return 0;
     default:
         return answerSlotWindow(window, message, wParam, lParam);

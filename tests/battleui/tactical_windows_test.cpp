@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -520,6 +521,32 @@ TEST_F(TacHqWindowTest, TheSwitchesChooseWhichMarksAndFlagsShow) {
     EXPECT_EQ(box(0, 0, 256, 256), bare) << "every switch off: the terrain alone";
 }
 
+// The battle's refresh paints the picture again, not the toolbar above it.
+TEST_F(TacHqWindowTest, ARefreshPaintsThePictureAndLeavesTheToolbar) {
+    if (!terrain()) QORV_MISSING("the build's data tree is not made");
+    open();
+    HWND toolbar = getTacHqToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    const POINT spots[] = {{60, 8}, {120, 100}}; // in the toolbar, in the picture
+    const HWND owners[] = {toolbar, hq_};
+    std::vector<COLORREF> was, flipped;
+    for (std::size_t i = 0; i < std::size(spots); ++i) {
+        HDC dc = GetDC(owners[i]);
+        was.push_back(GetPixel(dc, spots[i].x, spots[i].y));
+        SetPixel(dc, spots[i].x, spots[i].y, was.back() ^ 0x00FFFFFF);
+        flipped.push_back(GetPixel(dc, spots[i].x, spots[i].y));
+        ReleaseDC(owners[i], dc);
+    }
+    enter(0, 21, unit::kDivision, 1, 100, 60, 4);
+    refresh();
+    EXPECT_EQ(windowPixels(toolbar, spots[0].x, spots[0].y, 1, 1).front(), flipped[0]) << "toolbar painted";
+    EXPECT_EQ(windowPixels(hq_, spots[1].x, spots[1].y, 1, 1).front(), was[1]) << "picture not painted";
+    const std::vector<COLORREF> shown = box(0, 0, 256, 256);
+    InvalidateRect(hq_, nullptr, FALSE);
+    UpdateWindow(hq_);
+    EXPECT_TRUE(shown == box(0, 0, 256, 256)) << "the picture differs from a whole paint";
+}
+
 TEST_F(TacHqWindowTest, TheWorldModeShowsThePlaceAndIgnoresTheBattlesNoticesAndDrags) {
     if (!terrain()) QORV_MISSING("the build's data tree is not made");
     open();
@@ -600,6 +627,53 @@ TEST_F(TacInfoWindowTest, TheBarShrinksAsUnitsAreCountedOffAndKeepsItsLengthWhen
             }
         }
     }
+}
+
+// A step of the progress paints only the stretch the bar lost, and the bar then reads as a paint of
+// the whole window draws it.
+TEST_F(TacInfoWindowTest, AStepPaintsOnlyWhatTheBarLost) {
+    if (!drawn()) QORV_MISSING("the build's data tree is not made");
+    open();
+    setTacInfoProgress(8);
+    platform::pumpReadyMessages();
+    // A spot of the green that stays, changed by hand: no paint of the bar covers it.
+    HDC dc = GetDC(info_);
+    const COLORREF green = GetPixel(dc, 10, 150);
+    SetPixel(dc, 10, 150, green ^ 0x00FFFFFF);
+    const COLORREF flipped = GetPixel(dc, 10, 150);
+    ReleaseDC(info_, dc);
+    ASSERT_NE(flipped, green);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"two of eight counted off",
+         [] {
+             stepTacInfoProgress();
+             stepTacInfoProgress();
+         }},
+        {"one more", [] { stepTacInfoProgress(); }},
+        {"a new phase: the bar grows back", [] { setTacInfoProgress(4); }},
+        {"one counted off", [] { stepTacInfoProgress(); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        platform::pumpReadyMessages();
+        std::vector<COLORREF> bar = windowPixels(info_, 8, 142, 320, 16);
+        EXPECT_EQ(bar[8 * 320 + 2], flipped) << "the spot was painted over";
+        bar[8 * 320 + 2] = green;
+        InvalidateRect(info_, nullptr, FALSE);
+        UpdateWindow(info_);
+        EXPECT_TRUE(bar == windowPixels(info_, 8, 142, 320, 16)) << "the bar differs from a whole paint";
+        dc = GetDC(info_);
+        SetPixel(dc, 10, 150, flipped);
+        ReleaseDC(info_, dc);
+    }
+    // Turning red paints the whole bar.
+    setTacInfoProgressRed();
+    platform::pumpReadyMessages();
+    EXPECT_NE(windowPixels(info_, 10, 150, 1, 1).front(), flipped);
 }
 
 TEST_F(TacInfoWindowTest, ThePointShowsItsDistanceOnlyWhenSetAndARefreshKeepsIt) {
