@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Class/window_handles.h"
 #include "battleui/tactical_side_windows.h"
@@ -22,6 +23,7 @@
 #include "data/unit_types.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_types.h"
+#include "platform/gdi/objects.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/dialog.h"
@@ -90,6 +92,8 @@ struct HqWindowState {
     HBITMAP sizeButton = nullptr;
     HBITMAP base = nullptr;
     HBITMAP composed = nullptr;
+    // The composed picture as the window last took it, row by row; empty when it is not known.
+    std::vector<BYTE> shown;
     HWND toolbar = nullptr;
 };
 
@@ -100,6 +104,7 @@ void deleteBitmaps() {
         if (*b != nullptr) DeleteObject(*b);
         *b = nullptr;
     }
+    gHq.shown.clear();
 }
 
 const StateReset kStateReset(ResetStage::Handles, [] {
@@ -220,16 +225,67 @@ void compose(HWND window) {
     if (gHq.mode == kTacHqOverview) drawTacHqMarks(gHq.switches);
 }
 
+// The composed picture's 8-bit pixels, or null when it has other ones.
+std::shared_ptr<platform::Surface> composedPixels() {
+    auto picture = platform::bitmapSurface(gHq.composed);
+    if (!picture || picture->bitsPerPixel() != 8 || picture->width() != kTacHqPicture ||
+        picture->height() != kTacHqPicture)
+        return nullptr;
+    return picture;
+}
+
+// The window is to take the whole composed picture: it is what the window will show.
+void keepShown() {
+    gHq.shown.clear();
+    const auto picture = composedPixels();
+    if (!picture) return;
+    gHq.shown.resize(static_cast<std::size_t>(kTacHqPicture) * kTacHqPicture);
+    for (int y = 0; y < kTacHqPicture; ++y)
+        std::memcpy(gHq.shown.data() + static_cast<std::size_t>(y) * kTacHqPicture, picture->row(y),
+                    kTacHqPicture);
+}
+
 void repaint(HWND window) {
+    keepShown();
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
 }
 
-// The picture under the toolbar painted again; the toolbar, unchanged, is left as it stands.
-void repaintPicture(HWND window) {
-    const RECT picture{0, kTacHqToolbarHeight, kTacHqWidth, kTacHqHeight};
-    InvalidateRect(window, &picture, FALSE);
-    UpdateWindow(window);
+// The bands of the composed picture whose pixels differ from what the window shows painted again:
+// the toolbar and what stayed the same are left as they stand; nothing when nothing changed.
+void repaintChanged(HWND window) {
+    constexpr int kBand = 16;
+    const auto picture = composedPixels();
+    if (!picture || gHq.shown.size() != static_cast<std::size_t>(kTacHqPicture) * kTacHqPicture) {
+        keepShown();
+        const RECT whole{0, kTacHqToolbarHeight, kTacHqWidth, kTacHqHeight};
+        InvalidateRect(window, &whole, FALSE);
+        UpdateWindow(window);
+        return;
+    }
+    bool any = false;
+    for (int top = 0; top < kTacHqPicture; top += kBand) {
+        int left = kTacHqPicture, right = 0;
+        for (int y = top; y < top + kBand; ++y) {
+            const BYTE* now = picture->row(y);
+            BYTE* was = gHq.shown.data() + static_cast<std::size_t>(y) * kTacHqPicture;
+            if (std::memcmp(now, was, kTacHqPicture) == 0) continue;
+            int l = 0;
+            while (now[l] == was[l])
+                ++l;
+            int r = kTacHqPicture;
+            while (now[r - 1] == was[r - 1])
+                --r;
+            left = std::min(left, l);
+            right = std::max(right, r);
+            std::memcpy(was, now, kTacHqPicture);
+        }
+        if (left >= right) continue;
+        const RECT band{left, top + kTacHqToolbarHeight, right, top + kBand + kTacHqToolbarHeight};
+        InvalidateRect(window, &band, FALSE);
+        any = true;
+    }
+    if (any) UpdateWindow(window);
 }
 
 // ---- View frame ----
@@ -484,7 +540,7 @@ LRESULT tacHqWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case kMsgTacHqRefresh:
         if (gHq.mode == kTacHqOverview) {
             compose(window);
-            repaintPicture(window);
+            repaintChanged(window);
         }
         return 0;
     default:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "Class/window_handles.h"
 #include "data/game_date.h"
@@ -43,10 +44,13 @@ struct ShownBar {
 TacInfoProgress gProgress{};
 POINT gPoint{kTacInfoNoPoint, kTacInfoNoPoint};
 ShownBar gShownBar;
+// The date as the window shows it; empty before the window painted it.
+std::string gShownDate;
 const StateReset kStateReset(ResetStage::Values, [] {
     gProgress = {};
     gPoint = {kTacInfoNoPoint, kTacInfoNoPoint};
     gShownBar = {};
+    gShownDate.clear();
 });
 
 void postToInfoWindow() {
@@ -67,14 +71,19 @@ GameDate today() {
     return date;
 }
 
-void drawDate() {
-    if (shipTest()) return;
-    fillBox(8, 8, 136, 16, kPanelBlack);
+std::string dateText() {
     const GameDate date = today();
     char text[48];
     std::snprintf(text, sizeof text, sj("%s%2u年%2u月%2u日"), getEraName(), static_cast<unsigned>(date.year),
                   static_cast<unsigned>(date.month), static_cast<unsigned>(date.day));
-    drawText(8, 8, text, kAmber);
+    return text;
+}
+
+void drawDate() {
+    if (shipTest()) return;
+    fillBox(8, 8, 136, 16, kPanelBlack);
+    gShownDate = dateText();
+    drawText(8, 8, gShownDate.c_str(), kAmber);
 }
 
 void drawTime() {
@@ -215,13 +224,14 @@ LRESULT tacInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_DESTROY:
         gShownBar = {};
+        gShownDate.clear();
         onSlotWindowDestroy(window, kTacInfoSlot, "TACINFOPOSX", "TACINFOPOSY");
         return 0;
     case WM_PAINT:
         paintWindow(window);
         return 0;
     case kMsgTacInfoDate:
-        redraw(window, drawDate);
+        if (shipTest() || gShownDate != dateText()) redraw(window, drawDate);
         return 0;
     case kMsgTacInfoTime:
         redraw(window, drawTime);

@@ -521,27 +521,50 @@ TEST_F(TacHqWindowTest, TheSwitchesChooseWhichMarksAndFlagsShow) {
     EXPECT_EQ(box(0, 0, 256, 256), bare) << "every switch off: the terrain alone";
 }
 
-// The battle's refresh paints the picture again, not the toolbar above it.
-TEST_F(TacHqWindowTest, ARefreshPaintsThePictureAndLeavesTheToolbar) {
+// The battle's refresh paints again only the part of the picture that changed: not the toolbar,
+// not the picture far from the marks that moved; nothing when nothing changed. What it shows is
+// what a paint of the whole window shows.
+TEST_F(TacHqWindowTest, ARefreshPaintsOnlyWhatChangedInThePicture) {
     if (!terrain()) QORV_MISSING("the build's data tree is not made");
     open();
     HWND toolbar = getTacHqToolbar();
     ASSERT_NE(toolbar, nullptr);
-    const POINT spots[] = {{60, 8}, {120, 100}}; // in the toolbar, in the picture
-    const HWND owners[] = {toolbar, hq_};
+    // In the toolbar, in the picture far from the division, under the division's mark.
+    const POINT spots[] = {{60, 8}, {200, 200 + kTacHqToolbarHeight}, {50, 30 + kTacHqToolbarHeight}};
+    const HWND owners[] = {toolbar, hq_, hq_};
     std::vector<COLORREF> was, flipped;
+    auto flip = [&] {
+        was.clear();
+        flipped.clear();
+        for (std::size_t i = 0; i < std::size(spots); ++i) {
+            HDC dc = GetDC(owners[i]);
+            was.push_back(GetPixel(dc, spots[i].x, spots[i].y));
+            SetPixel(dc, spots[i].x, spots[i].y, was.back() ^ 0x00FFFFFF);
+            flipped.push_back(GetPixel(dc, spots[i].x, spots[i].y));
+            ReleaseDC(owners[i], dc);
+        }
+    };
+    auto shownAt = [&](std::size_t i) {
+        return windowPixels(owners[i], spots[i].x, spots[i].y, 1, 1).front();
+    };
+    flip();
+    refresh();
+    EXPECT_EQ(shownAt(0), flipped[0]) << "nothing changed: the toolbar stays";
+    EXPECT_EQ(shownAt(1), flipped[1]) << "nothing changed: the picture stays";
+    EXPECT_EQ(shownAt(2), flipped[2]) << "nothing changed: the picture stays";
     for (std::size_t i = 0; i < std::size(spots); ++i) {
         HDC dc = GetDC(owners[i]);
-        was.push_back(GetPixel(dc, spots[i].x, spots[i].y));
-        SetPixel(dc, spots[i].x, spots[i].y, was.back() ^ 0x00FFFFFF);
-        flipped.push_back(GetPixel(dc, spots[i].x, spots[i].y));
+        SetPixel(dc, spots[i].x, spots[i].y, was[i]);
         ReleaseDC(owners[i], dc);
     }
+    flip();
     enter(0, 21, unit::kDivision, 1, 100, 60, 4);
     refresh();
-    EXPECT_EQ(windowPixels(toolbar, spots[0].x, spots[0].y, 1, 1).front(), flipped[0]) << "toolbar painted";
-    EXPECT_EQ(windowPixels(hq_, spots[1].x, spots[1].y, 1, 1).front(), was[1]) << "picture not painted";
-    const std::vector<COLORREF> shown = box(0, 0, 256, 256);
+    EXPECT_EQ(shownAt(0), flipped[0]) << "the toolbar was painted";
+    EXPECT_EQ(shownAt(1), flipped[1]) << "the picture far from the mark was painted";
+    EXPECT_NE(shownAt(2), flipped[2]) << "the mark's place was not painted";
+    std::vector<COLORREF> shown = box(0, 0, 256, 256);
+    shown[static_cast<std::size_t>(200 * 256 + 200)] = was[1];
     InvalidateRect(hq_, nullptr, FALSE);
     UpdateWindow(hq_);
     EXPECT_TRUE(shown == box(0, 0, 256, 256)) << "the picture differs from a whole paint";
@@ -719,6 +742,24 @@ TEST_F(TacInfoWindowTest, TheClockFieldsFollowTheDateExceptInTheShipTest) {
     setUDdate(&date);
     SendMessageA(info_, kMsgTacInfoTime, 0, 0);
     EXPECT_NE(windowPixels(info_, 136, 8, 64, 16), at1000) << "a turn apart";
+    // The date's notice paints the date again only when the day changed.
+    HDC dc = GetDC(info_);
+    const COLORREF spot = GetPixel(dc, 9, 9);
+    SetPixel(dc, 9, 9, spot ^ 0x00FFFFFF);
+    const COLORREF flipped = GetPixel(dc, 9, 9);
+    ReleaseDC(info_, dc);
+    // The date's box reaches 8 pixels into the time's: only the date's own part is compared.
+    const std::vector<COLORREF> day8 = windowPixels(info_, 8, 8, 128, 16);
+    SendMessageA(info_, kMsgTacInfoDate, 0, 0);
+    EXPECT_EQ(windowPixels(info_, 9, 9, 1, 1).front(), flipped) << "the same day";
+    date.day = 9;
+    setUDdate(&date);
+    SendMessageA(info_, kMsgTacInfoDate, 0, 0);
+    const std::vector<COLORREF> day9 = windowPixels(info_, 8, 8, 128, 16);
+    EXPECT_NE(day9, day8);
+    InvalidateRect(info_, nullptr, FALSE);
+    UpdateWindow(info_);
+    EXPECT_EQ(windowPixels(info_, 8, 8, 128, 16), day9) << "as a whole paint shows it";
     // The ship test shows no date, time or weather: the first frame keeps the window's background.
     DestroyWindow(info_);
     setUDfGlobal(kFlagShipTest);
