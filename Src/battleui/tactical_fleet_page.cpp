@@ -145,7 +145,10 @@ void rebuild() {
     buildTacFleetTables(getTacListFilter(), gPage.tables);
     if (gPage.bar == nullptr) return;
     const int max = rowCount() > kTacFleetRows ? rowCount() - kTacFleetRows : 0;
-    SetScrollRange(gPage.bar, SB_CTL, 0, max, TRUE);
+    int shownMin = 0, shownMax = 0;
+    GetScrollRange(gPage.bar, SB_CTL, &shownMin, &shownMax);
+    // The bar is drawn again only when its range changed.
+    SetScrollRange(gPage.bar, SB_CTL, 0, max, shownMin != 0 || shownMax != max);
     if (GetScrollPos(gPage.bar, SB_CTL) > max) SetScrollPos(gPage.bar, SB_CTL, max, TRUE);
 }
 
@@ -263,7 +266,8 @@ void repaintChangedRows(HWND page) {
     bool any = false;
     for (int line = 0; line < kTacFleetRows; ++line) {
         if (gPage.shown[static_cast<std::size_t>(line)] == rowFacts(first + line)) continue;
-        RECT row{0, lineTop(line), kPageWidth, lineTop(line + 1)};
+        // The line only: the scroll bar beside it stays as it is.
+        RECT row{0, lineTop(line), kRowWidth, lineTop(line + 1)};
         InvalidateRect(page, &row, FALSE);
         any = true;
     }

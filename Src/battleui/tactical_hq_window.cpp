@@ -532,9 +532,11 @@ LRESULT tacHqWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         onLButtonUp(window);
         return 0;
     case kMsgTacRepaint:
+        // The frame drawn again only when the view moved: under a frame that stays, every paint
+        // of the picture draws it.
         if (gHq.mode == kTacHqOverview) {
             gHq.view = readView();
-            redrawViewFrame(window);
+            if (!(gHq.view == gHq.drawn)) redrawViewFrame(window);
         }
         return 0;
     case kMsgTacHqRefresh:

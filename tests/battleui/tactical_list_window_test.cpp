@@ -757,4 +757,20 @@ TEST_F(TacListWindowTest, TheFleetsPageRepaintsOnlyTheLinesThatChanged) {
         UpdateWindow(page());
         EXPECT_TRUE(shown == fleetLines(page())) << "the page differs from a paint of the whole page";
     }
+    // More rows than lines: the scroll bar takes its new range.
+    HWND bar = GetDlgItem(page(), kTacFleetScrollBar);
+    ASSERT_NE(bar, nullptr);
+    RECT r{};
+    GetClientRect(bar, &r);
+    pump();
+    const std::vector<COLORREF> fiveOrFewer = qorv::test::windowPixels(bar, 0, 0, r.right, r.bottom);
+    for (WORD troop = 5; troop < 9; ++troop)
+        ship(0, troop, squadron(0, kNoFleet));
+    notifyTacListAll();
+    pump();
+    const std::vector<COLORREF> more = qorv::test::windowPixels(bar, 0, 0, r.right, r.bottom);
+    EXPECT_NE(more, fiveOrFewer);
+    InvalidateRect(bar, nullptr, FALSE);
+    UpdateWindow(bar);
+    EXPECT_EQ(more, qorv::test::windowPixels(bar, 0, 0, r.right, r.bottom));
 }

@@ -568,6 +568,27 @@ TEST_F(TacHqWindowTest, ARefreshPaintsOnlyWhatChangedInThePicture) {
     InvalidateRect(hq_, nullptr, FALSE);
     UpdateWindow(hq_);
     EXPECT_TRUE(shown == box(0, 0, 256, 256)) << "the picture differs from a whole paint";
+    // The view's notice draws the frame again only when the view moved.
+    const RECT frame = getTacHqFrame();
+    const int fx = frame.left * 4, fy = frame.top * 4 + kTacHqToolbarHeight;
+    HDC dc = GetDC(hq_);
+    const COLORREF onFrame = GetPixel(dc, fx, fy);
+    SetPixel(dc, fx, fy, onFrame ^ 0x00FFFFFF);
+    const COLORREF flippedFrame = GetPixel(dc, fx, fy);
+    ReleaseDC(hq_, dc);
+    SendMessageA(hq_, kMsgTacRepaint, 0, 0);
+    EXPECT_EQ(windowPixels(hq_, fx, fy, 1, 1).front(), flippedFrame) << "the view stayed";
+    dc = GetDC(hq_);
+    SetPixel(dc, fx, fy, onFrame);
+    ReleaseDC(hq_, dc);
+    const BYTE moved[2] = {static_cast<BYTE>(frame.left + 5), static_cast<BYTE>(frame.top + 5)};
+    setViewOrigin(moved);
+    SendMessageA(hq_, kMsgTacRepaint, 0, 0);
+    const std::vector<COLORREF> framed = box(0, 0, 256, 256);
+    EXPECT_FALSE(framed == shown) << "the frame moved";
+    InvalidateRect(hq_, nullptr, FALSE);
+    UpdateWindow(hq_);
+    EXPECT_TRUE(framed == box(0, 0, 256, 256)) << "the moved frame differs from a whole paint";
 }
 
 TEST_F(TacHqWindowTest, TheWorldModeShowsThePlaceAndIgnoresTheBattlesNoticesAndDrags) {
