@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,24 @@ struct Frame {
     bool operator==(const Frame&) const = default;
 };
 
+// What the marks layer of the picture shows: each troop's mark (its point and colour) and each
+// squadron's flag (its point and picture), in drawing order.
+struct HqMarks {
+    struct Troop {
+        int x = 0, y = 0;
+        COLORREF colour = 0;
+        bool operator==(const Troop&) const = default;
+    };
+    struct Flag {
+        int x = 0, y = 0;
+        WORD picture = 0;
+        bool operator==(const Flag&) const = default;
+    };
+    std::vector<Troop> troops;
+    std::vector<Flag> flags;
+    bool operator==(const HqMarks&) const = default;
+};
+
 struct HqWindowState {
     WORD mode = kTacHqOverview;
     TacHqSwitches switches;
@@ -94,6 +113,8 @@ struct HqWindowState {
     HBITMAP composed = nullptr;
     // The composed picture as the window last took it, row by row; empty when it is not known.
     std::vector<BYTE> shown;
+    // The marks the composed picture holds; none known when it is to be composed afresh.
+    std::optional<HqMarks> composedMarks;
     HWND toolbar = nullptr;
 };
 
@@ -105,6 +126,7 @@ void deleteBitmaps() {
         *b = nullptr;
     }
     gHq.shown.clear();
+    gHq.composedMarks.reset();
 }
 
 const StateReset kStateReset(ResetStage::Handles, [] {
@@ -150,7 +172,7 @@ bool layerShows(BYTE kind, const TacHqSwitches& s) {
     return true;
 }
 
-void drawTroopMarks(const TacHqSwitches& switches) {
+void collectTroopMarks(const TacHqSwitches& switches, HqMarks& marks) {
     const WORD count = getTTTtroopCount();
     for (WORD i = 0; i < count; ++i) {
         WORD country = 0, troop = 0;
@@ -161,16 +183,11 @@ void drawTroopMarks(const TacHqSwitches& switches) {
         if (checkJapanEnemy(country) == 1 && checkTDscout(country, troop) != 1) continue;
         WORD at[2] = {};
         getTDposition(country, troop, at);
-        const int x = at[0] / 2;
-        const int y = at[1] / 2;
-        const COLORREF colour = countryColour(country);
-        drawFrame(x - 1, y - 1, x + 5, y + 5, kPanelBlack);
-        drawFrame(x, y, x + 4, y + 4, colour);
-        drawFrame(x + 1, y + 1, x + 3, y + 3, colour);
+        marks.troops.push_back({at[0] / 2, at[1] / 2, countryColour(country)});
     }
 }
 
-void drawCorpsFlags() {
+void collectCorpsFlags(HqMarks& marks) {
     const WORD count = getTTTcorpsCount();
     for (WORD i = 0; i < count; ++i) {
         WORD country = 0, corps = 0;
@@ -190,9 +207,26 @@ void drawCorpsFlags() {
         if (!hasTacFlagPicture(picture)) continue;
         WORD at[2] = {};
         getTDposition(country, flagship, at);
-        drowSmallSFlag(std::clamp(at[0] / 2 - 8, 0, kFlagLimit), std::clamp(at[1] / 2 - 8, 0, kFlagLimit),
-                       static_cast<WORD>(picture));
+        marks.flags.push_back({std::clamp(at[0] / 2 - 8, 0, kFlagLimit),
+                               std::clamp(at[1] / 2 - 8, 0, kFlagLimit), static_cast<WORD>(picture)});
     }
+}
+
+HqMarks collectMarks(const TacHqSwitches& switches) {
+    HqMarks marks;
+    collectTroopMarks(switches, marks);
+    if (switches.fleet != 0) collectCorpsFlags(marks);
+    return marks;
+}
+
+void drawMarks(const HqMarks& marks) {
+    for (const HqMarks::Troop& t : marks.troops) {
+        drawFrame(t.x - 1, t.y - 1, t.x + 5, t.y + 5, kPanelBlack);
+        drawFrame(t.x, t.y, t.x + 4, t.y + 4, t.colour);
+        drawFrame(t.x + 1, t.y + 1, t.x + 3, t.y + 3, t.colour);
+    }
+    for (const HqMarks::Flag& f : marks.flags)
+        drowSmallSFlag(f.x, f.y, f.picture);
 }
 
 void drawWorldPosition() {
@@ -218,11 +252,26 @@ void drawBase(HWND window) {
         drawWorldPosition();
 }
 
-void compose(HWND window) {
-    if (gHq.composed == nullptr) return;
+// The base with the marks over it, in the composed picture; false when the marks are those it
+// already holds (and it was left as it was).
+bool compose(HWND window) {
+    if (gHq.composed == nullptr) return false;
+    std::optional<HqMarks> marks;
+    if (gHq.mode == kTacHqOverview) {
+        marks = collectMarks(gHq.switches);
+        if (gHq.composedMarks && *gHq.composedMarks == *marks) return false;
+    }
     BitmapDrawing drawing(window, gHq.composed);
     if (gHq.base != nullptr) blitBitmap(0, 0, gHq.base, 0, 0, kTacHqPicture, kTacHqPicture);
-    if (gHq.mode == kTacHqOverview) drawTacHqMarks(gHq.switches);
+    if (marks) drawMarks(*marks);
+    gHq.composedMarks = std::move(marks);
+    return true;
+}
+
+// The composed picture is to be made afresh at the next compose: its base or switches changed.
+void composeAfresh(HWND window) {
+    gHq.composedMarks.reset();
+    compose(window);
 }
 
 // The composed picture's 8-bit pixels, or null when it has other ones.
@@ -383,14 +432,14 @@ void onCommand(HWND window, WPARAM wParam) {
         gHq.mode = gHq.mode == kTacHqOverview ? kTacHqWorld : kTacHqOverview;
         layout(window);
         drawBase(window);
-        compose(window);
+        composeAfresh(window);
         repaint(window);
         return;
     }
     for (const SwitchKey& k : kSwitchKeys) {
         if (k.control != id || gHq.toolbar == nullptr) continue;
         gHq.switches.*k.field = IsDlgButtonChecked(gHq.toolbar, id) == BST_CHECKED ? 1 : 0;
-        compose(window);
+        composeAfresh(window);
         repaint(window);
         return;
     }
@@ -478,7 +527,7 @@ void onCreate(HWND window) {
     gHq.composed = createWindowBitmap(window, kTacHqPicture, kTacHqPicture, gGameColors);
     if (gHq.base == nullptr || gHq.composed == nullptr) abortGameOnError();
     drawBase(window);
-    compose(window);
+    composeAfresh(window);
     layout(window);
     repaint(window);
 }
@@ -501,8 +550,7 @@ void drawTacMapOverview() {
 }
 
 void drawTacHqMarks(const TacHqSwitches& switches) {
-    drawTroopMarks(switches);
-    if (switches.fleet != 0) drawCorpsFlags();
+    drawMarks(collectMarks(switches));
 }
 
 LRESULT tacHqWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -541,8 +589,7 @@ LRESULT tacHqWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case kMsgTacHqRefresh:
         if (gHq.mode == kTacHqOverview) {
-            compose(window);
-            repaintChanged(window);
+            if (compose(window)) repaintChanged(window);
         }
         return 0;
     default:
