@@ -357,6 +357,12 @@ TEST(GdiFastPath, PatternsFillsAndLinesMatchTheReference) {
         {"Ellipse", [](HDC d) { Ellipse(d, -2, 1, 30, 21); }},
         {"surface fill", [](HDC d) { platform::dcSurface(d)->fill(0x00C0FFEE); }},
         {"opaque text", [](HDC d) { TextOutA(d, -3, 4, "Qorv 1942", 9); }},
+        {"transparent text, cut at both edges",
+         [](HDC d) {
+             SetBkMode(d, TRANSPARENT);
+             SetTextColor(d, RGB(255, 0, 0));
+             TextOutA(d, -5, -7, "Wm@ 1942 Wm@ 1942 Wm@", 21);
+         }},
         {"checker pixels",
          [](HDC d) {
              platform::gdi::setCheckerPixels(d, RECT{3, 2, 30, 19}, RGB(192, 192, 192));

@@ -164,8 +164,10 @@ Pixel32 resolveColour(const DeviceContext& dc, COLORREF colour) {
     }
     case 2:
         if (palette && !palette->stock && !palette->entries.empty()) {
-            // The nearest entry (the first of equals), searched in place: this runs for every
-            // palette-relative colour a drawing call is given.
+            // The nearest entry (the first of equals), kept by colour in the palette.
+            auto& kept =
+                palette->nearest[(colour ^ (colour >> 7) ^ (colour >> 15)) % palette->nearest.size()];
+            if (kept.known && kept.colour == colour) return kept.pixel;
             const Pixel32 wanted = pixelFromColorref(colour);
             const int r = static_cast<int>((wanted >> 16) & 0xFF);
             const int g = static_cast<int>((wanted >> 8) & 0xFF);
@@ -181,7 +183,8 @@ Pixel32 resolveColour(const DeviceContext& dc, COLORREF colour) {
                     if (d == 0) break;
                 }
             }
-            return pixelFromQuad(RGBQUAD{best->peBlue, best->peGreen, best->peRed, 0});
+            kept = {colour, pixelFromQuad(RGBQUAD{best->peBlue, best->peGreen, best->peRed, 0}), true};
+            return kept.pixel;
         }
         return pixelFromColorref(colour);
     default:
