@@ -19,6 +19,7 @@
 #include "data/troop_accessors.h"
 #include "data/unit_lists.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/win/desktop.h"
 #include "platform/win/window.h"
 #include "shell/data_files.h"
 #include "shell/random.h"
@@ -33,12 +34,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The save is loaded and the map drawn by then (the load lines and their wait end earlier); the
-// script's shots fall between these steps: the dialog opened at 6000, the mark dragged at 6500, the
-// dialog gone at 7500.
+// The dialog opens once the save is loaded and the map drawn (the script's steps and this count
+// from the run's start, the backend's clock going on from earlier runs); its steps then count
+// from the opening: the shots, the mark dragged, 決定.
 constexpr std::uint64_t kOpenAt = 5800;
-constexpr std::uint64_t kDragAt = 6200;
-constexpr std::uint64_t kDecideAt = 7000;
+constexpr std::uint64_t kShotAfter = 200;
+constexpr std::uint64_t kDragAfter = 400;
+constexpr std::uint64_t kDraggedShotAfter = 700;
+constexpr std::uint64_t kDecideAfter = 1000;
 
 platform::headless::HeadlessBackend& backend() {
     return platform::headless::backend();
@@ -69,7 +72,11 @@ TEST(LineUpScript, TheFleetLineUpDialogOverTheLoadedGameMovesAShipsMark) {
     readInstallPaths();
 
     LineUpRun run;
-    const auto open = [&run] {
+    const fs::path shots = qorv::test::testOutputDir() / "line_up_script";
+    const auto shoot = [&shots](std::uint64_t at, const char* name) {
+        backend().scheduleAt(at, [path = shots / name] { platform::captureDesktopPng(path); });
+    };
+    const auto open = [&] {
         // The player's first fleet with two ships or more; its second ship is dragged.
         for (WORD f = 0; f < kFleetsPerCountry; ++f) {
             if (checkFDexistence(0, f) != 1) continue;
@@ -80,7 +87,9 @@ TEST(LineUpScript, TheFleetLineUpDialogOverTheLoadedGameMovesAShipsMark) {
             if (ships.size() < 2) continue;
             run.moved = ships[1];
             run.before = relationOf(run.moved);
-            backend().scheduleAt(kDragAt, [&run] {
+            const std::uint64_t start = backend().now();
+            shoot(start + kShotAfter, "opened.png");
+            backend().scheduleAt(start + kDragAfter, [&run] {
                 const LineUpView v = lineUpView();
                 if (v.grid == nullptr || v.list == nullptr) return;
                 run.opened = true;
@@ -98,20 +107,20 @@ TEST(LineUpScript, TheFleetLineUpDialogOverTheLoadedGameMovesAShipsMark) {
                 backend().injectAt(t + 1, {K::MouseMove, origin.x + toX, origin.y + toY, 0, 0, {}});
                 backend().injectAt(t + 2, {K::MouseUp, origin.x + toX, origin.y + toY, 0, 0, {}});
             });
-            backend().scheduleAt(kDecideAt, [] {
+            shoot(start + kDraggedShotAfter, "dragged.png");
+            backend().scheduleAt(start + kDecideAfter, [] {
                 const LineUpView v = lineUpView();
                 if (v.dialog != nullptr) qorv::test::NoticeWindow::pressItem(v.dialog, kFleetLineDecide);
             });
             run.result = runFleetLineDialog(mainWindow(), 0, f);
             run.after = relationOf(run.moved);
+            shoot(backend().now() + kShotAfter, "closed.png");
             return;
         }
     };
-    const fs::path shots = qorv::test::testOutputDir() / "line_up_script";
-    const std::string script = qorv::test::kLoadSlotOneLines + "wait 3000\n" + "shot opened.png\nwait 500\n" +
-                               "shot dragged.png\nwait 1000\nshot closed.png\nquit\n";
-    const qorv::test::GameScriptRun game =
-        qorv::test::runGameScript(script, shots, [&] { backend().scheduleAt(kOpenAt, open); });
+    const std::string script = qorv::test::kLoadSlotOneLines + "wait 6000\nquit\n";
+    const qorv::test::GameScriptRun game = qorv::test::runGameScript(
+        script, shots, [&] { backend().scheduleAt(backend().now() + kOpenAt, open); });
     ASSERT_TRUE(game.scheduled) << game.log;
     EXPECT_EQ(game.exitCode, 0) << game.log;
     ASSERT_TRUE(run.opened) << game.log;
