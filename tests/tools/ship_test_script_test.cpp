@@ -57,7 +57,8 @@ std::string existingShip(const char* countryClick) {
 }
 
 const std::string kShipTestScript =
-    qorv::test::kOpeningLines + "shot opening.png\n"
+    qorv::test::kOpeningLines +
+    "shot opening.png\n"
     // ﾌｧｲﾙ, its fourth line 艦船性能実験.
     "key Alt+F\nwait 100\nkey Down\nkey Down\nkey Down\nkey Return\nwait 1000\nshot player_source.png\n"
     "move 587 334\nwait 100\nshot player_lit.png\nclick 587 334\nwait 300\nshot countries.png\n"
@@ -85,19 +86,19 @@ TEST(ShipTestScript, BothShipsArePickedFromTheListsTheBattleRunsAndTheTestEndsOn
     const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     // Reports and animation off, so that the battle runs through; its side windows shut.
     qorv::test::writeFileBytes(qorv::test::ownIniPath(dir),
-                               "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") +
-                                   "\r\nRealFightMode=" + utf8ToCp932("なし") + "\r\n" +
-                                   qorv::test::kBattleWindowsShut);
+                               "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") + "\r\nRealFightMode=" +
+                                   utf8ToCp932("なし") + "\r\n" + qorv::test::kBattleWindowsShut);
     const auto run = qorv::test::runOwnGame(dir, kShipTestScript, 1);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
     // The player's first Japanese battleship against America's first.
-    EXPECT_NE(run.log.find("trace sinking report: 大和型がノースカロライナ級を撃沈しました"), std::string::npos)
+    EXPECT_NE(run.log.find("trace sinking report: 大和型がノースカロライナ級を撃沈しました"),
+              std::string::npos)
         << run.log;
 
-    const char* names[] = {"opening.png", "player_source.png", "player_lit.png", "countries.png",
-                           "list.png",    "row0.png",          "row2.png",       "enemy_source.png",
-                           "battle.png",  "sunk.png",          "retest.png",     "again.png",
+    const char* names[] = {"opening.png",      "player_source.png", "player_lit.png", "countries.png",
+                           "list.png",         "row0.png",          "row2.png",       "enemy_source.png",
+                           "battle.png",       "sunk.png",          "retest.png",     "again.png",
                            "retest_again.png", "opening_again.png"};
     std::vector<ArgbPicture> shots(std::size(names));
     for (std::size_t i = 0; i < shots.size(); ++i) {
