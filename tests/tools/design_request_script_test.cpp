@@ -123,15 +123,10 @@ TEST(DesignRequestScript, TheRequestTakenUpLeadsToADesignThatEarnsTheReward) {
         at = found;
     }
 
-    const char* names[] = {"map.png",    "request.png",      "accepted.png",       "hulls.png",
-                           "placed.png", "requirements.png", "back_to_design.png", "judged.png",
-                           "reward.png", "map_again.png",    "laid_out.png"};
-    std::vector<ArgbPicture> shots(std::size(names));
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        shots[i] = qorv::test::readPngFile(dir / names[i]);
-        ASSERT_EQ(shots[i].width, 1280) << names[i];
-        ASSERT_EQ(shots[i].height, 1024) << names[i];
-    }
+    const std::vector<ArgbPicture> shots = qorv::test::readDesktopShots(
+        dir, {"map.png", "request.png", "accepted.png", "hulls.png", "placed.png", "requirements.png",
+              "back_to_design.png", "judged.png", "reward.png", "map_again.png", "laid_out.png"});
+    ASSERT_FALSE(HasFailure());
     const ArgbPicture& map = shots[0];
     const ArgbPicture& request = shots[1];
     const ArgbPicture& accepted = shots[2];

@@ -96,16 +96,11 @@ TEST(ShipTestScript, BothShipsArePickedFromTheListsTheBattleRunsAndTheTestEndsOn
               std::string::npos)
         << run.log;
 
-    const char* names[] = {"opening.png",      "player_source.png", "player_lit.png", "countries.png",
-                           "list.png",         "row0.png",          "row2.png",       "enemy_source.png",
-                           "battle.png",       "sunk.png",          "retest.png",     "again.png",
-                           "retest_again.png", "opening_again.png"};
-    std::vector<ArgbPicture> shots(std::size(names));
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        shots[i] = qorv::test::readPngFile(dir / names[i]);
-        ASSERT_EQ(shots[i].width, 1280) << names[i];
-        ASSERT_EQ(shots[i].height, 1024) << names[i];
-    }
+    const std::vector<ArgbPicture> shots = qorv::test::readDesktopShots(
+        dir, {"opening.png", "player_source.png", "player_lit.png", "countries.png", "list.png", "row0.png",
+              "row2.png", "enemy_source.png", "battle.png", "sunk.png", "retest.png", "again.png",
+              "retest_again.png", "opening_again.png"});
+    ASSERT_FALSE(HasFailure());
     const ArgbPicture& opening = shots[0];
     const ArgbPicture& playerSource = shots[1];
     const ArgbPicture& playerLit = shots[2];
