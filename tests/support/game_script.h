@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/game_date.h"
 #include "platform/win/types.h"
+#include "support/golden_pictures.h"
 
 namespace qorv::test {
 
@@ -80,6 +82,11 @@ inline constexpr std::uint32_t kDefaultScriptSeed = 1;
 // seams. The run keeps its settings in qorv.ini in its folder, made afresh for each run.
 GameScriptRun runGameScript(const std::string& script, const std::filesystem::path& folder,
                             const std::function<void()>& beforeRun = {});
+
+// The shots a script took into its folder, in the order named; a shot that is missing or not of the
+// whole 1280 x 1024 desktop is reported as a failure of the calling test (and comes back empty).
+std::vector<ArgbPicture> readDesktopShots(const std::filesystem::path& folder,
+                                          const std::vector<std::string>& names);
 
 // The desktop pixel of a map cell (x in the low half, y in the high) on the map view of a game
 // whose window the opening screen placed, the view's top-left pixel and size given, when the cell

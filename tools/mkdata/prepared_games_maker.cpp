@@ -23,7 +23,8 @@
 // to its end.
 //
 // The design-request save "designrequest.ktq" stands on the evening before the day whose event
-// brings Germany's request for a ship design.
+// brings Germany's request for a ship design, with an operation of the player's under way (a plan
+// renewed that day would put the request off).
 //
 // The shipyard save "shipyard.ktq" is the regular game's first day with the month's industrial
 // points in hand.
@@ -68,6 +69,7 @@
 #include "game/scenario_loading.h"
 #include "game/startup_chain.h"
 #include "nations/army_buildup.h"
+#include "nations/daily_planning.h"
 #include "nations/fleet_reorganisation.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
@@ -772,12 +774,22 @@ bool makeLostCapitalGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
 }
 
 // The design-request save "designrequest.ktq": the regular game on the evening of 14 August 1942
-// at the second wait for orders; the next day's events ask the player for a ship design.
+// at the second wait for orders; the next day's events ask the player for a ship design. The
+// request comes only while the player's operation runs unsettled, so the player's plan is the
+// occupation of Midway, America's, with a month and more to run.
 constexpr PreparedGame kDesignRequestGame = {"scen002.scn", 1, 1, "designrequest.ktq"};
 constexpr GameDate kRequestEve{17, 8, 14, 18, 0, 0};
+constexpr const char* kRequestPlanTarget = "MDW";
+constexpr BYTE kRequestPlanDays = 40;
 
 bool makeDesignRequestGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
     return makeFromRegularGame(ctx, scratch, kDesignRequestGame, [&] {
+        const WORD target = baseByCode(kRequestPlanTarget);
+        if (target >= getSDnumBase() || getBDnoCountry(target) == 0)
+            return ctx.fail(std::string(kDesignRequestGame.output) + ": no base of another power to aim at");
+        const BYTE plan[6] = {kPlanOccupation, static_cast<BYTE>(target), 0, 0, 0, 0};
+        setCDplan(0, plan, 0);
+        setCDelapsedDate(0, kRequestPlanDays);
         setUDdate(&kRequestEve);
         setUDmode(0);
         setUDdayStep(3);
