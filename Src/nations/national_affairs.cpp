@@ -1,6 +1,7 @@
 #include "nations/national_affairs.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,14 +13,17 @@
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/country_table.h"
+#include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "flow/event_messages.h"
 #include "flow/event_references.h"
 #include "flow/event_table.h"
+#include "nations/commander_card.h"
 #include "nations/daily_planning.h"
 #include "nations/operation_plans.h"
 #include "platform/sys/cp932.h"
@@ -567,5 +571,159 @@ int selectCountryAtWarOrNeutral(HWND parent) {
     return chooseCountry(parent, menu, countries);
 }
 
-// The commander appointment list is not written yet: nobody is appointed.
-void showCommanderAppointment(HWND, int) {}
+namespace {
+
+// ---- commander appointment ----
+
+constexpr int kMaxFreeCommanders = 23;
+constexpr int kCommanderNameBytes = 12;
+constexpr int kFleetNameShown = 10;
+constexpr POINT kCardAt{128, 272};
+
+struct CommanderMenu : LineMenuDesc {
+    WORD country = 0;
+    const std::vector<BYTE>* commanders = nullptr;
+    const std::vector<WORD>* fleets = nullptr;
+};
+
+constexpr HotSpot kCommanderRow{0, 0, 207, 15, 3, 0, 0, 0, 0};
+constexpr HotSpot kFleetRow{0, 0, 127, 15, 3, 0, 0, 0, 0};
+
+// The fleet the commander leads, or kNoFleet.
+WORD fleetLedBy(BYTE commander) {
+    return searchADnoFleet(commander);
+}
+
+void paintCommanderList(LineMenuDesc* desc) {
+    fillBox(0, 0, desc->width, desc->height, kDialogPanel);
+    drawText(desc->rowX, 4, sj("人名"), kHighlight);
+    drawText(desc->rowX + 96, 4, sj("配置"), kHighlight);
+}
+
+void drawCommanderRows(LineMenuDesc* desc, int current) {
+    const auto* menu = static_cast<CommanderMenu*>(desc);
+    for (int r = 0; r < desc->visibleRows; ++r) {
+        const int row = desc->firstRow + r;
+        const int y = desc->firstRowY + 16 * r;
+        fillBox(desc->rowX, y, 208, 16, kDialogPanel);
+        if (row >= desc->totalRows) continue;
+        const BYTE commander = (*menu->commanders)[static_cast<std::size_t>(row)];
+        const COLORREF colour = r == current ? kHighlight : kDialogText;
+        if (const BYTE* name = pgetADname(commander))
+            drawTextN(desc->rowX, y, reinterpret_cast<const char*>(name), colour, kCommanderNameBytes);
+        const WORD fleet = fleetLedBy(commander);
+        if (fleet < kNoFleet)
+            if (const BYTE* name = pgetFDsName(menu->country, fleet))
+                drawTextN(desc->rowX + 96, y, reinterpret_cast<const char*>(name), colour, kFleetNameShown);
+    }
+}
+
+void paintFleetList(LineMenuDesc* desc) {
+    fillBox(0, 0, desc->width, desc->height, kDialogPanel);
+}
+
+void drawFleetRows(LineMenuDesc* desc, int current) {
+    const auto* menu = static_cast<CommanderMenu*>(desc);
+    for (int r = 0; r < desc->visibleRows; ++r) {
+        const int row = desc->firstRow + r;
+        const int y = desc->firstRowY + 16 * r;
+        fillBox(desc->rowX, y, 128, 16, kDialogPanel);
+        if (row >= desc->totalRows) continue;
+        const WORD fleet = (*menu->fleets)[static_cast<std::size_t>(row)];
+        if (const BYTE* name = pgetFDsName(menu->country, fleet))
+            drawTextN(desc->rowX, y, reinterpret_cast<const char*>(name),
+                      r == current ? kHighlight : kDialogText, kFleetNameShown);
+    }
+}
+
+int chooseCommander(HWND parent, WORD country, const std::vector<BYTE>& commanders) {
+    CommanderMenu menu{};
+    menu.x = 16;
+    menu.y = 40;
+    menu.width = 232;
+    const bool scrolls = commanders.size() > 7;
+    menu.visibleRows = static_cast<std::uint16_t>(scrolls ? 9 : commanders.size());
+    menu.height = static_cast<std::int16_t>(scrolls ? 224 : 192);
+    menu.rowHeight = 16;
+    menu.totalRows = static_cast<std::uint16_t>(commanders.size());
+    menu.paint = paintCommanderList;
+    menu.drawItems = drawCommanderRows;
+    menu.rowX = 8;
+    menu.firstRowY = 24;
+    menu.spotsPerRow = 1;
+    menu.rowTemplate = &kCommanderRow;
+    menu.scrollX = scrolls ? std::int16_t{216} : std::int16_t{-1};
+    menu.scrollY = 24;
+    menu.country = country;
+    menu.commanders = &commanders;
+    const int chosen = selectLineMenu(parent, &menu, nullptr);
+    return chosen >= 0 && chosen < static_cast<int>(commanders.size()) ? chosen : -1;
+}
+
+int chooseFleet(HWND parent, WORD country, const std::vector<WORD>& fleets) {
+    CommanderMenu menu{};
+    menu.x = 272;
+    menu.y = 40;
+    menu.width = 144;
+    menu.visibleRows = static_cast<std::uint16_t>(fleets.size());
+    menu.height = static_cast<std::int16_t>(16 + 16 * fleets.size());
+    menu.rowHeight = 16;
+    menu.totalRows = static_cast<std::uint16_t>(fleets.size());
+    menu.paint = paintFleetList;
+    menu.drawItems = drawFleetRows;
+    menu.rowX = 8;
+    menu.firstRowY = 8;
+    menu.spotsPerRow = 1;
+    menu.rowTemplate = &kFleetRow;
+    menu.scrollX = -1;
+    menu.country = country;
+    menu.fleets = &fleets;
+    const int chosen = selectLineMenu(parent, &menu, nullptr);
+    return chosen >= 0 && chosen < static_cast<int>(fleets.size()) ? fleets[static_cast<std::size_t>(chosen)]
+                                                                   : -1;
+}
+
+// The chosen commander leaves his fleet, or takes one without a commander.
+void appointOrDismiss(HWND parent, WORD country, BYTE commander) {
+    const WORD led = fleetLedBy(commander);
+    if (led < kNoFleet) {
+        YesNoDesc ask{-1, -1, 0, sj("艦隊司令官から解任してよろしいですか？"), kDialogText, kDialogPanel};
+        if (confirmYesNo(parent, &ask) == 1) setFDnoAdmiral(country, led, 0);
+        return;
+    }
+    std::vector<WORD> fleets;
+    for (WORD f = 0; f < kFleetsPerCountry; ++f)
+        if (checkFDexistence(country, f) == 1 && getFDnoAdmiral(country, f) == 0) fleets.push_back(f);
+    if (fleets.empty()) {
+        plainNotice(parent, sj("任命できる艦隊が存在しません"));
+        return;
+    }
+    const int fleet = chooseFleet(parent, country, fleets);
+    if (fleet >= 0) setFDnoAdmiral(country, static_cast<WORD>(fleet), static_cast<WORD>(commander + 1));
+}
+
+} // namespace
+
+void showCommanderAppointment(HWND parent, int country) {
+    const WORD who = static_cast<WORD>(country);
+    BusyScope busy;
+    openPlanScreen(parent, nullptr);
+    getMemDC(0);
+    drawShadowText(16, 8, sj("司令官任命／解任"));
+    releaseMemDC(0);
+    InvalidateRect(parent, nullptr, FALSE);
+    UpdateWindow(parent);
+    std::array<BYTE, 256> list{};
+    for (;;) {
+        const int n = std::min(getADlistFree(who, list), kMaxFreeCommanders);
+        const std::vector<BYTE> commanders(list.begin(), list.begin() + std::max(n, 0));
+        if (commanders.empty()) return;
+        const int chosen = chooseCommander(parent, who, commanders);
+        if (chosen < 0) return;
+        const BYTE commander = commanders[static_cast<std::size_t>(chosen)];
+        HWND card = openCommanderCard(kCardAt.x, kCardAt.y, commander);
+        appointOrDismiss(parent, who, commander);
+        notifyStrListFleet(who, kNoFleet, 96);
+        closeCommanderCard(card);
+    }
+}

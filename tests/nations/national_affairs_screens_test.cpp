@@ -4,14 +4,21 @@
 // person to look at.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
+#include "data/commander_table.h"
 #include "data/country_table.h"
+#include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/unit_lists.h"
 #include "national_screens.h"
+#include "nations/commander_card.h"
 #include "nations/national_affairs.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "shell/notices.h"
 
@@ -198,6 +205,57 @@ TEST_F(NationalAffairsScreensTest, TheFifthIntelligenceUseIsAllowedAndTheSixthRe
     EXPECT_EQ(doIntelligence(main_), 0);
     EXPECT_TRUE(noticed);
     EXPECT_EQ(getCDcPoint(0), 980u);
+}
+
+} // namespace
+
+namespace {
+
+// A commander who leads a fleet is dismissed from it after the question, his card beside the list;
+// the list then stays for the next choice, and a right click ends the command.
+TEST_F(NationalAffairsScreensTest, ACommanderLeadingAFleetIsDismissedAfterTheQuestion) {
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
+    open("appointment");
+    std::array<BYTE, 256> list{};
+    const int n = getADlistFree(0, list);
+    int row = -1;
+    for (int i = 0; i < n && i < 7 && row < 0; ++i)
+        if (searchADnoFleet(list[static_cast<std::size_t>(i)]) < kNoFleet) row = i;
+    ASSERT_GE(row, 0) << "no commander of the player leads a fleet";
+    const BYTE commander = list[static_cast<std::size_t>(row)];
+    const WORD fleet = searchADnoFleet(commander);
+    qorv::test::DialogPlayer player(headless());
+    bool asked = false;
+    player.then([&player, row] { player.click(GetActiveWindow(), 60, 24 + 16 * row + 8); });
+    player.then([&] {
+        HWND question = shownDialog(kYesNoTemplate);
+        asked = question != nullptr;
+        qorv::test::shootNations("appointment.png");
+        if (question != nullptr) press(player, question, kYesId);
+    });
+    player.then([&player] {
+        HWND menu = GetActiveWindow();
+        RECT r{};
+        GetClientRect(menu, &r);
+        player.click(menu, r.right / 2, r.bottom / 2, 1);
+    });
+    showCommanderAppointment(main_, 0);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(getFDnoAdmiral(0, fleet), 0);
+    EXPECT_EQ(searchADnoFleet(commander), kNoFleet);
+}
+
+} // namespace
+
+namespace {
+
+// The first threshold a value reaches gives its grade; below the fourth it is Ｅ.
+TEST(CommanderCardTest, AGradeIsTheFirstThresholdTheValueReaches) {
+    const BYTE evasion[4] = {30, 25, 20, 15};
+    const std::pair<BYTE, const char*> cases[] = {{30, "Ａ"}, {29, "Ｂ"}, {25, "Ｂ"}, {20, "Ｃ"},
+                                                  {15, "Ｄ"}, {14, "Ｅ"}, {0, "Ｅ"},  {255, "Ａ"}};
+    for (const auto& [value, grade] : cases)
+        EXPECT_EQ(skillGrade(value, evasion), sj(grade)) << int(value);
 }
 
 } // namespace
