@@ -9,11 +9,15 @@
 #include <functional>
 #include <utility>
 
+#include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
+#include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/scenario_record.h"
 #include "data/unit_lists.h"
+#include "flow/event_references.h"
 #include "national_screens.h"
 #include "nations/commander_card.h"
 #include "nations/national_affairs.h"
@@ -256,6 +260,36 @@ TEST(CommanderCardTest, AGradeIsTheFirstThresholdTheValueReaches) {
                                                   {15, "Ｄ"}, {14, "Ｅ"}, {0, "Ｅ"},  {255, "Ａ"}};
     for (const auto& [value, grade] : cases)
         EXPECT_EQ(skillGrade(value, evasion), sj(grade)) << int(value);
+}
+
+} // namespace
+
+namespace {
+
+// On its date LAM comes to light before any choice: the use counts (1), its flag is set, no country
+// is asked for and no point is spent.
+TEST_F(NationalAffairsScreensTest, ADiscoveryOnItsDateUsesATurnAndNoPoints) {
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
+    open("discovery");
+    const GameDate due{18, 12, 1, 6, 0, 0};
+    setUDdate(&due);
+    resetUDfGlobal(2);
+    setCDstatus(1, 1);
+    setCDcPoint(0, 1000);
+    const WORD lam = getEventBaseRef("LAM");
+    ASSERT_LT(lam, getSDnumBase());
+    setBDstatus(lam, static_cast<BYTE>(getBDstatus(lam) | 0x08));
+    // Whatever the discovery's events show is clicked away.
+    qorv::test::DialogPlayer player(headless());
+    for (int page = 0; page < 4; ++page)
+        player.then([&player, this] {
+            HWND top = GetActiveWindow();
+            if (top != nullptr && top != main_) player.click(top, 8, 8);
+        });
+    EXPECT_EQ(doIntelligence(main_), 1);
+    EXPECT_EQ(checkUDfGlobal(2), 1);
+    EXPECT_EQ(getBDstatus(lam) & 0x08, 0);
+    EXPECT_EQ(getCDcPoint(0), 1000u);
 }
 
 } // namespace
