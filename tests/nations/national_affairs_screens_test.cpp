@@ -23,8 +23,10 @@
 #include "nations/national_affairs.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "shell/notices.h"
+#include "support/env_guard.h"
 
 namespace {
 
@@ -290,6 +292,37 @@ TEST_F(NationalAffairsScreensTest, ADiscoveryOnItsDateUsesATurnAndNoPoints) {
     EXPECT_EQ(checkUDfGlobal(2), 1);
     EXPECT_EQ(getBDstatus(lam) & 0x08, 0);
     EXPECT_EQ(getCDcPoint(0), 1000u);
+}
+
+} // namespace
+
+namespace {
+
+// Shift alone is no developer's key: with developer mode off the day's investment and the sixth
+// intelligence use are still refused.
+TEST_F(NationalAffairsScreensTest, ShiftWithoutDeveloperModeKeepsTheDailyLimits) {
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
+    open("shift_limits");
+    qorv::test::EnvGuard developer("QORV_DEVELOPER", nullptr);
+    platform::setKeyDown(VK_SHIFT, true);
+    setUDfGlobal(102);
+    setUDfGlobal(264);
+    setCDmPoint(0, 50);
+    setCDcPoint(0, 50000);
+    int notices = 0;
+    const auto acknowledge = [&] {
+        HWND notice = shownDialog(kNoticeTemplate);
+        notices += notice != nullptr ? 1 : 0;
+        if (notice != nullptr) PostMessageA(notice, WM_COMMAND, kNoticeOkId, 0);
+    };
+    EXPECT_EQ(policy(0, [&](qorv::test::DialogPlayer& player) { player.then(acknowledge); }), 0);
+    qorv::test::DialogPlayer player(headless());
+    player.then(acknowledge);
+    EXPECT_EQ(doIntelligence(main_), 0);
+    platform::setKeyDown(VK_SHIFT, false);
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(getCDmPoint(0), 50);
+    EXPECT_EQ(getCDcPoint(0), 50000u);
 }
 
 } // namespace
