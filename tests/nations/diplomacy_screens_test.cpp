@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "data/country_table.h"
 #include "data/game_date.h"
@@ -12,8 +13,11 @@
 #include "national_screens.h"
 #include "nations/diplomacy_menu.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/win/desktop.h"
+#include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "shell/notices.h"
+#include "support/env_guard.h"
 
 namespace {
 
@@ -165,6 +169,36 @@ TEST_F(DiplomacyScreensTest, ASecondUseOnADayOnlyShowsTheNotice) {
     EXPECT_EQ(showDiplomacyMenu(main_), 0);
     EXPECT_TRUE(noticed);
     EXPECT_FALSE(dialog);
+}
+
+} // namespace
+
+namespace {
+
+// Shift alone is no developer's key: the relation table shows its words, pixel for pixel as without
+// Shift.
+TEST_F(DiplomacyScreensTest, ShiftWithoutDeveloperModeShowsTheRelationWords) {
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
+    open("diplomacy_shift");
+    qorv::test::EnvGuard developer("QORV_DEVELOPER", nullptr);
+    std::vector<std::uint32_t> tables[2];
+    for (int shift = 0; shift < 2; ++shift) {
+        platform::setKeyDown(VK_SHIFT, shift == 1);
+        qorv::test::DialogPlayer player(headless());
+        player.then([&, shift] {
+            const auto desktop = platform::composeDesktop();
+            POINT origin{16, 180};
+            ClientToScreen(main_, &origin);
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 440; ++x)
+                    tables[shift].push_back(desktop.colourAt(origin.x + x, origin.y + y));
+        });
+        end(player, kDiplomacyCancelButton);
+        EXPECT_EQ(showDiplomacyMenu(main_), 0);
+    }
+    platform::setKeyDown(VK_SHIFT, false);
+    ASSERT_FALSE(tables[0].empty());
+    EXPECT_EQ(tables[0], tables[1]);
 }
 
 } // namespace
