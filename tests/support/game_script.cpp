@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "data/country_table.h"
 #include "data/game_state.h"
+#include "game/save_file.h"
 #include "game/startup_chain.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
+#include "shell/data_files.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "support/test_env.h"
@@ -58,6 +61,28 @@ std::string putInSlotOne(const std::filesystem::path& save, const std::filesyste
         std::filesystem::copy_file(save, dst / "USER01.KTQ",
                                    std::filesystem::copy_options::overwrite_existing, ec);
     return ec ? save.string() + ": " + ec.message() : std::string();
+}
+
+void keepPlayerOperationRunning() {
+    constexpr BYTE kDefence = 3;
+    constexpr BYTE kArmyStaff = 1;
+    constexpr BYTE kDaysLeft = 200;
+    const BYTE plan[6] = {kDefence, getCDnoCapital(0), 0, 0, 0, 0};
+    setCDplan(0, plan, kArmyStaff);
+    setCDelapsedDate(0, kDaysLeft);
+}
+
+std::string keepPlayerOperationRunningIn(const std::filesystem::path& save) {
+    std::string problem;
+    readInstallPaths();
+    if (initModules() != 1 || loadAllData(save.string().c_str()) != 1)
+        problem = save.string() + ": not loaded";
+    else {
+        keepPlayerOperationRunning();
+        if (saveAllData(save.string().c_str()) != 1) problem = save.string() + ": not saved";
+    }
+    exitModules();
+    return problem;
 }
 
 bool cellOnGameView(DWORD cell, const WORD view[2], SIZE viewSize, POINT& out) {

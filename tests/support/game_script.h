@@ -35,10 +35,19 @@ inline constexpr int kGameClientTop = 147;
 inline const std::string kOpeningMovieClick = "click 60 120\n";
 inline const std::string kOpeningLines = "wait 500\n" + kOpeningMovieClick + "wait 500\n";
 
-// Script lines that start a new regular game from start-up: the game menu's second line, then the
-// wait for the map of the first day.
-inline const std::string kNewRegularGameLines = kOpeningLines + "key Alt+G\nwait 100\nkey Down\nkey Return\n"
-                                                                "wait 1500\n";
+// Script lines for a day start that ends the player's operation (an empty plan, as a new game and
+// the prepared saves have, counts as done): Return on the staffs' spoken words, then the first item
+// (the army's) of the proposals' menu, which stands at (464, 160) of the client area of a window the
+// opening screen placed; then the wait for the map.
+inline const std::string kOperationEndLines = "key Return\nwait 500\nclick 677 355\nwait 1500\n";
+
+// Script lines that start a new regular game from start-up: the game menu's second line and the
+// wait for the first day, whose start shows the day's events and then ends the empty opening
+// operation.
+inline const std::string kNewRegularGameMenuLines =
+    kOpeningLines + "key Alt+G\nwait 100\nkey Down\nkey Return\nwait 1500\n";
+// The same with the operation's end answered, and the wait for the first day's map.
+inline const std::string kNewRegularGameLines = kNewRegularGameMenuLines + kOperationEndLines;
 
 // Script lines that open the production command's dialogs on the strategic map of a game whose
 // window the opening screen placed: 生産 is the factory picture of the command bar, and its menu
@@ -73,6 +82,14 @@ inline constexpr const char* kSaveSlotTwoLines = "key Alt+F\nwait 100\nkey Down\
 // load lines above find it once QORV_DSTPATH names that folder; the empty text when done, else why
 // not.
 std::string putInSlotOne(const std::filesystem::path& save, const std::filesystem::path& dst);
+
+// Gives the player of the game in memory an operation with days left (the defence of his capital),
+// as a game some days in has: the day starts a test runs through then end no operation and bring
+// no proposals.
+void keepPlayerOperationRunning();
+// The same for a save file: loaded, given the operation and saved again in place; the empty text
+// when done, else why not. The modules are left as a fresh process has them.
+std::string keepPlayerOperationRunningIn(const std::filesystem::path& save);
 
 // The start seed of a run's draws unless its `beforeRun` fixes another with fixStartSeed (the game
 // reseeds at start-up, so a plain setRandomSeed there does not last).
