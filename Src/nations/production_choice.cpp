@@ -13,6 +13,7 @@
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "strategy/unit_moves.h"
 
 namespace {
@@ -97,8 +98,22 @@ const LineMasks& lineMasks() {
     return masks;
 }
 
-// Calls visit(type) for each type, in order, whose kind the mask table puts on the line.
-template <typename Visit> void forTypesOnLine(const std::array<WORD, 256>& masks, WORD line, Visit visit) {
+enum class LineFamily : std::uint8_t { Ship, Aircraft };
+
+// The types of each family's lines, in order, while a CompProductLineTypes lives; null otherwise.
+const CompProductLineTypes* gLineTypes = nullptr;
+const StateReset kStateReset(ResetStage::Values, [] { gLineTypes = nullptr; });
+
+// Calls visit(type) for each type, in order, whose kind the family's table puts on the line,
+// until visit gives false.
+template <typename Visit> void forTypesOnLine(LineFamily family, WORD line, Visit visit) {
+    if (line >= kLinesWithTypes) return;
+    if (gLineTypes != nullptr) {
+        for (WORD type : gLineTypes->types(family == LineFamily::Ship, line))
+            if (!visit(type)) return;
+        return;
+    }
+    const std::array<WORD, 256>& masks = family == LineFamily::Ship ? lineMasks().ship : lineMasks().aircraft;
     // The table holds every type's record in turn; null before it is read (no type then).
     const BYTE* records = pgetUDrecord(0);
     for (WORD type = 0; type < kUnitTypeCount && records != nullptr; ++type) {
@@ -157,7 +172,7 @@ void orderShip(WORD country, WORD line) {
     const WORD s = getCDsPoint(country);
     std::vector<WORD> candidates;
     WORD chosen = kUnitTypeCount;
-    forTypesOnLine(lineMasks().ship, line, [&](WORD type) {
+    forTypesOnLine(LineFamily::Ship, line, [&](WORD type) {
         if (!available(country, type, s)) return true;
         if (checkUDfProductUnit(type) == 0)
             chosen = type;
@@ -179,7 +194,7 @@ void orderShip(WORD country, WORD line) {
 void orderAircraft(WORD country, WORD line) {
     const WORD s = getCDsPoint(country);
     std::vector<WORD> candidates;
-    forTypesOnLine(lineMasks().aircraft, line, [&](WORD type) {
+    forTypesOnLine(LineFamily::Aircraft, line, [&](WORD type) {
         if (available(country, type, s)) candidates.push_back(type);
         return true;
     });
@@ -199,6 +214,30 @@ void orderAircraft(WORD country, WORD line) {
 }
 
 } // namespace
+
+CompProductLineTypes::CompProductLineTypes() {
+    const LineMasks& masks = lineMasks();
+    if (const BYTE* records = pgetUDrecord(0)) {
+        for (WORD type = 0; type < kUnitTypeCount; ++type) {
+            const BYTE kind = records[static_cast<std::size_t>(type) * kUnitRecordSize + unit_field::kKind];
+            for (WORD line = 0; line < kLinesWithTypes; ++line) {
+                if ((masks.ship[kind] >> line & 1) != 0) ship_[line].push_back(type);
+                if ((masks.aircraft[kind] >> line & 1) != 0) aircraft_[line].push_back(type);
+            }
+        }
+    }
+    outer_ = gLineTypes;
+    gLineTypes = this;
+}
+
+CompProductLineTypes::~CompProductLineTypes() {
+    gLineTypes = outer_;
+}
+
+std::span<const WORD> CompProductLineTypes::types(bool ships, WORD line) const {
+    if (line >= ship_.size()) return {};
+    return ships ? ship_[line] : aircraft_[line];
+}
 
 WORD shipLineMask(BYTE kind) {
     if (isSurfaceKind(kind)) return linesOf(kShipLines, kind);
