@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -220,10 +221,11 @@ CompProductLineTypes::CompProductLineTypes() {
     if (const BYTE* records = pgetUDrecord(0)) {
         for (WORD type = 0; type < kUnitTypeCount; ++type) {
             const BYTE kind = records[static_cast<std::size_t>(type) * kUnitRecordSize + unit_field::kKind];
-            for (WORD line = 0; line < kLinesWithTypes; ++line) {
-                if ((masks.ship[kind] >> line & 1) != 0) ship_[line].push_back(type);
-                if ((masks.aircraft[kind] >> line & 1) != 0) aircraft_[line].push_back(type);
-            }
+            // Each line of the kind, lowest first: a set bit at a time.
+            for (unsigned m = masks.ship[kind]; m != 0; m &= m - 1)
+                ship_[static_cast<std::size_t>(std::countr_zero(m))].push_back(type);
+            for (unsigned m = masks.aircraft[kind]; m != 0; m &= m - 1)
+                aircraft_[static_cast<std::size_t>(std::countr_zero(m))].push_back(type);
         }
     }
     outer_ = gLineTypes;
