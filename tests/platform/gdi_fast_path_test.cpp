@@ -343,6 +343,15 @@ TEST(GdiFastPath, PatternsFillsAndLinesMatchTheReference) {
              RECT r = rect(-9, 11, 50, 40);
              FillRect(d, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
          }},
+        {"FillRect, narrow fills 1 to 10 wide, clipped at both sides",
+         [rect](HDC d) {
+             for (int w = 1; w <= 10; ++w) {
+                 RECT r = rect(w * 5 - 9, w, w * 6 - 9, w + 13);
+                 FillRect(d, &r, static_cast<HBRUSH>(GetCurrentObject(d, OBJ_BRUSH)));
+             }
+             for (RECT r : {rect(-3, 20, 4, 26), rect(35, 20, 42, 26)})
+                 FillRect(d, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+         }},
         {"InvertRect",
          [rect](HDC d) {
              RECT r = rect(5, -3, 36, 14);
