@@ -20,14 +20,21 @@ using platform::Surface;
 struct Spec {
     PixelFormat format = PixelFormat::Indexed8;
     bool topDown = false;
-    int table = 0; // which random colour table an indexed surface gets
+    int table = 0; // which random colour table an indexed surface gets (kGameLikeTable: see below)
 };
+
+// A random table with black first and white last, as the game's palettes have them.
+constexpr int kGameLikeTable = 2;
 
 std::vector<RGBQUAD> randomTable(int which) {
     std::mt19937 rng(static_cast<unsigned>(1000 + which));
     std::vector<RGBQUAD> t(256);
     for (auto& q : t)
         q = RGBQUAD{static_cast<BYTE>(rng()), static_cast<BYTE>(rng()), static_cast<BYTE>(rng()), 0};
+    if (which == kGameLikeTable) {
+        t.front() = RGBQUAD{0, 0, 0, 0};
+        t.back() = RGBQUAD{255, 255, 255, 0};
+    }
     return t;
 }
 
@@ -215,13 +222,14 @@ TEST(GdiFastPath, MaskedSpritesMatchTheReference) {
         {"negative origin", -5, -3, 17, 12, 1, 1}, {"clipped at the right and bottom", 28, 15, 16, 16, 4, 2},
         {"wider than a word", 1, 2, 33, 14, 0, 3},
     };
-    // Black, the sprite's background, over a regular part of the sheet.
+    // Black, the sprite's background, over a regular part of the sheet and all of a block whose
+    // rows hold runs of it longer than a word.
     auto blackenBackground = [](HDC sheet) {
         Surface& s = *platform::dcSurface(sheet);
         const std::uint32_t black = s.valueForColour(0);
         for (int y = 0; y < s.height(); ++y)
             for (int x = 0; x < s.width(); ++x)
-                if ((x * 3 + y * 5) % 7 < 3) s.setValue(x, y, black);
+                if ((x * 3 + y * 5) % 7 < 3 || (x >= 2 && x < 22 && y >= 1 && y < 7)) s.setValue(x, y, black);
     };
     struct Method {
         const char* name;
@@ -285,6 +293,10 @@ TEST(GdiFastPath, MaskedSpritesMatchTheReference) {
     const FormatPair pairs[] = {
         {{PixelFormat::Indexed8, false, 0}, {PixelFormat::Indexed8, false, 0}, "8 onto 8, one table"},
         {{PixelFormat::Indexed8, true, 1}, {PixelFormat::Indexed8, false, 0}, "8 onto 8, another table"},
+        // The mask keeps every bit and the background ors in none: background stretches are passed over.
+        {{PixelFormat::Indexed8, false, kGameLikeTable},
+         {PixelFormat::Indexed8, false, kGameLikeTable},
+         "8 onto 8, black first and white last"},
         {{PixelFormat::Indexed8, false, 0}, {PixelFormat::Rgb32, true, 0}, "8 onto 32"},
         {{PixelFormat::Rgb32, false, 0}, {PixelFormat::Rgb32, false, 0}, "32 onto 32"},
     };
