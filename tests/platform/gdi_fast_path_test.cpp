@@ -312,6 +312,45 @@ TEST(GdiFastPath, MaskedSpritesMatchTheReference) {
     expectSameBothWays(cases);
 }
 
+// Sprites from two sheets in turn, one of them given new colours between its sprites: the one-pass
+// way keeps what it worked out for each sheet, and must not use it once the sheet's colours change.
+TEST(GdiFastPath, MaskedSpritesFromSheetsInTurnFollowTheirColours) {
+    auto drawAll = [](bool reference) {
+        Canvas dest(Spec{PixelFormat::Indexed8, false, kGameLikeTable}, kDestWidth, kDestHeight, 3);
+        Canvas first(Spec{PixelFormat::Indexed8, false, kGameLikeTable}, kSourceWidth, kSourceHeight, 4);
+        Canvas second(Spec{PixelFormat::Indexed8, false, 1}, kSourceWidth, kSourceHeight, 5);
+        platform::gdi::setReferencePathOnly(reference);
+        auto sprite = [&](HDC sheet, int x, int y) {
+            SetBkColor(sheet, RGB(0, 0, 0));
+            SetTextColor(dest.dc(), RGB(0, 0, 0));
+            SetBkColor(dest.dc(), RGB(255, 255, 255));
+            if (platform::gdi::maskAndPaintBlit(dest.dc(), x, y, 12, 10, sheet, 2, 3)) return;
+            HBITMAP bitmap = CreateBitmap(12, 10, 1, 1, nullptr);
+            HDC mask = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(mask, bitmap);
+            BitBlt(mask, 0, 0, 12, 10, sheet, 2, 3, SRCCOPY);
+            BitBlt(dest.dc(), x, y, 12, 10, mask, 0, 0, SRCAND);
+            BitBlt(dest.dc(), x, y, 12, 10, sheet, 2, 3, SRCPAINT);
+            SelectObject(mask, old);
+            DeleteDC(mask);
+            DeleteObject(bitmap);
+        };
+        for (int round = 0; round < 3; ++round) {
+            sprite(first.dc(), 2 + 10 * round, 1);
+            sprite(second.dc(), 3 + 10 * round, 11);
+            // New colours for the first sheet, its background and the mask's colours as they were:
+            // only its other colours map differently.
+            std::vector<RGBQUAD> colours = randomTable(round + 5);
+            colours.front() = RGBQUAD{0, 0, 0, 0};
+            colours.back() = RGBQUAD{255, 255, 255, 0};
+            first.surface().setColourTable(colours);
+        }
+        platform::gdi::setReferencePathOnly(false);
+        return dest.bytes();
+    };
+    EXPECT_EQ(drawAll(false), drawAll(true));
+}
+
 TEST(GdiFastPath, BlitsWithinOneSurfaceMatchTheReference) {
     const Geometry moves[] = {
         {"down and right", 5, 4, 20, 12, 3, 2, 0, 0},    {"up and left", 3, 2, 20, 12, 5, 4, 0, 0},

@@ -416,9 +416,19 @@ bool maskAndPaintBlit(HDC dest, int x, int y, int width, int height, HDC source,
         // The source indices that leave the destination as it is (the sprite's background).
         std::array<bool, 256> leaves{};
     };
-    thread_local Folded folded;
-    if (!folded.known || folded.sourceStamp != s.colourStamp() || folded.destStamp != d.colourStamp() ||
-        folded.background != background || folded.keep != keep || folded.clear != clear) {
+    // A few foldings are kept: a painter takes its sprites from more than one sheet in turn.
+    constexpr std::size_t kKeptFoldings = 4;
+    thread_local std::array<Folded, kKeptFoldings> kept;
+    thread_local std::size_t nextToReplace = 0;
+    auto same = [&](const Folded& f) {
+        return f.known && f.sourceStamp == s.colourStamp() && f.destStamp == d.colourStamp() &&
+               f.background == background && f.keep == keep && f.clear == clear;
+    };
+    auto found = std::find_if(kept.begin(), kept.end(), same);
+    if (found == kept.end()) {
+        found = kept.begin() + static_cast<std::ptrdiff_t>(nextToReplace);
+        nextToReplace = (nextToReplace + 1) % kKeptFoldings;
+        Folded& folded = *found;
         const Surface::IndexMap& map = d.indexMapFrom(s);
         const auto colours = s.colours();
         for (std::size_t i = 0; i < folded.andWith.size(); ++i) {
@@ -426,9 +436,14 @@ bool maskAndPaintBlit(HDC dest, int x, int y, int width, int height, HDC source,
             folded.orWith[i] = static_cast<std::uint8_t>(map.values[i]);
             folded.leaves[i] = folded.andWith[i] == 0xFF && folded.orWith[i] == 0;
         }
-        folded = Folded{s.colourStamp(), d.colourStamp(), background,   keep, clear, true,
-                        folded.andWith,  folded.orWith,   folded.leaves};
+        folded.sourceStamp = s.colourStamp();
+        folded.destStamp = d.colourStamp();
+        folded.background = background;
+        folded.keep = keep;
+        folded.clear = clear;
+        folded.known = true;
     }
+    const Folded& folded = *found;
     const std::uint8_t* andWith = folded.andWith.data();
     const std::uint8_t* orWith = folded.orWith.data();
     const bool* leaves = folded.leaves.data();
