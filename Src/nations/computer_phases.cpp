@@ -134,6 +134,8 @@ void setComputerPowerCallsForTest(const ComputerPowerCalls* calls) {
 }
 
 int runCompDevelopPhase() {
+    // Every empty line of every country looks for its types: the lists are read once for all.
+    const CompProductLineTypes lineTypes;
     for (WORD country = 1; country < kMajorPowerCount; ++country) {
         if (!inUse(country) || (country == 1 && earlyWar())) continue;
         for (WORD kind = 0; kind < 2; ++kind) {
@@ -201,9 +203,10 @@ int runCompPlanPhase() {
     return 1;
 }
 
-// The player's half (finishPlayerOperation, with the staffs' proposals at the day's start) is not
-// called from here yet: the scripted games that start a new game must first answer its screens.
+// The player's operation ends first (its speech and the staffs' proposals), then the computer
+// powers'.
 void finishOperation() {
+    finishPlayerOperation();
     for (WORD country = 1; country < kMajorPowerCount; ++country) {
         if (!inUse(country)) continue;
         const bool succeeded = settleOperationPlan(country);

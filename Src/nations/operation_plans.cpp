@@ -461,6 +461,10 @@ int isOperationRunning(WORD country) {
     return getCDelapsedDate(country) != 0 ? 1 : 0;
 }
 
+void setOperationBusy(bool busy) {
+    gBusy = busy;
+}
+
 int isOperationBusy() {
     return gBusy ? 1 : 0;
 }

@@ -47,8 +47,9 @@ std::string planBaseName(WORD base);
 void makeOperationText(int x, int y, const BYTE* entries);
 // 1 while the country's operation has days left.
 int isOperationRunning(WORD country);
-// 1 while the proposal screen is up.
+// 1 while the proposal screen or another national screen is up.
 int isOperationBusy();
+void setOperationBusy(bool busy);
 // Paints the plan room picture over the whole 640 × 400 screen of the drawing DC: the background of
 // the national screens. A missing or damaged picture has been reported and leaves the DC as it was.
 void loadPlanPicture();

@@ -121,6 +121,7 @@ TEST(StrategicWindowsScript, TheInformationAndResultWindowsFollowThePointerTheBa
     ASSERT_EQ(qorv::test::putInSlotOne(fs::path(data) / "game/autobattle.ktq", dir / "dst"), "");
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     readInstallPaths();
+    ASSERT_EQ(qorv::test::keepPlayerOperationRunningIn(dir / "dst/USER01.KTQ"), "");
     Places places;
     ASSERT_TRUE(findPlaces(dir / "dst/USER01.KTQ", places)) << "no base and fleet of the player in view";
 

@@ -12,6 +12,7 @@
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "game/scenario_loading.h"
+#include "national_screens.h"
 #include "nations/ally_cooperation.h"
 #include "nations/diplomatic_acts.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -31,25 +32,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool contentBuilt() {
-    const char* built = std::getenv("QORV_SRCPATH");
-    return built != nullptr && fs::exists(fs::path(built) / "game/scen002.ktq");
-}
-
-HWND shownDialog(int id) {
-    for (HWND window : platform::windowSystem().topLevels)
-        if (IsWindowVisible(window) && dialogTemplateId(window) == id) return window;
-    return nullptr;
-}
+using qorv::test::shownDialog;
 
 HWND actNotice() {
     return shownDialog(kActNoticeTemplate);
 }
 
 void shoot(const char* name) {
-    const auto out = qorv::test::testOutputDir() / "nations";
-    fs::create_directories(out);
-    EXPECT_TRUE(platform::savePng(platform::composeDesktop(), out / name));
+    qorv::test::shootNations(name);
 }
 
 class ActNoticeDialogTest : public qorv::test::MainWindowFixture {
@@ -61,7 +51,7 @@ class ActNoticeDialogTest : public qorv::test::MainWindowFixture {
 };
 
 TEST_F(ActNoticeDialogTest, TheNoticeShowsTheActInItsOwnColourAndClosesOnAClickAnywhere) {
-    if (!contentBuilt()) QORV_MISSING("the build's data tree is not made");
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
     openMainWindow("act_notice");
     ASSERT_EQ(loadScenarioNo(1), 1);
     // The program's own resources are looked up by its instance (the fresh state clears it).
@@ -115,7 +105,7 @@ TEST_F(ActNoticeDialogTest, TheNoticeShowsTheActInItsOwnColourAndClosesOnAClickA
 // The ally of the open request, attacked by the player, declares total war: its head of state's
 // dialog closes on a click, and the alliance, the trust and the request are gone.
 TEST_F(ActNoticeDialogTest, TheBetrayedAllyDeclaresTotalWar) {
-    if (!contentBuilt()) QORV_MISSING("the build's data tree is not made");
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
     openMainWindow("betrayal");
     ASSERT_EQ(loadScenarioNo(1), 1);
     constexpr WORD kAlly = 3;

@@ -308,6 +308,22 @@ TEST_F(ComputerPhasesTest, AnOperationSettledOrOutOfDaysGivesWayToANewPlan) {
     }
     // The player's own operation is left to his proposals; countries out of use are not asked.
     EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "plan 0"), 0);
+    // The player's operation is finished there too: his empty plan counts as done, so the staffs
+    // propose again; with days left on an open target nothing is shown.
+    const BYTE none[6] = {};
+    setCDplan(0, none, 0);
+    setCDelapsedDate(0, 0);
+    gLog.clear();
+    finishOperation();
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "proposals"), 1);
+    const BYTE open[6] = {1, 0, 0, 0, 0, 0};
+    setBDnoCountry(0, 2);
+    setCDdiplo(0, 2, kRelationWar);
+    setCDplan(0, open, 0);
+    setCDelapsedDate(0, 10);
+    gLog.clear();
+    finishOperation();
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "proposals"), 0);
     setCDstatus(3, 0);
     gLog.clear();
     finishOperation();

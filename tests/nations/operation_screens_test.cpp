@@ -13,6 +13,7 @@
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "game/scenario_loading.h"
+#include "national_screens.h"
 #include "nations/ally_cooperation.h"
 #include "nations/operation_plans.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -35,49 +36,19 @@ namespace fs = std::filesystem;
 
 constexpr WORD kAlly = 3;
 
-bool contentBuilt() {
-    const char* built = std::getenv("QORV_SRCPATH");
-    return built != nullptr && fs::exists(fs::path(built) / "game/scen002.ktq");
-}
-
-HWND shownDialog(int id) {
-    for (HWND window : platform::windowSystem().topLevels)
-        if (IsWindowVisible(window) && dialogTemplateId(window) == id) return window;
-    return nullptr;
-}
-
-void shoot(const char* name) {
-    const auto out = qorv::test::testOutputDir() / "nations";
-    fs::create_directories(out);
-    EXPECT_TRUE(platform::savePng(platform::composeDesktop(), out / name));
-}
+using qorv::test::shownDialog;
 
 bool shownItem(HWND dialog, int id) {
     HWND item = GetDlgItem(dialog, id);
     return item != nullptr && IsWindowVisible(item);
 }
 
-class OperationScreensTest : public qorv::test::MainWindowFixture {
+class OperationScreensTest : public qorv::test::NationalScreensTest {
   protected:
     void open(const char* scratch) {
-        openMainWindow(scratch);
-        ASSERT_EQ(loadScenarioNo(1), 1);
-        gInstance = reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000});
+        openRegularGame(scratch);
         for (auto [a, b] : {std::pair{WORD{0}, kAlly}, std::pair{kAlly, WORD{0}}})
             setCDdiplo(a, b, kRelationAlliance);
-    }
-    void TearDown() override {
-        resetMenuDrawProc();
-        if (main_ != nullptr) closeMainWindow();
-        MainWindowFixture::TearDown();
-    }
-    // A click on the middle of the dialog's button.
-    static void press(qorv::test::DialogPlayer& player, HWND dialog, int id) {
-        RECT r{};
-        GetWindowRect(GetDlgItem(dialog, id), &r);
-        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        ScreenToClient(dialog, &p);
-        player.click(dialog, p.x, p.y);
     }
     // The colour of a pixel of the main window's client area on the desktop.
     std::uint32_t clientColour(int x, int y) const {
@@ -90,7 +61,7 @@ class OperationScreensTest : public qorv::test::MainWindowFixture {
 // The three staffs' panels sit at y 8, 136 and 264; without the ヴェルトラ会 (flag 98) the two left
 // sit at 72 and 200, so the plan room shows above the army's. The player picks the army's proposal.
 TEST_F(OperationScreensTest, TheProposalsShowThreePanelsOrTwoWithoutTheVertra) {
-    if (!contentBuilt()) QORV_MISSING("the build's data tree is not made");
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
     open("proposals");
     qorv::test::keepDrawnMenus();
     for (bool without : {false, true}) {
@@ -102,7 +73,7 @@ TEST_F(OperationScreensTest, TheProposalsShowThreePanelsOrTwoWithoutTheVertra) {
             top = clientColour(36, 20);
             middle = clientColour(36, 150);
             panel = clientColour(36, 210);
-            shoot(without ? "proposals_two.png" : "proposals_three.png");
+            qorv::test::shootNations(without ? "proposals_two.png" : "proposals_three.png");
             HWND menu = GetActiveWindow();
             qorv::test::clickMenuItem(menu, 0);
         });
@@ -122,7 +93,7 @@ TEST_F(OperationScreensTest, TheProposalsShowThreePanelsOrTwoWithoutTheVertra) {
 
 // The objective dialog draws the plan's rows and keeps its place in the ini file on closing.
 TEST_F(OperationScreensTest, TheObjectiveDialogShowsThePlanAndKeepsItsPlace) {
-    if (!contentBuilt()) QORV_MISSING("the build's data tree is not made");
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
     open("objective");
     const PlanEntries plan{1, 10, 2, 20, 3, 0};
     setCDplan(0, plan.data(), kStaffNavy);
@@ -136,7 +107,7 @@ TEST_F(OperationScreensTest, TheObjectiveDialogShowsThePlanAndKeepsItsPlace) {
         GetClientRect(dialog, &client);
         EXPECT_EQ(client.right, 320);
         EXPECT_EQ(client.bottom, 135);
-        shoot("operation_target.png");
+        qorv::test::shootNations("operation_target.png");
         press(player, dialog, kPlanContinueButton);
     });
     EXPECT_EQ(showOperationTarget(main_), 0);
@@ -148,7 +119,7 @@ TEST_F(OperationScreensTest, TheObjectiveDialogShowsThePlanAndKeepsItsPlace) {
 // While a cooperation runs the operation cannot be abandoned: only 確認; without one, 作戦中止
 // abandons it at the cost of a point of morale.
 TEST_F(OperationScreensTest, ACooperationUnderWayBlocksAbandoning) {
-    if (!contentBuilt()) QORV_MISSING("the build's data tree is not made");
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
     open("abandon");
     setUDcoopRequest(0, kAlly, 0);
     setCDmPoint(0, 40);
@@ -159,7 +130,7 @@ TEST_F(OperationScreensTest, ACooperationUnderWayBlocksAbandoning) {
         EXPECT_TRUE(shownItem(dialog, kCoopStateButton));
         EXPECT_FALSE(shownItem(dialog, kCoopRefuseButton));
         EXPECT_FALSE(shownItem(dialog, kCoopContinueButton));
-        shoot("abandon_blocked.png");
+        qorv::test::shootNations("abandon_blocked.png");
         press(player, dialog, kCoopStateButton);
     });
     EXPECT_EQ(cancelCoopOperation(main_, 0), 0);
@@ -169,7 +140,7 @@ TEST_F(OperationScreensTest, ACooperationUnderWayBlocksAbandoning) {
         HWND dialog = shownDialog(kCoopCancelTemplate);
         ASSERT_NE(dialog, nullptr);
         EXPECT_FALSE(shownItem(dialog, kCoopStateButton));
-        shoot("abandon.png");
+        qorv::test::shootNations("abandon.png");
         press(player, dialog, kCoopRefuseButton);
     });
     EXPECT_EQ(cancelCoopOperation(main_, 0), 1);
@@ -178,7 +149,7 @@ TEST_F(OperationScreensTest, ACooperationUnderWayBlocksAbandoning) {
 
 // An ally with too little trust answers in two pages, a click each, and the request is dropped.
 TEST_F(OperationScreensTest, TheAllysRefusalTurnsItsPagesAndDropsTheRequest) {
-    if (!contentBuilt()) QORV_MISSING("the build's data tree is not made");
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
     open("answer");
     const PlanEntries plan{1, 10, 0, 0, 0, 0};
     setCDplan(0, plan.data(), kStaffArmy);
@@ -190,7 +161,7 @@ TEST_F(OperationScreensTest, TheAllysRefusalTurnsItsPagesAndDropsTheRequest) {
         HWND dialog = shownDialog(kCoopAnswerTemplate);
         ASSERT_NE(dialog, nullptr);
         ++pages;
-        shoot(name);
+        qorv::test::shootNations(name);
         player.click(dialog, 60, 60);
     };
     player.then([&] { page("coop_answer.png"); }).then([&] { page("coop_reply.png"); });

@@ -113,6 +113,7 @@ bool prepareSave(const fs::path& file, Prepared& out) {
     setUDmode(0);
     setUDdayStep(3);
     getUDdate(&out.date);
+    qorv::test::keepPlayerOperationRunning();
     const bool saved = saveAllData(file.string().c_str()) == 1;
     exitModules();
     return saved;

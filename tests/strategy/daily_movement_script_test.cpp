@@ -68,6 +68,7 @@ bool prepareSave(const fs::path& file, Prepared& out) {
     const int y = static_cast<int>(out.start >> 16) * 8 - 160;
     const WORD view[2] = {static_cast<WORD>(x < 0 ? x + 6400 : x), static_cast<WORD>(y < 0 ? 0 : y)};
     setUDviewPos(view);
+    qorv::test::keepPlayerOperationRunning();
     const bool saved = saveAllData(file.string().c_str()) == 1;
     exitModules();
     return saved;

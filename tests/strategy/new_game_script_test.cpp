@@ -120,15 +120,16 @@ TEST(NewGameScript, ANewGameIsSavedToSlotOneAndLoadedBackThroughTheMenus) {
 
     // The main window opens centred on the 1280 x 1024 desktop with a 640 x 400 client area; the
     // slot menu, its question and the notices open over it where the clicks below find them.
-    const std::string script =
-        qorv::test::kOpeningLines + R"(# the game menu, its first submenu and its first scenario
+    const std::string script = qorv::test::kOpeningLines +
+                               R"(# the game menu, its first submenu and its first scenario
 key Alt+G
 wait 100
 key Return
 wait 100
 key Return
-wait 500
-shot new_game.png
+wait 1500
+)" + qorv::test::kOperationEndLines +
+                               R"(shot new_game.png
 # saving: the file menu's third line, slot 1, yes, and the notice's button
 key Alt+F
 wait 100

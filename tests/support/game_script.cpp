@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "data/country_table.h"
 #include "data/game_state.h"
+#include "game/save_file.h"
 #include "game/startup_chain.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
+#include "shell/data_files.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "support/test_env.h"
@@ -60,6 +63,28 @@ std::string putInSlotOne(const std::filesystem::path& save, const std::filesyste
     return ec ? save.string() + ": " + ec.message() : std::string();
 }
 
+void keepPlayerOperationRunning() {
+    constexpr BYTE kDefence = 3;
+    constexpr BYTE kArmyStaff = 1;
+    constexpr BYTE kDaysLeft = 200;
+    const BYTE plan[6] = {kDefence, getCDnoCapital(0), 0, 0, 0, 0};
+    setCDplan(0, plan, kArmyStaff);
+    setCDelapsedDate(0, kDaysLeft);
+}
+
+std::string keepPlayerOperationRunningIn(const std::filesystem::path& save) {
+    std::string problem;
+    readInstallPaths();
+    if (initModules() != 1 || loadAllData(save.string().c_str()) != 1)
+        problem = save.string() + ": not loaded";
+    else {
+        keepPlayerOperationRunning();
+        if (saveAllData(save.string().c_str()) != 1) problem = save.string() + ": not saved";
+    }
+    exitModules();
+    return problem;
+}
+
 bool cellOnGameView(DWORD cell, const WORD view[2], SIZE viewSize, POINT& out) {
     const int x = static_cast<int>(cell & 0x7FFF) - view[0] / 8;
     const int y = static_cast<int>((cell >> 16) & 0x7FFF) - view[1] / 8;
@@ -74,6 +99,20 @@ void expectGameDay(const GameDate& expected) {
     EXPECT_EQ(date.year, expected.year);
     EXPECT_EQ(date.month, expected.month);
     EXPECT_EQ(date.day, expected.day);
+}
+
+std::vector<ArgbPicture> readDesktopShots(const std::filesystem::path& folder,
+                                          const std::vector<std::string>& names) {
+    std::vector<ArgbPicture> shots;
+    for (const std::string& name : names) {
+        ArgbPicture shot = readPngFile(folder / name);
+        if (shot.width != 1280 || shot.height != 1024) {
+            ADD_FAILURE() << name << " is not a shot of the desktop: " << shot.width << " x " << shot.height;
+            shot = ArgbPicture{};
+        }
+        shots.push_back(std::move(shot));
+    }
+    return shots;
 }
 
 } // namespace qorv::test

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/game_date.h"
 #include "platform/win/types.h"
+#include "support/golden_pictures.h"
 
 namespace qorv::test {
 
@@ -33,10 +35,32 @@ inline constexpr int kGameClientTop = 147;
 inline const std::string kOpeningMovieClick = "click 60 120\n";
 inline const std::string kOpeningLines = "wait 500\n" + kOpeningMovieClick + "wait 500\n";
 
-// Script lines that start a new regular game from start-up: the game menu's second line, then the
-// wait for the map of the first day.
-inline const std::string kNewRegularGameLines = kOpeningLines + "key Alt+G\nwait 100\nkey Down\nkey Return\n"
-                                                                "wait 1500\n";
+// Script lines for a day start that ends the player's operation (an empty plan, as a new game and
+// the prepared saves have, counts as done): Return on the staffs' spoken words, then the first item
+// (the army's) of the proposals' menu, which stands at (464, 160) of the client area of a window the
+// opening screen placed; then the wait for the map.
+inline const std::string kOperationEndLines = "key Return\nwait 500\nclick 677 355\nwait 1500\n";
+
+// Script lines that start a new regular game from start-up: the game menu's second line and the
+// wait for the first day, whose start shows the day's events and then ends the empty opening
+// operation.
+inline const std::string kNewRegularGameMenuLines =
+    kOpeningLines + "key Alt+G\nwait 100\nkey Down\nkey Return\nwait 1500\n";
+// The same with the operation's end answered, and the wait for the first day's map.
+inline const std::string kNewRegularGameLines = kNewRegularGameMenuLines + kOperationEndLines;
+
+// Script lines that open the production command's dialogs on the strategic map of a game whose
+// window the opening screen placed: 生産 is the factory picture of the command bar, and its menu
+// has " 艦船", "航空機" and " 師団" 24 pixels apart.
+inline const std::string kProductionMenuLines = "click 498 159\nwait 300\n";
+inline const std::string kShipDialogLines = kProductionMenuLines + "click 532 211\nwait 500\n";
+inline const std::string kAirDialogLines = kProductionMenuLines + "click 532 235\nwait 500\n";
+inline const std::string kDivisionDialogLines = kProductionMenuLines + "click 532 259\nwait 500\n";
+
+// Script lines that quit a game on the strategic map through the file menu's last line and the
+// question's yes.
+inline const std::string kQuitFromMapLines = "key Alt+F\nwait 100\nkey Up\nkey Return\nwait 300\n"
+                                             "click 414 350\nwait 300\n";
 
 // Script lines that load save slot 1 from the opening screen (640 x 400 in the middle of the
 // 1280 x 1024 desktop): the file menu's first line, the slot, the question's yes and the notice's
@@ -59,6 +83,14 @@ inline constexpr const char* kSaveSlotTwoLines = "key Alt+F\nwait 100\nkey Down\
 // not.
 std::string putInSlotOne(const std::filesystem::path& save, const std::filesystem::path& dst);
 
+// Gives the player of the game in memory an operation with days left (the defence of his capital),
+// as a game some days in has: the day starts a test runs through then end no operation and bring
+// no proposals.
+void keepPlayerOperationRunning();
+// The same for a save file: loaded, given the operation and saved again in place; the empty text
+// when done, else why not. The modules are left as a fresh process has them.
+std::string keepPlayerOperationRunningIn(const std::filesystem::path& save);
+
 // The start seed of a run's draws unless its `beforeRun` fixes another with fixStartSeed (the game
 // reseeds at start-up, so a plain setRandomSeed there does not last).
 inline constexpr std::uint32_t kDefaultScriptSeed = 1;
@@ -67,6 +99,11 @@ inline constexpr std::uint32_t kDefaultScriptSeed = 1;
 // seams. The run keeps its settings in qorv.ini in its folder, made afresh for each run.
 GameScriptRun runGameScript(const std::string& script, const std::filesystem::path& folder,
                             const std::function<void()>& beforeRun = {});
+
+// The shots a script took into its folder, in the order named; a shot that is missing or not of the
+// whole 1280 x 1024 desktop is reported as a failure of the calling test (and comes back empty).
+std::vector<ArgbPicture> readDesktopShots(const std::filesystem::path& folder,
+                                          const std::vector<std::string>& names);
 
 // The desktop pixel of a map cell (x in the low half, y in the high) on the map view of a game
 // whose window the opening screen placed, the view's top-left pixel and size given, when the cell

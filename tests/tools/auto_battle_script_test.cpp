@@ -69,6 +69,7 @@ TEST(AutoBattleScript, TheDaysBattlesAreSettledUnderTheirNoticesAndTheDayGoesOn)
     std::error_code ec;
     fs::copy_file(fs::path(data) / "game/autobattle.ktq", dir / "dst/USER01.KTQ", ec);
     ASSERT_FALSE(ec) << ec.message();
+    ASSERT_EQ(qorv::test::keepPlayerOperationRunningIn(dir / "dst/USER01.KTQ"), "");
 
     // The game's ini: the notices on, each standing for the slowest message wait (3 s).
     qorv::test::writeFileBytes(qorv::test::ownIniPath(dir),

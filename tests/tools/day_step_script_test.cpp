@@ -59,6 +59,7 @@ bool makeSave(const fs::path& dst, WORD& before) {
     const BYTE gain = kTechGainTable[getUDphase()][static_cast<std::size_t>(getAllianceSituation())][0];
     before = static_cast<WORD>(kSearchRadarThreshold - gain);
     setCDsPoint(0, before);
+    qorv::test::keepPlayerOperationRunning();
     ok = ok && saveAllData((dst / "USER01.KTQ").string().c_str()) == 1;
     exitModules();
     return ok;
@@ -229,6 +230,7 @@ TEST(DayStepScript, TheMonthsNewAircraftAndShipTypesComeWithTheirPicturesAfterTh
     fs::copy_file(fs::path(data) / "game/newtypes.ktq", dir / "dst/USER01.KTQ");
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     readInstallPaths();
+    ASSERT_EQ(qorv::test::keepPlayerOperationRunningIn(dir / "dst/USER01.KTQ"), "");
 
     // What the save holds: the player's points before the month and the types already buildable.
     ASSERT_EQ(initModules(), 1);

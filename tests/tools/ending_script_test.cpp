@@ -182,9 +182,9 @@ TEST(EndingScript, TheCapitalLostShowsTheRestartCardAndTheGameGoesOnInTheNextEra
     ASSERT_FALSE(dir.empty());
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     const std::string script =
-        qorv::test::kLoadSlotOneLines +
-        "wait 1000\nclick 546 160\nwait 500\nshot card.png\nwait 4000\nshot map.png\n" +
-        qorv::test::kSaveSlotTwoLines + "quit\n";
+        qorv::test::kLoadSlotOneLines + "wait 1000\nclick 546 160\nwait 500\nshot card.png\nwait 4000\n" +
+        // The next era's first day ends the empty operation the restart leaves.
+        qorv::test::kOperationEndLines + "shot map.png\n" + qorv::test::kSaveSlotTwoLines + "quit\n";
     const auto run = qorv::test::runOwnGame(dir, script, kQuietSeed);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;

@@ -138,20 +138,23 @@ constexpr int kPictureWidth = 240;
 constexpr int kPictureHeight = 160;
 constexpr int kArrow = 16;
 
-const std::string kScript = qorv::test::kNewRegularGameLines + "shot page1.png\n"
-                                                               "key Return\n"
-                                                               "wait 300\n"
-                                                               "shot page2.png\n"
-                                                               "key Return\n"
-                                                               "wait 300\n"
-                                                               "shot portrait.png\n"
-                                                               "key Return\n"
-                                                               "wait 300\n"
-                                                               "shot titled.png\n"
-                                                               "key Return\n"
-                                                               "wait 1500\n"
-                                                               "shot map.png\n"
-                                                               "quit\n";
+// The day start's events come before the end of the empty opening operation, answered last.
+const std::string kScript = qorv::test::kNewRegularGameMenuLines +
+                            "shot page1.png\n"
+                            "key Return\n"
+                            "wait 300\n"
+                            "shot page2.png\n"
+                            "key Return\n"
+                            "wait 300\n"
+                            "shot portrait.png\n"
+                            "key Return\n"
+                            "wait 300\n"
+                            "shot titled.png\n"
+                            "key Return\n"
+                            "wait 1500\n" +
+                            qorv::test::kOperationEndLines +
+                            "shot map.png\n"
+                            "quit\n";
 
 TEST(EventGameScript, TheMapEntryScriptShowsItsPictureAndItsThreeKindsOfMessage) {
     if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
@@ -264,7 +267,7 @@ TEST(EventGameScript, TheRegularGamesStoryOpensAWeekInWithItsPictureAndThreeMess
                                      "shot second.png\nkey Return\nwait 600\n"
                                      "shot third.png\nkey Return\nwait 1500\n"
                                      "shot map.png\nquit\n";
-    const auto run = qorv::test::runOwnGame(dir, script, 6);
+    const auto run = qorv::test::runOwnGame(dir, script, 9);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     const std::string& log = run.log;
     const auto titled = log.find("trace message 正規ゲーム: 昭和十六年十二月一日。");

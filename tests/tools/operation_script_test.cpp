@@ -1,0 +1,81 @@
+// The game executable run headless with a script, as a player drives the operation: the regular
+// game from the game menu, the staffs' proposals at the first day's start (the army's taken), 作戦
+// on the command bar (the objective dialog), a click on its first row (the map moves there),
+// 協力要請 to Germany for that objective with its payment, the request's state, abandoning refused
+// while the request waits, the days until Germany answers, and abandoning offered once it has.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/game_script.h"
+#include "support/test_env.h"
+#include "tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window as the opening screen placed it (client at (128, 147)): 作戦 on the command bar at
+// (334, 160), 更新 at (544, 160). The objective dialog, centred: its first row at (460, 330),
+// 協力要請 at (373, 389), 作戦中止 at (523, 389). The request's menus, centred: the first ally at
+// (402, 326), the first objective at (439, 345). The cooperation dialogs (376 × 112, centred):
+// their left button at (509, 360), their right one at (589, 360), the bitmap OK at (606, 364).
+std::string script() {
+    std::string s = qorv::test::kNewRegularGameLines;
+    s += "shot map.png\nclick 334 160\nwait 800\nshot objective.png\n"
+         "click 460 330\nwait 500\nshot objective_row.png\n"
+         "click 373 389\nwait 800\nshot allies.png\n"
+         "click 402 326\nwait 800\nshot objectives.png\n"
+         "click 439 345\nwait 800\nshot request.png\n"
+         "click 509 360\nwait 800\nshot request_sent.png\n"
+         "click 589 360\nwait 1000\n"
+         "click 334 160\nwait 800\nclick 373 389\nwait 800\nshot request_state.png\n"
+         "click 606 364\nwait 1000\n"
+         "click 334 160\nwait 800\nclick 523 389\nwait 800\nshot abandon_blocked.png\n"
+         "click 589 360\nwait 1000\n";
+    // Two days on, Germany answers at a diplomacy phase (two pages).
+    for (int day = 0; day < 4; ++day)
+        s += "click 544 160\nwait 3000\n";
+    s += "shot answer.png\nclick 606 364\nwait 800\nshot answer_reply.png\nclick 606 364\nwait 800\n"
+         "click 334 160\nwait 800\nclick 523 389\nwait 800\nshot abandon.png\n"
+         "click 589 360\nwait 800\nquit\n";
+    return s;
+}
+
+TEST(OperationScript, TheObjectiveDialogLeadsToARequestThatBlocksAbandoningUntilTheAllyAnswers) {
+    const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
+    if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
+    if (!fs::exists(fs::path(QORV_DATA_DIR) / "game/scen002.scn")) QORV_MISSING("the data tree is not made");
+    const fs::path dir = qorv::test::makeScratchDir("operation_script");
+    setenv("QORV_DSTPATH", (dir / "dst").c_str(), 1);
+    const auto run = qorv::test::runOwnGame(dir, script(), 1);
+    unsetenv("QORV_DSTPATH");
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.log.find("trace operation adopted: "), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("trace cooperation answer: "), std::string::npos) << run.log;
+    const auto shot = [&](const char* name) { return qorv::test::readFileBytes(dir / name); };
+    const char* shots[] = {"map.png",          "objective.png",     "objective_row.png",
+                           "allies.png",       "objectives.png",    "request.png",
+                           "request_sent.png", "request_state.png", "abandon_blocked.png",
+                           "answer.png",       "answer_reply.png",  "abandon.png"};
+    for (const char* name : shots) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(shot(name).size(), 8u);
+    }
+    // Each step showed something new: the dialog over the map, the map moved under it, the
+    // menus and dialogs of the request, and abandoning with one button and then with two.
+    for (auto [a, b] :
+         {std::pair{"map.png", "objective.png"}, std::pair{"objective.png", "objective_row.png"},
+          std::pair{"allies.png", "objectives.png"}, std::pair{"request.png", "request_sent.png"},
+          std::pair{"abandon_blocked.png", "abandon.png"}, std::pair{"answer.png", "answer_reply.png"}}) {
+        SCOPED_TRACE(std::string(a) + " / " + b);
+        EXPECT_NE(shot(a), shot(b));
+    }
+    for (const char* name : shots)
+        fs::copy_file(dir / name, qorv::test::testOutputDir() / (std::string("operation_") + name),
+                      fs::copy_options::overwrite_existing);
+}
+
+} // namespace
