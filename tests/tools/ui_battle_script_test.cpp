@@ -683,6 +683,101 @@ TEST(UiBattleScript, TheCarriersAirGroupTakesOffAfterItsSortie) {
         << "the view stays where it was";
 }
 
+// The transports land their division. Made independent of the fleet (独航), they take 上陸 and,
+// through 目標, a route point on the sea cell beside the beach next to them (a landing cell), which
+// asks what the point is: 上陸目標 makes it the landing point. ▶ runs the battle (no reports, so
+// nothing stops it) until the transports stand on the point, and ‖ stops it there: the division has
+// gone ashore, so the transport's dialog no longer shows its mark and offers no 上陸.
+TEST(UiBattleScript, TheTransportsLandTheirDivisionAtAChosenLandingPoint) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const std::string settings = "ReportMode=" + utf8ToCp932("なし") +
+                                 "\r\nRealFightMode=" + utf8ToCp932("なし") +
+                                 "\r\n[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n";
+    constexpr POINT kTransports{160, 398};
+    // The sea cell left of the beach at cell (3, 7) of the view, and where the transports stop.
+    constexpr POINT kLandingCell{208, 417}, kLanded{210, 410};
+    const POINT transport = orderDialogClient(kTransports.x, kTransports.y);
+    std::string script =
+        std::string(kFightClick) + "wait 1000\n" + kOccurredClick + "wait 3000\nshot tactical.png\n";
+    script += at("click", kMainClient, kTransports.x - kMainClient.x, kTransports.y - kMainClient.y) +
+              "wait 800\nclick 225 412\nwait 300\nclick 284 514\nwait 800\nshot transport.png\n";
+    script += orderButton(transport, 8, 85) + "wait 500\n" + orderButton(transport, 96, 85) +
+              "wait 500\nshot ordered.png\n" + orderButton(transport, 8, 45) + "wait 500\n";
+    // The landing cell asks; its second line is 上陸目標. ✓ ends the pick.
+    script += at("click", kMainClient, kLandingCell.x - kMainClient.x, kLandingCell.y - kMainClient.y) +
+              "wait 800\nshot landmenu.png\nclick 260 489\nwait 500\nshot landpoint.png\nclick 209 160\n"
+              "wait 800\nshot picked.png\n";
+    script += std::string(kResumeClick) + "wait 450\n" + kResumeClick + "wait 500\nshot landed.png\n" +
+              at("click", kMainClient, kLanded.x - kMainClient.x, kLanded.y - kMainClient.y) +
+              "wait 800\nshot after.png\nkey Escape\nwait 500\n";
+
+    const ScriptRun run = runUiBattle("ui_battle_landing", script, settings);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+
+    auto shot = [&run](const char* name) { return qorv::test::readPngFile(run.dir / name); };
+    const ArgbPicture tactical = shot("tactical.png"), transportShot = shot("transport.png"),
+                      ordered = shot("ordered.png"), landmenu = shot("landmenu.png"),
+                      picked = shot("picked.png"), after = shot("after.png");
+    const Box mark{transport.x + 8, transport.y + 106, 16, 16};
+    const Box landingButton{transport.x + 96, transport.y + 85, 36, 18};
+    const Box independentButton{transport.x + 8, transport.y + 85, 36, 18};
+    EXPECT_GT(differingPixels(tactical, transportShot, mark), 20) << "the division's mark";
+    EXPECT_GT(differingPixels(transportShot, ordered, independentButton), 30) << "独航 pressed";
+    EXPECT_GT(differingPixels(transportShot, ordered, landingButton), 30) << "上陸 pressed";
+    // The question of the landing cell over the map, and the map back after ✓.
+    const Box menu{kLandingCell.x, kLandingCell.y, 100, 90};
+    EXPECT_GT(pixelsOf(landmenu, menu, kNavy), 1000) << "移動目標 / 上陸目標";
+    EXPECT_LT(pixelsOf(picked, menu, kNavy), 100) << "the menu gone";
+    // The transport at the landing point: its dialog (only the transport stands there, so it opens at
+    // once) no longer shows the division's mark and offers no 上陸, the rest as before.
+    const POINT landed = orderDialogClient(kLanded.x, kLanded.y);
+    auto differingBetween = [](const ArgbPicture& a, POINT atA, const ArgbPicture& b, POINT atB, Box box) {
+        int differing = 0;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+                if (pixel(a, atA.x + x, atA.y + y) != pixel(b, atB.x + x, atB.y + y)) ++differing;
+        return differing;
+    };
+    EXPECT_GT(differingPixels(picked, after, {landed.x + 8, landed.y + 8, 216, 36}), 216 * 36 / 3)
+        << "the transport's dialog";
+    EXPECT_EQ(differingBetween(transportShot, transport, after, landed, {8, 45, 36, 18}), 0)
+        << "目標 as before";
+    EXPECT_GT(differingBetween(transportShot, transport, after, landed, {8, 106, 16, 16}), 20)
+        << "no division mark";
+    EXPECT_GT(differingBetween(transportShot, transport, after, landed, {96, 85, 36, 18}), 30)
+        << "上陸 disabled";
+}
+
+// The submarine's homing torpedo (the first of its special weapons) aimed at a point of the sea
+// with no unit on it: it takes only a unit as its target, so the launch is refused and stays
+// pending; the weapons menu shows its four rounds still there.
+TEST(UiBattleScript, TheHomingTorpedoWantsAUnitAsItsTarget) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const std::string settings = "ReportMode=" + utf8ToCp932("なし") +
+                                 "\r\nRealFightMode=" + utf8ToCp932("なし") +
+                                 "\r\n[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n";
+    constexpr POINT kSub{193, 333};
+    const POINT sub = orderDialogClient(kSub.x, kSub.y);
+    const std::string subClick = at("click", kMainClient, kSub.x - kMainClient.x, kSub.y - kMainClient.y);
+    std::string script =
+        std::string(kFightClick) + "wait 1000\n" + kOccurredClick + "wait 3000\nshot tactical.png\n";
+    script += subClick + "wait 800\n" + orderButton(sub, 140, 85) + "wait 500\nshot special.png\n" +
+              "click 261 447\nwait 500\nshot pick.png\nclick 240 345\nwait 800\nshot refused.png\n" +
+              "click 448 343\nwait 500\nshot pending.png\n";
+    const ScriptRun run = runUiBattle("ui_battle_homing", script, settings);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("目標には部隊を選択してください"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("を発射しますか"), std::string::npos) << run.log;
+
+    auto shot = [&run](const char* name) { return qorv::test::readPngFile(run.dir / name); };
+    const ArgbPicture special = shot("special.png"), pick = shot("pick.png"), refused = shot("refused.png");
+    EXPECT_GT(differingPixels(pick, refused, {300, 290, 280, 80}), 3000) << "the refusal";
+    // The menu's first row: 誘導魚雷 with its rounds, where it was clicked.
+    EXPECT_GT(pixelsOf(special, {250, 441, 155, 12}, kWhite), 50) << "誘導魚雷";
+}
+
 // Shift held over the enemy: the enemy base's airfield and an enemy unit at the base, each opened
 // once without and once with Shift. Outside the developer mode Shift changes nothing (the shots are
 // the same to the pixel); in it, Shift offers the enemy unit's orders and the base's 航空隊.
