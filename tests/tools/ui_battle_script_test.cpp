@@ -683,55 +683,56 @@ TEST(UiBattleScript, TheCarriersAirGroupTakesOffAfterItsSortie) {
         << "the view stays where it was";
 }
 
-// The transports land their division. Made independent of the fleet (独航), they take 上陸 and,
-// through 目標, a route point on the sea cell beside the beach next to them (a landing cell), which
-// asks what the point is: 上陸目標 makes it the landing point. ▶ runs the battle (no reports, so
-// nothing stops it) until the transports stand on the point, and ‖ stops it there: the division has
-// gone ashore, so the transport's dialog no longer shows its mark and offers no 上陸.
-TEST(UiBattleScript, TheTransportsLandTheirDivisionAtAChosenLandingPoint) {
+// The transports land their division, and it embarks again. Made independent of the fleet (独航),
+// they take 上陸 and, through 目標, a route point on the sea cell beside the beach next to them (a
+// landing cell), which asks what the point is: 上陸目標 makes it the landing point. ▶ runs the
+// battle with every report shown; each is closed by a click, the carrier's hits and the two sinkings
+// first, until the twelfth tells that the division went ashore (the view follows it). Closed, ‖
+// stops the battle at once, before the enemy reaches the division on the beach. Its order dialog
+// offers 乗船, whose list holds the emptied transport; taken, the division is aboard again: the
+// transport's dialog shows its mark as before the landing.
+TEST(UiBattleScript, TheTransportsLandTheirDivisionWhichEmbarksAgain) {
     if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
-    const std::string settings = "ReportMode=" + utf8ToCp932("なし") +
-                                 "\r\nRealFightMode=" + utf8ToCp932("なし") +
+    const std::string settings = "RealFightMode=" + utf8ToCp932("なし") +
                                  "\r\n[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n";
     constexpr POINT kTransports{160, 398};
-    // The sea cell left of the beach at cell (3, 7) of the view, and where the transports stop.
-    constexpr POINT kLandingCell{208, 417}, kLanded{210, 410};
+    // The sea cell left of the beach at cell (3, 7) of the view; after the landing the view has
+    // followed the division, and the transport and the division on the beach stand here.
+    constexpr POINT kLandingCell{208, 417}, kTransportAshore{210, 348}, kDivision{240, 352};
     const POINT transport = orderDialogClient(kTransports.x, kTransports.y);
+    const POINT division = orderDialogClient(kDivision.x, kDivision.y);
+    const POINT transportAgain = orderDialogClient(kTransportAshore.x, kTransportAshore.y);
+    auto clickAt = [](POINT p) { return at("click", kMainClient, p.x - kMainClient.x, p.y - kMainClient.y); };
     std::string script =
         std::string(kFightClick) + "wait 1000\n" + kOccurredClick + "wait 3000\nshot tactical.png\n";
-    script += at("click", kMainClient, kTransports.x - kMainClient.x, kTransports.y - kMainClient.y) +
-              "wait 800\nclick 225 412\nwait 300\nclick 284 514\nwait 800\nshot transport.png\n";
+    script += clickAt(kTransports) + "wait 800\nclick 225 412\nwait 300\nclick 284 514\nwait 800\n"
+                                     "shot transport.png\n";
     script += orderButton(transport, 8, 85) + "wait 500\n" + orderButton(transport, 96, 85) +
               "wait 500\nshot ordered.png\n" + orderButton(transport, 8, 45) + "wait 500\n";
     // The landing cell asks; its second line is 上陸目標. ✓ ends the pick.
-    script += at("click", kMainClient, kLandingCell.x - kMainClient.x, kLandingCell.y - kMainClient.y) +
-              "wait 800\nshot landmenu.png\nclick 260 489\nwait 500\nshot landpoint.png\nclick 209 160\n"
-              "wait 800\nshot picked.png\n";
-    script += std::string(kResumeClick) + "wait 450\n" + kResumeClick + "wait 500\nshot landed.png\n" +
-              at("click", kMainClient, kLanded.x - kMainClient.x, kLanded.y - kMainClient.y) +
-              "wait 800\nshot after.png\nkey Escape\nwait 500\n";
+    script += clickAt(kLandingCell) + "wait 800\nshot landmenu.png\nclick 260 489\nwait 500\n"
+                                      "click 209 160\nwait 800\nshot picked.png\n";
+    script += kResumeClick;
+    for (int report = 0; report < 11; ++report)
+        script += "wait 300\n" + std::string(kReportClick);
+    script += "wait 300\nshot ashore.png\n" + std::string(kReportClick) + kResumeClick + "wait 500\n" +
+              "shot stopped.png\n" + clickAt(kDivision) + "wait 500\nshot division.png\n" +
+              orderButton(division, 8, 85) + "wait 800\nshot embark.png\nclick 300 433\nwait 800\n" +
+              "shot embarked.png\n" + clickAt(kTransportAshore) + "wait 800\nshot aboard.png\nkey Escape\n" +
+              "wait 500\n";
 
     const ScriptRun run = runUiBattle("ui_battle_landing", script, settings);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("trace unit event: 上陸完了しました！"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("全滅！味方部隊"), std::string::npos) << "the division lives" << run.log;
 
     auto shot = [&run](const char* name) { return qorv::test::readPngFile(run.dir / name); };
     const ArgbPicture tactical = shot("tactical.png"), transportShot = shot("transport.png"),
                       ordered = shot("ordered.png"), landmenu = shot("landmenu.png"),
-                      picked = shot("picked.png"), after = shot("after.png");
-    const Box mark{transport.x + 8, transport.y + 106, 16, 16};
-    const Box landingButton{transport.x + 96, transport.y + 85, 36, 18};
-    const Box independentButton{transport.x + 8, transport.y + 85, 36, 18};
-    EXPECT_GT(differingPixels(tactical, transportShot, mark), 20) << "the division's mark";
-    EXPECT_GT(differingPixels(transportShot, ordered, independentButton), 30) << "独航 pressed";
-    EXPECT_GT(differingPixels(transportShot, ordered, landingButton), 30) << "上陸 pressed";
-    // The question of the landing cell over the map, and the map back after ✓.
-    const Box menu{kLandingCell.x, kLandingCell.y, 100, 90};
-    EXPECT_GT(pixelsOf(landmenu, menu, kNavy), 1000) << "移動目標 / 上陸目標";
-    EXPECT_LT(pixelsOf(picked, menu, kNavy), 100) << "the menu gone";
-    // The transport at the landing point: its dialog (only the transport stands there, so it opens at
-    // once) no longer shows the division's mark and offers no 上陸, the rest as before.
-    const POINT landed = orderDialogClient(kLanded.x, kLanded.y);
+                      picked = shot("picked.png"), ashore = shot("ashore.png"), stopped = shot("stopped.png"),
+                      divisionShot = shot("division.png"), embark = shot("embark.png"),
+                      embarked = shot("embarked.png"), aboard = shot("aboard.png");
     auto differingBetween = [](const ArgbPicture& a, POINT atA, const ArgbPicture& b, POINT atB, Box box) {
         int differing = 0;
         for (int y = box.y; y < box.y + box.height; ++y)
@@ -739,14 +740,31 @@ TEST(UiBattleScript, TheTransportsLandTheirDivisionAtAChosenLandingPoint) {
                 if (pixel(a, atA.x + x, atA.y + y) != pixel(b, atB.x + x, atB.y + y)) ++differing;
         return differing;
     };
-    EXPECT_GT(differingPixels(picked, after, {landed.x + 8, landed.y + 8, 216, 36}), 216 * 36 / 3)
-        << "the transport's dialog";
-    EXPECT_EQ(differingBetween(transportShot, transport, after, landed, {8, 45, 36, 18}), 0)
-        << "目標 as before";
-    EXPECT_GT(differingBetween(transportShot, transport, after, landed, {8, 106, 16, 16}), 20)
-        << "no division mark";
-    EXPECT_GT(differingBetween(transportShot, transport, after, landed, {96, 85, 36, 18}), 30)
-        << "上陸 disabled";
+    const Box mark{8, 106, 16, 16}, landingButton{96, 85, 36, 18}, independentButton{8, 85, 36, 18};
+    EXPECT_GT(differingPixels(tactical, transportShot, {transport.x + 8, transport.y + 106, 16, 16}), 20)
+        << "the division's mark";
+    EXPECT_GT(differingBetween(transportShot, transport, ordered, transport, independentButton), 30)
+        << "独航 pressed";
+    EXPECT_GT(differingBetween(transportShot, transport, ordered, transport, landingButton), 30)
+        << "上陸 pressed";
+    // The question of the landing cell over the map, and the map back after ✓.
+    const Box menu{kLandingCell.x, kLandingCell.y, 100, 90};
+    EXPECT_GT(pixelsOf(landmenu, menu, kNavy), 1000) << "移動目標 / 上陸目標";
+    EXPECT_LT(pixelsOf(picked, menu, kNavy), 100) << "the menu gone";
+    // The event in the middle, then gone with the battle stopped.
+    const Box eventBox{330, 290, 220, 80};
+    EXPECT_GT(pixelsOf(ashore, eventBox, kNavy), eventBox.width * eventBox.height / 3) << "上陸完了";
+    EXPECT_LT(pixelsOf(stopped, eventBox, kNavy), 100);
+    // The division's dialog over the map, then the list of carriers beside it.
+    EXPECT_GT(differingPixels(stopped, divisionShot, {division.x + 8, division.y + 8, 216, 36}), 216 * 36 / 3)
+        << "the division's dialog";
+    EXPECT_GT(differingPixels(divisionShot, embark, {division.x + 40, division.y + 100, 180, 60}),
+              180 * 60 / 3)
+        << "the carriers' list";
+    EXPECT_LT(differingPixels(stopped, embarked, {128, 177, 600, 120}), 600 * 120 / 10) << "the map back";
+    // Aboard again: the transport's dialog shows the division's mark as before the landing.
+    EXPECT_EQ(differingBetween(transportShot, transport, aboard, transportAgain, mark), 0) << "the mark back";
+    EXPECT_EQ(differingBetween(transportShot, transport, aboard, transportAgain, {8, 45, 36, 18}), 0);
 }
 
 // The submarine's homing torpedo (the first of its special weapons) aimed at a point of the sea
