@@ -767,6 +767,52 @@ TEST(UiBattleScript, TheTransportsLandTheirDivisionWhichEmbarksAgain) {
     EXPECT_EQ(differingBetween(transportShot, transport, aboard, transportAgain, {8, 45, 36, 18}), 0);
 }
 
+// The carrier's 目標 given an enemy ship as its attack target. The pick starts at the fleet; the
+// view is moved up to the enemy base with the scroll bar's arrow, where the enemy's ships lie in
+// port under one mark. A click there asks what the point is (the carrier leads its fleet):
+// 攻撃目標, then the list of the ships at the point, whose first row is the target. The pick ends
+// with it, refusing nothing: the bar is the battle's again.
+TEST(UiBattleScript, TheCarrierTakesAnEnemyShipAsItsTarget) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const std::string settings = "ReportMode=" + utf8ToCp932("なし") +
+                                 "\r\nRealFightMode=" + utf8ToCp932("なし") +
+                                 "\r\n[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n";
+    constexpr POINT kCarrier{160, 365}, kEnemyShips{528, 345};
+    const POINT carrier = orderDialogClient(kCarrier.x, kCarrier.y);
+    std::string script =
+        std::string(kFightClick) + "wait 1000\n" + kOccurredClick + "wait 3000\nshot tactical.png\n";
+    script += at("click", kMainClient, kCarrier.x - kMainClient.x, kCarrier.y - kMainClient.y) +
+              "wait 800\n" + orderButton(carrier, 8, 45) + "wait 500\nshot pick.png\n";
+    // The vertical scroll bar's upper arrow, until the view stands at the map's top.
+    for (int step = 0; step < 30; ++step)
+        script += "click 743 183\nwait 100\n";
+    script += "wait 300\nshot base.png\n" +
+              at("click", kMainClient, kEnemyShips.x - kMainClient.x, kEnemyShips.y - kMainClient.y) +
+              "wait 800\nshot kind.png\nclick 580 417\nwait 800\nshot ships.png\nclick 578 368\nwait 800\n"
+              "shot targeted.png\n";
+
+    const ScriptRun run = runUiBattle("ui_battle_target", script, settings);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("trace notice: 目標"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("できません"), std::string::npos) << run.log;
+
+    auto shot = [&run](const char* name) { return qorv::test::readPngFile(run.dir / name); };
+    const ArgbPicture tactical = shot("tactical.png"), pick = shot("pick.png"), base = shot("base.png"),
+                      kind = shot("kind.png"), ships = shot("ships.png"), targeted = shot("targeted.png");
+    const Box bar{128, 150, 320, 24}, view{128, 177, 600, 300};
+    EXPECT_GT(differingPixels(tactical, pick, bar), 500) << "the pick's bar";
+    EXPECT_GT(differingPixels(pick, base, view), 600 * 300 / 2) << "the view moved to the base";
+    // 移動目標 / 攻撃目標 beside the mark, then the ships' rows.
+    const Box menu{kEnemyShips.x, kEnemyShips.y, 100, 90};
+    EXPECT_GT(pixelsOf(kind, menu, kNavy), 1000) << "the question";
+    const Box rows{kEnemyShips.x + 40, kEnemyShips.y + 10, 180, 96};
+    EXPECT_GT(pixelsOf(ships, rows, kWhite), 300) << "the ships at the point";
+    // The target taken: the list gone, the bar back to the battle's.
+    EXPECT_EQ(differingPixels(tactical, targeted, bar), 0) << "the pick ended";
+    EXPECT_LT(differingPixels(base, targeted, view), 600 * 300 / 20) << "the list gone";
+}
+
 // The submarine's homing torpedo (the first of its special weapons) aimed at a point of the sea
 // with no unit on it: it takes only a unit as its target, so the launch is refused and stays
 // pending; the weapons menu shows its four rounds still there.
