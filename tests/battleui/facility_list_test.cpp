@@ -144,26 +144,40 @@ TEST_F(FacilityListTest, RowsCountTheAircraftOfTheLastBuildingOfEachKind) {
     EXPECT_EQ(facilityRows(kBase).size(), 4u);
 }
 
-// Two airfields: the factory (building 3) loaded as a second one. Both rows show the count of the
-// later one; once it falls, the first shows its own.
-TEST_F(FacilityListTest, TwoAirfieldsBothShowTheLaterOnesCount) {
-    std::vector<qorv::test::BaseSpec> bases = qorv::test::kTinyBases;
-    bases[kBase].buildings[3].kind = kBuildingAirfield;
-    qorv::test::writeBytes(scratch("two_airfields.bdt"), qorv::test::makeBaseTable(bases));
-    ASSERT_EQ(qorv::test::loadWith(scratch("two_airfields.bdt"), loadBaseData), 1);
-    ASSERT_EQ(getBdDkind(kBase, 3), kBuildingAirfield);
-    waiting(30, kAirfield, 5);
-    waiting(31, 3, 2);
-    waiting(32, kPort, 3);
-    std::vector<FacilityRow> rows = facilityRows(kBase);
-    ASSERT_EQ(rows.size(), 5u);
-    const int want[] = {-1, 2, 3, 2, -1};
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i].aircraft, want[i]) << i;
-    setBdDstatus(kBase, 3, 1);
-    rows = facilityRows(kBase);
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[1].aircraft, 5);
+// Two buildings of one aircraft kind: the factory (building 3) loaded as a second airfield, then as
+// a second port. Both rows of that kind show the count of the later one; once it falls, the first
+// shows its own.
+TEST_F(FacilityListTest, TwoBuildingsOfAnAircraftKindBothShowTheLaterOnesCount) {
+    struct Case {
+        BYTE kind;
+        WORD first;   // the base's own building of that kind
+        WORD other;   // the one building of the other kind
+        int otherOwn; // the other one's count
+    };
+    const Case cases[] = {{kBuildingAirfield, kAirfield, kPort, 3}, {kBuildingPort, kPort, kAirfield, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        std::vector<qorv::test::BaseSpec> bases = qorv::test::kTinyBases;
+        bases[kBase].buildings[3].kind = c.kind;
+        const std::string file = "two_of_kind" + std::to_string(c.kind) + ".bdt";
+        qorv::test::writeBytes(scratch(file), qorv::test::makeBaseTable(bases));
+        ASSERT_EQ(qorv::test::loadWith(scratch(file), loadBaseData), 1);
+        ASSERT_EQ(getBdDkind(kBase, 3), c.kind);
+        waiting(30, c.first, 5);
+        waiting(31, 3, 2);
+        waiting(32, c.other, 3);
+        std::vector<FacilityRow> rows = facilityRows(kBase);
+        ASSERT_EQ(rows.size(), 5u);
+        int want[] = {-1, -1, -1, 2, -1};
+        want[c.first] = 2;
+        want[c.other] = c.otherOwn;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].aircraft, want[i]) << i;
+        setBdDstatus(kBase, 3, 1);
+        rows = facilityRows(kBase);
+        ASSERT_EQ(rows.size(), 4u);
+        EXPECT_EQ(rows[c.first].aircraft, 5);
+    }
 }
 
 TEST_F(FacilityListTest, TheListIsSizedByItsRowsAndARowScrollsTheViewKeepingItOpen) {
