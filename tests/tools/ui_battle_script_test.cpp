@@ -842,6 +842,68 @@ TEST(UiBattleScript, TheHomingTorpedoWantsAUnitAsItsTarget) {
     EXPECT_GT(pixelsOf(special, {250, 441, 155, 12}, kWhite), 50) << "誘導魚雷";
 }
 
+// The carrier's air group, once in the air, sent on its way: the carrier's point lists it beside
+// the carrier; its row and 決定 open its order dialog, whose 目標 takes a point of the sea to the
+// east as its route. ▶ runs the battle (each report closed by a click in the middle) and ‖ stops
+// it: the group flies under its own mark at that point, and a click there opens its dialog.
+TEST(UiBattleScript, TheLaunchedAirGroupFliesUnderItsOwnMark) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const std::string settings = "RealFightMode=" + utf8ToCp932("なし") +
+                                 "\r\n[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n";
+    constexpr POINT kCarrier{160, 365}, kRoutePoint{560, 330}, kFlying{560, 328};
+    const POINT carrier = orderDialogClient(kCarrier.x, kCarrier.y);
+    const POINT group = orderDialogClient(kFlying.x, kFlying.y);
+    auto clickAt = [](POINT p) { return at("click", kMainClient, p.x - kMainClient.x, p.y - kMainClient.y); };
+    std::string script =
+        std::string(kFightClick) + "wait 1000\n" + kOccurredClick + "wait 3000\nshot tactical.png\n";
+    script += clickAt(kCarrier) + "wait 800\n" + at("click", carrier, 8 + 8, 106 + 8) +
+              "wait 800\nclick 272 479\nwait 300\nclick 230 627\nwait 800\nkey Escape\nwait 800\n";
+    // The take-off, told by its event; the point's list, its second row (the group) and 決定.
+    script += std::string(kResumeClick) + "wait 8000\nclick 448 343\n" + kResumeClick + "wait 800\n" +
+              clickAt(kCarrier) +
+              "wait 800\nclick 225 404\nwait 300\nclick 284 490\nwait 800\n"
+              "shot group.png\n";
+    script += orderButton(carrier, 8, 45) + "wait 500\nshot pick.png\n" + clickAt(kRoutePoint) +
+              "wait 800\nshot route.png\nclick 209 160\nwait 800\nshot confirmed.png\n" + kResumeClick;
+    for (int report = 0; report < 6; ++report)
+        script += "wait 400\n" + std::string(kReportClick);
+    script += std::string(kResumeClick) + "wait 500\nshot flying.png\n" + clickAt(kFlying) +
+              "wait 800\nshot dialog.png\nkey Escape\nwait 500\n";
+
+    const ScriptRun run = runUiBattle("ui_battle_air_route", script, settings, 1);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("trace unit event: 全機出撃完了！！"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("味方航空部隊全滅"), std::string::npos) << run.log;
+
+    auto shot = [&run](const char* name) { return qorv::test::readPngFile(run.dir / name); };
+    const ArgbPicture tactical = shot("tactical.png"), groupShot = shot("group.png"), pick = shot("pick.png"),
+                      route = shot("route.png"), confirmed = shot("confirmed.png"),
+                      flying = shot("flying.png"), dialog = shot("dialog.png");
+    // The group's dialog: the air unit's buttons on its third row (通常 … 帰還), not the carrier's.
+    EXPECT_GT(differingPixels(tactical, groupShot, {carrier.x + 8, carrier.y + 8, 216, 36}), 216 * 36 / 3);
+    // The route drawn from the carrier's point to the chosen one.
+    const Box between{kCarrier.x + 40, kRoutePoint.y, kRoutePoint.x - kCarrier.x - 80,
+                      kCarrier.y - kRoutePoint.y};
+    EXPECT_GT(differingPixels(pick, route, between), 100) << "the route line";
+    EXPECT_LT(differingPixels(tactical, confirmed, {kRoutePoint.x - 12, kRoutePoint.y - 12, 24, 24}), 30)
+        << "nothing at the point before the run";
+    // Its own mark at the point after the run, and its dialog there.
+    EXPECT_GT(differingPixels(confirmed, flying, {kFlying.x - 12, kFlying.y - 12, 24, 24}), 30) << "the mark";
+    EXPECT_GT(differingPixels(flying, dialog, {group.x + 8, group.y + 8, 216, 36}), 216 * 36 / 3)
+        << "its dialog";
+    auto differingBetween = [](const ArgbPicture& a, POINT atA, const ArgbPicture& b, POINT atB, Box box) {
+        int differing = 0;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+                if (pixel(a, atA.x + x, atA.y + y) != pixel(b, atB.x + x, atB.y + y)) ++differing;
+        return differing;
+    };
+    // The same air unit's buttons as in the dialog opened from the list.
+    EXPECT_EQ(differingBetween(groupShot, carrier, dialog, group, {8, 45, 36, 18}), 0) << "目標";
+    EXPECT_EQ(differingBetween(groupShot, carrier, dialog, group, {8, 65, 36, 18}), 0) << "兵装";
+}
+
 // Shift held over the enemy: the enemy base's airfield and an enemy unit at the base, each opened
 // once without and once with Shift. Outside the developer mode Shift changes nothing (the shots are
 // the same to the pixel); in it, Shift offers the enemy unit's orders and the base's 航空隊.
