@@ -115,6 +115,16 @@ int differingPixels(const ArgbPicture& a, const ArgbPicture& b, const Box& box) 
     return count;
 }
 
+// The pixels of the box that differ between two shots, the box placed at atA in the first and at
+// atB in the second (a window that opened at two places).
+int differingBetween(const ArgbPicture& a, POINT atA, const ArgbPicture& b, POINT atB, const Box& box) {
+    int count = 0;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+            if (pixel(a, atA.x + x, atA.y + y) != pixel(b, atB.x + x, atB.y + y)) ++count;
+    return count;
+}
+
 int pixelsOf(const ArgbPicture& p, const Box& box, std::uint32_t rgb) {
     int count = 0;
     for (int y = box.y; y < box.y + box.height; ++y)
@@ -733,13 +743,6 @@ TEST(UiBattleScript, TheTransportsLandTheirDivisionWhichEmbarksAgain) {
                       picked = shot("picked.png"), ashore = shot("ashore.png"), stopped = shot("stopped.png"),
                       divisionShot = shot("division.png"), embark = shot("embark.png"),
                       embarked = shot("embarked.png"), aboard = shot("aboard.png");
-    auto differingBetween = [](const ArgbPicture& a, POINT atA, const ArgbPicture& b, POINT atB, Box box) {
-        int differing = 0;
-        for (int y = box.y; y < box.y + box.height; ++y)
-            for (int x = box.x; x < box.x + box.width; ++x)
-                if (pixel(a, atA.x + x, atA.y + y) != pixel(b, atB.x + x, atB.y + y)) ++differing;
-        return differing;
-    };
     const Box mark{8, 106, 16, 16}, landingButton{96, 85, 36, 18}, independentButton{8, 85, 36, 18};
     EXPECT_GT(differingPixels(tactical, transportShot, {transport.x + 8, transport.y + 106, 16, 16}), 20)
         << "the division's mark";
@@ -892,13 +895,6 @@ TEST(UiBattleScript, TheLaunchedAirGroupFliesUnderItsOwnMark) {
     EXPECT_GT(differingPixels(confirmed, flying, {kFlying.x - 12, kFlying.y - 12, 24, 24}), 30) << "the mark";
     EXPECT_GT(differingPixels(flying, dialog, {group.x + 8, group.y + 8, 216, 36}), 216 * 36 / 3)
         << "its dialog";
-    auto differingBetween = [](const ArgbPicture& a, POINT atA, const ArgbPicture& b, POINT atB, Box box) {
-        int differing = 0;
-        for (int y = box.y; y < box.y + box.height; ++y)
-            for (int x = box.x; x < box.x + box.width; ++x)
-                if (pixel(a, atA.x + x, atA.y + y) != pixel(b, atB.x + x, atB.y + y)) ++differing;
-        return differing;
-    };
     // The same air unit's buttons as in the dialog opened from the list.
     EXPECT_EQ(differingBetween(groupShot, carrier, dialog, group, {8, 45, 36, 18}), 0) << "目標";
     EXPECT_EQ(differingBetween(groupShot, carrier, dialog, group, {8, 65, 36, 18}), 0) << "兵装";
