@@ -12,11 +12,9 @@
 #include "battleui/damage_status_dialog.h"
 #include "command/corps_member_dialog.h"
 #include "command/fleet_organisation.h"
-#include "command/status_notices.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
-#include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
@@ -839,26 +837,9 @@ class OrganizeDialog : public PaletteDialog {
 
 LONG OrganizeDialog::initDialog(WindowMessage&) {
     gState.dialog = own;
-    POINT at{kDeployDialogLeft, kDeployDialogTop};
-    if (mainWindow() != nullptr) ClientToScreen(mainWindow(), &at);
-    placeDialog(own, at.x, at.y, kDialogWidth, kDialogHeight, kPlaceClientSize);
-    RECT outer{};
-    GetWindowRect(own, &outer);
-    POINT client{0, 0};
-    ClientToScreen(own, &client);
-    fitWindowToDesktop(own, outer.left - (client.x - at.x), outer.top - (client.y - at.y),
-                       outer.right - outer.left, outer.bottom - outer.top, TRUE, 1);
     backupGameData(gState.country);
-    HWND tab = GetDlgItem(own, kOrganizeTabControl);
-    SendMessageA(tab, WM_SETFONT, reinterpret_cast<WPARAM>(gFont16), 0);
-    const std::string names[2] = {sj("艦隊"), sj("戦隊")};
-    for (int i = 0; i < 2; ++i) {
-        TCITEMA item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = const_cast<char*>(names[i].c_str());
-        SendMessageA(tab, TCM_INSERTITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-    }
-    MoveWindow(tab, 0, 0, kDialogWidth, kDialogHeight, TRUE);
+    SendDlgItemMessageA(own, kOrganizeTabControl, WM_SETFONT, reinterpret_cast<WPARAM>(gFont16), 0);
+    placeTabDialog(own, kOrganizeTabControl, kDialogWidth, kDialogHeight, {sj("艦隊"), sj("戦隊")});
     gState.leftCorps = gState.rightCorps = kNone;
     if (createDialog(squadronPage_, own, kOrganizeSquadronPage) == -1 || squadronPage_.own == nullptr ||
         createDialog(fleetPage_, own, kOrganizeFleetPage) == -1 || fleetPage_.own == nullptr)
@@ -924,10 +905,7 @@ void OrganizeDialog::finish(LPARAM cancel) {
     settleSquadrons();
     settleFleet();
     endBackupGameData(gState.country, static_cast<int>(cancel));
-    notifyStrListCountry(gState.country);
-    notifyStrListBase(gState.country, kMaxBases); // every base
-    notifyStrListFleet(gState.country, kFleetsPerCountry, kSquadronsPerPower);
-    notifyStrHq();
+    tellStrategicWindows(gState.country, true);
     closeWindow(*this, static_cast<LONG>(cancel));
 }
 
