@@ -22,6 +22,7 @@
 #include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "platform/win/controls_combobox.h"
+#include "platform/win/controls_scrollbar.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
@@ -255,6 +256,45 @@ TEST_F(EmbarkDialogGallery, EmbarkingAndDisembarkingChangeOnlyTheListRows) {
     for (const auto& [changed, outside] : seen) {
         EXPECT_GT(changed, 0);
         EXPECT_EQ(outside, 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EmbarkDialogTest, TheGarrisonScrollsByALineFourRowsOrToTheThumb) {
+    struct Case {
+        const char* name;
+        std::vector<WPARAM> moves;
+        std::size_t top; // the garrison entry the first row then shows
+    };
+    const Case kCases[] = {
+        {"a line", {SB_LINEDOWN}, 1},
+        {"a page", {SB_PAGEDOWN}, 4},
+        {"two pages, held to the last six", {SB_PAGEDOWN, SB_PAGEDOWN}, 4},
+        {"the thumb dragged", {static_cast<WPARAM>(SB_THUMBTRACK | 3u << 16)}, 3},
+        {"a page down and a line up", {SB_PAGEDOWN, SB_LINEUP}, 3},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        clearForces();
+        std::vector<WORD> garrison;
+        for (int i = 0; i < 10; ++i)
+            garrison.push_back(division());
+        const std::vector<WORD> ships = transports(1);
+        std::vector<Step> script{choosingSquadron(0)};
+        for (WPARAM move : c.moves)
+            script.push_back([move] {
+                HWND d = embarkWindow();
+                SendMessageA(d, WM_VSCROLL, move, reinterpret_cast<LPARAM>(GetDlgItem(d, kEmbarkScroll)));
+            });
+        script.push_back(clickingGarrison(0));
+        script.push_back(pressing(kEmbarkAboard));
+        script.push_back(pressing(kEmbarkDecide));
+        steps(script);
+        EXPECT_EQ(run(), 1);
+        EXPECT_TRUE(aboard(garrison[c.top], ships[0]));
     }
 }
 

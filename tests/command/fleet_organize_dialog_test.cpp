@@ -27,6 +27,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/controls_combobox.h"
+#include "platform/win/controls_scrollbar.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
@@ -563,6 +564,46 @@ TEST_F(FleetOrganizeGallery, AFleetFoundedFilledReorderedAndAShipMovedChangeOnly
     EXPECT_EQ(squadronsOf(founded), (std::vector<WORD>{b, a}));
     EXPECT_EQ(shipsOf(b).size(), 1u);
     EXPECT_EQ(shipsOf(a).size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FleetOrganizeTest, ThePortListScrollsByALineFiveRowsOrToTheThumb) {
+    struct Case {
+        const char* name;
+        std::vector<WPARAM> moves;
+        std::size_t top; // the squadron the first row then shows
+    };
+    const Case kCases[] = {
+        {"a line", {SB_LINEDOWN}, 1},
+        {"a page", {SB_PAGEDOWN}, 5},
+        {"two pages, held to the last six", {SB_PAGEDOWN, SB_PAGEDOWN}, 6},
+        {"the thumb dragged", {static_cast<WPARAM>(SB_THUMBTRACK | 2u << 16)}, 2},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        clearForces();
+        std::vector<WORD> inPort;
+        for (int i = 0; i < 12; ++i) {
+            inPort.push_back(squadron(kAway));
+            ship(inPort.back(), unit::kDestroyer, 0);
+        }
+        const WORD f = fleet(kAway, "第一艦隊", {});
+        std::vector<Step> script;
+        for (WPARAM move : c.moves)
+            script.push_back([move] {
+                SendMessageA(page(0), WM_VSCROLL, move,
+                             reinterpret_cast<LPARAM>(GetDlgItem(page(0), kOrganizeLeftScroll)));
+            });
+        script.push_back(clickingRow(0, true, 0));
+        script.push_back(pressing(0, kOrganizeJoin));
+        script.push_back(pressing(0, kOrganizeFleetDecide));
+        steps(script);
+        EXPECT_EQ(run(kAway), 1);
+        EXPECT_EQ(squadronsOf(f), std::vector<WORD>{inPort[c.top]});
+    }
 }
 
 } // namespace
