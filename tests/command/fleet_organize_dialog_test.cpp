@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "command/fleet_organisation.h"
+#include "command/unit_selection_dialog.h"
+#include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
@@ -24,6 +27,7 @@
 #include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
+#include "flow/event_references.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/controls_combobox.h"
@@ -34,8 +38,10 @@
 #include "platform/win/window.h"
 #include "shell/input_dialogs.h"
 #include "shell/notices.h"
+#include "shipyard/base_supply_dialog.h"
 #include "shipyard/deployment_frame.h"
 #include "strategy/map_marks.h"
+#include "strategy/selection_handlers.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/mark_sheets.h"
@@ -604,6 +610,32 @@ TEST_F(FleetOrganizeTest, ThePortListScrollsByALineFiveRowsOrToTheThumb) {
         EXPECT_EQ(run(kAway), 1);
         EXPECT_EQ(squadronsOf(f), std::vector<WORD>{inPort[c.top]});
     }
+}
+
+} // namespace
+
+namespace {
+
+// The list of the forces at the home port, as the base supply dialog opens it: 編成 on its
+// "新規艦隊" row opens the organisation dialog on the port.
+TEST_F(FleetOrganizeTest, OrganizingTheNewFleetRowOfThePortListOpensTheDialogOnThePort) {
+    std::memcpy(pgetBDnamebase(kHome), "KRE", 3);
+    resolveEventReferences();
+    ASSERT_EQ(getEventBaseRef("KRE"), kHome);
+    ship(squadron(kHome), unit::kBattleship, 0);
+    fleet(kHome, "第一艦隊", {});
+    setSupplyDialogBase(kHome);
+    unitSelectSettings().fleetOrderMode = 1;
+    std::vector<std::string> entries;
+    later(30, [](HWND d) { clickClient(d, 40, 8 + kUnitSelectRowHeight / 2); });
+    later(60, [](HWND d) { pressItem(d, kUnitSelectOrganize); });
+    later(120, [&](HWND) {
+        entries = comboTexts(0, kOrganizeFleetBox);
+        pressItem(page(0), kOrganizeFleetCancel);
+    });
+    EXPECT_EQ(selectFleetForFuelLoad(main_), kNoChosenKey);
+    EXPECT_EQ(entries, (std::vector<std::string>{sj("新規艦隊"), sj("第一艦隊")}));
+    EXPECT_EQ(fleetOrganizeWindow(), nullptr);
 }
 
 } // namespace
