@@ -1,6 +1,8 @@
 #include "command/fleet_organisation.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -300,5 +302,36 @@ int refreshFleetData(WORD country, WORD fleet) {
         return 0;
     }
     recalcFleet(country, fleet);
+    return 1;
+}
+
+int recalcFleetData(WORD country, WORD fleet) {
+    if (!fleetOk(country, fleet, "recalcFleetData")) return 0;
+    if (squadronsInOrder(country, fleet).empty()) return 0;
+    recalcFleet(country, fleet);
+    return 1;
+}
+
+int recalcCorpsData(WORD country, WORD corps) {
+    if (!corpsOk(country, corps, "recalcCorpsData")) return 1;
+    if (!shipsInOrder(country, corps).empty()) return refreshCorpsData(country, corps);
+    const WORD fleet = getCpDnoFleet(country, corps);
+    if (fleet >= kFleetsPerCountry || getFDnoFlagship(country, fleet) != corps) return 1;
+    std::vector<WORD> others = squadronsInOrder(country, fleet);
+    std::erase(others, corps);
+    if (!others.empty())
+        setFDnoFlagship(country, fleet, static_cast<BYTE>(nextFlagshipSquadron(country, others)));
+    recalcFleetData(country, fleet);
+    return 1;
+}
+
+int checkFleetNameFree(WORD country, WORD fleet, const char* name) {
+    std::array<BYTE, kFleetNameBytes> wanted{};
+    if (name != nullptr) std::memcpy(wanted.data(), name, strnlen(name, kFleetNameBytes));
+    for (WORD f = 0; f < kFleetsPerCountry; ++f) {
+        if (f == fleet || checkFDexistence(country, f) != 1) continue;
+        const BYTE* other = pgetFDsName(country, f);
+        if (other != nullptr && std::memcmp(other, wanted.data(), kFleetNameBytes) == 0) return 0;
+    }
     return 1;
 }

@@ -62,3 +62,13 @@ int refreshCorpsData(WORD country, WORD corps);
 // A fleet without squadrons is deleted (0); otherwise its speed and scouting are brought up to
 // date (1).
 int refreshFleetData(WORD country, WORD fleet);
+
+// The organisation dialog's upkeep while it is open, which deletes nothing: a fleet with squadrons
+// has its speed and scouting brought up to date (1), an empty one is left alone (0); a squadron is
+// brought up to date as refreshCorpsData does, but one left without ships stays (and hands its
+// fleet's flagship role on to the fleet's first other squadron).
+int recalcFleetData(WORD country, WORD fleet);
+int recalcCorpsData(WORD country, WORD corps);
+// 0 when another existing fleet of the country bears exactly that name (its 16 bytes compared, the
+// name padded with zeros), else 1.
+int checkFleetNameFree(WORD country, WORD fleet, const char* name);

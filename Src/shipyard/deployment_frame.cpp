@@ -55,25 +55,8 @@ const StateReset kStateReset(ResetStage::Windows, [] { gTabWindow = nullptr; });
 
 LONG DeployTabDialog::initDialog(WindowMessage&) {
     gTabWindow = own;
-    // The client area's origin goes to the fixed point of the main window's client area.
-    POINT at{kDeployDialogLeft, kDeployDialogTop};
-    if (mainWindow() != nullptr) ClientToScreen(mainWindow(), &at);
-    placeDialog(own, at.x, at.y, spec_.width, spec_.height, 0x01 | 0x02 | 0x10);
-    RECT outer{};
-    GetWindowRect(own, &outer);
-    POINT client{0, 0};
-    ClientToScreen(own, &client);
-    fitWindowToDesktop(own, outer.left - (client.x - at.x), outer.top - (client.y - at.y),
-                       outer.right - outer.left, outer.bottom - outer.top, TRUE, 1);
+    placeTabDialog(own, spec_.tabControlId, spec_.width, spec_.height, spec_.tabs);
     backupGameData(country_);
-    HWND tab = GetDlgItem(own, spec_.tabControlId);
-    for (std::size_t i = 0; i < spec_.tabs.size(); ++i) {
-        TCITEMA item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = const_cast<char*>(spec_.tabs[i].c_str());
-        SendMessageA(tab, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
-    }
-    MoveWindow(tab, 0, 0, spec_.width, spec_.height, TRUE);
     // The pages are made last tab first, as they stack; the first tab's is shown.
     pages_.resize(spec_.pages.size());
     for (std::size_t i = spec_.pages.size(); i-- > 0;) {
@@ -111,10 +94,7 @@ void DeployTabDialog::finish(int cancel) {
     for (auto& page : pages_)
         if (page && page->own != nullptr) SendMessageA(page->own, kMsgDeployClose, 0, cancel);
     endBackupGameData(country_, cancel);
-    notifyStrListCountry(country_);
-    notifyStrListBase(country_, 225);
-    if (spec_.fleetNotice) notifyStrListFleet(country_, 16, 96);
-    notifyStrHq();
+    tellStrategicWindows(country_, spec_.fleetNotice);
     closeWindow(*this, 0);
 }
 
@@ -130,6 +110,35 @@ void DeployTabDialog::paint() {
 }
 
 } // namespace
+
+void placeTabDialog(HWND dialog, int tabControlId, int width, int height,
+                    const std::vector<std::string>& tabs) {
+    // The client area's origin goes to the fixed point of the main window's client area.
+    POINT at{kDeployDialogLeft, kDeployDialogTop};
+    if (mainWindow() != nullptr) ClientToScreen(mainWindow(), &at);
+    placeDialog(dialog, at.x, at.y, width, height, 0x01 | 0x02 | 0x10);
+    RECT outer{};
+    GetWindowRect(dialog, &outer);
+    POINT client{0, 0};
+    ClientToScreen(dialog, &client);
+    fitWindowToDesktop(dialog, outer.left - (client.x - at.x), outer.top - (client.y - at.y),
+                       outer.right - outer.left, outer.bottom - outer.top, TRUE, 1);
+    HWND tab = GetDlgItem(dialog, tabControlId);
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<char*>(tabs[i].c_str());
+        SendMessageA(tab, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+    MoveWindow(tab, 0, 0, width, height, TRUE);
+}
+
+void tellStrategicWindows(WORD country, bool fleets) {
+    notifyStrListCountry(country);
+    notifyStrListBase(country, 225);
+    if (fleets) notifyStrListFleet(country, 16, 96);
+    notifyStrHq();
+}
 
 void DeployPage::postClose(int cancel) const {
     PostMessageA(parent, kMsgDeployClose, 0, cancel);

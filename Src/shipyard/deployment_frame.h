@@ -50,6 +50,14 @@ DialogTemplate deployPageTemplate(int id, int width, int height, std::vector<Dia
 DialogItemTemplate deployButton(int id, const char* labelUtf8);
 DialogItemTemplate deployScrollBar(int id);
 
+// Puts a tab dialog's client area (width × height) at the fixed point of the main window's client
+// area, kept whole on the desktop, and gives its tab control the tabs (cp932), stretched over the
+// client area.
+void placeTabDialog(HWND dialog, int tabControlId, int width, int height,
+                    const std::vector<std::string>& tabs);
+// The strategic windows told after a tab dialog changed the country's forces: the list window's
+// country page, base page and (with fleets) fleet page, and the HQ window.
+void tellStrategicWindows(WORD country, bool fleets);
 // Runs the tab dialog for the country modally; afterwards the status line is emptied and the
 // information window told. A dialog that cannot be made ends the game.
 void runDeployTabDialog(HWND parent, WORD country, const DeployTabSpec& spec);

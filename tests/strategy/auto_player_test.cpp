@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "command/embark_dialog.h"
+#include "command/fleet_organize_dialog.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_date.h"
@@ -75,6 +77,16 @@ TEST_F(AutoPlayerTest, EachDialogIsAnsweredAsAPlayerAnswersItAndLoggedWithTheDat
         "1941-12-08 pick menu item 2",
         "1941-12-08 はい question",
     };
+    EXPECT_EQ(player_.log(), log);
+}
+
+// The organisation and embark dialogs are closed, and what they changed is put back.
+TEST_F(AutoPlayerTest, TheOrganisationAndEmbarkDialogsAreClosed) {
+    EXPECT_EQ(runFleetOrganizeDialog(main_, 0, kFleetsPerCountry, 0), 0);
+    EXPECT_EQ(showEmbarkDialog(main_, 100, 100, 0), 0);
+    EXPECT_EQ(player_.failure(), "");
+    const std::vector<std::string> log = {"1941-12-08 close organisation dialog",
+                                          "1941-12-08 close embark dialog"};
     EXPECT_EQ(player_.log(), log);
 }
 

@@ -10,6 +10,8 @@
 #include "battleui/facility_list.h"
 #include "battleui/tactical_unit_picks.h"
 #include "battleui/unit_order_dialog.h"
+#include "command/embark_dialog.h"
+#include "command/fleet_organize_dialog.h"
 #include "command/line_up_dialogs.h"
 #include "command/merge_replenish_dialog.h"
 #include "command/strategic_hq_window.h"
@@ -342,6 +344,13 @@ bool AutoPlayer::answerWindow(HWND window) {
     if (id == kDivisionDeployDialog || id == kAirDeployDialog || id == kShipDeployDialog) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         answered("close deployment dialog");
+        return true;
+    }
+    // Forces are not reorganised and nothing embarks: the organisation and embark dialogs are
+    // closed, which puts back what they changed.
+    if (id == kOrganizeTemplate || id == kEmbarkTemplate) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        answered(id == kOrganizeTemplate ? "close organisation dialog" : "close embark dialog");
         return true;
     }
     if (id == kWeaponSheetDialog || id == kWeaponListDialog) {

@@ -17,6 +17,7 @@
 //   cooperation: asked by an ally       拒否する; abandoning 作戦続行 (確認 where that is all);
 //                the player's request   要請取消 (確認 once sent); answers and arrivals a click
 //   a deployment dialog                 a close (which undoes its changes)
+//   the organisation, embark dialogs    a close (which undoes their changes)
 //   the air entry's direction picker     a right click (the entry is called off)
 //   a unit's order dialog, a building   a close
 //   a unit's attack settings           取消
