@@ -87,7 +87,8 @@ class ArmamentDialogTest : public qorv::test::TacOrderTest {
         return troops;
     }
     static std::vector<BYTE> shells(WORD country, WORD troop) {
-        return {getTDkGunHead(country, troop, 0), getTDkGunHead(country, troop, 1), getTDkGunHead(country, troop, 2)};
+        return {getTDkGunHead(country, troop, 0), getTDkGunHead(country, troop, 1),
+                getTDkGunHead(country, troop, 2)};
     }
     // Runs the dialog; each step 30 ms after the one before, the last followed by its close.
     void run(WORD country, WORD troop, std::vector<std::function<void(HWND)>> steps) {
@@ -102,7 +103,9 @@ class ArmamentDialogTest : public qorv::test::TacOrderTest {
         EXPECT_EQ(runArmamentDialog(main_, 40, 40, country, troop, 1), 0);
         EXPECT_EQ(getArmamentDialog(), nullptr);
     }
-    static void press(HWND dialog, WORD id) { PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    static void press(HWND dialog, WORD id) {
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    }
     static bool shown(HWND dialog, WORD id) {
         HWND button = GetDlgItem(dialog, id);
         return button != nullptr && IsWindowVisible(button);
@@ -132,11 +135,22 @@ TEST_F(ArmamentDialogTest, TheRowsFollowTheKindOfTroop) {
     };
     const Case cases[] = {
         {"ship", unit::kShip, 0, 0, {{0, gun::kMain}, {1, gun::kSure}, {2, gun::kDeck}}},
-        {"ship with missile and ray", unit::kShip, 0, 0x05,
+        {"ship with missile and ray",
+         unit::kShip,
+         0,
+         0x05,
          {{0, gun::kMain}, {1, gun::kSure}, {2, gun::kDeck}, {7, gun::kMissile}, {8, gun::kRay}}},
         // The torpedo plane's loads are slots 2 (torpedo) and 3 (extra tank): the loaded one shows.
-        {"torpedo plane, torpedo", unit::kTorpedoPlane, 2, 0, {{0, gun::kMG}, {1, gun::kMG}, {2, gun::kTorpedo}}},
-        {"torpedo plane, tank", unit::kTorpedoPlane, 3, 0, {{0, gun::kMG}, {1, gun::kMG}, {2, gun::kExtraTank}}},
+        {"torpedo plane, torpedo",
+         unit::kTorpedoPlane,
+         2,
+         0,
+         {{0, gun::kMG}, {1, gun::kMG}, {2, gun::kTorpedo}}},
+        {"torpedo plane, tank",
+         unit::kTorpedoPlane,
+         3,
+         0,
+         {{0, gun::kMG}, {1, gun::kMG}, {2, gun::kExtraTank}}},
         // A heavy bomber's slot 1 is empty: its bomb in slot 2 is its load.
         {"heavy bomber", unit::kHeavyBomber, 2, 0, {{0, gun::kMG}, {2, gun::kBomb}}},
         // Fitted flags mean nothing to an aircraft.
@@ -230,13 +244,14 @@ TEST_F(ArmamentDialogTest, TheShellMenuOffersOnlyShellsWithRoundsLeft) {
     setTDkGunHead(0, t, 0, 1);
     std::uint32_t offered = 0;
     bool menuForEmptyGun = true;
-    run(0, t, {[](HWND d) { press(d, kArmamentRowButtons[0]); },
-               [&](HWND menu) {
-                   offered = qorv::test::lastDrawnMenu().mask;
-                   qorv::test::clickMenuItem(menu, 2);
-               },
-               [](HWND d) { press(d, kArmamentRowButtons[1]); },
-               [&](HWND d) { menuForEmptyGun = d != getArmamentDialog(); }});
+    run(0, t,
+        {[](HWND d) { press(d, kArmamentRowButtons[0]); },
+         [&](HWND menu) {
+             offered = qorv::test::lastDrawnMenu().mask;
+             qorv::test::clickMenuItem(menu, 2);
+         },
+         [](HWND d) { press(d, kArmamentRowButtons[1]); },
+         [&](HWND d) { menuForEmptyGun = d != getArmamentDialog(); }});
     EXPECT_EQ(offered, 0x20000000u);
     EXPECT_EQ(getTDkGunHead(0, t, 0), 2);
     EXPECT_FALSE(menuForEmptyGun);
@@ -307,7 +322,8 @@ TEST_F(ArmamentDialogTest, AShellWithoutRoundsFallsThroughToTheNext) {
     bsetTDstatus2(0, t, 0x02);
     ASSERT_EQ(checkTDenter(0, t), 1);
     run(0, troops[0],
-        {[](HWND d) { press(d, kArmamentFleetButton); }, [](HWND menu) { qorv::test::clickMenuItem(menu, 2); }});
+        {[](HWND d) { press(d, kArmamentFleetButton); },
+         [](HWND menu) { qorv::test::clickMenuItem(menu, 2); }});
     EXPECT_EQ(shells(0, t), (std::vector<BYTE>{2, 2, 0}));
 }
 
