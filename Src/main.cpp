@@ -87,22 +87,21 @@ bool parseOptions(int argc, char** argv, Options& options) {
 
 // The options and the folders the game reads and writes, as this run would use them.
 int printHelp(const char* program) {
-    std::printf(
-        "usage: %s [--ini FILE] [--headless --script FILE [--log FILE] [--seed N]]\n"
-        "\n"
-        "  --ini FILE      keep the settings in FILE (else in $QORV_INI, else in the settings\n"
-        "                  folder below); its folder must exist and be writable\n"
-        "  --headless      run without a window, in a virtual world driven by a script\n"
-        "  --script FILE   the script of a headless run: input events, waits and shots\n"
-        "                  (wait MS, move/click/rclick/dclick/press/lift X Y, drag X1 Y1 X2 Y2 [STEP],\n"
-        "                  key NAME, hold NAME, release NAME, text UTF8, answer BUTTON,\n"
-        "                  shot PATH.png, quit, signal TERM|INT)\n"
-        "  --log FILE      write what a headless run showed: message boxes, notices, shots\n"
-        "  --seed N        start a headless run's random numbers from N, so that it repeats\n"
-        "  --help          show this\n"
-        "  --version       show the version\n"
-        "\n",
-        program);
+    std::printf("usage: %s [--ini FILE] [--headless --script FILE [--log FILE] [--seed N]]\n"
+                "\n"
+                "  --ini FILE      keep the settings in FILE (else in $QORV_INI, else in the settings\n"
+                "                  folder below); its folder must exist and be writable\n"
+                "  --headless      run without a window, in a virtual world driven by a script\n"
+                "  --script FILE   the script of a headless run: input events, waits and shots\n"
+                "                  (wait MS, move/click/rclick/dclick/press/lift X Y,\n"
+                "                  drag X1 Y1 X2 Y2 [STEP], key NAME, hold NAME, release NAME,\n"
+                "                  text UTF8, answer BUTTON, shot PATH.png, quit, signal TERM|INT)\n"
+                "  --log FILE      write what a headless run showed: message boxes, notices, shots\n"
+                "  --seed N        start a headless run's random numbers from N, so that it repeats\n"
+                "  --help          show this\n"
+                "  --version       show the version\n"
+                "\n",
+                program);
     makeIniPath(nullptr);
     std::printf("Folders:\n"
                 "  game data  %s  (QORV_SRCPATH)\n"
