@@ -306,6 +306,8 @@ TEST_F(SurrenderTest, ASurrenderAtTheBattlesBaseHandsTheBaseOver) {
         takeShown();
         EXPECT_EQ(checkUDfGlobal(109) != 0, c.receiver != 10);
         EXPECT_EQ(checkTDexistence(c.sounding ? 0 : kEnemy, c.sounding ? 5 : 20), 0);
+        applyBattleResult(0);
+        EXPECT_EQ(getBDnoCountry(1), c.receiver != 10 ? c.receiver : c.owner);
     }
 }
 
