@@ -558,6 +558,11 @@ int selectCountryAtWarOrNeutral(HWND parent) {
         plainNotice(parent, sj("交戦国・中立国はいません"));
         return -1;
     }
+    return selectCountryByFlag(parent, countries);
+}
+
+int selectCountryByFlag(HWND parent, const std::vector<WORD>& countries) {
+    if (countries.empty()) return -1;
     CountryMenu menu{};
     menu.x = menu.y = -1;
     menu.width = 80;

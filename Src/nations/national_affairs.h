@@ -2,6 +2,8 @@
 // technology development, conscription), intelligence and the appointment of commanders.
 #pragma once
 
+#include <vector>
+
 #include "platform/win/types.h"
 
 // The policy dialog and its buttons.
@@ -29,6 +31,9 @@ int doConscription(HWND parent, WORD country);
 // A line menu of the major powers in use that are not the player's allies: the one picked, or -1
 // (a notice says so when there is none).
 int selectCountryAtWarOrNeutral(HWND parent);
+// A line menu of the countries, each row the flag and the name's first character: the one picked,
+// or -1 (also for an empty list).
+int selectCountryByFlag(HWND parent, const std::vector<WORD>& countries);
 // The intelligence command; 1 when a use was made.
 int doIntelligence(HWND parent);
 // The commander appointment list of the country.

@@ -334,6 +334,19 @@ TEST_F(ScriptInputTest, HeldCtrlAndAltAcrossADragAreLetGoWhenTheScriptEnds) {
     EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);
 }
 
+// press keeps the button down over the wait (a control shows itself pressed), lift lets it up.
+TEST_F(ScriptInputTest, PressHoldsTheLeftButtonDownUntilLift) {
+    run("press 20 30\nwait 10\nmove 25 30\nwait 10\nlift 25 30\nwait 10");
+    ASSERT_EQ(seen(WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(seen(WM_LBUTTONDOWN)[0].x, 20);
+    const auto moves = seen(WM_MOUSEMOVE);
+    ASSERT_GE(moves.size(), 2u);
+    EXPECT_EQ(moves[1].wParam, MK_LBUTTON) << "still down while it moves";
+    const auto ups = seen(WM_LBUTTONUP);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0].x, 25);
+}
+
 TEST_F(ScriptInputTest, ADragMovesThePointerInItsSteps) {
     struct Case {
         const char* line;

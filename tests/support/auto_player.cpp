@@ -17,6 +17,7 @@
 #include "command/strategic_hq_window.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "flow/armament_dialog.h"
 #include "flow/event_messages.h"
 #include "flow/opening_movie.h"
 #include "flow/weapon_detail.h"
@@ -321,6 +322,12 @@ bool AutoPlayer::answerWindow(HWND window) {
     if (id == kTacOrderDialog || id == kBuildingInfoDialog) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         answered(id == kTacOrderDialog ? "close unit order dialog" : "close building information");
+        return true;
+    }
+    // A unit's armament is only looked at: it closes as its close box closes it.
+    if (id == kArmamentDialog) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        answered("close armament");
         return true;
     }
     if (id == kHqRangeDialog) {

@@ -20,6 +20,7 @@
 //   the organisation, embark dialogs    a close (which undoes their changes)
 //   the air entry's direction picker     a right click (the entry is called off)
 //   a unit's order dialog, a building   a close
+//   a unit's armament                  a close
 //   a unit's attack settings           取消
 //   a message box                       (the backend answers it at once; the log keeps it)
 //

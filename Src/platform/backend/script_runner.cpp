@@ -149,7 +149,8 @@ bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, ScriptEr
         static const Shape kNumeric[] = {
             {"wait", ScriptStep::Op::Wait, 1, 0},          {"move", ScriptStep::Op::Move, 2, 0},
             {"click", ScriptStep::Op::Click, 2, 0},        {"rclick", ScriptStep::Op::RightClick, 2, 0},
-            {"dclick", ScriptStep::Op::DoubleClick, 2, 0}, {"drag", ScriptStep::Op::Drag, 4, 1}};
+            {"dclick", ScriptStep::Op::DoubleClick, 2, 0}, {"drag", ScriptStep::Op::Drag, 4, 1},
+            {"press", ScriptStep::Op::Press, 2, 0},        {"lift", ScriptStep::Op::Lift, 2, 0}};
         bool known = false;
         for (const auto& s : kNumeric) {
             if (cmd != s.name) continue;
@@ -263,6 +264,14 @@ void ScriptRunner::schedule(const std::vector<ScriptStep>& steps, headless::Head
             }
             break;
         }
+        case ScriptStep::Op::Press:
+            mouse(K::MouseMove, s.args[0], s.args[1], 0);
+            mouse(K::MouseDown, s.args[0], s.args[1], 0);
+            break;
+        case ScriptStep::Op::Lift:
+            mouse(K::MouseMove, s.args[0], s.args[1], 0);
+            mouse(K::MouseUp, s.args[0], s.args[1], 0);
+            break;
         case ScriptStep::Op::Drag: {
             mouse(K::MouseMove, s.args[0], s.args[1], 0);
             mouse(K::MouseDown, s.args[0], s.args[1], 0);

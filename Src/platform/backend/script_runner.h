@@ -4,6 +4,8 @@
 //   wait MS            let MS milliseconds pass before the next command
 //   move X Y           the mouse moves there
 //   click X Y          left click (rclick: right, dclick: double)
+//   press X Y          the left button goes down there and stays down (a button shown pressed)
+//   lift X Y           the left button goes up there
 //   drag X1 Y1 X2 Y2 [STEP]  left button down at the first point, up at the second, the pointer
 //                      moving about STEP pixels (default 8, at least 1) between its mouse moves
 //   key NAME           a key press: Return, Escape, F1, A, 5, Shift+F2, Ctrl+Alt+Delete, …
@@ -37,6 +39,8 @@ struct ScriptStep {
         Click,
         RightClick,
         DoubleClick,
+        Press,
+        Lift,
         Drag,
         Key,
         Hold,
