@@ -12,6 +12,7 @@
 #include "data/game_state.h"
 #include "national_screens.h"
 #include "nations/diplomacy_menu.h"
+#include "nations/diplomatic_acts.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/win/desktop.h"
 #include "platform/win/input.h"
@@ -199,6 +200,41 @@ TEST_F(DiplomacyScreensTest, ShiftWithoutDeveloperModeShowsTheRelationWords) {
     platform::setKeyDown(VK_SHIFT, false);
     ASSERT_FALSE(tables[0].empty());
     EXPECT_EQ(tables[0], tables[1]);
+}
+
+// War on a neutral chosen in the act menu and carried out on 決定 (a war costs no points): the
+// notice of the act (dialog 130) comes over the map and closes on its button, the relation is war
+// both ways, and the answer 1 tells the map command to use up the day's diplomacy.
+TEST_F(DiplomacyScreensTest, DecidingCarriesTheActOutWithItsNotice) {
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
+    open("diplomacy_decide");
+    constexpr WORD kMinor = 7;
+    setCDdiplo(0, kMinor, kRelationNeutral);
+    setCDdiplo(kMinor, 0, kRelationNeutral);
+    setCDstatus(kMinor, 1);
+    const GameDate date{16, 12, 8, 6, 0, 0};
+    setUDdate(&date);
+    resetUDfGlobal(104);
+    setCDcPoint(0, 10000);
+    qorv::test::DialogPlayer player(headless());
+    DWORD reserved = 0;
+    bool noticeShown = false;
+    chooseAct(player, kMinor, kActWar);
+    player.then([&] { reserved = getCDcPoint(0); });
+    end(player, kDiplomacyDecideButton);
+    player.then([&] {
+        HWND notice = shownDialog(kActNoticeTemplate);
+        ASSERT_NE(notice, nullptr);
+        noticeShown = true;
+        qorv::test::shootNations("diplomacy_war_notice.png");
+        press(player, notice, kActNoticeOkId);
+    });
+    EXPECT_EQ(showDiplomacyMenu(main_), 1);
+    EXPECT_TRUE(noticeShown);
+    EXPECT_EQ(reserved, 10000u);
+    EXPECT_EQ(getCDcPoint(0), 10000u);
+    EXPECT_EQ(getCDdiplo(0, kMinor), kRelationWar);
+    EXPECT_EQ(getCDdiplo(kMinor, 0), kRelationWar);
 }
 
 } // namespace
