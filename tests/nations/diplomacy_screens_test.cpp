@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "data/country_table.h"
@@ -19,6 +20,7 @@
 #include "platform/win/message_queue.h"
 #include "shell/notices.h"
 #include "support/env_guard.h"
+#include "support/scripted_random.h"
 
 namespace {
 
@@ -235,6 +237,56 @@ TEST_F(DiplomacyScreensTest, DecidingCarriesTheActOutWithItsNotice) {
     EXPECT_EQ(getCDcPoint(0), 10000u);
     EXPECT_EQ(getCDdiplo(0, kMinor), kRelationWar);
     EXPECT_EQ(getCDdiplo(kMinor, 0), kRelationWar);
+}
+
+std::vector<std::string> gNotices;
+
+const DiplomaticActCalls kQuietActs = {
+    [](HWND, int, const char*) {},
+    [](HWND, const char*, const char*) {},
+    [](HWND, WORD country, int kind, const char*, const char* outcome) {
+        gNotices.push_back(std::to_string(country) + " " + std::to_string(kind) + " " + outcome);
+    },
+    [](WORD) {},
+    [](WORD) { return 0; },
+};
+
+// Peace offered to country 6 at war: its confidence (70, or 60 on the first phase) and its
+// commander leading no fleet raise flag 66, under which the peace succeeds without a roll (and
+// spends the flag); one point short, the peace fails, also without a roll, and the pending mark is
+// spent all the same.
+TEST_F(DiplomacyScreensTest, PeaceWithCountry6HangsOnItsConfidence) {
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
+    open("diplomacy_country6");
+    setDiplomaticActCallsForTest(&kQuietActs);
+    constexpr WORD kCountry6 = 6;
+    struct Case {
+        BYTE phase;
+        int confidence;
+        bool peace;
+    };
+    for (const Case& c : {Case{1, 70, true}, Case{1, 69, false}, Case{0, 60, true}, Case{0, 59, false}}) {
+        SCOPED_TRACE(std::to_string(c.phase) + " " + std::to_string(c.confidence));
+        setCDstatus(kCountry6, 1);
+        setCDdiplo(0, kCountry6, kRelationWar);
+        setCDdiplo(kCountry6, 0, kRelationWar);
+        setCDconf(kCountry6, 0, static_cast<signed char>(c.confidence));
+        setUDphase(c.phase);
+        resetUDfGlobal(66);
+        gNotices.clear();
+        DiplomacyActionRow rows[kDiplomacyRows] = {};
+        for (auto& row : rows)
+            row.kind = kActNone;
+        rows[kCountry6].kind = kActPeace;
+        qorv::test::ScriptedRandom none({});
+        runDiplomacyActions(main_, 0, rows);
+        EXPECT_EQ(checkUDfGlobal(66), 0);
+        EXPECT_EQ(getCDdiplo(0, kCountry6), c.peace ? kRelationNeutral : kRelationWar);
+        ASSERT_EQ(gNotices.size(), 1u);
+        EXPECT_FALSE(country6ActPending());
+    }
+    resetUDfGlobal(66);
+    setDiplomaticActCallsForTest(nullptr);
 }
 
 } // namespace
