@@ -289,4 +289,35 @@ TEST_F(DiplomacyScreensTest, PeaceWithCountry6HangsOnItsConfidence) {
     setDiplomaticActCallsForTest(nullptr);
 }
 
+// Peace offered to country 1 at war, with the joining allowed (flag 147), its commander alive,
+// WST not the player's and its confidence at 75: country 1 joins (flag 65) in place of the act,
+// which is not carried out. At 74 the peace is offered as any other.
+TEST_F(DiplomacyScreensTest, Country1JoinsInPlaceOfThePeace) {
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
+    open("diplomacy_joining");
+    setDiplomaticActCallsForTest(&kQuietActs);
+    for (int confidence : {74, 75}) {
+        SCOPED_TRACE(confidence);
+        setCDdiplo(0, 1, kRelationWar);
+        setCDdiplo(1, 0, kRelationWar);
+        setCDconf(1, 0, static_cast<signed char>(confidence));
+        setUDfGlobal(147);
+        resetUDfGlobal(65);
+        gNotices.clear();
+        DiplomacyActionRow rows[kDiplomacyRows] = {};
+        for (auto& row : rows)
+            row.kind = kActNone;
+        rows[1].kind = kActPeace;
+        qorv::test::ScriptedRandom draws({100});
+        runDiplomacyActions(main_, 0, rows);
+        const bool joined = confidence >= 75;
+        EXPECT_EQ(checkUDfGlobal(65), joined ? 1 : 0);
+        EXPECT_EQ(gNotices.size(), joined ? 0u : 1u);
+        EXPECT_EQ(draws.left(), joined ? 1u : 0u);
+    }
+    resetUDfGlobal(147);
+    resetUDfGlobal(65);
+    setDiplomaticActCallsForTest(nullptr);
+}
+
 } // namespace
