@@ -1,5 +1,6 @@
-// The movie and sound readers on arbitrary bytes: a movie they accept has whole frames and reads
-// back the same after being written again; the sound checks never read outside the bytes.
+// The movie and sound readers on arbitrary bytes: a movie they accept has whole frames, decodes the
+// same a frame at a time in any order, and reads back the same after being written again; the sound
+// checks never read outside the bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (static_cast<long long>(movie.width) * movie.height * static_cast<long long>(movie.frames.size()) >
         1 << 18)
         return 0;
+    // Frames decoded one at a time, backwards and then forwards, are the frames read whole.
+    platform::AviFrames shown;
+    if (shown.open({data, data + size}) != platform::AviError::None ||
+        shown.frameCount() != movie.frames.size())
+        std::abort();
+    for (std::size_t n = movie.frames.size(); n-- > 0;)
+        if (shown.frame(n) != movie.frames[n]) std::abort();
+    for (std::size_t n = 0; n < movie.frames.size(); ++n)
+        if (shown.frame(n) != movie.frames[n]) std::abort();
     for (bool rle : {false, true}) {
         platform::AviMovie back;
         if (platform::readAvi(platform::aviFileBytes(movie, rle), back) != platform::AviError::None)

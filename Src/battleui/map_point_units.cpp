@@ -387,12 +387,6 @@ int runTacPointList(HWND parent, int x, int y, int count, WORD* country, WORD* t
     return chosen >= 0 && chosen < static_cast<int>(gTacPointList.size()) ? chosen : -1;
 }
 
-// The troop order dialog is not built yet: the click opens nothing.
-void showTacOrderDialog(HWND, int, int, WORD, WORD) {}
-
-// The building information window is not built yet: the click opens nothing.
-void showBuildingInfo(HWND, WORD) {}
-
 namespace {
 
 // ---- special weapons ----

@@ -66,10 +66,6 @@ int selectTacUnitsAtPoint(HWND parent, int x, int y, const WORD* point, WORD* co
 // clears the selection.
 int runTacPointList(HWND parent, int x, int y, int count, WORD* country, WORD* troop);
 
-// The troop's order dialog, opened at the click.
-void showTacOrderDialog(HWND parent, int x, int y, WORD country, WORD troop);
-// The information of the battle base's building.
-void showBuildingInfo(HWND parent, WORD building);
 // Special weapons of a submarine, told apart by the armament type of a slot (0-6 of its type).
 inline constexpr BYTE kArmamentLure = 18;          // 海遊: confuses an enemy submarine
 inline constexpr BYTE kArmamentDecoyTorpedo = 19;  // 囮魚雷: the enemy squadrons turn to the point

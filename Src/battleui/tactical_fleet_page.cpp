@@ -1,6 +1,7 @@
 #include "battleui/tactical_fleet_page.h"
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -47,8 +48,23 @@ constexpr BYTE kSubmarineSlot = 4;
 constexpr std::size_t kRowMarks = kFleetsPerCountry + kSquadronsPerPower;
 using RowMarks = std::array<std::array<bool, kRowMarks>, kMajorPowerCount>;
 
+// What a line of the page shows: its row code (kNoRow past the last row) with everything its
+// drawing reads; two lines with equal facts draw the same pixels.
+constexpr WORD kNoRow = 0xFFFF;
+struct ShownRow {
+    WORD code = kNoRow;
+    TacShipCounts counts;
+    std::string names;
+    bool operator==(const ShownRow& o) const {
+        return code == o.code && counts.classes == o.counts.classes && counts.aircraft == o.counts.aircraft &&
+               counts.divisions == o.counts.divisions && names == o.names;
+    }
+};
+
 struct FleetPageState {
     TacFleetTables tables;
+    // Each line's facts as last painted; nullopt before the line is painted.
+    std::array<std::optional<ShownRow>, kTacFleetRows> shown{};
     HWND bar = nullptr;
     HWND members = nullptr;
     WORD selection = kNoTacFleetSelection;
@@ -61,8 +77,8 @@ DialogTemplate pageTemplate() {
     DialogTemplate t;
     t.id = kTacFleetPageDialog;
     t.style = WS_CHILD | WS_VISIBLE;
-    t.items.push_back({"SCROLLBAR", kTacFleetScrollBar, "", WS_VISIBLE | SBS_VERT, 0, kRowWidth, 36,
-                       kBarWidth, kTacFleetRowHeight * kTacFleetRows});
+    t.items.push_back({"SCROLLBAR", kTacFleetScrollBar, "", WS_VISIBLE | SBS_VERT, 0, kRowWidth,
+                       kTacFleetHeader, kBarWidth, kTacFleetRowHeight * kTacFleetRows});
     return t;
 }
 
@@ -129,7 +145,10 @@ void rebuild() {
     buildTacFleetTables(getTacListFilter(), gPage.tables);
     if (gPage.bar == nullptr) return;
     const int max = rowCount() > kTacFleetRows ? rowCount() - kTacFleetRows : 0;
-    SetScrollRange(gPage.bar, SB_CTL, 0, max, TRUE);
+    int shownMin = 0, shownMax = 0;
+    GetScrollRange(gPage.bar, SB_CTL, &shownMin, &shownMax);
+    // The bar is drawn again only when its range changed.
+    SetScrollRange(gPage.bar, SB_CTL, 0, max, shownMin != 0 || shownMax != max);
     if (GetScrollPos(gPage.bar, SB_CTL) > max) SetScrollPos(gPage.bar, SB_CTL, max, TRUE);
 }
 
@@ -148,27 +167,53 @@ void drawCounts(int y, const TacShipCounts& counts, bool damaged, COLORREF colou
     }
 }
 
-void drawRow(int n, int y) {
-    fillBox(0, y, kRowWidth, kTacFleetRowHeight, kRow);
-    drawLine(0, y + kTacFleetRowHeight - 1, kRowWidth - 1, y + kTacFleetRowHeight - 1, kRule);
-    if (n < 0 || n >= rowCount()) return;
-    const WORD code = gPage.tables.rows[static_cast<std::size_t>(n)];
-    const auto country = static_cast<WORD>(code >> 12);
-    const bool squadron = (code & kTacSquadronRow) != 0;
-    const auto index = static_cast<WORD>(code & 0xFF);
-    const TacShipCounts& counts =
-        squadron ? gPage.tables.squadrons[country][index] : gPage.tables.fleets[country][index];
+// The row's name texts: the squadron's name, or the fleet's name and its admiral's.
+std::string rowNames(WORD country, bool squadron, WORD index) {
     if (squadron) {
         char name[kCorpsNameSize] = {};
         getCpDsName(country, index, name);
-        drawText(0, y + 1, name, kPaletteWhite);
+        return std::string(name, strnlen(name, sizeof name));
+    }
+    std::string names;
+    if (const BYTE* name = pgetFDsName(country, index))
+        names.assign(reinterpret_cast<const char*>(name),
+                     strnlen(reinterpret_cast<const char*>(name), kFleetNameBytes));
+    names += '\0';
+    const BYTE admiral = getFDnoAdmiral(country, index);
+    if (admiral != 0)
+        if (const BYTE* name = pgetADname(static_cast<WORD>(admiral - 1)))
+            names.append(reinterpret_cast<const char*>(name),
+                         strnlen(reinterpret_cast<const char*>(name), kAdmiralBytes));
+    return names;
+}
+
+ShownRow rowFacts(int n) {
+    ShownRow facts;
+    if (n < 0 || n >= rowCount()) return facts;
+    facts.code = gPage.tables.rows[static_cast<std::size_t>(n)];
+    const auto country = static_cast<WORD>(facts.code >> 12);
+    const bool squadron = (facts.code & kTacSquadronRow) != 0;
+    const auto index = static_cast<WORD>(facts.code & 0xFF);
+    facts.counts = squadron ? gPage.tables.squadrons[country][index] : gPage.tables.fleets[country][index];
+    facts.names = rowNames(country, squadron, index);
+    return facts;
+}
+
+void drawRow(const ShownRow& row, int y) {
+    fillBox(0, y, kRowWidth, kTacFleetRowHeight, kRow);
+    drawLine(0, y + kTacFleetRowHeight - 1, kRowWidth - 1, y + kTacFleetRowHeight - 1, kRule);
+    if (row.code == kNoRow) return;
+    const auto country = static_cast<WORD>(row.code >> 12);
+    const bool squadron = (row.code & kTacSquadronRow) != 0;
+    const TacShipCounts& counts = row.counts;
+    if (squadron) {
+        drawText(0, y + 1, row.names.c_str(), kPaletteWhite);
     } else {
-        if (const BYTE* name = pgetFDsName(country, index))
-            drawTextN(0, y + 1, reinterpret_cast<const char*>(name), kPaletteWhite, kFleetNameBytes);
-        const BYTE admiral = getFDnoAdmiral(country, index);
-        if (admiral != 0)
-            if (const BYTE* name = pgetADname(static_cast<WORD>(admiral - 1)))
-                drawTextN(16, y + 19, reinterpret_cast<const char*>(name), kPaletteWhite, kAdmiralBytes);
+        const std::size_t split = row.names.find('\0');
+        const std::string fleet = row.names.substr(0, split);
+        const std::string admiral = row.names.substr(split + 1);
+        if (!fleet.empty()) drawTextN(0, y + 1, fleet.c_str(), kPaletteWhite, kFleetNameBytes);
+        if (!admiral.empty()) drawTextN(16, y + 19, admiral.c_str(), kPaletteWhite, kAdmiralBytes);
     }
     drawText(112, y + 1, sj("正常"), kPaletteWhite);
     drawCounts(y + 1, counts, false, kPaletteWhite);
@@ -181,23 +226,52 @@ void drawRow(int n, int y) {
     drawTacListFlag(0, y + 16, country);
 }
 
+int lineTop(int line) {
+    return kTacFleetHeader + kTacFleetRowHeight * line;
+}
+
 void paintPage(HWND page) {
+    RECT area{};
+    GetUpdateRect(page, &area, FALSE);
     const PalettePaint scope(page);
-    fillBox(0, 0, kPageWidth, 36, kHeader);
-    drawText(32, 14, sj("艦隊名"), kPaletteWhite);
-    drawText(112, 14, sj("状態"), kPaletteWhite);
-    for (int k = 0; k < kTacFleetClasses; ++k)
-        drowMark40(152 + kClassSpacing * k, 4, kClassMarks[static_cast<std::size_t>(k)]);
-    drawText(392, 14, sj("搭載部隊"), kPaletteWhite);
+    if (area.top < kTacFleetHeader) {
+        fillBox(0, 0, kPageWidth, kTacFleetHeader, kHeader);
+        drawText(32, 14, sj("艦隊名"), kPaletteWhite);
+        drawText(112, 14, sj("状態"), kPaletteWhite);
+        for (int k = 0; k < kTacFleetClasses; ++k)
+            drowMark40(152 + kClassSpacing * k, 4, kClassMarks[static_cast<std::size_t>(k)]);
+        drawText(392, 14, sj("搭載部隊"), kPaletteWhite);
+    }
+    // Only the lines the paint's area reaches are drawn; the rest stand as drawn.
     const int first = scrollPos();
-    for (int row = 0; row < kTacFleetRows; ++row)
-        drawRow(first + row, 36 + kTacFleetRowHeight * row);
+    for (int line = 0; line < kTacFleetRows; ++line) {
+        const int y = lineTop(line);
+        if (y >= area.bottom || y + kTacFleetRowHeight <= area.top) continue;
+        ShownRow row = rowFacts(first + line);
+        drawRow(row, y);
+        gPage.shown[static_cast<std::size_t>(line)] = std::move(row);
+    }
 }
 
 void repaintRows(HWND page) {
-    RECT rows{0, 36, kPageWidth, 36 + kTacFleetRowHeight * kTacFleetRows};
+    RECT rows{0, kTacFleetHeader, kPageWidth, lineTop(kTacFleetRows)};
     InvalidateRect(page, &rows, FALSE);
     UpdateWindow(page);
+}
+
+// The lines whose facts differ from what they show are painted again; none when nothing shown
+// changed.
+void repaintChangedRows(HWND page) {
+    const int first = scrollPos();
+    bool any = false;
+    for (int line = 0; line < kTacFleetRows; ++line) {
+        if (gPage.shown[static_cast<std::size_t>(line)] == rowFacts(first + line)) continue;
+        // The line only: the scroll bar beside it stays as it is.
+        RECT row{0, lineTop(line), kRowWidth, lineTop(line + 1)};
+        InvalidateRect(page, &row, FALSE);
+        any = true;
+    }
+    if (any) UpdateWindow(page);
 }
 
 void initPage(HWND page) {
@@ -212,8 +286,8 @@ void initPage(HWND page) {
 }
 
 std::optional<WORD> rowAt(int y) {
-    if (y < 36) return std::nullopt;
-    const int n = (y - 36) / kTacFleetRowHeight + scrollPos();
+    if (y < kTacFleetHeader) return std::nullopt;
+    const int n = (y - kTacFleetHeader) / kTacFleetRowHeight + scrollPos();
     if (n >= rowCount()) return std::nullopt;
     return gPage.tables.rows[static_cast<std::size_t>(n)];
 }
@@ -244,7 +318,7 @@ void onRefresh(HWND page, WPARAM wParam, LPARAM lParam) {
     if (country != kAnyCountry && country != getTacListFilter()) return;
     if (fleet == kAllFleets || wParam == kAllSquadrons) {
         rebuild();
-        repaintRows(page);
+        repaintChangedRows(page);
     }
     if (gPage.members != nullptr) SendMessageA(gPage.members, kMsgTacListFleets, wParam, lParam);
 }
@@ -265,6 +339,7 @@ void onDestroy(HWND page) {
     gPage.members = nullptr;
     gPage.bar = nullptr;
     gPage.tables.rows.clear();
+    gPage.shown = {};
     unregisterPalWindow(page);
 }
 

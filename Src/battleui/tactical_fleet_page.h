@@ -16,6 +16,8 @@ inline constexpr int kTacFleetScrollBar = 1066;
 inline constexpr int kTacFleetClasses = 6;
 inline constexpr int kTacFleetRows = 5;
 inline constexpr int kTacFleetRowHeight = 36;
+// The title strip above the rows.
+inline constexpr int kTacFleetHeader = 36;
 
 // A row code: country << 12 | fleet, or country << 12 | kTacSquadronRow | squadron.
 inline constexpr WORD kTacSquadronRow = 0x100;

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Class/window_handles.h"
 #include "battleui/tactical_side_windows.h"
@@ -22,6 +24,7 @@
 #include "data/unit_types.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_types.h"
+#include "platform/gdi/objects.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/dialog.h"
@@ -81,6 +84,24 @@ struct Frame {
     bool operator==(const Frame&) const = default;
 };
 
+// What the marks layer of the picture shows: each troop's mark (its point and colour) and each
+// squadron's flag (its point and picture), in drawing order.
+struct HqMarks {
+    struct Troop {
+        int x = 0, y = 0;
+        COLORREF colour = 0;
+        bool operator==(const Troop&) const = default;
+    };
+    struct Flag {
+        int x = 0, y = 0;
+        WORD picture = 0;
+        bool operator==(const Flag&) const = default;
+    };
+    std::vector<Troop> troops;
+    std::vector<Flag> flags;
+    bool operator==(const HqMarks&) const = default;
+};
+
 struct HqWindowState {
     WORD mode = kTacHqOverview;
     TacHqSwitches switches;
@@ -90,6 +111,10 @@ struct HqWindowState {
     HBITMAP sizeButton = nullptr;
     HBITMAP base = nullptr;
     HBITMAP composed = nullptr;
+    // The composed picture as the window last took it, row by row; empty when it is not known.
+    std::vector<BYTE> shown;
+    // The marks the composed picture holds; none known when it is to be composed afresh.
+    std::optional<HqMarks> composedMarks;
     HWND toolbar = nullptr;
 };
 
@@ -100,6 +125,8 @@ void deleteBitmaps() {
         if (*b != nullptr) DeleteObject(*b);
         *b = nullptr;
     }
+    gHq.shown.clear();
+    gHq.composedMarks.reset();
 }
 
 const StateReset kStateReset(ResetStage::Handles, [] {
@@ -145,7 +172,7 @@ bool layerShows(BYTE kind, const TacHqSwitches& s) {
     return true;
 }
 
-void drawTroopMarks(const TacHqSwitches& switches) {
+void collectTroopMarks(const TacHqSwitches& switches, HqMarks& marks) {
     const WORD count = getTTTtroopCount();
     for (WORD i = 0; i < count; ++i) {
         WORD country = 0, troop = 0;
@@ -156,16 +183,11 @@ void drawTroopMarks(const TacHqSwitches& switches) {
         if (checkJapanEnemy(country) == 1 && checkTDscout(country, troop) != 1) continue;
         WORD at[2] = {};
         getTDposition(country, troop, at);
-        const int x = at[0] / 2;
-        const int y = at[1] / 2;
-        const COLORREF colour = countryColour(country);
-        drawFrame(x - 1, y - 1, x + 5, y + 5, kPanelBlack);
-        drawFrame(x, y, x + 4, y + 4, colour);
-        drawFrame(x + 1, y + 1, x + 3, y + 3, colour);
+        marks.troops.push_back({at[0] / 2, at[1] / 2, countryColour(country)});
     }
 }
 
-void drawCorpsFlags() {
+void collectCorpsFlags(HqMarks& marks) {
     const WORD count = getTTTcorpsCount();
     for (WORD i = 0; i < count; ++i) {
         WORD country = 0, corps = 0;
@@ -185,9 +207,26 @@ void drawCorpsFlags() {
         if (!hasTacFlagPicture(picture)) continue;
         WORD at[2] = {};
         getTDposition(country, flagship, at);
-        drowSmallSFlag(std::clamp(at[0] / 2 - 8, 0, kFlagLimit), std::clamp(at[1] / 2 - 8, 0, kFlagLimit),
-                       static_cast<WORD>(picture));
+        marks.flags.push_back({std::clamp(at[0] / 2 - 8, 0, kFlagLimit),
+                               std::clamp(at[1] / 2 - 8, 0, kFlagLimit), static_cast<WORD>(picture)});
     }
+}
+
+HqMarks collectMarks(const TacHqSwitches& switches) {
+    HqMarks marks;
+    collectTroopMarks(switches, marks);
+    if (switches.fleet != 0) collectCorpsFlags(marks);
+    return marks;
+}
+
+void drawMarks(const HqMarks& marks) {
+    for (const HqMarks::Troop& t : marks.troops) {
+        drawFrame(t.x - 1, t.y - 1, t.x + 5, t.y + 5, kPanelBlack);
+        drawFrame(t.x, t.y, t.x + 4, t.y + 4, t.colour);
+        drawFrame(t.x + 1, t.y + 1, t.x + 3, t.y + 3, t.colour);
+    }
+    for (const HqMarks::Flag& f : marks.flags)
+        drowSmallSFlag(f.x, f.y, f.picture);
 }
 
 void drawWorldPosition() {
@@ -213,16 +252,89 @@ void drawBase(HWND window) {
         drawWorldPosition();
 }
 
-void compose(HWND window) {
-    if (gHq.composed == nullptr) return;
+// The base with the marks over it, in the composed picture; false when the marks are those it
+// already holds (and it was left as it was).
+bool compose(HWND window) {
+    if (gHq.composed == nullptr) return false;
+    std::optional<HqMarks> marks;
+    if (gHq.mode == kTacHqOverview) {
+        marks = collectMarks(gHq.switches);
+        if (gHq.composedMarks && *gHq.composedMarks == *marks) return false;
+    }
     BitmapDrawing drawing(window, gHq.composed);
     if (gHq.base != nullptr) blitBitmap(0, 0, gHq.base, 0, 0, kTacHqPicture, kTacHqPicture);
-    if (gHq.mode == kTacHqOverview) drawTacHqMarks(gHq.switches);
+    if (marks) drawMarks(*marks);
+    gHq.composedMarks = std::move(marks);
+    return true;
+}
+
+// The composed picture is to be made afresh at the next compose: its base or switches changed.
+void composeAfresh(HWND window) {
+    gHq.composedMarks.reset();
+    compose(window);
+}
+
+// The composed picture's 8-bit pixels, or null when it has other ones.
+std::shared_ptr<platform::Surface> composedPixels() {
+    auto picture = platform::bitmapSurface(gHq.composed);
+    if (!picture || picture->bitsPerPixel() != 8 || picture->width() != kTacHqPicture ||
+        picture->height() != kTacHqPicture)
+        return nullptr;
+    return picture;
+}
+
+// The window is to take the whole composed picture: it is what the window will show.
+void keepShown() {
+    gHq.shown.clear();
+    const auto picture = composedPixels();
+    if (!picture) return;
+    gHq.shown.resize(static_cast<std::size_t>(kTacHqPicture) * kTacHqPicture);
+    for (int y = 0; y < kTacHqPicture; ++y)
+        std::memcpy(gHq.shown.data() + static_cast<std::size_t>(y) * kTacHqPicture, picture->row(y),
+                    kTacHqPicture);
 }
 
 void repaint(HWND window) {
+    keepShown();
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
+}
+
+// The bands of the composed picture whose pixels differ from what the window shows painted again:
+// the toolbar and what stayed the same are left as they stand; nothing when nothing changed.
+void repaintChanged(HWND window) {
+    constexpr int kBand = 16;
+    const auto picture = composedPixels();
+    if (!picture || gHq.shown.size() != static_cast<std::size_t>(kTacHqPicture) * kTacHqPicture) {
+        keepShown();
+        const RECT whole{0, kTacHqToolbarHeight, kTacHqWidth, kTacHqHeight};
+        InvalidateRect(window, &whole, FALSE);
+        UpdateWindow(window);
+        return;
+    }
+    bool any = false;
+    for (int top = 0; top < kTacHqPicture; top += kBand) {
+        int left = kTacHqPicture, right = 0;
+        for (int y = top; y < top + kBand; ++y) {
+            const BYTE* now = picture->row(y);
+            BYTE* was = gHq.shown.data() + static_cast<std::size_t>(y) * kTacHqPicture;
+            if (std::memcmp(now, was, kTacHqPicture) == 0) continue;
+            int l = 0;
+            while (now[l] == was[l])
+                ++l;
+            int r = kTacHqPicture;
+            while (now[r - 1] == was[r - 1])
+                --r;
+            left = std::min(left, l);
+            right = std::max(right, r);
+            std::memcpy(was, now, kTacHqPicture);
+        }
+        if (left >= right) continue;
+        const RECT band{left, top + kTacHqToolbarHeight, right, top + kBand + kTacHqToolbarHeight};
+        InvalidateRect(window, &band, FALSE);
+        any = true;
+    }
+    if (any) UpdateWindow(window);
 }
 
 // ---- View frame ----
@@ -320,14 +432,14 @@ void onCommand(HWND window, WPARAM wParam) {
         gHq.mode = gHq.mode == kTacHqOverview ? kTacHqWorld : kTacHqOverview;
         layout(window);
         drawBase(window);
-        compose(window);
+        composeAfresh(window);
         repaint(window);
         return;
     }
     for (const SwitchKey& k : kSwitchKeys) {
         if (k.control != id || gHq.toolbar == nullptr) continue;
         gHq.switches.*k.field = IsDlgButtonChecked(gHq.toolbar, id) == BST_CHECKED ? 1 : 0;
-        compose(window);
+        composeAfresh(window);
         repaint(window);
         return;
     }
@@ -415,7 +527,7 @@ void onCreate(HWND window) {
     gHq.composed = createWindowBitmap(window, kTacHqPicture, kTacHqPicture, gGameColors);
     if (gHq.base == nullptr || gHq.composed == nullptr) abortGameOnError();
     drawBase(window);
-    compose(window);
+    composeAfresh(window);
     layout(window);
     repaint(window);
 }
@@ -438,8 +550,7 @@ void drawTacMapOverview() {
 }
 
 void drawTacHqMarks(const TacHqSwitches& switches) {
-    drawTroopMarks(switches);
-    if (switches.fleet != 0) drawCorpsFlags();
+    drawMarks(collectMarks(switches));
 }
 
 LRESULT tacHqWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -469,15 +580,16 @@ LRESULT tacHqWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         onLButtonUp(window);
         return 0;
     case kMsgTacRepaint:
+        // The frame drawn again only when the view moved: under a frame that stays, every paint
+        // of the picture draws it.
         if (gHq.mode == kTacHqOverview) {
             gHq.view = readView();
-            redrawViewFrame(window);
+            if (!(gHq.view == gHq.drawn)) redrawViewFrame(window);
         }
         return 0;
     case kMsgTacHqRefresh:
         if (gHq.mode == kTacHqOverview) {
-            compose(window);
-            repaint(window);
+            if (compose(window)) repaintChanged(window);
         }
         return 0;
     default:

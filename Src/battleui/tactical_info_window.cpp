@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "Class/window_handles.h"
 #include "data/game_date.h"
@@ -33,11 +34,23 @@ constexpr COLORREF kGreen = 0x0230C020;
 constexpr COLORREF kBarGreen = 0x0214CC14;
 constexpr COLORREF kBarRed = 0x021414C8;
 
+// The bar as the window shows it: its coloured length and whether it is red; width -1 before the
+// window painted it.
+struct ShownBar {
+    int width = -1;
+    BYTE red = 0;
+};
+
 TacInfoProgress gProgress{};
 POINT gPoint{kTacInfoNoPoint, kTacInfoNoPoint};
+ShownBar gShownBar;
+// The date as the window shows it; empty before the window painted it.
+std::string gShownDate;
 const StateReset kStateReset(ResetStage::Values, [] {
     gProgress = {};
     gPoint = {kTacInfoNoPoint, kTacInfoNoPoint};
+    gShownBar = {};
+    gShownDate.clear();
 });
 
 void postToInfoWindow() {
@@ -58,14 +71,19 @@ GameDate today() {
     return date;
 }
 
-void drawDate() {
-    if (shipTest()) return;
-    fillBox(8, 8, 136, 16, kPanelBlack);
+std::string dateText() {
     const GameDate date = today();
     char text[48];
     std::snprintf(text, sizeof text, sj("%s%2u年%2u月%2u日"), getEraName(), static_cast<unsigned>(date.year),
                   static_cast<unsigned>(date.month), static_cast<unsigned>(date.day));
-    drawText(8, 8, text, kAmber);
+    return text;
+}
+
+void drawDate() {
+    if (shipTest()) return;
+    fillBox(8, 8, 136, 16, kPanelBlack);
+    gShownDate = dateText();
+    drawText(8, 8, gShownDate.c_str(), kAmber);
 }
 
 void drawTime() {
@@ -131,8 +149,26 @@ void drawMessages() {
 
 void drawBar() {
     const int w = tacInfoBarWidth(gProgress);
-    fillBox(kBarLeft, kBarTop, w, kBarHeight, gProgress.red != 0 ? kBarRed : kBarGreen);
+    const COLORREF colour = gProgress.red != 0 ? kBarRed : kBarGreen;
+    fillBox(kBarLeft, kBarTop, w, kBarHeight, colour);
     if (w < kBarWidth) fillBox(kBarLeft + w, kBarTop, kBarWidth - w, kBarHeight, kPanelBlack);
+    gShownBar = {w, gProgress.red};
+}
+
+// The bar brought to the progress: only the stretch between the length shown and the new one,
+// when the colour stays; the whole bar otherwise.
+void updateBar() {
+    const int w = tacInfoBarWidth(gProgress);
+    if (gShownBar.width < 0 || gShownBar.red != gProgress.red) {
+        drawBar();
+        return;
+    }
+    if (w < gShownBar.width)
+        fillBox(kBarLeft + w, kBarTop, gShownBar.width - w, kBarHeight, kPanelBlack);
+    else if (w > gShownBar.width)
+        fillBox(kBarLeft + gShownBar.width, kBarTop, w - gShownBar.width, kBarHeight,
+                gProgress.red != 0 ? kBarRed : kBarGreen);
+    gShownBar.width = w;
 }
 
 void paintWindow(HWND window) {
@@ -187,13 +223,15 @@ LRESULT tacInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         onSlotWindowClose(window, kCmdStrInfo, "INFO");
         return 0;
     case WM_DESTROY:
+        gShownBar = {};
+        gShownDate.clear();
         onSlotWindowDestroy(window, kTacInfoSlot, "TACINFOPOSX", "TACINFOPOSY");
         return 0;
     case WM_PAINT:
         paintWindow(window);
         return 0;
     case kMsgTacInfoDate:
-        redraw(window, drawDate);
+        if (shipTest() || gShownDate != dateText()) redraw(window, drawDate);
         return 0;
     case kMsgTacInfoTime:
         redraw(window, drawTime);
@@ -211,7 +249,8 @@ LRESULT tacInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         redraw(window, drawMessages);
         return 0;
     case kMsgTacInfoProgress:
-        redraw(window, drawBar);
+        if (tacInfoBarWidth(gProgress) != gShownBar.width || gProgress.red != gShownBar.red)
+            redraw(window, updateBar);
         return 0;
     default:
         return answerSlotWindow(window, message, wParam, lParam);

@@ -9,9 +9,13 @@
 #include "shell/error_report.h"
 #include "shell/state_resets.h"
 
+namespace scenario_record_detail {
+ModuleTable gScenario;
+} // namespace scenario_record_detail
+
 namespace {
 
-ModuleTable gScenario;
+using scenario_record_detail::gScenario;
 const StateReset kStateReset(ResetStage::Values, [] { freeScenarioData(); });
 
 const BYTE* field(std::uint32_t offset) {
@@ -71,16 +75,6 @@ DWORD loadSDrecord(HANDLE file) {
 
 int saveSDrecord(HANDLE file) {
     return saveRawBlock(file, gScenario.bytes());
-}
-
-BYTE getSDnumCountry() {
-    const BYTE* p = field(scenario_field::kNumCountry);
-    return p != nullptr ? *p : 0;
-}
-
-WORD getSDnumBase() {
-    const BYTE* p = field(scenario_field::kNumBase);
-    return p != nullptr ? loadLe16(p) : 0;
 }
 
 void getSDstartDate(GameDate* out) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "data/data_module.h"
 #include "data/game_date.h"
 #include "platform/win/types.h"
 
@@ -43,8 +44,21 @@ bool installSDrecord(std::span<const BYTE> record);
 // The record as it stands, for saving through other paths and for tests.
 std::span<const BYTE> viewSDrecord();
 
-BYTE getSDnumCountry();
-WORD getSDnumBase();
+namespace scenario_record_detail {
+// The record's bytes. Every troop and base number is checked against the two counts below, on
+// every access, so they are read here in line; only this module's functions change the table.
+extern ModuleTable gScenario;
+} // namespace scenario_record_detail
+
+// The record's country and base counts; 0 before the record exists.
+inline BYTE getSDnumCountry() {
+    const ModuleTable& record = scenario_record_detail::gScenario;
+    return record.allocated() ? record.data()[scenario_field::kNumCountry] : 0;
+}
+inline WORD getSDnumBase() {
+    const ModuleTable& record = scenario_record_detail::gScenario;
+    return record.allocated() ? loadLe16(record.data() + scenario_field::kNumBase) : 0;
+}
 void getSDstartDate(GameDate* out);
 void getSDsecondDate(GameDate* out);
 // Pointers to the file name fields (cp932, NUL-padded, not necessarily terminated at full width).

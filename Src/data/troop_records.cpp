@@ -6,9 +6,13 @@
 #include "data/scenario_record.h"
 #include "shell/state_resets.h"
 
+namespace troop_records_detail {
+ModuleTable gTroops;
+} // namespace troop_records_detail
+
 namespace {
 
-ModuleTable gTroops;
+using troop_records_detail::gTroops;
 ModuleTable gTacTroops;
 ModuleTable gTacIndex;
 
@@ -56,13 +60,6 @@ void mappingTroop(WORD country) {
 BYTE* troopRecordOf(WORD country, WORD troop) {
     mappingTroop(country);
     return gTroops.data() + (static_cast<std::size_t>(gCurrentFirst) + troop) * kTroopRecordSize;
-}
-
-BYTE* troopRecordInRange(WORD country, WORD troop) {
-    if (!gTroops.allocated() || country >= troopCountryLimit(TroopCountryBound::Scenario) ||
-        troop >= kTroopCapacity[country])
-        return nullptr;
-    return gTroops.data() + (static_cast<std::size_t>(kTroopFirstIndex[country]) + troop) * kTroopRecordSize;
 }
 
 std::span<BYTE> troopBlockInRange(WORD country) {

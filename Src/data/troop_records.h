@@ -115,6 +115,12 @@ inline WORD unitOf(const BYTE* record) {
     return loadLe16(record + troop_field::kNoUnit);
 }
 
+namespace troop_records_detail {
+// The strategic records, reached in line by troopRecordInRange: nearly every troop accessor
+// goes through it.
+extern ModuleTable gTroops;
+} // namespace troop_records_detail
+
 // The three tables. Only the troop modules and their tests reach them directly.
 ModuleTable& troopRecords();
 ModuleTable& tacTroopRecords();
@@ -140,7 +146,13 @@ BYTE* troopRecordOf(WORD country, WORD troop);
 // The strategic record of a troop of a scenario country below its block's size; null, without a
 // report, for any other or before the tables exist. Loops over a block use it where a miss needs
 // no message.
-BYTE* troopRecordInRange(WORD country, WORD troop);
+inline BYTE* troopRecordInRange(WORD country, WORD troop) {
+    ModuleTable& records = troop_records_detail::gTroops;
+    if (country >= kTroopCountryCount || troop >= kTroopCapacity[country] || !records.allocated() ||
+        country >= getSDnumCountry())
+        return nullptr;
+    return records.data() + (static_cast<std::size_t>(kTroopFirstIndex[country]) + troop) * kTroopRecordSize;
+}
 // The records of a scenario country's whole block (getMaxTroop of them, kTroopRecordSize bytes
 // each), for loops that walk it; empty, without a report, where troopRecordInRange gives null.
 std::span<BYTE> troopBlockInRange(WORD country);

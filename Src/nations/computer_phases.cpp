@@ -135,6 +135,8 @@ void setComputerPowerCallsForTest(const ComputerPowerCalls* calls) {
 }
 
 int runCompDevelopPhase() {
+    // Every empty line of every country looks for its types: the lists are read once for all.
+    const CompProductLineTypes lineTypes;
     for (WORD country = 1; country < kMajorPowerCount; ++country) {
         if (!inUse(country) || (country == 1 && earlyWar())) continue;
         for (WORD kind = 0; kind < 2; ++kind) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "strategy/unit_moves.h"
 
 namespace {
@@ -97,8 +99,22 @@ const LineMasks& lineMasks() {
     return masks;
 }
 
-// Calls visit(type) for each type, in order, whose kind the mask table puts on the line.
-template <typename Visit> void forTypesOnLine(const std::array<WORD, 256>& masks, WORD line, Visit visit) {
+enum class LineFamily : std::uint8_t { Ship, Aircraft };
+
+// The types of each family's lines, in order, while a CompProductLineTypes lives; null otherwise.
+const CompProductLineTypes* gLineTypes = nullptr;
+const StateReset kStateReset(ResetStage::Values, [] { gLineTypes = nullptr; });
+
+// Calls visit(type) for each type, in order, whose kind the family's table puts on the line,
+// until visit gives false.
+template <typename Visit> void forTypesOnLine(LineFamily family, WORD line, Visit visit) {
+    if (line >= kLinesWithTypes) return;
+    if (gLineTypes != nullptr) {
+        for (WORD type : gLineTypes->types(family == LineFamily::Ship, line))
+            if (!visit(type)) return;
+        return;
+    }
+    const std::array<WORD, 256>& masks = family == LineFamily::Ship ? lineMasks().ship : lineMasks().aircraft;
     // The table holds every type's record in turn; null before it is read (no type then).
     const BYTE* records = pgetUDrecord(0);
     for (WORD type = 0; type < kUnitTypeCount && records != nullptr; ++type) {
@@ -157,7 +173,7 @@ void orderShip(WORD country, WORD line) {
     const WORD s = getCDsPoint(country);
     std::vector<WORD> candidates;
     WORD chosen = kUnitTypeCount;
-    forTypesOnLine(lineMasks().ship, line, [&](WORD type) {
+    forTypesOnLine(LineFamily::Ship, line, [&](WORD type) {
         if (!available(country, type, s)) return true;
         if (checkUDfProductUnit(type) == 0)
             chosen = type;
@@ -179,7 +195,7 @@ void orderShip(WORD country, WORD line) {
 void orderAircraft(WORD country, WORD line) {
     const WORD s = getCDsPoint(country);
     std::vector<WORD> candidates;
-    forTypesOnLine(lineMasks().aircraft, line, [&](WORD type) {
+    forTypesOnLine(LineFamily::Aircraft, line, [&](WORD type) {
         if (available(country, type, s)) candidates.push_back(type);
         return true;
     });
@@ -199,6 +215,31 @@ void orderAircraft(WORD country, WORD line) {
 }
 
 } // namespace
+
+CompProductLineTypes::CompProductLineTypes() {
+    const LineMasks& masks = lineMasks();
+    if (const BYTE* records = pgetUDrecord(0)) {
+        for (WORD type = 0; type < kUnitTypeCount; ++type) {
+            const BYTE kind = records[static_cast<std::size_t>(type) * kUnitRecordSize + unit_field::kKind];
+            // Each line of the kind, lowest first: a set bit at a time.
+            for (unsigned m = masks.ship[kind]; m != 0; m &= m - 1)
+                ship_[static_cast<std::size_t>(std::countr_zero(m))].push_back(type);
+            for (unsigned m = masks.aircraft[kind]; m != 0; m &= m - 1)
+                aircraft_[static_cast<std::size_t>(std::countr_zero(m))].push_back(type);
+        }
+    }
+    outer_ = gLineTypes;
+    gLineTypes = this;
+}
+
+CompProductLineTypes::~CompProductLineTypes() {
+    gLineTypes = outer_;
+}
+
+std::span<const WORD> CompProductLineTypes::types(bool ships, WORD line) const {
+    if (line >= ship_.size()) return {};
+    return ships ? ship_[line] : aircraft_[line];
+}
 
 WORD shipLineMask(BYTE kind) {
     if (isSurfaceKind(kind)) return linesOf(kShipLines, kind);

@@ -1,6 +1,7 @@
 #include "shell/bitmap_files.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -165,6 +166,14 @@ DIBError gLastDIBError = DIBError::None;
 
 HBITMAP gWinBack = nullptr;
 HBITMAP gWinBack2 = nullptr;
+
+// Each background's file image, kept to make its tiled sheet, and the sheet once made: the
+// top-left tile repeated over kTiledWidth x kTiledHeight in the file's own format and colours, so
+// that one blit of the sheet draws what a blit of each tile would.
+constexpr int kTiledWidth = 1024;
+constexpr int kTiledHeight = 4 * kWindowBackgroundTile;
+std::array<PackedDIBPtr, 2> gWinBackImages;
+std::array<HBITMAP, 2> gWinBackSheets{};
 
 // What beginTextDraw replaced on gDrawDC.
 HGDIOBJ gTextOldFont = nullptr;
@@ -354,7 +363,10 @@ HBITMAP createDDBfromDIB(const PackedDIB* dib, UINT usage) {
     return bitmap;
 }
 
-HBITMAP loadBitmapFile(const char* name) {
+namespace {
+
+// The data file's image; null, with the error shown, when it is no bitmap.
+PackedDIBPtr loadImageFile(const char* name) {
     HANDLE file = INVALID_HANDLE_VALUE;
     openDataFile(&file, name, 0);
     PackedDIBPtr dib = loadDIBFile(file);
@@ -363,9 +375,15 @@ HBITMAP loadBitmapFile(const char* name) {
         std::string text =
             std::string(name) + sj(": ビットマップが壊れています (") + dibErrorText(lastDIBError()) + ")\n";
         showErrorMessage(text.c_str());
-        return nullptr;
     }
-    return createDDBfromDIB(dib.get(), DIB_RGB_COLORS);
+    return dib;
+}
+
+} // namespace
+
+HBITMAP loadBitmapFile(const char* name) {
+    PackedDIBPtr dib = loadImageFile(name);
+    return dib ? createDDBfromDIB(dib.get(), DIB_RGB_COLORS) : nullptr;
 }
 
 HBITMAP createPalBitmap(HDC dc, int width, int height, const BITMAPINFOHEADER* header, const RGBQUAD* colours,
@@ -417,18 +435,65 @@ HBITMAP createWindowBitmap(HWND window, int width, int height, const RGBQUAD* co
     return bitmap;
 }
 
+namespace {
+
+// The background's bitmap, its file image kept in image.
+HBITMAP loadBackground(const char* name, PackedDIBPtr& image) {
+    image = loadImageFile(name);
+    return image ? createDDBfromDIB(image.get(), DIB_RGB_COLORS) : nullptr;
+}
+
+// The image's top-left tile repeated over the sheet; null when the image is smaller than a tile.
+PackedDIBPtr tiledImage(const PackedDIB& image) {
+    constexpr int kTile = kWindowBackgroundTile;
+    const BITMAPINFOHEADER& h = image.header();
+    const int bits = h.biBitCount;
+    const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    if (h.biWidth < kTile || height < kTile || (kTile * bits) % 8 != 0) return nullptr;
+    PackedDIBPtr sheet = makePackedDIB(kTiledWidth, kTiledHeight, bits, image.colours(), {});
+    const std::size_t from = dibImageSize(h.biWidth, 1, bits);
+    const std::size_t to = dibImageSize(kTiledWidth, 1, bits);
+    const auto tileBytes = static_cast<std::size_t>(kTile * bits / 8);
+    const auto rowBytes = static_cast<std::size_t>(kTiledWidth * bits / 8);
+    // Rows counted from the top; a DIB of positive height keeps its rows bottom up.
+    for (int y = 0; y < kTiledHeight; ++y) {
+        const int sy = y % kTile;
+        const std::uint8_t* in =
+            image.bits() + from * static_cast<std::size_t>(h.biHeight > 0 ? height - 1 - sy : sy);
+        std::uint8_t* out = sheet->bits() + to * static_cast<std::size_t>(kTiledHeight - 1 - y);
+        for (std::size_t x = 0; x < rowBytes; x += tileBytes)
+            std::memcpy(out + x, in, tileBytes);
+    }
+    return sheet;
+}
+
+// The background's sheet, made on first use; null when there is none.
+HBITMAP backgroundSheet(int which) {
+    const auto n = static_cast<std::size_t>(which ? 1 : 0);
+    if (gWinBackSheets[n] == nullptr && gWinBackImages[n] != nullptr) {
+        if (PackedDIBPtr sheet = tiledImage(*gWinBackImages[n]))
+            gWinBackSheets[n] = createDDBfromDIB(sheet.get(), DIB_RGB_COLORS);
+        gWinBackImages[n].reset();
+    }
+    return gWinBackSheets[n];
+}
+
+} // namespace
+
 int loadWindowBackgrounds() {
     freeWindowBackgrounds();
-    gWinBack = loadBitmapFile("WINBACK.KTQ");
-    gWinBack2 = loadBitmapFile("winback2.ktq");
+    gWinBack = loadBackground("WINBACK.KTQ", gWinBackImages[0]);
+    gWinBack2 = loadBackground("winback2.ktq", gWinBackImages[1]);
     return gWinBack && gWinBack2 ? 1 : 0;
 }
 
 int freeWindowBackgrounds() {
-    for (HBITMAP* pattern : {&gWinBack, &gWinBack2}) {
+    for (HBITMAP* pattern : {&gWinBack, &gWinBack2, &gWinBackSheets[0], &gWinBackSheets[1]}) {
         if (*pattern) DeleteObject(*pattern);
         *pattern = nullptr;
     }
+    for (PackedDIBPtr& image : gWinBackImages)
+        image.reset();
     return 1;
 }
 
@@ -613,6 +678,15 @@ void fillRectTiled(int x, int y, int width, int height, int which) {
     constexpr int kTile = kWindowBackgroundTile;
     HBITMAP pattern = getWindowBackground(which);
     if (!pattern || width <= 0 || height <= 0) return;
+    if (HBITMAP sheet = backgroundSheet(which)) {
+        SourceDC source(sheet);
+        if (!source) return;
+        for (int top = y; top < y + height; top += kTiledHeight)
+            for (int left = x; left < x + width; left += kTiledWidth)
+                BitBlt(gDrawDC, left, top, std::min(kTiledWidth, x + width - left),
+                       std::min(kTiledHeight, y + height - top), source.dc(), 0, 0, SRCCOPY);
+        return;
+    }
     SourceDC source(pattern);
     if (!source) return;
     auto row = [&](int top, int rowHeight) {

@@ -124,7 +124,6 @@ void clampToMainClient(std::int16_t& x, std::int16_t& y, int width, int height) 
 }
 
 // Client size exactly width × height, the frame and caption added by the platform's own measures.
-constexpr DWORD kAddFrameAndCaption = 0x01 | 0x02 | 0x10;
 
 class SelectMenuDialog : public PaletteDialog {
   public:
@@ -134,7 +133,7 @@ class SelectMenuDialog : public PaletteDialog {
         SelectMenuDesc* d = gMenus[level_].desc;
         d->window = own;
         const POINT origin = mainClientOrigin();
-        placeDialog(own, origin.x + d->x, origin.y + d->y, d->width, d->height, kAddFrameAndCaption);
+        placeDialog(own, origin.x + d->x, origin.y + d->y, d->width, d->height, kPlaceClientSize);
         PostMessageA(own, kMenuLayoutMessage, 0, 0);
         return 1;
     }
@@ -270,10 +269,10 @@ class LineMenuDialog : public PaletteDialog {
         d->window = own;
         gLineMenus[level_].current = -1;
         if (d->x == -1 && d->y == -1) {
-            placeDialog(own, 0, 0, d->width, d->height, 0x8300 | kAddFrameAndCaption);
+            placeDialog(own, 0, 0, d->width, d->height, 0x8300 | kPlaceClientSize);
         } else {
             const POINT origin = mainClientOrigin();
-            placeDialog(own, origin.x + d->x, origin.y + d->y, d->width, d->height, kAddFrameAndCaption);
+            placeDialog(own, origin.x + d->x, origin.y + d->y, d->width, d->height, kPlaceClientSize);
         }
         PostMessageA(own, kMenuLayoutMessage, 0, 0);
         return 1;

@@ -40,6 +40,8 @@ int fitWindowToDesktop(HWND window, int x, int y, int width, int height, BOOL re
 // by 0x0100/0x0200 on the screen or (0x8000, 0x4000) the parent, treats x, y as the centre with
 // 0x0400/0x0800, keeps the window on the screen and moves it (no repaint with 0x80).
 void placeDialog(HWND window, int x, int y, int width, int height, DWORD flags);
+// The flags that take width × height as the client, adding the frame and the caption.
+inline constexpr DWORD kPlaceClientSize = 0x01 | 0x02 | 0x10;
 
 // One row of a dialog item layout: the item's id and its rectangle in the dialog.
 struct DlgItemRow {

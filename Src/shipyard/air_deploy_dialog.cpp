@@ -26,6 +26,7 @@
 #include "shipyard/deployment_dialogs.h"
 #include "shipyard/deployment_frame.h"
 #include "shipyard/deployment_rules.h"
+#include "shipyard/production_page.h"
 #include "strategy/label_text.h"
 #include "strategy/map_marks.h"
 #include "strategy/unit_notices.h"
@@ -47,14 +48,28 @@ constexpr BYTE kNoAirKind = 93;
 constexpr int kNoticeDx = 248;
 constexpr int kNoticeDy = 28;
 
+constexpr ProductionPageLayout kProductionLayout{.width = kAirPageWidth,
+                                                 .height = kAirPageHeight,
+                                                 .category = kAircraftCategory,
+                                                 .noKind = kNoAirKind,
+                                                 .typeWidth = kLeftWidth,
+                                                 .lineX = kRightX,
+                                                 .lineWidth = kRightWidth,
+                                                 .acceptX = 456,
+                                                 .titleUtf8 = "生産ライン",
+                                                 .kindBox = kAirOrderKindBox,
+                                                 .typeScroll = kAirOrderScroll,
+                                                 .lineScroll = kAirLineScroll,
+                                                 .orderButton = kAirOrder,
+                                                 .detailButton = kAirOrderDetail,
+                                                 .cancelButton = kAirOrderCancel,
+                                                 .acceptButton = kAirOrderAccept,
+                                                 .closeButton = kAirOrderClose};
+
 const DialogTemplateRegistration gAirTemplate{deployTabTemplate(
     kAirDeployDialog, "航空隊配備/生産", kAirTabControl, kAirDialogWidth, kAirDialogHeight)};
 const DialogTemplateRegistration gProductionPageTemplate{
-    deployPageTemplate(kAirProductionPage, kAirPageWidth, kAirPageHeight,
-                       {deployComboItem(kAirOrderKindBox, 264), deployScrollBar(kAirOrderScroll),
-                        deployScrollBar(kAirLineScroll), deployButton(kAirOrder, "→"),
-                        deployButton(kAirOrderDetail, "性能"), deployButton(kAirOrderCancel, "処分"),
-                        deployButton(kAirOrderAccept, "決定"), deployButton(kAirOrderClose, "取消")})};
+    productionPageTemplate(kAirProductionPage, kProductionLayout)};
 const DialogTemplateRegistration gDeployPageTemplate{deployPageTemplate(
     kAirDeployPage, kAirPageWidth, kAirPageHeight,
     {deployComboItem(kAirStockKindBox, 264), deployComboItem(kAirDestinationBox, 264),
@@ -69,185 +84,50 @@ int clampSelection(int selected, std::size_t count) {
 
 // ---- production ----
 
-class AirProductionPage : public DeployPage {
+class AirProductionPage : public ProductionPage {
   public:
-    explicit AirProductionPage(WORD country) : country_(country) {}
-    LONG onCommand(WindowMessage& msg) override;
-    LONG onLButtonDown(WindowMessage& msg) override;
-    LONG onScroll(WindowMessage& msg) override;
+    explicit AirProductionPage(WORD country) : ProductionPage(country, kProductionLayout) {}
 
   protected:
-    LONG initDialog(WindowMessage& msg) override;
-    void paint() override;
+    std::vector<BYTE> orderableKinds() const override { return orderableAircraftKinds(country()); }
+    std::vector<WORD> orderableTypes(BYTE kind) const override {
+        return orderableAircraftTypes(country(), kind);
+    }
+    void drawTypeMark(int x, int y, WORD type) const override {
+        drowUnitMark(x, y, static_cast<WORD>(0x8000 | getUDnoMark(type)));
+    }
+    void drawLineRow(int y, WORD line, WORD type) const override;
+    void order(WORD type) override;
+    void stopLine(WORD line) override { cancelAircraftLine(country(), line); }
 
   private:
-    void fillTypes();
-    void order();
-    void cancelLine();
-
-    WORD country_;
-    std::vector<BYTE> kinds_;
-    BYTE kind_ = kNoAirKind;
-    std::vector<WORD> types_;
-    int typeSel_ = -1;
-    int lineSel_ = -1;
     DWORD orderDefault_ = 0;
-    ScrollBarControl typeBar_;
-    ScrollBarControl lineBar_;
 };
 
-LONG AirProductionPage::initDialog(WindowMessage&) {
-    static constexpr DlgItemRow kRows[] = {
-        {kAirOrderKindBox, 8, 4, 264, 132},  {kAirOrderScroll, 256, 28, 16, 108},
-        {kAirLineScroll, 576, 28, 16, 108},  {kAirOrder, 278, 28, 36, 18},
-        {kAirOrderDetail, 278, 100, 36, 18}, {kAirOrderCancel, 278, 118, 36, 18},
-        {kAirOrderAccept, 456, 140, 52, 18}, {kAirOrderClose, 512, 140, 52, 18},
-    };
-    layoutDlgItems(own, kRows, static_cast<int>(std::size(kRows)));
-    SendDlgItemMessageA(own, kAirOrderKindBox, WM_SETFONT, reinterpret_cast<WPARAM>(gFont16), 0);
-    typeBar_.create(own, kAirOrderScroll, 0);
-    lineBar_.create(own, kAirLineScroll, 0);
-    typeBar_.setScrollPage(kAirRows, 0);
-    typeBar_.setScrollStep(5);
-    lineBar_.setScrollPage(kAirRows, 0);
-    lineBar_.setScrollStep(5);
-    lineBar_.setScrollMax(kProductionLines);
-    kinds_ = orderableAircraftKinds(country_);
-    kind_ = fillDeployKindBox(own, kAirOrderKindBox, kinds_, kNoAirKind, kNoAirKind);
-    fillTypes();
-    return 1;
+void AirProductionPage::drawLineRow(int y, WORD line, WORD type) const {
+    drawDeployTypeName(kRightX, y + 1, type, 20);
+    char text[32];
+    std::snprintf(text, sizeof text, sj("%4u日%4u機"),
+                  static_cast<unsigned>(getPLday(country(), kAircraftCategory, line)),
+                  static_cast<unsigned>(getPLnum(country(), line)));
+    drawText(480, y + 1, text, kPaletteWhite);
 }
 
-void AirProductionPage::fillTypes() {
-    types_ = kind_ == kNoAirKind ? std::vector<WORD>{} : orderableAircraftTypes(country_, kind_);
-    typeBar_.setScrollMax(static_cast<int>(types_.size()));
-    typeBar_.setScrollPosInRange(typeBar_.getScrollPos());
-    typeSel_ = -1;
-    lineSel_ = -1;
-    InvalidateRect(own, nullptr, FALSE);
-}
-
-void AirProductionPage::paint() {
-    fillWinBack(0, 0, kAirPageWidth, kAirPageHeight);
-    fillBox(kRightX, 4, 272, 24, kDialogTitle);
-    drawText(kRightX, 8, sj("生産ライン"), kPaletteWhite);
-    char text[64];
-    for (int r = 0; r < kAirRows; ++r) {
-        const int y = kListTop + kDeployRowHeight * r;
-        const int index = typeBar_.getScrollPos() + r;
-        drawDeployRow(kLeftX, y, kLeftWidth, index == typeSel_);
-        if (static_cast<std::size_t>(index) < types_.size()) {
-            const WORD type = types_[static_cast<std::size_t>(index)];
-            drowUnitMark(kLeftX, y + 1, static_cast<WORD>(0x8000 | getUDnoMark(type)));
-            drawDeployTypeName(40, y + 1, type, 20);
-            std::snprintf(text, sizeof text, "%5u", static_cast<unsigned>(getUDnCPoint(type)));
-            drawText(200, y + 1, text, kPaletteWhite);
-            drawText(240, y + 1, sj("Ｐ"), kPaletteWhite);
-        }
-        const int line = lineBar_.getScrollPos() + r;
-        drawDeployRow(kRightX, y, kRightWidth, line == lineSel_);
-        if (line >= kProductionLines) continue;
-        const WORD stored = getPLno(country_, kAircraftCategory, static_cast<WORD>(line));
-        if (stored == 0) continue;
-        drawDeployTypeName(kRightX, y + 1, static_cast<WORD>(stored - 1), 20);
-        std::snprintf(text, sizeof text, sj("%4u日%4u機"),
-                      static_cast<unsigned>(getPLday(country_, kAircraftCategory, static_cast<WORD>(line))),
-                      static_cast<unsigned>(getPLnum(country_, static_cast<WORD>(line))));
-        drawText(480, y + 1, text, kPaletteWhite);
-    }
-}
-
-void AirProductionPage::order() {
-    if (typeSel_ < 0) return;
-    if (freeAircraftLine(country_) < 0) return;
-    const WORD type = types_[static_cast<std::size_t>(typeSel_)];
-    const WORD stock = getPNnum(country_, type);
+void AirProductionPage::order(WORD type) {
+    if (freeAircraftLine(country()) < 0) return;
+    const WORD stock = getPNnum(country(), type);
     if (stock == 0xFFFF) {
         deployNotice(own, "未配備機数超過の為、現在はこれ以上生産できません", kNoticeDx, kNoticeDy);
         return;
     }
-    const DWORD limit = aircraftOrderLimit(getUDnCPoint(type), getCDcPoint(country_), stock);
+    const DWORD limit = aircraftOrderLimit(getUDnCPoint(type), getCDcPoint(country()), stock);
     const long n = deployInputNumber(own, nullptr, kNoticeDx, kNoticeDy, limit == 0 ? 0 : 1, limit,
                                      std::min(orderDefault_, limit));
     if (n < 0) return;
     orderDefault_ = static_cast<DWORD>(n);
-    if (orderAircraft(country_, type, static_cast<DWORD>(n)) == AirOrder::NoIndustry)
+    if (orderAircraft(country(), type, static_cast<DWORD>(n)) == AirOrder::NoIndustry)
         deployNotice(own, "今月の工業力ポイントでは足りません", kNoticeDx, kNoticeDy);
-    showCDpowerLine(country_);
-    InvalidateRect(own, nullptr, FALSE);
-}
-
-void AirProductionPage::cancelLine() {
-    if (lineSel_ < 0) return;
-    if (!deployConfirm(own, "生産を中止しますか", 0, 28)) return;
-    cancelAircraftLine(country_, static_cast<WORD>(lineSel_));
-    lineSel_ = -1;
-    showCDpowerLine(country_);
-    InvalidateRect(own, nullptr, FALSE);
-}
-
-LONG AirProductionPage::onCommand(WindowMessage& msg) {
-    const int id = getCmdId(msg);
-    if (id == kAirOrderKindBox) {
-        if (getCmdNotify(msg) == CBN_SELCHANGE) {
-            const auto i = static_cast<int>(SendDlgItemMessageA(own, id, CB_GETCURSEL, 0, 0));
-            if (i >= 0 && static_cast<std::size_t>(i) < kinds_.size())
-                kind_ = kinds_[static_cast<std::size_t>(i)];
-            fillTypes();
-        }
-        return 1;
-    }
-    switch (id) {
-    case kAirOrder:
-        order();
-        break;
-    case kAirOrderDetail:
-        if (typeSel_ >= 0) {
-            openWeaponDetail(own, types_[static_cast<std::size_t>(typeSel_)]);
-        } else if (lineSel_ >= 0) {
-            const WORD stored = getPLno(country_, kAircraftCategory, static_cast<WORD>(lineSel_));
-            if (stored != 0) openWeaponDetail(own, static_cast<WORD>(stored - 1));
-        }
-        break;
-    case kAirOrderCancel:
-        cancelLine();
-        break;
-    case kAirOrderAccept:
-        postClose(0);
-        break;
-    case kAirOrderClose:
-        postClose(1);
-        break;
-    default:
-        break;
-    }
-    return 1;
-}
-
-LONG AirProductionPage::onLButtonDown(WindowMessage& msg) {
-    if (const int t = deployPickedRow(getMsgX(msg), getMsgY(msg), kLeftX, kLeftWidth, typeBar_.getScrollPos(),
-                                      types_.size());
-        t >= 0) {
-        typeSel_ = t;
-        lineSel_ = -1;
-    } else if (const int l = deployPickedRow(getMsgX(msg), getMsgY(msg), kRightX, kRightWidth,
-                                             lineBar_.getScrollPos(), kProductionLines);
-               l >= 0) {
-        if (getPLno(country_, kAircraftCategory, static_cast<WORD>(l)) == 0) return 1;
-        lineSel_ = l;
-        typeSel_ = -1;
-    } else {
-        return 1;
-    }
-    InvalidateRect(own, nullptr, FALSE);
-    return 1;
-}
-
-LONG AirProductionPage::onScroll(WindowMessage& msg) {
-    if (typeBar_.handleScrollBar(msg.wParam, msg.lParam) == 1 ||
-        lineBar_.handleScrollBar(msg.wParam, msg.lParam) == 1)
-        InvalidateRect(own, nullptr, FALSE);
-    return 1;
+    changed();
 }
 
 // ---- deployment ----

@@ -379,8 +379,14 @@ void beginNewDesign(BYTE hullKind) {
     d->protection = 0;
     d->electronics = 0;
     d->torpedoLoad.fill(0);
-    // The hull's own name is not the new type's: the player names it.
+    // The hull's own name is not the new type's: the player names it. A requested design cannot
+    // be named by the player and carries the requested class's name instead, without which it
+    // could never pass the completion check.
     d->hull.name.fill(0);
+    if (designRequestActive()) {
+        const std::string_view name = designRequestTypeName();
+        std::memcpy(d->hull.name.data(), name.data(), std::min(name.size(), d->hull.name.size()));
+    }
     rebuildDesignLayout();
 }
 

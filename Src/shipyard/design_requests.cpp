@@ -41,9 +41,9 @@ constexpr int kRequirementHeight = 160;
 constexpr int kButtonTop = 136;
 constexpr int kButtonHeight = 18;
 
-// The requester's envoy who reports the trust, and the head of state who judges the design.
+// The requester's envoy who reports the trust; the design is judged by the requester's head of
+// state, whoever holds the office.
 constexpr int kEnvoySpeaker = 25;
-constexpr int kJudgeSpeaker = 17;
 constexpr signed char kHighestTrust = 99;
 constexpr int kTrustStep = 2;
 constexpr std::size_t kHeadNameBytes = 16;
@@ -272,16 +272,17 @@ int completeDesignRequest() {
 
 void rewardDesignRequest(DesignRequirement& request) {
     HWND parent = mainWindow();
+    const int judge = getCDnoPresident(kGermany);
     if (request.score >= kRequestPassingScore) {
         gDialogs.say(
-            parent, kJudgeSpeaker,
+            parent, judge,
             sj("「よくぞ予の望み通りの艦を設計してくれた。@0貴国に対して特別に報酬を与えようではないか。」"));
         gDialogs.say(parent, kEnvoySpeaker,
                      formatted("ドイツから特別報酬を@0%ldＰ受け取りました", request.reward).c_str());
         setCDcPoint(0, getCDcPoint(0) + request.reward);
         return;
     }
-    gDialogs.say(parent, kJudgeSpeaker,
+    gDialogs.say(parent, judge,
                  sj("「日本の艦船設計能力を高く評価していたのだが、見当違いだったようだな。」"));
     setUDfGlobal(kFlagRequestsEnded);
     for (const WORD flag : kRequestSetFlags)
@@ -294,6 +295,10 @@ bool designRequestActive() {
 
 BYTE designRequestClassKind() {
     return gRequest.requirement.kind();
+}
+
+std::string_view designRequestTypeName() {
+    return gRequest.requirement.name();
 }
 
 int showDesignRequestFromMode(HWND parent) {

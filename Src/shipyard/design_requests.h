@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "Class/control_wrappers.h"
 #include "Class/palette_dialog.h"
@@ -74,6 +75,8 @@ void rewardDesignRequest(DesignRequirement& request);
 bool designRequestActive();
 // The unit kind of the requested class: 128 a battleship, 130 a carrier.
 BYTE designRequestClassKind();
+// The requested class's name (cp932), which a requested design carries as its type name.
+std::string_view designRequestTypeName();
 // The requirements shown from the design mode: 1 when the player asks for the hull menu, else 0.
 int showDesignRequestFromMode(HWND parent);
 // The finished design's summary into the request (the new type, or -1 for none), from the working

@@ -33,6 +33,7 @@
 #include "shipyard/deployment_dialogs.h"
 #include "shipyard/deployment_frame.h"
 #include "shipyard/deployment_rules.h"
+#include "shipyard/production_page.h"
 #include "strategy/label_text.h"
 #include "strategy/map_marks.h"
 #include "strategy/storms.h"
@@ -59,14 +60,28 @@ constexpr BYTE kSpecialNameGroup = 33;
 constexpr int kNoticeDx = 224;
 constexpr int kNoticeDy = 28;
 
+constexpr ProductionPageLayout kConstructionLayout{.width = kShipPageWidth,
+                                                   .height = kShipPageHeight,
+                                                   .category = kShipCategory,
+                                                   .noKind = kNoShipKind,
+                                                   .typeWidth = kLeftWidth,
+                                                   .lineX = kLineX,
+                                                   .lineWidth = kLineWidth,
+                                                   .acceptX = 440,
+                                                   .titleUtf8 = "造船所",
+                                                   .kindBox = kBuildKindBox,
+                                                   .typeScroll = kBuildTypeScroll,
+                                                   .lineScroll = kBuildLineScroll,
+                                                   .orderButton = kBuildOrder,
+                                                   .detailButton = kBuildDetail,
+                                                   .cancelButton = kBuildCancel,
+                                                   .acceptButton = kBuildAccept,
+                                                   .closeButton = kBuildClose};
+
 const DialogTemplateRegistration gShipTemplate{deployTabTemplate(
     kShipDeployDialog, "艦船配備/建造", kShipTabControl, kShipDialogWidth, kShipDialogHeight)};
 const DialogTemplateRegistration gConstructionTemplate{
-    deployPageTemplate(kShipConstructionPage, kShipPageWidth, kShipPageHeight,
-                       {deployComboItem(kBuildKindBox, 240), deployScrollBar(kBuildTypeScroll),
-                        deployScrollBar(kBuildLineScroll), deployButton(kBuildOrder, "→"),
-                        deployButton(kBuildDetail, "性能"), deployButton(kBuildCancel, "処分"),
-                        deployButton(kBuildAccept, "決定"), deployButton(kBuildClose, "取消")})};
+    productionPageTemplate(kShipConstructionPage, kConstructionLayout)};
 const DialogTemplateRegistration gShipDeployTemplate{deployPageTemplate(
     kShipDeployPage, kShipPageWidth, kShipPageHeight,
     {deployComboItem(kShipKindBox, 240), deployComboItem(kSquadronBox, 256), deployScrollBar(kIdleScroll),
@@ -114,111 +129,42 @@ class CompletionDatePopup : public PaletteDialog {
 
 // ---- construction ----
 
-class ConstructionPage : public DeployPage {
+class ConstructionPage : public ProductionPage {
   public:
-    explicit ConstructionPage(WORD country) : country_(country) {}
-    LONG onCommand(WindowMessage& msg) override;
-    LONG onLButtonDown(WindowMessage& msg) override;
+    explicit ConstructionPage(WORD country) : ProductionPage(country, kConstructionLayout) {}
     LONG onRButtonDown(WindowMessage& msg) override;
-    LONG onScroll(WindowMessage& msg) override;
 
   protected:
-    LONG initDialog(WindowMessage& msg) override;
-    void paint() override;
+    std::vector<BYTE> orderableKinds() const override { return constructionKinds(country()); }
+    std::vector<WORD> orderableTypes(BYTE kind) const override { return buildableShipTypes(country(), kind); }
+    void drawTypeMark(int x, int y, WORD type) const override { drowUnitMark(x, y, getUDtype(type)); }
+    void drawLineRow(int y, WORD line, WORD type) const override;
+    void order(WORD type) override;
+    void stopLine(WORD line) override { cancelShipLine(country(), line); }
 
   private:
-    void fillTypes();
-    void order();
     void orderShipNamed(WORD type);
     void orderMoreTransports(WORD type);
-    void cancelLine();
-    void changed();
 
-    WORD country_;
-    std::vector<BYTE> kinds_;
-    BYTE kind_ = kNoShipKind;
-    std::vector<WORD> types_;
-    int typeSel_ = -1;
-    int lineSel_ = -1;
     DWORD transportDefault_ = 0;
-    ScrollBarControl typeBar_;
-    ScrollBarControl lineBar_;
 };
 
-LONG ConstructionPage::initDialog(WindowMessage&) {
-    static constexpr DlgItemRow kRows[] = {
-        {kBuildKindBox, 8, 4, 240, 132},      {kBuildTypeScroll, 232, 28, 16, 108},
-        {kBuildLineScroll, 536, 28, 16, 108}, {kBuildOrder, 254, 28, 36, 18},
-        {kBuildDetail, 254, 100, 36, 18},     {kBuildCancel, 254, 118, 36, 18},
-        {kBuildAccept, 440, 140, 52, 18},     {kBuildClose, 496, 140, 52, 18},
-    };
-    layoutDlgItems(own, kRows, static_cast<int>(std::size(kRows)));
-    SendDlgItemMessageA(own, kBuildKindBox, WM_SETFONT, reinterpret_cast<WPARAM>(gFont16), 0);
-    typeBar_.create(own, kBuildTypeScroll, 0);
-    lineBar_.create(own, kBuildLineScroll, 0);
-    for (ScrollBarControl* bar : {&typeBar_, &lineBar_}) {
-        bar->setScrollPage(kShipRows, 0);
-        bar->setScrollStep(5);
-    }
-    lineBar_.setScrollMax(kProductionLines);
-    kinds_ = constructionKinds(country_);
-    kind_ = fillDeployKindBox(own, kBuildKindBox, kinds_, kNoShipKind, kNoShipKind);
-    fillTypes();
-    return 1;
-}
-
-void ConstructionPage::fillTypes() {
-    types_ = kind_ == kNoShipKind ? std::vector<WORD>{} : buildableShipTypes(country_, kind_);
-    typeBar_.setScrollMax(static_cast<int>(types_.size()));
-    typeBar_.setScrollPosInRange(typeBar_.getScrollPos());
-    typeSel_ = -1;
-    lineSel_ = -1;
-    InvalidateRect(own, nullptr, FALSE);
-}
-
-void ConstructionPage::paint() {
-    fillWinBack(0, 0, kShipPageWidth, kShipPageHeight);
-    fillBox(296, 4, 256, 24, kDialogTitle);
-    drawText(296, 8, sj("造船所"), kPaletteWhite);
+void ConstructionPage::drawLineRow(int y, WORD line, WORD type) const {
+    const unsigned days = getPLday(country(), kShipCategory, line);
+    drawDeployTypeName(kLineX, y + 1, type, 14);
     char text[32];
-    for (int r = 0; r < kShipRows; ++r) {
-        const int y = kListTop + kDeployRowHeight * r;
-        const int index = typeBar_.getScrollPos() + r;
-        drawDeployRow(kLeftX, y, kLeftWidth, index == typeSel_);
-        if (static_cast<std::size_t>(index) < types_.size()) {
-            const WORD type = types_[static_cast<std::size_t>(index)];
-            drowUnitMark(kLeftX, y + 1, getUDtype(type));
-            drawDeployTypeName(40, y + 1, type, 20);
-            std::snprintf(text, sizeof text, "%5u", static_cast<unsigned>(getUDnCPoint(type)));
-            drawText(176, y + 1, text, kPaletteWhite);
-            drawText(216, y + 1, sj("Ｐ"), kPaletteWhite);
-        }
-        const int line = lineBar_.getScrollPos() + r;
-        drawDeployRow(kLineX, y, kLineWidth, line == lineSel_);
-        if (line >= kProductionLines) continue;
-        const WORD stored = getPLno(country_, kShipCategory, static_cast<WORD>(line));
-        if (stored == 0) continue;
-        const auto type = static_cast<WORD>(stored - 1);
-        const unsigned days = getPLday(country_, kShipCategory, static_cast<WORD>(line));
-        drawDeployTypeName(kLineX, y + 1, type, 14);
-        if (getUDtype(type) == kTransportKind) {
-            std::snprintf(text, sizeof text, sj("%4u隻"), days);
-            drawText(408, y + 1, text, kPaletteWhite);
-        } else if (const BYTE* name = pgetPLname(country_, static_cast<WORD>(line))) {
-            drawTextN(408, y + 1, reinterpret_cast<const char*>(name), kPaletteWhite, 10);
-        }
-        std::snprintf(text, sizeof text, sj("%4u日"), days);
-        drawText(488, y + 1, text, kPaletteWhite);
+    if (getUDtype(type) == kTransportKind) {
+        std::snprintf(text, sizeof text, sj("%4u隻"), days);
+        drawText(408, y + 1, text, kPaletteWhite);
+    } else if (const BYTE* name = pgetPLname(country(), line)) {
+        drawTextN(408, y + 1, reinterpret_cast<const char*>(name), kPaletteWhite, 10);
     }
-}
-
-void ConstructionPage::changed() {
-    showCDpowerLine(country_);
-    InvalidateRect(own, nullptr, FALSE);
+    std::snprintf(text, sizeof text, sj("%4u日"), days);
+    drawText(488, y + 1, text, kPaletteWhite);
 }
 
 void ConstructionPage::orderShipNamed(WORD type) {
-    switch (checkShipOrder(country_, type)) {
+    switch (checkShipOrder(country(), type)) {
     case ShipOrder::NoPoints:
         deployNotice(own, "国力ポイントが足りません", kNoticeDx, kNoticeDy);
         return;
@@ -243,14 +189,14 @@ void ConstructionPage::orderShipNamed(WORD type) {
     if (named != 1) return;
     BYTE field[kPlNameSize] = {};
     std::memcpy(field, name, std::min<std::size_t>(std::strlen(name), kPlNameSize));
-    orderShip(country_, type, field);
+    orderShip(country(), type, field);
     changed();
 }
 
 void ConstructionPage::orderMoreTransports(WORD type) {
     const DWORD cost = getUDnCPoint(type);
-    const DWORD points = getCDcPoint(country_);
-    const DWORD industry = getCDprofPoint(country_);
+    const DWORD points = getCDcPoint(country());
+    const DWORD industry = getCDprofPoint(country());
     if (cost != 0 && points / cost == 0) {
         deployNotice(own, "国力ポイントが足りません", kNoticeDx, kNoticeDy);
         return;
@@ -260,100 +206,27 @@ void ConstructionPage::orderMoreTransports(WORD type) {
         deployNotice(own, "今月の工業力ポイントでは足りません", kNoticeDx, kNoticeDy);
         return;
     }
-    const DWORD limit = transportOrderLimit(cost, points, industry, getPNnum(country_, type));
+    const DWORD limit = transportOrderLimit(cost, points, industry, getPNnum(country(), type));
     if (limit == 0) return;
     const long n =
         deployInputNumber(own, nullptr, 32, 32, 1, limit, std::clamp<DWORD>(transportDefault_, 1, limit));
-    if (n > 0 && orderTransports(country_, type, static_cast<DWORD>(n)) == ShipOrder::Placed)
+    if (n > 0 && orderTransports(country(), type, static_cast<DWORD>(n)) == ShipOrder::Placed)
         transportDefault_ = static_cast<DWORD>(n);
     changed();
 }
 
-void ConstructionPage::order() {
-    if (typeSel_ < 0 || freeShipLine(country_) < 0) return;
-    const WORD type = types_[static_cast<std::size_t>(typeSel_)];
+void ConstructionPage::order(WORD type) {
+    if (freeShipLine(country()) < 0) return;
     if (getUDtype(type) == kTransportKind)
         orderMoreTransports(type);
     else
         orderShipNamed(type);
 }
 
-void ConstructionPage::cancelLine() {
-    if (lineSel_ < 0) return;
-    if (!deployConfirm(own, "生産を中止しますか", 0, 28)) return;
-    cancelShipLine(country_, static_cast<WORD>(lineSel_));
-    lineSel_ = -1;
-    changed();
-}
-
-LONG ConstructionPage::onCommand(WindowMessage& msg) {
-    const int id = getCmdId(msg);
-    if (id == kBuildKindBox) {
-        if (getCmdNotify(msg) == CBN_SELCHANGE) {
-            const auto i = static_cast<int>(SendDlgItemMessageA(own, id, CB_GETCURSEL, 0, 0));
-            if (i >= 0 && static_cast<std::size_t>(i) < kinds_.size())
-                kind_ = kinds_[static_cast<std::size_t>(i)];
-            fillTypes();
-        }
-        return 1;
-    }
-    switch (id) {
-    case kBuildOrder:
-        order();
-        break;
-    case kBuildDetail:
-        if (typeSel_ >= 0) {
-            openWeaponDetail(own, types_[static_cast<std::size_t>(typeSel_)]);
-        } else if (lineSel_ >= 0) {
-            const WORD stored = getPLno(country_, kShipCategory, static_cast<WORD>(lineSel_));
-            if (stored != 0) openWeaponDetail(own, static_cast<WORD>(stored - 1));
-        }
-        break;
-    case kBuildCancel:
-        cancelLine();
-        break;
-    case kBuildAccept:
-        postClose(0);
-        break;
-    case kBuildClose:
-        postClose(1);
-        break;
-    default:
-        break;
-    }
-    return 1;
-}
-
-LONG ConstructionPage::onLButtonDown(WindowMessage& msg) {
-    if (const int t = deployPickedRow(getMsgX(msg), getMsgY(msg), kLeftX, kLeftWidth, typeBar_.getScrollPos(),
-                                      types_.size());
-        t >= 0) {
-        typeSel_ = t;
-        lineSel_ = -1;
-    } else if (const int l = deployPickedRow(getMsgX(msg), getMsgY(msg), kLineX, kLineWidth,
-                                             lineBar_.getScrollPos(), kProductionLines);
-               l >= 0) {
-        if (getPLno(country_, kShipCategory, static_cast<WORD>(l)) == 0) return 1;
-        lineSel_ = l;
-        typeSel_ = -1;
-    } else {
-        return 1;
-    }
-    InvalidateRect(own, nullptr, FALSE);
-    return 1;
-}
-
 LONG ConstructionPage::onRButtonDown(WindowMessage&) {
-    if (lineSel_ < 0) return 1;
-    CompletionDatePopup popup(country_, static_cast<WORD>(lineSel_));
+    if (selectedLine() < 0) return 1;
+    CompletionDatePopup popup(country(), static_cast<WORD>(selectedLine()));
     if (runDialog(popup, own, kStormReportTemplate) == -1) abortGameOnError();
-    return 1;
-}
-
-LONG ConstructionPage::onScroll(WindowMessage& msg) {
-    if (typeBar_.handleScrollBar(msg.wParam, msg.lParam) == 1 ||
-        lineBar_.handleScrollBar(msg.wParam, msg.lParam) == 1)
-        InvalidateRect(own, nullptr, FALSE);
     return 1;
 }
 

@@ -64,7 +64,9 @@ constexpr int kRowHeight = 16;
 constexpr int kListScrollX = 176;
 constexpr COLORREF kListRowLit = 0x0233CCFF;
 constexpr COLORREF kListRowRule = 0x02FF0000;
-constexpr HotSpot kListRow{0, 0, kListRowWidth - 1, kRowHeight - 1, 1, 0, 0, 0, 0};
+// The row under the pointer is lit as the pointer moves (a spot that inverts); the painter lights
+// the current row when the menu is drawn again.
+constexpr HotSpot kListRow{0, 0, kListRowWidth - 1, kRowHeight - 1, 3, 0, 0, 0, 0};
 
 constexpr std::string_view kFastTransportPrefix = "高速輸送船";
 

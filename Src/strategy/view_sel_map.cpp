@@ -1,6 +1,7 @@
 #include "strategy/view_sel_map.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -24,28 +25,45 @@ bool rectOnGrid(WORD x, WORD y, WORD width, WORD height, std::string_view access
            checkRange(std::uint32_t{y} + height, kViewSelSide + 1, "縦幅が範囲外です", accessor);
 }
 
-// The rows written since the grid was last cleared: a clear wipes only them. Every write goes
+// What was written since the grid was last cleared, so that a clear wipes only that: the rectangles
+// themselves while they are few (a tactical paint marks a few dozen units), and the band of rows
+// they span, which a clear wipes whole once the rectangles are too many to keep. Every write goes
 // through this module; at the start the whole grid counts as written.
+struct Written {
+    std::uint32_t x, y, width, height;
+};
+constexpr std::size_t kKeptRects = 128;
+std::array<Written, kKeptRects> gWritten{};
+std::size_t gWrittenCount = 0;
+// More rectangles than kept were written: the clear takes the band of rows.
+bool gWrittenMany = true;
 std::uint32_t gWrittenFrom = 0;
 std::uint32_t gWrittenTo = kViewSelSide;
 // A fresh program takes the whole map as written, so the first clear clears it all.
 const StateReset kStateReset(ResetStage::Values, [] {
+    gWrittenCount = 0;
+    gWrittenMany = true;
     gWrittenFrom = 0;
     gWrittenTo = kViewSelSide;
 });
 
-void noteWritten(std::uint32_t first, std::uint32_t end) {
+void noteWritten(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
+    if (gWrittenCount < kKeptRects)
+        gWritten[gWrittenCount++] = {x, y, width, height};
+    else
+        gWrittenMany = true;
+    const std::uint32_t end = y + height;
     if (gWrittenFrom >= gWrittenTo) {
-        gWrittenFrom = first;
+        gWrittenFrom = y;
         gWrittenTo = end;
         return;
     }
-    gWrittenFrom = std::min(gWrittenFrom, first);
+    gWrittenFrom = std::min(gWrittenFrom, y);
     gWrittenTo = std::max(gWrittenTo, end);
 }
 
 template <typename Update> void fillRect(WORD x, WORD y, WORD width, WORD height, Update update) {
-    noteWritten(y, std::uint32_t{y} + height);
+    noteWritten(x, y, width, height);
     for (std::uint32_t row = y; row < std::uint32_t{y} + height; ++row)
         for (std::uint32_t column = x; column < std::uint32_t{x} + width; ++column) {
             BYTE* cell = cellBytes(column, row);
@@ -59,9 +77,19 @@ template <typename Update> void fillRect(WORD x, WORD y, WORD width, WORD height
 void clearViewSelMap() {
     BYTE* grid = getWorkBuffer(kViewSelBuffer);
     if (grid == nullptr) return;
-    if (gWrittenFrom < gWrittenTo)
-        std::memset(grid + std::size_t{gWrittenFrom} * kViewSelSide * 4, 0,
-                    std::size_t{gWrittenTo - gWrittenFrom} * kViewSelSide * 4);
+    if (gWrittenMany) {
+        if (gWrittenFrom < gWrittenTo)
+            std::memset(grid + std::size_t{gWrittenFrom} * kViewSelSide * 4, 0,
+                        std::size_t{gWrittenTo - gWrittenFrom} * kViewSelSide * 4);
+    } else {
+        for (std::size_t i = 0; i < gWrittenCount; ++i) {
+            const Written& w = gWritten[i];
+            for (std::uint32_t row = w.y; row < w.y + w.height; ++row)
+                std::memset(grid + (std::size_t{row} * kViewSelSide + w.x) * 4, 0, std::size_t{w.width} * 4);
+        }
+    }
+    gWrittenCount = 0;
+    gWrittenMany = false;
     gWrittenFrom = gWrittenTo = 0;
 }
 
@@ -69,7 +97,7 @@ void setViewSelCell(WORD x, WORD y, DWORD value) {
     if (!checkRange(x, kViewSelSide, "Ｘ位置が範囲外です", "setViewSelMap")) return;
     if (!checkRange(y, kViewSelSide, "Ｙ位置が範囲外です", "setViewSelMap")) return;
     if (BYTE* cell = cellBytes(x, y)) {
-        noteWritten(y, y + 1u);
+        noteWritten(x, y, 1, 1);
         storeLe32(cell, value);
     }
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "Class/window_handles.h"
+#include "battleui/facility_list.h"
 #include "battleui/map_point_units.h"
+#include "battleui/unit_order_dialog.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -360,7 +362,7 @@ void handleTacClick(HWND window, WPARAM wParam, LPARAM lParam) {
     }
     if (country == kBuildingCountry) {
         clearTacSelection(1);
-        showBuildingInfo(window, troop);
+        showBuildingInfo(window, x, y, troop);
         return;
     }
     if ((wParam & MK_CONTROL) != 0 && single) {

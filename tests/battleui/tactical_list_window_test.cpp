@@ -684,3 +684,93 @@ TEST_F(TacListWindowTest, TheAirPageRepaintsOnlyTheLinesThatChanged) {
     notifyTacListAll();
     EXPECT_EQ(spots.repainted(page()), (std::vector<bool>{false, false, true})) << "the second unit's line";
 }
+
+namespace {
+
+// The fleets page's rows [36, 216) x [0, 464), row by row.
+std::vector<COLORREF> fleetLines(HWND page) {
+    return qorv::test::windowPixels(page, 0, kTacFleetHeader, 464, kTacFleetRowHeight * kTacFleetRows);
+}
+
+// A spot of each line of the fleets page, changed by hand (what it was, what it is): a paint of
+// the line covers it.
+struct FlippedSpot {
+    COLORREF was = 0;
+    COLORREF is = 0;
+};
+std::vector<FlippedSpot> flipFleetSpots(HWND page) {
+    std::vector<FlippedSpot> flipped;
+    HDC dc = GetDC(page);
+    for (int line = 0; line < kTacFleetRows; ++line) {
+        const int y = kTacFleetHeader + kTacFleetRowHeight * line + 10;
+        const COLORREF was = GetPixel(dc, 300, y);
+        SetPixel(dc, 300, y, was ^ 0x00FFFFFF);
+        flipped.push_back({was, GetPixel(dc, 300, y)});
+    }
+    ReleaseDC(page, dc);
+    return flipped;
+}
+
+} // namespace
+
+// The fleets page paints again only the lines whose figures changed, and what it paints is what a
+// paint of the whole page shows.
+TEST_F(TacListWindowTest, TheFleetsPageRepaintsOnlyTheLinesThatChanged) {
+    const WORD first = squadron(0, kNoFleet);
+    const WORD second = squadron(0, kNoFleet);
+    ship(0, 1, first);
+    ship(0, 2, second);
+    open();
+    pump();
+    ASSERT_EQ(getTacListPage(), kTacListFleets);
+    ASSERT_EQ(getTacFleetTables().rows.size(), 2u);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::vector<bool> repainted; // by line
+    } steps[] = {
+        {"nothing changed", [] {}, {false, false, false, false, false}},
+        {"a ship joins the second squadron", [=] { ship(0, 3, second); }, {false, true, false, false, false}},
+        {"the first squadron's ship is damaged",
+         [] { setTDendurance(0, 1, 0, 1); },
+         {true, false, false, false, false}},
+        {"a third squadron enters",
+         [] { ship(0, 4, squadron(0, kNoFleet)); },
+         {false, false, true, false, false}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::vector<FlippedSpot> flipped = flipFleetSpots(page());
+        step.change();
+        notifyTacListAll();
+        std::vector<COLORREF> shown = fleetLines(page());
+        std::vector<bool> repainted;
+        for (int line = 0; line < kTacFleetRows; ++line) {
+            const auto at = static_cast<std::size_t>((kTacFleetRowHeight * line + 10) * 464 + 300);
+            const FlippedSpot& spot = flipped[static_cast<std::size_t>(line)];
+            const bool kept = spot.was != spot.is && shown[at] == spot.is;
+            repainted.push_back(!kept);
+            if (kept) shown[at] = spot.was; // the line as it was painted
+        }
+        EXPECT_EQ(repainted, step.repainted);
+        InvalidateRect(page(), nullptr, FALSE);
+        UpdateWindow(page());
+        EXPECT_TRUE(shown == fleetLines(page())) << "the page differs from a paint of the whole page";
+    }
+    // More rows than lines: the scroll bar takes its new range.
+    HWND bar = GetDlgItem(page(), kTacFleetScrollBar);
+    ASSERT_NE(bar, nullptr);
+    RECT r{};
+    GetClientRect(bar, &r);
+    pump();
+    const std::vector<COLORREF> fiveOrFewer = qorv::test::windowPixels(bar, 0, 0, r.right, r.bottom);
+    for (WORD troop = 5; troop < 9; ++troop)
+        ship(0, troop, squadron(0, kNoFleet));
+    notifyTacListAll();
+    pump();
+    const std::vector<COLORREF> more = qorv::test::windowPixels(bar, 0, 0, r.right, r.bottom);
+    EXPECT_NE(more, fiveOrFewer);
+    InvalidateRect(bar, nullptr, FALSE);
+    UpdateWindow(bar);
+    EXPECT_EQ(more, qorv::test::windowPixels(bar, 0, 0, r.right, r.bottom));
+}

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -520,6 +521,76 @@ TEST_F(TacHqWindowTest, TheSwitchesChooseWhichMarksAndFlagsShow) {
     EXPECT_EQ(box(0, 0, 256, 256), bare) << "every switch off: the terrain alone";
 }
 
+// The battle's refresh paints again only the part of the picture that changed: not the toolbar,
+// not the picture far from the marks that moved; nothing when nothing changed. What it shows is
+// what a paint of the whole window shows.
+TEST_F(TacHqWindowTest, ARefreshPaintsOnlyWhatChangedInThePicture) {
+    if (!terrain()) QORV_MISSING("the build's data tree is not made");
+    open();
+    HWND toolbar = getTacHqToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    // In the toolbar, in the picture far from the division, under the division's mark.
+    const POINT spots[] = {{60, 8}, {200, 200 + kTacHqToolbarHeight}, {50, 30 + kTacHqToolbarHeight}};
+    const HWND owners[] = {toolbar, hq_, hq_};
+    std::vector<COLORREF> was, flipped;
+    auto flip = [&] {
+        was.clear();
+        flipped.clear();
+        for (std::size_t i = 0; i < std::size(spots); ++i) {
+            HDC dc = GetDC(owners[i]);
+            was.push_back(GetPixel(dc, spots[i].x, spots[i].y));
+            SetPixel(dc, spots[i].x, spots[i].y, was.back() ^ 0x00FFFFFF);
+            flipped.push_back(GetPixel(dc, spots[i].x, spots[i].y));
+            ReleaseDC(owners[i], dc);
+        }
+    };
+    auto shownAt = [&](std::size_t i) {
+        return windowPixels(owners[i], spots[i].x, spots[i].y, 1, 1).front();
+    };
+    flip();
+    refresh();
+    EXPECT_EQ(shownAt(0), flipped[0]) << "nothing changed: the toolbar stays";
+    EXPECT_EQ(shownAt(1), flipped[1]) << "nothing changed: the picture stays";
+    EXPECT_EQ(shownAt(2), flipped[2]) << "nothing changed: the picture stays";
+    for (std::size_t i = 0; i < std::size(spots); ++i) {
+        HDC dc = GetDC(owners[i]);
+        SetPixel(dc, spots[i].x, spots[i].y, was[i]);
+        ReleaseDC(owners[i], dc);
+    }
+    flip();
+    enter(0, 21, unit::kDivision, 1, 100, 60, 4);
+    refresh();
+    EXPECT_EQ(shownAt(0), flipped[0]) << "the toolbar was painted";
+    EXPECT_EQ(shownAt(1), flipped[1]) << "the picture far from the mark was painted";
+    EXPECT_NE(shownAt(2), flipped[2]) << "the mark's place was not painted";
+    std::vector<COLORREF> shown = box(0, 0, 256, 256);
+    shown[static_cast<std::size_t>(200 * 256 + 200)] = was[1];
+    InvalidateRect(hq_, nullptr, FALSE);
+    UpdateWindow(hq_);
+    EXPECT_TRUE(shown == box(0, 0, 256, 256)) << "the picture differs from a whole paint";
+    // The view's notice draws the frame again only when the view moved.
+    const RECT frame = getTacHqFrame();
+    const int fx = frame.left * 4, fy = frame.top * 4 + kTacHqToolbarHeight;
+    HDC dc = GetDC(hq_);
+    const COLORREF onFrame = GetPixel(dc, fx, fy);
+    SetPixel(dc, fx, fy, onFrame ^ 0x00FFFFFF);
+    const COLORREF flippedFrame = GetPixel(dc, fx, fy);
+    ReleaseDC(hq_, dc);
+    SendMessageA(hq_, kMsgTacRepaint, 0, 0);
+    EXPECT_EQ(windowPixels(hq_, fx, fy, 1, 1).front(), flippedFrame) << "the view stayed";
+    dc = GetDC(hq_);
+    SetPixel(dc, fx, fy, onFrame);
+    ReleaseDC(hq_, dc);
+    const BYTE moved[2] = {static_cast<BYTE>(frame.left + 5), static_cast<BYTE>(frame.top + 5)};
+    setViewOrigin(moved);
+    SendMessageA(hq_, kMsgTacRepaint, 0, 0);
+    const std::vector<COLORREF> framed = box(0, 0, 256, 256);
+    EXPECT_FALSE(framed == shown) << "the frame moved";
+    InvalidateRect(hq_, nullptr, FALSE);
+    UpdateWindow(hq_);
+    EXPECT_TRUE(framed == box(0, 0, 256, 256)) << "the moved frame differs from a whole paint";
+}
+
 TEST_F(TacHqWindowTest, TheWorldModeShowsThePlaceAndIgnoresTheBattlesNoticesAndDrags) {
     if (!terrain()) QORV_MISSING("the build's data tree is not made");
     open();
@@ -602,6 +673,53 @@ TEST_F(TacInfoWindowTest, TheBarShrinksAsUnitsAreCountedOffAndKeepsItsLengthWhen
     }
 }
 
+// A step of the progress paints only the stretch the bar lost, and the bar then reads as a paint of
+// the whole window draws it.
+TEST_F(TacInfoWindowTest, AStepPaintsOnlyWhatTheBarLost) {
+    if (!drawn()) QORV_MISSING("the build's data tree is not made");
+    open();
+    setTacInfoProgress(8);
+    platform::pumpReadyMessages();
+    // A spot of the green that stays, changed by hand: no paint of the bar covers it.
+    HDC dc = GetDC(info_);
+    const COLORREF green = GetPixel(dc, 10, 150);
+    SetPixel(dc, 10, 150, green ^ 0x00FFFFFF);
+    const COLORREF flipped = GetPixel(dc, 10, 150);
+    ReleaseDC(info_, dc);
+    ASSERT_NE(flipped, green);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"two of eight counted off",
+         [] {
+             stepTacInfoProgress();
+             stepTacInfoProgress();
+         }},
+        {"one more", [] { stepTacInfoProgress(); }},
+        {"a new phase: the bar grows back", [] { setTacInfoProgress(4); }},
+        {"one counted off", [] { stepTacInfoProgress(); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        platform::pumpReadyMessages();
+        std::vector<COLORREF> bar = windowPixels(info_, 8, 142, 320, 16);
+        EXPECT_EQ(bar[8 * 320 + 2], flipped) << "the spot was painted over";
+        bar[8 * 320 + 2] = green;
+        InvalidateRect(info_, nullptr, FALSE);
+        UpdateWindow(info_);
+        EXPECT_TRUE(bar == windowPixels(info_, 8, 142, 320, 16)) << "the bar differs from a whole paint";
+        dc = GetDC(info_);
+        SetPixel(dc, 10, 150, flipped);
+        ReleaseDC(info_, dc);
+    }
+    // Turning red paints the whole bar.
+    setTacInfoProgressRed();
+    platform::pumpReadyMessages();
+    EXPECT_NE(windowPixels(info_, 10, 150, 1, 1).front(), flipped);
+}
+
 TEST_F(TacInfoWindowTest, ThePointShowsItsDistanceOnlyWhenSetAndARefreshKeepsIt) {
     enter(0, 1, unit::kShip, 1, 100, 100, 2);
     setSelectedUnit(0, 1);
@@ -645,6 +763,24 @@ TEST_F(TacInfoWindowTest, TheClockFieldsFollowTheDateExceptInTheShipTest) {
     setUDdate(&date);
     SendMessageA(info_, kMsgTacInfoTime, 0, 0);
     EXPECT_NE(windowPixels(info_, 136, 8, 64, 16), at1000) << "a turn apart";
+    // The date's notice paints the date again only when the day changed.
+    HDC dc = GetDC(info_);
+    const COLORREF spot = GetPixel(dc, 9, 9);
+    SetPixel(dc, 9, 9, spot ^ 0x00FFFFFF);
+    const COLORREF flipped = GetPixel(dc, 9, 9);
+    ReleaseDC(info_, dc);
+    // The date's box reaches 8 pixels into the time's: only the date's own part is compared.
+    const std::vector<COLORREF> day8 = windowPixels(info_, 8, 8, 128, 16);
+    SendMessageA(info_, kMsgTacInfoDate, 0, 0);
+    EXPECT_EQ(windowPixels(info_, 9, 9, 1, 1).front(), flipped) << "the same day";
+    date.day = 9;
+    setUDdate(&date);
+    SendMessageA(info_, kMsgTacInfoDate, 0, 0);
+    const std::vector<COLORREF> day9 = windowPixels(info_, 8, 8, 128, 16);
+    EXPECT_NE(day9, day8);
+    InvalidateRect(info_, nullptr, FALSE);
+    UpdateWindow(info_);
+    EXPECT_EQ(windowPixels(info_, 8, 8, 128, 16), day9) << "as a whole paint shows it";
     // The ship test shows no date, time or weather: the first frame keeps the window's background.
     DestroyWindow(info_);
     setUDfGlobal(kFlagShipTest);

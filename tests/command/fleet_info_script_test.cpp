@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
+#include "data/troop_movement.h"
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
@@ -57,6 +59,7 @@ constexpr std::uint32_t kYellow = 0xFFFFCC33;
 constexpr BYTE kAircraftCarrierKind = 0x82;
 constexpr std::uint32_t kWindowGrey = 0xFF808080;
 constexpr std::uint32_t kGridBlue = 0xFF0000FF;
+constexpr std::uint32_t kNameWhite = 0xFFFFFFFF;
 // The option armament list's client: five 16-pixel rows inside an 8-pixel frame.
 constexpr int kArmamentListWidth = 176;
 constexpr int kArmamentListHeight = 96;
@@ -88,25 +91,47 @@ bool holdsAircraftCarrier(WORD fleet) {
     return false;
 }
 
-// The player's fleet at sea that carries aircraft, with its orders taken back so that the window's
-// move starts a fresh route; another deployed fleet of the player's brought two cells east of it;
-// the first order stop of the day, so that the move is a route. Saved back into the slot.
-bool prepareSave(const fs::path& save, Forces& forces) {
+// The two fleets of a run: the one whose window opens (its mark at carrierFleet on the view) and
+// the one brought beside it; kFleetsPerCountry when the save has none that fits.
+struct FleetPair {
+    WORD own = kFleetsPerCountry;
+    WORD other = kFleetsPerCountry;
+};
+using FleetChooser = std::function<FleetPair(const WORD view[2])>;
+
+bool deployedFleet(WORD f) {
+    return checkFDexistence(0, f) == 1 && checkFDnondeploy(0, f) == 0;
+}
+
+// The player's fleet at sea in view that carries aircraft, and the first other deployed fleet
+// that is not a command fleet.
+FleetPair carrierFleetAndAnother(const WORD view[2]) {
+    FleetPair pair;
+    for (WORD f = 0; f < kFleetsPerCountry; ++f) {
+        if (!deployedFleet(f)) continue;
+        DWORD at = 0;
+        getFDposition(0, f, &at);
+        POINT unused{};
+        if (pair.own == kFleetsPerCountry && checkFDstay(0, f) == 0 && holdsAircraftCarrier(f) &&
+            cellOnView(at, view, unused))
+            pair.own = f;
+        else if (pair.other == kFleetsPerCountry && checkFDcommand(0, f) == 0)
+            pair.other = f;
+    }
+    return pair;
+}
+
+// The chosen fleet with its orders taken back so that the window's move starts a fresh route;
+// the other fleet brought two cells east of it, both on open sea in view; the first order stop of
+// the day, so that the move is a route; then the run's own changes. Saved back into the slot.
+bool prepareSave(const fs::path& save, Forces& forces, const FleetChooser& choose = carrierFleetAndAnother,
+                 const std::function<void(const FleetPair&)>& adjust = {}) {
     if (initModules() != 1 || loadAllData(save.string().c_str()) != 1) return false;
     WORD view[2] = {};
     getUDviewPos(view);
-    WORD carrierFleet = kFleetsPerCountry, other = kFleetsPerCountry;
+    const FleetPair pair = choose(view);
+    const WORD carrierFleet = pair.own, other = pair.other;
     std::array<WORD, kFleetTroopCapacity> keys{};
-    for (WORD f = 0; f < kFleetsPerCountry; ++f) {
-        if (checkFDexistence(0, f) != 1 || checkFDnondeploy(0, f) != 0) continue;
-        DWORD at = 0;
-        getFDposition(0, f, &at);
-        if (carrierFleet == kFleetsPerCountry && checkFDstay(0, f) == 0 && holdsAircraftCarrier(f) &&
-            cellOnView(at, view, forces.carrierFleet))
-            carrierFleet = f;
-        else if (other == kFleetsPerCountry && checkFDcommand(0, f) == 0)
-            other = f;
-    }
     if (carrierFleet == kFleetsPerCountry || other == kFleetsPerCountry) {
         exitModules();
         return false;
@@ -121,9 +146,12 @@ bool prepareSave(const fs::path& save, Forces& forces) {
         if (checkTDcorpsFlagship(0, troop) == 1 && checkTDfleetFlagship(0, troop) == 0)
             forces.squadronLeader = i;
     }
-    // Both fleets on open sea in view, clear of the bases' marks, so that a click names one unit.
+    // Both fleets on open sea in view, clear of the bases' marks, so that a click names one unit:
+    // near the chosen fleet when it is in view, else near the view's middle.
     DWORD at = 0;
     getFDposition(0, carrierFleet, &at);
+    if (POINT unused{}; !cellOnView(at, view, unused))
+        at = static_cast<DWORD>((view[0] / 8 + kViewWidth / 16) | (view[1] / 8 + kViewHeight / 16) << 16);
     const auto clearOfBases = [](int x, int y) {
         for (WORD b = 0; b < getSDnumBase(); ++b) {
             WORD p[2] = {};
@@ -158,6 +186,7 @@ bool prepareSave(const fs::path& save, Forces& forces) {
     for (WORD corps : squadronsOfFleet(0, other))
         setCpDposition(0, corps, &beside);
     setUDdayStep(0);
+    if (adjust) adjust(pair);
     const bool placed = cellOnView(beside, view, forces.otherFleet);
     const bool saved = placed && saveAllData(save.string().c_str()) == 1;
     exitModules();
@@ -168,6 +197,37 @@ POINT clientOffset(int width, int height) {
     RECT outer{0, 0, width, height};
     AdjustWindowRectEx(&outer, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
     return {-outer.left, -outer.top};
+}
+
+struct InfoPlaces {
+    POINT client{}; // the information window's client origin on the desktop
+    POINT offset{}; // its client origin inside its outer rectangle
+    RECT outer{};   // its outer size
+    POINT centre{}; // the middle of its outer rectangle
+    POINT select{}; // the selection window's client origin (centred on it)
+};
+
+// The window stands beside the mark it was opened from: right of it in the view's left half, and
+// higher the lower the mark stands. The selection window stands centred on it.
+InfoPlaces infoPlaces(const Forces& forces) {
+    InfoPlaces p;
+    const int cellX = (forces.carrierFleet.x - kGameClientLeft - 4) / 8;
+    const int cellY = (forces.carrierFleet.y - kGameClientTop - 28 - 4) / 8;
+    const int quarter = std::clamp(cellY * 4 / (kViewHeight / 8), 0, 3);
+    p.offset = clientOffset(kFleetInfoWidth, kFleetInfoHeight);
+    p.client = {kGameClientLeft + cellX * 8 + (cellX < kViewWidth / 16 ? kInfoPlaceLeft : kInfoPlaceRight) +
+                    p.offset.x,
+                kGameClientTop + cellY * 8 + kInfoYOffsets[quarter] + p.offset.y};
+    const POINT selectOffset = clientOffset(176, 160);
+    p.outer = RECT{0, 0, kFleetInfoWidth, kFleetInfoHeight};
+    AdjustWindowRectEx(&p.outer, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
+    RECT selectOuter{0, 0, 176, 160};
+    AdjustWindowRectEx(&selectOuter, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
+    p.centre = {p.client.x - p.offset.x + (p.outer.right - p.outer.left) / 2,
+                p.client.y - p.offset.y + (p.outer.bottom - p.outer.top) / 2};
+    p.select = {p.centre.x - (selectOuter.right - selectOuter.left) / 2 + selectOffset.x,
+                p.centre.y - (selectOuter.bottom - selectOuter.top) / 2 + selectOffset.y};
+    return p;
 }
 
 std::uint32_t at(const ArgbPicture& p, int x, int y) {
@@ -224,28 +284,12 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
     ASSERT_TRUE(prepareSave(dir / "dst/USER01.KTQ", forces)) << "no carrier fleet of the player in view";
     ASSERT_GE(forces.squadronLeader, 0) << "no squadron in the carrier fleet but the leading one";
 
-    // The window stands beside the mark it was opened from: right of it in the view's left half,
-    // and higher the lower the mark stands.
     const std::string open = line("click", forces.carrierFleet) + "wait 500\n";
-    const int cellX = (forces.carrierFleet.x - kGameClientLeft - 4) / 8;
-    const int cellY = (forces.carrierFleet.y - kGameClientTop - 28 - 4) / 8;
-    const int quarter = std::clamp(cellY * 4 / (kViewHeight / 8), 0, 3);
-    const POINT infoOffset = clientOffset(kFleetInfoWidth, kFleetInfoHeight);
-    const POINT c{kGameClientLeft + cellX * 8 + (cellX < kViewWidth / 16 ? kInfoPlaceLeft : kInfoPlaceRight) +
-                      infoOffset.x,
-                  kGameClientTop + cellY * 8 + kInfoYOffsets[quarter] + infoOffset.y};
+    const InfoPlaces places = infoPlaces(forces);
+    const POINT c = places.client, infoOffset = places.offset, infoCentre = places.centre,
+                select = places.select;
+    const RECT infoOuter = places.outer;
     auto in = [&](int x, int y) { return POINT{c.x + x, c.y + y}; };
-
-    // The selection window stands centred on the information window.
-    const POINT selectOffset = clientOffset(176, 160);
-    RECT infoOuter{0, 0, kFleetInfoWidth, kFleetInfoHeight};
-    AdjustWindowRectEx(&infoOuter, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
-    RECT selectOuter{0, 0, 176, 160};
-    AdjustWindowRectEx(&selectOuter, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
-    const POINT infoCentre{c.x - infoOffset.x + (infoOuter.right - infoOuter.left) / 2,
-                           c.y - infoOffset.y + (infoOuter.bottom - infoOuter.top) / 2};
-    const POINT select{infoCentre.x - (selectOuter.right - selectOuter.left) / 2 + selectOffset.x,
-                       infoCentre.y - (selectOuter.bottom - selectOuter.top) / 2 + selectOffset.y};
 
     // The damage dialog stands centred on it too; its close box is in its caption's right end.
     const POINT damageOffset = clientOffset(kDamageClientWidth, kDamageClientHeight);
@@ -388,6 +432,176 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
         }
     EXPECT_GT(near, 0);
     EXPECT_EQ(away, 0);
+}
+
+// Whether the carrier takes an air unit more: fewer than eight aboard.
+bool carrierHasRoom(WORD ship) {
+    return (getUDtype(getTDnoUnit(0, ship)) & 0xFE) == kAircraftCarrierKind &&
+           listTDcarried(0, ship, nullptr, 1) < 8;
+}
+
+// The ships of a squadron, by troop number.
+std::vector<WORD> shipsOf(WORD corps) {
+    return troopsOfSquadron(0, corps);
+}
+
+// For the drops into the other panel: the window's fleet at sea has a carrier squadron of two or
+// more ships and aircraft aboard; the other fleet at sea (not a command fleet) has a carrier
+// squadron with room first, led by a carrier with room for an air unit.
+FleetPair carrierFleetsForDrops(const WORD[2]) {
+    FleetPair pair;
+    const auto firstSquadron = [](WORD f) {
+        std::array<WORD, kFleetSquadronCapacity> squadrons{};
+        return getCpDlistSubordFor(0, f, squadrons, 0) > 0 ? static_cast<WORD>(squadrons[0] & 0xFFF)
+                                                           : kNoSquadron;
+    };
+    for (WORD f = 0; f < kFleetsPerCountry && pair.own == kFleetsPerCountry; ++f) {
+        if (!deployedFleet(f) || checkFDstay(0, f) != 0) continue;
+        for (WORD corps : squadronsOfFleet(0, f)) {
+            const std::vector<WORD> ships = shipsOf(corps);
+            if (getCpDkind(0, corps) == 1 && ships.size() >= 2 && compTDcarriedNum(0, ships[0]) > 0)
+                pair.own = f;
+        }
+    }
+    for (WORD f = 0; f < kFleetsPerCountry && pair.other == kFleetsPerCountry; ++f) {
+        if (f == pair.own || !deployedFleet(f) || checkFDstay(0, f) != 0 || checkFDcommand(0, f) != 0)
+            continue;
+        const WORD corps = firstSquadron(f);
+        if (corps != kNoSquadron && getCpDkind(0, corps) == 1 && shipsOf(corps).size() < 6 &&
+            carrierHasRoom(getCpDnoFlagship(0, corps)))
+            pair.other = f;
+    }
+    return pair;
+}
+
+// Where the drops of the second run start and end, as indexes into each fleet's row of places.
+struct DropPlaces {
+    int movingShip = -1;    // the window's fleet: a carrier that does not lead its squadron
+    int takingCarrier = -1; // the other fleet: the leader of its first squadron
+    int airRow = -1;        // the window's fleet's aircraft page, once the carrier left: the first
+                            // row with an air unit
+    int takingRow = -1;     // the other fleet's aircraft page, once the carrier came: the row of
+                            // the carrier that takes the air unit
+    int takingUnits = 0;    // the air units aboard it before
+};
+
+TEST(FleetInfoScript, AShipJoinsTheOtherPanelsSquadronAndAnAirUnitBoardsItsCarrier) {
+    const char* data = std::getenv("QORV_SRCPATH");
+    if (data == nullptr || !fs::exists(fs::path(data) / "game/uibattle.ktq"))
+        QORV_MISSING("the build's data tree is not made");
+    const fs::path dir = qorv::test::makeScratchDir("fleet_info_drops");
+    ASSERT_EQ(qorv::test::putInSlotOne(fs::path(data) / "game/uibattle.ktq", dir / "dst"), "");
+    qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
+    readInstallPaths();
+    Forces forces;
+    DropPlaces drops;
+    // The other fleet's ships on a row of places too; the window's fleet's air units worn down to
+    // one aircraft each, so that one fits aboard the other carrier without a merge.
+    const auto adjust = [&](const FleetPair& pair) {
+        std::array<WORD, kFleetTroopCapacity> keys{};
+        int n = getTDlistOfFleet(0, pair.other, keys, 0);
+        for (int i = 0; i < n; ++i) {
+            const WORD troop = static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF);
+            setTDformationPos(0, troop, static_cast<BYTE>(8 * i), 8);
+            if (checkTDfleetFlagship(0, troop) == 1) drops.takingCarrier = i;
+        }
+        const WORD taking = static_cast<WORD>(keys[static_cast<std::size_t>(drops.takingCarrier)] & 0xFFF);
+        drops.takingUnits = listTDcarried(0, taking, nullptr, 1);
+        n = getTDlistOfFleet(0, pair.own, keys, 0);
+        for (int i = 0; i < n; ++i) {
+            const WORD troop = static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF);
+            if (drops.movingShip < 0 && getCpDkind(0, getTDnoCorps(0, troop)) == 1 &&
+                checkTDcorpsFlagship(0, troop) == 0)
+                drops.movingShip = i;
+            std::array<WORD, 16> carried{};
+            const WORD aboard = listTDcarried(0, troop, carried.data(), 1);
+            for (WORD k = 0; k < aboard && k < carried.size(); ++k)
+                setTDnum(0, static_cast<WORD>(carried[k] & 0xFFF), 1);
+        }
+        const WORD moving = static_cast<WORD>(keys[static_cast<std::size_t>(drops.movingShip)] & 0xFFF);
+        // The aircraft page lists the carriers by troop number.
+        std::array<WORD, kFleetTroopCapacity> others{};
+        const int m = getTDlistOtherCarrier(0, pair.other, 1, others);
+        drops.takingRow = moving < taking ? 1 : 0;
+        for (int i = 0; i < m; ++i)
+            if ((others[static_cast<std::size_t>(i)] & 0xFFF) < taking) ++drops.takingRow;
+        n = getTDlistOtherCarrier(0, pair.own, 1, keys);
+        int row = 0;
+        for (int i = 0; i < n && drops.airRow < 0; ++i) {
+            const WORD carrier = static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF);
+            if (carrier == moving) continue;
+            if (listTDcarried(0, carrier, nullptr, 1) > 0) drops.airRow = row;
+            ++row;
+        }
+    };
+    ASSERT_TRUE(prepareSave(dir / "dst/USER01.KTQ", forces, carrierFleetsForDrops, adjust))
+        << "no two fleets of the player's at sea with carriers that fit";
+    ASSERT_GE(drops.movingShip, 0);
+    ASSERT_GE(drops.takingCarrier, 0);
+    ASSERT_GE(drops.airRow, 0);
+    ASSERT_LT(drops.airRow, 8) << "the row is out of the picture's view";
+    ASSERT_LT(drops.takingRow, 8) << "the row is out of the picture's view";
+    ASSERT_LT(drops.takingUnits, 8);
+
+    const InfoPlaces places = infoPlaces(forces);
+    const POINT c = places.client;
+    auto in = [&](int x, int y) { return POINT{c.x + x, c.y + y}; };
+    auto drag = [&](POINT from, POINT to) {
+        const POINT a = in(from.x, from.y), b = in(to.x, to.y);
+        return "drag " + std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(b.x) + " " +
+               std::to_string(b.y) + "\n";
+    };
+    // 編成▼, the other fleet picked in the selection window; the carrier dragged from the upper
+    // formation onto the lower one's open water (its first squadron is the one shown); then on the
+    // aircraft page the first air unit onto the lower formation's leading carrier.
+    const std::string steps =
+        line("click", forces.carrierFleet) + "wait 500\n" + line("click", in(536 + 24, 180 + 10)) +
+        "wait 500\n" + line("click", POINT{places.select.x + 40, places.select.y + 8 + 8}) +
+        "wait 500\nshot organised.png\n" + drag({16 * drops.movingShip + 6, 48 + 16 + 6}, {100, 252 + 100}) +
+        "wait 500\nshot shipmoved.png\n" + line("click", in(32 + 24, 30 + 9)) +
+        "wait 300\nshot aircraft.png\n" +
+        drag({16 + 6, 48 + 16 * drops.airRow + 8}, {16 * drops.takingCarrier + 6, 252 + 16 + 6}) +
+        "wait 500\nshot boarded.png\n" + line("click", in(6, 252 + 16 * drops.takingRow + 8)) +
+        "wait 300\nshot taken.png\n";
+    const ScriptRun run = runScript("fleet_info_drops", steps);
+    ASSERT_TRUE(run.result.scheduled) << run.result.log;
+    EXPECT_EQ(run.result.exitCode, 0) << run.result.log;
+
+    auto shot = [&](const char* name) { return qorv::test::readPngFile(run.shots / name); };
+    const ArgbPicture organised = shot("organised.png"), moved = shot("shipmoved.png"),
+                      aircraft = shot("aircraft.png"), boarded = shot("boarded.png");
+    const auto upper = [&](const ArgbPicture& p) {
+        return qorv::test::pictureArea(p, c.x, c.y + 48, 128, 128);
+    };
+    const auto lower = [&](const ArgbPicture& p) {
+        return qorv::test::pictureArea(p, c.x, c.y + 252, 128, 128);
+    };
+    // The carrier left the upper formation and stands in the lower one, where it was dropped.
+    EXPECT_NE(upper(organised), upper(moved));
+    EXPECT_NE(lower(organised), lower(moved));
+    EXPECT_NE(qorv::test::pictureArea(organised, c.x + 96, c.y + 252 + 96, 16, 16),
+              qorv::test::pictureArea(moved, c.x + 96, c.y + 252 + 96, 16, 16));
+    // The air unit left its carrier's row for the other fleet's carrier: both panels' aircraft
+    // pictures changed (the lower panel takes the upper one's page again once the drop is done),
+    // the upper member list lost a line, and no notice or question came up.
+    EXPECT_NE(upper(aircraft), upper(boarded));
+    const auto members = [&](const ArgbPicture& p) {
+        return qorv::test::pictureArea(p, c.x + 137, c.y + 48, 430, 128);
+    };
+    EXPECT_NE(members(aircraft), members(boarded));
+    // Its row picked there lists one air unit more than the carrier held: a name on the line
+    // after the old last one, none on the line after that.
+    const ArgbPicture taken = shot("taken.png");
+    const auto named = [&](int line) {
+        return countOf(taken, c.x + 137 + 24, c.y + 252 + 16 * line, 120, 14, kNameWhite) > 20;
+    };
+    EXPECT_TRUE(named(drops.takingUnits));
+    if (drops.takingUnits + 1 < 8) {
+        EXPECT_FALSE(named(drops.takingUnits + 1));
+    }
+    EXPECT_EQ(run.result.log.find("trace notice: 搭載"), std::string::npos) << run.result.log;
+    EXPECT_EQ(run.result.log.find("trace notice: 戦隊"), std::string::npos) << run.result.log;
+    EXPECT_EQ(run.result.log.find("trace question: 艦"), std::string::npos) << run.result.log;
 }
 
 } // namespace

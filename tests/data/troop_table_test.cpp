@@ -7,6 +7,7 @@
 
 #include "data/data_module.h"
 #include "data/runtime_state.h"
+#include "data/scenario_record.h"
 #include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "shell/block_packing.h"
@@ -289,6 +290,42 @@ TEST_F(TroopStorageTest, ClearingOneCountryLeavesTheOthers) {
                            troopRecords().bytes().begin()));
     allclrTroopData(10);
     EXPECT_EQ(reportedErrors(), std::vector<std::string>{"国番号(allclrTroopData)\n"});
+}
+
+// A scenario of four countries: the blocks of countries 4-9 exist but are no troop's.
+class FourCountryTroopsTest : public qorv::test::TroopTableTest {
+  protected:
+    FourCountryTroopsTest() : TroopTableTest(4) {}
+};
+
+TEST_F(FourCountryTroopsTest, ARecordInRangeIsTheBlocksOnlyForAScenarioCountryAndATroopOfItsBlock) {
+    const struct {
+        WORD country, troop;
+        long record; // the record's number in the table, -1 for none
+    } kCases[] = {
+        {0, 0, 0},  {0, 849, 849}, {0, 850, -1}, {1, 0, 850},     {3, 1549, 3490 + 1549}, {3, 1550, -1},
+        {4, 0, -1}, {9, 0, -1},    {10, 0, -1},  {0xFFFF, 0, -1}, {1, 0xFFFF, -1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.country << "/" << c.troop);
+        const BYTE* expected =
+            c.record < 0 ? nullptr
+                         : troopRecords().data() + static_cast<std::size_t>(c.record) * kTroopRecordSize;
+        EXPECT_EQ(troopRecordInRange(c.country, c.troop), expected);
+    }
+    EXPECT_EQ(troopBlockInRange(3).size(), std::size_t{1550} * kTroopRecordSize);
+    EXPECT_TRUE(troopBlockInRange(4).empty());
+    // Without the scenario record there is no scenario country; without the tables, no record.
+    EXPECT_EQ(freeScenarioData(), 1);
+    EXPECT_EQ(getSDnumCountry(), 0);
+    EXPECT_EQ(getSDnumBase(), 0);
+    EXPECT_EQ(troopRecordInRange(0, 0), nullptr);
+    ASSERT_EQ(allocScenarioData(), 1);
+    qorv::test::installTroopScenario(4);
+    EXPECT_NE(troopRecordInRange(0, 0), nullptr);
+    EXPECT_EQ(freeTroopTables(), 1);
+    EXPECT_EQ(troopRecordInRange(0, 0), nullptr);
+    EXPECT_TRUE(reportedErrors().empty());
 }
 
 } // namespace

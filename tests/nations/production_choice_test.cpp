@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -294,6 +295,62 @@ TEST_F(ProductionChoiceTest, OnlyTheCountrysOwnTypesWithinTheirWindowAreChosen) 
         chooseCompProduct(kUs, kShips, 3);
         EXPECT_EQ(product(kUs, kShips, 3), c.chosen ? unit::kUsBattleship : -1);
     }
+}
+
+TEST_F(ProductionChoiceTest, TheLinesTypesReadOnceForAPhaseAreTheTablesAndChooseAlike) {
+    for (WORD type : {unit::kUsFighter, kUsDiveBomber, kUsTorpedoBomber, unit::kUsBattleship,
+                      unit::kUsCarrier, unit::kUsEscortCarrier, kUsCruiser})
+        offer(type, 100);
+    // What each line offers, read from the table type by type.
+    auto scanned = [](bool ships, WORD line) {
+        std::vector<WORD> types;
+        for (WORD type = 0; type < kUnitTypeCount; ++type) {
+            const BYTE kind = pgetUDrecord(type)[unit_field::kKind];
+            const WORD mask = ships ? shipLineMask(kind) : aircraftLineMask(kind);
+            if (line < 16 && (mask >> line & 1) != 0) types.push_back(type);
+        }
+        return types;
+    };
+    // The aircraft line 5 draw and the ship line 2 draw, each answered with every candidate in turn.
+    auto choices = [&] {
+        std::vector<int> made;
+        // The aircraft draw picks the fighter (6 of 6), the dive bomber (4), the torpedo bomber (1).
+        const int kAircraftDraws[] = {6, 4, 1};
+        for (int i = 0; i < 3; ++i) {
+            emptyLines(kUs);
+            ScriptedRandom draws({kAircraftDraws[i], 50, i});
+            chooseCompProduct(kUs, kAircraft, 5);
+            setUDfProductUnit(unit::kUsBattleship);
+            setUDfProductUnit(unit::kUsCarrier);
+            setUDfProductUnit(unit::kUsEscortCarrier);
+            chooseCompProduct(kUs, kShips, 2);
+            made.push_back(product(kUs, kAircraft, 5));
+            made.push_back(product(kUs, kShips, 2));
+        }
+        return made;
+    };
+    const std::vector<int> direct = choices();
+    {
+        const CompProductLineTypes lineTypes;
+        for (WORD line = 0; line < kProductionLines; ++line) {
+            SCOPED_TRACE(line);
+            for (bool ships : {true, false}) {
+                const std::span<const WORD> listed = lineTypes.types(ships, line);
+                EXPECT_EQ(std::vector<WORD>(listed.begin(), listed.end()), scanned(ships, line));
+            }
+        }
+        EXPECT_EQ(choices(), direct);
+        EXPECT_EQ(direct, (std::vector<int>{unit::kUsFighter, unit::kUsBattleship, kUsDiveBomber,
+                                            unit::kUsCarrier, kUsTorpedoBomber, unit::kUsEscortCarrier}));
+    }
+    // Once the lists are gone the table is read again: a type turned into a transport leaves line 5.
+    qorv::test::UnitRecord transport(0x90, 1, "ドーントレス");
+    addType(kUsDiveBomber, transport);
+    offer(kUsDiveBomber, 100);
+    emptyLines(kUs);
+    ScriptedRandom draws({2, 50});
+    chooseCompProduct(kUs, kAircraft, 5);
+    EXPECT_EQ(product(kUs, kAircraft, 5), kUsTorpedoBomber);
 }
 
 } // namespace

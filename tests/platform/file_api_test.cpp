@@ -150,6 +150,33 @@ TEST(FileApiTest, NamedPipesAndDevicesAreRefusedWithoutWaiting) {
     }
 }
 
+// A whole file comes in one read, byte for byte (zero bytes too); what is no regular file is refused
+// and leaves the bytes asked for as they were.
+TEST(FileApiTest, AWholeFileIsReadExactlyAndOnlyFromARegularFile) {
+    auto dir = makeScratchDir("wholefile");
+    std::string big(200000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 % 251);
+    writeFileBytes(dir / "big.bin", big);
+    writeFileBytes(dir / "empty.bin", "");
+    const std::string pipe = (dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    std::vector<std::uint8_t> bytes{1, 2, 3};
+    ASSERT_TRUE(platform::readWholeFile((dir / "big.bin").string(), bytes));
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), big.begin(), big.end(),
+                           [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
+    ASSERT_TRUE(platform::readWholeFile((dir / "empty.bin").string(), bytes));
+    EXPECT_TRUE(bytes.empty());
+
+    for (const std::string& bad : {(dir / "none.bin").string(), dir.string(), pipe}) {
+        SCOPED_TRACE(bad);
+        bytes = {9};
+        EXPECT_FALSE(platform::readWholeFile(bad, bytes));
+        EXPECT_EQ(bytes, std::vector<std::uint8_t>{9});
+    }
+}
+
 TEST(FileApiTest, ReadWriteAndSeekMoveOneFilePosition) {
     auto dir = makeScratchDir("rw");
     std::string name = cp(dir / "data.bin");

@@ -20,14 +20,21 @@ using platform::Surface;
 struct Spec {
     PixelFormat format = PixelFormat::Indexed8;
     bool topDown = false;
-    int table = 0; // which random colour table an indexed surface gets
+    int table = 0; // which random colour table an indexed surface gets (kGameLikeTable: see below)
 };
+
+// A random table with black first and white last, as the game's palettes have them.
+constexpr int kGameLikeTable = 2;
 
 std::vector<RGBQUAD> randomTable(int which) {
     std::mt19937 rng(static_cast<unsigned>(1000 + which));
     std::vector<RGBQUAD> t(256);
     for (auto& q : t)
         q = RGBQUAD{static_cast<BYTE>(rng()), static_cast<BYTE>(rng()), static_cast<BYTE>(rng()), 0};
+    if (which == kGameLikeTable) {
+        t.front() = RGBQUAD{0, 0, 0, 0};
+        t.back() = RGBQUAD{255, 255, 255, 0};
+    }
     return t;
 }
 
@@ -215,13 +222,14 @@ TEST(GdiFastPath, MaskedSpritesMatchTheReference) {
         {"negative origin", -5, -3, 17, 12, 1, 1}, {"clipped at the right and bottom", 28, 15, 16, 16, 4, 2},
         {"wider than a word", 1, 2, 33, 14, 0, 3},
     };
-    // Black, the sprite's background, over a regular part of the sheet.
+    // Black, the sprite's background, over a regular part of the sheet and all of a block whose
+    // rows hold runs of it longer than a word.
     auto blackenBackground = [](HDC sheet) {
         Surface& s = *platform::dcSurface(sheet);
         const std::uint32_t black = s.valueForColour(0);
         for (int y = 0; y < s.height(); ++y)
             for (int x = 0; x < s.width(); ++x)
-                if ((x * 3 + y * 5) % 7 < 3) s.setValue(x, y, black);
+                if ((x * 3 + y * 5) % 7 < 3 || (x >= 2 && x < 22 && y >= 1 && y < 7)) s.setValue(x, y, black);
     };
     struct Method {
         const char* name;
@@ -285,6 +293,10 @@ TEST(GdiFastPath, MaskedSpritesMatchTheReference) {
     const FormatPair pairs[] = {
         {{PixelFormat::Indexed8, false, 0}, {PixelFormat::Indexed8, false, 0}, "8 onto 8, one table"},
         {{PixelFormat::Indexed8, true, 1}, {PixelFormat::Indexed8, false, 0}, "8 onto 8, another table"},
+        // The mask keeps every bit and the background ors in none: background stretches are passed over.
+        {{PixelFormat::Indexed8, false, kGameLikeTable},
+         {PixelFormat::Indexed8, false, kGameLikeTable},
+         "8 onto 8, black first and white last"},
         {{PixelFormat::Indexed8, false, 0}, {PixelFormat::Rgb32, true, 0}, "8 onto 32"},
         {{PixelFormat::Rgb32, false, 0}, {PixelFormat::Rgb32, false, 0}, "32 onto 32"},
     };
@@ -298,6 +310,45 @@ TEST(GdiFastPath, MaskedSpritesMatchTheReference) {
                                      method.draw(d, s, sprite);
                                  }});
     expectSameBothWays(cases);
+}
+
+// Sprites from two sheets in turn, one of them given new colours between its sprites: the one-pass
+// way keeps what it worked out for each sheet, and must not use it once the sheet's colours change.
+TEST(GdiFastPath, MaskedSpritesFromSheetsInTurnFollowTheirColours) {
+    auto drawAll = [](bool reference) {
+        Canvas dest(Spec{PixelFormat::Indexed8, false, kGameLikeTable}, kDestWidth, kDestHeight, 3);
+        Canvas first(Spec{PixelFormat::Indexed8, false, kGameLikeTable}, kSourceWidth, kSourceHeight, 4);
+        Canvas second(Spec{PixelFormat::Indexed8, false, 1}, kSourceWidth, kSourceHeight, 5);
+        platform::gdi::setReferencePathOnly(reference);
+        auto sprite = [&](HDC sheet, int x, int y) {
+            SetBkColor(sheet, RGB(0, 0, 0));
+            SetTextColor(dest.dc(), RGB(0, 0, 0));
+            SetBkColor(dest.dc(), RGB(255, 255, 255));
+            if (platform::gdi::maskAndPaintBlit(dest.dc(), x, y, 12, 10, sheet, 2, 3)) return;
+            HBITMAP bitmap = CreateBitmap(12, 10, 1, 1, nullptr);
+            HDC mask = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(mask, bitmap);
+            BitBlt(mask, 0, 0, 12, 10, sheet, 2, 3, SRCCOPY);
+            BitBlt(dest.dc(), x, y, 12, 10, mask, 0, 0, SRCAND);
+            BitBlt(dest.dc(), x, y, 12, 10, sheet, 2, 3, SRCPAINT);
+            SelectObject(mask, old);
+            DeleteDC(mask);
+            DeleteObject(bitmap);
+        };
+        for (int round = 0; round < 3; ++round) {
+            sprite(first.dc(), 2 + 10 * round, 1);
+            sprite(second.dc(), 3 + 10 * round, 11);
+            // New colours for the first sheet, its background and the mask's colours as they were:
+            // only its other colours map differently.
+            std::vector<RGBQUAD> colours = randomTable(round + 5);
+            colours.front() = RGBQUAD{0, 0, 0, 0};
+            colours.back() = RGBQUAD{255, 255, 255, 0};
+            first.surface().setColourTable(colours);
+        }
+        platform::gdi::setReferencePathOnly(false);
+        return dest.bytes();
+    };
+    EXPECT_EQ(drawAll(false), drawAll(true));
 }
 
 TEST(GdiFastPath, BlitsWithinOneSurfaceMatchTheReference) {
@@ -343,6 +394,15 @@ TEST(GdiFastPath, PatternsFillsAndLinesMatchTheReference) {
              RECT r = rect(-9, 11, 50, 40);
              FillRect(d, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
          }},
+        {"FillRect, narrow fills 1 to 10 wide, clipped at both sides",
+         [rect](HDC d) {
+             for (int w = 1; w <= 10; ++w) {
+                 RECT r = rect(w * 5 - 9, w, w * 6 - 9, w + 13);
+                 FillRect(d, &r, static_cast<HBRUSH>(GetCurrentObject(d, OBJ_BRUSH)));
+             }
+             for (RECT r : {rect(-3, 20, 4, 26), rect(35, 20, 42, 26)})
+                 FillRect(d, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+         }},
         {"InvertRect",
          [rect](HDC d) {
              RECT r = rect(5, -3, 36, 14);
@@ -357,6 +417,12 @@ TEST(GdiFastPath, PatternsFillsAndLinesMatchTheReference) {
         {"Ellipse", [](HDC d) { Ellipse(d, -2, 1, 30, 21); }},
         {"surface fill", [](HDC d) { platform::dcSurface(d)->fill(0x00C0FFEE); }},
         {"opaque text", [](HDC d) { TextOutA(d, -3, 4, "Qorv 1942", 9); }},
+        {"transparent text, cut at both edges",
+         [](HDC d) {
+             SetBkMode(d, TRANSPARENT);
+             SetTextColor(d, RGB(255, 0, 0));
+             TextOutA(d, -5, -7, "Wm@ 1942 Wm@ 1942 Wm@", 21);
+         }},
         {"checker pixels",
          [](HDC d) {
              platform::gdi::setCheckerPixels(d, RECT{3, 2, 30, 19}, RGB(192, 192, 192));

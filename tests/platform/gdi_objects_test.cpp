@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/gdi/gdi.h"
 #include "platform/gdi_fixtures.h"
 #include "support/test_env.h"
@@ -40,6 +42,42 @@ TEST(GdiObjects, StaleAndSelectedHandlesAreRefused) {
     EXPECT_NE(platform::gdi::findBrush(GetStockObject(BLACK_BRUSH)), nullptr);
     EXPECT_EQ(platform::gdi::liveObjectCount(), objects);
     EXPECT_EQ(platform::liveDCCount(), dcs);
+}
+
+// Every new DC, a memory DC or one on the screen, starts with the stock pen, brush, font and palette,
+// whatever an earlier DC selected or deleted, and gives them back when something else is selected.
+TEST(GdiObjects, EveryNewDCStartsWithTheStockObjects) {
+    struct Start {
+        UINT type;
+        int stock;
+    };
+    const Start starts[] = {
+        {OBJ_PEN, BLACK_PEN}, {OBJ_BRUSH, WHITE_BRUSH}, {OBJ_FONT, SYSTEM_FONT}, {OBJ_PAL, DEFAULT_PALETTE}};
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(9, 8, 7));
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    for (int round = 0; round < 2; ++round) {
+        for (bool memory : {true, false}) {
+            SCOPED_TRACE(std::to_string(round) + (memory ? ", memory DC" : ", screen DC"));
+            HDC dc = memory ? CreateCompatibleDC(nullptr) : GetDC(nullptr);
+            for (const Start& start : starts)
+                EXPECT_EQ(GetCurrentObject(dc, start.type), GetStockObject(start.stock)) << start.type;
+            // The first round's DCs hold other objects when they go; the stock ones still start the next.
+            EXPECT_EQ(SelectObject(dc, pen), GetStockObject(BLACK_PEN));
+            EXPECT_EQ(SelectObject(dc, brush), GetStockObject(WHITE_BRUSH));
+            if (round == 0) {
+                EXPECT_TRUE(DeleteObject(GetStockObject(WHITE_BRUSH))) << "stock objects survive deletion";
+            } else {
+                SelectObject(dc, GetStockObject(BLACK_PEN));
+                SelectObject(dc, GetStockObject(WHITE_BRUSH));
+            }
+            if (memory)
+                DeleteDC(dc);
+            else
+                ReleaseDC(nullptr, dc);
+        }
+    }
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteObject(brush));
 }
 
 TEST(GdiObjects, CompatibleBitmapsFollowTheDC) {

@@ -146,6 +146,11 @@ TEST(GdiShapes, PixelsAndPaletteRelativeColours) {
     SetPixel(rgb.dc(), 1, 0, RGB(190, 110, 40));
     EXPECT_EQ(rgb.at(0, 0), platform::pixelFromColorref(RGB(200, 100, 50)));
     EXPECT_EQ(rgb.at(1, 0), platform::pixelFromColorref(RGB(190, 110, 40)));
+    // The nearest entry follows the palette's entries when they change, for a colour asked before.
+    const PALETTEENTRY moved{0, 0, 0, 0};
+    ASSERT_EQ(SetPaletteEntries(palette, 1, 1, &moved), 1u);
+    SetPixel(rgb.dc(), 0, 0, PALETTERGB(190, 110, 40));
+    EXPECT_EQ(rgb.at(0, 0), platform::pixelFromColorref(RGB(10, 20, 30)));
     SelectPalette(rgb.dc(), old, FALSE);
     DeleteObject(palette);
 }

@@ -1,5 +1,7 @@
 // Our movie files and the "avivideo" device: the reader against the writer in both codings,
 // damaged files refused, and the device's window, play, notification and errors.
+#include <string_view>
+
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/shapes.h"
 #include "platform/media/avi_file.h"
@@ -10,6 +12,9 @@ namespace {
 
 using qorv::test::MediaTest;
 using qorv::test::writeFileBytes;
+
+constexpr std::string_view kIndexTag = "idx1";
+constexpr std::string_view kMoviesTag = "movi";
 
 DWORD_PTR ptr(void* p) {
     return reinterpret_cast<DWORD_PTR>(p);
@@ -61,6 +66,14 @@ TEST(AviFileTest, DamagedFilesAreRefusedWithAReason) {
         b[static_cast<std::size_t>(it - b.begin()) + offset] = value;
         return b;
     };
+    auto patchedLast = [](std::vector<std::uint8_t> b, const char* tag, std::size_t offset,
+                          std::uint8_t value) {
+        // The last frame chunk, before the index that names them again.
+        const auto index = std::search(b.begin(), b.end(), kIndexTag.begin(), kIndexTag.end());
+        auto it = std::find_end(b.begin(), index, tag, tag + 4);
+        b[static_cast<std::size_t>(it - b.begin()) + offset] = value;
+        return b;
+    };
     auto cut = [](std::vector<std::uint8_t> b, std::size_t n) {
         b.resize(n);
         return b;
@@ -79,6 +92,8 @@ TEST(AviFileTest, DamagedFilesAreRefusedWithAReason) {
         // An RLE run that runs past the right edge of the last row.
         {"RLE run off the picture", patched(rle, "00dc", 8, 0xFF), E::BadFrame},
         {"huge picture", patched(plain, "strf", 8 + 5, 0x7F), E::TooLarge},
+        // The same run in the last frame: the frames shown one at a time are still checked at open.
+        {"RLE run off the picture in the last frame", patchedLast(rle, "00dc", 8, 0xFF), E::BadFrame},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +101,77 @@ TEST(AviFileTest, DamagedFilesAreRefusedWithAReason) {
         EXPECT_EQ(platform::readAvi(c.bytes, out), c.error)
             << platform::aviErrorText(platform::readAvi(c.bytes, out));
         EXPECT_TRUE(out.frames.empty()) << "nothing is half read";
+        platform::AviFrames shown;
+        EXPECT_EQ(shown.open(c.bytes), c.error);
+        EXPECT_EQ(shown.frameCount(), 0u);
     }
+}
+
+// The file with frame chunk `index` (of those tagged `tag`) given another body; the sizes of the
+// chunk, of the movie list and of the file follow.
+std::vector<std::uint8_t> withFrameBody(std::vector<std::uint8_t> b, const char* tag, int index,
+                                        const std::vector<std::uint8_t>& body) {
+    auto set32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    auto get32 = [&](std::size_t at) {
+        return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
+               std::uint32_t{b[at + 3]} << 24;
+    };
+    auto it = b.begin();
+    for (int i = 0; i <= index; ++i)
+        it = std::search(i == 0 ? b.begin() : it + 4, b.end(), tag, tag + 4);
+    const auto at = static_cast<std::size_t>(it - b.begin());
+    const std::uint32_t old = get32(at + 4);
+    const std::uint32_t padOld = old & 1, padNew = body.size() & 1;
+    const auto grow =
+        static_cast<std::int64_t>(body.size() + padNew) - static_cast<std::int64_t>(old + padOld);
+    b.erase(b.begin() + static_cast<std::ptrdiff_t>(at + 8),
+            b.begin() + static_cast<std::ptrdiff_t>(at + 8 + old + padOld));
+    std::vector<std::uint8_t> padded = body;
+    if (padNew) padded.push_back(0);
+    b.insert(b.begin() + static_cast<std::ptrdiff_t>(at + 8), padded.begin(), padded.end());
+    set32(at + 4, static_cast<std::uint32_t>(body.size()));
+    const auto movi = static_cast<std::size_t>(
+                          std::search(b.begin(), b.end(), kMoviesTag.begin(), kMoviesTag.end()) - b.begin()) -
+                      8;
+    set32(movi + 4, static_cast<std::uint32_t>(get32(movi + 4) + grow));
+    set32(4, static_cast<std::uint32_t>(get32(4) + grow));
+    return b;
+}
+
+// RLE frames that draw over the one before (a skip, then a run) and an empty chunk that repeats
+// it: frames asked in any order come out as the whole read decodes them, and as drawn by hand.
+TEST(AviFileTest, FramesDecodedOneAtATimeInAnyOrderMatchTheWholeRead) {
+    const auto movie = testMovie();
+    // Skip 4 right and 2 up from the bottom-left corner, three pixels of 77, end of picture.
+    const std::vector<std::uint8_t> delta{0, 2, 4, 2, 3, 77, 0, 1};
+    const auto bytes =
+        withFrameBody(withFrameBody(platform::aviFileBytes(movie, true), "00dc", 1, delta), "00dc", 2, {});
+    auto expected1 = movie.frames[0];
+    for (int x = 4; x < 7; ++x)
+        expected1[static_cast<std::size_t>((12 - 1 - 2) * 20 + x)] = 77;
+
+    platform::AviMovie whole;
+    ASSERT_EQ(platform::readAvi(bytes, whole), platform::AviError::None);
+    ASSERT_EQ(whole.frames.size(), 3u);
+    EXPECT_EQ(whole.frames[0], movie.frames[0]);
+    EXPECT_EQ(whole.frames[1], expected1);
+    EXPECT_EQ(whole.frames[2], expected1);
+
+    platform::AviFrames shown;
+    ASSERT_EQ(shown.open(bytes), platform::AviError::None);
+    EXPECT_EQ(shown.frameCount(), 3u);
+    EXPECT_EQ(shown.lengthMs(), 300u);
+    for (std::size_t n : {2u, 0u, 1u, 1u, 2u, 0u, 2u, 1u, 9u}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(shown.frame(n), whole.frames[std::min<std::size_t>(n, 2)]);
+    }
+    // Stored uncompressed, any frame is the same too.
+    ASSERT_EQ(shown.open(platform::aviFileBytes(movie, false)), platform::AviError::None);
+    for (std::size_t n : {1u, 0u, 2u})
+        EXPECT_EQ(shown.frame(n), movie.frames[n]);
 }
 
 std::vector<std::pair<WPARAM, LPARAM>> gNotes;

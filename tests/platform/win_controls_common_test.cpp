@@ -36,6 +36,25 @@ TEST_F(CommonControlTest, TabClickNotifiesThroughWmNotify) {
     EXPECT_TRUE(eventsOf(WM_NOTIFY).empty());
 }
 
+// A page lies over the control's body as its sibling: the focus going from the tabs to the page's
+// own controls repaints the tab strip only, never the body under the page.
+TEST_F(CommonControlTest, TabFocusChangesRepaintTheStripAndNotTheBodyUnderThePages) {
+    InitCommonControls();
+    HWND tabs = make(kTabControlClassName, "", 0, 90, 0, 0, 300, 200);
+    HWND page = make("EDIT", "", 0, 91, 4, 28, 280, 160);
+    TCITEMA item{TCIF_TEXT, 0, 0, const_cast<char*>("first"), 0, -1, 0};
+    SendMessageA(tabs, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    UpdateWindow(tabs);
+    for (HWND to : {tabs, page}) {
+        SetFocus(to);
+        RECT update{};
+        ASSERT_TRUE(GetUpdateRect(tabs, &update, FALSE));
+        EXPECT_EQ(update.top, 0);
+        EXPECT_LT(update.bottom, 28);
+        UpdateWindow(tabs);
+    }
+}
+
 TEST_F(CommonControlTest, UpDownStepsWithinItsRangeAndFillsItsBuddy) {
     HWND buddy = make("EDIT", "", WS_BORDER, 91, 10, 10, 80, 24);
     HWND spin = make(kUpDownClassName, "", UDS_ALIGNRIGHT | UDS_SETBUDDYINT, 92, 0, 0, 16, 24);

@@ -478,6 +478,31 @@ TEST_F(BlitTest, TiledFillCutsTheLastColumnAndRow) {
     fillRectTiled(0, 0, 10, 10, 0); // no pattern: nothing
 }
 
+// A fill wider and taller than any one blit of the tiles still repeats the corner tile from the
+// fill's own top-left.
+TEST_F(BlitTest, ALargeTiledFillRepeatsTheCornerTileThroughout) {
+    InFolder folder("bitmap-big-tiles");
+    qorv::test::writeFileBytes("WINBACK.KTQ", asString(patternBmp(0)));
+    qorv::test::writeFileBytes("winback2.ktq", asString(patternBmp(1)));
+    ASSERT_EQ(loadWindowBackgrounds(), 1);
+    auto big = MemoryDC::indexed(1100, 300);
+    setDrawDC(big.dc());
+    for (int which : {0, 1}) {
+        SCOPED_TRACE(which);
+        big.fill(0);
+        fillRectTiled(5, 7, 1090, 289, which);
+        auto pattern = platform::bitmapSurface(getWindowBackground(which));
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 1100; ++x) {
+                const bool inside = x >= 5 && x < 1095 && y >= 7 && y < 296;
+                const std::uint32_t want = inside ? pattern->value((x - 5) % 32, (y - 7) % 32) : 0u;
+                ASSERT_EQ(big.at(x, y), want) << x << "," << y;
+            }
+    }
+    setDrawDC(target.dc());
+    EXPECT_EQ(freeWindowBackgrounds(), 1);
+}
+
 TEST_F(BlitTest, FixedFontsAndTextDrawingRestoreTheDC) {
     HFONT f16 = createFixedFont(16);
     HFONT f12 = createFixedFont(12);

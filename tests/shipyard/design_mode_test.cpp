@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "data/country_table.h"
+#include "data/design_requirements.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
 #include "data/ship_designs.h"
@@ -18,14 +20,18 @@
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
+#include "shell/data_files.h"
+#include "shell/palette.h"
 #include "shipyard/design_menu_window.h"
 #include "shipyard/design_mode.h"
 #include "shipyard/design_readout.h"
+#include "shipyard/design_requests.h"
 #include "shipyard/design_rules.h"
 #include "shipyard/working_design.h"
 #include "support/data_fixture.h"
 #include "support/design_fixture.h"
 #include "support/env_guard.h"
+#include "support/test_env.h"
 #include "support/troop_fixture.h"
 
 namespace {
@@ -228,6 +234,43 @@ TEST_F(DesignModeTest, AnUnnamedDesignIsNotFinished) {
     setDesignTotals(0, 0);
     EXPECT_EQ(checkDesign(true), 0);
     EXPECT_EQ(answers_.notices, std::vector<std::string>{"艦型名がつけられていません"});
+}
+
+// The player cannot name a requested design, so it carries the requested class's name: without
+// one it would never pass the completion check, and the game would stay in the design mode.
+TEST_F(DesignModeTest, ARequestedDesignCarriesTheRequestedClassNameThroughTheNameCheck) {
+    readInstallPaths();
+    if (findGameFile("hlg55.ktq").empty() || findGameFile("PAL.KTQ").empty())
+        QORV_MISSING("the design data set in the build's data tree");
+    loadGamePalette();
+    // The new design's name, and whether the completion check stops at its name once the parts
+    // it asks for before stand.
+    const auto started = [this](std::deque<int> menus) {
+        answers_ = Answers{};
+        answers_.menus = std::move(menus);
+        EXPECT_EQ(startDesignMode(), 1);
+        WorkingDesign* d = getWorkingDesign();
+        if (d == nullptr) return std::pair<std::string, bool>{};
+        for (BYTE slot : {8, 12, 16, 17, 20}) {
+            d->equipment[slot].code = blankPartCode();
+            d->equipment[slot].code[1] = slot;
+            d->equipment[slot].count = 1;
+        }
+        return std::pair{cp932ToUtf8(reinterpret_cast<const char*>(d->hull.name.data())),
+                         findDesignFault(*d, 0, 0) == kDesignNoName};
+    };
+    ASSERT_EQ(generateRequest(designRequest(), 900), kRequestMade);
+    setDesignRequestActiveForTest(true);
+    const auto requested = started({0}); // the battleships' first hull; no class menu
+    setDesignRequestActiveForTest(false);
+    EXPECT_EQ(requested.first, "ザクセン級");
+    EXPECT_FALSE(requested.second);
+    ASSERT_FALSE(answers_.menusShown.empty());
+    EXPECT_NE(answers_.menusShown[0][0], " 空母 ") << "the class is the request's";
+
+    const auto own = started({1, 0});
+    EXPECT_EQ(own.first, "") << "the player names an own design";
+    EXPECT_TRUE(own.second);
 }
 
 LPARAM at(int x, int y) {

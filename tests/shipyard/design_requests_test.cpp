@@ -50,6 +50,8 @@ constexpr DesignRequestDialogs kAnswering{
 };
 // Only the spoken messages are replaced: the request's own windows are answered by clicks.
 constexpr DesignRequestDialogs kListening{nullptr, kAnswering.say};
+// Germany's head of state, who judges the design.
+constexpr BYTE kGermanHead = 13;
 
 class DesignRequestsTest : public TinyScenarioTest {
   protected:
@@ -121,13 +123,14 @@ TEST_F(DesignRequestsTest, AFinishedDesignIsScoredAndRewardedOnce) {
     request.designed.setRange(request.requirement.range());
     request.designed.setCost(request.requirement.cost());
     setCDcPoint(0, 1000);
+    setCDnoPresident(kGermany, kGermanHead);
     gSaid.clear();
     EXPECT_EQ(completeDesignRequest(), 1);
     EXPECT_FALSE(designRequestActive());
     EXPECT_EQ(request.score, 3);
     EXPECT_EQ(getCDcPoint(0), 6000u);
     ASSERT_EQ(gSaid.size(), 2u);
-    EXPECT_EQ(gSaid[0].speaker, 17);
+    EXPECT_EQ(gSaid[0].speaker, kGermanHead) << "Germany's head of state judges";
     EXPECT_EQ(gSaid[1].speaker, 25);
     EXPECT_EQ(gSaid[1].text, "ドイツから特別報酬を@05000Ｐ受け取りました");
     EXPECT_EQ(checkUDfGlobal(kFlagRequestsEnded), 0);
@@ -144,12 +147,13 @@ TEST_F(DesignRequestsTest, NoDesignOrAPoorOneEndsTheSeries) {
     ASSERT_EQ(startDesignRequestEvent(nullptr), 0);
     storeDesignRequestResult(-1);
     setCDcPoint(0, 1000);
+    setCDnoPresident(kGermany, kGermanHead);
     gSaid.clear();
     completeDesignRequest();
     EXPECT_EQ(designRequest().score, 0);
     EXPECT_EQ(getCDcPoint(0), 1000u);
     ASSERT_EQ(gSaid.size(), 1u);
-    EXPECT_EQ(gSaid[0].speaker, 17);
+    EXPECT_EQ(gSaid[0].speaker, kGermanHead) << "Germany's head of state judges";
     for (const WORD flag : {WORD{160}, WORD{231}, WORD{232}, WORD{233}})
         EXPECT_EQ(checkUDfGlobal(flag), 1) << flag;
     gSaid.clear();

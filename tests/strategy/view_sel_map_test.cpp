@@ -52,6 +52,34 @@ TEST_F(ViewSelMapTest, OverlappingMarksLeaveTheAmbiguousValue) {
     EXPECT_TRUE(errors().empty());
 }
 
+// A clear wipes each written rectangle while they are few, and the band of rows they span once they
+// are too many to keep: either way nothing written survives, and the first clear wipes the grid.
+TEST_F(ViewSelMapTest, AClearWipesEverythingWrittenHoweverManyMarks) {
+    // A program that has not cleared yet takes the whole grid as written, whatever it holds.
+    setViewSelMap(0, 0, kViewSelSide, kViewSelSide, 3);
+    qorv::test::freshHeadless();
+    clearViewSelMap();
+    EXPECT_TRUE(filled().empty());
+    for (const int marks : {1, 2, 127, 128, 129, 400}) {
+        SCOPED_TRACE(marks);
+        for (int i = 0; i < marks; ++i) {
+            // Scattered marks of several shapes, some overlapping, one cell and rectangles.
+            const auto x = static_cast<WORD>(i * 37 % 220);
+            const auto y = static_cast<WORD>(i * 53 % 221);
+            if (i % 3 == 0)
+                setViewSelCell(x, y, 0x1000000 | static_cast<DWORD>(i));
+            else if (i % 3 == 1)
+                setViewSelMap(x, y, 4, 3, 0x2000000 | static_cast<DWORD>(i));
+            else
+                setViewSelMap2(x, y, 3, 2, 0x8000000 | static_cast<DWORD>(i));
+        }
+        EXPECT_FALSE(filled().empty());
+        clearViewSelMap();
+        EXPECT_TRUE(filled().empty());
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(ViewSelMapTest, PlacesOffTheGridAreReportedAndChangeNothing) {
     struct Case {
         const char* what;

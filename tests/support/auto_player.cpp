@@ -4,9 +4,12 @@
 #include <cstdlib>
 
 #include "Class/window_handles.h"
+#include "battleui/attack_settings.h"
 #include "battleui/battle_choice.h"
 #include "battleui/battle_reports.h"
+#include "battleui/facility_list.h"
 #include "battleui/tactical_unit_picks.h"
+#include "battleui/unit_order_dialog.h"
 #include "command/line_up_dialogs.h"
 #include "command/merge_replenish_dialog.h"
 #include "command/strategic_hq_window.h"
@@ -238,6 +241,8 @@ bool AutoPlayer::answerWindow(HWND window) {
         // The battle's line-ups keep the ships' places.
         {kFleetLineTemplate, kFleetLineCancel, "取消 fleet line-up"},
         {kCorpsLineTemplate, kCorpsLineCancel, "取消 squadron line-up"},
+        // A unit's attack settings stay as they are.
+        {kAttackSettingsDialog, kAttackCancel, "取消 attack settings"},
         // No design is taken from or deleted in the reference-ship list.
         {kDesignMenuDialog, kDesignMenuCancel, "取消 reference ships"},
         // The operation runs on; cooperation is neither asked for nor given.
@@ -317,6 +322,12 @@ bool AutoPlayer::answerWindow(HWND window) {
     }
     // The whole map's filter dialogs: the range dialog closes as its close box closes it, the base
     // filter on a right click anywhere.
+    // A unit's order dialog and a building's information close as their close boxes close them.
+    if (id == kTacOrderDialog || id == kBuildingInfoDialog) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        answered(id == kTacOrderDialog ? "close unit order dialog" : "close building information");
+        return true;
+    }
     if (id == kHqRangeDialog) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         answered("close range dialog");

@@ -18,6 +18,8 @@
 //                the player's request   要請取消 (確認 once sent); answers and arrivals a click
 //   a deployment dialog                 a close (which undoes its changes)
 //   the air entry's direction picker     a right click (the entry is called off)
+//   a unit's order dialog, a building   a close
+//   a unit's attack settings           取消
 //   a message box                       (the backend answers it at once; the log keeps it)
 //
 // A wait it cannot answer (a window it does not know, or the game standing still with nothing to

@@ -101,4 +101,18 @@ void expectGameDay(const GameDate& expected) {
     EXPECT_EQ(date.day, expected.day);
 }
 
+std::vector<ArgbPicture> readDesktopShots(const std::filesystem::path& folder,
+                                          const std::vector<std::string>& names) {
+    std::vector<ArgbPicture> shots;
+    for (const std::string& name : names) {
+        ArgbPicture shot = readPngFile(folder / name);
+        if (shot.width != 1280 || shot.height != 1024) {
+            ADD_FAILURE() << name << " is not a shot of the desktop: " << shot.width << " x " << shot.height;
+            shot = ArgbPicture{};
+        }
+        shots.push_back(std::move(shot));
+    }
+    return shots;
+}
+
 } // namespace qorv::test

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/game_date.h"
 #include "platform/win/types.h"
+#include "support/golden_pictures.h"
 
 namespace qorv::test {
 
@@ -46,6 +48,19 @@ inline const std::string kNewRegularGameMenuLines =
     kOpeningLines + "key Alt+G\nwait 100\nkey Down\nkey Return\nwait 1500\n";
 // The same with the operation's end answered, and the wait for the first day's map.
 inline const std::string kNewRegularGameLines = kNewRegularGameMenuLines + kOperationEndLines;
+
+// Script lines that open the production command's dialogs on the strategic map of a game whose
+// window the opening screen placed: 生産 is the factory picture of the command bar, and its menu
+// has " 艦船", "航空機" and " 師団" 24 pixels apart.
+inline const std::string kProductionMenuLines = "click 498 159\nwait 300\n";
+inline const std::string kShipDialogLines = kProductionMenuLines + "click 532 211\nwait 500\n";
+inline const std::string kAirDialogLines = kProductionMenuLines + "click 532 235\nwait 500\n";
+inline const std::string kDivisionDialogLines = kProductionMenuLines + "click 532 259\nwait 500\n";
+
+// Script lines that quit a game on the strategic map through the file menu's last line and the
+// question's yes.
+inline const std::string kQuitFromMapLines = "key Alt+F\nwait 100\nkey Up\nkey Return\nwait 300\n"
+                                             "click 414 350\nwait 300\n";
 
 // Script lines that load save slot 1 from the opening screen (640 x 400 in the middle of the
 // 1280 x 1024 desktop): the file menu's first line, the slot, the question's yes and the notice's
@@ -84,6 +99,11 @@ inline constexpr std::uint32_t kDefaultScriptSeed = 1;
 // seams. The run keeps its settings in qorv.ini in its folder, made afresh for each run.
 GameScriptRun runGameScript(const std::string& script, const std::filesystem::path& folder,
                             const std::function<void()>& beforeRun = {});
+
+// The shots a script took into its folder, in the order named; a shot that is missing or not of the
+// whole 1280 x 1024 desktop is reported as a failure of the calling test (and comes back empty).
+std::vector<ArgbPicture> readDesktopShots(const std::filesystem::path& folder,
+                                          const std::vector<std::string>& names);
 
 // The desktop pixel of a map cell (x in the low half, y in the high) on the map view of a game
 // whose window the opening screen placed, the view's top-left pixel and size given, when the cell

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "battleui/map_point_units.h"
+#include "battleui/unit_order_dialog.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -447,14 +448,28 @@ TEST_F(TacticalOrderEntryTest, CtrlClickOnTheMapTogglesTheSelection) {
     press(100, 120, true);
     EXPECT_EQ(getTacSelectionCount(), 1);
     EXPECT_EQ(checkTacSelected(0, 2), 1);
+    // A plain click opens the troop's order dialog; what the selection is while it is open is
+    // read there, and the dialog closed (which clears the selection).
+    DWORD multi = 9;
+    WORD count = 9;
+    const auto plain = [&](int mx, int my) {
+        headless.scheduleAt(headless.now() + 20, [&] {
+            multi = checkMultiSelect();
+            count = getTacSelectionCount();
+            if (HWND dialog = getTacOrderDialog()) PostMessageA(dialog, WM_CLOSE, 0, 0);
+        });
+        press(mx, my, false);
+    };
     // A plain click on the selected troop keeps the selection as a multi-selection.
-    press(140, 120, false);
-    EXPECT_EQ(checkMultiSelect(), 1u);
-    EXPECT_EQ(getTacSelectionCount(), 1);
+    plain(140, 120);
+    EXPECT_EQ(multi, 1u);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(getTacSelectionCount(), 0) << "closing the dialog clears it";
     // A plain click on another troop empties it.
-    press(100, 120, false);
-    EXPECT_EQ(getTacSelectionCount(), 0);
-    EXPECT_EQ(checkMultiSelect(), 0u);
+    ASSERT_EQ(addTacSelection(0, 2), 1);
+    plain(100, 120);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(multi, 0u);
 }
 
 // Confirming copies the order to every troop of a multi-selection and marks each as ordered.

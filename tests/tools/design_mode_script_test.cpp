@@ -91,16 +91,11 @@ TEST(DesignModeScript, ANewBattleshipIsLaidOutThroughTheMenusAndItsReadoutFollow
     EXPECT_NE(run.log.find("trace notice: 残り64隻設計可能です"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("同名称"), std::string::npos) << "the name is free: " << run.log;
 
-    const char* names[] = {
-        "notice.png",         "classes.png", "empty.png",     "machinery.png", "armament.png", "half.png",
-        "superstructure.png", "placed.png",  "name.png",      "named.png",     "finished.png", "back.png",
-        "design_menu.png",    "list.png",    "map_again.png", "clear.png",     "kept.png"};
-    std::vector<ArgbPicture> shots(std::size(names));
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        shots[i] = qorv::test::readPngFile(dir / names[i]);
-        ASSERT_EQ(shots[i].width, 1280) << names[i];
-        ASSERT_EQ(shots[i].height, 1024) << names[i];
-    }
+    const std::vector<ArgbPicture> shots = qorv::test::readDesktopShots(
+        dir, {"notice.png", "classes.png", "empty.png", "machinery.png", "armament.png", "half.png",
+              "superstructure.png", "placed.png", "name.png", "named.png", "finished.png", "back.png",
+              "design_menu.png", "list.png", "map_again.png", "clear.png", "kept.png"});
+    ASSERT_FALSE(HasFailure());
     const ArgbPicture& classes = shots[1];
     const ArgbPicture& empty = shots[2];
     const ArgbPicture& machinery = shots[3];
@@ -181,13 +176,9 @@ TEST(DesignModeScript, ADestroyersTorpedoMountAsksForItsLoadAndTheReadoutShowsIt
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
 
-    const char* names[] = {"machinery.png", "torpedo.png", "prompt.png", "loaded.png"};
-    std::vector<ArgbPicture> shots(std::size(names));
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        shots[i] = qorv::test::readPngFile(dir / names[i]);
-        ASSERT_EQ(shots[i].width, 1280) << names[i];
-        ASSERT_EQ(shots[i].height, 1024) << names[i];
-    }
+    const std::vector<ArgbPicture> shots =
+        qorv::test::readDesktopShots(dir, {"machinery.png", "torpedo.png", "prompt.png", "loaded.png"});
+    ASSERT_FALSE(HasFailure());
     const ArgbPicture& machinery = shots[0];
     const ArgbPicture& torpedo = shots[1];
     const ArgbPicture& prompt = shots[2];
@@ -223,13 +214,9 @@ TEST(DesignModeScript, ASubmarinesMachineGunsAreACountAskedForAndShownInTheReado
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
 
-    const char* names[] = {"engine.png", "prompt.png", "loaded.png"};
-    std::vector<ArgbPicture> shots(std::size(names));
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        shots[i] = qorv::test::readPngFile(dir / names[i]);
-        ASSERT_EQ(shots[i].width, 1280) << names[i];
-        ASSERT_EQ(shots[i].height, 1024) << names[i];
-    }
+    const std::vector<ArgbPicture> shots =
+        qorv::test::readDesktopShots(dir, {"engine.png", "prompt.png", "loaded.png"});
+    ASSERT_FALSE(HasFailure());
     const auto firstGroup = [](const ArgbPicture& p) { return block(p, kLeft + 192, kTop + 300, 384, 16); };
     const auto calculator = [](const ArgbPicture& p) { return block(p, kLeft + 220, kTop + 104, 200, 150); };
     EXPECT_NE(calculator(shots[1]), calculator(shots[0])) << "the count is asked for";

@@ -4,6 +4,7 @@
 // over its scenario as the content build runs it, reads to its END_MARK without a complaint and lays out the
 // fleets it names, with every carried unit fitting its ship; every prepared game and exercise save loads and
 // saves back the same.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -45,6 +46,7 @@
 #include "shell/data_files.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shipyard/deployment_rules.h"
 #include "strategy/daily_movement.h"
 #include "strategy/main_window.h"
 #include "strategy/map_geometry.h"
@@ -308,11 +310,11 @@ TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAndSavesBackTheSame) {
     }
     const std::string game = std::string(getSrcPath()) + "game/";
     for (const char* name :
-         {"scen001.ktq",   "scen002.ktq",      "scen003.ktq",  "scen004.ktq", "scen005.ktq",
-          "scen006.ktq",   "scen007.ktq",      "scen008.ktq",  "scen009.ktq", "taiman.ktq",
-          "ENSYUU1.KTQ",   "ENSYUU2.KTQ",      "ENSYUU3.KTQ",  "ENSYUU4.KTQ", "ENSYUU5.KTQ",
-          "tacbattle.ktq", "autobattle.ktq",   "uibattle.ktq", "endgame.ktq", "lostcapital.ktq",
-          "newtypes.ktq",  "designrequest.ktq"}) {
+         {"scen001.ktq",   "scen002.ktq",       "scen003.ktq",  "scen004.ktq", "scen005.ktq",
+          "scen006.ktq",   "scen007.ktq",       "scen008.ktq",  "scen009.ktq", "taiman.ktq",
+          "ENSYUU1.KTQ",   "ENSYUU2.KTQ",       "ENSYUU3.KTQ",  "ENSYUU4.KTQ", "ENSYUU5.KTQ",
+          "tacbattle.ktq", "autobattle.ktq",    "uibattle.ktq", "endgame.ktq", "lostcapital.ktq",
+          "newtypes.ktq",  "designrequest.ktq", "shipyard.ktq"}) {
         SCOPED_TRACE(name);
         qorv::test::freshHeadless();
         ASSERT_EQ(loadAllData((game + name).c_str()), 1);
@@ -376,6 +378,21 @@ TEST_F(PreparedGamesTest, EveryGameOpensItsViewOnThePlayersForces) {
 // headquarters and battery stand fortified to the full and whose garrison division is in the
 // battle; the player's side is the ships of one fleet and what they carry, and no troop that
 // stands at a base (whose number a ship would hold as its squadron's) came along.
+// The shipyard save: the player has the month's industrial points, and the carriers at the home
+// base take the carrier fighters of the stock.
+TEST_F(PreparedGamesTest, TheShipyardSaveHasTheMonthsIndustryAndCarriersAtTheHomeBase) {
+    const std::string save = std::string(getSrcPath()) + "game/shipyard.ktq";
+    if (!fs::exists(save)) QORV_MISSING("the build's data tree has no shipyard save");
+    ASSERT_EQ(loadAllData(save.c_str()), 1);
+    EXPECT_GT(getCDprofPoint(0), 0);
+    EXPECT_EQ(getCDprofPoint(0), getCDfPoint(0));
+    std::size_t carriers = 0;
+    for (const BYTE kind : stockAircraftKinds(0))
+        for (const WORD type : stockAircraftTypes(0, kind))
+            carriers = std::max(carriers, airDestinations(0, type).size() - 1);
+    EXPECT_GT(carriers, 0u);
+}
+
 TEST_F(PreparedGamesTest, TheBattleTestSaveIsAFleetAgainstAGarrisonedBase) {
     const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
     if (!fs::exists(save)) QORV_MISSING("the build's data tree has no battle test save");

@@ -2,12 +2,12 @@
 // from the game menu (scen002.scn, 1 December 1941), the production command at its first stop,
 // the menu of the home base, its first item (the ship dialog, left with 取消), and quitting through the
 // file menu with a yes.
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
@@ -16,40 +16,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The main window, centred on the 1280 × 1024 desktop, has its map view and command bar: 生産 is
-// the factory picture at (498, 159); the production menu opens at (360, 16) of the client area with
-// " 艦船" as its first line at (532, 211); the ship dialog's 取消 lies at (894, 412); the quit
-// question's "はい" lies at (414, 350).
-const std::string kScript = qorv::test::kNewRegularGameLines + "wait 1500\n"
-                                                               "shot map.png\n"
-                                                               "click 498 159\n"
-                                                               "wait 300\n"
-                                                               "shot production_menu.png\n"
-                                                               "click 532 211\n"
-                                                               "wait 500\n"
-                                                               "shot ship_dialog.png\n"
-                                                               "click 894 412\n"
-                                                               "wait 300\n"
-                                                               "shot map_again.png\n"
-                                                               "key Alt+F\n"
-                                                               "wait 100\n"
-                                                               "key Up\n"
-                                                               "key Return\n"
-                                                               "wait 300\n"
-                                                               "click 414 350\n"
-                                                               "wait 300\n";
+// The main window, centred on the 1280 × 1024 desktop, has its map view and command bar; the ship
+// dialog's 取消 lies at (894, 412).
+const std::string kScript = qorv::test::kNewRegularGameLines + "wait 1500\nshot map.png\n" +
+                            qorv::test::kProductionMenuLines + "shot production_menu.png\n" +
+                            "click 532 211\nwait 500\nshot ship_dialog.png\n" +
+                            "click 894 412\nwait 300\nshot map_again.png\n" + qorv::test::kQuitFromMapLines;
 
 TEST(ProductionScript, TheProductionMenuOpensAtTheFirstStopAndItsFirstItemsDialogLeadsBackToTheMap) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
     if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
     if (!fs::exists(fs::path(QORV_DATA_DIR) / "game/scen002.scn")) QORV_MISSING("the data tree is not made");
     const fs::path dir = qorv::test::makeScratchDir("production_script");
-    qorv::test::writeFileBytes(dir / "run.txt", kScript);
-    setenv("QORV_DSTPATH", (dir / "dst").c_str(), 1);
-    const auto run =
-        qorv::test::runTool("qorv", {"--ini", (dir / "qorv.ini").string(), "--headless", "--script",
-                                     (dir / "run.txt").string(), "--log", (dir / "run.log").string()});
-    unsetenv("QORV_DSTPATH");
+    qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst").c_str());
+    const auto run = qorv::test::runOwnGame(dir, kScript);
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
     const std::string log = qorv::test::readFileBytes(dir / "run.log");

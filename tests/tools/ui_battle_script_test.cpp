@@ -6,6 +6,7 @@
 //
 // The strategic map's window keeps the place the opening screen gave it: its client area's middle
 // is at (448, 343) of the 1280 x 1024 desktop, where the choice and the reports are centred.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,12 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include "battleui/attack_settings.h"
 #include "battleui/corps_member_list.h"
+#include "battleui/facility_list.h"
 #include "battleui/tactical_fleet_page.h"
 #include "battleui/tactical_hq_window.h"
 #include "battleui/tactical_info_window.h"
 #include "battleui/tactical_list_window.h"
 #include "battleui/tactical_result_window.h"
+#include "battleui/unit_order_dialog.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/window.h"
 #include "support/game_script.h"
@@ -417,8 +421,9 @@ TEST(UiBattleScript, TheListWindowShowsEachPageAndTheFleetsMembers) {
 // The bar's 航空 (its fifth button) while the player's two based air groups wait outside the
 // battle; the list of them, 全選択 and 出撃; the direction picker (at the main client + (160, 48))
 // and its direction 2 (from the left). Both groups then stand on one point at the left edge: a click
-// there opens the list at the point, whose 全選択 marks both rows and 決定 selects them; a second
-// click opens it with both rows marked, and 合流 brings the merge dialog up.
+// there opens the list at the point, whose 全選択 marks both rows and 決定 opens the order dialog of
+// the selection; closed, it clears the selection, and a second click opens the list unmarked, where
+// 全選択 and 合流 bring the merge dialog up.
 TEST(UiBattleScript, TheAirUnitsComeInFromAChosenSideAndTheirPointListsThem) {
     if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
     const std::string settings = "ReportMode=" + utf8ToCp932("なし") +
@@ -428,10 +433,9 @@ TEST(UiBattleScript, TheAirUnitsComeInFromAChosenSideAndTheirPointListsThem) {
         std::string(kFightClick) + "wait 1000\n" + kOccurredClick + "wait 3000\nshot tactical.png\n";
     script += "click 310 160\nwait 1000\nshot units.png\nclick 700 367\nwait 300\nclick 294 367\nwait 1000\n"
               "shot picker.png\nclick 315 262\nwait 1000\nshot entered.png\n";
-    script +=
-        "click 146 366\nwait 800\nshot list.png\nclick 221 490\nwait 500\nshot all.png\nclick 270 490\n"
-        "wait 800\nshot selected.png\nclick 146 366\nwait 800\nshot again.png\nclick 174 490\nwait 1000\n"
-        "shot merge.png\n";
+    script += "click 146 366\nwait 800\nshot list.png\nclick 221 490\nwait 500\nshot all.png\nclick 270 490\n"
+              "wait 800\nshot selected.png\nkey Escape\nwait 500\nclick 146 366\nwait 800\nshot again.png\n"
+              "click 221 490\nwait 500\nshot all2.png\nclick 174 490\nwait 1000\nshot merge.png\n";
     const ScriptRun run = runUiBattle("ui_battle_air_entry", script, settings);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
@@ -463,10 +467,160 @@ TEST(UiBattleScript, TheAirUnitsComeInFromAChosenSideAndTheirPointListsThem) {
     EXPECT_GT(pixelsOf(list, rows, kWhite), 100) << "two rows";
     EXPECT_LT(pixelsOf(list, rows, kHighlight), 100);
     EXPECT_GT(pixelsOf(all, rows, kHighlight), 2500) << "both rows marked";
-    EXPECT_GT(pixelsOf(again, rows, kHighlight), 2500) << "the selection marks them at once";
+    // 決定 opened the first unit's order dialog over the map; closing it cleared the selection, so
+    // the rows come unmarked until 全選択 marks them again.
+    const ArgbPicture selected = shot("selected.png"), all2 = shot("all2.png");
+    EXPECT_GT(differingPixels(all, selected, {142, 330, 232, 168}), 232 * 168 / 3) << "the order dialog";
+    EXPECT_LT(pixelsOf(again, rows, kHighlight), 100) << "the closed dialog cleared the selection";
+    EXPECT_GT(pixelsOf(all2, rows, kHighlight), 2500);
     const Box mergeBox{160, 380, 350, 110};
-    EXPECT_GT(differingPixels(again, merge, mergeBox), mergeBox.width * mergeBox.height / 3)
+    EXPECT_GT(differingPixels(all2, merge, mergeBox), mergeBox.width * mergeBox.height / 3)
         << "the merge dialog";
+}
+
+// ---- The unit order dialog ----
+
+// The main window's client area on the desktop, and the order dialog's client for a click there.
+// The client is 624 x 364 in the battle.
+constexpr POINT kMainClient{128, 147};
+constexpr int kMainClientWidth = 624, kMainClientHeight = 364;
+// A dialog's client on the desktop when it stands at (x, y) of the main client, w x h kept inside.
+POINT battleDialogClient(int x, int y, int width, int height) {
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, FALSE, 0);
+    x = std::clamp(x, 0, kMainClientWidth - width);
+    y = std::clamp(y, 0, kMainClientHeight - height);
+    return {kMainClient.x + x - outer.left, kMainClient.y + y - outer.top};
+}
+POINT orderDialogClient(int clickX, int clickY) {
+    return battleDialogClient(clickX - kMainClient.x, (clickY - kMainClient.y) & ~1, kTacOrderWidth,
+                              kTacOrderHeight);
+}
+// Where the order dialog's client stands in the main client.
+POINT inMain(POINT dialogClient) {
+    RECT outer{0, 0, kTacOrderWidth, kTacOrderHeight};
+    AdjustWindowRectEx(&outer, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, FALSE, 0);
+    return {dialogClient.x + outer.left - kMainClient.x, dialogClient.y + outer.top - kMainClient.y};
+}
+// A button of the order dialog opened by a click at the point.
+std::string orderButton(POINT dialog, int x, int y) {
+    return at("click", dialog, x + 10, y + 9);
+}
+
+TEST(UiBattleScript, TheOrderDialogsOfTheFleet) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const std::string settings = "ReportMode=" + utf8ToCp932("なし") +
+                                 "\r\nRealFightMode=" + utf8ToCp932("なし") +
+                                 "\r\n[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n";
+    // The fleet's three squadron marks: the submarine, the carrier and the two transports.
+    constexpr POINT kSub{193, 333}, kCarrier{160, 365}, kTransports{160, 398};
+    const POINT carrier = orderDialogClient(kCarrier.x, kCarrier.y);
+    std::string script =
+        std::string(kFightClick) + "wait 1000\n" + kOccurredClick + "wait 3000\nshot tactical.png\n";
+    script += at("click", kMainClient, kCarrier.x - kMainClient.x, kCarrier.y - kMainClient.y) +
+              "wait 800\nshot carrier.png\n";
+    script += orderButton(carrier, 52, 45) + "wait 500\nshot speed.png\nkey Escape\nwait 300\n";
+    script += orderButton(carrier, 52, 65) + "wait 500\nshot attack.png\n";
+    // The attack settings: 攻撃不許可 as the pen on 空母, 決定; the question passes them on.
+    const POINT attack =
+        battleDialogClient(inMain(carrier).x + 32, inMain(carrier).y + 8, kAttackBaseWidth, kAttackHeight);
+    script += at("click", attack, 40, 64 + 8) + at("click", attack, 140, 32 + 8) +
+              "wait 300\nshot ranked.png\n" + at("click", attack, 152 + 26, 168 + 9) +
+              "wait 500\nshot question.png\n";
+    script += "click 405 334\nwait 500\nshot passed.png\n";
+    script += orderButton(carrier, 140, 45) + "wait 800\nshot status.png\n";
+    // Closed by its close box, then the fleet's line-up.
+    script += "click 428 260\nwait 500\n" + orderButton(carrier, 140, 65) + "wait 800\nshot lineup.png\n";
+    // 取消 keeps the places; the carrier's strip offers its air groups.
+    script +=
+        "click 343 496\nwait 500\n" + at("click", carrier, 8 + 8, 106 + 8) + "wait 800\nshot sortie.png\n";
+    // The first air group sent off; the dialog closed shows its mark on the map.
+    script += "click 272 479\nwait 300\nclick 230 627\nwait 800\nshot launched.png\nkey Escape\nwait 800\n"
+              "shot map.png\n";
+    // The submarine: 潜航, then its special weapons.
+    const POINT sub = orderDialogClient(kSub.x, kSub.y);
+    script += at("click", kMainClient, kSub.x - kMainClient.x, kSub.y - kMainClient.y) + "wait 800\n" +
+              orderButton(sub, 184, 65) + "wait 500\nshot dive.png\n" + orderButton(sub, 140, 85) +
+              "wait 500\nshot special.png\n";
+    // 囮魚雷 (the second row), launched at a point of the sea beside it.
+    script += "click 261 463\nwait 500\nshot pick.png\nclick 240 345\nwait 800\nshot decoyask.png\nclick 405 "
+              "334\nwait 800\nshot decoy.png\n";
+    // The transports: the list at their point, the flagship's row and 決定; its division mark and 上陸.
+    script += at("click", kMainClient, kTransports.x - kMainClient.x, kTransports.y - kMainClient.y) +
+              "wait 800\nshot transports.png\nclick 225 412\nwait 300\nclick 284 514\nwait 800\n"
+              "shot transport.png\n";
+    const POINT transport = orderDialogClient(kTransports.x, kTransports.y);
+    script += orderButton(transport, 96, 85) + "wait 500\nshot landing.png\n";
+    // 目標: the dialog gives way to the pick of the transports' route and target on the map, where a
+    // point of the sea is refused (a landing takes only an attack target); a right click ends it.
+    script += orderButton(transport, 8, 45) +
+              "wait 500\nshot target.png\nclick 300 420\nwait 800\n"
+              "shot refused.png\nclick 544 320\nwait 300\nrclick 300 420\nwait 800\nshot picked.png\n";
+    // 施設: the list of the base's buildings; its first row scrolls the view to the building, which a
+    // click at the view's middle then shows.
+    const POINT list = battleDialogClient(kFacilityListX, kFacilityListY, kFacilityListWidth, 48 + 16 * 4);
+    script += "click 263 160\nwait 800\nshot facilities.png\n" + at("click", list, 60, 32 + 16 + 8) +
+              "wait 800\nshot scrolled.png\n" + at("rclick", list, 60, 20) +
+              "wait 500\nshot closedlist.png\n" +
+              "click 272 191\nwait 800\nshot building.png\nkey Escape\nwait 500\n";
+
+    const ScriptRun run = runUiBattle("ui_battle_orders", script, settings);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+
+    auto shot = [&run](const char* name) { return qorv::test::readPngFile(run.dir / name); };
+    const ArgbPicture tactical = shot("tactical.png"), carrierShot = shot("carrier.png"),
+                      speed = shot("speed.png"), ranked = shot("ranked.png"), question = shot("question.png"),
+                      passed = shot("passed.png"), lineup = shot("lineup.png"), sortie = shot("sortie.png"),
+                      dive = shot("dive.png"), special = shot("special.png"),
+                      transportShot = shot("transport.png"), landing = shot("landing.png"),
+                      facilities = shot("facilities.png"), scrolled = shot("scrolled.png"),
+                      building = shot("building.png");
+    constexpr std::uint32_t kBand = 0x800000;
+    // The carrier's dialog: its two bands, the buttons between them and the strip of its air groups.
+    const Box topBand{carrier.x + 8, carrier.y + 8, 216, 36};
+    EXPECT_GT(pixelsOf(carrierShot, topBand, kBand), 216 * 36 / 2) << "the names' band";
+    EXPECT_GT(pixelsOf(carrierShot, {carrier.x + 8, carrier.y + 106, 48, 16}, kNavy), 100) << "three marks";
+    const Box menuArea{carrier.x + 96, carrier.y + 88, 100, 100};
+    EXPECT_GT(differingPixels(carrierShot, speed, menuArea), 2000) << "the speed menu";
+    // The pen 攻撃不許可 on 空母: its cell in the rank's colour; 決定 asks, はい closes it.
+    const Box carrierCell{attack.x + 104, attack.y + 32, 80, 16};
+    // The pen's box in rank 3's colour; the cell in it too, shown inverted under the pointer.
+    EXPECT_GT(pixelsOf(ranked, {attack.x + 8, attack.y + 64, 80, 16}, 0x5599DD), 80 * 16 / 3) << "the pen";
+    EXPECT_GT(pixelsOf(ranked, carrierCell, 0xAA6622), 80 * 16 / 3) << "the carrier cell ranked 3";
+    EXPECT_GT(differingPixels(ranked, question, {330, 290, 220, 60}), 3000) << "the question";
+    EXPECT_LT(differingPixels(tactical, passed, {128, 177, 100, 100}), 100)
+        << "the map back under the dialog";
+    EXPECT_GT(differingPixels(passed, lineup, {130, 150, 600, 300}), 600 * 300 / 2) << "the line-up";
+    EXPECT_GT(differingPixels(lineup, sortie, {200, 440, 500, 180}), 500 * 180 / 3) << "the air groups' list";
+    // The submarine's 潜航 drawn pressed, and its three special weapons offered.
+    const Box diveButton{sub.x + 184, sub.y + 65, 36, 18};
+    EXPECT_GT(differingPixels(tactical, dive, diveButton), 100);
+    EXPECT_GT(differingPixels(dive, special, {sub.x + 32, sub.y + 80, 200, 80}), 3000) << "the weapons menu";
+    // The transport: the division's mark, 上陸 given and drawn pressed.
+    const Box landingButton{transport.x + 96, transport.y + 85, 36, 18};
+    EXPECT_GT(differingPixels(transportShot, landing, landingButton), 30) << "上陸 pressed";
+    EXPECT_GT(differingPixels(tactical, transportShot, {transport.x + 8, transport.y + 106, 16, 16}), 20)
+        << "the division's mark";
+    // 目標 turned the bar to the pick's, the sea point was refused, and the right click ended the pick.
+    const ArgbPicture target = shot("target.png"), refused = shot("refused.png"), picked = shot("picked.png");
+    const Box bar{128, 150, 320, 24};
+    EXPECT_GT(differingPixels(landing, target, bar), 500) << "the pick's bar";
+    EXPECT_GT(differingPixels(target, refused, {300, 270, 280, 80}), 3000) << "the refusal";
+    EXPECT_EQ(differingPixels(tactical, picked, bar), 0) << "the bar back";
+    // The decoy torpedo asked for and launched.
+    const ArgbPicture decoyAsk = shot("decoyask.png");
+    EXPECT_GT(pixelsOf(decoyAsk, {350, 300, 160, 40}, kNavy), 2000) << "the launch question";
+    EXPECT_NE(run.log.find("trace question: 囮魚雷を発射しますか"), std::string::npos) << run.log;
+    // The facility list's rows, then the view moved to the airfield with the list kept open.
+    EXPECT_GT(pixelsOf(facilities, {list.x + 16, list.y + 32, 256, 64}, kNavy), 256 * 64 / 3);
+    EXPECT_GT(differingPixels(facilities, scrolled, {128, 320, 600, 170}), 600 * 170 / 2)
+        << "the view scrolled";
+    EXPECT_GT(pixelsOf(scrolled, {list.x + 16, list.y + 32, 256, 64}, kNavy), 256 * 64 / 3)
+        << "the list stays";
+    // The airfield's information over the map.
+    EXPECT_GT(differingPixels(scrolled, building, {272, 200, 160, 100}), 160 * 100 / 2)
+        << "building information";
 }
 
 } // namespace

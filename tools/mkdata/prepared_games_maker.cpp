@@ -23,7 +23,11 @@
 // to its end.
 //
 // The design-request save "designrequest.ktq" stands on the evening before the day whose event
-// brings Germany's request for a ship design.
+// brings Germany's request for a ship design, with an operation of the player's under way (a plan
+// renewed that day would put the request off).
+//
+// The shipyard save "shipyard.ktq" is the regular game's first day with the month's industrial
+// points in hand.
 //
 // The new-types save "newtypes.ktq" stands on the evening before a month's first day with the
 // player's technology one month's gain short of the search radar, and one aircraft type and one
@@ -65,6 +69,7 @@
 #include "game/scenario_loading.h"
 #include "game/startup_chain.h"
 #include "nations/army_buildup.h"
+#include "nations/daily_planning.h"
 #include "nations/fleet_reorganisation.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
@@ -769,12 +774,22 @@ bool makeLostCapitalGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
 }
 
 // The design-request save "designrequest.ktq": the regular game on the evening of 14 August 1942
-// at the second wait for orders; the next day's events ask the player for a ship design.
+// at the second wait for orders; the next day's events ask the player for a ship design. The
+// request comes only while the player's operation runs unsettled, so the player's plan is the
+// occupation of Midway, America's, with a month and more to run.
 constexpr PreparedGame kDesignRequestGame = {"scen002.scn", 1, 1, "designrequest.ktq"};
 constexpr GameDate kRequestEve{17, 8, 14, 18, 0, 0};
+constexpr const char* kRequestPlanTarget = "MDW";
+constexpr BYTE kRequestPlanDays = 40;
 
 bool makeDesignRequestGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
     return makeFromRegularGame(ctx, scratch, kDesignRequestGame, [&] {
+        const WORD target = baseByCode(kRequestPlanTarget);
+        if (target >= getSDnumBase() || getBDnoCountry(target) == 0)
+            return ctx.fail(std::string(kDesignRequestGame.output) + ": no base of another power to aim at");
+        const BYTE plan[6] = {kPlanOccupation, static_cast<BYTE>(target), 0, 0, 0, 0};
+        setCDplan(0, plan, 0);
+        setCDelapsedDate(0, kRequestPlanDays);
         setUDdate(&kRequestEve);
         setUDmode(0);
         setUDdayStep(3);
@@ -833,6 +848,21 @@ bool makeNewTypesGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
     });
 }
 
+// The shipyard save "shipyard.ktq": the regular game on its first day with the player's industrial
+// points of the month in hand, as the first of a month gives them (the scenario starts with none),
+// so that ships, transports and aircraft can be ordered while the player's carriers still lie at
+// the home base.
+constexpr PreparedGame kShipyardGame = {"scen002.scn", 1, 1, "shipyard.ktq"};
+
+bool makeShipyardGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
+    return makeFromRegularGame(ctx, scratch, kShipyardGame, [&] {
+        setCDprofPoint(0, getCDfPoint(0));
+        if (getCDprofPoint(0) == 0)
+            return ctx.fail(std::string(kShipyardGame.output) + ": the player has no industrial output");
+        return true;
+    });
+}
+
 bool makePreparedGames(mkdata::ContentContext& ctx) {
     std::error_code ec;
     const fs::path scratch =
@@ -858,6 +888,7 @@ bool makePreparedGames(mkdata::ContentContext& ctx) {
         ok = makeLostCapitalGame(ctx, scratch) && ok;
         ok = makeNewTypesGame(ctx, scratch) && ok;
         ok = makeDesignRequestGame(ctx, scratch) && ok;
+        ok = makeShipyardGame(ctx, scratch) && ok;
     }
     fs::remove_all(scratch, ec);
     return ok;

@@ -413,21 +413,40 @@ bool maskAndPaintBlit(HDC dest, int x, int y, int width, int height, HDC source,
         std::uint8_t keep = 0, clear = 0;
         bool known = false;
         std::array<std::uint8_t, 256> andWith{}, orWith{};
+        // The source indices that leave the destination as it is (the sprite's background).
+        std::array<bool, 256> leaves{};
     };
-    thread_local Folded folded;
-    if (!folded.known || folded.sourceStamp != s.colourStamp() || folded.destStamp != d.colourStamp() ||
-        folded.background != background || folded.keep != keep || folded.clear != clear) {
+    // A few foldings are kept: a painter takes its sprites from more than one sheet in turn.
+    constexpr std::size_t kKeptFoldings = 4;
+    thread_local std::array<Folded, kKeptFoldings> kept;
+    thread_local std::size_t nextToReplace = 0;
+    auto same = [&](const Folded& f) {
+        return f.known && f.sourceStamp == s.colourStamp() && f.destStamp == d.colourStamp() &&
+               f.background == background && f.keep == keep && f.clear == clear;
+    };
+    auto found = std::find_if(kept.begin(), kept.end(), same);
+    if (found == kept.end()) {
+        found = kept.begin() + static_cast<std::ptrdiff_t>(nextToReplace);
+        nextToReplace = (nextToReplace + 1) % kKeptFoldings;
+        Folded& folded = *found;
         const Surface::IndexMap& map = d.indexMapFrom(s);
         const auto colours = s.colours();
         for (std::size_t i = 0; i < folded.andWith.size(); ++i) {
             folded.andWith[i] = colours[i] == background ? keep : clear;
             folded.orWith[i] = static_cast<std::uint8_t>(map.values[i]);
+            folded.leaves[i] = folded.andWith[i] == 0xFF && folded.orWith[i] == 0;
         }
-        folded = Folded{s.colourStamp(), d.colourStamp(), background, keep, clear, true,
-                        folded.andWith,  folded.orWith};
+        folded.sourceStamp = s.colourStamp();
+        folded.destStamp = d.colourStamp();
+        folded.background = background;
+        folded.keep = keep;
+        folded.clear = clear;
+        folded.known = true;
     }
+    const Folded& folded = *found;
     const std::uint8_t* andWith = folded.andWith.data();
     const std::uint8_t* orWith = folded.orWith.data();
+    const bool* leaves = folded.leaves.data();
 
     const RECT area{x + dt.originX, y + dt.originY, x + dt.originX + width, y + dt.originY + height};
     for (const RECT& part : dt.parts()) {
@@ -439,8 +458,20 @@ bool maskAndPaintBlit(HDC dest, int x, int y, int width, int height, HDC source,
         for (int row = on.top; row < on.bottom; ++row) {
             std::uint8_t* to = d.row(row) + on.left;
             const std::uint8_t* from = s.row(sy + (row - area.top)) + sx + (on.left - area.left);
+            std::size_t i = 0;
+            // Eight source pixels of one index that leaves the destination alone (a stretch of the
+            // sprite's background) are passed over at once.
+            for (; i + 8 <= count; i += 8) {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, from + i, 8);
+                if (leaves[eight & 0xFF] && eight == (eight & 0xFF) * 0x0101010101010101ull) continue;
 #pragma GCC unroll 8
-            for (std::size_t i = 0; i < count; ++i) {
+                for (std::size_t j = i; j < i + 8; ++j) {
+                    const std::uint8_t v = from[j];
+                    to[j] = static_cast<std::uint8_t>((to[j] & andWith[v]) | orWith[v]);
+                }
+            }
+            for (; i < count; ++i) {
                 const std::uint8_t v = from[i];
                 to[i] = static_cast<std::uint8_t>((to[i] & andWith[v]) | orWith[v]);
             }

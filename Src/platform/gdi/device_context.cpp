@@ -46,15 +46,23 @@ void take(Handle& slot, std::shared_ptr<T>& objectSlot, Handle handle, std::shar
 
 HDC addDC(std::unique_ptr<gdi::DeviceContext> dc) {
     auto& t = dcTable();
-    // Stock objects every DC starts with.
-    take(dc->pen, dc->penObject, static_cast<HPEN>(GetStockObject(BLACK_PEN)),
-         gdi::findPen(GetStockObject(BLACK_PEN)));
-    take(dc->brush, dc->brushObject, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
-         gdi::findBrush(GetStockObject(WHITE_BRUSH)));
-    take(dc->font, dc->fontObject, static_cast<HFONT>(GetStockObject(SYSTEM_FONT)),
-         gdi::findFont(GetStockObject(SYSTEM_FONT)));
-    take(dc->palette, dc->paletteObject, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)),
-         gdi::findPalette(GetStockObject(DEFAULT_PALETTE)));
+    // Stock objects every DC starts with, looked up once: a stock object is made on first use and
+    // never deleted, so its handle and object stay the same for the program's life.
+    struct Stock {
+        HPEN pen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
+        std::shared_ptr<gdi::PenObject> penObject = gdi::findPen(pen);
+        HBRUSH brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        std::shared_ptr<gdi::BrushObject> brushObject = gdi::findBrush(brush);
+        HFONT font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+        std::shared_ptr<gdi::FontObject> fontObject = gdi::findFont(font);
+        HPALETTE palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+        std::shared_ptr<gdi::PaletteObject> paletteObject = gdi::findPalette(palette);
+    };
+    static const Stock stock;
+    take(dc->pen, dc->penObject, stock.pen, stock.penObject);
+    take(dc->brush, dc->brushObject, stock.brush, stock.brushObject);
+    take(dc->font, dc->fontObject, stock.font, stock.fontObject);
+    take(dc->palette, dc->paletteObject, stock.palette, stock.paletteObject);
     if (dc->memory) take(dc->bitmap, dc->bitmapObject, defaultBitmap(), gdi::findBitmap(defaultBitmap()));
     std::uintptr_t value = (t.nextSerial++ << 4) | 0xD;
     t.dcs.emplace(value, std::move(dc));
@@ -164,8 +172,10 @@ Pixel32 resolveColour(const DeviceContext& dc, COLORREF colour) {
     }
     case 2:
         if (palette && !palette->stock && !palette->entries.empty()) {
-            // The nearest entry (the first of equals), searched in place: this runs for every
-            // palette-relative colour a drawing call is given.
+            // The nearest entry (the first of equals), kept by colour in the palette.
+            auto& kept =
+                palette->nearest[(colour ^ (colour >> 7) ^ (colour >> 15)) % palette->nearest.size()];
+            if (kept.known && kept.colour == colour) return kept.pixel;
             const Pixel32 wanted = pixelFromColorref(colour);
             const int r = static_cast<int>((wanted >> 16) & 0xFF);
             const int g = static_cast<int>((wanted >> 8) & 0xFF);
@@ -181,7 +191,8 @@ Pixel32 resolveColour(const DeviceContext& dc, COLORREF colour) {
                     if (d == 0) break;
                 }
             }
-            return pixelFromQuad(RGBQUAD{best->peBlue, best->peGreen, best->peRed, 0});
+            kept = {colour, pixelFromQuad(RGBQUAD{best->peBlue, best->peGreen, best->peRed, 0}), true};
+            return kept.pixel;
         }
         return pixelFromColorref(colour);
     default:

@@ -30,7 +30,12 @@ struct Glyph {
     int width = 0;
     int rows = 0;
     int advance = 0;                  // proportional advance in pixels
-    std::vector<std::uint8_t> pixels; // one byte a pixel, 1 = ink
+    std::vector<std::uint8_t> pixels; // one byte a pixel, 1 = ink: what the reference path reads
+    // The same ink as runs of columns [from, to) of a row, row by row: what inking visits.
+    struct Run {
+        int row = 0, from = 0, to = 0;
+    };
+    std::vector<Run> runs;
 };
 
 class FaceFile {
@@ -58,10 +63,21 @@ class FaceFile {
             g.pixels.assign(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.rows), 0);
             for (int y = 0; y < g.rows; ++y) {
                 const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-                for (int x = 0; x < g.width; ++x) {
-                    bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1)
-                                                                   : row[x] >= 128;
-                    g.pixels[static_cast<std::size_t>(y * g.width + x)] = ink ? 1 : 0;
+                std::uint8_t* ink = g.pixels.data() + static_cast<std::size_t>(y * g.width);
+                for (int x = 0; x < g.width; ++x)
+                    ink[x] = (bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) != 0
+                                                                  : row[x] >= 128)
+                                 ? 1
+                                 : 0;
+                for (int x = 0; x < g.width;) {
+                    if (ink[x] == 0) {
+                        ++x;
+                        continue;
+                    }
+                    const int from = x;
+                    while (x < g.width && ink[x] != 0)
+                        ++x;
+                    g.runs.push_back({y, from, x});
                 }
             }
         }
@@ -264,27 +280,38 @@ void inkGlyph(Surface& s, const Glyph& g, int x, int y, const RECT& area, std::u
     if (rectEmpty(box)) return;
     const int from = box.left - x;
     const int to = box.right - x;
-    for (int sy = box.top; sy < box.bottom; ++sy) {
-        const std::uint8_t* bits = g.pixels.data() + static_cast<std::size_t>((sy - y) * g.width);
+    if (referencePathOnly()) {
+        for (int sy = box.top; sy < box.bottom; ++sy)
+            for (int col = from; col < to; ++col)
+                if (g.pixels[static_cast<std::size_t>((sy - y) * g.width + col)] != 0)
+                    s.setValue(x + col, sy, ink);
+        return;
+    }
+    for (const Glyph::Run& run : g.runs) {
+        const int sy = y + run.row;
+        if (sy < box.top) continue;
+        if (sy >= box.bottom) break;
+        const int first = std::max(run.from, from);
+        const int last = std::min(run.to, to);
+        if (first >= last) continue;
         std::uint8_t* row = s.row(sy);
         switch (s.format()) {
         case PixelFormat::Rgb32:
-            for (int col = from; col < to; ++col)
-                if (bits[col]) {
-                    std::uint8_t* p = row + 4 * (x + col);
-                    p[0] = static_cast<std::uint8_t>(ink);
-                    p[1] = static_cast<std::uint8_t>(ink >> 8);
-                    p[2] = static_cast<std::uint8_t>(ink >> 16);
-                    p[3] = 0;
-                }
+            for (int col = first; col < last; ++col) {
+                std::uint8_t* p = row + 4 * (x + col);
+                p[0] = static_cast<std::uint8_t>(ink);
+                p[1] = static_cast<std::uint8_t>(ink >> 8);
+                p[2] = static_cast<std::uint8_t>(ink >> 16);
+                p[3] = 0;
+            }
             break;
         case PixelFormat::Indexed8:
-            for (int col = from; col < to; ++col)
-                if (bits[col]) row[x + col] = static_cast<std::uint8_t>(ink);
+            std::memset(row + x + first, static_cast<std::uint8_t>(ink),
+                        static_cast<std::size_t>(last - first));
             break;
         default:
-            for (int col = from; col < to; ++col)
-                if (bits[col]) s.setValue(x + col, sy, ink);
+            for (int col = first; col < last; ++col)
+                s.setValue(x + col, sy, ink);
             break;
         }
     }

@@ -224,6 +224,7 @@ UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEEN
     if (!object || object->stock || !entries || start >= object->entries.size()) return 0;
     UINT n = std::min<UINT>(count, static_cast<UINT>(object->entries.size()) - start);
     std::copy_n(entries, n, object->entries.begin() + start);
+    object->forgetNearest();
     return n;
 }
 

@@ -2,6 +2,8 @@
 // opaque number that is never reused, so a stale copy finds nothing instead of another object.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -73,7 +75,19 @@ struct FontObject : Object {
 struct PaletteObject : Object {
     explicit PaletteObject(std::vector<PALETTEENTRY> e)
         : Object(ObjectKind::Palette), entries(std::move(e)) {}
+    // Whoever changes the entries calls forgetNearest().
     std::vector<PALETTEENTRY> entries;
+
+    // The nearest entries found for palette-relative colours, a few kept by colour: drawing asks
+    // for the same colours over and over.
+    struct Nearest {
+        COLORREF colour = 0;
+        std::uint32_t pixel = 0;
+        bool known = false;
+    };
+    static constexpr std::size_t kNearestSlots = 64;
+    mutable std::array<Nearest, kNearestSlots> nearest{};
+    void forgetNearest() { nearest.fill(Nearest{}); }
 };
 
 // Enters an object in the handle table and returns its new handle.

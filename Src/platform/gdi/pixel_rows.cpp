@@ -17,6 +17,9 @@
 namespace platform::gdi {
 namespace {
 
+// Solid fills up to this wide store their pixels one by one: shorter than fillRow's setting up.
+constexpr std::size_t kNarrowFill = 8;
+
 static_assert(std::endian::native == std::endian::little, "rows are packed into words little-endian");
 
 using Word = std::uint64_t;
@@ -429,21 +432,22 @@ void rop2Area(Surface& s, const RECT& r, int rop2, std::uint32_t pen) {
     }
     if (!gReferenceOnly && s.format() != PixelFormat::Mono1 && rop2 == R2_COPYPEN) {
         // A solid fill a row at a time without the span's checks (a scroll bar is 17 pixels wide).
-        if (r.right - r.left == 1) {
-            // An upright line (a button's edge): one store a row.
-            const std::uint32_t v = pen & s.valueMask();
+        const std::uint32_t v = pen & s.valueMask();
+        const auto width = static_cast<std::size_t>(r.right - r.left);
+        if (width <= kNarrowFill) {
+            // A narrow fill (a button's edge, a progress bar's step): plain stores, a pixel at a time.
             for (int y = r.top; y < r.bottom; ++y) {
                 std::uint8_t* d = s.row(y) + static_cast<std::size_t>(r.left) * bpp;
                 if (bpp == 1)
-                    *d = static_cast<std::uint8_t>(v);
+                    std::memset(d, static_cast<int>(v & 0xFF), width);
                 else
-                    std::memcpy(d, &v, 4);
+                    for (std::size_t i = 0; i < width; ++i)
+                        std::memcpy(d + 4 * i, &v, 4);
             }
             return;
         }
         for (int y = r.top; y < r.bottom; ++y)
-            fillRow(s.format(), s.row(y) + static_cast<std::size_t>(r.left) * bpp, pen & s.valueMask(),
-                    static_cast<std::size_t>(r.right - r.left));
+            fillRow(s.format(), s.row(y) + static_cast<std::size_t>(r.left) * bpp, v, width);
         return;
     }
     for (int y = r.top; y < r.bottom; ++y)

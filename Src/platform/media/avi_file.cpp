@@ -53,21 +53,20 @@ const Chunk* findChunk(std::span<const std::uint8_t> b, const std::vector<Chunk>
     return nullptr;
 }
 
-// RLE8 over the previous frame (pixels a delta skips keep their colour); rows bottom-up.
-bool decodeRle8(std::span<const std::uint8_t> src, int width, int height, std::vector<std::uint8_t>& frame) {
+// RLE8 over the previous frame (pixels a delta skips keep their colour); rows bottom-up. Without a
+// frame it only checks that every code stays inside the picture, a run at a time.
+bool decodeRle8(std::span<const std::uint8_t> src, int width, int height, std::uint8_t* frame) {
     int x = 0, y = height - 1; // y in top-down rows
     std::size_t i = 0;
-    auto put = [&](std::uint8_t v) {
-        if (x >= width || y < 0) return false;
-        frame[static_cast<std::size_t>(y) * width + x++] = v;
-        return true;
-    };
+    auto fits = [&](int count) { return y >= 0 && x + count <= width; };
+    auto at = [&] { return frame + static_cast<std::size_t>(y) * width + x; };
     while (i + 2 <= src.size()) {
         std::uint8_t count = src[i], value = src[i + 1];
         i += 2;
         if (count > 0) {
-            for (int k = 0; k < count; ++k)
-                if (!put(value)) return false;
+            if (!fits(count)) return false;
+            if (frame) std::memset(at(), value, count);
+            x += count;
             continue;
         }
         switch (value) {
@@ -85,14 +84,18 @@ bool decodeRle8(std::span<const std::uint8_t> src, int width, int height, std::v
             if (x > width || y < -1) return false;
             break;
         default: // literal run, padded to a whole word
-            if (i + value > src.size()) return false;
-            for (int k = 0; k < value; ++k)
-                if (!put(src[i + static_cast<std::size_t>(k)])) return false;
+            if (i + value > src.size() || !fits(value)) return false;
+            if (frame) std::memcpy(at(), src.data() + i, value);
+            x += value;
             i += value + (value & 1);
             break;
         }
     }
     return true; // a frame may end without its end mark
+}
+
+std::uint32_t lengthOf(std::size_t frames, std::uint32_t microsecondsPerFrame) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(frames) * microsecondsPerFrame / 1000);
 }
 
 void appendTag(std::vector<std::uint8_t>& out, const char* tag) {
@@ -167,8 +170,11 @@ std::vector<std::uint8_t> encodeRle8(const std::vector<std::uint8_t>& frame, int
 } // namespace
 
 std::uint32_t AviMovie::lengthMs() const {
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(frames.size()) * microsecondsPerFrame /
-                                      1000);
+    return lengthOf(frames.size(), microsecondsPerFrame);
+}
+
+std::uint32_t AviFrames::lengthMs() const {
+    return lengthOf(chunks_.size(), microsecondsPerFrame_);
 }
 
 const char* aviErrorText(AviError error) {
@@ -191,7 +197,9 @@ const char* aviErrorText(AviError error) {
     return "unknown error";
 }
 
-AviError readAvi(std::span<const std::uint8_t> b, AviMovie& out) {
+AviError AviFrames::open(std::vector<std::uint8_t> bytes) {
+    *this = AviFrames{};
+    const std::span<const std::uint8_t> b(bytes);
     if (b.size() < 12 || !tagIs(b, 0, "RIFF") || !tagIs(b, 8, "AVI ")) return AviError::NotAvi;
     std::size_t end = 8 + static_cast<std::size_t>(le32(b, 4));
     if (end > b.size()) return AviError::Truncated;
@@ -215,7 +223,7 @@ AviError readAvi(std::span<const std::uint8_t> b, AviMovie& out) {
     if (!strh || strh->size < 36 || !tagIs(b, strh->body, "vids") || !strf || strf->size < 40)
         return AviError::NoVideo;
 
-    AviMovie movie;
+    AviFrames movie;
     const std::size_t bi = strf->body;
     const std::int32_t width = static_cast<std::int32_t>(le32(b, bi + 4));
     std::int32_t height = static_cast<std::int32_t>(le32(b, bi + 8));
@@ -234,21 +242,25 @@ AviError readAvi(std::span<const std::uint8_t> b, AviMovie& out) {
     if (headerSize + used * 4 > strf->size) return AviError::Truncated;
     for (std::uint32_t i = 0; i < used; ++i) {
         std::size_t at = bi + headerSize + i * 4;
-        movie.colours[i] = RGBQUAD{b[at], b[at + 1], b[at + 2], 0};
+        movie.colours_[i] = RGBQUAD{b[at], b[at + 1], b[at + 2], 0};
     }
-    movie.width = width;
-    movie.height = height;
+    movie.width_ = width;
+    movie.height_ = height;
+    movie.rle_ = compression == BI_RLE8;
+    movie.topDown_ = topDown;
     const std::uint32_t scale = le32(b, strh->body + 20), rate = le32(b, strh->body + 24);
-    movie.microsecondsPerFrame =
+    movie.microsecondsPerFrame_ =
         rate != 0 ? static_cast<std::uint32_t>(std::uint64_t{scale} * 1000000 / rate) : le32(b, avih->body);
-    if (movie.microsecondsPerFrame == 0 || movie.microsecondsPerFrame > 10000000) return AviError::BadFormat;
+    if (movie.microsecondsPerFrame_ == 0 || movie.microsecondsPerFrame_ > 10000000)
+        return AviError::BadFormat;
 
-    // Frames of stream 0, in file order, also inside "rec " lists.
+    // Frames of stream 0, in file order, also inside "rec " lists. Each is checked here, so that a
+    // damaged file is refused before any of it is shown; the limit on the decoded pixels keeps the
+    // files readAvi takes whole.
     std::vector<Chunk> items;
     if (!listChunks(b, movi->body + 4, movi->body + movi->size, items)) return AviError::Truncated;
     const std::size_t pixels = static_cast<std::size_t>(width) * height;
     const std::uint32_t stride = dibStride(width, 8);
-    std::vector<std::uint8_t> current(pixels, 0);
     for (std::size_t n = 0; n < items.size(); ++n) {
         const Chunk c = items[n];
         if (tagIs(b, c.tag, "LIST")) {
@@ -262,24 +274,58 @@ AviError readAvi(std::span<const std::uint8_t> b, AviMovie& out) {
         if (b[c.tag] != '0' || b[c.tag + 1] != '0') continue; // another stream
         const bool dib = b[c.tag + 2] == 'd' && (b[c.tag + 3] == 'b' || b[c.tag + 3] == 'c');
         if (!dib) continue; // palette changes and the like are not used by our files
-        if ((movie.frames.size() + 1) * pixels > kMaxTotalPixels) return AviError::TooLarge;
-        auto data = b.subspan(c.body, c.size);
-        if (c.size == 0) {
-            // An empty chunk repeats the frame before.
-        } else if (compression == BI_RLE8) {
-            if (!decodeRle8(data, width, height, current)) return AviError::BadFrame;
-        } else {
-            if (data.size() < static_cast<std::size_t>(stride) * height) return AviError::BadFrame;
-            for (int y = 0; y < height; ++y) {
-                const int row = topDown ? y : height - 1 - y;
-                std::memcpy(current.data() + static_cast<std::size_t>(y) * width,
-                            data.data() + static_cast<std::size_t>(row) * stride,
-                            static_cast<std::size_t>(width));
-            }
+        if ((movie.chunks_.size() + 1) * pixels > kMaxTotalPixels) return AviError::TooLarge;
+        if (c.size != 0) {
+            const bool whole = movie.rle_ ? decodeRle8(b.subspan(c.body, c.size), width, height, nullptr)
+                                          : c.size >= static_cast<std::size_t>(stride) * height;
+            if (!whole) return AviError::BadFrame;
         }
-        movie.frames.push_back(current);
+        movie.chunks_.push_back({c.body, c.size});
     }
-    if (movie.frames.empty()) return AviError::NoVideo;
+    if (movie.chunks_.empty()) return AviError::NoVideo;
+    movie.bytes_ = std::move(bytes);
+    *this = std::move(movie);
+    return AviError::None;
+}
+
+void AviFrames::apply(const FrameChunk& chunk) {
+    if (chunk.size == 0) return; // an empty chunk repeats the frame before
+    const auto data = std::span<const std::uint8_t>(bytes_).subspan(chunk.at, chunk.size);
+    if (rle_) {
+        decodeRle8(data, width_, height_, current_.data());
+        return;
+    }
+    const std::uint32_t stride = dibStride(width_, 8);
+    for (int y = 0; y < height_; ++y) {
+        const int row = topDown_ ? y : height_ - 1 - y;
+        std::memcpy(current_.data() + static_cast<std::size_t>(y) * width_,
+                    data.data() + static_cast<std::size_t>(row) * stride, static_cast<std::size_t>(width_));
+    }
+}
+
+const std::vector<std::uint8_t>& AviFrames::frame(std::size_t n) {
+    if (chunks_.empty()) return current_;
+    n = std::min(n, chunks_.size() - 1);
+    if (decoded_ == 0 || n + 1 < decoded_) {
+        current_.assign(static_cast<std::size_t>(width_) * height_, 0);
+        decoded_ = 0;
+    }
+    while (decoded_ <= n)
+        apply(chunks_[decoded_++]);
+    return current_;
+}
+
+AviError readAvi(std::span<const std::uint8_t> b, AviMovie& out) {
+    AviFrames frames;
+    if (const AviError error = frames.open({b.begin(), b.end()}); error != AviError::None) return error;
+    AviMovie movie;
+    movie.width = frames.width();
+    movie.height = frames.height();
+    movie.microsecondsPerFrame = frames.microsecondsPerFrame();
+    movie.colours = frames.colours();
+    movie.frames.reserve(frames.frameCount());
+    for (std::size_t n = 0; n < frames.frameCount(); ++n)
+        movie.frames.push_back(frames.frame(n));
     out = std::move(movie);
     return AviError::None;
 }

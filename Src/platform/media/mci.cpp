@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -374,7 +373,7 @@ LRESULT movieWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 class AviVideoDevice final : public Device {
   public:
-    AviVideoDevice(MCIDEVICEID id, platform::AviMovie movie)
+    AviVideoDevice(MCIDEVICEID id, platform::AviFrames movie)
         : Device(id, "avivideo"), movie_(std::move(movie)) {
         setFormat(MCI_FORMAT_FRAMES);
     }
@@ -384,7 +383,7 @@ class AviVideoDevice final : public Device {
         HWND parent = (flags & MCI_ANIM_OPEN_PARENT) ? p.hWndParent : nullptr;
         DWORD style = (flags & MCI_ANIM_OPEN_WS) ? p.dwStyle : (parent ? WS_CHILD : WS_OVERLAPPEDWINDOW);
         style &= ~WS_VISIBLE; // shown by MCI_WINDOW or the first play
-        RECT r{0, 0, movie_.width, movie_.height};
+        RECT r{0, 0, movie_.width(), movie_.height()};
         AdjustWindowRectEx(&r, style, FALSE, 0);
         window_ = CreateWindowExA(0, kMovieClass, element, style, 0, 0, r.right - r.left, r.bottom - r.top,
                                   parent, nullptr, nullptr, nullptr);
@@ -403,8 +402,8 @@ class AviVideoDevice final : public Device {
     }
 
     int frameShown() const {
-        const auto frames = static_cast<std::uint64_t>(movie_.frames.size());
-        const std::uint64_t f = std::uint64_t{currentMs()} * 1000 / movie_.microsecondsPerFrame;
+        const auto frames = static_cast<std::uint64_t>(movie_.frameCount());
+        const std::uint64_t f = std::uint64_t{currentMs()} * 1000 / movie_.microsecondsPerFrame();
         return static_cast<int>(std::min(f, frames - 1));
     }
     void tick() {
@@ -418,14 +417,14 @@ class AviVideoDevice final : public Device {
     void paint(HDC dc) {
         const int f = frameShown();
         lastPainted_ = f;
-        const int w = movie_.width, h = movie_.height;
+        const int w = movie_.width(), h = movie_.height();
         const std::uint32_t stride = platform::dibStride(w, 8);
         std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
         BITMAPINFOHEADER header{40, w, h, 1, 8, BI_RGB, stride * static_cast<std::uint32_t>(h), 0, 0, 256, 0};
         std::memcpy(info.data(), &header, sizeof header);
-        std::memcpy(info.data() + sizeof header, movie_.colours.data(), 256 * sizeof(RGBQUAD));
+        std::memcpy(info.data() + sizeof header, movie_.colours().data(), 256 * sizeof(RGBQUAD));
         std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * h);
-        const auto& frame = movie_.frames[static_cast<std::size_t>(f)];
+        const auto& frame = movie_.frame(static_cast<std::size_t>(f));
         for (int y = 0; y < h; ++y)
             std::memcpy(bits.data() + static_cast<std::size_t>(h - 1 - y) * stride,
                         frame.data() + static_cast<std::size_t>(y) * w, static_cast<std::size_t>(w));
@@ -451,18 +450,18 @@ class AviVideoDevice final : public Device {
             ms = v;
             return true;
         }
-        if (v > movie_.frames.size()) return false;
-        ms = static_cast<std::uint32_t>(std::uint64_t{v} * movie_.microsecondsPerFrame / 1000);
+        if (v > movie_.frameCount()) return false;
+        ms = static_cast<std::uint32_t>(std::uint64_t{v} * movie_.microsecondsPerFrame() / 1000);
         return true;
     }
     DWORD fromMs(std::uint32_t ms) const override {
         if (format() == MCI_FORMAT_MILLISECONDS) return ms;
-        return static_cast<DWORD>(std::uint64_t{ms} * 1000 / movie_.microsecondsPerFrame);
+        return static_cast<DWORD>(std::uint64_t{ms} * 1000 / movie_.microsecondsPerFrame());
     }
     void onStarted(std::uint32_t, std::uint32_t) override {
         if (!window_) return;
         if (!IsWindowVisible(window_)) ShowWindow(window_, SW_SHOW);
-        const UINT frameMs = std::max<UINT>(movie_.microsecondsPerFrame / 1000, 10);
+        const UINT frameMs = std::max<UINT>(movie_.microsecondsPerFrame() / 1000, 10);
         SetTimer(window_, 1, frameMs, nullptr);
         frameTimerOn_ = true;
         InvalidateRect(window_, nullptr, FALSE);
@@ -473,7 +472,7 @@ class AviVideoDevice final : public Device {
     MCIERROR statusItem(DWORD flags, MCI_STATUS_PARMS& p) override {
         switch (p.dwItem) {
         case MCI_STATUS_LENGTH:
-            p.dwReturn = format() == MCI_FORMAT_MILLISECONDS ? mediaLengthMs() : movie_.frames.size();
+            p.dwReturn = format() == MCI_FORMAT_MILLISECONDS ? mediaLengthMs() : movie_.frameCount();
             return 0;
         case MCI_STATUS_POSITION:
             p.dwReturn = fromMs((flags & MCI_STATUS_START) ? 0 : currentMs());
@@ -517,7 +516,7 @@ class AviVideoDevice final : public Device {
         RegisterClassA(&wc);
     }
 
-    platform::AviMovie movie_;
+    platform::AviFrames movie_;
     HWND window_ = nullptr;
     bool frameTimerOn_ = false;
     int lastPainted_ = -1;
@@ -612,12 +611,11 @@ MCIERROR openDevice(DWORD flags, DWORD_PTR parameters, std::string& typeOut) {
         device = std::make_unique<CdAudioDevice>(id);
     } else if (type == "avivideo") {
         if (element == nullptr || *element == '\0') return MCIERR_MISSING_PARAMETER;
-        std::ifstream in(platform::resolvePath(element), std::ios::binary);
-        if (!in) return MCIERR_FILE_NOT_FOUND;
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-        platform::AviMovie movie;
-        if (platform::readAvi(bytes, movie) != platform::AviError::None) return MCIERR_INVALID_FILE;
+        std::vector<std::uint8_t> bytes;
+        if (!platform::readWholeFile(platform::resolvePath(element), bytes)) return MCIERR_FILE_NOT_FOUND;
+        // The file is checked whole here; its frames are decoded as they are shown.
+        platform::AviFrames movie;
+        if (movie.open(std::move(bytes)) != platform::AviError::None) return MCIERR_INVALID_FILE;
         auto avi = std::make_unique<AviVideoDevice>(id, std::move(movie));
         // The parent block exists only when the flags say so.
         MCI_ANIM_OPEN_PARMSA full{};

@@ -1,7 +1,5 @@
 #include "platform/media/wave_sound.h"
 
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -16,17 +14,10 @@ namespace {
 // When the sound now playing ends, on the backend's clock.
 std::uint64_t gWaveEnd = 0;
 
-bool readAll(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 bool readWaveFile(const char* name, std::vector<std::uint8_t>& out) {
-    if (readAll(platform::resolvePath(name), out)) return true;
+    if (platform::readWholeFile(platform::resolvePath(name), out)) return true;
     const std::string inData = utf8ToCp932(platform::defaultSrcPath()) + "game/" + name;
-    return readAll(platform::resolvePath(inData.c_str()), out);
+    return platform::readWholeFile(platform::resolvePath(inData.c_str()), out);
 }
 
 } // namespace

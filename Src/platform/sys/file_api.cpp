@@ -306,6 +306,28 @@ std::string resolvePath(const char* cp932Name) {
     return resolveUtf8(cp932ToUtf8(slashed(cp932Name)));
 }
 
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::vector<std::uint8_t> bytes(regular ? static_cast<std::size_t>(st.st_size) : 0);
+    std::size_t got = 0;
+    bool ok = regular;
+    while (ok && got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break; // a file cut short while read keeps what it had
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!ok) return false;
+    bytes.resize(got);
+    out = std::move(bytes);
+    return true;
+}
+
 void failNextFileCalls(FileCall call, int times, DWORD error) {
     faults()[static_cast<std::size_t>(call)] = Fault{times, error};
 }

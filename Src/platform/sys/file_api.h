@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/win/types.h"
 
@@ -90,6 +92,10 @@ namespace platform {
 // The on-disk (UTF-8) path of a cp932 name: backslashes become slashes and every existing component
 // is matched without regard to ASCII case; components that do not exist are kept as given.
 std::string resolvePath(const char* cp932Name);
+
+// The whole of a regular file at an on-disk path, read in one go; false (out unchanged) when it
+// cannot be opened or is no regular file (a named pipe is refused without waiting).
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 
 // Fault injection for tests: the next `times` calls of one kind fail with `error`.
 enum class FileCall { Create, Read, Write, Seek, Flush, Close, Move };

@@ -399,9 +399,15 @@ LRESULT tabControlProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        InvalidateRect(w, nullptr, FALSE);
+    case WM_KILLFOCUS: {
+        // The focus frame lies on the current tab: only the strip paints again, so that the pages
+        // over the control's body are not painted over.
+        RECT strip{};
+        GetClientRect(w, &strip);
+        strip.bottom = std::min<LONG>(strip.bottom, kTabHeight + 1);
+        InvalidateRect(w, &strip, FALSE);
         return 0;
+    }
     case TCM_GETITEMCOUNT:
         return static_cast<LRESULT>(s->tabs.size());
     case TCM_INSERTITEMA: {
