@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "data/game_date.h"
+#include "data/game_state.h"
+#include "game/save_file.h"
+#include "game/startup_chain.h"
+#include "shell/data_files.h"
+#include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
@@ -76,6 +82,62 @@ TEST(OperationScript, TheObjectiveDialogLeadsToARequestThatBlocksAbandoningUntil
     for (const char* name : shots)
         fs::copy_file(dir / name, qorv::test::testOutputDir() / (std::string("operation_") + name),
                       fs::copy_options::overwrite_existing);
+}
+
+// The regular game's prepared save moved to the evening of 2 December 1941 at the second wait for
+// orders with its opening plan still empty, and with the flag that keeps the ヴェルトラ会 out of the
+// proposals when asked; written into slot 1 of dst.
+std::string prepareEvening(const fs::path& dst, bool withoutVertra) {
+    std::string problem = qorv::test::putInSlotOne(fs::path(QORV_DATA_DIR) / "game/scen002.ktq", dst);
+    if (!problem.empty()) return problem;
+    const std::string slot = (dst / "USER01.KTQ").string();
+    readInstallPaths();
+    if (initModules() != 1 || loadAllData(slot.c_str()) != 1) {
+        problem = slot + ": not loaded";
+    } else {
+        const GameDate evening{16, 12, 2, 18, 0, 0};
+        setUDdate(&evening);
+        setUDmode(0);
+        setUDdayStep(3);
+        if (withoutVertra) setUDfGlobal(98);
+        if (saveAllData(slot.c_str()) != 1) problem = slot + ": not saved";
+    }
+    exitModules();
+    return problem;
+}
+
+// The day start after 更新 ends the empty operation: the staffs' words (Return), then the proposal
+// screen with its menu, whose first item (the army's) is taken.
+std::string proposalsShot(const char* name, bool withoutVertra) {
+    const fs::path dir = qorv::test::makeScratchDir(name);
+    if (std::string problem = prepareEvening(dir / "dst", withoutVertra); !problem.empty()) {
+        ADD_FAILURE() << problem;
+        return {};
+    }
+    const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
+    const auto run = qorv::test::runOwnGame(
+        dir,
+        qorv::test::kLoadSlotOneLines + "wait 1000\nclick 544 160\nwait 3000\nkey Return\nwait 500\n"
+                                        "shot proposals.png\nclick 677 355\nwait 1500\nshot map.png\nquit\n",
+        1);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.log.find("trace operation adopted: "), std::string::npos) << run.log;
+    for (const char* shot : {"proposals.png", "map.png"})
+        if (fs::exists(dir / shot))
+            fs::copy_file(dir / shot, qorv::test::testOutputDir() / (std::string(name) + "_" + shot),
+                          fs::copy_options::overwrite_existing);
+    return qorv::test::readFileBytes(dir / "proposals.png");
+}
+
+TEST(OperationScript, TheProposalScreenShowsTwoPanelsWhenTheVertraIsOut) {
+    if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
+    if (!fs::exists(fs::path(QORV_DATA_DIR) / "game/scen002.ktq")) QORV_MISSING("the data tree is not made");
+    const std::string three = proposalsShot("operation_proposals_three", false);
+    const std::string two = proposalsShot("operation_proposals_two", true);
+    ASSERT_GT(three.size(), 8u);
+    ASSERT_GT(two.size(), 8u);
+    EXPECT_TRUE(three != two);
 }
 
 } // namespace
