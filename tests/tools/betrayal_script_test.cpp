@@ -73,13 +73,13 @@ TEST(BetrayalScript, TheBrokenPromiseEndsTheBattlesFirstTurnInTheAllysDeclaratio
         QORV_MISSING("the game executable or the build's data tree is not made");
     const fs::path dir = qorv::test::makeScratchDir("betrayal_script");
     ASSERT_EQ(prepareSave(fs::path(data) / "game/tacbattle.ktq", dir / "dst"), "");
-    qorv::test::writeFileBytes(qorv::test::ownIniPath(dir),
-                               "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") + "\r\nRealFightMode=" +
-                                   utf8ToCp932("なし") + "\r\nStrategyTurn=" + utf8ToCp932("１日") + "\r\n" +
-                                   qorv::test::kBattleWindowsShut);
+    qorv::test::writeFileBytes(
+        qorv::test::ownIniPath(dir),
+        "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") + "\r\nRealFightMode=" + utf8ToCp932("なし") +
+            "\r\nStrategyTurn=" + utf8ToCp932("１日") + "\r\n" + qorv::test::kBattleWindowsShut);
     const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
-    const auto run = qorv::test::runOwnGame(
-        dir, qorv::test::kLoadSlotOneLines + "wait 1500\n" + kScript + "quit\n", 1);
+    const auto run =
+        qorv::test::runOwnGame(dir, qorv::test::kLoadSlotOneLines + "wait 1500\n" + kScript + "quit\n", 1);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("betrayal: 裏切りは許されざる行為である。"), std::string::npos) << run.log;

@@ -1,9 +1,10 @@
 // What the other powers do to a weak player, met in the game's executable from the
 // diplomacy-events save (the evening of 13 December 1941, the player's morale at 5): 更新 runs the
 // 14th, whose diplomacy phase brings Britain's demand for surrender (refused), Germany's gift of
-// aircraft and the Soviet Union's request for aid (refused); 政策's 徴兵 then drafts morale × 25 men
-// at the morale of 5; the 15th brings the Netherlands' declaration of war. Each dialog is shot and answered with its own button, and the game saved
-// after holds what they did.
+// aircraft and the Soviet Union's request for aid (refused); 政策's 徴兵 then drafts morale × 25
+// men at the morale of 5; the 15th brings the Netherlands' declaration of war. Each dialog is shot
+// and answered with its own button, and the game saved after holds what they did.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -46,10 +47,10 @@ const std::string kScript = qorv::test::kLoadSlotOneLines +
 
 struct Relations {
     bool loaded = false;
-    BYTE netherlands = 0;     // its relation to the player
-    signed char soviet = 0;   // its confidence in the player
-    DWORD reservists = 0;     // the player's men left to draft
-    WORD morale = 0;          // the player's morale
+    BYTE netherlands = 0;   // its relation to the player
+    signed char soviet = 0; // its confidence in the player
+    DWORD reservists = 0;   // the player's men left to draft
+    WORD morale = 0;        // the player's morale
 };
 
 Relations relationsIn(const fs::path& save) {
@@ -87,7 +88,8 @@ TEST(DiplomacyEventsScript, AWeakPlayerIsAskedToSurrenderGivenAircraftAskedForAi
     }
     EXPECT_EQ(run.log.find("surrender demand:", run.log.find("surrender demand:") + 1), std::string::npos)
         << "one demand only";
-    // The demand refused (the game went on to be saved), the Netherlands at war, the Soviet Union's trust one lower for the refusal.
+    // The demand refused (the game went on to be saved), the Netherlands at war, the Soviet Union's
+    // trust one lower for the refusal, and morale × 25 men drafted.
     const Relations before = relationsIn(dir / "dst/USER01.KTQ");
     const Relations after = relationsIn(dir / "dst/USER02.KTQ");
     ASSERT_TRUE(before.loaded);
@@ -97,8 +99,8 @@ TEST(DiplomacyEventsScript, AWeakPlayerIsAskedToSurrenderGivenAircraftAskedForAi
     EXPECT_EQ(after.soviet, before.soviet - 1);
     EXPECT_EQ(after.reservists, before.reservists + before.morale * 25u);
     const auto shot = [&](const char* name) { return qorv::test::readFileBytes(dir / name); };
-    const char* shots[] = {"map.png", "surrender.png", "gift.png",    "aid.png",    "after_14.png",
-                           "draft.png", "drafted.png",  "war.png", "gift_15.png", "after_15.png"};
+    const char* shots[] = {"map.png",   "surrender.png", "gift.png", "aid.png",     "after_14.png",
+                           "draft.png", "drafted.png",   "war.png",  "gift_15.png", "after_15.png"};
     for (const char* name : shots) {
         SCOPED_TRACE(name);
         ASSERT_GT(shot(name).size(), 8u);

@@ -865,12 +865,12 @@ bool makeShipyardGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
 }
 
 // The diplomacy-events save "diplomacyevents.ktq": the regular game on the evening of 13 December
-// 1941 at the second wait for orders, with the player weak (morale 5, two hundred thousand men
-// left to draft) and an operation of his running (the defence of his capital), so that the next days bring
-// what the other powers do to a weak player rather than the staffs' proposals: on the 14th Britain, at war
-// with him, demands his surrender, Germany, an ally trusting him at 95, may send aircraft, and the Soviet
-// Union, made a poor ally, may ask for aid; on the 15th the Netherlands, made neutral and distrusting him at
-// -95, declares war.
+// 1941 at the second wait for orders, with the player weak (morale 5, two hundred thousand men left
+// to draft) and an operation of his running (the defence of his capital), so that the next days
+// bring what the other powers do to a weak player rather than the staffs' proposals: on the 14th
+// Britain, at war with him, demands his surrender, Germany, an ally trusting him at 95, may send
+// aircraft, and the Soviet Union, made a poor ally, may ask for aid; on the 15th the Netherlands,
+// made neutral and distrusting him at -95, declares war.
 constexpr PreparedGame kDiplomacyEventsGame = {"scen002.scn", 1, 1, "diplomacyevents.ktq"};
 constexpr GameDate kDiplomacyEventsEve{16, 12, 13, 18, 0, 0};
 constexpr WORD kWeakPlayerMorale = 5;
