@@ -181,8 +181,8 @@ constexpr BYTE kAlliance = 0;
 constexpr BYTE kNeutral = 1;
 constexpr BYTE kWar = 3;
 
-// An ally of `side` at war with its new partner: the two part as neutrals, each taking home the
-// forces it kept at the other's bases.
+} // namespace
+
 void leaveAllyAtWarWithPartner(WORD side, WORD partner, WORD third) {
     if (getCDdiplo(side, third) != kAlliance || getCDdiplo(partner, third) != kWar) return;
     withdrawStayTroops(side, third, 1);
@@ -190,8 +190,6 @@ void leaveAllyAtWarWithPartner(WORD side, WORD partner, WORD third) {
     setCDdiplo(side, third, kNeutral);
     setCDdiplo(third, side, kNeutral);
 }
-
-} // namespace
 
 void changeDiplomacy(WORD a, WORD b, BYTE relation) {
     setCDdiplo(a, b, relation);

@@ -70,6 +70,9 @@ void changeCDpresident(WORD country, WORD person);
 // was allied with while the new partner was at war with it, the forces they kept at each other's
 // bases withdrawn.
 void changeDiplomacy(WORD a, WORD b, BYTE relation);
+// A side allied with a third country its new partner is at war with: the forces the side and the
+// third keep at each other's bases are withdrawn and the two become neutral both ways.
+void leaveAllyAtWarWithPartner(WORD side, WORD partner, WORD third);
 
 // 1 when today's date stands in the relation op to (year, month, day): 0 the same day, 2 later,
 // 3 earlier, 4 the same or later, 5 the same or earlier; 0 for op 1 and any other code.

@@ -24,6 +24,7 @@
 #include "nations/ally_cooperation.h"
 #include "nations/army_buildup.h"
 #include "nations/daily_planning.h"
+#include "nations/diplomacy_events.h"
 #include "nations/fleet_reorganisation.h"
 #include "nations/offensives.h"
 #include "nations/operation_plans.h"
@@ -167,9 +168,92 @@ int runCompScoutPhase() {
     return 1;
 }
 
-// Of the other countries' diplomacy toward the player only the answers to the player's cooperation
-// requests are written (those whose wait ends today). An ally's own request, surrender demands,
-// aid, gifts, declarations and the point purchases are not written yet.
+namespace {
+
+struct DatedCountries {
+    int day;
+    std::initializer_list<WORD> countries;
+};
+constexpr DatedCountries kSurrenderDemands[] = {{4, {1}}, {14, {2}}, {24, {3}}, {20, {4}}};
+constexpr DatedCountries kAidRequests[] = {{4, {1}},     {19, {1}}, {14, {2, 4}},
+                                           {28, {2, 4}}, {9, {3}},  {24, {3}}};
+constexpr int kCompAidDay = 7;
+constexpr BYTE kBreakYear = 16;
+constexpr BYTE kBreakMonth = 12;
+constexpr BYTE kBreakDay = 11;
+constexpr WORD kBreakFlag = 9;
+constexpr WORD kBreakCountry = 6;
+constexpr int kRelationDaysFrom = 11;
+constexpr int kRelationDaysTo = 19;
+constexpr signed char kAskFrom = 50;
+constexpr signed char kGiftFrom = 85;
+
+void runDated(const DatedCountries* begin, const DatedCountries* end, int day, void (*event)(WORD)) {
+    for (const DatedCountries* d = begin; d != end; ++d)
+        if (d->day == day)
+            for (WORD country : d->countries)
+                event(country);
+}
+
+bool giftComes(signed char confidence) {
+    const int r = getRandomRange(0, 99);
+    return (confidence >= 95 && r < 10) || (confidence >= 90 && r < 7) || r < 5;
+}
+
+// The major allies' own initiative: one asks the player to join its operation or makes a gift,
+// and the scan ends. False when a country out of use ended the whole phase.
+bool runAllyInitiatives(HWND main) {
+    for (WORD country = 1; country < kMajorPowerCount; ++country) {
+        if (!inUse(country)) return false;
+        const signed char c = getCDconf(country, 0);
+        const bool ally = getCDdiplo(country, 0) == kRelationAlliance;
+        if (c > kAskFrom && ally && getUDcoopRequest(country, nullptr, nullptr) != 1 &&
+            getRandomRange(0, 100) == 0) {
+            askPlayerToCooperate(main, country);
+            break;
+        }
+        if (c >= kGiftFrom && ally && giftComes(c)) {
+            giveAircraftGift(country);
+            break;
+        }
+    }
+    return true;
+}
+
+constexpr WORD kMoraleCap = 99;
+constexpr DWORD kRichFrom = 500000;
+constexpr DWORD kSpendFrom = 5000;
+constexpr WORD kLowMorale = 50;
+constexpr WORD kTechnologyCap = 2400;
+constexpr DWORD kTechnologyFrom = 100000;
+constexpr DWORD kPurchasePrice = 500;
+
+// False when a country out of use ended the phase.
+bool buyMoraleAndTechnology() {
+    for (WORD country = 1; country < kMajorPowerCount; ++country) {
+        if (!inUse(country)) return false;
+        DWORD p = getCDcPoint(country);
+        const WORD m = getCDmPoint(country);
+        if (m < kMoraleCap && (p >= kRichFrom || (p >= kSpendFrom && m < kLowMorale))) {
+            setCDmPoint(country, static_cast<WORD>(m + 1));
+            p -= kPurchasePrice;
+            setCDcPoint(country, p);
+        }
+        const WORD s = getCDsPoint(country);
+        if (s < kTechnologyCap && p >= kTechnologyFrom) {
+            setCDsPoint(country, static_cast<WORD>(s + 1));
+            setCDcPoint(country, p - kPurchasePrice);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// What the other countries do toward the player and each other, in a fixed order: the answers to
+// the player's cooperation requests, surrender demands, the computer powers' aid, alliances
+// broken and wars declared, the allies' own initiative, their requests for aid, and on days
+// ending in 1 their purchases of morale and technology.
 void runDiplomacyEventPhase() {
     HWND main = getWindowHandle(0);
     for (WORD country = 0; country < kMajorPowerCount; ++country) {
@@ -177,6 +261,20 @@ void runDiplomacyEventPhase() {
         if (countUDcoopRequest(country) == 1 && getUDcoopRequest(country, &ally, &entry) == 1)
             answerCoopRequest(main, ally, country, entry);
     }
+    const int day = dayOfMonth();
+    runDated(std::begin(kSurrenderDemands), std::end(kSurrenderDemands), day, runSurrenderDemand);
+    if (getGameResult() != 0) return;
+    if (day == kCompAidDay) {
+        runCompAid(1);
+        runCompAid(2);
+    }
+    if (checkGameDate(0, kBreakYear, kBreakMonth, kBreakDay) == 1 && checkUDfGlobal(kBreakFlag) == 1)
+        runAllianceBreakOrWar(kBreakCountry, 1);
+    if (day >= kRelationDaysFrom && day <= kRelationDaysTo)
+        runAllianceBreakOrWar(static_cast<WORD>(day - kRelationDaysFrom + 1), 0);
+    if (!runAllyInitiatives(main)) return;
+    runDated(std::begin(kAidRequests), std::end(kAidRequests), day, requestAid);
+    if (day % 10 == 1) buyMoraleAndTechnology();
 }
 
 int runCompStrategyPhase() {
@@ -249,9 +347,6 @@ void runMonthlyEvents() {
     }
     runEventsByTrigger(kMonthlyTrigger);
 }
-
-// The aid requests (dialog 153 and the confidence they cost) are not written yet: nobody asks.
-void askPlayerForAid() {}
 
 namespace {
 

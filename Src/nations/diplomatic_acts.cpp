@@ -71,7 +71,6 @@ constexpr WORD kCountry6 = 6;
 constexpr int kCountry6Commander = 1;
 constexpr WORD kNoFleetLed = 16;
 constexpr BYTE kSurrendered = 2;
-constexpr WORD kPendingAidDate = 5;
 
 constexpr int kActWar = 0;
 constexpr int kActPeace = 1;
@@ -426,11 +425,11 @@ int giveAid(HWND window, WORD a, WORD b, DWORD amount) {
     const int conf = getCDconf(b, a);
     DWORD gain = amount / 1000;
     GameDate promise{};
-    getUDspecialDate(kPendingAidDate, &promise);
+    getUDspecialDate(kAidPromiseDate, &promise);
     if (promise.year != 0 && promise.minute == b) {
         gain += 3;
         const GameDate none{};
-        setUDspecialDate(kPendingAidDate, &none);
+        setUDspecialDate(kAidPromiseDate, &none);
     }
     setCDconf(
         b, a,

@@ -6,6 +6,9 @@
 
 #include "platform/win/types.h"
 
+// The special date of the player's promise of aid (the asking country in its fifth byte).
+inline constexpr WORD kAidPromiseDate = 5;
+
 // For two countries that made peace or allied: each of them that is a major power marks as
 // settled every occupation or destruction plan it had against a base of the other.
 void cancelCDplanAgainst(WORD a, WORD b);

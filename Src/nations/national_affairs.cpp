@@ -297,7 +297,9 @@ int openPolicyDialog(HWND parent, WORD country, int mode) {
         getMemDC(0);
         drawQuestionPanel(kAdviserPortrait);
     } else {
+        // Over the diplomacy screen's panel: its own question is cleared first, not overprinted.
         getMemDC(0);
+        fillBox(120, 64, 296, 16, kDialogPanel);
     }
     drawText(120, 64, sj(look.name), kDialogText);
     drawText(184, 64, sj("にいくら使いますか？"), kDialogText);
@@ -321,7 +323,8 @@ int doConscription(HWND parent, WORD country) {
 int showNationalPolicyMenu(HWND parent, int country) {
     const WORD who = static_cast<WORD>(country);
     std::string items;
-    for (const char* label : {"公共投資", "技術開発", "徴兵"}) {
+    // Eight-character labels: the short one padded with two blanks on each side.
+    for (const char* label : {"公共投資", "技術開発", "  徴兵  "}) {
         items += sj(label);
         items += '\0';
     }

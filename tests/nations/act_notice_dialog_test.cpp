@@ -11,9 +11,12 @@
 
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/unit_types.h"
 #include "game/scenario_loading.h"
 #include "national_screens.h"
 #include "nations/ally_cooperation.h"
+#include "nations/diplomacy_events.h"
 #include "nations/diplomatic_acts.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/gdi/png_export.h"
@@ -133,6 +136,77 @@ TEST_F(ActNoticeDialogTest, TheBetrayedAllyDeclaresTotalWar) {
     EXPECT_EQ(getCDmPoint(kAlly), 99);
     EXPECT_EQ(checkUDfGlobal(kFlagBrokenPromise), 0);
     EXPECT_EQ(getUDcoopRequest(0, nullptr, nullptr), 0);
+}
+
+// What the other powers do to the player, each dialog as he sees it and answered by a click on
+// its button: the surrender demand refused, the gift closed, the aid request promised (the text
+// turns and only the close button is left), the reminder, and the news of a war.
+TEST_F(ActNoticeDialogTest, TheOtherPowersDialogsAnswerWithTheirButtons) {
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
+    openMainWindow("power_events");
+    ASSERT_EQ(loadScenarioNo(1), 1);
+    gInstance = reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000});
+    struct Step {
+        int dialog;
+        const char* shot;
+        int button;
+        int width;
+    };
+    auto answer = [&](qorv::test::DialogPlayer& player, const Step& step, bool& seen) {
+        player.then([&player, step, &seen] {
+            HWND dialog = shownDialog(step.dialog);
+            ASSERT_NE(dialog, nullptr) << step.shot;
+            RECT client{};
+            GetClientRect(dialog, &client);
+            EXPECT_EQ(client.right, step.width) << step.shot;
+            EXPECT_EQ(client.bottom, 112) << step.shot;
+            seen = true;
+            shoot(step.shot);
+            HWND button = GetDlgItem(dialog, step.button);
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(IsWindowVisible(button)) << step.shot;
+            RECT r{};
+            GetWindowRect(button, &r);
+            POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            ScreenToClient(dialog, &at);
+            player.click(dialog, at.x, at.y);
+        });
+    };
+    bool seen[6] = {};
+    {
+        qorv::test::DialogPlayer player(headless());
+        answer(player, {kSurrenderDemandTemplate, "surrender_demand.png", kSurrenderRefuseButton, 408},
+               seen[0]);
+        EXPECT_EQ(showSurrenderDemand(main_, 1), 0);
+    }
+    {
+        qorv::test::DialogPlayer player(headless());
+        answer(player, {kAircraftGiftTemplate, "aircraft_gift.png", kAircraftGiftOkButton, 408}, seen[1]);
+        WORD aircraft = 0;
+        while (aircraft + 1 < kUnitTypeCount && !isAircraftKind(getUDtype(aircraft)))
+            ++aircraft;
+        showAircraftGift(main_, 3, aircraft, 5);
+    }
+    {
+        qorv::test::DialogPlayer player(headless());
+        answer(player, {kAidRequestTemplate, "aid_request.png", kAidPromiseButton, 408}, seen[2]);
+        answer(player, {kAidRequestTemplate, "aid_promised.png", kAidCloseButton, 408}, seen[3]);
+        EXPECT_EQ(showAidRequest(main_, 3, kAidAsked), 1);
+    }
+    {
+        qorv::test::DialogPlayer player(headless());
+        answer(player, {kAidRequestTemplate, "aid_reminder.png", kAidCloseButton, 408}, seen[4]);
+        EXPECT_EQ(showAidRequest(main_, 3, kAidReminded), 0);
+    }
+    {
+        qorv::test::DialogPlayer player(headless());
+        answer(player, {kRelationNewsTemplate, "war_declared.png", kRelationNewsOkButton, 376}, seen[5]);
+        showRelationNews(main_, 1, kWarDeclared);
+    }
+    for (bool s : seen)
+        EXPECT_TRUE(s);
+    EXPECT_EQ(sharedBitmapUsers(kSmallButtonsBitmap), 0);
+    EXPECT_EQ(getGameResult(), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "data/country_table.h"
@@ -12,12 +13,14 @@
 #include "data/game_state.h"
 #include "national_screens.h"
 #include "nations/diplomacy_menu.h"
+#include "nations/diplomatic_acts.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/win/desktop.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "shell/notices.h"
 #include "support/env_guard.h"
+#include "support/scripted_random.h"
 
 namespace {
 
@@ -199,6 +202,122 @@ TEST_F(DiplomacyScreensTest, ShiftWithoutDeveloperModeShowsTheRelationWords) {
     platform::setKeyDown(VK_SHIFT, false);
     ASSERT_FALSE(tables[0].empty());
     EXPECT_EQ(tables[0], tables[1]);
+}
+
+// War on a neutral chosen in the act menu and carried out on 決定 (a war costs no points): the
+// notice of the act (dialog 130) comes over the map and closes on its button, the relation is war
+// both ways, and the answer 1 tells the map command to use up the day's diplomacy.
+TEST_F(DiplomacyScreensTest, DecidingCarriesTheActOutWithItsNotice) {
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
+    open("diplomacy_decide");
+    constexpr WORD kMinor = 7;
+    setCDdiplo(0, kMinor, kRelationNeutral);
+    setCDdiplo(kMinor, 0, kRelationNeutral);
+    setCDstatus(kMinor, 1);
+    const GameDate date{16, 12, 8, 6, 0, 0};
+    setUDdate(&date);
+    resetUDfGlobal(104);
+    setCDcPoint(0, 10000);
+    qorv::test::DialogPlayer player(headless());
+    DWORD reserved = 0;
+    bool noticeShown = false;
+    chooseAct(player, kMinor, kActWar);
+    player.then([&] { reserved = getCDcPoint(0); });
+    end(player, kDiplomacyDecideButton);
+    player.then([&] {
+        HWND notice = shownDialog(kActNoticeTemplate);
+        ASSERT_NE(notice, nullptr);
+        noticeShown = true;
+        qorv::test::shootNations("diplomacy_war_notice.png");
+        press(player, notice, kActNoticeOkId);
+    });
+    EXPECT_EQ(showDiplomacyMenu(main_), 1);
+    EXPECT_TRUE(noticeShown);
+    EXPECT_EQ(reserved, 10000u);
+    EXPECT_EQ(getCDcPoint(0), 10000u);
+    EXPECT_EQ(getCDdiplo(0, kMinor), kRelationWar);
+    EXPECT_EQ(getCDdiplo(kMinor, 0), kRelationWar);
+}
+
+std::vector<std::string> gNotices;
+
+const DiplomaticActCalls kQuietActs = {
+    [](HWND, int, const char*) {},
+    [](HWND, const char*, const char*) {},
+    [](HWND, WORD country, int kind, const char*, const char* outcome) {
+        gNotices.push_back(std::to_string(country) + " " + std::to_string(kind) + " " + outcome);
+    },
+    [](WORD) {},
+    [](WORD) { return 0; },
+};
+
+// Peace offered to country 6 at war: its confidence (70, or 60 on the first phase) and its
+// commander leading no fleet raise flag 66, under which the peace succeeds without a roll (and
+// spends the flag); one point short, the peace fails, also without a roll, and the pending mark is
+// spent all the same.
+TEST_F(DiplomacyScreensTest, PeaceWithCountry6HangsOnItsConfidence) {
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
+    open("diplomacy_country6");
+    setDiplomaticActCallsForTest(&kQuietActs);
+    constexpr WORD kCountry6 = 6;
+    struct Case {
+        BYTE phase;
+        int confidence;
+        bool peace;
+    };
+    for (const Case& c : {Case{1, 70, true}, Case{1, 69, false}, Case{0, 60, true}, Case{0, 59, false}}) {
+        SCOPED_TRACE(std::to_string(c.phase) + " " + std::to_string(c.confidence));
+        setCDstatus(kCountry6, 1);
+        setCDdiplo(0, kCountry6, kRelationWar);
+        setCDdiplo(kCountry6, 0, kRelationWar);
+        setCDconf(kCountry6, 0, static_cast<signed char>(c.confidence));
+        setUDphase(c.phase);
+        resetUDfGlobal(66);
+        gNotices.clear();
+        DiplomacyActionRow rows[kDiplomacyRows] = {};
+        for (auto& row : rows)
+            row.kind = kActNone;
+        rows[kCountry6].kind = kActPeace;
+        qorv::test::ScriptedRandom none({});
+        runDiplomacyActions(main_, 0, rows);
+        EXPECT_EQ(checkUDfGlobal(66), 0);
+        EXPECT_EQ(getCDdiplo(0, kCountry6), c.peace ? kRelationNeutral : kRelationWar);
+        ASSERT_EQ(gNotices.size(), 1u);
+        EXPECT_FALSE(country6ActPending());
+    }
+    resetUDfGlobal(66);
+    setDiplomaticActCallsForTest(nullptr);
+}
+
+// Peace offered to country 1 at war, with the joining allowed (flag 147), its commander alive,
+// WST not the player's and its confidence at 75: country 1 joins (flag 65) in place of the act,
+// which is not carried out. At 74 the peace is offered as any other.
+TEST_F(DiplomacyScreensTest, Country1JoinsInPlaceOfThePeace) {
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
+    open("diplomacy_joining");
+    setDiplomaticActCallsForTest(&kQuietActs);
+    for (int confidence : {74, 75}) {
+        SCOPED_TRACE(confidence);
+        setCDdiplo(0, 1, kRelationWar);
+        setCDdiplo(1, 0, kRelationWar);
+        setCDconf(1, 0, static_cast<signed char>(confidence));
+        setUDfGlobal(147);
+        resetUDfGlobal(65);
+        gNotices.clear();
+        DiplomacyActionRow rows[kDiplomacyRows] = {};
+        for (auto& row : rows)
+            row.kind = kActNone;
+        rows[1].kind = kActPeace;
+        qorv::test::ScriptedRandom draws({100});
+        runDiplomacyActions(main_, 0, rows);
+        const bool joined = confidence >= 75;
+        EXPECT_EQ(checkUDfGlobal(65), joined ? 1 : 0);
+        EXPECT_EQ(gNotices.size(), joined ? 0u : 1u);
+        EXPECT_EQ(draws.left(), joined ? 1u : 0u);
+    }
+    resetUDfGlobal(147);
+    resetUDfGlobal(65);
+    setDiplomaticActCallsForTest(nullptr);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "flow/weapon_detail.h"
 #include "flow/weapon_list_window.h"
 #include "nations/ally_cooperation.h"
+#include "nations/diplomacy_events.h"
 #include "nations/diplomatic_acts.h"
 #include "nations/operation_plans.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -255,6 +256,12 @@ bool AutoPlayer::answerWindow(HWND window) {
         {kCoopConfirmTemplate, kCoopWithdrawButton, "要請取消 cooperation request"},
         {kCoopConfirmTemplate, kCoopConfirmButton, "確認 cooperation request"},
         {kCoopAskTemplate, kCoopRefuseButton, "拒否する cooperation asked"},
+        // No surrender, no promise of aid; gifts and news are taken note of.
+        {kSurrenderDemandTemplate, kSurrenderRefuseButton, "拒否する surrender demand"},
+        {kAircraftGiftTemplate, kAircraftGiftOkButton, "OK aircraft gift"},
+        {kAidRequestTemplate, kAidRefuseButton, "断る aid request"},
+        {kAidRequestTemplate, kAidCloseButton, "OK aid reminder"},
+        {kRelationNewsTemplate, kRelationNewsOkButton, "OK relation news"},
     };
     for (const Button& b : kButtons) {
         POINT at{};

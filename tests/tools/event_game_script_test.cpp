@@ -256,9 +256,9 @@ TEST(EventGameScript, TheRegularGamesStoryOpensAWeekInWithItsPictureAndThreeMess
     const fs::path dir = qorv::test::makeScratchDir("story_game_script");
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     fs::create_directories(dir / "dst");
-    // 更新 on the floating button; under this seed the days before the opening bring a finished
-    // ship and the battle notices of the war in Europe, each closed with Enter, and the twelfth day
-    // step after them puts up the title scene.
+    // 更新 on the floating button; under this seed the days before the opening bring the battle
+    // notices of the war in Europe and what the other powers do, each closed with Enter, and the
+    // thirteenth day step puts up the title scene.
     constexpr const char* kUpdate = "click 544 160\nwait 1500\n";
     std::string script = qorv::test::kNewRegularGameLines;
     for (int step = 0; step < 12; ++step)
@@ -267,7 +267,7 @@ TEST(EventGameScript, TheRegularGamesStoryOpensAWeekInWithItsPictureAndThreeMess
                                      "shot second.png\nkey Return\nwait 600\n"
                                      "shot third.png\nkey Return\nwait 1500\n"
                                      "shot map.png\nquit\n";
-    const auto run = qorv::test::runOwnGame(dir, script, 9);
+    const auto run = qorv::test::runOwnGame(dir, script, 3);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     const std::string& log = run.log;
     const auto titled = log.find("trace message 正規ゲーム: 昭和十六年十二月一日。");

@@ -8,6 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include "data/base_table.h"
+#include "data/country_table.h"
+#include "data/fleet_table.h"
+#include "data/game_date.h"
+#include "data/game_state.h"
+#include "data/movement_map.h"
+#include "data/scenario_record.h"
+#include "game/save_file.h"
+#include "game/startup_chain.h"
+#include "nations/daily_planning.h"
+#include "shell/data_files.h"
+#include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
@@ -76,6 +88,159 @@ TEST(OperationScript, TheObjectiveDialogLeadsToARequestThatBlocksAbandoningUntil
     for (const char* name : shots)
         fs::copy_file(dir / name, qorv::test::testOutputDir() / (std::string("operation_") + name),
                       fs::copy_options::overwrite_existing);
+}
+
+// The regular game's prepared save moved to the evening of 2 December 1941 at the second wait for
+// orders with its opening plan still empty, and with the flag that keeps the ヴェルトラ会 out of the
+// proposals when asked; written into slot 1 of dst.
+std::string prepareEvening(const fs::path& dst, bool withoutVertra) {
+    std::string problem = qorv::test::putInSlotOne(fs::path(QORV_DATA_DIR) / "game/scen002.ktq", dst);
+    if (!problem.empty()) return problem;
+    const std::string slot = (dst / "USER01.KTQ").string();
+    readInstallPaths();
+    if (initModules() != 1 || loadAllData(slot.c_str()) != 1) {
+        problem = slot + ": not loaded";
+    } else {
+        const GameDate evening{16, 12, 2, 18, 0, 0};
+        setUDdate(&evening);
+        setUDmode(0);
+        setUDdayStep(3);
+        if (withoutVertra) setUDfGlobal(98);
+        if (saveAllData(slot.c_str()) != 1) problem = slot + ": not saved";
+    }
+    exitModules();
+    return problem;
+}
+
+// The day start after 更新 ends the empty operation: the staffs' words (Return), then the proposal
+// screen with its menu, whose first item (the army's) is taken.
+std::string proposalsShot(const char* name, bool withoutVertra) {
+    const fs::path dir = qorv::test::makeScratchDir(name);
+    if (std::string problem = prepareEvening(dir / "dst", withoutVertra); !problem.empty()) {
+        ADD_FAILURE() << problem;
+        return {};
+    }
+    const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
+    const auto run = qorv::test::runOwnGame(
+        dir,
+        qorv::test::kLoadSlotOneLines + "wait 1000\nclick 544 160\nwait 3000\nkey Return\nwait 500\n"
+                                        "shot proposals.png\nclick 677 355\nwait 1500\nshot map.png\nquit\n",
+        1);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.log.find("trace operation adopted: "), std::string::npos) << run.log;
+    for (const char* shot : {"proposals.png", "map.png"})
+        if (fs::exists(dir / shot))
+            fs::copy_file(dir / shot, qorv::test::testOutputDir() / (std::string(name) + "_" + shot),
+                          fs::copy_options::overwrite_existing);
+    return qorv::test::readFileBytes(dir / "proposals.png");
+}
+
+TEST(OperationScript, TheProposalScreenShowsTwoPanelsWhenTheVertraIsOut) {
+    if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
+    if (!fs::exists(fs::path(QORV_DATA_DIR) / "game/scen002.ktq")) QORV_MISSING("the data tree is not made");
+    const std::string three = proposalsShot("operation_proposals_three", false);
+    const std::string two = proposalsShot("operation_proposals_two", true);
+    ASSERT_GT(three.size(), 8u);
+    ASSERT_GT(two.size(), 8u);
+    EXPECT_TRUE(three != two);
+}
+
+// Germany's acceptance as a player meets it: the regular game's evening of 2 December with the
+// player's operation the occupation of a base of a power at war with him that lies one sea leg from
+// a German port where a German fleet that can move lies, and China at peace with him (its attacks
+// on Shanghai would ask the player to fight); the request for it is accepted, and the answer's two
+// pages are followed by the fleet's arrival date.
+constexpr WORD kGermany = 3;
+constexpr WORD kChina = 9;
+
+// A German port with a German fleet in it that can move.
+bool germanFleetIn(WORD base) {
+    for (WORD f = 0; f < kFleetsPerCountry; ++f) {
+        if (checkFDexistence(kGermany, f) != 1 || checkFDstay(kGermany, f) != 1 ||
+            getFDcruiseSpeed(kGermany, f) == 0)
+            continue;
+        DWORD at = 0;
+        getFDposition(kGermany, f, &at);
+        if ((at & 0xFFFF) == base) return true;
+    }
+    return false;
+}
+
+// The first base of a power at war with the player whose sea neighbours hold such a port.
+WORD reachableEnemyBase() {
+    for (WORD b = 0; b < getSDnumBase(); ++b) {
+        const BYTE owner = getBDnoCountry(b);
+        if (checkBDenter(b) != 1 || owner == 0 || owner >= getSDnumCountry() ||
+            getCDdiplo(0, owner) != kRelationWar)
+            continue;
+        for (WORD slot = 0; slot < kMovSlots; ++slot) {
+            const BYTE head = getMovHead(b, slot);
+            if (head == 0 || head - 1 >= getSDnumBase()) continue;
+            const WORD port = static_cast<WORD>(head - 1);
+            if (getBDnoCountry(port) == kGermany && germanFleetIn(port)) return b;
+        }
+    }
+    return getSDnumBase();
+}
+
+std::string prepareReachableOperation(const fs::path& dst) {
+    std::string problem = qorv::test::putInSlotOne(fs::path(QORV_DATA_DIR) / "game/scen002.ktq", dst);
+    if (!problem.empty()) return problem;
+    const std::string slot = (dst / "USER01.KTQ").string();
+    readInstallPaths();
+    if (initModules() != 1 || loadAllData(slot.c_str()) != 1) {
+        problem = slot + ": not loaded";
+    } else if (const WORD target = reachableEnemyBase(); target >= getSDnumBase()) {
+        problem = "no enemy base lies one leg from a German fleet";
+    } else {
+        const GameDate evening{16, 12, 2, 18, 0, 0};
+        setUDdate(&evening);
+        setUDmode(0);
+        setUDdayStep(3);
+        const BYTE plan[6] = {kPlanOccupation, static_cast<BYTE>(target), 0, 0, 0, 0};
+        setCDplan(0, plan, 1);
+        setCDelapsedDate(0, 60);
+        setCDdiplo(0, kChina, kRelationNeutral);
+        setCDdiplo(kChina, 0, kRelationNeutral);
+        if (saveAllData(slot.c_str()) != 1) problem = slot + ": not saved";
+    }
+    exitModules();
+    return problem;
+}
+
+TEST(OperationScript, AnAllyThatCanReachTheObjectiveAcceptsAndGivesItsFleetsArrivalDate) {
+    if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
+    if (!fs::exists(fs::path(QORV_DATA_DIR) / "game/scen002.ktq")) QORV_MISSING("the data tree is not made");
+    const fs::path dir = qorv::test::makeScratchDir("operation_accepted_script");
+    ASSERT_EQ(prepareReachableOperation(dir / "dst"), "");
+    const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
+    // 更新 to the next morning (the commands wait for the day's first orders); then, as in the run
+    // above, 作戦, 協力要請, Germany, the objective, 要請する and 確認; then the days until the
+    // answer's two pages and the arrival notice, each closed with its OK.
+    std::string script =
+        qorv::test::kLoadSlotOneLines +
+        "wait 1000\nclick 544 160\nwait 3000\nclick 334 160\nwait 800\nclick 373 389\nwait 800\n"
+        "click 402 326\nwait 800\nclick 439 345\nwait 800\nshot request.png\n"
+        "click 509 360\nwait 800\nclick 589 360\nwait 1000\n";
+    for (int day = 0; day < 4; ++day)
+        script += "click 544 160\nwait 3000\n";
+    script += "shot answer.png\nclick 606 364\nwait 800\nshot answer_reply.png\nclick 606 364\nwait 800\n"
+              "shot arrival.png\nclick 606 364\nwait 800\nshot map.png\nquit\n";
+    const auto run = qorv::test::runOwnGame(dir, script, 1);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_NE(run.log.find("trace cooperation answer: 『我が国は喜んで貴国の作戦に協力"), std::string::npos)
+        << run.log;
+    const auto shot = [&](const char* name) { return qorv::test::readFileBytes(dir / name); };
+    for (const char* name : {"request.png", "answer.png", "answer_reply.png", "arrival.png", "map.png"}) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(shot(name).size(), 8u);
+        fs::copy_file(dir / name, qorv::test::testOutputDir() / (std::string("operation_accepted_") + name),
+                      fs::copy_options::overwrite_existing);
+    }
+    EXPECT_TRUE(shot("answer_reply.png") != shot("arrival.png"));
+    EXPECT_TRUE(shot("arrival.png") != shot("map.png"));
 }
 
 } // namespace

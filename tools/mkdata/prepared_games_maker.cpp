@@ -71,6 +71,7 @@
 #include "nations/army_buildup.h"
 #include "nations/daily_planning.h"
 #include "nations/fleet_reorganisation.h"
+#include "nations/operation_plans.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/input.h"
@@ -863,6 +864,52 @@ bool makeShipyardGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
     });
 }
 
+// The diplomacy-events save "diplomacyevents.ktq": the regular game on the evening of 13 December
+// 1941 at the second wait for orders, with the player weak (morale 5, two hundred thousand men left
+// to draft) and an operation of his running (the defence of his capital), so that the next days
+// bring what the other powers do to a weak player rather than the staffs' proposals: on the 14th
+// Britain, at war with him, demands his surrender, Germany, an ally trusting him at 95, may send
+// aircraft, and the Soviet Union, made a poor ally, may ask for aid; on the 15th the Netherlands,
+// made neutral and distrusting him at -95, declares war.
+constexpr PreparedGame kDiplomacyEventsGame = {"scen002.scn", 1, 1, "diplomacyevents.ktq"};
+constexpr GameDate kDiplomacyEventsEve{16, 12, 13, 18, 0, 0};
+constexpr WORD kWeakPlayerMorale = 5;
+constexpr DWORD kWeakPlayerReservists = 200000;
+constexpr WORD kTrustingAlly = 3;
+constexpr signed char kTrustingAllyConfidence = 95;
+constexpr WORD kPoorAlly = 4;
+constexpr DWORD kPoorAllyPoints = 5000;
+constexpr signed char kPoorAllyConfidence = 60;
+constexpr WORD kHostileNeutral = 5;
+constexpr signed char kHostileNeutralConfidence = -95;
+constexpr BYTE kArmyStaff = 1;
+constexpr BYTE kDefenceDaysLeft = 200;
+
+bool makeDiplomacyEventsGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
+    return makeFromRegularGame(ctx, scratch, kDiplomacyEventsGame, [&] {
+        const std::string output = kDiplomacyEventsGame.output;
+        if (getCDdiplo(2, 0) != kRelationWar || getCDdiplo(kTrustingAlly, 0) != kRelationAlliance)
+            return ctx.fail(output + ": Britain is not at war with the player or Germany not his ally");
+        setUDdate(&kDiplomacyEventsEve);
+        setUDmode(0);
+        setUDdayStep(3);
+        setCDmPoint(0, kWeakPlayerMorale);
+        setCDreservist(0, kWeakPlayerReservists);
+        const BYTE plan[6] = {kPlanDefence, getCDnoCapital(0), 0, 0, 0, 0};
+        setCDplan(0, plan, kArmyStaff);
+        setCDelapsedDate(0, kDefenceDaysLeft);
+        setCDconf(kTrustingAlly, 0, kTrustingAllyConfidence);
+        setCDdiplo(kPoorAlly, 0, kRelationAlliance);
+        setCDdiplo(0, kPoorAlly, kRelationAlliance);
+        setCDconf(kPoorAlly, 0, kPoorAllyConfidence);
+        setCDcPoint(kPoorAlly, kPoorAllyPoints);
+        setCDdiplo(kHostileNeutral, 0, kRelationNeutral);
+        setCDdiplo(0, kHostileNeutral, kRelationNeutral);
+        setCDconf(kHostileNeutral, 0, kHostileNeutralConfidence);
+        return true;
+    });
+}
+
 bool makePreparedGames(mkdata::ContentContext& ctx) {
     std::error_code ec;
     const fs::path scratch =
@@ -889,6 +936,7 @@ bool makePreparedGames(mkdata::ContentContext& ctx) {
         ok = makeNewTypesGame(ctx, scratch) && ok;
         ok = makeDesignRequestGame(ctx, scratch) && ok;
         ok = makeShipyardGame(ctx, scratch) && ok;
+        ok = makeDiplomacyEventsGame(ctx, scratch) && ok;
     }
     fs::remove_all(scratch, ec);
     return ok;
