@@ -59,6 +59,13 @@ void keepPlaceOnDigit(BYTE& place, DWORD value) {
     if (place < kFuelPlaces && fuelPlaceIsBlank(value, place)) place = kFuelPlaces - 1;
 }
 
+// The digit under the selected place's cell, dark on its light fill.
+void drawSelectedDigit(const char* figure, BYTE place, int y) {
+    if (place >= kFuelPlaces) return;
+    const char digit[2] = {figure[place], '\0'};
+    drawText(kFigureX + kCharWidth * place, y, digit, kPanelBlack);
+}
+
 } // namespace
 
 bool fuelPlaceIsBlank(DWORD value, BYTE place) {
@@ -192,6 +199,7 @@ void FuelLoadWindow::paint() {
     std::snprintf(text, sizeof text, sj("%6dＰ/%6dＰ"), static_cast<int>(load.carried),
                   static_cast<int>(load.capacity));
     drawText(kFigureX, kCarriedY, text, kPaletteWhite);
+    drawSelectedDigit(text, load.placeCarried, kCarriedY);
     if (const BYTE* code = pgetBDnamebase(load.base)) {
         std::snprintf(text, sizeof text, "%.3s%s", reinterpret_cast<const char*>(code), sj("基地備蓄"));
         drawText(120, kStockY, text, kPaletteWhite);
@@ -199,6 +207,7 @@ void FuelLoadWindow::paint() {
     std::snprintf(text, sizeof text, sj("%6dＰ/%6dＰ"), static_cast<int>(load.stock),
                   static_cast<int>(load.stockLimit));
     drawText(kFigureX, kStockY, text, kPaletteWhite);
+    drawSelectedDigit(text, load.placeStock, kStockY);
 }
 
 LONG FuelLoadWindow::onClose(WindowMessage&) {

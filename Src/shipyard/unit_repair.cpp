@@ -389,8 +389,7 @@ void paintSections(const SectionDialog& d) {
         const bool weapon = s >= kHullSections && s < kHullSections + kWeaponSections;
         if (weapon && !slotHoldsGun(type, s - kHullSections)) continue;
         const bool chosen = (d.mask & (1u << s)) != 0;
-        COLORREF face = kDialogPanel;
-        if (s < kHullSections || weapon) face = sectionTint(c, t, s);
+        const COLORREF face = s < kHullSections || weapon ? sectionTint(c, t, s) : kPaletteWhite;
         fillBox(b.left + 1, b.top + 1, b.right - b.left - 1, b.bottom - b.top - 1,
                 chosen ? kAmber : kDialogPanel);
         if (chosen)
