@@ -314,7 +314,7 @@ LONG UnitSelectDialog::initDialog(WindowMessage&) {
     }
     if (s.layout == kUnitSelFleetLayout) {
         const WORD base = getSupplyDialogBase();
-        if (getBDstatus(base) != 4 && checkBDstayPort(base) == 0) {
+        if ((getBDstatus(base) & kBaseStatusDock) == 0 && checkBDstayPort(base) == 0) {
             disable(d, kUnitSelectRefit);
             disable(d, kUnitSelectRepair);
         }

@@ -272,7 +272,7 @@ BYTE checkTDneedSupply(WORD country, WORD troop) {
         if (armament == 0 || getWDtype(static_cast<WORD>(armament - 1)) == kArmamentGun) continue;
         if (getTDrestGun(country, troop, static_cast<WORD>(slot * 3)) != getUDwpGun(type, slot)) return 1;
     }
-    if ((getTDfScout(country, troop) & kScoutPlaneBit) == 0) return 0;
+    if ((getTDfScout(country, troop) & kMissileLauncherBit) == 0) return 0;
     return getTDrestGun(country, troop, kMissileAmmoIndex) != scoutPlaneRounds(getUDtype(type)) ? 1 : 0;
 }
 

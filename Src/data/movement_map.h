@@ -110,8 +110,8 @@ BYTE checkBDfriendly(WORD country, WORD base);
 BYTE checkCpDhasCarrier(WORD country, WORD corps);
 BYTE checkFDhasCarrier(WORD country, WORD fleet);
 // 1 when the unit lacks fuel or electric power of its type, a ship's gun slot (not of armament
-// type 1) has fewer or more rounds than its guns, or a ship carrying a scout plane (kScoutPlaneBit)
-// lacks the plane's rounds in slot 18: 12 for unit kind 0x85, 24 for other ships.
+// type 1) has fewer or more rounds than its guns, or a ship fitted with the missile launcher
+// (kMissileLauncherBit) lacks its rounds in slot 18: 12 for unit kind 0x85, 24 for other ships.
 BYTE checkTDneedSupply(WORD country, WORD troop);
 BYTE checkCpDneedSupply(WORD country, WORD corps);
 BYTE checkFDneedSupply(WORD country, WORD fleet);

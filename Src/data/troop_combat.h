@@ -31,7 +31,7 @@ void getTDscoutSkil(WORD country, WORD troop, WORD* out);
 // Weapon slot 0-6 of the unit type, 7 the troop's missile, 8 the special armament.
 inline constexpr WORD kMissileSlot = 7;
 inline constexpr WORD kSpecialSlot = 8;
-// The ammunition index of the missile slot, where a ship's scout plane keeps its rounds.
+// The ammunition index of the missile slot, where a refitted launcher keeps its rounds.
 inline constexpr WORD kMissileAmmoIndex = 18;
 // Results of getTDwpAttackPower.
 inline constexpr int kShotOutOfRange = 0;

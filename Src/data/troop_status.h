@@ -18,9 +18,10 @@ void bresetTDstatus2(WORD country, WORD troop, BYTE mask);
 BYTE getTDstatus3(WORD country, WORD troop);
 void bsetTDstatus3(WORD country, WORD troop, BYTE mask);
 void bresetTDstatus3(WORD country, WORD troop, BYTE mask);
-// Scout bits: 0x01 may fire its missile, 0x02 carries a scout plane, 0x04 the special armament,
+// Refit record (the refit flags of troop_lifecycle.h, kept as they were fitted): 0x01 the missile
+// launcher, whose rounds lie in ammunition index 18; 0x02 the engine; 0x04 the special armament;
 // 0x20/0x40/0x80 fixed underwater, surface and air search. Country checked against all ten.
-inline constexpr BYTE kScoutPlaneBit = 0x02;
+inline constexpr BYTE kMissileLauncherBit = 0x01;
 BYTE getTDfScout(WORD country, WORD troop);
 void bsetTDfScout(WORD country, WORD troop, BYTE mask);
 void bresetTDfScout(WORD country, WORD troop, BYTE mask);

@@ -125,9 +125,9 @@ inline constexpr BYTE kAircraftKindBit = 0x40;
 inline constexpr BYTE kShipKindBits = kSurfaceKindBit | kSubmarineKindBit;
 inline constexpr BYTE kDivisionKind = 1;
 inline constexpr BYTE kTransportKind = kSurfaceKindBit | 0x10;
-// A heavy cruiser: its scout plane carries half the usual rounds.
+// A heavy cruiser: its missile launcher carries half the usual rounds.
 inline constexpr BYTE kHeavyCruiserKind = kSurfaceKindBit | 0x05;
-// The rounds of a full load for the scout plane of a ship of the kind.
+// The rounds of a full load for the missile launcher of a ship of the kind (ammunition index 18).
 inline constexpr BYTE scoutPlaneRounds(BYTE kind) {
     return kind == kHeavyCruiserKind ? 12 : 24;
 }

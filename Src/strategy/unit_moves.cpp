@@ -219,7 +219,7 @@ void refillAmmunition(WORD country, WORD troop, WORD type, BYTE kind) {
         if (armament == 0 || (ship && getWDtype(static_cast<WORD>(armament - 1)) == kArmamentGun)) continue;
         setTDrestGun(country, troop, static_cast<WORD>(slot * 3), getUDwpGun(type, slot));
     }
-    if (ship && (getTDfScout(country, troop) & kScoutPlaneBit) != 0)
+    if (ship && (getTDfScout(country, troop) & kMissileLauncherBit) != 0)
         setTDrestGun(country, troop, kMissileAmmoIndex, scoutPlaneRounds(kind));
 }
 

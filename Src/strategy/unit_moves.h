@@ -34,8 +34,8 @@ int enterCpDport(WORD country, WORD corps, WORD base);
 // Refills from the base's stock (mode 1) or from an unlimited store (any other mode): fuel, electric
 // points and ammunition. One stock unit buys 2 x the type's cruise consumption of fuel or 10
 // electric points; a ship whose tank is not full tops up its carried fuel instead, a point a unit
-// (the tank follows the carried fuel). A ship carrying a scout plane (scout bit kScoutPlaneBit)
-// gets its aircraft rounds (slot 18): 12 for unit kind 0x85, 24 for other ships. The units the
+// (the tank follows the carried fuel). A ship fitted with the missile launcher (kMissileLauncherBit)
+// gets its rounds (slot 18): 12 for unit kind 0x85, 24 for other ships. The units the
 // stock could not give.
 WORD supplyTDatBase(WORD country, WORD troop, WORD base, int mode);
 // The same for every troop of the squadron (status bit 4 when nothing was short) or of the fleet's

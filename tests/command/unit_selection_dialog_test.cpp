@@ -808,6 +808,15 @@ TEST_F(UnitSelectTest, EachFrontEndOpensItsSizeAndButtons) {
         {"not-entered air units", 0, notEntered, {584, 178}, "oxxxoxx---"},
         {"take-off list", 0, takeOff, {584, 178}, "oxxxoxx---"},
         {"carried divisions", 0, carriedDivisions, {240, 178}, "----xxo---"},
+        // A dock is a bit of the base's status among others: 修理 and 改装 open there.
+        {"fleets at a base with a dock",
+         0,
+         [&] {
+             setBDstatus(kHome, static_cast<BYTE>(getBDstatus(kHome) | kBaseStatusDock));
+             fleets();
+         },
+         {176, 200},
+         "----oooooo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

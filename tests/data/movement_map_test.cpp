@@ -520,19 +520,20 @@ TEST_F(UnitGroupTest, AUnitNeedsSupplyWhenShortOfFuelPowerOrRounds) {
         {"fuel short", kShip, [](WORD t) { setTDfuel(0, t, 299); }, 1},
         {"power short", kShip, [](WORD t) { setTDelec(0, t, 9); }, 1},
         {"a gun short of rounds", kShip, [](WORD t) { setTDrestGun(0, t, 0, 3); }, 1},
-        {"a scout plane with its 24 rounds", kShip,
+        {"a missile launcher with its 24 rounds", kShip,
          [](WORD t) {
-             bsetTDfScout(0, t, kScoutPlaneBit);
+             bsetTDfScout(0, t, kMissileLauncherBit);
              setTDrestGun(0, t, 18, 24);
          },
          0},
-        {"a scout plane short of them", kShip,
+        {"a missile launcher short of them", kShip,
          [](WORD t) {
-             bsetTDfScout(0, t, kScoutPlaneBit);
+             bsetTDfScout(0, t, kMissileLauncherBit);
              setTDrestGun(0, t, 18, 20);
          },
          1},
-        {"fire-control radar is no scout plane", kShip, [](WORD t) { bsetTDfScout(0, t, 0x10); }, 0},
+        {"fire-control radar is no launcher", kShip, [](WORD t) { bsetTDfScout(0, t, 0x10); }, 0},
+        {"an engine refit is no launcher", kShip, [](WORD t) { bsetTDfScout(0, t, 0x02); }, 0},
         {"an aircraft's rounds are not asked", kPlane, [](WORD t) { setTDrestGun(0, t, 0, 0); }, 0},
     };
     WORD troop = 10;

@@ -530,7 +530,9 @@ TEST_F(DailyMovementTest, StockRefillsWhatItCanAndTellsWhatIsShort) {
     EXPECT_EQ(getFDstatus(0, fleet) & 0x10, 0x10);
 }
 
-TEST_F(DailyMovementTest, AScoutPlaneIsOneFlagForSupplyAndNeed) {
+// The missile refit (record bit 0x01) is what fills slot 18; the engine refit (0x02) gets no rounds
+// there and needs none.
+TEST_F(DailyMovementTest, TheMissileLauncherIsOneFlagForSupplyAndNeed) {
     struct Case {
         WORD type;
         BYTE rounds;
@@ -540,21 +542,21 @@ TEST_F(DailyMovementTest, AScoutPlaneIsOneFlagForSupplyAndNeed) {
         clearForces();
         const WORD corps = squadronAt(0, pt(1, 1), {c.type, c.type});
         const auto troops = troopsOfSquadron(0, corps);
-        const WORD plane = troops[0], radar = troops[1];
-        bsetTDfScout(0, plane, kScoutPlaneBit);
-        bsetTDfScout(0, radar, 0x10);
-        setTDtransFuel(0, plane, 0);
-        setTDfuel(0, plane, 1000);
-        setTDrestGun(0, plane, 18, 3);
-        EXPECT_EQ(checkTDneedSupply(0, plane), 1);
-        EXPECT_EQ(checkTDneedSupply(0, radar), 0);
+        const WORD launcher = troops[0], engine = troops[1];
+        bsetTDfScout(0, launcher, kMissileLauncherBit);
+        bsetTDfScout(0, engine, 0x10 | 0x02);
+        setTDtransFuel(0, launcher, 0);
+        setTDfuel(0, launcher, 1000);
+        setTDrestGun(0, launcher, 18, 3);
+        EXPECT_EQ(checkTDneedSupply(0, launcher), 1);
+        EXPECT_EQ(checkTDneedSupply(0, engine), 0);
         setBDcts(0, 100);
-        supplyTDatBase(0, plane, 0, 1);
-        supplyTDatBase(0, radar, 0, 1);
-        EXPECT_EQ(getTDrestGun(0, plane, 18), c.rounds);
-        EXPECT_EQ(checkTDneedSupply(0, plane), 0);
-        EXPECT_EQ(getTDrestGun(0, radar, 18), 0);
-        EXPECT_EQ(checkTDneedSupply(0, radar), 0);
+        supplyTDatBase(0, launcher, 0, 1);
+        supplyTDatBase(0, engine, 0, 1);
+        EXPECT_EQ(getTDrestGun(0, launcher, 18), c.rounds);
+        EXPECT_EQ(checkTDneedSupply(0, launcher), 0);
+        EXPECT_EQ(getTDrestGun(0, engine, 18), 0);
+        EXPECT_EQ(checkTDneedSupply(0, engine), 0);
     }
 }
 

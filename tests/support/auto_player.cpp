@@ -39,9 +39,11 @@
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
 #include "shipyard/aircraft_improvement.h"
+#include "shipyard/base_supply_dialog.h"
 #include "shipyard/deployment_dialogs.h"
 #include "shipyard/design_menu_window.h"
 #include "shipyard/design_requests.h"
+#include "shipyard/unit_repair.h"
 #include "strategy/detection.h"
 #include "strategy/main_window.h"
 #include "strategy/monthly_step.h"
@@ -376,6 +378,14 @@ bool AutoPlayer::answerWindow(HWND window) {
     if (id == kInputNumberTemplate && w->text == sj("艦隊戦隊情報")) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         answered("close fleet information");
+        return true;
+    }
+    // The base's logistics windows change nothing: the supply dialog, the repair sections, the fuel
+    // loading and a building's upper limit are closed.
+    if (id == kSupplyDialogTemplate || id == kRepairSectionTemplate ||
+        (id == kInputNumberTemplate && (w->text == sj("燃料搭載") || w->text == sj("耐久力上限")))) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        answered("close base logistics window");
         return true;
     }
     // The ship test's question whose ship comes from where: a right click takes the player back.

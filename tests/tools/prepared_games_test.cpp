@@ -310,11 +310,11 @@ TEST_F(PreparedGamesTest, EveryPreparedGameLoadsAndSavesBackTheSame) {
     }
     const std::string game = std::string(getSrcPath()) + "game/";
     for (const char* name :
-         {"scen001.ktq",   "scen002.ktq",       "scen003.ktq",  "scen004.ktq",        "scen005.ktq",
-          "scen006.ktq",   "scen007.ktq",       "scen008.ktq",  "scen009.ktq",        "taiman.ktq",
-          "ENSYUU1.KTQ",   "ENSYUU2.KTQ",       "ENSYUU3.KTQ",  "ENSYUU4.KTQ",        "ENSYUU5.KTQ",
-          "tacbattle.ktq", "autobattle.ktq",    "uibattle.ktq", "endgame.ktq",        "lostcapital.ktq",
-          "newtypes.ktq",  "designrequest.ktq", "shipyard.ktq", "diplomacyevents.ktq"}) {
+         {"scen001.ktq",   "scen002.ktq",       "scen003.ktq",  "scen004.ktq",         "scen005.ktq",
+          "scen006.ktq",   "scen007.ktq",       "scen008.ktq",  "scen009.ktq",         "taiman.ktq",
+          "ENSYUU1.KTQ",   "ENSYUU2.KTQ",       "ENSYUU3.KTQ",  "ENSYUU4.KTQ",         "ENSYUU5.KTQ",
+          "tacbattle.ktq", "autobattle.ktq",    "uibattle.ktq", "endgame.ktq",         "lostcapital.ktq",
+          "newtypes.ktq",  "designrequest.ktq", "shipyard.ktq", "diplomacyevents.ktq", "logistics.ktq"}) {
         SCOPED_TRACE(name);
         qorv::test::freshHeadless();
         ASSERT_EQ(loadAllData((game + name).c_str()), 1);

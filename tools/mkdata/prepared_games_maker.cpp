@@ -29,6 +29,11 @@
 // The shipyard save "shipyard.ktq" is the regular game's first day with the month's industrial
 // points in hand.
 //
+// The logistics save "logistics.ktq" is the regular game's first day with work waiting at the
+// player's home base: two of the surface ships in port damaged in their bow, a refit open to the
+// player's ships (fire-control radar), the base's first buildings damaged and the surface ships'
+// transport fuel at half, with stock in the base to load.
+//
 // The new-types save "newtypes.ktq" stands on the evening before a month's first day with the
 // player's technology one month's gain short of the search radar, and one aircraft type and one
 // ship type of the player's waiting for exactly that point: the next day brings the radar's news
@@ -910,6 +915,41 @@ bool makeDiplomacyEventsGame(mkdata::ContentContext& ctx, const fs::path& scratc
     });
 }
 
+constexpr PreparedGame kLogisticsGame = {"scen002.scn", 1, 1, "logistics.ktq"};
+constexpr WORD kFireControlRadarBit = 0x04;
+constexpr WORD kLogisticsStock = 20000;
+
+bool makeLogisticsGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
+    return makeFromRegularGame(ctx, scratch, kLogisticsGame, [&] {
+        const WORD base = getCDnoBase(0);
+        std::vector<WORD> keys(kTroopListCapacity);
+        const int n = std::min<int>(getTDlistAtPlace(0, base, keys), static_cast<int>(keys.size()));
+        int damaged = 0;
+        for (int i = 0; i < n; ++i) {
+            const WORD troop = static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF);
+            const WORD type = getTDnoUnit(0, troop);
+            const BYTE kind = getUDtype(type);
+            if (!isSurfaceKind(kind)) continue;
+            if (const WORD tank = getUDtransFuel(type); tank > 0 && tank != 0xFFFF)
+                setTDtransFuel(0, troop, static_cast<WORD>(tank / 2));
+            if (kind != kTransportKind && damaged < 2) {
+                setTDendurance(0, troop, 2, static_cast<WORD>(getUDendurance(type) / 2));
+                ++damaged;
+            }
+        }
+        if (damaged < 2)
+            return ctx.fail(std::string(kLogisticsGame.output) +
+                            ": fewer than two warships at the home base");
+        bsetCDstatus2(0, kFireControlRadarBit);
+        for (WORD b = 0; b < 2; ++b)
+            if (checkBdDenter(base, b) == 1)
+                setBdDendurance(base, b, static_cast<WORD>(getBdDmaxEndu(base, b) * 2 / 3));
+        setBDcts(base, std::max(getBDcts(base), kLogisticsStock));
+        centreViewOn(base);
+        return true;
+    });
+}
+
 bool makePreparedGames(mkdata::ContentContext& ctx) {
     std::error_code ec;
     const fs::path scratch =
@@ -937,6 +977,7 @@ bool makePreparedGames(mkdata::ContentContext& ctx) {
         ok = makeDesignRequestGame(ctx, scratch) && ok;
         ok = makeShipyardGame(ctx, scratch) && ok;
         ok = makeDiplomacyEventsGame(ctx, scratch) && ok;
+        ok = makeLogisticsGame(ctx, scratch) && ok;
     }
     fs::remove_all(scratch, ec);
     return ok;

@@ -5,6 +5,8 @@
 //   them the page area. The ability layout shows it from y 184 down.
 // - "IMPROV.KTQ" (640 × 400), the aircraft improvement's backdrop: a hangar under an evening sky
 //   with an aircraft's outline.
+// - "REPAIR.KTQ" (640 × 400), the ship repair and refit backdrop: a dry dock under a grey sky with
+//   a warship's hull on its blocks and a crane over it.
 #include <cstdint>
 
 #include "canvas.h"
@@ -90,7 +92,33 @@ bool makeImproveBackdrop(mkdata::ContentContext& ctx) {
     return ctx.writeGameFile("IMPROV.KTQ", c.bmp());
 }
 
+bool makeRepairBackdrop(mkdata::ContentContext& ctx) {
+    mkdata::PaletteTable palette{};
+    if (!mkdata::readGamePalette(ctx, palette)) return false;
+    mkdata::Canvas c(palette, kWidth, kImproveHeight);
+    c.gradient(0, 200, 0x506070, 0x98A0A8);
+    // The quay and the dock's stepped walls.
+    c.fill(0, 200, kWidth, 200, 0x5C5A54);
+    for (int step = 0; step < 4; ++step)
+        c.fill(40 + 12 * step, 220 + 16 * step, kWidth - 80 - 24 * step, 16,
+               step % 2 == 0 ? 0x4A4842 : 0x54524C);
+    c.fill(88, 284, kWidth - 176, 96, 0x2C2A26);
+    // Keel blocks and the hull on them: a long grey shape with a red bottom, bridge and funnel.
+    for (int x = 140; x < 500; x += 40)
+        c.fill(x, 348, 16, 20, 0x6A5A40);
+    c.trapezoid(120, 300, 330, 520, 290, 330, c.colour(0x707880));
+    c.trapezoid(130, 330, 348, 510, 330, 348, c.colour(0x803028));
+    c.fill(290, 262, 60, 38, 0x808890);
+    c.fill(360, 270, 18, 30, 0x606870);
+    // A crane: its tower on the quay and its jib over the ship.
+    c.fill(560, 80, 12, 150, 0xC89830);
+    c.fill(380, 80, 200, 8, 0xC89830);
+    c.line(400, 88, 400, 250, c.colour(0x303030));
+    return ctx.writeGameFile("REPAIR.KTQ", c.bmp());
+}
+
 } // namespace
 
 QORV_CONTENT_MAKER(sheetbackground, makeSheetBackground);
 QORV_CONTENT_MAKER(improvebackdrop, makeImproveBackdrop);
+QORV_CONTENT_MAKER(repairbackdrop, makeRepairBackdrop);
