@@ -30,9 +30,12 @@ struct FieldSpec {
 };
 
 // The field's bytes after every check in the fixed order: country, troop, index, value, then the
-// tactical row. Null after a report.
-BYTE* fieldAt(const FieldSpec& f, WORD country, WORD troop, std::string_view accessor, WORD index = 0,
-              const std::uint32_t* value = nullptr) {
+// tactical row. Null after a report. Made in line in each accessor: the spec is then a constant
+// there and the tests a getter has no use for (index, value) fall away; the accessors are called
+// hundreds of thousands of times a day.
+[[gnu::always_inline]] inline BYTE* fieldAt(const FieldSpec& f, WORD country, WORD troop,
+                                            std::string_view accessor, WORD index = 0,
+                                            const std::uint32_t* value = nullptr) {
     // Nearly every strategic access is in range: the quiet test first, the reporting one only
     // when it fails (or for a tactical record).
     BYTE* record = f.rec == Rec::Strategic ? troopRecordInRange(country, troop) : nullptr;

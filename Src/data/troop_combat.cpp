@@ -340,10 +340,12 @@ BYTE checkTDarmyOverrun(WORD country, WORD troop) {
 WORD nextTDarmyOverrun(WORD country, WORD from) {
     if (country >= kTroopCountryCount) return 0;
     const WORD count = kTroopCapacity[country];
-    if (!troopRecords().allocated()) return count;
-    for (WORD troop = from; troop < count; ++troop)
-        if ((loadLe16(troopRecordOf(country, troop) + troop_field::kPortWord) & kOverrunBit) != 0)
-            return troop;
+    if (!troopRecords().allocated() || from >= count) return count;
+    // The country's records lie one after another: the first looked at found once, the rest by
+    // stepping (the map's unit list walks every troop of every country this way).
+    const BYTE* record = troopRecordOf(country, from);
+    for (WORD troop = from; troop < count; ++troop, record += kTroopRecordSize)
+        if ((loadLe16(record + troop_field::kPortWord) & kOverrunBit) != 0) return troop;
     return count;
 }
 

@@ -259,8 +259,10 @@ WORD listTDcarried(WORD country, WORD carrier, WORD* out, int includeUnloaded) {
     const WORD owner = baseHolds ? getBDnoCountry(getBattleBase()) : country;
     if (owner >= kTroopCountryCount) return 0;
     const WORD troops = getMaxTroop(owner);
+    // The country's records lie one after another: the first found once, the rest by stepping.
+    const BYTE* first = troops > 0 ? troopRecordOf(owner, 0) : nullptr;
     for (WORD t = 0; t < troops; ++t) {
-        const BYTE* record = troopRecordOf(owner, t);
+        const BYTE* record = first + static_cast<std::size_t>(t) * kTroopRecordSize;
         const bool exists = (record[troop_field::kStatus] & 0x01) != 0;
         const bool isNew = (record[troop_field::kTypeSeq] & 0x0F) == 3;
         if (exists && !isNew && carriedBy(record)) take(owner, t);

@@ -668,10 +668,7 @@ void blitBitmapToBitmap(HBITMAP target, int x, int y, int width, int height, HBI
 }
 
 void fillRectColor(int x, int y, int width, int height, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    RECT r{x, y, x + width, y + height};
-    FillRect(gDrawDC, &r, brush);
-    DeleteObject(brush);
+    platform::gdi::fillSolidRect(gDrawDC, RECT{x, y, x + width, y + height}, colour);
 }
 
 void fillRectTiled(int x, int y, int width, int height, int which) {

@@ -291,10 +291,7 @@ void DCHolder::frameRectDC(int left, int top, int right, int bottom, COLORREF co
 }
 
 void DCHolder::fillRectDC(int x, int y, int width, int height, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    RECT r{x, y, x + width, y + height};
-    FillRect(dc_, &r, brush);
-    DeleteObject(brush);
+    platform::gdi::fillSolidRect(dc_, RECT{x, y, x + width, y + height}, colour);
 }
 
 void DCHolder::beginTextDC(COLORREF colour, HFONT font) {

@@ -510,4 +510,30 @@ TEST(GdiFastPath, DesktopCompositionMatchesTheReference) {
     EXPECT_TRUE(results[0] == results[1]);
 }
 
+TEST(GdiFastPath, ASolidFillWithoutABrushLeavesWhatTheBrushsFillLeaves) {
+    // Plain, palette-relative and palette-index colours; rectangles inside, cut by the clip on every
+    // side, narrow, and empty.
+    const COLORREF colours[] = {RGB(77, 150, 33), 0x02FF0000, 0x0214CC14, 0x01000005, RGB(255, 255, 255)};
+    const RECT rects[] = {{3, 1, 32, 20}, {-9, -4, 50, 40}, {35, 2, 36, 22}, {4, 5, 9, 6}, {8, 8, 8, 12}};
+    unsigned seed = 60;
+    for (PixelFormat f : {PixelFormat::Mono1, PixelFormat::Indexed8, PixelFormat::Rgb32})
+        for (bool windowLike : {false, true})
+            for (COLORREF colour : colours)
+                for (const RECT& r : rects) {
+                    SCOPED_TRACE(std::string(formatName(f)) + (windowLike ? ", window DC" : ", memory DC") +
+                                 ", colour " + std::to_string(colour) + ", rect " + std::to_string(r.left) +
+                                 "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                                 std::to_string(r.bottom));
+                    ++seed;
+                    Canvas withBrush(Spec{f, false, 0}, kDestWidth, kDestHeight, seed, windowLike);
+                    Canvas direct(Spec{f, false, 0}, kDestWidth, kDestHeight, seed, windowLike);
+                    HBRUSH brush = CreateSolidBrush(colour);
+                    EXPECT_EQ(FillRect(withBrush.dc(), &r, brush), 1);
+                    DeleteObject(brush);
+                    EXPECT_EQ(platform::gdi::fillSolidRect(direct.dc(), r, colour), 1);
+                    EXPECT_TRUE(withBrush.bytes() == direct.bytes());
+                }
+    EXPECT_EQ(platform::gdi::fillSolidRect(nullptr, RECT{0, 0, 4, 4}, 0), 0);
+}
+
 } // namespace

@@ -446,8 +446,12 @@ void rop2Area(Surface& s, const RECT& r, int rop2, std::uint32_t pen) {
             }
             return;
         }
-        for (int y = r.top; y < r.bottom; ++y)
-            fillRow(s.format(), s.row(y) + static_cast<std::size_t>(r.left) * bpp, v, width);
+        // The first row filled, the others copies of it (a progress bar's step is 16 rows of a few
+        // dozen pixels).
+        const std::uint8_t* first = s.row(r.top) + static_cast<std::size_t>(r.left) * bpp;
+        fillRow(s.format(), s.row(r.top) + static_cast<std::size_t>(r.left) * bpp, v, width);
+        for (int y = r.top + 1; y < r.bottom; ++y)
+            std::memcpy(s.row(y) + static_cast<std::size_t>(r.left) * bpp, first, width * bpp);
         return;
     }
     for (int y = r.top; y < r.bottom; ++y)

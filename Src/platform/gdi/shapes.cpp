@@ -173,6 +173,17 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     return 1;
 }
 
+namespace platform::gdi {
+int fillSolidRect(HDC dc, const RECT& rect, COLORREF colour) {
+    DeviceContext* context;
+    Plotter p;
+    if (!prepare(dc, context, p)) return 0;
+    p.rop2 = R2_COPYPEN;
+    p.area(rect, colourValue(*context, *p.t.surface, colour));
+    return 1;
+}
+} // namespace platform::gdi
+
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
     DeviceContext* context;
     Plotter p;

@@ -16,6 +16,9 @@ namespace platform::gdi {
 // Every other pixel of the rectangle, as a checkerboard whose top-left pixel is set, in the colour:
 // the pixels SetPixel would set one by one, with the DC looked up once.
 void setCheckerPixels(HDC dc, const RECT& area, COLORREF colour);
+// What FillRect does with a solid brush of the colour, without making and deleting the brush: the
+// controls and the game's panels fill thousands of small rectangles in their colours.
+int fillSolidRect(HDC dc, const RECT& rect, COLORREF colour);
 } // namespace platform::gdi
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);

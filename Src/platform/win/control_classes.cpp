@@ -129,9 +129,7 @@ HBRUSH parentBrush(HWND control, HDC dc, UINT ctlColorMessage) {
 
 void fillSolid(HDC dc, RECT r, COLORREF colour) {
     if (r.left >= r.right || r.top >= r.bottom) return;
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
+    gdi::fillSolidRect(dc, r, colour);
 }
 
 void drawEdge(HDC dc, RECT r, COLORREF light, COLORREF dark) {
