@@ -936,14 +936,6 @@ int pickOneFleetOrSquadron(HWND owner, int x, int y, const WORD* list, int count
 
 namespace {
 
-POINT quarterOf(HWND window) {
-    RECT r{};
-    if (window == nullptr || GetWindowRect(window, &r) == FALSE) return {0, 0};
-    POINT at{r.left + (r.right - r.left) / 4, r.top + (r.bottom - r.top) / 4};
-    if (HWND main = mainWindow()) ScreenToClient(main, &at);
-    return at;
-}
-
 // Every air unit at the base of its owner and the owner's allies, country by country.
 KeyList airUnitsOfBase(WORD base) {
     KeyList list;
@@ -986,7 +978,7 @@ int selectAirCorps(HWND owner, int batch, WORD base, int listFlag, WORD country,
     gSettings.layout = kUnitSelAirLayout;
     gSettings.fleetOrderMode = 1;
     sortUnitSelList(list.data(), static_cast<int>(list.size()), 0);
-    const POINT at = quarterOf(owner);
+    const POINT at = quarterInside(owner);
     KeyList groups(kUnitTypeCount);
     KeyList chosen(std::max(list.size(), groups.size()));
     // The group count decides whether 集合 is offered.

@@ -184,3 +184,11 @@ HWND createScrollBarWindow(HWND parent, DWORD style, int x, int y, int width, in
     return CreateWindowExA(0, "SCROLLBAR", nullptr, style | WS_CHILD, x, y, width, height, parent, nullptr,
                            nullptr, nullptr);
 }
+
+POINT quarterInside(HWND window, POINT fallback) {
+    RECT r{};
+    if (window == nullptr || GetWindowRect(window, &r) == FALSE) return fallback;
+    POINT at{r.left + (r.right - r.left) / 4, r.top + (r.bottom - r.top) / 4};
+    if (HWND main = mainWindow()) ScreenToClient(main, &at);
+    return {std::max<LONG>(at.x, 0), std::max<LONG>(at.y, 0)};
+}

@@ -43,6 +43,10 @@ void placeDialog(HWND window, int x, int y, int width, int height, DWORD flags);
 // The flags that take width × height as the client, adding the frame and the caption.
 inline constexpr DWORD kPlaceClientSize = 0x01 | 0x02 | 0x10;
 
+// Where a popup opens from the calling window: a quarter of its size inside it, as a point of the
+// main window's client area, never left of or above it; `fallback` when there is no window.
+POINT quarterInside(HWND window, POINT fallback = {0, 0});
+
 // One row of a dialog item layout: the item's id and its rectangle in the dialog.
 struct DlgItemRow {
     std::int32_t id;

@@ -154,13 +154,6 @@ void paintSupplyDialog() {
     drawText(64, 130, endurance, kPaletteWhite);
 }
 
-// Where a popup of the dialog opens: a quarter of its size inside it, in screen co-ordinates.
-POINT quarterOf(HWND dialog) {
-    RECT r{};
-    GetWindowRect(dialog, &r);
-    return {r.left + (r.right - r.left) / 4, r.top + (r.bottom - r.top) / 4};
-}
-
 void tellStrategicWindows() {
     notifyStrListCountry(0);
     notifyStrListBase(0, kAnyBase);
@@ -202,13 +195,13 @@ void onCommand(HWND dialog, int id) {
         runBaseUnits(dialog, kFleetInfoDivisionPage);
         break;
     case kSupplyTransports: {
-        const POINT at = quarterOf(dialog);
+        const POINT at = quarterInside(dialog);
         if (replenishBaseTransports(dialog, at.x, at.y, base) == 1) refreshSupplyDialog(dialog, 0);
         tellStrategicWindows();
         break;
     }
     case kSupplyStockpile: {
-        const POINT at = quarterOf(dialog);
+        const POINT at = quarterInside(dialog);
         if (replenishBaseStockpile(dialog, at.x, at.y, base) == 1) {
             if (getBDnoCountry(base) == 0)
                 setBDwaitSupport(base, static_cast<BYTE>(std::min<WORD>(compSupplyDays(0, base), 0xFF)));
@@ -219,7 +212,7 @@ void onCommand(HWND dialog, int id) {
         break;
     }
     case kSupplyEmbark: {
-        const POINT at = quarterOf(dialog);
+        const POINT at = quarterInside(dialog);
         if (showEmbarkDialog(dialog, at.x, at.y, base) == 1) {
             refreshSupplyDialog(dialog, 0);
             notifyStrListBase(0, kAnyBase);

@@ -240,14 +240,6 @@ void drawDurabilityRows(LineMenuDesc* desc, int current) {
     }
 }
 
-POINT quarterInside(HWND parent) {
-    RECT r{};
-    if (parent == nullptr || GetWindowRect(parent, &r) == FALSE) return {-1, -1};
-    POINT at{r.left + (r.right - r.left) / 4, r.top + (r.bottom - r.top) / 4};
-    if (HWND main = mainWindow()) ScreenToClient(main, &at);
-    return {std::max<LONG>(at.x, 0), std::max<LONG>(at.y, 0)};
-}
-
 // ---- the upper-limit window ----
 
 struct UpgradeState {
@@ -427,7 +419,7 @@ void openBuildingRepairWindow(WindowObject&, HWND parent, WORD base) {
         menu.divisions = static_cast<DWORD>(std::max(getTDlistGroundAtBase(kAllFriendly, base, keys), 0));
     }
     const int rows = static_cast<int>(menu.buildings.size());
-    const POINT at = quarterInside(parent);
+    const POINT at = quarterInside(parent, {-1, -1});
     menu.x = static_cast<std::int16_t>(at.x);
     menu.y = static_cast<std::int16_t>(at.y);
     menu.width = static_cast<std::int16_t>(menu.form.fullForm ? 360 : menu.form.fullView ? 288 : 200);

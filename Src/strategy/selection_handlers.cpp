@@ -24,6 +24,7 @@
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
 #include "shell/state_resets.h"
+#include "shell/window_placement.h"
 #include "shipyard/base_supply_dialog.h"
 #include "shipyard/fuel_loading.h"
 #include "shipyard/unit_repair.h"
@@ -85,16 +86,6 @@ std::span<const WORD> chosen(int count, std::span<const WORD> keys) {
 void clearMultiSelect() {
     setMultiSelect(0);
     clearUnitRefList();
-}
-
-// Where a popup opens from the calling window: a quarter of its size inside it, in the main
-// window's client area and never left of or above it.
-POINT quarterInside(HWND window) {
-    RECT r{};
-    if (window == nullptr || GetWindowRect(window, &r) == FALSE) return {0, 0};
-    POINT at{r.left + (r.right - r.left) / 4, r.top + (r.bottom - r.top) / 4};
-    if (HWND main = mainWindow()) ScreenToClient(main, &at);
-    return {std::max<LONG>(at.x, 0), std::max<LONG>(at.y, 0)};
 }
 
 // The list window's base and fleet pages, after units at the base changed.
