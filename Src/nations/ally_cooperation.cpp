@@ -574,6 +574,7 @@ int askPlayerToCooperate(HWND window, WORD ally) {
     p.country = ally;
     p.name = countryName(ally, 16);
     p.lines = {sj("から"), planBaseName(base) + objectiveWord(kind), sj("作戦への協力要請を受けますか？")};
+    OutputDebugStringA((std::string(sj("cooperation asked: ")) + p.name + " " + p.lines[1]).c_str());
     CoopQuestion dialog(p, {{kCoopAcceptButton, 1}, {kCoopRefuseButton, 0}});
     const bool accepted = runModal(dialog, window, kCoopAskTemplate) == 1;
     const int trust = getCDconf(ally, 0) + (accepted ? kConfidenceStep : -kConfidenceStep);

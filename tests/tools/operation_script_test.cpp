@@ -243,4 +243,98 @@ TEST(OperationScript, AnAllyThatCanReachTheObjectiveAcceptsAndGivesItsFleetsArri
     EXPECT_TRUE(shot("arrival.png") != shot("map.png"));
 }
 
+// An ally's own ask to join its operation as a player meets it: the regular game's evening of 2
+// December with the player's operation under way (no proposals at the day starts) and China at
+// peace with him; Germany and the Soviet Union his allies trusting him enough to ask, each planning
+// the occupation of the first base next to one of his. The ask is a draw of one in a hundred and
+// one per ally a day, so the run is long: each half-day's messages (the story's, a ship's
+// completion) are closed the same way, and with the seed kept the run repeats itself up to the ask.
+constexpr WORD kSoviet = 4;
+constexpr signed char kAskingTrust = 60;
+
+// The first base not the player's with a road node or a sea lane to one of his.
+WORD baseNextToThePlayer() {
+    for (WORD b = 0; b < getSDnumBase(); ++b) {
+        if (getBDnoCountry(b) == 0) continue;
+        for (WORD slot = 0; slot < kMovSlots; ++slot)
+            for (BYTE node : {getBDnode(b, slot), getMovHead(b, slot)})
+                if (node != 0 && node - 1 < getSDnumBase() &&
+                    getBDnoCountry(static_cast<WORD>(node - 1)) == 0)
+                    return b;
+    }
+    return getSDnumBase();
+}
+
+std::string prepareAllysAsk(const fs::path& dst) {
+    std::string problem = qorv::test::putInSlotOne(fs::path(QORV_DATA_DIR) / "game/scen002.ktq", dst);
+    if (!problem.empty()) return problem;
+    const std::string slot = (dst / "USER01.KTQ").string();
+    readInstallPaths();
+    if (initModules() != 1 || loadAllData(slot.c_str()) != 1) {
+        problem = slot + ": not loaded";
+    } else if (const WORD target = baseNextToThePlayer(); target >= getSDnumBase()) {
+        problem = "no base lies next to one of the player's";
+    } else {
+        const GameDate evening{16, 12, 2, 18, 0, 0};
+        setUDdate(&evening);
+        setUDmode(0);
+        setUDdayStep(3);
+        qorv::test::keepPlayerOperationRunning();
+        setCDdiplo(0, kChina, kRelationNeutral);
+        setCDdiplo(kChina, 0, kRelationNeutral);
+        const BYTE plan[6] = {kPlanOccupation, static_cast<BYTE>(target), 0, 0, 0, 0};
+        for (WORD ally : {kGermany, kSoviet}) {
+            setCDdiplo(0, ally, kRelationAlliance);
+            setCDdiplo(ally, 0, kRelationAlliance);
+            setCDconf(ally, 0, kAskingTrust);
+            setCDplan(ally, plan, 1);
+            setCDelapsedDate(ally, 60);
+        }
+        if (saveAllData(slot.c_str()) != 1) problem = slot + ": not saved";
+    }
+    exitModules();
+    return problem;
+}
+
+// One half-day: 更新, then Return on the story's spoken words, the OK of a portrait message and
+// the OK of a ship's completion notice.
+std::string halfDay() {
+    return "click 544 160\nwait 3000\nkey Return\nwait 300\n"
+           "click 605 480\nwait 300\nclick 645 387\nwait 300\n";
+}
+
+// With seed 2 Germany asks at the 46th 更新 (the morning of 25 December), for グアム. The ask is
+// accepted (受諾する, the dialog's left button at (509, 360)), and Germany's thanks follow.
+TEST(OperationScript, AnAllyAsksThePlayerToJoinItsOperationAndThanksHimForAccepting) {
+    if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
+    if (!fs::exists(fs::path(QORV_DATA_DIR) / "game/scen002.ktq")) QORV_MISSING("the data tree is not made");
+    const fs::path dir = qorv::test::makeScratchDir("operation_ally_ask_script");
+    ASSERT_EQ(prepareAllysAsk(dir / "dst"), "");
+    const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
+    constexpr int kHalfDaysBeforeTheAsk = 45;
+    std::string script = qorv::test::kLoadSlotOneLines + "wait 1000\n";
+    for (int n = 0; n < kHalfDaysBeforeTheAsk; ++n)
+        script += halfDay();
+    script += "shot before.png\nclick 544 160\nwait 3000\nshot ask.png\nclick 509 360\nwait 800\n"
+              "shot thanks.png\nclick 605 388\nwait 800\nshot map.png\nquit\n";
+    const auto run = qorv::test::runOwnGame(dir, script, 2);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
+    const std::string asked = "trace cooperation asked: ドイツ グアムの占領\n";
+    const std::size_t at = run.log.find(asked);
+    ASSERT_NE(at, std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("trace cooperation asked: ", at + asked.size()), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("我が国は貴国の対応に感謝する。", at), std::string::npos) << run.log;
+    const auto shot = [&](const char* name) { return qorv::test::readFileBytes(dir / name); };
+    for (const char* name : {"before.png", "ask.png", "thanks.png", "map.png"}) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(shot(name).size(), 8u);
+        fs::copy_file(dir / name, qorv::test::testOutputDir() / (std::string("operation_ally_ask_") + name),
+                      fs::copy_options::overwrite_existing);
+    }
+    EXPECT_TRUE(shot("before.png") != shot("ask.png"));
+    EXPECT_TRUE(shot("ask.png") != shot("thanks.png"));
+    EXPECT_TRUE(shot("thanks.png") != shot("map.png"));
+}
+
 } // namespace
