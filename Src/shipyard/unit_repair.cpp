@@ -67,8 +67,6 @@ constexpr COLORREF kUnderRefit = 0x00FF8000;
 constexpr COLORREF kDamagedText = 0x02003396;
 constexpr COLORREF kAmber = 0x0233CCFF;
 constexpr COLORREF kHullBack = 0x02555555;
-constexpr int kCommandCarryOut = 100;
-constexpr int kCommandCancel = 101;
 
 // The labels and frames of dialog 191's sections, by bit.
 struct SectionBox {

@@ -76,10 +76,10 @@ TEST(FuelLoadFigures, AClickSelectsADigitOfTheCarriedFigureOnly) {
 
 using qorv::test::UnitRecord;
 
-constexpr WORD kTanker = 0;  // fuel 1000, carries 20,000
-constexpr WORD kEscort = 1;  // fuel 1000, carries 10,000
-constexpr WORD kDryShip = 2; // fuel 1000, carries nothing
-constexpr WORD kAtomic = 3;  // unlimited fuel: not counted
+constexpr WORD kTanker = 0; // fuel 1000, carries 20,000
+constexpr WORD kEscort = 1; // fuel 1000, carries 10,000
+// Type 2: fuel 1000, carries nothing.
+constexpr WORD kAtomic = 3; // unlimited fuel: not counted
 constexpr WORD kHomeBase = 0;
 
 class FuelLoadTest : public qorv::test::TinyCampaignTest {
