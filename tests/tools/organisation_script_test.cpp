@@ -1,0 +1,118 @@
+// The embark/disembark dialog as a player meets it, played through the game's executable from the
+// logistics save (the regular game's first day; the home base holds one division ashore and a
+// transport squadron with divisions aboard two of its three ships): a click on the base opens its
+// supply dialog, whose 乗船／下船 opens the dialog; the transport squadron is chosen in the combo,
+// the division ashore embarked with →, another ship's division put ashore with ←, and 決定; opened
+// again, the dialog shows the garrison the moves left.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/env_guard.h"
+#include "support/game_script.h"
+#include "support/golden_pictures.h"
+#include "support/test_env.h"
+#include "tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qorv::test::ArgbPicture;
+
+std::vector<std::uint32_t> area(const ArgbPicture& p, int x, int y, int w, int h) {
+    return qorv::test::pictureArea(p, x, y, w, h);
+}
+
+// Desktop places of the embark dialog's parts the shots are compared on: the garrison rows under the
+// base's heading, the heading itself, the ship rows of the chosen squadron and the 決定／取消 pair.
+std::vector<std::uint32_t> garrisonRows(const ArgbPicture& p) {
+    return area(p, 164, 276, 174, 104);
+}
+std::vector<std::uint32_t> garrisonHeading(const ArgbPicture& p) {
+    return area(p, 164, 252, 170, 18);
+}
+std::vector<std::uint32_t> shipRows(const ArgbPicture& p) {
+    return area(p, 405, 276, 204, 104);
+}
+std::vector<std::uint32_t> closingButtons(const ArgbPicture& p) {
+    return area(p, 500, 386, 110, 22);
+}
+
+// The loaded map settles; the base at the view's middle opens its supply dialog; 乗船／下船.
+const std::string kEmbarkOpened = "wait 2000\nclick 448 358\nwait 800\nshot supply.png\nclick 270 275\n"
+                                  "wait 800\nshot embark.png\n";
+// The combo's list and its transport squadron; the division ashore and →; the second ship and ←;
+// 決定; 乗船／下船 again.
+const std::string kEmbarkMoves = "click 583 261\nwait 500\nclick 502 281\nwait 500\nshot chosen.png\n"
+                                 "click 209 282\nwait 500\nclick 378 310\nwait 500\nshot aboard.png\n"
+                                 "click 439 300\nwait 500\nclick 378 346\nwait 500\nshot ashore.png\n"
+                                 "click 525 396\nwait 800\nclick 270 275\nwait 800\nshot reopened.png\n";
+
+// Copies the logistics save into slot 1 of the test's own saves folder and points the game there;
+// the folder's shots are left for a person to look at.
+fs::path prepareLogisticsRun(const std::string& name, std::optional<qorv::test::EnvGuard>& dstPath) {
+    const char* data = std::getenv("QORV_SRCPATH");
+    const fs::path dir = qorv::test::testOutputDir() / name;
+    fs::remove_all(dir);
+    EXPECT_EQ(qorv::test::putInSlotOne(fs::path(data) / "game/logistics.ktq", dir / "dst"), "");
+    dstPath.emplace("QORV_DSTPATH", (dir / "dst/").c_str());
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
+    return dir;
+}
+
+bool logisticsRunPossible() {
+    const char* data = std::getenv("QORV_SRCPATH");
+    return fs::exists(fs::path(QORV_BIN_DIR) / "qorv") && data != nullptr &&
+           fs::exists(fs::path(data) / "game/logistics.ktq");
+}
+
+TEST(OrganisationScript, EmbarkDialogMovesDivisionsAboardAndAshoreAndKeepsThemOnDecide) {
+    if (!logisticsRunPossible()) QORV_MISSING("the game executable or the build's data tree is not made");
+    std::optional<qorv::test::EnvGuard> dstPath;
+    const fs::path dir = prepareLogisticsRun("organisation_script_embark", dstPath);
+    ASSERT_FALSE(HasFailure());
+
+    const auto run =
+        qorv::test::runOwnGame(dir, qorv::test::kLoadSlotOneLines + kEmbarkOpened + kEmbarkMoves + "quit\n", 1);
+    const std::string& log = run.log;
+    ASSERT_EQ(run.exitCode, 0) << run.out << log;
+    EXPECT_EQ(log.find("message box"), std::string::npos) << log;
+
+    const std::vector<ArgbPicture> shots = qorv::test::readDesktopShots(
+        dir, {"supply.png", "embark.png", "chosen.png", "aboard.png", "ashore.png", "reopened.png"});
+    ASSERT_FALSE(HasFailure());
+    const ArgbPicture& supply = shots[0];
+    const ArgbPicture& opened = shots[1];
+    const ArgbPicture& chosen = shots[2];
+    const ArgbPicture& aboard = shots[3];
+    const ArgbPicture& ashore = shots[4];
+    const ArgbPicture& reopened = shots[5];
+    EXPECT_NE(garrisonHeading(opened), garrisonHeading(supply)) << "the dialog opened over the supply dialog";
+    EXPECT_NE(shipRows(chosen), shipRows(opened)) << "the chosen squadron's ships are listed";
+    EXPECT_EQ(garrisonRows(chosen), garrisonRows(opened)) << "choosing a squadron leaves the garrison";
+
+    // Each move redraws the garrison and the ship rows and nothing else of the dialog.
+    struct Move {
+        const char* name;
+        const ArgbPicture& before;
+        const ArgbPicture& after;
+    };
+    for (const Move& move : {Move{"→", chosen, aboard}, Move{"←", aboard, ashore}}) {
+        SCOPED_TRACE(move.name);
+        EXPECT_NE(garrisonRows(move.after), garrisonRows(move.before));
+        EXPECT_NE(shipRows(move.after), shipRows(move.before));
+        EXPECT_EQ(garrisonHeading(move.after), garrisonHeading(move.before));
+        EXPECT_EQ(closingButtons(move.after), closingButtons(move.before));
+    }
+    // 決定 kept the moves: the garrison opened again is the one the moves left, not the first one.
+    EXPECT_EQ(garrisonRows(reopened), garrisonRows(ashore)) << "決定 keeps the division put ashore";
+    EXPECT_NE(garrisonRows(reopened), garrisonRows(opened));
+    EXPECT_EQ(shipRows(reopened), shipRows(opened)) << "no squadron is chosen on opening";
+}
+
+} // namespace
