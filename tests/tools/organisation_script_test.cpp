@@ -1,9 +1,13 @@
-// The embark/disembark dialog as a player meets it, played through the game's executable from the
-// logistics save (the regular game's first day; the home base holds one division ashore and a
-// transport squadron with divisions aboard two of its three ships): a click on the base opens its
-// supply dialog, whose 乗船／下船 opens the dialog; the transport squadron is chosen in the combo,
-// the division ashore embarked with →, another ship's division put ashore with ←, and 決定; opened
-// again, the dialog shows the garrison the moves left.
+// The organisation and embark/disembark dialogs as a player meets them, played through the game's
+// executable from the logistics save (the regular game's first day; the home base holds one
+// division ashore, a free transport squadron with divisions aboard two of its three ships, and two
+// fleets). A click on the base opens its supply dialog. Its 乗船／下船 opens the embark dialog: the
+// transport squadron is chosen in the combo, the division ashore embarked with →, another ship's
+// division put ashore with ←, and 決定; opened again, the dialog shows the garrison the moves left.
+// Its 隻 lists the base's fleets (from the second opening with the new-fleet line): 新規艦隊 and 編成
+// open the organisation dialog, where a fleet is founded from the combo's 新規艦隊 (the proposed
+// name is taken, so the name is asked again and another typed), the transports moved into it, the
+// 戦隊 tab shown, and 決定; the list opened again holds the new fleet.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -71,14 +75,101 @@ bool logisticsRunPossible() {
            fs::exists(fs::path(data) / "game/logistics.ktq");
 }
 
+// The organisation dialog's parts on the desktop: the free squadrons' rows, the chosen fleet's rows,
+// the fleet combo, the tab strip, the 決定／取消 pair; the name entry's field; the base's fleet list.
+std::vector<std::uint32_t> freeSquadronRows(const ArgbPicture& p) {
+    return area(p, 380, 292, 198, 106);
+}
+std::vector<std::uint32_t> fleetRows(const ArgbPicture& p) {
+    return area(p, 646, 292, 196, 106);
+}
+std::vector<std::uint32_t> fleetCombo(const ArgbPicture& p) {
+    return area(p, 645, 270, 180, 16);
+}
+std::vector<std::uint32_t> tabStrip(const ArgbPicture& p) {
+    return area(p, 371, 236, 99, 21);
+}
+std::vector<std::uint32_t> organisationButtons(const ArgbPicture& p) {
+    return area(p, 740, 402, 108, 19);
+}
+std::vector<std::uint32_t> nameField(const ArgbPicture& p) {
+    return area(p, 483, 321, 256, 19);
+}
+std::vector<std::uint32_t> baseFleetRows(const ArgbPicture& p) {
+    return area(p, 164, 251, 144, 73);
+}
+
+// The supply dialog's 隻 opened and closed once (which turns the fleet orders on), then again: the
+// list with its 新規艦隊 line; that line and 編成.
+const std::string kOrganisationOpened = "wait 2000\nclick 448 358\nwait 800\nclick 186 236\nwait 800\n"
+                                        "click 321 232\nwait 500\nclick 186 236\nwait 800\n"
+                                        "shot list_before.png\nclick 225 259\nwait 400\nclick 301 407\n"
+                                        "wait 800\nshot organisation.png\n";
+// The combo's 新規艦隊; the proposed name (in use) and the notice's 確認; the field emptied and a
+// free name typed, 決定; the transports and →; the 戦隊 tab; 決定; 隻 again.
+const std::string kFleetFounded = "click 833 278\nwait 500\nclick 679 297\nwait 800\nshot name.png\n"
+                                  "click 630 362\nwait 800\nclick 725 333\nwait 800\nclick 611 330\n"
+                                  "key End\nkey BackSpace\nkey BackSpace\nkey BackSpace\nkey BackSpace\n"
+                                  "key BackSpace\nkey BackSpace\nkey BackSpace\nkey BackSpace\n"
+                                  "text 呉艦隊\nwait 300\nshot named.png\nclick 630 362\nwait 800\n"
+                                  "shot founded.png\nclick 428 300\nwait 400\nclick 619 299\nwait 500\n"
+                                  "shot moved.png\nclick 441 246\nwait 800\nshot squadrons.png\n"
+                                  "click 765 412\nwait 800\nclick 186 236\nwait 800\nshot list_after.png\n";
+
+TEST(OrganisationScript, OrganisationDialogFoundsANamedFleetFromTheBasesFleetList) {
+    if (!logisticsRunPossible()) QORV_MISSING("the game executable or the build's data tree is not made");
+    std::optional<qorv::test::EnvGuard> dstPath;
+    const fs::path dir = prepareLogisticsRun("organisation_script_fleet", dstPath);
+    ASSERT_FALSE(HasFailure());
+
+    const auto run = qorv::test::runOwnGame(
+        dir, qorv::test::kLoadSlotOneLines + kOrganisationOpened + kFleetFounded + "quit\n", 1);
+    const std::string& log = run.log;
+    ASSERT_EQ(run.exitCode, 0) << run.out << log;
+    EXPECT_EQ(log.find("message box"), std::string::npos) << log;
+    EXPECT_NE(log.find("trace notice: すでに艦隊名が使用されています"), std::string::npos) << log;
+
+    const std::vector<ArgbPicture> shots =
+        qorv::test::readDesktopShots(dir, {"list_before.png", "organisation.png", "name.png", "named.png",
+                                           "founded.png", "moved.png", "squadrons.png", "list_after.png"});
+    ASSERT_FALSE(HasFailure());
+    const ArgbPicture& listBefore = shots[0];
+    const ArgbPicture& opened = shots[1];
+    const ArgbPicture& name = shots[2];
+    const ArgbPicture& named = shots[3];
+    const ArgbPicture& founded = shots[4];
+    const ArgbPicture& moved = shots[5];
+    const ArgbPicture& squadrons = shots[6];
+    const ArgbPicture& listAfter = shots[7];
+
+    EXPECT_NE(nameField(named), nameField(name)) << "the typed name replaced the proposed one";
+    // The founded fleet is chosen, empty; the free squadrons stay.
+    EXPECT_NE(fleetCombo(founded), fleetCombo(opened));
+    EXPECT_NE(fleetRows(founded), fleetRows(opened));
+    EXPECT_EQ(freeSquadronRows(founded), freeSquadronRows(opened));
+    EXPECT_EQ(organisationButtons(founded), organisationButtons(opened));
+    // → moves the transports from the free rows into the fleet's rows, and nothing else changes.
+    EXPECT_NE(freeSquadronRows(moved), freeSquadronRows(founded));
+    EXPECT_NE(fleetRows(moved), fleetRows(founded));
+    EXPECT_EQ(fleetCombo(moved), fleetCombo(founded));
+    EXPECT_EQ(tabStrip(moved), tabStrip(founded));
+    EXPECT_EQ(organisationButtons(moved), organisationButtons(founded));
+    // 戦隊 shows the other page under the same dialog.
+    EXPECT_NE(tabStrip(squadrons), tabStrip(moved));
+    EXPECT_NE(fleetRows(squadrons), fleetRows(moved));
+    EXPECT_EQ(organisationButtons(squadrons), organisationButtons(moved));
+    // 決定 kept the fleet: the base's list names it where the transports stood.
+    EXPECT_NE(baseFleetRows(listAfter), baseFleetRows(listBefore));
+}
+
 TEST(OrganisationScript, EmbarkDialogMovesDivisionsAboardAndAshoreAndKeepsThemOnDecide) {
     if (!logisticsRunPossible()) QORV_MISSING("the game executable or the build's data tree is not made");
     std::optional<qorv::test::EnvGuard> dstPath;
     const fs::path dir = prepareLogisticsRun("organisation_script_embark", dstPath);
     ASSERT_FALSE(HasFailure());
 
-    const auto run =
-        qorv::test::runOwnGame(dir, qorv::test::kLoadSlotOneLines + kEmbarkOpened + kEmbarkMoves + "quit\n", 1);
+    const auto run = qorv::test::runOwnGame(
+        dir, qorv::test::kLoadSlotOneLines + kEmbarkOpened + kEmbarkMoves + "quit\n", 1);
     const std::string& log = run.log;
     ASSERT_EQ(run.exitCode, 0) << run.out << log;
     EXPECT_EQ(log.find("message box"), std::string::npos) << log;
