@@ -206,4 +206,35 @@ TEST(OrganisationScript, EmbarkDialogMovesDivisionsAboardAndAshoreAndKeepsThemOn
     EXPECT_EQ(shipRows(reopened), shipRows(opened)) << "no squadron is chosen on opening";
 }
 
+// The founding and the move of the run above up to the dialog's closing button (取消 or 決定), then
+// the supply dialog closed.
+std::string foundedFleetClosedWith(const std::string& closingClick) {
+    const std::string founding = kFleetFounded.substr(0, kFleetFounded.find("click 441 246"));
+    return kOrganisationOpened + founding + closingClick + "wait 800\nclick 329 188\nwait 500\n";
+}
+
+// The logistics save loaded, the script's lines played, the game saved into slot 2; the slot's bytes.
+std::string savedAfter(const std::string& name, const std::string& lines) {
+    std::optional<qorv::test::EnvGuard> dstPath;
+    const fs::path dir = prepareLogisticsRun(name, dstPath);
+    const auto run = qorv::test::runOwnGame(
+        dir, qorv::test::kLoadSlotOneLines + lines + qorv::test::kSaveSlotTwoLines + "quit\n", 1);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_NE(run.log.find("trace notice: セーブを完了しました"), std::string::npos) << run.log;
+    return qorv::test::readFileBytes(dir / "dst/USER02.KTQ");
+}
+
+TEST(OrganisationScript, CancellingTheOrganisationDialogLeavesTheSaveAsBefore) {
+    if (!logisticsRunPossible()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const std::string before = savedAfter("organisation_script_before", "wait 2000\n");
+    const std::string cancelled =
+        savedAfter("organisation_script_cancelled", foundedFleetClosedWith("click 820 412\n"));
+    const std::string decided =
+        savedAfter("organisation_script_decided", foundedFleetClosedWith("click 765 412\n"));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(cancelled == before) << "取消 leaves every table as it was";
+    EXPECT_FALSE(decided == before) << "決定 keeps the founded fleet, which the save shows";
+}
+
 } // namespace
