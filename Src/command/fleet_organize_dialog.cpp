@@ -15,6 +15,8 @@
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
+#include "data/game_state.h"
+#include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
@@ -73,9 +75,28 @@ struct OrganizeState {
     std::vector<WORD> leftShips, rightShips, leftChoices, rightChoices;
     int leftShip = -1, rightShip = -1;
     Drag drag = Drag::None;
+    // The ships' formation places as the dialog found them: the fleet moves rewrite them, and the
+    // game data's backup does not hold them, so a cancel puts these back.
+    std::vector<WORD> places;
 };
 OrganizeState gState;
 const StateReset kStateReset(ResetStage::Windows, [] { gState = OrganizeState{}; });
+
+// Formation places are kept for the major powers only.
+void keepFormationPlaces() {
+    gState.places.clear();
+    if (gState.country >= kMajorPowerCount) return;
+    const WORD troops = getMaxTroop(gState.country);
+    gState.places.resize(troops);
+    for (WORD t = 0; t < troops; ++t)
+        getTDrelaFleet(gState.country, t, &gState.places[t]);
+}
+
+void restoreFormationPlaces() {
+    for (std::size_t t = 0; t < gState.places.size(); ++t)
+        setTDrelaFleet(gState.country, static_cast<WORD>(t), &gState.places[t]);
+    gState.places.clear();
+}
 
 bool atHome() {
     return gState.base == getCDnoBase(gState.country);
@@ -838,6 +859,7 @@ class OrganizeDialog : public PaletteDialog {
 LONG OrganizeDialog::initDialog(WindowMessage&) {
     gState.dialog = own;
     backupGameData(gState.country);
+    keepFormationPlaces();
     SendDlgItemMessageA(own, kOrganizeTabControl, WM_SETFONT, reinterpret_cast<WPARAM>(gFont16), 0);
     placeTabDialog(own, kOrganizeTabControl, kDialogWidth, kDialogHeight, {sj("艦隊"), sj("戦隊")});
     gState.leftCorps = gState.rightCorps = kNone;
@@ -905,6 +927,10 @@ void OrganizeDialog::finish(LPARAM cancel) {
     settleSquadrons();
     settleFleet();
     endBackupGameData(gState.country, static_cast<int>(cancel));
+    if (cancel != 0)
+        restoreFormationPlaces();
+    else
+        gState.places.clear();
     tellStrategicWindows(gState.country, true);
     closeWindow(*this, static_cast<LONG>(cancel));
 }

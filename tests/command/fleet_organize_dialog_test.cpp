@@ -186,11 +186,12 @@ class FleetOrganizeTest : public qorv::test::NoticeTest {
     static std::vector<WORD> shipsOf(WORD corps) { return listTroopsOf(0, corps, 1); }
     static std::vector<WORD> squadronsOf(WORD f) { return listSquadronsOf(0, f, 1); }
 
-    // The tables the dialog may change, in their saved form.
+    // The tables the dialog may change, in their saved form (the user data hold the ships' formation
+    // places).
     std::vector<std::uint8_t> tables() {
         std::vector<std::uint8_t> out;
-        for (auto saver :
-             {saveFleetData, saveCorpsData, saveTroopTables, saveCountryData, saveProductionData}) {
+        for (auto saver : {saveFleetData, saveCorpsData, saveTroopTables, saveCountryData, saveProductionData,
+                           saveUserData}) {
             const auto bytes = qorv::test::saveWith(scratch("tables.bin"), saver);
             out.insert(out.end(), bytes.begin(), bytes.end());
         }
