@@ -20,6 +20,7 @@
 //   the air entry's direction picker     a right click (the entry is called off)
 //   a unit's order dialog, a building   a close
 //   a unit's attack settings           取消
+//   the extra game's national power setup 開始
 //   a message box                       (the backend answers it at once; the log keeps it)
 //
 // A wait it cannot answer (a window it does not know, or the game standing still with nothing to
