@@ -94,11 +94,11 @@ class NationalPowerSetupDialog : public PaletteDialog {
             current_ = static_cast<WORD>(id - kSetupCountryButton);
             showCountry();
         } else if (id >= kSetupPointsButton && id <= kSetupReservesButton) {
-            // The press and the click both arrive. The figure is asked once the button is let go
-            // (the input must not open while the button holds the mouse), while it is down and not
-            // again from inside the input; the button comes up afterwards.
+            // The press may arrive as well as the click. The figure is asked once the button is let
+            // go (the input must not open while the button holds the mouse), and not again from
+            // inside the input; the button stays down while it is asked.
             const bool held = GetCapture() == GetDlgItem(own, id);
-            if (!held && !asking_ && buttons_.getGroupButtonState(id) == kGroupButtonDown) askFigure(id);
+            if (!held && !asking_) askFigure(id);
         } else if (id == kSetupRelationButton) {
             WORD& relation = rows_[current_].relationToGermany;
             relation = relation == kRelationWar ? kRelationAlliance : kRelationWar;
@@ -200,6 +200,7 @@ class NationalPowerSetupDialog : public PaletteDialog {
         InputNumberDesc desc{-1, -1, 0, 0, input.limit, field != nullptr ? *field : row.technologyPoints, 1};
         const std::string prompt = std::string(sj(input.prompt)) + sj("を入力してください");
         asking_ = true;
+        buttons_.setGroupButtonState(id, kGroupButtonDown);
         const long answer = inputNumber(own, &desc, prompt.c_str(), 0);
         asking_ = false;
         if (answer >= 0) {

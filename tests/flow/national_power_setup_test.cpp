@@ -32,10 +32,13 @@ class NationalPowerSetupTest : public qorv::test::NationalScreensTest {
     static void pressSetup(DialogPlayer& player, int id) {
         player.then([&player, id] { press(player, setup(), id); });
     }
-    // The figure's button, then the digits and Enter on the number input.
+    // The figure's command, then C, the digits and Enter on the number input (which starts from the
+    // figure shown).
     static void typeFigure(DialogPlayer& player, int id, const std::vector<int>& digits) {
-        pressSetup(player, id);
-        for (int key : digits)
+        player.then([id] { PostMessageA(setup(), WM_COMMAND, static_cast<WPARAM>(id), 0); });
+        std::vector<int> keys = {kCalcKeyClear};
+        keys.insert(keys.end(), digits.begin(), digits.end());
+        for (int key : keys)
             player.then(
                 [&player, key] {
                     HWND input = qorv::test::shownDialog(kInputNumberTemplate);
@@ -104,10 +107,11 @@ TEST_F(NationalPowerSetupTest, EachCountryShowsItsFiguresAndOnlyJapanItsRelation
         SCOPED_TRACE(country);
         EXPECT_EQ(seen[i].points, std::to_string(getCDcPoint(country)) + sj("Ｐ"));
         EXPECT_EQ(seen[i].relationOn, country == 0);
-        if (country == kGermany)
+        if (country == kGermany) {
             EXPECT_EQ(seen[i].relation, sj("－"));
-        else if (country == 0)
+        } else if (country == 0) {
             EXPECT_EQ(seen[i].relation, sj("中立"));
+        }
     }
 }
 
