@@ -36,7 +36,6 @@ const StateReset kStateReset(ResetStage::Values, [] { freeMoveMap(); });
 
 constexpr WORD kRouteBuffer = 1;
 constexpr std::uint32_t kMoveMapRowBytes = kStrMapWidth / 2 / 8;
-constexpr std::size_t kMoveMapNameSize = 14; // the record's movement-map field
 constexpr std::uint32_t kLaneBytes = kMovSlots * kMovPoints * 4;
 
 // Byte and mask of the point's block, or false for a point off the map.
@@ -528,6 +527,6 @@ int loadMovRouteTable(const char* moveMapName) {
 int saveMovTable() {
     const BYTE* table = getWorkBuffer(kRouteBuffer);
     if (table == nullptr || pgetSDmoveMapFile() == nullptr) return 0;
-    const std::string stem = scenarioNameField(pgetSDmoveMapFile(), kMoveMapNameSize);
+    const std::string stem = scenarioNameField(pgetSDmoveMapFile(), kScenarioShortNameSize);
     return saveWholeFile(movTableFileName(stem.c_str()).c_str(), table, kMovTableSize);
 }

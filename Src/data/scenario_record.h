@@ -62,6 +62,8 @@ inline WORD getSDnumBase() {
 void getSDstartDate(GameDate* out);
 void getSDsecondDate(GameDate* out);
 // Pointers to the file name fields (cp932, NUL-padded, not necessarily terminated at full width).
+// The unit, armament and movement-map fields are this wide.
+inline constexpr std::size_t kScenarioShortNameSize = 14;
 const BYTE* pgetSDunitFile();
 const BYTE* pgetSDarmFile();
 const BYTE* pgetSDarmFile2();

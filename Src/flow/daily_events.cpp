@@ -25,11 +25,8 @@
 
 namespace {
 
-// The special dates holding this year's earthquake days, and the flags that say whether each
-// one does harm (date 6) or was drawn odd (date 7).
-constexpr WORD kHomeQuakeDate = 6;
+// The special date of the foreign earthquake, and the flag that says it was drawn odd.
 constexpr WORD kForeignQuakeDate = 7;
-constexpr WORD kHomeQuakeHarmFlag = 227;
 constexpr WORD kForeignQuakeOddFlag = 228;
 constexpr int kDaysInDraw = 365;
 constexpr int kHomeSpeaker = 33;

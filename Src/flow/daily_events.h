@@ -4,6 +4,11 @@
 #pragma once
 
 #include "data/game_date.h"
+#include "platform/win/types.h"
+
+// The special date of this year's home earthquake, and the flag that makes it the harmful one.
+inline constexpr WORD kHomeQuakeDate = 6;
+inline constexpr WORD kHomeQuakeHarmFlag = 227;
 
 // On 1 January draws this year's two earthquake days (special dates 6 and 7, flags 227 and 228
 // for odd draws); on those days strikes a home base (date 6) or a foreign one (date 7). A world

@@ -55,7 +55,6 @@ void putPhase(BYTE phase) {
     setUDphase(phase);
 }
 
-constexpr std::size_t kShortNameSize = 14;
 constexpr std::size_t kLongNameSize = 18;
 
 void reportFailedScenario(const char* file) {
@@ -85,10 +84,10 @@ WORD keptPlayerLines(BYTE phase) {
 int loadScenarioFiles() {
     // Each file is read even after one failed, so that every missing one is reported at once.
     const bool events = loadEventTable(scenarioNameField(pgetSDeventFile(), kLongNameSize).c_str()) == 1;
-    const std::string unitFile = scenarioNameField(pgetSDunitFile(), kShortNameSize);
-    const std::string armFile = scenarioNameField(pgetSDarmFile(), kShortNameSize);
-    const std::string armFile2 = scenarioNameField(pgetSDarmFile2(), kShortNameSize);
-    const std::string moveMap = scenarioNameField(pgetSDmoveMapFile(), kShortNameSize);
+    const std::string unitFile = scenarioNameField(pgetSDunitFile(), kScenarioShortNameSize);
+    const std::string armFile = scenarioNameField(pgetSDarmFile(), kScenarioShortNameSize);
+    const std::string armFile2 = scenarioNameField(pgetSDarmFile2(), kScenarioShortNameSize);
+    const std::string moveMap = scenarioNameField(pgetSDmoveMapFile(), kScenarioShortNameSize);
     const bool units = loadUnitTypeFile(unitFile.c_str()) != 0 && loadArmamentFile(armFile.c_str()) != 0 &&
                        loadArmamentFile2(armFile2.c_str()) != 0;
     const bool map = loadMoveMap(moveMap.c_str()) == 1;

@@ -29,6 +29,7 @@
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "flow/event_table.h"
+#include "flow/exercise_mode.h"
 #include "flow/game_end.h"
 #include "game/save_file.h"
 #include "game/scenario_loading.h"
@@ -121,6 +122,7 @@ void warnLowColour() {
 int registerWindowClasses(HINSTANCE instance) {
     setGameFileCommands({loadUserFile, saveUserFile, loadScenarioNo});
     setShipTestServices({loadTaimanScenario, saveAllData, setupTestBattle});
+    setExerciseServices({loadTaimanScenario, loadAllData});
     setScenarioRestart(loadCurrentScenario);
     for (int i = 0; i < kWindowClassCount; ++i) {
         WNDCLASSA wc{};

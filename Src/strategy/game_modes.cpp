@@ -16,12 +16,6 @@ LRESULT shipDesignModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return designModeProc(window, message, wParam, lParam, handled);
 }
 
-// Military exercise: not written yet.
-LRESULT exerciseWindowHook(HWND, UINT, WPARAM, LPARAM, int* handled) {
-    *handled = 0;
-    return 0;
-}
-
 namespace {
 constexpr std::array<GameModeHandler, kGameModeCount> kRealHandlers = {
     openingModeProc,    runStrMapPhase,  handleMainWindowMessage,

@@ -236,16 +236,8 @@ void askRetest(HWND window) {
         post(window, kMsgSetMode, kOpeningMode, 0);
 }
 
-// The plan picture under the mode's caption, filling the 640 × 400 screen.
 void drawTestScreen(HWND window) {
-    setupMainMenu();
-    resizeClientArea(window, kScreenWidth, kScreenHeight);
-    getMemDC(0);
-    loadPlanPicture();
-    drawShadowText(kTestTitleX, kTestTitleY, sj("艦船性能実験"));
-    releaseMemDC(0);
-    InvalidateRect(window, nullptr, FALSE);
-    SendMessageA(window, WM_PAINT, 0, 0);
+    drawModeTitleScreen(window, sj("艦船性能実験"));
 }
 
 void onDesignBack(HWND window, LPARAM lParam) {
@@ -262,18 +254,6 @@ void onDesignBack(HWND window, LPARAM lParam) {
         gTestEnemyType = static_cast<WORD>(lParam);
         startBattle();
     }
-}
-
-void keepTestClientSize(HWND window, WINDOWPOS* pos) {
-    if (gTestSkipResize != 0) {
-        gTestSkipResize = 0;
-        return;
-    }
-    RECT outer{}, client{};
-    GetWindowRect(window, &outer);
-    GetClientRect(window, &client);
-    pos->cx = (outer.right - outer.left) - (client.right - client.left) + kScreenWidth;
-    pos->cy = (outer.bottom - outer.top) - (client.bottom - client.top) + kScreenHeight;
 }
 
 // Dialog 192. It closes with this on a cancel, so that -1 stays the dialog that could not be made.
@@ -390,6 +370,29 @@ void drawShipRows(LineMenuDesc* desc, int current) {
 
 } // namespace
 
+void drawModeTitleScreen(HWND window, const char* caption) {
+    setupMainMenu();
+    resizeClientArea(window, kScreenWidth, kScreenHeight);
+    getMemDC(0);
+    loadPlanPicture();
+    drawShadowText(kTestTitleX, kTestTitleY, caption);
+    releaseMemDC(0);
+    InvalidateRect(window, nullptr, FALSE);
+    SendMessageA(window, WM_PAINT, 0, 0);
+}
+
+void keepModeClientSize(HWND window, WINDOWPOS* pos, BYTE& letPass) {
+    if (letPass != 0) {
+        letPass = 0;
+        return;
+    }
+    RECT outer{}, client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    pos->cx = (outer.right - outer.left) - (client.right - client.left) + kScreenWidth;
+    pos->cy = (outer.bottom - outer.top) - (client.bottom - client.top) + kScreenHeight;
+}
+
 void setShipTestServices(const ShipTestServices& services) {
     gServices = services;
 }
@@ -483,7 +486,7 @@ LRESULT shipTestHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
         if ((wParam & 0xFFF0) == SC_RESTORE) gTestSkipResize = 1;
         return 0;
     case WM_WINDOWPOSCHANGING:
-        if (lParam != 0) keepTestClientSize(window, reinterpret_cast<WINDOWPOS*>(lParam));
+        if (lParam != 0) keepModeClientSize(window, reinterpret_cast<WINDOWPOS*>(lParam), gTestSkipResize);
         return 0;
     case kMsgModeEnter:
         gShipTestStep = kMsgModeEnter;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win/messages.h"
+#include "platform/win/window.h"
 
 // The steps of the mode, posted to the main window: the player's ship, the computer's ship, and
 // the question whether to test again.
@@ -66,6 +67,14 @@ std::vector<WORD> shipTestOwnDesigns();
 UINT shipTestStep();
 WORD shipTestPlayerType();
 WORD shipTestEnemyType();
+
+// The title screen of the side modes: the main menu for the mode, a 640 × 400 client area with the
+// plan picture and the caption (cp932) shadowed at its top left.
+void drawModeTitleScreen(HWND window, const char* caption);
+// WM_WINDOWPOSCHANGING of a side mode: the size is forced back to a 640 × 400 client unless letPass
+// is set (the window was just restored from an icon), which lets this one change through and is
+// cleared.
+void keepModeClientSize(HWND window, WINDOWPOS* pos, BYTE& letPass);
 
 // Dialog 192 as the player answers it, and the ship list with its own painters.
 int runShipSourceDialog(HWND window, int side);

@@ -765,3 +765,22 @@ TEST_F(StrategicModeTest, TheLeftButtonAndThePointerReachTheMapOnlyWhileTheDayWa
     SendMessageA(main_, WM_LBUTTONUP, 0, MAKELPARAM(120, 80));
     holdKey(VK_MENU, false);
 }
+
+// The list command with Shift held opens the developer's menu only in developer mode; without it
+// the command toggles the list window as it always does.
+TEST_F(StrategicModeTest, WithoutDeveloperModeShiftAndTheListCommandOnlyToggleTheList) {
+    waitForOrders();
+    const qorv::test::EnvGuard developer("QORV_DEVELOPER", "0");
+    auto listShown = [] {
+        HWND list = getWindowHandle(5);
+        return list != nullptr && IsWindowVisible(list) != 0;
+    };
+    const bool before = listShown();
+    for (int press = 1; press <= 2; ++press) {
+        holdKey(VK_SHIFT, true);
+        command(116);
+        holdKey(VK_SHIFT, false);
+        platform::pumpReadyMessages();
+        EXPECT_EQ(listShown(), press == 1 ? !before : before) << press;
+    }
+}

@@ -19,6 +19,7 @@
 #include "data/game_state.h"
 #include "flow/armament_dialog.h"
 #include "flow/event_messages.h"
+#include "flow/national_power_setup.h"
 #include "flow/opening_movie.h"
 #include "flow/weapon_detail.h"
 #include "flow/weapon_list_window.h"
@@ -295,6 +296,16 @@ bool AutoPlayer::answerWindow(HWND window) {
         clickClient(window, r.right / 2, r.bottom / 2, 0);
         answered("click betrayal");
         return true;
+    }
+    // The national power setup of the extra game shares the report's template: 開始 takes the
+    // figures as the scenario gave them.
+    if (id == kStormReportTemplate && window == nationalPowerSetupWindow()) {
+        POINT at{};
+        if (centreOf(window, kSetupStartButton, at)) {
+            clickAt(at.x, at.y, 0);
+            answered("開始 national power setup");
+            return true;
+        }
     }
     if (id == kStormReportTemplate) {
         // A foreign power's design request shares the report's template: its requirement window,

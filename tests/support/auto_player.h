@@ -22,6 +22,7 @@
 //   a unit's order dialog, a building   a close
 //   a unit's armament                  a close
 //   a unit's attack settings           取消
+//   the extra game's national power setup 開始
 //   a message box                       (the backend answers it at once; the log keeps it)
 //
 // A wait it cannot answer (a window it does not know, or the game standing still with nothing to

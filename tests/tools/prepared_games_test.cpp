@@ -33,6 +33,7 @@
 #include "data/unit_types.h"
 #include "flow/deploy_scripts.h"
 #include "flow/event_table.h"
+#include "flow/national_power_setup.h"
 #include "flow/scenario_authoring.h"
 #include "game/save_file.h"
 #include "game/scenario_loading.h"
@@ -48,6 +49,7 @@
 #include "shell/startup.h"
 #include "shipyard/deployment_rules.h"
 #include "strategy/daily_movement.h"
+#include "strategy/main_menu.h"
 #include "strategy/main_window.h"
 #include "strategy/map_geometry.h"
 #include "strategy/opening_screen.h"
@@ -180,6 +182,14 @@ TEST_F(PreparedGamesTest, EveryNewGameCommandStartsItsScenarioAndItsSaveLoadsBac
         SendMessageA(main_, kMsgSetMode, 0, 0);
         pump();
         qorv::test::freshHeadless();
+        // The extra game asks for the powers' figures first: 開始 takes them as they stand.
+        if (c.command == kCmdExtraGame) {
+            auto& backend = platform::headless::backend();
+            backend.scheduleAt(backend.now() + 100, [] {
+                if (HWND setup = nationalPowerSetupWindow())
+                    PostMessageA(setup, WM_COMMAND, kSetupStartButton, 0);
+            });
+        }
         SendMessageA(main_, WM_COMMAND, c.command, 0);
         pump();
         ASSERT_TRUE(qorv::test::shownBoxTexts().empty()) << joined(qorv::test::shownBoxTexts());

@@ -1,0 +1,146 @@
+// Three roads a player takes off the regular campaign, played through the game's executable: the
+// extra game started through its national power setup with a figure changed, the military exercise
+// from the file menu to its grade and back to the opening screen, and the developer's menu opened
+// from the list button with Shift held, whose day skip moves the date on two days. The shots stay
+// in the test output for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/sys/cp932.h"
+#include "support/env_guard.h"
+#include "support/game_script.h"
+#include "support/golden_pictures.h"
+#include "support/test_env.h"
+#include "tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qorv::test::ArgbPicture;
+
+std::vector<std::uint32_t> block(const ArgbPicture& p, int x, int y, int w, int h) {
+    return qorv::test::pictureArea(p, x, y, w, h);
+}
+
+// The run's folder, made afresh, with the battle's side windows and the map's list window shut so
+// that they stand over nothing a script clicks, and reports and animation off.
+fs::path freshRun(const char* name) {
+    const fs::path dir = qorv::test::testOutputDir() / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir / "dst");
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(dir),
+                               "[Enviroment]\r\nReportMode=" + utf8ToCp932("なし") + "\r\nRealFightMode=" +
+                                   utf8ToCp932("なし") + "\r\n" + qorv::test::kBattleWindowsShut);
+    return dir;
+}
+
+bool dataTreeMade() {
+    const char* data = std::getenv("QORV_SRCPATH");
+    return data != nullptr && fs::exists(fs::path(data) / "game/ENSYUU1.KTQ");
+}
+
+// The script run in its own folder to its end without a message box; its shots, or none when the
+// run failed (reported).
+std::vector<ArgbPicture> runScript(const char* name, const std::string& script,
+                                   const std::vector<std::string>& shots, std::string* log = nullptr) {
+    const fs::path dir = freshRun(name);
+    const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
+    const auto run = qorv::test::runOwnGame(dir, script, 1);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+    if (log != nullptr) *log = run.log;
+    if (run.exitCode != 0) return {};
+    return qorv::test::readDesktopShots(dir, shots);
+}
+
+// The setup dialog's client area starts at (208, 248) of the desktop: the country buttons at x 216,
+// the figures at x 376, 開始 at (640, 376).
+constexpr int kCountryX = 216, kJapanY = 280, kAmericaY = 304, kFigureX = 376, kPointsY = 280;
+
+const std::string kSetupScript =
+    qorv::test::kOpeningLines +
+    // ｹﾞｰﾑ, its last line お・ま・け.
+    "key Alt+G\nwait 100\nkey Up\nkey Return\nwait 2000\nshot setup.png\n"
+    // アメリカ, its national points: C, 1, 2, 3 and Enter on the number input.
+    "click 252 316\nwait 300\nclick 412 292\nwait 500\nshot input.png\nclick 392 385\nwait 100\n"
+    "click 368 360\nwait 100\nclick 392 360\nwait 100\nclick 415 360\nwait 100\nclick 415 385\nwait 500\n"
+    "shot changed.png\n"
+    // 開始: the map of the new game.
+    "click 660 388\nwait 3000\nshot started.png\nquit\n";
+
+TEST(ExtraModesScript, TheExtraGameStartsThroughItsNationalPowerSetup) {
+    if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
+    if (!dataTreeMade()) QORV_MISSING("the build's data tree is not made");
+    const auto shots = runScript("power_setup_script", kSetupScript,
+                                 {"setup.png", "input.png", "changed.png", "started.png"});
+    ASSERT_FALSE(HasFailure());
+    const ArgbPicture& setup = shots[0];
+    const ArgbPicture& input = shots[1];
+    const ArgbPicture& changed = shots[2];
+    const ArgbPicture& started = shots[3];
+    EXPECT_NE(block(input, 400, 400, 200, 100), block(setup, 400, 400, 200, 100)) << "the number input";
+    EXPECT_NE(block(changed, kFigureX, kPointsY, 72, 24), block(setup, kFigureX, kPointsY, 72, 24))
+        << "the new figure";
+    EXPECT_NE(block(changed, kCountryX, kAmericaY, 72, 24), block(setup, kCountryX, kAmericaY, 72, 24))
+        << "アメリカ pressed";
+    EXPECT_NE(block(changed, kCountryX, kJapanY, 72, 24), block(setup, kCountryX, kJapanY, 72, 24))
+        << "日本 let up";
+    EXPECT_NE(block(started, 128, 147, 640, 400), block(changed, 128, 147, 640, 400)) << "the new game's map";
+}
+
+const std::string kExerciseScript =
+    qorv::test::kOpeningLines +
+    "shot opening.png\n"
+    // ﾌｧｲﾙ, its third line 軍事演習: the title screen and the exercise menu.
+    "key Alt+F\nwait 100\nkey Down\nkey Down\nkey Return\nwait 1500\nshot menu.png\n"
+    // 砲雷撃戦: the battle; 再開 runs it to its end and the grade.
+    "click 460 335\nwait 2000\nshot battle.png\nclick 398 161\nwait 5000\nshot score.png\n"
+    // OK: the menu again; 演習終了: the opening screen.
+    "click 605 389\nwait 1000\nshot menu_again.png\nclick 460 456\nwait 1500\nshot opening_again.png\nquit\n";
+
+TEST(ExtraModesScript, TheFirstExerciseIsFoughtGradedAndLeftForTheOpeningScreen) {
+    if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
+    if (!dataTreeMade()) QORV_MISSING("the build's data tree is not made");
+    std::string log;
+    const auto shots = runScript(
+        "exercise_script", kExerciseScript,
+        {"opening.png", "menu.png", "battle.png", "score.png", "menu_again.png", "opening_again.png"}, &log);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_NE(log.find(": 演習成績"), std::string::npos) << log;
+    const auto screen = [](const ArgbPicture& p) { return block(p, 128, 147, 640, 400); };
+    EXPECT_NE(screen(shots[1]), screen(shots[0])) << "the title screen and its menu";
+    EXPECT_NE(screen(shots[2]), screen(shots[1])) << "the battle";
+    EXPECT_NE(screen(shots[3]), screen(shots[2])) << "the grade over the title screen";
+    EXPECT_EQ(screen(shots[4]), screen(shots[1])) << "the menu again";
+    EXPECT_EQ(screen(shots[5]), screen(shots[0])) << "演習終了: the opening screen";
+}
+
+const std::string kDeveloperScript =
+    qorv::test::kNewRegularGameLines +
+    "shot map.png\n"
+    // Shift held over リスト on the command bar: the developer's menu.
+    "hold Shift\nwait 100\nclick 209 160\nwait 300\nrelease Shift\nwait 500\nshot menu.png\n"
+    // 日付アップ, 2 and Enter on the number input; then ｳｨﾝﾄﾞｳ → 情報, which shows the date.
+    "click 298 486\nwait 800\nshot ask.png\nclick 392 358\nwait 200\nclick 415 382\nwait 3000\n"
+    "key Alt+W\nwait 100\nkey Down\nkey Return\nwait 800\nshot info.png\nquit\n";
+
+TEST(ExtraModesScript, ShiftOnTheListButtonOpensTheDeveloperMenuWhoseDaySkipMovesTheDateOn) {
+    if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
+    if (!dataTreeMade()) QORV_MISSING("the build's data tree is not made");
+    const qorv::test::EnvGuard developer("QORV_DEVELOPER", "1");
+    const auto shots =
+        runScript("developer_menu_script", kDeveloperScript, {"map.png", "menu.png", "ask.png", "info.png"});
+    ASSERT_FALSE(HasFailure());
+    EXPECT_NE(block(shots[1], 208, 160, 180, 400), block(shots[0], 208, 160, 180, 400)) << "the menu";
+    EXPECT_NE(block(shots[2], 340, 180, 200, 100), block(shots[1], 340, 180, 200, 100)) << "the question";
+    // The information window's date: 12月 3日, two days on from the first day's 12月 1日.
+    const ArgbPicture date{130, 18, block(shots[3], 133, 134, 130, 18)};
+    qorv::test::expectGoldenPicture(date, "tools", "day_skip_date.png");
+}
+
+} // namespace
