@@ -296,15 +296,16 @@ void makeUserHeader(const SYSTEMTIME& now, BYTE out[kUserHeaderSize]) {
                        : battleRunning()             ? sj("戦術モード")
                                                      : sj("戦略モード");
     putText(out + 36, mode, 10);
-    putDigits(out + 51, now.wYear % 100);
-    out[53] = '/';
-    putDigits(out + 54, now.wMonth);
-    out[56] = '/';
-    putDigits(out + 57, now.wDay);
-    out[59] = ' ';
-    putDigits(out + 60, now.wHour);
-    out[62] = ':';
-    putDigits(out + 63, now.wMinute);
+    BYTE* stamp = out + kUserHeaderStampOffset;
+    putDigits(stamp, now.wYear % 100);
+    stamp[2] = '/';
+    putDigits(stamp + 3, now.wMonth);
+    stamp[5] = '/';
+    putDigits(stamp + 6, now.wDay);
+    stamp[8] = ' ';
+    putDigits(stamp + 9, now.wHour);
+    stamp[11] = ':';
+    putDigits(stamp + 12, now.wMinute);
 }
 
 DWORD sizeUserHeader() {

@@ -9,6 +9,8 @@
 #include "platform/win/types.h"
 
 inline constexpr DWORD kUserHeaderSize = 66;
+// Where the header's last bytes hold the local time of the save ("YY/MM/DD HH:MM").
+inline constexpr DWORD kUserHeaderStampOffset = 51;
 
 // 1 when every block was written; a failed pass leaves the old file as it was.
 int saveAllData(const char* fileName);

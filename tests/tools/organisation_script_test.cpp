@@ -10,6 +10,7 @@
 // 戦隊 tab shown, and 決定; the list opened again holds the new fleet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "game/save_file.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"
@@ -213,7 +215,8 @@ std::string foundedFleetClosedWith(const std::string& closingClick) {
     return kOrganisationOpened + founding + closingClick + "wait 800\nclick 329 188\nwait 500\n";
 }
 
-// The logistics save loaded, the script's lines played, the game saved into slot 2; the slot's bytes.
+// The logistics save loaded, the script's lines played, the game saved into slot 2; the slot's bytes
+// with the header's time of saving blanked (runs minutes apart save the same game alike).
 std::string savedAfter(const std::string& name, const std::string& lines) {
     std::optional<qorv::test::EnvGuard> dstPath;
     const fs::path dir = prepareLogisticsRun(name, dstPath);
@@ -221,7 +224,10 @@ std::string savedAfter(const std::string& name, const std::string& lines) {
         dir, qorv::test::kLoadSlotOneLines + lines + qorv::test::kSaveSlotTwoLines + "quit\n", 1);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_NE(run.log.find("trace notice: セーブを完了しました"), std::string::npos) << run.log;
-    return qorv::test::readFileBytes(dir / "dst/USER02.KTQ");
+    std::string bytes = qorv::test::readFileBytes(dir / "dst/USER02.KTQ");
+    if (bytes.size() >= kUserHeaderSize)
+        std::fill(bytes.begin() + kUserHeaderStampOffset, bytes.begin() + kUserHeaderSize, ' ');
+    return bytes;
 }
 
 TEST(OrganisationScript, CancellingTheOrganisationDialogLeavesTheSaveAsBefore) {
