@@ -30,7 +30,7 @@ struct FieldSpec {
 };
 
 // The field's bytes after every check in the fixed order: country, troop, index, value, then the
-// tactical row. Null after a report. Made in line in each accessor: the spec is then a constant
+// tactical row. Null after a report. Made in line in each accessor: the field description is then a constant
 // there and the tests a getter has no use for (index, value) fall away; the accessors are called
 // hundreds of thousands of times a day.
 [[gnu::always_inline]] inline BYTE* fieldAt(const FieldSpec& f, WORD country, WORD troop,
