@@ -6,6 +6,8 @@
 // dialog of a carrier, its bow chosen and 決定; another fleet's 改装 leads to the refit menu, its
 // fire-control radar chosen, 実行 and the price's question answered はい; last the transports' 補給
 // opens the fuel loading window, whose first arrow takes fuel aboard from the base, and 決定.
+// The durability windows are reached from the list window's base page: an intact base's 要塞化 opens
+// its durability window, a building's row the upper-limit window, whose arrow raises the limit.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -69,6 +71,73 @@ const std::string kRefit = "click 186 236\nwait 800\nclick 225 297\nwait 400\ncl
 const std::string kFuel = "click 186 236\nwait 800\nclick 225 316\nwait 400\nclick 189 429\nwait 800\n"
                           "shot fuel.png\nclick 380 272\nwait 400\nshot fuel_loaded.png\nclick 512 314\n"
                           "wait 600\nshot after_fuel.png\n";
+
+// Desktop places of the durability window (its building rows, its points figures, the whole window)
+// and of the upper-limit window's limit and days.
+std::vector<std::uint32_t> durabilityRows(const ArgbPicture& p) {
+    return area(p, 140, 222, 290, 108);
+}
+std::vector<std::uint32_t> durabilityPoints(const ArgbPicture& p) {
+    return area(p, 355, 332, 58, 30);
+}
+std::vector<std::uint32_t> durabilityWindow(const ArgbPicture& p) {
+    return area(p, 130, 168, 300, 228);
+}
+std::vector<std::uint32_t> upperLimitFigures(const ArgbPicture& p) {
+    return area(p, 355, 288, 190, 20);
+}
+
+// The window menu's fourth line (the list window); its page combo and 基地情報; 東京's row (an
+// intact base; the damaged home base greys 要塞化) and 要塞化: the durability window.
+const std::string kDurabilityOpened = "wait 2000\nkey Alt+W\nwait 200\nkey Down\nkey Down\nkey Down\n"
+                                      "key Return\nwait 800\nclick 206 140\nwait 300\nclick 170 177\n"
+                                      "wait 500\nclick 157 208\nwait 300\nclick 389 190\nwait 800\n"
+                                      "shot durability.png\n";
+// 飛行場's row: the upper-limit window; its up arrow twice and 決定; the row again, the arrow once
+// and 取消.
+const std::string kUpperLimit = "click 178 242\nwait 800\nshot upper.png\nclick 419 294\nwait 200\n"
+                                "click 419 294\nwait 300\nshot upper_raised.png\nclick 475 331\n"
+                                "wait 800\nshot planned.png\nclick 178 242\nwait 800\nshot upper_again.png\n"
+                                "click 419 294\nwait 300\nshot upper_again_raised.png\nclick 532 331\n"
+                                "wait 800\nshot cancelled.png\n";
+
+TEST(LogisticsScript, DurabilityWindowPlansARaisedLimitAndTheUpperLimitsCancelKeepsIt) {
+    if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
+    const char* data = std::getenv("QORV_SRCPATH");
+    if (data == nullptr || !fs::exists(fs::path(data) / "game/logistics.ktq"))
+        QORV_MISSING("the build's data tree is not made");
+    const fs::path dir = qorv::test::testOutputDir() / "logistics_script_durability";
+    fs::remove_all(dir);
+    ASSERT_EQ(qorv::test::putInSlotOne(fs::path(data) / "game/logistics.ktq", dir / "dst"), "");
+    const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
+
+    const auto run = qorv::test::runOwnGame(
+        dir, qorv::test::kLoadSlotOneLines + kDurabilityOpened + kUpperLimit + "quit\n", 1);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+
+    const std::vector<ArgbPicture> shots =
+        qorv::test::readDesktopShots(dir, {"durability.png", "upper.png", "upper_raised.png", "planned.png",
+                                           "upper_again.png", "upper_again_raised.png", "cancelled.png"});
+    ASSERT_FALSE(HasFailure());
+    const ArgbPicture& durability = shots[0];
+    const ArgbPicture& upper = shots[1];
+    const ArgbPicture& raised = shots[2];
+    const ArgbPicture& planned = shots[3];
+    const ArgbPicture& upperAgain = shots[4];
+    const ArgbPicture& againRaised = shots[5];
+    const ArgbPicture& cancelled = shots[6];
+
+    EXPECT_NE(upperLimitFigures(raised), upperLimitFigures(upper)) << "the arrow raises the limit and days";
+    // 決定 plans the change: the building's row and the points change.
+    EXPECT_NE(durabilityRows(planned), durabilityRows(durability));
+    EXPECT_NE(durabilityPoints(planned), durabilityPoints(durability));
+    // Opened again the window starts from the planned limit; its arrow moves it, 取消 drops that.
+    EXPECT_NE(upperLimitFigures(upperAgain), upperLimitFigures(upper)) << "the planned limit is shown";
+    EXPECT_NE(upperLimitFigures(againRaised), upperLimitFigures(upperAgain));
+    EXPECT_EQ(durabilityWindow(cancelled), durabilityWindow(planned)) << "取消 leaves the planned change";
+}
 
 TEST(LogisticsScript, SupplyDialogRepairRefitBuildingsAndFuelAtTheHomeBase) {
     if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
