@@ -1,13 +1,15 @@
 // The organisation and embark/disembark dialogs as a player meets them, played through the game's
 // executable from the logistics save (the regular game's first day; the home base holds one
-// division ashore, a free transport squadron with divisions aboard two of its three ships, and two
-// fleets). A click on the base opens its supply dialog. Its 乗船／下船 opens the embark dialog: the
-// transport squadron is chosen in the combo, the division ashore embarked with →, another ship's
-// division put ashore with ←, and 決定; opened again, the dialog shows the garrison the moves left.
-// Its 隻 lists the base's fleets (from the second opening with the new-fleet line): 新規艦隊 and 編成
-// open the organisation dialog, where a fleet is founded from the combo's 新規艦隊 (the proposed
-// name is taken, so the name is asked again and another typed), the transports moved into it, the
-// 戦隊 tab shown, and 決定; the list opened again holds the new fleet.
+// division ashore, a free transport squadron with divisions aboard two of its three ships, a second
+// free transport squadron of two ships, and two fleets). A click on the base opens its supply dialog. Its
+// 乗船／下船 opens the embark dialog: the transport squadron is chosen in the combo, the division ashore
+// embarked with →, another ship's division put ashore with ←, and 決定; opened again, the dialog shows the
+// garrison the moves left. Its 隻 lists the base's fleets (from the second opening with the new-fleet line):
+// 新規艦隊 and 編成 open the organisation dialog, where a fleet is founded from the combo's 新規艦隊 (the
+// proposed name is taken, so the name is asked again and another typed), the transports moved into it, the
+// 戦隊 tab shown, and 決定; the list opened again holds the new fleet. Another run moves both free
+// squadrons into the founded fleet, swaps them by a drag, shows one's members with 情報, and on the
+// 戦隊 page moves a ship from one squadron into the other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,6 +166,92 @@ TEST(OrganisationScript, OrganisationDialogFoundsANamedFleetFromTheBasesFleetLis
     EXPECT_NE(baseFleetRows(listAfter), baseFleetRows(listBefore));
 }
 
+// The member dialog 情報 opens over the organisation dialog's left side; the whole organisation
+// dialog; the squadron page's left combo (its right one is where the fleet combo is, its ship rows
+// where the fleet page's two lists are).
+std::vector<std::uint32_t> memberDialog(const ArgbPicture& p) {
+    return area(p, 366, 214, 177, 256);
+}
+std::vector<std::uint32_t> organisationDialog(const ArgbPicture& p) {
+    return area(p, 366, 214, 509, 222);
+}
+std::vector<std::uint32_t> leftSquadronCombo(const ArgbPicture& p) {
+    return area(p, 380, 270, 180, 16);
+}
+
+// The founding of the run above up to the first move.
+const std::string kFleetFoundedOnly = kFleetFounded.substr(0, kFleetFounded.find("click 428 300"));
+// Both free squadrons (each in turn the first free row) and →; the fleet's second row dragged onto
+// its first; that row and 情報, the member dialog closed; 戦隊; the right combo's squadron; the left
+// squadron's first ship and →; 決定.
+const std::string kSquadronMoves = "click 428 300\nwait 400\nclick 619 299\nwait 500\nshot moved_one.png\n"
+                                   "click 428 300\nwait 400\nclick 619 299\nwait 500\nshot moved_two.png\n"
+                                   "drag 700 318 700 300\nwait 500\nshot dragged.png\nclick 700 300\n"
+                                   "wait 300\nclick 619 390\nwait 800\nshot members.png\nclick 533 225\n"
+                                   "wait 500\nshot members_closed.png\nclick 441 246\nwait 800\n"
+                                   "shot squadrons.png\nclick 833 278\nwait 500\nclick 740 297\nwait 500\n"
+                                   "shot other_squadron.png\nclick 450 300\nwait 300\nclick 619 299\n"
+                                   "wait 500\nshot ship_moved.png\nclick 765 412\nwait 800\n";
+
+// A move in a dialog: the shots before and after it.
+struct Move {
+    const char* name;
+    const ArgbPicture& before;
+    const ArgbPicture& after;
+};
+
+TEST(OrganisationScript, TwoSquadronsMovedInReorderedShownAndAShipMovedBetweenThem) {
+    if (!logisticsRunPossible()) QORV_MISSING("the game executable or the build's data tree is not made");
+    std::optional<qorv::test::EnvGuard> dstPath;
+    const fs::path dir = prepareLogisticsRun("organisation_script_squadrons", dstPath);
+    ASSERT_FALSE(HasFailure());
+
+    const auto run = qorv::test::runOwnGame(dir,
+                                            qorv::test::kLoadSlotOneLines + kOrganisationOpened +
+                                                kFleetFoundedOnly + kSquadronMoves + "quit\n",
+                                            1);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+
+    const std::vector<ArgbPicture> shots = qorv::test::readDesktopShots(
+        dir, {"founded.png", "moved_one.png", "moved_two.png", "dragged.png", "members.png",
+              "members_closed.png", "squadrons.png", "other_squadron.png", "ship_moved.png"});
+    ASSERT_FALSE(HasFailure());
+    const ArgbPicture& founded = shots[0];
+    const ArgbPicture& dragged = shots[3];
+    const ArgbPicture& members = shots[4];
+    const ArgbPicture& membersClosed = shots[5];
+    const ArgbPicture& squadrons = shots[6];
+    const ArgbPicture& other = shots[7];
+    const ArgbPicture& shipMoved = shots[8];
+
+    // Each → takes the first free row into the fleet: both lists change, nothing else.
+    for (const Move& move : {Move{"first →", founded, shots[1]}, Move{"second →", shots[1], shots[2]}}) {
+        SCOPED_TRACE(move.name);
+        EXPECT_NE(freeSquadronRows(move.after), freeSquadronRows(move.before));
+        EXPECT_NE(fleetRows(move.after), fleetRows(move.before));
+        EXPECT_EQ(fleetCombo(move.after), fleetCombo(move.before));
+        EXPECT_EQ(organisationButtons(move.after), organisationButtons(move.before));
+    }
+    // The drag reorders the fleet's rows only.
+    EXPECT_NE(fleetRows(dragged), fleetRows(shots[2]));
+    EXPECT_EQ(freeSquadronRows(dragged), freeSquadronRows(shots[2]));
+    EXPECT_EQ(fleetCombo(dragged), fleetCombo(shots[2]));
+    // 情報 shows the member dialog over the dialog's left; closed, the dialog is as before it.
+    EXPECT_NE(memberDialog(members), memberDialog(dragged));
+    EXPECT_EQ(organisationDialog(membersClosed), organisationDialog(dragged));
+    // The right combo's squadron fills the right ship rows; the left squadron stays.
+    EXPECT_NE(fleetCombo(other), fleetCombo(squadrons));
+    EXPECT_NE(fleetRows(other), fleetRows(squadrons));
+    EXPECT_EQ(freeSquadronRows(other), freeSquadronRows(squadrons));
+    // → moves the ship: both ship lists change, the left combo and the buttons stay (the right
+    // combo loses the focus it had from the choice, and with it its highlight).
+    EXPECT_NE(freeSquadronRows(shipMoved), freeSquadronRows(other));
+    EXPECT_NE(fleetRows(shipMoved), fleetRows(other));
+    EXPECT_EQ(leftSquadronCombo(shipMoved), leftSquadronCombo(other));
+    EXPECT_EQ(organisationButtons(shipMoved), organisationButtons(other));
+}
+
 TEST(OrganisationScript, EmbarkDialogMovesDivisionsAboardAndAshoreAndKeepsThemOnDecide) {
     if (!logisticsRunPossible()) QORV_MISSING("the game executable or the build's data tree is not made");
     std::optional<qorv::test::EnvGuard> dstPath;
@@ -190,11 +278,6 @@ TEST(OrganisationScript, EmbarkDialogMovesDivisionsAboardAndAshoreAndKeepsThemOn
     EXPECT_EQ(garrisonRows(chosen), garrisonRows(opened)) << "choosing a squadron leaves the garrison";
 
     // Each move redraws the garrison and the ship rows and nothing else of the dialog.
-    struct Move {
-        const char* name;
-        const ArgbPicture& before;
-        const ArgbPicture& after;
-    };
     for (const Move& move : {Move{"→", chosen, aboard}, Move{"←", aboard, ashore}}) {
         SCOPED_TRACE(move.name);
         EXPECT_NE(garrisonRows(move.after), garrisonRows(move.before));

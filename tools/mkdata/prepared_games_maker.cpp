@@ -946,6 +946,18 @@ bool makeLogisticsGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
                 setBdDendurance(base, b, static_cast<WORD>(getBdDmaxEndu(base, b) * 2 / 3));
         setBDcts(base, std::max(getBDcts(base), kLogisticsStock));
         centreViewOn(base);
+
+        // A second free squadron in port, so that squadrons can be moved between and within fleets.
+        const WORD transportType = playerType([](WORD t) { return getUDtype(t) == kTransportKind; });
+        std::vector<WORD> ships;
+        const WORD second = transportType == kUnitTypeCount
+                                ? kNoSquadron
+                                : newSquadron(kTransportSquadronKind, {transportType, transportType}, ships);
+        if (second == kNoSquadron)
+            return ctx.fail(std::string(kLogisticsGame.output) +
+                            ": no second free squadron at the home base");
+        setCpDseqNo(0, second, static_cast<BYTE>(searchCpDseqNo(0, second)));
+        putCpDinPort(0, second, base);
         return true;
     });
 }
