@@ -123,8 +123,13 @@ void checkTroop(Findings& out, WORD countries, WORD c, WORD t) {
         out.add(troop + "squadron field " + num(corps) + " names no squadron");
     }
     const WORD carrier = getTDnoCarrier(c, t);
-    if (carrier != 0) {
-        const WORD holder = static_cast<WORD>((carrier - 1) & 0x7FFF);
+    if ((carrier & kCarrierIsBuilding) != 0) {
+        // An aircraft of a base in a battle there: the building it stands on, slot + 1.
+        const WORD slot = static_cast<WORD>(carrier & ~kCarrierIsBuilding);
+        if (slot == 0 || slot > kBuildingsPerBase)
+            out.add(troop + "carrier field " + num(carrier) + " names no building");
+    } else if (carrier != 0) {
+        const WORD holder = static_cast<WORD>(carrier - 1);
         if (holder >= getMaxTroop(c) || checkTDexistence(c, holder) == 0)
             out.add(troop + "carrier field " + num(carrier) + " names no troop");
     }

@@ -54,8 +54,9 @@ void setTDelec(WORD country, WORD troop, WORD value);
 // Days still to go under repair or remodel.
 WORD getTDmCount(WORD country, WORD troop);
 void setTDmCount(WORD country, WORD troop, WORD value);
-// Carrier troop + 1, 0 for none; with bit 15, (0x8000 | holder) + 1. The low 15 bits of a value
-// set are at most getMaxTroop of the country.
+// Carrier troop + 1, 0 for none; with bit 15, the slot + 1 of the building of its base that an
+// aircraft stands on (0x8000 | (slot + 1)). The low 15 bits of a value set are at most getMaxTroop
+// of the country.
 inline constexpr WORD kCarrierIsBuilding = 0x8000;
 WORD getTDnoCarrier(WORD country, WORD troop);
 void setTDnoCarrier(WORD country, WORD troop, WORD value);

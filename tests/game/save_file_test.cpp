@@ -544,6 +544,17 @@ TEST_F(HostileSaveTest, ASaveWhoseTablesBreakTheirRulesIsRefusedNamingTheField) 
              });
          },
          "troop 4 base field 200 names no base"},
+        // In a battle at a base, an aircraft of the base keeps the building it stands on (slot + 1,
+        // with the building bit) where a carried one keeps its carrier.
+        {"an aircraft on the base's eighth building",
+         [&] { return savedWith([] { setTDnoCarrier(1, kTroop, kCarrierIsBuilding | kBuildingsPerBase); }); },
+         ""},
+        {"an aircraft on a building past the base's eight",
+         [&] {
+             return savedWith(
+                 [] { setTDnoCarrier(1, kTroop, kCarrierIsBuilding | (kBuildingsPerBase + 1)); });
+         },
+         "troop 4 carrier field 32777 names no building"},
         {"a battle troop whose row is 0xFFFF",
          [&] {
              return savedWith([] {

@@ -98,26 +98,39 @@ const std::string kExerciseScript =
     "shot opening.png\n"
     // ﾌｧｲﾙ, its third line 軍事演習: the title screen and the exercise menu.
     "key Alt+F\nwait 100\nkey Down\nkey Down\nkey Return\nwait 1500\nshot menu.png\n"
-    // 砲雷撃戦: the battle; 再開 runs it to its end and the grade.
+    // 砲雷撃戦: the battle, the player's fleet off Guam; 再開 runs it to its end and the grade.
     "click 460 335\nwait 2000\nshot battle.png\nclick 398 161\nwait 5000\nshot score.png\n"
-    // OK: the menu again; 演習終了: the opening screen.
-    "click 605 389\nwait 1000\nshot menu_again.png\nclick 460 456\nwait 1500\nshot opening_again.png\nquit\n";
+    // OK: the grade's last page; OK: the menu again; 演習終了: the opening screen.
+    "click 605 389\nwait 500\nshot score_end.png\nclick 605 389\nwait 1000\nshot menu_again.png\n"
+    "click 460 456\nwait 1500\nshot opening_again.png\nquit\n";
+
+// The grade the run's score message gave, -1 when none was shown.
+int shownGrade(const std::string& log) {
+    const std::string mark = ": 演習成績";
+    const std::size_t at = log.find(mark);
+    if (at == std::string::npos) return -1;
+    return std::atoi(log.c_str() + at + mark.size());
+}
 
 TEST(ExtraModesScript, TheFirstExerciseIsFoughtGradedAndLeftForTheOpeningScreen) {
     if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
     if (!dataTreeMade()) QORV_MISSING("the build's data tree is not made");
     std::string log;
-    const auto shots = runScript(
-        "exercise_script", kExerciseScript,
-        {"opening.png", "menu.png", "battle.png", "score.png", "menu_again.png", "opening_again.png"}, &log);
+    const auto shots = runScript("exercise_script", kExerciseScript,
+                                 {"opening.png", "menu.png", "battle.png", "score.png", "score_end.png",
+                                  "menu_again.png", "opening_again.png"},
+                                 &log);
     ASSERT_FALSE(HasFailure());
-    EXPECT_NE(log.find(": 演習成績"), std::string::npos) << log;
+    // The exercise's battle is fought: the two fleets' losses grade it, not the 0 of a battle
+    // with no enemy.
+    EXPECT_GT(shownGrade(log), 0) << log;
     const auto screen = [](const ArgbPicture& p) { return block(p, 128, 147, 640, 400); };
     EXPECT_NE(screen(shots[1]), screen(shots[0])) << "the title screen and its menu";
     EXPECT_NE(screen(shots[2]), screen(shots[1])) << "the battle";
     EXPECT_NE(screen(shots[3]), screen(shots[2])) << "the grade over the title screen";
-    EXPECT_EQ(screen(shots[4]), screen(shots[1])) << "the menu again";
-    EXPECT_EQ(screen(shots[5]), screen(shots[0])) << "演習終了: the opening screen";
+    EXPECT_NE(screen(shots[4]), screen(shots[3])) << "the grade's last page";
+    EXPECT_EQ(screen(shots[5]), screen(shots[1])) << "the menu again";
+    EXPECT_EQ(screen(shots[6]), screen(shots[0])) << "演習終了: the opening screen";
 }
 
 const std::string kDeveloperScript =

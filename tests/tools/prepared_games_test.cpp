@@ -437,6 +437,75 @@ TEST_F(PreparedGamesTest, TheBattleTestSaveIsAFleetAgainstAGarrisonedBase) {
         EXPECT_EQ(fleet, fleets.front());
 }
 
+// The exercise saves: each holds its battle set up at the base attacked, the game in the tactical
+// mode, so that loading one starts the fight. The fleet lying at one base is in the battle whole,
+// and so is a side at the other; ships in port hold their fire only in the two base exercises.
+TEST_F(PreparedGamesTest, EveryExerciseSaveHoldsItsBattleSetUp) {
+    struct Exercise {
+        const char* save;
+        const char* from;   // the code of the base the attacking fleet lies at
+        const char* target; // the code of the base attacked
+        bool portHoldsFire;
+    };
+    const Exercise kExercises[] = {{"ENSYUU1.KTQ", "SPN", "GUM", false},
+                                   {"ENSYUU2.KTQ", "SPN", "GUM", false},
+                                   {"ENSYUU3.KTQ", "SPN", "GUM", true},
+                                   {"ENSYUU4.KTQ", "GUM", "SPN", true},
+                                   {"ENSYUU5.KTQ", "SPN", "GUM", false}};
+    const std::string game = std::string(getSrcPath()) + "game/";
+    const auto baseByCode = [](const char* code) {
+        for (WORD b = 0; b < getSDnumBase(); ++b)
+            if (std::memcmp(pgetBDnamebase(b), code, 3) == 0) return b;
+        return getSDnumBase();
+    };
+    for (const Exercise& exercise : kExercises) {
+        SCOPED_TRACE(exercise.save);
+        if (!fs::exists(game + exercise.save)) {
+            QORV_MISSING("the build's data tree has no exercise saves");
+        }
+        qorv::test::freshHeadless();
+        ASSERT_EQ(loadAllData((game + exercise.save).c_str()), 1)
+            << joined(platform::headless::backend().debugLog());
+        EXPECT_EQ(getUDmode(), 1);
+        const WORD from = baseByCode(exercise.from);
+        const WORD target = baseByCode(exercise.target);
+        ASSERT_LT(from, getSDnumBase());
+        ASSERT_LT(target, getSDnumBase());
+        EXPECT_EQ(getUDselBase(), target + 1);
+        EXPECT_EQ(checkUDfGlobal(kFlagBaseBattle) != 0, exercise.portHoldsFire);
+        const BYTE attacker = getBDnoCountry(from);
+        const BYTE defender = getBDnoCountry(target);
+        ASSERT_NE(attacker, defender);
+        std::vector<int> inBattle(kMaxCountries, 0);
+        std::vector<WORD> fleets;
+        for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+            WORD c = 0;
+            WORD t = 0;
+            getTTTtroop(i, &c, &t);
+            ASSERT_LT(c, kMaxCountries);
+            ++inBattle[c];
+            const BYTE corps = getTDnoCorps(c, t);
+            if (c == attacker && checkTDfCarry(c, t) == 0) {
+                ASSERT_LT(corps, kSquadronsPerPower) << "troop " << t;
+                fleets.push_back(getCpDnoFleet(c, corps));
+            }
+        }
+        EXPECT_GT(inBattle[attacker], 0);
+        EXPECT_GT(inBattle[defender], 0);
+        EXPECT_EQ(inBattle[attacker] + inBattle[defender], getTTTtroopCount()) << "only the two sides";
+        ASSERT_FALSE(fleets.empty());
+        for (const WORD fleet : fleets)
+            EXPECT_EQ(fleet, fleets.front());
+        for (WORD t = 0; t < getMaxTroop(attacker); ++t) {
+            if (checkTDexistence(attacker, t) == 1 && getTDtype(attacker, t) != kAtBaseType &&
+                getTDnoCorps(attacker, t) < kSquadronsPerPower &&
+                getCpDnoFleet(attacker, getTDnoCorps(attacker, t)) == fleets.front()) {
+                EXPECT_NE(checkTDenter(attacker, t), 0) << "troop " << t << " of the fleet";
+            }
+        }
+    }
+}
+
 const std::vector<BYTE> kAllSpecialWeapons = {kArmamentLure, kArmamentDecoyTorpedo, kArmamentSeabedTorpedo};
 
 // The armament types of the troop's special weapon slots, as its launch menu lists them.

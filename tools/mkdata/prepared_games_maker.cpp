@@ -234,6 +234,9 @@ bool saveGame(mkdata::ContentContext& ctx, const fs::path& scratch, const char* 
     return ctx.readSource(saved, bytes) && ctx.writeGameFile(output, bytes);
 }
 
+// The exercise saves hold their battle set up; true, with nothing done, for any other game.
+bool setUpExerciseBattle(mkdata::ContentContext& ctx, const PreparedGame& game);
+
 bool makeOne(mkdata::ContentContext& ctx, const PreparedGame& game, const fs::path& scratch) {
     // A scenario that has no file yet has no prepared game either; the new-game command reports
     // the missing file when it is chosen.
@@ -267,6 +270,7 @@ bool makeOne(mkdata::ContentContext& ctx, const PreparedGame& game, const fs::pa
     // A line the game could not place, or any other complaint, is a fault of the sources.
     if (ok && !platform::headless::backend().messageBoxLog().empty())
         ok = ctx.fail(std::string(game.output) + ": the game reported:" + shownBoxes());
+    if (ok) ok = setUpExerciseBattle(ctx, game);
     // The player's forces are where the game opens: round the player's capital.
     if (ok) centreViewOn(getCDnoBase(0));
     if (ok) ok = saveGame(ctx, scratch, game.output);
@@ -512,6 +516,67 @@ std::string orderAutoAttacks() {
             return std::string("the attackers are not all at ") + attack.from;
     }
     return {};
+}
+
+// The exercises: each save holds its battle as the day-battle phase sets up a day attack on a base,
+// with the game in the tactical mode, so that the exercise mode starts the battle as it loads the
+// save. The fleet lying at one base attacks the other: the player's from Saipan on Guam, save in
+// 基地防衛戦, where the American fleet comes from Guam with a division to land against the player's
+// garrison at Saipan. In the fleet exercises (砲雷撃戦, 艦隊航空戦, 特殊戦術) the American fleet in
+// Guam's port fights from the first turn; in the two base exercises, as in any battle at a base,
+// ships in port hold their fire for the battle's first hour.
+struct ExerciseBattle {
+    const char* output; // the exercise save
+    const char* from;   // the code of the base the attacking fleet lies at
+    const char* target; // the code of the base attacked
+    bool portHoldsFire;
+};
+constexpr std::array<ExerciseBattle, 5> kExerciseBattles = {{{"ENSYUU1.KTQ", "SPN", "GUM", false},
+                                                             {"ENSYUU2.KTQ", "SPN", "GUM", false},
+                                                             {"ENSYUU3.KTQ", "SPN", "GUM", true},
+                                                             {"ENSYUU4.KTQ", "GUM", "SPN", true},
+                                                             {"ENSYUU5.KTQ", "SPN", "GUM", false}}};
+constexpr BYTE kTacticalGameMode = 1;
+
+bool setUpExerciseBattle(mkdata::ContentContext& ctx, const PreparedGame& game) {
+    const auto battle =
+        std::find_if(kExerciseBattles.begin(), kExerciseBattles.end(),
+                     [&](const ExerciseBattle& b) { return std::string(b.output) == game.output; });
+    if (battle == kExerciseBattles.end()) return true;
+    const std::string output = game.output;
+    const WORD from = baseByCode(battle->from);
+    const WORD target = baseByCode(battle->target);
+    if (from == kMaxBases || target == kMaxBases)
+        return ctx.fail(output + ": no base " + (from == kMaxBases ? battle->from : battle->target));
+    const BYTE attacker = getBDnoCountry(from);
+    const BYTE defender = getBDnoCountry(target);
+    if (attacker >= kNoOwner || defender >= kNoOwner || getCDdiplo(attacker, defender) != kRelationWar ||
+        getBDnoMap(target) == 0)
+        return ctx.fail(output + ": " + battle->from + " and " + battle->target +
+                        " are not bases of two powers at war with a battle map");
+    clearBattleOrders();
+    if (!orderAutoAttack(attacker, AutoAttack{battle->from, battle->target, true, false}, from, target))
+        return ctx.fail(output + ": no fleet lies at " + battle->from);
+    setUDdayStep(kDayBattleStep);
+    setUDselBase(static_cast<BYTE>(target + 1));
+    if (battle->portHoldsFire) {
+        setUDfGlobal(kFlagBaseBattle);
+        setUDfGlobal(kFlagBaseBattleStart);
+    }
+    if (const WORD tank = searchBdDkind(target, kBuildingFuelTank); tank < kBuildingsPerBase)
+        setUDbattleWord(getBdDendurance(target, tank));
+    // The exercise mode fights in clear weather.
+    setUDweather(0);
+    startTacticalBattle(getBDnoMap(target), 0, 0);
+    placeBdD(target);
+    if (setupTacticalBattle(kDayBaseAttack, target) != 0)
+        return ctx.fail(output + ": the player is not in the battle");
+    const WORD sides = getUDbattleCountries();
+    if ((sides & (1u << attacker)) == 0 || (sides & (1u << defender)) == 0)
+        return ctx.fail(output + ": one side has no troop in the battle");
+    // The save keeps the battle's tables only while the game is in the tactical mode.
+    setUDmode(kTacticalGameMode);
+    return true;
 }
 
 bool makeAutoBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
