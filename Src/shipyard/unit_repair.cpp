@@ -39,6 +39,7 @@
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/map_commands.h"
+#include "strategy/map_marks.h"
 #include "strategy/strategic_map_view.h"
 
 namespace {
@@ -273,9 +274,7 @@ void drawRefitRows(LineMenuDesc* desc, int current) {
         if (r >= n) continue;
         const bool on =
             (m->chosen & kRefitRowMasks[static_cast<std::size_t>(m->rows[static_cast<std::size_t>(r)])]) != 0;
-        fillBox(128, y, 16, 16, on ? kAmber : kPanelBlack);
-        drawFrame(128, y, 144, y + 16, kPaletteWhite);
-        if (on) drawText(128, y, sj("○"), kPanelBlack);
+        drowMarkSmall16(128, y, on ? kSmallMarkTicked : kSmallMarkUnticked);
     }
 }
 

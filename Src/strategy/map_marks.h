@@ -52,7 +52,10 @@ void drowStrMarkAir(int x, int y, WORD country, WORD n);
 void drowUnitMark(int x, int y, WORD code);
 void drawCorpsMemberMark(int x, int y, WORD code);
 void drowFormationMark(int x, int y, WORD code, int state);
+// Small mark n (16 × 16) of the strategic sheet; the first two are a list row's check box.
 void drowMarkSmall16(int x, int y, int n);
+constexpr int kSmallMarkUnticked = 0;
+constexpr int kSmallMarkTicked = 1;
 // Weather mark n (16 × 16).
 void drawSheet2Mark(int x, int y, int n);
 void drawSheet3Mark(int x, int y, int n);

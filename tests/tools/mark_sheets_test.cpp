@@ -168,6 +168,26 @@ TEST_F(MarkSheetsTest, StrategicSheetKeepsBothUsesOfItsSharedRows) {
         EXPECT_TRUE(drawn(s, c)) << "fixed cell " << c.x << "," << c.y;
 }
 
+// Small marks 0 and 1 are a list row's check box, empty and ticked. A row's mark is redrawn in place
+// when its choice changes, through the masked blit: the box must cover itself whole, so that the
+// empty box drawn over the ticked one takes the tick away, and the two may differ only inside it.
+TEST_F(MarkSheetsTest, CheckBoxCellsAreOneOpaqueBoxEmptyAndTicked) {
+    const auto s = load("STRMARK.KTQ");
+    const Cell empty{16, 96, 16, 16}, ticked{32, 96, 16, 16};
+    int differing = 0;
+    for (int y = 1; y < 15; ++y)
+        for (int x = 1; x < 15; ++x) {
+            SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+            EXPECT_TRUE(drawn(s, {empty.x + x, empty.y + y, 1, 1}));
+            EXPECT_TRUE(drawn(s, {ticked.x + x, ticked.y + y, 1, 1}));
+            const bool edge = x == 1 || y == 1 || x == 14 || y == 14;
+            if (s.at(empty.x + x, empty.y + y) == s.at(ticked.x + x, ticked.y + y)) continue;
+            EXPECT_FALSE(edge) << "the box's edge is the same in both";
+            ++differing;
+        }
+    EXPECT_GE(differing, 10) << "the tick is a visible mark";
+}
+
 TEST_F(MarkSheetsTest, TacticalAndFormationSheetsFillEveryAddressedCell) {
     const struct {
         const char* name;

@@ -9,8 +9,9 @@
 //   STRMARK.KTQ  416 × 400: the strategic marks. Country c has row 16c: columns 0–7 by state,
 //                8–15 the second family, 16 the kind-5 mark, and for c < 4 air marks from x 288.
 //                Rows 64–111 are shared: the army marks and fixed cells, the 32 × 16 unit marks
-//                (x 112 + 32k at y 64, 32k at y 80) and the small marks, directions and dot of y 96
-//                are drawn over the rows of countries 4 to 6.
+//                (x 112 + 32k at y 64, 32k at y 80) and the small marks (the first two a check box,
+//                empty and ticked), directions and dot of y 96 are drawn over the rows of countries
+//                4 to 6.
 //   UMARKL.KTQ   320 × 1560: tactical marks of 40 × 40, cell 8m + direction, cells 0–305.
 //   UMARKS.KTQ   160 × 780: the same marks at 20 × 20.
 //   MAKEMARK.KTQ 288 × 48: member marks of 32 × 16 (y 0), formation marks of 16 × 16 in four
@@ -294,7 +295,17 @@ void makeStrMarkSheet(Sheet& s) {
     for (int k = 0; k < 8; ++k)
         drawUnitBox(s, 32 * k + 6, 80, 20, 16, k, kLight);
     s.disc(4, 100, 2.5, kWhite); // the dot
-    for (int n = 0; n < 8; ++n) {
+    // Small marks 0 and 1 are the check box of a list row, empty and ticked; 2–7 spare squares.
+    for (int n = 0; n < 2; ++n) {
+        const int x = 16 + 16 * n;
+        s.frame(x + 1, 96 + 1, 14, 14, kGrey);
+        s.fill(x + 2, 96 + 2, 12, 12, kWhite);
+    }
+    for (int t = 0; t < 2; ++t) { // the tick, two pixels thick
+        s.line(32 + 4, 96 + 7 + t, 32 + 7, 96 + 10 + t, kRed);
+        s.line(32 + 7, 96 + 10 + t, 32 + 12, 96 + 4 + t, kRed);
+    }
+    for (int n = 2; n < 8; ++n) {
         s.frame(16 + 16 * n + 3, 96 + 3, 10, 10, kCountryColours[static_cast<std::size_t>(n)][0]);
         s.fill(16 + 16 * n + 7, 96 + 7, 2, 2, kWhite);
     }
