@@ -66,6 +66,8 @@ void checkprocTDdeleteFlag(WORD country, WORD troop);
 // carries out the move and the boarding):
 inline constexpr BYTE kActionMove = 1;
 inline constexpr BYTE kActionDayAttack = 4;
+// By day on a fleet at sea, the target a UnitKey of the fleet.
+inline constexpr BYTE kActionDayFleetAttack = 5;
 inline constexpr BYTE kActionNightAttack = 7;
 inline constexpr BYTE kActionBoard = 14;
 inline constexpr BYTE kActionScout = 15;

@@ -1,6 +1,7 @@
 // Three roads a player takes off the regular campaign, played through the game's executable: the
 // extra game started through its national power setup with a figure changed, the military exercise
-// from the file menu to its grade and back to the opening screen, and the developer's menu opened
+// from the file menu to its grade and back to the opening screen (and each of the five exercises
+// played to its grade), and the developer's menu opened
 // from the list button with Shift held, whose day skip moves the date on two days. The shots stay
 // in the test output for a person to look at.
 #include <gtest/gtest.h>
@@ -131,6 +132,52 @@ TEST(ExtraModesScript, TheFirstExerciseIsFoughtGradedAndLeftForTheOpeningScreen)
     EXPECT_NE(screen(shots[4]), screen(shots[3])) << "the grade's last page";
     EXPECT_EQ(screen(shots[5]), screen(shots[1])) << "the menu again";
     EXPECT_EQ(screen(shots[6]), screen(shots[0])) << "演習終了: the opening screen";
+}
+
+// Each of the five exercises played from the menu to its grade. The player's part, after the
+// battle's first shot: in 基地攻略戦 the first transport, at the view's left edge, made independent
+// (独航) and sent to land (上陸, 目標) on the sea cell beside Guam's beach at the view's lower right,
+// 上陸目標 and ✓; in 特殊戦術, after the fleets have fought for a while and the last American
+// destroyers have drawn off out of reach, ‖, 降伏 → 降伏打診, アメリカ and はい. The other three are
+// fought by themselves once ▶ is given. The runs stop at the grade.
+struct ExercisePlay {
+    const char* folder;
+    int item; // the menu's line, 1 to 5
+    const char* orders;
+};
+constexpr int kFirstExerciseY = 335, kMenuLineHeight = 24;
+const ExercisePlay kExercisePlays[] = {
+    {"exercise1_script", 1, "click 398 161\nwait 10000\n"},
+    {"exercise2_script", 2, "click 398 161\nwait 10000\n"},
+    {"exercise3_script", 3,
+     "click 398 161\nwait 3000\nclick 398 161\nwait 500\nshot orders.png\nclick 160 270\nwait 800\n"
+     "click 189 386\nwait 500\nclick 277 386\nwait 500\nclick 189 345\nwait 500\nclick 656 447\n"
+     "wait 800\nshot landing.png\nclick 702 502\nwait 500\nclick 210 160\nwait 800\nclick 398 161\n"
+     "wait 10000\n"},
+    {"exercise4_script", 4, "click 398 161\nwait 10000\n"},
+    {"exercise5_script", 5,
+     "click 398 161\nwait 9000\nclick 398 161\nwait 500\nshot orders.png\nclick 350 160\nwait 500\n"
+     "click 388 243\nwait 500\nclick 439 319\nwait 500\nshot landing.png\nclick 405 331\nwait 4000\n"},
+};
+
+TEST(ExtraModesScript, EveryExerciseIsFoughtToItsGrade) {
+    if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
+    if (!dataTreeMade()) QORV_MISSING("the build's data tree is not made");
+    for (const ExercisePlay& play : kExercisePlays) {
+        SCOPED_TRACE(play.folder);
+        const std::string script = qorv::test::kOpeningLines +
+                                   "key Alt+F\nwait 100\nkey Down\nkey Down\nkey Return\nwait 1500\n"
+                                   "shot menu.png\nclick 460 " +
+                                   std::to_string(kFirstExerciseY + kMenuLineHeight * (play.item - 1)) +
+                                   "\nwait 2000\nshot battle.png\n" + play.orders + "shot score.png\nquit\n";
+        std::string log;
+        const auto shots = runScript(play.folder, script, {"menu.png", "battle.png", "score.png"}, &log);
+        ASSERT_FALSE(HasFailure());
+        EXPECT_GE(shownGrade(log), 0) << "no grade: the battle did not end\n" << log;
+        const auto screen = [](const ArgbPicture& p) { return block(p, 128, 147, 640, 400); };
+        EXPECT_NE(screen(shots[1]), screen(shots[0])) << "the battle";
+        EXPECT_NE(screen(shots[2]), screen(shots[1])) << "the grade over the title screen";
+    }
 }
 
 const std::string kDeveloperScript =

@@ -437,21 +437,23 @@ TEST_F(PreparedGamesTest, TheBattleTestSaveIsAFleetAgainstAGarrisonedBase) {
         EXPECT_EQ(fleet, fleets.front());
 }
 
-// The exercise saves: each holds its battle set up at the base attacked, the game in the tactical
-// mode, so that loading one starts the fight. The fleet lying at one base is in the battle whole,
-// and so is a side at the other; ships in port hold their fire only in the two base exercises.
+// The exercise saves: each holds its battle set up, the game in the tactical mode, so that loading
+// one starts the fight: at the base attacked, or at sea for 特殊戦術, whose American fleet has put
+// out of Guam's port. The fleet lying at one base is in the battle whole, and so is a side at the
+// other; ships in port hold their fire only in the two base exercises.
 TEST_F(PreparedGamesTest, EveryExerciseSaveHoldsItsBattleSetUp) {
     struct Exercise {
         const char* save;
         const char* from;   // the code of the base the attacking fleet lies at
-        const char* target; // the code of the base attacked
+        const char* target; // the code of the base attacked, or the one the attacked fleet left
         bool portHoldsFire;
+        bool atSea;
     };
-    const Exercise kExercises[] = {{"ENSYUU1.KTQ", "SPN", "GUM", false},
-                                   {"ENSYUU2.KTQ", "SPN", "GUM", false},
-                                   {"ENSYUU3.KTQ", "SPN", "GUM", true},
-                                   {"ENSYUU4.KTQ", "GUM", "SPN", true},
-                                   {"ENSYUU5.KTQ", "SPN", "GUM", false}};
+    const Exercise kExercises[] = {{"ENSYUU1.KTQ", "SPN", "GUM", false, false},
+                                   {"ENSYUU2.KTQ", "SPN", "GUM", false, false},
+                                   {"ENSYUU3.KTQ", "SPN", "GUM", true, false},
+                                   {"ENSYUU4.KTQ", "GUM", "SPN", true, false},
+                                   {"ENSYUU5.KTQ", "SPN", "GUM", false, true}};
     const std::string game = std::string(getSrcPath()) + "game/";
     const auto baseByCode = [](const char* code) {
         for (WORD b = 0; b < getSDnumBase(); ++b)
@@ -471,7 +473,7 @@ TEST_F(PreparedGamesTest, EveryExerciseSaveHoldsItsBattleSetUp) {
         const WORD target = baseByCode(exercise.target);
         ASSERT_LT(from, getSDnumBase());
         ASSERT_LT(target, getSDnumBase());
-        EXPECT_EQ(getUDselBase(), target + 1);
+        EXPECT_EQ(getUDselBase(), exercise.atSea ? 0 : target + 1);
         EXPECT_EQ(checkUDfGlobal(kFlagBaseBattle) != 0, exercise.portHoldsFire);
         const BYTE attacker = getBDnoCountry(from);
         const BYTE defender = getBDnoCountry(target);
@@ -485,6 +487,9 @@ TEST_F(PreparedGamesTest, EveryExerciseSaveHoldsItsBattleSetUp) {
             ASSERT_LT(c, kMaxCountries);
             ++inBattle[c];
             const BYTE corps = getTDnoCorps(c, t);
+            if (exercise.atSea && c != attacker && corps < kSquadronsPerPower) {
+                EXPECT_EQ(checkFDstay(c, getCpDnoFleet(c, corps)), 0) << "troop " << t << " out of port";
+            }
             if (c == attacker && checkTDfCarry(c, t) == 0) {
                 ASSERT_LT(corps, kSquadronsPerPower) << "troop " << t;
                 fleets.push_back(getCpDnoFleet(c, corps));

@@ -518,25 +518,87 @@ std::string orderAutoAttacks() {
     return {};
 }
 
-// The exercises: each save holds its battle as the day-battle phase sets up a day attack on a base,
-// with the game in the tactical mode, so that the exercise mode starts the battle as it loads the
-// save. The fleet lying at one base attacks the other: the player's from Saipan on Guam, save in
-// 基地防衛戦, where the American fleet comes from Guam with a division to land against the player's
-// garrison at Saipan. In the fleet exercises (砲雷撃戦, 艦隊航空戦, 特殊戦術) the American fleet in
-// Guam's port fights from the first turn; in the two base exercises, as in any battle at a base,
-// ships in port hold their fire for the battle's first hour.
+// The exercises: each save holds its battle as the day-battle phase sets up a day attack, with the
+// game in the tactical mode, so that the exercise mode starts the battle as it loads the save. An
+// exercise has no time limit: a battle at a base goes on until one side is gone and, while the base
+// is the enemy's, its headquarters is broken. The fleet lying at one base attacks the other: the
+// player's from Saipan on Guam, save in 基地防衛戦, where the American fleet comes from Guam with a
+// division to land against the player's garrison at Saipan. In 砲雷撃戦 and 艦隊航空戦 the American
+// fleet in Guam's port fights from the first turn; in the two base exercises, as in any battle at a
+// base, ships in port hold their fire for the battle's first hour. 特殊戦術 is fought at sea, the
+// American fleet put out of Guam's port: the player's submarines cannot break a headquarters, and
+// at Guam the battle would never end once the player's surface ships were gone.
+enum class ExerciseField : BYTE { FleetInPort, Base, Sea };
 struct ExerciseBattle {
     const char* output; // the exercise save
     const char* from;   // the code of the base the attacking fleet lies at
-    const char* target; // the code of the base attacked
-    bool portHoldsFire;
+    const char* target; // the code of the base attacked, or the base the attacked fleet put out from
+    ExerciseField field;
 };
-constexpr std::array<ExerciseBattle, 5> kExerciseBattles = {{{"ENSYUU1.KTQ", "SPN", "GUM", false},
-                                                             {"ENSYUU2.KTQ", "SPN", "GUM", false},
-                                                             {"ENSYUU3.KTQ", "SPN", "GUM", true},
-                                                             {"ENSYUU4.KTQ", "GUM", "SPN", true},
-                                                             {"ENSYUU5.KTQ", "SPN", "GUM", false}}};
+constexpr std::array<ExerciseBattle, 5> kExerciseBattles = {
+    {{"ENSYUU1.KTQ", "SPN", "GUM", ExerciseField::FleetInPort},
+     {"ENSYUU2.KTQ", "SPN", "GUM", ExerciseField::FleetInPort},
+     {"ENSYUU3.KTQ", "SPN", "GUM", ExerciseField::Base},
+     {"ENSYUU4.KTQ", "GUM", "SPN", ExerciseField::Base},
+     {"ENSYUU5.KTQ", "SPN", "GUM", ExerciseField::Sea}}};
 constexpr BYTE kTacticalGameMode = 1;
+constexpr BYTE kAtSea = 0;
+
+// The country's fleet in port at the base, or kNoFleet.
+WORD fleetInPortAt(WORD country, WORD base) {
+    for (WORD f = 0; f < kFleetsPerCountry; ++f) {
+        DWORD at = 0;
+        getFDposition(country, f, &at);
+        if (checkFDexistence(country, f) == 1 && checkFDstay(country, f) == 1 && LOWORD(at) == base) return f;
+    }
+    return kNoFleet;
+}
+
+// Every ship of the fleet takes the day attack on the fleet the key names.
+void orderFleetAttack(WORD country, WORD fleet, WORD key) {
+    for (WORD troop = 0; troop < getMaxTroop(country); ++troop) {
+        if (checkTDexistence(country, troop) != 1 || getTDtype(country, troop) > 1) continue;
+        const BYTE corps = getTDnoCorps(country, troop);
+        if (corps < kNoSquadron && checkCpDexistence(country, corps) == 1 &&
+            getCpDnoFleet(country, corps) == fleet) {
+            setTDstrAction(country, troop, kActionDayFleetAttack);
+            setTDstrActionTarget(country, troop, key);
+        }
+    }
+}
+
+// The battle at sea: the defender's fleet out of the target's port, lying at the base's map point,
+// and the attacker's fleet ordered against it; an empty string when it is set up, else what is wrong.
+std::string setUpSeaExercise(BYTE attacker, BYTE defender, WORD from, WORD target) {
+    const WORD attacking = fleetInPortAt(attacker, from);
+    const WORD attacked = fleetInPortAt(defender, target);
+    if (attacking == kNoFleet || attacked == kNoFleet) return "the two fleets are not in their ports";
+    stopFDmove(defender, attacked);
+    const WORD key = makeUnitKey(defender, attacked);
+    orderFleetAttack(attacker, attacking, key);
+    setUDselBase(kAtSea);
+    startTacticalBattle(0, 0, 0);
+    if (setupTacticalBattle(kActionDayFleetAttack, key) != 0) return "the player is not in the battle";
+    return {};
+}
+
+// The battle at the target base, the attacker's fleet ordered against it; an empty string when it
+// is set up, else what is wrong.
+std::string setUpBaseExercise(const ExerciseBattle& battle, BYTE attacker, WORD from, WORD target) {
+    if (!orderAutoAttack(attacker, AutoAttack{battle.from, battle.target, true, false}, from, target))
+        return std::string("no fleet lies at ") + battle.from;
+    setUDselBase(static_cast<BYTE>(target + 1));
+    if (battle.field == ExerciseField::Base) {
+        setUDfGlobal(kFlagBaseBattle);
+        setUDfGlobal(kFlagBaseBattleStart);
+    }
+    if (const WORD tank = searchBdDkind(target, kBuildingFuelTank); tank < kBuildingsPerBase)
+        setUDbattleWord(getBdDendurance(target, tank));
+    startTacticalBattle(getBDnoMap(target), 0, 0);
+    placeBdD(target);
+    if (setupTacticalBattle(kDayBaseAttack, target) != 0) return "the player is not in the battle";
+    return {};
+}
 
 bool setUpExerciseBattle(mkdata::ContentContext& ctx, const PreparedGame& game) {
     const auto battle =
@@ -555,22 +617,13 @@ bool setUpExerciseBattle(mkdata::ContentContext& ctx, const PreparedGame& game) 
         return ctx.fail(output + ": " + battle->from + " and " + battle->target +
                         " are not bases of two powers at war with a battle map");
     clearBattleOrders();
-    if (!orderAutoAttack(attacker, AutoAttack{battle->from, battle->target, true, false}, from, target))
-        return ctx.fail(output + ": no fleet lies at " + battle->from);
     setUDdayStep(kDayBattleStep);
-    setUDselBase(static_cast<BYTE>(target + 1));
-    if (battle->portHoldsFire) {
-        setUDfGlobal(kFlagBaseBattle);
-        setUDfGlobal(kFlagBaseBattleStart);
-    }
-    if (const WORD tank = searchBdDkind(target, kBuildingFuelTank); tank < kBuildingsPerBase)
-        setUDbattleWord(getBdDendurance(target, tank));
     // The exercise mode fights in clear weather.
     setUDweather(0);
-    startTacticalBattle(getBDnoMap(target), 0, 0);
-    placeBdD(target);
-    if (setupTacticalBattle(kDayBaseAttack, target) != 0)
-        return ctx.fail(output + ": the player is not in the battle");
+    const std::string wrong = battle->field == ExerciseField::Sea
+                                  ? setUpSeaExercise(attacker, defender, from, target)
+                                  : setUpBaseExercise(*battle, attacker, from, target);
+    if (!wrong.empty()) return ctx.fail(output + ": " + wrong);
     const WORD sides = getUDbattleCountries();
     if ((sides & (1u << attacker)) == 0 || (sides & (1u << defender)) == 0)
         return ctx.fail(output + ": one side has no troop in the battle");
