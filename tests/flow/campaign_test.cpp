@@ -1080,10 +1080,13 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     for (int n : g.deeds.planChanges)
         planChanges += n;
     EXPECT_GT(planChanges, 0);
-    // The story's scripts of the day's start, after battles and of the month act within the run;
-    // those after the player's diplomacy wait for a diplomacy the player never conducts, those
-    // of the map's entry for a realm, an admiral or a lead in technology the run does not reach.
-    for (int trigger : {kTriggerDayStart, kTriggerAfterBattle, kTriggerMonthly})
+    // The story's scripts of the day's start, after battles and (over the whole game: the month's
+    // incidents are drawn rarely) of the month act within the run; those after the player's
+    // diplomacy wait for a diplomacy the player never conducts, those of the map's entry for a
+    // realm, an admiral or a lead in technology the run does not reach.
+    std::vector<int> triggers = {kTriggerDayStart, kTriggerAfterBattle};
+    if (kSoakYears == 0) triggers.push_back(kTriggerMonthly);
+    for (int trigger : triggers)
         EXPECT_GT(getEventScriptsActed(trigger), 0u) << "trigger " << trigger;
     // A portrait stands out of the message's background.
     ASSERT_FALSE(g.speakerShot.empty());
