@@ -53,7 +53,6 @@
 #include "platform/win/window_system.h"
 #include "shell/random.h"
 #include "shell/settings.h"
-#include "shipyard/deployment_rules.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_window.h"
 #include "strategy/strategic_mode.h"
@@ -62,6 +61,7 @@
 #include "support/fresh_state.h"
 #include "support/game_script.h"
 #include "support/golden_texts.h"
+#include "support/player_month.h"
 #include "support/test_env.h"
 
 namespace {
@@ -735,9 +735,7 @@ class PowerDeeds {
     std::array<int, kMajorPowerCount> formed{};
     std::array<int, kMajorPowerCount> sailed{};
     std::array<int, kMajorPowerCount> planChanges{};
-    std::array<int, kMajorPowerCount> linesFilled{};
-    int divisionsRaised = 0;
-    int airUnitsFormed = 0;
+    qorv::test::PlayerMonthDeeds player;
 
   private:
     bool primed_ = false;
@@ -746,40 +744,6 @@ class PowerDeeds {
     std::set<int> squadrons_;
     std::array<std::array<BYTE, 6>, kMajorPowerCount> plans_{};
 };
-
-// Air units and divisions country 0 forms a month at most: its troop records are shared with what
-// the days bring.
-constexpr int kMonthlyAirUnits = 8;
-constexpr int kMonthlyDivisions = 4;
-
-// Country 0's month as a player plays it. The production and deployment dialogs' own rules: an
-// order on each empty production line (the computer's choice of what), the reservists raised into
-// divisions at the capital, air units formed at the home base from the stock; then, by the computer
-// powers' routines where the windows' paths are long, idle ships and squadrons organised and the
-// task forces in port sent toward the plan's targets.
-void playPlayerMonth(PowerDeeds& deeds) {
-    for (WORD kind = 0; kind < 2; ++kind) {
-        for (WORD line = 0; line < kProductionLines; ++line) {
-            if (getPLno(0, kind, line) != 0) continue;
-            chooseCompProduct(0, kind, line);
-            if (getPLno(0, kind, line) != 0) ++deeds.linesFilled[0];
-        }
-    }
-    deeds.divisionsRaised += deployDivisions(0, std::min(kMonthlyDivisions, undeployedDivisions(0)));
-    int units = 0;
-    for (BYTE kind : stockAircraftKinds(0)) {
-        for (WORD type : stockAircraftTypes(0, kind)) {
-            for (DWORD n = airDeployLimit(0, type, kHomeBaseDestination); n > 0 && units < kMonthlyAirUnits;
-                 n = airDeployLimit(0, type, kHomeBaseDestination)) {
-                if (deployAirUnit(0, type, kHomeBaseDestination, n) == kNoTroopNumber) break;
-                ++units;
-            }
-        }
-    }
-    deeds.airUnitsFormed += units;
-    reorganizeCompFleets(0);
-    launchCompOffensive(0);
-}
 
 // The battles of the war record since the last look: all of them, and those at a base that
 // changed hands.
@@ -911,7 +875,7 @@ WholeGame playWholeGame(const std::string& name, int years) {
             g.deeds.look();
             if (stop.month != lastMonth) {
                 lastMonth = stop.month;
-                playPlayerMonth(g.deeds);
+                qorv::test::playPlayerMonth(g.deeds.player);
             }
         }
         if (stop.month != 1 || stop.day != 1 || stop.row != 4) return false;
@@ -1070,11 +1034,11 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
         }
     }
     std::printf("country 0: lines filled %d, divisions raised %d, air units formed %d\n",
-                g.deeds.linesFilled[0], g.deeds.divisionsRaised, g.deeds.airUnitsFormed);
+                g.deeds.player.linesFilled, g.deeds.player.divisionsRaised, g.deeds.player.airUnitsFormed);
     EXPECT_EQ(g.checks.ordering(), (std::set<WORD>{1, 2, 3, 4}));
-    EXPECT_GT(g.deeds.linesFilled[0], 0);
-    EXPECT_GT(g.deeds.divisionsRaised, 0);
-    EXPECT_GT(g.deeds.airUnitsFormed, 0);
+    EXPECT_GT(g.deeds.player.linesFilled, 0);
+    EXPECT_GT(g.deeds.player.divisionsRaised, 0);
+    EXPECT_GT(g.deeds.player.airUnitsFormed, 0);
     EXPECT_GT(g.battles.captures, 0);
     int planChanges = 0;
     for (int n : g.deeds.planChanges)
