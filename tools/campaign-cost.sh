@@ -70,9 +70,10 @@ measure() {
         echo "over the goal (${goal_instructions} Ir/day, ${goal_mb} MB); the largest callers (inclusive, then own):"
         # The rows of the profile below its program total and the wrappers that hold all of it.
         rows() { sed -n '/file:function/,$p' | grep -v 'file:function' | grep -v '(100.0%)' | grep -v '^ *$'; }
-        callgrind_annotate --inclusive=yes "$work/callgrind.out" 2>/dev/null | rows | head -n 20
+        # head leaves the pipes early: their broken pipe is no failure of the measurement.
+        callgrind_annotate --inclusive=yes "$work/callgrind.out" 2>/dev/null | rows | head -n 20 || true
         echo
-        callgrind_annotate "$work/callgrind.out" 2>/dev/null | rows | head -n 15
+        callgrind_annotate "$work/callgrind.out" 2>/dev/null | rows | head -n 15 || true
     fi
 }
 
