@@ -1033,12 +1033,14 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
             EXPECT_GT(gStrikesBy[c], 0);
         }
     }
-    std::printf("country 0: lines filled %d, divisions raised %d, air units formed %d\n",
-                g.deeds.player.linesFilled, g.deeds.player.divisionsRaised, g.deeds.player.airUnitsFormed);
+    std::printf("country 0: lines filled %d, divisions raised %d, air units formed %d, fleets fuelled %d\n",
+                g.deeds.player.linesFilled, g.deeds.player.divisionsRaised, g.deeds.player.airUnitsFormed,
+                g.deeds.player.fleetsFuelled);
     EXPECT_EQ(g.checks.ordering(), (std::set<WORD>{1, 2, 3, 4}));
     EXPECT_GT(g.deeds.player.linesFilled, 0);
     EXPECT_GT(g.deeds.player.divisionsRaised, 0);
     EXPECT_GT(g.deeds.player.airUnitsFormed, 0);
+    EXPECT_GT(g.deeds.player.fleetsFuelled, 0);
     EXPECT_GT(g.battles.captures, 0);
     int planChanges = 0;
     for (int n : g.deeds.planChanges)

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "data/fleet_table.h"
 #include "data/production_lines.h"
 #include "data/troop_records.h"
 #include "nations/fleet_reorganisation.h"
 #include "nations/offensives.h"
 #include "nations/production_choice.h"
 #include "shipyard/deployment_rules.h"
+#include "shipyard/fuel_loading.h"
 
 namespace qorv::test {
 
@@ -41,6 +43,17 @@ void playPlayerMonth(PlayerMonthDeeds& deeds) {
     }
     deeds.airUnitsFormed += units;
     reorganizeCompFleets(0);
+    // The fuel loading window's 全 aboard and 決定 for each fleet in port, at the base it lies at.
+    for (WORD fleet = 0; fleet < kFleetsPerCountry; ++fleet) {
+        if (checkFDexistence(0, fleet) != 1 || checkFDstay(0, fleet) != 1) continue;
+        DWORD at = 0;
+        getFDposition(0, fleet, &at);
+        FuelLoad load = gatherFuelLoad(fleet, static_cast<WORD>(at & 0xFFFF));
+        if (load.unitCount == 0 || load.stock == 0) continue;
+        pressFuelButton(load, kFuelAllAboard);
+        acceptFuelLoad(load);
+        ++deeds.fleetsFuelled;
+    }
     launchCompOffensive(0);
 }
 
