@@ -239,10 +239,15 @@ BYTE checkUDspecialDateAfter(WORD n, int op, BYTE years, BYTE months, BYTE days)
 namespace {
 WORD gCapturedBase = 0;
 WORD gCapturedCountry = 0;
+// The acts done by scripts, and per trigger type the scripts that did at least one.
+DWORD gActsDone = 0;
+std::array<DWORD, kEventTriggerTypes> gScriptsActed{};
 const StateReset kStateReset(ResetStage::Values, [] {
     freeEventTable();
     gCapturedBase = 0;
     gCapturedCountry = 0;
+    gActsDone = 0;
+    gScriptsActed = {};
 });
 } // namespace
 
@@ -604,6 +609,7 @@ int runEventScript(WORD offset) {
             pc += holds ? o[length - 2] : o[length - 1];
         } else {
             doAct(op, o);
+            ++gActsDone;
         }
     }
 }
@@ -625,9 +631,16 @@ void runEventsByTrigger(int trigger) {
     if (!any) return;
     loadTextTable();
     for (WORD n = 0; n < getEventCount(); ++n) {
-        if (getEventTrigger(n) == trigger) runEventScript(getEventScriptStart(n));
+        if (getEventTrigger(n) != trigger) continue;
+        const DWORD before = gActsDone;
+        runEventScript(getEventScriptStart(n));
+        if (gActsDone != before && trigger >= 0 && trigger < kEventTriggerTypes) ++gScriptsActed[trigger];
     }
     freeTextTable();
+}
+
+DWORD getEventScriptsActed(int trigger) {
+    return trigger >= 0 && trigger < kEventTriggerTypes ? gScriptsActed[trigger] : 0;
 }
 
 void setEventScriptCallsForTest(const EventScriptCalls* calls) {

@@ -85,6 +85,9 @@ BYTE checkUDspecialDateAfter(WORD n, int op, BYTE years, BYTE months, BYTE days)
 // Runs every entry of the trigger type, in table order, with the scenario's text table loaded;
 // nothing runs on or before 30 November of era year 16.
 void runEventsByTrigger(int trigger);
+// The scripts of the trigger type that did at least one act when runEventsByTrigger ran them,
+// counted since start-up (through new games and loads): what a long run reports of its story.
+DWORD getEventScriptsActed(int trigger);
 // Runs one script from its offset (from the script base) to its end instruction: 1; 0 when it
 // ran out of the table and was stopped.
 int runEventScript(WORD offset);

@@ -3,6 +3,7 @@
 // the days run, 92 of them, under each of the StrategyTurn settings that stop the day; and sixty
 // days of every other new game the menu starts.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Class/window_handles.h"
+#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -31,6 +34,8 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "flow/event_messages.h"
+#include "flow/event_table.h"
 #include "game/save_file.h"
 #include "nations/army_buildup.h"
 #include "nations/computer_phases.h"
@@ -42,6 +47,10 @@
 #include "nations/redeployment.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/desktop.h"
+#include "platform/win/dialog.h"
+#include "platform/win/window.h"
+#include "platform/win/window_system.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "strategy/game_modes.h"
@@ -51,6 +60,8 @@
 #include "support/env_guard.h"
 #include "support/fresh_state.h"
 #include "support/game_script.h"
+#include "support/golden_texts.h"
+#include "support/player_month.h"
 #include "support/test_env.h"
 
 namespace {
@@ -87,7 +98,7 @@ class DayChecks {
         GameDate today{};
         getUDdate(&today);
         const std::string when = "day " + std::to_string(day) + " (" + dateText(today) + "): ";
-        if (day > 1) {
+        if (day > 1 && !restarted_) {
             GameDate expected = yesterday_;
             nextDate(&expected);
             if (dayNumber(expected) != dayNumber(today))
@@ -101,6 +112,7 @@ class DayChecks {
                     incomeDays_.push_back(dateText(today));
             }
         }
+        restarted_ = false;
         yesterday_ = today;
         cPoints_ = getCDcPoint(0);
         // The rules every table keeps are the load's own checks of a save.
@@ -115,6 +127,12 @@ class DayChecks {
             for (WORD t = 0; t < getMaxTroop(c); ++t)
                 if (checkTDexistence(c, t) != 0)
                     checkTroop(when + "country " + std::to_string(c) + " ", c, t);
+    }
+
+    // The campaign started again in the next era: its first day follows no day before it.
+    void startAgain() {
+        restarted_ = true;
+        experience_.clear();
     }
 
     const std::vector<std::string>& broken() const { return broken_; }
@@ -145,6 +163,7 @@ class DayChecks {
     }
 
     GameDate yesterday_{};
+    bool restarted_ = false;
     DWORD cPoints_ = 0;
     std::map<int, BYTE> experience_;
     std::vector<std::string> broken_;
@@ -182,9 +201,13 @@ using StopAction = std::function<bool(AutoPlayer&, const AutoPlayer::Stop&, int 
 // click); a seed other than 0 fixes
 // the random draws of the run. With windowsOpen the four strategic windows (HQ, information, war
 // record, list) open with the map as their settings ask.
+// look, when given, is called at every look of the player while the day runs or no day is under
+// way (the ending, the opening screen), before anything else; true when it put input of its own on
+// the timeline. gameAnswers gives the player the answers of a whole game (AutoPlayer::useGameAnswers).
 CampaignRun playCampaign(const std::string& name, int turn, int days, const StopAction& action = {},
                          const std::string& newGame = kRegularGame, std::uint32_t seed = 0,
-                         bool windowsOpen = false) {
+                         bool windowsOpen = false, const std::function<bool(AutoPlayer&)>& look = {},
+                         bool gameAnswers = false) {
     // Each run starts from what a fresh process has, as the game's own start expects.
     qorv::test::resetProgramState();
     CampaignRun run;
@@ -208,9 +231,11 @@ CampaignRun playCampaign(const std::string& name, int turn, int days, const Stop
         ++day;
         return true;
     };
+    player.useGameAnswers(gameAnswers);
     player.onLook([&] {
         if (quitting) return;
         countDay();
+        if (look && look(player)) return;
         if (day > days && !stopAsked) stopAsked = player.pressUpdate();
     });
     player.onStop([&](const AutoPlayer::Stop& stop) {
@@ -312,8 +337,7 @@ void expectSameSave(const fs::path& a, const fs::path& b) {
     const std::string y = qorv::test::readFileBytes(b);
     ASSERT_GT(x.size(), kUserHeaderSize) << a;
     ASSERT_EQ(x.size(), y.size());
-    constexpr std::size_t kStampAt = 51;
-    EXPECT_EQ(x.substr(0, kStampAt), y.substr(0, kStampAt));
+    EXPECT_EQ(x.substr(0, kUserHeaderStampOffset), y.substr(0, kUserHeaderStampOffset));
     std::size_t differ = kUserHeaderSize;
     while (differ < x.size() && x[differ] == y[differ])
         ++differ;
@@ -616,56 +640,455 @@ INSTANTIATE_TEST_SUITE_P(
                 "trace message 最悪の開戦: 昭和十六年十二月八日。"}),
     [](const ::testing::TestParamInfo<NewGame>& info) { return std::string(info.param.name); });
 
-int envNumber(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
+// The regular game played to its end with the computer on both sides: country 0 moved each month by
+// the computer powers' own routines, every power planning, building and attacking, every battle
+// left to the automatic resolution. Each 1 January the game is saved, loaded back and saved again
+// through the file menu; a digest of the year goes into a golden text. Under the sanitizers only the
+// first year is played (the whole game takes them too long).
+#if defined(__SANITIZE_ADDRESS__)
+#define QORV_SOAK_FIRST_YEAR_ONLY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QORV_SOAK_FIRST_YEAR_ONLY 1
+#endif
+#endif
+#ifdef QORV_SOAK_FIRST_YEAR_ONLY
+constexpr int kSoakYears = 1;
+#else
+constexpr int kSoakYears = 0; // to the game's own end
+#endif
+
+constexpr std::uint32_t kWholeGameSeed = 7;
+constexpr int kNoDayLimit = 1 << 20;
+// Looks (a quarter second each) between the shots of the staff roll, and before the shot of the
+// opening screen once it is back.
+constexpr int kStaffRollShotLooks = 8;
+constexpr int kStaffRollShots = 3;
+constexpr int kOpeningSettleLooks = 8;
+// A portrait holds many colours; the dialog's tiled background a few.
+constexpr std::size_t kPortraitColours = 8;
+constexpr int kPortraitX = 16;
+constexpr int kPortraitY = 32;
+constexpr int kPortraitSize = 48;
+
+// Aircraft of the country holding an attack order, by day or by night.
+int strikeOrdersOf(WORD c) {
+    int orders = 0;
+    for (WORD t = 0; t < getMaxTroop(c); ++t) {
+        if (checkTDexistence(c, t) != 1 || (getUDtype(getTDnoUnit(c, t)) & 0x40) == 0) continue;
+        const BYTE action = getTDstrAction(c, t);
+        if (action >= kActionDayAttack && action <= kLastAttackAction) ++orders;
+    }
+    return orders;
 }
 
-// The long campaign anyone can start; ctest leaves it out (README, "The long campaign", gives the
-// command line). It plays QORV_SOAK_DAYS days (365 unless set), or until QORV_SOAK_MINUTES
-// minutes have passed (no limit unless set), saving to slot 2 and loading it back through the
-// file menu every QORV_SOAK_SAVE_EVERY days (7), every table checked at each day's first stop.
-TEST(Campaign, DISABLED_SoakSavesAndLoadsAsTheDaysRun) {
-    if (!haveData()) QORV_MISSING("the build's data tree is not made");
-    const int days = std::max(1, envNumber("QORV_SOAK_DAYS", 365));
-    const int every = std::max(1, envNumber("QORV_SOAK_SAVE_EVERY", 7));
-    const int minutes = envNumber("QORV_SOAK_MINUTES", 0);
-    const auto started = std::chrono::steady_clock::now();
+std::array<int, kMajorPowerCount> gStrikesBy{};
+int planAndCountStrikesBy() {
+    const int done = planComputerCountries();
+    for (WORD c = 0; c < kMajorPowerCount && c < getSDnumCountry(); ++c)
+        gStrikesBy[c] += strikeOrdersOf(c);
+    return done;
+}
+constexpr ComputerPowerCalls kWholeGameCalls = {
+    chooseCompProduct, buildUpCompArmy,    reorganizeCompFleets, raiseCompDivisions,    replenishCompUnits,
+    runCompScouting,   redeployCompForces, launchCompOffensive,  planAndCountStrikesBy, makeCompOperationPlan,
+};
+
+// What the major powers did over the run, seen at the days' first stops.
+class PowerDeeds {
+  public:
+    // After a start or a restart the forces there are the scenario's, not formed by anyone.
+    void prime() { primed_ = false; }
+
+    void look() {
+        const WORD powers = std::min<WORD>(kMajorPowerCount, getSDnumCountry());
+        for (WORD c = 0; c < powers; ++c) {
+            for (WORD f = 0; f < kFleetsPerCountry; ++f) {
+                const int key = c * kFleetsPerCountry + f;
+                if (checkFDexistence(c, f) != 1) {
+                    fleets_.erase(key);
+                    inPort_.erase(key);
+                    continue;
+                }
+                if (fleets_.insert(key).second && primed_) ++formed[c];
+                if (checkFDnondeploy(c, f) == 1) continue;
+                if (checkFDstay(c, f) == 1)
+                    inPort_.insert(key);
+                else if (inPort_.erase(key) != 0)
+                    ++sailed[c];
+            }
+            for (WORD s = 0; s < kSquadronsPerPower; ++s) {
+                const int key = c * kSquadronsPerPower + s;
+                if (checkCpDexistence(c, s) != 1)
+                    squadrons_.erase(key);
+                else if (squadrons_.insert(key).second && primed_)
+                    ++formed[c];
+            }
+            std::array<BYTE, 6> plan{};
+            getCDplan(c, plan.data());
+            if (primed_ && plan != plans_[c]) ++planChanges[c];
+            plans_[c] = plan;
+        }
+        primed_ = true;
+    }
+
+    std::array<int, kMajorPowerCount> formed{};
+    std::array<int, kMajorPowerCount> sailed{};
+    std::array<int, kMajorPowerCount> planChanges{};
+    qorv::test::PlayerMonthDeeds player;
+
+  private:
+    bool primed_ = false;
+    std::set<int> fleets_;
+    std::set<int> inPort_;
+    std::set<int> squadrons_;
+    std::array<std::array<BYTE, 6>, kMajorPowerCount> plans_{};
+};
+
+// The battles of the war record since the last look: all of them, and those at a base that
+// changed hands.
+class BattleCount {
+  public:
+    void startAgain() { seen_ = 0; }
+    void look() {
+        const auto ring = viewStrResultLog();
+        const WORD next = getStrResultNext();
+        for (; seen_ != next; seen_ = static_cast<WORD>((seen_ + 1) % kStrResultCount)) {
+            const BYTE* e = ring.data() + std::size_t{seen_} * kStrResultEntrySize;
+            if (e[0] == 1 || e[0] == 2) ++battles;
+            if (e[0] == 1 && e[8] != e[9]) ++captures;
+        }
+    }
+    int battles = 0;
+    int captures = 0;
+
+  private:
+    WORD seen_ = 0;
+};
+
+std::string eraDate() {
+    GameDate d{};
+    getUDdate(&d);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year + 1925, d.month, d.day);
+    return text;
+}
+
+// One year's lines of the digest.
+std::string yearDigest(int restarts, const BattleCount& battles) {
+    std::string out = eraDate() + " era " + std::to_string(restarts) + "\n";
+    for (WORD c = 0; c < getSDnumCountry(); ++c) {
+        int bases = 0, fleets = 0, squadrons = 0, troops = 0;
+        for (WORD b = 0; b < liveBases(); ++b)
+            if (checkBDexistence(b) != 0 && getBDnoCountry(b) == c) ++bases;
+        if (c < kMajorPowerCount) {
+            for (WORD f = 0; f < kFleetsPerCountry; ++f)
+                fleets += checkFDexistence(c, f) == 1;
+            for (WORD s = 0; s < kSquadronsPerPower; ++s)
+                squadrons += checkCpDexistence(c, s) == 1;
+        }
+        for (WORD t = 0; t < getMaxTroop(c); ++t)
+            troops += checkTDexistence(c, t) != 0;
+        std::string lines;
+        if (c < kMajorPowerCount) {
+            int ships = 0, aircraft = 0;
+            for (WORD line = 0; line < kProductionLines; ++line) {
+                ships += getPLno(c, 0, line) != 0;
+                aircraft += getPLno(c, 1, line) != 0;
+            }
+            lines = " lines " + std::to_string(ships) + "/" + std::to_string(aircraft) + " at war with";
+            for (WORD other = 0; other < getSDnumCountry(); ++other)
+                if (getCDdiplo(c, other) == kRelationWar) lines += " " + std::to_string(other);
+        }
+        out += "  country " + std::to_string(c) + (checkCDenter(c) != 0 ? "" : " (out)") + ": points " +
+               std::to_string(getCDcPoint(c)) + " bases " + std::to_string(bases) + " fleets " +
+               std::to_string(fleets) + " squadrons " + std::to_string(squadrons) + " troops " +
+               std::to_string(troops) + lines + "\n";
+    }
+    out += "  battles " + std::to_string(battles.battles) + " captured " + std::to_string(battles.captures) +
+           "\n  events";
+    for (int trigger = 0; trigger < kEventTriggerTypes; ++trigger)
+        out += " " + std::to_string(trigger) + ":" + std::to_string(getEventScriptsActed(trigger));
+    return out + "\n";
+}
+
+HWND topShownWindow() {
+    for (HWND top : platform::windowSystem().topLevels)
+        if (IsWindowVisible(top)) return top;
+    return nullptr;
+}
+
+struct WholeGame {
+    CampaignRun run;
+    std::string digest;
     DayChecks checks;
-    int cycles = 0;
-    int lastCycleDay = 0;
-    bool saved = false;
-    bool outOfTime = false;
-    const auto run = playCampaign(
-        "campaign_soak", 0, days, [&](AutoPlayer& player, const AutoPlayer::Stop&, int day, bool first) {
-            if (first) checks.check(day);
-            if (outOfTime) return false;
-            if (minutes > 0 && std::chrono::steady_clock::now() - started >= std::chrono::minutes(minutes)) {
-                outOfTime = true;
+    PowerDeeds deeds;
+    BattleCount battles;
+    std::vector<fs::path> yearSaves;                        // the first save of each 1 January, kept
+    std::vector<std::pair<fs::path, fs::path>> reloadSaves; // each year's save and its reload's save
+    int restarts = 0;
+    std::vector<WORD> powers; // the major powers in play at the last stop
+    std::vector<WORD> results;
+    bool openingBack = false;
+    fs::path shots;
+    fs::path speakerShot;
+    RECT speakerWindow{};
+    std::vector<fs::path> staffRollShots;
+    fs::path openingShot;
+};
+
+// The regular game from the opening screen to its end (or, with years above 0, to the first stop of
+// the 1 January after that many), then quit from the opening screen (or the map).
+WholeGame playWholeGame(const std::string& name, int years) {
+    WholeGame g;
+    g.shots = qorv::test::testOutputDir() / name;
+    gStrikesBy = {};
+    int saveStep = 0;
+    int yearsDone = 0;
+    bool ended = false;
+    bool quitting = false;
+    int lastMonth = -1;
+    std::string lastDay;
+    std::size_t traceSeen = 0;
+    int staffRollLooks = -1;
+    int openingLooks = 0;
+    auto& backend = platform::headless::backend();
+    const auto stopAction = [&](AutoPlayer& player, const AutoPlayer::Stop& stop, int day, bool first) {
+        if (quitting) return false;
+        if (ended && getGameResult() == 0) {
+            // The defeat let the campaign start again in the next era.
+            ended = false;
+            ++g.restarts;
+            g.checks.startAgain();
+            g.deeds.prime();
+            g.battles.startAgain();
+            lastMonth = -1;
+        }
+        if (first) {
+            setComputerPowerCallsForTest(&kWholeGameCalls);
+            lastDay = eraDate();
+            g.powers.clear();
+            for (WORD c = 0; c < kMajorPowerCount && c < getSDnumCountry(); ++c)
+                if (checkCDenter(c) != 0) g.powers.push_back(c);
+            g.checks.check(day);
+            g.battles.look();
+            g.deeds.look();
+            if (stop.month != lastMonth) {
+                lastMonth = stop.month;
+                qorv::test::playPlayerMonth(g.deeds.player);
+            }
+        }
+        if (stop.month != 1 || stop.day != 1 || stop.row != 4) return false;
+        switch (saveStep) {
+        case 0:
+            if (!first) return false;
+            if (years > 0 && yearsDone == years) {
+                quitting = true;
                 return player.useMainMenu(kQuitLines);
             }
-            if (day % every != 0 || day == lastCycleDay) return false;
+            g.digest += yearDigest(g.restarts, g.battles);
+            ++saveStep;
             player.pickMenuItem(1);
-            if (!saved) {
-                saved = true;
-                return player.useMainMenu(kSaveLines);
-            }
-            saved = false;
-            lastCycleDay = day;
-            ++cycles;
+            return player.useMainMenu(kSaveLines);
+        case 1:
+            ++saveStep;
+            player.pickMenuItem(1);
             return player.useMainMenu(kLoadLines);
-        });
-    EXPECT_EQ(run.failure, "") << joined(run.answers);
-    EXPECT_EQ(run.exitCode, 0) << run.log;
-    if (!outOfTime) {
-        EXPECT_EQ(run.days, days) << joined(run.answers);
-    }
-    for (std::size_t i = 0; i < run.boxCaptions.size(); ++i)
-        EXPECT_TRUE(run.boxCaptions[i] != "ERROR" && run.boxCaptions[i] != "エラー") << run.boxTexts[i];
-    EXPECT_EQ(joined(checks.broken()), "");
-    EXPECT_EQ(run.log.find("ロードに失敗しました"), std::string::npos) << run.log;
-    EXPECT_GT(cycles, 0);
-    std::printf("soak: %d days, %d saves and loads\n", run.days, cycles);
+        case 2:
+            ++saveStep;
+            player.pickMenuItem(2);
+            return player.useMainMenu(kSaveLines);
+        default: {
+            saveStep = 0;
+            ++yearsDone;
+            const std::string year = std::to_string(g.restarts) + "_" + std::to_string(stop.year);
+            // The saves folder is the run's own (playCampaign names it in QORV_DSTPATH).
+            const fs::path dst = std::getenv("QORV_DSTPATH");
+            const fs::path kept = dst.parent_path().parent_path() / ("year_" + year + ".ktq");
+            const fs::path again = dst.parent_path().parent_path() / ("year_" + year + "_reload.ktq");
+            std::error_code ec;
+            fs::copy_file(dst / "USER02.KTQ", kept, fs::copy_options::overwrite_existing, ec);
+            EXPECT_FALSE(ec) << ec.message();
+            fs::copy_file(dst / "USER03.KTQ", again, fs::copy_options::overwrite_existing, ec);
+            EXPECT_FALSE(ec) << ec.message();
+            g.yearSaves.push_back(kept);
+            g.reloadSaves.emplace_back(kept, again);
+            return false;
+        }
+        }
+    };
+    const auto look = [&](AutoPlayer& player) {
+        if (quitting) return false;
+        const auto& trace = backend.debugLog();
+        if (trace.size() < traceSeen) traceSeen = 0;
+        std::string lastMessage;
+        for (; traceSeen < trace.size(); ++traceSeen) {
+            const std::string& line = trace[traceSeen];
+            if (line.rfind("message", 0) == 0) lastMessage = line;
+            if (staffRollLooks < 0 && line.rfind("ending ", 0) == 0 &&
+                line.find(": command 9 ") != std::string::npos)
+                staffRollLooks = 0;
+        }
+        const WORD result = getGameResult();
+        if (result != 0 && !ended) {
+            ended = true;
+            g.results.push_back(result);
+            // Seen once the day is over (after a restart's reload): the last day played names it.
+            g.digest += "end " + lastDay + " result " + std::to_string(result) + "\n";
+        }
+        HWND top = topShownWindow();
+        if (g.speakerShot.empty() && top != nullptr && dialogTemplateId(top) == kMessageTemplate &&
+            lastMessage.rfind("message ", 0) == 0 && lastMessage.rfind("message: ", 0) != 0) {
+            g.speakerShot = g.shots / "speaker_message.png";
+            GetWindowRect(top, &g.speakerWindow);
+            EXPECT_TRUE(platform::captureDesktopPng(g.speakerShot));
+        }
+        if (staffRollLooks >= 0 && g.staffRollShots.size() < kStaffRollShots &&
+            staffRollLooks++ % kStaffRollShotLooks == 0) {
+            g.staffRollShots.push_back(g.shots /
+                                       ("staff_roll_" + std::to_string(g.staffRollShots.size()) + ".png"));
+            EXPECT_TRUE(platform::captureDesktopPng(g.staffRollShots.back()));
+        }
+        if (!ended || gMainMode != 0) return false;
+        g.openingBack = true;
+        if (++openingLooks < kOpeningSettleLooks) return false;
+        g.openingShot = g.shots / "opening_after_the_end.png";
+        EXPECT_TRUE(platform::captureDesktopPng(g.openingShot));
+        quitting = true;
+        g.digest += "opening screen\n";
+        return player.useMainMenu(kQuitLines);
+    };
+    fs::create_directories(g.shots);
+    g.run = playCampaign(name, 0, kNoDayLimit, stopAction, kRegularGame, kWholeGameSeed, false, look, true);
+    setComputerPowerCallsForTest(nullptr);
+    return g;
 }
 
+// The opening screen as a fresh start shows it, shot after the opening movie.
+qorv::test::ArgbPicture freshOpeningScreen(const std::string& name) {
+    qorv::test::resetProgramState();
+    const fs::path folder = qorv::test::testOutputDir() / name;
+    qorv::test::runGameScript(qorv::test::kOpeningLines + "wait 2000\nshot fresh_opening.png\nquit\n",
+                              folder);
+    const auto shots = qorv::test::readDesktopShots(folder, {"fresh_opening.png"});
+    return shots.empty() ? qorv::test::ArgbPicture{} : shots.front();
+}
+
+constexpr const char* kWholeGameDigest = "whole_game";
+
+// A shorter run's digest is the whole game's first lines.
+void expectWholeGameDigestBegins(const std::string& digest) {
+    const std::string golden = qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "tests/flow/golden" /
+                                                         (std::string(kWholeGameDigest) + ".txt"));
+    std::size_t at = 0;
+    for (std::size_t lines = std::count(digest.begin(), digest.end(), '\n'); lines > 0 && at < golden.size();
+         --lines) {
+        const std::size_t end = golden.find('\n', at);
+        at = end == std::string::npos ? golden.size() : end + 1;
+    }
+    EXPECT_EQ(qorv::test::changedLines(golden.substr(0, at), digest), "");
+}
+
+std::size_t coloursIn(const qorv::test::ArgbPicture& picture, int x, int y, int size) {
+    const auto area = qorv::test::pictureArea(picture, x, y, size, size);
+    return std::set<std::uint32_t>(area.begin(), area.end()).size();
+}
+
+TEST(Campaign, TheRegularGamePlayedToItsEnd) {
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
+    const WholeGame g = playWholeGame("campaign_whole_game", kSoakYears);
+    const CampaignRun& run = g.run;
+    EXPECT_EQ(run.failure, "") << joined(run.answers);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    for (std::size_t i = 0; i < run.boxCaptions.size(); ++i)
+        EXPECT_TRUE(run.boxCaptions[i] != "ERROR" && run.boxCaptions[i] != "エラー") << run.boxTexts[i];
+    EXPECT_EQ(joined(g.checks.broken()), "");
+    EXPECT_EQ(run.log.find("ロードに失敗しました"), std::string::npos) << run.log;
+    ASSERT_FALSE(g.reloadSaves.empty());
+    for (const auto& [saved, again] : g.reloadSaves) {
+        SCOPED_TRACE(saved.filename().string());
+        expectSameSave(saved, again);
+    }
+    if (kSoakYears == 0)
+        qorv::test::expectGoldenText(g.digest, "flow", kWholeGameDigest);
+    else
+        expectWholeGameDigestBegins(g.digest);
+    std::printf("whole game: %d days, %zu yearly saves, %d restarts\n%s", run.days, g.yearSaves.size(),
+                g.restarts, g.digest.c_str());
+    // What every power in play did: the computer's, and country 0 through its monthly moves.
+    ASSERT_FALSE(g.powers.empty());
+    for (WORD c : g.powers) {
+        SCOPED_TRACE("country " + std::to_string(c));
+        std::printf("country %u: formed %d sailed %d strikes %d plan changes %d\n", c, g.deeds.formed[c],
+                    g.deeds.sailed[c], gStrikesBy[c], g.deeds.planChanges[c]);
+        // Country 4 does none of it in the days this game lasts (each era ends in April 1942): its
+        // ships are all still on the slips, so it has no squadron to form or fleet to sail, and its
+        // only enemy, country 3, keeps its home base and capital beyond its bombers' reach.
+        if (c == 4) continue;
+        EXPECT_GT(g.deeds.formed[c], 0);
+        EXPECT_GT(g.deeds.sailed[c], 0);
+        // The computer powers' strike orders; country 0's player gives none (no routine of the
+        // computer's orders strikes for it, and the order dialogs are not played).
+        if (c != 0) {
+            EXPECT_GT(gStrikesBy[c], 0);
+        }
+    }
+    std::printf("country 0: lines filled %d, divisions raised %d, air units formed %d, fleets fuelled %d\n",
+                g.deeds.player.linesFilled, g.deeds.player.divisionsRaised, g.deeds.player.airUnitsFormed,
+                g.deeds.player.fleetsFuelled);
+    EXPECT_EQ(g.checks.ordering(), (std::set<WORD>{1, 2, 3, 4}));
+    EXPECT_GT(g.deeds.player.linesFilled, 0);
+    EXPECT_GT(g.deeds.player.divisionsRaised, 0);
+    EXPECT_GT(g.deeds.player.airUnitsFormed, 0);
+    EXPECT_GT(g.deeds.player.fleetsFuelled, 0);
+    EXPECT_GT(g.battles.captures, 0);
+    int planChanges = 0;
+    for (int n : g.deeds.planChanges)
+        planChanges += n;
+    EXPECT_GT(planChanges, 0);
+    // The story's scripts of the day's start, after battles and (over the whole game: the month's
+    // incidents are drawn rarely) of the month act within the run; those after the player's
+    // diplomacy wait for a diplomacy the player never conducts, those of the map's entry for a
+    // realm, an admiral or a lead in technology the run does not reach.
+    std::vector<int> triggers = {kTriggerDayStart, kTriggerAfterBattle};
+    if (kSoakYears == 0) triggers.push_back(kTriggerMonthly);
+    for (int trigger : triggers)
+        EXPECT_GT(getEventScriptsActed(trigger), 0u) << "trigger " << trigger;
+    // A portrait stands out of the message's background.
+    ASSERT_FALSE(g.speakerShot.empty());
+    const auto speaker = qorv::test::readPngFile(g.speakerShot);
+    EXPECT_GE(coloursIn(speaker, g.speakerWindow.left + kPortraitX, g.speakerWindow.top + kPortraitY,
+                        kPortraitSize),
+              kPortraitColours);
+    if (kSoakYears != 0) return;
+    // The game ended with a result and the opening screen came back as a fresh start shows it.
+    ASSERT_FALSE(g.results.empty());
+    EXPECT_TRUE(g.openingBack);
+    ASSERT_FALSE(g.openingShot.empty());
+    EXPECT_EQ(qorv::test::readPngFile(g.openingShot).argb, freshOpeningScreen("campaign_fresh_opening").argb)
+        << g.openingShot;
+    // An ending that has a sequence plays its staff roll, whose pictures move on.
+    const WORD last = g.results.back();
+    if (last >= 1 && last <= 9) {
+        ASSERT_EQ(g.staffRollShots.size(), static_cast<std::size_t>(kStaffRollShots));
+        for (std::size_t i = 1; i < g.staffRollShots.size(); ++i)
+            EXPECT_NE(qorv::test::readPngFile(g.staffRollShots[i - 1]).argb,
+                      qorv::test::readPngFile(g.staffRollShots[i]).argb)
+                << g.staffRollShots[i];
+    }
+}
+
+// Two runs with the same seed play the same first year: the same digest and the same save.
+TEST(Campaign, TheSameSeedPlaysTheSameFirstYear) {
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
+    const WholeGame a = playWholeGame("campaign_same_seed_a", 1);
+    const WholeGame b = playWholeGame("campaign_same_seed_b", 1);
+    EXPECT_EQ(a.run.failure, "");
+    EXPECT_EQ(b.run.failure, "");
+    EXPECT_EQ(qorv::test::changedLines(a.digest, b.digest), "");
+    expectWholeGameDigestBegins(a.digest);
+    ASSERT_EQ(a.yearSaves.size(), 1u);
+    ASSERT_EQ(b.yearSaves.size(), 1u);
+    expectSameSave(a.yearSaves.front(), b.yearSaves.front());
+}
 } // namespace

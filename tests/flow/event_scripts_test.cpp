@@ -201,6 +201,26 @@ TEST_F(EventScriptsTest, NothingRunsOnOrBeforeTheLastDayOfNovember1941) {
     EXPECT_EQ(checkUDfGlobal(531), 1);
 }
 
+// A script counts as having acted for its trigger when it did an act; one that only tested and
+// ended, or that did not run, does not.
+TEST_F(EventScriptsTest, TheScriptsThatActedAreCountedPerTrigger) {
+    ASSERT_TRUE(load("event day_start\n    set_flag 540\n    end\n"
+                     "event day_start\n    if_flag 541, next, quiet\n    set_flag 542\nquiet:\n    end\n"
+                     "event monthly\n    set_flag 543\n    end\n"));
+    setToday(1941, 12, 1);
+    const DWORD dayStart = getEventScriptsActed(kTriggerDayStart);
+    const DWORD monthly = getEventScriptsActed(kTriggerMonthly);
+    runEventsByTrigger(kTriggerDayStart);
+    EXPECT_EQ(getEventScriptsActed(kTriggerDayStart), dayStart + 1) << "the test alone did not act";
+    setUDfGlobal(541);
+    runEventsByTrigger(kTriggerDayStart);
+    EXPECT_EQ(getEventScriptsActed(kTriggerDayStart), dayStart + 3);
+    EXPECT_EQ(getEventScriptsActed(kTriggerMonthly), monthly);
+    runEventsByTrigger(kTriggerMonthly);
+    EXPECT_EQ(getEventScriptsActed(kTriggerMonthly), monthly + 1);
+    EXPECT_EQ(getEventScriptsActed(kEventTriggerTypes), 0u) << "no such trigger";
+}
+
 TEST_F(EventScriptsTest, CountingEventsTwiceLowersMoraleOnceAndRaisesTheLevelUpTo99) {
     struct Case {
         BYTE level;

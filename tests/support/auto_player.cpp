@@ -15,6 +15,7 @@
 #include "command/line_up_dialogs.h"
 #include "command/merge_replenish_dialog.h"
 #include "command/strategic_hq_window.h"
+#include "data/country_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "flow/armament_dialog.h"
@@ -266,6 +267,7 @@ bool AutoPlayer::answerWindow(HWND window) {
         {kAidRequestTemplate, kAidCloseButton, "OK aid reminder"},
         {kRelationNewsTemplate, kRelationNewsOkButton, "OK relation news"},
     };
+    if (gameAnswers_ && answerAsWholeGame(window, id)) return true;
     for (const Button& b : kButtons) {
         POINT at{};
         if (b.dialog != id || !centreOf(window, b.button, at)) continue;
@@ -436,6 +438,22 @@ bool AutoPlayer::answerWindow(HWND window) {
         GetClientRect(window, &r);
         clickClient(window, r.right / 2, r.bottom / 2, 1);
         answered("close line menu");
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::answerAsWholeGame(HWND window, int id) {
+    POINT at{};
+    if (id == kAidRequestTemplate && getCDcPoint(0) >= kAidAffordablePoints &&
+        centreOf(window, kAidPromiseButton, at)) {
+        clickAt(at.x, at.y, 0);
+        answered("約束する aid request");
+        return true;
+    }
+    if (id == kCoopAskTemplate && centreOf(window, kCoopAcceptButton, at)) {
+        clickAt(at.x, at.y, 0);
+        answered("受諾する cooperation asked");
         return true;
     }
     return false;

@@ -93,6 +93,12 @@ class AutoPlayer {
     std::size_t answers() const { return log_.size(); }
     // When false the log keeps only failures (a benchmark's run).
     void keepLog(bool keep) { keepLog_ = keep; }
+    // The answers of a player who plays a whole game through, in place of the cautious ones above
+    // where they differ: an ally asking for aid is promised it while the player's national power
+    // points allow (拒否 below kAidAffordablePoints), and an ally asking for the player's fleet gets
+    // 受諾する. Everything else is answered as the table above says.
+    void useGameAnswers(bool on) { gameAnswers_ = on; }
+    static constexpr unsigned kAidAffordablePoints = 20000;
 
     // The game date as the log writes it.
     static std::string dateText();
@@ -101,6 +107,7 @@ class AutoPlayer {
     void poll();
     void look();
     bool answerWindow(HWND window);
+    bool answerAsWholeGame(HWND window, int id);
     void answered(const std::string& what);
     void fail(const std::string& why);
     void clickAt(int x, int y, int button);
@@ -116,6 +123,7 @@ class AutoPlayer {
     std::vector<std::string> log_;
     std::string failure_;
     bool keepLog_ = true;
+    bool gameAnswers_ = false;
     bool running_ = false;
     std::size_t boxesSeen_ = 0;
     // What the game showed at the last look, and how many looks in a row found it unchanged.

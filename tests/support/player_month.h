@@ -1,0 +1,22 @@
+// Country 0's month as a player plays it, for the runs that play a whole game with the computer on
+// both sides. The production and deployment dialogs' own rules: an order on each empty production
+// line (the computer's choice of what), the reservists raised into divisions at the capital, air
+// units formed at the home base from the stock; then, by the computer powers' routines where the
+// windows' paths are long, idle ships and squadrons organised; the fuel loading window's rules fill
+// the fleets in port from their bases' stock; and the computer's offensive sends the task forces in
+// port toward the plan's targets. No air strike is ordered.
+#pragma once
+
+namespace qorv::test {
+
+struct PlayerMonthDeeds {
+    int linesFilled = 0;
+    int divisionsRaised = 0;
+    int airUnitsFormed = 0;
+    int fleetsFuelled = 0;
+};
+
+// Called at the first stop of a month; adds what it did to the deeds.
+void playPlayerMonth(PlayerMonthDeeds& deeds);
+
+} // namespace qorv::test
