@@ -93,27 +93,13 @@ int reportRows(const ArgbPicture& p) {
     return (navyRunThrough(p, kFillRightColumn, kCentreY) - 22) / 16;
 }
 
-class EndToEndBattleScript : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        if (skipWithoutGame()) return;
-        run_ = new ScriptRun(runEndToEndBattle("end_to_end_battle"));
-    }
-    static void TearDownTestSuite() {
-        delete run_;
-        run_ = nullptr;
-    }
-    void SetUp() override {
-        if (run_ == nullptr) QORV_MISSING("the game executable or the build's data tree is not made");
-    }
-    ArgbPicture shot(const std::string& name) const { return qorv::test::readPngFile(run_->dir / name); }
-    static ScriptRun* run_;
-};
-ScriptRun* EndToEndBattleScript::run_ = nullptr;
+ArgbPicture shotOf(const ScriptRun& run, const std::string& name) {
+    return qorv::test::readPngFile(run.dir / name);
+}
 
-TEST_F(EndToEndBattleScript, RunsToTheEndWithTheExpectedNoticesAndQuestions) {
-    EXPECT_EQ(run_->exitCode, 0) << run_->out << run_->log;
-    EXPECT_EQ(run_->log.find("message box"), std::string::npos) << run_->log;
+void expectRunsToTheEndWithTheExpectedNoticesAndQuestions(const ScriptRun& run) {
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
     // Every notice, question and report on the way, in order, and no other.
     const std::vector<std::string> expected = {
         "trace question: データをロードしていいですか",
@@ -140,16 +126,16 @@ TEST_F(EndToEndBattleScript, RunsToTheEndWithTheExpectedNoticesAndQuestions) {
     };
     std::vector<std::string> traced;
     std::size_t at = 0;
-    while ((at = run_->log.find("trace ", at)) != std::string::npos) {
-        const std::size_t end = run_->log.find('\n', at);
-        const std::string line = run_->log.substr(at, end - at);
+    while ((at = run.log.find("trace ", at)) != std::string::npos) {
+        const std::size_t end = run.log.find('\n', at);
+        const std::string line = run.log.substr(at, end - at);
         if (line.rfind("trace opening movie", 0) != 0) traced.push_back(line);
         at = end;
     }
-    EXPECT_EQ(traced, expected) << run_->log;
+    EXPECT_EQ(traced, expected) << run.log;
 }
 
-TEST_F(EndToEndBattleScript, EachShotShowsWhatItsStepChanged) {
+void expectEachShotShowsWhatItsStepChanged(const ScriptRun& run) {
     const Box hqPicture{kHqWindow.x, kHqWindow.y + kTacHqToolbarHeight, kTacHqPicture, kTacHqPicture};
     // The right of the whole map, which the air units' list (up to x 848) leaves uncovered.
     const Box hqRight{850, kHqWindow.y, kHqWindow.x + kHqWindow.width - 850, kHqWindow.height};
@@ -229,7 +215,7 @@ TEST_F(EndToEndBattleScript, EachShotShowsWhatItsStepChanged) {
     shots.reserve(steps.size());
     for (const Step& step : steps) {
         SCOPED_TRACE(step.shot);
-        shots.push_back(shot(step.shot));
+        shots.push_back(shotOf(run, step.shot));
         const ArgbPicture& after = shots.back();
         ASSERT_EQ(after.width, 1280);
         if (before != nullptr) {
@@ -244,11 +230,11 @@ TEST_F(EndToEndBattleScript, EachShotShowsWhatItsStepChanged) {
 
 // The save made right after the battle (at the next day's first wait for orders), loaded and saved
 // again, is the same file but for the header's time of saving.
-TEST_F(EndToEndBattleScript, TheSaveMadeAfterTheBattleLoadsBackTheSame) {
+void expectTheSaveMadeAfterTheBattleLoadsBackTheSame(const ScriptRun& run) {
     const std::string saved =
-        savedBytes(run_->dir / "dst" / ("USER0" + std::to_string(kAfterBattleSlot) + ".KTQ"));
+        savedBytes(run.dir / "dst" / ("USER0" + std::to_string(kAfterBattleSlot) + ".KTQ"));
     const std::string again =
-        savedBytes(run_->dir / "dst" / ("USER0" + std::to_string(kReloadedSlot) + ".KTQ"));
+        savedBytes(run.dir / "dst" / ("USER0" + std::to_string(kReloadedSlot) + ".KTQ"));
     ASSERT_GT(saved.size(), kUserHeaderSize);
     EXPECT_TRUE(saved == again) << "sizes " << saved.size() << " and " << again.size();
 }
@@ -256,9 +242,9 @@ TEST_F(EndToEndBattleScript, TheSaveMadeAfterTheBattleLoadsBackTheSame) {
 // The save made in the battle loads back into the battle with the four windows where they stood,
 // in place of the strategic ones: the fleets page, the date and time and the newest attacks are as
 // they were when it was made.
-TEST_F(EndToEndBattleScript, TheSaveMadeInTheBattleLoadsBackWithItsWindows) {
-    const ArgbPicture saved = shot("battle_saved.png"), loaded = shot("battle_save_loaded.png"),
-                      map = shot("after_battle_loaded.png");
+void expectTheSaveMadeInTheBattleLoadsBackWithItsWindows(const ScriptRun& run) {
+    const ArgbPicture saved = shotOf(run, "battle_saved.png"), loaded = shotOf(run, "battle_save_loaded.png"),
+                      map = shotOf(run, "after_battle_loaded.png");
     for (const Box& window : {kHqWindow, kInfoWindow, kResultWindow, kListWindow})
         EXPECT_GT(differingPixels(map, loaded, window), window.width * window.height / 4)
             << "the battle's window at " << window.x << "," << window.y;
@@ -275,13 +261,12 @@ TEST_F(EndToEndBattleScript, TheSaveMadeInTheBattleLoadsBackWithItsWindows) {
 
 // The battle's log in the save made at 10:05: every record an attack of this battle's first
 // minutes, by the enemy's ships on the player's.
-TEST_F(EndToEndBattleScript, TheBattleLogHoldsTheBattlesAttacks) {
+void expectTheBattleLogHoldsTheBattlesAttacks(const ScriptRun& run) {
     readInstallPaths();
     ASSERT_EQ(initModules(), 1);
-    ASSERT_EQ(
-        loadAllData(
-            (run_->dir / "dst" / ("USER0" + std::to_string(kBattleSaveSlot) + ".KTQ")).string().c_str()),
-        1);
+    ASSERT_EQ(loadAllData(
+                  (run.dir / "dst" / ("USER0" + std::to_string(kBattleSaveSlot) + ".KTQ")).string().c_str()),
+              1);
     const std::span<const BYTE> log = viewTacResultLog();
     const WORD written = getTacResultWriteIndex();
     ASSERT_EQ(isTacResultLogWrapped(), 0u);
@@ -309,16 +294,15 @@ TEST_F(EndToEndBattleScript, TheBattleLogHoldsTheBattlesAttacks) {
 // The save made after the battle: its loss counters give the rows the two result reports showed
 // (the player's losses, the results with the damaged buildings of the enemy's base), and the war
 // record's newest entry is this battle, at Hong Kong on the day of the first save.
-TEST_F(EndToEndBattleScript, TheLossesAndTheWarRecordAreThoseTheReportsShowed) {
+void expectTheLossesAndTheWarRecordAreThoseTheReportsShowed(const ScriptRun& run) {
     readInstallPaths();
     ASSERT_EQ(initModules(), 1);
-    ASSERT_EQ(loadAllData((run_->dir / "dst/USER01.KTQ").string().c_str()), 1);
+    ASSERT_EQ(loadAllData((run.dir / "dst/USER01.KTQ").string().c_str()), 1);
     GameDate battleDay{};
     getUDdate(&battleDay);
-    ASSERT_EQ(
-        loadAllData(
-            (run_->dir / "dst" / ("USER0" + std::to_string(kAfterBattleSlot) + ".KTQ")).string().c_str()),
-        1);
+    ASSERT_EQ(loadAllData(
+                  (run.dir / "dst" / ("USER0" + std::to_string(kAfterBattleSlot) + ".KTQ")).string().c_str()),
+              1);
     const WORD next = getStrResultNext();
     ASSERT_GT(next, 0);
     const BYTE* entry = viewStrResultLog().data() + (next - 1) * kStrResultEntrySize;
@@ -341,16 +325,50 @@ TEST_F(EndToEndBattleScript, TheLossesAndTheWarRecordAreThoseTheReportsShowed) {
         if (getBdDmaxEndu(base, b) != 0 && getBdDendurance(base, b) < getBdDmaxEndu(base, b)) ++rows[1];
     exitModules();
     EXPECT_GT(rows[0], 0) << "the fleet was lost";
-    EXPECT_EQ(reportRows(shot("battle_losses_report.png")), rows[0]);
-    EXPECT_EQ(reportRows(shot("battle_results_report.png")), std::max(rows[1], 1)) << "one row at least";
+    EXPECT_EQ(reportRows(shotOf(run, "battle_losses_report.png")), rows[0]);
+    EXPECT_EQ(reportRows(shotOf(run, "battle_results_report.png")), std::max(rows[1], 1))
+        << "one row at least";
 }
 
 // A second run of the same script gives the same shots and saves.
-TEST_F(EndToEndBattleScript, ASecondRunGivesTheSameShotsAndSaves) {
-    const ScriptRun again = runEndToEndBattle("repeat_of_end_to_end_battle");
+
+// The run into test-output/end_to_end_battle, where the gallery finds its shots, and every check of it.
+TEST(EndToEndBattleScript, TheBattleIsFoughtThroughTheWholeInterface) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const ScriptRun run = runEndToEndBattle("end_to_end_battle");
+    {
+        SCOPED_TRACE("RunsToTheEndWithTheExpectedNoticesAndQuestions");
+        expectRunsToTheEndWithTheExpectedNoticesAndQuestions(run);
+    }
+    {
+        SCOPED_TRACE("EachShotShowsWhatItsStepChanged");
+        expectEachShotShowsWhatItsStepChanged(run);
+    }
+    {
+        SCOPED_TRACE("TheSaveMadeAfterTheBattleLoadsBackTheSame");
+        expectTheSaveMadeAfterTheBattleLoadsBackTheSame(run);
+    }
+    {
+        SCOPED_TRACE("TheSaveMadeInTheBattleLoadsBackWithItsWindows");
+        expectTheSaveMadeInTheBattleLoadsBackWithItsWindows(run);
+    }
+    {
+        SCOPED_TRACE("TheBattleLogHoldsTheBattlesAttacks");
+        expectTheBattleLogHoldsTheBattlesAttacks(run);
+    }
+    {
+        SCOPED_TRACE("TheLossesAndTheWarRecordAreThoseTheReportsShowed");
+        expectTheLossesAndTheWarRecordAreThoseTheReportsShowed(run);
+    }
+}
+
+TEST(EndToEndBattleScript, TwoRunsGiveTheSameShotsAndSaves) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const ScriptRun run = runEndToEndBattle("repeat_of_end_to_end_battle_1");
+    const ScriptRun again = runEndToEndBattle("repeat_of_end_to_end_battle_2");
     ASSERT_EQ(again.exitCode, 0) << again.out << again.log;
     int shots = 0;
-    for (const auto& entry : fs::directory_iterator(run_->dir)) {
+    for (const auto& entry : fs::directory_iterator(run.dir)) {
         if (entry.path().extension() != ".png") continue;
         ++shots;
         const fs::path other = again.dir / entry.path().filename();
@@ -360,8 +378,10 @@ TEST_F(EndToEndBattleScript, ASecondRunGivesTheSameShotsAndSaves) {
     EXPECT_GT(shots, 40);
     for (int slot = 2; slot <= kReloadedSlot; ++slot) {
         const std::string file = "USER0" + std::to_string(slot) + ".KTQ";
-        EXPECT_TRUE(savedBytes(run_->dir / "dst" / file) == savedBytes(again.dir / "dst" / file)) << file;
+        EXPECT_TRUE(savedBytes(run.dir / "dst" / file) == savedBytes(again.dir / "dst" / file)) << file;
     }
+    ASSERT_FALSE(HasFailure());
+    fs::remove_all(run.dir);
     fs::remove_all(again.dir);
 }
 
