@@ -2,19 +2,22 @@
 // on screen (the day run into its battle phase over the battle-interface save) and fight the battle
 // through the whole interface as a player would: 戦闘 and the battle-occurred report; the four
 // tactical windows from the window menu; the carrier's order dialog with its speed menu, attack
-// settings passed to the fleet and the fleet's line-up; the submarine's decoy torpedo; the base's
-// air units brought in with 航空 and their point's list with both selected; a few minutes run, a
-// result line clicked, the fleet's member list and a hit ship's damage status; a save made there;
-// the battle run to 14:00, its notice, the fleet's loss and both result reports; the strategic war
-// record with the new entry; a save made right after the battle, loaded and saved again; and the
-// save made during the battle loaded back. Each shot is named after what it shows.
+// settings passed to the fleet and the fleet's line-up; the submarine's decoy torpedo; five minutes
+// run, a result line clicked, the fleet's member list and the hit carrier's damage status; a save
+// made there; the battle run to its last minutes, where the base's two air units, which waited
+// outside it and kept the player in it once the fleet was sunk, come in with 航空 at one point, whose
+// list selects both for one order dialog; the battle's end at 14:00 with its notice, the fleet's
+// loss and both result reports; the strategic war record with the new entry; the day run on to the
+// next day's orders (the player's operation ends: a new one is taken), where the game is saved,
+// loaded and saved again; and the save made in the battle loaded back. Each shot is named after what
+// it shows.
 //
 // The run's settings (kEndToEndBattleSettings) hold no battle reports and no attack scenes, the four
-// windows shut at the battle's start and their places right of and below the main window.
+// windows shut at the battle's start, and the places of the tactical windows and of their strategic
+// twins, which open after the battle as they share the shown keys.
 #pragma once
 
 #include <string>
-#include <utility>
 
 #include "platform/sys/cp932.h"
 #include "ui_battle_positions.h"

@@ -315,6 +315,10 @@ void expectTheLossesAndTheWarRecordAreThoseTheReportsShowed(const ScriptRun& run
     EXPECT_EQ(entry[11], battleDay.month);
     EXPECT_EQ(entry[12], battleDay.day);
     EXPECT_NE(entry[2] & 1, 0) << "the player in it";
+    // The strategic war record window (opened with the battle's windows, whose shown keys it shares)
+    // shows it: its date and "香港で戦闘発生" in white on its first two lines.
+    const POINT record = clientAt(kMapResultPlace, 256, 144);
+    EXPECT_GT(pixelsOf(shotOf(run, "war_record_window.png"), {record.x, record.y, 240, 36}, kWhite), 300);
 
     int rows[2] = {0, 0};
     for (WORD side = 0; side < 2; ++side)
