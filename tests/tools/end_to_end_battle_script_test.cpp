@@ -1,0 +1,392 @@
+// The battle part of the end-to-end play, run by the game executable headless over the
+// battle-interface save loaded from slot 1 with 更新 clicked, as `qorv --headless --script FILE --log
+// LOG --seed N` runs it (the lines of game_script.h load the save). Each shot is checked for what
+// its step changed: the box of the window, dialog, rows or marks the step touched differs from the
+// shot before, and the boxes it must leave alone match it to the pixel. The saves are read back in
+// the test: the one made in the battle holds the battle's attacks and loads back with its windows,
+// the one made right after it holds the losses the reports showed and the war record's new entry, and
+// loads back and saves byte for byte the same. A second run gives the same shots and saves.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "battleui/tactical_result_log.h"
+#include "command/strategic_result_log.h"
+#include "data/base_table.h"
+#include "data/game_date.h"
+#include "data/game_state.h"
+#include "end_to_end_battle_part.h"
+#include "game/save_file.h"
+#include "game/startup_chain.h"
+#include "platform/sys/cp932.h"
+#include "shell/data_files.h"
+#include "support/game_script.h"
+#include "support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qorv::test::end_to_end;
+using qorv::test::ArgbPicture;
+
+// Under this seed the computer powers add no battle of their own to the day, so that the war
+// record's newest entry and the loss counters are this battle's.
+constexpr std::uint32_t kSeed = 2;
+
+ScriptRun runEndToEndBattle(const std::string& name) {
+    return runFromUiBattleSave(name,
+                               qorv::test::kLoadSlotOneLines + "wait 1500\n" + kUpdateClick + "wait 3000\n" +
+                                   kEndToEndBattleLines + "quit\n",
+                               kEndToEndBattleSettings, kSeed);
+}
+
+// Where things stand on the desktop: the main window, its view in the battle, the client areas of
+// the four windows (their captions change with the focus) and of the member list, a corner of the
+// desktop that no window reaches, and the middle where the reports stand.
+constexpr Box kMainWindow{120, 100, 640, 420};
+constexpr Box kMainView{128, 177, 600, 300};
+inline Box clientBox(POINT place, int width, int height) {
+    const POINT c = clientAt(place, width, height);
+    return {c.x, c.y, width, height};
+}
+const Box kHqWindow = clientBox(kHqPlace, kTacHqWidth, kTacHqHeight);
+const Box kInfoWindow = clientBox(kInfoPlace, kTacInfoWidth, kTacInfoHeight);
+const Box kResultWindow = clientBox(kResultPlace, kTacResultWidth, kTacResultHeight);
+const Box kListWindow = clientBox(kListPlace, 480, kTacListStripHeight + kTacListPageHeight);
+constexpr Box kMembersWindow{20, 830, 704, 180};
+constexpr Box kEmptyDesktop{1215, 780, 65, 244};
+constexpr Box kReports{300, 240, 320, 260};
+
+struct Step {
+    const char* shot;
+    Box changed;           // the step's window, dialog, rows or marks
+    int minChanged;        // at least this many of its pixels differ from the shot before
+    std::vector<Box> kept; // these match the shot before to the pixel
+};
+
+std::string savedBytes(const fs::path& save) {
+    std::string bytes = qorv::test::readFileBytes(save);
+    if (bytes.size() >= kUserHeaderSize)
+        std::fill(bytes.begin() + kUserHeaderStampOffset, bytes.begin() + kUserHeaderSize, ' ');
+    return bytes;
+}
+
+// The height of the navy fill through a point of a report: 16 a row plus 22.
+int navyRunThrough(const ArgbPicture& p, int x, int y) {
+    if (pixel(p, x, y) != kNavy) return 0;
+    int top = y, bottom = y;
+    while (pixel(p, x, top - 1) == kNavy)
+        --top;
+    while (pixel(p, x, bottom + 1) == kNavy)
+        ++bottom;
+    return bottom - top + 1;
+}
+// The rows of the result report in the shot: its fill's right column, beside the 確認 button.
+int reportRows(const ArgbPicture& p) {
+    constexpr int kFillRightColumn = 566;
+    return (navyRunThrough(p, kFillRightColumn, kCentreY) - 22) / 16;
+}
+
+ArgbPicture shotOf(const ScriptRun& run, const std::string& name) {
+    return qorv::test::readPngFile(run.dir / name);
+}
+
+void expectRunsToTheEndWithTheExpectedNoticesAndQuestions(const ScriptRun& run) {
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+    // Every notice, question and report on the way, in order, and no other.
+    const std::vector<std::string> expected = {
+        "trace question: データをロードしていいですか",
+        "trace notice: ロードを完了しました",
+        "trace report: 香港 にて戦闘発生",
+        "trace question: 全従属艦船に通達しますか？",
+        "trace question: 囮魚雷を発射しますか",
+        "trace question: データをセーブしていいですか",
+        "trace notice: セーブを完了しました",
+        "trace notice: 戦闘作戦時間が経過しました",
+        "trace report: 第二機動艦隊 が全滅しました",
+        "trace message 鷹野　宗一郎: 　今回の働き、ご苦労様でした。おかげで作戦も無事成功を納めました",
+        "trace operation adopted: 陸軍提案",
+        "trace question: データをセーブしていいですか",
+        "trace notice: セーブを完了しました",
+        "trace question: 現在のゲームモードを中断し、他のモードを開始しますか",
+        "trace question: データをロードしていいですか",
+        "trace notice: ロードを完了しました",
+        "trace question: データをセーブしていいですか",
+        "trace notice: セーブを完了しました",
+        "trace question: 現在のゲームモードを中断し、他のモードを開始しますか",
+        "trace question: データをロードしていいですか",
+        "trace notice: ロードを完了しました",
+    };
+    std::vector<std::string> traced;
+    std::size_t at = 0;
+    while ((at = run.log.find("trace ", at)) != std::string::npos) {
+        const std::size_t end = run.log.find('\n', at);
+        const std::string line = run.log.substr(at, end - at);
+        if (line.rfind("trace opening movie", 0) != 0) traced.push_back(line);
+        at = end;
+    }
+    EXPECT_EQ(traced, expected) << run.log;
+}
+
+void expectEachShotShowsWhatItsStepChanged(const ScriptRun& run) {
+    const Box hqPicture{kHqWindow.x, kHqWindow.y + kTacHqToolbarHeight, kTacHqPicture, kTacHqPicture};
+    // The right of the whole map, which the air units' list (up to x 848) leaves uncovered.
+    const Box hqRight{850, kHqWindow.y, kHqWindow.x + kHqWindow.width - 850, kHqWindow.height};
+    const std::vector<Step> steps = {
+        {"battle_choice.png", kMainWindow, 0, {}},
+        {"battle_occurred_report.png", {137, 280, 620, 240}, 50000, {kHqWindow, kListWindow, kEmptyDesktop}},
+        {"tactical_map.png", kMainView, 100000, {kHqWindow, kListWindow, kEmptyDesktop}},
+        {"whole_map_window.png", hqPicture, 30000, {kInfoWindow, kResultWindow, kListWindow, kEmptyDesktop}},
+        {"information_window.png", kInfoWindow, 30000, {kHqWindow, kResultWindow, kListWindow}},
+        {"result_window.png", kResultWindow, 30000, {kHqWindow, kInfoWindow, kListWindow}},
+        {"list_window.png", kListWindow, 50000, {kHqWindow, kResultWindow, kMainView}},
+        {"carrier_order_dialog.png", {160, 345, 250, 190}, 20000, {kHqWindow, kResultWindow}},
+        {"carrier_speed_menu.png", {164, 347, 232, 185}, 5000, {kHqWindow, kInfoWindow, kResultWindow}},
+        {"attack_settings.png", {192, 311, 288, 227}, 30000, {kHqWindow, kInfoWindow, kResultWindow}},
+        {"attack_settings_carrier_ranked.png",
+         {204, 366, 176, 48},
+         1000,
+         {kHqWindow, kInfoWindow, kResultWindow, {120, 100, 80, 200}}},
+        {"attack_settings_fleet_question.png",
+         {330, 290, 230, 70},
+         3000,
+         {kHqWindow, kInfoWindow, kResultWindow}},
+        {"attack_settings_passed_to_fleet.png", {192, 311, 288, 227}, 10000, {kHqWindow, kResultWindow}},
+        {"fleet_line_up.png",
+         {130, 150, 600, 300},
+         90000,
+         {kHqWindow, kInfoWindow, kResultWindow, kListWindow}},
+        {"fleet_line_up_cancelled.png", {130, 150, 600, 300}, 90000, {kHqWindow, kInfoWindow, kResultWindow}},
+        {"submarine_special_weapons.png",
+         {160, 333, 300, 205},
+         20000,
+         {kHqWindow, kResultWindow, kListWindow}},
+        {"decoy_torpedo_pick.png", {128, 150, 320, 24}, 500, {kHqWindow, kResultWindow, kListWindow}},
+        {"decoy_torpedo_question.png", {330, 290, 230, 60}, 3000, {kHqWindow, kResultWindow, kListWindow}},
+        {"decoy_torpedo_launched.png", {330, 290, 230, 60}, 3000, {kHqWindow, kResultWindow, kListWindow}},
+        {"battle_paused.png", kResultWindow, 3000, {kEmptyDesktop}},
+        {"result_line_clicked.png", kMainView, 100000, {kListWindow, kEmptyDesktop}},
+        {"corps_member_list.png", kMembersWindow, 50000, {kMainView, kHqWindow, kInfoWindow, kResultWindow}},
+        {"corps_member_selected.png",
+         {24, 895, 696, 18},
+         5000,
+         {kMainWindow, kHqWindow, kListWindow, kResultWindow, kInfoWindow}},
+        {"hit_ship_damage_status.png",
+         {270, 118, 330, 384},
+         60000,
+         {kHqWindow, kListWindow, kResultWindow, kInfoWindow}},
+        {"damage_status_closed.png",
+         {270, 118, 330, 384},
+         60000,
+         {kHqWindow, kListWindow, kResultWindow, kInfoWindow}},
+        {"battle_saved.png",
+         kMembersWindow,
+         50000,
+         {kMainWindow, kHqWindow, kListWindow, kInfoWindow, kResultWindow}},
+        {"battle_late_paused.png", kResultWindow, 1000, {kEmptyDesktop}},
+        {"air_units_waiting.png", {256, 179, 592, 205}, 50000, {hqRight, kResultWindow, kListWindow}},
+        {"air_units_all_chosen.png",
+         {268, 208, 536, 40},
+         5000,
+         {hqRight, kResultWindow, kListWindow, kInfoWindow}},
+        {"air_entry_direction.png", {256, 179, 592, 205}, 30000, {kResultWindow, kListWindow}},
+        {"air_units_entered.png", kMainView, 50000, {kResultWindow, kListWindow}},
+        {"crowded_point_list.png", {128, 330, 260, 190}, 20000, {kHqWindow, kResultWindow, kListWindow}},
+        {"crowded_point_all_selected.png",
+         {142, 382, 200, 30},
+         3000,
+         {kHqWindow, kResultWindow, kListWindow, kInfoWindow, {400, 177, 328, 300}}},
+        {"selection_order_dialog.png", {128, 300, 260, 210}, 20000, {kHqWindow, kResultWindow, kListWindow}},
+        {"battle_time_over.png", {300, 270, 270, 80}, 5000, {kEmptyDesktop}},
+        {"fleet_lost_report.png", {340, 240, 220, 230}, 20000, {kEmptyDesktop}},
+        {"battle_results_report.png", kReports, 5000, {kListWindow, kEmptyDesktop}},
+        {"battle_losses_report.png", kReports, 5000, {kListWindow, kEmptyDesktop}},
+        {"war_record_window.png", kReports, 5000, {kListWindow, kEmptyDesktop, {780, 200, 264, 160}}},
+    };
+    const ArgbPicture* before = nullptr;
+    std::vector<ArgbPicture> shots;
+    shots.reserve(steps.size());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shot);
+        shots.push_back(shotOf(run, step.shot));
+        const ArgbPicture& after = shots.back();
+        ASSERT_EQ(after.width, 1280);
+        if (before != nullptr) {
+            EXPECT_GE(differingPixels(*before, after, step.changed), step.minChanged) << "the step's change";
+            for (const Box& kept : step.kept)
+                EXPECT_EQ(differingPixels(*before, after, kept), 0)
+                    << "left alone: " << kept.x << "," << kept.y << " " << kept.width << "x" << kept.height;
+        }
+        before = &after;
+    }
+}
+
+// The save made right after the battle (at the next day's first wait for orders), loaded and saved
+// again, is the same file but for the header's time of saving.
+void expectTheSaveMadeAfterTheBattleLoadsBackTheSame(const ScriptRun& run) {
+    const std::string saved =
+        savedBytes(run.dir / "dst" / ("USER0" + std::to_string(kAfterBattleSlot) + ".KTQ"));
+    const std::string again =
+        savedBytes(run.dir / "dst" / ("USER0" + std::to_string(kReloadedSlot) + ".KTQ"));
+    ASSERT_GT(saved.size(), kUserHeaderSize);
+    EXPECT_TRUE(saved == again) << "sizes " << saved.size() << " and " << again.size();
+}
+
+// The save made in the battle loads back into the battle with the four windows where they stood,
+// in place of the strategic ones: the fleets page, the date and time and the newest attacks are as
+// they were when it was made.
+void expectTheSaveMadeInTheBattleLoadsBackWithItsWindows(const ScriptRun& run) {
+    const ArgbPicture saved = shotOf(run, "battle_saved.png"), loaded = shotOf(run, "battle_save_loaded.png"),
+                      map = shotOf(run, "after_battle_loaded.png");
+    for (const Box& window : {kHqWindow, kInfoWindow, kResultWindow, kListWindow})
+        EXPECT_GT(differingPixels(map, loaded, window), window.width * window.height / 4)
+            << "the battle's window at " << window.x << "," << window.y;
+    EXPECT_EQ(differingPixels(saved, loaded, kListWindow), 0) << "the fleets page";
+    const POINT info = clientAt(kInfoPlace, kTacInfoWidth, kTacInfoHeight);
+    EXPECT_EQ(differingPixels(saved, loaded, {info.x, info.y, 200, 24}), 0) << "the date and time";
+    EXPECT_EQ(
+        differingPixels(saved, loaded,
+                        {kResultWindow.x, kResultWindow.y, kResultWindow.width - 20, kResultWindow.height}),
+        0)
+        << "the newest attacks";
+    EXPECT_GT(differingPixels(map, loaded, kMainView), 100000) << "the battle's map";
+}
+
+// The battle's log in the save made at 10:05: every record an attack of this battle's first
+// minutes, by the enemy's ships on the player's.
+void expectTheBattleLogHoldsTheBattlesAttacks(const ScriptRun& run) {
+    readInstallPaths();
+    ASSERT_EQ(initModules(), 1);
+    ASSERT_EQ(loadAllData(
+                  (run.dir / "dst" / ("USER0" + std::to_string(kBattleSaveSlot) + ".KTQ")).string().c_str()),
+              1);
+    const std::span<const BYTE> log = viewTacResultLog();
+    const WORD written = getTacResultWriteIndex();
+    ASSERT_EQ(isTacResultLogWrapped(), 0u);
+    EXPECT_GE(written, 5) << "the attacks of five minutes";
+    bool playerHit = false;
+    for (WORD r = 0; r < kTacResultCount; ++r) {
+        const BYTE* record = log.data() + r * kTacResultRecordSize;
+        if (r >= written) {
+            EXPECT_EQ(record[0], 0) << "record " << r;
+            continue;
+        }
+        SCOPED_TRACE("record " + std::to_string(r));
+        EXPECT_EQ(record[0], 1) << "an attack";
+        EXPECT_EQ(record[1], 10);
+        EXPECT_LE(record[2], 5);
+        const WORD attacker = static_cast<WORD>(record[5] | record[6] << 8);
+        const WORD target = static_cast<WORD>(record[9] | record[10] << 8);
+        EXPECT_NE(attacker >> 12, 0) << "the enemy fires";
+        playerHit = playerHit || target >> 12 == 0;
+    }
+    EXPECT_TRUE(playerHit);
+    exitModules();
+}
+
+// The save made after the battle: its loss counters give the rows the two result reports showed
+// (the player's losses, the results with the damaged buildings of the enemy's base), and the war
+// record's newest entry is this battle, at Hong Kong on the day of the first save.
+void expectTheLossesAndTheWarRecordAreThoseTheReportsShowed(const ScriptRun& run) {
+    readInstallPaths();
+    ASSERT_EQ(initModules(), 1);
+    ASSERT_EQ(loadAllData((run.dir / "dst/USER01.KTQ").string().c_str()), 1);
+    GameDate battleDay{};
+    getUDdate(&battleDay);
+    ASSERT_EQ(loadAllData(
+                  (run.dir / "dst" / ("USER0" + std::to_string(kAfterBattleSlot) + ".KTQ")).string().c_str()),
+              1);
+    const WORD next = getStrResultNext();
+    ASSERT_GT(next, 0);
+    const BYTE* entry = viewStrResultLog().data() + (next - 1) * kStrResultEntrySize;
+    EXPECT_EQ(entry[0], 1) << "a battle at a base";
+    const WORD base = entry[1];
+    const BYTE* name = pgetBDnameBase(base);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name), 4), utf8ToCp932("香港"));
+    EXPECT_EQ(entry[10], battleDay.year);
+    EXPECT_EQ(entry[11], battleDay.month);
+    EXPECT_EQ(entry[12], battleDay.day);
+    EXPECT_NE(entry[2] & 1, 0) << "the player in it";
+    // The strategic war record window (opened with the battle's windows, whose shown keys it shares)
+    // shows it: its date and "香港で戦闘発生" in white on its first two lines.
+    const POINT record = clientAt(kMapResultPlace, 256, 144);
+    EXPECT_GT(pixelsOf(shotOf(run, "war_record_window.png"), {record.x, record.y, 240, 36}, kWhite), 300);
+
+    int rows[2] = {0, 0};
+    for (WORD side = 0; side < 2; ++side)
+        for (WORD kind = 0; kind < 11; ++kind)
+            rows[side] += getUDlossCount(side, kind) != 0 ? 1 : 0;
+    // The base was the enemy's: its damaged buildings are rows of the results.
+    for (WORD b = 0; b < 8; ++b)
+        if (getBdDmaxEndu(base, b) != 0 && getBdDendurance(base, b) < getBdDmaxEndu(base, b)) ++rows[1];
+    exitModules();
+    EXPECT_GT(rows[0], 0) << "the fleet was lost";
+    EXPECT_EQ(reportRows(shotOf(run, "battle_losses_report.png")), rows[0]);
+    EXPECT_EQ(reportRows(shotOf(run, "battle_results_report.png")), std::max(rows[1], 1))
+        << "one row at least";
+}
+
+// A second run of the same script gives the same shots and saves.
+
+// The run into test-output/end_to_end_battle, where the gallery finds its shots, and every check of it.
+TEST(EndToEndBattleScript, TheBattleIsFoughtThroughTheWholeInterface) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const ScriptRun run = runEndToEndBattle("end_to_end_battle");
+    {
+        SCOPED_TRACE("RunsToTheEndWithTheExpectedNoticesAndQuestions");
+        expectRunsToTheEndWithTheExpectedNoticesAndQuestions(run);
+    }
+    {
+        SCOPED_TRACE("EachShotShowsWhatItsStepChanged");
+        expectEachShotShowsWhatItsStepChanged(run);
+    }
+    {
+        SCOPED_TRACE("TheSaveMadeAfterTheBattleLoadsBackTheSame");
+        expectTheSaveMadeAfterTheBattleLoadsBackTheSame(run);
+    }
+    {
+        SCOPED_TRACE("TheSaveMadeInTheBattleLoadsBackWithItsWindows");
+        expectTheSaveMadeInTheBattleLoadsBackWithItsWindows(run);
+    }
+    {
+        SCOPED_TRACE("TheBattleLogHoldsTheBattlesAttacks");
+        expectTheBattleLogHoldsTheBattlesAttacks(run);
+    }
+    {
+        SCOPED_TRACE("TheLossesAndTheWarRecordAreThoseTheReportsShowed");
+        expectTheLossesAndTheWarRecordAreThoseTheReportsShowed(run);
+    }
+}
+
+TEST(EndToEndBattleScript, TwoRunsGiveTheSameShotsAndSaves) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const ScriptRun run = runEndToEndBattle("repeat_of_end_to_end_battle_1");
+    const ScriptRun again = runEndToEndBattle("repeat_of_end_to_end_battle_2");
+    ASSERT_EQ(again.exitCode, 0) << again.out << again.log;
+    int shots = 0;
+    for (const auto& entry : fs::directory_iterator(run.dir)) {
+        if (entry.path().extension() != ".png") continue;
+        ++shots;
+        const fs::path other = again.dir / entry.path().filename();
+        EXPECT_TRUE(qorv::test::readFileBytes(entry.path()) == qorv::test::readFileBytes(other))
+            << entry.path().filename();
+    }
+    EXPECT_GT(shots, 40);
+    for (int slot = 2; slot <= kReloadedSlot; ++slot) {
+        const std::string file = "USER0" + std::to_string(slot) + ".KTQ";
+        EXPECT_TRUE(savedBytes(run.dir / "dst" / file) == savedBytes(again.dir / "dst" / file)) << file;
+    }
+    ASSERT_FALSE(HasFailure());
+    fs::remove_all(run.dir);
+    fs::remove_all(again.dir);
+}
+
+} // namespace
