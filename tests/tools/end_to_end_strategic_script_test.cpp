@@ -1,0 +1,234 @@
+// The strategic part of the end-to-end play (tests/tools/end_to_end_strategic_part.h) run through
+// the game's executable from the battle-interface save: the map's four status windows and every
+// list page, the home base found from its row, its supply dialog and the forces in its port, the
+// game saved, and the day run into the battle-occurred choice. Each shot is checked for what the
+// step changed and for what it left; the save is read back through the game's tables; a second run
+// gives the same shots and save byte for byte. The shots stay in the test's output folder for a
+// person to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/base_table.h"
+#include "data/corps_table.h"
+#include "data/country_table.h"
+#include "data/fleet_table.h"
+#include "data/troop_table.h"
+#include "data/unit_lists.h"
+#include "data/unit_types.h"
+#include "end_to_end_strategic_part.h"
+#include "game/save_file.h"
+#include "game/startup_chain.h"
+#include "shell/data_files.h"
+#include "support/env_guard.h"
+#include "support/game_script.h"
+#include "support/golden_pictures.h"
+#include "support/test_env.h"
+#include "tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qorv::test::ArgbPicture;
+
+// The seed of the run's draws: the battle's chances once it runs.
+constexpr std::uint32_t kEndToEndSeed = 7;
+
+struct Box {
+    int x, y, width, height;
+};
+
+std::vector<std::uint32_t> area(const ArgbPicture& p, const Box& b) {
+    return qorv::test::pictureArea(p, b.x, b.y, b.width, b.height);
+}
+
+// The map's view inside the main window, and the four windows' places (their outer rectangles).
+constexpr Box kMapView{128, 175, 590, 330};
+constexpr Box kHqWindow{qorv::test::kEndToEndHqAt.x, qorv::test::kEndToEndHqAt.y, 640, 390};
+constexpr Box kInfoWindow{qorv::test::kEndToEndInfoAt.x, qorv::test::kEndToEndInfoAt.y, 340, 130};
+constexpr Box kResultWindow{qorv::test::kEndToEndResultAt.x, qorv::test::kEndToEndResultAt.y, 260, 160};
+constexpr Box kListWindow{qorv::test::kEndToEndListAt.x, qorv::test::kEndToEndListAt.y, 480, 280};
+// The HQ window's map under its caption and toolbar.
+constexpr Box kHqMap{qorv::test::kEndToEndHqAt.x + 8, qorv::test::kEndToEndHqAt.y + 60, 620, 300};
+// The list window's page under its country strip; on the base page the home base's row and the
+// rows above it.
+constexpr Box kHomeBaseRow{qorv::test::kEndToEndListAt.x + 6, qorv::test::kEndToEndHomeBaseRow.y - 6, 280, 12};
+constexpr Box kRowsAboveHome{qorv::test::kEndToEndListAt.x + 6, qorv::test::kEndToEndListAt.y + 60, 280,
+                             qorv::test::kEndToEndHomeBaseRow.y - 8 - (qorv::test::kEndToEndListAt.y + 60)};
+constexpr Box kListPage{qorv::test::kEndToEndListAt.x + 4, qorv::test::kEndToEndListAt.y + 60, 470, 200};
+// The home base's supply dialog beside it, and the force list over it.
+constexpr Box kSupplyDialog{94, 198, 248, 156};
+constexpr Box kForceRows{162, 250, 150, 130};
+// The battle-occurred choice, centred on the main window's client area.
+constexpr Box kChoice{448 - 195, 343 - 52, 390, 105};
+
+struct EndToEndRun {
+    fs::path dir;
+    qorv::test::GameRun game;
+    std::string save; // slot 2, the header's time of saving blanked
+};
+
+bool runPossible() {
+    const char* data = std::getenv("QORV_SRCPATH");
+    return fs::exists(fs::path(QORV_BIN_DIR) / "qorv") && data != nullptr &&
+           fs::exists(fs::path(data) / "game/uibattle.ktq");
+}
+
+std::string readSave(const fs::path& file) {
+    std::string bytes = qorv::test::readFileBytes(file);
+    if (bytes.size() >= kUserHeaderSize)
+        std::fill(bytes.begin() + kUserHeaderStampOffset, bytes.begin() + kUserHeaderSize, ' ');
+    return bytes;
+}
+
+// The save in slot 1 of the run's own saves folder, its settings placing the windows, the lines run
+// with the seed; the saves folder named for the run while it lasts.
+EndToEndRun runEndToEnd(const std::string& name, const std::string& lines) {
+    EndToEndRun run;
+    run.dir = qorv::test::testOutputDir() / name;
+    fs::remove_all(run.dir);
+    EXPECT_EQ(qorv::test::putInSlotOne(fs::path(std::getenv("QORV_SRCPATH")) / "game/uibattle.ktq",
+                                       run.dir / "dst"),
+              "");
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(run.dir),
+                               "[WINDOW]\r\n" + qorv::test::kEndToEndStrategicWindowSettings);
+    qorv::test::EnvGuard dstPath("QORV_DSTPATH", (run.dir / "dst/").c_str());
+    run.game = qorv::test::runOwnGame(run.dir, lines + "quit\n", kEndToEndSeed);
+    run.save = readSave(run.dir / "dst/USER02.KTQ");
+    return run;
+}
+
+// The notices and questions of a run's log, in order.
+std::vector<std::string> promptsOf(const std::string& log) {
+    std::vector<std::string> prompts;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("trace notice: ", 0) == 0 || line.rfind("trace question: ", 0) == 0)
+            prompts.push_back(line);
+    return prompts;
+}
+
+const std::vector<std::string> kShotNames = {
+    "e2e_01_map_loaded.png",         "e2e_02_hq_window.png",
+    "e2e_03_info_window.png",        "e2e_04_result_window.png",
+    "e2e_05_list_country_page.png",  "e2e_06_list_base_page.png",
+    "e2e_07_list_fleet_page.png",    "e2e_08_list_sighting_page.png",
+    "e2e_09_list_owned_ship_page.png", "e2e_10_map_on_home_base.png",
+    "e2e_11_windows_closed.png",     "e2e_12_home_supply_dialog.png",
+    "e2e_13_home_port_forces.png",   "e2e_14_home_port_forces_new_fleet_line.png",
+    "e2e_15_home_dialogs_closed.png", "e2e_16_battle_choice.png"};
+
+// What the home base's port and garrison hold in a save: free squadrons in port, divisions ashore,
+// air units stationed.
+struct HomeBase {
+    int freeSquadrons = 0;
+    int divisions = 0;
+    int airUnits = 0;
+};
+
+bool readHomeBase(const fs::path& save, HomeBase& home) {
+    readInstallPaths();
+    if (initModules() != 1 || loadAllData(save.string().c_str()) != 1) {
+        exitModules();
+        return false;
+    }
+    const WORD base = getCDnoBase(0);
+    for (WORD corps = 0; corps < kSquadronsPerPower; ++corps) {
+        if (checkCpDexistence(0, corps) != 1 || checkCpDsubord(0, corps) == 1 || checkCpDstay(0, corps) != 1)
+            continue;
+        DWORD at = 0;
+        getCpDposition(0, corps, &at);
+        if (LOWORD(at) == base) ++home.freeSquadrons;
+    }
+    std::vector<WORD> keys(kTroopListCapacity);
+    home.divisions = getTDlistGroundAtBase(0, base, keys);
+    home.airUnits = getTDlistAirKind0AtBase(0, base, keys) + getTDlistAirKind1AtBase(0, base, keys);
+    exitModules();
+    return true;
+}
+
+TEST(EndToEndStrategicScript, TheWindowsTheHomePortAndTheDayIntoTheBattleChoice) {
+    if (!runPossible()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const EndToEndRun run = runEndToEnd("end_to_end_strategic", qorv::test::kEndToEndStrategicLines);
+    ASSERT_EQ(run.game.exitCode, 0) << run.game.out << run.game.log;
+    EXPECT_EQ(run.game.log.find("message box"), std::string::npos) << run.game.log;
+    // The load's and the save's questions and notices, and nothing else on the way.
+    const std::vector<std::string> expected = {
+        "trace question: データをロードしていいですか", "trace notice: ロードを完了しました",
+        "trace question: データをセーブしていいですか", "trace notice: セーブを完了しました"};
+    EXPECT_EQ(promptsOf(run.game.log), expected) << run.game.log;
+
+    const std::vector<ArgbPicture> shots = qorv::test::readDesktopShots(run.dir, kShotNames);
+    ASSERT_FALSE(HasFailure());
+    const ArgbPicture &loaded = shots[0], &hq = shots[1], &info = shots[2], &result = shots[3],
+                      &country = shots[4], &home = shots[9], &closed = shots[10], &supply = shots[11],
+                      &forces = shots[12], &newFleetLine = shots[13], &dialogsClosed = shots[14],
+                      &choice = shots[15];
+    // Each window opens at its place and leaves the map and the windows before it as they were.
+    struct Opened {
+        const char* name;
+        const ArgbPicture& before;
+        const ArgbPicture& after;
+        Box window;
+    };
+    for (const Opened& step : {Opened{"HQ", loaded, hq, kHqWindow}, Opened{"information", hq, info, kInfoWindow},
+                               Opened{"result", info, result, kResultWindow},
+                               Opened{"list", result, country, kListWindow}}) {
+        SCOPED_TRACE(step.name);
+        EXPECT_NE(area(step.after, step.window), area(step.before, step.window));
+        EXPECT_EQ(area(step.after, kMapView), area(step.before, kMapView));
+    }
+    EXPECT_EQ(area(result, kHqMap), area(hq, kHqMap));
+    // Each list page differs from the one before it in the page, the other windows stay.
+    for (std::size_t page = 5; page <= 8; ++page) {
+        SCOPED_TRACE(kShotNames[page]);
+        EXPECT_NE(area(shots[page], kListPage), area(shots[page - 1], kListPage));
+        EXPECT_EQ(area(shots[page], kResultWindow), area(shots[page - 1], kResultWindow));
+        EXPECT_EQ(area(shots[page], kMapView), area(shots[page - 1], kMapView));
+    }
+    // The home base's row moves the map (and the HQ window's frame) to the home base; the base page
+    // stands as it was.
+    EXPECT_NE(area(home, kMapView), area(shots[8], kMapView));
+    EXPECT_NE(area(home, kHqMap), area(shots[8], kHqMap));
+    EXPECT_NE(area(home, kHomeBaseRow), area(shots[5], kHomeBaseRow)) << "the row is chosen";
+    EXPECT_EQ(area(home, kRowsAboveHome), area(shots[5], kRowsAboveHome));
+    // Closed, the windows' places show the desktop again; the map stays.
+    for (const Box& window : {kHqWindow, kInfoWindow, kResultWindow, kListWindow})
+        EXPECT_NE(area(closed, window), area(home, window));
+    EXPECT_EQ(area(closed, Box{400, 175, 318, 330}), area(home, Box{400, 175, 318, 330}));
+    // The supply dialog beside the base; the force list over it; opened again, the list has its
+    // new-fleet line on top, so its rows moved down.
+    EXPECT_NE(area(supply, kSupplyDialog), area(closed, kSupplyDialog));
+    EXPECT_NE(area(forces, kForceRows), area(supply, kForceRows));
+    EXPECT_NE(area(newFleetLine, kForceRows), area(forces, kForceRows));
+    EXPECT_EQ(area(newFleetLine, Box{400, 175, 318, 330}), area(forces, Box{400, 175, 318, 330}));
+    // Both closed, the map is as before the dialog.
+    EXPECT_EQ(area(dialogsClosed, kMapView), area(closed, kMapView));
+    // 更新 brings the battle-occurred choice over the map.
+    EXPECT_NE(area(choice, kChoice), area(dialogsClosed, kChoice));
+
+    // The save holds the home base's forces to organise.
+    ASSERT_FALSE(run.save.empty());
+    HomeBase base;
+    ASSERT_TRUE(readHomeBase(run.dir / "dst/USER02.KTQ", base));
+    EXPECT_GE(base.freeSquadrons, 2) << "the transports and the free carrier squadron";
+    EXPECT_GE(base.divisions, 3);
+    EXPECT_GE(base.airUnits, 2);
+
+    // The same lines again give the same shots and the same save, byte for byte.
+    const EndToEndRun again = runEndToEnd("end_to_end_strategic_again", qorv::test::kEndToEndStrategicLines);
+    ASSERT_EQ(again.game.exitCode, 0) << again.game.out << again.game.log;
+    for (const std::string& shot : kShotNames)
+        EXPECT_TRUE(qorv::test::readFileBytes(run.dir / shot) == qorv::test::readFileBytes(again.dir / shot))
+            << shot;
+    EXPECT_TRUE(again.save == run.save) << "the saves of the two runs differ";
+}
+
+} // namespace
