@@ -1,7 +1,8 @@
 // The strategic part of the end-to-end play over the battle-interface save ("uibattle.ktq", loaded
-// from slot 1): the map's four status windows opened from the window menu, each page of the list
-// window, the player's home base found by a double click on its row of the base page, the windows
-// closed again, the home base's supply dialog and the forces in its port, the game saved into slot 2,
+// from slot 1): the attacking fleet picked from the map's candidates at its crowded point into the
+// information window and its three pages, the map's four status windows opened from the window menu, each
+// page of the list window, the player's home base found by a double click on its row of the base page, the
+// windows closed again, the home base's supply dialog and the forces in its port, the game saved into slot 2,
 // and 更新, which runs the day into its battle phase: the lines end with the battle-occurred choice
 // on the screen, nothing clicked on it, so that the battle's part can follow them.
 //
@@ -35,6 +36,14 @@ inline std::string endToEndWindowMenu(int line) {
     return out + "key Return\nwait 300\n";
 }
 
+// The attacking fleet's mark beside the enemy base (a crowded point: the map offers its
+// candidates), the fleet's line in the candidates, the information window's client origin beside
+// the mark and its close box.
+inline constexpr POINT kEndToEndAttackingFleet{428, 355};
+inline constexpr POINT kEndToEndFleetCandidate{480, 394};
+inline constexpr POINT kEndToEndFleetInfoClient{460, 241};
+inline constexpr POINT kEndToEndFleetInfoClose{1032, 229};
+
 // The list window's page combo, and the player's home base (呉, the third of the player's bases) on
 // the base page.
 inline constexpr POINT kEndToEndListCombo{829, 413};
@@ -52,16 +61,31 @@ inline std::string endToEndAt(const char* what, POINT p) {
     return std::string(what) + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
 }
 
-// Loaded; the four windows; each list page (the combo's next line each time).
+inline POINT endToEndInfoPoint(int x, int y) {
+    return POINT{kEndToEndFleetInfoClient.x + x, kEndToEndFleetInfoClient.y + y};
+}
+
+// Loaded; the fleet's mark and its line among the candidates; the window's aircraft, division and
+// ship pages; closed.
+inline const std::string kEndToEndFleetInfoLines =
+    kLoadSlotOneLines + "wait 1500\nshot e2e_01_map_loaded.png\n" +
+    endToEndAt("click", kEndToEndAttackingFleet) + "wait 800\nshot e2e_02_map_candidates.png\n" +
+    endToEndAt("click", kEndToEndFleetCandidate) + "wait 800\nshot e2e_03_fleet_info_ship_page.png\n" +
+    endToEndAt("click", endToEndInfoPoint(56, 39)) + "wait 300\nshot e2e_04_fleet_info_aircraft_page.png\n" +
+    endToEndAt("click", endToEndInfoPoint(96, 39)) + "wait 300\nshot e2e_05_fleet_info_division_page.png\n" +
+    endToEndAt("click", endToEndInfoPoint(16, 39)) + "wait 300\n" +
+    endToEndAt("click", kEndToEndFleetInfoClose) + "wait 500\nshot e2e_06_fleet_info_closed.png\n";
+
+// The four windows; each list page (the combo's next line each time).
 inline const std::string kEndToEndWindowsLines = [] {
-    std::string s = kLoadSlotOneLines + "wait 1500\nshot e2e_01_map_loaded.png\n" + endToEndWindowMenu(0) +
-                    "shot e2e_02_hq_window.png\n" + endToEndWindowMenu(1) + "shot e2e_03_info_window.png\n" +
-                    endToEndWindowMenu(2) + "shot e2e_04_result_window.png\n" + endToEndWindowMenu(3) +
-                    "shot e2e_05_list_country_page.png\n";
+    std::string s = endToEndWindowMenu(0) + "shot e2e_07_hq_window.png\n" + endToEndWindowMenu(1) +
+                    "shot e2e_08_info_window.png\n" + endToEndWindowMenu(2) +
+                    "shot e2e_09_result_window.png\n" + endToEndWindowMenu(3) +
+                    "shot e2e_10_list_country_page.png\n";
     const char* pages[] = {"base", "fleet", "sighting", "owned_ship"};
     for (int page = 0; page < 4; ++page)
-        s += endToEndAt("click", kEndToEndListCombo) + "wait 100\nkey Down\nkey Return\nwait 300\nshot e2e_0" +
-             std::to_string(6 + page) + "_list_" + pages[page] + "_page.png\n";
+        s += endToEndAt("click", kEndToEndListCombo) + "wait 100\nkey Down\nkey Return\nwait 300\nshot e2e_" +
+             std::to_string(11 + page) + "_list_" + pages[page] + "_page.png\n";
     return s;
 }();
 
@@ -69,27 +93,28 @@ inline const std::string kEndToEndWindowsLines = [] {
 // windows closed from the menu.
 inline const std::string kEndToEndHomeBaseLines =
     endToEndAt("click", kEndToEndListCombo) + "wait 100\nkey Up\nkey Up\nkey Up\nkey Return\nwait 300\n" +
-    endToEndAt("dclick", kEndToEndHomeBaseRow) + "wait 800\nshot e2e_10_map_on_home_base.png\n" +
+    endToEndAt("dclick", kEndToEndHomeBaseRow) + "wait 800\nshot e2e_15_map_on_home_base.png\n" +
     endToEndWindowMenu(0) + endToEndWindowMenu(1) + endToEndWindowMenu(2) + endToEndWindowMenu(3) +
-    "shot e2e_11_windows_closed.png\n";
+    "shot e2e_16_windows_closed.png\n";
 
 // The home base's supply dialog; 隻 lists the forces in port (the free squadron last), closed and
 // opened again with the new-fleet line; both closed.
 inline const std::string kEndToEndHomePortLines =
-    endToEndAt("click", kEndToEndHomeBase) + "wait 800\nshot e2e_12_home_supply_dialog.png\n" +
-    endToEndAt("click", kEndToEndSupplyShips) + "wait 800\nshot e2e_13_home_port_forces.png\n" +
+    endToEndAt("click", kEndToEndHomeBase) + "wait 800\nshot e2e_17_home_supply_dialog.png\n" +
+    endToEndAt("click", kEndToEndSupplyShips) + "wait 800\nshot e2e_18_home_port_forces.png\n" +
     endToEndAt("click", kEndToEndForcesClose) + "wait 500\n" + endToEndAt("click", kEndToEndSupplyShips) +
-    "wait 800\nshot e2e_14_home_port_forces_new_fleet_line.png\n" +
+    "wait 800\nshot e2e_19_home_port_forces_new_fleet_line.png\n" +
     endToEndAt("click", kEndToEndForcesClose) + "wait 500\n" + endToEndAt("click", kEndToEndSupplyClose) +
-    "wait 500\nshot e2e_15_home_dialogs_closed.png\n";
+    "wait 500\nshot e2e_20_home_dialogs_closed.png\n";
 
 // Everything before the day runs on, then saved into slot 2.
-inline const std::string kEndToEndBeforeDayLines =
-    kEndToEndWindowsLines + kEndToEndHomeBaseLines + kEndToEndHomePortLines + kSaveSlotTwoLines;
+inline const std::string kEndToEndBeforeDayLines = kEndToEndFleetInfoLines + kEndToEndWindowsLines +
+                                                   kEndToEndHomeBaseLines + kEndToEndHomePortLines +
+                                                   kSaveSlotTwoLines;
 
 // 更新: the day runs into its battle phase, whose choice comes up.
 inline const std::string kEndToEndRunDayLines =
-    endToEndAt("click", kEndToEndUpdate) + "wait 3000\nshot e2e_16_battle_choice.png\n";
+    endToEndAt("click", kEndToEndUpdate) + "wait 3000\nshot e2e_21_battle_choice.png\n";
 
 inline const std::string kEndToEndStrategicLines = kEndToEndBeforeDayLines + kEndToEndRunDayLines;
 

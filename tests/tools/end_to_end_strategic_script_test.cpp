@@ -1,5 +1,6 @@
 // The strategic part of the end-to-end play (tests/tools/end_to_end_strategic_part.h) run through
-// the game's executable from the battle-interface save: the map's four status windows and every
+// the game's executable from the battle-interface save: the attacking fleet's information window
+// picked from the map's candidates and its three pages, the map's four status windows and every
 // list page, the home base found from its row, its supply dialog and the forces in its port, the
 // game saved, and the day run into the battle-occurred choice. Each shot is checked for what the
 // step changed and for what it left; the save is read back through the game's tables; a second run
@@ -20,6 +21,7 @@
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
+#include "data/game_state.h"
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
@@ -59,13 +61,23 @@ constexpr Box kListWindow{qorv::test::kEndToEndListAt.x, qorv::test::kEndToEndLi
 constexpr Box kHqMap{qorv::test::kEndToEndHqAt.x + 8, qorv::test::kEndToEndHqAt.y + 60, 620, 300};
 // The list window's page under its country strip; on the base page the home base's row and the
 // rows above it.
-constexpr Box kHomeBaseRow{qorv::test::kEndToEndListAt.x + 6, qorv::test::kEndToEndHomeBaseRow.y - 6, 280, 12};
+constexpr Box kHomeBaseRow{qorv::test::kEndToEndListAt.x + 6, qorv::test::kEndToEndHomeBaseRow.y - 6, 280,
+                           12};
 constexpr Box kRowsAboveHome{qorv::test::kEndToEndListAt.x + 6, qorv::test::kEndToEndListAt.y + 60, 280,
                              qorv::test::kEndToEndHomeBaseRow.y - 8 - (qorv::test::kEndToEndListAt.y + 60)};
 constexpr Box kListPage{qorv::test::kEndToEndListAt.x + 4, qorv::test::kEndToEndListAt.y + 60, 470, 200};
 // The home base's supply dialog beside it, and the force list over it.
 constexpr Box kSupplyDialog{94, 198, 248, 156};
 constexpr Box kForceRows{162, 250, 150, 130};
+// The map's candidates at the attacking fleet's point; the map's part left of them; the fleet's
+// information window, its title band, its picture and its member list.
+constexpr Box kCandidates{412, 340, 195, 135};
+constexpr Box kMapLeft{128, 175, 270, 330};
+constexpr POINT kInfoClient = qorv::test::kEndToEndFleetInfoClient;
+constexpr Box kFleetInfo{kInfoClient.x, kInfoClient.y, 584, 200};
+constexpr Box kInfoTitle{kInfoClient.x, kInfoClient.y, 584, 16};
+constexpr Box kInfoPicture{kInfoClient.x, kInfoClient.y + 48, 128, 128};
+constexpr Box kInfoMembers{kInfoClient.x + 137, kInfoClient.y + 48, 430, 128};
 // The battle-occurred choice, centred on the main window's client area.
 constexpr Box kChoice{448 - 195, 343 - 52, 390, 105};
 
@@ -115,15 +127,27 @@ std::vector<std::string> promptsOf(const std::string& log) {
     return prompts;
 }
 
-const std::vector<std::string> kShotNames = {
-    "e2e_01_map_loaded.png",         "e2e_02_hq_window.png",
-    "e2e_03_info_window.png",        "e2e_04_result_window.png",
-    "e2e_05_list_country_page.png",  "e2e_06_list_base_page.png",
-    "e2e_07_list_fleet_page.png",    "e2e_08_list_sighting_page.png",
-    "e2e_09_list_owned_ship_page.png", "e2e_10_map_on_home_base.png",
-    "e2e_11_windows_closed.png",     "e2e_12_home_supply_dialog.png",
-    "e2e_13_home_port_forces.png",   "e2e_14_home_port_forces_new_fleet_line.png",
-    "e2e_15_home_dialogs_closed.png", "e2e_16_battle_choice.png"};
+const std::vector<std::string> kShotNames = {"e2e_01_map_loaded.png",
+                                             "e2e_02_map_candidates.png",
+                                             "e2e_03_fleet_info_ship_page.png",
+                                             "e2e_04_fleet_info_aircraft_page.png",
+                                             "e2e_05_fleet_info_division_page.png",
+                                             "e2e_06_fleet_info_closed.png",
+                                             "e2e_07_hq_window.png",
+                                             "e2e_08_info_window.png",
+                                             "e2e_09_result_window.png",
+                                             "e2e_10_list_country_page.png",
+                                             "e2e_11_list_base_page.png",
+                                             "e2e_12_list_fleet_page.png",
+                                             "e2e_13_list_sighting_page.png",
+                                             "e2e_14_list_owned_ship_page.png",
+                                             "e2e_15_map_on_home_base.png",
+                                             "e2e_16_windows_closed.png",
+                                             "e2e_17_home_supply_dialog.png",
+                                             "e2e_18_home_port_forces.png",
+                                             "e2e_19_home_port_forces_new_fleet_line.png",
+                                             "e2e_20_home_dialogs_closed.png",
+                                             "e2e_21_battle_choice.png"};
 
 // What the home base's port and garrison hold in a save: free squadrons in port, divisions ashore,
 // air units stationed.
@@ -154,7 +178,7 @@ bool readHomeBase(const fs::path& save, HomeBase& home) {
     return true;
 }
 
-TEST(EndToEndStrategicScript, TheWindowsTheHomePortAndTheDayIntoTheBattleChoice) {
+TEST(EndToEndStrategicScript, TheFleetWindowTheStatusWindowsTheHomePortAndTheDayIntoTheBattleChoice) {
     if (!runPossible()) QORV_MISSING("the game executable or the build's data tree is not made");
     const EndToEndRun run = runEndToEnd("end_to_end_strategic", qorv::test::kEndToEndStrategicLines);
     ASSERT_EQ(run.game.exitCode, 0) << run.game.out << run.game.log;
@@ -167,10 +191,31 @@ TEST(EndToEndStrategicScript, TheWindowsTheHomePortAndTheDayIntoTheBattleChoice)
 
     const std::vector<ArgbPicture> shots = qorv::test::readDesktopShots(run.dir, kShotNames);
     ASSERT_FALSE(HasFailure());
-    const ArgbPicture &loaded = shots[0], &hq = shots[1], &info = shots[2], &result = shots[3],
-                      &country = shots[4], &home = shots[9], &closed = shots[10], &supply = shots[11],
-                      &forces = shots[12], &newFleetLine = shots[13], &dialogsClosed = shots[14],
-                      &choice = shots[15];
+    const ArgbPicture &loaded = shots[0], &candidates = shots[1], &shipPage = shots[2], &airPage = shots[3],
+                      &divisionPage = shots[4], &infoClosed = shots[5], &hq = shots[6], &info = shots[7],
+                      &result = shots[8], &country = shots[9], &home = shots[14], &closed = shots[15],
+                      &supply = shots[16], &forces = shots[17], &newFleetLine = shots[18],
+                      &dialogsClosed = shots[19], &choice = shots[20];
+    // The crowded point offers its candidates; the fleet's line opens its window beside the mark,
+    // the candidates gone; each page changes the picture and the member list, not the title band.
+    EXPECT_NE(area(candidates, kCandidates), area(loaded, kCandidates));
+    EXPECT_EQ(area(candidates, kMapLeft), area(loaded, kMapLeft));
+    EXPECT_NE(area(shipPage, kFleetInfo), area(candidates, kFleetInfo));
+    EXPECT_EQ(area(shipPage, kMapLeft), area(loaded, kMapLeft));
+    struct Page {
+        const char* name;
+        const ArgbPicture& before;
+        const ArgbPicture& after;
+    };
+    for (const Page& page : {Page{"aircraft", shipPage, airPage}, Page{"divisions", airPage, divisionPage}}) {
+        SCOPED_TRACE(page.name);
+        EXPECT_NE(area(page.after, kInfoPicture), area(page.before, kInfoPicture));
+        EXPECT_NE(area(page.after, kInfoMembers), area(page.before, kInfoMembers));
+        EXPECT_EQ(area(page.after, kInfoTitle), area(page.before, kInfoTitle));
+    }
+    // Closed, the map is as loaded.
+    EXPECT_EQ(area(infoClosed, kMapView), area(loaded, kMapView));
+    const ArgbPicture& fleetInfoClosed = infoClosed;
     // Each window opens at its place and leaves the map and the windows before it as they were.
     struct Opened {
         const char* name;
@@ -178,16 +223,16 @@ TEST(EndToEndStrategicScript, TheWindowsTheHomePortAndTheDayIntoTheBattleChoice)
         const ArgbPicture& after;
         Box window;
     };
-    for (const Opened& step : {Opened{"HQ", loaded, hq, kHqWindow}, Opened{"information", hq, info, kInfoWindow},
-                               Opened{"result", info, result, kResultWindow},
-                               Opened{"list", result, country, kListWindow}}) {
+    for (const Opened& step :
+         {Opened{"HQ", fleetInfoClosed, hq, kHqWindow}, Opened{"information", hq, info, kInfoWindow},
+          Opened{"result", info, result, kResultWindow}, Opened{"list", result, country, kListWindow}}) {
         SCOPED_TRACE(step.name);
         EXPECT_NE(area(step.after, step.window), area(step.before, step.window));
         EXPECT_EQ(area(step.after, kMapView), area(step.before, kMapView));
     }
     EXPECT_EQ(area(result, kHqMap), area(hq, kHqMap));
     // Each list page differs from the one before it in the page, the other windows stay.
-    for (std::size_t page = 5; page <= 8; ++page) {
+    for (std::size_t page = 10; page <= 13; ++page) {
         SCOPED_TRACE(kShotNames[page]);
         EXPECT_NE(area(shots[page], kListPage), area(shots[page - 1], kListPage));
         EXPECT_EQ(area(shots[page], kResultWindow), area(shots[page - 1], kResultWindow));
@@ -195,10 +240,10 @@ TEST(EndToEndStrategicScript, TheWindowsTheHomePortAndTheDayIntoTheBattleChoice)
     }
     // The home base's row moves the map (and the HQ window's frame) to the home base; the base page
     // stands as it was.
-    EXPECT_NE(area(home, kMapView), area(shots[8], kMapView));
-    EXPECT_NE(area(home, kHqMap), area(shots[8], kHqMap));
-    EXPECT_NE(area(home, kHomeBaseRow), area(shots[5], kHomeBaseRow)) << "the row is chosen";
-    EXPECT_EQ(area(home, kRowsAboveHome), area(shots[5], kRowsAboveHome));
+    EXPECT_NE(area(home, kMapView), area(shots[13], kMapView));
+    EXPECT_NE(area(home, kHqMap), area(shots[13], kHqMap));
+    EXPECT_NE(area(home, kHomeBaseRow), area(shots[10], kHomeBaseRow)) << "the row is chosen";
+    EXPECT_EQ(area(home, kRowsAboveHome), area(shots[10], kRowsAboveHome));
     // Closed, the windows' places show the desktop again; the map stays.
     for (const Box& window : {kHqWindow, kInfoWindow, kResultWindow, kListWindow})
         EXPECT_NE(area(closed, window), area(home, window));
@@ -229,6 +274,35 @@ TEST(EndToEndStrategicScript, TheWindowsTheHomePortAndTheDayIntoTheBattleChoice)
         EXPECT_TRUE(qorv::test::readFileBytes(run.dir / shot) == qorv::test::readFileBytes(again.dir / shot))
             << shot;
     EXPECT_TRUE(again.save == run.save) << "the saves of the two runs differ";
+}
+
+// The desktop point of the mark of the player's fleet at sea under a day attack order, on the
+// loaded view of the save; (-1, -1) for none.
+POINT attackingFleetMark(const fs::path& save) {
+    POINT mark{-1, -1};
+    readInstallPaths();
+    if (initModules() == 1 && loadAllData(save.string().c_str()) == 1) {
+        WORD view[2] = {};
+        getUDviewPos(view);
+        for (WORD f = 0; f < kFleetsPerCountry && mark.x < 0; ++f) {
+            if (checkFDexistence(0, f) != 1 || checkFDstay(0, f) == 1) continue;
+            const WORD flagship = getCpDnoFlagship(0, getFDnoFlagship(0, f));
+            if (getTDstrAction(0, flagship) == 0) continue;
+            DWORD at = 0;
+            getFDposition(0, f, &at);
+            POINT p{};
+            if (qorv::test::cellOnGameView(at, view, SIZE{640, 336}, p)) mark = p;
+        }
+    }
+    exitModules();
+    return mark;
+}
+
+TEST(EndToEndStrategicScript, TheAttackingFleetsMarkIsWhereTheLinesClick) {
+    if (!runPossible()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const POINT mark = attackingFleetMark(fs::path(std::getenv("QORV_SRCPATH")) / "game/uibattle.ktq");
+    EXPECT_EQ(mark.x, qorv::test::kEndToEndAttackingFleet.x);
+    EXPECT_EQ(mark.y, qorv::test::kEndToEndAttackingFleet.y);
 }
 
 } // namespace
