@@ -98,23 +98,72 @@ inline const std::string kEndToEndHomeBaseLines =
     "shot e2e_16_windows_closed.png\n";
 
 // The home base's supply dialog; 隻 lists the forces in port (the free squadron last), closed and
-// opened again with the new-fleet line; both closed.
+// opened again with the new-fleet line (its buttons are shut at the day's second wait for orders);
+// closed.
 inline const std::string kEndToEndHomePortLines =
     endToEndAt("click", kEndToEndHomeBase) + "wait 800\nshot e2e_17_home_supply_dialog.png\n" +
     endToEndAt("click", kEndToEndSupplyShips) + "wait 800\nshot e2e_18_home_port_forces.png\n" +
     endToEndAt("click", kEndToEndForcesClose) + "wait 500\n" + endToEndAt("click", kEndToEndSupplyShips) +
     "wait 800\nshot e2e_19_home_port_forces_new_fleet_line.png\n" +
-    endToEndAt("click", kEndToEndForcesClose) + "wait 500\n" + endToEndAt("click", kEndToEndSupplyClose) +
-    "wait 500\nshot e2e_20_home_dialogs_closed.png\n";
+    endToEndAt("click", kEndToEndForcesClose) + "wait 500\n";
+
+// The supply dialog's 機 shows the home base's air units in the information window, which opens
+// where it stood last (beside the attacking fleet's mark); its dialogs stand centred on it; a unit's row and
+// 補充: the replenishment dialog, whose lower row takes the stock of the unit's type from its list, ◀◀ fills
+// the unit up, 決定.
+inline constexpr POINT kEndToEndSupplyAircraft{186, 255};
+inline constexpr POINT kEndToEndBaseInfoClient = kEndToEndFleetInfoClient;
+inline constexpr POINT kEndToEndBaseInfoClose = kEndToEndFleetInfoClose;
+inline constexpr POINT kEndToEndStockPick{953, 367};
+inline constexpr POINT kEndToEndStockLine{704, 390};
+inline constexpr POINT kEndToEndReplenishAllUp{841, 346};
+inline constexpr POINT kEndToEndReplenishDecide{881, 400};
+// 編成▼'s selection window: the free squadron (第４航空戦隊, the fourth line).
+inline constexpr POINT kEndToEndFreeSquadronLine{736, 332};
+// The merge dialog a drop onto the carrier opens: ◀◀ takes every aircraft aboard, 決定; the refusal
+// notice's 確認.
+inline constexpr POINT kEndToEndMergeAllUp{841, 392};
+inline constexpr POINT kEndToEndMergeDecide{881, 445};
+inline constexpr POINT kEndToEndNoticeConfirm{818, 433};
+
+inline POINT endToEndBaseInfoPoint(int x, int y) {
+    return POINT{kEndToEndBaseInfoClient.x + x, kEndToEndBaseInfoClient.y + y};
+}
+
+inline std::string endToEndDrag(POINT from, POINT to) {
+    return "drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " + std::to_string(to.x) +
+           " " + std::to_string(to.y) + "\n";
+}
+
+// Aircraft: replenished from the stock; organisation mode with the free carrier squadron below; the
+// first air unit dropped onto its carrier (merged aboard whole); the other, a type the carrier does
+// not take, dropped there too and refused with its notice; the window closed.
+inline const std::string kEndToEndAircraftLines =
+    endToEndAt("click", kEndToEndSupplyAircraft) + "wait 800\nshot e2e_20_home_air_units.png\n" +
+    endToEndAt("click", endToEndBaseInfoPoint(244, 56)) + "wait 300\n" +
+    endToEndAt("click", endToEndBaseInfoPoint(375, 188)) + "wait 500\nshot e2e_21_replenish_dialog.png\n" +
+    endToEndAt("click", kEndToEndStockPick) + "wait 400\n" + endToEndAt("click", kEndToEndStockLine) +
+    "wait 300\n" + endToEndAt("click", kEndToEndReplenishAllUp) +
+    "wait 300\nshot e2e_22_replenished_from_stock.png\n" + endToEndAt("click", kEndToEndReplenishDecide) +
+    "wait 500\nshot e2e_23_replenish_decided.png\n" + endToEndAt("click", endToEndBaseInfoPoint(559, 190)) +
+    "wait 500\nshot e2e_24_organise_selection.png\n" + endToEndAt("click", kEndToEndFreeSquadronLine) +
+    "wait 500\nshot e2e_25_organise_free_squadron.png\n" +
+    endToEndDrag(endToEndBaseInfoPoint(22, 56), endToEndBaseInfoPoint(6, 260)) +
+    "wait 500\nshot e2e_26_merge_onto_carrier.png\n" + endToEndAt("click", kEndToEndMergeAllUp) +
+    "wait 300\n" + endToEndAt("click", kEndToEndMergeDecide) + "wait 500\nshot e2e_27_air_unit_aboard.png\n" +
+    endToEndDrag(endToEndBaseInfoPoint(22, 56), endToEndBaseInfoPoint(6, 260)) +
+    "wait 500\nshot e2e_28_refused_drop_notice.png\n" + endToEndAt("click", kEndToEndNoticeConfirm) +
+    "wait 500\nshot e2e_29_refused_drop_confirmed.png\n" + endToEndAt("click", kEndToEndBaseInfoClose) +
+    "wait 500\nshot e2e_30_home_dialogs_closed.png\n";
 
 // Everything before the day runs on, then saved into slot 2.
 inline const std::string kEndToEndBeforeDayLines = kEndToEndFleetInfoLines + kEndToEndWindowsLines +
                                                    kEndToEndHomeBaseLines + kEndToEndHomePortLines +
-                                                   kSaveSlotTwoLines;
+                                                   kEndToEndAircraftLines + kSaveSlotTwoLines;
 
 // 更新: the day runs into its battle phase, whose choice comes up.
 inline const std::string kEndToEndRunDayLines =
-    endToEndAt("click", kEndToEndUpdate) + "wait 3000\nshot e2e_21_battle_choice.png\n";
+    endToEndAt("click", kEndToEndUpdate) + "wait 3000\nshot e2e_31_battle_choice.png\n";
 
 inline const std::string kEndToEndStrategicLines = kEndToEndBeforeDayLines + kEndToEndRunDayLines;
 

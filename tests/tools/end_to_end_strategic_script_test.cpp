@@ -22,6 +22,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/troop_movement.h"
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
@@ -78,6 +79,22 @@ constexpr Box kFleetInfo{kInfoClient.x, kInfoClient.y, 584, 200};
 constexpr Box kInfoTitle{kInfoClient.x, kInfoClient.y, 584, 16};
 constexpr Box kInfoPicture{kInfoClient.x, kInfoClient.y + 48, 128, 128};
 constexpr Box kInfoMembers{kInfoClient.x + 137, kInfoClient.y + 48, 430, 128};
+// The home base's information window: its client origin, title line, member list and the lower
+// panel of organisation mode with its member list; the replenishment and merge dialogs, their rows
+// and buttons; the selection window; the refusal notice; the map's lower left, clear of the dialogs.
+constexpr POINT kBaseClient = qorv::test::kEndToEndBaseInfoClient;
+constexpr Box kBaseInfo{kBaseClient.x, kBaseClient.y, 584, 200};
+constexpr Box kBaseTitle{kBaseClient.x, kBaseClient.y, 584, 16};
+constexpr Box kBaseMembers{kBaseClient.x + 137, kBaseClient.y + 48, 430, 128};
+constexpr Box kLowerPanel{kBaseClient.x, kBaseClient.y + 204, 584, 180};
+constexpr Box kLowerMembers{kBaseClient.x + 137, kBaseClient.y + 252, 430, 128};
+constexpr Box kMergeDialog{607, 281, 370, 145};
+constexpr Box kMergeRows{624, 306, 330, 70};
+constexpr Box kMergeButtons{854, 386, 110, 25};
+constexpr Box kMergeDialogLow{607, 326, 370, 145};
+constexpr Box kSelection{659, 241, 175, 175};
+constexpr Box kNotice{659, 406, 150, 45};
+constexpr Box kMapLow{128, 430, 320, 75};
 // The battle-occurred choice, centred on the main window's client area.
 constexpr Box kChoice{448 - 195, 343 - 52, 390, 105};
 
@@ -146,15 +163,26 @@ const std::vector<std::string> kShotNames = {"e2e_01_map_loaded.png",
                                              "e2e_17_home_supply_dialog.png",
                                              "e2e_18_home_port_forces.png",
                                              "e2e_19_home_port_forces_new_fleet_line.png",
-                                             "e2e_20_home_dialogs_closed.png",
-                                             "e2e_21_battle_choice.png"};
+                                             "e2e_20_home_air_units.png",
+                                             "e2e_21_replenish_dialog.png",
+                                             "e2e_22_replenished_from_stock.png",
+                                             "e2e_23_replenish_decided.png",
+                                             "e2e_24_organise_selection.png",
+                                             "e2e_25_organise_free_squadron.png",
+                                             "e2e_26_merge_onto_carrier.png",
+                                             "e2e_27_air_unit_aboard.png",
+                                             "e2e_28_refused_drop_notice.png",
+                                             "e2e_29_refused_drop_confirmed.png",
+                                             "e2e_30_home_dialogs_closed.png",
+                                             "e2e_31_battle_choice.png"};
 
-// What the home base's port and garrison hold in a save: free squadrons in port, divisions ashore,
-// air units stationed.
+// What the home base holds in a save: free squadrons in port, divisions ashore, air units stationed
+// and their aircraft, and the air units and aircraft aboard the free carrier squadron's flagship.
 struct HomeBase {
     int freeSquadrons = 0;
     int divisions = 0;
-    int airUnits = 0;
+    std::vector<DWORD> airUnits;     // aircraft of each
+    std::vector<DWORD> carriedUnits; // aircraft of each
 };
 
 bool readHomeBase(const fs::path& save, HomeBase& home) {
@@ -164,16 +192,23 @@ bool readHomeBase(const fs::path& save, HomeBase& home) {
         return false;
     }
     const WORD base = getCDnoBase(0);
+    std::vector<WORD> keys(kTroopListCapacity);
     for (WORD corps = 0; corps < kSquadronsPerPower; ++corps) {
         if (checkCpDexistence(0, corps) != 1 || checkCpDsubord(0, corps) == 1 || checkCpDstay(0, corps) != 1)
             continue;
         DWORD at = 0;
         getCpDposition(0, corps, &at);
-        if (LOWORD(at) == base) ++home.freeSquadrons;
+        if (LOWORD(at) != base) continue;
+        ++home.freeSquadrons;
+        if (getCpDkind(0, corps) != 1) continue;
+        const WORD carried = listTDcarried(0, getCpDnoFlagship(0, corps), keys.data(), 1);
+        for (WORD i = 0; i < carried; ++i)
+            home.carriedUnits.push_back(getTDnum(0, static_cast<WORD>(keys[i] & 0xFFF)));
     }
-    std::vector<WORD> keys(kTroopListCapacity);
     home.divisions = getTDlistGroundAtBase(0, base, keys);
-    home.airUnits = getTDlistAirKind0AtBase(0, base, keys) + getTDlistAirKind1AtBase(0, base, keys);
+    const int air = getTDlistAirKind0AtBase(0, base, keys);
+    for (int i = 0; i < air; ++i)
+        home.airUnits.push_back(getTDnum(0, static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF)));
     exitModules();
     return true;
 }
@@ -186,7 +221,8 @@ TEST(EndToEndStrategicScript, TheFleetWindowTheStatusWindowsTheHomePortAndTheDay
     // The load's and the save's questions and notices, and nothing else on the way.
     const std::vector<std::string> expected = {
         "trace question: データをロードしていいですか", "trace notice: ロードを完了しました",
-        "trace question: データをセーブしていいですか", "trace notice: セーブを完了しました"};
+        "trace notice: 搭載タイプが違います", "trace question: データをセーブしていいですか",
+        "trace notice: セーブを完了しました"};
     EXPECT_EQ(promptsOf(run.game.log), expected) << run.game.log;
 
     const std::vector<ArgbPicture> shots = qorv::test::readDesktopShots(run.dir, kShotNames);
@@ -195,7 +231,10 @@ TEST(EndToEndStrategicScript, TheFleetWindowTheStatusWindowsTheHomePortAndTheDay
                       &divisionPage = shots[4], &infoClosed = shots[5], &hq = shots[6], &info = shots[7],
                       &result = shots[8], &country = shots[9], &home = shots[14], &closed = shots[15],
                       &supply = shots[16], &forces = shots[17], &newFleetLine = shots[18],
-                      &dialogsClosed = shots[19], &choice = shots[20];
+                      &airUnits = shots[19], &replenish = shots[20], &replenished = shots[21],
+                      &replenishDecided = shots[22], &selection = shots[23], &organised = shots[24],
+                      &merge = shots[25], &aboard = shots[26], &refused = shots[27], &confirmed = shots[28],
+                      &dialogsClosed = shots[29], &choice = shots[30];
     // The crowded point offers its candidates; the fleet's line opens its window beside the mark,
     // the candidates gone; each page changes the picture and the member list, not the title band.
     EXPECT_NE(area(candidates, kCandidates), area(loaded, kCandidates));
@@ -254,18 +293,47 @@ TEST(EndToEndStrategicScript, TheFleetWindowTheStatusWindowsTheHomePortAndTheDay
     EXPECT_NE(area(forces, kForceRows), area(supply, kForceRows));
     EXPECT_NE(area(newFleetLine, kForceRows), area(forces, kForceRows));
     EXPECT_EQ(area(newFleetLine, Box{400, 175, 318, 330}), area(forces, Box{400, 175, 318, 330}));
-    // Both closed, the map is as before the dialog.
-    EXPECT_EQ(area(dialogsClosed, kMapView), area(closed, kMapView));
+    // 機: the home base's air units in the information window over the supply dialog.
+    EXPECT_NE(area(airUnits, kBaseInfo), area(newFleetLine, kBaseInfo));
+    // 補充 on the first unit: the dialog; the stock's ◀◀ changes its rows; 決定 changes the unit's
+    // row in the list (its aircraft), not the window's title.
+    EXPECT_NE(area(replenish, kMergeDialog), area(airUnits, kMergeDialog));
+    EXPECT_NE(area(replenished, kMergeRows), area(replenish, kMergeRows));
+    EXPECT_EQ(area(replenished, kMergeButtons), area(replenish, kMergeButtons));
+    EXPECT_NE(area(replenishDecided, kBaseMembers), area(airUnits, kBaseMembers));
+    EXPECT_EQ(area(replenishDecided, kBaseTitle), area(airUnits, kBaseTitle));
+    // 編成▼: the selection window; the free squadron in the lower panel, the upper one as it was.
+    EXPECT_NE(area(selection, kSelection), area(replenishDecided, kSelection));
+    EXPECT_NE(area(organised, kLowerPanel), area(replenishDecided, kLowerPanel));
+    EXPECT_EQ(area(organised, kBaseMembers), area(replenishDecided, kBaseMembers));
+    // The drop onto the carrier: the merge dialog; decided, the unit left the base's list for the
+    // carrier's.
+    EXPECT_NE(area(merge, kMergeDialogLow), area(organised, kMergeDialogLow));
+    EXPECT_NE(area(aboard, kBaseMembers), area(organised, kBaseMembers));
+    EXPECT_NE(area(aboard, kLowerMembers), area(organised, kLowerMembers));
+    // The other unit is refused with a notice; confirmed, the carrier's list is unchanged.
+    EXPECT_NE(area(refused, kNotice), area(aboard, kNotice));
+    EXPECT_EQ(area(confirmed, kLowerMembers), area(aboard, kLowerMembers));
+    EXPECT_NE(area(confirmed, kNotice), area(refused, kNotice));
+    // Closed, the map's lower left is as before the dialogs.
+    EXPECT_EQ(area(dialogsClosed, kMapLow), area(closed, kMapLow));
+    EXPECT_EQ(area(supply, kMapLow), area(closed, kMapLow));
     // 更新 brings the battle-occurred choice over the map.
     EXPECT_NE(area(choice, kChoice), area(dialogsClosed, kChoice));
 
-    // The save holds the home base's forces to organise.
+    // The save: the home base keeps its squadrons and divisions; the replenished unit (20 aircraft,
+    // the group's cap) is aboard the free squadron's carrier, the refused one stays ashore.
     ASSERT_FALSE(run.save.empty());
     HomeBase base;
     ASSERT_TRUE(readHomeBase(run.dir / "dst/USER02.KTQ", base));
     EXPECT_GE(base.freeSquadrons, 2) << "the transports and the free carrier squadron";
     EXPECT_GE(base.divisions, 3);
-    EXPECT_GE(base.airUnits, 2);
+    EXPECT_EQ(base.carriedUnits, std::vector<DWORD>{20});
+    EXPECT_EQ(base.airUnits, std::vector<DWORD>{18});
+    HomeBase before;
+    ASSERT_TRUE(readHomeBase(fs::path(std::getenv("QORV_SRCPATH")) / "game/uibattle.ktq", before));
+    EXPECT_EQ(before.carriedUnits, std::vector<DWORD>{});
+    EXPECT_EQ(before.airUnits, (std::vector<DWORD>{12, 18}));
 
     // The same lines again give the same shots and the same save, byte for byte.
     const EndToEndRun again = runEndToEnd("end_to_end_strategic_again", qorv::test::kEndToEndStrategicLines);

@@ -809,9 +809,10 @@ std::string setUpUiBattle() {
 // The player's home base of the battle-interface save holds more to organise, made after the
 // battle's forces so that their troop and squadron numbers stay as they were: a free carrier
 // squadron (an empty carrier and a warship without a flight deck) in port, two more divisions
-// ashore (their men drawn from the reservists) and two air groups stationed there.
+// ashore (their men drawn from the reservists) and two air groups stationed there: one of a type
+// the carrier takes, short of aircraft, and one of a type it does not take.
 constexpr WORD kUiHomeDivisions = 2;
-constexpr WORD kUiHomeAirGroups = 2;
+constexpr WORD kUiHomeShortGroupSize = 12;
 
 std::string stockUiHomeBase() {
     const WORD base = getCDnoBase(0);
@@ -834,11 +835,17 @@ std::string stockUiHomeBase() {
         if (raiseDivision(0, base) == kNoTroopNumber) return "no free troop for a division at the home base";
         setCDreservist(0, getCDreservist(0) - kDivisionMen);
     }
-    const std::vector<WORD> airTypes = availableAirTypes(0, [](WORD t) { return getUDairKind(t) == 0; });
-    if (airTypes.empty()) return "no land air type in the player's stock";
-    for (WORD g = 0; g < kUiHomeAirGroups; ++g) {
-        const WORD type = airTypes[std::min<std::size_t>(g, airTypes.size() - 1)];
-        const WORD air = newAirGroup(0, base, type, kBasedAirGroupSize);
+    // One group the squadron's carrier takes aboard, short of aircraft; one it cannot take.
+    const BYTE deck = getUDfCarrier(carrierType);
+    const std::vector<WORD> boarding =
+        availableAirTypes(0, [deck](WORD t) { return getUDairKind(t) == 0 && (getUDfhCarrier(t) & deck) != 0; });
+    const std::vector<WORD> ashore =
+        availableAirTypes(0, [deck](WORD t) { return getUDairKind(t) == 0 && (getUDfhCarrier(t) & deck) == 0; });
+    if (boarding.empty() || ashore.empty()) return "no carrier air type or land air type in the player's stock";
+    const std::array<std::pair<WORD, WORD>, 2> groups = {
+        {{boarding.front(), kUiHomeShortGroupSize}, {ashore.front(), kBasedAirGroupSize}}};
+    for (const auto& [type, size] : groups) {
+        const WORD air = newAirGroup(0, base, type, size);
         if (air == kNoTroopNumber) return "no free troop for an air group at the home base";
         stationTDatBase(0, air, base);
     }
