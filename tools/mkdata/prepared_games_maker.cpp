@@ -837,11 +837,12 @@ std::string stockUiHomeBase() {
     }
     // One group the squadron's carrier takes aboard, short of aircraft; one it cannot take.
     const BYTE deck = getUDfCarrier(carrierType);
-    const std::vector<WORD> boarding =
-        availableAirTypes(0, [deck](WORD t) { return getUDairKind(t) == 0 && (getUDfhCarrier(t) & deck) != 0; });
-    const std::vector<WORD> ashore =
-        availableAirTypes(0, [deck](WORD t) { return getUDairKind(t) == 0 && (getUDfhCarrier(t) & deck) == 0; });
-    if (boarding.empty() || ashore.empty()) return "no carrier air type or land air type in the player's stock";
+    const std::vector<WORD> boarding = availableAirTypes(
+        0, [deck](WORD t) { return getUDairKind(t) == 0 && (getUDfhCarrier(t) & deck) != 0; });
+    const std::vector<WORD> ashore = availableAirTypes(
+        0, [deck](WORD t) { return getUDairKind(t) == 0 && (getUDfhCarrier(t) & deck) == 0; });
+    if (boarding.empty() || ashore.empty())
+        return "no carrier air type or land air type in the player's stock";
     const std::array<std::pair<WORD, WORD>, 2> groups = {
         {{boarding.front(), kUiHomeShortGroupSize}, {ashore.front(), kBasedAirGroupSize}}};
     for (const auto& [type, size] : groups) {
