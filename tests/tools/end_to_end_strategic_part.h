@@ -1,10 +1,13 @@
 // The strategic part of the end-to-end play over the battle-interface save ("uibattle.ktq", loaded
 // from slot 1): the attacking fleet picked from the map's candidates at its crowded point into the
-// information window and its three pages, the map's four status windows opened from the window menu, each
-// page of the list window, the player's home base found by a double click on its row of the base page, the
-// windows closed again, the home base's supply dialog and the forces in its port, the game saved into slot 2,
-// and 更新, which runs the day into its battle phase: the lines end with the battle-occurred choice
-// on the screen, nothing clicked on it, so that the battle's part can follow them.
+// information window and its three pages; the map's four status windows opened from the window
+// menu and each page of the list window; the player's home base found by a double click on its row
+// of the base page and the windows closed again; the home base's supply dialog and the forces in its
+// port; its air units in the information window, one replenished from the stock and, in
+// organisation mode with the free carrier squadron, taken aboard its carrier while the other (a
+// type the carrier does not take) is refused with its notice; the game saved into slot 2; and 更新,
+// which runs the day into its battle phase. The lines end with the battle-occurred choice on the
+// screen, nothing clicked on it, so that the battle's part can follow them.
 //
 // The run's settings place the four windows beside and under the main window (section "WINDOW").
 #pragma once

@@ -1,10 +1,13 @@
 // The strategic part of the end-to-end play (tests/tools/end_to_end_strategic_part.h) run through
 // the game's executable from the battle-interface save: the attacking fleet's information window
 // picked from the map's candidates and its three pages, the map's four status windows and every
-// list page, the home base found from its row, its supply dialog and the forces in its port, the
-// game saved, and the day run into the battle-occurred choice. Each shot is checked for what the
+// list page, the home base found from its row, its supply dialog and the forces in its port, its air
+// units replenished from the stock and, in organisation mode with the free squadron, one taken
+// aboard the carrier and one refused, the game saved, and the day run into the battle-occurred
+// choice. Each shot is checked for what the
 // step changed and for what it left; the save is read back through the game's tables; a second run
-// gives the same shots and save byte for byte. The shots stay in the test's output folder for a
+// gives the same shots and save byte for byte (its folder is named so that the gallery of the
+// end-to-end folders does not show them twice). The shots stay in the test's output folder for a
 // person to look at.
 #include <gtest/gtest.h>
 
@@ -336,7 +339,8 @@ TEST(EndToEndStrategicScript, TheFleetWindowTheStatusWindowsTheHomePortAndTheDay
     EXPECT_EQ(before.airUnits, (std::vector<DWORD>{12, 18}));
 
     // The same lines again give the same shots and the same save, byte for byte.
-    const EndToEndRun again = runEndToEnd("end_to_end_strategic_again", qorv::test::kEndToEndStrategicLines);
+    const EndToEndRun again =
+        runEndToEnd("repeat_of_end_to_end_strategic", qorv::test::kEndToEndStrategicLines);
     ASSERT_EQ(again.game.exitCode, 0) << again.game.out << again.game.log;
     for (const std::string& shot : kShotNames)
         EXPECT_TRUE(qorv::test::readFileBytes(run.dir / shot) == qorv::test::readFileBytes(again.dir / shot))
