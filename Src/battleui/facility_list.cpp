@@ -39,7 +39,6 @@ constexpr WORD kWideFrom = 10000;
 constexpr WORD kHolderCapacity = 2040;
 constexpr COLORREF kBand = 0x02000080;
 constexpr std::size_t kNameBytes = 32;
-constexpr std::size_t kBaseCodeBytes = 3;
 constexpr HotSpot kFacilityRowSpot{0, 0, 271, 15, 3, 0, 0, 0, 0};
 
 struct InfoState {

@@ -763,7 +763,7 @@ void FleetInfoWindow::fillCombo(int panel) {
     for (const GroupRow& row : *v.rows) {
         std::string text;
         if (row.country == kFleetInfoBaseCountry) {
-            const std::string base = nameFieldText(pgetBDnamebase(v.unit), 6);
+            const std::string base = nameFieldText(pgetBDnamebase(v.unit), kBaseCodeBytes);
             const char* what = row.container == 0 ? "\x20\x8e\x74\x92\x63"                      // 師団
                                : row.kind == 1 ? "\x20\x90\x85\x8f\xe3\x8d\x71\x8b\xf3\x91\xe0" // 水上航空隊
                                                : "\x20\x8d\x71\x8b\xf3\x91\xe0";                // 航空隊

@@ -64,6 +64,7 @@ BYTE getBDnoCountry(WORD base);
 void setBDnoCountry(WORD base, BYTE country);
 // The 16-byte cp932 display name and the 3-letter code (neither terminated); null out of range.
 inline constexpr std::uint32_t kBaseNameBytes = 16;
+inline constexpr std::uint32_t kBaseCodeBytes = 3;
 BYTE* pgetBDnameBase(WORD base);
 BYTE* pgetBDnamebase(WORD base);
 // Entry of the tactical map file for battles at the base.

@@ -83,7 +83,6 @@ constexpr std::array<const char*, 53> kBaseRefCodes = {
     "SRB", "DHB", "SMA", "CMS", "LAM", "SDG", "NBG", "AHG", "FFG", "MJG", "WHH", "KIL", "NYK", "BSL",
     "HKN", "SFC", "DWN", "JLT", "MTS", "PLU", "THL", "NHA", "HNI", "IOJ", "SPN", "TPE", "SHI", "TRK",
     "WST", "NGY", "MRK", "SPR", "ANC", "VCV", "STL", "LOS", "PTL", "STT", "KSH"};
-constexpr std::size_t kBaseCodeBytes = 3;
 
 constexpr std::array<const char*, 9> kArmamentRefNames = {"対空噴進弾", "怪力線",         "爆雷",
                                                           "45cm魚雷",   "40mm機銃",       "対潜ロケット",

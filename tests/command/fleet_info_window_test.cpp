@@ -31,6 +31,7 @@
 #include "data/unit_lists.h"
 #include "data/weather_grid.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/controls_combobox.h"
 #include "platform/win/controls_listbox.h"
 #include "platform/win/dialog.h"
 #include "platform/win/input.h"
@@ -207,6 +208,21 @@ TEST_F(FleetInfoWindowTest, ABaseHasNoShipPageAndOpensOnItsAircraft) {
         }});
     EXPECT_EQ(pages, (std::vector<bool>{false, true, true}));
     EXPECT_EQ(shown, kFleetInfoAirPage);
+}
+
+// A base's group rows are named by its three-letter code, then the group and its number: nothing
+// of the base record that follows the code.
+TEST_F(FleetInfoWindowTest, ABasesGroupsAreNamedByItsCode) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD division = newTroopData(0, kAboardCorps, unit::kInfantry);
+    stationTDatBase(0, division, kHome);
+    FleetInfoWindow window;
+    char first[64] = {};
+    run(window, kFleetInfoBaseCountry, kHome, 0, kFleetInfoDivisionPage, {[&](HWND w) {
+            SendMessageA(GetDlgItem(w, kFleetInfoCombo), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
+        }});
+    const std::string code(reinterpret_cast<const char*>(pgetBDnamebase(kHome)), kBaseCodeBytes);
+    EXPECT_EQ(cp932ToUtf8(first), cp932ToUtf8(code) + " 師団1");
 }
 
 TEST_F(FleetInfoWindowTest, BadWeatherAtTheForceStopsTheAircraftOrders) {

@@ -16,7 +16,8 @@
 // without the map.
 //
 // The battle-interface save "uibattle.ktq" is the regular game at the same wait with a day attack
-// of the player's on an enemy base, so that the day-battle phase offers the player the choice.
+// of the player's on an enemy base, so that the day-battle phase offers the player the choice; the
+// player's home base holds besides a free squadron, divisions and air groups to organise.
 //
 // The end-of-war save "endgame.ktq" stands on the day before the regular game's last day, and the
 // lost-capital save "lostcapital.ktq" has the player's capital in enemy hands: the game's two ways
@@ -858,9 +859,58 @@ std::string setUpUiBattle() {
     return {};
 }
 
+// The player's home base of the battle-interface save holds more to organise, made after the
+// battle's forces so that their troop and squadron numbers stay as they were: a free carrier
+// squadron (an empty carrier and a warship without a flight deck) in port, two more divisions
+// ashore (their men drawn from the reservists) and two air groups stationed there: one of a type
+// the carrier takes, short of aircraft, and one of a type it does not take.
+constexpr WORD kUiHomeDivisions = 2;
+constexpr WORD kUiHomeShortGroupSize = 12;
+
+std::string stockUiHomeBase() {
+    const WORD base = getCDnoBase(0);
+    if (base >= getSDnumBase()) return "the player has no home base";
+    const WORD carrierType =
+        playerType([](WORD t) { return getUDtype(t) == kCarrierKind && getUDrCarrier(t) > 0; });
+    const WORD warshipType = playerType([](WORD t) {
+        const BYTE kind = getUDtype(t);
+        return isSurfaceKind(kind) && kind != kTransportKind && getUDrCarrier(t) == 0;
+    });
+    if (carrierType == kUnitTypeCount || warshipType == kUnitTypeCount)
+        return "the player has no carrier or warship type for the home base's squadron";
+    std::vector<WORD> ships;
+    const WORD corps = newSquadron(kAirSquadronKind, {carrierType, warshipType}, ships);
+    if (corps == kNoSquadron) return "no free squadron or troop for the home base";
+    setCpDseqNo(0, corps, static_cast<BYTE>(searchCpDseqNo(0, corps)));
+    putCpDinPort(0, corps, base);
+    for (WORD d = 0; d < kUiHomeDivisions; ++d) {
+        if (getCDreservist(0) < kDivisionMen) return "too few reservists for the home base's divisions";
+        if (raiseDivision(0, base) == kNoTroopNumber) return "no free troop for a division at the home base";
+        setCDreservist(0, getCDreservist(0) - kDivisionMen);
+    }
+    // One group the squadron's carrier takes aboard, short of aircraft; one it cannot take.
+    const BYTE deck = getUDfCarrier(carrierType);
+    const std::vector<WORD> boarding = availableAirTypes(
+        0, [deck](WORD t) { return getUDairKind(t) == 0 && (getUDfhCarrier(t) & deck) != 0; });
+    const std::vector<WORD> ashore = availableAirTypes(
+        0, [deck](WORD t) { return getUDairKind(t) == 0 && (getUDfhCarrier(t) & deck) == 0; });
+    if (boarding.empty() || ashore.empty())
+        return "no carrier air type or land air type in the player's stock";
+    const std::array<std::pair<WORD, WORD>, 2> groups = {
+        {{boarding.front(), kUiHomeShortGroupSize}, {ashore.front(), kBasedAirGroupSize}}};
+    for (const auto& [type, size] : groups) {
+        const WORD air = newAirGroup(0, base, type, size);
+        if (air == kNoTroopNumber) return "no free troop for an air group at the home base";
+        stationTDatBase(0, air, base);
+    }
+    return {};
+}
+
 bool makeUiBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
     return makeFromRegularGame(ctx, scratch, kUiBattleGame, [&] {
         if (const std::string wrong = setUpUiBattle(); !wrong.empty())
+            return ctx.fail(std::string(kUiBattleGame.output) + ": " + wrong);
+        if (const std::string wrong = stockUiHomeBase(); !wrong.empty())
             return ctx.fail(std::string(kUiBattleGame.output) + ": " + wrong);
         return true;
     });
