@@ -219,6 +219,19 @@ bool transferRows(const Mapping& m, Surface& d, const Surface& s, const RowConve
 
     const auto bytes = static_cast<std::size_t>(d.bitsPerPixel() / 8);
     const bool inPlace = conversion.kind == RowConversion::Kind::Same && straightColumns;
+    if (inPlace && rop3 == 0xCC && straightRows && !sameSurface && d.format() == PixelFormat::Indexed8) {
+        // A plain copy between two 8-bit surfaces, as every tile and picture is: each row's bytes as
+        // they stand (what ropRow does with them), the row pointers stepped rather than worked out
+        // again.
+        const std::size_t n = count * bytes;
+        const std::ptrdiff_t fromStep = s.topDown() ? s.stride() : -static_cast<std::ptrdiff_t>(s.stride());
+        const std::ptrdiff_t toStep = d.topDown() ? d.stride() : -static_cast<std::ptrdiff_t>(d.stride());
+        const std::uint8_t* from = s.row(m.rows[r0]) + static_cast<std::size_t>(m.columns[c0]) * bytes;
+        std::uint8_t* to = d.row(m.destTop + static_cast<int>(r0)) + static_cast<std::size_t>(destX) * bytes;
+        for (std::size_t k = r0; k <= r1; ++k, from += fromStep, to += toStep)
+            std::memcpy(to, from, n);
+        return true;
+    }
     // Every byte of it is written before it is read.
     std::uint8_t* scratch = sized(rowBuffers().scratch, count * bytes);
     const std::uint8_t* previous = nullptr;
