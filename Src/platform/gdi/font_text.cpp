@@ -1,6 +1,7 @@
 #include "platform/gdi/font_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -296,15 +297,14 @@ void inkGlyph(Surface& s, const Glyph& g, int x, int y, const RECT& area, std::u
         if (first >= last) continue;
         std::uint8_t* row = s.row(sy);
         switch (s.format()) {
-        case PixelFormat::Rgb32:
-            for (int col = first; col < last; ++col) {
-                std::uint8_t* p = row + 4 * (x + col);
-                p[0] = static_cast<std::uint8_t>(ink);
-                p[1] = static_cast<std::uint8_t>(ink >> 8);
-                p[2] = static_cast<std::uint8_t>(ink >> 16);
-                p[3] = 0;
-            }
+        case PixelFormat::Rgb32: {
+            // A pixel's bytes are blue, green, red and 0: the value as one little-endian word.
+            static_assert(std::endian::native == std::endian::little);
+            const std::uint32_t word = ink & 0xFFFFFFu;
+            for (int col = first; col < last; ++col)
+                std::memcpy(row + 4 * static_cast<std::size_t>(x + col), &word, sizeof word);
             break;
+        }
         case PixelFormat::Indexed8:
             std::memset(row + x + first, static_cast<std::uint8_t>(ink),
                         static_cast<std::size_t>(last - first));
