@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -124,6 +123,19 @@ struct Mapping {
     std::vector<int> rows;
 };
 
+// start, start + 1, ... into the n ints at out, four at a time (every blit maps its columns and rows
+// so).
+void countFrom(int* out, std::size_t n, int start) {
+    using Four = int __attribute__((vector_size(16)));
+    Four next{start, start + 1, start + 2, start + 3};
+    const Four step{4, 4, 4, 4};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4, next += step)
+        std::memcpy(out + i, &next, sizeof next);
+    for (; i < n; ++i)
+        out[i] = start + static_cast<int>(i);
+}
+
 // Fills map (its storage kept from the blit before, so that a blit allocates nothing once the
 // buffers have grown to its size).
 void axisMap(std::vector<int>& map, int destStart, int destLength, int clipLow, int clipHigh, int srcStart,
@@ -148,7 +160,7 @@ void axisMap(std::vector<int>& map, int destStart, int destLength, int clipLow, 
         const long long from = std::clamp(srcLimitLow - first, 0LL, size);
         const long long to = std::clamp(srcLimitHigh - first, from, size);
         std::fill(map.begin(), map.begin() + from, -1);
-        std::iota(map.begin() + from, map.begin() + to, static_cast<int>(first + from));
+        countFrom(map.data() + from, static_cast<std::size_t>(to - from), static_cast<int>(first + from));
         std::fill(map.begin() + to, map.end(), -1);
         return;
     }
