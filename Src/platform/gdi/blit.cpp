@@ -464,9 +464,18 @@ SpritePlanes& spritePlanes(std::uint64_t folding, const Surface& s, int sx, int 
     return planes;
 }
 
-// One row of a masked sprite: each pixel ANDed and ORed with its planes' bytes, eight at a time.
+// One row of a masked sprite: each pixel ANDed and ORed with its planes' bytes, sixteen at a time.
 void maskRow(std::uint8_t* to, const std::uint8_t* andWith, const std::uint8_t* orWith, std::size_t count) {
+    using Sixteen = std::uint8_t __attribute__((vector_size(16)));
     std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Sixteen d, a, o;
+        std::memcpy(&d, to + i, 16);
+        std::memcpy(&a, andWith + i, 16);
+        std::memcpy(&o, orWith + i, 16);
+        d = (d & a) | o;
+        std::memcpy(to + i, &d, 16);
+    }
     for (; i + 8 <= count; i += 8) {
         std::uint64_t d = 0, a = 0, o = 0;
         std::memcpy(&d, to + i, 8);
