@@ -477,6 +477,12 @@ TEST(GdiFastPath, PatternsFillsAndLinesMatchTheReference) {
              SetTextColor(d, RGB(255, 0, 0));
              TextOutA(d, -5, -7, "Wm@ 1942 Wm@ 1942 Wm@", 21);
          }},
+        {"transparent text, every glyph whole",
+         [](HDC d) {
+             SetBkMode(d, TRANSPARENT);
+             SetTextColor(d, RGB(20, 240, 60));
+             TextOutA(d, 2, 3, "Wm@ 19", 6);
+         }},
         {"checker pixels",
          [](HDC d) {
              platform::gdi::setCheckerPixels(d, RECT{3, 2, 30, 19}, RGB(192, 192, 192));

@@ -290,7 +290,16 @@ void inkGlyph(Surface& s, const Glyph& g, int x, int y, const RECT& area, std::u
     }
     // The runs inside the box, each handed to ink as its row and columns; the format is settled
     // once for the glyph.
+    const bool whole = from == 0 && to == g.width && box.top == y && box.bottom == y + g.rows;
     auto eachRun = [&](auto&& inkRun) {
+        if (whole) {
+            // Every run inside: no run is cut, and its row is a step from the glyph's first.
+            std::uint8_t* top = s.row(y);
+            const std::ptrdiff_t step = s.topDown() ? s.stride() : -static_cast<std::ptrdiff_t>(s.stride());
+            for (const Glyph::Run& run : g.runs)
+                inkRun(y + run.row, top + run.row * step, run.from, run.to);
+            return;
+        }
         for (const Glyph::Run& run : g.runs) {
             const int sy = y + run.row;
             if (sy < box.top) continue;
