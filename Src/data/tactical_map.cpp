@@ -1,7 +1,9 @@
 #include "data/tactical_map.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -234,7 +236,17 @@ std::uint64_t getMCredrowRow(WORD y) {
     if (!checkRange(y, kTacMapSide, "マップＹ座標", "getMCredrowRow") || !gMarks.allocated()) return 0;
     const BYTE* row = gMarks.data() + std::uint32_t{y} * kTacMapSide;
     std::uint64_t marked = 0;
-    for (std::uint32_t x = 0; x < kTacMapSide; ++x)
+    // Eight cells at a time: most rows have no mark at all.
+    constexpr std::uint64_t kRedrawBits = 0x0101010101010101ull * kMarkRedraw;
+    std::uint32_t x = 0;
+    for (; x + 8 <= kTacMapSide; x += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, row + x, sizeof eight);
+        if ((eight & kRedrawBits) == 0) continue;
+        for (std::uint32_t i = x; i < x + 8; ++i)
+            if ((row[i] & kMarkRedraw) != 0) marked |= std::uint64_t{1} << i;
+    }
+    for (; x < kTacMapSide; ++x)
         if ((row[x] & kMarkRedraw) != 0) marked |= std::uint64_t{1} << x;
     return marked;
 }

@@ -64,12 +64,15 @@ void noteWritten(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uin
 
 template <typename Update> void fillRect(WORD x, WORD y, WORD width, WORD height, Update update) {
     noteWritten(x, y, width, height);
-    for (std::uint32_t row = y; row < std::uint32_t{y} + height; ++row)
-        for (std::uint32_t column = x; column < std::uint32_t{x} + width; ++column) {
-            BYTE* cell = cellBytes(column, row);
-            if (cell == nullptr) return;
+    if (width == 0 || height == 0) return;
+    // The grid looked up once; its rows then walked by pointer.
+    BYTE* first = cellBytes(x, y);
+    if (first == nullptr) return;
+    for (std::uint32_t row = 0; row < height; ++row) {
+        BYTE* cell = first + std::size_t{row} * kViewSelSide * 4;
+        for (std::uint32_t column = 0; column < width; ++column, cell += 4)
             storeLe32(cell, update(loadLe32(cell)));
-        }
+    }
 }
 
 } // namespace

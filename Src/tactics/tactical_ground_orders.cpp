@@ -248,13 +248,24 @@ void searchLandingPoint(int mode) {
 TacThreatOrder buildTacThreatOrder() {
     const auto weights = viewTacSectorMap();
     TacThreatOrder order{};
-    for (std::size_t s = 0; s < order.size(); ++s)
+    // A selection sort, heaviest first; of equal weights the first found is taken and swapped
+    // forward, which is the order the moves depend on. The weights travel with the sectors, and
+    // once only the lightest weight is left no pass would move anything.
+    std::array<BYTE, std::tuple_size_v<TacThreatOrder>> weight{};
+    for (std::size_t s = 0; s < order.size(); ++s) {
         order[s] = static_cast<BYTE>(s);
-    for (std::size_t i = 0; i < order.size(); ++i) {
+        weight[s] = weights[s];
+    }
+    const BYTE lightest = *std::min_element(weight.begin(), weight.end());
+    auto heavier = static_cast<std::size_t>(
+        std::count_if(weight.begin(), weight.end(), [lightest](BYTE w) { return w > lightest; }));
+    for (std::size_t i = 0; i < order.size() && heavier > 0; ++i) {
         std::size_t best = i;
         for (std::size_t j = i + 1; j < order.size(); ++j)
-            if (weights[order[j]] > weights[order[best]]) best = j;
+            if (weight[j] > weight[best]) best = j;
         std::swap(order[i], order[best]);
+        std::swap(weight[i], weight[best]);
+        if (weight[i] > lightest) --heavier;
     }
     return order;
 }

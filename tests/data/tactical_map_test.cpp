@@ -202,12 +202,19 @@ MapState readState() {
     return s;
 }
 
-// The cells whose redraw mark is set, as (x, y) pairs in row order.
+// The cells whose redraw mark is set, as (x, y) pairs in row order; each row's word of marks
+// must say the same.
 std::vector<std::pair<int, int>> redrawCells() {
     std::vector<std::pair<int, int>> cells;
-    for (WORD y = 0; y < kTacMapSide; ++y)
+    for (WORD y = 0; y < kTacMapSide; ++y) {
+        std::uint64_t row = 0;
         for (WORD x = 0; x < kTacMapSide; ++x)
-            if (checkMCredrow(x, y) != 0) cells.emplace_back(x, y);
+            if (checkMCredrow(x, y) != 0) {
+                cells.emplace_back(x, y);
+                row |= std::uint64_t{1} << x;
+            }
+        EXPECT_EQ(getMCredrowRow(y), row) << "row " << y;
+    }
     return cells;
 }
 
@@ -237,6 +244,20 @@ TEST_F(TacticalMapTest, RedrawMarksOverRectanglesStayOnTheMapAndLeaveOtherMarks)
         EXPECT_EQ(reportedErrors(), c.errors);
         EXPECT_EQ(checkMClanding(60, 0), 1) << "the landing mark shares the byte";
     }
+
+    // Marks on both edges of every eight cells, among landing marks that share their bytes.
+    clearTacMarkLayer();
+    Cells edges;
+    for (WORD x = 0; x < kTacMapSide; ++x) {
+        setMClanding(x, 9);
+        if (x % 8 == 0 || x % 8 == 7) {
+            setMCredrow(x, 9);
+            edges.emplace_back(x, 9);
+        }
+    }
+    setMCredrow(63, 63);
+    edges.emplace_back(63, 63);
+    EXPECT_EQ(redrawCells(), edges);
 
     clearTacMarkLayer();
     rsetMCredrow(0, 0, 3, 3);

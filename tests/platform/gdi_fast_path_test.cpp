@@ -351,6 +351,60 @@ TEST(GdiFastPath, MaskedSpritesFromSheetsInTurnFollowTheirColours) {
     EXPECT_EQ(drawAll(false), drawAll(true));
 }
 
+// The same sprite again and again while its sheet's pixels change in between (a pixel of its last
+// row, a whole row set to index 0, all of it) and from a sheet made anew in place of a deleted one:
+// the one-pass way keeps each sprite's folded pixels, and must not use them once the sheet's differ.
+TEST(GdiFastPath, MaskedSpritesFollowTheirSheetsPixels) {
+    auto drawAll = [](bool reference) {
+        Canvas dest(Spec{PixelFormat::Indexed8, false, kGameLikeTable}, kDestWidth, kDestHeight, 3);
+        auto sheet =
+            std::make_unique<Canvas>(Spec{PixelFormat::Indexed8, false, 1}, kSourceWidth, kSourceHeight, 4);
+        platform::gdi::setReferencePathOnly(reference);
+        auto sprite = [&](int x, int y) {
+            HDC from = sheet->dc();
+            SetBkColor(from, RGB(0, 0, 0));
+            SetTextColor(dest.dc(), RGB(0, 0, 0));
+            SetBkColor(dest.dc(), RGB(255, 255, 255));
+            if (platform::gdi::maskAndPaintBlit(dest.dc(), x, y, 11, 9, from, 3, 2)) return;
+            HBITMAP bitmap = CreateBitmap(11, 9, 1, 1, nullptr);
+            HDC mask = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(mask, bitmap);
+            BitBlt(mask, 0, 0, 11, 9, from, 3, 2, SRCCOPY);
+            BitBlt(dest.dc(), x, y, 11, 9, mask, 0, 0, SRCAND);
+            BitBlt(dest.dc(), x, y, 11, 9, from, 3, 2, SRCPAINT);
+            SelectObject(mask, old);
+            DeleteDC(mask);
+            DeleteObject(bitmap);
+        };
+        const std::function<void()> changes[] = {
+            [&] { sheet->surface().setValue(13, 10, sheet->surface().value(13, 10) ^ 0x5A); },
+            [&] {
+                for (int x = 0; x < kSourceWidth; ++x)
+                    sheet->surface().setValue(x, 5, 0);
+            },
+            [&] {
+                for (auto& b : sheet->surface().bits())
+                    b = static_cast<std::uint8_t>(b * 7 + 1);
+            },
+            [&] {
+                sheet.reset();
+                sheet = std::make_unique<Canvas>(Spec{PixelFormat::Indexed8, false, 1}, kSourceWidth,
+                                                 kSourceHeight, 9);
+            },
+        };
+        int x = 0;
+        for (const auto& change : changes) {
+            sprite(x, 2);
+            change();
+            sprite(x + 1, 12);
+            x += 9;
+        }
+        platform::gdi::setReferencePathOnly(false);
+        return dest.bytes();
+    };
+    EXPECT_EQ(drawAll(false), drawAll(true));
+}
+
 TEST(GdiFastPath, BlitsWithinOneSurfaceMatchTheReference) {
     const Geometry moves[] = {
         {"down and right", 5, 4, 20, 12, 3, 2, 0, 0},    {"up and left", 3, 2, 20, 12, 5, 4, 0, 0},
@@ -422,6 +476,12 @@ TEST(GdiFastPath, PatternsFillsAndLinesMatchTheReference) {
              SetBkMode(d, TRANSPARENT);
              SetTextColor(d, RGB(255, 0, 0));
              TextOutA(d, -5, -7, "Wm@ 1942 Wm@ 1942 Wm@", 21);
+         }},
+        {"transparent text, every glyph whole",
+         [](HDC d) {
+             SetBkMode(d, TRANSPARENT);
+             SetTextColor(d, RGB(20, 240, 60));
+             TextOutA(d, 2, 3, "Wm@ 19", 6);
          }},
         {"checker pixels",
          [](HDC d) {

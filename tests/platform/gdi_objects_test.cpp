@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/gdi/gdi.h"
@@ -211,6 +212,41 @@ TEST(GdiPng, WritesWhatTheSurfaceHolds) {
     EXPECT_EQ(static_cast<unsigned char>(bytes[23]), 2);
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".part"));
     EXPECT_FALSE(platform::savePng(dc.surface(), "/proc/no/such/folder/x.png"));
+}
+
+// Surfaces on both sides of the size from which pixel memory is mapped on its own: each new one is
+// all zero even where a freed one left its bytes, a copy holds the same bytes in memory of its
+// own, and a moved one keeps them.
+TEST(GdiSurface, NewSurfacesStartZeroAndCopiesKeepTheirBytesWhateverTheirSize) {
+    using platform::PixelFormat;
+    using platform::Surface;
+    const struct {
+        PixelFormat format;
+        int width, height;
+    } sizes[] = {{PixelFormat::Indexed8, 40, 40},
+                 {PixelFormat::Indexed8, 256, 255},
+                 {PixelFormat::Indexed8, 256, 256},
+                 {PixelFormat::Rgb32, 1008, 748},
+                 {PixelFormat::Mono1, 2048, 300}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.width * 10000 + size.height);
+        for (int round = 0; round < 3; ++round) {
+            Surface fresh(size.format, size.width, size.height, round == 1);
+            for (std::uint8_t b : fresh.bits())
+                ASSERT_EQ(b, 0);
+            std::uint8_t n = 0;
+            for (std::uint8_t& b : fresh.bits())
+                b = ++n;
+            Surface copy(fresh);
+            ASSERT_NE(copy.bits().data(), fresh.bits().data());
+            EXPECT_TRUE(std::equal(copy.bits().begin(), copy.bits().end(), fresh.bits().begin()));
+            copy.bits()[0] ^= 0xFF;
+            EXPECT_NE(copy.bits()[0], fresh.bits()[0]);
+            Surface moved(std::move(copy));
+            EXPECT_EQ(moved.bits()[1], fresh.bits()[1]);
+            // The next round's surface of this size may be given the memory these leave.
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -541,6 +542,28 @@ TEST(BitmapFiles, PalBitmapTakesTheGivenColourTable) {
     EXPECT_EQ(s->height(), 3);
     EXPECT_EQ(s->colourTable()[200].rgbBlue, table[200].rgbBlue);
     EXPECT_EQ(s->value(4, 2), 0u);
+    DeleteObject(bitmap);
+}
+
+// A given header without bits: the bitmap is of the header's size and depth and all zero (the
+// zero rows were once made for 8 bits, short of a 32-bit header's).
+TEST(BitmapFiles, PalBitmapWithAHeaderAndNoBitsStartsAllZero) {
+    auto table = rampTable();
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = 301;
+    header.biHeight = -67;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = createPalBitmap(screen, 0, 0, &header, table.data(), nullptr);
+    ReleaseDC(nullptr, screen);
+    auto s = platform::bitmapSurface(bitmap);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->format(), platform::PixelFormat::Rgb32);
+    EXPECT_EQ(s->width(), 301);
+    EXPECT_EQ(s->height(), 67);
+    EXPECT_TRUE(std::all_of(s->bits().begin(), s->bits().end(), [](std::uint8_t b) { return b == 0; }));
     DeleteObject(bitmap);
 }
 

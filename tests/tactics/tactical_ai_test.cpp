@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <random>
 #include <vector>
 
 #include "data/base_table.h"
@@ -343,6 +345,44 @@ TEST_F(TacAITest, GroundTroopsHoldTheirOwnBaseUnlessTheyOutnumberThePlayer) {
         clearTTT();
     }
     setBDnoCountry(0, 0);
+}
+
+// The threat order is a selection sort that swaps each heaviest sector forward; ties keep the
+// places those swaps give them, not a stable order. Sector maps with few, many and no weights,
+// and heavy ties, against the plain sort.
+TEST_F(TacAITest, TheThreatOrderIsTheSelectionSortsOrderWhateverTheWeights) {
+    struct Weights {
+        const char* name;
+        std::function<BYTE(std::size_t sector, unsigned draw)> weight;
+    };
+    const Weights cases[] = {
+        {"all zero", [](std::size_t, unsigned) { return BYTE{0}; }},
+        {"all alike and not zero", [](std::size_t, unsigned) { return BYTE{7}; }},
+        {"a few weighted sectors",
+         [](std::size_t s, unsigned d) { return BYTE(s % 13 == 5 ? d % 4 + 1 : 0); }},
+        {"two weights", [](std::size_t, unsigned d) { return BYTE(d % 2 == 0 ? 3 : 9); }},
+        {"every sector weighted", [](std::size_t, unsigned d) { return BYTE(d % 200 + 1); }},
+        {"the lightest weight not zero",
+         [](std::size_t s, unsigned d) { return BYTE(s < 60 ? 4 : d % 5 + 4); }},
+    };
+    std::mt19937 rng(55);
+    for (const Weights& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto map = viewTacSectorMap();
+        for (std::size_t s = 0; s < map.size(); ++s)
+            map[s] = c.weight(s, static_cast<unsigned>(rng()));
+        TacThreatOrder expected{};
+        for (std::size_t s = 0; s < expected.size(); ++s)
+            expected[s] = static_cast<BYTE>(s);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            std::size_t best = i;
+            for (std::size_t j = i + 1; j < expected.size(); ++j)
+                if (map[expected[j]] > map[expected[best]]) best = j;
+            std::swap(expected[i], expected[best]);
+        }
+        EXPECT_EQ(buildTacThreatOrder(), expected);
+    }
+    std::fill(viewTacSectorMap().begin(), viewTacSectorMap().end(), BYTE{0});
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -124,6 +123,19 @@ struct Mapping {
     std::vector<int> rows;
 };
 
+// start, start + 1, ... into the n ints at out, four at a time (every blit maps its columns and rows
+// so).
+void countFrom(int* out, std::size_t n, int start) {
+    using Four = int __attribute__((vector_size(16)));
+    Four next{start, start + 1, start + 2, start + 3};
+    const Four step{4, 4, 4, 4};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4, next += step)
+        std::memcpy(out + i, &next, sizeof next);
+    for (; i < n; ++i)
+        out[i] = start + static_cast<int>(i);
+}
+
 // Fills map (its storage kept from the blit before, so that a blit allocates nothing once the
 // buffers have grown to its size).
 void axisMap(std::vector<int>& map, int destStart, int destLength, int clipLow, int clipHigh, int srcStart,
@@ -148,7 +160,7 @@ void axisMap(std::vector<int>& map, int destStart, int destLength, int clipLow, 
         const long long from = std::clamp(srcLimitLow - first, 0LL, size);
         const long long to = std::clamp(srcLimitHigh - first, from, size);
         std::fill(map.begin(), map.begin() + from, -1);
-        std::iota(map.begin() + from, map.begin() + to, static_cast<int>(first + from));
+        countFrom(map.data() + from, static_cast<std::size_t>(to - from), static_cast<int>(first + from));
         std::fill(map.begin() + to, map.end(), -1);
         return;
     }
@@ -219,6 +231,19 @@ bool transferRows(const Mapping& m, Surface& d, const Surface& s, const RowConve
 
     const auto bytes = static_cast<std::size_t>(d.bitsPerPixel() / 8);
     const bool inPlace = conversion.kind == RowConversion::Kind::Same && straightColumns;
+    if (inPlace && rop3 == 0xCC && straightRows && !sameSurface && d.format() == PixelFormat::Indexed8) {
+        // A plain copy between two 8-bit surfaces, as every tile and picture is: each row's bytes as
+        // they stand (what ropRow does with them), the row pointers stepped rather than worked out
+        // again.
+        const std::size_t n = count * bytes;
+        const std::ptrdiff_t fromStep = s.topDown() ? s.stride() : -static_cast<std::ptrdiff_t>(s.stride());
+        const std::ptrdiff_t toStep = d.topDown() ? d.stride() : -static_cast<std::ptrdiff_t>(d.stride());
+        const std::uint8_t* from = s.row(m.rows[r0]) + static_cast<std::size_t>(m.columns[c0]) * bytes;
+        std::uint8_t* to = d.row(m.destTop + static_cast<int>(r0)) + static_cast<std::size_t>(destX) * bytes;
+        for (std::size_t k = r0; k <= r1; ++k, from += fromStep, to += toStep)
+            std::memcpy(to, from, n);
+        return true;
+    }
     // Every byte of it is written before it is read.
     std::uint8_t* scratch = sized(rowBuffers().scratch, count * bytes);
     const std::uint8_t* previous = nullptr;
@@ -382,6 +407,87 @@ BOOL transfer(HDC dest, int x, int y, int width, int height, HDC source, int sou
     return TRUE;
 }
 
+// A sprite's pixels folded through a masked blit's tables: what each pixel ANDs and ORs into the
+// destination, with the source bytes they were made from.
+struct SpritePlanes {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> source, andWith, orWith;
+
+    void make(const Surface& s, int sx, int sy, const std::uint8_t* andTable, const std::uint8_t* orTable) {
+        const auto w = static_cast<std::size_t>(width);
+        const std::size_t size = w * static_cast<std::size_t>(height);
+        source.resize(size);
+        andWith.resize(size);
+        orWith.resize(size);
+        for (int r = 0; r < height; ++r) {
+            const std::uint8_t* from = s.row(sy + r) + sx;
+            const std::size_t at = static_cast<std::size_t>(r) * w;
+            std::memcpy(source.data() + at, from, w);
+            for (std::size_t i = 0; i < w; ++i) {
+                andWith[at + i] = andTable[from[i]];
+                orWith[at + i] = orTable[from[i]];
+            }
+        }
+    }
+};
+
+// The planes of the sprites drawn lately, by folding, sheet and place. A hit is only a guess: every
+// row is compared with the sheet's before it is used, so a sheet drawn into since (or a new sheet
+// where an old one was) makes its planes again.
+SpritePlanes& spritePlanes(std::uint64_t folding, const Surface& s, int sx, int sy, int width, int height,
+                           const std::uint8_t* andTable, const std::uint8_t* orTable) {
+    struct Key {
+        std::uint64_t folding;
+        const Surface* sheet;
+        int sx, sy, width, height;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::size_t h = std::hash<std::uint64_t>()(k.folding) ^ std::hash<const void*>()(k.sheet);
+            for (int v : {k.sx, k.sy, k.width, k.height})
+                h = h * 0x9E3779B97F4A7C15ull + static_cast<std::size_t>(static_cast<unsigned>(v));
+            return h;
+        }
+    };
+    // Enough for the marks and flags of a battle; past it they are all made again.
+    constexpr std::size_t kKeptSprites = 1024;
+    thread_local std::unordered_map<Key, SpritePlanes, KeyHash> kept;
+    const Key key{folding, &s, sx, sy, width, height};
+    auto found = kept.find(key);
+    if (found != kept.end()) return found->second;
+    if (kept.size() >= kKeptSprites) kept.clear();
+    SpritePlanes& planes = kept[key];
+    planes.width = width;
+    planes.height = height;
+    planes.make(s, sx, sy, andTable, orTable);
+    return planes;
+}
+
+// One row of a masked sprite: each pixel ANDed and ORed with its planes' bytes, sixteen at a time.
+void maskRow(std::uint8_t* to, const std::uint8_t* andWith, const std::uint8_t* orWith, std::size_t count) {
+    using Sixteen = std::uint8_t __attribute__((vector_size(16)));
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Sixteen d, a, o;
+        std::memcpy(&d, to + i, 16);
+        std::memcpy(&a, andWith + i, 16);
+        std::memcpy(&o, orWith + i, 16);
+        d = (d & a) | o;
+        std::memcpy(to + i, &d, 16);
+    }
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t d = 0, a = 0, o = 0;
+        std::memcpy(&d, to + i, 8);
+        std::memcpy(&a, andWith + i, 8);
+        std::memcpy(&o, orWith + i, 8);
+        d = (d & a) | o;
+        std::memcpy(to + i, &d, 8);
+    }
+    for (; i < count; ++i)
+        to[i] = static_cast<std::uint8_t>((to[i] & andWith[i]) | orWith[i]);
+}
+
 } // namespace
 
 bool maskAndPaintBlit(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY) {
@@ -408,18 +514,18 @@ bool maskAndPaintBlit(HDC dest, int x, int y, int width, int height, HDC source,
     const auto keep = static_cast<std::uint8_t>(colourValue(*destDC, d, destDC->bkColour));
     const auto clear = static_cast<std::uint8_t>(colourValue(*destDC, d, destDC->textColour));
     struct Folded {
+        std::uint64_t generation = 0; // new with every folding worked out
         std::uint64_t sourceStamp = 0, destStamp = 0;
         Pixel32 background = 0;
         std::uint8_t keep = 0, clear = 0;
         bool known = false;
         std::array<std::uint8_t, 256> andWith{}, orWith{};
-        // The source indices that leave the destination as it is (the sprite's background).
-        std::array<bool, 256> leaves{};
     };
     // A few foldings are kept: a painter takes its sprites from more than one sheet in turn.
     constexpr std::size_t kKeptFoldings = 4;
     thread_local std::array<Folded, kKeptFoldings> kept;
     thread_local std::size_t nextToReplace = 0;
+    thread_local std::uint64_t generations = 0;
     auto same = [&](const Folded& f) {
         return f.known && f.sourceStamp == s.colourStamp() && f.destStamp == d.colourStamp() &&
                f.background == background && f.keep == keep && f.clear == clear;
@@ -434,7 +540,6 @@ bool maskAndPaintBlit(HDC dest, int x, int y, int width, int height, HDC source,
         for (std::size_t i = 0; i < folded.andWith.size(); ++i) {
             folded.andWith[i] = colours[i] == background ? keep : clear;
             folded.orWith[i] = static_cast<std::uint8_t>(map.values[i]);
-            folded.leaves[i] = folded.andWith[i] == 0xFF && folded.orWith[i] == 0;
         }
         folded.sourceStamp = s.colourStamp();
         folded.destStamp = d.colourStamp();
@@ -442,11 +547,18 @@ bool maskAndPaintBlit(HDC dest, int x, int y, int width, int height, HDC source,
         folded.keep = keep;
         folded.clear = clear;
         folded.known = true;
+        folded.generation = ++generations;
     }
     const Folded& folded = *found;
-    const std::uint8_t* andWith = folded.andWith.data();
-    const std::uint8_t* orWith = folded.orWith.data();
-    const bool* leaves = folded.leaves.data();
+    SpritePlanes& planes = spritePlanes(folded.generation, s, sx, sy, width, height, folded.andWith.data(),
+                                        folded.orWith.data());
+    auto keepUp = [&](int r) {
+        // The sprite's row as the planes were made from it; they are made again when it changed.
+        const std::uint8_t* from = s.row(sy + r) + sx;
+        const auto w = static_cast<std::size_t>(width);
+        if (std::memcmp(from, planes.source.data() + static_cast<std::size_t>(r) * w, w) != 0)
+            planes.make(s, sx, sy, folded.andWith.data(), folded.orWith.data());
+    };
 
     const RECT area{x + dt.originX, y + dt.originY, x + dt.originX + width, y + dt.originY + height};
     for (const RECT& part : dt.parts()) {
@@ -456,25 +568,11 @@ bool maskAndPaintBlit(HDC dest, int x, int y, int width, int height, HDC source,
         markDrawn(*destDC, dt, on);
         const auto count = static_cast<std::size_t>(on.right - on.left);
         for (int row = on.top; row < on.bottom; ++row) {
-            std::uint8_t* to = d.row(row) + on.left;
-            const std::uint8_t* from = s.row(sy + (row - area.top)) + sx + (on.left - area.left);
-            std::size_t i = 0;
-            // Eight source pixels of one index that leaves the destination alone (a stretch of the
-            // sprite's background) are passed over at once.
-            for (; i + 8 <= count; i += 8) {
-                std::uint64_t eight = 0;
-                std::memcpy(&eight, from + i, 8);
-                if (leaves[eight & 0xFF] && eight == (eight & 0xFF) * 0x0101010101010101ull) continue;
-#pragma GCC unroll 8
-                for (std::size_t j = i; j < i + 8; ++j) {
-                    const std::uint8_t v = from[j];
-                    to[j] = static_cast<std::uint8_t>((to[j] & andWith[v]) | orWith[v]);
-                }
-            }
-            for (; i < count; ++i) {
-                const std::uint8_t v = from[i];
-                to[i] = static_cast<std::uint8_t>((to[i] & andWith[v]) | orWith[v]);
-            }
+            const int r = row - area.top;
+            keepUp(r);
+            const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(on.left - area.left);
+            maskRow(d.row(row) + on.left, planes.andWith.data() + at, planes.orWith.data() + at, count);
         }
     }
     return true;

@@ -1,6 +1,7 @@
 #include "platform/gdi/font_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -287,33 +288,50 @@ void inkGlyph(Surface& s, const Glyph& g, int x, int y, const RECT& area, std::u
                     s.setValue(x + col, sy, ink);
         return;
     }
-    for (const Glyph::Run& run : g.runs) {
-        const int sy = y + run.row;
-        if (sy < box.top) continue;
-        if (sy >= box.bottom) break;
-        const int first = std::max(run.from, from);
-        const int last = std::min(run.to, to);
-        if (first >= last) continue;
-        std::uint8_t* row = s.row(sy);
-        switch (s.format()) {
-        case PixelFormat::Rgb32:
-            for (int col = first; col < last; ++col) {
-                std::uint8_t* p = row + 4 * (x + col);
-                p[0] = static_cast<std::uint8_t>(ink);
-                p[1] = static_cast<std::uint8_t>(ink >> 8);
-                p[2] = static_cast<std::uint8_t>(ink >> 16);
-                p[3] = 0;
-            }
-            break;
-        case PixelFormat::Indexed8:
+    // The runs inside the box, each handed to ink as its row and columns; the format is settled
+    // once for the glyph.
+    const bool whole = from == 0 && to == g.width && box.top == y && box.bottom == y + g.rows;
+    auto eachRun = [&](auto&& inkRun) {
+        if (whole) {
+            // Every run inside: no run is cut, and its row is a step from the glyph's first.
+            std::uint8_t* top = s.row(y);
+            const std::ptrdiff_t step = s.topDown() ? s.stride() : -static_cast<std::ptrdiff_t>(s.stride());
+            for (const Glyph::Run& run : g.runs)
+                inkRun(y + run.row, top + run.row * step, run.from, run.to);
+            return;
+        }
+        for (const Glyph::Run& run : g.runs) {
+            const int sy = y + run.row;
+            if (sy < box.top) continue;
+            if (sy >= box.bottom) break;
+            const int first = std::max(run.from, from);
+            const int last = std::min(run.to, to);
+            if (first < last) inkRun(sy, s.row(sy), first, last);
+        }
+    };
+    switch (s.format()) {
+    case PixelFormat::Rgb32: {
+        // A pixel's bytes are blue, green, red and 0: the value as one little-endian word.
+        static_assert(std::endian::native == std::endian::little);
+        const std::uint32_t word = ink & 0xFFFFFFu;
+        eachRun([&](int, std::uint8_t* row, int first, int last) {
+            for (int col = first; col < last; ++col)
+                std::memcpy(row + 4 * static_cast<std::size_t>(x + col), &word, sizeof word);
+        });
+        break;
+    }
+    case PixelFormat::Indexed8:
+        eachRun([&](int, std::uint8_t* row, int first, int last) {
             std::memset(row + x + first, static_cast<std::uint8_t>(ink),
                         static_cast<std::size_t>(last - first));
-            break;
-        default:
+        });
+        break;
+    default:
+        eachRun([&](int sy, std::uint8_t*, int first, int last) {
             for (int col = first; col < last; ++col)
                 s.setValue(x + col, sy, ink);
-            break;
-        }
+        });
+        break;
     }
 }
 

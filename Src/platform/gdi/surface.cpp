@@ -6,6 +6,8 @@
 #include <limits>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "platform/gdi/pixel_rows.h"
 
 namespace platform {
@@ -33,23 +35,41 @@ int nearestColourIndex(std::span<const RGBQUAD> table, Pixel32 colour) {
 namespace {
 // Stamps of colour tables, never reused.
 std::uint64_t gNextColourStamp = 0;
+// Pixel memory from this size up is mapped on its own (a 256 × 256 8-bit picture and larger).
+constexpr std::size_t kMappedFrom = std::size_t{64} * 1024;
 } // namespace
+
+void Surface::Free::operator()(std::uint8_t* p) const {
+    if (mapped != 0)
+        munmap(p, mapped);
+    else
+        std::free(p);
+}
+
+Surface::Bits Surface::allocateBits(std::size_t size, bool zeroed) {
+    if (size >= kMappedFrom) {
+        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        return Bits(static_cast<std::uint8_t*>(p), Free{size});
+    }
+    auto* p = static_cast<std::uint8_t*>(zeroed ? std::calloc(size, 1) : std::malloc(size));
+    if (p == nullptr) throw std::bad_alloc();
+    return Bits(p, Free{0});
+}
 
 Surface::Surface(PixelFormat format, int width, int height, bool topDown)
     : format_(format), width_(std::max(width, 1)), height_(std::max(height, 1)), topDown_(topDown) {
     stride_ = ((width_ * bitsPerPixel() + 31) / 32) * 4;
     size_ = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_);
-    bits_.reset(static_cast<std::uint8_t*>(std::calloc(size_, 1)));
-    if (!bits_) throw std::bad_alloc();
+    bits_ = allocateBits(size_, true);
     if (format_ == PixelFormat::Mono1) table_[1] = RGBQUAD{0xFF, 0xFF, 0xFF, 0};
     tableChanged();
 }
 
 Surface::Surface(const Surface& other)
     : format_(other.format_), width_(other.width_), height_(other.height_), topDown_(other.topDown_),
-      stride_(other.stride_), size_(other.size_), bits_(static_cast<std::uint8_t*>(std::malloc(other.size_))),
+      stride_(other.stride_), size_(other.size_), bits_(allocateBits(other.size_, false)),
       table_(other.table_), colours_(other.colours_), colourStamp_(other.colourStamp_) {
-    if (!bits_) throw std::bad_alloc();
     std::memcpy(bits_.get(), other.bits_.get(), size_);
 }
 

@@ -113,13 +113,17 @@ class Surface {
     int height_;
     bool topDown_;
     int stride_;
+    // Pixel memory: a large block is mapped on its own, so that a new one starts on fresh zero
+    // pages rather than on reused heap memory cleared byte by byte (the C library serves blocks up
+    // to the size of the largest one freed so far from its heap); a small one comes from the heap.
     struct Free {
-        void operator()(std::uint8_t* p) const { std::free(p); }
+        std::size_t mapped; // the mapping's length; 0 for heap memory (a default one is 0)
+        void operator()(std::uint8_t* p) const;
     };
-    // Zeroed by calloc: a large surface then starts on fresh zero pages instead of being cleared
-    // byte by byte.
+    using Bits = std::unique_ptr<std::uint8_t[], Free>;
+    static Bits allocateBits(std::size_t size, bool zeroed);
     std::size_t size_;
-    std::unique_ptr<std::uint8_t[], Free> bits_;
+    Bits bits_;
     std::array<RGBQUAD, 256> table_{};
     std::array<Pixel32, 256> colours_{};
     std::uint64_t colourStamp_ = 0;
