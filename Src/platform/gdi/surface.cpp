@@ -37,9 +37,19 @@ std::uint64_t gNextColourStamp = 0;
 
 Surface::Surface(PixelFormat format, int width, int height, bool topDown)
     : format_(format), width_(std::max(width, 1)), height_(std::max(height, 1)), topDown_(topDown) {
+    allocate(true);
+}
+
+Surface::Surface(PixelFormat format, int width, int height, bool topDown, Unfilled)
+    : format_(format), width_(std::max(width, 1)), height_(std::max(height, 1)), topDown_(topDown) {
+    allocate(false);
+}
+
+void Surface::allocate(bool zeroed) {
     stride_ = ((width_ * bitsPerPixel() + 31) / 32) * 4;
     size_ = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_);
-    bits_.reset(static_cast<std::uint8_t*>(std::calloc(size_, 1)));
+    // calloc, where the memory is fresh from the system, skips the zeroing the system already did.
+    bits_.reset(static_cast<std::uint8_t*>(zeroed ? std::calloc(size_, 1) : std::malloc(size_)));
     if (!bits_) throw std::bad_alloc();
     if (format_ == PixelFormat::Mono1) table_[1] = RGBQUAD{0xFF, 0xFF, 0xFF, 0};
     tableChanged();
