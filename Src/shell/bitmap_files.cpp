@@ -409,14 +409,7 @@ HBITMAP createPalBitmap(HDC dc, int width, int height, const BITMAPINFOHEADER* h
         for (int i = 0; i < 256; ++i)
             info.colours[i] = {system[i].peBlue, system[i].peGreen, system[i].peRed, 0};
     }
-    std::vector<std::uint8_t> zeros;
-    if (!bits) {
-        int h = info.h.biHeight < 0 ? -info.h.biHeight : info.h.biHeight;
-        zeros.assign(static_cast<std::size_t>(std::max(0, (info.h.biWidth + 3) & ~3)) *
-                         static_cast<std::size_t>(std::max(h, 0)),
-                     0);
-        bits = zeros.data();
-    }
+    // Without bits the picture starts with every pixel 0, which the new bitmap has already.
     return CreateDIBitmap(dc, &info.h, CBM_INIT, bits, reinterpret_cast<const BITMAPINFO*>(&info),
                           DIB_RGB_COLORS);
 }
