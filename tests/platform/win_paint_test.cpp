@@ -3,6 +3,7 @@
 #include "platform/gdi/shapes.h"
 #include "platform/gdi/surface.h"
 #include "platform/win/desktop.h"
+#include "platform/win/paint.h"
 #include "platform/win_fixture.h"
 
 namespace {
@@ -95,6 +96,35 @@ TEST_F(PaintTest, HiddenAndMinimisedWindowsAreNotOnTheDesktop) {
     EXPECT_EQ(pixel(310, 310), 0x00FF00u);
     ShowWindow(a, SW_HIDE);
     EXPECT_EQ(pixel(310, 310), platform::kDesktopColour);
+}
+
+// A resized window keeps its picture where the new size still covers it; everything the old picture
+// did not cover is black, also where a smaller size had cut it off before.
+TEST_F(PaintTest, AResizedWindowKeepsItsPictureAndIsBlackBeyondIt) {
+    registerPlainClass("Quiet");
+    HWND w = CreateWindowExA(0, "Quiet", "", WS_POPUP, 10, 10, 40, 30, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    platform::windowSurface(w)->fill(0x123456);
+    struct Step {
+        int width, height;
+        int keptWidth, keptHeight; // the corner that still shows the picture
+    };
+    const Step steps[] = {{70, 50, 40, 30}, {20, 60, 20, 30}, {90, 20, 20, 20}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.width << " x " << step.height);
+        MoveWindow(w, 10, 10, step.width, step.height, FALSE);
+        auto surface = platform::windowSurface(w);
+        ASSERT_EQ(surface->width(), step.width);
+        ASSERT_EQ(surface->height(), step.height);
+        int wrong = 0;
+        for (int y = 0; y < step.height; ++y)
+            for (int x = 0; x < step.width; ++x) {
+                const std::uint32_t want = x < step.keptWidth && y < step.keptHeight ? 0x123456u : 0u;
+                wrong += surface->value(x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    DestroyWindow(w);
 }
 
 } // namespace

@@ -120,7 +120,12 @@ std::shared_ptr<Surface> surfaceFromDib(const BITMAPINFO* info, const void* bits
     int width = h.biWidth;
     bool topDown = h.biHeight < 0;
     int height = topDown ? -h.biHeight : h.biHeight;
-    auto surface = std::make_shared<Surface>(formatFor(h.biBitCount), width, height);
+    // 1- and 8-bit rows are copied whole, padding included (the strides are the same), into every
+    // row: the pixels need no zeroing first.
+    const bool copiedWhole = bits != nullptr && (h.biBitCount == 1 || h.biBitCount == 8);
+    auto surface = copiedWhole ? std::make_shared<Surface>(formatFor(h.biBitCount), width, height, false,
+                                                           Surface::Unfilled{})
+                               : std::make_shared<Surface>(formatFor(h.biBitCount), width, height);
     if (h.biBitCount <= 8) surface->setColourTable(dibColours(info, usage, dc));
     if (!bits) return surface;
     std::uint32_t stride = dibStride(width, h.biBitCount);

@@ -59,9 +59,18 @@ Surface::Bits Surface::allocateBits(std::size_t size, bool zeroed) {
 
 Surface::Surface(PixelFormat format, int width, int height, bool topDown)
     : format_(format), width_(std::max(width, 1)), height_(std::max(height, 1)), topDown_(topDown) {
+    allocate(true);
+}
+
+Surface::Surface(PixelFormat format, int width, int height, bool topDown, Unfilled)
+    : format_(format), width_(std::max(width, 1)), height_(std::max(height, 1)), topDown_(topDown) {
+    allocate(false);
+}
+
+void Surface::allocate(bool zeroed) {
     stride_ = ((width_ * bitsPerPixel() + 31) / 32) * 4;
     size_ = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_);
-    bits_ = allocateBits(size_, true);
+    bits_ = allocateBits(size_, zeroed);
     if (format_ == PixelFormat::Mono1) table_[1] = RGBQUAD{0xFF, 0xFF, 0xFF, 0};
     tableChanged();
 }

@@ -41,6 +41,10 @@ class Surface {
   public:
     // A surface of the given format, every pixel 0. Width and height must be positive.
     Surface(PixelFormat format, int width, int height, bool topDown = false);
+    // The same with its pixel memory left as the allocator gives it, for a maker that writes every
+    // byte (row padding included) before anything reads it: zeroing first would be wasted.
+    struct Unfilled {};
+    Surface(PixelFormat format, int width, int height, bool topDown, Unfilled);
     Surface(const Surface& other);
     Surface& operator=(const Surface& other);
     Surface(Surface&&) noexcept = default;
@@ -106,6 +110,8 @@ class Surface {
         return static_cast<std::size_t>(topDown_ ? y : height_ - 1 - y) * static_cast<std::size_t>(stride_);
     }
     std::size_t tableSize() const;
+    // Sets the stride and size from the format and width and allocates the pixels (zeroed or not).
+    void allocate(bool zeroed);
     void tableChanged();
 
     PixelFormat format_;

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
-#include <vector>
 
 #include <sys/stat.h>
 
@@ -136,18 +137,24 @@ std::optional<std::uint32_t> readLengthMs(const std::string& utf8Path) {
     if (!in) return std::nullopt;
     in.seekg(0, std::ios::end);
     const auto total = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
+    // The parts are read into memory left unfilled: only the bytes read are looked at.
+    struct Part {
+        std::unique_ptr<std::uint8_t[]> bytes;
+        std::size_t size = 0;
+        std::span<const std::uint8_t> view() const { return {bytes.get(), size}; }
+    };
     auto readAt = [&](std::size_t at, std::size_t n) {
-        std::vector<std::uint8_t> out(n);
+        Part out{std::make_unique_for_overwrite<std::uint8_t[]>(n), 0};
         in.clear();
         in.seekg(static_cast<std::streamoff>(at));
-        in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(n));
-        out.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        in.read(reinterpret_cast<char*>(out.bytes.get()), static_cast<std::streamsize>(n));
+        out.size = static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0));
         return out;
     };
-    const auto head = readAt(0, std::min(total, kPart));
-    if (auto wave = parseWaveHead(head, total)) return wave->lengthMs();
+    const Part head = readAt(0, std::min(total, kPart));
+    if (auto wave = parseWaveHead(head.view(), total)) return wave->lengthMs();
     const std::size_t tailStart = total > kPart ? total - kPart : 0;
-    return oggLength(head, readAt(tailStart, total - tailStart));
+    return oggLength(head.view(), readAt(tailStart, total - tailStart).view());
 }
 
 } // namespace

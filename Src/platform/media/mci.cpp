@@ -423,12 +423,16 @@ class AviVideoDevice final : public Device {
         BITMAPINFOHEADER header{40, w, h, 1, 8, BI_RGB, stride * static_cast<std::uint32_t>(h), 0, 0, 256, 0};
         std::memcpy(info.data(), &header, sizeof header);
         std::memcpy(info.data() + sizeof header, movie_.colours().data(), 256 * sizeof(RGBQUAD));
-        std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * h);
+        // Every byte of the rows is written below (the frame's pixels, then the padding's zeros).
+        auto bits = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(stride) * h);
         const auto& frame = movie_.frame(static_cast<std::size_t>(f));
-        for (int y = 0; y < h; ++y)
-            std::memcpy(bits.data() + static_cast<std::size_t>(h - 1 - y) * stride,
-                        frame.data() + static_cast<std::size_t>(y) * w, static_cast<std::size_t>(w));
-        HBITMAP bitmap = CreateDIBitmap(dc, &header, CBM_INIT, bits.data(),
+        const auto width = static_cast<std::size_t>(w);
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* row = bits.get() + static_cast<std::size_t>(h - 1 - y) * stride;
+            std::memcpy(row, frame.data() + static_cast<std::size_t>(y) * width, width);
+            std::memset(row + width, 0, stride - width);
+        }
+        HBITMAP bitmap = CreateDIBitmap(dc, &header, CBM_INIT, bits.get(),
                                         reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
         HDC memory = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(memory, bitmap);

@@ -1,6 +1,7 @@
 #include "platform/win/paint.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gdi/objects.h"
 #include "platform/gdi/pixel_rows.h"
@@ -57,11 +58,20 @@ std::shared_ptr<Surface> windowSurface(HWND topLevel) {
     if (w == nullptr || w->isChild()) return nullptr;
     int width = std::max<LONG>(1, w->rect.right - w->rect.left);
     int height = std::max<LONG>(1, w->rect.bottom - w->rect.top);
-    if (!w->surface || w->surface->width() != width || w->surface->height() != height) {
-        auto next = std::make_shared<Surface>(PixelFormat::Rgb32, width, height, true);
-        if (w->surface) {
-            // Keep what was drawn where it still fits; the program repaints the rest.
-            gdi::copyColours(*next, 0, 0, *w->surface);
+    if (!w->surface) {
+        w->surface = std::make_shared<Surface>(PixelFormat::Rgb32, width, height, true);
+    } else if (w->surface->width() != width || w->surface->height() != height) {
+        // Keep what was drawn where it still fits and clear the rest (the program repaints it):
+        // only the part the old picture does not cover is zeroed.
+        const Surface& old = *w->surface;
+        auto next = std::make_shared<Surface>(PixelFormat::Rgb32, width, height, true, Surface::Unfilled{});
+        const int keptWidth = std::min(width, old.width());
+        const int keptHeight = std::min(height, old.height());
+        gdi::copyColours(*next, 0, 0, old);
+        const std::size_t keptBytes = 4 * static_cast<std::size_t>(keptWidth);
+        for (int y = 0; y < height; ++y) {
+            const std::size_t from = y < keptHeight ? keptBytes : 0;
+            std::memset(next->row(y) + from, 0, static_cast<std::size_t>(next->stride()) - from);
         }
         w->surface = std::move(next);
     }

@@ -1,7 +1,6 @@
 #include "platform/backend/sdl/sdl_audio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "platform/backend/sdl/sdl_library.h"
 
 namespace platform::sdl {
 
@@ -42,6 +41,7 @@ bool SdlAudio::ensureOpen() {
     auto& s = *state_;
     if (s.tried) return s.open;
     s.tried = true;
+    if (!loadSdlMixer(s.error)) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         s.error = SDL_GetError();
         return false;
@@ -100,6 +100,7 @@ void SdlAudio::stopMusic() {
 }
 
 bool SdlAudio::openHelp(const MediaEvent& event) {
+    if (!loadSdl(state_->error)) return false;
     if (SDL_OpenURL(event.name.c_str()) == 0) return true;
     state_->error = SDL_GetError();
     return false;

@@ -1,6 +1,5 @@
 #include "platform/backend/sdl/sdl_backend.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/backend/sdl/sdl_library.h"
 #include "platform/gdi/rect.h"
 #include "platform/gdi/surface.h"
 #include "platform/win/input.h"
@@ -153,6 +153,7 @@ SdlBackend::SdlBackend(const char* title) : state_(std::make_unique<State>()) {
     auto& s = *state_;
     s.width = Backend::desktopWidth();
     s.height = Backend::desktopHeight();
+    if (!loadSdl(s.error)) return;
     // SIGTERM and SIGINT are the program's own (they end it without the quit question); SDL would
     // turn them into the close request that asks.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -196,6 +197,7 @@ SdlBackend::SdlBackend(const char* title) : state_(std::make_unique<State>()) {
 SdlBackend::~SdlBackend() {
     audio_.close();
     auto& s = *state_;
+    if (SDL_Quit == nullptr) return; // SDL never loaded: nothing was made
     if (s.cursor) SDL_FreeCursor(s.cursor);
     if (s.texture) SDL_DestroyTexture(s.texture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
@@ -216,6 +218,8 @@ int SdlBackend::showMessageBox(const MessageBoxRequest&) {
 }
 
 void showStartProblem(const char* title, const char* text) {
+    std::string error;
+    if (!loadSdl(error)) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
 }
 
@@ -223,7 +227,7 @@ void SdlBackend::exitProcess(int code) {
     runProcessExitHook();
     std::fflush(nullptr);
     audio_.close();
-    SDL_Quit();
+    if (SDL_Quit != nullptr) SDL_Quit();
     std::_Exit(code);
 }
 
