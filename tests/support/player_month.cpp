@@ -1,15 +1,28 @@
 #include "support/player_month.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "data/base_table.h"
+#include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/production_lines.h"
+#include "data/runtime_state.h"
+#include "data/scenario_record.h"
+#include "data/troop_accessors.h"
+#include "data/troop_membership.h"
 #include "data/troop_records.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
+#include "data/weather_grid.h"
 #include "nations/fleet_reorganisation.h"
 #include "nations/offensives.h"
 #include "nations/production_choice.h"
 #include "shipyard/deployment_rules.h"
 #include "shipyard/fuel_loading.h"
+#include "strategy/map_candidates.h"
+#include "strategy/map_geometry.h"
+#include "strategy/unit_moves.h"
 
 namespace qorv::test {
 
@@ -20,7 +33,89 @@ namespace {
 constexpr int kMonthlyAirUnits = 8;
 constexpr int kMonthlyDivisions = 4;
 
+// An air unit standing at a base, and its radius: two fifths of its fuel in nautical miles.
+bool isBasedAircraft(WORD country, WORD troop) {
+    return getTDtype(country, troop) == kAtBaseType && isAircraftKind(getUDtype(getTDnoUnit(country, troop)));
+}
+
+DWORD radiusOf(WORD country, WORD troop) {
+    return DWORD{getTDfuel(country, troop)} * 2 / 5;
+}
+
+// The map's distance between two bases in nautical miles, as the air attack order measures it.
+DWORD milesApart(WORD a, WORD b) {
+    const DWORD p = getBDpositionPoint(a), q = getBDpositionPoint(b);
+    int code = 0;
+    const int cells = getMapDistance({static_cast<LONG>(p & 0xFFFF), static_cast<LONG>(p >> 16)},
+                                     {static_cast<LONG>(q & 0xFFFF), static_cast<LONG>(q >> 16)}, &code);
+    return static_cast<DWORD>(cells) * 224 / 10;
+}
+
+bool fairWeatherAt(WORD base) {
+    WORD xy[2] = {};
+    getBDposition(base, xy);
+    return getWeatherAt(xy) <= 1;
+}
+
+bool atWarWithPlayer(BYTE owner) {
+    return owner != 0 && owner < getSDnumCountry() && getCDdiplo(0, owner) == kRelationWar;
+}
+
 } // namespace
+
+void playPlayerDay(PlayerMonthDeeds& deeds) {
+    const WORD capital = getCDnoCapital(0);
+    const WORD bases = liveBases();
+    if (capital >= bases) return;
+    // The enemy bases whose based aircraft reach the capital with their range.
+    std::vector<bool> threat(bases, false);
+    for (WORD c = 1; c < getSDnumCountry(); ++c) {
+        if (getCDdiplo(0, c) != kRelationWar) continue;
+        forEachExistingTroop(c, [&](WORD t) {
+            if (!isBasedAircraft(c, t)) return;
+            const WORD b = getTDnoCorps(c, t);
+            if (b < bases && !threat[b] && atWarWithPlayer(getBDnoCountry(b)) &&
+                getTDfuel(c, t) >= milesApart(b, capital))
+                threat[b] = true;
+        });
+    }
+    for (WORD target = 0; target < bases; ++target) {
+        if (!threat[target]) continue;
+        int sent = 0;
+        if (fairWeatherAt(target)) {
+            forEachExistingTroop(0, [&](WORD t) {
+                if (!isBasedAircraft(0, t) || getTDstrAction(0, t) != 0) return;
+                const WORD from = getTDnoCorps(0, t);
+                if (from >= bases) return;
+                if (getTDfuel(0, t) != kUnlimitedFuel && radiusOf(0, t) < milesApart(from, target)) return;
+                setTDactionAttack(0, t, kActionDayAttack, 0, target);
+                ++sent;
+            });
+        }
+        deeds.airStrikes += sent;
+        if (sent != 0) continue;
+        // None reaches it: the air move order's rules (an airfield in use, the range, fair weather
+        // there) bring the idle air units forward to the own airfield nearest the target from which
+        // their radius reaches it.
+        forEachExistingTroop(0, [&](WORD t) {
+            if (!isBasedAircraft(0, t) || getTDstrAction(0, t) != 0) return;
+            const WORD at = getTDnoCorps(0, t);
+            // One that reaches it from where it stands waits there for the weather.
+            if (at >= bases || radiusOf(0, t) >= milesApart(at, target)) return;
+            WORD best = bases;
+            for (WORD f = 0; f < bases; ++f) {
+                if (f == at || getBDnoCountry(f) != 0 || checkEnableAirport(f) == 0 || !fairWeatherAt(f))
+                    continue;
+                const DWORD strike = milesApart(f, target);
+                if (radiusOf(0, t) < strike || getTDfuel(0, t) < milesApart(at, f)) continue;
+                if (best == bases || strike < milesApart(best, target)) best = f;
+            }
+            if (best == bases) return;
+            setTDactionMoveTo(0, t, kCandidateBase, best);
+            ++deeds.airMoves;
+        });
+    }
+}
 
 void playPlayerMonth(PlayerMonthDeeds& deeds) {
     for (WORD kind = 0; kind < 2; ++kind) {
