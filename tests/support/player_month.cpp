@@ -102,9 +102,12 @@ void playPlayerDay(PlayerMonthDeeds& deeds) {
             const WORD at = getTDnoCorps(0, t);
             // One that reaches it from where it stands waits there for the weather.
             if (at >= bases || radiusOf(0, t) >= milesApart(at, target)) return;
+            // A seaplane lands at port facilities, any other at an airfield.
+            const bool seaplane = getUDairKind(getTDnoUnit(0, t)) == 1;
             WORD best = bases;
             for (WORD f = 0; f < bases; ++f) {
-                if (f == at || getBDnoCountry(f) != 0 || checkEnableAirport(f) == 0 || !fairWeatherAt(f))
+                if (f == at || getBDnoCountry(f) != 0 || !fairWeatherAt(f) ||
+                    (seaplane ? checkEnablePort(f) : checkEnableAirport(f)) == 0)
                     continue;
                 const DWORD strike = milesApart(f, target);
                 if (radiusOf(0, t) < strike || getTDfuel(0, t) < milesApart(at, f)) continue;
