@@ -877,6 +877,7 @@ WholeGame playWholeGame(const std::string& name, int years) {
                 lastMonth = stop.month;
                 qorv::test::playPlayerMonth(g.deeds.player);
             }
+            qorv::test::playPlayerDay(g.deeds.player);
         }
         if (stop.month != 1 || stop.day != 1 || stop.row != 4) return false;
         switch (saveStep) {
@@ -1033,9 +1034,10 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
             EXPECT_GT(gStrikesBy[c], 0);
         }
     }
-    std::printf("country 0: lines filled %d, divisions raised %d, air units formed %d, fleets fuelled %d\n",
+    std::printf("country 0: lines filled %d, divisions raised %d, air units formed %d, fleets fuelled %d, "
+                "air strikes %d, air moves %d\n",
                 g.deeds.player.linesFilled, g.deeds.player.divisionsRaised, g.deeds.player.airUnitsFormed,
-                g.deeds.player.fleetsFuelled);
+                g.deeds.player.fleetsFuelled, g.deeds.player.airStrikes, g.deeds.player.airMoves);
     EXPECT_EQ(g.checks.ordering(), (std::set<WORD>{1, 2, 3, 4}));
     EXPECT_GT(g.deeds.player.linesFilled, 0);
     EXPECT_GT(g.deeds.player.divisionsRaised, 0);
@@ -1046,13 +1048,12 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     for (int n : g.deeds.planChanges)
         planChanges += n;
     EXPECT_GT(planChanges, 0);
-    // The story's scripts of the day's start, after battles and (over the whole game: the month's
-    // incidents are drawn rarely) of the month act within the run; those after the player's
-    // diplomacy wait for a diplomacy the player never conducts, those of the map's entry for a
-    // realm, an admiral or a lead in technology the run does not reach.
-    std::vector<int> triggers = {kTriggerDayStart, kTriggerAfterBattle};
-    if (kSoakYears == 0) triggers.push_back(kTriggerMonthly);
-    for (int trigger : triggers)
+    // The story's scripts of the day's start and after battles act within the run; the month's
+    // incidents are drawn by the event level, which only the player's failed operations raise (at 0
+    // or 10 none is drawn), those after the player's diplomacy wait for a diplomacy the player never
+    // conducts, those of the map's entry for a realm, an admiral or a lead in technology the run
+    // does not reach.
+    for (int trigger : {kTriggerDayStart, kTriggerAfterBattle})
         EXPECT_GT(getEventScriptsActed(trigger), 0u) << "trigger " << trigger;
     // A portrait stands out of the message's background.
     ASSERT_FALSE(g.speakerShot.empty());
@@ -1061,6 +1062,8 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
                         kPortraitSize),
               kPortraitColours);
     if (kSoakYears != 0) return;
+    // The bases of the enemy's bombers within reach of the capital were struck.
+    EXPECT_GT(g.deeds.player.airStrikes, 0);
     // The game ended with a result and the opening screen came back as a fresh start shows it.
     ASSERT_FALSE(g.results.empty());
     EXPECT_TRUE(g.openingBack);

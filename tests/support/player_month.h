@@ -4,7 +4,8 @@
 // units formed at the home base from the stock; then, by the computer powers' routines where the
 // windows' paths are long, idle ships and squadrons organised; the fuel loading window's rules fill
 // the fleets in port from their bases' stock; and the computer's offensive sends the task forces in
-// port toward the plan's targets. No air strike is ordered.
+// port toward the plan's targets; last, a few air units are brought within reach of every enemy airfield
+// from which the enemy's longest-ranged aircraft would reach the capital.
 #pragma once
 
 namespace qorv::test {
@@ -14,9 +15,18 @@ struct PlayerMonthDeeds {
     int divisionsRaised = 0;
     int airUnitsFormed = 0;
     int fleetsFuelled = 0;
+    int airStrikes = 0;
+    int airMoves = 0;
 };
 
 // Called at the first stop of a month; adds what it did to the deeds.
 void playPlayerMonth(PlayerMonthDeeds& deeds);
+
+// Called at the first stop of every day. An enemy base at which based aircraft stand whose range
+// reaches the capital is struck by day, in fair weather there, by every idle air unit of country 0
+// whose radius reaches it (the air attack order's rules), its load first set to its best bombs (the
+// unit settings' armament choice); when none does, the idle air units go to the own airfield in use
+// nearest it from which their radius would (the air move order's rules).
+void playPlayerDay(PlayerMonthDeeds& deeds);
 
 } // namespace qorv::test
