@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "game/save_file.h"
+#include "game/startup_chain.h"
+#include "shell/data_files.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"
@@ -324,6 +326,15 @@ TEST(OrganisationScript, CancellingTheOrganisationDialogLeavesTheSaveAsBefore) {
     ASSERT_FALSE(before.empty());
     EXPECT_TRUE(cancelled == before) << "取消 leaves every table as it was";
     EXPECT_FALSE(decided == before) << "決定 keeps the founded fleet, which the save shows";
+    // The save made after 決定 loads back: the dialog dropped only the squadrons its moves
+    // emptied, none whose members are aircraft.
+    readInstallPaths();
+    ASSERT_EQ(initModules(), 1);
+    EXPECT_EQ(
+        loadAllData(
+            (qorv::test::testOutputDir() / "organisation_script_decided/dst/USER02.KTQ").string().c_str()),
+        1);
+    exitModules();
 }
 
 } // namespace
