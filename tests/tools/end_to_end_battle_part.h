@@ -97,7 +97,9 @@ struct BattleSaveSlots {
 };
 constexpr BattleSaveSlots kBattlePartSlots{2, 3, 4};
 
-inline std::string endToEndBattleLines(BattleSaveSlots slots) {
+// The lines from the choice on; `atNextDay` is played at the next day's first wait for orders,
+// before the game is saved there.
+inline std::string endToEndBattleLines(BattleSaveSlots slots, const std::string& atNextDay = "") {
     const POINT carrier = orderDialogClient(kCarrierMark.x, kCarrierMark.y);
     const POINT submarine = orderDialogClient(kSubmarineMark.x, kSubmarineMark.y);
     const POINT attack =
@@ -162,7 +164,8 @@ inline std::string endToEndBattleLines(BattleSaveSlots slots) {
          kLostClick + "wait 1000\nshot battle_results_report.png\n" + kReportClick +
          "wait 1000\nshot battle_losses_report.png\n" + kReportClick +
          "wait 300\nshot war_record_window.png\nwait 1500\nshot operation_success_message.png\nkey Return\n"
-         "wait 1000\nshot staff_proposals.png\nclick 677 355\nwait 1500\nshot next_day_map.png\n";
+         "wait 1000\nshot staff_proposals.png\nclick 677 355\nwait 1500\nshot next_day_map.png\n" +
+         atNextDay;
     // Saved right after the battle, at the next day's first wait for orders.
     s += saveSlotLines(slots.afterBattle, kMapDialogs);
     s += loadSlotLines(slots.afterBattle) + "shot after_battle_loaded.png\n" +

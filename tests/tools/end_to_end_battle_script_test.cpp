@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "battleui/tactical_result_log.h"
+#include "command/fleet_organisation.h"
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/game_date.h"
@@ -28,6 +29,7 @@
 #include "end_to_end_strategic_part.h"
 #include "game/save_file.h"
 #include "game/startup_chain.h"
+#include "organisation_lines.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "support/game_script.h"
@@ -50,6 +52,7 @@ struct BattlePart {
     BattleSaveSlots slots;
     POINT mapResultPlace;
     std::vector<std::string> tracesBefore;
+    std::vector<std::string> tracesAtNextDay = {}; // of the lines played at the next day's orders
 };
 const BattlePart kBattleOnly{
     kBattlePartSlots,
@@ -135,17 +138,21 @@ void expectRunsToTheEndWithTheExpectedNoticesAndQuestions(const ScriptRun& run, 
             "trace report: 第二機動艦隊 が全滅しました",
             "trace message 鷹野　宗一郎: 　今回の働き、ご苦労様でした。おかげで作戦も無事成功を納めました",
             "trace operation adopted: 陸軍提案",
-            "trace question: データをセーブしていいですか",
-            "trace notice: セーブを完了しました",
-            "trace question: 現在のゲームモードを中断し、他のモードを開始しますか",
-            "trace question: データをロードしていいですか",
-            "trace notice: ロードを完了しました",
-            "trace question: データをセーブしていいですか",
-            "trace notice: セーブを完了しました",
-            "trace question: 現在のゲームモードを中断し、他のモードを開始しますか",
-            "trace question: データをロードしていいですか",
-            "trace notice: ロードを完了しました",
         });
+    expected.insert(expected.end(), part.tracesAtNextDay.begin(), part.tracesAtNextDay.end());
+    expected.insert(expected.end(),
+                    {
+                        "trace question: データをセーブしていいですか",
+                        "trace notice: セーブを完了しました",
+                        "trace question: 現在のゲームモードを中断し、他のモードを開始しますか",
+                        "trace question: データをロードしていいですか",
+                        "trace notice: ロードを完了しました",
+                        "trace question: データをセーブしていいですか",
+                        "trace notice: セーブを完了しました",
+                        "trace question: 現在のゲームモードを中断し、他のモードを開始しますか",
+                        "trace question: データをロードしていいですか",
+                        "trace notice: ロードを完了しました",
+                    });
     std::vector<std::string> traced;
     std::size_t at = 0;
     while ((at = run.log.find("trace ", at)) != std::string::npos) {
@@ -411,10 +418,76 @@ TEST(EndToEndBattleScript, TwoRunsGiveTheSameShotsAndSaves) {
     fs::remove_all(again.dir);
 }
 
+// At the next day's first wait for orders, where organisation is open again: the home base's fleet
+// list, 新規艦隊 and 編成; a fleet founded and named, both free squadrons moved into it, reordered and
+// one shown with 情報; on the 戦隊 page a ship of the right combo's squadron (another fleet's) moved
+// with ← into the new fleet's squadron on the left; 決定. Then 乗船／下船: the new fleet's transports
+// chosen, the first division ashore embarked with →, 決定; the supply dialog closed.
+const std::string kNextDayOrganisationLines = [] {
+    using namespace qorv::test::organisation;
+    return kOrganisationOpened + kFleetFoundedOnly +
+           kSquadronMoves.substr(0, kSquadronMoves.find("click 450 300")) +
+           "click 700 317\nwait 300\nclick 619 317\nwait 500\nshot ship_joined.png\nclick 765 412\nwait "
+           "800\n" +
+           kEmbarkOpened.substr(kEmbarkOpened.find("click 270 275")) +
+           kEmbarkMoves.substr(0, kEmbarkMoves.find("click 439 300")) +
+           "click 525 396\nwait 800\nclick 329 188\nwait 500\nshot next_day_organised.png\n";
+}();
+
+// The save made at the next day's orders: the fleet founded there stays at the home base with the
+// two squadrons in relation slots 0 and 1, the flagship squadron first, each ship at its formation
+// place; one division left the base and is aboard one of its ships (against the save made before
+// the battle).
+void expectTheFleetFoundedAtTheNextDay(const fs::path& before, const fs::path& after) {
+    readInstallPaths();
+    ASSERT_EQ(initModules(), 1);
+    std::vector<WORD> keys(kTroopListCapacity);
+    std::vector<WORD> fleetShips;
+    const auto carried = [&keys, &fleetShips] {
+        int aboard = 0;
+        for (WORD ship : fleetShips)
+            aboard += listTDcarried(0, ship, keys.data(), 0);
+        return aboard;
+    };
+    ASSERT_EQ(loadAllData(after.string().c_str()), 1);
+    const WORD base = getCDnoBase(0);
+    WORD founded = kFleetsPerCountry;
+    for (WORD f = 0; f < kFleetsPerCountry; ++f)
+        if (checkFDexistence(0, f) == 1 &&
+            std::string(reinterpret_cast<const char*>(pgetFDsName(0, f)), 6) == utf8ToCp932("呉艦隊"))
+            founded = f;
+    ASSERT_LT(founded, kFleetsPerCountry) << "the named fleet";
+    EXPECT_EQ(checkFDstay(0, founded), 1) << "in the home port";
+    const std::vector<WORD> squadrons = listSquadronsOf(0, founded, 1);
+    ASSERT_EQ(squadrons.size(), 2u);
+    EXPECT_EQ(getFDnoFlagship(0, founded), squadrons[0]);
+    for (std::size_t slot = 0; slot < squadrons.size(); ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        EXPECT_EQ(getCpDrela(0, squadrons[slot]) & 0xFF, slot);
+        const std::vector<WORD> ships = listTroopsOf(0, squadrons[slot], 1);
+        ASSERT_FALSE(ships.empty());
+        for (std::size_t j = 0; j < ships.size(); ++j) {
+            WORD place = 0;
+            getTDrelaFleet(0, ships[j], &place);
+            EXPECT_EQ(place,
+                      formationPlace(kFleetSlotX[slot], static_cast<BYTE>(kFleetSlotY[slot] + kLineStep * j)))
+                << "ship " << j;
+            fleetShips.push_back(ships[j]);
+        }
+    }
+    const int ashoreAfter = getTDlistGroundAtBase(0, base, keys);
+    const int aboardAfter = carried();
+    ASSERT_EQ(loadAllData(before.string().c_str()), 1);
+    EXPECT_EQ(ashoreAfter, getTDlistGroundAtBase(0, base, keys) - 1) << "one division left the base";
+    EXPECT_EQ(aboardAfter, carried() + 1) << "for the fleet's ships";
+    exitModules();
+}
+
 // The whole play in one run: the strategic part's lines from the loaded save to the battle-occurred
 // choice (the game saved into slot 2 on the way), then the battle part's, its saves in the slots
-// after that one. The run's settings place the tactical windows as the battle part wants them and
-// the strategic ones as the map's part does.
+// after that one, with a fleet founded and filled and a division embarked at the next day's orders.
+// The run's settings place the tactical windows as the battle part wants them and the strategic ones
+// as the map's part does.
 constexpr BattleSaveSlots kAfterTheMapSlots{3, 4, 5};
 // Under this seed the day the map's part ran into brings the battle part's pauses and its war record
 // entry as the battle alone under its own seed does.
@@ -424,21 +497,27 @@ TEST(EndToEnd, TheWholePlayFromTheMapThroughTheBattle) {
     if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
     const ScriptRun run = runFromUiBattleSave(
         "end_to_end_whole_play",
-        qorv::test::kEndToEndStrategicLines + endToEndBattleLines(kAfterTheMapSlots) + "quit\n",
+        qorv::test::kEndToEndStrategicLines +
+            endToEndBattleLines(kAfterTheMapSlots, kNextDayOrganisationLines) + "quit\n",
         endToEndBattleSettings(qorv::test::kEndToEndStrategicWindowSettings), kWholePlaySeed);
     {
         SCOPED_TRACE("the map's part");
         qorv::test::end_to_end_strategic::expectEachShotShowsWhatItsStepChanged(run.dir);
         qorv::test::end_to_end_strategic::expectTheHomeBaseAsPlayed(slotFile(run, 2));
     }
-    SCOPED_TRACE("the battle's part");
-    const BattlePart part{kAfterTheMapSlots,
-                          qorv::test::kEndToEndResultAt,
-                          {"trace question: データをロードしていいですか",
-                           "trace notice: ロードを完了しました", "trace notice: 搭載タイプが違います",
-                           "trace question: データをセーブしていいですか",
-                           "trace notice: セーブを完了しました"}};
-    expectTheBattlePartPlayedThrough(run, part);
+    {
+        SCOPED_TRACE("the battle's part");
+        const BattlePart part{kAfterTheMapSlots,
+                              qorv::test::kEndToEndResultAt,
+                              {"trace question: データをロードしていいですか",
+                               "trace notice: ロードを完了しました", "trace notice: 搭載タイプが違います",
+                               "trace question: データをセーブしていいですか",
+                               "trace notice: セーブを完了しました"},
+                              {"trace notice: すでに艦隊名が使用されています"}};
+        expectTheBattlePartPlayedThrough(run, part);
+    }
+    SCOPED_TRACE("the next day's organisation");
+    expectTheFleetFoundedAtTheNextDay(slotFile(run, 2), slotFile(run, kAfterTheMapSlots.afterBattle));
 }
 
 } // namespace
