@@ -19,6 +19,7 @@
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_membership.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
 #include "data/unit_lists.h"
@@ -960,6 +961,19 @@ const DialogTemplateRegistration gSquadronPageTemplate{deployPageTemplate(
      deployButton(kOrganizeShipDispose, "処分"), deployButton(kOrganizeSquadronDecide, "決定"),
      deployButton(kOrganizeSquadronCancel, "取消")})};
 
+// True when the squadron lists no ship but troops are its members all the same (a stationed
+// troop's field names its base, a type-3 troop's none).
+bool heldByOtherTroops(WORD country, WORD corps) {
+    if (!listTroopsOf(country, corps, 0).empty()) return false;
+    const WORD count = getMaxTroop(country);
+    for (WORD t = nextSquadronCandidate(country, corps, 0); t < count;
+         t = nextSquadronCandidate(country, corps, static_cast<WORD>(t + 1))) {
+        const BYTE type = getTDtype(country, t);
+        if (getTDnoCorps(country, t) == corps && type != kAtBaseType && type != kNoSquadronType) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int runFleetOrganizeDialog(HWND window, WORD country, WORD, WORD base) {
@@ -971,8 +985,11 @@ int runFleetOrganizeDialog(HWND window, WORD country, WORD, WORD base) {
     if (result == -1) abortGameOnError();
     gState = OrganizeState{};
     if (result != 0) return 0;
+    // The squadrons the moves emptied are dropped. A squadron whose members are no ships (an air
+    // group's aircraft) is no concern of the dialog: dropped, it would leave them naming none.
     for (WORD s = 0; s < kSquadronsPerPower; ++s)
-        if (checkCpDexistence(country, s) == 1) refreshCorpsData(country, s);
+        if (checkCpDexistence(country, s) == 1 && !heldByOtherTroops(country, s))
+            refreshCorpsData(country, s);
     for (WORD f = 0; f < kFleetsPerCountry; ++f)
         if (checkFDexistence(country, f) == 1) refreshFleetData(country, f);
     return 1;

@@ -36,15 +36,25 @@ inline std::string placeKeys(const char* key, POINT at) {
            "\r\n";
 }
 
+// The keys that place the strategic map's four windows.
+inline std::string mapWindowPlaceKeys(POINT hq, POINT info, POINT result, POINT list) {
+    return placeKeys("HQPOS", hq) + placeKeys("INFOPOS", info) + placeKeys("RESULTPOS", result) +
+           placeKeys("LISTPOS", list);
+}
+
+// The battle part's settings with the given keys of the strategic windows' places in the section
+// "WINDOW" (a run that plays the map first gives the places its own lines expect).
+inline std::string endToEndBattleSettings(const std::string& mapWindowPlaces) {
+    return "ReportMode=" + utf8ToCp932("なし") + "\r\nRealFightMode=" + utf8ToCp932("なし") +
+           "\r\n[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n" +
+           placeKeys("TACHQPOS", kHqPlace) + placeKeys("TACINFOPOS", kInfoPlace) +
+           placeKeys("TACRESULTPOS", kResultPlace) + placeKeys("TACLISTPOS", kListPlace) + mapWindowPlaces +
+           "TacListConstiDetailX=" + std::to_string(kMembersPlace.x) +
+           "\r\nTacListConstiDetailY=" + std::to_string(kMembersPlace.y) + "\r\n";
+}
+
 inline const std::string kEndToEndBattleSettings =
-    "ReportMode=" + utf8ToCp932("なし") + "\r\nRealFightMode=" + utf8ToCp932("なし") +
-    "\r\n[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n" +
-    placeKeys("TACHQPOS", kHqPlace) + placeKeys("TACINFOPOS", kInfoPlace) +
-    placeKeys("TACRESULTPOS", kResultPlace) + placeKeys("TACLISTPOS", kListPlace) +
-    placeKeys("HQPOS", kMapHqPlace) + placeKeys("INFOPOS", kMapInfoPlace) +
-    placeKeys("RESULTPOS", kMapResultPlace) + placeKeys("LISTPOS", kListPlace) +
-    "TacListConstiDetailX=" + std::to_string(kMembersPlace.x) +
-    "\r\nTacListConstiDetailY=" + std::to_string(kMembersPlace.y) + "\r\n";
+    endToEndBattleSettings(mapWindowPlaceKeys(kMapHqPlace, kMapInfoPlace, kMapResultPlace, kListPlace));
 
 // The fleet's squadron marks on the battle's first view: the submarine, the carrier, the transports.
 constexpr POINT kSubmarineMark{193, 333}, kCarrierMark{160, 365};
@@ -80,10 +90,16 @@ inline std::string loadSlotLines(int slot) {
            "\nwait 300\nclick 415 352\nwait 300\nclick 513 338\nwait 1500\n";
 }
 
-// Slots of the saves the part makes.
-constexpr int kBattleSaveSlot = 2, kAfterBattleSlot = 3, kReloadedSlot = 4;
+// Slots of the saves the part makes: in the battle, right after it, and that one loaded and saved
+// again.
+struct BattleSaveSlots {
+    int inBattle, afterBattle, reloaded;
+};
+constexpr BattleSaveSlots kBattlePartSlots{2, 3, 4};
 
-inline const std::string kEndToEndBattleLines = [] {
+// The lines from the choice on; `atNextDay` is played at the next day's first wait for orders,
+// before the game is saved there.
+inline std::string endToEndBattleLines(BattleSaveSlots slots, const std::string& atNextDay = "") {
     const POINT carrier = orderDialogClient(kCarrierMark.x, kCarrierMark.y);
     const POINT submarine = orderDialogClient(kSubmarineMark.x, kSubmarineMark.y);
     const POINT attack =
@@ -127,7 +143,7 @@ inline const std::string kEndToEndBattleLines = [] {
          "shot damage_status_closed.png\n" +
          at("click", members, kCorpsMemberWidth - 12, -10) + "wait 500\n";
     // Saved here, in the battle.
-    s += saveSlotLines(kBattleSaveSlot, kBattleDialogs) + "shot battle_saved.png\n";
+    s += saveSlotLines(slots.inBattle, kBattleDialogs) + "shot battle_saved.png\n";
     // The battle run until the last minutes, paused. 航空: the base's two air units, which have waited
     // outside the battle and kept the player in it once the fleet was gone; 全選択 and 出撃, direction 2
     // (from the left). Both come in at one point: its list, 全選択 (both rows marked), 決定 (the
@@ -148,14 +164,17 @@ inline const std::string kEndToEndBattleLines = [] {
          kLostClick + "wait 1000\nshot battle_results_report.png\n" + kReportClick +
          "wait 1000\nshot battle_losses_report.png\n" + kReportClick +
          "wait 300\nshot war_record_window.png\nwait 1500\nshot operation_success_message.png\nkey Return\n"
-         "wait 1000\nshot staff_proposals.png\nclick 677 355\nwait 1500\nshot next_day_map.png\n";
+         "wait 1000\nshot staff_proposals.png\nclick 677 355\nwait 1500\nshot next_day_map.png\n" +
+         atNextDay;
     // Saved right after the battle, at the next day's first wait for orders.
-    s += saveSlotLines(kAfterBattleSlot, kMapDialogs);
-    s += loadSlotLines(kAfterBattleSlot) + "shot after_battle_loaded.png\n" +
-         saveSlotLines(kReloadedSlot, kMapDialogs);
+    s += saveSlotLines(slots.afterBattle, kMapDialogs);
+    s += loadSlotLines(slots.afterBattle) + "shot after_battle_loaded.png\n" +
+         saveSlotLines(slots.reloaded, kMapDialogs);
     // The save made in the battle, loaded: the battle with its windows as they were.
-    s += loadSlotLines(kBattleSaveSlot) + "wait 1500\nshot battle_save_loaded.png\n";
+    s += loadSlotLines(slots.inBattle) + "wait 1500\nshot battle_save_loaded.png\n";
     return s;
-}();
+}
+
+inline const std::string kEndToEndBattleLines = endToEndBattleLines(kBattlePartSlots);
 
 } // namespace qorv::test::end_to_end

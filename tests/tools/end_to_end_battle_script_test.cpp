@@ -5,7 +5,9 @@
 // shot before, and the boxes it must leave alone match it to the pixel. The saves are read back in
 // the test: the one made in the battle holds the battle's attacks and loads back with its windows,
 // the one made right after it holds the losses the reports showed and the war record's new entry, and
-// loads back and saves byte for byte the same. A second run gives the same shots and saves.
+// loads back and saves byte for byte the same. A second run gives the same shots and saves. The
+// whole play runs the strategic part's lines before the battle part's in one run and gives both
+// parts' checks.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -17,13 +19,17 @@
 #include <gtest/gtest.h>
 
 #include "battleui/tactical_result_log.h"
+#include "command/fleet_organisation.h"
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "end_to_end_battle_part.h"
+#include "end_to_end_strategic_checks.h"
+#include "end_to_end_strategic_part.h"
 #include "game/save_file.h"
 #include "game/startup_chain.h"
+#include "organisation_lines.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "support/game_script.h"
@@ -38,6 +44,24 @@ using qorv::test::ArgbPicture;
 // Under this seed the computer powers add no battle of their own to the day, so that the war
 // record's newest entry and the loss counters are this battle's.
 constexpr std::uint32_t kSeed = 2;
+
+// What checking a run of the battle part needs besides its shots: the slots its saves went to, the
+// place of the strategic war record window, which opens after the battle, and the traced lines of
+// the play before the battle-occurred choice.
+struct BattlePart {
+    BattleSaveSlots slots;
+    POINT mapResultPlace;
+    std::vector<std::string> tracesBefore;
+    std::vector<std::string> tracesAtNextDay = {}; // of the lines played at the next day's orders
+};
+const BattlePart kBattleOnly{
+    kBattlePartSlots,
+    kMapResultPlace,
+    {"trace question: データをロードしていいですか", "trace notice: ロードを完了しました"}};
+
+fs::path slotFile(const ScriptRun& run, int slot) {
+    return run.dir / "dst" / ("USER0" + std::to_string(slot) + ".KTQ");
+}
 
 ScriptRun runEndToEndBattle(const std::string& name) {
     return runFromUiBattleSave(name,
@@ -97,33 +121,38 @@ ArgbPicture shotOf(const ScriptRun& run, const std::string& name) {
     return qorv::test::readPngFile(run.dir / name);
 }
 
-void expectRunsToTheEndWithTheExpectedNoticesAndQuestions(const ScriptRun& run) {
+void expectRunsToTheEndWithTheExpectedNoticesAndQuestions(const ScriptRun& run, const BattlePart& part) {
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
     // Every notice, question and report on the way, in order, and no other.
-    const std::vector<std::string> expected = {
-        "trace question: データをロードしていいですか",
-        "trace notice: ロードを完了しました",
-        "trace report: 香港 にて戦闘発生",
-        "trace question: 全従属艦船に通達しますか？",
-        "trace question: 囮魚雷を発射しますか",
-        "trace question: データをセーブしていいですか",
-        "trace notice: セーブを完了しました",
-        "trace notice: 戦闘作戦時間が経過しました",
-        "trace report: 第二機動艦隊 が全滅しました",
-        "trace message 鷹野　宗一郎: 　今回の働き、ご苦労様でした。おかげで作戦も無事成功を納めました",
-        "trace operation adopted: 陸軍提案",
-        "trace question: データをセーブしていいですか",
-        "trace notice: セーブを完了しました",
-        "trace question: 現在のゲームモードを中断し、他のモードを開始しますか",
-        "trace question: データをロードしていいですか",
-        "trace notice: ロードを完了しました",
-        "trace question: データをセーブしていいですか",
-        "trace notice: セーブを完了しました",
-        "trace question: 現在のゲームモードを中断し、他のモードを開始しますか",
-        "trace question: データをロードしていいですか",
-        "trace notice: ロードを完了しました",
-    };
+    std::vector<std::string> expected = part.tracesBefore;
+    expected.insert(
+        expected.end(),
+        {
+            "trace report: 香港 にて戦闘発生",
+            "trace question: 全従属艦船に通達しますか？",
+            "trace question: 囮魚雷を発射しますか",
+            "trace question: データをセーブしていいですか",
+            "trace notice: セーブを完了しました",
+            "trace notice: 戦闘作戦時間が経過しました",
+            "trace report: 第二機動艦隊 が全滅しました",
+            "trace message 鷹野　宗一郎: 　今回の働き、ご苦労様でした。おかげで作戦も無事成功を納めました",
+            "trace operation adopted: 陸軍提案",
+        });
+    expected.insert(expected.end(), part.tracesAtNextDay.begin(), part.tracesAtNextDay.end());
+    expected.insert(expected.end(),
+                    {
+                        "trace question: データをセーブしていいですか",
+                        "trace notice: セーブを完了しました",
+                        "trace question: 現在のゲームモードを中断し、他のモードを開始しますか",
+                        "trace question: データをロードしていいですか",
+                        "trace notice: ロードを完了しました",
+                        "trace question: データをセーブしていいですか",
+                        "trace notice: セーブを完了しました",
+                        "trace question: 現在のゲームモードを中断し、他のモードを開始しますか",
+                        "trace question: データをロードしていいですか",
+                        "trace notice: ロードを完了しました",
+                    });
     std::vector<std::string> traced;
     std::size_t at = 0;
     while ((at = run.log.find("trace ", at)) != std::string::npos) {
@@ -135,7 +164,7 @@ void expectRunsToTheEndWithTheExpectedNoticesAndQuestions(const ScriptRun& run) 
     EXPECT_EQ(traced, expected) << run.log;
 }
 
-void expectEachShotShowsWhatItsStepChanged(const ScriptRun& run) {
+void expectEachShotShowsWhatItsStepChanged(const ScriptRun& run, const BattlePart& part) {
     const Box hqPicture{kHqWindow.x, kHqWindow.y + kTacHqToolbarHeight, kTacHqPicture, kTacHqPicture};
     // The right of the whole map, which the air units' list (up to x 848) leaves uncovered.
     const Box hqRight{850, kHqWindow.y, kHqWindow.x + kHqWindow.width - 850, kHqWindow.height};
@@ -208,7 +237,10 @@ void expectEachShotShowsWhatItsStepChanged(const ScriptRun& run) {
         {"fleet_lost_report.png", {340, 240, 220, 230}, 20000, {kEmptyDesktop}},
         {"battle_results_report.png", kReports, 5000, {kListWindow, kEmptyDesktop}},
         {"battle_losses_report.png", kReports, 5000, {kListWindow, kEmptyDesktop}},
-        {"war_record_window.png", kReports, 5000, {kListWindow, kEmptyDesktop, {780, 200, 264, 160}}},
+        {"war_record_window.png",
+         kReports,
+         5000,
+         {kListWindow, kEmptyDesktop, {part.mapResultPlace.x, part.mapResultPlace.y, 264, 160}}},
     };
     const ArgbPicture* before = nullptr;
     std::vector<ArgbPicture> shots;
@@ -230,11 +262,9 @@ void expectEachShotShowsWhatItsStepChanged(const ScriptRun& run) {
 
 // The save made right after the battle (at the next day's first wait for orders), loaded and saved
 // again, is the same file but for the header's time of saving.
-void expectTheSaveMadeAfterTheBattleLoadsBackTheSame(const ScriptRun& run) {
-    const std::string saved =
-        savedBytes(run.dir / "dst" / ("USER0" + std::to_string(kAfterBattleSlot) + ".KTQ"));
-    const std::string again =
-        savedBytes(run.dir / "dst" / ("USER0" + std::to_string(kReloadedSlot) + ".KTQ"));
+void expectTheSaveMadeAfterTheBattleLoadsBackTheSame(const ScriptRun& run, const BattlePart& part) {
+    const std::string saved = savedBytes(slotFile(run, part.slots.afterBattle));
+    const std::string again = savedBytes(slotFile(run, part.slots.reloaded));
     ASSERT_GT(saved.size(), kUserHeaderSize);
     EXPECT_TRUE(saved == again) << "sizes " << saved.size() << " and " << again.size();
 }
@@ -261,12 +291,10 @@ void expectTheSaveMadeInTheBattleLoadsBackWithItsWindows(const ScriptRun& run) {
 
 // The battle's log in the save made at 10:05: every record an attack of this battle's first
 // minutes, by the enemy's ships on the player's.
-void expectTheBattleLogHoldsTheBattlesAttacks(const ScriptRun& run) {
+void expectTheBattleLogHoldsTheBattlesAttacks(const ScriptRun& run, const BattlePart& part) {
     readInstallPaths();
     ASSERT_EQ(initModules(), 1);
-    ASSERT_EQ(loadAllData(
-                  (run.dir / "dst" / ("USER0" + std::to_string(kBattleSaveSlot) + ".KTQ")).string().c_str()),
-              1);
+    ASSERT_EQ(loadAllData(slotFile(run, part.slots.inBattle).string().c_str()), 1);
     const std::span<const BYTE> log = viewTacResultLog();
     const WORD written = getTacResultWriteIndex();
     ASSERT_EQ(isTacResultLogWrapped(), 0u);
@@ -294,15 +322,13 @@ void expectTheBattleLogHoldsTheBattlesAttacks(const ScriptRun& run) {
 // The save made after the battle: its loss counters give the rows the two result reports showed
 // (the player's losses, the results with the damaged buildings of the enemy's base), and the war
 // record's newest entry is this battle, at Hong Kong on the day of the first save.
-void expectTheLossesAndTheWarRecordAreThoseTheReportsShowed(const ScriptRun& run) {
+void expectTheLossesAndTheWarRecordAreThoseTheReportsShowed(const ScriptRun& run, const BattlePart& part) {
     readInstallPaths();
     ASSERT_EQ(initModules(), 1);
     ASSERT_EQ(loadAllData((run.dir / "dst/USER01.KTQ").string().c_str()), 1);
     GameDate battleDay{};
     getUDdate(&battleDay);
-    ASSERT_EQ(loadAllData(
-                  (run.dir / "dst" / ("USER0" + std::to_string(kAfterBattleSlot) + ".KTQ")).string().c_str()),
-              1);
+    ASSERT_EQ(loadAllData(slotFile(run, part.slots.afterBattle).string().c_str()), 1);
     const WORD next = getStrResultNext();
     ASSERT_GT(next, 0);
     const BYTE* entry = viewStrResultLog().data() + (next - 1) * kStrResultEntrySize;
@@ -317,7 +343,7 @@ void expectTheLossesAndTheWarRecordAreThoseTheReportsShowed(const ScriptRun& run
     EXPECT_NE(entry[2] & 1, 0) << "the player in it";
     // The strategic war record window (opened with the battle's windows, whose shown keys it shares)
     // shows it: its date and "香港で戦闘発生" in white on its first two lines.
-    const POINT record = clientAt(kMapResultPlace, 256, 144);
+    const POINT record = clientAt(part.mapResultPlace, 256, 144);
     EXPECT_GT(pixelsOf(shotOf(run, "war_record_window.png"), {record.x, record.y, 240, 36}, kWhite), 300);
 
     int rows[2] = {0, 0};
@@ -334,23 +360,19 @@ void expectTheLossesAndTheWarRecordAreThoseTheReportsShowed(const ScriptRun& run
         << "one row at least";
 }
 
-// A second run of the same script gives the same shots and saves.
-
-// The run into test-output/end_to_end_battle, where the gallery finds its shots, and every check of it.
-TEST(EndToEndBattleScript, TheBattleIsFoughtThroughTheWholeInterface) {
-    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
-    const ScriptRun run = runEndToEndBattle("end_to_end_battle");
+// Every check of a run through the battle part.
+void expectTheBattlePartPlayedThrough(const ScriptRun& run, const BattlePart& part) {
     {
         SCOPED_TRACE("RunsToTheEndWithTheExpectedNoticesAndQuestions");
-        expectRunsToTheEndWithTheExpectedNoticesAndQuestions(run);
+        expectRunsToTheEndWithTheExpectedNoticesAndQuestions(run, part);
     }
     {
         SCOPED_TRACE("EachShotShowsWhatItsStepChanged");
-        expectEachShotShowsWhatItsStepChanged(run);
+        expectEachShotShowsWhatItsStepChanged(run, part);
     }
     {
         SCOPED_TRACE("TheSaveMadeAfterTheBattleLoadsBackTheSame");
-        expectTheSaveMadeAfterTheBattleLoadsBackTheSame(run);
+        expectTheSaveMadeAfterTheBattleLoadsBackTheSame(run, part);
     }
     {
         SCOPED_TRACE("TheSaveMadeInTheBattleLoadsBackWithItsWindows");
@@ -358,14 +380,21 @@ TEST(EndToEndBattleScript, TheBattleIsFoughtThroughTheWholeInterface) {
     }
     {
         SCOPED_TRACE("TheBattleLogHoldsTheBattlesAttacks");
-        expectTheBattleLogHoldsTheBattlesAttacks(run);
+        expectTheBattleLogHoldsTheBattlesAttacks(run, part);
     }
     {
         SCOPED_TRACE("TheLossesAndTheWarRecordAreThoseTheReportsShowed");
-        expectTheLossesAndTheWarRecordAreThoseTheReportsShowed(run);
+        expectTheLossesAndTheWarRecordAreThoseTheReportsShowed(run, part);
     }
 }
 
+// The run into test-output/end_to_end_battle, where the gallery finds its shots, and every check of it.
+TEST(EndToEndBattleScript, TheBattleIsFoughtThroughTheWholeInterface) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    expectTheBattlePartPlayedThrough(runEndToEndBattle("end_to_end_battle"), kBattleOnly);
+}
+
+// A second run of the same script gives the same shots and saves.
 TEST(EndToEndBattleScript, TwoRunsGiveTheSameShotsAndSaves) {
     if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
     const ScriptRun run = runEndToEndBattle("repeat_of_end_to_end_battle_1");
@@ -380,13 +409,115 @@ TEST(EndToEndBattleScript, TwoRunsGiveTheSameShotsAndSaves) {
             << entry.path().filename();
     }
     EXPECT_GT(shots, 40);
-    for (int slot = 2; slot <= kReloadedSlot; ++slot) {
+    for (int slot = kBattlePartSlots.inBattle; slot <= kBattlePartSlots.reloaded; ++slot) {
         const std::string file = "USER0" + std::to_string(slot) + ".KTQ";
         EXPECT_TRUE(savedBytes(run.dir / "dst" / file) == savedBytes(again.dir / "dst" / file)) << file;
     }
     ASSERT_FALSE(HasFailure());
     fs::remove_all(run.dir);
     fs::remove_all(again.dir);
+}
+
+// At the next day's first wait for orders, where organisation is open again: the home base's fleet
+// list, 新規艦隊 and 編成; a fleet founded and named, both free squadrons moved into it, reordered and
+// one shown with 情報; on the 戦隊 page a ship of the right combo's squadron (another fleet's) moved
+// with ← into the new fleet's squadron on the left; 決定. Then 乗船／下船: the new fleet's transports
+// chosen, the first division ashore embarked with →, 決定; the supply dialog closed.
+const std::string kNextDayOrganisationLines = [] {
+    using namespace qorv::test::organisation;
+    return kOrganisationOpened + kFleetFoundedOnly +
+           kSquadronMoves.substr(0, kSquadronMoves.find("click 450 300")) +
+           "click 700 317\nwait 300\nclick 619 317\nwait 500\nshot ship_joined.png\nclick 765 412\nwait "
+           "800\n" +
+           kEmbarkOpened.substr(kEmbarkOpened.find("click 270 275")) +
+           kEmbarkMoves.substr(0, kEmbarkMoves.find("click 439 300")) +
+           "click 525 396\nwait 800\nclick 329 188\nwait 500\nshot next_day_organised.png\n";
+}();
+
+// The save made at the next day's orders: the fleet founded there stays at the home base with the
+// two squadrons in relation slots 0 and 1, the flagship squadron first, each ship at its formation
+// place; one division left the base and is aboard one of its ships (against the save made before
+// the battle).
+void expectTheFleetFoundedAtTheNextDay(const fs::path& before, const fs::path& after) {
+    readInstallPaths();
+    ASSERT_EQ(initModules(), 1);
+    std::vector<WORD> keys(kTroopListCapacity);
+    std::vector<WORD> fleetShips;
+    const auto carried = [&keys, &fleetShips] {
+        int aboard = 0;
+        for (WORD ship : fleetShips)
+            aboard += listTDcarried(0, ship, keys.data(), 0);
+        return aboard;
+    };
+    ASSERT_EQ(loadAllData(after.string().c_str()), 1);
+    const WORD base = getCDnoBase(0);
+    WORD founded = kFleetsPerCountry;
+    for (WORD f = 0; f < kFleetsPerCountry; ++f)
+        if (checkFDexistence(0, f) == 1 &&
+            std::string(reinterpret_cast<const char*>(pgetFDsName(0, f)), 6) == utf8ToCp932("呉艦隊"))
+            founded = f;
+    ASSERT_LT(founded, kFleetsPerCountry) << "the named fleet";
+    EXPECT_EQ(checkFDstay(0, founded), 1) << "in the home port";
+    const std::vector<WORD> squadrons = listSquadronsOf(0, founded, 1);
+    ASSERT_EQ(squadrons.size(), 2u);
+    EXPECT_EQ(getFDnoFlagship(0, founded), squadrons[0]);
+    for (std::size_t slot = 0; slot < squadrons.size(); ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        EXPECT_EQ(getCpDrela(0, squadrons[slot]) & 0xFF, slot);
+        const std::vector<WORD> ships = listTroopsOf(0, squadrons[slot], 1);
+        ASSERT_FALSE(ships.empty());
+        for (std::size_t j = 0; j < ships.size(); ++j) {
+            WORD place = 0;
+            getTDrelaFleet(0, ships[j], &place);
+            EXPECT_EQ(place,
+                      formationPlace(kFleetSlotX[slot], static_cast<BYTE>(kFleetSlotY[slot] + kLineStep * j)))
+                << "ship " << j;
+            fleetShips.push_back(ships[j]);
+        }
+    }
+    const int ashoreAfter = getTDlistGroundAtBase(0, base, keys);
+    const int aboardAfter = carried();
+    ASSERT_EQ(loadAllData(before.string().c_str()), 1);
+    EXPECT_EQ(ashoreAfter, getTDlistGroundAtBase(0, base, keys) - 1) << "one division left the base";
+    EXPECT_EQ(aboardAfter, carried() + 1) << "for the fleet's ships";
+    exitModules();
+}
+
+// The whole play in one run: the strategic part's lines from the loaded save to the battle-occurred
+// choice (the game saved into slot 2 on the way), then the battle part's, its saves in the slots
+// after that one, with a fleet founded and filled and a division embarked at the next day's orders.
+// The run's settings place the tactical windows as the battle part wants them and the strategic ones
+// as the map's part does.
+constexpr BattleSaveSlots kAfterTheMapSlots{3, 4, 5};
+// Under this seed the day the map's part ran into brings the battle part's pauses and its war record
+// entry as the battle alone under its own seed does.
+constexpr std::uint32_t kWholePlaySeed = 2;
+
+TEST(EndToEnd, TheWholePlayFromTheMapThroughTheBattle) {
+    if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
+    const ScriptRun run = runFromUiBattleSave(
+        "end_to_end_whole_play",
+        qorv::test::kEndToEndStrategicLines +
+            endToEndBattleLines(kAfterTheMapSlots, kNextDayOrganisationLines) + "quit\n",
+        endToEndBattleSettings(qorv::test::kEndToEndStrategicWindowSettings), kWholePlaySeed);
+    {
+        SCOPED_TRACE("the map's part");
+        qorv::test::end_to_end_strategic::expectEachShotShowsWhatItsStepChanged(run.dir);
+        qorv::test::end_to_end_strategic::expectTheHomeBaseAsPlayed(slotFile(run, 2));
+    }
+    {
+        SCOPED_TRACE("the battle's part");
+        const BattlePart part{kAfterTheMapSlots,
+                              qorv::test::kEndToEndResultAt,
+                              {"trace question: データをロードしていいですか",
+                               "trace notice: ロードを完了しました", "trace notice: 搭載タイプが違います",
+                               "trace question: データをセーブしていいですか",
+                               "trace notice: セーブを完了しました"},
+                              {"trace notice: すでに艦隊名が使用されています"}};
+        expectTheBattlePartPlayedThrough(run, part);
+    }
+    SCOPED_TRACE("the next day's organisation");
+    expectTheFleetFoundedAtTheNextDay(slotFile(run, 2), slotFile(run, kAfterTheMapSlots.afterBattle));
 }
 
 } // namespace

@@ -21,6 +21,9 @@
 #include <vector>
 
 #include "game/save_file.h"
+#include "game/startup_chain.h"
+#include "organisation_lines.h"
+#include "shell/data_files.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"
@@ -31,6 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using qorv::test::ArgbPicture;
+using namespace qorv::test::organisation;
 
 std::vector<std::uint32_t> area(const ArgbPicture& p, int x, int y, int w, int h) {
     return qorv::test::pictureArea(p, x, y, w, h);
@@ -50,16 +54,6 @@ std::vector<std::uint32_t> shipRows(const ArgbPicture& p) {
 std::vector<std::uint32_t> closingButtons(const ArgbPicture& p) {
     return area(p, 500, 386, 110, 22);
 }
-
-// The loaded map settles; the base at the view's middle opens its supply dialog; 乗船／下船.
-const std::string kEmbarkOpened = "wait 2000\nclick 448 358\nwait 800\nshot supply.png\nclick 270 275\n"
-                                  "wait 800\nshot embark.png\n";
-// The combo's list and its transport squadron; the division ashore and →; the second ship and ←;
-// 決定; 乗船／下船 again.
-const std::string kEmbarkMoves = "click 583 261\nwait 500\nclick 502 281\nwait 500\nshot chosen.png\n"
-                                 "click 209 282\nwait 500\nclick 378 310\nwait 500\nshot aboard.png\n"
-                                 "click 439 300\nwait 500\nclick 378 346\nwait 500\nshot ashore.png\n"
-                                 "click 525 396\nwait 800\nclick 270 275\nwait 800\nshot reopened.png\n";
 
 // Copies the logistics save into slot 1 of the test's own saves folder and points the game there;
 // the folder's shots are left for a person to look at.
@@ -102,23 +96,6 @@ std::vector<std::uint32_t> nameField(const ArgbPicture& p) {
 std::vector<std::uint32_t> baseFleetRows(const ArgbPicture& p) {
     return area(p, 164, 251, 144, 73);
 }
-
-// The supply dialog's 隻 opened and closed once (which turns the fleet orders on), then again: the
-// list with its 新規艦隊 line; that line and 編成.
-const std::string kOrganisationOpened = "wait 2000\nclick 448 358\nwait 800\nclick 186 236\nwait 800\n"
-                                        "click 321 232\nwait 500\nclick 186 236\nwait 800\n"
-                                        "shot list_before.png\nclick 225 259\nwait 400\nclick 301 407\n"
-                                        "wait 800\nshot organisation.png\n";
-// The combo's 新規艦隊; the proposed name (in use) and the notice's 確認; the field emptied and a
-// free name typed, 決定; the transports and →; the 戦隊 tab; 決定; 隻 again.
-const std::string kFleetFounded = "click 833 278\nwait 500\nclick 679 297\nwait 800\nshot name.png\n"
-                                  "click 630 362\nwait 800\nclick 725 333\nwait 800\nclick 611 330\n"
-                                  "key End\nkey BackSpace\nkey BackSpace\nkey BackSpace\nkey BackSpace\n"
-                                  "key BackSpace\nkey BackSpace\nkey BackSpace\nkey BackSpace\n"
-                                  "text 呉艦隊\nwait 300\nshot named.png\nclick 630 362\nwait 800\n"
-                                  "shot founded.png\nclick 428 300\nwait 400\nclick 619 299\nwait 500\n"
-                                  "shot moved.png\nclick 441 246\nwait 800\nshot squadrons.png\n"
-                                  "click 765 412\nwait 800\nclick 186 236\nwait 800\nshot list_after.png\n";
 
 TEST(OrganisationScript, OrganisationDialogFoundsANamedFleetFromTheBasesFleetList) {
     if (!logisticsRunPossible()) QORV_MISSING("the game executable or the build's data tree is not made");
@@ -178,20 +155,6 @@ std::vector<std::uint32_t> organisationDialog(const ArgbPicture& p) {
 std::vector<std::uint32_t> leftSquadronCombo(const ArgbPicture& p) {
     return area(p, 380, 270, 180, 16);
 }
-
-// The founding of the run above up to the first move.
-const std::string kFleetFoundedOnly = kFleetFounded.substr(0, kFleetFounded.find("click 428 300"));
-// Both free squadrons (each in turn the first free row) and →; the fleet's second row dragged onto
-// its first; that row and 情報, the member dialog closed; 戦隊; the right combo's squadron; the left
-// squadron's first ship and →; 決定.
-const std::string kSquadronMoves = "click 428 300\nwait 400\nclick 619 299\nwait 500\nshot moved_one.png\n"
-                                   "click 428 300\nwait 400\nclick 619 299\nwait 500\nshot moved_two.png\n"
-                                   "drag 700 318 700 300\nwait 500\nshot dragged.png\nclick 700 300\n"
-                                   "wait 300\nclick 619 390\nwait 800\nshot members.png\nclick 533 225\n"
-                                   "wait 500\nshot members_closed.png\nclick 441 246\nwait 800\n"
-                                   "shot squadrons.png\nclick 833 278\nwait 500\nclick 740 297\nwait 500\n"
-                                   "shot other_squadron.png\nclick 450 300\nwait 300\nclick 619 299\n"
-                                   "wait 500\nshot ship_moved.png\nclick 765 412\nwait 800\n";
 
 // A move in a dialog: the shots before and after it.
 struct Move {
@@ -324,6 +287,15 @@ TEST(OrganisationScript, CancellingTheOrganisationDialogLeavesTheSaveAsBefore) {
     ASSERT_FALSE(before.empty());
     EXPECT_TRUE(cancelled == before) << "取消 leaves every table as it was";
     EXPECT_FALSE(decided == before) << "決定 keeps the founded fleet, which the save shows";
+    // The save made after 決定 loads back: the dialog dropped only the squadrons its moves
+    // emptied, none whose members are aircraft.
+    readInstallPaths();
+    ASSERT_EQ(initModules(), 1);
+    EXPECT_EQ(
+        loadAllData(
+            (qorv::test::testOutputDir() / "organisation_script_decided/dst/USER02.KTQ").string().c_str()),
+        1);
+    exitModules();
 }
 
 } // namespace
