@@ -418,18 +418,22 @@ TEST(Campaign, NinetyTwoDaysWithASaveAndALoadOnTheFortySixth) {
     EXPECT_EQ(stopList(run), expected);
 }
 
-// The aircraft of countries 1 to 4 that hold an attack order: actions 4 to 9, on a base, a fleet or
-// a squadron by day, then the same by night.
+// A country's aircraft that hold an attack order: actions 4 to 9, on a base, a fleet or a squadron
+// by day, then the same by night; strikeOrders counts those of countries 1 to 4.
 constexpr BYTE kLastAttackAction = 9;
+int strikeOrdersOf(WORD c) {
+    int orders = 0;
+    for (WORD t = 0; t < getMaxTroop(c); ++t) {
+        if (checkTDexistence(c, t) != 1 || (getUDtype(getTDnoUnit(c, t)) & kAircraftKindBit) == 0) continue;
+        const BYTE action = getTDstrAction(c, t);
+        if (action >= kActionDayAttack && action <= kLastAttackAction) ++orders;
+    }
+    return orders;
+}
 int strikeOrders() {
     int orders = 0;
-    for (WORD c = 1; c < kMajorPowerCount && c < getSDnumCountry(); ++c) {
-        for (WORD t = 0; t < getMaxTroop(c); ++t) {
-            if (checkTDexistence(c, t) != 1 || (getUDtype(getTDnoUnit(c, t)) & 0x40) == 0) continue;
-            const BYTE action = getTDstrAction(c, t);
-            if (action >= kActionDayAttack && action <= kLastAttackAction) ++orders;
-        }
-    }
+    for (WORD c = 1; c < kMajorPowerCount && c < getSDnumCountry(); ++c)
+        orders += strikeOrdersOf(c);
     return orders;
 }
 
@@ -477,7 +481,7 @@ class FieldWatch {
                         ++divisionMoves_;
                     at->second = {type, getTDnoCorps(c, t)};
                 }
-                if ((kind & 0x40) != 0 && c < kMajorPowerCount &&
+                if ((kind & kAircraftKindBit) != 0 && c < kMajorPowerCount &&
                     (action == kActionScout || action == kActionCover))
                     ++scouts_;
             }
@@ -670,17 +674,6 @@ constexpr std::size_t kPortraitColours = 8;
 constexpr int kPortraitX = 16;
 constexpr int kPortraitY = 32;
 constexpr int kPortraitSize = 48;
-
-// Aircraft of the country holding an attack order, by day or by night.
-int strikeOrdersOf(WORD c) {
-    int orders = 0;
-    for (WORD t = 0; t < getMaxTroop(c); ++t) {
-        if (checkTDexistence(c, t) != 1 || (getUDtype(getTDnoUnit(c, t)) & 0x40) == 0) continue;
-        const BYTE action = getTDstrAction(c, t);
-        if (action >= kActionDayAttack && action <= kLastAttackAction) ++orders;
-    }
-    return orders;
-}
 
 std::array<int, kMajorPowerCount> gStrikesBy{};
 int planAndCountStrikesBy() {
