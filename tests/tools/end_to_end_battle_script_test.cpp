@@ -27,7 +27,9 @@
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
+#include "data/scenario_record.h"
 #include "data/troop_accessors.h"
+#include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "end_to_end_battle_part.h"
 #include "end_to_end_strategic_checks.h"
@@ -488,6 +490,32 @@ const std::string kNextDayInformationWindowLines =
     "wait 500\nshot squadron_dragged_into_fleet.png\n" + kureFleetPoint("click", kFleetInfoWidth - 10, -10) +
     "wait 500\nclick 329 188\nwait 500\nshot kure_fleet_organised.png\n";
 
+// Then a fleet at sea sent to an enemy base and given a day attack on it: the list's fleet page and
+// a double click on ヴェルトラ艦隊's row centre the map on it; its mark opens its information window;
+// 艦隊移動 and a point two cells short of ジョンストン (clicked twice: the route's end); 更新 runs the
+// day to its orders, the fleet within reach of the base; its mark, 攻撃行動, the base, 昼戦: the order
+// is given, and the game saved. 更新 runs into its consequence: the battle-occurred choice at the
+// base, 委任, the battle's results and losses reports, and the day run on to the next one.
+constexpr POINT kDistantFleetInfoClient{172, 240}, kDistantFleetAtOrdersInfoClient{468, 248};
+constexpr POINT kFleetInfoMoveButton{32, 180 + 9};
+const std::string kDayAttackLines =
+    "click 829 413\nwait 100\nkey Down\nkey Down\nkey Return\nwait 300\nshot list_fleet_page.png\n"
+    "dclick 836 591\nwait 800\nshot map_on_distant_fleet.png\nclick 447 358\nwait 800\n"
+    "shot distant_fleet_information.png\n" +
+    at("click", kDistantFleetInfoClient, kFleetInfoMoveButton.x, kFleetInfoMoveButton.y) +
+    "wait 500\nshot distant_fleet_route_pick.png\nclick 439 366\nwait 300\nclick 439 366\nwait 500\n"
+    "shot distant_fleet_routed.png\nclick 500 118\nwait 300\n" +
+    kUpdateClick + "wait 3000\nshot orders_step_fleet_moved.png\nclick 440 367\nwait 800\n" +
+    "shot fleet_information_at_orders.png\n" +
+    at("click", kDistantFleetAtOrdersInfoClient, kFleetInfoMoveButton.x, kFleetInfoMoveButton.y) +
+    "wait 500\nshot attack_target_pick.png\nclick 423 382\nwait 800\nshot day_or_night.png\n"
+    "click 460 414\nwait 800\nshot day_attack_ordered.png\n";
+const std::string kDayAttackConsequenceLines =
+    std::string("click 500 118\nwait 300\n") + kUpdateClick +
+    "wait 3000\nshot day_attack_battle_choice.png\nclick 481 372\nwait 4500\n"
+    "shot day_attack_results_report.png\nclick 544 374\nwait 1500\nshot day_attack_losses_report.png\n"
+    "click 544 357\nwait 3000\nshot day_attack_next_day.png\n";
+
 // The save made at the next day's orders: the fleet founded there stays at the home base with the
 // two squadrons in relation slots 0 and 1, the flagship squadron first, each ship at its formation
 // place; one division left the base and is aboard one of its ships (against the save made before
@@ -640,6 +668,76 @@ void expectTheDragsInTheSave(const fs::path& before, const fs::path& after) {
     EXPECT_EQ(is.squadrons[2], is.soryuSquadron);
 }
 
+// The day attack's steps, each shot against the one before: the list's page, the map moved to the
+// fleet, its window, the pick (the window gone), the route, the day's orders step, the window at the
+// orders, the attack pick, the day-or-night choice and the order given; 更新: the battle choice, the
+// two reports, the next day.
+void expectTheDayAttacksStepsShowWhatTheyChanged(const ScriptRun& run) {
+    // The command bar: the pick's own (its ✓) while a target is picked, the map's again after.
+    const Box list{780, 430, 420, 200}, view{128, 177, 600, 300}, commandBar{130, 148, 420, 24};
+    const Box firstWindow{kDistantFleetInfoClient.x, kDistantFleetInfoClient.y, kFleetInfoWidth,
+                          kFleetInfoHeight},
+        secondWindow{kDistantFleetAtOrdersInfoClient.x, kDistantFleetAtOrdersInfoClient.y, kFleetInfoWidth,
+                     kFleetInfoHeight};
+    const Box choiceOrReport{250, 290, 400, 100}, dayOrNight{420, 365, 80, 100};
+    expectEachStepsChange(
+        run, {
+                 {"list_fleet_page.png", list, 0, {}},
+                 {"map_on_distant_fleet.png", view, 100000, {kEmptyDesktop}},
+                 {"distant_fleet_information.png", firstWindow, 50000, {list, kEmptyDesktop}},
+                 {"distant_fleet_route_pick.png", firstWindow, 50000, {list, kEmptyDesktop}},
+                 {"distant_fleet_routed.png", commandBar, 500, {list, kEmptyDesktop}},
+                 {"orders_step_fleet_moved.png", view, 100, {kEmptyDesktop}},
+                 {"fleet_information_at_orders.png", secondWindow, 50000, {kEmptyDesktop, commandBar}},
+                 {"attack_target_pick.png", commandBar, 500, {kEmptyDesktop}},
+                 {"day_or_night.png", dayOrNight, 3000, {kEmptyDesktop, list, commandBar}},
+                 {"day_attack_ordered.png", commandBar, 500, {kEmptyDesktop, list}},
+                 {"day_attack_battle_choice.png", choiceOrReport, 10000, {kEmptyDesktop, list}},
+                 {"day_attack_results_report.png", choiceOrReport, 10000, {kEmptyDesktop, list}},
+                 {"day_attack_losses_report.png", choiceOrReport, 3000, {kEmptyDesktop, list}},
+                 {"day_attack_next_day.png", choiceOrReport, 10000, {kEmptyDesktop, list}},
+             });
+}
+
+// The save made once the day attack was ordered: the fleet's flagship holds a day attack (action 4)
+// on the base ジョンストン, which the save before it did not.
+void expectTheDayAttackInTheSave(const fs::path& before, const fs::path& after) {
+    readInstallPaths();
+    ASSERT_EQ(initModules(), 1);
+    const auto order = [](const fs::path& save, BYTE& action, WORD& target, WORD& base) {
+        ASSERT_EQ(loadAllData(save.string().c_str()), 1);
+        const std::string fleetName = utf8ToCp932("ヴェルトラ艦隊"), baseName = utf8ToCp932("ジョンストン");
+        WORD fleet = kFleetsPerCountry;
+        for (WORD f = 0; f < kFleetsPerCountry; ++f)
+            if (checkFDexistence(0, f) == 1 &&
+                std::string(reinterpret_cast<const char*>(pgetFDsName(0, f)), fleetName.size()) == fleetName)
+                fleet = f;
+        ASSERT_LT(fleet, kFleetsPerCountry);
+        base = getSDnumBase();
+        for (WORD b = 0; b < getSDnumBase(); ++b)
+            if (std::string(reinterpret_cast<const char*>(pgetBDnameBase(b)), baseName.size()) == baseName)
+                base = b;
+        ASSERT_LT(base, getSDnumBase());
+        const WORD flagship = getCpDnoFlagship(0, getFDnoFlagship(0, fleet));
+        action = getTDstrAction(0, flagship);
+        target = getTDstrActionTarget(0, flagship);
+    };
+    BYTE actionBefore = 0, action = 0;
+    WORD targetBefore = 0, target = 0, base = 0;
+    {
+        SCOPED_TRACE("before");
+        order(before, actionBefore, targetBefore, base);
+    }
+    {
+        SCOPED_TRACE("after");
+        order(after, action, target, base);
+    }
+    exitModules();
+    EXPECT_FALSE(actionBefore == 4 && targetBefore == base);
+    EXPECT_EQ(action, 4) << "a day attack on a base";
+    EXPECT_EQ(target, base);
+}
+
 // The whole play in one run: the strategic part's lines from the loaded save to the battle-occurred
 // choice (the game saved into slot 2 on the way), then the battle part's, its saves in the slots
 // after that one, with a fleet founded and filled and a division embarked at the next day's orders.
@@ -648,6 +746,8 @@ void expectTheDragsInTheSave(const fs::path& before, const fs::path& after) {
 constexpr BattleSaveSlots kAfterTheMapSlots{3, 4, 5};
 // The save made after the information window's drags.
 constexpr int kDraggedSlot = 6;
+// The save made once the day attack was ordered.
+constexpr int kDayAttackSlot = 7;
 // Under this seed the day the map's part ran into brings the battle part's pauses and its war record
 // entry as the battle alone under its own seed does.
 constexpr std::uint32_t kWholePlaySeed = 2;
@@ -658,7 +758,9 @@ TEST(EndToEnd, TheWholePlayFromTheMapThroughTheBattle) {
         "end_to_end_whole_play",
         qorv::test::kEndToEndStrategicLines +
             endToEndBattleLines(kAfterTheMapSlots, kNextDayOrganisationLines,
-                                kNextDayInformationWindowLines + saveSlotLines(kDraggedSlot, kMapDialogs)) +
+                                kNextDayInformationWindowLines + saveSlotLines(kDraggedSlot, kMapDialogs) +
+                                    kDayAttackLines + saveSlotLines(kDayAttackSlot, kMapDialogs) +
+                                    kDayAttackConsequenceLines) +
             "quit\n",
         endToEndBattleSettings(qorv::test::kEndToEndStrategicWindowSettings), kWholePlaySeed);
     {
@@ -675,7 +777,9 @@ TEST(EndToEnd, TheWholePlayFromTheMapThroughTheBattle) {
              "trace notice: 搭載タイプが違います", "trace question: データをセーブしていいですか",
              "trace notice: セーブを完了しました"},
             {"trace notice: すでに艦隊名が使用されています"},
-            {"trace question: データをセーブしていいですか", "trace notice: セーブを完了しました"}};
+            {"trace question: データをセーブしていいですか", "trace notice: セーブを完了しました",
+             "trace question: データをセーブしていいですか", "trace notice: セーブを完了しました",
+             "trace battle notice: ジョンストン", "trace battle notice: リガ"}};
         expectTheBattlePartPlayedThrough(run, part);
     }
     {
@@ -685,6 +789,9 @@ TEST(EndToEnd, TheWholePlayFromTheMapThroughTheBattle) {
     SCOPED_TRACE("the information window's organisation");
     expectTheInformationWindowsStepsShowWhatTheyChanged(run);
     expectTheDragsInTheSave(slotFile(run, kAfterTheMapSlots.reloaded), slotFile(run, kDraggedSlot));
+    SCOPED_TRACE("the day attack");
+    expectTheDayAttacksStepsShowWhatTheyChanged(run);
+    expectTheDayAttackInTheSave(slotFile(run, kDraggedSlot), slotFile(run, kDayAttackSlot));
 }
 
 } // namespace
