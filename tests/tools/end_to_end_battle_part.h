@@ -98,8 +98,9 @@ struct BattleSaveSlots {
 constexpr BattleSaveSlots kBattlePartSlots{2, 3, 4};
 
 // The lines from the choice on; `atNextDay` is played at the next day's first wait for orders,
-// before the game is saved there.
-inline std::string endToEndBattleLines(BattleSaveSlots slots, const std::string& atNextDay = "") {
+// before the game is saved there, and `afterReload` once that save was loaded and saved again.
+inline std::string endToEndBattleLines(BattleSaveSlots slots, const std::string& atNextDay = "",
+                                       const std::string& afterReload = "") {
     const POINT carrier = orderDialogClient(kCarrierMark.x, kCarrierMark.y);
     const POINT submarine = orderDialogClient(kSubmarineMark.x, kSubmarineMark.y);
     const POINT attack =
@@ -169,7 +170,7 @@ inline std::string endToEndBattleLines(BattleSaveSlots slots, const std::string&
     // Saved right after the battle, at the next day's first wait for orders.
     s += saveSlotLines(slots.afterBattle, kMapDialogs);
     s += loadSlotLines(slots.afterBattle) + "shot after_battle_loaded.png\n" +
-         saveSlotLines(slots.reloaded, kMapDialogs);
+         saveSlotLines(slots.reloaded, kMapDialogs) + afterReload;
     // The save made in the battle, loaded: the battle with its windows as they were.
     s += loadSlotLines(slots.inBattle) + "wait 1500\nshot battle_save_loaded.png\n";
     return s;

@@ -19,11 +19,18 @@
 #include <gtest/gtest.h>
 
 #include "battleui/tactical_result_log.h"
+#include "command/fleet_info_window.h"
 #include "command/fleet_organisation.h"
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
+#include "data/corps_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/runtime_state.h"
+#include "data/scenario_record.h"
+#include "data/troop_accessors.h"
+#include "data/troop_table.h"
+#include "data/unit_lists.h"
 #include "end_to_end_battle_part.h"
 #include "end_to_end_strategic_checks.h"
 #include "end_to_end_strategic_part.h"
@@ -52,7 +59,8 @@ struct BattlePart {
     BattleSaveSlots slots;
     POINT mapResultPlace;
     std::vector<std::string> tracesBefore;
-    std::vector<std::string> tracesAtNextDay = {}; // of the lines played at the next day's orders
+    std::vector<std::string> tracesAtNextDay = {};   // of the lines played at the next day's orders
+    std::vector<std::string> tracesAfterReload = {}; // of those played once that save was reloaded
 };
 const BattlePart kBattleOnly{
     kBattlePartSlots,
@@ -149,6 +157,10 @@ void expectRunsToTheEndWithTheExpectedNoticesAndQuestions(const ScriptRun& run, 
                         "trace notice: ロードを完了しました",
                         "trace question: データをセーブしていいですか",
                         "trace notice: セーブを完了しました",
+                    });
+    expected.insert(expected.end(), part.tracesAfterReload.begin(), part.tracesAfterReload.end());
+    expected.insert(expected.end(),
+                    {
                         "trace question: 現在のゲームモードを中断し、他のモードを開始しますか",
                         "trace question: データをロードしていいですか",
                         "trace notice: ロードを完了しました",
@@ -163,6 +175,8 @@ void expectRunsToTheEndWithTheExpectedNoticesAndQuestions(const ScriptRun& run, 
     }
     EXPECT_EQ(traced, expected) << run.log;
 }
+
+void expectEachStepsChange(const ScriptRun& run, const std::vector<Step>& steps);
 
 void expectEachShotShowsWhatItsStepChanged(const ScriptRun& run, const BattlePart& part) {
     const Box hqPicture{kHqWindow.x, kHqWindow.y + kTacHqToolbarHeight, kTacHqPicture, kTacHqPicture};
@@ -242,6 +256,11 @@ void expectEachShotShowsWhatItsStepChanged(const ScriptRun& run, const BattlePar
          5000,
          {kListWindow, kEmptyDesktop, {part.mapResultPlace.x, part.mapResultPlace.y, 264, 160}}},
     };
+    expectEachStepsChange(run, steps);
+}
+
+// Each shot of the steps against the one before: the step's box changed, the kept boxes did not.
+void expectEachStepsChange(const ScriptRun& run, const std::vector<Step>& steps) {
     const ArgbPicture* before = nullptr;
     std::vector<ArgbPicture> shots;
     shots.reserve(steps.size());
@@ -434,6 +453,69 @@ const std::string kNextDayOrganisationLines = [] {
            "click 525 396\nwait 800\nclick 329 188\nwait 500\nshot next_day_organised.png\n";
 }();
 
+// Once the next day's save was loaded and saved again: the home base's fleet list, the new fleet's
+// row and 編成 open its information window (on its aircraft page, the last one shown); its ships'
+// page; 編成▼ and 第１航空艦隊 picked from the forces in port for the lower panel. A click on the new
+// fleet's carriers picks their squadron in the upper combo; 瑞鶴 (第５航空戦隊, not its flagship)
+// dragged from the lower formation onto the upper one's open water joins that squadron; 蒼龍, the
+// flagship of 第２航空戦隊, dragged there brings its squadron into the new fleet. The window and the
+// supply dialog closed, the game saved into the slot after the reloaded one.
+constexpr POINT kKureFleetInfoClient{460, 240};
+inline std::string kureFleetPoint(const char* verb, int x, int y) {
+    return at(verb, kKureFleetInfoClient, x, y);
+}
+inline std::string kureFleetDrag(POINT from, POINT to) {
+    const POINT a{kKureFleetInfoClient.x + from.x, kKureFleetInfoClient.y + from.y},
+        b{kKureFleetInfoClient.x + to.x, kKureFleetInfoClient.y + to.y};
+    return "drag " + std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(b.x) + " " +
+           std::to_string(b.y) + "\n";
+}
+// Formation points (client) of the upper and lower pictures.
+constexpr int kUpperPicture = 48, kLowerPicture = 252;
+// Two cells of open water of the upper picture: the squadron is dropped clear of the ship dropped
+// before it (a squadron's flagship dropped on a ship swaps the two squadrons between the fleets).
+constexpr POINT kUpperCarriers{56, kUpperPicture + 58}, kUpperOpenWater{100, kUpperPicture + 100},
+    kUpperOtherOpenWater{40, kUpperPicture + 100};
+constexpr POINT kZuikaku{40, kLowerPicture + 26}, kSoryu{72, kLowerPicture + 26};
+const std::string kNextDayInformationWindowLines =
+    "click 448 358\nwait 800\nclick 186 236\nwait 800\nclick 321 232\nwait 500\nclick 186 236\nwait 800\n"
+    "shot kure_fleet_listed.png\nclick 225 313\nwait 400\nclick 301 407\nwait 800\n"
+    "shot kure_fleet_information.png\n" +
+    kureFleetPoint("click", 16, 30 + 9) + "wait 300\nshot kure_fleet_ships.png\n" +
+    kureFleetPoint("click", 536 + 24, 180 + 10) + "wait 500\nshot kure_fleet_forces_in_port.png\n" +
+    "click 731 313\nwait 500\nshot kure_fleet_organising.png\n" +
+    kureFleetPoint("click", kUpperCarriers.x, kUpperCarriers.y) +
+    "wait 300\nshot kure_carrier_squadron_picked.png\n" + kureFleetDrag(kZuikaku, kUpperOpenWater) +
+    "wait 500\nshot ship_dragged_between_squadrons.png\n" + kureFleetDrag(kSoryu, kUpperOtherOpenWater) +
+    "wait 500\nshot squadron_dragged_into_fleet.png\n" + kureFleetPoint("click", kFleetInfoWidth - 10, -10) +
+    "wait 500\nclick 329 188\nwait 500\nshot kure_fleet_organised.png\n";
+
+// Then a fleet at sea sent to an enemy base and given a day attack on it: the list's fleet page and
+// a double click on ヴェルトラ艦隊's row centre the map on it; its mark opens its information window;
+// 艦隊移動 and a point two cells short of ジョンストン (clicked twice: the route's end); 更新 runs the
+// day to its orders, the fleet within reach of the base; its mark, 攻撃行動, the base, 昼戦: the order
+// is given, and the game saved. 更新 runs into its consequence: the battle-occurred choice at the
+// base, 委任, the battle's results and losses reports, and the day run on to the next one.
+constexpr POINT kDistantFleetInfoClient{172, 240}, kDistantFleetAtOrdersInfoClient{468, 248};
+constexpr POINT kFleetInfoMoveButton{32, 180 + 9};
+const std::string kDayAttackLines =
+    "click 829 413\nwait 100\nkey Down\nkey Down\nkey Return\nwait 300\nshot list_fleet_page.png\n"
+    "dclick 836 591\nwait 800\nshot map_on_distant_fleet.png\nclick 447 358\nwait 800\n"
+    "shot distant_fleet_information.png\n" +
+    at("click", kDistantFleetInfoClient, kFleetInfoMoveButton.x, kFleetInfoMoveButton.y) +
+    "wait 500\nshot distant_fleet_route_pick.png\nclick 439 366\nwait 300\nclick 439 366\nwait 500\n"
+    "shot distant_fleet_routed.png\nclick 500 118\nwait 300\n" +
+    kUpdateClick + "wait 3000\nshot orders_step_fleet_moved.png\nclick 440 367\nwait 800\n" +
+    "shot fleet_information_at_orders.png\n" +
+    at("click", kDistantFleetAtOrdersInfoClient, kFleetInfoMoveButton.x, kFleetInfoMoveButton.y) +
+    "wait 500\nshot attack_target_pick.png\nclick 423 382\nwait 800\nshot day_or_night.png\n"
+    "click 460 414\nwait 800\nshot day_attack_ordered.png\n";
+const std::string kDayAttackConsequenceLines =
+    std::string("click 500 118\nwait 300\n") + kUpdateClick +
+    "wait 3000\nshot day_attack_battle_choice.png\nclick 481 372\nwait 4500\n"
+    "shot day_attack_results_report.png\nclick 544 374\nwait 1500\nshot day_attack_losses_report.png\n"
+    "click 544 357\nwait 3000\nshot day_attack_next_day.png\n";
+
 // The save made at the next day's orders: the fleet founded there stays at the home base with the
 // two squadrons in relation slots 0 and 1, the flagship squadron first, each ship at its formation
 // place; one division left the base and is aboard one of its ships (against the save made before
@@ -483,12 +565,189 @@ void expectTheFleetFoundedAtTheNextDay(const fs::path& before, const fs::path& a
     exitModules();
 }
 
+// The information window's steps at the next day, each shot against the one before.
+void expectTheInformationWindowsStepsShowWhatTheyChanged(const ScriptRun& run) {
+    const POINT c = kKureFleetInfoClient;
+    const Box window{c.x, c.y, kFleetInfoWidth, kFleetInfoHeight};
+    const Box upperTitle{c.x, c.y, kFleetInfoWidth, 16}, upperPicture{c.x, c.y + kUpperPicture, 128, 128},
+        upperList{c.x + 137, c.y + kUpperPicture, 440, 128};
+    const Box lowerPanel{c.x, c.y + 204, kFleetInfoWidth, kFleetInfoOrganiseHeight - 204},
+        lowerList{c.x + 137, c.y + kLowerPicture, 440, 128};
+    const Box mapLeft{128, 460, 300, 50}; // the map's view below the supply dialog's lists
+    expectEachStepsChange(
+        run, {
+                 {"kure_fleet_listed.png", window, 0, {}},
+                 {"kure_fleet_information.png", window, 50000, {mapLeft, kEmptyDesktop}},
+                 {"kure_fleet_ships.png", upperPicture, 3000, {mapLeft, upperTitle}},
+                 {"kure_fleet_forces_in_port.png", {c.x + 180, c.y + 10, 200, 150}, 10000, {upperPicture}},
+                 {"kure_fleet_organising.png", lowerPanel, 50000, {upperPicture, mapLeft}},
+                 {"kure_carrier_squadron_picked.png", upperList, 3000, {lowerPanel, mapLeft}},
+                 {"ship_dragged_between_squadrons.png", upperList, 1000, {upperTitle, mapLeft}},
+                 {"squadron_dragged_into_fleet.png", upperTitle, 50, {mapLeft}},
+                 {"kure_fleet_organised.png",
+                  {c.x, c.y, kFleetInfoWidth, kFleetInfoOrganiseHeight},
+                  100000,
+                  {kEmptyDesktop}},
+             });
+    // The dragged ship left the lower list's squadron; the dragged squadron's ships left the lower
+    // formation (its range is the new fleet's now: the title band's change above).
+    const ArgbPicture picked = shotOf(run, "kure_carrier_squadron_picked.png"),
+                      shipDragged = shotOf(run, "ship_dragged_between_squadrons.png"),
+                      squadronDragged = shotOf(run, "squadron_dragged_into_fleet.png");
+    EXPECT_GT(differingPixels(picked, shipDragged, lowerList), 200);
+    EXPECT_GT(differingPixels(shipDragged, squadronDragged, {c.x, c.y + kLowerPicture, 128, 128}), 100);
+}
+
+// The save made after the information window's drags against the one before them: 瑞鶴 left its
+// squadron of 第１航空艦隊 for the new fleet's carrier squadron; 蒼龍's squadron, with it as its
+// flagship, is the new fleet's third, the fleet's flagship squadron still first.
+WORD troopNamed(const char* name) {
+    const std::string wanted = utf8ToCp932(name);
+    for (WORD t = 0; t < getMaxTroop(0); ++t) {
+        const BYTE* at = pgetTDsName(0, t);
+        if (checkTDexistence(0, t) == 1 && at != nullptr &&
+            std::string(reinterpret_cast<const char*>(at), wanted.size()) == wanted &&
+            (at[wanted.size()] == 0 || at[wanted.size()] == ' '))
+            return t;
+    }
+    return kTroopListCapacity;
+}
+void expectTheDragsInTheSave(const fs::path& before, const fs::path& after) {
+    readInstallPaths();
+    ASSERT_EQ(initModules(), 1);
+    struct Read {
+        WORD fleet = kFleetsPerCountry;
+        std::vector<WORD> squadrons;
+        WORD zuikaku = 0, zuikakuSquadron = 0, soryu = 0, soryuSquadron = 0;
+        BYTE zuikakuSquadronKind = 0;
+        bool zuikakuLeads = false;
+    };
+    const auto read = [](const fs::path& save, Read& r) {
+        ASSERT_EQ(loadAllData(save.string().c_str()), 1);
+        for (WORD f = 0; f < kFleetsPerCountry; ++f)
+            if (checkFDexistence(0, f) == 1 &&
+                std::string(reinterpret_cast<const char*>(pgetFDsName(0, f)), 6) == utf8ToCp932("呉艦隊"))
+                r.fleet = f;
+        ASSERT_LT(r.fleet, kFleetsPerCountry);
+        r.squadrons = listSquadronsOf(0, r.fleet, 1);
+        r.zuikaku = troopNamed("瑞鶴");
+        r.soryu = troopNamed("蒼龍");
+        ASSERT_LT(r.zuikaku, kTroopListCapacity);
+        ASSERT_LT(r.soryu, kTroopListCapacity);
+        r.zuikakuSquadron = getTDnoCorps(0, r.zuikaku);
+        r.soryuSquadron = getTDnoCorps(0, r.soryu);
+        r.zuikakuSquadronKind = getCpDkind(0, r.zuikakuSquadron);
+        r.zuikakuLeads = getCpDnoFlagship(0, r.zuikakuSquadron) == r.zuikaku;
+        EXPECT_EQ(getCpDnoFlagship(0, r.soryuSquadron), r.soryu) << "蒼龍 leads its squadron";
+        EXPECT_EQ(getFDnoFlagship(0, r.fleet), r.squadrons.front());
+    };
+    Read was, is;
+    {
+        SCOPED_TRACE("before");
+        read(before, was);
+    }
+    {
+        SCOPED_TRACE("after");
+        read(after, is);
+    }
+    exitModules();
+    if (::testing::Test::HasFailure()) return;
+    EXPECT_EQ(is.fleet, was.fleet);
+    ASSERT_EQ(was.squadrons.size(), 2u);
+    EXPECT_EQ(std::count(was.squadrons.begin(), was.squadrons.end(), was.zuikakuSquadron), 0);
+    EXPECT_EQ(std::count(was.squadrons.begin(), was.squadrons.end(), was.soryuSquadron), 0);
+    EXPECT_FALSE(was.zuikakuLeads) << "瑞鶴 was not its squadron's flagship";
+    EXPECT_FALSE(is.zuikakuLeads);
+    // The ship into the new fleet's carrier squadron (the second, behind the transports' one).
+    EXPECT_NE(std::count(was.squadrons.begin(), was.squadrons.end(), is.zuikakuSquadron), 0);
+    EXPECT_EQ(is.zuikakuSquadronKind, was.zuikakuSquadronKind) << "of its kind";
+    // The squadron into the fleet, behind its two.
+    ASSERT_EQ(is.squadrons.size(), 3u);
+    EXPECT_EQ(is.soryuSquadron, was.soryuSquadron);
+    EXPECT_EQ(std::vector<WORD>(is.squadrons.begin(), is.squadrons.begin() + 2), was.squadrons);
+    EXPECT_EQ(is.squadrons[2], is.soryuSquadron);
+}
+
+// The day attack's steps, each shot against the one before: the list's page, the map moved to the
+// fleet, its window, the pick (the window gone), the route, the day's orders step, the window at the
+// orders, the attack pick, the day-or-night choice and the order given; 更新: the battle choice, the
+// two reports, the next day.
+void expectTheDayAttacksStepsShowWhatTheyChanged(const ScriptRun& run) {
+    // The command bar: the pick's own (its ✓) while a target is picked, the map's again after.
+    const Box list{780, 430, 420, 200}, view{128, 177, 600, 300}, commandBar{130, 148, 420, 24};
+    const Box firstWindow{kDistantFleetInfoClient.x, kDistantFleetInfoClient.y, kFleetInfoWidth,
+                          kFleetInfoHeight},
+        secondWindow{kDistantFleetAtOrdersInfoClient.x, kDistantFleetAtOrdersInfoClient.y, kFleetInfoWidth,
+                     kFleetInfoHeight};
+    const Box choiceOrReport{250, 290, 400, 100}, dayOrNight{420, 365, 80, 100};
+    expectEachStepsChange(
+        run, {
+                 {"list_fleet_page.png", list, 0, {}},
+                 {"map_on_distant_fleet.png", view, 100000, {kEmptyDesktop}},
+                 {"distant_fleet_information.png", firstWindow, 50000, {list, kEmptyDesktop}},
+                 {"distant_fleet_route_pick.png", firstWindow, 50000, {list, kEmptyDesktop}},
+                 {"distant_fleet_routed.png", commandBar, 500, {list, kEmptyDesktop}},
+                 {"orders_step_fleet_moved.png", view, 100, {kEmptyDesktop}},
+                 {"fleet_information_at_orders.png", secondWindow, 50000, {kEmptyDesktop, commandBar}},
+                 {"attack_target_pick.png", commandBar, 500, {kEmptyDesktop}},
+                 {"day_or_night.png", dayOrNight, 3000, {kEmptyDesktop, list, commandBar}},
+                 {"day_attack_ordered.png", commandBar, 500, {kEmptyDesktop, list}},
+                 {"day_attack_battle_choice.png", choiceOrReport, 10000, {kEmptyDesktop, list}},
+                 {"day_attack_results_report.png", choiceOrReport, 10000, {kEmptyDesktop, list}},
+                 {"day_attack_losses_report.png", choiceOrReport, 3000, {kEmptyDesktop, list}},
+                 {"day_attack_next_day.png", choiceOrReport, 10000, {kEmptyDesktop, list}},
+             });
+}
+
+// The save made once the day attack was ordered: the fleet's flagship holds a day attack (action 4)
+// on the base ジョンストン, which the save before it did not.
+void expectTheDayAttackInTheSave(const fs::path& before, const fs::path& after) {
+    readInstallPaths();
+    ASSERT_EQ(initModules(), 1);
+    const auto order = [](const fs::path& save, BYTE& action, WORD& target, WORD& base) {
+        ASSERT_EQ(loadAllData(save.string().c_str()), 1);
+        const std::string fleetName = utf8ToCp932("ヴェルトラ艦隊"), baseName = utf8ToCp932("ジョンストン");
+        WORD fleet = kFleetsPerCountry;
+        for (WORD f = 0; f < kFleetsPerCountry; ++f)
+            if (checkFDexistence(0, f) == 1 &&
+                std::string(reinterpret_cast<const char*>(pgetFDsName(0, f)), fleetName.size()) == fleetName)
+                fleet = f;
+        ASSERT_LT(fleet, kFleetsPerCountry);
+        base = getSDnumBase();
+        for (WORD b = 0; b < getSDnumBase(); ++b)
+            if (std::string(reinterpret_cast<const char*>(pgetBDnameBase(b)), baseName.size()) == baseName)
+                base = b;
+        ASSERT_LT(base, getSDnumBase());
+        const WORD flagship = getCpDnoFlagship(0, getFDnoFlagship(0, fleet));
+        action = getTDstrAction(0, flagship);
+        target = getTDstrActionTarget(0, flagship);
+    };
+    BYTE actionBefore = 0, action = 0;
+    WORD targetBefore = 0, target = 0, base = 0;
+    {
+        SCOPED_TRACE("before");
+        order(before, actionBefore, targetBefore, base);
+    }
+    {
+        SCOPED_TRACE("after");
+        order(after, action, target, base);
+    }
+    exitModules();
+    EXPECT_FALSE(actionBefore == 4 && targetBefore == base);
+    EXPECT_EQ(action, 4) << "a day attack on a base";
+    EXPECT_EQ(target, base);
+}
+
 // The whole play in one run: the strategic part's lines from the loaded save to the battle-occurred
 // choice (the game saved into slot 2 on the way), then the battle part's, its saves in the slots
 // after that one, with a fleet founded and filled and a division embarked at the next day's orders.
 // The run's settings place the tactical windows as the battle part wants them and the strategic ones
 // as the map's part does.
 constexpr BattleSaveSlots kAfterTheMapSlots{3, 4, 5};
+// The save made after the information window's drags.
+constexpr int kDraggedSlot = 6;
+// The save made once the day attack was ordered.
+constexpr int kDayAttackSlot = 7;
 // Under this seed the day the map's part ran into brings the battle part's pauses and its war record
 // entry as the battle alone under its own seed does.
 constexpr std::uint32_t kWholePlaySeed = 2;
@@ -498,7 +757,11 @@ TEST(EndToEnd, TheWholePlayFromTheMapThroughTheBattle) {
     const ScriptRun run = runFromUiBattleSave(
         "end_to_end_whole_play",
         qorv::test::kEndToEndStrategicLines +
-            endToEndBattleLines(kAfterTheMapSlots, kNextDayOrganisationLines) + "quit\n",
+            endToEndBattleLines(kAfterTheMapSlots, kNextDayOrganisationLines,
+                                kNextDayInformationWindowLines + saveSlotLines(kDraggedSlot, kMapDialogs) +
+                                    kDayAttackLines + saveSlotLines(kDayAttackSlot, kMapDialogs) +
+                                    kDayAttackConsequenceLines) +
+            "quit\n",
         endToEndBattleSettings(qorv::test::kEndToEndStrategicWindowSettings), kWholePlaySeed);
     {
         SCOPED_TRACE("the map's part");
@@ -507,17 +770,28 @@ TEST(EndToEnd, TheWholePlayFromTheMapThroughTheBattle) {
     }
     {
         SCOPED_TRACE("the battle's part");
-        const BattlePart part{kAfterTheMapSlots,
-                              qorv::test::kEndToEndResultAt,
-                              {"trace question: データをロードしていいですか",
-                               "trace notice: ロードを完了しました", "trace notice: 搭載タイプが違います",
-                               "trace question: データをセーブしていいですか",
-                               "trace notice: セーブを完了しました"},
-                              {"trace notice: すでに艦隊名が使用されています"}};
+        const BattlePart part{
+            kAfterTheMapSlots,
+            qorv::test::kEndToEndResultAt,
+            {"trace question: データをロードしていいですか", "trace notice: ロードを完了しました",
+             "trace notice: 搭載タイプが違います", "trace question: データをセーブしていいですか",
+             "trace notice: セーブを完了しました"},
+            {"trace notice: すでに艦隊名が使用されています"},
+            {"trace question: データをセーブしていいですか", "trace notice: セーブを完了しました",
+             "trace question: データをセーブしていいですか", "trace notice: セーブを完了しました",
+             "trace battle notice: ジョンストン", "trace battle notice: リガ"}};
         expectTheBattlePartPlayedThrough(run, part);
     }
-    SCOPED_TRACE("the next day's organisation");
-    expectTheFleetFoundedAtTheNextDay(slotFile(run, 2), slotFile(run, kAfterTheMapSlots.afterBattle));
+    {
+        SCOPED_TRACE("the next day's organisation");
+        expectTheFleetFoundedAtTheNextDay(slotFile(run, 2), slotFile(run, kAfterTheMapSlots.afterBattle));
+    }
+    SCOPED_TRACE("the information window's organisation");
+    expectTheInformationWindowsStepsShowWhatTheyChanged(run);
+    expectTheDragsInTheSave(slotFile(run, kAfterTheMapSlots.reloaded), slotFile(run, kDraggedSlot));
+    SCOPED_TRACE("the day attack");
+    expectTheDayAttacksStepsShowWhatTheyChanged(run);
+    expectTheDayAttackInTheSave(slotFile(run, kDraggedSlot), slotFile(run, kDayAttackSlot));
 }
 
 } // namespace
