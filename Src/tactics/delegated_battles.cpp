@@ -483,9 +483,14 @@ void runAutoCombat(int mode) {
             if (round >= kFirstDivisionOnlyRound && !entry.division) continue;
             WORD tc = 0;
             WORD tt = 0;
-            if (chooseAutoCombatTarget(c, t, &tc, &tt) < 0) continue;
-            std::uint32_t score = 0;
-            const int slot = chooseDelegatedWeapon(c, t, tc, tt, &score);
+            int slot = kNoWeapon;
+            {
+                // Nothing the troop's shots are made of changes until its attack.
+                const DelegatedShotMemo shots;
+                if (chooseAutoCombatTarget(c, t, &tc, &tt) < 0) continue;
+                std::uint32_t score = 0;
+                slot = chooseDelegatedWeapon(c, t, tc, tt, &score);
+            }
             if (slot < 0) continue;
             resolveAttack(c, t, static_cast<WORD>(slot), tc, tt, 1);
             if (gameResultSet()) return;
