@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "data/base_table.h"
@@ -221,7 +222,15 @@ WORD getCountry1KeyBase(int n) {
 }
 
 WORD getB30TypeRef() {
-    return getEventUnitTypeRef("B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ");
+    // Asked for each troop of a delegated battle: its place in the list is found when compiling.
+    constexpr std::size_t kAt = [] {
+        std::size_t r = 0;
+        while (r < kUnitRefNames.size() && std::string_view(kUnitRefNames[r]) != "B-30ｽｰﾊﾟｰﾌｫｰﾄﾚｽ")
+            ++r;
+        return r;
+    }();
+    static_assert(kAt < kUnitRefNames.size());
+    return gUnitRefs[kAt];
 }
 
 int getAdmiralHitFlag(const BYTE* name) {

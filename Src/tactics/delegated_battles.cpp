@@ -1,5 +1,6 @@
 #include "tactics/delegated_battles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -110,28 +111,49 @@ const StateReset kStateReset(ResetStage::Values, [] {
 
 struct CombatTroopsScope {
     CombatTroopsScope() {
-        std::array<std::vector<bool>, kTroopCountryCount> listed;
-        for (WORD c = 0; c < kTroopCountryCount; ++c)
-            listed[c].assign(getMaxTroop(c), false);
+        // The numbers of the tactical troop table by country, rising, each once.
+        std::array<std::vector<WORD>, kTroopCountryCount> listed;
         for (WORD i = 0; i < getTTTtroopCount(); ++i) {
             WORD c = 0;
             WORD t = 0;
             getTTTtroop(i, &c, &t);
-            if (c < kTroopCountryCount && t < listed[c].size()) listed[c][t] = true;
+            if (c < kTroopCountryCount && t < getMaxTroop(c)) listed[c].push_back(t);
+        }
+        for (std::vector<WORD>& troops : listed) {
+            std::sort(troops.begin(), troops.end());
+            troops.erase(std::unique(troops.begin(), troops.end()), troops.end());
         }
         // The scans stop at the scenario's countries, as the accessors do.
         const WORD countries = troopCountryLimit(TroopCountryBound::Scenario);
         for (WORD c = 0; c < kTroopCountryCount; ++c) {
-            gCombatTroops[c].clear();
+            std::vector<WORD>& troops = gCombatTroops[c];
+            troops.clear();
             if (c >= countries) continue;
+            const WORD limit = getMaxTroop(c);
             // A troop that does not exist takes no part: with the country's block in the table the
-            // existing ones come from the index, and only they are asked.
-            const bool indexed = troopRecordInRange(c, 0) != nullptr;
-            WORD existing = indexed ? nextExistingTroop(c, 0) : 0;
-            for (WORD t = 0; t < listed[c].size(); ++t) {
-                if (indexed && t > existing) existing = nextExistingTroop(c, t);
-                if (listed[c][t] || ((!indexed || t == existing) && takesPart(c, t)))
-                    gCombatTroops[c].push_back(t);
+            // existing ones come from the index, and only they and the listed ones are looked at.
+            if (troopRecordInRange(c, 0) == nullptr) {
+                std::size_t next = 0;
+                for (WORD t = 0; t < limit; ++t) {
+                    const bool isListed = next < listed[c].size() && listed[c][next] == t;
+                    if (isListed) ++next;
+                    if (isListed || takesPart(c, t)) troops.push_back(t);
+                }
+                continue;
+            }
+            std::size_t next = 0;
+            WORD existing = nextExistingTroop(c, 0);
+            for (;;) {
+                const WORD nextListed = next < listed[c].size() ? listed[c][next] : limit;
+                const WORD t = std::min(nextListed, existing);
+                if (t >= limit) break;
+                if (t == nextListed) {
+                    troops.push_back(t);
+                    ++next;
+                } else if (takesPart(c, t)) {
+                    troops.push_back(t);
+                }
+                if (t == existing) existing = nextExistingTroop(c, static_cast<WORD>(t + 1));
             }
         }
         gCombatTroopsKnown = true;
@@ -483,9 +505,14 @@ void runAutoCombat(int mode) {
             if (round >= kFirstDivisionOnlyRound && !entry.division) continue;
             WORD tc = 0;
             WORD tt = 0;
-            if (chooseAutoCombatTarget(c, t, &tc, &tt) < 0) continue;
-            std::uint32_t score = 0;
-            const int slot = chooseDelegatedWeapon(c, t, tc, tt, &score);
+            int slot = kNoWeapon;
+            {
+                // Nothing the troop's shots are made of changes until its attack.
+                const DelegatedShotMemo shots;
+                if (chooseAutoCombatTarget(c, t, &tc, &tt) < 0) continue;
+                std::uint32_t score = 0;
+                slot = chooseDelegatedWeapon(c, t, tc, tt, &score);
+            }
             if (slot < 0) continue;
             resolveAttack(c, t, static_cast<WORD>(slot), tc, tt, 1);
             if (gameResultSet()) return;

@@ -1,8 +1,10 @@
 #include "tactics/target_fire.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "data/base_table.h"
 #include "data/country_table.h"
@@ -19,6 +21,7 @@
 #include "data/unit_types.h"
 #include "flow/event_references.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "strategy/map_geometry.h"
 #include "tactics/attack_resolution.h"
 #include "tactics/submarine_ambush.h"
@@ -662,6 +665,73 @@ std::uint32_t getBaseGunRecordAuto(WORD base, WORD targetCountry, WORD targetTro
     return baseGunScore(base, 0, targetCountry, targetTroop, gun, 1, nullptr);
 }
 
+namespace {
+
+// A slot's shot from three quarters of its range, as chooseDelegatedWeapon weighs it: fires is
+// false when the slot cannot fire, is out of that reach or hits nothing.
+struct DelegatedShot {
+    bool fires = false;
+    WeaponShotInfo shot{};
+};
+struct DelegatedShotKey {
+    WORD country;
+    WORD troop;
+    WORD targetClass;
+    WORD heading;
+    bool operator==(const DelegatedShotKey&) const = default;
+};
+struct DelegatedShots {
+    DelegatedShotKey key;
+    std::array<DelegatedShot, kMissileSlot> slots;
+};
+// The shots kept while a DelegatedShotMemo lives; a handful of keys (target classes by bearings).
+std::vector<DelegatedShots> gDelegatedShots;
+bool gDelegatedShotsKept = false;
+const StateReset kDelegatedShotsReset(ResetStage::Values, [] {
+    gDelegatedShots.clear();
+    gDelegatedShotsKept = false;
+});
+
+DelegatedShots workOutDelegatedShots(const DelegatedShotKey& key) {
+    DelegatedShots shots{key, {}};
+    for (WORD slot = 0; slot < kMissileSlot; ++slot) {
+        // The armament's range first, then the shot from three quarters of it.
+        WeaponShotInfo shot{};
+        if (getTDwpAttackPower(key.country, key.troop, slot, key.targetClass, 0, key.heading, &shot) ==
+            kShotCannot)
+            continue;
+        if (getTDwpAttackPower(key.country, key.troop, slot, key.targetClass,
+                               static_cast<WORD>(shot.range * 3 / 4), key.heading, &shot) != kShotFires ||
+            shot.hitPower == 0)
+            continue;
+        shots.slots[slot] = {true, shot};
+    }
+    return shots;
+}
+
+const DelegatedShots& delegatedShots(const DelegatedShotKey& key, DelegatedShots& scratch) {
+    if (!gDelegatedShotsKept) {
+        scratch = workOutDelegatedShots(key);
+        return scratch;
+    }
+    for (const DelegatedShots& kept : gDelegatedShots)
+        if (kept.key == key) return kept;
+    gDelegatedShots.push_back(workOutDelegatedShots(key));
+    return gDelegatedShots.back();
+}
+
+} // namespace
+
+DelegatedShotMemo::DelegatedShotMemo() {
+    gDelegatedShots.clear();
+    gDelegatedShotsKept = true;
+}
+
+DelegatedShotMemo::~DelegatedShotMemo() {
+    gDelegatedShots.clear();
+    gDelegatedShotsKept = false;
+}
+
 int chooseDelegatedWeapon(WORD country, WORD troop, WORD targetCountry, WORD targetTroop,
                           std::uint32_t* score) {
     if (score != nullptr) *score = 0;
@@ -670,31 +740,42 @@ int chooseDelegatedWeapon(WORD country, WORD troop, WORD targetCountry, WORD tar
     const WORD heading = aircraft ? 0 : kHeadings[std::clamp(getRandomRange(0, 3), 0, 3)];
     const auto targetClass = static_cast<WORD>(getTargetClass(country, troop, targetCountry, targetTroop));
     const bool atBuilding = targetCountry == kBuildingCountry;
+    DelegatedShots scratch;
+    const DelegatedShots& shots = delegatedShots({country, troop, targetClass, heading}, scratch);
 
+    // The target's evasion and defence, and the attacker's own avoidance, read once when first
+    // needed (a building's evasion is drawn for each slot).
+    bool targetRead = false;
+    std::uint64_t targetEvasion = 0;
+    std::uint64_t targetFactor = 20;
+    int ownAvoid = -1;
     int result = kNoWeapon;
     std::uint32_t best = 0;
     for (WORD slot = 0; slot < kMissileSlot; ++slot) {
-        // The armament's range first, then the shot from three quarters of it.
-        WeaponShotInfo shot{};
-        if (getTDwpAttackPower(country, troop, slot, targetClass, 0, heading, &shot) == kShotCannot) continue;
-        if (getTDwpAttackPower(country, troop, slot, targetClass, static_cast<WORD>(shot.range * 3 / 4),
-                               heading, &shot) != kShotFires ||
-            shot.hitPower == 0)
-            continue;
+        if (!shots.slots[slot].fires) continue;
+        const WeaponShotInfo& shot = shots.slots[slot].shot;
         std::uint64_t evasion = 0;
         std::uint64_t factor = 20;
         if (atBuilding) {
             evasion = static_cast<std::uint64_t>(std::clamp(getRandomRange(10, 50), 0, 100));
         } else {
-            evasion = getTDavoid(targetCountry, targetTroop);
-            if ((getTDfScout(targetCountry, targetTroop) & 0x08) != 0)
-                evasion = std::min<std::uint64_t>(evasion * 2, 98);
-            factor = 100u - std::min<WORD>(getTDdeffence(targetCountry, targetTroop, 0, 0), 100);
+            if (!targetRead) {
+                targetEvasion = getTDavoid(targetCountry, targetTroop);
+                if ((getTDfScout(targetCountry, targetTroop) & 0x08) != 0)
+                    targetEvasion = std::min<std::uint64_t>(targetEvasion * 2, 98);
+                targetFactor = 100u - std::min<WORD>(getTDdeffence(targetCountry, targetTroop, 0, 0), 100);
+                targetRead = true;
+            }
+            evasion = targetEvasion;
+            factor = targetFactor;
         }
         evasion = std::min<std::uint64_t>(evasion, 100);
         std::uint64_t s =
             std::uint64_t{shot.attackPower} * factor * shot.number / 10 * rateFactor(shot.charge);
-        if (aircraft && shot.type == kArmamentMachineGun) s = s * getTDavoid(country, troop) / 100;
+        if (aircraft && shot.type == kArmamentMachineGun) {
+            if (ownAvoid < 0) ownAvoid = getTDavoid(country, troop);
+            s = s * static_cast<std::uint64_t>(ownAvoid) / 100;
+        }
         s = s * (std::uint64_t{shot.hitPower} * (100 - evasion) / 100) / 100;
         const std::uint32_t total = saturated(s);
         if (total > best) {

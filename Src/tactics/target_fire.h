@@ -76,3 +76,15 @@ std::uint32_t getBaseGunRecordAuto(WORD base, WORD targetCountry, WORD targetTro
 // as for chooseTroopWeapon.
 int chooseDelegatedWeapon(WORD country, WORD troop, WORD targetCountry, WORD targetTroop,
                           std::uint32_t* score);
+// While one lives, chooseDelegatedWeapon keeps each slot's shot it worked out for an attacker, a
+// target class and a bearing, and gives it again for the next target of that class and bearing
+// instead of working it out anew. Its holder sees to it that nothing a shot is made of (the
+// attacker's record, the unit, armament and country tables) changes while it lives: a target
+// choice and its weapon choice, before the attack is made. Scopes do not nest.
+class DelegatedShotMemo {
+  public:
+    DelegatedShotMemo();
+    ~DelegatedShotMemo();
+    DelegatedShotMemo(const DelegatedShotMemo&) = delete;
+    DelegatedShotMemo& operator=(const DelegatedShotMemo&) = delete;
+};

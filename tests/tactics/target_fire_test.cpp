@@ -1,6 +1,7 @@
 // The target class, the weapon a troop fires and the line a torpedo needs, on the small battle map
 // with the combat fixture's weapons.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -711,6 +712,67 @@ TEST_F(TroopAttackTest, MissionAndDelegatedChoicesPreferTheLowerSlotAndSurviveAC
     EXPECT_EQ(score, 60u * 10 * 40 / 100);
     EXPECT_EQ(chooseDelegatedWeapon(0, kShooter, 1, kTarget, &score), 0);
     EXPECT_EQ(score, delegated / 15);
+}
+
+// A troop's shots kept for its targets while a memo lives choose as working them out each time:
+// targets of several classes and bearings, two of one class told apart by their own evasion, a
+// second attacker not given the first one's shots; once the memo is gone a change is seen.
+TEST_F(TroopAttackTest, DelegatedShotsKeptForATroopsTargetsChooseAsWorkedOutEachTime) {
+    setSlot(unit::kShip, 0, gun::kDeck, 10);
+    setSlot(unit::kShip, 1, gun::kDeck, 12);
+    setSlot(unit::kShip, 2, gun::kDeck, 7);
+    place(0, kShooter, unit::kShip, 100, 300);
+    place(0, 1, unit::kShip, 100, 300);
+    for (WORD i = 0; i < 21; ++i)
+        setTDrestGun(0, 1, i, 0);
+    place(1, 0, unit::kTransport, 400, 300);
+    place(1, 1, unit::kTransport, 400, 300);
+    setTDexp(1, 1, 200);
+    place(1, 2, unit::kDivision, 400, 300);
+    place(1, 3, unit::kSub, 400, 300, 2);
+    struct Choice {
+        int slot;
+        std::uint32_t score;
+        WORD number, hitPower, attackPower;
+        bool operator==(const Choice&) const = default;
+    };
+    // (attacker, target troop of country 1, bearing draw)
+    const std::array<std::array<WORD, 3>, 9> asks{{{kShooter, 0, 0},
+                                                   {kShooter, 1, 0},
+                                                   {kShooter, 2, 1},
+                                                   {kShooter, 0, 2},
+                                                   {kShooter, 3, 3},
+                                                   {kShooter, 1, 2},
+                                                   {1, 0, 0},
+                                                   {kShooter, 0, 0},
+                                                   {kShooter, 2, 1}}};
+    auto chooseAll = [&] {
+        qorv::test::ScriptedRandom bearings({asks[0][2]});
+        for (std::size_t i = 1; i < asks.size(); ++i)
+            bearings.add({asks[i][2]});
+        std::vector<Choice> made;
+        for (const auto& ask : asks) {
+            gCurrentAttack = WeaponShotInfo{};
+            std::uint32_t score = 0;
+            const int slot = chooseDelegatedWeapon(0, ask[0], 1, ask[1], &score);
+            made.push_back(
+                {slot, score, gCurrentAttack.number, gCurrentAttack.hitPower, gCurrentAttack.attackPower});
+        }
+        return made;
+    };
+    const std::vector<Choice> workedOut = chooseAll();
+    ASSERT_EQ(workedOut.size(), asks.size());
+    EXPECT_NE(workedOut[0].slot, kNoWeapon);
+    EXPECT_NE(workedOut[0].score, workedOut[1].score); // the second transport evades more
+    EXPECT_EQ(workedOut[6].slot, kNoWeapon);           // troop 1 has no rounds
+    {
+        const DelegatedShotMemo memo;
+        EXPECT_EQ(chooseAll(), workedOut);
+    }
+    for (WORD i = 0; i < 21; ++i)
+        setTDrestGun(0, kShooter, i, 0);
+    qorv::test::ScriptedRandom bearing({0});
+    EXPECT_EQ(chooseDelegatedWeapon(0, kShooter, 1, 0, nullptr), kNoWeapon);
 }
 
 // The guns of a base by its owner, the player's shortened by the battle distance.
