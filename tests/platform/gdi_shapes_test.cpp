@@ -105,6 +105,31 @@ TEST(GdiShapes, EllipseOutlineStaysInItsBox) {
     DeleteObject(fillBrush);
 }
 
+// A plain pen's outline is plotted as found, in no order and some points twice; an XOR pen's must
+// take each point once (twice would undo it). Over black both leave the same pixels, for round and
+// flat boxes, odd and even sides, boxes given backwards and boxes cut by the bitmap's edges.
+TEST(GdiShapes, APlainPensEllipseCoversTheSamePixelsAsAnXorPensOnBlack) {
+    const RECT boxes[] = {{1, 1, 8, 6},    {0, 0, 2, 2},      {3, 4, 40, 37},  {5, 2, 60, 9},
+                          {10, 1, 13, 38}, {-20, -9, 30, 25}, {50, 30, 12, 3}, {20, 20, 90, 70}};
+    for (const RECT& box : boxes) {
+        SCOPED_TRACE(testing::Message()
+                     << box.left << "," << box.top << " " << box.right << "," << box.bottom);
+        std::vector<Picture> drawn;
+        for (int rop2 : {R2_COPYPEN, R2_XORPEN}) {
+            auto dc = MemoryDC::indexed(64, 48);
+            dc.fill(0);
+            Selected pen(dc.dc(), CreatePen(PS_SOLID, 1, RGB(255, 255, 255)));
+            const HGDIOBJ oldBrush = SelectObject(dc.dc(), GetStockObject(HOLLOW_BRUSH));
+            SetROP2(dc.dc(), rop2);
+            ASSERT_TRUE(Ellipse(dc.dc(), box.left, box.top, box.right, box.bottom));
+            SelectObject(dc.dc(), oldBrush);
+            drawn.push_back(dc.picture(kInk));
+        }
+        EXPECT_EQ(drawn[0], drawn[1]);
+        EXPECT_NE(std::ranges::count(drawn[0], Picture::value_type(64, '.')), 48) << "something drawn";
+    }
+}
+
 TEST(GdiShapes, XorPenTwiceRestores) {
     auto dc = MemoryDC::indexed(4, 1);
     for (int x = 0; x < 4; ++x)

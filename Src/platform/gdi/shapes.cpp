@@ -97,8 +97,11 @@ struct EllipsePoint {
 };
 
 // The outline points of the ellipse inscribed in the inclusive box (x0, y0)–(x1, y1), sorted by
-// row, then column, each once (one flat list: a circle is drawn for every scouting range).
-std::vector<EllipsePoint> ellipsePoints(long long x0, long long y0, long long x1, long long y1) {
+// row, then column, each once (one flat list: a circle is drawn for every scouting range). Unless
+// ordered, they come in the order they are found, some more than once: enough for a pen that
+// leaves the same pixel however often and in whatever order it is plotted.
+std::vector<EllipsePoint> ellipsePoints(long long x0, long long y0, long long x1, long long y1,
+                                        bool ordered = true) {
     std::vector<EllipsePoint> points;
     points.reserve(static_cast<std::size_t>(4 * (std::llabs(x1 - x0) + std::llabs(y1 - y0)) + 8));
     auto put = [&](long long x, long long y) {
@@ -142,6 +145,7 @@ std::vector<EllipsePoint> ellipsePoints(long long x0, long long y0, long long x1
         put(x0 - 1, y1);
         put(x1 + 1, y1--);
     }
+    if (!ordered) return points;
     std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
     return points;
@@ -334,7 +338,10 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
     if (right - left < 1 || bottom - top < 1) return TRUE;
-    const auto points = ellipsePoints(left, top, right - 1, bottom - 1);
+    // Only the brush's spans and a pen that combines with the pixel under it need each point once
+    // and in rows; a plain pen's outline is the same set of pixels either way.
+    const bool ordered = brushVisible(*context) || p.rop2 != R2_COPYPEN;
+    const auto points = ellipsePoints(left, top, right - 1, bottom - 1, ordered);
     if (brushVisible(*context)) {
         std::uint32_t v = colourValue(*context, *p.t.surface, context->brushObject->colour);
         // Inside each row's leftmost and rightmost outline points.
