@@ -237,12 +237,21 @@ RECT gridMarkArea(const GridMark& mark) {
     return markRect(mark.x, mark.y, kMarkSide, kMarkSide);
 }
 
-bool stepTouches(const StrMapStep& step, const RECT& area) {
+bool stepReaches(const StrMapStep& step, const RECT& bounds, std::span<const RECT> areas,
+                 std::vector<RECT>* reached) {
     if (step.kind == StrMapStep::Kind::Register) return false;
-    if (!overlaps(stepBounds(step), area)) return false;
-    if (step.kind == StrMapStep::Kind::Circle) return ringTouches(step.x, step.y, step.a, area);
-    if (step.kind == StrMapStep::Kind::Line) return segmentTouches(step, area);
-    return true;
+    const RECT box = stepBounds(step);
+    if (!overlaps(box, bounds)) return false;
+    bool any = false;
+    for (const RECT& area : areas) {
+        if (!overlaps(box, area)) continue;
+        if (step.kind == StrMapStep::Kind::Circle && !ringTouches(step.x, step.y, step.a, area)) continue;
+        if (step.kind == StrMapStep::Kind::Line && !segmentTouches(step, area)) continue;
+        if (reached == nullptr) return true;
+        reached->push_back(area);
+        any = true;
+    }
+    return any;
 }
 
 bool markChangedMarks(const std::vector<GridMark>& oldWeather, const std::vector<GridMark>& newWeather,

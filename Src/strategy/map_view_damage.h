@@ -6,6 +6,7 @@
 // area (the view's top row starts at kMapViewTop): a mark may reach past the view.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "data/movement_map.h"
@@ -48,9 +49,11 @@ class MapViewDamage {
 
 // The pixels a weather mark may draw.
 RECT gridMarkArea(const GridMark& mark);
-// Whether the step may draw a pixel in the area: false for a step that only registers a mark, and
-// for a circle whose outline passes by.
-bool stepTouches(const StrMapStep& step, const RECT& area);
+// Whether the step may draw a pixel in one of the areas (bounds: a rectangle round them all, which
+// passes most steps by at one test): false for a step that only registers a mark, and for a circle
+// whose outline passes by. With reached, every area it may draw in is added there, in their order.
+bool stepReaches(const StrMapStep& step, const RECT& bounds, std::span<const RECT> areas,
+                 std::vector<RECT>* reached = nullptr);
 
 // Marks the cells where a picture of the first marks and steps can differ from one of the second,
 // over the same map (the same view, size and colours): every weather mark that changed, and every

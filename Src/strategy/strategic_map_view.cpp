@@ -147,22 +147,26 @@ void repaintAreas(HWND main, std::span<const RECT> areas, const StrMapScene& sce
         if (touched([&](const RECT& r) { return !platform::rectEmpty(platform::rectIntersection(mark, r)); }))
             drawMapGridMarks(std::span<const GridMark>(&m, 1));
     }
+    // A line or circle is walked whole and each of its pixels tested: against the areas it reaches
+    // only. The clip is chosen again only when a step needs another one than the last.
     std::vector<RECT> reached;
+    std::vector<RECT> selected(areas.begin(), areas.end());
+    const auto sameAreas = [](std::span<const RECT> a, std::span<const RECT> b) {
+        return std::ranges::equal(a, b, [](const RECT& p, const RECT& q) {
+            return p.left == q.left && p.top == q.top && p.right == q.right && p.bottom == q.bottom;
+        });
+    };
+    const auto clipTo = [&](std::span<const RECT> wanted) {
+        if (sameAreas(wanted, selected)) return;
+        platform::gdi::selectClipRects(gDrawDC, wanted);
+        selected.assign(wanted.begin(), wanted.end());
+    };
     for (const StrMapStep& step : scene.units) {
-        const auto touches = [&](const RECT& r) { return stepTouches(step, r); };
-        if (!touched(touches)) continue;
         const bool outline = step.kind == StrMapStep::Kind::Line || step.kind == StrMapStep::Kind::Circle;
-        if (!outline) {
-            playStrMapSteps(std::span<const StrMapStep>(&step, 1));
-            continue;
-        }
-        // A line or circle is walked whole and each of its pixels tested: against the areas it
-        // reaches only.
         reached.clear();
-        std::ranges::copy_if(areas, std::back_inserter(reached), touches);
-        platform::gdi::selectClipRects(gDrawDC, reached);
+        if (!stepReaches(step, bounds, areas, outline ? &reached : nullptr)) continue;
+        clipTo(outline ? std::span<const RECT>(reached) : areas);
         playStrMapSteps(std::span<const StrMapStep>(&step, 1));
-        platform::gdi::selectClipRects(gDrawDC, areas);
     }
     SelectClipRgn(gDrawDC, nullptr);
 }
