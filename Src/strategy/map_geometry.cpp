@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 
 #include "Class/window_handles.h"
@@ -355,7 +356,9 @@ int getDirection8(POINT* from, POINT to, int* code) {
 
 std::uint64_t integerSquareRoot(std::uint64_t n) {
     if (n == 0) return 0;
-    std::uint64_t x = n;
+    // Newton's steps fall to the floor of the root from any start at or above it: from the power of
+    // two just above the root, in a few steps rather than one for every halving of n.
+    std::uint64_t x = std::uint64_t{1} << ((std::bit_width(n) + 1) / 2);
     for (;;) {
         const std::uint64_t next = (n / x + x) / 2;
         if (next >= x) return x;

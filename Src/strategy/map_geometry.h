@@ -69,7 +69,7 @@ int getDirectionCode(POINT* from, POINT to);
 // The octant 0-7 (4 for dx < 0, 2 for dy < 0, 6 for both, plus 1 when |dx| < |dy|); the compass
 // code goes to code, an axis only when one length is more than twice the other.
 int getDirection8(POINT* from, POINT to, int* code);
-// Newton's integer square root (the last value before the iteration stops decreasing).
+// The floor of n's square root, by Newton's iteration.
 std::uint64_t integerSquareRoot(std::uint64_t n);
 // Distance (integer square root) and compass code from one point to the other.
 int getDistanceDirection(POINT from, POINT to, int* code);

@@ -104,6 +104,20 @@ TEST(MapGeometry, NewtonRootIsTheFloorOfTheSquareRoot) {
         EXPECT_LE(r * r, n) << n;
         EXPECT_GT((r + 1) * (r + 1), n) << n;
     }
+    // Every value of the map's and the battle's distances, and the squares' neighbours up to the
+    // largest number: each root checked without overflow as r * r <= n < (r + 1)^2.
+    const auto isRoot = [](std::uint64_t n, std::uint64_t r) {
+        const auto square = [](std::uint64_t v) { return static_cast<unsigned __int128>(v) * v; };
+        return square(r) <= n && square(r + 1) > n;
+    };
+    int wrong = 0;
+    for (std::uint64_t n = 0; n <= (1u << 20); ++n)
+        wrong += isRoot(n, integerSquareRoot(n)) ? 0 : 1;
+    EXPECT_EQ(wrong, 0);
+    for (std::uint64_t k : {1023ull, 65535ull, 65536ull, 3037000499ull, 3037000500ull, 4294967295ull})
+        for (std::uint64_t n : {k * k - 1, k * k, k * k + 1, k * k + 2 * k})
+            EXPECT_TRUE(isRoot(n, integerSquareRoot(n))) << n;
+    EXPECT_EQ(integerSquareRoot(~std::uint64_t{0}), 4294967295u);
     // Two "no point" marks far apart stay a plain distance.
     int code = -1;
     EXPECT_EQ(getDistanceDirection(POINT{0, 0}, POINT{0xF0C0, 0xF0C0}, &code), 87160);
