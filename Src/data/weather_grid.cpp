@@ -36,18 +36,42 @@ int seasonOf(int month) {
 constexpr WORD kCycleFlags[3] = {268, 269, 270};
 constexpr int kNorthernRows = 19;
 
-BYTE drawWeather(BYTE from) {
-    const int* weights = kWeights[from];
+// The top of the draw next to a cell of the row's weather: the weights' sum less one.
+constexpr int drawTop(BYTE from) {
     int total = 0;
     for (int k = 0; k < 6; ++k)
-        total += weights[k];
-    if (total > 1) --total;
-    int x = getRandomRange(0, total);
+        total += kWeights[from][k];
+    return total > 1 ? total - 1 : total;
+}
+
+// The weather a draw of x picks next to a cell of the row's weather.
+constexpr BYTE pickWeather(BYTE from, int x) {
     for (BYTE k = 0; k < 5; ++k) {
-        if (x < weights[k]) return k;
-        x -= weights[k];
+        if (x < kWeights[from][k]) return k;
+        x -= kWeights[from][k];
     }
     return kStormWeather;
+}
+
+// Every pick of every draw, worked out when compiling: the weather is drawn for each of the grid's
+// cells every day.
+constexpr int kPickSpan = 256;
+constexpr auto kPicks = [] {
+    std::array<std::array<BYTE, kPickSpan>, 6> picks{};
+    for (BYTE from = 0; from < 6; ++from)
+        for (int x = 0; x < kPickSpan; ++x)
+            picks[from][static_cast<std::size_t>(x)] = pickWeather(from, x);
+    return picks;
+}();
+constexpr std::array<int, 6> kDrawTops = {drawTop(0), drawTop(1), drawTop(2),
+                                          drawTop(3), drawTop(4), drawTop(5)};
+static_assert(std::ranges::all_of(kDrawTops, [](int top) { return top < kPickSpan; }));
+
+BYTE drawWeather(BYTE from) {
+    const int x = getRandomRange(0, kDrawTops[from]);
+    // A test's own random numbers may fall outside the draw.
+    if (x < 0 || x >= kPickSpan) return pickWeather(from, x);
+    return kPicks[from][static_cast<std::size_t>(x)];
 }
 
 BYTE adjustForSeason(BYTE w, int row, int season) {
