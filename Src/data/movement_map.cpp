@@ -140,13 +140,17 @@ int searchRoutes(const Links& links, WORD bases, WORD home, WORD country, std::s
     std::vector<bool> visited(bases, false);
     std::vector<WORD> stack{home};
     visited[home] = true;
+    // The relations do not change during the search: each owner is asked about once.
+    std::array<BYTE, 256> friendly{};
     int count = 0;
     while (!stack.empty()) {
         const WORD base = stack.back();
         stack.pop_back();
         const BYTE owner = links.owner(base);
         // An unfriendly base is neither listed nor passed.
-        if (!friendlyOwner(country, owner)) continue;
+        BYTE& known = friendly[owner];
+        if (known == 0) known = friendlyOwner(country, owner) ? 1 : 2;
+        if (known != 1) continue;
         if ((mode == 1 || owner == country) && static_cast<std::size_t>(count) < out.size())
             out[static_cast<std::size_t>(count++)] = static_cast<BYTE>(base);
         for (WORD slot = 0; slot < kNodeSlots; ++slot) {
