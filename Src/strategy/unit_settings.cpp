@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "Class/palette_dialog.h"
@@ -48,13 +49,19 @@
 
 namespace {
 
-// The smallest range over the troops the test picks.
+// The smallest range over the troops the test picks. A test that picks subordinates only picks
+// existing troops: the others are passed by at their record's status byte (when the country's
+// records are all there to read), without the test's lookups.
 template <typename Picks>
-DWORD smallestRange(WORD country, BYTE speedType, bool lowUse, DWORD cap, Picks picks) {
+DWORD smallestRange(WORD country, BYTE speedType, bool lowUse, DWORD cap, bool existingOnly, Picks picks) {
     const WORD selector = fuelSelector(speedType);
     DWORD best = kUnlimitedRange;
     const WORD troops = getMaxTroop(country);
+    const std::span<const BYTE> block = troopBlockInRange(country);
+    const bool direct = existingOnly && block.size() >= std::size_t{troops} * kTroopRecordSize;
     for (WORD troop = 0; troop < troops; ++troop) {
+        if (direct && (block[std::size_t{troop} * kTroopRecordSize + troop_field::kStatus] & 0x01) == 0)
+            continue;
         if (!picks(troop)) continue;
         const WORD fuel = getTDfuel(country, troop);
         if (fuel == kUnlimitedFuel) continue;
@@ -343,7 +350,7 @@ DWORD compFDrange(WORD country, WORD fleet) {
     }
     if (!any) return kUnlimitedRange;
     return smallestRange(country, getFDtypeSpeed(country, fleet), checkFDlowFuelUse(country, fleet) == 1,
-                         kUnlimitedRange, [&](WORD troop) {
+                         kUnlimitedRange, true, [&](WORD troop) {
                              if (checkTDsubord(country, troop) != 1) return false;
                              const BYTE corps = getTDnoCorps(country, troop);
                              return corps < kSquadronsPerPower && marked[corps];
@@ -351,8 +358,9 @@ DWORD compFDrange(WORD country, WORD fleet) {
 }
 
 DWORD compCpDrange(WORD country, WORD corps) {
+    // A squadron number past the table is reported by the test for each troop, as it always was.
     return smallestRange(country, getCpDtypeSpeed(country, corps), checkCpDlowFuelUse(country, corps) == 1,
-                         kSquadronRangeCap,
+                         kSquadronRangeCap, corps < kSquadronsPerPower,
                          [&](WORD troop) { return checkTDsubordFor(country, troop, corps) == 1; });
 }
 

@@ -488,6 +488,17 @@ TEST_F(DailyMovementTest, RangesFollowFuelConsumptionAndTheSquadronCap) {
     setTDfuel(0, firstTroop(0, far), 60000);
     EXPECT_EQ(compFDrange(0, far), 600000u);
     EXPECT_EQ(compCpDrange(0, squadronsOfFleet(0, far).front()), kSquadronRangeCap);
+
+    // A ship short of fuel sets the range while it lives, and no longer once it is gone.
+    const WORD pair = fleetAt(0, pt(200, 100), {kHeavyUse, kHeavyUse});
+    const WORD pairCorps = squadronsOfFleet(0, pair).front();
+    const WORD shortOfFuel = troopsOfCorps(0, pairCorps).back();
+    setTDfuel(0, shortOfFuel, 40);
+    EXPECT_EQ(compFDrange(0, pair), 10u);
+    EXPECT_EQ(compCpDrange(0, pairCorps), 10u);
+    killTroopData(0, shortOfFuel, 0);
+    EXPECT_EQ(compFDrange(0, pair), 125u);
+    EXPECT_EQ(compCpDrange(0, pairCorps), 125u);
 }
 
 TEST_F(DailyMovementTest, StockRefillsWhatItCanAndTellsWhatIsShort) {
