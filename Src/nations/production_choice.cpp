@@ -135,9 +135,10 @@ constexpr int kMostAircraft = 60;
 
 constexpr BYTE kFullWidthSpace[2] = {0x81, 0x40};
 
-// The country makes the type, knows it, and its technology lies within the type's window.
+// The country makes the type, knows it, and its technology lies within the type's window. The
+// maker is asked first: most types on a line are another country's.
 bool available(WORD country, WORD type, WORD sPoints) {
-    return checkUDfUseableUnit(type) == 1 && getUDfCountry(type) == country &&
+    return getUDfCountry(type) == country && checkUDfUseableUnit(type) == 1 &&
            getUDrelishStart(type) <= sPoints && sPoints <= getUDrelishEnd(type);
 }
 
