@@ -378,6 +378,15 @@ TEST_F(StrategicMapRepaintTest, ChangedMarksAreDrawnAgainCellByCellAsAWholeDrawi
     };
     place(home[0] + 6, home[1] + 4);
     setFDstrScout(0, fleet, 200);
+    // A second fleet whose circle crosses the first one's and the capital's links: the cells the
+    // first one leaves and enters are drawn again through lines and circles that reach different
+    // ones of them, one after another, with flags and marks between.
+    const WORD second = newFleetData(0);
+    ASSERT_LT(second, kFleetsPerCountry);
+    bresetFDstatus(0, second, kFleetInPort | kFleetNotDeployed);
+    const DWORD secondAt = static_cast<DWORD>(home[0] + 8) | static_cast<DWORD>(home[1] + 2) << 16;
+    setFDposition(0, second, &secondAt);
+    setFDstrScout(0, second, 120);
     platform::installBackend(&screen_);
     resetStrMapView();
     present();
@@ -408,6 +417,8 @@ TEST_F(StrategicMapRepaintTest, ChangedMarksAreDrawnAgainCellByCellAsAWholeDrawi
              scrollStrMapBy(-160, -80);
          },
          false},
+        {"the fleet back beside the second, its circle crossing the other's",
+         [&] { place(home[0] + 7, home[1] + 3); }},
         {"the fleet gone", [&] { killFleetData(0, fleet); }},
         {"nothing", [] {}},
     };
