@@ -969,7 +969,10 @@ void FleetInfoWindow::drawListHeader(int panel) {
         v.page == kFleetInfoShipPage ? sj("      部隊名　　　　　　　 状態    耐久     燃料  士気 練度 搭載")
         : v.page == kFleetInfoAirPage ? sj("      部隊名　　　　　　　 機数 燃料  士気 練度 行動　 装備")
                                       : sj("部隊名　　　　　　　 人数  燃料  士気 練度 行動");
-    if (!isEmpty(v)) drawText(kListX, y, text, kYellow);
+    // The labels are spaced for the small font: six pixels a half-width character puts each over
+    // its column of the rows, which the normal font draws at eight. In that font they would run
+    // past the band and the window and stand over the wrong columns.
+    if (!isEmpty(v)) drawTextAlt(kListX, y + 2, text, kYellow);
 }
 
 LONG FleetInfoWindow::onPaint(WindowMessage&) {
