@@ -331,7 +331,7 @@ LONG drawFleetInfoRow(const DRAWITEMSTRUCT* item, BYTE page) {
     const COLORREF ink = selected ? kPanelBlack : (action & 127) != 0 ? kActionText : kPaletteWhite;
     const int ty = y + 1;
     const std::string name = fieldText(pgetTDsName(country, troop), 16);
-    const bool noFuel = getTDfuel(country, troop) == 0xFFFF;
+    const bool noFuel = getTDfuel(country, troop) == kUnlimitedFuel;
     if (page == kFleetInfoShipPage && (kind & 0xA0) != 0) {
         drowUnitMark(x, ty, kind);
         drawText(x + 32, ty, name.c_str(), ink);
