@@ -62,7 +62,6 @@ constexpr WORD kWeaponSlots = 7;
 constexpr WORD kDeckSection = 4;
 constexpr BYTE kFlightDeckArmament = 4;
 constexpr BYTE kUnlimitedRounds = 255;
-constexpr WORD kUnlimitedFuel = 0xFFFF;
 constexpr BYTE kRocketBit = 0x01;
 constexpr BYTE kStrengthBit = 0x04;
 constexpr WORD kRocketSlot = 6;

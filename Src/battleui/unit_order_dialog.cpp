@@ -69,7 +69,6 @@ constexpr WORD kUnitRefEnd = 0x7F8;
 constexpr BYTE kOrderedBit = 0x40;
 constexpr WORD kPortHoldFlag = 100;
 constexpr WORD kNoFlagFlag = 200;
-constexpr WORD kUnlimitedFuel = 0xFFFF;
 constexpr COLORREF kBand = 0x02000080;
 constexpr WORD kCarriedCapacity = 2040;
 constexpr WORD kSpeedFull = 0x8000;

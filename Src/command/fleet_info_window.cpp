@@ -331,7 +331,7 @@ LONG drawFleetInfoRow(const DRAWITEMSTRUCT* item, BYTE page) {
     const COLORREF ink = selected ? kPanelBlack : (action & 127) != 0 ? kActionText : kPaletteWhite;
     const int ty = y + 1;
     const std::string name = fieldText(pgetTDsName(country, troop), 16);
-    const bool noFuel = getTDfuel(country, troop) == 0xFFFF;
+    const bool noFuel = getTDfuel(country, troop) == kUnlimitedFuel;
     if (page == kFleetInfoShipPage && (kind & 0xA0) != 0) {
         drowUnitMark(x, ty, kind);
         drawText(x + 32, ty, name.c_str(), ink);
@@ -969,7 +969,10 @@ void FleetInfoWindow::drawListHeader(int panel) {
         v.page == kFleetInfoShipPage ? sj("      部隊名　　　　　　　 状態    耐久     燃料  士気 練度 搭載")
         : v.page == kFleetInfoAirPage ? sj("      部隊名　　　　　　　 機数 燃料  士気 練度 行動　 装備")
                                       : sj("部隊名　　　　　　　 人数  燃料  士気 練度 行動");
-    if (!isEmpty(v)) drawText(kListX, y, text, kYellow);
+    // The labels are spaced for the small font: six pixels a half-width character puts each over
+    // its column of the rows, which the normal font draws at eight. In that font they would run
+    // past the band and the window and stand over the wrong columns.
+    if (!isEmpty(v)) drawTextAlt(kListX, y + 2, text, kYellow);
 }
 
 LONG FleetInfoWindow::onPaint(WindowMessage&) {

@@ -205,6 +205,10 @@ WORD compTDfuelRange(WORD country, WORD troop) {
     return static_cast<WORD>(std::min<std::uint32_t>(fuel, 65000));
 }
 
+DWORD compStrikeRadius(DWORD reach) {
+    return reach * 2 / 5;
+}
+
 // ---- whole-record operations ----
 
 void evolveTDarmy(WORD country) {

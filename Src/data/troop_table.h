@@ -41,6 +41,9 @@ void setTDtransFuel(WORD country, WORD troop, WORD value);
 void setTDfuel(WORD country, WORD troop, WORD value);
 // Fuel as range at cruising consumption; 65,535 (unlimited) as it is, else at most 65,000.
 WORD compTDfuelRange(WORD country, WORD troop);
+// An air unit's strike radius: two fifths of its reach, rounded down. The reach is its fuel in
+// nautical miles (unlimited fuel too), or that fuel's circle on the map in pixels.
+DWORD compStrikeRadius(DWORD reach);
 
 // Brings the divisions of a major power to the army types its technology level gives.
 void evolveTDarmy(WORD country);

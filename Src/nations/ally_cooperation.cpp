@@ -24,6 +24,7 @@
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
+#include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "flow/event_messages.h"
 #include "nations/base_networks.h"
@@ -424,7 +425,7 @@ bool dispatchFleet(WORD ally, WORD target, WORD* arrivalDays) {
     return false;
 }
 
-// Some air unit of the ally based within its reach (fuel × 2 / 5) of the target.
+// Some air unit of the ally based within its strike radius of the target.
 bool airSupportReaches(WORD ally, WORD target) {
     std::array<int, kMaxBases> reach{};
     const WORD max = getMaxTroop(ally);
@@ -432,7 +433,8 @@ bool airSupportReaches(WORD ally, WORD target) {
         if (checkTDexistence(ally, t) != 1 || getTDtype(ally, t) != kAtBaseType) continue;
         if ((getUDtype(getTDnoUnit(ally, t)) & kAircraftKindBit) == 0) continue;
         const WORD base = getTDnoCorps(ally, t);
-        if (base < kMaxBases) reach[base] = std::max<int>(reach[base], getTDfuel(ally, t) * 2 / 5);
+        if (base < kMaxBases)
+            reach[base] = std::max(reach[base], static_cast<int>(compStrikeRadius(getTDfuel(ally, t))));
     }
     for (WORD base = 0; base < getSDnumBase(); ++base)
         if (reach[base] > 0 && legLength(base, target) <= reach[base]) return true;

@@ -352,10 +352,6 @@ bool basedAircraft(WORD country, WORD troop) {
            isAircraftKind(getUDtype(getTDnoUnit(country, troop))) && getTDstrAction(country, troop) == 0;
 }
 
-DWORD strikeRadius(WORD country, WORD troop) {
-    return static_cast<DWORD>(getTDfuel(country, troop)) * 2 / 5;
-}
-
 DWORD milesBetween(DWORD a, DWORD b) {
     const POINT from{static_cast<LONG>(a & 0xFFFF), static_cast<LONG>(a >> 16)};
     const POINT to{static_cast<LONG>(b & 0xFFFF), static_cast<LONG>(b >> 16)};
@@ -399,7 +395,7 @@ struct BomberBases {
             if (fair[b] < 0) fair[b] = fairAt(b) ? 1 : 0;
             if (fair[b] == 0) continue;
             troops[b].push_back(t);
-            reach[b] = std::max(reach[b], strikeRadius(country, t));
+            reach[b] = std::max(reach[b], compStrikeRadius(getTDfuel(country, t)));
         }
     }
 
@@ -413,7 +409,7 @@ struct BomberBases {
             const DWORD d = milesBetween(point, getBDpositionPoint(b));
             if (!qualifies(b, d)) continue;
             for (WORD t : troops[b])
-                if (strikeRadius(country, t) >= d) send(t);
+                if (compStrikeRadius(getTDfuel(country, t)) >= d) send(t);
             reach[b] = 0;
             return;
         }

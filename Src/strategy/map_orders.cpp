@@ -620,7 +620,7 @@ void checkAirAttackOrder(int x, int y, WORD country, WORD unit, DWORD point, DWO
     }
     const WORD fuel = getTDfuel(country, unit);
     if (fuel != kUnlimitedFuel) {
-        const DWORD radius = static_cast<DWORD>(fuel) * 2 / 5;
+        const DWORD radius = compStrikeRadius(fuel);
         const DWORD distance = milesBetween(getAirStartPoint(), t.position);
         if (radius < distance) {
             rangeNotice("%sの作戦行動距離(%u浬)では目標(%u浬)まで移動できません", country, unit, radius,
@@ -872,7 +872,7 @@ void markAirTargetBases(int clear) {
         }
         if (!candidate || !fairWeather(getBDpositionPoint(b))) continue;
         if (fuel != kUnlimitedFuel) {
-            const DWORD range = step == 3 ? static_cast<DWORD>(fuel) * 2 / 5 : fuel;
+            const DWORD range = step == 3 ? compStrikeRadius(fuel) : fuel;
             if (range < milesBetween(getAirStartPoint(), getBDpositionPoint(b))) continue;
         }
         reach[b] = 1;

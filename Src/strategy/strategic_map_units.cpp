@@ -387,7 +387,7 @@ void drawAirRange(const VisibleCells& view, WORD country, WORD unit) {
     if (fuel != kUnlimitedFuel) {
         int radius = scoutRadius(fuel);
         // The attack phase shows the shorter reach of an attack.
-        if (step == kAttackStep) radius = radius * 2 / 5;
+        if (step == kAttackStep) radius = static_cast<int>(compStrikeRadius(static_cast<DWORD>(radius)));
         bool inside = false;
         pickCircle(startPointPixel(view, {0, 0}, &inside), radius);
     }

@@ -372,6 +372,20 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
     EXPECT_NE(picture(ships), picture(aircraft));
     EXPECT_NE(picture(aircraft), picture(divisions));
     EXPECT_NE(picture(ships), picture(divisions));
+    // Each page's list header ends with its last label over that label's column of the rows (搭載
+    // over the load, 装備 over the equipment, 行動 over the action), and nothing of it runs on
+    // along the band.
+    struct HeaderEnd {
+        const ArgbPicture* shot;
+        int lastLabel;
+    };
+    for (const HeaderEnd& h :
+         {HeaderEnd{&ships, 360}, HeaderEnd{&aircraft, 330}, HeaderEnd{&divisions, 258}}) {
+        SCOPED_TRACE(h.lastLabel);
+        const int x = c.x + 137 + h.lastLabel, y = c.y + 36;
+        EXPECT_GT(countOf(*h.shot, x, y, 24, 16, kYellow), 20);
+        EXPECT_EQ(countOf(*h.shot, x + 24, y, 446 - 24 - h.lastLabel, 16, kYellow), 0);
+    }
     // The picked member's row is yellow past its texts; before the pick it was not.
     EXPECT_GT(countOf(member, c.x + 137 + 400, c.y + 48, 40, 14, kYellow), 400);
     EXPECT_EQ(countOf(ships, c.x + 137 + 400, c.y + 48, 40, 14, kYellow), 0);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "data/scenario_record.h"
 #include "data/troop_records.h"
@@ -121,6 +122,14 @@ TEST_F(TroopFuelTest, FuelRangeAtCruisingConsumption) {
     }
     EXPECT_EQ(compTDfuelRange(3, kTroopCapacity[3]), 0);
     EXPECT_EQ(reportedErrors(), std::vector<std::string>{"部隊番号(compTDfuelRange)\n"});
+}
+
+// Small reaches round down to nothing; unlimited fuel is a reach like any other, with no overflow.
+TEST(StrikeRadiusTest, TwoFifthsRoundedDown) {
+    const std::pair<DWORD, DWORD> cases[] = {{0, 0}, {2, 0},      {3, 1},        {5, 2},
+                                             {7, 2}, {1000, 400}, {65535, 26214}};
+    for (const auto& [reach, radius] : cases)
+        EXPECT_EQ(compStrikeRadius(reach), radius) << reach;
 }
 
 class TroopRecordTest : public qorv::test::TroopTableTest {};

@@ -41,13 +41,9 @@ constexpr WORD kBaseTargetClass = 1;
 constexpr int kWatchUnits = 4;
 constexpr int kUnlimitedUnits = 0x7FFFFFFF;
 
-// An air unit standing at a base, and its radius: two fifths of its fuel in nautical miles.
+// An air unit standing at a base.
 bool isBasedAircraft(WORD country, WORD troop) {
     return getTDtype(country, troop) == kAtBaseType && isAircraftKind(getUDtype(getTDnoUnit(country, troop)));
-}
-
-DWORD radiusOf(WORD country, WORD troop) {
-    return DWORD{getTDfuel(country, troop)} * 2 / 5;
 }
 
 // The map's distance between two bases in nautical miles, as the air attack order measures it.
@@ -99,7 +95,7 @@ void bringForward(WORD target, PlayerMonthDeeds& deeds, int limit = kUnlimitedUn
     forEachExistingTroop(0, [&](WORD t) {
         if (moved >= limit || !isBasedAircraft(0, t) || getTDstrAction(0, t) != 0) return;
         const WORD at = getTDnoCorps(0, t);
-        if (at >= bases || radiusOf(0, t) >= milesApart(at, target)) return;
+        if (at >= bases || compStrikeRadius(getTDfuel(0, t)) >= milesApart(at, target)) return;
         // A seaplane lands at port facilities, any other at an airfield.
         const bool seaplane = getUDairKind(getTDnoUnit(0, t)) == 1;
         WORD best = bases;
@@ -108,7 +104,7 @@ void bringForward(WORD target, PlayerMonthDeeds& deeds, int limit = kUnlimitedUn
                 (seaplane ? checkEnablePort(f) : checkEnableAirport(f)) == 0)
                 continue;
             const DWORD strike = milesApart(f, target);
-            if (radiusOf(0, t) < strike || getTDfuel(0, t) < milesApart(at, f)) continue;
+            if (compStrikeRadius(getTDfuel(0, t)) < strike || getTDfuel(0, t) < milesApart(at, f)) continue;
             if (best == bases || strike < milesApart(best, target)) best = f;
         }
         if (best == bases) return;
@@ -139,7 +135,7 @@ void keepWatchOnAirfields(PlayerMonthDeeds& deeds) {
         int within = 0;
         forEachExistingTroop(0, [&](WORD t) {
             if (isBasedAircraft(0, t) && getTDnoCorps(0, t) < bases &&
-                radiusOf(0, t) >= milesApart(getTDnoCorps(0, t), target))
+                compStrikeRadius(getTDfuel(0, t)) >= milesApart(getTDnoCorps(0, t), target))
                 ++within;
         });
         if (within < kWatchUnits) bringForward(target, deeds, kWatchUnits - within);
@@ -172,7 +168,9 @@ void playPlayerDay(PlayerMonthDeeds& deeds) {
                 if (!isBasedAircraft(0, t) || getTDstrAction(0, t) != 0) return;
                 const WORD from = getTDnoCorps(0, t);
                 if (from >= bases) return;
-                if (getTDfuel(0, t) != kUnlimitedFuel && radiusOf(0, t) < milesApart(from, target)) return;
+                if (getTDfuel(0, t) != kUnlimitedFuel &&
+                    compStrikeRadius(getTDfuel(0, t)) < milesApart(from, target))
+                    return;
                 loadBombsForBase(t);
                 setTDactionAttack(0, t, kActionDayAttack, 0, target);
                 ++sent;
