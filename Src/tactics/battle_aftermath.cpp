@@ -477,7 +477,8 @@ void settleOverrunningDivisions(WORD onlyBase) {
     for (WORD c = 0; c < countries; ++c) {
         if (checkCDenter(c) == 0) continue;
         forEachExistingTroop(c, [&](WORD t) {
-            if (unitKind(c, t) != kDivisionKind || checkTDarmyOverrun(c, t) == 0) return;
+            // The overrun bit first: few troops carry it, and both are plain reads of an existing troop.
+            if (checkTDarmyOverrun(c, t) == 0 || unitKind(c, t) != kDivisionKind) return;
             const WORD target = getTDarmyOverrun(c, t, nullptr) & 0xFF;
             // Target 225 records only the value: there is no base to settle at.
             if (target >= bases || (onlyBase != kEveryBase && target != onlyBase)) return;
