@@ -1,6 +1,7 @@
 #include "data/base_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -509,11 +510,16 @@ void placeBdD(WORD base) {
     if (!checkRange(set, kTerrainSets, "地形セット", "placeBdD")) return;
     const BYTE plainGround = getPlainGroundCode(set);
     bool placed[kBuildingsPerBase] = {};
+    // The landing flag of each terrain, asked once instead of for each of the 4,096 cells; a code
+    // past the terrains is still asked at its cell, which reports it there.
+    std::array<bool, kTerrainCount> landing{};
+    for (BYTE terrain = 0; terrain < kTerrainCount; ++terrain)
+        landing[terrain] = checkMGlanding(terrain) != 0;
 
     for (WORD y = 0; y < kTacMapSide; ++y) {
         for (WORD x = 0; x < kTacMapSide; ++x) {
             const BYTE code = getMCcode(x, y);
-            if (checkMGlanding(code) != 0) {
+            if (code < kTerrainCount ? landing[code] : checkMGlanding(code) != 0) {
                 if (x > 1) setMClanding(x - 1, y);
                 if (x < 62) setMClanding(x + 1, y);
                 if (y > 1) setMClanding(x, y - 1);

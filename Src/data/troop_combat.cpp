@@ -95,8 +95,11 @@ void getTDscoutSkil(WORD country, WORD troop, WORD* out) {
     }
 }
 
-int getTDwpAttackPower(WORD country, WORD troop, WORD slot, WORD targetKind, WORD distance, WORD relation,
-                       WeaponShotInfo* out) {
+namespace {
+
+// getTDwpAttackPower, or with threeQuarters the shot from three quarters of the range step 5 finds.
+int attackPowerOf(WORD country, WORD troop, WORD slot, WORD targetKind, WORD distance, WORD relation,
+                  WeaponShotInfo* out, bool threeQuarters) {
     const BYTE* record = troopRecordAt(country, troop, "getTDwpAttackPower");
     if (record == nullptr || out == nullptr) return kShotCannot;
     if (!checkRange(slot, kSpecialSlot + 1, "武器番号", "getTDwpAttackPower")) return kShotCannot;
@@ -163,6 +166,7 @@ int getTDwpAttackPower(WORD country, WORD troop, WORD slot, WORD targetKind, WOR
     out->attackPower = getWDgunAttPower(armament, shell);
     const WORD range = getWDrange(armament);
     out->range = range;
+    if (threeQuarters) distance = static_cast<WORD>(range * 3 / 4);
     WORD reach = range;
     if (range > 4) {
         if (longAttack == 1) reach = static_cast<WORD>(range * 3 / 4);
@@ -216,6 +220,20 @@ int getTDwpAttackPower(WORD country, WORD troop, WORD slot, WORD targetKind, WOR
     // Step 9.
     out->charge = getWDcharge(armament);
     return kShotFires;
+}
+
+} // namespace
+
+int getTDwpAttackPower(WORD country, WORD troop, WORD slot, WORD targetKind, WORD distance, WORD relation,
+                       WeaponShotInfo* out) {
+    return attackPowerOf(country, troop, slot, targetKind, distance, relation, out, false);
+}
+
+// The first call at distance 0 fails only where this one does (steps 1 to 4, or no weapon firing,
+// which no distance changes), and fills nothing the second does not fill again.
+int getTDwpAttackPowerAtThreeQuarters(WORD country, WORD troop, WORD slot, WORD targetKind, WORD relation,
+                                      WeaponShotInfo* out) {
+    return attackPowerOf(country, troop, slot, targetKind, 0, relation, out, true);
 }
 
 WORD getTDavoid(WORD country, WORD troop) {

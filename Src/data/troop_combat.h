@@ -42,6 +42,11 @@ inline constexpr int kShotCannot = 2;
 // 1 fires, 0 the target is beyond range, 2 the slot cannot fire (also after a range report).
 int getTDwpAttackPower(WORD country, WORD troop, WORD slot, WORD targetKind, WORD distance, WORD relation,
                        WeaponShotInfo* out);
+// The shot from three quarters of the armament's own range: what getTDwpAttackPower gives at that
+// distance, the range taken from a first call at distance 0 unless that one cannot fire. One pass
+// instead of the two.
+int getTDwpAttackPowerAtThreeQuarters(WORD country, WORD troop, WORD slot, WORD targetKind, WORD relation,
+                                      WeaponShotInfo* out);
 
 // Avoidance 0-98, or 99 when the unit type has 99 (never hit).
 WORD getTDavoid(WORD country, WORD troop);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -25,9 +26,26 @@ struct CountryIndex {
     std::array<std::size_t, 256> corpsCursors{};
 };
 std::array<CountryIndex, kTroopCountryCount> gIndex;
+
+// One country's troops with a carrier, ordered by the carrier field less 1 (what listTDcarried
+// compares with a carrier's number), then by troop.
+struct CarriedEntry {
+    WORD match;
+    WORD troop;
+    auto operator<=>(const CarriedEntry&) const = default;
+};
+struct CarriedIndex {
+    bool made = false;
+    std::vector<CarriedEntry> entries;
+};
+std::array<CarriedIndex, kTroopCountryCount> gCarried;
+int gCarriedScopes = 0;
+
 const StateReset kStateReset(ResetStage::Values, [] {
     for (CountryIndex& index : gIndex)
         index = CountryIndex{};
+    gCarried = {};
+    gCarriedScopes = 0;
 });
 
 const BYTE* recordOf(WORD country, WORD troop) {
@@ -96,6 +114,22 @@ WORD nextListed([[maybe_unused]] WORD country, const std::vector<WORD>& list, st
     return found;
 }
 
+// The record's carrier field, and whether it names any carrier (0 names none).
+WORD carrierFieldOf(const BYTE* record) {
+    return loadLe16(record + troop_field::kNoCarrier);
+}
+
+void makeCarried(WORD country) {
+    CarriedIndex& index = gCarried[country];
+    index.entries.clear();
+    if (troopRecords().allocated())
+        for (WORD t = 0; t < kTroopCapacity[country]; ++t)
+            if (const WORD field = carrierFieldOf(recordOf(country, t)); field != 0)
+                index.entries.push_back({static_cast<WORD>(field - 1), t});
+    std::ranges::sort(index.entries);
+    index.made = true;
+}
+
 CountryIndex* indexOf(WORD country) {
     if (country >= kTroopCountryCount) return nullptr;
     CountryIndex& index = gIndex[country];
@@ -126,6 +160,7 @@ WORD nextSquadronCandidate(WORD country, WORD corps, WORD from) {
 
 void troopRecordWritten(WORD country, WORD troop) {
     if (country >= kTroopCountryCount || troop >= kTroopCapacity[country]) return;
+    troopCarrierWritten(country, troop);
     CountryIndex& index = gIndex[country];
     if (!index.made) return;
     const int now = troopRecords().allocated() ? listOf(recordOf(country, troop)) : kNotListed;
@@ -145,4 +180,52 @@ void troopRecordWritten(WORD country, WORD troop) {
 void troopTableWritten() {
     for (CountryIndex& index : gIndex)
         index.made = false;
+    for (CarriedIndex& index : gCarried)
+        index.made = false;
+}
+
+CarriedTroopsScope::CarriedTroopsScope() {
+    ++gCarriedScopes;
+}
+
+CarriedTroopsScope::~CarriedTroopsScope() {
+    if (--gCarriedScopes > 0) return;
+    for (CarriedIndex& index : gCarried)
+        index = CarriedIndex{};
+}
+
+bool keptCarriedCandidates(WORD country, WORD match, std::vector<WORD>& out) {
+    if (gCarriedScopes == 0 || country >= kTroopCountryCount) return false;
+    CarriedIndex& index = gCarried[country];
+    if (!index.made) makeCarried(country);
+    out.clear();
+    const auto first = std::ranges::lower_bound(index.entries, CarriedEntry{match, 0});
+    for (auto at = first; at != index.entries.end() && at->match == match; ++at)
+        out.push_back(at->troop);
+#ifndef NDEBUG
+    // A stale list stops here, as a stale index does in nextListed.
+    std::vector<WORD> walked;
+    if (troopRecords().allocated())
+        for (WORD t = 0; t < kTroopCapacity[country]; ++t)
+            if (const WORD field = carrierFieldOf(recordOf(country, t));
+                field != 0 && static_cast<WORD>(field - 1) == match)
+                walked.push_back(t);
+    if (walked != out) {
+        std::fprintf(stderr, "carried troops out of date: country %u, carrier %u\n", country, match);
+        std::abort();
+    }
+#endif
+    return true;
+}
+
+void troopCarrierWritten(WORD country, WORD troop) {
+    if (gCarriedScopes == 0 || country >= kTroopCountryCount || troop >= kTroopCapacity[country]) return;
+    CarriedIndex& index = gCarried[country];
+    if (!index.made) return;
+    std::erase_if(index.entries, [troop](const CarriedEntry& e) { return e.troop == troop; });
+    if (!troopRecords().allocated()) return;
+    if (const WORD field = carrierFieldOf(recordOf(country, troop)); field != 0) {
+        const CarriedEntry entry{static_cast<WORD>(field - 1), troop};
+        index.entries.insert(std::ranges::lower_bound(index.entries, entry), entry);
+    }
 }

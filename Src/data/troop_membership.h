@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "data/runtime_state.h"
 #include "data/troop_records.h"
@@ -55,10 +56,33 @@ void troopRecordWritten(WORD country, WORD troop);
 // A block of the table, or all of it, was written (cleared, loaded, restored from a copy).
 void troopTableWritten();
 
+// Who carries whom, kept while a CarriedTroopsScope lives (a battle's set-up asks it of every troop
+// it places): each country's troops whose carrier field is not 0, by that field, made from the
+// country's block when first asked and kept up to date by the carrier field's writes
+// (troopCarrierWritten) and the record and table writes above. Outside a scope nothing is kept.
+class CarriedTroopsScope {
+  public:
+    CarriedTroopsScope();
+    ~CarriedTroopsScope();
+    CarriedTroopsScope(const CarriedTroopsScope&) = delete;
+    CarriedTroopsScope& operator=(const CarriedTroopsScope&) = delete;
+};
+
+// While a scope lives: true, with out (cleared first) holding the troops of the country whose carrier
+// field, less 1, is match, rising, whether or not they exist (the caller tests that). False, out
+// untouched, without a scope or for a country past the table.
+bool keptCarriedCandidates(WORD country, WORD match, std::vector<WORD>& out);
+
+// The carrier field of the troop's record was written.
+void troopCarrierWritten(WORD country, WORD troop);
+
 // Called by the troop accessors after writing the byte at offset of a troop's record: the index
-// follows the status byte (the existence bit) and the squadron byte.
+// follows the status byte (the existence bit) and the squadron byte, the carried lists the carrier
+// field.
 inline void troopByteWritten(TroopRecordKind rec, std::uint32_t offset, WORD country, WORD troop) {
-    if (rec == TroopRecordKind::Strategic &&
-        (offset == troop_field::kStatus || offset == troop_field::kNoCorps))
+    if (rec != TroopRecordKind::Strategic) return;
+    if (offset == troop_field::kStatus || offset == troop_field::kNoCorps)
         troopRecordWritten(country, troop);
+    else if (offset == troop_field::kNoCarrier)
+        troopCarrierWritten(country, troop);
 }

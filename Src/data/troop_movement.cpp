@@ -10,6 +10,7 @@
 #include "data/scenario_record.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
+#include "data/troop_membership.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
@@ -261,12 +262,22 @@ WORD listTDcarried(WORD country, WORD carrier, WORD* out, int includeUnloaded) {
     const WORD troops = getMaxTroop(owner);
     // The country's records lie one after another: the first found once, the rest by stepping.
     const BYTE* first = troops > 0 ? troopRecordOf(owner, 0) : nullptr;
-    for (WORD t = 0; t < troops; ++t) {
+    auto takeIfAboard = [&](WORD t) {
         const BYTE* record = first + static_cast<std::size_t>(t) * kTroopRecordSize;
         const bool exists = (record[troop_field::kStatus] & 0x01) != 0;
         const bool isNew = (record[troop_field::kTypeSeq] & 0x0F) == 3;
         if (exists && !isNew && carriedBy(record)) take(owner, t);
+    };
+    // A battle's set-up keeps who carries whom: only the troops whose carrier field names this
+    // carrier are looked at, in the same rising order.
+    std::vector<WORD> kept;
+    if (troops > 0 && keptCarriedCandidates(owner, match, kept)) {
+        for (const WORD t : kept)
+            if (t < troops) takeIfAboard(t);
+        return count;
     }
+    for (WORD t = 0; t < troops; ++t)
+        takeIfAboard(t);
     return count;
 }
 

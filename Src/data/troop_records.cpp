@@ -68,9 +68,7 @@ std::span<BYTE> troopBlockInRange(WORD country) {
     return {first, static_cast<std::size_t>(kTroopCapacity[country]) * kTroopRecordSize};
 }
 
-BYTE* troopRecordAt(WORD country, WORD troop, std::string_view accessor, TroopCountryBound bound) {
-    if (BYTE* record = troopRecordInRange(country, troop)) [[likely]]
-        return record;
+BYTE* troopRecordChecked(WORD country, WORD troop, std::string_view accessor, TroopCountryBound bound) {
     return checkTroopIndex(country, troop, accessor, bound) ? troopRecordOf(country, troop) : nullptr;
 }
 
@@ -82,13 +80,8 @@ BYTE* tacRecordOf(WORD country, WORD troop, std::string_view accessor) {
     return gTacTroops.data() + static_cast<std::size_t>(row) * kTacTroopRecordSize;
 }
 
-BYTE* troopFieldAt(TroopRecordKind rec, std::uint32_t offset, WORD country, WORD troop,
-                   std::string_view accessor, TroopCountryBound bound) {
-    if (rec == TroopRecordKind::Strategic) {
-        // Nearly every call is in range: the quiet test first, the reporting one only when it fails.
-        if (BYTE* record = troopRecordInRange(country, troop)) [[likely]]
-            return record + offset;
-    }
+BYTE* troopFieldChecked(TroopRecordKind rec, std::uint32_t offset, WORD country, WORD troop,
+                        std::string_view accessor, TroopCountryBound bound) {
     if (!checkTroopIndex(country, troop, accessor, bound)) return nullptr;
     BYTE* record = rec == TroopRecordKind::Strategic ? troopRecordOf(country, troop)
                                                      : tacRecordOf(country, troop, accessor);

@@ -156,9 +156,17 @@ inline BYTE* troopRecordInRange(WORD country, WORD troop) {
 // The records of a scenario country's whole block (getMaxTroop of them, kTroopRecordSize bytes
 // each), for loops that walk it; empty, without a report, where troopRecordInRange gives null.
 std::span<BYTE> troopBlockInRange(WORD country);
-// Both steps: the record, or null after a report.
-BYTE* troopRecordAt(WORD country, WORD troop, std::string_view accessor,
-                    TroopCountryBound bound = TroopCountryBound::Scenario);
+// troopRecordAt's checks and report for a troop out of range (or a record troopRecordInRange does
+// not reach): the record, or null after a report.
+BYTE* troopRecordChecked(WORD country, WORD troop, std::string_view accessor, TroopCountryBound bound);
+// Both steps: the record, or null after a report. Nearly every call is in range, so that test is
+// made in line and only a miss calls out.
+inline BYTE* troopRecordAt(WORD country, WORD troop, std::string_view accessor,
+                           TroopCountryBound bound = TroopCountryBound::Scenario) {
+    if (BYTE* record = troopRecordInRange(country, troop)) [[likely]]
+        return record;
+    return troopRecordChecked(country, troop, accessor, bound);
+}
 
 // The tactical record of a checked troop, at the row its TroopTacIndex entry names. The entry comes
 // from the save file and from whatever battle last used it, so a row past the table is reported
@@ -167,7 +175,17 @@ BYTE* tacRecordOf(WORD country, WORD troop, std::string_view accessor);
 
 enum class TroopRecordKind : std::uint8_t { Strategic, Tactical };
 
+// troopFieldAt's checks and report, and every tactical field: the byte, or null after a report.
+BYTE* troopFieldChecked(TroopRecordKind rec, std::uint32_t offset, WORD country, WORD troop,
+                        std::string_view accessor, TroopCountryBound bound);
 // The byte at offset of a troop's strategic or tactical record, after the country, troop and
-// (tactical) row checks; null after a report.
-BYTE* troopFieldAt(TroopRecordKind rec, std::uint32_t offset, WORD country, WORD troop,
-                   std::string_view accessor, TroopCountryBound bound = TroopCountryBound::Scenario);
+// (tactical) row checks; null after a report. The accessors' most common case, a strategic field
+// of a troop in range, is answered in line.
+inline BYTE* troopFieldAt(TroopRecordKind rec, std::uint32_t offset, WORD country, WORD troop,
+                          std::string_view accessor, TroopCountryBound bound = TroopCountryBound::Scenario) {
+    if (rec == TroopRecordKind::Strategic) {
+        if (BYTE* record = troopRecordInRange(country, troop)) [[likely]]
+            return record + offset;
+    }
+    return troopFieldChecked(rec, offset, country, troop, accessor, bound);
+}

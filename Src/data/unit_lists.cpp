@@ -136,11 +136,16 @@ int stationedAtBase(WORD country, WORD base, std::span<WORD> out, std::string_vi
     ListOut<WORD> list(out);
     for (WORD c : placeCountries(country, base, 10, query)) {
         const WORD troops = getMaxTroop(c);
-        // The troops that exist come from the membership index for a country of the table (the
-        // tests change no troop); any other is walked number by number, which reports it.
+        // For a country of the table the candidates come from the membership index: the existing
+        // troops whose squadron byte holds the base, which is where a stationed troop keeps its base
+        // (the tests change no troop). Any other country is walked number by number, which reports it;
+        // a base past a byte has no troop there.
         const bool indexed = troopRecordInRange(c, 0) != nullptr;
-        for (WORD t = indexed ? nextExistingTroop(c, 0) : 0; t < troops;
-             t = indexed ? nextExistingTroop(c, static_cast<WORD>(t + 1)) : static_cast<WORD>(t + 1)) {
+        if (indexed && base > 0xFF) continue;
+        const auto corps = static_cast<BYTE>(base);
+        for (WORD t = indexed ? nextTroopWithCorpsByte(c, corps, 0) : 0; t < troops;
+             t = indexed ? nextTroopWithCorpsByte(c, corps, static_cast<WORD>(t + 1))
+                         : static_cast<WORD>(t + 1)) {
             if (checkTDexistence(c, t) != 1 || getTDtype(c, t) != 4 || getTDnoCorps(c, t) != base) continue;
             if (test(c, t) && !list.add(makeUnitKey(c, t))) return list.count();
         }

@@ -476,8 +476,8 @@ void settleOverrunningDivisions(WORD onlyBase) {
     const WORD bases = liveBases();
     for (WORD c = 0; c < countries; ++c) {
         if (checkCDenter(c) == 0) continue;
-        forEachExistingTroop(c, [&](WORD t) {
-            if (unitKind(c, t) != kDivisionKind || checkTDarmyOverrun(c, t) == 0) return;
+        const auto settle = [&](WORD t) {
+            if (unitKind(c, t) != kDivisionKind) return;
             const WORD target = getTDarmyOverrun(c, t, nullptr) & 0xFF;
             // Target 225 records only the value: there is no base to settle at.
             if (target >= bases || (onlyBase != kEveryBase && target != onlyBase)) return;
@@ -487,6 +487,19 @@ void settleOverrunningDivisions(WORD onlyBase) {
                 stationAt(c, t, target);
             else if (!atWar(owner, c))
                 settleForeignDivision(c, t);
+        };
+        // The few troops with the overrun bit are found by stepping through the country's records
+        // and then asked whether they exist: the same troops, read at the same moments, as a walk
+        // over the existing troops asking for the bit. A country past the table is walked that way.
+        const WORD troops = getMaxTroop(c);
+        if (troopRecordInRange(c, 0) != nullptr) {
+            for (WORD t = nextTDarmyOverrun(c, 0); t < troops;
+                 t = nextTDarmyOverrun(c, static_cast<WORD>(t + 1)))
+                if (checkTDexistence(c, t) == 1) settle(t);
+            continue;
+        }
+        forEachExistingTroop(c, [&](WORD t) {
+            if (checkTDarmyOverrun(c, t) != 0) settle(t);
         });
     }
 }

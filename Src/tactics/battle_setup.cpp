@@ -281,6 +281,8 @@ void offsetInFormation(WORD* point, WORD own, WORD reference, WORD heading) {
 }
 
 int setupTacticalBattle(WORD kind, WORD target) {
+    // Every troop placed is asked what it carries: who carries whom is kept for the set-up.
+    const CarriedTroopsScope carried;
     int result = 2;
     readPlanFlag(kind, target);
     const int night = checkNightBattle();
@@ -324,9 +326,17 @@ int setupTacticalBattle(WORD kind, WORD target) {
     const WORD countries = std::min<WORD>(kMaxCountries, getSDnumCountry());
     for (WORD country = 0; country < countries; ++country) {
         forEachExistingTroop(country, [&](WORD troop) {
-            if (getTDtype(country, troop) == kStayTroopType) return;
-            if (getTDstrAction(country, troop) != kind || getTDstrActionTarget(country, troop) != target)
+            // Every existing troop is asked: its type and order are read from the record when it is
+            // in range, as the accessors read them.
+            if (const BYTE* record = troopRecordInRange(country, troop)) [[likely]] {
+                if ((record[troop_field::kTypeSeq] & 0x0F) == kStayTroopType ||
+                    (record[troop_field::kAction] & 0x7F) != kind)
+                    return;
+            } else if (getTDtype(country, troop) == kStayTroopType ||
+                       getTDstrAction(country, troop) != kind) {
                 return;
+            }
+            if (getTDstrActionTarget(country, troop) != target) return;
             const BYTE work = getTDwWork(country, troop);
             if (work == 10 || work == 11) return;
             const BYTE unitKind = unitKindOf(country, troop);

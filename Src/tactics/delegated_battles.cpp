@@ -78,9 +78,13 @@ WORD battleBase() {
     return !isBaseBattle() ? kMaxBases : getBattleBase();
 }
 
-bool atWar(WORD a, WORD b) {
-    const WORD limit = troopCountryLimit(TroopCountryBound::Scenario);
+// At war, both below limit, the scenario's country count.
+bool atWarWithin(WORD a, WORD b, WORD limit) {
     return a < limit && b < limit && a != b && getCDdiplo(a, b) == kRelationWar;
+}
+
+bool atWar(WORD a, WORD b) {
+    return atWarWithin(a, b, troopCountryLimit(TroopCountryBound::Scenario));
 }
 
 // The base is open to the country's attack: unowned or its owner at war with it.
@@ -89,7 +93,14 @@ bool hostileBase(WORD base, WORD country) {
     return owner >= kNoOwner || atWar(country, owner);
 }
 
+// Asked of every troop of the countries at each scan: a record in range is read straight, as
+// checkTDexistence, checkTDenter and checkTDnonEnter read it; any other goes through them to be reported.
 bool takesPart(WORD country, WORD troop) {
+    if (const BYTE* record = troopRecordInRange(country, troop)) [[likely]] {
+        const BYTE status2 = record[troop_field::kStatus2];
+        return (record[troop_field::kStatus] & 0x01) != 0 &&
+               ((status2 & 0x0E) == 0x02 || (status2 & 0x0A) == 0x0A);
+    }
     return checkTDexistence(country, troop) != 0 &&
            (checkTDenter(country, troop) != 0 || checkTDnonEnter(country, troop) != 0);
 }
@@ -247,8 +258,9 @@ std::vector<OrderEntry> buildOrderList(int mode) {
 }
 
 void addTroopCandidates(WORD country, WORD troop, bool atSea, std::vector<Candidate>& out) {
-    for (WORD c = 0; c < troopCountryLimit(TroopCountryBound::Scenario); ++c) {
-        if (!atWar(country, c)) continue;
+    const WORD countries = troopCountryLimit(TroopCountryBound::Scenario);
+    for (WORD c = 0; c < countries; ++c) {
+        if (!atWarWithin(country, c, countries)) continue;
         forEachScanTroop(c, [&](WORD t) {
             if (out.size() >= kMaxCandidates) return false;
             if (!takesPart(c, t)) return true;

@@ -695,18 +695,22 @@ const StateReset kDelegatedShotsReset(ResetStage::Values, [] {
 DelegatedShots workOutDelegatedShots(const DelegatedShotKey& key) {
     DelegatedShots shots{key, {}};
     for (WORD slot = 0; slot < kMissileSlot; ++slot) {
-        // The armament's range first, then the shot from three quarters of it.
+        // The shot from three quarters of the armament's range.
         WeaponShotInfo shot{};
-        if (getTDwpAttackPower(key.country, key.troop, slot, key.targetClass, 0, key.heading, &shot) ==
-            kShotCannot)
-            continue;
-        if (getTDwpAttackPower(key.country, key.troop, slot, key.targetClass,
-                               static_cast<WORD>(shot.range * 3 / 4), key.heading, &shot) != kShotFires ||
+        if (getTDwpAttackPowerAtThreeQuarters(key.country, key.troop, slot, key.targetClass, key.heading,
+                                              &shot) != kShotFires ||
             shot.hitPower == 0)
             continue;
         shots.slots[slot] = {true, shot};
     }
     return shots;
+}
+
+// The bearing as the shots see it: only a ship's mounts are counted by it, and only as ahead (0),
+// astern (4) or abeam (any other).
+WORD shotBearing(BYTE kind, WORD heading) {
+    if (!isShipKind(kind)) return 0;
+    return heading == 0 || heading == 4 ? heading : WORD{2};
 }
 
 const DelegatedShots& delegatedShots(const DelegatedShotKey& key, DelegatedShots& scratch) {
@@ -736,12 +740,14 @@ int chooseDelegatedWeapon(WORD country, WORD troop, WORD targetCountry, WORD tar
                           std::uint32_t* score) {
     if (score != nullptr) *score = 0;
     static constexpr WORD kHeadings[4] = {0, 6, 2, 4};
-    const bool aircraft = isAircraftKind(kindOf(country, troop));
+    const BYTE kind = kindOf(country, troop);
+    const bool aircraft = isAircraftKind(kind);
     const WORD heading = aircraft ? 0 : kHeadings[std::clamp(getRandomRange(0, 3), 0, 3)];
     const auto targetClass = static_cast<WORD>(getTargetClass(country, troop, targetCountry, targetTroop));
     const bool atBuilding = targetCountry == kBuildingCountry;
     DelegatedShots scratch;
-    const DelegatedShots& shots = delegatedShots({country, troop, targetClass, heading}, scratch);
+    const DelegatedShots& shots =
+        delegatedShots({country, troop, targetClass, shotBearing(kind, heading)}, scratch);
 
     // The target's evasion and defence, and the attacker's own avoidance, read once when first
     // needed (a building's evasion is drawn for each slot).

@@ -6,6 +6,7 @@
 
 #include "data/game_state.h"
 #include "data/tactical_troop_table.h"
+#include "data/troop_membership.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
 #include "data/troop_table.h"
@@ -234,6 +235,54 @@ TEST_F(TroopMovementTest, CarriedTroopsOnTheMapAndInBattle) {
     EXPECT_EQ(carried(0, 100, 0), (std::vector<WORD>{200}));
     EXPECT_EQ(carried(0, 100, 1), (std::vector<WORD>{200, 201}));
     EXPECT_EQ(listTDcarried(0, 100, nullptr, 1), 2);
+}
+
+// A battle's set-up keeps who carries whom: every later write of a carrier field, a record or the
+// table must show in the answers, which must be the walk's, troop for troop.
+TEST_F(TroopMovementTest, KeptCarriedListsFollowEveryWrite) {
+    setUDmode(0);
+    makeTroop(0, 100, unit::kCarrier, 2, 0);
+    makeTroop(0, 99, unit::kCarrier, 2, 1);
+    board(0, 200, 100);
+    board(0, 207, 100);
+    board(0, 204, 99);
+    const std::vector<WORD> walked = carried(0, 100, 0);
+    ASSERT_EQ(walked, (std::vector<WORD>{200, 207}));
+
+    std::vector<WORD> kept;
+    EXPECT_FALSE(keptCarriedCandidates(0, 100, kept)) << "nothing is kept without a scope";
+    {
+        const CarriedTroopsScope scope;
+        EXPECT_EQ(carried(0, 100, 0), walked);
+        EXPECT_EQ(carried(0, 99, 0), (std::vector<WORD>{204}));
+
+        board(0, 203, 100); // boards after the lists were made
+        EXPECT_EQ(carried(0, 100, 0), (std::vector<WORD>{200, 203, 207}));
+        setTDnoCarrier(0, 200, 0); // leaves
+        setTDnoCarrier(0, 204, 101);
+        EXPECT_EQ(carried(0, 100, 0), (std::vector<WORD>{203, 204, 207}));
+        EXPECT_TRUE(carried(0, 99, 0).empty());
+
+        // Existence and type are read from the record at each answer.
+        bresetTDstatus(0, 203, 0x01);
+        setTDtype(0, 207, 3);
+        EXPECT_EQ(carried(0, 100, 0), (std::vector<WORD>{204}));
+
+        // A record written whole, and the table written round the accessors.
+        storeLe16(troopRecordAt(0, 210, "test") + troop_field::kNoCarrier, 101);
+        troopRecordAt(0, 210, "test")[troop_field::kStatus] = 0x01;
+        troopRecordWritten(0, 210);
+        EXPECT_EQ(carried(0, 100, 0), (std::vector<WORD>{204, 210}));
+        storeLe16(troopRecordAt(0, 204, "test") + troop_field::kNoCarrier, 100);
+        troopTableWritten();
+        EXPECT_EQ(carried(0, 100, 0), (std::vector<WORD>{210}));
+        EXPECT_EQ(carried(0, 99, 0), (std::vector<WORD>{204}));
+    }
+    // Once the scope has ended a write round the reports is seen again.
+    storeLe16(troopRecordAt(0, 204, "test") + troop_field::kNoCarrier, 101);
+    EXPECT_FALSE(keptCarriedCandidates(0, 100, kept));
+    EXPECT_EQ(carried(0, 100, 0), (std::vector<WORD>{204, 210}));
+    EXPECT_TRUE(reportedErrors().empty());
 }
 
 TEST_F(TroopMovementTest, TroopsHeldByTheBattlesBase) {
