@@ -367,7 +367,6 @@ namespace {
 
 // ---- intelligence ----
 
-constexpr DWORD kIntelligenceCost = 20;
 constexpr WORD kFlagIntelligenceLast = 264;
 constexpr WORD kIntelSpeaker = 29;
 constexpr int kDiscoveryTrigger = 1;

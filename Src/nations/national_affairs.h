@@ -15,6 +15,8 @@ inline constexpr int kDraftTemplate = 131;
 inline constexpr int kDraftRunButton = 1237;
 inline constexpr int kDraftCancelButton = 1238;
 inline constexpr int kDraftConfirmButton = 1239;
+// The points one use of intelligence costs.
+inline constexpr DWORD kIntelligenceCost = 20;
 
 // The policy dialog's modes.
 enum PolicyMode : int { kPolicyInvestment = 0, kPolicyTechnology = 1, kPolicyAid = 2 };

@@ -662,7 +662,10 @@ constexpr int kSoakYears = 1;
 constexpr int kSoakYears = 0; // to the game's own end
 #endif
 
-constexpr std::uint32_t kWholeGameSeed = 7;
+// Whether the capital outlives the enemy's first raid in April 1942 turns on the targets its bombers
+// draw; with this seed one era does, and the run goes on into the years the later story needs (the
+// hidden bases the player's intelligence uncovers from the autumn of 1943).
+constexpr std::uint32_t kWholeGameSeed = 3;
 constexpr int kNoDayLimit = 1 << 20;
 // Looks (a quarter second each) between the shots of the staff roll, and before the shot of the
 // opening screen once it is back.
@@ -872,6 +875,8 @@ WholeGame playWholeGame(const std::string& name, int years) {
             }
             qorv::test::playPlayerDay(g.deeds.player);
         }
+        // The month's intelligence (on a day other than 1 January, whose first stop saves).
+        if (qorv::test::playPlayerIntelligence(player, stop, g.deeds.player)) return true;
         if (stop.month != 1 || stop.day != 1 || stop.row != 4) return false;
         switch (saveStep) {
         case 0:
@@ -1043,9 +1048,9 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     EXPECT_GT(planChanges, 0);
     // The story's scripts of the day's start and after battles act within the run; the month's
     // incidents are drawn by the event level, which only the player's failed operations raise (at 0
-    // or 10 none is drawn), those after the player's diplomacy wait for a diplomacy the player never
-    // conducts, those of the map's entry for a realm, an admiral or a lead in technology the run
-    // does not reach.
+    // or 10 none is drawn), those after intelligence wait for its discoveries (from the autumn of
+    // 1943, checked below for the whole run), those of the map's entry for a realm, an admiral or a
+    // lead in technology the run does not reach.
     for (int trigger : {kTriggerDayStart, kTriggerAfterBattle})
         EXPECT_GT(getEventScriptsActed(trigger), 0u) << "trigger " << trigger;
     // A portrait stands out of the message's background.
@@ -1057,6 +1062,11 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     if (kSoakYears != 0) return;
     // The bases of the enemy's bombers within reach of the capital were struck.
     EXPECT_GT(g.deeds.player.airStrikes, 0);
+    // The player's monthly intelligence comes back with the hidden bases on their dates, and the story's
+    // scripts after intelligence tell of them (the first falls due in the autumn of 1943).
+    std::printf("country 0: intelligence used %d times\n", g.deeds.player.intelligenceUses);
+    EXPECT_GT(g.deeds.player.intelligenceUses, 0);
+    EXPECT_GT(getEventScriptsActed(kTriggerDiplomacy), 0u);
     // The game ended with a result and the opening screen came back as a fresh start shows it.
     ASSERT_FALSE(g.results.empty());
     EXPECT_TRUE(g.openingBack);

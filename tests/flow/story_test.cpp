@@ -114,4 +114,19 @@ TEST_F(StoryTest, ThePeaceQuestionHandsHawaiiBackOnlyOnAYes) {
     }
 }
 
+// Each hidden base that intelligence uncovers (its flag set by the discovery) is reported after
+// the intelligence by the officer who runs the spies, once; with none uncovered nothing is told.
+TEST_F(StoryTest, EachDiscoveryOfIntelligenceIsReportedOnce) {
+    setToday(1943, 12, 1);
+    EXPECT_TRUE(runTrigger(kTriggerDiplomacy).empty());
+    for (WORD flag : {2, 3, 4}) {
+        SCOPED_TRACE(flag);
+        setUDfGlobal(flag);
+        const auto told = runTrigger(kTriggerDiplomacy);
+        ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+        EXPECT_TRUE(startsWith(told[0], "portrait 29 ")) << told[0];
+        EXPECT_TRUE(runTrigger(kTriggerDiplomacy).empty());
+    }
+}
+
 } // namespace

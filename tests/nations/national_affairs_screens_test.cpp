@@ -17,6 +17,7 @@
 #include "data/game_state.h"
 #include "data/scenario_record.h"
 #include "data/unit_lists.h"
+#include "flow/event_messages.h"
 #include "flow/event_references.h"
 #include "national_screens.h"
 #include "nations/commander_card.h"
@@ -281,14 +282,21 @@ TEST_F(NationalAffairsScreensTest, ADiscoveryOnItsDateUsesATurnAndNoPoints) {
     const WORD lam = getEventBaseRef("LAM");
     ASSERT_LT(lam, getSDnumBase());
     setBDstatus(lam, static_cast<BYTE>(getBDstatus(lam) | 0x08));
-    // Whatever the discovery's events show is clicked away.
+    // The story's report of the discovery comes up as a message; it and whatever follows are
+    // clicked away.
     qorv::test::DialogPlayer player(headless());
+    bool reported = false;
     for (int page = 0; page < 4; ++page)
-        player.then([&player, this] {
+        player.then([&player, &reported, page, this] {
             HWND top = GetActiveWindow();
+            if (page == 0) {
+                reported = shownDialog(kMessageTemplate) != nullptr;
+                qorv::test::shootNations("discovery.png");
+            }
             if (top != nullptr && top != main_) player.click(top, 8, 8);
         });
     EXPECT_EQ(doIntelligence(main_), 1);
+    EXPECT_TRUE(reported);
     EXPECT_EQ(checkUDfGlobal(2), 1);
     EXPECT_EQ(getBDstatus(lam) & 0x08, 0);
     EXPECT_EQ(getCDcPoint(0), 1000u);

@@ -268,6 +268,7 @@ bool AutoPlayer::answerWindow(HWND window) {
         {kRelationNewsTemplate, kRelationNewsOkButton, "OK relation news"},
     };
     if (gameAnswers_ && answerAsWholeGame(window, id)) return true;
+    if (countryRow_ >= 0 && inRange(id, kFirstLineMenu)) return answerCountryRow(window);
     for (const Button& b : kButtons) {
         POINT at{};
         if (b.dialog != id || !centreOf(window, b.button, at)) continue;
@@ -457,6 +458,14 @@ bool AutoPlayer::answerAsWholeGame(HWND window, int id) {
         return true;
     }
     return false;
+}
+
+bool AutoPlayer::answerCountryRow(HWND window) {
+    // A country menu's rows, the flag and the name, are 64 × 24 from (8, 14) of its client area.
+    clickClient(window, 8 + 32, 14 + 24 * countryRow_ + 12, 0);
+    answered("pick country row " + std::to_string(countryRow_));
+    countryRow_ = -1;
+    return true;
 }
 
 bool AutoPlayer::pressUpdate() {

@@ -84,6 +84,9 @@ class AutoPlayer {
     bool useMainMenu(const std::string& lines);
     // The next game menu that waits picks this item instead of being closed (in order, one a menu).
     void pickMenuItem(int item) { picks_.push_back(item); }
+    // The next line menu that waits picks this row of a country menu (the flag rows of the
+    // intelligence command's country picker) instead of being closed; -1 withdraws the pick.
+    void pickCountryRow(int row) { countryRow_ = row; }
 
     // Each answer: "1942-01-15 更新 row 4", "1941-12-08 確認 notice", …
     const std::vector<std::string>& log() const { return log_; }
@@ -108,6 +111,7 @@ class AutoPlayer {
     void look();
     bool answerWindow(HWND window);
     bool answerAsWholeGame(HWND window, int id);
+    bool answerCountryRow(HWND window);
     void answered(const std::string& what);
     void fail(const std::string& why);
     void clickAt(int x, int y, int button);
@@ -124,6 +128,7 @@ class AutoPlayer {
     std::string failure_;
     bool keepLog_ = true;
     bool gameAnswers_ = false;
+    int countryRow_ = -1;
     bool running_ = false;
     std::size_t boxesSeen_ = 0;
     // What the game showed at the last look, and how many looks in a row found it unchanged.

@@ -1,6 +1,7 @@
 #include "support/player_month.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "data/base_table.h"
@@ -16,10 +17,15 @@
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "nations/fleet_reorganisation.h"
+#include "nations/national_affairs.h"
 #include "nations/offensives.h"
 #include "nations/production_choice.h"
+#include "platform/win/common_controls.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
 #include "shipyard/deployment_rules.h"
 #include "shipyard/fuel_loading.h"
+#include "strategy/command_bar.h"
 #include "strategy/map_candidates.h"
 #include "strategy/map_geometry.h"
 #include "strategy/unit_moves.h"
@@ -216,6 +222,39 @@ void playPlayerMonth(PlayerMonthDeeds& deeds) {
     }
     launchCompOffensive(0);
     keepWatchOnAirfields(deeds);
+}
+
+namespace {
+
+// The day's first order stop (the bar's national commands wait for it) and the command bar's 諜報
+// button.
+constexpr int kFirstOrderRow = 4;
+constexpr WORD kIntelligenceCommand = 144;
+
+} // namespace
+
+bool playPlayerIntelligence(AutoPlayer& player, const AutoPlayer::Stop& stop, PlayerMonthDeeds& deeds) {
+    // A pick the last press did not need (the day's discovery asks for no country) is withdrawn.
+    player.pickCountryRow(-1);
+    const int month = stop.year * 12 + stop.month;
+    // 1 January's first stop is the yearly save's.
+    if (stop.row != kFirstOrderRow || (stop.month == 1 && stop.day == 1) ||
+        month == deeds.intelligenceMonth || getCDcPoint(0) < kIntelligenceCost)
+        return false;
+    HWND bar = getCommandBar();
+    if (bar == nullptr) return false;
+    const auto index = SendMessageA(bar, TB_COMMANDTOINDEX, kIntelligenceCommand, 0);
+    RECT r{};
+    if (index < 0 || SendMessageA(bar, TB_ISBUTTONENABLED, kIntelligenceCommand, 0) == 0 ||
+        SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)) == 0)
+        return false;
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(bar, &at);
+    deeds.intelligenceMonth = month;
+    player.pickCountryRow(0);
+    if (!player.play("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n")) return false;
+    ++deeds.intelligenceUses;
+    return true;
 }
 
 } // namespace qorv::test

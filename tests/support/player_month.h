@@ -8,6 +8,8 @@
 // from which the enemy's longest-ranged aircraft would reach the capital.
 #pragma once
 
+#include "support/auto_player.h"
+
 namespace qorv::test {
 
 struct PlayerMonthDeeds {
@@ -17,6 +19,8 @@ struct PlayerMonthDeeds {
     int fleetsFuelled = 0;
     int airStrikes = 0;
     int airMoves = 0;
+    int intelligenceUses = 0;
+    int intelligenceMonth = -1; // the year × 12 + month of the last use
 };
 
 // Called at the first stop of a month; adds what it did to the deeds.
@@ -28,5 +32,11 @@ void playPlayerMonth(PlayerMonthDeeds& deeds);
 // unit settings' armament choice); when none does, the idle air units go to the own airfield in use
 // nearest it from which their radius would (the air move order's rules).
 void playPlayerDay(PlayerMonthDeeds& deeds);
+
+// Called at every order stop. Once a month, at the first order stop of a day other than 1 January
+// (the yearly save's) and while country 0 can pay for it, the player presses the command bar's
+// 諜報 and picks the first country its menu offers (the first major power at war with country 0 or
+// neutral toward it). True when the press is on its way (the player then waits for what it brings).
+bool playPlayerIntelligence(AutoPlayer& player, const AutoPlayer::Stop& stop, PlayerMonthDeeds& deeds);
 
 } // namespace qorv::test
