@@ -1015,12 +1015,13 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
         SCOPED_TRACE("country " + std::to_string(c));
         std::printf("country %u: formed %d sailed %d strikes %d plan changes %d\n", c, g.deeds.formed[c],
                     g.deeds.sailed[c], gStrikesBy[c], g.deeds.planChanges[c]);
-        // Country 4 does none of it in the days this game lasts (each era ends in April 1942): its
-        // ships are all still on the slips, so it has no squadron to form or fleet to sail, and its
-        // only enemy, country 3, keeps its home base and capital beyond its bombers' reach.
-        if (c == 4) continue;
-        EXPECT_GT(g.deeds.formed[c], 0);
-        EXPECT_GT(g.deeds.sailed[c], 0);
+        // Country 4's troop block has numbers for aircraft and land forces only: no ship its lines
+        // order ever leaves the slip (the line waits on its last day for a free number), so it has
+        // no squadron to form or fleet to sail.
+        if (c != 4) {
+            EXPECT_GT(g.deeds.formed[c], 0);
+            EXPECT_GT(g.deeds.sailed[c], 0);
+        }
         // The computer powers' strike orders; country 0's player gives none (no routine of the
         // computer's orders strikes for it, and the order dialogs are not played).
         if (c != 0) {
@@ -1044,10 +1045,12 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     // The story's scripts of the day's start and after battles act within the run; the month's
     // incidents are drawn by the event level, which only the player's failed operations raise (at 0
     // or 10 none is drawn), those after the player's diplomacy wait for a diplomacy the player never
-    // conducts, those of the map's entry for a realm, an admiral or a lead in technology the run
-    // does not reach.
+    // conducts.
     for (int trigger : {kTriggerDayStart, kTriggerAfterBattle})
         EXPECT_GT(getEventScriptsActed(trigger), 0u) << "trigger " << trigger;
+    // The map's entry runs at the start and at each start again after a lost war: the first
+    // restart (in April 1942, in the first year) is told there.
+    EXPECT_GT(getEventScriptsActed(kTriggerMapEntry), 0u) << "trigger " << int{kTriggerMapEntry};
     // A portrait stands out of the message's background.
     ASSERT_FALSE(g.speakerShot.empty());
     const auto speaker = qorv::test::readPngFile(g.speakerShot);
