@@ -1015,9 +1015,9 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
         SCOPED_TRACE("country " + std::to_string(c));
         std::printf("country %u: formed %d sailed %d strikes %d plan changes %d\n", c, g.deeds.formed[c],
                     g.deeds.sailed[c], gStrikesBy[c], g.deeds.planChanges[c]);
-        // Country 4's troop block has numbers for aircraft and land forces only: no ship its lines
-        // order ever leaves the slip (the line waits on its last day for a free number), so it has
-        // no squadron to form or fleet to sail.
+        // Country 4's troop block has numbers for aircraft and land forces only, so it can field no
+        // ship: its ship types are in no service window (the unit maker refuses one that is), its
+        // lines order none, and it has no squadron to form or fleet to sail.
         if (c != 4) {
             EXPECT_GT(g.deeds.formed[c], 0);
             EXPECT_GT(g.deeds.sailed[c], 0);
