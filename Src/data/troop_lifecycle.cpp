@@ -126,6 +126,12 @@ static_assert([] {
     return true;
 }());
 
+// The country's range of troop numbers for the kind's family.
+const WORD* numberRange(WORD country, BYTE kind) {
+    const NumberRange& r = kNumberRanges[country];
+    return isShipKind(kind) ? r.ships : isAircraftKind(kind) ? r.aircraft : r.others;
+}
+
 // The armament in a weapon slot, or none.
 constexpr WORD kNoArmament = 0xFFFF;
 WORD slotArmament(WORD type, WORD slot) {
@@ -207,11 +213,16 @@ void fillAmmunition(WORD country, WORD troop, WORD type, bool resetGunHeads) {
 
 } // namespace
 
+WORD troopNumbersFor(WORD country, BYTE kind) {
+    if (country >= kTroopCountryCount) return 0;
+    const WORD* range = numberRange(country, kind);
+    return static_cast<WORD>(range[1] - range[0]);
+}
+
 WORD getTDnullNo(WORD country, BYTE kind) {
     if (!checkRange(country, troopCountryLimit(TroopCountryBound::Scenario), "国番号", "getTDnullNo"))
         return kNoTroopNumber;
-    const NumberRange& r = kNumberRanges[country];
-    const WORD* range = isShipKind(kind) ? r.ships : isAircraftKind(kind) ? r.aircraft : r.others;
+    const WORD* range = numberRange(country, kind);
     const WORD end = std::min(range[1], getMaxTroop(country));
     for (WORD t = range[0]; t < end; ++t)
         if (checkTDexistence(country, t) == 0) return t;

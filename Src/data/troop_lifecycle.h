@@ -19,6 +19,10 @@ inline constexpr BYTE kRefitMissile = 0x01;
 // The first free troop number of the kind's range in the country's block; kNoTroopNumber when the
 // range is full or empty.
 WORD getTDnullNo(WORD country, BYTE kind);
+// How many troop numbers the country's block sets aside for the kind's family (ships, aircraft,
+// the rest), whatever the scenario's block holds; 0 for a country past the table. A country with
+// none for ships can never field a ship, whatever it orders.
+WORD troopNumbersFor(WORD country, BYTE kind);
 
 // Repair: whether the troop is damaged, the days a repair of the sections in mask takes (bits 0-4
 // hull sections, bit i + 5 weapon slot i, 0x1000 the engine) and putting it under repair.

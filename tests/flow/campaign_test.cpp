@@ -1020,12 +1020,13 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
         SCOPED_TRACE("country " + std::to_string(c));
         std::printf("country %u: formed %d sailed %d strikes %d plan changes %d\n", c, g.deeds.formed[c],
                     g.deeds.sailed[c], gStrikesBy[c], g.deeds.planChanges[c]);
-        // Country 4 does none of it in the days this game lasts (each era ends in April 1942): its
-        // ships are all still on the slips, so it has no squadron to form or fleet to sail, and its
-        // only enemy, country 3, keeps its home base and capital beyond its bombers' reach.
-        if (c == 4) continue;
-        EXPECT_GT(g.deeds.formed[c], 0);
-        EXPECT_GT(g.deeds.sailed[c], 0);
+        // Country 4's troop block has numbers for aircraft and land forces only, so it can field no
+        // ship: its ship types are in no service window (the unit maker refuses one that is), its
+        // lines order none, and it has no squadron to form or fleet to sail.
+        if (c != 4) {
+            EXPECT_GT(g.deeds.formed[c], 0);
+            EXPECT_GT(g.deeds.sailed[c], 0);
+        }
         // The computer powers' strike orders; country 0's player gives none (no routine of the
         // computer's orders strikes for it, and the order dialogs are not played).
         if (c != 0) {
@@ -1049,8 +1050,8 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     // The story's scripts of the day's start and after battles act within the run; the month's
     // incidents are drawn by the event level, which only the player's failed operations raise (at 0
     // or 10 none is drawn), those after intelligence wait for its discoveries (from the autumn of
-    // 1943, checked below for the whole run), those of the map's entry for a realm, an admiral or a
-    // lead in technology the run does not reach.
+    // 1943) and those of the map's entry for a start again after a lost war: both checked below for
+    // the whole run.
     for (int trigger : {kTriggerDayStart, kTriggerAfterBattle})
         EXPECT_GT(getEventScriptsActed(trigger), 0u) << "trigger " << trigger;
     // A portrait stands out of the message's background.
@@ -1067,6 +1068,8 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     std::printf("country 0: intelligence used %d times\n", g.deeds.player.intelligenceUses);
     EXPECT_GT(g.deeds.player.intelligenceUses, 0);
     EXPECT_GT(getEventScriptsActed(kTriggerDiplomacy), 0u);
+    // The map's entry runs at the start and at each start again after a lost war, which is told there.
+    EXPECT_GT(getEventScriptsActed(kTriggerMapEntry), 0u) << "trigger " << int{kTriggerMapEntry};
     // The game ended with a result and the opening screen came back as a fresh start shows it.
     ASSERT_FALSE(g.results.empty());
     EXPECT_TRUE(g.openingBack);

@@ -42,6 +42,22 @@ TEST_F(StoryTest, TheRegularGameShowsItsTitleSceneOnTheEveOfTheWar) {
     EXPECT_TRUE(runTrigger(kTriggerMapEntry).empty());
 }
 
+// Entering the map runs at a new game and after each lost war begun again: the story tells the
+// restarted eras there, the last of them in its own words, and nothing on the first start.
+TEST_F(StoryTest, ARestartedEraIsToldOnEnteringTheMap) {
+    EXPECT_TRUE(runTrigger(kTriggerMapEntry).empty()) << "the first start";
+    setUDfGlobal(89);
+    const auto again = runTrigger(kTriggerMapEntry);
+    ASSERT_EQ(again.size(), 1u) << ::testing::PrintToString(again);
+    EXPECT_TRUE(startsWith(again[0], "portrait 26 歴史は再び動き出しました。")) << again[0];
+    setUDfGlobal(90);
+    EXPECT_EQ(runTrigger(kTriggerMapEntry), again) << "the second restart";
+    setUDfGlobal(91);
+    const auto last = runTrigger(kTriggerMapEntry);
+    ASSERT_EQ(last.size(), 1u) << ::testing::PrintToString(last);
+    EXPECT_TRUE(startsWith(last[0], "portrait 26 これが最後の機会です。")) << last[0];
+}
+
 // Taking Hawaii angers America and fortifies its west coast, once however many battles follow.
 TEST_F(StoryTest, TakingHawaiiIsToldOnceAndSetsTheEnemysAnswer) {
     setToday(1942, 3, 10);

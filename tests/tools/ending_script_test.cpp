@@ -183,11 +183,14 @@ TEST(EndingScript, TheCapitalLostShowsTheRestartCardAndTheGameGoesOnInTheNextEra
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     const std::string script =
         qorv::test::kLoadSlotOneLines + "wait 1000\nclick 546 160\nwait 500\nshot card.png\nwait 4000\n" +
+        // Entering the map again, the story tells the restarted era.
+        "shot era.png\nkey Return\nwait 1500\n" +
         // The next era's first day ends the empty operation the restart leaves.
         qorv::test::kOperationEndLines + "shot map.png\n" + qorv::test::kSaveSlotTwoLines + "quit\n";
     const auto run = qorv::test::runOwnGame(dir, script, kQuietSeed);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("trace message 長官: 歴史は再び動き出しました。"), std::string::npos) << run.log;
 
     // The card: its text in the middle of the cleared client area, black everywhere else.
     const ArgbPicture card = shot(dir / "card.png");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battleui/map_point_units.h"
@@ -413,6 +414,7 @@ TEST(UnitMakerTest, BadTablesFailWithoutWritingFiles) {
                              "0\t1\t127\t50\t10\t5\t1/1/1/1/1/1/1\t1/1/1/1/1/1/1\t1/1/1/1/1/1/1\n";
     const std::string others = "no\ttype\tcharge\tname\trange\tattack\thits\n"
                                "144\t3\t1\t魚雷\t10\t100\t1/1/1/1/1/1\n";
+    const std::string windowed = "no\tkind\tcountry\tname\tend\n";
     const struct {
         const char* what;
         std::string units;
@@ -431,6 +433,16 @@ TEST(UnitMakerTest, BadTablesFailWithoutWritingFiles) {
         {"gun of type 0", header + "0\t0x87\t0\t駆逐艦\t\n",
          "no\ttype\tcalibre\tlength\twarhead0\twarhead1\twarhead2\n"
          "0\t0\t127\t50\t1/1/1/1/1/1/1\t1/1/1/1/1/1/1\t1/1/1/1/1/1/1\n"},
+        // Country 4 has troop numbers for aircraft and the rest, none for ships: a ship of it in a
+        // service window would be ordered and never finished.
+        {"good: a power without ship numbers builds transports and aircraft, its ships are built by none",
+         windowed + "0\t0x90\t4\t輸送船\t3000\n1\t0x45\t4\t戦闘機\t3000\n2\t0x87\t4\t駆逐艦\t\n"
+                    "3\t0x20\t4\t潜水艦\t\n4\t0x87\t3\t駆逐艦\t3000\n",
+         guns},
+        {"destroyer of a power without ship numbers in service", windowed + "0\t0x87\t4\t駆逐艦\t1200\n",
+         guns},
+        {"submarine of a power without ship numbers in service", windowed + "0\t0x20\t4\t潜水艦\t3000\n",
+         guns},
     };
     int run = 0;
     for (const auto& c : cases) {
@@ -440,7 +452,7 @@ TEST(UnitMakerTest, BadTablesFailWithoutWritingFiles) {
         qorv::test::writeFileBytes(content / "units/unit_types.tsv", c.units);
         qorv::test::writeFileBytes(content / "units/guns.tsv", c.guns);
         qorv::test::writeFileBytes(content / "units/armaments.tsv", others);
-        const bool good = std::string(c.what) == "good";
+        const bool good = std::string_view(c.what).starts_with("good");
         EXPECT_EQ(runTool("mkdata", {"--only", "units", content, out}).exitCode, good ? 0 : 1);
         EXPECT_EQ(fs::exists(out / "game/UNITDATA.KTQ"), good);
     }

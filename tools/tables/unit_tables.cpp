@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/country_table.h"
 #include "data/data_module.h"
+#include "data/troop_lifecycle.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
 #include "tables/source_table.h"
@@ -240,6 +242,20 @@ bool putWeapon(TableSource& source, const char* column,
     return parts.size() == 3 || putNumberList(source, column, parts[3], 3, 100, units, at + 4, 1);
 }
 
+// A computer power orders the ship types whose service window holds its technology, and a finished
+// ship takes one of its troop numbers for ships: a power that has none would order ships it can
+// never field, the line waiting on them for good. Such a power's ships keep an empty window (end 0).
+// Transports go into the stock instead, as aircraft do.
+bool checkServiceWindow(TableSource& source, const Bytes& units, std::size_t at) {
+    const BYTE kind = units[at + unit_field::kKind];
+    const BYTE country = units[at + unit_field::kCountry];
+    if (country >= kMajorPowerCount || !isShipKind(kind) || kind == kTransportKind ||
+        loadLe16(units.data() + at + unit_field::kRelishEnd) == 0 || troopNumbersFor(country, kind) != 0)
+        return true;
+    return source.fail("country " + std::to_string(country) +
+                       " has no troop numbers for ships: a ship of it keeps start and end empty");
+}
+
 bool readUnits(const UnitSources& sources, Bytes& units,
                const std::map<std::string, WORD, std::less<>>& armaments) {
     TableSource source(sources, kUnitSource);
@@ -273,6 +289,7 @@ bool readUnits(const UnitSources& sources, Bytes& units,
         if (units[at + kKind] != 0) ok = source.fail("unit type number used twice");
         ok = putFields(source, kFields, units, at) && ok;
         if (units[at + kKind] == 0) ok = source.fail("kind 0 is no unit type");
+        ok = checkServiceWindow(source, units, at) && ok;
         std::copy(name->begin(), name->end(), units.begin() + static_cast<std::ptrdiff_t>(at + kName));
         ok = putNumberList(source, "fconv", source.cell("fconv"), 3, 255, units, at + kFConv, 1) && ok;
         ok = putNumberList(source, "econv", source.cell("econv"), 3, 255, units, at + kEConv, 1) && ok;
