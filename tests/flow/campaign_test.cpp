@@ -1047,13 +1047,11 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     for (int n : g.deeds.planChanges)
         planChanges += n;
     EXPECT_GT(planChanges, 0);
-    // The story's scripts of the day's start and after battles act within the run; the month's
-    // incidents are drawn by the event level, which only the player's failed operations raise (at 0
-    // or 10 none is drawn), those after intelligence wait for its discoveries (from the autumn of
-    // 1943) and those of the map's entry for a start again after a lost war: both checked below for
-    // the whole run.
-    for (int trigger : {kTriggerDayStart, kTriggerAfterBattle})
-        EXPECT_GT(getEventScriptsActed(trigger), 0u) << "trigger " << trigger;
+    // The story's scripts of the day's start act within the first year; the month's incidents are
+    // drawn by the event level, which only the player's failed operations raise (at 0 or 10 none is
+    // drawn); those after battles, after intelligence (its discoveries come from the autumn of 1943)
+    // and at the map's entry (a start again after a lost war) are checked below for the whole run.
+    EXPECT_GT(getEventScriptsActed(kTriggerDayStart), 0u) << "trigger " << int{kTriggerDayStart};
     // A portrait stands out of the message's background.
     ASSERT_FALSE(g.speakerShot.empty());
     const auto speaker = qorv::test::readPngFile(g.speakerShot);
@@ -1067,6 +1065,8 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     // scripts after intelligence tell of them (the first falls due in the autumn of 1943).
     std::printf("country 0: intelligence used %d times\n", g.deeds.player.intelligenceUses);
     EXPECT_GT(g.deeds.player.intelligenceUses, 0);
+    // The story's scripts after battles first act in a later era of this seed.
+    EXPECT_GT(getEventScriptsActed(kTriggerAfterBattle), 0u) << "trigger " << int{kTriggerAfterBattle};
     EXPECT_GT(getEventScriptsActed(kTriggerDiplomacy), 0u);
     // The map's entry runs at the start and at each start again after a lost war, which is told there.
     EXPECT_GT(getEventScriptsActed(kTriggerMapEntry), 0u) << "trigger " << int{kTriggerMapEntry};
