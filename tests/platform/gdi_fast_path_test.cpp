@@ -172,6 +172,25 @@ void blit(HDC dest, HDC source, const Geometry& g, DWORD rop) {
                    g.sourceHeight, rop);
 }
 
+// A sprite put down as the game puts one: its black background masked out of dest, the rest or-ed
+// in; in one pass where the platform takes it, else by a mask made from the sheet, SRCAND and
+// SRCPAINT.
+void maskedSprite(HDC dest, int x, int y, int width, int height, HDC sheet, int sourceX, int sourceY) {
+    SetBkColor(sheet, RGB(0, 0, 0));
+    SetTextColor(dest, RGB(0, 0, 0));
+    SetBkColor(dest, RGB(255, 255, 255));
+    if (platform::gdi::maskAndPaintBlit(dest, x, y, width, height, sheet, sourceX, sourceY)) return;
+    HBITMAP bitmap = CreateBitmap(width, height, 1, 1, nullptr);
+    HDC mask = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mask, bitmap);
+    BitBlt(mask, 0, 0, width, height, sheet, sourceX, sourceY, SRCCOPY);
+    BitBlt(dest, x, y, width, height, mask, 0, 0, SRCAND);
+    BitBlt(dest, x, y, width, height, sheet, sourceX, sourceY, SRCPAINT);
+    SelectObject(mask, old);
+    DeleteDC(mask);
+    DeleteObject(bitmap);
+}
+
 // A source's and a destination's formats.
 struct FormatPair {
     Spec source, dest;
@@ -262,13 +281,8 @@ TEST(GdiFastPath, MaskedSpritesMatchTheReference) {
         {"mask, SRCAND, SRCPAINT", madeMask(SRCCOPY, SRCAND)},
         // The reference way makes the three blits; so does the fast way where the pass declines.
         {"in one pass",
-         [madeMask](HDC dest, HDC sheet, const Sprite& c) {
-             SetBkColor(sheet, RGB(0, 0, 0));
-             SetTextColor(dest, RGB(0, 0, 0));
-             SetBkColor(dest, RGB(255, 255, 255));
-             if (!platform::gdi::maskAndPaintBlit(dest, c.x, c.y, c.width, c.height, sheet, c.sourceX,
-                                                  c.sourceY))
-                 madeMask(SRCCOPY, SRCAND)(dest, sheet, c);
+         [](HDC dest, HDC sheet, const Sprite& c) {
+             maskedSprite(dest, c.x, c.y, c.width, c.height, sheet, c.sourceX, c.sourceY);
          }},
         {"inverted mask, the 0x22 step, SRCPAINT", madeMask(NOTSRCCOPY, 0x00220326)},
         {"from a mask sheet at odd columns",
@@ -320,21 +334,7 @@ TEST(GdiFastPath, MaskedSpritesFromSheetsInTurnFollowTheirColours) {
         Canvas first(Spec{PixelFormat::Indexed8, false, kGameLikeTable}, kSourceWidth, kSourceHeight, 4);
         Canvas second(Spec{PixelFormat::Indexed8, false, 1}, kSourceWidth, kSourceHeight, 5);
         platform::gdi::setReferencePathOnly(reference);
-        auto sprite = [&](HDC sheet, int x, int y) {
-            SetBkColor(sheet, RGB(0, 0, 0));
-            SetTextColor(dest.dc(), RGB(0, 0, 0));
-            SetBkColor(dest.dc(), RGB(255, 255, 255));
-            if (platform::gdi::maskAndPaintBlit(dest.dc(), x, y, 12, 10, sheet, 2, 3)) return;
-            HBITMAP bitmap = CreateBitmap(12, 10, 1, 1, nullptr);
-            HDC mask = CreateCompatibleDC(nullptr);
-            HGDIOBJ old = SelectObject(mask, bitmap);
-            BitBlt(mask, 0, 0, 12, 10, sheet, 2, 3, SRCCOPY);
-            BitBlt(dest.dc(), x, y, 12, 10, mask, 0, 0, SRCAND);
-            BitBlt(dest.dc(), x, y, 12, 10, sheet, 2, 3, SRCPAINT);
-            SelectObject(mask, old);
-            DeleteDC(mask);
-            DeleteObject(bitmap);
-        };
+        auto sprite = [&](HDC sheet, int x, int y) { maskedSprite(dest.dc(), x, y, 12, 10, sheet, 2, 3); };
         for (int round = 0; round < 3; ++round) {
             sprite(first.dc(), 2 + 10 * round, 1);
             sprite(second.dc(), 3 + 10 * round, 11);
@@ -360,22 +360,7 @@ TEST(GdiFastPath, MaskedSpritesFollowTheirSheetsPixels) {
         auto sheet =
             std::make_unique<Canvas>(Spec{PixelFormat::Indexed8, false, 1}, kSourceWidth, kSourceHeight, 4);
         platform::gdi::setReferencePathOnly(reference);
-        auto sprite = [&](int x, int y) {
-            HDC from = sheet->dc();
-            SetBkColor(from, RGB(0, 0, 0));
-            SetTextColor(dest.dc(), RGB(0, 0, 0));
-            SetBkColor(dest.dc(), RGB(255, 255, 255));
-            if (platform::gdi::maskAndPaintBlit(dest.dc(), x, y, 11, 9, from, 3, 2)) return;
-            HBITMAP bitmap = CreateBitmap(11, 9, 1, 1, nullptr);
-            HDC mask = CreateCompatibleDC(nullptr);
-            HGDIOBJ old = SelectObject(mask, bitmap);
-            BitBlt(mask, 0, 0, 11, 9, from, 3, 2, SRCCOPY);
-            BitBlt(dest.dc(), x, y, 11, 9, mask, 0, 0, SRCAND);
-            BitBlt(dest.dc(), x, y, 11, 9, from, 3, 2, SRCPAINT);
-            SelectObject(mask, old);
-            DeleteDC(mask);
-            DeleteObject(bitmap);
-        };
+        auto sprite = [&](int x, int y) { maskedSprite(dest.dc(), x, y, 11, 9, sheet->dc(), 3, 2); };
         const std::function<void()> changes[] = {
             [&] { sheet->surface().setValue(13, 10, sheet->surface().value(13, 10) ^ 0x5A); },
             [&] {
