@@ -102,6 +102,30 @@ void expectCarriedUnitsFitTheirShips() {
     }
 }
 
+// Every aircraft of the major powers that no ship carries is stationed at a base (troop type 4, its
+// base in the squadron field) that can serve it: a seaplane needs a port, any other an airfield. A
+// squadron of aircraft alone would stand outside every base and never act as a base air unit.
+// Returns the stationed air units by country.
+std::vector<int> expectAirUnitsStationedAtBasesThatServeThem() {
+    std::vector<int> stationed(5, 0);
+    for (WORD country = 0; country < 5; ++country) {
+        for (WORD troop = 0; troop < getMaxTroop(country); ++troop) {
+            if (!checkTDexistence(country, troop) || checkTDfCarry(country, troop)) continue;
+            const WORD type = getTDnoUnit(country, troop);
+            if ((getUDtype(type) & 0x40) == 0) continue;
+            const char* name = reinterpret_cast<const char*>(pgetTDsName(country, troop));
+            SCOPED_TRACE(cp932ToUtf8(std::string(name, strnlen(name, 20))));
+            EXPECT_EQ(getTDtype(country, troop), kAtBaseType);
+            const WORD base = getTDnoCorps(country, troop);
+            EXPECT_LT(base, getSDnumBase());
+            if (base >= getSDnumBase()) continue;
+            EXPECT_EQ(getUDairKind(type) == 1 ? checkEnablePort(base) : checkEnableAirport(base), 1);
+            ++stationed[country];
+        }
+    }
+    return stationed;
+}
+
 int troopCount(WORD country) {
     int n = 0;
     for (WORD troop = 0; troop < getMaxTroop(country); ++troop)
@@ -306,6 +330,10 @@ TEST_F(PreparedGamesTest, EveryScriptReadsToItsEndOverItsScenarioWithoutAComplai
         EXPECT_GT(troopCount(0), 0);
         EXPECT_GT(troopCount(1), 0);
         expectCarriedUnitsFitTheirShips();
+        const std::vector<int> stationedAir = expectAirUnitsStationedAtBasesThatServeThem();
+        // Every major power of a campaign starts with base air units.
+        for (WORD country = 0; country < 5 && c.phase >= 0; ++country)
+            EXPECT_GT(stationedAir[country], 0) << "country " << country;
     }
 }
 
