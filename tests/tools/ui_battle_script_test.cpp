@@ -53,7 +53,8 @@ TEST(UiBattleScript, TheChoiceLeftToTheAutomaticResolutionShowsBothResultReports
     const std::string script = std::string(kDelegateClick) + "wait 3000\nshot lost.png\n" + kLostClick +
                                "wait 1000\nshot result1.png\n" + kReportClick +
                                "wait 1000\nshot result0.png\n" + kReportClick + "wait 1000\nshot after.png\n";
-    const ScriptRun run = runUiBattle("ui_battle_delegated", script);
+    // Under this seed the resolved battle sinks the player's fleet.
+    const ScriptRun run = runUiBattle("ui_battle_delegated", script, "", 17);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
     // Resolved without the map, under its notice.
@@ -524,7 +525,8 @@ TEST(UiBattleScript, TheCarriersAirGroupTakesOffAfterItsSortie) {
     script += std::string(kResumeClick) + "wait 8000\nshot event.png\nclick 448 343\n" + kResumeClick +
               "wait 800\nshot airborne.png\n" + carrierClick + "wait 800\nshot point.png\n";
 
-    const ScriptRun run = runUiBattle("ui_battle_takeoff", script, settings, 1);
+    // Under this seed the enemy hits the carrier before the group's turn on the deck comes.
+    const ScriptRun run = runUiBattle("ui_battle_takeoff", script, settings, 17);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
     const auto hit = run.log.find("trace damage report: 第０航空戦隊");
@@ -727,7 +729,8 @@ TEST(UiBattleScript, TheLaunchedAirGroupFliesUnderItsOwnMark) {
     script += std::string(kResumeClick) + "wait 500\nshot flying.png\n" + clickAt(kFlying) +
               "wait 800\nshot dialog.png\nkey Escape\nwait 500\n";
 
-    const ScriptRun run = runUiBattle("ui_battle_air_route", script, settings, 1);
+    // The take-off's seed (TheCarriersAirGroupTakesOffAfterItsSortie).
+    const ScriptRun run = runUiBattle("ui_battle_air_route", script, settings, 17);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     EXPECT_EQ(run.log.find("message box"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("trace unit event: 全機出撃完了！！"), std::string::npos) << run.log;
