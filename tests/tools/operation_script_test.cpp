@@ -23,6 +23,7 @@
 #include "support/game_script.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
+#include "ui_battle_positions.h"
 
 namespace {
 
@@ -297,14 +298,20 @@ std::string prepareAllysAsk(const fs::path& dst) {
 }
 
 // One half-day: 更新, then Return on the story's spoken words, the OK of a portrait message and
-// the OK of a ship's completion notice.
+// the OK of a ship's completion notice; a battle at one of the player's bases is left to the
+// automatic resolution (委任) and its two result reports are closed.
 std::string halfDay() {
+    using namespace qorv::test::ui_battle;
     return "click 544 160\nwait 3000\nkey Return\nwait 300\n"
-           "click 605 480\nwait 300\nclick 645 387\nwait 300\n";
+           "click 605 480\nwait 300\nclick 645 387\nwait 300\n" +
+           std::string(kDelegateClick) + "wait 3000\n" + kReportClick + "wait 300\n" + kReportClick +
+           "wait 300\n";
 }
 
-// With seed 2 Germany asks at the 46th 更新 (the morning of 25 December), for グアム. The ask is
-// accepted (受諾する, the dialog's left button at (509, 360)), and Germany's thanks follow.
+// With seed 2 Germany asks at the 10th 更新 (the morning of 7 December), for グアム, once the battle
+// the enemy's base aircraft bring to one of the player's bases that day is left to the automatic
+// resolution. The ask is accepted (受諾する, the dialog's left button at (509, 360)), and Germany's
+// thanks follow.
 TEST(OperationScript, AnAllyAsksThePlayerToJoinItsOperationAndThanksHimForAccepting) {
     if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
     if (!fs::exists(fs::path(QORV_DATA_DIR) / "game/scen002.ktq")) QORV_MISSING("the data tree is not made");
@@ -312,11 +319,12 @@ TEST(OperationScript, AnAllyAsksThePlayerToJoinItsOperationAndThanksHimForAccept
     ASSERT_EQ(prepareAllysAsk(dir / "dst"), "");
     const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
-    constexpr int kHalfDaysBeforeTheAsk = 45;
+    constexpr int kHalfDaysBeforeTheAsk = 9;
     std::string script = qorv::test::kLoadSlotOneLines + "wait 1000\n";
     for (int n = 0; n < kHalfDaysBeforeTheAsk; ++n)
         script += halfDay();
-    script += "shot before.png\nclick 544 160\nwait 3000\nshot ask.png\nclick 509 360\nwait 800\n"
+    script += "shot before.png\n" + halfDay() +
+              "shot ask.png\nclick 509 360\nwait 800\n"
               "shot thanks.png\nclick 605 388\nwait 800\nshot map.png\nquit\n";
     const auto run = qorv::test::runOwnGame(dir, script, 2);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
