@@ -663,12 +663,13 @@ constexpr int kSoakYears = 0; // to the game's own end
 #endif
 
 // Whether the capital outlives the enemy's first raid in April 1942 turns on the targets its bombers
-// draw. With this seed the first two eras fall to that raid and the third in September 1944, so the
-// run starts again three times (the map's entry tells of each) and meets the story's scripts after
-// battles and after intelligence; the fourth era goes on into the years the later story needs (the
-// hidden bases the player's intelligence uncovers from the autumn of 1943) and ends at the close of
-// 1947 with result 3.
-constexpr std::uint32_t kWholeGameSeed = 5;
+// draw. With this seed the first era outlives it and falls in September 1944, the next two fall to
+// that raid, so the run starts again three times (the map's entry tells of each) and meets the
+// story's scripts after battles and after intelligence; the fourth era goes on into the years the
+// later story needs (the hidden bases the player's intelligence uncovers from the autumn of 1943) and
+// ends at the close of 1947 with result 3. Its first year (all the sanitizers play) has every
+// computer power strike.
+constexpr std::uint32_t kWholeGameSeed = 24;
 constexpr int kNoDayLimit = 1 << 20;
 // Looks (a quarter second each) between the shots of the staff roll, and before the shot of the
 // opening screen once it is back.
@@ -1068,8 +1069,7 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     // scripts after intelligence tell of them (the first falls due in the autumn of 1943).
     std::printf("country 0: intelligence used %d times\n", g.deeds.player.intelligenceUses);
     EXPECT_GT(g.deeds.player.intelligenceUses, 0);
-    // The story's scripts after battles first act after the first year of this seed (in its first era's
-    // spring of 1942).
+    // The story's scripts after battles first act after the first year of this seed.
     EXPECT_GT(getEventScriptsActed(kTriggerAfterBattle), 0u) << "trigger " << int{kTriggerAfterBattle};
     EXPECT_GT(getEventScriptsActed(kTriggerDiplomacy), 0u);
     // The map's entry runs at the start and at each start again after a lost war, which is told there.
