@@ -15,6 +15,7 @@
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_membership.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
@@ -293,6 +294,17 @@ int refreshCorpsData(WORD country, WORD corps) {
     const WORD fleet = getCpDnoFleet(country, corps);
     if (fleet < kFleetsPerCountry) recalcFleet(country, fleet);
     return 1;
+}
+
+bool heldByOtherTroops(WORD country, WORD corps) {
+    if (!shipsInOrder(country, corps).empty()) return false;
+    const WORD count = getMaxTroop(country);
+    for (WORD t = nextSquadronCandidate(country, corps, 0); t < count;
+         t = nextSquadronCandidate(country, corps, static_cast<WORD>(t + 1))) {
+        const BYTE type = getTDtype(country, t);
+        if (getTDnoCorps(country, t) == corps && type != kAtBaseType && type != kNoSquadronType) return true;
+    }
+    return false;
 }
 
 int refreshFleetData(WORD country, WORD fleet) {

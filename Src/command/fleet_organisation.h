@@ -59,6 +59,10 @@ void resetFleetRelation(WORD country, WORD fleet);
 // the squadron keeps a flagship among its ships and its speed and scouting are brought up to date
 // with its fleet's (1).
 int refreshCorpsData(WORD country, WORD corps);
+// True when the squadron lists no ship but troops are its members all the same (an air group's
+// aircraft; a stationed troop's field names its base, a type-3 troop's none). Such a squadron is
+// no ship squadron's business: refreshCorpsData would delete it and leave them naming none.
+bool heldByOtherTroops(WORD country, WORD corps);
 // A fleet without squadrons is deleted (0); otherwise its speed and scouting are brought up to
 // date (1).
 int refreshFleetData(WORD country, WORD fleet);

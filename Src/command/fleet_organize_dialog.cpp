@@ -19,7 +19,6 @@
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
-#include "data/troop_membership.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
 #include "data/unit_lists.h"
@@ -960,19 +959,6 @@ const DialogTemplateRegistration gSquadronPageTemplate{deployPageTemplate(
      deployButton(kOrganizeShipDetail, "性能"), deployButton(kOrganizeShipStatus, "状況"),
      deployButton(kOrganizeShipDispose, "処分"), deployButton(kOrganizeSquadronDecide, "決定"),
      deployButton(kOrganizeSquadronCancel, "取消")})};
-
-// True when the squadron lists no ship but troops are its members all the same (a stationed
-// troop's field names its base, a type-3 troop's none).
-bool heldByOtherTroops(WORD country, WORD corps) {
-    if (!listTroopsOf(country, corps, 0).empty()) return false;
-    const WORD count = getMaxTroop(country);
-    for (WORD t = nextSquadronCandidate(country, corps, 0); t < count;
-         t = nextSquadronCandidate(country, corps, static_cast<WORD>(t + 1))) {
-        const BYTE type = getTDtype(country, t);
-        if (getTDnoCorps(country, t) == corps && type != kAtBaseType && type != kNoSquadronType) return true;
-    }
-    return false;
-}
 
 } // namespace
 

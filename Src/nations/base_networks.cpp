@@ -313,7 +313,7 @@ int setNextLongMove(WORD country, WORD index, int isFleet) {
         from.x += kStrMapWidth;
     }
     int code = 0;
-    const auto miles = static_cast<WORD>(getMapDistance(from, to, &code) * 224 / 10);
+    const auto miles = static_cast<WORD>(mapMiles(getMapDistance(from, to, &code)));
     // More covered than the leg is long (the step kept from the start of the day lags behind the
     // legs walked): going back starts from the leg's end rather than wrapping to 65,000 miles.
     auto left = [miles](WORD covered) { return static_cast<WORD>(covered < miles ? miles - covered : 0); };

@@ -356,7 +356,7 @@ DWORD milesBetween(DWORD a, DWORD b) {
     const POINT from{static_cast<LONG>(a & 0xFFFF), static_cast<LONG>(a >> 16)};
     const POINT to{static_cast<LONG>(b & 0xFFFF), static_cast<LONG>(b >> 16)};
     int code = 0;
-    return static_cast<DWORD>(getMapDistance(from, to, &code)) * 224 / 10;
+    return mapMiles(static_cast<DWORD>(getMapDistance(from, to, &code)));
 }
 
 // Country 1's raid of the heavy bombers at "KSH" on the home islands, in fair weather over all

@@ -332,9 +332,10 @@ void ShipDeployPage::fillMembers() {
 }
 
 // The squadron shown is brought up to date before another is shown or the dialog ends; an empty
-// new squadron goes again.
+// new squadron goes again, but a squadron of air groups only looked at keeps its aircraft.
 void ShipDeployPage::settleShown() {
-    if (shown_ != kNoShownSquadron && checkCpDexistence(country_, shownCorps()) == 1)
+    if (shown_ != kNoShownSquadron && checkCpDexistence(country_, shownCorps()) == 1 &&
+        !heldByOtherTroops(country_, shownCorps()))
         refreshCorpsData(country_, shownCorps());
 }
 

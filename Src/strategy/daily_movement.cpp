@@ -336,9 +336,8 @@ DayMove walk(const Mover& m, Walk& w) {
             if (s.x > e.x) e.x += kStrMapWidth;
             east = !w.backward;
         }
-        const DWORD length =
-            static_cast<DWORD>(w.backward ? getMapDistance(e, s, &code) : getMapDistance(s, e, &code)) * 224 /
-            10;
+        const DWORD length = mapMiles(
+            static_cast<DWORD>(w.backward ? getMapDistance(e, s, &code) : getMapDistance(s, e, &code)));
         if (length > allowance) {
             m.setLongMove(allowance);
             if (w.backward) std::swap(s, e);

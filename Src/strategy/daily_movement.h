@@ -2,7 +2,7 @@
 // the arrivals, the welcomes of allied ports, the player's training move, and the points a country
 // reaches while its works stand.
 //
-// Distances are nautical miles: map cells x 224 / 10. A mover's target list comes in two forms:
+// Distances are nautical miles (mapMiles of the cells). A mover's target list comes in two forms:
 // waypoints (slot 0 the start of the leg, slots 1-4 ahead; bit 15 of x the final point, bit 15 of y
 // a westward leg) or a route of the base route table (slot 0 {0xF0BE forward or 0xF0BD backward,
 // destination base}, slot 1 {route base, route slot}, slot 2 x the step).

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/win/types.h"
+#include "strategy/map_geometry.h"
 
 // The coverage: 10 countries x 4 layers x 64 rows x 4 words. Cell (x, y) of layer L of country c
 // is bit 0x8000 >> (x % 16) of word c x 1024 + L x 256 + y x 4 + x / 16.
@@ -23,7 +24,7 @@ inline constexpr WORD kConvoyReportPortrait = 33;
 
 // A scouting value in nautical miles as a strategic map distance.
 inline constexpr WORD scoutRangeOf(WORD nauticalMiles) {
-    return static_cast<WORD>(nauticalMiles * 10 / 224);
+    return static_cast<WORD>(nauticalMiles * 10 / kMilesPerTenCells);
 }
 
 // Allocates the coverage zeroed (an allocation failure ends the game); again, it is zeroed anew.

@@ -75,6 +75,12 @@ std::uint64_t integerSquareRoot(std::uint64_t n);
 int getDistanceDirection(POINT from, POINT to, int* code);
 // The same on the strategic map, going round the 800-cell seam when that is shorter.
 int getMapDistance(POINT from, POINT to, int* code);
+// Strategic distances in nautical miles: a map cell is 22.4 miles.
+inline constexpr int kMilesPerTenCells = 224;
+// Cells to nautical miles, rounded down, in the caller's integer type.
+template <typename T> constexpr T mapMiles(T cells) {
+    return static_cast<T>(cells * kMilesPerTenCells / 10);
+}
 // Distance, with the heading turned toward the vector with hysteresis (a flat vector against the
 // current heading needs a ratio of 3); a zero vector makes the heading 0 and gives 0.
 int getHeadingDistance(POINT from, POINT to, int* heading);

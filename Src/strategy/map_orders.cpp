@@ -99,7 +99,7 @@ POINT cellOf(DWORD p) {
     return {mapCellX(p), mapCellY(p)};
 }
 DWORD milesBetween(DWORD a, DWORD b) {
-    return static_cast<DWORD>(getMapDistance(cellOf(a), cellOf(b), nullptr)) * 224 / 10;
+    return mapMiles(static_cast<DWORD>(getMapDistance(cellOf(a), cellOf(b), nullptr)));
 }
 BYTE weatherAt(DWORD p) {
     WORD at[2] = {mapCellX(p), mapCellY(p)};
@@ -888,7 +888,7 @@ DWORD compRouteLength(WORD country, WORD unit) {
         cells += static_cast<DWORD>(getMapDistance(cellOf(prev), cellOf(p), nullptr));
         prev = p;
     }
-    return cells * 224 / 10;
+    return mapMiles(cells);
 }
 
 DWORD compDistanceToCursor(int x, int y) {

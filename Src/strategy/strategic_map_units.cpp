@@ -42,7 +42,8 @@ constexpr int kBelowDrop = 2;
 constexpr int kBottomRow = kStrMapHeight - 1;
 constexpr int kLastDrawnRow = kStrMapHeight - 2;
 // Scouting ranges are in nautical miles, 2.8 to a pixel.
-constexpr int kMilesPerTenPixels = 28;
+constexpr int kMilesPerTenPixels = kMilesPerTenCells / kStrCellPixels;
+static_assert(kMilesPerTenPixels * kStrCellPixels == kMilesPerTenCells);
 constexpr int kRangeCircleRadius = 16;
 constexpr WORD kSquadronBit = 0x8000;
 constexpr WORD kSquadronMask = 0x00FF;

@@ -450,6 +450,6 @@ void averageFDfuel(WORD country, WORD unit, int isFleet) {
 
 WORD compSupplyDays(WORD country, WORD base) {
     int code = 0;
-    const int miles = getMapDistance(basePoint(getCDnoBase(country)), basePoint(base), &code) * 224 / 10;
+    const int miles = mapMiles(getMapDistance(basePoint(getCDnoBase(country)), basePoint(base), &code));
     return static_cast<WORD>((miles + kMilesPerDay - 1) / kMilesPerDay);
 }

@@ -229,7 +229,7 @@ void enterGroundOrAirAttacker(WORD country, WORD troop, DWORD battle) {
         applyTDoperation(country, troop, kOpAttack);
         bsetTDstatus(country, troop, kHeldAtBaseStatus);
     } else {
-        const long fuel = static_cast<long>(distance) * 224 / 10;
+        const long fuel = mapMiles(static_cast<long>(distance));
         useTDfuel(country, troop, static_cast<WORD>(std::min<long>(fuel, 0xFFFF)), 1);
     }
 }

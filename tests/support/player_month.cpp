@@ -58,7 +58,7 @@ DWORD milesApart(WORD a, WORD b) {
     int code = 0;
     const int cells = getMapDistance({static_cast<LONG>(p & 0xFFFF), static_cast<LONG>(p >> 16)},
                                      {static_cast<LONG>(q & 0xFFFF), static_cast<LONG>(q >> 16)}, &code);
-    return static_cast<DWORD>(cells) * 224 / 10;
+    return mapMiles(static_cast<DWORD>(cells));
 }
 
 bool fairWeatherAt(WORD base) {

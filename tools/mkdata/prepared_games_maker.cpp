@@ -680,7 +680,7 @@ DWORD milesBetweenBases(WORD a, WORD b) {
     WORD pa[2] = {}, pb[2] = {};
     getBDposition(a, pa);
     getBDposition(b, pb);
-    return static_cast<DWORD>(getMapDistance(POINT{pa[0], pa[1]}, POINT{pb[0], pb[1]}, nullptr)) * 224 / 10;
+    return mapMiles(static_cast<DWORD>(getMapDistance(POINT{pa[0], pa[1]}, POINT{pb[0], pb[1]}, nullptr)));
 }
 
 bool hasFleetInPort(WORD country, WORD base) {

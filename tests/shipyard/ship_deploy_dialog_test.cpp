@@ -1,0 +1,126 @@
+// The ship deployment page's upkeep of the squadron it shows: when the page leaves a squadron (for
+// another, or on 決定) a squadron left without ships goes, but one whose members are air groups
+// rather than ships is only looked at and keeps them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "command/fleet_organisation.h"
+#include "data/corps_table.h"
+#include "data/country_table.h"
+#include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
+#include "data/troop_records.h"
+#include "data/troop_status.h"
+#include "data/unit_types.h"
+#include "platform/win/controls_combobox.h"
+#include "platform/win/dialog.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+#include "shipyard/deployment_dialogs.h"
+#include "shipyard/deployment_frame.h"
+#include "shipyard/deployment_rules.h"
+#include "support/notice_fixture.h"
+
+namespace {
+
+namespace unit = qorv::test::campaign_unit;
+
+constexpr WORD kHome = 0;
+
+class ShipDeployTest : public qorv::test::NoticeTest {
+  protected:
+    void SetUp() override {
+        NoticeTest::SetUp();
+        clearForces();
+        setCDnoBase(0, kHome);
+    }
+    void TearDown() override {
+        headless().clearScheduled();
+        NoticeTest::TearDown();
+    }
+
+    // The deployment page among the tab dialog's children.
+    static HWND deployPage() {
+        for (HWND w = GetWindow(deployTabWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+            if (dialogTemplateId(w) == kShipDeployPage) return w;
+        return nullptr;
+    }
+    // The combo's entry picked as the player's click on it does.
+    static void choose(int id, int index) {
+        HWND page = deployPage();
+        SendDlgItemMessageA(page, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
+    }
+    static int comboCount(int id) {
+        return static_cast<int>(SendDlgItemMessageA(deployPage(), id, CB_GETCOUNT, 0, 0));
+    }
+
+    // A squadron of the carriers' kind in port at the home base, outside any fleet.
+    static WORD carrierSquadron() {
+        const WORD s = newCorpsData(0, kCorpsOutsideFleet);
+        setCpDkind(0, s, squadronKindOf(getUDtype(unit::kCarrier)));
+        setCpDseqNo(0, s, static_cast<BYTE>(s + 1));
+        bresetCpDstatus(0, s, 0x02);
+        const DWORD point = kHome | static_cast<DWORD>(kHome) << 16;
+        setCpDposition(0, s, &point);
+        bsetCpDstatus(0, s, kCorpsInPort);
+        return s;
+    }
+};
+
+TEST_F(ShipDeployTest, ASquadronLeftIsKeptOnlyWhileSomethingBelongsToIt) {
+    struct Case {
+        const char* name;
+        bool airGroup;   // the squadron's member is an air group rather than no one
+        bool thenAccept; // 決定 leaves it; otherwise the page shows the new-squadron entry next
+        bool kept;
+    };
+    const Case kCases[] = {
+        {"an air group's squadron, then 決定", true, true, true},
+        {"an air group's squadron, then another squadron", true, false, true},
+        {"an empty squadron, then 決定", false, true, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        clearForces();
+        // An idle carrier puts the carriers' kind on the page.
+        newReserveShip(0, unit::kCarrier);
+        const WORD squadron = carrierSquadron();
+        WORD group = kNoTroopNumber;
+        if (c.airGroup) {
+            group = newTroopData(0, kNoSquadron, unit::kFighter);
+            joinTDtoCorps(nullptr, 0, squadron, group, 0);
+        }
+        const std::vector<BYTE> kinds = deploymentKinds(0);
+        const auto carrierKind = static_cast<int>(
+            std::find(kinds.begin(), kinds.end(), getUDtype(unit::kCarrier)) - kinds.begin());
+        ASSERT_LT(static_cast<std::size_t>(carrierKind), kinds.size());
+        int squadronEntries = 0;
+        std::uint64_t at = 0;
+        later(at += 30, [&](HWND) { choose(kShipKindBox, carrierKind); });
+        // The box lists 新規戦隊 and then the squadron.
+        later(at += 30, [&](HWND) {
+            squadronEntries = comboCount(kSquadronBox);
+            choose(kSquadronBox, 1);
+        });
+        if (!c.thenAccept) later(at += 30, [&](HWND) { choose(kSquadronBox, 0); });
+        later(at += 30, [&](HWND) { pressItem(deployPage(), kShipAccept); });
+        openShipDeployDialog(main_, 0);
+        EXPECT_EQ(deployTabWindow(), nullptr);
+        EXPECT_EQ(squadronEntries, 2);
+        EXPECT_EQ(checkCpDexistence(0, squadron), c.kept ? 1 : 0);
+        if (c.airGroup) {
+            EXPECT_EQ(checkTDexistence(0, group), 1);
+            EXPECT_EQ(getTDnoCorps(0, group), squadron) << "the air group still names its squadron";
+        }
+    }
+}
+
+} // namespace
