@@ -80,7 +80,7 @@ int fleetCount(WORD country) {
 // carrier mask), and no ship holds more than its room: an air unit takes a place for each aircraft,
 // any other unit the room its type takes.
 void expectCarriedUnitsFitTheirShips() {
-    for (WORD country = 0; country < 5; ++country) {
+    for (WORD country = 0; country < kMajorPowerCount; ++country) {
         std::vector<int> aboard(getMaxTroop(country), 0);
         for (WORD troop = 0; troop < getMaxTroop(country); ++troop) {
             if (!checkTDexistence(country, troop) || !checkTDfCarry(country, troop)) continue;
@@ -107,12 +107,12 @@ void expectCarriedUnitsFitTheirShips() {
 // squadron of aircraft alone would stand outside every base and never act as a base air unit.
 // Returns the stationed air units by country.
 std::vector<int> expectAirUnitsStationedAtBasesThatServeThem() {
-    std::vector<int> stationed(5, 0);
-    for (WORD country = 0; country < 5; ++country) {
+    std::vector<int> stationed(kMajorPowerCount, 0);
+    for (WORD country = 0; country < kMajorPowerCount; ++country) {
         for (WORD troop = 0; troop < getMaxTroop(country); ++troop) {
             if (!checkTDexistence(country, troop) || checkTDfCarry(country, troop)) continue;
             const WORD type = getTDnoUnit(country, troop);
-            if ((getUDtype(type) & 0x40) == 0) continue;
+            if (!isAircraftKind(getUDtype(type))) continue;
             const char* name = reinterpret_cast<const char*>(pgetTDsName(country, troop));
             SCOPED_TRACE(cp932ToUtf8(std::string(name, strnlen(name, 20))));
             EXPECT_EQ(getTDtype(country, troop), kAtBaseType);
@@ -332,7 +332,7 @@ TEST_F(PreparedGamesTest, EveryScriptReadsToItsEndOverItsScenarioWithoutAComplai
         expectCarriedUnitsFitTheirShips();
         const std::vector<int> stationedAir = expectAirUnitsStationedAtBasesThatServeThem();
         // Every major power of a campaign starts with base air units.
-        for (WORD country = 0; country < 5 && c.phase >= 0; ++country)
+        for (WORD country = 0; country < kMajorPowerCount && c.phase >= 0; ++country)
             EXPECT_GT(stationedAir[country], 0) << "country " << country;
     }
 }
