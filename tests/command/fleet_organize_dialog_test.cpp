@@ -153,16 +153,7 @@ class FleetOrganizeTest : public qorv::test::NoticeTest {
     }
 
     // A deployed squadron of the kind in port at the base.
-    static WORD squadron(WORD base, BYTE kind = kLineKind) {
-        const WORD s = newCorpsData(0, kCorpsOutsideFleet);
-        setCpDkind(0, s, kind);
-        setCpDseqNo(0, s, static_cast<BYTE>(s + 1));
-        bresetCpDstatus(0, s, 0x02);
-        const DWORD point = base | static_cast<DWORD>(base) << 16;
-        setCpDposition(0, s, &point);
-        bsetCpDstatus(0, s, kCorpsInPort);
-        return s;
-    }
+    static WORD squadron(WORD base, BYTE kind = kLineKind) { return squadronInPort(0, base, kind); }
     static WORD ship(WORD corps, WORD type, BYTE seq) {
         const WORD t = newTroopData(0, corps, type);
         setTDnoCorps(0, t, corps);

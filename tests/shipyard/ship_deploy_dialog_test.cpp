@@ -64,14 +64,7 @@ class ShipDeployTest : public qorv::test::NoticeTest {
 
     // A squadron of the carriers' kind in port at the home base, outside any fleet.
     static WORD carrierSquadron() {
-        const WORD s = newCorpsData(0, kCorpsOutsideFleet);
-        setCpDkind(0, s, squadronKindOf(getUDtype(unit::kCarrier)));
-        setCpDseqNo(0, s, static_cast<BYTE>(s + 1));
-        bresetCpDstatus(0, s, 0x02);
-        const DWORD point = kHome | static_cast<DWORD>(kHome) << 16;
-        setCpDposition(0, s, &point);
-        bsetCpDstatus(0, s, kCorpsInPort);
-        return s;
+        return squadronInPort(0, kHome, squadronKindOf(getUDtype(unit::kCarrier)));
     }
 };
 

@@ -151,6 +151,17 @@ WORD TinyCampaignTest::newReserveShip(WORD country, WORD type) {
     return troop;
 }
 
+WORD TinyCampaignTest::squadronInPort(WORD country, WORD base, BYTE kind) {
+    const WORD s = newCorpsData(country, kCorpsOutsideFleet);
+    setCpDkind(country, s, kind);
+    setCpDseqNo(country, s, static_cast<BYTE>(s + 1));
+    bresetCpDstatus(country, s, 0x02);
+    const DWORD point = base | static_cast<DWORD>(base) << 16;
+    setCpDposition(country, s, &point);
+    bsetCpDstatus(country, s, kCorpsInPort);
+    return s;
+}
+
 void TinyCampaignTest::loadNavalBases() {
     const BuildingSpec port{2, 2, 10, 500, 1, 1};
     const BuildingSpec airfield{2, 1, 10, 500, 2, 2};

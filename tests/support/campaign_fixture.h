@@ -51,6 +51,8 @@ class TinyCampaignTest : public TinyScenarioTest {
     static void setLane(WORD from, WORD slot, WORD to);
     // A new ship of the type, unassigned (troop type 3).
     static WORD newReserveShip(WORD country, WORD type);
+    // A squadron of the kind outside any fleet, in port at the base, numbered after its record.
+    static WORD squadronInPort(WORD country, WORD base, BYTE kind);
     // Replaces the tiny bases with six ports (with airfields) for the network tests (sea lanes are
     // set by the test):
     // 0 Japan's, 1 America's home, 2 Britain's (America's ally), 3 America's "PNM", 4 nobody's,
