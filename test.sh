@@ -16,7 +16,7 @@ export QORV_REQUIRE_DATA=1
 
 echo "== optimised build, g++ ($SECONDS s) =="
 # Tests and benchmarks named outright: a build/release once configured by an older play.sh had them off.
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORV_TESTS=ON -DQORV_BENCH=ON >/dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORV_TESTS=ON -DQORV_BENCH=ON -DQORV_WERROR=ON >/dev/null
 cmake --build build/release -j "$jobs"
 (cd build/release && ctest --output-on-failure -j "$jobs")
 
@@ -42,7 +42,7 @@ export -f run_shuffled
 (cd build/release && printf '%s\n' bin/tests_* | xargs -P "$jobs" -I{} bash -c 'run_shuffled "$1"' _ {})
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build with the fuzzers, clang ($SECONDS s) =="
-CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQORV_SANITIZE=ON \
+CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQORV_SANITIZE=ON -DQORV_WERROR=ON \
     -DQORV_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
