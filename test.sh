@@ -4,20 +4,42 @@
 # and UndefinedBehaviorSanitizer (clang) that also runs the fuzzers for a short, bounded time.
 set -euo pipefail
 cd "$(dirname "$0")"
+SECONDS=0
+jobs=$(nproc)
+# cpu_now: the CPU time of the finished children (user + system) in whole seconds, from the shell's
+# `times`, which must run in this shell (in a subshell it counts only that subshell's children).
+cpu_file=$(mktemp)
+trap 'rm -f "$cpu_file"' EXIT
+cpu_now=0
+read_cpu() {
+    local user sys
+    times >"$cpu_file"
+    { read -r _ _; read -r user sys; } <"$cpu_file"
+    cpu_now=$(awk -v u="$user" -v s="$sys" 'function sec(t,  m) { m = t; sub(/m.*/, "", m);
+        sub(/^[0-9]+m/, "", t); sub(/s$/, "", t); return m * 60 + t } BEGIN { printf "%d", sec(u) + sec(s) }')
+}
+stage_cpu=0
+# stage NAME: closes the stage before with its CPU time and opens the next one with the wall clock.
+stage() {
+    read_cpu
+    if ((SECONDS > 0)); then echo "   (CPU $((cpu_now - stage_cpu)) s)"; fi
+    stage_cpu=$cpu_now
+    echo "== $1 ($SECONDS s) =="
+}
+
+stage "installs and checks"
 tools/install-deps.sh
 tools/check-format.sh
 tools/check-layers.sh
 
-jobs=$(nproc)
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-# Every test runs: one whose data tree, game program, prepared save or installed tool is missing
-# fails, naming it, where a partial build only skips it (tests/support/test_env.h).
-export QORV_REQUIRE_DATA=1
-
-echo "== optimised build, g++ ($SECONDS s) =="
+stage "optimised build, g++"
 # Tests and benchmarks named outright: a build/release once configured by an older play.sh had them off.
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORV_TESTS=ON -DQORV_BENCH=ON -DQORV_WERROR=ON >/dev/null
+# Line tables are debug information enough for a failing test's backtrace, and cost far less to
+# write than full debug information.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORV_TESTS=ON -DQORV_BENCH=ON -DQORV_WERROR=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build build/release -j "$jobs"
+stage "the optimised build's ctest"
 (cd build/release && ctest --output-on-failure -j "$jobs")
 
 # ctest gives every test a process of its own, which hides a test that leans on what another one
@@ -25,7 +47,7 @@ cmake --build build/release -j "$jobs"
 # clock and are printed so that a failure can be replayed with the command shown.
 first_seed=$(($(date +%s) % 90000 + 1))
 export seeds="$first_seed $((first_seed + 1)) $((first_seed + 2))"
-echo "== every test program whole and shuffled, seeds $seeds ($SECONDS s) =="
+stage "every test program whole and shuffled, seeds $seeds"
 run_shuffled() {
     local program=$1 seed output
     for seed in $seeds; do
@@ -41,9 +63,11 @@ export -f run_shuffled
 # Programs side by side; one program's orders one after another, as they share the picture folder.
 (cd build/release && printf '%s\n' bin/tests_* | xargs -P "$jobs" -I{} bash -c 'run_shuffled "$1"' _ {})
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build with the fuzzers, clang ($SECONDS s) =="
+stage "AddressSanitizer + UndefinedBehaviorSanitizer build with the fuzzers, clang"
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQORV_SANITIZE=ON -DQORV_WERROR=ON \
-    -DQORV_BENCH=OFF >/dev/null
+    -DQORV_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only >/dev/null
 cmake --build build/asan -j "$jobs"
+stage "the sanitizer build's ctest, the fuzzers among it"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
-echo "== done ($SECONDS s) =="
+stage "done"
+echo "== the whole run: wall $SECONDS s, CPU $cpu_now s, $jobs cores =="

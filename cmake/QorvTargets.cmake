@@ -13,3 +13,24 @@ function(qorv_glob out dir)
     list(SORT files)
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
+
+# Precompiled headers: the standard headers most sources include, and for the tests GoogleTest's,
+# parsed once per target instead of once per source.
+option(QORV_PCH "Precompile the common standard and test headers" ON)
+set(QORV_STD_HEADERS <algorithm> <array> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map>
+    <memory> <optional> <span> <string> <string_view> <utility> <vector>)
+
+# qorv_precompile(<target> <header>...): the target's sources see the headers precompiled.
+function(qorv_precompile target)
+    if(QORV_PCH)
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+    endif()
+endfunction()
+
+# qorv_precompile_like(<target> <other>): the target reuses the other's precompiled headers (same
+# compiler options but for its own definitions).
+function(qorv_precompile_like target other)
+    if(QORV_PCH)
+        target_precompile_headers(${target} REUSE_FROM ${other})
+    endif()
+endfunction()

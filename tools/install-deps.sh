@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev lld
     libfreetype-dev libpng-dev fonts-ipafont
     libsdl2-dev libsdl2-mixer-dev
     xvfb xauth clang-format desktop-file-utils
