@@ -16,7 +16,6 @@ endfunction()
 
 # Precompiled headers: the standard headers most sources include, and for the tests GoogleTest's,
 # parsed once per target instead of once per source.
-option(QORV_PCH "Precompile the common standard and test headers" ON)
 set(QORV_STD_HEADERS <algorithm> <array> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map>
     <memory> <optional> <span> <string> <string_view> <utility> <vector>)
 
