@@ -79,13 +79,14 @@ struct Forces {
                              // last squadron's flagship, which does not lead the fleet
 };
 
-// Whether one of the player's fleet's ships is an aircraft carrier with aircraft aboard.
-bool holdsAircraftCarrier(WORD fleet) {
+// Whether one of the country's fleet's ships is an aircraft carrier with aircraft aboard.
+bool holdsAircraftCarrier(WORD country, WORD fleet) {
     std::array<WORD, kFleetTroopCapacity> keys{};
-    const int n = getTDlistOfFleet(0, fleet, keys, 0);
+    const int n = getTDlistOfFleet(country, fleet, keys, 0);
     for (int i = 0; i < n; ++i) {
         const WORD troop = static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF);
-        if (getUDtype(getTDnoUnit(0, troop)) == kAircraftCarrierKind && compTDcarriedNum(0, troop) > 0)
+        if (getUDtype(getTDnoUnit(country, troop)) == kAircraftCarrierKind &&
+            compTDcarriedNum(country, troop) > 0)
             return true;
     }
     return false;
@@ -112,7 +113,7 @@ FleetPair carrierFleetAndAnother(const WORD view[2]) {
         DWORD at = 0;
         getFDposition(0, f, &at);
         POINT unused{};
-        if (pair.own == kFleetsPerCountry && checkFDstay(0, f) == 0 && holdsAircraftCarrier(f) &&
+        if (pair.own == kFleetsPerCountry && checkFDstay(0, f) == 0 && holdsAircraftCarrier(0, f) &&
             cellOnView(at, view, unused))
             pair.own = f;
         else if (pair.other == kFleetsPerCountry && checkFDcommand(0, f) == 0)
@@ -448,18 +449,6 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
     EXPECT_EQ(away, 0);
 }
 
-// Whether one of the fleet's ships, of any country, is a carrier with aircraft aboard.
-bool carriesAircraft(WORD country, WORD fleet) {
-    std::array<WORD, kFleetTroopCapacity> keys{};
-    const int n = getTDlistOfFleet(country, fleet, keys, 0);
-    for (int i = 0; i < n; ++i)
-        if ((getUDtype(getTDnoUnit(country, static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF))) &
-             0xFE) == kAircraftCarrierKind &&
-            compTDcarriedNum(country, static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF)) > 0)
-            return true;
-    return false;
-}
-
 // The lower panel's pages pressed while the upper one shows another, and before that the pointer
 // over another power's carrier fleet that the player has sighted: every press shows its page and
 // the run goes on to its end, and the pointer raises no error box.
@@ -481,7 +470,7 @@ TEST(FleetInfoScript, TheLowerPanelsOwnPagesAndASightedForeignCarrierUnderThePoi
         getFDposition(0, pair.own, &own);
         for (WORD c = 1; c < kMajorPowerCount && foreign.x < 0; ++c)
             for (WORD f = 0; f < kFleetsPerCountry && foreign.x < 0; ++f) {
-                if (checkFDexistence(c, f) != 1 || !carriesAircraft(c, f)) continue;
+                if (checkFDexistence(c, f) != 1 || !holdsAircraftCarrier(c, f)) continue;
                 for (int dy = 4; dy <= 12 && foreign.x < 0; ++dy) {
                     const DWORD at = own + static_cast<DWORD>(dy << 16);
                     POINT p{};
