@@ -256,6 +256,10 @@ LONG ButtonGroup::drawButtonGroupItem(DRAWITEMSTRUCT* item) {
         drawInState(*b, *item, selected ? kGroupButtonDown : kGroupButtonUp);
         return 1;
     }
+    // Only the press itself (a change of the selection) flips the button and commands; a repaint
+    // of a button still held down shows its state and no more, or a parent that repaints it while
+    // acting on the command would be sent the command again, ahead of the release, for ever.
+    if ((item->itemAction & ODA_SELECT) == 0) selected = false;
     if (selected) {
         if (b->flags & kGroupButtonSticky)
             b->state = kGroupButtonDown;

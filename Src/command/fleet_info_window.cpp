@@ -47,6 +47,7 @@
 #include "shell/window_registry.h"
 #include "strategy/label_text.h"
 #include "strategy/map_marks.h"
+#include "strategy/map_orders.h"
 #include "strategy/opening_screen.h"
 #include "strategy/selection_handlers.h"
 #include "strategy/strategic_map_view.h"
@@ -367,7 +368,8 @@ LONG drawFleetInfoRow(const DRAWITEMSTRUCT* item, BYTE page) {
         drawText(x + 326, ty, gun != nullptr ? gun : "", ink);
     } else if (page == kFleetInfoDivisionPage && kind == 1) {
         drawText(x, ty, name.c_str(), ink);
-        drawText(x + 126, ty, format("%3d\x90\x6c", getTDnum(country, troop)).c_str(), ink); // 人
+        // A division's men are its first section's endurance; its count is 1 for any division.
+        drawText(x + 126, ty, format("%3d\x90\x6c", getTDendurance(country, troop, 0)).c_str(), ink); // 人
         drawText(x + 162, ty, format("%5d", getTDfuel(country, troop)).c_str(), ink);
         drawText(x + 204, ty, format("%2d", getTDmorale(country, troop)).c_str(), ink);
         drawText(x + 234, ty, getTDexpGrade(country, troop), ink);
@@ -514,7 +516,13 @@ void FleetInfoWindow::setCommandTexts() {
 void FleetInfoWindow::rebuildPanel(int panel) {
     PanelView v;
     if (!panelView(panel, v)) return;
-    enablePageButtons(panel);
+    enablePageButtons(panel, panel == 1 ? page[0] : v.page);
+    rebuildPanelContents(panel);
+}
+
+void FleetInfoWindow::rebuildPanelContents(int panel) {
+    PanelView v;
+    if (!panelView(panel, v)) return;
     layoutPanelControls(panel);
     if (panel == 0) enableCommandButtons();
     buildGroupRows(panel);
@@ -531,7 +539,7 @@ void FleetInfoWindow::repaintPanel(int panel) {
     repaintWindowArea(own, 0, kPanelStepY * panel, kFleetInfoWidth, 48 + kPicture, FALSE);
 }
 
-void FleetInfoWindow::enablePageButtons(int panel) {
+void FleetInfoWindow::enablePageButtons(int panel, BYTE wanted) {
     PanelView v;
     if (!panelView(panel, v)) return;
     const int first = v.firstPageButton;
@@ -554,7 +562,6 @@ void FleetInfoWindow::enablePageButtons(int panel) {
     }
     for (int i = 0; i < 3; ++i)
         buttons.enableGroupButton(first + i, on[static_cast<std::size_t>(i)] ? TRUE : FALSE);
-    BYTE wanted = panel == 1 ? page[0] : v.page;
     if (wanted > 2 || !on[wanted]) {
         wanted = 0;
         while (wanted < 3 && !on[wanted])
@@ -849,7 +856,7 @@ void FleetInfoWindow::drawPanelPicture(int panel, const HitInfo* selection) {
     const WORD place = stayBase(v);
     int sprite = kSpriteSea;
     if (isBase(v))
-        sprite = v.page == kFleetInfoAirPage ? kSpriteSky : baseHasPort(v.unit) ? kSpritePort : kSpriteLand;
+        sprite = baseHasPort(v.unit) ? kSpritePort : kSpriteLand;
     else if (v.page == kFleetInfoAirPage)
         sprite = kSpriteSky;
     else
@@ -1441,7 +1448,9 @@ void FleetInfoWindow::setPage(int panel, BYTE newPage) {
     PanelView v;
     if (!panelView(panel, v) || v.page == newPage) return;
     page[static_cast<std::size_t>(panel)] = newPage;
-    rebuildPanel(panel);
+    // The pressed button shows the page already; the page buttons are left as they are, so that
+    // the lower panel keeps the page pressed for it instead of taking the upper one's.
+    rebuildPanelContents(panel);
     if (panel == 0) setCommandTexts();
 }
 
@@ -1510,7 +1519,10 @@ int FleetInfoWindow::openSecondPanel() {
         page[1] = (key & 0xFF00) == kBaseGarrisonKey ? kFleetInfoDivisionPage : kFleetInfoAirPage;
     else
         page[1] = page[0];
-    rebuildPanel(1);
+    // A base's garrison opens on the division page, its air units on the aircraft page, whatever
+    // page the upper panel shows.
+    enablePageButtons(1, page[1]);
+    rebuildPanelContents(1);
     fitWindowToClient(*this, 0, 0, kFleetInfoWidth, kFleetInfoOrganiseHeight, 0x30013);
     repaintWindow();
     return 1;
@@ -1544,6 +1556,7 @@ void FleetInfoWindow::startUnitMove(int pick) {
     if (v.page == kFleetInfoAirPage) {
         const std::array<WORD, 1> picked{key};
         applyAirCorpsSelection(own, 1, picked);
+        closeOnPick(kViewAirPick);
         return;
     }
     clearUnitRefList();
@@ -1587,6 +1600,13 @@ void FleetInfoWindow::startAirScout() {
     }
     const std::array<WORD, 1> picked{key};
     applyAirScoutSelection(own, 1, picked, n, listed);
+    closeOnPick(kViewScoutPick);
+}
+
+void FleetInfoWindow::closeOnPick(BYTE viewMode) {
+    // The selection handlers end their dialog with 0, as the unit selection dialog wants; this
+    // window tells its caller with 1 that a map pick has started (the supply dialog closes then).
+    if (getViewMode() == viewMode) closeWindow(*this, 1);
 }
 
 void FleetInfoWindow::replenishSelected() {

@@ -131,10 +131,15 @@ class FleetInfoWindow : public WindowObject {
 
     // The panel's view; false for panel 1 while organisation mode is off.
     bool panelView(int panel, PanelView& view);
-    // The panel's pages and buttons, group rows, picture and lists made anew.
+    // The panel's pages and buttons, group rows, picture and lists made anew; the lower panel
+    // takes the upper one's page.
     void rebuildPanel(int panel);
+    // The same but for the page buttons: the panel keeps its page.
+    void rebuildPanelContents(int panel);
     void enableCommandButtons();
-    void enablePageButtons(int panel);
+    // The panel's page buttons enabled by what it shows, and the wanted page pressed, or the first
+    // enabled one when the wanted one is not.
+    void enablePageButtons(int panel, BYTE wanted);
     void layoutPanelControls(int panel);
     void buildGroupRows(int panel);
     void fillCombo(int panel);
@@ -156,6 +161,8 @@ class FleetInfoWindow : public WindowObject {
     void dragUnitMark(int x, int y);
     // The drop of the unit of dragSource at dropTarget: 1 when the forces changed.
     int dropUnit();
+    // Ends the window with 1 when a selection handler has started the map pick of the view mode.
+    void closeOnPick(BYTE viewMode);
 
     ButtonGroup buttons;
     std::array<std::unique_ptr<ComboControl>, 2> combos;

@@ -875,11 +875,13 @@ void pickDivisionsAtBase(HWND owner, WORD base) {
 }
 
 int pickDivisionsToMove(HWND owner) {
-    RECT r{};
-    if (owner != nullptr) GetWindowRect(owner, &r);
+    const POINT at = quarterInside(owner);
     std::vector<WORD> chosen(kUnitSelectListCapacity);
-    const int n = selectDivisionsAtBase(owner, sj("師団選択"), r.left + (r.right - r.left) / 4,
-                                        r.top + (r.bottom - r.top) / 4, getSupplyDialogBase(), chosen.data());
+    // The order buttons (全選択, 移動 or 出撃) are this list's own, whatever list ran before.
+    gSettings.fleetOrderMode = 1;
+    const int n =
+        selectDivisionsAtBase(owner, sj("師団選択"), at.x, at.y, getSupplyDialogBase(), chosen.data());
+    gSettings.fleetOrderMode = 0;
     if (n <= 0) return 0;
     if (n > 1) {
         clearUnitRefList();

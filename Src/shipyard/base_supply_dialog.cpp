@@ -182,6 +182,14 @@ void runBaseUnits(HWND dialog, BYTE page) {
     if (page == kFleetInfoDivisionPage) tellStrategicWindows();
 }
 
+// The quarter point for the popups that are placed by a point of the screen (the replenishment
+// dialog), where the others take one of the main window's client area.
+POINT quarterInsideOnScreen(HWND dialog) {
+    POINT at = quarterInside(dialog);
+    if (HWND main = mainWindow()) ClientToScreen(main, &at);
+    return at;
+}
+
 void onCommand(HWND dialog, int id) {
     const WORD base = gSupplyBase;
     switch (id) {
@@ -195,13 +203,13 @@ void onCommand(HWND dialog, int id) {
         runBaseUnits(dialog, kFleetInfoDivisionPage);
         break;
     case kSupplyTransports: {
-        const POINT at = quarterInside(dialog);
+        const POINT at = quarterInsideOnScreen(dialog);
         if (replenishBaseTransports(dialog, at.x, at.y, base) == 1) refreshSupplyDialog(dialog, 0);
         tellStrategicWindows();
         break;
     }
     case kSupplyStockpile: {
-        const POINT at = quarterInside(dialog);
+        const POINT at = quarterInsideOnScreen(dialog);
         if (replenishBaseStockpile(dialog, at.x, at.y, base) == 1) {
             if (getBDnoCountry(base) == 0)
                 setBDwaitSupport(base, static_cast<BYTE>(std::min<WORD>(compSupplyDays(0, base), 0xFF)));

@@ -836,6 +836,7 @@ void showConvoyReport(HWND parent, WORD country, WORD index, int kind, WORD base
     GameDate today{};
     getUDdate(&today);
     const BYTE date[3] = {today.year, today.month, today.day};
-    addStrResultEvent(owner, report.sunk == t ? report.sunk : 0, interceptorPosition(report), date);
+    // The war record counts the ships sunk, and 0 for a convoy lost whole.
+    addStrResultEvent(owner, report.sunk == t ? 0 : report.sunk, interceptorPosition(report), date);
     if (HWND results = getWindowHandle(4)) InvalidateRect(results, nullptr, FALSE);
 }

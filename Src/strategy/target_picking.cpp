@@ -172,13 +172,16 @@ void copyLine(char* out, const std::string& text) {
     out[n] = '\0';
 }
 
-// The aircraft aboard a fleet (isFleet 1) or squadron.
+// The aircraft aboard a fleet (isFleet 1) or squadron. The list holds unit keys, each with its
+// unit's own country.
 unsigned aircraftAboard(WORD country, WORD unit, int isFleet) {
-    std::vector<WORD> troops(getMaxTroop(country));
-    const int n = getTDlistAirAtPlace(country, unit, isFleet, troops);
+    std::vector<WORD> keys(getMaxTroop(country));
+    const int n = getTDlistAirAtPlace(country, unit, isFleet, keys);
     unsigned total = 0;
-    for (int i = 0; i < n; ++i)
-        total += getTDnum(country, troops[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < n; ++i) {
+        const WORD key = keys[static_cast<std::size_t>(i)];
+        total += getTDnum(unitKeyCountry(key), unitKeyIndex(key));
+    }
     return total;
 }
 
@@ -186,8 +189,9 @@ void describeShips(WORD country, WORD unit, int isFleet, char* detail, char* air
     std::array<BYTE, 6> counts{};
     countTDkinds(country, unit, isFleet, counts);
     copyLine(detail, formatShipCounts(counts));
+    if (aircraft == nullptr) return;
     const unsigned planes = aircraftAboard(country, unit, isFleet);
-    if (planes == 0 || aircraft == nullptr) return;
+    if (planes == 0) return;
     char line[kMapTargetTextBytes];
     std::snprintf(line, sizeof line, sj("   航空機 %u"), planes);
     copyLine(aircraft, line);

@@ -51,11 +51,12 @@ class ButtonGroupTest : public ControlTest {
         ControlTest::TearDown();
     }
     HWND window(int id) { return GetDlgItem(parent, id); }
-    // The draw record of a press (selected) or of a plain repaint of the button.
-    LONG draw(int id, bool selected) {
+    // The draw record of a press (selected) or a release of the button, or (action ODA_DRAWENTIRE)
+    // of a repaint of it as it is.
+    LONG draw(int id, bool selected, UINT action = ODA_SELECT) {
         HWND w = window(id);
         HDC dc = GetDC(w);
-        DRAWITEMSTRUCT item{ODT_BUTTON, static_cast<UINT>(id), 0, ODA_SELECT, selected ? ODS_SELECTED : 0u, w,
+        DRAWITEMSTRUCT item{ODT_BUTTON, static_cast<UINT>(id), 0, action, selected ? ODS_SELECTED : 0u, w,
                             dc,         RECT{0, 0, 40, 20},    0};
         LONG r = group.drawButtonGroupItem(&item);
         ReleaseDC(w, dc);
@@ -157,6 +158,30 @@ TEST_F(ButtonGroupTest, PressLogicOfEachKindOfButton) {
     ReleaseDC(w, dc);
     EXPECT_EQ(group.getGroupButtonState(2), kGroupButtonGreyed);
     EXPECT_EQ(item.itemState & (ODS_DISABLED | ODS_SELECTED), ODS_DISABLED);
+}
+
+// A button repainted while it is held down keeps its state and sends nothing: a parent that
+// repaints it while acting on its command would otherwise be sent the command again for ever.
+TEST_F(ButtonGroupTest, ARepaintOfAHeldButtonNeitherFlipsItNorCommands) {
+    struct Case {
+        const char* what;
+        int id;
+        int state; // after the press and two repaints
+    };
+    const Case cases[] = {{"toggle", 2, 1}, {"sticky", 3, 1}, {"radio", 4, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        draw(c.id, true);
+        draw(c.id, true, ODA_DRAWENTIRE);
+        draw(c.id, true, ODA_DRAWENTIRE);
+        EXPECT_EQ(group.getGroupButtonState(c.id), c.state);
+        EXPECT_EQ(commandsFor(c.id), 1);
+    }
+    // Set up by its parent while held, the radio button is drawn as set.
+    group.setGroupButtonState(5, kGroupButtonUp);
+    draw(5, true, ODA_DRAWENTIRE);
+    EXPECT_EQ(group.getGroupButtonState(5), kGroupButtonUp);
+    EXPECT_EQ(commandsFor(5), 0);
 }
 
 TEST_F(ButtonGroupTest, RealClicksGoThroughTheDrawRecords) {

@@ -79,13 +79,14 @@ struct Forces {
                              // last squadron's flagship, which does not lead the fleet
 };
 
-// Whether one of the player's fleet's ships is an aircraft carrier with aircraft aboard.
-bool holdsAircraftCarrier(WORD fleet) {
+// Whether one of the country's fleet's ships is an aircraft carrier with aircraft aboard.
+bool holdsAircraftCarrier(WORD country, WORD fleet) {
     std::array<WORD, kFleetTroopCapacity> keys{};
-    const int n = getTDlistOfFleet(0, fleet, keys, 0);
+    const int n = getTDlistOfFleet(country, fleet, keys, 0);
     for (int i = 0; i < n; ++i) {
         const WORD troop = static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF);
-        if (getUDtype(getTDnoUnit(0, troop)) == kAircraftCarrierKind && compTDcarriedNum(0, troop) > 0)
+        if (getUDtype(getTDnoUnit(country, troop)) == kAircraftCarrierKind &&
+            compTDcarriedNum(country, troop) > 0)
             return true;
     }
     return false;
@@ -112,7 +113,7 @@ FleetPair carrierFleetAndAnother(const WORD view[2]) {
         DWORD at = 0;
         getFDposition(0, f, &at);
         POINT unused{};
-        if (pair.own == kFleetsPerCountry && checkFDstay(0, f) == 0 && holdsAircraftCarrier(f) &&
+        if (pair.own == kFleetsPerCountry && checkFDstay(0, f) == 0 && holdsAircraftCarrier(0, f) &&
             cellOnView(at, view, unused))
             pair.own = f;
         else if (pair.other == kFleetsPerCountry && checkFDcommand(0, f) == 0)
@@ -446,6 +447,87 @@ TEST(FleetInfoScript, TheCarrierFleetsPagesItsMemberTheSecondPanelAndItsRoute) {
         }
     EXPECT_GT(near, 0);
     EXPECT_EQ(away, 0);
+}
+
+// The lower panel's pages pressed while the upper one shows another, and before that the pointer
+// over another power's carrier fleet that the player has sighted: every press shows its page and
+// the run goes on to its end, and the pointer raises no error box.
+TEST(FleetInfoScript, TheLowerPanelsOwnPagesAndASightedForeignCarrierUnderThePointer) {
+    const char* data = std::getenv("QORV_SRCPATH");
+    if (data == nullptr || !fs::exists(fs::path(data) / "game/uibattle.ktq"))
+        QORV_MISSING("the build's data tree is not made");
+    const fs::path dir = qorv::test::makeScratchDir("fleet_info_pages");
+    ASSERT_EQ(qorv::test::putInSlotOne(fs::path(data) / "game/uibattle.ktq", dir / "dst"), "");
+    qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
+    readInstallPaths();
+    Forces forces;
+    POINT foreign{-1, -1};
+    // Another power's carrier fleet, sighted, on open sea in view south of the window's fleet.
+    const auto adjust = [&](const FleetPair& pair) {
+        WORD view[2] = {};
+        getUDviewPos(view);
+        DWORD own = 0;
+        getFDposition(0, pair.own, &own);
+        for (WORD c = 1; c < kMajorPowerCount && foreign.x < 0; ++c)
+            for (WORD f = 0; f < kFleetsPerCountry && foreign.x < 0; ++f) {
+                if (checkFDexistence(c, f) != 1 || !holdsAircraftCarrier(c, f)) continue;
+                for (int dy = 4; dy <= 12 && foreign.x < 0; ++dy) {
+                    const DWORD at = own + static_cast<DWORD>(dy << 16);
+                    POINT p{};
+                    if (checkMoveMapBit(at) != 1 || checkMoveMapBit(at + 1) != 1 || !cellOnView(at, view, p))
+                        continue;
+                    bresetFDstatus(c, f, 0x80);
+                    bresetFDstatus(c, f, 0x08);
+                    setFDposition(c, f, &at);
+                    for (WORD corps : squadronsOfFleet(c, f))
+                        setCpDposition(c, corps, &at);
+                    bsetFDstatusScout(c, f, 0);
+                    foreign = p;
+                }
+            }
+    };
+    ASSERT_TRUE(prepareSave(dir / "dst/USER01.KTQ", forces, carrierFleetAndAnother, adjust))
+        << "no carrier fleet of the player in view";
+    ASSERT_GE(foreign.x, 0) << "no other power's carrier fleet to bring into view";
+    const InfoPlaces places = infoPlaces(forces);
+    const POINT c = places.client;
+    auto in = [&](int x, int y) { return POINT{c.x + x, c.y + y}; };
+    // The upper page buttons stand at y 30, the lower ones at 234: 艦船, 航空機, 師団.
+    const auto page = [&](int panel, int p) {
+        static constexpr int kCentre[3] = {16, 32 + 24, 80 + 16};
+        return line("click", in(kCentre[p], (panel == 0 ? 30 : 234) + 9)) + "wait 300\n";
+    };
+    const std::string steps = line("move", foreign) + "wait 300\nshot foreign.png\n" +
+                              line("click", forces.carrierFleet) + "wait 500\n" +
+                              line("click", in(536 + 24, 180 + 10)) + "wait 500\n" +
+                              line("click", POINT{places.select.x + 40, places.select.y + 8 + 8}) +
+                              "wait 500\nshot organised.png\n" + page(1, 1) + "shot lowerair.png\n" +
+                              page(1, 2) + "shot lowerdivisions.png\n" + page(0, 1) + "shot upperair.png\n" +
+                              page(1, 0) + "shot lowerships.png\n";
+    const ScriptRun run = runScript("fleet_info_pages", steps);
+    ASSERT_TRUE(run.result.scheduled) << run.result.log;
+    EXPECT_EQ(run.result.exitCode, 0) << run.result.log;
+    EXPECT_FALSE(run.result.messageBoxes) << run.result.log;
+
+    auto shot = [&](const char* name) { return qorv::test::readPngFile(run.shots / name); };
+    const ArgbPicture organised = shot("organised.png"), lowerAir = shot("lowerair.png"),
+                      lowerDivisions = shot("lowerdivisions.png"), upperAir = shot("upperair.png"),
+                      lowerShips = shot("lowerships.png");
+    // A panel's list header band tells its page.
+    const auto header = [&](const ArgbPicture& p, int panel) {
+        return qorv::test::pictureArea(p, c.x + 137, c.y + 36 + 204 * panel, 446, 16);
+    };
+    // The upper panel's header is the ship page's, then the aircraft page's; the lower one follows
+    // its own buttons: ships, aircraft, divisions, and ships again under the aircraft.
+    EXPECT_EQ(header(lowerAir, 0), header(organised, 0));
+    EXPECT_EQ(header(lowerDivisions, 0), header(organised, 0));
+    EXPECT_NE(header(lowerAir, 1), header(organised, 1));
+    EXPECT_NE(header(lowerDivisions, 1), header(lowerAir, 1));
+    EXPECT_NE(header(lowerDivisions, 1), header(organised, 1));
+    EXPECT_NE(header(upperAir, 0), header(organised, 0));
+    EXPECT_EQ(header(upperAir, 1), header(lowerDivisions, 1));
+    EXPECT_EQ(header(lowerShips, 1), header(organised, 1));
+    EXPECT_EQ(header(lowerShips, 0), header(upperAir, 0));
 }
 
 // Whether the carrier takes an air unit more: fewer than eight aboard.

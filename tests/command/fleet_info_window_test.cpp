@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,15 +39,19 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "shell/drawing.h"
 #include "shell/notices.h"
+#include "shell/palette.h"
 #include "shell/shared_bitmaps.h"
 #include "shell/startup.h"
 #include "shell/text_cutting.h"
+#include "strategy/map_orders.h"
 #include "strategy/unit_moves.h"
 #include "strategy/unit_settings.h"
 #include "support/env_guard.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"
+#include "support/window_pixels.h"
 
 namespace {
 
@@ -303,6 +308,188 @@ TEST_F(FleetInfoWindowTest, LeavingOrganisationShrinksTheWindowButKeepsTheSecond
     EXPECT_EQ(sizes[2].cy, kFleetInfoHeight);
     EXPECT_EQ(kept, other);
     EXPECT_FALSE(panelOneWhileOff);
+}
+
+// A window that counts the commands it is sent and closes itself once one has come round far
+// more often than its presses could send it: a command that sends itself again would otherwise
+// hold the test for ever.
+class CountingFleetInfoWindow : public FleetInfoWindow {
+  public:
+    LONG onCommand(WindowMessage& msg) override {
+        if (++commands[getCmdId(msg)] > kRunaway) {
+            runaway = true;
+            closeWindow(*this, 0);
+            return 1;
+        }
+        return FleetInfoWindow::onCommand(msg);
+    }
+    static constexpr int kRunaway = 100;
+    std::map<int, int> commands;
+    bool runaway = false;
+};
+
+TEST_F(FleetInfoWindowTest, EachPanelShowsThePagePressedForItInEveryPairOfPages) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD f = carrierFleet(false);
+    fleet(0, {squadron(0, {unit::kDestroyer})}, false);
+    CountingFleetInfoWindow window;
+    struct Seen {
+        BYTE upper, lower;
+        std::vector<int> states; // 600-602, then 700-702
+        bool rowButtons;         // the lower panel's row buttons, shown on its aircraft page only
+    };
+    std::vector<Seen> seen;
+    std::vector<Step> steps = {
+        [](HWND w) { pressItem(w, kFleetInfoOrganise); },
+        // The selection window offers the base's air units, its garrison, then the other fleet.
+        [](HWND select) { clickClient(select, 40, 8 + 18 * 2 + 8); },
+    };
+    for (int upper = 0; upper < 3; ++upper)
+        for (int lower = 0; lower < 3; ++lower) {
+            steps.push_back([upper](HWND w) { pressItem(w, kFleetInfoPageButton + upper); });
+            steps.push_back(
+                [lower](HWND w) { pressItem(w, kFleetInfoPageButton + kFleetInfoPanelStep + lower); });
+            steps.push_back([&](HWND w) {
+                Seen s{window.page[0], window.page[1], {}, false};
+                for (int id : {600, 601, 602, 700, 701, 702})
+                    s.states.push_back(window.buttons.getGroupButtonState(id));
+                s.rowButtons = IsWindowVisible(GetDlgItem(w, kFleetInfoRowButton + kFleetInfoRowButtonStep));
+                seen.push_back(s);
+            });
+        }
+    run(window, 0, f, 0, kFleetInfoShipPage, std::move(steps));
+    EXPECT_FALSE(window.runaway) << "a page button kept sending itself";
+    ASSERT_EQ(seen.size(), 9u);
+    for (int upper = 0; upper < 3; ++upper)
+        for (int lower = 0; lower < 3; ++lower) {
+            SCOPED_TRACE(std::to_string(upper) + " over " + std::to_string(lower));
+            const Seen& s = seen[static_cast<std::size_t>(upper * 3 + lower)];
+            EXPECT_EQ(s.upper, upper);
+            EXPECT_EQ(s.lower, lower);
+            std::vector<int> states(6, kGroupButtonUp);
+            states[static_cast<std::size_t>(upper)] = kGroupButtonDown;
+            states[static_cast<std::size_t>(3 + lower)] = kGroupButtonDown;
+            EXPECT_EQ(s.states, states);
+            EXPECT_EQ(s.rowButtons, lower == kFleetInfoAirPage);
+        }
+}
+
+TEST_F(FleetInfoWindowTest, TheSecondPanelOpensOnThePagePickedForIt) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD f = carrierFleet(false);
+    fleet(0, {squadron(0, {unit::kDestroyer})}, false);
+    // The rows of the selection window: the base's air units, its garrison, the other fleet.
+    struct Case {
+        const char* what;
+        BYTE upper;
+        int row;
+        BYTE lower;
+    };
+    const Case cases[] = {
+        {"the base's air units under the ships", kFleetInfoShipPage, 0, kFleetInfoAirPage},
+        {"the garrison under the ships", kFleetInfoShipPage, 1, kFleetInfoDivisionPage},
+        {"the garrison under the aircraft", kFleetInfoAirPage, 1, kFleetInfoDivisionPage},
+        {"the base's air units under the divisions", kFleetInfoDivisionPage, 0, kFleetInfoAirPage},
+        {"a fleet under the aircraft", kFleetInfoAirPage, 2, kFleetInfoAirPage},
+        {"a fleet under the divisions", kFleetInfoDivisionPage, 2, kFleetInfoDivisionPage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FleetInfoWindow window;
+        BYTE shown = 9;
+        int pressed = kGroupButtonUnknown;
+        run(window, 0, f, 0, c.upper,
+            {[](HWND w) { pressItem(w, kFleetInfoOrganise); },
+             [&](HWND select) { clickClient(select, 40, 8 + 18 * c.row + 8); },
+             [&](HWND) {
+                 shown = window.page[1];
+                 pressed =
+                     window.buttons.getGroupButtonState(kFleetInfoPageButton + kFleetInfoPanelStep + c.lower);
+             }});
+        EXPECT_EQ(shown, c.lower);
+        EXPECT_EQ(pressed, kGroupButtonDown);
+    }
+}
+
+// A division's row shows its men, as the division pick does, not its count of one.
+TEST_F(FleetInfoWindowTest, ADivisionsRowShowsItsMen) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    constexpr COLORREF kNavy = PALETTERGB(0, 0, 128);
+    constexpr int kMenX = 126, kMenWidth = 36;
+    const WORD division = newTroopData(0, kAboardCorps, unit::kInfantry);
+    ASSERT_EQ(getTDnum(0, division), 1);
+    for (WORD men : {500, 37}) {
+        SCOPED_TRACE(men);
+        setTDendurance(0, division, 0, men);
+        GroupMember member{division, 0, 0};
+        {
+            PaletteDrawing drawing(main_);
+            DRAWITEMSTRUCT item{ODT_LISTBOX,
+                                0,
+                                0,
+                                ODA_DRAWENTIRE,
+                                0,
+                                main_,
+                                getDrawDC(),
+                                RECT{0, 0, 446, 16},
+                                static_cast<UINT_PTR>(reinterpret_cast<PtrArrayItem>(&member))};
+            drawFleetInfoRow(&item, kFleetInfoDivisionPage);
+        }
+        const auto shown = qorv::test::windowPixels(main_, kMenX, 0, kMenWidth, 15);
+        const auto column = [&](const std::string& text) {
+            return qorv::test::referencePixels(main_, kMenX, 0, kMenWidth, 15, [&] {
+                fillBox(kMenX, 0, kMenWidth, 15, kNavy);
+                drawText(kMenX, 1, sj(text.c_str()), kPaletteWhite);
+            });
+        };
+        char men3[8];
+        std::snprintf(men3, sizeof men3, "%3u", static_cast<unsigned>(men));
+        EXPECT_EQ(shown, column(std::string(men3) + "人"));
+    }
+}
+
+TEST_F(FleetInfoWindowTest, TheAircraftMoveAndScoutStartTheirPickAndEndTheWindowWithOne) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD f = carrierFleet();
+    struct Case {
+        const char* what;
+        int button;
+        BYTE viewMode;
+    };
+    for (const Case& c :
+         {Case{"移動", kFleetInfoUnitMove, kViewAirPick}, Case{"索敵", kFleetInfoScout, kViewScoutPick}}) {
+        SCOPED_TRACE(c.what);
+        setViewMode(kViewPlainMap);
+        FleetInfoWindow window;
+        const LONG result = run(window, 0, f, 0, kFleetInfoAirPage,
+                                {[](HWND w) {
+                                     HWND list = GetDlgItem(w, kFleetInfoList);
+                                     SendMessageA(list, LB_SETCURSEL, 0, 0);
+                                     SendMessageA(w, WM_COMMAND, MAKEWPARAM(kFleetInfoList, LBN_SELCHANGE),
+                                                  reinterpret_cast<LPARAM>(list));
+                                 },
+                                 [&](HWND w) { pressItem(w, c.button); }});
+        // The closing step the window did not wait for must not close the next one.
+        headless().clearScheduled();
+        EXPECT_EQ(getViewMode(), c.viewMode);
+        EXPECT_EQ(result, 1);
+        setViewMode(kViewPlainMap);
+    }
+}
+
+// A base's picture stands on its ground (a port, or land without one) on either page.
+TEST_F(FleetInfoWindowTest, ABasesPictureHasTheSameGroundOnTheAircraftAndTheDivisionPage) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    std::vector<std::vector<COLORREF>> pictures;
+    for (BYTE page : {kFleetInfoAirPage, kFleetInfoDivisionPage}) {
+        FleetInfoWindow window;
+        run(window, kFleetInfoBaseCountry, kHome, 0, page, {[&](HWND w) {
+                // Right of the marker column, where an empty base draws nothing but the ground.
+                pictures.push_back(qorv::test::windowPixels(w, 24, 48 + 2, 100, 12));
+            }});
+    }
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0], pictures[1]);
 }
 
 TEST_F(FleetInfoWindowTest, TwoOpenWindowsShareThePicturesAndTheLastToCloseFreesThem) {

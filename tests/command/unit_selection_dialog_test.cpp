@@ -746,6 +746,25 @@ std::string drawnButtons(HWND dialog, std::span<const int> ids, const std::strin
     return out;
 }
 
+// The division pick stands a quarter inside the window it is opened from, wherever the main
+// window stands on the screen.
+TEST_F(UnitSelectTest, TheDivisionPickStandsAQuarterInsideTheWindowItIsOpenedFrom) {
+    stationed(0, unit::kInfantry, kHome, 1);
+    MoveWindow(main_, 64, 48, 1024, 768, TRUE);
+    HWND owner = CreateWindowExA(0, "NoticeTestMain", "", WS_POPUP | WS_VISIBLE, 300, 200, 584, 230, main_,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    RECT shown{};
+    steps({[&](HWND d) {
+        GetWindowRect(d, &shown);
+        closeDialog(d);
+    }});
+    pickDivisionsAtBase(owner, kHome);
+    EXPECT_EQ(shown.left, 300 + 584 / 4);
+    EXPECT_EQ(shown.top, 200 + 230 / 4);
+    DestroyWindow(owner);
+}
+
 // What each front end opens: client size and its order buttons, shown and enabled.
 TEST_F(UnitSelectTest, EachFrontEndOpensItsSizeAndButtons) {
     const WORD division = stationed(0, unit::kInfantry, kHome, 1);
@@ -782,10 +801,8 @@ TEST_F(UnitSelectTest, EachFrontEndOpensItsSizeAndButtons) {
     std::vector<WORD> result(kUnitSelectListCapacity);
     int button = 0;
     const std::vector<WORD> pickList = {fleetKey(0, fleet)};
-    auto divisions = [&] {
-        unitSelectSettings().fleetOrderMode = 1;
-        selectDivisionsAtBase(main_, sj("師団選択"), 0, 0, kHome, result.data());
-    };
+    // As the information window's 師団 opens it: the list's own order buttons whatever ran before.
+    auto divisions = [&] { pickDivisionsAtBase(main_, kHome); };
     auto fleets = [&] { selectFleetsAtBase(main_, sj("艦隊戦隊選択"), 0, 0, kHome, result.data(), &button); };
     auto pick = [&] { pickOneFleetOrSquadron(main_, 0, 0, pickList.data(), 1); };
     auto air = [&] { selectAirCorps(main_, 1, kHome, 0, 0, kHome); };
@@ -807,6 +824,8 @@ TEST_F(UnitSelectTest, EachFrontEndOpensItsSizeAndButtons) {
         {"air units of a base, step 3", 3, air, {584, 178}, "oxxooxx---"},
         {"not-entered air units", 0, notEntered, {584, 178}, "oxxxoxx---"},
         {"take-off list", 0, takeOff, {584, 178}, "oxxxoxx---"},
+        // The battle lists just run leave the order buttons off.
+        {"divisions at a base after a battle list", 0, divisions, {240, 178}, "----oxo---"},
         {"carried divisions", 0, carriedDivisions, {240, 178}, "----xxo---"},
         // A dock is a bit of the base's status among others: 修理 and 改装 open there.
         {"fleets at a base with a dock",

@@ -2,14 +2,20 @@
 // buildings, and where it stands beside a base clicked on the map.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "data/base_table.h"
 #include "data/game_state.h"
+#include "platform/win/dialog.h"
 #include "platform/win/input.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
 #include "shipyard/base_supply_dialog.h"
 #include "support/campaign_fixture.h"
 #include "support/env_guard.h"
+#include "support/notice_fixture.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -122,6 +128,42 @@ TEST_F(SupplyDialogRulesTest, CountsReadTheBase) {
     EXPECT_EQ(c.stockpile, getBDcts(kPlayerBase));
     EXPECT_EQ(c.transports, getBDtrans(kPlayerBase));
     EXPECT_EQ(c.ships, 0u);
+}
+
+// The replenishment popups of the supply dialog stand a quarter inside it, wherever the main
+// window stands on the screen.
+class SupplyPopupsTest : public qorv::test::NoticeTest {};
+
+TEST_F(SupplyPopupsTest, TheTransportAndStockpilePopupsStandAQuarterInsideTheDialog) {
+    if (!pictures()) QORV_MISSING("the build's data tree is not made");
+    qorv::test::EnvGuard developer("QORV_DEVELOPER", nullptr);
+    setUDdayStep(1);
+    MoveWindow(main_, 64, 48, 1024, 768, TRUE);
+    struct Case {
+        const char* what;
+        int button;
+    };
+    for (const Case& c : {Case{"輸送船補充", kSupplyTransports}, Case{"備蓄Ｐ補充", kSupplyStockpile}}) {
+        SCOPED_TRACE(c.what);
+        RECT dialog{}, popup{};
+        std::uint64_t at = 0;
+        for (const std::function<void(HWND)>& step :
+             std::vector<std::function<void(HWND)>>{[&](HWND d) {
+                                                        GetWindowRect(d, &dialog);
+                                                        pressItem(d, c.button);
+                                                    },
+                                                    [&](HWND p) {
+                                                        GetWindowRect(p, &popup);
+                                                        PostMessageA(p, WM_CLOSE, 0, 0);
+                                                    },
+                                                    [](HWND d) { PostMessageA(d, WM_CLOSE, 0, 0); }})
+            later(at += 20, step);
+        openSupplyDialog(main_, kPlayerBase, 0);
+        headless().clearScheduled();
+        ASSERT_NE(dialog.right, 0);
+        EXPECT_EQ(popup.left, dialog.left + (dialog.right - dialog.left) / 4);
+        EXPECT_EQ(popup.top, dialog.top + (dialog.bottom - dialog.top) / 4);
+    }
 }
 
 } // namespace

@@ -549,7 +549,7 @@ TEST_F(ConvoyTest, AConvoyBaseDrawnThriceIsCheckedOnce) {
     EXPECT_EQ(random.asked(), (std::vector<std::pair<int, int>>{{0, 0}, {3, 3}, {0, 0}, {0, 0}}));
     EXPECT_EQ(closed_, 1);
     EXPECT_EQ(getBDtrans(0), 0);
-    EXPECT_EQ(recordCount(), 3);
+    EXPECT_EQ(recordCount(), 0); // the whole convoy
 }
 
 TEST_F(ConvoyTest, Base10IsCheckedWhenDrawn) {
@@ -596,6 +596,7 @@ TEST_F(ConvoyTest, LanesAreFollowedToTheirEnds) {
 
 TEST_F(ConvoyTest, LossesAndTheWarRecord) {
     const WORD theirs = fleetAt(kUs, at(110, 100), 6);
+    // The war record counts the ships sunk, and 0 for a convoy lost whole (read as 壊滅).
     struct Case {
         BYTE transports;
         int draw;
@@ -603,7 +604,7 @@ TEST_F(ConvoyTest, LossesAndTheWarRecord) {
         WORD counted;
     };
     const Case cases[] = {
-        {3, 3, {3, 3}, 3}, {7, 5, {5, 7}, 0}, {7, 7, {5, 7}, 7}, {12, 10, {5, 10}, 0}, {10, 10, {5, 10}, 10},
+        {3, 3, {3, 3}, 0}, {7, 5, {5, 7}, 5}, {7, 7, {5, 7}, 0}, {12, 10, {5, 10}, 10}, {10, 10, {5, 10}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.transports) * 100 + c.draw);

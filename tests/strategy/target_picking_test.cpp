@@ -92,14 +92,14 @@ class TargetPickTest : public MapOrderTest {
         setBDnoCountry(base::kBritish, owner);
         if (owner < kNoOwner && owner != 0) setCDdiplo(owner, 0, relation);
     }
-    // An air unit aboard the ship fleetAt or squadronAt made last.
-    WORD airUnitAboard(WORD type, BYTE strength = 1) {
-        const WORD troop = newTroopData(0, kCorpsOutsideFleet, type);
-        setTDtype(0, troop, 2);
-        setTDnoCarrier(0, troop, static_cast<WORD>(ship_ + 1));
-        setTDnoCorps(0, troop, squadron_);
-        setTDfuel(0, troop, 500);
-        setTDnum(0, troop, strength);
+    // An air unit of the country aboard the ship fleetAt or squadronAt made last (for it).
+    WORD airUnitAboard(WORD type, BYTE strength = 1, WORD country = 0) {
+        const WORD troop = newTroopData(country, kCorpsOutsideFleet, type);
+        setTDtype(country, troop, 2);
+        setTDnoCarrier(country, troop, static_cast<WORD>(ship_ + 1));
+        setTDnoCorps(country, troop, squadron_);
+        setTDfuel(country, troop, 500);
+        setTDnum(country, troop, strength);
         return troop;
     }
     static bool passageOpen(int first, int count) {
@@ -302,6 +302,18 @@ TEST_F(TargetPickTest, TheTargetLinesNameTheTargetShowStoresOnlyForFriendlyBases
     const WORD fleet = fleetAt(0, 40, 40, unit::kCarrier);
     setFDsName(0, fleet, sj("第１航空艦隊"));
     airUnitAboard(unit::kFighter, 9);
+    // Another power's carrier fleet on the same spot, and a carrier squadron of its own: their
+    // aircraft are counted by each unit's own country.
+    const WORD theirs = fleetAt(1, 40, 40, unit::kCarrier);
+    setFDsName(1, theirs, sj("太平洋艦隊"));
+    airUnitAboard(unit::kFighter, 7, 1);
+    airUnitAboard(unit::kFighter, 5, 1);
+    const WORD lone = squadronAt(1, 60, 40, unit::kCarrier);
+    airUnitAboard(unit::kFighter, 4, 1);
+    char loneName[kCorpsNameSize + 1] = {};
+    getCpDsName(1, lone, loneName);
+    const std::string loneText = cp932ToUtf8(loneName);
+    platform::headless::backend().clearMessageBoxLog();
     struct Case {
         const char* what;
         DWORD code;
@@ -310,6 +322,10 @@ TEST_F(TargetPickTest, TheTargetLinesNameTheTargetShowStoresOnlyForFriendlyBases
         const char* aircraft;
     };
     const Case cases[] = {
+        {"another power's carrier fleet", kSelFleet | 1u << kSelCountryShift | theirs, "太平洋艦隊",
+         "   空母1", "   航空機 12"},
+        {"another power's carrier squadron", kSelSquadron | 1u << kSelCountryShift | lone, loneText.c_str(),
+         "   空母1", "   航空機 4"},
         {"the player's base", kSelBase | base::kHome, "鷹ノ浦", "  生産力   100  備蓄Ｐ   100", ""},
         {"a friend's base", kSelBase | base::kBritish, "ミルフォード", "  生産力   100  備蓄Ｐ   100", ""},
         {"an enemy's base", kSelBase | base::kHawaii, "ハワイ", "  生産力   100", ""},
@@ -334,6 +350,15 @@ TEST_F(TargetPickTest, TheTargetLinesNameTheTargetShowStoresOnlyForFriendlyBases
         EXPECT_EQ(line(1), c.detail);
         EXPECT_EQ(line(kCursorStatusLine), c.aircraft);
     }
+    // Where the two carrier fleets share the spot, both are named.
+    code(40, 40, kViewSelSeveral);
+    clearCursorLines();
+    onStrMapPointerMove(main_, at(40, 40));
+    EXPECT_EQ(line(0), "第１航空艦隊");
+    EXPECT_EQ(line(2), "太平洋艦隊");
+    EXPECT_EQ(line(3), "   空母1");
+    const auto& boxes = platform::headless::backend().messageBoxLog();
+    EXPECT_TRUE(boxes.empty()) << cp932ToUtf8(boxes.empty() ? std::string() : boxes.front().text);
 }
 
 TEST(ShipCountsTest, APieceThatDoesNotFitIsShownAsDotsAndALaterShorterOneMayStillFollow) {
