@@ -98,11 +98,11 @@ HWND openStrList() {
     return openSlotWindow(kStrListSlot, sj("リスト"), "LISTPOSX", "LISTPOSY", page.cx, page.cy);
 }
 
-void openStatusWindowsFromIni(HWND (*const open[4])(), const char* missing) {
+void openStatusWindowsFromIni(HWND (*const open[4])()) {
     static const char* const kKeys[] = {"HQ", "INFO", "RESULT", "LIST"};
     for (int i = 0; i < 4; ++i) {
         char value[80] = {};
-        readIniString("WINDOW", kKeys[i], missing, value, sizeof value);
+        readIniString("WINDOW", kKeys[i], "FALSE", value, sizeof value);
         if (std::strcmp(value, "FALSE") != 0) open[i]();
     }
 }

@@ -32,9 +32,9 @@ void toggleTacList();
 
 // Opens each of a map mode's four status windows (headquarters, information, results, lists) that
 // the ini section "WINDOW" does not mark "FALSE" under "HQ", "INFO", "RESULT", "LIST". A key the
-// file lacks reads as `missing`: the strategic map keeps such a window shut ("FALSE"), a battle
-// opens it ("TRUE").
-void openStatusWindowsFromIni(HWND (*const open[4])(), const char* missing);
+// file lacks reads as "FALSE" on the strategic map and in a battle alike, so a first game shows
+// neither mode's windows until the player opens them from the window menu.
+void openStatusWindowsFromIni(HWND (*const open[4])());
 
 // A status window of a window slot: owned by the main window, with a caption and a system menu, a
 // client area of width x height, placed at the ini keys of section "WINDOW" (the main window's

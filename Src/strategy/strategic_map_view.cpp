@@ -345,7 +345,7 @@ void resetStrMapView() {
 
 void openStrSubWindows() {
     static HWND (*const kOpen[])() = {openStrHq, openStrInfo, openStrResult, openStrList};
-    openStatusWindowsFromIni(kOpen, "FALSE");
+    openStatusWindowsFromIni(kOpen);
 }
 
 void closeStrSubWindows() {

@@ -196,7 +196,7 @@ POINT firstViewCell() {
 
 void openTacSidePanels() {
     static HWND (*const kOpen[])() = {openTacHq, openTacInfo, openTacResult, openTacList};
-    openStatusWindowsFromIni(kOpen, "TRUE");
+    openStatusWindowsFromIni(kOpen);
 }
 
 // A new battle: every unit type on the map is known from now on, and the first hidden-unit

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "Class/window_handles.h"
+#include "battleui/map_point_units.h"
+#include "battleui/unit_order_dialog.h"
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
@@ -56,6 +58,7 @@
 #include "strategy/game_modes.h"
 #include "strategy/main_window.h"
 #include "strategy/strategic_mode.h"
+#include "strategy/view_sel_map.h"
 #include "support/auto_player.h"
 #include "support/env_guard.h"
 #include "support/fresh_state.h"
@@ -63,6 +66,7 @@
 #include "support/golden_texts.h"
 #include "support/player_month.h"
 #include "support/test_env.h"
+#include "tactics/tactical_mode.h"
 
 namespace {
 
@@ -581,6 +585,218 @@ TEST(Campaign, NinetyTwoDaysWithTheFourStrategicWindowsOpen) {
 
 // Every new game of the game menu, started as a player starts it, plays sixty days of its story
 // with the automatic player answering every message and question.
+// The player's part in a battle the day finds and the player fights: at the battle's first order
+// wait a click on the map where several units stand brings up the list of the units there, an own
+// unit's row and 決定 open its order dialog, and one order is given there (速力's 停  止 for a
+// division or a ship, 待機 for an aircraft unit); the automatic player then closes the dialog and
+// gives 再開. Every step is taken only once the window it needs stands enabled.
+class BattleOrderPlayer {
+  public:
+    explicit BattleOrderPlayer(fs::path shots) : shots_(std::move(shots)) {}
+
+    bool look(AutoPlayer& player) {
+        if (!armed_) {
+            armed_ = true;
+            player.fightNextBattle();
+        }
+        HWND main = getWindowHandle(0);
+        if (gMainMode != 2 || main == nullptr) return false;
+        switch (step_) {
+        case Step::Map:
+            return gTacInputOpen == 1 && IsWindowEnabled(main) && clickUnitsAtAPoint(player, main);
+        case Step::List:
+            return pickOwnRow(player);
+        case Step::Dialog:
+            return giveOrder(player);
+        case Step::Given:
+            return seeOrder(player);
+        case Step::Done:
+            break;
+        }
+        return false;
+    }
+
+    // What the battle showed at its first order wait.
+    WORD base = 0; // the battle's base + 1 (0 at sea)
+    std::string date;
+    bool sideWindowsShut = false;
+    int unitsAtPoint = 0;
+    WORD country = 0xFFFF;
+    WORD troop = 0xFFFF;
+    WORD button = 0;
+    // The order's field before and after (the speed state or the operation).
+    WORD before = 0;
+    WORD after = 0;
+    WORD expected = 0;
+
+  private:
+    enum class Step { Map, List, Dialog, Given, Done };
+
+    bool clickAt(AutoPlayer& player, HWND window, POINT p, const std::string& shot) {
+        ClientToScreen(window, &p);
+        std::string lines = "click " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nwait 300\n";
+        if (!shot.empty()) lines = "shot " + (shots_ / shot).string() + "\n" + lines;
+        return player.play(lines);
+    }
+
+    static HWND enabledTopDialog(int templateId) {
+        for (HWND w : platform::windowSystem().topLevels)
+            if (IsWindowVisible(w) && IsWindowEnabled(w) && w != getWindowHandle(0) &&
+                (templateId == 0 || dialogTemplateId(w) == templateId))
+                return w;
+        return nullptr;
+    }
+
+    // A point of the view where the painter registered several units, one of them the player's.
+    bool clickUnitsAtAPoint(AutoPlayer& player, HWND main) {
+        base = getUDselBase();
+        date = AutoPlayer::dateText();
+        sideWindowsShut = true;
+        for (int slot = 6; slot <= 9; ++slot)
+            sideWindowsShut = sideWindowsShut && getWindowHandle(slot) == nullptr;
+        WORD view[2] = {0, 0};
+        getViewPosition(getViewScale(), view);
+        for (WORD gy = 0; gy < kViewSelSide; ++gy)
+            for (WORD gx = 0; gx < kViewSelSide; ++gx) {
+                if (getViewSelMap(gx, gy) != kViewSelSeveral) continue;
+                const POINT p{view[0] + gx * 4 + 2, view[1] + gy * 4 + 2};
+                const int count = listTacUnitsAtScreenPoint(p.x, p.y, nullptr);
+                int own = -1;
+                for (int i = 0; i < count && own < 0; ++i)
+                    if (getTacPointEntry(i).country == 0) own = i;
+                if (count < 2 || own < 0) continue;
+                unitsAtPoint = count;
+                step_ = Step::List;
+                return clickAt(player, main, p, "battle_orders.png");
+            }
+        ADD_FAILURE() << "no point of the battle's view holds several units with one of the player's";
+        step_ = Step::Done;
+        return false;
+    }
+
+    // The list at the point: an own unit's row (a division or an aircraft unit first), then 決定.
+    bool pickOwnRow(AutoPlayer& player) {
+        HWND list = enabledTopDialog(0);
+        if (list == nullptr || dialogTemplateId(list) == kTacOrderDialog) return false;
+        int row = -1;
+        for (int i = 0; i < unitsAtPoint && i < kTacPointRows; ++i) {
+            const TacPointEntry e = getTacPointEntry(i);
+            if (e.country != 0) continue;
+            if (row < 0 || e.ownGroup == 1) row = i;
+            if (e.ownGroup == 1) break;
+        }
+        if (row < 0) {
+            ADD_FAILURE() << "the list shows none of the player's units in its first rows";
+            step_ = Step::Done;
+            return false;
+        }
+        const TacPointEntry e = getTacPointEntry(row);
+        country = e.country;
+        troop = e.index;
+        step_ = Step::Dialog;
+        POINT decide{kTacPointListWidth / 2 + 16, kTacPointListHeight - 15};
+        POINT r{8 + 40, 8 + 16 * row + 8};
+        ClientToScreen(list, &r);
+        ClientToScreen(list, &decide);
+        return player.play("click " + std::to_string(r.x) + " " + std::to_string(r.y) + "\nwait 200\nshot " +
+                           (shots_ / "battle_unit_list.png").string() + "\nclick " +
+                           std::to_string(decide.x) + " " + std::to_string(decide.y) + "\nwait 300\n");
+    }
+
+    // The field the order writes: the speed state of the unit, or of its squadron for a flagship;
+    // the operation of an aircraft unit.
+    WORD field() const {
+        if (button == kOrderStandBy) return getTDfOperation(country, troop);
+        if (getTDtype(country, troop) == 0)
+            return static_cast<WORD>(getCpDspeed(country, getTDnoCorps(country, troop)) & 0xF000);
+        return static_cast<WORD>(getTDspeedType(country, troop) & 0xF000);
+    }
+
+    bool giveOrder(AutoPlayer& player) {
+        HWND dialog = enabledTopDialog(kTacOrderDialog);
+        if (dialog == nullptr) return false;
+        const bool aircraft = isAircraftKind(getUDtype(getTDnoUnit(country, troop)));
+        button = aircraft ? kOrderStandBy : kOrderSpeed;
+        expected = aircraft ? WORD{3} : WORD{0x1000};
+        before = field();
+        HWND b = GetDlgItem(dialog, button);
+        if (b == nullptr || !IsWindowEnabled(b)) {
+            ADD_FAILURE() << "the order dialog offers no enabled button " << button;
+            step_ = Step::Done;
+            return false;
+        }
+        RECT r{};
+        GetWindowRect(b, &r);
+        if (!aircraft) player.pickMenuItem(4); // 停  止
+        step_ = Step::Given;
+        return player.play("click " + std::to_string((r.left + r.right) / 2) + " " +
+                           std::to_string((r.top + r.bottom) / 2) + "\nwait 300\n");
+    }
+
+    bool seeOrder(AutoPlayer& player) {
+        HWND dialog = enabledTopDialog(kTacOrderDialog);
+        if (dialog == nullptr) return false;
+        after = field();
+        step_ = Step::Done;
+        // The dialog with the order given, for a person to look at; the automatic player closes it.
+        return player.play("shot " + (shots_ / "battle_order_given.png").string() + "\nwait 50\n");
+    }
+
+    fs::path shots_;
+    bool armed_ = false;
+    Step step_ = Step::Map;
+};
+
+// A battle found in ordinary play, fought by the player: seed 17's regular game brings the first
+// battle the player may fight to a defended base of his on 15 December 1941. It is fought on the
+// map (no side window opens, as a first game's settings file names none), an order is given through
+// the unit list at a point and the order dialog, 再開 runs it to its end, both result reports are
+// acknowledged and the next day runs to its stops.
+TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
+    constexpr int kDays = 16; // through 16 December
+    const fs::path shots = qorv::test::testOutputDir() / "campaign_fought_battle_shots";
+    fs::create_directories(shots);
+    BattleOrderPlayer battle(shots);
+    const auto run = playCampaign("campaign_fought_battle", 0, kDays, {}, kRegularGame, 17, false,
+                                  [&](AutoPlayer& player) { return battle.look(player); });
+    expectCleanRun(run, kDays);
+    const std::string answers = joined(run.answers);
+    const auto fight = std::find_if(run.answers.begin(), run.answers.end(), [](const std::string& a) {
+        return a.find("戦闘 battle choice") != std::string::npos;
+    });
+    ASSERT_NE(fight, run.answers.end()) << answers;
+    EXPECT_EQ(fight->substr(0, 10), "1941-12-15") << answers;
+    EXPECT_EQ(battle.date, "1941-12-15");
+    ASSERT_NE(battle.base, 0) << "the battle is at a base";
+    EXPECT_EQ(getBDnoCountry(static_cast<WORD>(battle.base - 1)), 0) << "a base of the player's";
+    EXPECT_TRUE(battle.sideWindowsShut) << "a side window opened over the battle's map";
+    EXPECT_GE(battle.unitsAtPoint, 2);
+    EXPECT_EQ(battle.country, 0);
+    EXPECT_NE(battle.before, battle.expected) << "the order changes nothing";
+    EXPECT_EQ(battle.after, battle.expected) << "the order was not taken";
+    // The dialog closed, 再開, then the battle's end: both result reports before the day's next 更新.
+    std::vector<std::string> after(fight + 1, run.answers.end());
+    const auto at = [&](const std::string& what, std::size_t from) {
+        for (std::size_t i = from; i < after.size(); ++i)
+            if (after[i].find(what) != std::string::npos) return i;
+        return after.size();
+    };
+    const std::size_t closed = at("close unit order dialog", 0);
+    const std::size_t resumed = at("再開 battle orders", closed);
+    const std::size_t firstReport = at("確認 battle result", resumed);
+    const std::size_t secondReport = at("確認 battle result", firstReport + 1);
+    const std::size_t update = at("更新 row", resumed);
+    EXPECT_LT(closed, after.size()) << answers;
+    EXPECT_LT(resumed, after.size()) << answers;
+    EXPECT_LT(secondReport, update) << answers;
+    EXPECT_EQ(at("再開 battle orders", resumed + 1), after.size()) << "the battle waited again";
+    // The next day ran to its stops.
+    EXPECT_TRUE(std::any_of(run.stops.begin(), run.stops.end(), [](const AutoPlayer::Stop& s) {
+        return s.month == 12 && s.day == 16;
+    })) << stopList(run);
+}
+
 struct NewGame {
     const char* name;
     const char* lines;

@@ -54,6 +54,7 @@
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_notices.h"
 #include "support/menu_clicks.h"
+#include "tactics/tactical_mode.h"
 
 namespace qorv::test {
 
@@ -268,6 +269,15 @@ bool AutoPlayer::answerWindow(HWND window) {
         {kRelationNewsTemplate, kRelationNewsOkButton, "OK relation news"},
     };
     if (gameAnswers_ && answerAsWholeGame(window, id)) return true;
+    if (fightNext_ && id == kBattleChoiceTemplate) {
+        POINT at{};
+        if (centreOf(window, kBattleFightId, at)) {
+            fightNext_ = false;
+            clickAt(at.x, at.y, 0);
+            answered("戦闘 battle choice");
+            return true;
+        }
+    }
     if (countryRow_ >= 0 && inRange(id, kFirstLineMenu)) return answerCountryRow(window);
     for (const Button& b : kButtons) {
         POINT at{};
@@ -508,6 +518,18 @@ void AutoPlayer::look() {
             return;
         }
         answered("更新 row " + std::to_string(stop.row));
+        return;
+    }
+    // A fought battle waits for orders: 再開, the floating button's, lets its turns run on.
+    if (gMainMode == 2 && gTacInputOpen == 1 && IsWindowEnabled(getWindowHandle(0))) {
+        sameState_ = 0;
+        if (battleStopHook_ && battleStopHook_()) return;
+        if (!failure_.empty()) return;
+        if (!pressUpdate()) {
+            fail("the battle waits for orders but 再開 is not offered");
+            return;
+        }
+        answered("再開 battle orders");
         return;
     }
     // Nothing to answer: the game is busy, unless it shows the same for too long.

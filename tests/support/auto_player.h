@@ -7,7 +7,9 @@
 //   a notice, a report, news            a click on its 確認 or OK button, or on the dialog itself
 //   a message (plain, spoken, titled)   a click on its OK button (each page)
 //   a yes/no question                   はい
-//   the battle-occurred choice          委任 (確認 where that is all it offers)
+//   the battle-occurred choice          委任 (確認 where that is all it offers); 戦闘 when asked to
+//                                       fight (fightNextBattle)
+//   a battle waiting for orders         a click on 再開 (the floating button over the command bar)
 //   the opening movie                   a click on it
 //   Germany's request for a ship design  拒否 on its requirement window
 //   the ship test's ship source          a right click (back a step)
@@ -70,6 +72,12 @@ class AutoPlayer {
     void stop();
 
     void onStop(StopHook hook) { stopHook_ = std::move(hook); }
+    // Called at each order wait of a fought battle before the player answers it with 再開; true when
+    // it has put its own input on the timeline.
+    void onBattleStop(std::function<bool()> hook) { battleStopHook_ = std::move(hook); }
+    // The next battle-occurred choice that offers 戦闘 is answered 戦闘 (the battle is fought on the
+    // tactical map); the choices after it are delegated again.
+    void fightNextBattle() { fightNext_ = true; }
     // Called at every look, before the player answers anything (the day may be running).
     void onLook(std::function<void()> hook) { lookHook_ = std::move(hook); }
     // A click on 更新 as the player gives it: at a stop it runs the day on, while the day runs it
@@ -120,6 +128,8 @@ class AutoPlayer {
 
     platform::headless::HeadlessBackend* backend_ = nullptr;
     StopHook stopHook_;
+    std::function<bool()> battleStopHook_;
+    bool fightNext_ = false;
     std::function<void()> lookHook_;
     std::deque<int> picks_;
     // The runners of the lines played: their steps refer to them until they run.

@@ -4,6 +4,7 @@
 #include "tactics/tactical_mode.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -483,6 +484,36 @@ TEST_F(TacticalModeTest, ABattleSavedAtItsOrderWaitResumesWithTheInputOpen) {
     EXPECT_GT(now.minute, 1);
     SendMessageA(main_, kMsgBattleLeave, 0, 0);
     EXPECT_EQ(getCommandBar(), nullptr);
+}
+
+// The battle's four side windows follow the ini file's shown keys: a key the file lacks keeps its
+// window shut, so a first battle leaves the map and its command bar clear; "TRUE" opens one.
+TEST_F(TacticalModeTest, TheSideWindowsOpenOnlyWhereTheIniSaysSo) {
+    if (!loadBattleSave()) QORV_MISSING("the build's data tree has no battle test save");
+    struct Case {
+        const char* what;
+        std::vector<const char*> trueKeys;
+        std::array<bool, 4> open; // whole map, information, result, list (slots 6 to 9)
+    };
+    const Case cases[] = {
+        {"no keys", {}, {false, false, false, false}},
+        {"whole map and result", {"HQ", "RESULT"}, {true, false, true, false}},
+    };
+    const std::string save = std::string(getSrcPath()) + "game/tacbattle.ktq";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* key : c.trueKeys)
+            writeIniString("WINDOW", key, "TRUE");
+        ASSERT_EQ(loadAllData(save.c_str()), 1);
+        PostMessageA(main_, kMsgSetMode, 2, 1);
+        platform::pumpReadyMessages();
+        ASSERT_EQ(gMainMode, 2);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(getWindowHandle(6 + i) != nullptr, c.open[static_cast<std::size_t>(i)])
+                << "slot " << 6 + i;
+        SendMessageA(main_, kMsgBattleLeave, 0, 0);
+        gMainMode = 0;
+    }
 }
 
 // The battle test save run turn by turn through the phase cycle from its order wait, every notice

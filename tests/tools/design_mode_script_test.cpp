@@ -6,12 +6,28 @@
 // and a submarine's machine guns, whose load and count the player is asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "data/country_table.h"
+#include "data/game_state.h"
+#include "data/improved_unit_types.h"
+#include "data/production_lines.h"
+#include "data/troop_accessors.h"
+#include "data/unit_types.h"
+#include "game/save_file.h"
+#include "game/startup_chain.h"
+#include "platform/sys/cp932.h"
+#include "shell/data_files.h"
+#include "shipyard/aircraft_improvement.h"
+#include "shipyard/deployment_rules.h"
+#include "strategy/day_step.h"
+#include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"
 #include "support/test_env.h"
@@ -44,8 +60,9 @@ std::vector<std::uint32_t> menuCorner(const ArgbPicture& p) {
     return block(p, kLeft + 16, kTop + 26, 100, 60);
 }
 
-// Menus open at (16, 26) of the client area; their items stand 24 pixels apart.
-constexpr const char* kDesignScript =
+// Menus open at (16, 26) of the client area; their items stand 24 pixels apart. The battleship
+// laid out, named and finished, and the map back.
+const std::string kDesignLayoutScript =
     // 開発, " 艦船設計", the notice's 確認, 戦艦, 戦艦A.
     "click 460 160\nwait 300\nclick 546 211\nwait 800\nshot notice.png\nclick 513 338\nwait 300\n"
     "shot classes.png\nclick 190 245\nwait 300\nclick 202 221\nwait 800\nshot empty.png\n"
@@ -73,7 +90,9 @@ constexpr const char* kDesignScript =
     "click 336 163\nwait 300\nclick 190 293\nwait 300\nmove 470 396\nwait 100\nclick 470 396\nwait 300\n"
     "move 640 215\nwait 100\nshot finished.png\n"
     "click 720 163\nwait 300\nclick 415 352\nwait 300\nclick 720 163\nwait 300\nclick 415 352\nwait 500\n"
-    "click 478 352\nwait 1000\nshot back.png\n"
+    "click 478 352\nwait 1000\nshot back.png\n";
+const std::string kDesignScript =
+    kDesignLayoutScript +
     // A design a day: two 更新 to the next day, then 開発, " 艦船設計", 確認, 参照設計.
     "click 544 160\nwait 1500\nclick 544 160\nwait 1500\n"
     "click 460 160\nwait 300\nclick 546 211\nwait 800\nclick 513 338\nwait 300\nshot design_menu.png\n"
@@ -149,6 +168,120 @@ TEST(DesignModeScript, ANewBattleshipIsLaidOutThroughTheMenusAndItsReadoutFollow
     EXPECT_NE(block(mapAgain, listLeft, firstRow, 100, 60), block(list, listLeft, firstRow, 100, 60))
         << "the list is gone";
     EXPECT_NE(menuCorner(mapAgain), menuCorner(designMenu)) << "the menu is gone";
+}
+
+// The production lines' category of ships.
+constexpr WORD kShipLines = 0;
+
+bool listed(const std::vector<WORD>& list, WORD type) {
+    return std::find(list.begin(), list.end(), type) != list.end();
+}
+
+// A design to a ship at sea: the battleship above laid out and finished in the design mode of a new
+// regular game, which is saved. Loaded back, the day's end steps the days: the new type is not
+// buildable on the sixth and is offered by the construction page (建造) on the seventh, as an
+// improved aircraft type is by the aircraft orders on its third. One ship of it is ordered on a
+// free line; when its days have passed it lies among the idle ships, and it is put into a new
+// squadron.
+TEST(DesignModeScript, AFinishedDesignIsBuiltOnTheSeventhDayAndPutIntoASquadron) {
+    if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
+    const char* data = std::getenv("QORV_SRCPATH");
+    if (data == nullptr || !fs::exists(fs::path(data) / "game/scen002.ktq"))
+        QORV_MISSING("the build's data tree is not made");
+    const fs::path dir = qorv::test::makeScratchDir("design_to_sea");
+    fs::create_directories(dir / "dst");
+    const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
+    const auto run =
+        qorv::test::runOwnGame(dir,
+                               std::string(qorv::test::kNewRegularGameLines) + kDesignLayoutScript +
+                                   qorv::test::kSaveSlotTwoLines + "quit\n",
+                               1);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
+    ASSERT_NE(run.log.find("trace question: 詳細を表示します"), std::string::npos) << "the type was made";
+    ASSERT_NE(run.log.find("trace notice: セーブを完了しました"), std::string::npos) << run.log;
+
+    readInstallPaths();
+    ASSERT_EQ(initModules(), 1);
+    ASSERT_EQ(loadAllData((dir / "dst/USER02.KTQ").string().c_str()), 1);
+    WORD design = kUnitTypeCount;
+    for (WORD t = kFirstUserType; t < kUnitTypeCount && design == kUnitTypeCount; ++t)
+        if (checkUDexistence(t) == 1 && getUDfCountry(t) == 0 && !isAircraftKind(getUDtype(t))) design = t;
+    ASSERT_NE(design, kUnitTypeCount) << "the saved game holds the design";
+    const BYTE kind = getUDtype(design);
+
+    // An improved aircraft type, as the improvement's 実行 makes it: bullet-proofing, offered always.
+    const std::vector<WORD> improvable = listImprovableAircraft();
+    ASSERT_FALSE(improvable.empty());
+    AircraftImprovement work;
+    ASSERT_TRUE(beginAircraftImprovement(work, improvable.front()));
+    toggleImprovementItem(work, 3);
+    setCDcPoint(0, getCDcPoint(0) + improvementCost(work.chosen));
+    ASSERT_EQ(completeAircraftImprovement(work, sj("改良機")), 1);
+    const WORD improved = work.slot;
+    const BYTE airKind = getUDtype(improved);
+
+    struct Case {
+        const char* what;
+        WORD type;
+        WORD days;
+        std::function<bool()> offered;
+    };
+    const Case cases[] = {
+        {"the design on the construction page", design, 7,
+         [&] { return listed(buildableShipTypes(0, kind), design); }},
+        {"the improved aircraft type among the orders", improved, 3,
+         [&] { return listed(orderableAircraftTypes(0, airKind), improved); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(getUDnEnter(c.type), c.days) << c.what;
+        EXPECT_EQ(checkUDfUseableUnit(c.type), 0) << c.what;
+    }
+    // The developer's day skip runs the day's end as the day cycle does, without the notices.
+    gNoticeSwitch = 0;
+    for (WORD day = 1; day <= 7; ++day) {
+        ASSERT_EQ(runDayStep(), 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " after day step " + std::to_string(day));
+            EXPECT_EQ(checkUDfUseableUnit(c.type) != 0, day >= c.days);
+            EXPECT_EQ(c.offered(), day >= c.days);
+        }
+    }
+
+    // One ship of the design on the first free line.
+    const int line = freeShipLine(0);
+    ASSERT_GE(line, 0);
+    setCDcPoint(0, getCDcPoint(0) + getUDnCPoint(design));
+    setCDprofPoint(0, static_cast<WORD>(std::min<DWORD>(
+                          0xFFFF, getCDprofPoint(0) + shipIndustrialShare(getUDnCPoint(design)))));
+    ASSERT_EQ(orderShip(0, design, pgetUDsName(design)), ShipOrder::Placed);
+    const auto at = static_cast<WORD>(line);
+    EXPECT_EQ(getPLno(0, kShipLines, at), design + 1);
+    const WORD days = getPLday(0, kShipLines, at);
+    ASSERT_GT(days, 0);
+    const auto idleOfDesign = [&] {
+        for (WORD key : idleShips(0, kind))
+            if (getTDnoUnit(0, static_cast<WORD>(key & 0xFFF)) == design)
+                return static_cast<int>(key & 0xFFF);
+        return -1;
+    };
+    for (WORD day = 1; day < days; ++day)
+        ASSERT_EQ(runDayStep(), 0);
+    EXPECT_EQ(idleOfDesign(), -1) << "a day before its days have passed";
+    ASSERT_EQ(runDayStep(), 0);
+    const int ship = idleOfDesign();
+    ASSERT_GE(ship, 0) << "the ship lies among the idle ships when its days have passed";
+    EXPECT_EQ(getPLno(0, kShipLines, at), 0) << "the line is free again";
+
+    const WORD squadron = makeSquadron(0, kind);
+    ASSERT_NE(squadron, kNewSquadronIndex);
+    ASSERT_TRUE(assignShip(0, static_cast<WORD>(ship), squadron));
+    EXPECT_EQ(getTDnoCorps(0, static_cast<WORD>(ship)), squadron);
+    EXPECT_EQ(idleOfDesign(), -1);
+    const std::vector<WORD> members = squadronMembers(0, squadron);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0] & 0xFFF, ship);
+    gNoticeSwitch = 1;
+    exitModules();
 }
 
 // A destroyer's torpedoes: 駆逐艦A, a boiler and a turbine as above, then 兵装１, 魚雷, 61.0cm, the

@@ -49,9 +49,10 @@ inline ToolRun runTool(const std::string& tool, const std::vector<std::string>& 
     return run;
 }
 
-// Settings that keep the battle's side windows shut: a battle opens each window whose shown key is
-// not "FALSE", and at their first place (the main window's top-left corner) they would stand over
-// the command bar and the map that a script clicks.
+// Settings that keep the battle's side windows shut, written out as a player who closed them has
+// them: a battle opens each window whose shown key is there and not "FALSE", and at their first
+// place (the main window's top-left corner) they would stand over the command bar and the map that
+// a script clicks.
 inline constexpr const char* kBattleWindowsShut =
     "[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n";
 
