@@ -574,6 +574,10 @@ void finishPlayerOperation() {
         destructions += kind == kPlanDestruction;
         defences += kind == kPlanDefence;
     }
+    // A plan that names no base at all is a game whose first operation is still to be chosen (a new
+    // game, or the start again after a lost war): nothing ran, so nothing is judged aloud. An
+    // objective emptied by its target's destruction keeps its base.
+    const bool ran = std::any_of(plan.begin(), plan.end(), [](BYTE b) { return b != 0; });
     const int morale = getCDmPoint(0);
     const int level = getUDeventLevel();
     HWND main = getWindowHandle(0);
@@ -582,7 +586,7 @@ void finishPlayerOperation() {
             setCDmPoint(0, static_cast<WORD>(std::min<int>(morale + 1, kMaxMorale)));
         setUDeventLevel(
             static_cast<BYTE>(std::max(0, level - 5 * occupations - 3 * destructions - 2 * defences)));
-        if (!silent)
+        if (!silent && ran)
             gCalls.showPortraitMessage(
                 main, 0, sj("　今回の働き、ご苦労様でした。おかげで作戦も無事成功を納めました"));
     } else {

@@ -113,6 +113,12 @@ TEST_F(OperationPlansTest, TheOperationEndsInSuccessOrFailureWithItsEffects) {
         {"an own base held to the end", {3, kJapan}, 0, kRelationWar, 50, 50, success, 50, 48},
         {"morale kept at 99", {1, 2}, 10, kRelationAlliance, 99, 3, success, 99, 0},
         {"morale kept at 0, level at 100", {1, kPanama, 2, kPanama}, 0, kRelationWar, 0, 98, failure, 0, 100},
+        // A new game's plan holds no objective: no operation ran, so none is judged; the staffs
+        // propose the first one.
+        {"no operation yet", {}, 0, kRelationWar, 50, 50, {"proposals 0", "map"}, 50, 50},
+        // An objective emptied when its target was destroyed still names its base: that
+        // operation ran, and ended well.
+        {"the target destroyed", {0, kPanama}, 10, kRelationWar, 50, 50, success, 50, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -548,6 +548,39 @@ TEST(WorldTables, ABaseTableWithTwoBasesOnOneCellOrACodeTwiceIsRefused) {
     }
 }
 
+// A country's figures stay within what the game's rules let a country hold: the table maker
+// refuses a scenario that would start above a cap (its first monthly step would cut the figure,
+// and conscription would be refused until then).
+TEST(WorldTables, ACountryFigureAboveItsCapIsRefused) {
+    const fs::path world = fs::path(QORV_SOURCE_DIR) / "content" / "world";
+    world::Table baseTable, real;
+    std::string error;
+    ASSERT_TRUE(world::parseTable(qorv::test::readFileBytes(world / "bases.tsv"), baseTable, error)) << error;
+    ASSERT_TRUE(world::parseTable(qorv::test::readFileBytes(world / "countries.tsv"), real, error)) << error;
+    std::vector<world::Base> bases;
+    ASSERT_TRUE(world::readBases(baseTable, bases, error)) << error;
+    const struct {
+        const char* column;
+        const char* value;
+        bool read;
+    } cases[] = {
+        {"reservist", "999999", true}, {"reservist", "1000000", false}, {"spoint", "3000", true},
+        {"spoint", "3001", false},     {"mpoint", "99", true},          {"mpoint", "100", false},
+        {"cpoint", "999999", true},    {"cpoint", "1000000", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.value);
+        world::Table changed = real;
+        changed.rows[1][static_cast<std::size_t>(changed.column(c.column))] = c.value;
+        std::vector<world::Country> countries;
+        error.clear();
+        EXPECT_EQ(world::readCountries(changed, bases, countries, error), c.read) << error;
+        if (!c.read) {
+            EXPECT_NE(error.find(c.column), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(WorldTables, TheTerrainSetFollowsTheBuildingsAndTheLatitudeAndRefusesABaseItCannotPlace) {
     const struct {
         const char* kinds;

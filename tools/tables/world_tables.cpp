@@ -202,10 +202,11 @@ bool readCountries(const Table& t, const std::vector<Base>& bases, std::vector<C
         if (!r.number("no", 0, kCountryCount - 1, c.no) || !r.text("era", c.era) ||
             !nameField(r, "name", c.name, c.nameCp932, kNameBytes) || !r.number("status", 0, 2, c.status) ||
             !r.text("capital", c.capital) || !r.text("home", c.home) ||
-            !r.number("head", 0, kCommanderCount - 1, c.head) || !r.number("cpoint", 0, 999999, c.cPoint) ||
-            !r.number("spoint", 0, 65535, c.sPoint) || !r.number("mpoint", 0, 65535, c.mPoint) ||
-            !r.number("profpoint", 0, 65535, c.profPoint) || !r.number("maxfpoint", 0, 65535, c.maxFPoint) ||
-            !r.number("reservist", 0, 4000000000LL, c.reservist) || !r.text("relations", relations) ||
+            !r.number("head", 0, kCommanderCount - 1, c.head) ||
+            !r.number("cpoint", 0, kMaxCPoints, c.cPoint) || !r.number("spoint", 0, kMaxSPoints, c.sPoint) ||
+            !r.number("mpoint", 0, kMaxMPoints, c.mPoint) || !r.number("profpoint", 0, 65535, c.profPoint) ||
+            !r.number("maxfpoint", 0, 65535, c.maxFPoint) ||
+            !r.number("reservist", 0, kMaxReservists, c.reservist) || !r.text("relations", relations) ||
             !r.number("status2", 0, 255, c.status2))
             return false;
         if (std::find(eras().begin(), eras().end(), c.era) == eras().end())

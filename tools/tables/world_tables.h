@@ -16,6 +16,7 @@
 
 #include "data/base_table.h"
 #include "data/commander_table.h"
+#include "data/country_table.h"
 #include "data/scenario_record.h"
 #include "tables/source_table.h"
 
@@ -60,6 +61,14 @@ struct Base {
         return owner;
     }
 };
+
+// The caps the game's rules keep a country's figures within: its national power points, technology
+// points, morale, and reservists (the monthly step and conscription stop there). A scenario starts
+// within them.
+inline constexpr long long kMaxCPoints = 999999;
+inline constexpr long long kMaxSPoints = ::kMaxSPoints;
+inline constexpr long long kMaxMPoints = 99;
+inline constexpr long long kMaxReservists = 999999;
 
 struct Country {
     int no = 0;
