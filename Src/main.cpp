@@ -1,5 +1,6 @@
 // The program's entry: a real window through SDL, or with --headless a scripted run in the virtual
 // world of the tests (--headless --script FILE [--log FILE]); --help and --version only print.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,9 @@ namespace {
 // The exit code of a headless run whose script ended while the game still had a window open and
 // only its timers ticking.
 constexpr int kExitScriptEndedOpen = 4;
+// The exit code of a headless run that found another copy of the game on its save folder and so
+// ran nothing of its script.
+constexpr int kExitAnotherCopyRunning = 5;
 
 struct Options {
     bool help = false;
@@ -103,11 +107,12 @@ int printHelp(const char* program) {
                 "\n",
                 program);
     makeIniPath(nullptr);
+    const std::string saves = platform::defaultDstPath();
     std::printf("Folders:\n"
                 "  game data  %s  (QORV_SRCPATH)\n"
-                "  saves      %s  (QORV_DSTPATH, default $XDG_DATA_HOME/qorv)\n"
+                "  saves      %s  (QORV_DSTPATH, default $XDG_DATA_HOME/qorv or $HOME/.local/share/qorv)\n"
                 "  settings   %s  (--ini FILE or QORV_INI)\n",
-                platform::defaultSrcPath().c_str(), platform::defaultDstPath().c_str(),
+                platform::defaultSrcPath().c_str(), saves.empty() ? "none: HOME is not set" : saves.c_str(),
                 cp932ToUtf8(gIniPath).c_str());
     return 0;
 }
@@ -164,10 +169,10 @@ int runHeadless(int argc, char** argv, const Options& options, platform::SingleI
     return logFailed && code == 0 ? 1 : code;
 }
 
-// The save folder cannot hold the lock: say so, in a box and on standard error, and end.
-int refuseStart(const Options& options, const std::filesystem::path& folder, const std::string& problem) {
-    std::fprintf(stderr, "cannot use the save folder %s: %s\n", folder.c_str(), problem.c_str());
-    const std::string text = sj("セーブ用のフォルダが使えません: ") + utf8ToCp932(folder.string());
+// The save folder cannot be used: say so (why on standard error, the box's cp932 text in a box
+// and in a headless run's log), and end.
+int refuseStart(const Options& options, const std::string& why, const std::string& text) {
+    std::fprintf(stderr, "%s\n", why.c_str());
     if (options.headless) {
         MessageBoxA(nullptr, text.c_str(), gameTitle(), MB_OK);
         if (!options.log.empty())
@@ -178,6 +183,34 @@ int refuseStart(const Options& options, const std::filesystem::path& folder, con
     platform::sdl::showStartProblem(cp932ToUtf8(gameTitle()).c_str(), cp932ToUtf8(text).c_str());
 #endif
     return 1;
+}
+
+int refuseSaveFolder(const Options& options, const std::filesystem::path& folder,
+                     const std::string& problem) {
+    return refuseStart(options, "cannot use the save folder " + folder.string() + ": " + problem,
+                       sj("セーブ用のフォルダが使えません: ") + utf8ToCp932(folder.string()));
+}
+
+// Without HOME the game knows no folder of the player's own to keep the saves in.
+int refuseNoSaveFolder(const Options& options) {
+    return refuseStart(options,
+                       "no folder for the saves: set HOME (or XDG_DATA_HOME, or QORV_DSTPATH to the folder)",
+                       sj("セーブ用のフォルダがありません: HOME, XDG_DATA_HOME, QORV_DSTPATH"));
+}
+
+// Another copy of the game holds the save folder: it is asked to raise its window. A window of our
+// own has nothing more to do; a headless run has not run its script, which must not pass for a run
+// that did, so it says so in its log and ends with its own code.
+int leaveToRunningCopy(const Options& options, const std::filesystem::path& folder) {
+    platform::SingleInstance::signalRunning(folder);
+    const std::string line = "another copy of the game is running on the save folder " + folder.string();
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (!options.headless) return 0;
+    OutputDebugStringA(utf8ToCp932("headless: " + line + "; the script was not run").c_str());
+    if (!options.log.empty() &&
+        !platform::ScriptRunner{}.writeLog(options.log, platform::headless::backend()))
+        std::fprintf(stderr, "cannot write %s\n", options.log.c_str());
+    return kExitAnotherCopyRunning;
 }
 
 // The settings file named by --ini, else by QORV_INI; false (with why) when the game cannot write it:
@@ -196,6 +229,9 @@ bool chooseSettings(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit (ulimit -f) fails with EFBIG like one on a full disk, and the
+    // game reports it so; the signal would instead end the game in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options options;
     if (!parseOptions(argc, argv, options)) return usage(argv[0]);
     if (!chooseSettings(options)) return 2;
@@ -208,10 +244,10 @@ int main(int argc, char** argv) {
     // One game per player: a second start raises the running one's window and ends.
     platform::SingleInstance instance;
     const std::filesystem::path lockFolder = platform::defaultDstPath();
+    if (lockFolder.empty()) return refuseNoSaveFolder(options);
     if (!instance.acquire(lockFolder)) {
-        if (!instance.problem().empty()) return refuseStart(options, lockFolder, instance.problem());
-        platform::SingleInstance::signalRunning(lockFolder);
-        return 0;
+        if (!instance.problem().empty()) return refuseSaveFolder(options, lockFolder, instance.problem());
+        return leaveToRunningCopy(options, lockFolder);
     }
     platform::installSingleInstance(&instance, getWindowClassName(0));
     platform::installTerminationSignals();

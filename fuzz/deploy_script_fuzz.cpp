@@ -49,8 +49,15 @@ void putUnit(std::vector<std::uint8_t>& file, BYTE kind, BYTE country, const cha
     file.insert(file.end(), record.begin(), record.end());
 }
 
+void removeScratchIni() {
+    ::unlink(scratch(".ini").c_str());
+}
+
 bool setUp() {
     gIniPath = scratch(".ini");
+    // The settings file the code under test may write goes with the process, not into the
+    // temporary folder for good.
+    std::atexit(removeScratchIni);
     const bool ok = allocScenarioData() && allocCommanderData() && allocUserData() && allocBaseData() &&
                     allocCountryData() && allocTroopTables() && allocCorpsData() && allocFleetData() &&
                     allocUnitTables() && allocWorkBuffers();

@@ -47,8 +47,15 @@ int noRequest(HWND) {
 constexpr EventScriptCalls kQuiet = {shown,  spoken,     titled,    yes,   shown,
                                      closed, notRenewed, noRequest, closed};
 
+void removeScratchIni() {
+    ::unlink(scratch(".ini").c_str());
+}
+
 bool setUp() {
     gIniPath = scratch(".ini");
+    // The settings file the code under test may write goes with the process, not into the
+    // temporary folder for good.
+    std::atexit(removeScratchIni);
     const bool ok = allocScenarioData() && allocCommanderData() && allocUserData() && allocBaseData() &&
                     allocCountryData() && allocTroopTables() && allocCorpsData() && allocFleetData() &&
                     allocUnitTables() && allocWorkBuffers() && allocEventTable();

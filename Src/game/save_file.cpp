@@ -344,8 +344,11 @@ int saveAllData(const char* fileName) {
     }
     QuietDiskErrors quiet;
     if (writeSaveFile(fileName) != 1) {
-        // Nothing was replaced: the old file, if any, is as it was.
-        showSaveNotice(sj("セーブに失敗しました。"), sj("ゲームは元のまま続きます。"));
+        // Nothing was replaced: the old file, if any, is as it was. A disk that filled during the
+        // write (or a file-size limit reached) is named as the check above names it.
+        const bool full = GetLastError() == ERROR_DISK_FULL;
+        showSaveNotice(sj("セーブに失敗しました。"),
+                       full ? sj("ディスクの空き容量が足りません") : sj("ゲームは元のまま続きます。"));
         return 0;
     }
     return 1;

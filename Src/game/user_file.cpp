@@ -7,6 +7,7 @@
 #include "Class/window_handles.h"
 #include "game/save_file.h"
 #include "platform/sys/cp932.h"
+#include "platform/sys/file_api.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #include "shell/data_files.h"
@@ -72,8 +73,14 @@ int readSaveSlotLine(int slot, std::string& line) {
     readUserHeader(file, header);
     const BYTE version = gSaveVersion;
     gSaveVersion = before;
+    DWORD sizeHigh = 0;
+    const bool empty = GetFileSize(file, &sizeHigh) == 0 && sizeHigh == 0;
     closeDataFile(file);
-    if (version == 0) return 0;
+    if (version == 0) {
+        if (empty) return 0;
+        line = std::string(22, ' ') + sj("データが壊れています");
+        return -1;
+    }
     line.assign(reinterpret_cast<const char*>(header) + 18, kUserHeaderSize - 18);
     return 1;
 }

@@ -30,6 +30,8 @@ struct PendingSave {
     // A write or a flush failed while failures went back to the caller: the file is not whole, and
     // its close must not put it in the target's place whatever the caller made of the failure.
     bool failed = false;
+    // Why it failed (GetLastError of the failed call), given back when the file is dropped.
+    DWORD error = ERROR_SUCCESS;
 };
 
 // How many QuietDiskErrors are alive: while any is, failures go back to the caller, not to the box.
@@ -47,13 +49,17 @@ std::map<HANDLE, PendingSave>& pendingSaves() {
     return saves;
 }
 
+// Closes the file and removes it. GetLastError then tells why it failed, if it did (the clean-up's
+// own calls do not overwrite that).
 void dropPendingSave(HANDLE file) {
     auto& saves = pendingSaves();
     auto it = saves.find(file);
     if (it == saves.end()) return;
+    const DWORD error = it->second.failed ? it->second.error : GetLastError();
     CloseHandle(file);
     DeleteFileA(it->second.temp.c_str());
     saves.erase(it);
+    SetLastError(error);
 }
 
 void dropAllPendingSaves() {
@@ -75,7 +81,9 @@ bool quiet() {
 
 void markFailed(HANDLE file) {
     auto it = pendingSaves().find(file);
-    if (it != pendingSaves().end()) it->second.failed = true;
+    if (it == pendingSaves().end()) return;
+    it->second.failed = true;
+    it->second.error = GetLastError();
 }
 
 const char* installKey() {
@@ -250,7 +258,7 @@ int closeDataFile(HANDLE file) {
     if (it != saves.end()) {
         while (!it->second.failed && !FlushFileBuffers(file)) {
             if (quiet())
-                it->second.failed = true;
+                markFailed(file);
             else
                 diskErrorBox(sj("書き込みエラー"));
         }
@@ -267,8 +275,10 @@ int closeDataFile(HANDLE file) {
         attempted = true;
         if (quiet()) {
             if (it != saves.end()) {
+                const DWORD error = GetLastError();
                 DeleteFileA(it->second.temp.c_str());
                 saves.erase(it);
+                SetLastError(error);
             }
             return 0;
         }
@@ -277,8 +287,10 @@ int closeDataFile(HANDLE file) {
     if (it != saves.end()) {
         while (!MoveFileExA(it->second.temp.c_str(), it->second.target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
             if (quiet()) {
+                const DWORD error = GetLastError();
                 DeleteFileA(it->second.temp.c_str());
                 saves.erase(it);
+                SetLastError(error);
                 return 0;
             }
             diskErrorBox(sj("書き込みエラー"));

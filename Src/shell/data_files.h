@@ -57,9 +57,9 @@ int writeDataFile(HANDLE file, const void* buffer, DWORD count);
 // origin 0 from the start, 1 from the current position, any other from the end; the new position.
 DWORD seekDataFile(HANDLE file, LONG distance, int origin);
 // Closes; a file opened with mode 1 then replaces its target. Returns 1 (0 only while quiet, when a
-// file being written could not be finished and was dropped).
+// file being written could not be finished and was dropped: GetLastError then says why).
 int closeDataFile(HANDLE file);
-// Closes a file opened with mode 1 without replacing its target (a save given up half-way).
+// Closes a file opened with mode 1 without replacing its target (a save given up; GetLastError why).
 void discardDataFile(HANDLE file);
 
 // Reads exactly count bytes from the start of the file into buffer: count, or 0 with the buffer

@@ -166,7 +166,21 @@ BOOL writeIniString(const char* section, const char* key, const char* value) {
     return WritePrivateProfileStringA(section, key, value, gIniPath.c_str());
 }
 
+// The stored whole number; a value that is not one (letters, say, from a damaged or hand-edited
+// file) gives the default, which is written in its place so that the file does not keep it.
 int readIniInt(const char* section, const char* key, int defaultValue) {
+    // A control character no file of ours holds stands for a missing key.
+    constexpr const char* kMissing = "\x01";
+    char text[kNameSize];
+    readIniString(section, key, kMissing, text, sizeof text);
+    if (std::strcmp(text, kMissing) == 0) return defaultValue;
+    std::string_view digits(text);
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    const bool number = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!number) {
+        writeIniInt(section, key, defaultValue);
+        return defaultValue;
+    }
     return static_cast<int>(GetPrivateProfileIntA(section, key, defaultValue, gIniPath.c_str()));
 }
 

@@ -87,7 +87,8 @@ class SaveFileTest : public qorv::test::TacMapTest {
         qorv::test::TacMapSpec map;
         map.set(5, 6, 30);
         qorv::test::writeTacMapFile(scratch(""), {map});
-        qorv::test::writeLandFile(scratch(""), {std::array<std::uint16_t, 80>{}});
+        // The day set and, four sets on, the night one: a battle's load reads the set of its hour.
+        qorv::test::writeLandFile(scratch(""), std::vector<std::array<std::uint16_t, 80>>(5));
     }
     void TearDown() override {
         setSaveClock(nullptr);
@@ -404,18 +405,29 @@ TEST_F(SaveFileTest, ABlockThatCannotBeWrittenFailsTheSaveAndKeepsTheOldFile) {
         EXPECT_EQ(entry.path().filename().string().find("slot.ktq."), std::string::npos) << entry.path();
 }
 
-TEST_F(SaveFileTest, SlotLinesShowTheHeaderOrEmpty) {
+// A file with no known header is listed as damaged, not as an empty slot that a save could go over
+// unwarned.
+TEST_F(SaveFileTest, SlotLinesShowTheHeaderEmptyOrDamaged) {
     const std::string empty = std::string(22, ' ') + sj("－");
+    const std::string damaged = std::string(22, ' ') + sj("データが壊れています");
     const std::string saved = save("slot.ktq");
-    const std::pair<const char*, std::string> cases[] = {
-        {"a save", saved}, {"empty", ""}, {"short", saved.substr(0, 10)}, {"no magic", "x" + saved}};
-    for (const auto& [name, bytes] : cases) {
-        SCOPED_TRACE(name);
-        writeFileBytes(saveSlotFileName(3), bytes);
+    const struct {
+        const char* name;
+        std::string bytes;
+        int result;
+    } cases[] = {{"a save", saved, 1},
+                 {"empty", "", 0},
+                 {"short", saved.substr(0, 10), -1},
+                 {"no magic", "x" + saved, -1},
+                 {"another program's file", "PK\x03\x04 not a save", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFileBytes(saveSlotFileName(3), c.bytes);
         std::string line;
-        const bool occupied = bytes == saved;
-        EXPECT_EQ(readSaveSlotLine(3, line), occupied ? 1 : 0);
-        EXPECT_EQ(line, occupied ? saved.substr(18, kUserHeaderSize - 18) : empty);
+        EXPECT_EQ(readSaveSlotLine(3, line), c.result);
+        EXPECT_EQ(line, c.result == 1   ? saved.substr(18, kUserHeaderSize - 18)
+                        : c.result == 0 ? empty
+                                        : damaged);
     }
     fs::remove(saveSlotFileName(3));
     std::string line;
@@ -616,11 +628,12 @@ TEST_F(HostileSaveTest, ALoadWhoseScenarioFilesFailIsRefusedAndTheRunningGameCom
 }
 
 // A disk that fails under a save or a load ends nothing: the old file stays, nothing half-written
-// is left, a notice says what failed, and the game goes on as it was.
+// is left, a notice says what failed (a full disk by name), and the game goes on as it was.
 TEST_F(HostileSaveTest, DiskFailuresUnderASaveKeepTheOldFileAndTheGame) {
     const DiskFault cases[] = {
         {"the temporary file cannot be made", FileCall::Create, ERROR_ACCESS_DENIED},
         {"the disk fills while writing", FileCall::Write, ERROR_DISK_FULL},
+        {"the disk fills at the flush", FileCall::Flush, ERROR_DISK_FULL},
         {"the flush fails", FileCall::Flush, ERROR_WRITE_FAULT},
         {"the new file cannot take the old one's place", FileCall::Move, ERROR_ACCESS_DENIED},
     };
@@ -635,6 +648,10 @@ TEST_F(HostileSaveTest, DiskFailuresUnderASaveKeepTheOldFileAndTheGame) {
         EXPECT_EQ(readFileBytes(slot), "old save");
         ASSERT_EQ(gNotices.size(), 1u);
         EXPECT_EQ(gNotices[0].first, "セーブに失敗しました。");
+        EXPECT_EQ(gNotices[0].second, c.error == ERROR_DISK_FULL ? "ディスクの空き容量が足りません"
+                                                                 : "ゲームは元のまま続きます。");
+        for (const auto& entry : fs::directory_iterator(slot.parent_path()))
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
         expectUnchanged();
     }
 }

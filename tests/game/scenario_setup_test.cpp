@@ -133,9 +133,10 @@ TEST_F(ScenarioSetupTest, EveryPhaseEndsWithItsFlagsAndIntelligenceDates) {
         getAddIntelDate(country, &added);
         EXPECT_EQ(std::memcmp(&added, &today, sizeof today), 0) << "country " << country;
     }
+    // The player's country keeps no intelligence on itself: it has no row to date.
     GameDate player{};
     getAddIntelDate(0, &player);
-    EXPECT_NE(std::memcmp(&player, &today, sizeof today), 0);
+    EXPECT_EQ(reportedErrors(), std::vector<std::string>{"国番号が範囲外です(getAddIntelDate)\n"});
 }
 
 // Commanders 10 on bear the surnames of the given references.
@@ -574,7 +575,8 @@ class TestBattleTest : public qorv::test::UnitListTest {
         qorv::test::TacMapSpec map;
         map.set(1, 2, 7);
         qorv::test::writeTacMapFile(scratch(""), {map});
-        qorv::test::writeLandFile(scratch(""), {std::array<std::uint16_t, 80>{}});
+        // The day set and, four sets on, the night one: the test battles start by day and by night.
+        qorv::test::writeLandFile(scratch(""), std::vector<std::array<std::uint16_t, 80>>(5));
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }

@@ -66,6 +66,30 @@ TEST_F(RegistryTest, WithoutOverridesThePathsFollowTheProgramAndTheDataHome) {
     EXPECT_EQ(query("srcpath"), expected);
 }
 
+// The data home is XDG_DATA_HOME when it is an absolute path, else under HOME; with neither there is
+// no folder of the player's own, and the path is empty rather than a shared temporary folder.
+TEST_F(RegistryTest, WithoutADataHomeTheSavesGoUnderHomeOrNowhere) {
+    auto dir = qorv::test::makeScratchDir("reg-home");
+    EnvGuard dst("QORV_DSTPATH", nullptr);
+    const struct {
+        const char* name;
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    } cases[] = {
+        {"HOME only", nullptr, dir.c_str(), (dir / ".local/share/qorv").string() + "/"},
+        {"a relative XDG_DATA_HOME", "rel", dir.c_str(), (dir / ".local/share/qorv").string() + "/"},
+        {"neither", nullptr, nullptr, ""},
+        {"an empty HOME", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvGuard xdg("XDG_DATA_HOME", c.xdg);
+        EnvGuard home("HOME", c.home);
+        EXPECT_EQ(platform::defaultDstPath(), c.expected);
+    }
+}
+
 TEST_F(RegistryTest, QueriesReportSizesAndMissingValues) {
     EnvGuard src("QORV_SRCPATH", "/opt/qorv/data/");
     DWORD size = 0;

@@ -50,7 +50,8 @@ TEST_F(PopupTest, NoticesSizeAndPlaceThemselvesFromTheText) {
     EXPECT_EQ(far2.width, 192);
     EXPECT_EQ(far2.x, 1024 - 192);
     EXPECT_EQ(far2.y, 0);
-    Notice3Desc far3{2000, 2000, 0, 1, "A", "B", twenty.c_str(), kWhite, kBlue, 0};
+    // Flag 0, the one a game without a scenario has: the placement is what this test is about.
+    Notice3Desc far3{2000, 2000, 0, 0, "A", "B", twenty.c_str(), kWhite, kBlue, 0};
     destroyGlobalWindow(showNotice3(main_, &far3));
     EXPECT_EQ(far3.x, 1024 - 192);
     EXPECT_EQ(far3.y, 768 - (6 + 76));

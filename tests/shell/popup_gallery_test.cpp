@@ -98,10 +98,11 @@ void showModalNotice(HWND main) {
     EXPECT_EQ(showNotice(main, &modal), nullptr);
 }
 
-// A modeless three-line notice stays up under a modal two-line one.
+// A modeless three-line notice stays up under a modal two-line one. No scenario is loaded: its flag
+// is flag 0, the only one there is.
 void showStackedNotices(HWND main) {
     Notice3Desc three{
-        100,        500,        0, 3, sj("新たな基地を発見"), sj("位置　東経百五十度"), sj("規模　中"),
+        100,        500,        0, 0, sj("新たな基地を発見"), sj("位置　東経百五十度"), sj("規模　中"),
         0x02FFFFFF, 0x02800000, 0};
     HWND modeless = showNotice3(main, &three);
     ASSERT_NE(modeless, nullptr);

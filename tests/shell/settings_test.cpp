@@ -130,7 +130,7 @@ TEST_F(SettingsTest, WordsAreComparedExactlySoAnyOtherWordIsTheLastChoice) {
         {"RealFightMode", "", getRealFightMode, 3},
         {"StrategyTurn", "1日", getStrategyTurn, 3}, // half-width digit: not the word
         {"DisplayFightMode", "ON", getDisplayFightMode, 0},
-        {"WeatherMode", "abc", getWeatherMode, 0},
+        {"WeatherMode", "-3", getWeatherMode, -3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.word);
@@ -138,6 +138,27 @@ TEST_F(SettingsTest, WordsAreComparedExactlySoAnyOtherWordIsTheLastChoice) {
             WritePrivateProfileStringA("Enviroment", c.key, utf8ToCp932(c.word).c_str(), gIniPath.c_str()));
         EXPECT_EQ(c.get(), c.value);
     }
+}
+
+// A number the file does not hold as a number gives the default, and the default takes its place
+// in the file; a missing key is read as its default and not written.
+TEST_F(SettingsTest, ANumberThatIsNoneIsReadAndWrittenAsTheDefault) {
+    const struct {
+        const char* stored;
+        int value;
+        const char* after;
+    } cases[] = {
+        {"abc", 99, "99"}, {"", 99, "99"},  {"12x", 99, "99"}, {"-", 99, "99"},
+        {" 7 ", 7, "7"},   {"+8", 8, "+8"}, {"-2", -2, "-2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("WeatherMode=") + c.stored);
+        ASSERT_TRUE(WritePrivateProfileStringA("Enviroment", "WeatherMode", c.stored, gIniPath.c_str()));
+        EXPECT_EQ(getWeatherMode(), c.value);
+        EXPECT_EQ(stored("WeatherMode"), c.after);
+    }
+    EXPECT_EQ(readIniInt("WINDOW", "MAINPOSX", 40), 40);
+    EXPECT_EQ(readFileBytes(file_).find("MAINPOSX"), std::string::npos);
 }
 
 TEST_F(SettingsTest, IntegersAreWrittenAsSignedDecimalText) {

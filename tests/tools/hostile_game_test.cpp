@@ -4,6 +4,8 @@
 // leaves the files it was given as they were.
 #include <sys/stat.h>
 
+#include <optional>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win/single_instance.h"
 #include "support/game_script.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
@@ -31,6 +34,10 @@ struct HostileCase {
     bool iniIsOwn = true;             // false: the case's settings file is made by prepare
     // What the case checks of the files after the run.
     std::function<void(const fs::path& dir)> after = {};
+    // What the shell does before it starts the game (a limit, the environment).
+    std::string shellPrefix = {};
+    // Another copy of the game holds the save folder's lock during the run.
+    bool anotherCopyRuns = false;
 };
 
 const char* const kNeverForced[] = {"デイスクエラー", "強制終了"};
@@ -119,6 +126,49 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
          4,
          {"the script ended with a window open"},
          {}},
+        // The limit lets the settings, the log and the game's own files be written, not a save: the
+        // write fails as on a full disk, the old save in the slot stays, and the game goes on.
+        {"a file-size limit under a save",
+         [](const fs::path&, const fs::path& dst) {
+             fs::create_directories(dst);
+             fs::copy_file(dataFolder() / "game/autobattle.ktq", dst / "USER01.KTQ");
+             qorv::test::writeFileBytes(dst / "USER02.KTQ", "old save");
+         },
+         loadSlotOne + qorv::test::kSaveSlotTwoLines + "wait 500\nquit\n",
+         0,
+         {"セーブに失敗しました。", "ディスクの空き容量が足りません"},
+         {"セーブを完了しました"},
+         true,
+         [](const fs::path& dir) {
+             EXPECT_EQ(qorv::test::readFileBytes(dir / "dst/USER02.KTQ"), "old save");
+             EXPECT_TRUE(fs::exists(dir / "run.log"));
+         },
+         "ulimit -f 64; "},
+        {"another copy of the game on the save folder",
+         [](const fs::path&, const fs::path& dst) { fs::create_directories(dst); },
+         qorv::test::kOpeningLines + "shot opening.png\nquit\n",
+         5,
+         {"another copy of the game is running on the save folder", "the script was not run"},
+         {},
+         true,
+         [](const fs::path& dir) {
+             EXPECT_TRUE(fs::exists(dir / "run.log")) << "the log is written however the run ends";
+             EXPECT_FALSE(fs::exists(dir / "opening.png")) << "nothing of the script runs";
+         },
+         "",
+         true},
+        // Without HOME the saves would have no folder of the player's own: the game names the
+        // variables and does not start.
+        {"no HOME nor XDG folders",
+         [](const fs::path&, const fs::path&) {},
+         "wait 500\nquit\n",
+         1,
+         {"no folder for the saves: set HOME", "XDG_DATA_HOME", "QORV_DSTPATH",
+          "セーブ用のフォルダがありません"},
+         {},
+         true,
+         [](const fs::path& dir) { EXPECT_TRUE(fs::exists(dir / "run.log")); },
+         "env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u QORV_DSTPATH "},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,11 +179,19 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
         if (c.iniIsOwn) qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
         setenv("QORV_DSTPATH", dst.c_str(), 1);
         qorv::test::writeFileBytes(dir / "run.txt", c.script);
+        std::optional<platform::SingleInstance> otherCopy;
+        if (c.anotherCopyRuns) {
+            ASSERT_TRUE(otherCopy.emplace().acquire(dst));
+        }
         const auto run =
             qorv::test::runTool("qorv",
                                 {"--ini", qorv::test::ownIniPath(dir).string(), "--headless", "--script",
                                  (dir / "run.txt").string(), "--log", (dir / "run.log").string()},
-                                true);
+                                true, c.shellPrefix);
+        if (otherCopy) {
+            EXPECT_TRUE(otherCopy->raiseRequested()) << "the running copy is asked to show itself";
+        }
+        otherCopy.reset();
         unsetenv("QORV_DSTPATH");
         const std::string log = run.out + qorv::test::readFileBytes(dir / "run.log");
         EXPECT_EQ(run.exitCode, c.exitCode) << log;

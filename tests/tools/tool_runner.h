@@ -30,10 +30,12 @@ inline std::string shellQuoted(const std::string& arg) {
     return q + "'";
 }
 
-// Runs QORV_BIN_DIR/tool with the arguments; with withErrors its messages come into out too.
-inline ToolRun runTool(const std::string& tool, const std::vector<std::string>& args,
-                       bool withErrors = false) {
-    std::string command = shellQuoted(std::string(QORV_BIN_DIR) + "/" + tool);
+// Runs QORV_BIN_DIR/tool with the arguments; with withErrors its messages come into out too. The
+// shell runs `prefix` first, for the limits or the environment of the tool's process (e.g.
+// "ulimit -f 64; " or "env -u HOME ").
+inline ToolRun runTool(const std::string& tool, const std::vector<std::string>& args, bool withErrors = false,
+                       const std::string& prefix = "") {
+    std::string command = prefix + shellQuoted(std::string(QORV_BIN_DIR) + "/" + tool);
     for (const auto& a : args)
         command += " " + shellQuoted(a);
     if (withErrors) command += " 2>&1";

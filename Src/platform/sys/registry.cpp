@@ -134,9 +134,12 @@ std::string defaultDstPath() {
         std::filesystem::path base;
         if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
             base = xdg;
+        } else if (const char* home = std::getenv("HOME"); home && *home) {
+            base = std::filesystem::path(home) / ".local" / "share";
         } else {
-            const char* home = std::getenv("HOME");
-            base = std::filesystem::path(home && *home ? home : "/tmp") / ".local" / "share";
+            // Nowhere of the player's own: a shared temporary folder would lose the saves at the
+            // next reboot and hand them to anyone on the machine, so the start is refused instead.
+            return {};
         }
         folder = base / "qorv";
     }

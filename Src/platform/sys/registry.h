@@ -39,8 +39,8 @@ const char* gameRegistryKey();
 
 // The install paths as the registry gives them (UTF-8, trailing slash): srcpath is QORV_SRCPATH, or
 // PREFIX/share/qorv for a program installed as PREFIX/bin/qorv, or else the data folder beside the
-// executable's bin folder (the build tree); dstpath is QORV_DSTPATH or $XDG_DATA_HOME/qorv, made
-// when missing.
+// executable's bin folder (the build tree); dstpath is QORV_DSTPATH or $XDG_DATA_HOME/qorv (by
+// default $HOME/.local/share/qorv), made when missing, and empty when none of the three is set.
 std::string defaultSrcPath();
 std::string defaultDstPath();
 
