@@ -273,7 +273,7 @@ int listEmbarkCarriers(WORD country, WORD troop, WORD* keys) {
         WORD c = 0, t = 0;
         getTTTtroop(i, &c, &t);
         if (c != country || checkTDenter(c, t) != 1) continue;
-        if (getUDfCarrier(getTDnoUnit(c, t)) != kEmbarkCarrierFlag) continue;
+        if ((getUDfCarrier(getTDnoUnit(c, t)) & kEmbarkCarrierFlag) == 0) continue;
         WORD at[2] = {0, 0};
         getTDposition(c, t, at);
         if (std::abs(at[0] - from[0]) >= kEmbarkReach || std::abs(at[1] - from[1]) >= kEmbarkReach) continue;

@@ -18,7 +18,7 @@ inline constexpr std::array<POINT, 8> kAirDirPlaces{
     {{40, 80}, {16, 80}, {16, 56}, {16, 32}, {40, 32}, {64, 32}, {64, 56}, {64, 80}}};
 // Where the picker opens on the main window's client area.
 inline constexpr POINT kAirDirAt{160, 48};
-// The carrier flag of the transports a division boards.
+// The carrier flag bit of the transports a division boards (other bits may be set beside it).
 inline constexpr BYTE kEmbarkCarrierFlag = 0x08;
 // A transport must stand closer than this (map units) on both axes.
 inline constexpr int kEmbarkReach = 16;

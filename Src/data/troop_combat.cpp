@@ -283,6 +283,11 @@ WORD getTDdeffence(WORD country, WORD troop, WORD section, WORD attackKind) {
     return kDefence[0][gunEnd];
 }
 
+WORD protectionPercent(BYTE gunEnd, WORD attackKind) {
+    if (gunEnd >= 16 || attackKind >= 2) return 0;
+    return kDefence[attackKind][gunEnd];
+}
+
 BYTE compgetTDrestGun(WORD country, WORD troop, WORD slot) {
     const BYTE* record = troopRecordAt(country, troop, "compgetTDrestGun");
     if (record == nullptr || !checkRange(slot, kWeaponSlotCount, "武器番号", "compgetTDrestGun")) return 0;

@@ -50,6 +50,10 @@ int getTDwpAttackPowerAtThreeQuarters(WORD country, WORD troop, WORD slot, WORD 
 
 // Avoidance 0-98, or 99 when the unit type has 99 (never hit).
 WORD getTDavoid(WORD country, WORD troop);
+// The protection in percent, against shells (attack kind 0) or underwater (1), of a unit type's
+// gun-endurance class (0 to 15; 0 for no protection): the figure battle takes and the sheets and the
+// ship design show. 0 outside the table.
+WORD protectionPercent(BYTE gunEnd, WORD attackKind);
 // Defence of hull section against an attack kind (0 or 1; 0x40 for divisions too).
 WORD getTDdeffence(WORD country, WORD troop, WORD section, WORD attackKind);
 

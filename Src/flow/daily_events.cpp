@@ -21,6 +21,7 @@
 #include "flow/event_references.h"
 #include "platform/sys/cp932.h"
 #include "shell/random.h"
+#include "shell/text_cutting.h"
 #include "tactics/attack_resolution.h"
 
 namespace {
@@ -61,9 +62,7 @@ constexpr int kRaidBombers = 5;
 constexpr BYTE kRaidStrength = 10;
 
 std::string fixedName(const BYTE* field) {
-    if (field == nullptr) return {};
-    const char* text = reinterpret_cast<const char*>(field);
-    return std::string(text, strnlen(text, kNameBytes));
+    return nameFieldText(field, static_cast<int>(kNameBytes));
 }
 
 bool codeIs(WORD base, const char* code) {
@@ -126,6 +125,11 @@ void drawQuakeDays(const GameDate& today) {
     if (second % 2 == 1) setUDfGlobal(kForeignQuakeOddFlag);
 }
 
+// The event's base is kept where the battle's is, as its number + 1 (0 is no base).
+void recordEventBase(WORD base) {
+    setUDselBase(static_cast<BYTE>(base + 1));
+}
+
 // One of the five home bases the scenario holds.
 void homeQuake() {
     std::vector<WORD> bases;
@@ -135,7 +139,7 @@ void homeQuake() {
     }
     if (bases.empty()) return;
     const WORD base = bases[static_cast<std::size_t>(getRandomRange(0, static_cast<int>(bases.size()) - 1))];
-    setUDselBase(static_cast<BYTE>(base));
+    recordEventBase(base);
     const bool harm = checkUDfGlobal(kHomeQuakeHarmFlag) == 1;
     const char* format = harm ? "%s基地で地震により、基地施設に若干の被害がでました。"
                               : "%s基地で地震が発生しましたが、基地施設には被害はありません。";
@@ -158,7 +162,7 @@ void foreignQuake() {
         if (foreignQuakeBase(b)) bases.push_back(b);
     if (bases.empty()) return;
     const WORD base = bases[static_cast<std::size_t>(getRandomRange(0, static_cast<int>(bases.size()) - 1))];
-    setUDselBase(static_cast<BYTE>(base));
+    recordEventBase(base);
     const int percent = 5 + getRandomRange(0, 25);
     std::string text = sj(percent < 21 ? "%sの%s基地で地震が発生、基地施設に被害がでたようです。"
                                        : "%sの%s基地で地震が発生、基地施設にかなりの被害がでたようです。");

@@ -1,5 +1,6 @@
 #include "flow/developer_commands.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -190,7 +191,7 @@ void openShipNameInput(HWND window) {
         if (kind == kDivisionKind) {
             setCDreservist(c, static_cast<DWORD>(n));
         } else {
-            setPNnum(c, type, static_cast<WORD>(getPNnum(c, type) + n));
+            addWeaponStock(c, type, n);
             setUDfProductUnit(type);
         }
     }
@@ -228,6 +229,11 @@ std::uint32_t getStrMapMusicTrack() {
     if (!checkUDfGlobal(0)) return 5;
     if (getCDdiplo(0, 1) != kRelationWar) return 6;
     return 5;
+}
+
+void addWeaponStock(WORD country, WORD type, long n) {
+    constexpr long kStockMax = 0xFFFF;
+    setPNnum(country, type, static_cast<WORD>(std::min(kStockMax, long{getPNnum(country, type)} + n)));
 }
 
 void setDeveloperNumberAskForTest(DeveloperNumberAsk askNumber) {

@@ -40,6 +40,9 @@ void runDeveloperCommand(HWND window, int command);
 using DeveloperNumberAsk = long (*)(HWND window, const char* question, DWORD limit);
 void setDeveloperNumberAskForTest(DeveloperNumberAsk ask);
 
+// The country's stock of the unit type grows by n (not negative), held at 65,535, the most the
+// stock keeps, rather than wrapping round to a few.
+void addWeaponStock(WORD country, WORD type, long n);
 // Runs up to n day steps with their notices off, the information panel brought up to date after
 // each, stopping after a step that ends the war; the number run.
 int skipDays(int n);

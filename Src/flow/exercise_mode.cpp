@@ -126,8 +126,8 @@ int getExerciseScore(int exercise) {
     if (exercise < 0 || exercise >= kExerciseCount) return 0;
     std::uint32_t playerLoss = lossSum(0);
     std::uint32_t enemyLoss = lossSum(1);
-    const WORD base = getUDselBase();
-    if (base != 0) {
+    if (isBaseBattle()) {
+        const WORD base = getBattleBase();
         const bool enemyBase = getBDnoCountry(base) != 0;
         for (WORD b = 0; b < kBuildingsPerBase; ++b) {
             if (checkBdDexisntece(base, b) == 0 || checkBdDbreak(base, b) == 0) continue;

@@ -104,7 +104,7 @@ bool hasFallen(BYTE a) {
     const WORD bases = liveBases();
     if (a > kLastMajorPower) {
         for (WORD base = 0; base < bases; ++base)
-            if (checkBDexistence(base) != 0 && getBDnoCountry(base) == a) return false;
+            if (checkBDenter(base) == 1 && getBDnoCountry(base) == a) return false;
         return true;
     }
     const BYTE capital = getCDnoCapital(a);

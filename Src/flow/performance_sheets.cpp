@@ -8,6 +8,7 @@
 #include "data/country_table.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
+#include "data/troop_combat.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
@@ -169,30 +170,11 @@ std::string capacityRow(WORD type) {
     return std::string(sj("搭載容量    ")) + format("%3d", getUDrCarrier(type));
 }
 
-struct Protection {
-    int armour;
-    int underwater;
-};
-constexpr std::array<Protection, 16> kProtection{{{0, 20},
-                                                  {95, 65},
-                                                  {87, 50},
-                                                  {78, 40},
-                                                  {70, 30},
-                                                  {57, 28},
-                                                  {45, 26},
-                                                  {38, 25},
-                                                  {30, 24},
-                                                  {25, 23},
-                                                  {20, 22},
-                                                  {15, 21},
-                                                  {10, 20},
-                                                  {8, 20},
-                                                  {6, 20},
-                                                  {3, 20}}};
-
 std::string protectionRow(WORD type) {
-    const Protection p = kProtection[std::min<std::size_t>(getUDgunEnd(type), kProtection.size() - 1)];
-    return format("防御力%5c装甲%2d％　水中%2d％", ' ', p.armour, p.underwater);
+    constexpr BYTE kLastClass = 15;
+    const BYTE gunEnd = std::min(getUDgunEnd(type), kLastClass);
+    return format("防御力%5c装甲%2d％　水中%2d％", ' ', protectionPercent(gunEnd, 0),
+                  protectionPercent(gunEnd, 1));
 }
 
 const char* defenceText(BYTE defence) {

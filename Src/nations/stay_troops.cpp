@@ -68,6 +68,8 @@ void shelterSquadron(WORD a, WORD s, WORD port) {
 // Dialog 166: the commander's warning with 実行 and 取消 drawn as hot spots.
 constexpr int kRiskWidth = 376;
 constexpr int kRiskHeight = 128;
+// The naval staff officer who gives the warning.
+constexpr WORD kRiskPortrait = 26;
 constexpr std::array<HotSpot, 2> kRiskButtons{{
     {248, 100, 295, 115, 3, 1, 0, 0, 0},
     {312, 100, 359, 115, 3, 0, 0, 0, 0},
@@ -121,8 +123,7 @@ class StayRiskDialog : public PaletteDialog {
         drawBevelFrame(7, 7, kRiskWidth - 8, kRiskHeight - 8, kPanelDark, kPanelLight);
         fillBox(8, 8, kRiskWidth - 16, kRiskHeight - 16, kDialogPanel);
         drawText(8, 8, sj("長官"), kDialogTitle);
-        // The portrait sheet is not made yet: its frame marks where portrait 26 goes.
-        drawBevelFrame(16, 32, 16 + 79, 32 + 63, kPanelDark, kPanelLight);
+        drowADgraph(16, 32, kRiskPortrait, 1);
         int y = 32;
         for (const char* line : riskLines(variant_)) {
             drawText(104, y, sj(line), kDialogText);

@@ -31,10 +31,24 @@ int breakTextLine(const char* text, int limit) {
     return lastBlankRun >= 0 ? lastBlankRun : limit;
 }
 
+std::string_view withoutPadding(std::string_view text) {
+    std::size_t kept = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool pair = isCp932LeadByte(c) && i + 1 < text.size();
+        const bool blank = pair ? c == 0x81 && static_cast<unsigned char>(text[i + 1]) == 0x40 : c == ' ';
+        i += pair ? 2 : 1;
+        if (!blank) kept = i;
+    }
+    return text.substr(0, kept);
+}
+
 std::string nameFieldText(const BYTE* field, int size) {
     if (field == nullptr) return {};
     const char* text = reinterpret_cast<const char*>(field);
-    return std::string(text, static_cast<std::size_t>(breakTextLine(text, size)));
+    return std::string(
+        withoutPadding(std::string_view(text, static_cast<std::size_t>(breakTextLine(text, size)))));
 }
 
 int cutTextToLimit(char* text, int limit) {

@@ -760,21 +760,11 @@ void nameDesign() {
     if (gDialogs.name(mainWindow(), choice, designUnitKind(d->hullKind), buffer) != 1) return;
     buffer[kUnitNameBufferSize - 1] = 0;
     cutTextToLimit(buffer, 10);
-    // Nothing but blanks makes no name.
-    bool blank = true;
-    for (std::size_t i = 0; buffer[i] != 0;) {
-        const auto c = static_cast<unsigned char>(buffer[i]);
-        if (c == 0x81 && static_cast<unsigned char>(buffer[i + 1]) == 0x40) {
-            i += 2;
-        } else if (c == ' ') {
-            ++i;
-        } else {
-            blank = false;
-            break;
-        }
-    }
-    if (blank) return;
-    std::string name = std::string(buffer) + sj("型");
+    // The candidates are padded to their width: the class is named by the name alone, and nothing
+    // but blanks makes no name.
+    const std::string_view given = withoutPadding(buffer);
+    if (given.empty()) return;
+    std::string name = std::string(given) + sj("型");
     if (checkNameUnique(name.c_str(), 0) == 0) {
         notice("同名称の艦船が存在します");
         return;

@@ -22,6 +22,7 @@
 #include "shell/palette.h"
 #include "shell/settings.h"
 #include "shell/state_resets.h"
+#include "shell/text_cutting.h"
 #include "shell/window_registry.h"
 #include "strategy/label_text.h"
 #include "strategy/map_geometry.h"
@@ -65,10 +66,7 @@ BYTE kindOf(const DamageReport& r) {
 }
 
 std::string fixedName(const BYTE* name) {
-    if (name == nullptr) return {};
-    const std::string_view text(reinterpret_cast<const char*>(name), kTroopNameSize);
-    const std::string_view whole = text.substr(0, text.find('\0'));
-    return std::string(whole.substr(0, cp932CutLength(whole, kTroopNameSize)));
+    return nameFieldText(name, static_cast<int>(kTroopNameSize));
 }
 
 std::string buildingName(WORD b) {

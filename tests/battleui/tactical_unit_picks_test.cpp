@@ -173,4 +173,19 @@ TEST_F(TacUnitPicksTest, OnlyNearEmptyTransportsAreOffered) {
     EXPECT_EQ(checkTDfCarry(0, 2), 0);
 }
 
+// The transport flag is one bit of the carrier flag: a type with other bits beside it is boarded too.
+TEST_F(TacUnitPicksTest, ATransportIsKnownByItsCarrierFlagBit) {
+    enter(0, 1, unit::kDivision, 1, 100, 100, 4);
+    enter(0, 5, unit::kTransport, 1, 104, 100, 4);
+    struct Case {
+        BYTE flag;
+        int offered;
+    };
+    for (const Case& c : {Case{0x08, 1}, Case{0x0C, 1}, Case{0x09, 1}, Case{0x04, 0}, Case{0x00, 0}}) {
+        SCOPED_TRACE(testing::Message() << "carrier flag " << int(c.flag));
+        pgetUDrecord(unit::kTransport)[unit_field::kCarrier] = c.flag;
+        EXPECT_EQ(listEmbarkCarriers(0, 1, nullptr), c.offered);
+    }
+}
+
 } // namespace

@@ -162,7 +162,7 @@ TEST_F(DailyEventsTest, AHomeEarthquakeDamagesTheAircraftOfEveryCountryNotAtWarW
     ScriptedRandom draws{0, 10};
     doEarthquakeEvent();
     EXPECT_EQ(draws.asked(), (std::vector<std::pair<int, int>>{{0, 0}, {5, 20}}));
-    EXPECT_EQ(getUDselBase(), kHome);
+    EXPECT_EQ(getUDselBase(), kHome + 1) << "the event's base, kept as its number + 1";
 
     // The airfield (600) and the port (500) lose 60 and 50: the aircraft take both.
     std::vector<WORD> expected = before;
@@ -216,13 +216,13 @@ TEST_F(DailyEventsTest, AForeignEarthquakeStrikesAQualifyingBaseOnly) {
         doEarthquakeEvent();
         EXPECT_EQ(draws.asked(), (std::vector<std::pair<int, int>>{{0, 1}, {0, 25}}));
     }
-    EXPECT_EQ(getUDselBase(), kGrey);
+    EXPECT_EQ(getUDselBase(), kGrey + 1);
     EXPECT_EQ(getBdDendurance(kGrey, 0), 125 - 125 * 21 / 100);
     {
         ScriptedRandom draws{1, 0};
         doEarthquakeEvent();
     }
-    EXPECT_EQ(getUDselBase(), kMilford);
+    EXPECT_EQ(getUDselBase(), kMilford + 1);
     const auto shown = qorv::test::shownMessages();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(

@@ -14,6 +14,7 @@
 #include "data/force_file.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/production_lines.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_table.h"
@@ -168,6 +169,22 @@ TEST_F(DeveloperCommandsTest, PointsAndFlagsAreSetAndTechnologyIsAskedUpTo3000) 
     resetUDfGlobal(236);
     run(kDevDebugFlag, {});
     EXPECT_EQ(checkUDfGlobal(236), 1);
+}
+
+// The stock the developer adds to stops at the most it holds rather than wrapping round to a few.
+TEST_F(DeveloperCommandsTest, AddedStockStopsAt65535) {
+    struct Case {
+        WORD before;
+        long added;
+        WORD after;
+    };
+    const Case cases[] = {{100, 50, 150}, {65000, 535, 65535}, {65000, 600, 65535}, {65535, 65000, 65535}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " + " << c.added);
+        setPNnum(0, qorv::test::campaign_unit::kFighter, c.before);
+        addWeaponStock(0, qorv::test::campaign_unit::kFighter, c.added);
+        EXPECT_EQ(getPNnum(0, qorv::test::campaign_unit::kFighter), c.after);
+    }
 }
 
 TEST_F(DeveloperCommandsTest, TheFormationFileWrittenAndReadBackRestoresEveryPowersForces) {

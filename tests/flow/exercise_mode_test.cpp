@@ -122,49 +122,56 @@ TEST_F(ExerciseScoreTest, LossesAndBrokenBuildingsWeighAsTheirClassesAndKinds) {
         const char* what;
         int exercise;
         std::vector<Loss> losses;
-        BYTE base;                 // 0: no base
+        int base;                  // kAtSea: no base
         BYTE owner;                // of the base
         std::vector<WORD> breakAt; // its buildings broken
         int score;
     };
+    constexpr int kAtSea = -1;
     const std::vector<Case> cases = {
-        {"equal losses", 0, {{kEnemy, kHeavyShipKind, 2}, {0, kHeavyShipKind, 2}}, 0, 0, {}, 0},
-        {"only the enemy lost", 0, {{kEnemy, kHeavyShipKind, 2}}, 0, 0, {}, 30 * 100 / 78},
-        {"the divisor of exercise 2", 2, {{kEnemy, kHeavyShipKind, 100}}, 0, 0, {}, 1500 * 100 / 565},
-        {"men go in by the 500", 0, {{kEnemy, kDivision, 999}}, 0, 0, {}, 15 * 100 / 78},
-        {"fewer than 500 men count nothing", 0, {{kEnemy, kDivision, 499}}, 0, 0, {}, 0},
+        {"equal losses", 0, {{kEnemy, kHeavyShipKind, 2}, {0, kHeavyShipKind, 2}}, kAtSea, 0, {}, 0},
+        {"only the enemy lost", 0, {{kEnemy, kHeavyShipKind, 2}}, kAtSea, 0, {}, 30 * 100 / 78},
+        {"the divisor of exercise 2", 2, {{kEnemy, kHeavyShipKind, 100}}, kAtSea, 0, {}, 1500 * 100 / 565},
+        {"men go in by the 500", 0, {{kEnemy, kDivision, 999}}, kAtSea, 0, {}, 15 * 100 / 78},
+        {"fewer than 500 men count nothing", 0, {{kEnemy, kDivision, 499}}, kAtSea, 0, {}, 0},
         // 65,540 against 10: in 16 bits the enemy's sum would wrap to 4 and the victory grade 0.
         {"sums past 65,535",
          0,
          {{kEnemy, kHeavyShipKind, 4369}, {kEnemy, kPlane, 5}, {0, kPlane, 10}},
-         0,
+         kAtSea,
          0,
          {},
          65530 * 100 / 78},
         // A port (10) and a factory (15) broken at the enemy's base; its radar was broken already
         // and weighs nothing.
         {"the enemy's base", 0, {}, 1, 1, {0, 2}, 25 * 100 / 78},
-        // The same port broken at a base of the player's counts against the player.
-        {"the player's base", 0, {{kEnemy, kHeavyShipKind, 4}}, 1, 0, {0}, (60 - 10) * 100 / 78},
+        // The same port broken at a base the player holds counts against the player.
+        {"the enemy's base taken", 0, {{kEnemy, kHeavyShipKind, 4}}, 1, 0, {0}, (60 - 10) * 100 / 78},
+        // Base 0, the player's home: its field is 1, which is not base 1.
+        {"the player's home port", 0, {{kEnemy, kHeavyShipKind, 4}}, 0, 0, {2}, (60 - 10) * 100 / 78},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clearTacParticipation();
         for (const Loss& l : c.losses)
             addUDlossCount(l.country, l.kind, l.count);
-        setUDselBase(c.base);
+        // The battle's base is kept as its number + 1, 0 for a battle at sea.
+        setUDselBase(static_cast<BYTE>(c.base + 1));
+        const auto base = static_cast<WORD>(c.base);
         std::vector<WORD> kept;
-        if (c.base != 0) {
-            setBDnoCountry(c.base, c.owner);
+        BYTE owner = 0;
+        if (c.base != kAtSea) {
+            owner = getBDnoCountry(base);
+            setBDnoCountry(base, c.owner);
             for (WORD b : c.breakAt) {
-                kept.push_back(getBdDendurance(c.base, b));
-                setBdDendurance(c.base, b, 0);
+                kept.push_back(getBdDendurance(base, b));
+                setBdDendurance(base, b, 0);
             }
         }
         EXPECT_EQ(getExerciseScore(c.exercise), c.score);
         for (std::size_t i = 0; i < kept.size(); ++i)
-            setBdDendurance(c.base, c.breakAt[i], kept[i]);
-        if (c.base != 0) setBDnoCountry(c.base, 1);
+            setBdDendurance(base, c.breakAt[i], kept[i]);
+        if (c.base != kAtSea) setBDnoCountry(base, owner);
         setUDselBase(0);
     }
     EXPECT_TRUE(reportedErrors().empty());

@@ -250,6 +250,31 @@ TEST_F(GameEndTest, AMinorPowerFallsWhenItHoldsNoBaseAndTheWinnerTakesItsPoints)
     EXPECT_TRUE(reportedErrors().empty());
 }
 
+// Only a base in play keeps a minor power standing: one out of play (status bit 1) or an empty
+// record does not, while a secret base in play does.
+TEST_F(GameEndTest, AMinorPowerStandsOnlyOnABaseInPlay) {
+    struct Case {
+        const char* what;
+        BYTE status; // of the atoll, its only base
+        int fallen;
+    };
+    const Case cases[] = {
+        {"in play", 0x01, 0},
+        {"secret, in play", 0x09, 0},
+        {"out of play", 0x03, 1},
+        {"no base", 0x00, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        setBDnoCountry(kAtoll, 6);
+        setBDstatus(kAtoll, c.status);
+        EXPECT_EQ(judgeCountryFall(6, 2), c.fallen);
+        EXPECT_EQ(getCDstatus(6), c.fallen == 1 ? 2 : 1);
+    }
+    EXPECT_TRUE(reportedErrors().empty());
+}
+
 TEST_F(GameEndTest, APlayerVictoryCostsTheConfidenceOfEveryoneNotAllied) {
     struct Case {
         BYTE fallen;

@@ -74,4 +74,30 @@ TEST(CutTextToLimitTest, ALeadByteWithoutItsTrailByteCountsAsOne) {
     }
 }
 
+// A name padded to its field's width is shown and composed without the padding. A trail byte that happens to
+// be 0x40 (as in "ァ", 0x83 0x40) is no blank.
+TEST(NameFieldTextTest, DropsTheTrailingPaddingOnly) {
+    const struct {
+        const char* what;
+        std::string field; // cp932 bytes, NUL-filled to the width
+        const char* shown;
+    } cases[] = {
+        {"full-width padding", utf8ToCp932("葦原　　　　"), "葦原"},
+        {"half-width padding", utf8ToCp932("寒霞    "), "寒霞"},
+        {"mixed, blank inside kept", utf8ToCp932("第一　艦隊　 　"), "第一　艦隊"},
+        {"filled to the width", utf8ToCp932("一二三四五六七八九十"), "一二三四五六七八九十"},
+        {"a trail byte of 0x40", utf8ToCp932("ァ"), "ァ"},
+        {"a trail byte of 0x40 before padding", utf8ToCp932("マァ　"), "マァ"},
+        {"only blanks", utf8ToCp932("　　"), ""},
+    };
+    constexpr int kWidth = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string field = c.field;
+        field.resize(kWidth, '\0');
+        EXPECT_EQ(cp932ToUtf8(nameFieldText(reinterpret_cast<const BYTE*>(field.data()), kWidth).c_str()),
+                  c.shown);
+    }
+}
+
 } // namespace

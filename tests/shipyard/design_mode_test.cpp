@@ -194,7 +194,7 @@ TEST_F(DesignModeTest, TheListsShowTheClassesAndRowsOfThePlayersDesigns) {
     tearDownTroopTables();
 }
 
-TEST_F(DesignModeTest, ANameIsCutToFiveCharactersAndTakesTheTypeMark) {
+TEST_F(DesignModeTest, ANameIsCutToFiveCharactersAndTakesTheTypeMarkAfterItsPadding) {
     struct Case {
         const char* what;
         const char* typed;
@@ -207,6 +207,9 @@ TEST_F(DesignModeTest, ANameIsCutToFiveCharactersAndTakesTheTypeMark) {
         {"cut on a character", "一二三四五六", "一二三四五型", nullptr},
         {"nothing typed", "", "", nullptr},
         {"only blanks", "　　", "", nullptr},
+        // The candidates come padded to their width with blanks, which the class name leaves out.
+        {"a candidate padded", "寒霞　　", "寒霞型", nullptr},
+        {"padded with half-width blanks", "寒霞  ", "寒霞型", nullptr},
         {"a name taken", "既存", "", "同名称の艦船が存在します"},
     };
     for (const Case& c : cases) {

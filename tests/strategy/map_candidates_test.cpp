@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command/day_night_choice.h"
+#include "data/commander_table.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
@@ -18,12 +19,15 @@
 #include "data/troop_lifecycle.h"
 #include "data/troop_records.h"
 #include "nations/stay_troops.h"
+#include "shell/data_files.h"
 #include "shell/drawing.h"
 #include "shell/window_placement.h"
 #include "strategy/map_orders.h"
 #include "strategy/view_sel_map.h"
 #include "support/map_order_fixture.h"
 #include "support/notice_fixture.h"
+#include "support/test_env.h"
+#include "support/window_pixels.h"
 
 namespace {
 
@@ -283,6 +287,25 @@ TEST_F(CandidateListTest, ASeaplaneIsOfferedItsOwnFleetWithASupportShip) {
     script({{5, 5}}, nullptr, 1);
     index = seaplane;
     EXPECT_EQ(listAirAttackTargets(window_.main(), 100, 100, point(40, 40), &country, &index), 2);
+}
+
+// The warning is given by the staff officer of portrait 26, drawn framed at (16, 32) beside the text.
+TEST_F(CandidateListTest, TheStayRiskWarningShowsItsSpeakersPortrait) {
+    if (!window_.pictures() || findGameFile("MAN.KTQ").empty())
+        QORV_MISSING("the portraits in the build's data tree");
+    airUnitAt(0, unit::kFighter, base::kBritish, 500);
+    std::vector<COLORREF> shown;
+    std::vector<COLORREF> portrait;
+    NoticeWindow::later(20, [&](HWND w) {
+        if (w == window_.main() || w == nullptr) return;
+        shown = qorv::test::windowPixels(w, 16, 32, kPortraitSize, kPortraitSize);
+        portrait = qorv::test::referencePixels(w, 16, 32, kPortraitSize, kPortraitSize,
+                                               [] { drowADgraph(16, 32, 26, 1); });
+        NoticeWindow::clickClient(w, 320, 106);
+    });
+    EXPECT_EQ(confirmStayTroopRisk(window_.main(), 0, 2, 1), 0);
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(kPortraitSize * kPortraitSize));
+    EXPECT_EQ(shown, portrait);
 }
 
 class MapOrdersGallery : public CandidateListTest {};

@@ -298,9 +298,12 @@ TEST_F(UnitNoticesTest, ProductionDoneNamesAircraftByCountTransportsPlainlyAndSh
         std::string text;
     };
     const std::string shipKind = cp932ToUtf8(getUnitTypeName(0x87));
+    // A default name is stored padded to its width: the message names the ship without it.
+    const WORD padded = named(0, squadron_, unit::kDestroyer, "葦原　　　　");
     for (const Case& c : {Case{10, unit::kFighter, 3, "烈風改が3機完成しました。"},
                           Case{10, unit::kTransport, 1, "輸送船の生産を完了しました。"},
-                          Case{0, destroyer_, 1, shipKind + "@0疾風が完成しました。"}}) {
+                          Case{0, destroyer_, 1, shipKind + "@0疾風が完成しました。"},
+                          Case{0, padded, 1, shipKind + "@0葦原が完成しました。"}}) {
         headless().clearDebugLog();
         showProductionDone(main_, c.country, c.unit, c.count);
         ASSERT_EQ(headless().debugLog().size(), 1u);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/troop_combat.h"
 #include "platform/sys/cp932.h"
 #include "shell/bitmap_files.h"
 #include "shell/reder_archive.h"
@@ -220,6 +221,20 @@ TEST_F(DesignDataTest, EveryFigureThePartListReachesIsInTheTable) {
         const std::uint32_t at = protectionParameterAt(setting);
         for (std::uint32_t k = 0; k < 8; k += 2)
             EXPECT_NE(figure({at + k, 2}), 0) << "protection " << int(setting);
+    }
+}
+
+// The design's readout shows a protection setting's armour and underwater figures from the table;
+// the completed type keeps the setting as its gun-endurance class, by which battle and the weapon
+// sheets take theirs. One design must show one figure in both places.
+TEST_F(DesignDataTest, TheProtectionFiguresAreThoseBattleTakesForTheSetting) {
+    ASSERT_EQ(parameters_.size(), 1u);
+    const std::vector<std::uint8_t>& table = parameters_[0];
+    for (BYTE setting = 0; setting < kProtectionSettings; ++setting) {
+        SCOPED_TRACE(testing::Message() << "setting " << int(setting));
+        const std::uint32_t at = protectionParameterAt(setting);
+        EXPECT_EQ(table[at] | table[at + 1] << 8, protectionPercent(setting, 0)) << "armour";
+        EXPECT_EQ(table[at + 2] | table[at + 3] << 8, protectionPercent(setting, 1)) << "underwater";
     }
 }
 
