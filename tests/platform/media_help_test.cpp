@@ -3,6 +3,8 @@
 #include "platform/media/win_help.h"
 #include "platform/media_fixture.h"
 #include "platform/sys/cp932.h"
+#include "support/env_guard.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -48,6 +50,39 @@ TEST_F(WinHelpTest, AMissingPageOrAnUnknownCommandOpensNothing) {
     EXPECT_EQ(WinHelpA(nullptr, nullptr, HELP_CONTENTS, 0), FALSE);
     EXPECT_EQ(WinHelpA(nullptr, "QorvWin.hlp", HELP_QUIT, 0), TRUE);
     EXPECT_TRUE(headless().mediaLog().empty());
+}
+
+// Help asks the desktop's opener, as the window does, and believes what it says: a page is shown
+// only when the opener on the PATH ends well, so that the caller can name the file otherwise.
+TEST_F(WinHelpTest, ThePageCountsAsShownOnlyWhenTheDesktopOpenerSaysSo) {
+    writeFileBytes(dataDir() / "help/qorvwin.html", "<html></html>");
+    const std::string url = "file://" + (dataDir() / "help/qorvwin.html").lexically_normal().string();
+    struct Case {
+        const char* what;
+        const char* opener; // the xdg-open on the PATH; null for none
+        BOOL shown;
+    };
+    const Case cases[] = {
+        {"nothing handles HTML", "echo 'no method available' >&2; exit 3", FALSE},
+        {"the browser failed", "exit 4", FALSE},
+        {"no opener on the PATH", nullptr, FALSE},
+        {"shown", "printf '%s' \"$1\" > \"$SAID\"", TRUE},
+    };
+    headless().setHelpUsesDesktopOpener(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path bin = qorv::test::makeScratchDir("help_opener");
+        if (c.opener != nullptr) {
+            writeFileBytes(bin / "xdg-open", std::string("#!/bin/sh\n") + c.opener + "\n");
+            std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        }
+        qorv::test::EnvGuard path("PATH", bin.c_str());
+        qorv::test::EnvGuard said("SAID", (bin / "said").c_str());
+        EXPECT_EQ(WinHelpA(nullptr, "QorvWin.hlp", HELP_CONTENTS, 0), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(qorv::test::readFileBytes(bin / "said"), url);
+        }
+    }
 }
 
 } // namespace

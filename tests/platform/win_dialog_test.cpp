@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/sys/cp932.h"
+#include "platform/win/controls_button.h"
 #include "platform/win/message_box.h"
 #include "platform/win_fixture.h"
 
@@ -170,3 +171,96 @@ TEST_F(DialogTest, DialogWithAMissingControlClassFails) {
 }
 
 } // namespace
+
+// Windows without a dialog loop of their own get Return and Escape by the same rule from the
+// message dispatch: a modeless dialog presses its buttons, an owned tool window closes on Escape as
+// its close box would, and the main window keeps its keys.
+TEST_F(DialogTest, ModelessWindowsTakeReturnAndEscapeFromTheDispatch) {
+    static std::vector<std::pair<HWND, UINT>> seen;
+    seen.clear();
+    registerPlainClass("Recorder", [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_CLOSE || (m == WM_KEYDOWN && (wp == VK_ESCAPE || wp == VK_RETURN)))
+            seen.emplace_back(w, m);
+        if (m == WM_CLOSE) return 0;
+        return DefWindowProcA(w, m, wp, lp);
+    });
+    HWND main = CreateWindowExA(0, "Recorder", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400,
+                                nullptr, nullptr, nullptr, nullptr);
+    HWND tool = CreateWindowExA(0, "Recorder", "tool", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 700,
+                                0, 200, 200, main, nullptr, nullptr, nullptr);
+    HWND plain = CreateWindowExA(0, "Recorder", "plain", WS_POPUP | WS_VISIBLE, 700, 300, 200, 200, main,
+                                 nullptr, nullptr, nullptr);
+    DialogTemplate t;
+    t.id = 9104;
+    t.style = WS_POPUP | WS_DLGFRAME | WS_VISIBLE;
+    t.width = 200;
+    t.height = 60;
+    t.items = {{"BUTTON", 300, sj(" 取消"), WS_VISIBLE | BS_OWNERDRAW, 0, 10, 10, 40, 18},
+               {"BUTTON", 301, sj("決定"), WS_VISIBLE | BS_OWNERDRAW, 0, 60, 10, 40, 18}};
+    registerDialogTemplate(t);
+    HWND dlg = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(9104), main, commandDialog, 0);
+    ASSERT_NE(dlg, nullptr);
+
+    auto press = [](HWND focus, int vk) {
+        SetFocus(focus);
+        gCommands.clear();
+        seen.clear();
+        inject({Kind::KeyDown, 0, 0, 0, vk, {}});
+        inject({Kind::KeyUp, 0, 0, 0, vk, {}});
+    };
+    press(dlg, VK_ESCAPE);
+    EXPECT_EQ(gCommands, std::vector<WPARAM>{MAKEWPARAM(300, BN_CLICKED)});
+    press(GetDlgItem(dlg, 301), VK_ESCAPE);
+    EXPECT_EQ(gCommands, std::vector<WPARAM>{MAKEWPARAM(300, BN_CLICKED)});
+    press(dlg, VK_RETURN);
+    EXPECT_EQ(gCommands, std::vector<WPARAM>{MAKEWPARAM(301, BN_CLICKED)});
+    // A disabled 取消 takes Escape and does nothing, as a click on it would.
+    EnableWindow(GetDlgItem(dlg, 300), FALSE);
+    press(dlg, VK_ESCAPE);
+    EXPECT_TRUE(gCommands.empty());
+
+    using Seen = std::vector<std::pair<HWND, UINT>>;
+    press(tool, VK_ESCAPE);
+    EXPECT_EQ(seen, (Seen{{tool, WM_CLOSE}}));
+    press(tool, VK_RETURN);
+    EXPECT_EQ(seen, (Seen{{tool, WM_KEYDOWN}}));
+    press(plain, VK_ESCAPE);
+    EXPECT_EQ(seen, (Seen{{plain, WM_KEYDOWN}}));
+    press(main, VK_ESCAPE);
+    EXPECT_EQ(seen, (Seen{{main, WM_KEYDOWN}}));
+}
+
+// A modal dialog takes the keyboard while it runs, also when a window it does not own kept the
+// focus: Return presses its button, not the other window's.
+TEST_F(DialogTest, AModalDialogTakesTheKeysFromAToolWindowThatKeptTheFocus) {
+    static std::vector<UINT> toolKeys;
+    toolKeys.clear();
+    registerPlainClass("Tool", [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_KEYDOWN || m == WM_CLOSE) toolKeys.push_back(m);
+        return DefWindowProcA(w, m, wp, lp);
+    });
+    HWND owner = CreateWindowExA(0, "Item", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                                 nullptr, nullptr);
+    HWND tool = CreateWindowExA(0, "Tool", "tool", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 500, 0,
+                                200, 200, owner, nullptr, nullptr, nullptr);
+    static HWND dialog;
+    dialog = nullptr;
+    const std::uint64_t t = headless().now();
+    headless().scheduleAt(t + 10, [tool] { SetFocus(tool); });
+    headless().injectAt(t + 20, {Kind::KeyDown, 0, 0, 0, VK_RETURN, {}});
+    // Should the key go astray, the dialog still ends (a posted message wakes its loop).
+    headless().scheduleAt(t + 100, [] {
+        EndDialog(dialog, 99);
+        PostMessageA(dialog, WM_USER, 0, 0);
+    });
+    const INT_PTR r = DialogBoxParamA(
+        nullptr, MAKEINTRESOURCEA(kItemsDialog), owner,
+        [](HWND dlg, UINT m, WPARAM wp, LPARAM lp) -> INT_PTR {
+            if (m == WM_INITDIALOG) dialog = dlg;
+            return commandDialog(dlg, m, wp, lp);
+        },
+        0);
+    EXPECT_EQ(r, IDOK);
+    EXPECT_TRUE(toolKeys.empty());
+    EXPECT_TRUE(IsWindow(tool));
+}

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "platform/gdi/font_text.h"
+#include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/input.h"
 #include "platform/win/message_box.h"
@@ -116,6 +120,17 @@ void giveDefaultFocus(HWND dlg) {
         SetActiveWindow(dlg);
 }
 
+// Whether the window is the dialog, one of its controls, or a window the dialog owns.
+bool belongsTo(HWND window, HWND dialog) {
+    auto& ws = windowSystem();
+    for (HWND w = platform::topLevelOf(window); w != nullptr;) {
+        if (w == dialog) return true;
+        WindowRecord* r = ws.find(w);
+        w = r != nullptr ? r->owner : nullptr;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace platform {
@@ -140,6 +155,13 @@ void registerDialogTemplate(DialogTemplate dialogTemplate) {
 const DialogTemplate* findDialogTemplate(int id) {
     auto it = templates().find(id);
     return it == templates().end() ? nullptr : &it->second;
+}
+
+std::vector<int> dialogTemplateIds() {
+    std::vector<int> ids;
+    for (const auto& [id, t] : templates())
+        ids.push_back(id);
+    return ids;
 }
 
 int dialogTemplateId(HWND dialog) {
@@ -193,6 +215,7 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate,
     HWND dlg = createDialog(*dialogTemplate, owner, proc, param);
     if (dlg == nullptr) return -1;
     auto held = ws.hold(dlg);
+    held->dialog->modal = true;
 
     // The owner takes no input while the dialog runs.
     bool disabledOwner = false;
@@ -210,6 +233,12 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate,
             // The outer loop must see the quit too.
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
+        }
+        if (msg.message >= WM_KEYDOWN && msg.message <= WM_SYSCHAR && !belongsTo(msg.hwnd, dlg)) {
+            // The dialog takes the keyboard while it runs, also from a window that kept the focus.
+            if (HWND focus = GetFocus(); focus == nullptr || !belongsTo(focus, dlg)) giveDefaultFocus(dlg);
+            HWND focus = GetFocus();
+            msg.hwnd = focus != nullptr && belongsTo(focus, dlg) ? focus : dlg;
         }
         if (!IsDialogMessageA(dlg, &msg)) {
             TranslateMessage(&msg);
@@ -260,24 +289,10 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg) {
         LRESULT code = msg->hwnd != dialog ? SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, 0) : 0;
         if (!(code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
             switch (static_cast<int>(msg->wParam)) {
-            case VK_RETURN: {
-                // A focused push button answers Return itself; else the default push button, else OK.
-                int id = IDOK;
-                if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
-                    id = GetDlgCtrlID(msg->hwnd);
-                } else {
-                    for (HWND c : windowSystem().find(dialog)->children)
-                        if (SendMessageA(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) {
-                            id = GetDlgCtrlID(c);
-                            break;
-                        }
-                }
-                HWND button = GetDlgItem(dialog, id);
-                if (button != nullptr && !IsWindowEnabled(button)) return TRUE;
-                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(button));
+            case VK_RETURN:
+            case VK_ESCAPE:
+                platform::pressDialogKey(dialog, msg->hwnd, static_cast<int>(msg->wParam));
                 return TRUE;
-            }
             case VK_LEFT:
             case VK_UP:
             case VK_RIGHT:
@@ -295,10 +310,6 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg) {
                     return TRUE;
                 }
                 break;
-            case VK_ESCAPE:
-                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
-                return TRUE;
             case VK_TAB:
                 if (!(code & DLGC_WANTTAB)) {
                     bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
@@ -316,6 +327,138 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg) {
     DispatchMessageA(msg);
     return TRUE;
 }
+
+namespace {
+
+// A label as the player reads it: without the spaces (half- or full-width) around it.
+std::string buttonLabel(HWND control) {
+    const std::string_view kWideSpace = "\x81\x40"; // the full-width space in cp932
+    char text[64] = {};
+    GetWindowTextA(control, text, sizeof text);
+    std::string label = text;
+    for (;;) {
+        if (!label.empty() && label.front() == ' ')
+            label.erase(0, 1);
+        else if (!label.empty() && label.back() == ' ')
+            label.pop_back();
+        else if (label.starts_with(kWideSpace))
+            label.erase(0, kWideSpace.size());
+        else if (label.ends_with(kWideSpace))
+            label.resize(label.size() - kWideSpace.size());
+        else
+            return label;
+    }
+}
+
+bool isPushButton(HWND control) {
+    return (SendMessageA(control, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+// The first shown push button of the dialog whose label is one of these (cp932).
+HWND labelledButton(HWND dialog, std::initializer_list<const char*> labels) {
+    WindowRecord* w = windowSystem().find(dialog);
+    if (w == nullptr) return nullptr;
+    for (HWND c : w->children) {
+        if (!IsWindowVisible(c) || !isPushButton(c)) continue;
+        const std::string label = buttonLabel(c);
+        for (const char* wanted : labels)
+            if (label == wanted) return c;
+    }
+    return nullptr;
+}
+
+HWND shownItem(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    return item != nullptr && IsWindowVisible(item) ? item : nullptr;
+}
+
+bool hasCloseBox(HWND window) {
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    return (style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) != 0;
+}
+
+} // namespace
+
+namespace platform {
+
+DialogKeyAction dialogKeyAction(HWND dialog, HWND focus, int vk) {
+    DialogKeyAction action;
+    HWND button = nullptr;
+    if (vk == VK_RETURN) {
+        // The focused push button, else the default one, else OK, else the button that accepts.
+        if (focus != nullptr && focus != dialog && GetParent(focus) == dialog && isPushButton(focus))
+            button = focus;
+        if (button == nullptr) {
+            if (WindowRecord* w = windowSystem().find(dialog))
+                for (HWND c : w->children)
+                    if (IsWindowVisible(c) && (SendMessageA(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
+                        button = c;
+                        break;
+                    }
+        }
+        if (button == nullptr) button = shownItem(dialog, IDOK);
+        if (button == nullptr)
+            button = labelledButton(dialog, {"OK", sj("決定"), sj("確認"), sj("実行"), sj("了解")});
+        action.kind = DialogKeyAction::Kind::Command;
+        action.id = button != nullptr ? GetDlgCtrlID(button) : IDOK;
+    } else if (vk == VK_ESCAPE) {
+        // Cancel, else the button that cancels or closes, else the close box.
+        button = shownItem(dialog, IDCANCEL);
+        if (button == nullptr) button = labelledButton(dialog, {sj("取消"), sj("キャンセル"), sj("閉じる")});
+        if (button != nullptr) {
+            action.kind = DialogKeyAction::Kind::Command;
+            action.id = GetDlgCtrlID(button);
+        } else if (hasCloseBox(dialog)) {
+            action.kind = DialogKeyAction::Kind::Close;
+        } else {
+            action.kind = DialogKeyAction::Kind::Command;
+            action.id = IDCANCEL;
+        }
+    }
+    // A button that is shown but cannot be pressed takes no key either.
+    if (button != nullptr && !IsWindowEnabled(button)) action.kind = DialogKeyAction::Kind::None;
+    action.button = button;
+    return action;
+}
+
+bool pressDialogKey(HWND dialog, HWND focus, int vk) {
+    const DialogKeyAction action = dialogKeyAction(dialog, focus, vk);
+    switch (action.kind) {
+    case DialogKeyAction::Kind::Command:
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(action.id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(action.button));
+        return true;
+    case DialogKeyAction::Kind::Close:
+        SendMessageA(dialog, WM_CLOSE, 0, 0);
+        return true;
+    case DialogKeyAction::Kind::None:
+        return vk == VK_RETURN || vk == VK_ESCAPE;
+    }
+    return false;
+}
+
+bool routeDialogKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return false;
+    const int vk = static_cast<int>(msg.wParam);
+    if (vk != VK_RETURN && vk != VK_ESCAPE) return false;
+    auto& ws = windowSystem();
+    HWND top = topLevelOf(msg.hwnd);
+    WindowRecord* w = ws.find(top);
+    // The main window keeps its keys; a modal dialog had them from its own loop already.
+    if (w == nullptr || w->owner == nullptr || (w->dialog && w->dialog->modal)) return false;
+    if (msg.hwnd != top &&
+        (SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, 0) & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)))
+        return false;
+    if (w->dialog) return pressDialogKey(top, msg.hwnd, vk);
+    // A tool window that is no dialog: Escape does what its close box does.
+    if (vk == VK_ESCAPE && hasCloseBox(top)) {
+        SendMessageA(top, WM_CLOSE, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+} // namespace platform
 
 HWND GetDlgItem(HWND dialog, int id) {
     WindowRecord* w = windowSystem().find(dialog);

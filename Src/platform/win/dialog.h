@@ -71,6 +71,8 @@ struct DialogTemplate {
 // Registers a template under its id (a later one replaces an earlier of the same id).
 void registerDialogTemplate(DialogTemplate dialogTemplate);
 const DialogTemplate* findDialogTemplate(int id);
+// The ids of every template registered, in order.
+std::vector<int> dialogTemplateIds();
 // The id of the template a dialog was made from; 0 for a window that is no dialog.
 int dialogTemplateId(HWND dialog);
 
@@ -90,6 +92,30 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DialogTemplate* dialog
 BOOL EndDialog(HWND dialog, INT_PTR result);
 BOOL IsDialogMessageA(HWND dialog, MSG* msg);
 LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace platform {
+
+// Return and Escape in every dialog, one rule for all. Return presses the focused push button,
+// else the default push button, else the OK item, else the button labelled "OK", "決定", "確認",
+// "実行" or "了解"; with none of them it sends IDOK. Escape presses the cancel item, else the button
+// labelled "取消", "キャンセル" or "閉じる"; else it closes the dialog as its close box does; with
+// neither it sends IDCANCEL. Hidden buttons do not count; a disabled one takes the key and does
+// nothing, as a click on it would.
+struct DialogKeyAction {
+    enum class Kind { None, Command, Close };
+    Kind kind = Kind::None;
+    int id = 0;            // the command, for Kind::Command
+    HWND button = nullptr; // the button pressed, if the command is one
+};
+DialogKeyAction dialogKeyAction(HWND dialog, HWND focus, int vk);
+// Carries the action out; true when the key was Return or Escape and so is spent.
+bool pressDialogKey(HWND dialog, HWND focus, int vk);
+// For the keys of modeless windows, which reach no dialog loop: Return or Escape in an owned
+// top-level dialog gets the rule, Escape in another owned window with a close box closes it, unless
+// the focused control wants the key. True when the key was used so.
+bool routeDialogKey(const MSG& msg);
+
+} // namespace platform
 
 HWND GetDlgItem(HWND dialog, int id);
 BOOL SetDlgItemTextA(HWND dialog, int id, const char* text);

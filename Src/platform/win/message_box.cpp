@@ -88,6 +88,8 @@ LRESULT boxButtonProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
                          reinterpret_cast<LPARAM>(w));
         return 0;
     }
+    case WM_GETDLGCODE:
+        return DLGC_UNDEFPUSHBUTTON;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         InvalidateRect(w, nullptr, FALSE);

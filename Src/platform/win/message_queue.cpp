@@ -6,6 +6,7 @@
 #include "platform/backend/backend.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/desktop.h"
+#include "platform/win/dialog.h"
 #include "platform/win/input.h"
 #include "platform/win/menus.h"
 #include "platform/win/paint.h"
@@ -208,6 +209,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
         return 0;
     }
     if (msg->hwnd == nullptr) return 0;
+    if (platform::routeDialogKey(*msg)) return 0;
     return platform::callWindowProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

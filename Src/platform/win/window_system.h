@@ -41,6 +41,7 @@ struct DialogState {
     INT_PTR result = 0;
     HWND defaultFocus = nullptr;
     int templateId = 0; // the template it was made from
+    bool modal = false; // run by DialogBoxParam, whose loop gives it its keys
 };
 
 // The range, page and position of a scroll bar, of a SCROLLBAR control or of a window's own bars.

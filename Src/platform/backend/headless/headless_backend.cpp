@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/sys/desktop_opener.h"
 #include "platform/win/message_box.h"
 
 namespace platform::headless {
@@ -110,6 +111,7 @@ void HeadlessBackend::recordMci(const MediaEvent& event) {
 }
 bool HeadlessBackend::openHelp(const MediaEvent& event) {
     logMedia({clock_, event});
+    if (helpUsesDesktop_) return openWithDesktop(event.name) == DesktopOpen::Shown;
     return helpOpens_;
 }
 
@@ -123,6 +125,7 @@ void HeadlessBackend::reset() {
     runOverAt_ = 0;
     runOver_ = nullptr;
     helpOpens_ = true;
+    helpUsesDesktop_ = false;
 }
 
 HeadlessBackend& backend() {

@@ -62,9 +62,11 @@ class HeadlessBackend final : public Backend {
     void playMusic(const MediaEvent& event) override;
     void stopMusic() override;
     void recordMci(const MediaEvent& event) override;
-    // A help page is logged; it opens unless a test says the desktop has no browser.
+    // A help page is logged; it opens unless a test says the desktop has no browser, or asks for
+    // the desktop's own opener to be run as the window does.
     bool openHelp(const MediaEvent& event) override;
     void setHelpOpens(bool opens) { helpOpens_ = opens; }
+    void setHelpUsesDesktopOpener(bool desktop) { helpUsesDesktop_ = desktop; }
     // The log keeps its last kMediaLogTail entries at least, and never many more: a run whose
     // timers play sounds for ever must not fill the memory.
     static constexpr std::size_t kMediaLogTail = 100000;
@@ -102,6 +104,7 @@ class HeadlessBackend final : public Backend {
     std::uint64_t runOverAt_ = 0;
     std::function<void()> runOver_;
     bool helpOpens_ = true;
+    bool helpUsesDesktop_ = false;
 };
 
 HeadlessBackend& backend();

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/sdl_audio.h"
 
 #include "platform/backend/sdl/sdl_library.h"
+#include "platform/sys/desktop_opener.h"
 
 namespace platform::sdl {
 
@@ -99,10 +100,19 @@ void SdlAudio::stopMusic() {
     if (state_->open) Mix_HaltMusic();
 }
 
+// SDL's own URL call reports success as soon as it has started the opener, whatever the opener
+// then finds; the opener's exit status tells whether anything shows the page.
 bool SdlAudio::openHelp(const MediaEvent& event) {
-    if (!loadSdl(state_->error)) return false;
-    if (SDL_OpenURL(event.name.c_str()) == 0) return true;
-    state_->error = SDL_GetError();
+    switch (openWithDesktop(event.name)) {
+    case DesktopOpen::Shown:
+        return true;
+    case DesktopOpen::NoOpener:
+        state_->error = "no xdg-open on the PATH";
+        return false;
+    case DesktopOpen::Failed:
+        state_->error = "xdg-open found nothing that shows the page";
+        return false;
+    }
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/backend/desktop_scaling.h"
 #include "platform/backend/sdl/sdl_library.h"
 #include "platform/gdi/rect.h"
 #include "platform/gdi/surface.h"
@@ -29,6 +30,7 @@ struct SdlBackend::State {
     bool iconSet = false;
     int width = 1280;
     int height = 1024;
+    DesktopView view{};
 };
 
 namespace {
@@ -140,11 +142,19 @@ void setWindowIcon(SdlBackend::State& s) {
     }
 }
 
-// Whole steps of the desktop when the window is big enough, else any fraction; letter-boxed.
-void fitScale(SdlBackend::State& s) {
+// Where the desktop goes in the window's output now: whole-number steps, letter-boxed.
+void fitView(SdlBackend::State& s) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(s.renderer, &w, &h);
-    SDL_RenderSetIntegerScale(s.renderer, (w >= s.width && h >= s.height) ? SDL_TRUE : SDL_FALSE);
+    s.view = fitDesktopView(w, h, s.width, s.height);
+}
+
+// The desktop pixel under a point of the window.
+POINT desktopPoint(const SdlBackend::State& s, int x, int y, bool* inside) {
+    int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+    SDL_GetWindowSize(s.window, &windowW, &windowH);
+    SDL_GetRendererOutputSize(s.renderer, &outputW, &outputH);
+    return windowPointToDesktop(s.view, windowW, windowH, outputW, outputH, s.width, s.height, x, y, inside);
 }
 
 } // namespace
@@ -162,13 +172,16 @@ SdlBackend::SdlBackend(const char* title) : state_(std::make_unique<State>()) {
         return;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    // Start at the largest whole fraction of the desktop that fits the display.
-    SDL_DisplayMode mode{};
+    // Start at the desktop's own size where the display has room, else as large as its usable area
+    // allows with the desktop's proportions (a window manager's frame and panels taken off).
     int w = s.width, h = s.height;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
-        while ((w > mode.w - 32 || h > mode.h - 64) && w > 320) {
-            w = w * 3 / 4;
-            h = h * 3 / 4;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const int roomW = std::max(usable.w - 16, 320), roomH = std::max(usable.h - 40, 256);
+        if (w > roomW || h > roomH) {
+            const DesktopView fit = fitDesktopView(roomW, roomH, s.width, s.height);
+            w = fit.picture.right - fit.picture.left;
+            h = fit.picture.bottom - fit.picture.top;
         }
     }
     s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -183,14 +196,15 @@ SdlBackend::SdlBackend(const char* title) : state_(std::make_unique<State>()) {
         s.error = SDL_GetError();
         return;
     }
-    SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
-    fitScale(s);
+    fitView(s);
     s.texture =
         SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, s.width, s.height);
     if (s.texture == nullptr) {
         s.error = SDL_GetError();
         return;
     }
+    // Sharp pixels whatever the hint said when the texture was made: no filtering when scaled.
+    SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
     SDL_StartTextInput();
 }
 
@@ -243,19 +257,26 @@ bool SdlBackend::pollInput(InputEvent& out) {
         case SDL_QUIT:
             out = InputEvent{InputEvent::Kind::Quit, 0, 0, 0, 0, {}};
             return true;
-        case SDL_MOUSEMOTION:
-            out = InputEvent{InputEvent::Kind::MouseMove, e.motion.x, e.motion.y, 0, 0, {}};
+        case SDL_MOUSEMOTION: {
+            const POINT p = desktopPoint(s, e.motion.x, e.motion.y, nullptr);
+            out = InputEvent{InputEvent::Kind::MouseMove, p.x, p.y, 0, 0, {}};
             return true;
+        }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
+            bool inside = false;
+            const POINT p = desktopPoint(s, e.button.x, e.button.y, &inside);
+            // A press on a band reaches nothing; a release anywhere still ends a drag.
+            if (e.type == SDL_MOUSEBUTTONDOWN && !inside) break;
             out = InputEvent{e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown
                                                            : InputEvent::Kind::MouseUp,
-                             e.button.x,
-                             e.button.y,
+                             p.x,
+                             p.y,
                              buttonIndex(e.button.button),
                              0,
                              {}};
             return true;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             SDL_Keycode key = e.key.keysym.sym;
@@ -277,7 +298,7 @@ bool SdlBackend::pollInput(InputEvent& out) {
             out = InputEvent{InputEvent::Kind::Text, 0, 0, 0, 0, e.text.text};
             return true;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitScale(s);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitView(s);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
                 s.wantsFullFrame = true;
@@ -330,7 +351,10 @@ void SdlBackend::present(const Surface& desktop, std::span<const RECT> changed) 
     // costs little next to composing.
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+    fitView(s);
+    const RECT& p = s.view.picture;
+    const SDL_Rect picture{p.left, p.top, p.right - p.left, p.bottom - p.top};
+    SDL_RenderCopy(s.renderer, s.texture, nullptr, &picture);
     SDL_RenderPresent(s.renderer);
     if (!s.iconSet) setWindowIcon(s);
 }

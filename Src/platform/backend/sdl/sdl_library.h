@@ -26,12 +26,13 @@ namespace platform::sdl {
     X(SDL_FreeCursor)                                                                                        \
     X(SDL_FreeSurface)                                                                                       \
     X(SDL_GetDesktopDisplayMode)                                                                             \
+    X(SDL_GetDisplayUsableBounds)                                                                            \
     X(SDL_GetError)                                                                                          \
     X(SDL_GetRendererOutputSize)                                                                             \
     X(SDL_GetTicks64)                                                                                        \
+    X(SDL_GetWindowSize)                                                                                     \
     X(SDL_Init)                                                                                              \
     X(SDL_InitSubSystem)                                                                                     \
-    X(SDL_OpenURL)                                                                                           \
     X(SDL_PollEvent)                                                                                         \
     X(SDL_Quit)                                                                                              \
     X(SDL_QuitSubSystem)                                                                                     \
@@ -39,11 +40,10 @@ namespace platform::sdl {
     X(SDL_RenderClear)                                                                                       \
     X(SDL_RenderCopy)                                                                                        \
     X(SDL_RenderPresent)                                                                                     \
-    X(SDL_RenderSetIntegerScale)                                                                             \
-    X(SDL_RenderSetLogicalSize)                                                                              \
     X(SDL_SetCursor)                                                                                         \
     X(SDL_SetHint)                                                                                           \
     X(SDL_SetRenderDrawColor)                                                                                \
+    X(SDL_SetTextureScaleMode)                                                                               \
     X(SDL_SetWindowFullscreen)                                                                               \
     X(SDL_SetWindowIcon)                                                                                     \
     X(SDL_ShowSimpleMessageBox)                                                                              \
