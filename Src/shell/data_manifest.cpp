@@ -1,0 +1,231 @@
+#include "shell/data_manifest.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "platform/sys/cp932.h"
+#include "platform/sys/file_api.h"
+#include "shell/data_errors.h"
+#include "shell/data_files.h"
+#include "shell/state_resets.h"
+
+namespace {
+
+enum class ManifestState { NotRead, Absent, Damaged, Read };
+
+struct ManifestCheck {
+    ManifestState state = ManifestState::NotRead;
+    DataManifest manifest;
+    // The on-disk data folder, ending in '/'.
+    std::string folder;
+    // Names already opened, so that a file read often is looked up once.
+    std::set<std::string, std::less<>> opened;
+    // Keys already compared, and those that differed.
+    std::set<std::string, std::less<>> compared;
+    std::set<std::string, std::less<>> damaged;
+};
+
+ManifestCheck gCheck;
+const StateReset kStateReset(ResetStage::Values, [] { gCheck = ManifestCheck{}; });
+
+// The hashes of files read whole, by path, with the size and time of last change they were read
+// at: a file is hashed again only when it changed. The hash is a plain function of the bytes, so
+// this outlives the reset above on purpose: the tests, which reset before every case, would else
+// read the whole tree again for each new game and load.
+struct KnownHash {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    std::uint64_t hash = 0;
+};
+std::map<std::string, KnownHash, std::less<>> gKnownHashes;
+
+// The file's size and hash; false when it is no regular file that can be read whole. A file
+// changed in the last seconds is read again whatever its time says: the file system's clock is
+// coarser than two writes of one size can be apart.
+bool hashFile(const std::string& path, std::uint64_t& size, std::uint64_t& hash) {
+    std::error_code ec;
+    const std::uintmax_t onDisk = std::filesystem::file_size(path, ec);
+    const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+    const bool settled =
+        !ec && std::filesystem::file_time_type::clock::now() - time > std::chrono::seconds(2);
+    const auto known = gKnownHashes.find(path);
+    if (settled && known != gKnownHashes.end() && known->second.size == onDisk &&
+        known->second.time == time) {
+        size = onDisk;
+        hash = known->second.hash;
+        return true;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!platform::readWholeFile(path, bytes)) return false;
+    size = bytes.size();
+    hash = dataFileHash(bytes);
+    if (settled && onDisk == size) gKnownHashes[path] = KnownHash{onDisk, time, hash};
+    return true;
+}
+
+std::uint64_t mix(std::uint64_t h) {
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    return h;
+}
+
+void readManifest() {
+    gCheck.state = ManifestState::Absent;
+    const std::string folder = getSrcPath();
+    if (folder.empty()) return;
+    gCheck.folder = platform::resolvePath(folder.c_str());
+    if (gCheck.folder.empty() || gCheck.folder.back() != '/') gCheck.folder += '/';
+    const std::string path = platform::resolvePath(joinDataPath(folder, kDataManifestName).c_str());
+    std::vector<std::uint8_t> bytes;
+    if (!platform::readWholeFile(path, bytes)) {
+        // Not there at all is a tree made without one; there but unreadable is a damaged tree.
+        if (existFile(joinDataPath(folder, kDataManifestName).c_str())) {
+            gCheck.state = ManifestState::Damaged;
+            reportDataFileError(joinDataPath(folder, kDataManifestName), sj("読み込めません"));
+        }
+        return;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!parseDataManifest(text, gCheck.manifest)) {
+        gCheck.state = ManifestState::Damaged;
+        reportDataFileError(joinDataPath(folder, kDataManifestName), sj("データファイルが壊れています"));
+        return;
+    }
+    gCheck.state = ManifestState::Read;
+}
+
+// Compares a listed file with its line, once a run; false when it is (or was found) damaged, which
+// is then reported by its path in the data folder.
+bool compareWithManifest(const std::string& key, const DataManifestEntry& entry) {
+    if (!gCheck.compared.insert(key).second) return gCheck.damaged.count(key) == 0;
+    // The game names files in cp932; the manifest lists them as they lie on disk.
+    const std::string name = joinDataPath(getSrcPath(), utf8ToCp932(entry.path));
+    std::uint64_t size = 0;
+    std::uint64_t hash = 0;
+    const char* problem = nullptr;
+    if (!hashFile(gCheck.folder + entry.path, size, hash))
+        problem = "読み込めません";
+    else if (size != entry.size)
+        problem = "データファイルの長さが不正です";
+    else if (hash != entry.hash)
+        problem = "データファイルが壊れています";
+    if (problem == nullptr) return true;
+    gCheck.damaged.insert(key);
+    reportDataFileError(name, sj(problem));
+    return false;
+}
+
+bool hexDigits(std::string_view text, std::uint64_t& out) {
+    if (text.size() != 16) return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out, 16);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+} // namespace
+
+std::uint64_t dataFileHash(std::span<const std::uint8_t> bytes) {
+    // Four lanes of (lane ^ word) * odd constant: each step is a one-to-one map of its lane, so a
+    // change of any one word always changes the lane, and the lanes fold together one-to-one. The
+    // length goes in first, so a cut file differs too. About a third of an instruction a byte.
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+    std::uint64_t lane[4] = {bytes.size(), 0x243F6A8885A308D3ull, 0x13198A2E03707344ull,
+                             0xA4093822299F31D0ull};
+    const std::uint8_t* p = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    const auto word = [p](std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, p + at, 8);
+        return w;
+    };
+    for (; i + 32 <= n; i += 32) {
+        lane[0] = (lane[0] ^ word(i)) * kOdd;
+        lane[1] = (lane[1] ^ word(i + 8)) * kOdd;
+        lane[2] = (lane[2] ^ word(i + 16)) * kOdd;
+        lane[3] = (lane[3] ^ word(i + 24)) * kOdd;
+    }
+    for (; i + 8 <= n; i += 8)
+        lane[0] = (lane[0] ^ word(i)) * kOdd;
+    std::uint64_t tail = 0;
+    for (std::size_t k = 0; i + k < n; ++k)
+        tail |= std::uint64_t{p[i + k]} << (8 * k);
+    lane[1] = (lane[1] ^ tail) * kOdd;
+    std::uint64_t h = lane[0];
+    for (int k = 1; k < 4; ++k)
+        h = mix(h) ^ lane[k];
+    return mix(h);
+}
+
+std::string dataManifestKey(std::string_view path) {
+    std::string key(path);
+    for (char& c : key) {
+        if (c == '\\') c = '/';
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
+std::string dataManifestLine(const DataManifestEntry& entry) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(entry.hash));
+    std::string line = hash;
+    line += ' ';
+    line += std::to_string(entry.size);
+    line += ' ';
+    line += entry.path;
+    line += '\n';
+    return line;
+}
+
+bool parseDataManifest(std::string_view text, DataManifest& out) {
+    out.clear();
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) break; // every line ends in a line feed
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        DataManifestEntry entry;
+        const std::size_t space = line.find(' ');
+        if (space == std::string_view::npos || !hexDigits(line.substr(0, space), entry.hash)) break;
+        line.remove_prefix(space + 1);
+        const std::size_t space2 = line.find(' ');
+        if (space2 == std::string_view::npos || space2 == 0) break;
+        const auto size = std::from_chars(line.data(), line.data() + space2, entry.size);
+        if (size.ec != std::errc() || size.ptr != line.data() + space2) break;
+        line.remove_prefix(space2 + 1);
+        if (line.empty()) break;
+        entry.path = line;
+        if (!out.emplace(dataManifestKey(line), entry).second) break;
+        if (text.empty()) return true;
+    }
+    out.clear();
+    return false;
+}
+
+void checkDataFileOnFirstRead(const char* name) {
+    if (name == nullptr || *name == '\0') return;
+    if (gCheck.state == ManifestState::NotRead) readManifest();
+    if (gCheck.state != ManifestState::Read) return;
+    if (!gCheck.opened.emplace(name).second) return;
+    const std::string path = platform::resolvePath(name);
+    if (path.size() <= gCheck.folder.size() || path.compare(0, gCheck.folder.size(), gCheck.folder) != 0)
+        return;
+    const auto listed =
+        gCheck.manifest.find(dataManifestKey(std::string_view(path).substr(gCheck.folder.size())));
+    if (listed != gCheck.manifest.end()) compareWithManifest(listed->first, listed->second);
+}
+
+int checkWholeDataTree() {
+    if (gCheck.state == ManifestState::NotRead) readManifest();
+    if (gCheck.state == ManifestState::Damaged) return 0;
+    bool whole = true;
+    for (const auto& [key, entry] : gCheck.manifest)
+        whole = compareWithManifest(key, entry) && whole;
+    return whole ? 1 : 0;
+}
