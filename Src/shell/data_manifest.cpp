@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -60,10 +62,25 @@ bool hashFile(const std::string& path, std::uint64_t& size, std::uint64_t& hash)
         hash = known->second.hash;
         return true;
     }
-    std::vector<std::uint8_t> bytes;
-    if (!platform::readWholeFile(path, bytes)) return false;
-    size = bytes.size();
-    hash = dataFileHash(bytes);
+    // Read in pieces into one buffer that is never cleared first: the tree is some tens of
+    // megabytes. Only a regular file is opened (a named pipe would wait for a writer).
+    if (ec || !std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    static constexpr std::size_t kPiece = 64 * 1024;
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kPiece);
+    DataFileHasher hasher;
+    std::uint64_t read = 0;
+    while (in) {
+        in.read(reinterpret_cast<char*>(buffer.get()), kPiece);
+        const auto got = static_cast<std::size_t>(in.gcount());
+        hasher.add(std::span<const std::uint8_t>(buffer.get(), got));
+        read += got;
+        if (got < kPiece) break;
+    }
+    if (in.bad()) return false;
+    size = read;
+    hash = hasher.finish();
     if (settled && onDisk == size) gKnownHashes[path] = KnownHash{onDisk, time, hash};
     return true;
 }
@@ -129,37 +146,51 @@ bool hexDigits(std::string_view text, std::uint64_t& out) {
 
 } // namespace
 
-std::uint64_t dataFileHash(std::span<const std::uint8_t> bytes) {
-    // Four lanes of (lane ^ word) * odd constant: each step is a one-to-one map of its lane, so a
-    // change of any one word always changes the lane, and the lanes fold together one-to-one. The
-    // length goes in first, so a cut file differs too. About a third of an instruction a byte.
-    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
-    std::uint64_t lane[4] = {bytes.size(), 0x243F6A8885A308D3ull, 0x13198A2E03707344ull,
-                             0xA4093822299F31D0ull};
+DataFileHasher::DataFileHasher() : a_{}, b_{}, size_(0) {}
+
+void DataFileHasher::add(std::span<const std::uint8_t> bytes) {
+    // Two running sums in each 64-bit lane (a Fletcher sum): a change of any one word always
+    // changes the first sum, and a word moved elsewhere the second. Plain vector adds, about a
+    // quarter of an instruction a byte, so that the whole tree can be held against the manifest
+    // at a new game.
     const std::uint8_t* p = bytes.data();
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    const auto word = [p](std::size_t at) {
-        std::uint64_t w;
-        std::memcpy(&w, p + at, 8);
-        return w;
-    };
-    for (; i + 32 <= n; i += 32) {
-        lane[0] = (lane[0] ^ word(i)) * kOdd;
-        lane[1] = (lane[1] ^ word(i + 8)) * kOdd;
-        lane[2] = (lane[2] ^ word(i + 16)) * kOdd;
-        lane[3] = (lane[3] ^ word(i + 24)) * kOdd;
+    const std::size_t n = bytes.size() / kBlock * kBlock;
+    Lanes a0 = a_[0], a1 = a_[1], b0 = b_[0], b1 = b_[1];
+    for (std::size_t i = 0; i < n; i += kBlock) {
+        Lanes w0, w1;
+        std::memcpy(&w0, p + i, sizeof w0);
+        std::memcpy(&w1, p + i + sizeof w0, sizeof w1);
+        a0 += w0;
+        b0 += a0;
+        a1 += w1;
+        b1 += a1;
     }
-    for (; i + 8 <= n; i += 8)
-        lane[0] = (lane[0] ^ word(i)) * kOdd;
-    std::uint64_t tail = 0;
-    for (std::size_t k = 0; i + k < n; ++k)
-        tail |= std::uint64_t{p[i + k]} << (8 * k);
-    lane[1] = (lane[1] ^ tail) * kOdd;
-    std::uint64_t h = lane[0];
-    for (int k = 1; k < 4; ++k)
-        h = mix(h) ^ lane[k];
+    a_[0] = a0;
+    a_[1] = a1;
+    b_[0] = b0;
+    b_[1] = b1;
+    size_ += n;
+    if (n != bytes.size()) {
+        // The last bytes, padded with zeros: only the final piece of a file may end off a block.
+        std::uint8_t last[kBlock] = {};
+        std::memcpy(last, p + n, bytes.size() - n);
+        add(last);
+        size_ -= kBlock - (bytes.size() - n);
+    }
+}
+
+std::uint64_t DataFileHasher::finish() const {
+    std::uint64_t h = mix(size_ ^ 0x9E3779B97F4A7C15ull);
+    for (const Lanes& lanes : {a_[0], a_[1], b_[0], b_[1]})
+        for (int k = 0; k < 2; ++k)
+            h = mix(h ^ lanes[k]) * 0xFF51AFD7ED558CCDull;
     return mix(h);
+}
+
+std::uint64_t dataFileHash(std::span<const std::uint8_t> bytes) {
+    DataFileHasher hasher;
+    hasher.add(bytes);
+    return hasher.finish();
 }
 
 std::string dataManifestKey(std::string_view path) {

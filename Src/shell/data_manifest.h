@@ -13,7 +13,22 @@
 // The manifest's name in the data folder (srcpath).
 inline constexpr const char* kDataManifestName = "MANIFEST.txt";
 
-// A 64-bit hash of the bytes, eight at a time: cheap enough to run over every file at start-up.
+// A 64-bit hash of a file's bytes, cheap enough to run over the whole tree, fed in pieces: every
+// piece but the last a whole number of 32-byte blocks.
+class DataFileHasher {
+  public:
+    DataFileHasher();
+    void add(std::span<const std::uint8_t> bytes);
+    std::uint64_t finish() const;
+
+  private:
+    using Lanes = std::uint64_t __attribute__((vector_size(16)));
+    static constexpr std::size_t kBlock = 2 * sizeof(Lanes);
+    Lanes a_[2];
+    Lanes b_[2];
+    std::uint64_t size_;
+};
+// The hash of bytes held whole.
 std::uint64_t dataFileHash(std::span<const std::uint8_t> bytes);
 
 struct DataManifestEntry {
