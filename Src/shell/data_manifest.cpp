@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <vector>
@@ -65,20 +64,23 @@ bool hashFile(const std::string& path, std::uint64_t& size, std::uint64_t& hash)
     // Read in pieces into one buffer that is never cleared first: the tree is some tens of
     // megabytes. Only a regular file is opened (a named pipe would wait for a writer).
     if (ec || !std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return false;
+    // Unbuffered: each piece goes straight from the file into the one buffer.
+    std::setvbuf(in, nullptr, _IONBF, 0);
     static constexpr std::size_t kPiece = 64 * 1024;
     const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kPiece);
     DataFileHasher hasher;
     std::uint64_t read = 0;
-    while (in) {
-        in.read(reinterpret_cast<char*>(buffer.get()), kPiece);
-        const auto got = static_cast<std::size_t>(in.gcount());
+    for (;;) {
+        const std::size_t got = std::fread(buffer.get(), 1, kPiece, in);
         hasher.add(std::span<const std::uint8_t>(buffer.get(), got));
         read += got;
         if (got < kPiece) break;
     }
-    if (in.bad()) return false;
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return false;
     size = read;
     hash = hasher.finish();
     if (settled && onDisk == size) gKnownHashes[path] = KnownHash{onDisk, time, hash};
