@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -29,8 +30,13 @@
 
 namespace {
 
+// Every save closes with a flush to the disk (the game's saves must outlive a crash); three of them
+// an input on a disk-backed folder kept the fuzzer at a few inputs a second. The memory file system
+// flushes at once.
 std::string scratch(const char* what) {
-    return "/tmp/qorv-save-fuzz-" + std::to_string(::getpid()) + what;
+    std::error_code ec;
+    const char* folder = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp";
+    return std::string(folder) + "/qorv-save-fuzz-" + std::to_string(::getpid()) + what;
 }
 
 std::string readAll(const std::string& path) {
@@ -75,13 +81,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(input, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    if (saveAllData(before.c_str()) != 1) std::abort();
+    // The running game as saved, made again only after a load changed it (most inputs fail).
+    static std::string saved;
+    if (saved.empty()) {
+        if (saveAllData(before.c_str()) != 1) std::abort();
+        saved = readAll(before);
+        ::unlink(before.c_str());
+    }
     if (loadAllData(input.c_str()) != 1) {
         if (saveAllData(after.c_str()) != 1) std::abort();
-        if (readAll(before) != readAll(after)) std::abort();
+        if (readAll(after) != saved) std::abort();
+    } else {
+        saved.clear();
     }
     ::unlink(input.c_str());
-    ::unlink(before.c_str());
     ::unlink(after.c_str());
     return 0;
 }

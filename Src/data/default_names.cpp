@@ -16,8 +16,8 @@
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
+#include "shell/data_errors.h"
 #include "shell/data_files.h"
-#include "shell/error_report.h"
 #include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 
@@ -118,7 +118,7 @@ int loadDefaultNames() {
     // A damaged file offers no names rather than names read past its end or flags past the table.
     if (!headerRead || !checkDefaultNameHeader(header, nullptr)) {
         closeDataFile(file);
-        showErrorMessage(sj("デフォルト名称ファイルが壊れています(loadDefaultNames)\n"));
+        reportDataFileError(kDefaultNameFile, sj("デフォルト名称ファイルが壊れています"));
         return 0;
     }
     const WORD count = loadLe16(header.data() + kCountOffset);
@@ -127,7 +127,7 @@ int loadDefaultNames() {
     const bool entriesRead = want == 0 || readDataFile(file, entries.data(), want) == want;
     closeDataFile(file);
     if (!entriesRead) {
-        showErrorMessage(sj("デフォルト名称ファイルが壊れています(loadDefaultNames)\n"));
+        reportDataFileError(kDefaultNameFile, sj("デフォルト名称ファイルが壊れています"));
         return 0;
     }
     for (WORD i = 0; i < kDefaultNameCategories; ++i)

@@ -23,8 +23,8 @@
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
+#include "shell/data_errors.h"
 #include "shell/data_files.h"
-#include "shell/error_report.h"
 #include "shell/state_resets.h"
 #include "shell/work_buffers.h"
 
@@ -68,12 +68,10 @@ bool dataFileFound(const std::string& name) {
 
 void reportFile(const char* what, const char* accessor, const std::string& name) {
     std::string text = sj(what);
-    text += " ";
-    text += name;
     text += "(";
     text += accessor;
-    text += ")\n";
-    showErrorMessage(text.c_str());
+    text += ")";
+    reportDataFileError(name, text);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "data/terrain_attributes.h"
 #include "platform/sys/cp932.h"
 #include "shell/block_packing.h"
-#include "shell/error_report.h"
+#include "shell/data_errors.h"
 #include "shell/reder_archive.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
@@ -92,7 +92,7 @@ void loadTacMap(WORD n) {
     if (data == nullptr || entry.data.size() < kTacMapBlockSize || !soundMapEntry(data)) {
         // Without a whole map there is nothing to fight on; an empty map at least holds no stray cells.
         std::fill(gMapBlock.bytes().begin(), gMapBlock.bytes().end(), BYTE{0});
-        showErrorMessage(sj("戦闘マップが読めません(loadTacMap)\n"));
+        reportDataFileError(loadResString(kTacMapFile), sj("戦闘マップが読めません"));
     } else {
         std::copy_n(data, kTacMapBlockSize, gMapBlock.data());
         gMapLoaded = true;

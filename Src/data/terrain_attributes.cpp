@@ -10,8 +10,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/sys/cp932.h"
 #include "shell/bitmap_files.h"
+#include "shell/data_errors.h"
 #include "shell/data_files.h"
-#include "shell/error_report.h"
 #include "shell/reder_archive.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
@@ -107,7 +107,7 @@ void loadLandTable(WORD set) {
     if (!read) {
         // Flags of another set would let units onto the wrong terrain; none at all is the safe side.
         gTerrainFlags.fill(0);
-        showErrorMessage(sj("地形データが読めません(loadLandTable)\n"));
+        reportDataFileError(loadResString(kLandFile), sj("地形データが読めません"));
         return;
     }
     for (std::size_t n = 0; n < gTerrainFlags.size(); ++n)
@@ -147,7 +147,8 @@ void loadLandGraphic(WORD entry) {
     RederEntry loaded;
     // The bitmap is ours, not the entry's: it outlives this call until the battle ends.
     gLandGraphic = loadRederBitmap(&loaded, loadResString(kLandGraphicFile), entry, 1);
-    if (gLandGraphic == nullptr) showErrorMessage(sj("地形グラフィックが読めません(loadLandGraphic)\n"));
+    if (gLandGraphic == nullptr)
+        reportDataFileError(loadResString(kLandGraphicFile), sj("地形グラフィックが読めません"));
 }
 
 void freeLandGraphic() {

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "data/scenario_record.h"
+#include "platform/sys/cp932.h"
+#include "shell/data_errors.h"
 #include "shell/data_files.h"
-#include "shell/error_report.h"
 #include "shell/state_resets.h"
 
 namespace {
@@ -23,9 +24,7 @@ std::uint16_t readU16(const std::uint8_t* p) {
 }
 
 void reportDamagedTable(const char* fileName) {
-    std::string text = fileName;
-    text += "(loadTextTable)\n";
-    showErrorMessage(text.c_str());
+    reportDataFileError(fileName, sj("テキストファイルが壊れています"));
 }
 
 } // namespace
@@ -105,6 +104,22 @@ int loadTextTable() {
     char name[kTextFileNameSize + 1] = {};
     std::memcpy(name, pgetSDtextFile(), kTextFileNameSize);
     return loadTextTable(name);
+}
+
+int checkScenarioTextTable() {
+    char name[kTextFileNameSize + 1] = {};
+    std::memcpy(name, pgetSDtextFile(), kTextFileNameSize);
+    if (name[0] == '\0') return 1;
+    // Looked for first: a missing file is reported here rather than by the disk error box, whose
+    // other answers end the game.
+    if (findGameFile(name).empty()) {
+        reportDataFileError(name, sj("ファイルがありません"));
+        return 0;
+    }
+    TextTable kept = gTextTable;
+    const int read = loadTextTable(name);
+    gTextTable = std::move(kept);
+    return read;
 }
 
 const char* getTextEntry(int k) {

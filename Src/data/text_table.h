@@ -33,6 +33,10 @@ const char* textTableEntry(const TextTable& table, int k);
 int loadTextTable(const char* fileName);
 // Reads the file named by the current scenario record.
 int loadTextTable();
+// 1 when the current scenario record names no text table, or its file is there and reads whole;
+// else 0, with the file reported. The loaded table, if any, is left as it was: a new game and a
+// load check the file before the game that needs it starts, the texts are read when shown.
+int checkScenarioTextTable();
 // Text k of the loaded table; the empty text when k is out of range or the entry is damaged.
 const char* getTextEntry(int k);
 void freeTextTable();

@@ -13,9 +13,9 @@
 #include "platform/sys/cp932.h"
 #include "shell/bitmap_files.h"
 #include "shell/block_packing.h"
+#include "shell/data_errors.h"
 #include "shell/data_files.h"
 #include "shell/drawing.h"
-#include "shell/error_report.h"
 #include "shell/reder_archive.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
@@ -69,14 +69,17 @@ bool armamentInRange(WORD armament, std::string_view accessor) {
 }
 
 // Reads up to the table's size from the start of a file, keeping only whole records: a file that
-// ends inside a record is damaged and leaves the table as it was.
+// ends inside a record is damaged and leaves the table as it was. A table whose file must fill it
+// (whole) also refuses a shorter file of whole records: one cut at a record boundary would
+// otherwise lose the records past the cut without a word. The file is named by its path in the
+// data folder.
 DWORD loadTableFile(const char* name, ModuleTable& table, std::uint32_t maxBytes, std::uint32_t recordSize,
-                    std::string_view accessor) {
+                    bool whole) {
     if (name == nullptr || !table.allocated()) return 0;
     std::vector<BYTE> scratch(maxBytes);
     const DWORD got = loadFileUpTo(name, scratch.data(), maxBytes);
-    if (got == 0 || got % recordSize != 0) {
-        reportRange("データファイルの長さが不正です", accessor);
+    if (got == 0 || got % recordSize != 0 || (whole && got != maxBytes)) {
+        reportDataFileError(name, sj("データファイルの長さが不正です"));
         return 0;
     }
     std::copy_n(scratch.begin(), got, table.data());
@@ -152,14 +155,13 @@ int freeUnitTables() {
 }
 
 DWORD loadUnitTypeFile(const char* name) {
-    return loadTableFile(name, gUnits, kUnitFileMaxSize, kUnitRecordSize, "loadUnitTypeFile");
+    return loadTableFile(name, gUnits, kUnitFileMaxSize, kUnitRecordSize, false);
 }
 DWORD loadArmamentFile(const char* name) {
-    return loadTableFile(name, gGuns, kGunTableSize, kGunRecordSize, "loadArmamentFile");
+    return loadTableFile(name, gGuns, kGunTableSize, kGunRecordSize, true);
 }
 DWORD loadArmamentFile2(const char* name) {
-    return loadTableFile(name, gOtherArmaments, kOtherArmamentTableSize, kOtherArmamentRecordSize,
-                         "loadArmamentFile2");
+    return loadTableFile(name, gOtherArmaments, kOtherArmamentTableSize, kOtherArmamentRecordSize, true);
 }
 
 void clearUserUnitTypes() {

@@ -30,9 +30,9 @@
 #include "platform/sys/cp932.h"
 #include "shell/cd_music.h"
 #include "shell/cursor_keyboard.h"
+#include "shell/data_errors.h"
 #include "shell/data_files.h"
 #include "shell/drawing.h"
-#include "shell/error_report.h"
 #include "shell/notices.h"
 #include "shell/sound_effects.h"
 #include "shell/state_resets.h"
@@ -61,11 +61,7 @@ void emptyTable() {
 
 int refuse(const char* name, const char* why) {
     emptyTable();
-    std::string text = "EVENT FILE ";
-    text += name ? name : "";
-    text += ": ";
-    text += why;
-    showErrorMessage(text.c_str());
+    reportDataFileError(name ? name : "", std::string("EVENT FILE: ") + why);
     return 0;
 }
 

@@ -30,7 +30,9 @@
 #include "game/scenario_loading.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
+#include "shell/data_errors.h"
 #include "shell/data_files.h"
+#include "shell/data_manifest.h"
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/state_resets.h"
@@ -357,6 +359,13 @@ int saveAllData(const char* fileName) {
 int loadAllData(const char* fileName) {
     gScenarioFilesComplete = false;
     if (!fileName || !*fileName) return 0;
+    // After a data file was reported damaged no game is loaded in this run: it would play on tables
+    // other than its own. The running game stays. The files of the tree not read yet are held
+    // against its manifest first.
+    if (dataFileErrorCount() != 0 || checkWholeDataTree() != 1) {
+        OutputDebugStringA("load refused: a data file was reported damaged");
+        return 0;
+    }
     QuietDiskErrors quiet;
     const std::string found = findGameFile(fileName);
     if (found.empty()) return 0;
@@ -372,7 +381,10 @@ int loadAllData(const char* fileName) {
         closeDataFile(file);
         return 0;
     }
-    const LoadOutcome outcome = readCheckedGame(file);
+    LoadOutcome outcome = readCheckedGame(file);
+    // A data file reported on the way (the prepared game itself, or a file its scenario names that
+    // its reader still took) fails the load like a file that could not be read.
+    if (outcome == LoadOutcome::Loaded && dataFileErrorCount() != 0) outcome = LoadOutcome::FilesFailed;
     if (outcome == LoadOutcome::Loaded) {
         if (running) DeleteFileA(undo.c_str());
         gScenarioFilesComplete = true;

@@ -21,6 +21,7 @@
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/text_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_records.h"
@@ -32,7 +33,9 @@
 #include "game/save_file.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
+#include "shell/data_errors.h"
 #include "shell/data_files.h"
+#include "shell/data_manifest.h"
 #include "shell/error_report.h"
 #include "shell/random.h"
 #include "shell/window_registry.h"
@@ -91,6 +94,7 @@ int loadScenarioFiles() {
     const bool units = loadUnitTypeFile(unitFile.c_str()) != 0 && loadArmamentFile(armFile.c_str()) != 0 &&
                        loadArmamentFile2(armFile2.c_str()) != 0;
     const bool map = loadMoveMap(moveMap.c_str()) == 1;
+    const bool texts = checkScenarioTextTable() == 1;
     // The lanes belong to the map just read; a scenario without a lane file has none rather than
     // the previous scenario's, but a lane file that is there must read whole.
     bool lanes = true;
@@ -98,7 +102,7 @@ int loadScenarioFiles() {
         lanes = loadMovRouteTable(moveMap.c_str()) == 1;
     else
         clearMovRouteTable();
-    return events && units && map && lanes ? 1 : 0;
+    return events && units && map && lanes && texts ? 1 : 0;
 }
 
 void clearNewGameProductionLines(BYTE phase) {
@@ -294,12 +298,17 @@ namespace {
 // nothing to keep.)
 int initGameInPhase(const char* scenarioFile, BYTE phase) {
     if (scenarioFile == nullptr || scenarioFile[0] == '\0') return 0;
-    if (!keepRunningGame()) {
+    // A data file reported damaged (at start-up, in a window, or by a pass before) would leave the
+    // new game playing on tables other than its own: no new game starts in this run. The files of
+    // the tree not read yet are held against its manifest first.
+    if (dataFileErrorCount() != 0 || checkWholeDataTree() != 1 || !keepRunningGame()) {
         reportFailedScenario(scenarioFile);
         return 0;
     }
-    const int ok =
-        checkOverrideKey() ? initFromScenarioTables(scenarioFile) : initFromPreparedGame(scenarioFile, phase);
+    const int errors = dataFileErrorCount();
+    const int ok = (checkOverrideKey() ? initFromScenarioTables(scenarioFile)
+                                       : initFromPreparedGame(scenarioFile, phase)) &&
+                   dataFileErrorCount() == errors;
     if (!ok) {
         restoreRunningGame();
         return 0;

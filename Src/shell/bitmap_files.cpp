@@ -9,9 +9,9 @@
 #include "platform/sys/cp932.h"
 #include "platform/sys/little_endian.h"
 #include "platform/win/window.h"
+#include "shell/data_errors.h"
 #include "shell/data_files.h"
 #include "shell/drawing.h"
-#include "shell/error_report.h"
 #include "shell/fatal_error.h"
 #include "shell/state_resets.h"
 
@@ -372,9 +372,8 @@ PackedDIBPtr loadImageFile(const char* name) {
     PackedDIBPtr dib = loadDIBFile(file);
     closeDataFile(file);
     if (!dib) {
-        std::string text =
-            std::string(name) + sj(": ビットマップが壊れています (") + dibErrorText(lastDIBError()) + ")\n";
-        showErrorMessage(text.c_str());
+        reportDataFileError(name, std::string(sj("ビットマップが壊れています (")) +
+                                      dibErrorText(lastDIBError()) + ")");
     }
     return dib;
 }

@@ -12,6 +12,8 @@
 #include "platform/sys/file_api.h"
 #include "platform/sys/registry.h"
 #include "platform/win/message_box.h"
+#include "shell/data_errors.h"
+#include "shell/data_manifest.h"
 #include "shell/fatal_error.h"
 #include "shell/reg_value.h"
 #include "shell/state_resets.h"
@@ -185,22 +187,25 @@ int openDataFile(HANDLE* out, const char* name, int mode) {
     const char* shown = name ? name : "";
     for (;;) {
         HANDLE file = INVALID_HANDLE_VALUE;
+        std::string path;
         if (mode == 1) {
             std::string temp = std::string(shown) + ".tmp";
             file =
                 CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, kDataFileFlags, nullptr);
             if (file != INVALID_HANDLE_VALUE) pendingSaves()[file] = PendingSave{temp, shown};
         } else {
-            std::string path = lookUpDataFile(shown);
+            path = lookUpDataFile(shown);
             file =
                 CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, kDataFileFlags, nullptr);
         }
         if (file != INVALID_HANDLE_VALUE) {
+            if (mode != 1) checkDataFileOnFirstRead(path.c_str());
             if (out) *out = file;
             return 1;
         }
         if (quiet()) return 0;
-        diskErrorBox(shown);
+        // A data file is named as the player finds it in the data folder.
+        diskErrorBox(mode == 1 ? shown : shownDataFileName(shown).c_str());
     }
 }
 

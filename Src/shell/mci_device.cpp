@@ -3,6 +3,8 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/message_box.h"
 #include "platform/win/window.h"
+#include "shell/data_errors.h"
+#include "shell/data_manifest.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ void MciError::report(HWND owner) const {
 }
 
 void MciDevice::openWithParent(HWND parent, const char* deviceType, const char* element) {
+    // A movie of the data tree is held against its manifest like every data file.
+    if (element != nullptr) checkDataFileOnFirstRead(element);
     MCI_ANIM_OPEN_PARMSA open{};
     open.lpstrDeviceType = deviceType;
     open.lpstrElementName = element;
@@ -35,7 +39,7 @@ void MciDevice::openWithParent(HWND parent, const char* deviceType, const char* 
     const DWORD flags = MCI_OPEN_ELEMENT | MCI_ANIM_OPEN_WS | MCI_ANIM_OPEN_PARENT | MCI_WAIT;
     if (mciSendCommandA(0, MCI_OPEN, flags, reinterpret_cast<DWORD_PTR>(&open)) != 0) {
         deviceId_ = 0;
-        throw MciError(element, 0);
+        throw MciError(element != nullptr ? shownDataFileName(element).c_str() : "", 0);
     }
     deviceId_ = open.wDeviceID;
 }

@@ -542,7 +542,7 @@ TEST_F(PlacementTest, AMapThatDidNotLoadLeavesTheBaseAlone) {
     map.set(1, 1, 48);
     qorv::test::writeTacMapFile(scratch(""), {map});
     loadTacMap(0);
-    ASSERT_EQ(reportedErrors(), Errors{"戦闘マップが読めません(loadTacMap)\n"});
+    ASSERT_EQ(reportedErrors(), Errors{"TACMAP.KTQ: 戦闘マップが読めません\n"});
     qorv::test::freshHeadless();
     placeBdD(0);
     EXPECT_TRUE(reportedErrors().empty());

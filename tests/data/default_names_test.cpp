@@ -189,7 +189,7 @@ TEST_F(DefaultNamesTest, ADamagedFileLoadsNothing) {
         writeNames(c.bytes);
         EXPECT_EQ(loadDefaultNames(), 0) << c.what;
         EXPECT_EQ(reportedErrors(),
-                  (std::vector<std::string>{"デフォルト名称ファイルが壊れています(loadDefaultNames)\n"}))
+                  (std::vector<std::string>{"game/defname.ktq: デフォルト名称ファイルが壊れています\n"}))
             << c.what;
         EXPECT_EQ(getDefaultName(0), nullptr) << c.what;
         EXPECT_TRUE(offered(0x82).empty()) << c.what;

@@ -136,7 +136,7 @@ TEST_F(TacticalMapTest, AnEntryThatIsMissingShortOrDamagedLeavesAnEmptyMap) {
         WORD cell = 0xFFFF;
         getMCpos(0, 5, &cell);
         EXPECT_EQ(cell, 0) << n << ": no entry cell is left over";
-        EXPECT_EQ(reportedErrors(), Errors{"戦闘マップが読めません(loadTacMap)\n"}) << n;
+        EXPECT_EQ(reportedErrors(), Errors{"TACMAP.KTQ: 戦闘マップが読めません\n"}) << n;
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(TacticalMapTest, ATerrainSetTheFlagFileDoesNotHoldLeavesNoFlags) {
     EXPECT_EQ(landingTerrain(), 12);
     loadLandTable(3);
     EXPECT_EQ(landingTerrain(), -1);
-    EXPECT_EQ(reportedErrors(), Errors{"地形データが読めません(loadLandTable)\n"});
+    EXPECT_EQ(reportedErrors(), Errors{"LAND.KTQ: 地形データが読めません\n"});
 }
 
 TEST_F(TacticalMapTest, OutOfRangeArgumentsReportAndChangeNothing) {

@@ -152,7 +152,7 @@ TEST_F(TerrainDrawingTest, TilesAreCopiedFromTheirPlaceInTheTilesPicture) {
     EXPECT_EQ(square(0, 0, 32), std::vector<std::uint32_t>(32 * 32, 7)) << "no tiles, nothing drawn";
 
     loadLandGraphic(1);
-    EXPECT_EQ(reportedErrors(), Errors{"地形グラフィックが読めません(loadLandGraphic)\n"});
+    EXPECT_EQ(reportedErrors(), Errors{"LANDGRAP.KTQ: 地形グラフィックが読めません\n"});
 }
 
 TEST_F(TerrainDrawingTest, PatternsAreDrawnWithBlackTransparent) {

@@ -373,11 +373,28 @@ TEST_F(UnitTypesTest, DamagedFilesChangeNothing) {
     EXPECT_EQ(loadUnitTypeFile(scratch("cut.unt").c_str()), 0u);
     qorv::test::writeBytes(scratch("empty.arm"), {});
     EXPECT_EQ(loadArmamentFile(scratch("empty.arm").c_str()), 0u);
-    EXPECT_EQ(reportedErrors(),
-              (std::vector<std::string>{"データファイルの長さが不正です(loadUnitTypeFile)\n",
-                                        "データファイルの長さが不正です(loadArmamentFile)\n"}));
+    EXPECT_EQ(reportedErrors(), (std::vector<std::string>{
+                                    scratch("cut.unt").string() + ": データファイルの長さが不正です\n",
+                                    scratch("empty.arm").string() + ": データファイルの長さが不正です\n"}));
     EXPECT_EQ(getUDtype(tu::kBattleship), 0x80);
     EXPECT_EQ(getWDcentimeter(tg::k356), 356);
+
+    // An armament file holds its whole table: one cut at a record boundary would lose the weapons
+    // past the cut without a word.
+    struct Cut {
+        DWORD (*load)(const char*);
+        std::uint32_t size;
+    };
+    for (const Cut& cut : {Cut{loadArmamentFile, kGunTableSize - kGunRecordSize},
+                           Cut{loadArmamentFile2, kOtherArmamentTableSize - 10 * kOtherArmamentRecordSize}}) {
+        qorv::test::freshHeadless();
+        qorv::test::writeBytes(scratch("cut.arm"), std::vector<std::uint8_t>(cut.size, 0));
+        EXPECT_EQ(cut.load(scratch("cut.arm").c_str()), 0u) << cut.size;
+        EXPECT_EQ(reportedErrors(), std::vector<std::string>{scratch("cut.arm").string() +
+                                                             ": データファイルの長さが不正です\n"})
+            << cut.size;
+        EXPECT_EQ(getWDcentimeter(tg::k356), 356) << cut.size;
+    }
 
     // A short file of whole records replaces only its own rows.
     loadTypes({UnitRecord(0x87, 1, "Fletcher")}, true);

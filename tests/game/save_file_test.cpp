@@ -87,8 +87,8 @@ class SaveFileTest : public qorv::test::TacMapTest {
         qorv::test::TacMapSpec map;
         map.set(5, 6, 30);
         qorv::test::writeTacMapFile(scratch(""), {map});
-        // The day set and, four sets on, the night one: a battle's load reads the set of its hour.
-        qorv::test::writeLandFile(scratch(""), std::vector<std::array<std::uint16_t, 80>>(5));
+        // Every terrain set, day and night: a load whose battle finds no flags for its set fails.
+        qorv::test::writeLandFile(scratch(""), std::vector<std::array<std::uint16_t, 80>>(8));
     }
     void TearDown() override {
         setSaveClock(nullptr);

@@ -273,10 +273,11 @@ class ScenarioTablesTest : public ScenarioSetupTest {
         scenario_ = file;
         qorv::test::writeBytes(scratch("scen005.scn"), file);
         qorv::test::writeBytes(scratch("tiny.unt"), std::vector<std::uint8_t>(2 * kUnitRecordSize, 3));
-        qorv::test::writeBytes(scratch("tiny.arm"), std::vector<std::uint8_t>(kGunRecordSize, 4));
-        qorv::test::writeBytes(scratch("tiny2.arm"), std::vector<std::uint8_t>(kOtherArmamentRecordSize, 5));
+        qorv::test::writeBytes(scratch("tiny.arm"), std::vector<std::uint8_t>(kGunTableSize, 4));
+        qorv::test::writeBytes(scratch("tiny2.arm"), std::vector<std::uint8_t>(kOtherArmamentTableSize, 5));
         // One entry (trigger 2, script at 0) and a one-byte script.
         qorv::test::writeBytes(scratch("tiny.evt"), {1, 0, 4, 0, 2, 0, 0, 0xFF});
+        qorv::test::writeBytes(scratch("tiny.txt"), {0, 0, 0, 0}); // an empty text table
         platform::setKeyDown(VK_SHIFT, true);
     }
     void TearDown() override {
@@ -460,9 +461,10 @@ class PreparedGameTest : public ScenarioSetupTest {
         ASSERT_EQ(allocWorkBuffers(), 1);
         writeMoveMapFiles();
         qorv::test::writeBytes(scratch("tiny.unt"), std::vector<std::uint8_t>(2 * kUnitRecordSize, 3));
-        qorv::test::writeBytes(scratch("tiny.arm"), std::vector<std::uint8_t>(kGunRecordSize, 4));
-        qorv::test::writeBytes(scratch("tiny2.arm"), std::vector<std::uint8_t>(kOtherArmamentRecordSize, 5));
+        qorv::test::writeBytes(scratch("tiny.arm"), std::vector<std::uint8_t>(kGunTableSize, 4));
+        qorv::test::writeBytes(scratch("tiny2.arm"), std::vector<std::uint8_t>(kOtherArmamentTableSize, 5));
         qorv::test::writeBytes(scratch("tiny.evt"), {0, 0, 0, 0});
+        qorv::test::writeBytes(scratch("tiny.txt"), {0, 0, 0, 0}); // an empty text table
         // A new game marks the names its ships already bear, so the names file lies beside it.
         DefaultNameFile names;
         names.names.push_back({});

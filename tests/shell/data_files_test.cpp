@@ -78,12 +78,13 @@ TEST_F(DataFilesTest, DataFilesAreLookedForAsGivenThenUnderTheSourceGameFolder) 
     EXPECT_EQ(std::string(getSrcPath()), cp(dir_ / "src") + "/");
 }
 
-TEST_F(DataFilesTest, AFailedOpenShowsTheCallersNameAndRetryLooksAgain) {
+// The box names the file as the player finds it: by its path in the data folder.
+TEST_F(DataFilesTest, AFailedOpenShowsThePathInTheDataFolderAndRetryLooksAgain) {
     writeFileBytes(dir_ / "src" / "game" / "PAL.KTQ", "palette");
     platform::failNextFileCalls(platform::FileCall::Create, 1, ERROR_SHARING_VIOLATION);
     qorv::test::freshHeadless().queueMessageBoxAnswer(IDRETRY);
     EXPECT_EQ(readThrough("PAL.KTQ"), "palette");
-    EXPECT_EQ(shownBoxTexts(), std::vector<std::string>{"PAL.KTQ"});
+    EXPECT_EQ(shownBoxTexts(), std::vector<std::string>{"game/PAL.KTQ"});
     EXPECT_EQ(shownBoxCaptions(), std::vector<std::string>{"デイスクエラー"});
 }
 

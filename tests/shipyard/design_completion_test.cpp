@@ -51,9 +51,9 @@ std::vector<Slot> slotsOf(const std::array<BYTE, kUnitRecordSize>& record) {
 }
 
 // Two guns of the armament table: a 46 cm of 45 calibres (armament 0) and a 10 cm high-angle gun
-// of 50 calibres (armament 1).
+// of 50 calibres (armament 1); the rest of the table empty.
 std::vector<std::uint8_t> gunTable() {
-    std::vector<std::uint8_t> bytes(2 * kGunRecordSize, 0);
+    std::vector<std::uint8_t> bytes(kGunTableSize, 0);
     const auto gun = [&](std::size_t row, BYTE type, BYTE length, WORD calibre) {
         std::uint8_t* g = bytes.data() + row * kGunRecordSize;
         g[armament_field::kGunType] = type;
@@ -73,7 +73,7 @@ class DesignCompletionTest : public TinyScenarioTest {
         ASSERT_EQ(allocUnitTables(), 1);
         ASSERT_EQ(allocShipDesigns(), 1);
         writeBytes(scratch("guns.dat"), gunTable());
-        ASSERT_EQ(loadArmamentFile(scratch("guns.dat").string().c_str()), 2 * kGunRecordSize);
+        ASSERT_EQ(loadArmamentFile(scratch("guns.dat").string().c_str()), kGunTableSize);
     }
     void TearDown() override {
         freeWorkingDesign();

@@ -74,9 +74,10 @@ bool makeDataFolder(const fs::path& src, const fs::path& built) {
         qorv::test::writeBytes(src / "game" / name, bytes);
     };
     write("tiny.unt", std::vector<std::uint8_t>(2 * kUnitRecordSize, 3));
-    write("tiny.arm", std::vector<std::uint8_t>(kGunRecordSize, 4));
-    write("tiny2.arm", std::vector<std::uint8_t>(kOtherArmamentRecordSize, 5));
+    write("tiny.arm", std::vector<std::uint8_t>(kGunTableSize, 4));
+    write("tiny2.arm", std::vector<std::uint8_t>(kOtherArmamentTableSize, 5));
     write("tiny.evt", {0, 0, 0, 0});
+    write("tiny.txt", {0, 0, 0, 0}); // an empty text table
     write("tinymove", std::vector<std::uint8_t>(kMoveMapSize, 0xFF));
     write("TMAP.KTQ", qorv::test::makeTinyMapPicture());
 

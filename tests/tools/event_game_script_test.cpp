@@ -19,6 +19,7 @@
 #include "platform/win/system_metrics.h"
 #include "shell/bitmap_files.h"
 #include "shell/data_files.h"
+#include "shell/data_manifest.h"
 #include "shell/reder_archive.h"
 #include "shell/string_table.h"
 #include "support/env_guard.h"
@@ -34,11 +35,12 @@ namespace fs = std::filesystem;
 
 using qorv::test::ArgbPicture;
 
-// The build's data tree with the regular game's event and text tables assembled from the fixture.
+// The build's data tree with the regular game's event and text tables assembled from the fixture;
+// without the build's manifest, which lists the build's own tables.
 bool makeDataFolder(const fs::path& src, const fs::path& built, int& speaker, std::string& error) {
     fs::create_directories(src);
     for (const auto& entry : fs::directory_iterator(built)) {
-        if (entry.path().filename() == "game") continue;
+        if (entry.path().filename() == "game" || entry.path().filename() == kDataManifestName) continue;
         fs::create_symlink(entry.path(), src / entry.path().filename());
     }
     fs::create_directories(src / "game");

@@ -1,0 +1,17 @@
+// Errors of the game's data files. Each names its file as the player finds it, relative to the data
+// folder, and each is counted: a game started or loaded after one would play on tables that are
+// not the ones it was made with, so the new-game and load passes refuse once any was reported.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The name a data file is shown by: where the file layer finds it (as named, else in the data
+// folder's game/), relative to the data folder when it lies inside it, else as named.
+std::string shownDataFileName(std::string_view name);
+
+// Shows "ERROR:<shown name>: <reason>\n" (reason in cp932) and counts it.
+void reportDataFileError(std::string_view name, std::string_view reason);
+
+// The data file errors reported since start-up.
+int dataFileErrorCount();

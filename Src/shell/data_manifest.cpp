@@ -1,0 +1,264 @@
+#include "shell/data_manifest.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/sys/cp932.h"
+#include "platform/sys/file_api.h"
+#include "shell/data_errors.h"
+#include "shell/data_files.h"
+#include "shell/state_resets.h"
+
+namespace {
+
+enum class ManifestState { NotRead, Absent, Damaged, Read };
+
+struct ManifestCheck {
+    ManifestState state = ManifestState::NotRead;
+    DataManifest manifest;
+    // The on-disk data folder, ending in '/'.
+    std::string folder;
+    // Names already opened, so that a file read often is looked up once.
+    std::set<std::string, std::less<>> opened;
+    // Keys already compared, and those that differed.
+    std::set<std::string, std::less<>> compared;
+    std::set<std::string, std::less<>> damaged;
+};
+
+ManifestCheck gCheck;
+const StateReset kStateReset(ResetStage::Values, [] { gCheck = ManifestCheck{}; });
+
+// The hashes of files read whole, by path, with the size and time of last change they were read
+// at: a file is hashed again only when it changed. The hash is a plain function of the bytes, so
+// this outlives the reset above on purpose: the tests, which reset before every case, would else
+// read the whole tree again for each new game and load.
+struct KnownHash {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    std::uint64_t hash = 0;
+};
+std::map<std::string, KnownHash, std::less<>> gKnownHashes;
+
+// The file's size and hash; false when it is no regular file that can be read whole. A file
+// changed in the last seconds is read again whatever its time says: the file system's clock is
+// coarser than two writes of one size can be apart.
+bool hashFile(const std::string& path, std::uint64_t& size, std::uint64_t& hash) {
+    std::error_code ec;
+    const std::uintmax_t onDisk = std::filesystem::file_size(path, ec);
+    const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+    const bool settled =
+        !ec && std::filesystem::file_time_type::clock::now() - time > std::chrono::seconds(2);
+    const auto known = gKnownHashes.find(path);
+    if (settled && known != gKnownHashes.end() && known->second.size == onDisk &&
+        known->second.time == time) {
+        size = onDisk;
+        hash = known->second.hash;
+        return true;
+    }
+    // Read in pieces into one buffer that is never cleared first: the tree is some tens of
+    // megabytes. Only a regular file is opened (a named pipe would wait for a writer).
+    if (ec || !std::filesystem::is_regular_file(path, ec)) return false;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return false;
+    // Unbuffered: each piece goes straight from the file into the one buffer.
+    std::setvbuf(in, nullptr, _IONBF, 0);
+    static constexpr std::size_t kPiece = 64 * 1024;
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kPiece);
+    DataFileHasher hasher;
+    std::uint64_t read = 0;
+    for (;;) {
+        const std::size_t got = std::fread(buffer.get(), 1, kPiece, in);
+        hasher.add(std::span<const std::uint8_t>(buffer.get(), got));
+        read += got;
+        if (got < kPiece) break;
+    }
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return false;
+    size = read;
+    hash = hasher.finish();
+    if (settled && onDisk == size) gKnownHashes[path] = KnownHash{onDisk, time, hash};
+    return true;
+}
+
+std::uint64_t mix(std::uint64_t h) {
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    return h;
+}
+
+void readManifest() {
+    gCheck.state = ManifestState::Absent;
+    const std::string folder = getSrcPath();
+    if (folder.empty()) return;
+    gCheck.folder = platform::resolvePath(folder.c_str());
+    if (gCheck.folder.empty() || gCheck.folder.back() != '/') gCheck.folder += '/';
+    const std::string path = platform::resolvePath(joinDataPath(folder, kDataManifestName).c_str());
+    std::vector<std::uint8_t> bytes;
+    if (!platform::readWholeFile(path, bytes)) {
+        // Not there at all is a tree made without one; there but unreadable is a damaged tree.
+        if (existFile(joinDataPath(folder, kDataManifestName).c_str())) {
+            gCheck.state = ManifestState::Damaged;
+            reportDataFileError(joinDataPath(folder, kDataManifestName), sj("読み込めません"));
+        }
+        return;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!parseDataManifest(text, gCheck.manifest)) {
+        gCheck.state = ManifestState::Damaged;
+        reportDataFileError(joinDataPath(folder, kDataManifestName), sj("データファイルが壊れています"));
+        return;
+    }
+    gCheck.state = ManifestState::Read;
+}
+
+// Compares a listed file with its line, once a run; false when it is (or was found) damaged, which
+// is then reported by its path in the data folder.
+bool compareWithManifest(const std::string& key, const DataManifestEntry& entry) {
+    if (!gCheck.compared.insert(key).second) return gCheck.damaged.count(key) == 0;
+    // The game names files in cp932; the manifest lists them as they lie on disk.
+    const std::string name = joinDataPath(getSrcPath(), utf8ToCp932(entry.path));
+    std::uint64_t size = 0;
+    std::uint64_t hash = 0;
+    const char* problem = nullptr;
+    if (!hashFile(gCheck.folder + entry.path, size, hash))
+        problem = "読み込めません";
+    else if (size != entry.size)
+        problem = "データファイルの長さが不正です";
+    else if (hash != entry.hash)
+        problem = "データファイルが壊れています";
+    if (problem == nullptr) return true;
+    gCheck.damaged.insert(key);
+    reportDataFileError(name, sj(problem));
+    return false;
+}
+
+bool hexDigits(std::string_view text, std::uint64_t& out) {
+    if (text.size() != 16) return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out, 16);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+} // namespace
+
+DataFileHasher::DataFileHasher() : a_{}, b_{}, size_(0) {}
+
+void DataFileHasher::add(std::span<const std::uint8_t> bytes) {
+    // Two running sums in each 64-bit lane (a Fletcher sum): a change of any one word always
+    // changes the first sum, and a word moved elsewhere the second. Plain vector adds, about a
+    // quarter of an instruction a byte, so that the whole tree can be held against the manifest
+    // at a new game.
+    const std::uint8_t* p = bytes.data();
+    const std::size_t n = bytes.size() / kBlock * kBlock;
+    Lanes a0 = a_[0], a1 = a_[1], b0 = b_[0], b1 = b_[1];
+    for (std::size_t i = 0; i < n; i += kBlock) {
+        Lanes w0, w1;
+        std::memcpy(&w0, p + i, sizeof w0);
+        std::memcpy(&w1, p + i + sizeof w0, sizeof w1);
+        a0 += w0;
+        b0 += a0;
+        a1 += w1;
+        b1 += a1;
+    }
+    a_[0] = a0;
+    a_[1] = a1;
+    b_[0] = b0;
+    b_[1] = b1;
+    size_ += n;
+    if (n != bytes.size()) {
+        // The last bytes, padded with zeros: only the final piece of a file may end off a block.
+        std::uint8_t last[kBlock] = {};
+        std::memcpy(last, p + n, bytes.size() - n);
+        add(last);
+        size_ -= kBlock - (bytes.size() - n);
+    }
+}
+
+std::uint64_t DataFileHasher::finish() const {
+    std::uint64_t h = mix(size_ ^ 0x9E3779B97F4A7C15ull);
+    for (const Lanes& lanes : {a_[0], a_[1], b_[0], b_[1]})
+        for (int k = 0; k < 2; ++k)
+            h = mix(h ^ lanes[k]) * 0xFF51AFD7ED558CCDull;
+    return mix(h);
+}
+
+std::uint64_t dataFileHash(std::span<const std::uint8_t> bytes) {
+    DataFileHasher hasher;
+    hasher.add(bytes);
+    return hasher.finish();
+}
+
+std::string dataManifestKey(std::string_view path) {
+    std::string key(path);
+    for (char& c : key) {
+        if (c == '\\') c = '/';
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
+std::string dataManifestLine(const DataManifestEntry& entry) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(entry.hash));
+    std::string line = hash;
+    line += ' ';
+    line += std::to_string(entry.size);
+    line += ' ';
+    line += entry.path;
+    line += '\n';
+    return line;
+}
+
+bool parseDataManifest(std::string_view text, DataManifest& out) {
+    out.clear();
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) break; // every line ends in a line feed
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        DataManifestEntry entry;
+        const std::size_t space = line.find(' ');
+        if (space == std::string_view::npos || !hexDigits(line.substr(0, space), entry.hash)) break;
+        line.remove_prefix(space + 1);
+        const std::size_t space2 = line.find(' ');
+        if (space2 == std::string_view::npos || space2 == 0) break;
+        const auto size = std::from_chars(line.data(), line.data() + space2, entry.size);
+        if (size.ec != std::errc() || size.ptr != line.data() + space2) break;
+        line.remove_prefix(space2 + 1);
+        if (line.empty()) break;
+        entry.path = line;
+        if (!out.emplace(dataManifestKey(line), entry).second) break;
+        if (text.empty()) return true;
+    }
+    out.clear();
+    return false;
+}
+
+void checkDataFileOnFirstRead(const char* name) {
+    if (name == nullptr || *name == '\0') return;
+    if (gCheck.state == ManifestState::NotRead) readManifest();
+    if (gCheck.state != ManifestState::Read) return;
+    if (!gCheck.opened.emplace(name).second) return;
+    const std::string path = platform::resolvePath(name);
+    if (path.size() <= gCheck.folder.size() || path.compare(0, gCheck.folder.size(), gCheck.folder) != 0)
+        return;
+    const auto listed =
+        gCheck.manifest.find(dataManifestKey(std::string_view(path).substr(gCheck.folder.size())));
+    if (listed != gCheck.manifest.end()) compareWithManifest(listed->first, listed->second);
+}
+
+int checkWholeDataTree() {
+    if (gCheck.state == ManifestState::NotRead) readManifest();
+    if (gCheck.state == ManifestState::Damaged) return 0;
+    bool whole = true;
+    for (const auto& [key, entry] : gCheck.manifest)
+        whole = compareWithManifest(key, entry) && whole;
+    return whole ? 1 : 0;
+}

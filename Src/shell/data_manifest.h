@@ -1,0 +1,60 @@
+// The manifest of the data tree: the content build lists every file it made with its size and a
+// fast hash, and the game compares a file with its line the first time it reads it, so that a cut,
+// emptied or altered file is named in a box before its bytes are used. A tree without a manifest
+// (the tests' scratch folders) is not checked; neither is a file the manifest does not list.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The manifest's name in the data folder (srcpath).
+inline constexpr const char* kDataManifestName = "MANIFEST.txt";
+
+// A 64-bit hash of a file's bytes, cheap enough to run over the whole tree, fed in pieces: every
+// piece but the last a whole number of 32-byte blocks.
+class DataFileHasher {
+  public:
+    DataFileHasher();
+    void add(std::span<const std::uint8_t> bytes);
+    std::uint64_t finish() const;
+
+  private:
+    using Lanes = std::uint64_t __attribute__((vector_size(16)));
+    static constexpr std::size_t kBlock = 2 * sizeof(Lanes);
+    Lanes a_[2];
+    Lanes b_[2];
+    std::uint64_t size_;
+};
+// The hash of bytes held whole.
+std::uint64_t dataFileHash(std::span<const std::uint8_t> bytes);
+
+struct DataManifestEntry {
+    std::uint64_t size = 0;
+    std::uint64_t hash = 0;
+    // As the line gives it (the key is in lower case).
+    std::string path;
+};
+// Keyed by the path relative to the data folder, '/'-separated, in lower case.
+using DataManifest = std::map<std::string, DataManifestEntry, std::less<>>;
+
+// One line per file: 16 hex digits of the hash, a space, the size in decimal, a space, the path.
+std::string dataManifestLine(const DataManifestEntry& entry);
+// The lines of a manifest; false (out empty) when any line is not of that form.
+bool parseDataManifest(std::string_view text, DataManifest& out);
+// The key a relative path is listed under.
+std::string dataManifestKey(std::string_view path);
+
+// Compares the file (as the file layer named it when opening it for reading) with the manifest of
+// the data folder, once a run for each file; a file that differs, or that cannot be read whole, is
+// reported as a data file error. A manifest that is there but cannot be read counts as damaged for
+// every file.
+void checkDataFileOnFirstRead(const char* name);
+
+// Compares every file of the manifest not compared yet in this run. A new game and a load run it
+// before they replace the running game: a damaged file they would only read later (a picture, a
+// map piece) is named before the game starts rather than in the middle of it. 1 when no file was
+// reported (or the tree has no manifest).
+int checkWholeDataTree();

@@ -1,0 +1,162 @@
+// The data tree's manifest: its lines, and the check of each file the first time the game reads it,
+// with the file named by its path in the data folder.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "shell/data_errors.h"
+#include "shell/data_files.h"
+#include "shell/data_manifest.h"
+#include "support/data_fixture.h"
+#include "support/env_guard.h"
+#include "support/fresh_state.h"
+#include "support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+TEST(DataManifestLines, ReadBackAndRefuseAnyOtherForm) {
+    const DataManifestEntry entry{12, 0x0123456789abcdefull, "game/Ab c.KTQ"};
+    const std::string line = dataManifestLine(entry);
+    EXPECT_EQ(line, "0123456789abcdef 12 game/Ab c.KTQ\n");
+    DataManifest manifest;
+    ASSERT_TRUE(parseDataManifest(line + "0000000000000001 0 game/x\n", manifest));
+    ASSERT_EQ(manifest.size(), 2u);
+    const DataManifestEntry& read = manifest.at("game/ab c.ktq");
+    EXPECT_EQ(read.size, 12u);
+    EXPECT_EQ(read.hash, entry.hash);
+    EXPECT_EQ(read.path, entry.path);
+
+    for (const char* bad :
+         {"", "0123456789abcdef 12 game/a", "0123456789abcde 12 game/a\n", "0123456789abcdefg 12 game/a\n",
+          "0123456789abcdef -1 game/a\n", "0123456789abcdef 12\n", "0123456789abcdef 12 \n",
+          "0123456789abcdef  game/a\n", "0123456789abcdef 1 game/a\n0123456789abcdef 1 GAME/A\n"}) {
+        EXPECT_FALSE(parseDataManifest(bad, manifest)) << bad;
+        EXPECT_TRUE(manifest.empty()) << bad;
+    }
+}
+
+TEST(DataManifestHash, EveryOneByteChangeAndEveryCutChangesTheHash) {
+    std::string bytes(70, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 37);
+    const std::uint64_t whole = dataFileHash(bytesOf(bytes));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::string changed = bytes;
+        changed[i] = static_cast<char>(changed[i] ^ 0x01);
+        EXPECT_NE(dataFileHash(bytesOf(changed)), whole) << i;
+        EXPECT_NE(dataFileHash(bytesOf(bytes.substr(0, i))), whole) << i;
+    }
+    // A file of zeros cut at a word's end is not the longer one.
+    EXPECT_NE(dataFileHash(bytesOf(std::string(8, '\0'))), dataFileHash(bytesOf(std::string(16, '\0'))));
+}
+
+// A data folder of two files, one listed; the checks run as the game reads them.
+class DataManifestCheckTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = qorv::test::makeScratchDir("data_manifest");
+        fs::create_directories(dir_ / "game");
+        qorv::test::writeFileBytes(dir_ / "game/LISTED.KTQ", kListed);
+        qorv::test::writeFileBytes(dir_ / "game/other.ktq", "not listed");
+        writeManifest(dataManifestLine({kListed.size(), dataFileHash(bytesOf(kListed)), "game/LISTED.KTQ"}));
+        src_ = std::make_unique<qorv::test::EnvGuard>("QORV_SRCPATH", dir_.c_str());
+        qorv::test::freshHeadless();
+        readInstallPaths();
+    }
+    void TearDown() override {
+        src_.reset();
+        readInstallPaths();
+    }
+    void writeManifest(const std::string& text) {
+        qorv::test::writeFileBytes(dir_ / kDataManifestName, text);
+    }
+    // A new run of the game over the same folder: what the last one compared is forgotten.
+    void restart() {
+        qorv::test::resetProgramState();
+        ::setenv("QORV_SRCPATH", dir_.c_str(), 1);
+        readInstallPaths();
+    }
+    // Reads the file the way the loaders do, by the name they give it.
+    static void read(const char* name) {
+        HANDLE file = nullptr;
+        ASSERT_EQ(openDataFile(&file, name, 0), 1) << name;
+        closeDataFile(file);
+    }
+
+    const std::string kListed = "the listed file's bytes";
+    fs::path dir_;
+    std::unique_ptr<qorv::test::EnvGuard> src_;
+};
+
+TEST_F(DataManifestCheckTest, AFileThatDiffersIsNamedOnItsFirstReadOnly) {
+    read("LISTED.KTQ");
+    read("other.ktq");
+    EXPECT_TRUE(qorv::test::reportedErrors().empty())
+        << ::testing::PrintToString(qorv::test::reportedErrors());
+    EXPECT_EQ(checkWholeDataTree(), 1);
+    EXPECT_EQ(dataFileErrorCount(), 0);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* error;
+    };
+    std::string flipped = kListed;
+    flipped[3] = 'X';
+    for (const Case& c :
+         {Case{"a byte changed", flipped, "game/LISTED.KTQ: データファイルが壊れています\n"},
+          Case{"cut", kListed.substr(0, 8), "game/LISTED.KTQ: データファイルの長さが不正です\n"},
+          Case{"empty", "", "game/LISTED.KTQ: データファイルの長さが不正です\n"}}) {
+        SCOPED_TRACE(c.what);
+        restart();
+        qorv::test::writeFileBytes(dir_ / "game/LISTED.KTQ", c.bytes);
+        read("LISTED.KTQ");
+        read((dir_ / "game/listed.ktq").c_str()); // the same file by another name: reported once
+        EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{c.error});
+        EXPECT_EQ(dataFileErrorCount(), 1);
+        EXPECT_EQ(checkWholeDataTree(), 0) << "a damaged file stays damaged";
+        EXPECT_EQ(qorv::test::reportedErrors().size(), 1u);
+    }
+}
+
+// The files a run has not read are held against the manifest when a new game or a load asks: a
+// folder in a file's place, or a file gone, is named then.
+TEST_F(DataManifestCheckTest, TheWholeTreeNamesWhatTheRunHasNotRead) {
+    fs::remove(dir_ / "game/LISTED.KTQ");
+    fs::create_directories(dir_ / "game/LISTED.KTQ");
+    EXPECT_EQ(checkWholeDataTree(), 0);
+    EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{"game/LISTED.KTQ: 読み込めません\n"});
+
+    fs::remove(dir_ / "game/LISTED.KTQ");
+    restart();
+    EXPECT_EQ(checkWholeDataTree(), 0);
+    EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{"game/LISTED.KTQ: 読み込めません\n"});
+}
+
+// A manifest that is there but not of its form cannot vouch for any file: it is itself the error.
+// Without one (a tree made by hand, the tests' scratch folders) nothing is checked.
+TEST_F(DataManifestCheckTest, ADamagedManifestIsNamedAndAMissingOneChecksNothing) {
+    writeManifest("0123 not a manifest\n");
+    read("LISTED.KTQ");
+    EXPECT_EQ(qorv::test::reportedErrors(),
+              std::vector<std::string>{std::string(kDataManifestName) + ": データファイルが壊れています\n"});
+    EXPECT_EQ(checkWholeDataTree(), 0);
+    EXPECT_EQ(dataFileErrorCount(), 1);
+
+    fs::remove(dir_ / kDataManifestName);
+    qorv::test::writeFileBytes(dir_ / "game/LISTED.KTQ", "anything");
+    restart();
+    read("LISTED.KTQ");
+    EXPECT_EQ(checkWholeDataTree(), 1);
+    EXPECT_TRUE(qorv::test::reportedErrors().empty());
+}
+
+} // namespace
