@@ -15,19 +15,13 @@ function(qorv_glob out dir)
 endfunction()
 
 # Precompiled headers: the standard headers most sources include, and for the tests GoogleTest's,
-# parsed once per target instead of once per source. Not with g++ 12 and older: the standard
-# headers lose their system-header exemption there once precompiled, and its -O2 false positives
-# inside std::string (-Warray-bounds, -Wstringop-overflow) then stop the build.
-set(QORV_USE_PCH ${QORV_PCH})
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    set(QORV_USE_PCH OFF)
-endif()
+# parsed once per target instead of once per source.
 set(QORV_STD_HEADERS <algorithm> <array> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map>
     <memory> <optional> <span> <string> <string_view> <utility> <vector>)
 
 # qorv_precompile(<target> <header>...): the target's sources see the headers precompiled.
 function(qorv_precompile target)
-    if(QORV_USE_PCH)
+    if(QORV_PCH)
         target_precompile_headers(${target} PRIVATE ${ARGN})
     endif()
 endfunction()
@@ -35,7 +29,7 @@ endfunction()
 # qorv_precompile_like(<target> <other>): the target reuses the other's precompiled headers (same
 # compiler options but for its own definitions).
 function(qorv_precompile_like target other)
-    if(QORV_USE_PCH)
+    if(QORV_PCH)
         target_precompile_headers(${target} REUSE_FROM ${other})
     endif()
 endfunction()
