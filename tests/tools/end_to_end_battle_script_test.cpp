@@ -144,7 +144,7 @@ void expectRunsToTheEndWithTheExpectedNoticesAndQuestions(const ScriptRun& run, 
             "trace notice: セーブを完了しました",
             "trace notice: 戦闘作戦時間が経過しました",
             "trace report: 第二機動艦隊 が全滅しました",
-            "trace message 鷹野　宗一郎: 　今回の働き、ご苦労様でした。おかげで作戦も無事成功を納めました",
+            // No operation of the player's ran before the battle: the proposals come with no verdict.
             "trace operation adopted: 陸軍提案",
         });
     expected.insert(expected.end(), part.tracesAtNextDay.begin(), part.tracesAtNextDay.end());
