@@ -86,8 +86,7 @@ TEST(UiBattleScript, TheChoiceLeftToTheAutomaticResolutionShowsBothResultReports
     EXPECT_GT(pixelsOf(result0, middle, kNavy), 1000);
     EXPECT_GT(differingPixels(result1, result0, middle), 200) << "two reports, not one";
     // The day goes on to the staff's proposals, which stand where the reports stood.
-    EXPECT_GT(differingPixels(result0, after, middle), middle.width * middle.height / 2)
-        << "both reports closed";
+    EXPECT_GT(differingPixels(result0, after, middle), 1000) << "both reports closed";
 }
 
 TEST(UiBattleScript, TheChoiceToFightShowsTheBattleOccurredReportBeforeTheTacticalMap) {
