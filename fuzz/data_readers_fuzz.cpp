@@ -101,10 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         loadLandTable(static_cast<WORD>(which / 11 % 8));
         (void)checkMGmove(0, 0x80);
         break;
-    case 4:
+    case 4: {
+        // The map's loader reads its terrain flags too; the game always has them beside the maps (a
+        // missing file is the disk box, whose answers end the game).
+        const std::vector<std::uint8_t> flags(std::size_t{kLandRecordSize} * 2 * kTerrainSetCount);
+        put("LAND.KTQ", flags);
         put("TACMAP.KTQ", bytes);
         loadTacMap(static_cast<WORD>(which / 11));
         break;
+    }
     case 5:
         put("defname.ktq", bytes);
         (void)loadDefaultNames();

@@ -82,7 +82,11 @@ int loadTextTable(const char* fileName) {
     freeTextTable();
     if (fileName == nullptr || fileName[0] == '\0') return 0;
     HANDLE file = nullptr;
-    openDataFile(&file, fileName, 0);
+    // Only a quiet open comes back without a file (the disk box otherwise retries or ends the game).
+    if (openDataFile(&file, fileName, 0) != 1) {
+        reportDataFileError(fileName, sj("読み込めません"));
+        return 0;
+    }
     std::vector<std::uint8_t> bytes(kTextHeaderSize);
     DWORD got = readDataFile(file, bytes.data(), kTextHeaderSize);
     if (got == kTextHeaderSize) {
@@ -117,7 +121,13 @@ int checkScenarioTextTable() {
         return 0;
     }
     TextTable kept = gTextTable;
-    const int read = loadTextTable(name);
+    int read = 0;
+    {
+        // What is there but will not open (a folder, a file no one may read) is reported like a
+        // damaged file rather than by the disk box.
+        QuietDiskErrors quiet;
+        read = loadTextTable(name);
+    }
     gTextTable = std::move(kept);
     return read;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "data/scenario_record.h"
@@ -139,6 +140,35 @@ TEST(TextTableTest, LoadsTheFileTheScenarioNames) {
     ASSERT_EQ(loaded, 1);
     EXPECT_STREQ(getTextEntry(0), "from the scenario");
     freeTextTable();
+}
+
+// A damaged scenario may name anything in its text file field: what is there but will not open (a
+// folder, a named pipe as no one reads a file) is refused with its name in the box, as a missing file
+// is, and the game goes on (the disk box's answers would end it).
+TEST(TextTableTest, AScenarioNamingWhatWillNotOpenIsRefusedWithTheNameShown) {
+    qorv::test::freshHeadless();
+    auto dir = qorv::test::makeScratchDir("text_table_unopened");
+    std::filesystem::create_directories(dir / "FOLDER.MSG");
+    ASSERT_EQ(::mkfifo((dir / "PIPE.MSG").c_str(), 0644), 0);
+    ASSERT_EQ(allocScenarioData(), 1);
+    for (const std::string name : {"FOLDER.MSG", "PIPE.MSG"}) {
+        SCOPED_TRACE(name);
+        std::vector<BYTE> record(kScenarioRecordSize, 0);
+        record[scenario_field::kNumCountry] = 1;
+        std::copy(name.begin(), name.end(), record.begin() + scenario_field::kTextFile);
+        ASSERT_TRUE(installSDrecord(record));
+
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        const int checked = checkScenarioTextTable();
+        std::filesystem::current_path(previous);
+
+        EXPECT_EQ(checked, 0);
+        ASSERT_FALSE(qorv::test::shownBoxTexts().empty());
+        EXPECT_NE(qorv::test::shownBoxTexts().back().find(name), std::string::npos)
+            << qorv::test::shownBoxTexts().back();
+    }
+    freeScenarioData();
 }
 
 } // namespace
