@@ -117,8 +117,9 @@ POINT mainWindowPosition(int width, int height, int screenWidth, int screenHeigh
     const int centredY = std::max(0, (screenHeight - height) / 2);
     int x = readIniInt("WINDOW", "MAINPOSX", centredX);
     int y = readIniInt("WINDOW", "MAINPOSY", centredY);
-    if (x + width > screenWidth) x = centredX;
-    if (y + height > screenHeight) y = centredY;
+    // Compared without adding: a damaged file may keep a position at the end of the int range.
+    if (x > screenWidth - width) x = centredX;
+    if (y > screenHeight - height) y = centredY;
     // A slightly negative position is kept, but the caption must stay on the desktop where the
     // player can grab it.
     return keepCaptionOnDesktop(RECT{0, 0, screenWidth, screenHeight}, POINT{x, y}, width);

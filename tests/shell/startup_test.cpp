@@ -101,6 +101,9 @@ TEST_F(PlacementFromIni, StoredPositionIsUsedWhenTheWindowFitsElseCentred) {
         {"slightly negative x is kept", "-20", "0", {-20, 0}},
         {"caption off to the left is pulled back", "-2000", "0", {96 - kW, 0}},
         {"caption above the desktop is pulled down", "0", "-40", {0, 0}},
+        {"the largest numbers: centred", "2147483647", "2147483647", centred},
+        {"numbers past the int range: centred", "99999999999", "99999999999", centred},
+        {"the smallest numbers: pulled back", "-2147483648", "-2147483648", {96 - kW, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
