@@ -146,18 +146,13 @@ bool hexDigits(std::string_view text, std::uint64_t& out) {
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
-} // namespace
+using Lanes = DataFileHasher::Lanes;
+constexpr std::size_t kBlock = DataFileHasher::kBlock;
 
-DataFileHasher::DataFileHasher() : a_{}, b_{}, size_(0) {}
-
-void DataFileHasher::add(std::span<const std::uint8_t> bytes) {
-    // Two running sums in each 64-bit lane (a Fletcher sum): a change of any one word always
-    // changes the first sum, and a word moved elsewhere the second. Plain vector adds, about a
-    // quarter of an instruction a byte, so that the whole tree can be held against the manifest
-    // at a new game.
-    const std::uint8_t* p = bytes.data();
-    const std::size_t n = bytes.size() / kBlock * kBlock;
-    Lanes a0 = a_[0], a1 = a_[1], b0 = b_[0], b1 = b_[1];
+// Two running sums in each 64-bit lane (a Fletcher sum): a change of any one word always changes
+// the first sum, and a word moved elsewhere the second. n is a whole number of blocks.
+void sumBlocks(const std::uint8_t* p, std::size_t n, Lanes (&a)[2], Lanes (&b)[2]) {
+    Lanes a0 = a[0], a1 = a[1], b0 = b[0], b1 = b[1];
     for (std::size_t i = 0; i < n; i += kBlock) {
         Lanes w0, w1;
         std::memcpy(&w0, p + i, sizeof w0);
@@ -167,10 +162,61 @@ void DataFileHasher::add(std::span<const std::uint8_t> bytes) {
         a1 += w1;
         b1 += a1;
     }
-    a_[0] = a0;
-    a_[1] = a1;
-    b_[0] = b0;
-    b_[1] = b1;
+    a[0] = a0;
+    a[1] = a1;
+    b[0] = b0;
+    b[1] = b1;
+}
+
+#if defined(__x86_64__)
+// The same sums with a block's two lane pairs in one 256-bit register, four blocks a turn: about
+// a tenth of an instruction a byte, so that the whole tree can be held against the manifest at a
+// new game without weighing on it.
+__attribute__((target("avx2"))) void sumBlocksAvx2(const std::uint8_t* p, std::size_t n, Lanes (&a)[2],
+                                                   Lanes (&b)[2]) {
+    using Wide = std::uint64_t __attribute__((vector_size(32)));
+    Wide sum, sums;
+    std::memcpy(&sum, a, sizeof sum);
+    std::memcpy(&sums, b, sizeof sums);
+    std::size_t i = 0;
+    for (; i + 4 * kBlock <= n; i += 4 * kBlock) {
+        Wide w0, w1, w2, w3;
+        std::memcpy(&w0, p + i, sizeof w0);
+        std::memcpy(&w1, p + i + kBlock, sizeof w1);
+        std::memcpy(&w2, p + i + 2 * kBlock, sizeof w2);
+        std::memcpy(&w3, p + i + 3 * kBlock, sizeof w3);
+        const Wide s1 = sum + w0;
+        const Wide s2 = s1 + w1;
+        const Wide s3 = s2 + w2;
+        sum = s3 + w3;
+        sums += (s1 + s2) + (s3 + sum);
+    }
+    for (; i < n; i += kBlock) {
+        Wide w;
+        std::memcpy(&w, p + i, sizeof w);
+        sum += w;
+        sums += sum;
+    }
+    std::memcpy(a, &sum, sizeof sum);
+    std::memcpy(b, &sums, sizeof sums);
+}
+#endif
+
+} // namespace
+
+DataFileHasher::DataFileHasher(bool wide) : a_{}, b_{}, size_(0), wide_(wide) {}
+
+void DataFileHasher::add(std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* p = bytes.data();
+    const std::size_t n = bytes.size() / kBlock * kBlock;
+#if defined(__x86_64__)
+    if (wide_ && __builtin_cpu_supports("avx2"))
+        sumBlocksAvx2(p, n, a_, b_);
+    else
+        sumBlocks(p, n, a_, b_);
+#else
+    sumBlocks(p, n, a_, b_);
+#endif
     size_ += n;
     if (n != bytes.size()) {
         // The last bytes, padded with zeros: only the final piece of a file may end off a block.
@@ -191,6 +237,12 @@ std::uint64_t DataFileHasher::finish() const {
 
 std::uint64_t dataFileHash(std::span<const std::uint8_t> bytes) {
     DataFileHasher hasher;
+    hasher.add(bytes);
+    return hasher.finish();
+}
+
+std::uint64_t dataFileHashPlain(std::span<const std::uint8_t> bytes) {
+    DataFileHasher hasher(false);
     hasher.add(bytes);
     return hasher.finish();
 }

@@ -15,21 +15,27 @@ inline constexpr const char* kDataManifestName = "MANIFEST.txt";
 
 // A 64-bit hash of a file's bytes, cheap enough to run over the whole tree, fed in pieces: every
 // piece but the last a whole number of 32-byte blocks.
+// The sums are formed with 256-bit adds where the processor has them (AVX2), else with 128-bit ones;
+// the hash is the same either way. `wide` false keeps to the 128-bit adds (for the tests of both).
 class DataFileHasher {
   public:
-    DataFileHasher();
+    using Lanes = std::uint64_t __attribute__((vector_size(16)));
+    static constexpr std::size_t kBlock = 2 * sizeof(Lanes);
+
+    explicit DataFileHasher(bool wide = true);
     void add(std::span<const std::uint8_t> bytes);
     std::uint64_t finish() const;
 
   private:
-    using Lanes = std::uint64_t __attribute__((vector_size(16)));
-    static constexpr std::size_t kBlock = 2 * sizeof(Lanes);
     Lanes a_[2];
     Lanes b_[2];
     std::uint64_t size_;
+    bool wide_;
 };
 // The hash of bytes held whole.
 std::uint64_t dataFileHash(std::span<const std::uint8_t> bytes);
+// The same formed with the 128-bit adds only.
+std::uint64_t dataFileHashPlain(std::span<const std::uint8_t> bytes);
 
 struct DataManifestEntry {
     std::uint64_t size = 0;

@@ -43,6 +43,34 @@ TEST(DataManifestLines, ReadBackAndRefuseAnyOtherForm) {
     }
 }
 
+// The hash is a function of the bytes alone, the same on every machine and whichever way the
+// sums are formed (the wide vector path or the plain one): manifests made by one build are read by
+// another. The figures are those the content build has written into every manifest so far.
+TEST(DataManifestHash, HashesAreTheManifestsFiguresWholeOrInPiecesOnEitherPath) {
+    struct Case {
+        std::size_t size;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {0, 0x880949c8382edb49ull},    {1, 0x830cf305c20c690bull},    {31, 0x81ec065b9b9931dfull},
+        {32, 0x31327f74874f5dbeull},   {33, 0x16a755a310635ef7ull},   {100, 0x7f8b27d2d0365efdull},
+        {1000, 0x5e7e0677479bacddull}, {4099, 0x85bc3deef767bc35ull}, {70001, 0x152b06e9b5b97c66ull}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::vector<std::uint8_t> bytes(c.size);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 131 + (i >> 8) * 7 + 3);
+        const std::span<const std::uint8_t> all(bytes);
+        EXPECT_EQ(dataFileHash(all), c.hash) << std::hex << dataFileHash(all);
+        EXPECT_EQ(dataFileHashPlain(all), c.hash);
+        // In pieces of whole blocks, as the file check reads, the last one shorter.
+        DataFileHasher pieces;
+        for (std::size_t at = 0; at < bytes.size(); at += 4096)
+            pieces.add(all.subspan(at, std::min<std::size_t>(4096, bytes.size() - at)));
+        EXPECT_EQ(pieces.finish(), c.hash);
+    }
+}
+
 TEST(DataManifestHash, EveryOneByteChangeAndEveryCutChangesTheHash) {
     std::string bytes(70, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i)
