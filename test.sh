@@ -36,8 +36,11 @@ stage "optimised build, g++"
 # Tests and benchmarks named outright: a build/release once configured by an older play.sh had them off.
 # Line tables are debug information enough for a failing test's backtrace, and cost far less to
 # write than full debug information.
+# The tests' own sources at -O1: a quarter less to compile than -O2, and they run as fast (the game
+# they test stays at -O2).
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORV_TESTS=ON -DQORV_BENCH=ON -DQORV_WERROR=ON \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DQORV_TEST_OPTIMIZATION=-O1 >/dev/null
 cmake --build build/release -j "$jobs"
 stage "the optimised build's ctest"
 (cd build/release && ctest --output-on-failure -j "$jobs")
@@ -49,7 +52,7 @@ first_seed=$(($(date +%s) % 90000 + 1))
 export seeds="$first_seed $((first_seed + 1)) $((first_seed + 2))"
 stage "every test program whole and shuffled, seeds $seeds"
 run_shuffled() {
-    local program=$1 seed output
+    local program=$1 seed output start=$SECONDS
     for seed in $seeds; do
         if ! output=$("$program" --gtest_shuffle --gtest_random_seed="$seed" 2>&1); then
             echo "$output" | grep -vE '^\[ +(RUN|OK) +\]'
@@ -57,11 +60,14 @@ run_shuffled() {
             return 1
         fi
     done
-    echo "${program#bin/}: passed in every order"
+    echo "${program#bin/}: passed in every order ($((SECONDS - start)) s)"
 }
 export -f run_shuffled
 # Programs side by side; one program's orders one after another, as they share the picture folder.
-(cd build/release && printf '%s\n' bin/tests_* | xargs -P "$jobs" -I{} bash -c 'run_shuffled "$1"' _ {})
+# The longest programs go first, so that on few cores the stage does not end with one of them alone.
+longest_first="bin/tests_tools bin/tests_flow bin/tests_tactics"
+(cd build/release && printf '%s\n' $longest_first bin/tests_* | awk '!seen[$0]++' |
+    xargs -P "$jobs" -I{} bash -c 'run_shuffled "$1"' _ {})
 
 stage "AddressSanitizer + UndefinedBehaviorSanitizer build with the fuzzers, clang"
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQORV_SANITIZE=ON -DQORV_WERROR=ON \

@@ -4,9 +4,30 @@
 #include <cassert>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include <sys/mman.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QORV_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QORV_ASAN 1
+#endif
+#if defined(QORV_ASAN)
+#include <sanitizer/asan_interface.h>
+// A kept block is poisoned while it waits, so that a read through a freed surface's bits is still
+// caught as it was when the block went straight back to the system.
+#define QORV_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define QORV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define QORV_POISON(p, n) ((void)(p), (void)(n))
+#define QORV_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 #include "platform/gdi/pixel_rows.h"
 
@@ -37,17 +58,77 @@ namespace {
 std::uint64_t gNextColourStamp = 0;
 // Pixel memory from this size up is mapped on its own (a 256 × 256 8-bit picture and larger).
 constexpr std::size_t kMappedFrom = std::size_t{64} * 1024;
+
+// Mapped pixel memory given back is kept for the next surface of the same size: windows and dialogs
+// come and go with surfaces of a few sizes, and unmapping one costs the kernel far more (a TLB flush
+// on every core, then a page fault for every page of the next mapping) than clearing it again.
+// A few blocks and a few megabytes at most; the oldest go back to the system first.
+class KeptBlocks {
+  public:
+    static constexpr std::size_t kMaxBlocks = 8;
+    static constexpr std::size_t kMaxBytes = std::size_t{8} * 1024 * 1024;
+
+    // A kept block of exactly this size, or null.
+    std::uint8_t* take(std::size_t size) {
+        std::lock_guard<std::mutex> hold(mutex_);
+        for (std::size_t i = blocks_.size(); i-- > 0;) {
+            if (blocks_[i].size != size) continue;
+            std::uint8_t* p = blocks_[i].bits;
+            bytes_ -= size;
+            blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(i));
+            QORV_UNPOISON(p, size);
+            return p;
+        }
+        return nullptr;
+    }
+
+    void give(std::uint8_t* p, std::size_t size) {
+        if (size > kMaxBytes) {
+            munmap(p, size);
+            return;
+        }
+        QORV_POISON(p, size);
+        std::lock_guard<std::mutex> hold(mutex_);
+        blocks_.push_back(Block{p, size});
+        bytes_ += size;
+        while (blocks_.size() > kMaxBlocks || bytes_ > kMaxBytes) {
+            QORV_UNPOISON(blocks_.front().bits, blocks_.front().size);
+            munmap(blocks_.front().bits, blocks_.front().size);
+            bytes_ -= blocks_.front().size;
+            blocks_.erase(blocks_.begin());
+        }
+    }
+
+  private:
+    struct Block {
+        std::uint8_t* bits;
+        std::size_t size;
+    };
+    std::mutex mutex_;
+    std::vector<Block> blocks_;
+    std::size_t bytes_ = 0;
+};
+
+KeptBlocks& keptBlocks() {
+    // Never destroyed: surfaces held by other statics may be freed after it would have been.
+    static auto* kept = new KeptBlocks;
+    return *kept;
+}
 } // namespace
 
 void Surface::Free::operator()(std::uint8_t* p) const {
     if (mapped != 0)
-        munmap(p, mapped);
+        keptBlocks().give(p, mapped);
     else
         std::free(p);
 }
 
 Surface::Bits Surface::allocateBits(std::size_t size, bool zeroed) {
     if (size >= kMappedFrom) {
+        if (std::uint8_t* kept = keptBlocks().take(size)) {
+            if (zeroed) std::memset(kept, 0, size);
+            return Bits(kept, Free{size});
+        }
         void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) throw std::bad_alloc();
         return Bits(static_cast<std::uint8_t*>(p), Free{size});
