@@ -119,9 +119,9 @@ POINT mainWindowPosition(int width, int height, int screenWidth, int screenHeigh
     int y = readIniInt("WINDOW", "MAINPOSY", centredY);
     if (x + width > screenWidth) x = centredX;
     if (y + height > screenHeight) y = centredY;
-    // A slightly negative position is kept, but the caption must stay on the desktop where the
-    // player can grab it.
-    return keepCaptionOnDesktop(RECT{0, 0, screenWidth, screenHeight}, POINT{x, y}, width);
+    // A position just off the left edge (the frame's width) is kept; one further off would hide the
+    // title and the menu bar, and the player could hardly drag the window back.
+    return keepCaptionStartOnDesktop(RECT{0, 0, screenWidth, screenHeight}, POINT{x, y}, width);
 }
 
 int createMainWindow(HINSTANCE instance, int showCommand) {
