@@ -41,6 +41,7 @@
 #include "shell/window_registry.h"
 #include "strategy/label_text.h"
 #include "strategy/map_marks.h"
+#include "strategy/window_places.h"
 #include "tactics/attack_animation.h"
 #include "tactics/unit_operations.h"
 
@@ -327,13 +328,14 @@ void initList(HWND dialog) {
     setTacFleetMemberList(dialog);
     RECT list{};
     if (HWND window = getWindowHandle(kTacListSlot)) GetWindowRect(window, &list);
-    const int x = readIniInt("WINDOW", "TacListConstiDetailX", list.left);
-    const int y = readIniInt("WINDOW", "TacListConstiDetailY", list.top);
     // A client of 696 x 150 inside the dialog's own frame and caption.
     RECT outer{0, 0, kCorpsMemberWidth, kCorpsMemberHeight};
     AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE)));
-    fitWindowToDesktop(dialog, x, y, outer.right - outer.left, outer.bottom - outer.top, FALSE, 1);
+    const SIZE size{outer.right - outer.left, outer.bottom - outer.top};
+    const POINT at =
+        keptOrClearPlace("TacListConstiDetailX", "TacListConstiDetailY", size, POINT{list.left, list.top});
+    fitWindowToDesktop(dialog, at.x, at.y, size.cx, size.cy, FALSE, 1);
     SendMessageA(combo(dialog), WM_SETFONT, reinterpret_cast<WPARAM>(gFont16), TRUE);
     fillCombo(dialog, false);
     buildRows();

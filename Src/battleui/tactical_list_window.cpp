@@ -295,9 +295,11 @@ LRESULT tacListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
 }
 
-// The window is made small and takes its page's size as it makes the page.
+// The window is made small and takes its page's size as it makes the page (the fleets page first).
 HWND openTacList() {
-    return openSlotWindow(kTacListSlot, sj("リスト"), "TACLISTPOSX", "TACLISTPOSY", 100, 100);
+    const SIZE page = tacListPageSize(kTacListFleets);
+    return openSlotWindow(kTacListSlot, sj("リスト"), "TACLISTPOSX", "TACLISTPOSY", 100, 100,
+                          SIZE{page.cx, page.cy + kTacListStripHeight});
 }
 
 void notifyTacListAll() {

@@ -35,6 +35,7 @@
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/label_text.h"
+#include "strategy/window_places.h"
 
 namespace {
 
@@ -148,11 +149,12 @@ void initList(HWND window) {
     gList.window = window;
     RECT list{};
     GetWindowRect(getWindowHandle(kStrListSlot), &list);
-    const int x = readIniInt("WINDOW", "StrListConstiDetailX", list.left);
-    const int y = readIniInt("WINDOW", "StrListConstiDetailY", list.top);
     RECT outer{0, 0, kCompositionWidth, kCompositionHeight};
     AdjustWindowRectEx(&outer, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
-    fitWindowToDesktop(window, x, y, outer.right - outer.left, outer.bottom - outer.top, FALSE, 1);
+    const SIZE size{outer.right - outer.left, outer.bottom - outer.top};
+    const POINT at =
+        keptOrClearPlace("StrListConstiDetailX", "StrListConstiDetailY", size, POINT{list.left, list.top});
+    fitWindowToDesktop(window, at.x, at.y, size.cx, size.cy, FALSE, 1);
     setTitle();
     if (HWND box = combo()) {
         MoveWindow(box, 0, 0, 200, 144, FALSE);

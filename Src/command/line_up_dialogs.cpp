@@ -40,6 +40,7 @@
 #include "shell/window_registry.h"
 #include "strategy/map_marks.h"
 #include "strategy/opening_screen.h"
+#include "strategy/window_places.h"
 
 namespace {
 
@@ -493,11 +494,12 @@ class LineUpDialog : public PaletteDialog {
   protected:
     LONG initDialog(WindowMessage&) override {
         const LineLayout& l = layout();
-        RECT mainRect{};
-        if (HWND main = mainWindow()) GetWindowRect(main, &mainRect);
-        const int x = readIniInt(kIniSection, kIniKeyX, mainRect.left);
-        const int y = readIniInt(kIniSection, kIniKeyY, mainRect.top);
-        placeDialog(own, x, y, kLineUpClientWidth, kLineUpClientHeight, 0x01 | 0x02 | 0x10);
+        RECT outer{0, 0, kLineUpClientWidth, kLineUpClientHeight};
+        AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongA(own, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongA(own, GWL_EXSTYLE)));
+        const POINT at =
+            keptOrFirstPlace(kIniKeyX, kIniKeyY, SIZE{outer.right - outer.left, outer.bottom - outer.top});
+        placeDialog(own, at.x, at.y, kLineUpClientWidth, kLineUpClientHeight, kPlaceClientSize);
         const DlgItemRow rows[] = {{l.status, 64, kButtonY, kButtonWidth, kButtonHeight},
                                    {l.decide, 128, kButtonY, kButtonWidth, kButtonHeight},
                                    {l.cancel, 192, kButtonY, kButtonWidth, kButtonHeight}};

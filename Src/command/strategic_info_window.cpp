@@ -126,12 +126,13 @@ void drawTextPane() {
     drawText(8, 88, gShown.text[kCursorStatusLine], gShown.color);
 }
 
-// The pending lines become the shown ones. The status line has less room here than while pending:
-// it is cut on a character boundary so that its terminator always fits.
+// The pending lines become the shown ones, each whole: the status line keeps the room it has while
+// pending, so that the power line's industry figure at its end stays on it. Each is cut on a
+// character boundary so that its terminator always fits.
 void takeCursorLines() {
     for (int line = 0; line < kCursorLineCount; ++line) {
         const std::string_view pending = getCursorLine(line);
-        const std::size_t room = line == kCursorStatusLine ? kStrInfoStatusBytes - 1 : kCursorLineBytes;
+        const std::size_t room = line == kCursorStatusLine ? kCursorStatusBytes - 1 : kCursorLineBytes;
         const std::size_t n = cp932CutLength(pending, room);
         std::memcpy(gShown.text[line], pending.data(), n);
         gShown.text[line][n] = '\0';

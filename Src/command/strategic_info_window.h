@@ -12,8 +12,6 @@
 inline constexpr int kStrInfoSlot = 3;
 inline constexpr int kStrInfoWidth = 336;
 inline constexpr int kStrInfoHeight = 112;
-// The shown status line's room, its terminator included.
-inline constexpr int kStrInfoStatusBytes = 24;
 
 LRESULT strInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Every pane onto the drawing DC.

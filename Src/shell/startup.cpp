@@ -120,9 +120,9 @@ POINT mainWindowPosition(int width, int height, int screenWidth, int screenHeigh
     // Compared without adding: a damaged file may keep a position at the end of the int range.
     if (x > screenWidth - width) x = centredX;
     if (y > screenHeight - height) y = centredY;
-    // A slightly negative position is kept, but the caption must stay on the desktop where the
-    // player can grab it.
-    return keepCaptionOnDesktop(RECT{0, 0, screenWidth, screenHeight}, POINT{x, y}, width);
+    // A position just off the left edge (the frame's width) is kept; one further off would hide the
+    // title and the menu bar, and the player could hardly drag the window back.
+    return keepCaptionStartOnDesktop(RECT{0, 0, screenWidth, screenHeight}, POINT{x, y}, width);
 }
 
 int createMainWindow(HINSTANCE instance, int showCommand) {

@@ -38,7 +38,7 @@ LRESULT globalWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 int createMainWindow(HINSTANCE instance, int showCommand);
 // Where the main window goes: the ini position when the window fits there, else centred; the
-// caption always stays within reach of the mouse.
+// caption always begins on the desktop.
 POINT mainWindowPosition(int outerWidth, int outerHeight, int screenWidth, int screenHeight);
 void initAppObject(AppObject* app, HINSTANCE instance, HINSTANCE previousInstance, char* commandLine,
                    int showCommand);

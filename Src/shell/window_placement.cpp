@@ -73,6 +73,18 @@ POINT keepCaptionOnDesktop(POINT at, int width) {
     return keepCaptionOnDesktop(d, at, width);
 }
 
+POINT keepCaptionStartOnDesktop(const RECT& desktop, POINT at, int width) {
+    at = keepCaptionOnDesktop(desktop, at, width);
+    at.x = std::max<int>(at.x, desktop.left - GetSystemMetrics(SM_CXFRAME));
+    return at;
+}
+
+POINT keepCaptionStartOnDesktop(POINT at, int width) {
+    RECT d{};
+    GetWindowRect(GetDesktopWindow(), &d);
+    return keepCaptionStartOnDesktop(d, at, width);
+}
+
 int fitWindowToDesktop(HWND window, int x, int y, int width, int height, BOOL repaint, int rule) {
     RECT d{};
     GetWindowRect(GetDesktopWindow(), &d);

@@ -22,6 +22,14 @@ POINT keepCaptionOnDesktop(const RECT& desktop, POINT at, int width);
 // The same against the desktop as it is now.
 POINT keepCaptionOnDesktop(POINT at, int width);
 
+// A kept top-left corner of a window `width` wide, moved as little as its caption needs to begin on
+// the desktop: the left edge off it by the sizing frame at most, kCaptionGrip pixels (or the whole
+// width when narrower) across the right edge, the top edge on the desktop and kCaptionGrip pixels
+// above its bottom. A window put far off to the left comes back whole, title first.
+POINT keepCaptionStartOnDesktop(const RECT& desktop, POINT at, int width);
+// The same against the desktop as it is now.
+POINT keepCaptionStartOnDesktop(POINT at, int width);
+
 // Gives the window a client area of width × height, keeping its top-left corner (the main window's
 // moved only as far as its caption needs at the new size) (the main window
 // also records the size and gets a new back buffer first). 0 when the client already had that
@@ -42,6 +50,8 @@ int fitWindowToDesktop(HWND window, int x, int y, int width, int height, BOOL re
 void placeDialog(HWND window, int x, int y, int width, int height, DWORD flags);
 // The flags that take width × height as the client, adding the frame and the caption.
 inline constexpr DWORD kPlaceClientSize = 0x01 | 0x02 | 0x10;
+// The flags that centre the window on its parent.
+inline constexpr DWORD kPlaceCentredOnParent = 0x8000 | 0x0100 | 0x0200;
 
 // Where a popup opens from the calling window: a quarter of its size inside it, as a point of the
 // main window's client area, never left of or above it; `fallback` when there is no window.

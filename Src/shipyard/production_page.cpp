@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/country_table.h"
 #include "data/production_lines.h"
 #include "data/unit_types.h"
 #include "flow/weapon_detail.h"
@@ -95,6 +96,16 @@ void ProductionPage::paint() {
         if (const WORD type = lineType(line); type < kUnitTypeCount)
             drawLineRow(y, static_cast<WORD>(line), type);
     }
+    drawPointsLine();
+}
+
+// What an order may still spend, under the lists beside 決定: the points the refusals speak of.
+void ProductionPage::drawPointsLine() const {
+    char text[64];
+    std::snprintf(text, sizeof text, sj("国力Ｐ%8lu  今月の工業力Ｐ%6u"),
+                  static_cast<unsigned long>(getCDcPoint(country_)),
+                  static_cast<unsigned>(getCDprofPoint(country_)));
+    drawText(kTypeX, kPointsLineY, text, kPaletteWhite);
 }
 
 void ProductionPage::changed() {

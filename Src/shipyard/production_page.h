@@ -10,6 +10,9 @@
 #include "Class/control_wrappers.h"
 #include "shipyard/deployment_frame.h"
 
+// The line of the country's national and this month's industrial points, level with 決定.
+inline constexpr int kPointsLineY = 141;
+
 struct ProductionPageLayout {
     int width = 0; // the page's client size
     int height = 0;
@@ -63,6 +66,7 @@ class ProductionPage : public DeployPage {
   private:
     void fillTypes();
     void cancelLine();
+    void drawPointsLine() const;
     WORD lineType(int line) const; // the line's type, or kUnitTypeCount for a free line
 
     WORD country_;

@@ -462,9 +462,15 @@ void startNewGame(HWND window, int scenario) {
 
 INT_PTR aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
         registerPalWindow(dialog);
+        // Over the middle of the main window, where it covers neither the menu bar nor the command
+        // bar.
+        RECT r{};
+        GetWindowRect(dialog, &r);
+        placeDialog(dialog, 0, 0, r.right - r.left, r.bottom - r.top, kPlaceCentredOnParent);
         return 1;
+    }
     case WM_DESTROY:
         unregisterPalWindow(dialog);
         return 0;

@@ -21,6 +21,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/window_registry.h"
+#include "strategy/window_places.h"
 
 namespace {
 
@@ -107,19 +108,21 @@ void openStatusWindowsFromIni(HWND (*const open[4])()) {
     }
 }
 
-HWND openSlotWindow(int slot, const char* title, const char* keyX, const char* keyY, int width, int height) {
+HWND openSlotWindow(int slot, const char* title, const char* keyX, const char* keyY, int width, int height,
+                    SIZE sizedClient) {
     // A map view opened again over windows still standing keeps them: no second one in the slot.
     if (HWND open = getWindowHandle(slot)) return open;
     HWND main = mainWindow();
-    RECT at{};
-    if (main != nullptr) GetWindowRect(main, &at);
-    const int x = readIniInt("WINDOW", keyX, at.left);
-    const int y = readIniInt("WINDOW", keyY, at.top);
     RECT outer{0, 0, width, height};
     AdjustWindowRectEx(&outer, kSlotWindowStyle, FALSE, 0);
+    // A window that sizes itself once made is placed for the size it will take.
+    RECT sized{0, 0, sizedClient.cx > 0 ? sizedClient.cx : width,
+               sizedClient.cy > 0 ? sizedClient.cy : height};
+    AdjustWindowRectEx(&sized, kSlotWindowStyle, FALSE, 0);
+    const POINT at = keptOrFirstPlace(keyX, keyY, SIZE{sized.right - sized.left, sized.bottom - sized.top});
     HWND window =
-        CreateWindowExA(0, getWindowClassName(slot), title, kSlotWindowStyle, x, y, outer.right - outer.left,
-                        outer.bottom - outer.top, main, nullptr, nullptr, nullptr);
+        CreateWindowExA(0, getWindowClassName(slot), title, kSlotWindowStyle, at.x, at.y,
+                        outer.right - outer.left, outer.bottom - outer.top, main, nullptr, nullptr, nullptr);
     if (window == nullptr) return nullptr;
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);

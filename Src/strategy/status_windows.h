@@ -37,9 +37,12 @@ void toggleTacList();
 void openStatusWindowsFromIni(HWND (*const open[4])());
 
 // A status window of a window slot: owned by the main window, with a caption and a system menu, a
-// client area of width x height, placed at the ini keys of section "WINDOW" (the main window's
-// top-left corner when they are missing), shown and updated. Null when it could not be made.
-HWND openSlotWindow(int slot, const char* title, const char* keyX, const char* keyY, int width, int height);
+// client area of width x height, placed at the ini keys of section "WINDOW" (its caption's start
+// held on the desktop) or, when they are missing, at its first opening place clear of the main
+// window's header (for the client size `sizedClient` when the window takes that size once made),
+// shown and updated. Null when it could not be made.
+HWND openSlotWindow(int slot, const char* title, const char* keyX, const char* keyY, int width, int height,
+                    SIZE sizedClient = SIZE{0, 0});
 // What every status window does when it is made, closed and destroyed: enters the palette registry,
 // ticks its menu item, takes its slot and writes its open flag ("TRUE"); unticks and writes "FALSE"
 // (then destroys itself); writes its left and top under the keys, frees the slot and leaves the

@@ -135,8 +135,8 @@ TEST_F(StrInfoWindowTest, TheModeAndStatusPanesFollowTheDayStepAndTheViewMode) {
     }
 }
 
-TEST_F(StrInfoWindowTest, TheCursorLinesMoveIntoTheWindowOnceAndTheStatusLineIsCutToItsRoom) {
-    // Fifteen full-width characters fit the 32 pending bytes; the window keeps eleven.
+TEST_F(StrInfoWindowTest, TheCursorLinesMoveIntoTheWindowOnceAndTheStatusLineWhole) {
+    // Fifteen full-width characters fit the 32 pending bytes, and the window shows them all.
     const std::string fifteen = "あいうえおかきくけこさしすせそ";
     setCursorLine(0, sj("第一艦隊"));
     setCursorLine(1, sj("  空母2 戦艦1"));
@@ -145,7 +145,7 @@ TEST_F(StrInfoWindowTest, TheCursorLinesMoveIntoTheWindowOnceAndTheStatusLineIsC
     notifyCursorLines();
     EXPECT_EQ(cp932ToUtf8(getStrInfoShownLine(0)), "第一艦隊");
     EXPECT_EQ(cp932ToUtf8(getStrInfoShownLine(1)), "  空母2 戦艦1");
-    EXPECT_EQ(cp932ToUtf8(getStrInfoShownLine(kCursorStatusLine)), "あいうえおかきくけこさ");
+    EXPECT_EQ(cp932ToUtf8(getStrInfoShownLine(kCursorStatusLine)), fifteen);
     EXPECT_EQ(getStrInfoShownColor(), 0x021414C8u);
     for (int line = 0; line < kCursorLineCount; ++line)
         EXPECT_STREQ(getCursorLine(line), "") << "emptied by the copy: " << line;
@@ -163,13 +163,14 @@ TEST_F(StrInfoWindowTest, TheCursorLinesMoveIntoTheWindowOnceAndTheStatusLineIsC
     EXPECT_EQ(cp932ToUtf8(getStrInfoShownLine(1)), "  空母3");
 }
 
-TEST_F(StrInfoWindowTest, ThePowerLineStandsOnTheThirdRowCutToTheWindowsRoom) {
+// The industry figure at the line's end is shown too (40,000 points make a full month for country 1).
+TEST_F(StrInfoWindowTest, ThePowerLineStandsOnTheThirdRowWithItsIndustryFigure) {
     if (!drawn()) QORV_MISSING("the build's data tree is not made");
     setCDcPoint(1, 1234);
     setCDprofPoint(1, 20000);
     showCDpowerLine(1);
     const std::string shown = cp932ToUtf8(getStrInfoShownLine(kCursorStatusLine));
-    EXPECT_EQ(shown, "国力Ｐ    1234  工業力 ");
+    EXPECT_EQ(shown, "国力Ｐ    1234  工業力 50％");
     EXPECT_STREQ(getCursorLine(kCursorStatusLine), "");
     const auto third = windowPixels(info_, 8, 88, 320, 16);
     EXPECT_EQ(third, referencePixels(info_, 8, 88, 320, 16, [&] {

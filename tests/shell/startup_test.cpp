@@ -87,6 +87,8 @@ class PlacementFromIni : public qorv::test::WindowTest {
 TEST_F(PlacementFromIni, StoredPositionIsUsedWhenTheWindowFitsElseCentred) {
     constexpr int kW = 1040, kH = 820, kScreenW = 1280, kScreenH = 1024;
     const POINT centred{(kScreenW - kW) / 2, (kScreenH - kH) / 2};
+    const int frame = GetSystemMetrics(SM_CXFRAME);
+    const std::string frameOff = std::to_string(-frame);
     struct Case {
         const char* what;
         const char* x;
@@ -98,12 +100,13 @@ TEST_F(PlacementFromIni, StoredPositionIsUsedWhenTheWindowFitsElseCentred) {
         {"stored and fitting", "100", "50", {100, 50}},
         {"crossing the right edge: centred x", "300", "50", {centred.x, 50}},
         {"crossing the bottom edge: centred y", "10", "300", {10, centred.y}},
-        {"slightly negative x is kept", "-20", "0", {-20, 0}},
-        {"caption off to the left is pulled back", "-2000", "0", {96 - kW, 0}},
+        {"the frame off the left edge is kept", frameOff.c_str(), "0", {-frame, 0}},
+        {"further off to the left: the caption's start is pulled back", "-20", "0", {-frame, 0}},
+        {"far off to the left: back on, title first", "-5000", "0", {-frame, 0}},
         {"caption above the desktop is pulled down", "0", "-40", {0, 0}},
         {"the largest numbers: centred", "2147483647", "2147483647", centred},
         {"numbers past the int range: centred", "99999999999", "99999999999", centred},
-        {"the smallest numbers: pulled back", "-2147483648", "-2147483648", {96 - kW, 0}},
+        {"the smallest numbers: pulled back", "-2147483648", "-2147483648", {-frame, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

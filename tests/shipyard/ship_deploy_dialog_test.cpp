@@ -1,6 +1,7 @@
 // The ship deployment page's upkeep of the squadron it shows: when the page leaves a squadron (for
 // another, or on 決定) a squadron left without ships goes, but one whose members are air groups
-// rather than ships is only looked at and keeps them.
+// rather than ships is only looked at and keeps them. The production pages of the ship and air
+// dialogs show the points an order spends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,15 +18,20 @@
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
+#include "platform/sys/cp932.h"
 #include "platform/win/controls_combobox.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "shell/drawing.h"
+#include "shell/palette.h"
 #include "shipyard/deployment_dialogs.h"
 #include "shipyard/deployment_frame.h"
 #include "shipyard/deployment_rules.h"
+#include "shipyard/production_page.h"
 #include "support/notice_fixture.h"
+#include "support/window_pixels.h"
 
 namespace {
 
@@ -113,6 +119,54 @@ TEST_F(ShipDeployTest, ASquadronLeftIsKeptOnlyWhileSomethingBelongsToIt) {
             EXPECT_EQ(checkTDexistence(0, group), 1);
             EXPECT_EQ(getTDnoCorps(0, group), squadron) << "the air group still names its squadron";
         }
+    }
+}
+
+// Both production pages show the country's national points and this month's industrial points
+// under their lists, the figures an order is refused for.
+TEST_F(ShipDeployTest, TheProductionPagesShowThePointsAnOrderSpends) {
+    struct Case {
+        const char* name;
+        void (*open)(HWND, int);
+        int page;
+        int close; // the page's 取消
+    };
+    const Case kCases[] = {{"ships", openShipDeployDialog, kShipConstructionPage, kBuildClose},
+                           {"aircraft", openAirDeployDialog, kAirProductionPage, kAirOrderClose}};
+    static constexpr int kWidth = 296;
+    // The strip as the page shows it for the country's points; the blank background when blank.
+    const auto strip = [&](const Case& c, DWORD national, WORD industrial, bool blank) {
+        setCDcPoint(0, national);
+        setCDprofPoint(0, industrial);
+        std::vector<COLORREF> pixels;
+        later(30, [&](HWND) {
+            // The page's tab chosen: it alone is shown.
+            HWND page = nullptr;
+            for (HWND w = GetWindow(deployTabWindow(), GW_CHILD); w != nullptr;
+                 w = GetWindow(w, GW_HWNDNEXT)) {
+                if (dialogTemplateId(w) == c.page) page = w;
+                if (dialogTemplateId(w) != 0)
+                    ShowWindow(w, dialogTemplateId(w) == c.page ? SW_SHOW : SW_HIDE);
+            }
+            ASSERT_NE(page, nullptr);
+            InvalidateRect(page, nullptr, FALSE);
+            UpdateWindow(page);
+            pixels = blank ? qorv::test::referencePixels(page, 8, kPointsLineY, kWidth, 16,
+                                                         [] { fillWinBack(8, kPointsLineY, kWidth, 16); })
+                           : qorv::test::windowPixels(page, 8, kPointsLineY, kWidth, 16);
+            pressItem(page, c.close);
+        });
+        c.open(main_, 0);
+        return pixels;
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const auto shown = strip(c, 1234, 56, false);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_NE(shown, strip(c, 1234, 56, true)) << "the line is drawn";
+        EXPECT_NE(shown, strip(c, 1234, 57, false)) << "this month's industrial points";
+        EXPECT_NE(shown, strip(c, 1235, 56, false)) << "the national points";
+        EXPECT_EQ(shown, strip(c, 1234, 56, false)) << "the same points, the same line";
     }
 }
 

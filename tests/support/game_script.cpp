@@ -11,6 +11,7 @@
 #include "game/startup_chain.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/script_runner.h"
+#include "platform/win/window.h"
 #include "shell/data_files.h"
 #include "shell/random.h"
 #include "shell/settings.h"
@@ -83,6 +84,13 @@ std::string keepPlayerOperationRunningIn(const std::filesystem::path& save) {
     }
     exitModules();
     return problem;
+}
+
+RECT gameMainWindowRect(SIZE client) {
+    RECT r{kGameClientLeft, kGameClientTop, kGameClientLeft + client.cx, kGameClientTop + client.cy};
+    AdjustWindowRectEx(&r, WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, TRUE,
+                       0);
+    return r;
 }
 
 bool cellOnGameView(DWORD cell, const WORD view[2], SIZE viewSize, POINT& out) {

@@ -28,6 +28,10 @@ struct GameScriptRun {
 inline constexpr int kGameClientLeft = 128;
 inline constexpr int kGameClientTop = 147;
 
+// The main window's outer rectangle on the desktop of a game whose window the opening screen
+// placed, for a client area of the size (640 x 400 on the strategic map of a new game).
+RECT gameMainWindowRect(SIZE client);
+
 // Script lines from start-up to the opening screen: the opening movie plays over the main window,
 // which it puts at the desktop's top-left corner, until a click on it (left of where the window goes
 // back to, so that the pointer rests off the game); the opening screen follows. Every script that

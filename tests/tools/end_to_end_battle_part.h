@@ -50,7 +50,7 @@ inline std::string endToEndBattleSettings(const std::string& mapWindowPlaces) {
            placeKeys("TACHQPOS", kHqPlace) + placeKeys("TACINFOPOS", kInfoPlace) +
            placeKeys("TACRESULTPOS", kResultPlace) + placeKeys("TACLISTPOS", kListPlace) + mapWindowPlaces +
            "TacListConstiDetailX=" + std::to_string(kMembersPlace.x) +
-           "\r\nTacListConstiDetailY=" + std::to_string(kMembersPlace.y) + "\r\n";
+           "\r\nTacListConstiDetailY=" + std::to_string(kMembersPlace.y) + "\r\n" + lineUpAtMainCorner();
 }
 
 inline const std::string kEndToEndBattleSettings =

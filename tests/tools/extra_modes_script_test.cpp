@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/sys/cp932.h"
+#include "strategy/command_bar.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"
@@ -198,8 +199,12 @@ TEST(ExtraModesScript, ShiftOnTheListButtonOpensTheDeveloperMenuWhoseDaySkipMove
     ASSERT_FALSE(HasFailure());
     EXPECT_NE(block(shots[1], 208, 160, 180, 400), block(shots[0], 208, 160, 180, 400)) << "the menu";
     EXPECT_NE(block(shots[2], 340, 180, 200, 100), block(shots[1], 340, 180, 200, 100)) << "the question";
-    // The information window's date: 12月 3日, two days on from the first day's 12月 1日.
-    const ArgbPicture date{130, 18, block(shots[3], 133, 134, 130, 18)};
+    // The information window's date: 12月 3日, two days on from the first day's 12月 1日. The
+    // window opens beside the main window's right edge just below its command bar, the date 9 and
+    // 29 pixels inside the window's corner.
+    const RECT main = qorv::test::gameMainWindowRect(SIZE{640, 400});
+    const int dateX = main.right + 9, dateY = qorv::test::kGameClientTop + kCommandBarHeight + 29;
+    const ArgbPicture date{130, 18, block(shots[3], dateX, dateY, 130, 18)};
     qorv::test::expectGoldenPicture(date, "tools", "day_skip_date.png");
 }
 

@@ -110,7 +110,11 @@ TEST(LogisticsScript, DurabilityWindowPlansARaisedLimitAndTheUpperLimitsCancelKe
     fs::remove_all(dir);
     ASSERT_EQ(qorv::test::putInSlotOne(fs::path(data) / "game/logistics.ktq", dir / "dst"), "");
     const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
-    qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
+    // The list window kept at the main window's corner, where the clicks below find it.
+    const RECT main = qorv::test::gameMainWindowRect(SIZE{640, 400});
+    qorv::test::writeFileBytes(qorv::test::ownIniPath(dir),
+                               "[WINDOW]\r\nLISTPOSX=" + std::to_string(main.left) +
+                                   "\r\nLISTPOSY=" + std::to_string(main.top) + "\r\n");
 
     const auto run = qorv::test::runOwnGame(
         dir, qorv::test::kLoadSlotOneLines + kDurabilityOpened + kUpperLimit + "quit\n", 1);

@@ -101,6 +101,14 @@ inline POINT clientAt(POINT at, int width, int height) {
     return {at.x - outer.left, at.y - outer.top};
 }
 
+// Settings keys (section "WINDOW") that keep the fleet and squadron line-up dialogs at the main
+// window's corner, where the scripts' clicks find them (a first opening would put them beside the
+// main window's right edge).
+inline std::string lineUpAtMainCorner() {
+    const RECT main = gameMainWindowRect(SIZE{1, 1});
+    return "MakeLineX=" + std::to_string(main.left) + "\r\nMakeLineY=" + std::to_string(main.top) + "\r\n";
+}
+
 // The window menu's line (0 the whole map, 1 情報, 2 戦歴) from the main window, whose caption is
 // clicked first: a window just opened has the focus.
 inline std::string windowMenu(int line) {

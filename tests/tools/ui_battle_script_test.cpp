@@ -377,9 +377,9 @@ TEST(UiBattleScript, TheAirUnitsComeInFromAChosenSideAndTheirPointListsThem) {
 
 TEST(UiBattleScript, TheOrderDialogsOfTheFleet) {
     if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
-    const std::string settings = "ReportMode=" + utf8ToCp932("なし") +
-                                 "\r\nRealFightMode=" + utf8ToCp932("なし") +
-                                 "\r\n[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n";
+    const std::string settings =
+        "ReportMode=" + utf8ToCp932("なし") + "\r\nRealFightMode=" + utf8ToCp932("なし") +
+        "\r\n[WINDOW]\r\nHQ=FALSE\r\nINFO=FALSE\r\nRESULT=FALSE\r\nLIST=FALSE\r\n" + lineUpAtMainCorner();
     // The fleet's three squadron marks: the submarine, the carrier and the two transports.
     constexpr POINT kSub{193, 333}, kCarrier{160, 365}, kTransports{160, 398};
     const POINT carrier = orderDialogClient(kCarrier.x, kCarrier.y);
