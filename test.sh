@@ -36,8 +36,8 @@ stage "optimised build, g++"
 # Tests and benchmarks named outright: a build/release once configured by an older play.sh had them off.
 # Line tables are debug information enough for a failing test's backtrace, and cost far less to
 # write than full debug information.
-# The tests' own sources at -O1: a quarter less to compile than -O2, and they run as fast (the game
-# they test stays at -O2).
+# The test programs' own sources at -O1: a quarter less to compile than -O2, and they run as fast
+# (the game they test and the tests' support library stay at -O2).
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORV_TESTS=ON -DQORV_BENCH=ON -DQORV_WERROR=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DQORV_TEST_OPTIMIZATION=-O1 >/dev/null
@@ -70,8 +70,11 @@ longest_first="bin/tests_tools bin/tests_flow bin/tests_tactics"
     xargs -P "$jobs" -I{} bash -c 'run_shuffled "$1"' _ {})
 
 stage "AddressSanitizer + UndefinedBehaviorSanitizer build with the fuzzers, clang"
+# The test programs' own sources at -O0, where the sanitizers' instrumentation costs least to
+# compile; the game, its tools, the fuzz targets and the tests' support library stay at -O1.
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQORV_SANITIZE=ON -DQORV_WERROR=ON \
-    -DQORV_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only >/dev/null
+    -DQORV_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only \
+    -DQORV_TEST_OPTIMIZATION=-O0 >/dev/null
 cmake --build build/asan -j "$jobs"
 stage "the sanitizer build's ctest, the fuzzers among it"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
