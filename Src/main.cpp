@@ -175,8 +175,9 @@ int refuseStart(const Options& options, const std::string& why, const std::strin
     std::fprintf(stderr, "%s\n", why.c_str());
     if (options.headless) {
         MessageBoxA(nullptr, text.c_str(), gameTitle(), MB_OK);
-        if (!options.log.empty())
-            platform::ScriptRunner{}.writeLog(options.log, platform::headless::backend());
+        if (!options.log.empty() &&
+            !platform::ScriptRunner{}.writeLog(options.log, platform::headless::backend()))
+            std::fprintf(stderr, "cannot write %s\n", options.log.c_str());
         return 1;
     }
 #if defined(QORV_WITH_SDL)

@@ -71,7 +71,7 @@ void scenarioTables(std::span<const std::uint8_t> bytes) {
     if (openDataFile(&file, path.c_str(), 0) != 1) std::abort();
     if (loadSDrecord(file) == kScenarioRecordSize && loadCountryData(file) == 1)
         (void)(loadBaseData(file) == 1 && loadCommanderData(file) == 1);
-    closeDataFile(file);
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
     // A record naming a text table: the check reads it through the data folder.
     put("scen002.msg", bytes);
     (void)checkScenarioTextTable();

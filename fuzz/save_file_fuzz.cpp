@@ -60,7 +60,7 @@ bool setUp() {
     std::ofstream(path, std::ios::binary).write(record.data(), static_cast<std::streamsize>(record.size()));
     HANDLE file = nullptr;
     if (openDataFile(&file, path.c_str(), 0) != 1 || loadSDrecord(file) != kScenarioRecordSize) std::abort();
-    closeDataFile(file);
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
     ::unlink(path.c_str());
     setSaveFreeBytes([](const char*) { return ~std::uint64_t{0} >> 1; });
     setSaveNoticeShow([](const char*, const char*) {});

@@ -21,10 +21,10 @@ int exitTacResultLog();
 // Both indices, the ring and the kept record to zero (start of every battle).
 void clearTacResultLog();
 // Top index, write index (u16 each), then the ring; 1 when written, 0 when a write failed.
-int saveTacResultLog(HANDLE file);
+[[nodiscard]] int saveTacResultLog(HANDLE file);
 // Reads the same; the log changes only when the whole block read, both indices are below 1,000
 // and every record is empty or an attack. 0 otherwise.
-int loadTacResultLog(HANDLE file);
+[[nodiscard]] int loadTacResultLog(HANDLE file);
 // 17,004.
 std::uint32_t getTacResultLogSize();
 

@@ -1761,7 +1761,8 @@ LONG runFleetInfoWindow(FleetInfoWindow& window, HWND, WORD country, WORD unit, 
     BYTE first = page == kFleetInfoLastPage ? gShared.rememberedPage : page;
     if (first >= kFleetInfoLastPage) first = kFleetInfoShipPage;
     window.page[0] = first;
-    loadFormationBitmap();
+    // A damaged sheet is reported by its loader; the window then draws without the marks.
+    (void)loadFormationBitmap();
     if (gShared.back == nullptr) {
         gShared.back = loadPackedBitmap(kBackFile);
         gShared.rowButtons = acquireSharedBitmap(kRowButtonsBitmap);

@@ -504,7 +504,8 @@ class LineUpDialog : public PaletteDialog {
                                    {l.decide, 128, kButtonY, kButtonWidth, kButtonHeight},
                                    {l.cancel, 192, kButtonY, kButtonWidth, kButtonHeight}};
         layoutDlgItems(own, rows, 3);
-        loadFormationBitmap();
+        // A damaged sheet is reported by its loader; the dialog then draws without the marks.
+        (void)loadFormationBitmap();
         gLine.dialog = own;
         const POINT origin = clientOrigin(own);
         constexpr DWORD kChild = WS_CHILD;

@@ -15,15 +15,15 @@ inline constexpr std::uint32_t kStrResultRingSize = kStrResultCount * kStrResult
 inline constexpr std::uint32_t kStrResultSaveSize = 4 + kStrResultRingSize;
 
 // The ring, zeroed; 0 when memory is short (start-up then stops).
-int allocStrResultLog();
+[[nodiscard]] int allocStrResultLog();
 // 0 when the ring was never allocated.
 int freeStrResultLog();
 // First-shown index, next index (u16 each), then the ring unpacked; 1 when written, 0 when a
 // write failed.
-int saveStrResultLog(HANDLE file);
+[[nodiscard]] int saveStrResultLog(HANDLE file);
 // Reads the same; the record changes only when the whole block read, both indices are below
 // 1,000 and every entry in use has a known kind and takes 2 to 4 lines. 0 otherwise.
-int loadStrResultLog(HANDLE file);
+[[nodiscard]] int loadStrResultLog(HANDLE file);
 // 14,004.
 std::uint32_t sizeStrResultLog();
 // A new game: the ring and both indices zeroed.

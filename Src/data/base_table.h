@@ -35,14 +35,14 @@ enum BuildingKind : BYTE {
 // The building number of none, as searchBdDkind answers when the base has no building of a kind.
 inline constexpr WORD kNoBuilding = kBuildingsPerBase;
 
-int allocBaseData();
+[[nodiscard]] int allocBaseData();
 int freeBaseData();
 // The live bases: the scenario's count, never more than the table holds.
 WORD liveBases();
 // Raw blocks of the scenario's base count x 153 bytes; no snapshot and no reset. load gives 1 when
 // the block was read whole (the table is then replaced), 0 when it was short (nothing changes).
-int loadBaseData(HANDLE file);
-int saveBaseData(HANDLE file);
+[[nodiscard]] int loadBaseData(HANDLE file);
+[[nodiscard]] int saveBaseData(HANDLE file);
 std::uint32_t sizeBaseData();
 
 // Head of a base. Base numbers are checked against the scenario's base count.
@@ -97,7 +97,7 @@ struct BaseRoadFields {
 // The fields of bases 0 .. out.size() - 1 straight from their records, for searches that read
 // every base many times. False, with nothing reported, when one of them is past liveBases() or
 // the table does not exist: the accessors above are then the ones to ask (they report).
-bool readBaseRoadFields(std::span<BaseRoadFields> out);
+[[nodiscard]] bool readBaseRoadFields(std::span<BaseRoadFields> out);
 // 8 out of range.
 BYTE getBDwaitSupport(WORD base);
 void setBDwaitSupport(WORD base, BYTE value);

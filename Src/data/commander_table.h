@@ -12,12 +12,12 @@ inline constexpr std::uint32_t kCommanderTableSize = kCommanderCount * kCommande
 inline constexpr int kPortraitCount = 41;
 inline constexpr int kPortraitSize = 80;
 
-int allocCommanderData();
+[[nodiscard]] int allocCommanderData();
 int freeCommanderData();
 // Raw 575-byte block at the file's current position. load gives 1 when it was read whole (the
 // table is then replaced), 0 when it was short (the table is left as it was).
-int loadCommanderData(HANDLE file);
-int saveCommanderData(HANDLE file);
+[[nodiscard]] int loadCommanderData(HANDLE file);
+[[nodiscard]] int saveCommanderData(HANDLE file);
 std::uint32_t sizeCommanderData();
 // Whole-table snapshot: mode 1 takes it, any other mode drops it, restoring it when restore is 1.
 void snapCommanderData(int mode, int restore);

@@ -25,12 +25,12 @@ inline constexpr DWORD kNoStrTarget = 0xF0C0F0C0;
 inline constexpr std::size_t kCorpsNameSize = 20;
 
 // Five blocks of 6,528 bytes, zeroed when allocated.
-int allocCorpsData();
+[[nodiscard]] int allocCorpsData();
 int freeCorpsData();
 // Each block behind a u16 packed length (0: the raw block follows). A damaged or short file
 // installs nothing and gives 0.
-int loadCorpsData(HANDLE file);
-int saveCorpsData(HANDLE file);
+[[nodiscard]] int loadCorpsData(HANDLE file);
+[[nodiscard]] int saveCorpsData(HANDLE file);
 std::uint32_t sizeCorpsData();
 // mode 1 copies one country's block (a minor power has none: any earlier copy is dropped); any
 // other mode drops the copy, first putting it back where it came from when restore is 1.

@@ -44,14 +44,14 @@ inline constexpr std::uint32_t kStatus2 = 56;
 } // namespace country_field
 
 // The country group: allocates the tables above and the production tables; 0 when memory is short.
-int allocCountryData();
+[[nodiscard]] int allocCountryData();
 int freeCountryData();
 // Raw blocks: the live countries' records, plans, intelligence, intelligence dates (absent before
 // save version 5 and then zero), force patterns, scout rings, then the production blocks. load
 // gives 1 when the whole group was read and installed; on a short file it gives 0 and keeps every
 // table as it was.
-int loadCountryData(HANDLE file);
-int saveCountryData(HANDLE file);
+[[nodiscard]] int loadCountryData(HANDLE file);
+[[nodiscard]] int saveCountryData(HANDLE file);
 std::uint32_t sizeCountryData();
 // Snapshot of one country's record, its production block and the whole weapon stock.
 void snapCountryData(WORD country, int mode, int restore);

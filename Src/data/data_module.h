@@ -77,18 +77,18 @@ inline constexpr BYTE kCurrentSaveVersion = 5;
 
 // Raw blocks at the file's current position. load reads into a scratch copy first and replaces
 // the table only when the whole block was read: it gives 1 then, 0 for a short file.
-int loadRawBlock(HANDLE file, std::span<BYTE> table);
+[[nodiscard]] int loadRawBlock(HANDLE file, std::span<BYTE> table);
 // 1 when written, 0 when the write failed (the file has then been closed).
-int saveRawBlock(HANDLE file, std::span<const BYTE> table);
+[[nodiscard]] int saveRawBlock(HANDLE file, std::span<const BYTE> table);
 
 // A ring of records saved behind its two u16 indices: a 4-byte block {first, second}, then the
 // ring whole. 1 when both were written.
-int saveIndexedRing(HANDLE file, std::span<const BYTE> ring, WORD first, WORD second);
+[[nodiscard]] int saveIndexedRing(HANDLE file, std::span<const BYTE> ring, WORD first, WORD second);
 // Reads what saveIndexedRing wrote for a ring of count records of recordSize bytes. The ring and
 // the indices change only when both blocks were read whole, both indices are below count and
 // every record passes validRecord: 1 then, else 0 and nothing changed.
-int loadIndexedRing(HANDLE file, std::span<BYTE> ring, WORD count, std::size_t recordSize,
-                    bool (*validRecord)(const BYTE* record), WORD& first, WORD& second);
+[[nodiscard]] int loadIndexedRing(HANDLE file, std::span<BYTE> ring, WORD count, std::size_t recordSize,
+                                  bool (*validRecord)(const BYTE* record), WORD& first, WORD& second);
 
 // The lifecycle of a module whose table is not built yet: it holds nothing, so it allocates,
 // frees, loads and saves nothing, and its blocks are empty.
@@ -116,7 +116,7 @@ class ModuleTable {
     // Takes the block from the runtime allocator; false when memory is short, so that start-up can
     // stop instead of ending the program. The contents are zeroed either way: a table read before
     // anything was loaded then reads as empty rather than as leftover heap bytes.
-    bool allocate(std::size_t size);
+    [[nodiscard]] bool allocate(std::size_t size);
     // False when there was nothing to free.
     bool release();
     bool allocated() const { return !bytes_.empty(); }

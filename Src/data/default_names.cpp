@@ -111,13 +111,17 @@ bool checkDefaultNameHeader(std::span<const BYTE> header, std::string* error) {
 int loadDefaultNames() {
     freeDefaultNames();
     HANDLE file = nullptr;
-    openDataFile(&file, kDefaultNameFile, 0);
+    // Only a quiet open comes back without a file (the disk box otherwise retries or ends the game).
+    if (openDataFile(&file, kDefaultNameFile, 0) != 1) {
+        reportDataFileError(kDefaultNameFile, sj("読み込めません"));
+        return 0;
+    }
     std::array<BYTE, kDefaultNameHeaderSize> header{};
     const bool headerRead =
         readDataFile(file, header.data(), kDefaultNameHeaderSize) == kDefaultNameHeaderSize;
     // A damaged file offers no names rather than names read past its end or flags past the table.
     if (!headerRead || !checkDefaultNameHeader(header, nullptr)) {
-        closeDataFile(file);
+        (void)closeDataFile(file); // opened for reading: its close cannot fail
         reportDataFileError(kDefaultNameFile, sj("デフォルト名称ファイルが壊れています"));
         return 0;
     }
@@ -125,7 +129,7 @@ int loadDefaultNames() {
     std::vector<BYTE> entries(static_cast<std::size_t>(count) * kDefaultNameSize);
     const DWORD want = static_cast<DWORD>(entries.size());
     const bool entriesRead = want == 0 || readDataFile(file, entries.data(), want) == want;
-    closeDataFile(file);
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
     if (!entriesRead) {
         reportDataFileError(kDefaultNameFile, sj("デフォルト名称ファイルが壊れています"));
         return 0;

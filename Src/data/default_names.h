@@ -31,7 +31,7 @@ std::vector<BYTE> encodeDefaultNames(const DefaultNameFile& file);
 bool checkDefaultNameHeader(std::span<const BYTE> header, std::string* error);
 
 // Reads the file (1). A damaged file is reported and nothing is loaded (0).
-int loadDefaultNames();
+[[nodiscard]] int loadDefaultNames();
 void freeDefaultNames();
 // Entry n (12 bytes, no terminator); null when no file is loaded or n is past its names.
 const BYTE* getDefaultName(WORD n);

@@ -16,12 +16,12 @@ inline constexpr WORD kNoFleet = kFleetsPerCountry;
 inline constexpr std::uint32_t kFleetNameBytes = 16;
 
 // Five blocks of 912 bytes, zeroed when allocated.
-int allocFleetData();
+[[nodiscard]] int allocFleetData();
 int freeFleetData();
 // Each block behind a u16 packed length (0: the raw block follows). A damaged or short file
 // installs nothing and gives 0.
-int loadFleetData(HANDLE file);
-int saveFleetData(HANDLE file);
+[[nodiscard]] int loadFleetData(HANDLE file);
+[[nodiscard]] int saveFleetData(HANDLE file);
 std::uint32_t sizeFleetData();
 // mode 1 copies one country's block (a minor power has none: any earlier copy is dropped); any
 // other mode drops the copy, first putting it back where it came from when restore is 1.

@@ -32,7 +32,7 @@ int readForces(const char* name) {
     HANDLE file = nullptr;
     if (openDataFile(&file, name, 0) != 1) return 0;
     const bool ok = loadFleetData(file) == 1 && loadCorpsData(file) == 1 && loadTroopTables(file) == 1;
-    closeDataFile(file);
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
     return ok ? 1 : 0;
 }
 
@@ -59,8 +59,8 @@ int readForceFile(const char* name) {
     const int ok = readForces(name);
     if (ok != 1) {
         QuietDiskErrors quiet;
-        readForces(kept.c_str());
         report("編成データが読めません", name);
+        if (readForces(kept.c_str()) != 1) report("編成データを戻せません", kept.c_str());
     }
     DeleteFileA(kept.c_str());
     return ok;

@@ -8,7 +8,7 @@
 inline constexpr const char* kForceFileName = "RESTRUCT.DDD";
 
 // 1 when every block was written; a failed write leaves the old file as it was.
-int writeForceFile(const char* name);
+[[nodiscard]] int writeForceFile(const char* name);
 // 1 when the whole file was read and installed. A file any of whose parts does not read (short,
 // damaged, missing) is reported and leaves the running game's forces exactly as they were.
-int readForceFile(const char* name);
+[[nodiscard]] int readForceFile(const char* name);

@@ -12,8 +12,8 @@
 
 // Every power's block behind a u16 packed length (0: the raw block follows). load reads all five
 // aside and installs them only when each was sound (1); a damaged or short file changes nothing.
-int loadPowerBlocks(ModuleTable& table, HANDLE file, std::uint32_t blockSize);
-int savePowerBlocks(const ModuleTable& table, HANDLE file, std::uint32_t blockSize);
+[[nodiscard]] int loadPowerBlocks(ModuleTable& table, HANDLE file, std::uint32_t blockSize);
+[[nodiscard]] int savePowerBlocks(const ModuleTable& table, HANDLE file, std::uint32_t blockSize);
 std::uint32_t sizePowerBlocks(const ModuleTable& table, std::uint32_t blockSize);
 // mode 1 copies one power's block; a minor power has none, so any earlier copy is dropped. Any
 // other mode drops the copy, first putting it back where it came from when restore is 1.

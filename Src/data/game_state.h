@@ -41,13 +41,13 @@ inline constexpr std::uint32_t kBattleCountries = 652;   // u16
 } // namespace user_field
 
 // Module lifecycle.
-int allocUserData();
+[[nodiscard]] int allocUserData();
 int freeUserData();
 // Blocks: the record, the attack rows and the five relation arrays as packed blocks, then the
 // cooperation table raw. load gives 1 when every block was read soundly and then replaces the
 // tables; on a damaged or short file it gives 0 and keeps every table as it was.
-int saveUserData(HANDLE file);
-int loadUserData(HANDLE file);
+[[nodiscard]] int saveUserData(HANDLE file);
+[[nodiscard]] int loadUserData(HANDLE file);
 std::uint32_t sizeUserData();
 // Snapshot of the attack rows only.
 void snapUserData(int mode, int restore);

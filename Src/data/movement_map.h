@@ -29,17 +29,17 @@ inline constexpr std::uint32_t kMovHeadSize = kMovBases * kMovSlots;
 inline constexpr std::uint32_t kMovTableSize = kMovHeadSize + kMovBases * kMovSlots * kMovPoints * 4;
 
 // The movement map, zeroed (all impassable); 0 when memory is short (start-up then stops).
-int allocMoveMap();
+[[nodiscard]] int allocMoveMap();
 // 0 when it was never allocated.
 int freeMoveMap();
 // Reads the 10,000-byte file whole. A missing, short or long file is reported (without the disk
 // error box: a scenario naming a map that is not there must not end the game) and leaves the map
 // all impassable rather than the previous scenario's; 0 then, 1 when read.
-int loadMoveMap(const char* name);
+[[nodiscard]] int loadMoveMap(const char* name);
 // 1 while the map holds a file read whole by loadMoveMap; 0 after a failed load or none.
 int isMoveMapLoaded();
 // Writes the map whole; 1 on success.
-int saveMoveMap(const char* name);
+[[nodiscard]] int saveMoveMap(const char* name);
 // Map point {u16 x low, u16 y high}. A point outside 800 x 400 is impassable and is never written.
 BYTE checkMoveMapBit(DWORD point);
 void setMoveMapBit(DWORD point);
@@ -70,7 +70,7 @@ std::string movTableFileName(const char* moveMapName);
 // 1. A missing file, one of another size, a head byte naming no base (past 1 + 224) or a point of
 // a lane in use that lies off the map before its end mark is reported and leaves an empty table
 // (no lanes), never a half-read one; 0 then, 1 when read.
-int loadMovRouteTable(const char* moveMapName);
+[[nodiscard]] int loadMovRouteTable(const char* moveMapName);
 // 1 when the route table file of the movement map is there to be read.
 int findMovRouteTable(const char* moveMapName);
 // Empties the route table: no base has a lane.
@@ -79,7 +79,7 @@ void clearMovRouteTable();
 // is sound.
 int checkMovRouteTable(std::span<const BYTE> table);
 // Writes the route table whole to the file that goes with the scenario's movement map.
-int saveMovTable();
+[[nodiscard]] int saveMovTable();
 
 // 1 when the map points {u16 x low, u16 y high} are at most 2 cells apart in x (the shorter way
 // round the seam) and in y.

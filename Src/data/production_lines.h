@@ -15,13 +15,13 @@ inline constexpr std::uint32_t kPlNameSize = 20;
 // The per-country block of saves before version 3: 16 lines a category.
 inline constexpr std::uint32_t kOldProductionBlockSize = 480;
 
-int allocProductionData();
+[[nodiscard]] int allocProductionData();
 int freeProductionData();
 // The production block (3000 bytes, or the older 5 x 480 converted when the save version is
 // below 3) and the stock (2760 bytes). 1 when both were read and installed; 0 on a short file,
 // which changes nothing.
-int loadProductionData(HANDLE file);
-int saveProductionData(HANDLE file);
+[[nodiscard]] int loadProductionData(HANDLE file);
+[[nodiscard]] int saveProductionData(HANDLE file);
 std::uint32_t sizeProductionData();
 // Snapshot of a major power's production block (none for other countries) and the whole stock.
 void snapProductionData(WORD country, int mode, int restore);

@@ -30,12 +30,12 @@ inline constexpr std::uint32_t kEventFile = 307;   // 18 bytes
 inline constexpr std::uint32_t kTextFile = 325;    // 18 bytes
 } // namespace scenario_field
 
-int allocScenarioData();
+[[nodiscard]] int allocScenarioData();
 int freeScenarioData();
 // Reads the 343 raw bytes. Gives 343 when a sound record was read and installed; 0 when the file
 // was short or the record's counts are impossible (reported, and the record in memory is kept).
 DWORD loadSDrecord(HANDLE file);
-int saveSDrecord(HANDLE file);
+[[nodiscard]] int saveSDrecord(HANDLE file);
 std::uint32_t sizeScenarioData();
 
 // Installs a whole record after checking its country count (1-10) and base count (at most 225);

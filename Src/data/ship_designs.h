@@ -19,16 +19,16 @@ inline constexpr BYTE kFreeHull = 255;
 inline constexpr BYTE kHullKinds = 32;
 
 // The table, every record cleared; 0 when memory is short (start-up then stops).
-int allocShipDesigns();
+[[nodiscard]] int allocShipDesigns();
 // 0 when there was no table.
 int freeShipDesigns();
 // Every record zeroed with hull 255.
 void clearShipDesigns();
 // The 202,112 bytes raw; 1 when written, 0 when a write failed.
-int saveShipDesigns(HANDLE file);
+[[nodiscard]] int saveShipDesigns(HANDLE file);
 // Reads the same; the table changes only when the whole block read and every record's hull is a
 // hull kind or free and its armour 0-15. 0 otherwise.
-int loadShipDesigns(HANDLE file);
+[[nodiscard]] int loadShipDesigns(HANDLE file);
 // 202,112.
 std::uint32_t getShipDesignsSize();
 // Record n; null when the table is absent or n is past it.

@@ -38,13 +38,13 @@ void clearTacMarkLayer();
 // The save block while a battle runs: the map block, then the mark layer, each as a u16-framed
 // packed block (length 0 and the raw table when packing gains nothing). 1 when written, 0 when a
 // write failed or the tables were never allocated.
-int saveTacMap(HANDLE file);
+[[nodiscard]] int saveTacMap(HANDLE file);
 // The bytes saveTacMap would write now.
 std::uint32_t getTacMapSaveSize();
 // Reads the save block over the map that loadTacMap put in place. Both tables change only when
 // both parts read whole and the map is sound (terrain set below 4, every cell a terrain number,
 // every entry cell on the map); 0 otherwise, with the map and marks as they were.
-int loadTacMapSave(HANDLE file);
+[[nodiscard]] int loadTacMapSave(HANDLE file);
 
 // Entry cell of ships (kind 0) or divisions (kind 1) arriving from direction 0-7: low byte x,
 // high byte y.

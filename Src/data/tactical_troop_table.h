@@ -10,7 +10,7 @@ inline constexpr WORD kTacCorpsListSize = 960;
 inline constexpr WORD kTacTroopListSize = 1000;
 
 // Start-up allocates both lists (1), or gives 0 when memory is short.
-int allocTTT();
+[[nodiscard]] int allocTTT();
 // 0 when the lists were never allocated.
 int freeTTT();
 // An empty table: both lists and counts zeroed.
@@ -31,6 +31,6 @@ void getTTTtroop(WORD index, WORD* country, WORD* troop);
 // The save block, written only while a battle runs: both lists as u16-framed packed blocks, then
 // the squadron and troop counts. load installs nothing unless the block was read whole and both
 // counts fit their lists (1); otherwise the table stays as it was (0).
-int saveTTT(HANDLE file);
-int loadTTT(HANDLE file);
+[[nodiscard]] int saveTTT(HANDLE file);
+[[nodiscard]] int loadTTT(HANDLE file);
 std::uint32_t sizeTTT();

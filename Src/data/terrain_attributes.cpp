@@ -99,11 +99,11 @@ void drawPattern(int x, int y, WORD pattern, HBITMAP sheet, int side) {
 void loadLandTable(WORD set) {
     std::array<BYTE, kLandRecordSize> record{};
     HANDLE file = nullptr;
-    openDataFile(&file, loadResString(kLandFile), 0);
+    const bool opened = openDataFile(&file, loadResString(kLandFile), 0) == 1;
     const DWORD offset = DWORD{set} * kLandRecordSize;
-    const bool reached = seekDataFile(file, static_cast<LONG>(offset), 0) == offset;
+    const bool reached = opened && seekDataFile(file, static_cast<LONG>(offset), 0) == offset;
     const bool read = reached && readDataFile(file, record.data(), kLandRecordSize) == kLandRecordSize;
-    closeDataFile(file);
+    if (opened) (void)closeDataFile(file); // opened for reading: its close cannot fail
     if (!read) {
         // Flags of another set would let units onto the wrong terrain; none at all is the safe side.
         gTerrainFlags.fill(0);

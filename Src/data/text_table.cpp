@@ -94,7 +94,7 @@ int loadTextTable(const char* fileName) {
         bytes.resize(kTextHeaderSize + size);
         got += readDataFile(file, bytes.data() + kTextHeaderSize, size);
     }
-    closeDataFile(file);
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
     bytes.resize(std::min<std::size_t>(got, bytes.size()));
     if (!parseTextTable(bytes, gTextTable)) {
         reportDamagedTable(fileName);

@@ -17,7 +17,7 @@ struct TextTable {
 
 // Parses a whole text file. False when it is shorter than its header says or the offsets do not
 // fit in the block; out is then empty. Bytes after the block are ignored.
-bool parseTextTable(std::span<const std::uint8_t> file, TextTable& out);
+[[nodiscard]] bool parseTextTable(std::span<const std::uint8_t> file, TextTable& out);
 
 // Builds a text file from cp932 texts (each stored with its NUL), for the content tools. False
 // when the texts do not fit the format's 16-bit count and size, or a text holds a NUL.
@@ -30,9 +30,9 @@ const char* textTableEntry(const TextTable& table, int k);
 // The game's text table, one at a time, loaded and freed with the scenario's event table.
 // Reads the named data file (the data-file lookup and disk error boxes apply). 1 on success; a
 // damaged file is reported with showErrorMessage and leaves the table empty (0).
-int loadTextTable(const char* fileName);
+[[nodiscard]] int loadTextTable(const char* fileName);
 // Reads the file named by the current scenario record.
-int loadTextTable();
+[[nodiscard]] int loadTextTable();
 // 1 when the current scenario record names no text table, or its file is there and reads whole;
 // else 0, with the file reported. The loaded table, if any, is left as it was: a new game and a
 // load check the file before the game that needs it starts, the texts are read when shown.

@@ -11,7 +11,7 @@
 #include "platform/win/types.h"
 
 // Start-up allocates the troop, tactical and index tables (1), or stops at the first that fails (0).
-int allocTroopTables();
+[[nodiscard]] int allocTroopTables();
 // 0 at the first table that was never allocated.
 int freeTroopTables();
 // Zeroes every country's block and the tactical table; the tactical index keeps its rows.
@@ -21,9 +21,9 @@ void clearTroopTables();
 // tactical index (80,000 bytes in version 1, of which the first 11,580 count). load installs
 // nothing unless every block was read whole and sound (1); otherwise it keeps every table as it
 // was and gives 0.
-int loadTroopTables(HANDLE file);
+[[nodiscard]] int loadTroopTables(HANDLE file);
 // 1 when every block was written.
-int saveTroopTables(HANDLE file);
+[[nodiscard]] int saveTroopTables(HANDLE file);
 // The bytes saveTroopTables would write now.
 std::uint32_t sizeTroopTables();
 // mode 1 copies one country's block and the tactical table; any other mode drops the copy,

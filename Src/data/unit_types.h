@@ -97,7 +97,7 @@ inline constexpr std::uint32_t kOtherHits = 22;   // 6 hit powers
 } // namespace armament_field
 
 // Start-up gives three zeroed tables (1) or nothing (0, memory short).
-int allocUnitTables();
+[[nodiscard]] int allocUnitTables();
 int freeUnitTables();
 // The scenario's files, each read from the start. The unit-type file fills at most rows 0-524:
 // rows 525-689 belong to the game and were restored from the save before the file is read again.
@@ -112,8 +112,8 @@ void clearUserUnitTypes();
 // The played types' block of the save file: rows 525-689 as a packed block, the improvement
 // sources raw, then work buffer 3 as a packed block. load installs nothing unless every part was
 // read whole (1), else keeps everything and gives 0.
-int loadUserUnitTypes(HANDLE file);
-int saveUserUnitTypes(HANDLE file);
+[[nodiscard]] int loadUserUnitTypes(HANDLE file);
+[[nodiscard]] int saveUserUnitTypes(HANDLE file);
 std::uint32_t sizeUserUnitTypes();
 
 // Kind byte: bit 0x80 surface ship (kTransportKind a transport), 0x20 submarine, 0x40 aircraft,

@@ -13,12 +13,12 @@ inline constexpr std::uint32_t kWeatherGridSize = kWeatherColumns * kWeatherRows
 // The worst weather code, 嵐; nothing is worse.
 inline constexpr BYTE kStormWeather = 5;
 
-int allocWeatherGrid();
+[[nodiscard]] int allocWeatherGrid();
 int freeWeatherGrid();
 // 3,200 raw bytes. load gives 1 when the grid was read whole and every cell holds a weather code,
 // else 0 with the grid unchanged.
-int loadWeatherGrid(HANDLE file);
-int saveWeatherGrid(HANDLE file);
+[[nodiscard]] int loadWeatherGrid(HANDLE file);
+[[nodiscard]] int saveWeatherGrid(HANDLE file);
 std::uint32_t sizeWeatherGrid();
 void clearWeatherGrid();
 

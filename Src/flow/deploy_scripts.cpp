@@ -649,13 +649,13 @@ int applyDeployScript(ScriptTokenizer& in, int index) {
 int loadDeployScript(const char* fileName) {
     if (fileName == nullptr) return 0;
     HANDLE file = INVALID_HANDLE_VALUE;
-    openDataFile(&file, fileName, 0);
+    if (openDataFile(&file, fileName, 0) != 1) return 0;
     ScriptTokenizer in([file](std::span<BYTE> buffer) {
         return static_cast<std::size_t>(readDataFile(file, buffer.data(), static_cast<DWORD>(buffer.size())));
     });
     DeployScript script(in, gScriptIndex, fileName);
     const int result = script.run();
-    closeDataFile(file);
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
     return result;
 }
 

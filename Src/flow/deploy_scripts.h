@@ -36,7 +36,7 @@ void chooseDeployScript(HWND window);
 
 // Reads the named script with the difficulty rule of the last chosen index and applies it; the
 // result is runDeployScript's.
-int loadDeployScript(const char* fileName);
+[[nodiscard]] int loadDeployScript(const char* fileName);
 
 // The fields of a script, read through a 4096-byte buffer that `source` refills: it writes up to
 // the span's size and returns the count, 0 at the end of the input.

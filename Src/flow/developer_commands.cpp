@@ -197,9 +197,14 @@ void openShipNameInput(HWND window) {
     }
 }
 
-void writeMoveMap() {
-    if (const BYTE* field = pgetSDmoveMapFile())
-        saveMoveMap(scenarioNameField(field, kScenarioShortNameSize).c_str());
+bool writeMoveMap() {
+    const BYTE* field = pgetSDmoveMapFile();
+    return field != nullptr && saveMoveMap(scenarioNameField(field, kScenarioShortNameSize).c_str()) == 1;
+}
+
+// The writes below fail without a box of their own only when there is nothing to write.
+void noticeUnwritten(HWND window, bool written) {
+    if (!written) notice(window, "書き込めませんでした");
 }
 
 void chooseEndingNow() {
@@ -273,19 +278,20 @@ void runDeveloperCommand(HWND window, int command) {
         break;
     }
     case kDevWriteMoveMap:
-        writeMoveMap();
+        noticeUnwritten(window, writeMoveMap());
         break;
     case kDevReadForces:
-        readForceFile(kForceFileName);
+        // A file that cannot be read is reported by the reader, which puts the forces back.
+        (void)readForceFile(kForceFileName);
         break;
     case kDevWriteForces:
-        writeForceFile(kForceFileName);
+        noticeUnwritten(window, writeForceFile(kForceFileName) == 1);
         break;
     case kDevLaneEditor:
         setStrLaneEditor(getStrLaneEditor() != 0 ? 0 : 1);
         break;
     case kDevWriteRouteTable:
-        saveMovTable();
+        noticeUnwritten(window, saveMovTable() == 1);
         break;
     case kDevAtomicBomb:
         drawAtomicBomb();

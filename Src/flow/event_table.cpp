@@ -97,7 +97,7 @@ int loadEventTable(const char* name) {
         body.resize(size);
         bodyRead = readDataFile(file, body.data(), size) == size;
     }
-    closeDataFile(file);
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
     if (!headRead) return refuse(name, "too short");
     if (!fits) return refuse(name, "table larger than its block");
     if (!bodyRead) return refuse(name, "too short");
@@ -625,7 +625,8 @@ void runEventsByTrigger(int trigger) {
     for (WORD n = 0; n < getEventCount() && !any; ++n)
         any = getEventTrigger(n) == trigger;
     if (!any) return;
-    loadTextTable();
+    // A damaged text table is reported by its reader; the scripts then run with empty texts.
+    (void)loadTextTable();
     for (WORD n = 0; n < getEventCount(); ++n) {
         if (getEventTrigger(n) != trigger) continue;
         const DWORD before = gActsDone;

@@ -41,14 +41,14 @@ inline constexpr int kNoForcesBases = 12;
 inline constexpr int kHeldBases = 35;
 
 // The table, emptied; 1.
-int allocEventTable();
+[[nodiscard]] int allocEventTable();
 // 1 when a table was in use, 0 when there was none.
 int freeEventTable();
 // Reads the file's entry count and body size, then the body. The table is taken only when the
 // body fits (size <= 6,000), the entries fit inside it (count x 3 <= size), the whole body was
 // read and every entry has a known trigger type and a script start inside the scripts; otherwise
 // the error is reported, the table is left empty (no events run) and 0 is returned.
-int loadEventTable(const char* name);
+[[nodiscard]] int loadEventTable(const char* name);
 
 WORD getEventCount();
 WORD getEventBodySize();

@@ -159,7 +159,7 @@ int writeSaveFile(const char* fileName) {
 int readOpenedFile(HANDLE file) {
     clearTroopTables();
     const int ok = walkSections(file, &SaveSection::load);
-    closeDataFile(file);
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
     return ok;
 }
 
@@ -378,7 +378,7 @@ int loadAllData(const char* fileName) {
     const BYTE version = gSaveVersion;
     const bool running = getSDnumCountry() != 0;
     if (running && writeSaveFile(undo.c_str()) != 1) {
-        closeDataFile(file);
+        (void)closeDataFile(file); // opened for reading: its close cannot fail
         return 0;
     }
     LoadOutcome outcome = readCheckedGame(file);

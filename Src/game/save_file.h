@@ -13,20 +13,20 @@ inline constexpr DWORD kUserHeaderSize = 66;
 inline constexpr DWORD kUserHeaderStampOffset = 51;
 
 // 1 when every block was written; a failed pass leaves the old file as it was.
-int saveAllData(const char* fileName);
+[[nodiscard]] int saveAllData(const char* fileName);
 // 1 when every block was read, the tables read keep their rules (data/table_checks.h) and the data
 // files the scenario record names were read. The file is read over a copy of the running game
 // taken first; when anything fails the copy is put back, so a damaged file changes nothing and the
 // log names the first broken field.
-int loadAllData(const char* fileName);
+[[nodiscard]] int loadAllData(const char* fileName);
 
 // The room a save of the running game needs, as the modules count their blocks.
 std::uint64_t sizeAllData();
 
-int writeUserHeader(HANDLE file);
+[[nodiscard]] int writeUserHeader(HANDLE file);
 // Sets gSaveVersion from the magic; with out, reads the 66 header bytes into it (a short file
 // leaves the rest of out as it was), else moves past the header when there is one. Returns 1.
-int readUserHeader(HANDLE file, BYTE* out);
+[[nodiscard]] int readUserHeader(HANDLE file, BYTE* out);
 DWORD sizeUserHeader();
 // The header for the running game, stamped with the given local time.
 void makeUserHeader(const SYSTEMTIME& now, BYTE out[kUserHeaderSize]);
@@ -53,8 +53,8 @@ int loadedScenarioFilesComplete();
 // none (the opening screen); 0 when a running game could not be written aside, and then nothing
 // may replace it. restoreRunningGame puts a kept game back, with the data files its scenario
 // names, and gives 1 then; dropRunningGame forgets it. Either removes the copy.
-int keepRunningGame();
-int restoreRunningGame();
+[[nodiscard]] int keepRunningGame();
+[[nodiscard]] int restoreRunningGame();
 void dropRunningGame();
 
 // The day-start hook of the saved game; it has nothing to do.

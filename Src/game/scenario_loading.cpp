@@ -271,7 +271,7 @@ int loadScenarioTables(const char* scenarioFile) {
     const std::vector<BYTE> oldRecord(current.begin(), current.end());
     const bool whole = loadSDrecord(file) == kScenarioRecordSize && loadCountryData(file) == 1 &&
                        loadBaseData(file) == 1 && loadCommanderData(file) == 1;
-    closeDataFile(file);
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
     if (!whole) {
         if (oldRecord.size() == kScenarioRecordSize) installSDrecord(oldRecord);
         reportFailedScenario(scenarioFile);
@@ -298,6 +298,7 @@ namespace {
 // nothing to keep.)
 int initGameInPhase(const char* scenarioFile, BYTE phase) {
     if (scenarioFile == nullptr || scenarioFile[0] == '\0') return 0;
+    const bool running = getSDnumCountry() != 0;
     // A data file reported damaged (at start-up, in a window, or by a pass before) would leave the
     // new game playing on tables other than its own: no new game starts in this run. The files of
     // the tree not read yet are held against its manifest first.
@@ -310,7 +311,8 @@ int initGameInPhase(const char* scenarioFile, BYTE phase) {
                                        : initFromPreparedGame(scenarioFile, phase)) &&
                    dataFileErrorCount() == errors;
     if (!ok) {
-        restoreRunningGame();
+        // Said plainly, since the tables now hold parts of both games.
+        if (running && restoreRunningGame() != 1) showErrorMessage(sj("元のゲームに戻せませんでした"));
         return 0;
     }
     dropRunningGame();

@@ -16,10 +16,10 @@ const char* scenarioFileName(int row);
 
 // Scenario n (0-8) in phase n. 1 when the game was set up; 0 when the scenario could not be read
 // (reported): the caller then stays where it is instead of starting a half-loaded game.
-int loadScenarioNo(int n);
-int loadTaimanScenario();
+[[nodiscard]] int loadScenarioNo(int n);
+[[nodiscard]] int loadTaimanScenario();
 // Restarts the scenario of the current phase, in that phase.
-int loadCurrentScenario();
+[[nodiscard]] int loadCurrentScenario();
 
 // Sets up a new game from the scenario file name (prepared game beside it, or its own tables with
 // the developer key), then the phase script of the current phase. 1 on success; 0 when a file
@@ -28,14 +28,14 @@ int initGameFromScenario(const char* scenarioFile);
 
 // The scenario file's record, country group, base table and commander table, then the data files
 // the new record names. 1 when all of them were read whole.
-int loadScenarioTables(const char* scenarioFile);
+[[nodiscard]] int loadScenarioTables(const char* scenarioFile);
 
 // The data files the scenario record names, read for every new game and after every load: the
 // event table, the unit types, both armament tables, the movement map and its route table. 1 when
 // every one was read whole (a scenario without a route table file has no lanes); each that fails
 // is reported, and the game that named them is not played: without its events, unit types or map
 // it would play on as another game.
-int loadScenarioFiles();
+[[nodiscard]] int loadScenarioFiles();
 
 // A new game's production lines: all cleared but the player's first lines in the phases that
 // start with them under way (lines 0-2 in phases 1, 5, 7 and 8, lines 0-4 in phase 4).

@@ -70,12 +70,12 @@ int readSaveSlotLine(int slot, std::string& line) {
     BYTE header[kUserHeaderSize];
     std::memset(header, ' ', sizeof header);
     const BYTE before = gSaveVersion;
-    readUserHeader(file, header);
+    (void)readUserHeader(file, header); // a header it cannot read leaves the version 0, tested below
     const BYTE version = gSaveVersion;
     gSaveVersion = before;
     DWORD sizeHigh = 0;
     const bool empty = GetFileSize(file, &sizeHigh) == 0 && sizeHigh == 0;
-    closeDataFile(file);
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
     if (version == 0) {
         if (empty) return 0;
         line = std::string(22, ' ') + sj("データが壊れています");

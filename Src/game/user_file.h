@@ -19,5 +19,5 @@ int readSaveSlotLine(int slot, std::string& line);
 // mode 0 save, 1 load: the slot 0-9, or negative when cancelled.
 int pickSaveSlot(HWND window, int mode);
 // 1 after a save (or load), 0 when the player cancels or it fails.
-int loadUserFile(HWND window);
-int saveUserFile(HWND window);
+[[nodiscard]] int loadUserFile(HWND window);
+[[nodiscard]] int saveUserFile(HWND window);

@@ -368,9 +368,13 @@ namespace {
 // The data file's image; null, with the error shown, when it is no bitmap.
 PackedDIBPtr loadImageFile(const char* name) {
     HANDLE file = INVALID_HANDLE_VALUE;
-    openDataFile(&file, name, 0);
+    // Only a quiet open comes back without a file (the disk box otherwise retries or ends the game).
+    if (openDataFile(&file, name, 0) != 1) {
+        reportDataFileError(name, sj("読み込めません"));
+        return nullptr;
+    }
     PackedDIBPtr dib = loadDIBFile(file);
-    closeDataFile(file);
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
     if (!dib) {
         reportDataFileError(name, std::string(sj("ビットマップが壊れています (")) +
                                       dibErrorText(lastDIBError()) + ")");
@@ -554,8 +558,7 @@ std::vector<std::uint8_t> dibFileBytes(const PackedDIB& dib) {
 int writeDIBFile(HANDLE file, const PackedDIB* dib) {
     if (!dib) return 0;
     auto bytes = dibFileBytes(*dib);
-    writeDataFile(file, bytes.data(), static_cast<DWORD>(bytes.size()));
-    return 1;
+    return writeDataFile(file, bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
 void blitBitmap(int x, int y, HBITMAP bitmap, int sourceX, int sourceY, int width, int height) {

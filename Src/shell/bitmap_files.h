@@ -83,7 +83,7 @@ HBITMAP createWindowBitmap(HWND window, int width, int height, const RGBQUAD* co
 // loaded (a damaged pattern is reported and gives 0); freeing deletes those that exist. Only
 // their top-left kWindowBackgroundTile pixels square are drawn, as tiles.
 inline constexpr int kWindowBackgroundTile = 32;
-int loadWindowBackgrounds();
+[[nodiscard]] int loadWindowBackgrounds();
 int freeWindowBackgrounds();
 HBITMAP getWindowBackground(int which);
 

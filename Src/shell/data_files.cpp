@@ -316,11 +316,11 @@ void discardDataFile(HANDLE file) {
 DWORD loadWholeFile(const char* name, void* buffer, DWORD count) {
     if (!buffer || count == 0) return 0;
     HANDLE file = INVALID_HANDLE_VALUE;
-    openDataFile(&file, name, 0);
+    if (openDataFile(&file, name, 0) != 1) return 0;
     // Read aside first: a file that turns out too short must not leave half a table behind.
     std::vector<BYTE> scratch(count);
     DWORD got = readDataFile(file, scratch.data(), count);
-    closeDataFile(file);
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
     if (got != count) return 0;
     std::memcpy(buffer, scratch.data(), count);
     return count;
@@ -329,22 +329,21 @@ DWORD loadWholeFile(const char* name, void* buffer, DWORD count) {
 DWORD loadFileUpTo(const char* name, void* buffer, DWORD count) {
     if (!buffer || count == 0) return 0;
     HANDLE file = INVALID_HANDLE_VALUE;
-    openDataFile(&file, name, 0);
+    if (openDataFile(&file, name, 0) != 1) return 0;
     DWORD got = readDataFile(file, buffer, count);
-    closeDataFile(file);
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
     return got;
 }
 
 int saveWholeFile(const char* name, const void* buffer, DWORD count) {
     HANDLE file = INVALID_HANDLE_VALUE;
-    openDataFile(&file, name, 1);
-    int ok = writeDataFile(file, buffer, count);
-    if (!ok) {
+    if (openDataFile(&file, name, 1) != 1) return 0;
+    if (!writeDataFile(file, buffer, count)) {
         discardDataFile(file);
         return 0;
     }
-    closeDataFile(file);
-    return 1;
+    // While quiet, a file that could not be finished is dropped here and the old one kept.
+    return closeDataFile(file);
 }
 
 int diskErrorBox(const char* text) {

@@ -48,27 +48,27 @@ class QuietDiskErrors {
 // file is created. Any other mode: read name, found as given or else under srcpath + "game/".
 // A failure shows the box with the caller's name; retry tries again, the other answers end the game.
 // Returns 1 with the handle in *out.
-int openDataFile(HANDLE* out, const char* name, int mode);
+[[nodiscard]] int openDataFile(HANDLE* out, const char* name, int mode);
 // The bytes read: count, or fewer at the end of the file. Callers that need the whole count must
 // check it: a short count means the file is too short.
 DWORD readDataFile(HANDLE file, void* buffer, DWORD count);
 // Writes all count bytes; retry writes them again from the same place. Returns 1.
-int writeDataFile(HANDLE file, const void* buffer, DWORD count);
+[[nodiscard]] int writeDataFile(HANDLE file, const void* buffer, DWORD count);
 // origin 0 from the start, 1 from the current position, any other from the end; the new position.
 DWORD seekDataFile(HANDLE file, LONG distance, int origin);
 // Closes; a file opened with mode 1 then replaces its target. Returns 1 (0 only while quiet, when a
 // file being written could not be finished and was dropped: GetLastError then says why).
-int closeDataFile(HANDLE file);
+[[nodiscard]] int closeDataFile(HANDLE file);
 // Closes a file opened with mode 1 without replacing its target (a save given up; GetLastError why).
 void discardDataFile(HANDLE file);
 
 // Reads exactly count bytes from the start of the file into buffer: count, or 0 with the buffer
 // untouched when the file is shorter or empty.
-DWORD loadWholeFile(const char* name, void* buffer, DWORD count);
+[[nodiscard]] DWORD loadWholeFile(const char* name, void* buffer, DWORD count);
 // Reads at most count bytes; a shorter file fills only the front of the buffer. The bytes read.
-DWORD loadFileUpTo(const char* name, void* buffer, DWORD count);
+[[nodiscard]] DWORD loadFileUpTo(const char* name, void* buffer, DWORD count);
 // Replaces the file with count bytes (making it when missing). 1 on success.
-int saveWholeFile(const char* name, const void* buffer, DWORD count);
+[[nodiscard]] int saveWholeFile(const char* name, const void* buffer, DWORD count);
 
 // The abort/retry/ignore box captioned "デイスクエラー" over the main window. Retry returns 4; abort
 // and ignore drop every unfinished save and end the game.

@@ -34,8 +34,10 @@ void DiskFile::setAutoClose() {
 }
 
 int DiskFile::openReadFile(const char* name) {
-    if (handle_ != INVALID_HANDLE_VALUE) closeFile(); // reopening must not leak the old handle
-    openDataFile(&handle_, name, 0);
+    if (handle_ != INVALID_HANDLE_VALUE) (void)closeFile(); // reopening must not leak the old handle
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (openDataFile(&file, name, 0) != 1) return 0;
+    handle_ = file;
     return 1;
 }
 
@@ -156,5 +158,6 @@ int DiskFile::closeFile() {
 void DiskFile::showDiskError(const char* text) {
     int answer = MessageBoxA(GetDesktopWindow(), text, sj("デイスクエラー"), MB_ABORTRETRYIGNORE);
     errorState_ = answer == IDABORT ? kAborted : answer == IDRETRY ? kRetry : kIgnored;
-    if (autoClose_ == 1 && answer != IDRETRY) closeFile();
+    // Given up: the error state already tells the owner, and a write in progress is dropped.
+    if (autoClose_ == 1 && answer != IDRETRY) (void)closeFile();
 }

@@ -19,17 +19,18 @@ class DiskFile {
     DiskFile& operator=(const DiskFile&) = delete;
 
     void setAutoClose();
-    // The game's data-file lookup with its retry box (which ends the game unless retried). 1.
-    int openReadFile(const char* name);
+    // The game's data-file lookup with its retry box (which ends the game unless retried). 1; 0 only
+    // while disk errors are quiet, when the file cannot be opened.
+    [[nodiscard]] int openReadFile(const char* name);
     // 1 on success; 0 when the state is already set, without a handle, or after abort or ignore.
-    int seekFile(LONG distance, int origin);
+    [[nodiscard]] int seekFile(LONG distance, int origin);
     // Exactly count bytes or 0: a short read is a read error like any other.
-    DWORD readFileData(void* buffer, DWORD count);
-    int writeFileData(const void* buffer, DWORD count);
+    [[nodiscard]] DWORD readFileData(void* buffer, DWORD count);
+    [[nodiscard]] int writeFileData(const void* buffer, DWORD count);
     // Writes go to a file beside name, which replaces name at a close with no error recorded. 1 or 0.
-    int createWriteFile(const char* name);
+    [[nodiscard]] int createWriteFile(const char* name);
     // 0 when there is no handle; 1 when it closed (and a write in progress was put in place).
-    int closeFile();
+    [[nodiscard]] int closeFile();
     int isFileError() const { return errorState_ != kNoError ? 1 : 0; }
     void showDiskError(const char* text);
 

@@ -47,7 +47,7 @@ void drawListScrollButtons(const ListScrollState* state);
 
 // The icon sheet that holds the scroll buttons. load gives 1, or 0 when the picture could not be
 // made (a damaged file, reported by the loader); free gives 0 when nothing was loaded.
-int loadIconBitmap();
+[[nodiscard]] int loadIconBitmap();
 int freeIconBitmap();
 // Scroll button n (0 up, 1 down) at (x, y) of the drawing DC.
 void drowScrollButton(int x, int y, WORD n);

@@ -251,11 +251,11 @@ std::uint8_t* loadRederEntry(RederEntry* entry, const char* fileName, int n) {
     resetRederEntry(entry);
     if (fileName == nullptr) return nullptr;
     DiskFile file;
-    file.openReadFile(fileName);
+    if (file.openReadFile(fileName) != 1) return nullptr;
     RederDirEntry dir;
     std::vector<std::uint8_t> packed;
     bool read = readRederEntryFromFile(file, n, dir, packed);
-    file.closeFile();
+    (void)file.closeFile(); // opened for reading: its close cannot fail
     if (!read || file.isFileError()) return nullptr;
     std::vector<std::uint8_t> data;
     try {

@@ -24,7 +24,8 @@ const StateReset kStateReset(ResetStage::Values, [] { gRegistry.reset(); });
 
 std::array<HWND, kWindowRegistrySize>& table() {
     // A window may register before the module chain ran (tests, tools): the table is then made here.
-    if (!gRegistry) allocWindowRegistry();
+    // Without memory for it the game ends, as it does when allocMemory finds none.
+    if (!gRegistry && allocWindowRegistry() != 1) abortGameOnError();
     return *gRegistry;
 }
 

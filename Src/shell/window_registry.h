@@ -8,7 +8,7 @@ inline constexpr int kWindowRegistrySize = 1000;
 
 // Allocates and clears the table: 1, or 0 when it cannot be had. freeWindowRegistry: 0 when there
 // is no table, else 1.
-int allocWindowRegistry();
+[[nodiscard]] int allocWindowRegistry();
 int freeWindowRegistry();
 void clearWindowRegistry();
 // Enters a window in the first free slot; a window already entered stays where it is. A full

@@ -12,7 +12,7 @@ inline constexpr WORD kWorkBufferCount = 4;
 std::uint32_t workBufferSize(WORD n);
 
 // Allocates the four buffers, zeroed; 0 when memory is short (nothing is kept then).
-int allocWorkBuffers();
+[[nodiscard]] int allocWorkBuffers();
 // Frees them; 0 when they were never allocated.
 int freeWorkBuffers();
 

@@ -33,7 +33,7 @@ struct TubePictures {
 
 // Reads the table; false (and `out` untouched) when it is not 26 bytes, names a shape past the
 // shape table or places a picture outside the grid.
-bool readTubePictures(std::span<const BYTE> bytes, TubePictures& out);
+[[nodiscard]] bool readTubePictures(std::span<const BYTE> bytes, TubePictures& out);
 std::vector<BYTE> writeTubePictures(const TubePictures& table);
 
 // The shape and place of the tubes a torpedo room of tube step `step` shows on hull `hullKind`,

@@ -6,6 +6,6 @@
 
 #include "platform/win/types.h"
 
-int loadUnitImproveData(HANDLE file);
-int saveUnitImproveData(HANDLE file);
+[[nodiscard]] int loadUnitImproveData(HANDLE file);
+[[nodiscard]] int saveUnitImproveData(HANDLE file);
 std::uint32_t sizeUnitImproveData();

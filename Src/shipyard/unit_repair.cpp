@@ -441,7 +441,8 @@ void clickSection(SectionDialog& d, int x, int y) {
 void loadHull(SectionDialog& d) {
     d.hull = loadBitmapFile(loadResString(kHullPictureName));
     std::vector<BYTE> bits(kHullMaskBytes, 0);
-    loadFileUpTo(loadResString(kHullMaskName), bits.data(), kHullMaskBytes);
+    // A short or missing mask leaves the rest of the hull clear, which only shows less of it.
+    (void)loadFileUpTo(loadResString(kHullMaskName), bits.data(), kHullMaskBytes);
     d.hullMask = CreateBitmap(kHullWidth, kHullHeight, 1, 1, bits.data());
 }
 

@@ -118,9 +118,10 @@ BYTE loadCountryMarks(BYTE mode) {
     if (mode == kMarkModeTactical) {
         // loadResString hands out one shared buffer: keep the first name before loading the second.
         const std::string large = loadResString(kLargeUnitFile);
-        loadUnitMarkSheets(large.c_str(), loadResString(kSmallUnitFile));
+        // A damaged sheet is reported by its loader and its marks are left out; the mode is set.
+        (void)loadUnitMarkSheets(large.c_str(), loadResString(kSmallUnitFile));
     } else if (mode == kMarkModeStrategic) {
-        loadStrMarkSheet(loadResString(kStrMarkFile));
+        (void)loadStrMarkSheet(loadResString(kStrMarkFile));
     } else {
         gMarkMode = mode;
     }
@@ -133,7 +134,8 @@ int loadStrMarkSheet(const char* file) {
         gStrUnitSheet = loadBitmapFile(file);
         if (gStrUnitSheet == nullptr) ok = 0;
     }
-    loadMovTable();
+    // A damaged route table is reported by its reader and left empty: the map shows no lanes.
+    (void)loadMovTable();
     gMarkMode = kMarkModeStrategic;
     return ok;
 }

@@ -11,30 +11,30 @@ inline constexpr BYTE kMarkModeStrategic = 2;
 
 // Loading. Each gives 1, or 0 when a sheet could not be made (a damaged file, reported by the
 // loader); a missing file is handled by the file layer's retry box.
-int loadMarkBitmaps();
+[[nodiscard]] int loadMarkBitmaps();
 int freeMarkBitmaps();
 // Loads the unit sheets of a mode (1 tactical, 2 strategic); gives the mode now loaded.
 BYTE loadCountryMarks(BYTE mode);
-int loadStrMarkSheet(const char* file);
-int loadUnitMarkSheets(const char* fileA, const char* fileB);
+[[nodiscard]] int loadStrMarkSheet(const char* file);
+[[nodiscard]] int loadUnitMarkSheets(const char* fileA, const char* fileB);
 BYTE getMarkMode();
-int loadFormationBitmap();
+[[nodiscard]] int loadFormationBitmap();
 int freeFormationBitmap();
-int loadFlagBitmaps();
+[[nodiscard]] int loadFlagBitmaps();
 int freeFlagBitmaps();
-int loadSFlagBitmap();
+[[nodiscard]] int loadSFlagBitmap();
 int freeSFlagBitmap();
 
 // The window backgrounds, the national flags, the icons, the weather and headquarters marks and the
 // flagship flags, in that order; 0 at the first that fails.
-int loadCommonBitmaps();
+[[nodiscard]] int loadCommonBitmaps();
 // The same groups freed in the same order (after the strategic map's picture cache); 0 at the first
 // free function that gives 0.
 int freeCommonBitmaps();
 
 // The route table of the scenario's movement map, read into work buffer 1 when the strategic sheet
 // is loaded; a scenario without one gets an empty table.
-int loadMovTable();
+[[nodiscard]] int loadMovTable();
 
 // The flag row switch: flags from the first row (setFlagRow1) or the second, 12 pixels lower.
 void setFlagRow1();

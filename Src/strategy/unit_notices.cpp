@@ -697,7 +697,8 @@ int inputUnitName(HWND window, BYTE kind, char* name) {
     const bool className = name[0] != '\0';
     std::memset(name, 0, kUnitNameBufferSize);
     markUsedDefaultNames();
-    loadDefaultNames();
+    // A damaged file is reported by its reader and offers no names: the player types one.
+    (void)loadDefaultNames();
     std::vector<WORD> numbers(kMaxOfferedNames);
     const int count = className ? listDefaultClassNames(kind, numbers) : listDefaultNames(kind, numbers);
     int result = 0;

@@ -16,11 +16,11 @@ inline constexpr BYTE kRouteEnd = 255;
 
 // The 700 bytes of the entries as they stand, then the next-slot byte; 1 when written, 0 when a
 // write failed.
-int saveRouteTable(HANDLE file);
+[[nodiscard]] int saveRouteTable(HANDLE file);
 // Reads the same block; the table is replaced only when the whole block read and every entry is
 // sound (step index <= 8, cells <= 63, direction codes 0/2/4/6 or the end mark, next slot < 50).
 // 0 otherwise, with the table as it was.
-int loadRouteTable(HANDLE file);
+[[nodiscard]] int loadRouteTable(HANDLE file);
 // 701.
 std::uint32_t getRouteTableSize();
 

@@ -10,9 +10,9 @@
 inline constexpr std::uint32_t kTacSectorCount = 64;
 
 // The 64 weights twice, one copy after the other (128 bytes); 1 when written, 0 when a write failed.
-int saveTacAIMemory(HANDLE file);
+[[nodiscard]] int saveTacAIMemory(HANDLE file);
 // Reads both copies; the second is the one kept. The map changes only when both read whole.
-int loadTacAIMemory(HANDLE file);
+[[nodiscard]] int loadTacAIMemory(HANDLE file);
 // The room the free-space check reserves: 192.
 std::uint32_t sizeTacAIMemory();
 

@@ -48,7 +48,7 @@ struct HqSetup {
         loadGamePalette();
         loadTacMap(1);
         loadLandGraphic(getMCterrainSet());
-        loadSFlagBitmap();
+        if (loadSFlagBitmap() != 1) return;
         base = createWindowBitmap(main, kTacHqPicture, kTacHqPicture, gGameColors);
         composed = createWindowBitmap(main, kTacHqPicture, kTacHqPicture, gGameColors);
         if (base == nullptr || composed == nullptr) return;

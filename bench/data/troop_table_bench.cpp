@@ -52,9 +52,10 @@ void populate() {
 
 struct Setup {
     std::filesystem::path file;
+    bool ready = false; // the scenario record and the troop tables allocated
     Setup() {
-        installScenario();
-        allocTroopTables();
+        ready = installScenario() && allocTroopTables();
+        if (!ready) return;
         clearTroopTables();
         populate();
         gSaveVersion = 5;
@@ -68,12 +69,13 @@ struct Setup {
         freeTroopTables();
         freeScenarioData();
     }
-    static void installScenario() {
-        allocScenarioData();
+    static bool installScenario() {
+        if (!allocScenarioData()) return false;
         std::vector<BYTE> record(kScenarioRecordSize, 0);
         record[scenario_field::kNumCountry] = kTroopCountryCount;
         record[scenario_field::kNumBase] = 1;
         installSDrecord(record);
+        return true;
     }
 };
 
@@ -82,20 +84,27 @@ Setup& setup() {
     return s;
 }
 
+bool setUp(benchmark::State& state) {
+    if (!setup().ready) state.SkipWithError("the troop tables could not be set up");
+    return setup().ready;
+}
+
 std::int64_t tableBytes() {
     return static_cast<std::int64_t>(kTroopTableSize + kTacTroopTableSize + kTroopTacIndexSize);
 }
 
 void BM_SaveAndLoadTroopTables(benchmark::State& state) {
+    if (!setUp(state)) return;
     const std::string name = setup().file.string();
     for (auto _ : state) {
         HANDLE h = nullptr;
-        openDataFile(&h, name.c_str(), 1);
-        saveTroopTables(h);
-        closeDataFile(h);
-        openDataFile(&h, name.c_str(), 0);
+        if (openDataFile(&h, name.c_str(), 1) != 1 || saveTroopTables(h) != 1 || closeDataFile(h) != 1 ||
+            openDataFile(&h, name.c_str(), 0) != 1) {
+            state.SkipWithError("the troop tables could not be saved");
+            break;
+        }
         benchmark::DoNotOptimize(loadTroopTables(h));
-        closeDataFile(h);
+        (void)closeDataFile(h); // opened for reading: its close cannot fail
     }
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(setup().file));
     state.SetBytesProcessed(state.iterations() * tableBytes());
@@ -104,7 +113,7 @@ BENCHMARK(BM_SaveAndLoadTroopTables)->Unit(benchmark::kMillisecond);
 
 // The same bytes copied out to a buffer and back: what a save and a load cost at the least.
 void BM_PlainCopyOfTheSameBytes(benchmark::State& state) {
-    setup();
+    if (!setUp(state)) return;
     std::vector<BYTE> out(static_cast<std::size_t>(tableBytes()));
     for (auto _ : state) {
         BYTE* p = out.data();

@@ -40,27 +40,19 @@ struct Setup {
     std::string game;
     std::string plain;
     std::vector<BYTE> bytes;
+    bool ready = false; // every table allocated and the game saved and read back whole
 
     Setup() {
-        allocScenarioData();
+        ready = allocScenarioData() != 0;
         std::vector<BYTE> record(kScenarioRecordSize, 0);
         record[scenario_field::kNumCountry] = kTroopCountryCount;
         record[scenario_field::kNumBase] = static_cast<BYTE>(kMaxBases);
         installSDrecord(record);
-        allocCommanderData();
-        allocUserData();
-        allocWeatherGrid();
-        allocBaseData();
-        allocCountryData();
-        allocProductionData();
-        allocTroopTables();
-        allocCorpsData();
-        allocFleetData();
-        allocUnitTables();
-        allocStrResultLog();
-        allocTTT();
+        ready = ready && allocCommanderData() && allocUserData() && allocWeatherGrid() && allocBaseData() &&
+                allocCountryData() && allocProductionData() && allocTroopTables() && allocCorpsData() &&
+                allocFleetData() && allocUnitTables() && allocStrResultLog() && allocTTT();
         initTacResultLog();
-        allocShipDesigns();
+        ready = ready && allocShipDesigns();
         initTacMap();
         clearUserData();
         clearTroopTables();
@@ -79,9 +71,10 @@ struct Setup {
         std::filesystem::create_directories(dir);
         game = (dir / "USER01.KTQ").string();
         plain = (dir / "PLAIN.KTQ").string();
-        saveAllData(game.c_str());
+        ready = ready && saveAllData(game.c_str()) == 1;
+        if (!ready) return;
         bytes.resize(std::filesystem::file_size(game));
-        loadWholeFile(game.c_str(), bytes.data(), static_cast<DWORD>(bytes.size()));
+        ready = loadWholeFile(game.c_str(), bytes.data(), static_cast<DWORD>(bytes.size())) == bytes.size();
     }
     ~Setup() { std::filesystem::remove_all(dir); }
 };
@@ -91,7 +84,13 @@ Setup& setup() {
     return s;
 }
 
+bool setUp(benchmark::State& state) {
+    if (!setup().ready) state.SkipWithError("the tables could not be set up");
+    return setup().ready;
+}
+
 void BM_SaveGame(benchmark::State& state) {
+    if (!setUp(state)) return;
     const char* name = setup().game.c_str();
     for (auto _ : state)
         if (saveAllData(name) != 1) state.SkipWithError("save failed");
@@ -100,6 +99,7 @@ void BM_SaveGame(benchmark::State& state) {
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGame(benchmark::State& state) {
+    if (!setUp(state)) return;
     const char* name = setup().game.c_str();
     for (auto _ : state)
         if (loadAllData(name) != 1) state.SkipWithError("load failed");
@@ -109,16 +109,19 @@ BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
 
 // The same bytes written and read back as one block: what a save and a load cost at the least.
 void BM_PlainCopyOfTheSavedGame(benchmark::State& state) {
+    if (!setUp(state)) return;
     Setup& s = setup();
     std::vector<BYTE> back(s.bytes.size());
     for (auto _ : state) {
         HANDLE h = nullptr;
-        openDataFile(&h, s.plain.c_str(), 1);
-        writeDataFile(h, s.bytes.data(), static_cast<DWORD>(s.bytes.size()));
-        closeDataFile(h);
-        openDataFile(&h, s.plain.c_str(), 0);
+        if (openDataFile(&h, s.plain.c_str(), 1) != 1 ||
+            writeDataFile(h, s.bytes.data(), static_cast<DWORD>(s.bytes.size())) != 1 ||
+            closeDataFile(h) != 1 || openDataFile(&h, s.plain.c_str(), 0) != 1) {
+            state.SkipWithError("the copy could not be written");
+            break;
+        }
         benchmark::DoNotOptimize(readDataFile(h, back.data(), static_cast<DWORD>(back.size())));
-        closeDataFile(h);
+        (void)closeDataFile(h); // opened for reading: its close cannot fail
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(s.bytes.size()));
 }

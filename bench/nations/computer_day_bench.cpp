@@ -58,9 +58,12 @@ void BM_ComputerDay(benchmark::State& state) {
         state.SkipWithError("the regular game could not be loaded");
         return;
     }
+    bool loaded = true;
     qorv::bench::againstBaseline(
-        state, [&s] { loadAllData(s.start.c_str()); }, [] { benchmark::DoNotOptimize(runComputerDay()); },
+        state, [&] { loaded = loadAllData(s.start.c_str()) == 1 && loaded; },
+        [] { benchmark::DoNotOptimize(runComputerDay()); },
         [&s] { benchmark::DoNotOptimize(saveAllData(s.save.c_str())); });
+    if (!loaded) state.SkipWithError("the regular game could not be loaded again");
 }
 BENCHMARK(BM_ComputerDay)->Unit(benchmark::kMicrosecond);
 

@@ -85,9 +85,8 @@ bool loadBattle(const Game& g) {
     return true;
 }
 
-void saveAndLoad(const Game& g) {
-    saveAllData(g.scratchSave.c_str());
-    loadAllData(g.scratchSave.c_str());
+bool saveAndLoad(const Game& g) {
+    return saveAllData(g.scratchSave.c_str()) == 1 && loadAllData(g.scratchSave.c_str()) == 1;
 }
 
 // The battle from its entry into the tactical mode (as a load enters it, at its order wait) to the
@@ -108,6 +107,7 @@ void BM_FoughtBattleToTimeOut(benchmark::State& state) {
         return;
     }
     bool ok = true;
+    bool baselineOk = true;
     GameDate date{};
     qorv::bench::againstBaseline(
         state, [&] { ok = ok && loadBattle(g); },
@@ -118,9 +118,10 @@ void BM_FoughtBattleToTimeOut(benchmark::State& state) {
         },
         [&] {
             getUDdate(&date);
-            saveAndLoad(g);
+            baselineOk = saveAndLoad(g) && baselineOk;
         });
     if (!ok) state.SkipWithError("the battle did not run to its time-out and back to the map");
+    if (!baselineOk) state.SkipWithError("the baseline's save and load failed");
     state.counters["clock_hour_at_end"] = date.hour;
 }
 BENCHMARK(BM_FoughtBattleToTimeOut)->Unit(benchmark::kMillisecond);
@@ -132,6 +133,7 @@ void BM_DelegatedBattle(benchmark::State& state) {
         return;
     }
     bool ok = true;
+    bool baselineOk = true;
     qorv::bench::againstBaseline(
         state, [&] { ok = ok && loadBattle(g); },
         [] {
@@ -139,8 +141,9 @@ void BM_DelegatedBattle(benchmark::State& state) {
             resolveBattleAuto();
             QORV_COUNT_BATTLE();
         },
-        [&] { saveAndLoad(g); });
+        [&] { baselineOk = saveAndLoad(g) && baselineOk; });
     if (!ok) state.SkipWithError("the battle test save did not load");
+    if (!baselineOk) state.SkipWithError("the baseline's save and load failed");
 }
 BENCHMARK(BM_DelegatedBattle)->Unit(benchmark::kMillisecond);
 

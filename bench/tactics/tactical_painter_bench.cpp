@@ -53,7 +53,7 @@ struct PainterSetup {
         loadLandGraphic(getMCterrainSet());
         loadMapPattern();
         loadCountryMarks(kMarkModeTactical);
-        loadSFlagBitmap();
+        if (loadSFlagBitmap() != 1) return;
         const BYTE cells[2] = {kLargeViewCells, kLargeViewCells};
         setViewMapSize(cells);
         setViewScale(1);

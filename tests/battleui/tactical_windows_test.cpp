@@ -397,7 +397,7 @@ class TacHqWindowTest : public TacWindowTest {
     bool terrain() {
         if (!drawn()) return false;
         loadLandGraphic(0);
-        loadSFlagBitmap();
+        EXPECT_EQ(loadSFlagBitmap(), 1);
         return true;
     }
     HWND hq_ = nullptr;

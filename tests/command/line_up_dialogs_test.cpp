@@ -65,7 +65,9 @@ class LineUpDialogTest : public qorv::test::NoticeTest {
         // start-up.
         ASSERT_EQ(registerGlobalClasses(nullptr), 1);
         // The list's scroll buttons come from the icon sheet, which the game loads at start-up.
-        if (ready()) loadIconBitmap();
+        if (ready()) {
+            ASSERT_EQ(loadIconBitmap(), 1);
+        }
         clearForces();
     }
     void TearDown() override {

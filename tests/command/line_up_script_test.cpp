@@ -74,7 +74,7 @@ TEST(LineUpScript, TheFleetLineUpDialogOverTheLoadedGameMovesAShipsMark) {
     LineUpRun run;
     const fs::path shots = qorv::test::testOutputDir() / "line_up_script";
     const auto shoot = [&shots](std::uint64_t at, const char* name) {
-        backend().scheduleAt(at, [path = shots / name] { platform::captureDesktopPng(path); });
+        backend().scheduleAt(at, [path = shots / name] { EXPECT_TRUE(platform::captureDesktopPng(path)); });
     };
     const auto open = [&] {
         // The player's first fleet with two ships or more; its second ship is dragged.

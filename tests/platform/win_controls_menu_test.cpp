@@ -118,7 +118,7 @@ TEST_F(MenuGallery, OpenMenuIsKeptAsAPicture) {
     std::filesystem::remove(path);
     // Alt+S, then S for the nested popup; the picture is taken while both are open.
     later(5, Kind::KeyDown, 0, 0, 'S');
-    headless().scheduleAt(headless().now() + 10, [path] { platform::captureDesktopPng(path); });
+    headless().scheduleAt(headless().now() + 10, [path] { EXPECT_TRUE(platform::captureDesktopPng(path)); });
     later(15, Kind::KeyDown, 0, 0, VK_ESCAPE);
     later(16, Kind::KeyDown, 0, 0, VK_ESCAPE);
     later(17, Kind::KeyDown, 0, 0, VK_ESCAPE);

@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi_fixtures.h"
 #include "platform/sys/cp932.h"
+#include "platform/sys/file_api.h"
 #include "shell/bitmap_files.h"
 #include "shell/data_files.h"
 #include "shell/drawing.h"
@@ -263,10 +264,10 @@ TEST(BitmapFiles, DamagedFileIsReportedAndLoadsNothing) {
     // A whole file loads, and the position after it is where the next image would start.
     qorv::test::writeFileBytes("TWO.KTQ", asString(makeBmp(BmpSpec{})) + asString(makeBmp(BmpSpec{})));
     HANDLE file = INVALID_HANDLE_VALUE;
-    openDataFile(&file, "TWO.KTQ", 0);
+    ASSERT_EQ(openDataFile(&file, "TWO.KTQ", 0), 1);
     auto first = loadDIBFile(file);
     auto second = loadDIBFile(file);
-    closeDataFile(file);
+    EXPECT_EQ(closeDataFile(file), 1);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->bytes, second->bytes);
@@ -306,9 +307,21 @@ TEST(BitmapFiles, WriterSetsTheBitsOffsetAndRoundTrips) {
     InFolder folder("bitmap-writer");
     auto dib = makePackedDIB(2, 2, 8, std::vector<RGBQUAD>(256), Bytes(8, 9));
     HANDLE file = INVALID_HANDLE_VALUE;
-    openDataFile(&file, "OUT.BMP", 1);
+    ASSERT_EQ(openDataFile(&file, "OUT.BMP", 1), 1);
     EXPECT_EQ(writeDIBFile(file, dib.get()), 1);
-    closeDataFile(file);
+    EXPECT_EQ(closeDataFile(file), 1);
+    EXPECT_EQ(qorv::test::readFileBytes("OUT.BMP"), asString(dibFileBytes(*dib)));
+
+    // A write that fails while disk errors are quiet is reported, and the old picture stays.
+    {
+        QuietDiskErrors quiet;
+        ASSERT_EQ(openDataFile(&file, "OUT.BMP", 1), 1);
+        platform::failNextFileCalls(platform::FileCall::Write, 1, ERROR_DISK_FULL);
+        EXPECT_EQ(writeDIBFile(file, makePackedDIB(2, 2, 8, std::vector<RGBQUAD>(256), Bytes(8, 1)).get()),
+                  0);
+        platform::clearFileFaults();
+        discardDataFile(file);
+    }
     EXPECT_EQ(qorv::test::readFileBytes("OUT.BMP"), asString(dibFileBytes(*dib)));
 }
 

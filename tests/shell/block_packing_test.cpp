@@ -116,7 +116,7 @@ TEST(BlockPackingTest, SavesAndLoadsThroughFiles) {
     ASSERT_EQ(openDataFile(&file, name.c_str(), 1), 1);
     EXPECT_EQ(saveBlock(file, troops.data(), static_cast<std::uint32_t>(troops.size()), BlockLength::U32), 1);
     EXPECT_EQ(saveBlock(file, noise.data(), static_cast<std::uint32_t>(noise.size()), BlockLength::U16), 1);
-    closeDataFile(file);
+    EXPECT_EQ(closeDataFile(file), 1);
     std::string written = qorv::test::readFileBytes(name);
     EXPECT_EQ(written.size(),
               packedBlockSize(troops.data(), static_cast<std::uint32_t>(troops.size()), BlockLength::U32) +
@@ -132,7 +132,7 @@ TEST(BlockPackingTest, SavesAndLoadsThroughFiles) {
     // Nothing left: a further block read fails cleanly.
     Bytes extra(8, 0xAB);
     EXPECT_EQ(loadBlock(file, extra.data(), 8, BlockLength::U16), 0);
-    closeDataFile(file);
+    EXPECT_EQ(closeDataFile(file), 1);
     EXPECT_EQ(troopsBack, troops);
     EXPECT_EQ(noiseBack, noise);
     EXPECT_EQ(extra, Bytes(8, 0xAB));
@@ -161,7 +161,7 @@ TEST(BlockPackingTest, DamagedFileBlocksFailWithoutTouchingTheTable) {
         HANDLE file = nullptr;
         ASSERT_EQ(openDataFile(&file, path.string().c_str(), 0), 1);
         EXPECT_EQ(loadBlock(file, block.data(), 16, c.width), 0);
-        closeDataFile(file);
+        EXPECT_EQ(closeDataFile(file), 1);
         EXPECT_EQ(block, Bytes(16, 0xCC));
     }
 }

@@ -56,7 +56,7 @@ std::string readThrough(const char* name) {
     EXPECT_EQ(openDataFile(&h, name, 0), 1);
     char buffer[64] = {};
     DWORD n = readDataFile(h, buffer, sizeof buffer);
-    closeDataFile(h);
+    EXPECT_EQ(closeDataFile(h), 1);
     return std::string(buffer, n);
 }
 
@@ -94,7 +94,7 @@ TEST_F(DataFilesTest, AFilePresentNowhereEndsTheGameWhenNotRetried) {
             {
                 qorv::test::freshHeadless().queueMessageBoxAnswer(answer);
                 HANDLE h;
-                openDataFile(&h, "MISSING.KTQ", 0);
+                (void)openDataFile(&h, "MISSING.KTQ", 0);
             },
             ::testing::ExitedWithCode(255), "");
     }
@@ -113,7 +113,7 @@ TEST_F(DataFilesTest, SavingMakesAMissingFileAndReplacesAnOldOneOnlyWhenComplete
     EXPECT_EQ(readFileBytes(dir_ / "USER01.KTQ"), "second");
 
     ASSERT_EQ(openDataFile(&h, fresh.c_str(), 1), 1);
-    writeDataFile(h, "half", 4);
+    EXPECT_EQ(writeDataFile(h, "half", 4), 1);
     discardDataFile(h);
     EXPECT_EQ(readFileBytes(dir_ / "USER01.KTQ"), "second");
     EXPECT_FALSE(fs::exists(dir_ / "USER01.KTQ.tmp"));
@@ -124,12 +124,12 @@ TEST_F(DataFilesTest, RetryAfterAFailedWriteWritesTheBlockAgain) {
     std::string save = cp(dir_ / "USER02.KTQ");
     HANDLE h = INVALID_HANDLE_VALUE;
     ASSERT_EQ(openDataFile(&h, save.c_str(), 1), 1);
-    writeDataFile(h, "head-", 5);
+    EXPECT_EQ(writeDataFile(h, "head-", 5), 1);
     platform::failNextFileCalls(platform::FileCall::Write, 1, ERROR_DISK_FULL);
     qorv::test::freshHeadless().queueMessageBoxAnswer(IDRETRY);
     EXPECT_EQ(writeDataFile(h, "body", 4), 1);
     EXPECT_EQ(writeDataFile(h, "-tail", 5), 1);
-    closeDataFile(h);
+    EXPECT_EQ(closeDataFile(h), 1);
     EXPECT_EQ(readFileBytes(dir_ / "USER02.KTQ"), "head-body-tail");
     EXPECT_EQ(shownBoxTexts(), std::vector<std::string>{"書き込みエラー"});
 }
@@ -141,10 +141,10 @@ TEST_F(DataFilesTest, AbortingAFailedSaveKeepsTheOldFileAndLeavesNoTemporaryBehi
         {
             qorv::test::freshHeadless();
             HANDLE h;
-            openDataFile(&h, save.c_str(), 1);
-            writeDataFile(h, "new", 3);
+            (void)openDataFile(&h, save.c_str(), 1);
+            (void)writeDataFile(h, "new", 3);
             platform::failNextFileCalls(platform::FileCall::Write, 1, ERROR_DISK_FULL);
-            writeDataFile(h, "more", 4); // the box takes its first answer: abort
+            (void)writeDataFile(h, "more", 4); // the box takes its first answer: abort
         },
         ::testing::ExitedWithCode(255), "");
     EXPECT_EQ(readFileBytes(dir_ / "USER03.KTQ"), "old save");
@@ -155,8 +155,8 @@ TEST_F(DataFilesTest, ARenameThatFailsOnceIsRetriedAtTheClose) {
     writeFileBytes(dir_ / "MOVE.MAP", "old");
     std::string name = cp(dir_ / "MOVE.MAP");
     HANDLE h = INVALID_HANDLE_VALUE;
-    openDataFile(&h, name.c_str(), 1);
-    writeDataFile(h, "new", 3);
+    EXPECT_EQ(openDataFile(&h, name.c_str(), 1), 1);
+    EXPECT_EQ(writeDataFile(h, "new", 3), 1);
     platform::failNextFileCalls(platform::FileCall::Move, 1, ERROR_ACCESS_DENIED);
     qorv::test::freshHeadless().queueMessageBoxAnswer(IDRETRY);
     EXPECT_EQ(closeDataFile(h), 1);
@@ -167,7 +167,7 @@ TEST_F(DataFilesTest, ARenameThatFailsOnceIsRetriedAtTheClose) {
 TEST_F(DataFilesTest, ARetriedReadReadsTheSameBytesAgain) {
     writeFileBytes(dir_ / "cwd" / "DATA.KTQ", "0123456789");
     HANDLE h = INVALID_HANDLE_VALUE;
-    openDataFile(&h, "DATA.KTQ", 0);
+    ASSERT_EQ(openDataFile(&h, "DATA.KTQ", 0), 1);
     char buffer[4] = {};
     ASSERT_EQ(readDataFile(h, buffer, 4), 4u);
     platform::failNextFileCalls(platform::FileCall::Read, 1, ERROR_READ_FAULT);
@@ -187,7 +187,7 @@ TEST_F(DataFilesTest, ARetriedReadReadsTheSameBytesAgain) {
         SCOPED_TRACE(s.origin);
         EXPECT_EQ(seekDataFile(h, s.distance, s.origin), s.position);
     }
-    closeDataFile(h);
+    EXPECT_EQ(closeDataFile(h), 1);
 }
 
 TEST_F(DataFilesTest, WholeFileLoadsNeedTheWholeCountAndLeaveTheBufferAloneOtherwise) {
@@ -216,6 +216,30 @@ TEST_F(DataFilesTest, WholeFileLoadsNeedTheWholeCountAndLeaveTheBufferAloneOther
     buffer.fill('.');
     EXPECT_EQ(loadFileUpTo("TEN.KTQ", buffer.data(), 12), 10u);
     EXPECT_EQ(std::string(buffer.data(), buffer.size()), "0123456789..");
+}
+
+TEST_F(DataFilesTest, AQuietWholeFileSaveThatCannotBeFinishedFailsAndKeepsTheOldFile) {
+    const struct {
+        const char* label;
+        platform::FileCall call;
+        DWORD error;
+    } cases[] = {
+        {"the new file cannot be made", platform::FileCall::Create, ERROR_ACCESS_DENIED},
+        {"the disk is full", platform::FileCall::Write, ERROR_DISK_FULL},
+        {"the new file cannot replace the old", platform::FileCall::Move, ERROR_ACCESS_DENIED},
+    };
+    writeFileBytes(dir_ / "MOVE.MAP", "old");
+    const std::string name = cp(dir_ / "MOVE.MAP");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QuietDiskErrors quiet;
+        platform::failNextFileCalls(c.call, 1, c.error);
+        EXPECT_EQ(saveWholeFile(name.c_str(), "new", 3), 0);
+        platform::clearFileFaults();
+        EXPECT_EQ(readFileBytes(dir_ / "MOVE.MAP"), "old");
+        EXPECT_FALSE(fs::exists(dir_ / "MOVE.MAP.tmp"));
+    }
+    EXPECT_TRUE(shownBoxTexts().empty());
 }
 
 TEST(DataFilePathTest, JoinsWithExactlyOneSeparator) {

@@ -116,7 +116,7 @@ class DataManifestCheckTest : public ::testing::Test {
     static void read(const char* name) {
         HANDLE file = nullptr;
         ASSERT_EQ(openDataFile(&file, name, 0), 1) << name;
-        closeDataFile(file);
+        EXPECT_EQ(closeDataFile(file), 1);
     }
 
     const std::string kListed = "the listed file's bytes";

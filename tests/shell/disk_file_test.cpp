@@ -6,6 +6,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
 #include "platform/win/message_box.h"
+#include "shell/data_files.h"
 #include "shell/disk_file.h"
 #include "support/env_guard.h"
 #include "support/test_env.h"
@@ -43,7 +44,7 @@ class DiskFileTest : public ::testing::Test {
 
 TEST_F(DiskFileTest, AReadThatFailsOnceSucceedsOnRetryAndLeavesNoError) {
     DiskFile file;
-    file.openReadFile(name_.c_str());
+    ASSERT_EQ(file.openReadFile(name_.c_str()), 1);
     ASSERT_EQ(file.seekFile(2, 0), 1);
     platform::failNextFileCalls(platform::FileCall::Read, 1, ERROR_READ_FAULT);
     qorv::test::freshHeadless().queueMessageBoxAnswer(IDRETRY);
@@ -64,7 +65,7 @@ TEST_F(DiskFileTest, AbortOrIgnoreClosesTheFileAndEveryLaterStepDoesNothing) {
         SCOPED_TRACE(c.answer);
         qorv::test::freshHeadless().queueMessageBoxAnswer(c.answer);
         DiskFile file;
-        file.openReadFile(name_.c_str());
+        ASSERT_EQ(file.openReadFile(name_.c_str()), 1);
         platform::failNextFileCalls(platform::FileCall::Read, 1, ERROR_READ_FAULT);
         char buffer[4] = {};
         EXPECT_EQ(file.readFileData(buffer, 4), 0u);
@@ -80,8 +81,8 @@ TEST_F(DiskFileTest, AbortOrIgnoreClosesTheFileAndEveryLaterStepDoesNothing) {
 
 TEST_F(DiskFileTest, ATruncatedFileIsAReadErrorThatStopsWhenThePlayerStopsRetrying) {
     DiskFile file;
-    file.openReadFile(name_.c_str());
-    file.seekFile(6, 0);
+    ASSERT_EQ(file.openReadFile(name_.c_str()), 1);
+    ASSERT_EQ(file.seekFile(6, 0), 1);
     // Two retries, then the box's first answer (abort): three boxes, no endless loop.
     qorv::test::freshHeadless().queueMessageBoxAnswer(IDRETRY);
     platform::headless::backend().queueMessageBoxAnswer(IDRETRY);
@@ -108,7 +109,9 @@ TEST_F(DiskFileTest, MissingHandleAndMissingBufferAreReported) {
         SCOPED_TRACE(c.label);
         qorv::test::freshHeadless().queueMessageBoxAnswer(IDIGNORE);
         DiskFile file;
-        if (c.open) file.openReadFile(name_.c_str());
+        if (c.open) {
+            ASSERT_EQ(file.openReadFile(name_.c_str()), 1);
+        }
         if (c.write) {
             EXPECT_EQ(file.writeFileData(nullptr, 4), 0);
         } else {
@@ -134,8 +137,8 @@ TEST_F(DiskFileTest, AWrittenFileReplacesItsTargetOnlyWhenNoErrorWasRecorded) {
     }
     {
         DiskFile file;
-        file.createWriteFile(out.c_str());
-        file.writeFileData("par", 3);
+        EXPECT_EQ(file.createWriteFile(out.c_str()), 1);
+        EXPECT_EQ(file.writeFileData("par", 3), 1);
         platform::failNextFileCalls(platform::FileCall::Write, 1, ERROR_DISK_FULL);
         qorv::test::freshHeadless().queueMessageBoxAnswer(IDIGNORE);
         EXPECT_EQ(file.writeFileData("tial", 4), 0);
@@ -152,10 +155,19 @@ TEST_F(DiskFileTest, AWrittenFileReplacesItsTargetOnlyWhenNoErrorWasRecorded) {
     EXPECT_EQ(cp932ToUtf8(platform::headless::backend().messageBoxLog().back().text), cp932ToUtf8(bad));
 }
 
+TEST_F(DiskFileTest, AQuietOpenOfAMissingFileFailsWithoutABox) {
+    QuietDiskErrors quiet;
+    DiskFile file;
+    const std::string missing = cp(dir_ / "MISSING.KTQ");
+    EXPECT_EQ(file.openReadFile(missing.c_str()), 0);
+    EXPECT_EQ(file.handle(), INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(shownBoxTexts().empty());
+}
+
 TEST_F(DiskFileTest, AFileTheOwnerForgotIsClosedWithTheObject) {
     {
         DiskFile file;
-        file.openReadFile(name_.c_str());
+        ASSERT_EQ(file.openReadFile(name_.c_str()), 1);
         EXPECT_EQ(platform::openFileHandleCount(), handlesBefore_ + 1);
     }
     EXPECT_EQ(platform::openFileHandleCount(), handlesBefore_);
@@ -163,7 +175,7 @@ TEST_F(DiskFileTest, AFileTheOwnerForgotIsClosedWithTheObject) {
 
 TEST_F(DiskFileTest, ASeekThatFailsIsRetriedWhileThePlayerAsks) {
     DiskFile file;
-    file.openReadFile(name_.c_str());
+    ASSERT_EQ(file.openReadFile(name_.c_str()), 1);
     platform::failNextFileCalls(platform::FileCall::Seek, 2, ERROR_INVALID_PARAMETER);
     qorv::test::freshHeadless().queueMessageBoxAnswer(IDRETRY);
     platform::headless::backend().queueMessageBoxAnswer(IDRETRY);
@@ -172,7 +184,7 @@ TEST_F(DiskFileTest, ASeekThatFailsIsRetriedWhileThePlayerAsks) {
     EXPECT_EQ(file.readFileData(&c, 1), 1u);
     EXPECT_EQ(c, '7');
     EXPECT_EQ(shownBoxTexts(), (std::vector<std::string>{"シークエラー", "シークエラー"}));
-    file.closeFile();
+    EXPECT_EQ(file.closeFile(), 1);
 }
 
 } // namespace

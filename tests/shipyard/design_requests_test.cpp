@@ -242,8 +242,8 @@ TEST_F(DesignRequestWindowsTest, EachButtonOfTheRequirementWindowClosesBothWindo
             EXPECT_TRUE(IsWindowVisible(requirement));
             // For a person to look at: the message with the requirements drawn beside it.
             std::filesystem::create_directories(testOutputDir());
-            platform::captureDesktopPng(testOutputDir() /
-                                        (std::string("design_request_") + std::to_string(c.answer) + ".png"));
+            EXPECT_TRUE(platform::captureDesktopPng(
+                testOutputDir() / (std::string("design_request_") + std::to_string(c.answer) + ".png")));
             player.click(requirement, c.x, 136 + 9);
         });
         EXPECT_EQ(startDesignRequestEvent(nullptr), c.answer);

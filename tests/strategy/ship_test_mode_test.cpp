@@ -334,7 +334,8 @@ TEST_F(ShipTestWindowsTest, DialogOneNineTwoAnswersByBoxAndTellsTheSidesApart) {
             HWND dialog = FindWindowA(kDialogClassName, nullptr);
             ASSERT_NE(dialog, nullptr);
             std::filesystem::create_directories(testOutputDir());
-            platform::captureDesktopPng(testOutputDir() / ("ship_source_" + std::to_string(c.side) + ".png"));
+            EXPECT_TRUE(platform::captureDesktopPng(testOutputDir() /
+                                                    ("ship_source_" + std::to_string(c.side) + ".png")));
             if (c.answer == -2) {
                 // A click beside the boxes does nothing; the right button then cancels.
                 player.click(dialog, c.x, c.y, 0);
@@ -360,7 +361,7 @@ TEST_F(ShipTestWindowsTest, TheShipListShowsTheTypesAndARightClickCancels) {
         ASSERT_NE(list, nullptr);
         // For a person to look at: the header, the rows with the names and the scroll track.
         std::filesystem::create_directories(testOutputDir());
-        platform::captureDesktopPng(testOutputDir() / "ship_list.png");
+        EXPECT_TRUE(platform::captureDesktopPng(testOutputDir() / "ship_list.png"));
         player.click(list, 40, 32 + 8, 1);
     });
     EXPECT_EQ(runShipList(nullptr, types), kNoShipChosen);

@@ -228,9 +228,9 @@ void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_
 std::vector<std::uint8_t> saveWith(const std::filesystem::path& file,
                                    const std::function<int(HANDLE)>& saver) {
     HANDLE h = nullptr;
-    openDataFile(&h, file.c_str(), 1);
+    EXPECT_EQ(openDataFile(&h, file.c_str(), 1), 1);
     const int result = saver(h);
-    closeDataFile(h);
+    EXPECT_EQ(closeDataFile(h), 1);
     EXPECT_NE(result, 0) << "saver failed for " << file;
     const std::string bytes = readFileBytes(file);
     return {bytes.begin(), bytes.end()};
@@ -238,9 +238,9 @@ std::vector<std::uint8_t> saveWith(const std::filesystem::path& file,
 
 int loadWith(const std::filesystem::path& file, const std::function<int(HANDLE)>& loader) {
     HANDLE h = nullptr;
-    openDataFile(&h, file.c_str(), 0);
+    EXPECT_EQ(openDataFile(&h, file.c_str(), 0), 1);
     const int result = loader(h);
-    closeDataFile(h);
+    EXPECT_EQ(closeDataFile(h), 1);
     return result;
 }
 

@@ -652,8 +652,10 @@ TEST_F(PreparedGamesTest, TheBattleInterfaceSubmarinesLaunchMenuOffersItsSpecial
         setSpecialLaunchUnit(kNoLaunchCountry, 0, 0);
         headless.scheduleAt(headless.now() + 30, [row, &headless] {
             HWND menu = GetActiveWindow();
-            if (row == 1)
-                platform::captureWindowPng(menu, qorv::test::testOutputDir() / "special_weapon_menu.png");
+            if (row == 1) {
+                EXPECT_TRUE(platform::captureWindowPng(menu, qorv::test::testOutputDir() /
+                                                                 "special_weapon_menu.png"));
+            }
             // The rows: 16 high from (8, 8), 160 wide.
             POINT p{88, 8 + 16 * row + 8};
             ClientToScreen(menu, &p);

@@ -67,7 +67,8 @@ struct ScriptError {
 // Parses a whole script; false with the first error (its line and what is wrong).
 bool parseScript(std::string_view text, std::vector<ScriptStep>& steps, ScriptError& error);
 // Reads and parses a script file; an unreadable file is an error on line 0.
-bool loadScript(const std::filesystem::path& path, std::vector<ScriptStep>& steps, ScriptError& error);
+[[nodiscard]] bool loadScript(const std::filesystem::path& path, std::vector<ScriptStep>& steps,
+                              ScriptError& error);
 // A key name with optional Shift+/Ctrl+/Alt+ prefixes; false for an unknown name.
 bool parseKeyName(std::string_view name, int& vk, std::vector<int>& modifiers);
 // IDOK, IDYES, … for a button name; 0 for an unknown one.
@@ -84,7 +85,8 @@ class ScriptRunner {
     const std::vector<std::string>& events() const { return events_; }
     // Writes the message boxes shown so far, the program's trace lines and the events (UTF-8, one a
     // line). False on failure.
-    bool writeLog(const std::filesystem::path& path, const headless::HeadlessBackend& backend) const;
+    [[nodiscard]] bool writeLog(const std::filesystem::path& path,
+                                const headless::HeadlessBackend& backend) const;
 
   private:
     std::vector<std::string> events_;

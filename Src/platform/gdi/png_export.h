@@ -14,10 +14,10 @@ namespace platform {
 
 // Writes the surface as an RGB PNG (indexed surfaces through their colour table), through a
 // temporary file so that a failure leaves no half-written picture. False when it cannot.
-bool savePng(const Surface& surface, const std::filesystem::path& path);
+[[nodiscard]] bool savePng(const Surface& surface, const std::filesystem::path& path);
 // The same for the pixels behind a bitmap, or what a DC draws on.
-bool saveBitmapPng(HBITMAP bitmap, const std::filesystem::path& path);
-bool saveDCPng(HDC dc, const std::filesystem::path& path);
+[[nodiscard]] bool saveBitmapPng(HBITMAP bitmap, const std::filesystem::path& path);
+[[nodiscard]] bool saveDCPng(HDC dc, const std::filesystem::path& path);
 
 // The bytes of an RGBA PNG of top-down rows of 0xAARRGGBB pixels, the alpha kept; the same picture
 // always gives the same bytes. Empty when the size does not match the pixels.

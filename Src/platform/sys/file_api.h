@@ -67,16 +67,16 @@ DWORD GetLastError();
 void SetLastError(DWORD error);
 
 // Sharing, security, attributes and template are accepted and ignored: one process uses the files.
-HANDLE CreateFileA(const char* name, DWORD access, DWORD share, void* security, DWORD creation,
-                   DWORD flagsAndAttributes, HANDLE templateFile);
+[[nodiscard]] HANDLE CreateFileA(const char* name, DWORD access, DWORD share, void* security, DWORD creation,
+                                 DWORD flagsAndAttributes, HANDLE templateFile);
 // Reads up to count bytes; fewer only at the end of the file (0 there, still success).
-BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read, void* overlapped);
-BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written, void* overlapped);
+[[nodiscard]] BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read, void* overlapped);
+[[nodiscard]] BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written, void* overlapped);
 // Without distanceHigh the distance is a signed 32-bit offset and positions past 4 GB fail.
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
 DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
 // Pushes written data to the disk, so that a file renamed into place afterwards is complete.
-BOOL FlushFileBuffers(HANDLE file);
+[[nodiscard]] BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE object);
 
 // Wildcards * and ? are allowed in the last component only; "." and ".." are not reported.
@@ -85,7 +85,7 @@ BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* found);
 BOOL FindClose(HANDLE search);
 
 BOOL DeleteFileA(const char* name);
-BOOL MoveFileExA(const char* from, const char* to, DWORD flags);
+[[nodiscard]] BOOL MoveFileExA(const char* from, const char* to, DWORD flags);
 
 namespace platform {
 
@@ -95,7 +95,7 @@ std::string resolvePath(const char* cp932Name);
 
 // The whole of a regular file at an on-disk path, read in one go; false (out unchanged) when it
 // cannot be opened or is no regular file (a named pipe is refused without waiting).
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
+[[nodiscard]] bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 
 // Fault injection for tests: the next `times` calls of one kind fail with `error`.
 enum class FileCall { Create, Read, Write, Seek, Flush, Close, Move };

@@ -30,8 +30,8 @@ std::span<const RECT> markedDesktop();
 
 // PNG captures: the whole desktop, or one top-level window with its frame. False when the file
 // cannot be written or the window does not exist.
-bool captureDesktopPng(const std::filesystem::path& path);
-bool captureWindowPng(HWND window, const std::filesystem::path& path);
+[[nodiscard]] bool captureDesktopPng(const std::filesystem::path& path);
+[[nodiscard]] bool captureWindowPng(HWND window, const std::filesystem::path& path);
 
 // The desktop's background colour (0x00RRGGBB).
 inline constexpr std::uint32_t kDesktopColour = 0x00408080;
