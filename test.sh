@@ -52,22 +52,22 @@ first_seed=$(($(date +%s) % 90000 + 1))
 export seeds="$first_seed $((first_seed + 1)) $((first_seed + 2))"
 stage "every test program whole and shuffled, seeds $seeds"
 run_shuffled() {
-    local program=$1 seed output start=$SECONDS
-    for seed in $seeds; do
-        if ! output=$("$program" --gtest_shuffle --gtest_random_seed="$seed" 2>&1); then
-            echo "$output" | grep -vE '^\[ +(RUN|OK) +\]'
-            echo "FAILED: (cd build/release && $program --gtest_shuffle --gtest_random_seed=$seed)"
-            return 1
-        fi
-    done
-    echo "${program#bin/}: passed in every order ($((SECONDS - start)) s)"
+    local program=$1 seed=$2 output start=$SECONDS
+    if ! output=$(QORV_TEST_OUTPUT_DIR="$PWD/test-output/shuffled/${program#bin/}-$seed" \
+        "$program" --gtest_shuffle --gtest_random_seed="$seed" 2>&1); then
+        echo "$output" | grep -vE '^\[ +(RUN|OK) +\]'
+        echo "FAILED: (cd build/release && $program --gtest_shuffle --gtest_random_seed=$seed)"
+        return 1
+    fi
+    echo "${program#bin/}, seed $seed: passed ($((SECONDS - start)) s)"
 }
 export -f run_shuffled
-# Programs side by side; one program's orders one after another, as they share the picture folder.
-# The longest programs go first, so that on few cores the stage does not end with one of them alone.
-longest_first="bin/tests_tools bin/tests_flow bin/tests_tactics"
-(cd build/release && printf '%s\n' $longest_first bin/tests_* | awk '!seen[$0]++' |
-    xargs -P "$jobs" -I{} bash -c 'run_shuffled "$1"' _ {})
+# Every order of every program side by side, each run with a picture folder of its own. The longest
+# programs go first, so that on few cores the stage does not end with one of them alone.
+longest_first="bin/tests_tools bin/tests_flow bin/tests_command"
+(cd build/release && for program in $(printf '%s\n' $longest_first bin/tests_* | awk '!seen[$0]++'); do
+    for seed in $seeds; do echo "$program $seed"; done
+done | xargs -P "$jobs" -L 1 bash -c 'run_shuffled "$1" "$2"' _)
 
 stage "AddressSanitizer + UndefinedBehaviorSanitizer build with the fuzzers, clang"
 # The test programs' own sources at -O0, where the sanitizers' instrumentation costs least to

@@ -40,7 +40,10 @@ std::filesystem::path makeScratchDir(const std::string& name) {
 }
 
 std::filesystem::path testOutputDir() {
-    std::filesystem::path dir = QORV_TEST_OUTPUT_DIR;
+    // A run of its own may name its own folder, so that runs of one program side by side do not
+    // write over each other's pictures.
+    const char* own = std::getenv("QORV_TEST_OUTPUT_DIR");
+    std::filesystem::path dir = own != nullptr && *own != '\0' ? own : QORV_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(dir);
     return dir;
 }
