@@ -72,9 +72,12 @@ done | xargs -P "$jobs" -L 1 bash -c 'run_shuffled "$1" "$2"' _)
 stage "AddressSanitizer + UndefinedBehaviorSanitizer build with the fuzzers, clang"
 # The test programs' own sources at -O0, where the sanitizers' instrumentation costs least to
 # compile; the game, its tools, the fuzz targets and the tests' support library stay at -O1.
+# Every test runs here too, but each test program runs whole in four parts rather than a process per
+# test: a sanitized process costs more to start than most tests take, and the optimised build's
+# ctest above has already run each test alone.
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQORV_SANITIZE=ON -DQORV_WERROR=ON \
     -DQORV_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only \
-    -DQORV_TEST_OPTIMIZATION=-O0 >/dev/null
+    -DQORV_TEST_OPTIMIZATION=-O0 -DQORV_TEST_PARTS=4 >/dev/null
 cmake --build build/asan -j "$jobs"
 stage "the sanitizer build's ctest, the fuzzers among it"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
