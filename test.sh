@@ -80,6 +80,15 @@ CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug 
     -DQORV_TEST_OPTIMIZATION=-O0 -DQORV_TEST_PARTS=4 >/dev/null
 cmake --build build/asan -j "$jobs"
 stage "the sanitizer build's ctest, the fuzzers among it"
+rm -rf build/asan/test-output/parts
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+# The parts' reports against the programs' own lists: every test of every program ran once.
+expected=0
+for program in build/asan/bin/tests_*; do
+    expected=$((expected + $("$program" --gtest_list_tests | grep -c '^  ')))
+done
+ran=$(sed -n 's/.*<testsuites tests="\([0-9]*\)".*/\1/p' build/asan/test-output/parts/*.xml | awk '{ n += $1 } END { print n + 0 }')
+echo "The sanitizer build's test programs ran $ran of their $expected tests."
+if ((ran != expected)); then exit 1; fi
 stage "done"
 echo "== the whole run: wall $SECONDS s, CPU $cpu_now s, $jobs cores =="
