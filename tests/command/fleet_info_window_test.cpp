@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -27,6 +29,7 @@
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
@@ -439,12 +442,72 @@ TEST_F(FleetInfoWindowTest, ADivisionsRowShowsItsMen) {
         const auto column = [&](const std::string& text) {
             return qorv::test::referencePixels(main_, kMenX, 0, kMenWidth, 15, [&] {
                 fillBox(kMenX, 0, kMenWidth, 15, kNavy);
-                drawText(kMenX, 1, sj(text.c_str()), kPaletteWhite);
+                drawTextAlt(kMenX, 1, sj(text.c_str()), kPaletteWhite);
             });
         };
         char men3[8];
         std::snprintf(men3, sizeof men3, "%3u", static_cast<unsigned>(men));
         EXPECT_EQ(shown, column(std::string(men3) + "人"));
+    }
+}
+
+// Each figure of a member row keeps to its column: a long number ends before the next column
+// starts, with a blank between, whatever the values. A ship's 9000-point endurance against a range
+// of five digits, an air unit's count against fuel of five digits, a division's full-length name
+// against its men.
+TEST_F(FleetInfoWindowTest, AMemberRowsFiguresStayApartAtTheirWidest) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD ships = squadron(0, {unit::kBattleship, unit::kDestroyer});
+    const WORD battleship = getCpDnoFlagship(0, ships);
+    const WORD carriers = squadron(0, {unit::kCarrier});
+    const WORD flier = aboard(0, unit::kFighter, getCpDnoFlagship(0, carriers));
+    const WORD division = newTroopData(0, kAboardCorps, unit::kInfantry);
+    const std::string longName = sj("第百二十三歩兵師団");
+    BYTE name[kTroopNameSize] = {};
+    std::memcpy(name, longName.data(), std::min(longName.size(), sizeof name));
+    setTDsName(0, division, name);
+    setTDendurance(0, division, 0, 500);
+    struct Case {
+        const char* what;
+        BYTE page;
+        WORD troop;
+        WORD fuel;
+        // Where the figure before the blank lies, and the blank that must part it from the next.
+        int figureFrom, blankFrom, blankTo;
+    };
+    const Case cases[] = {
+        {"a four-digit range", kFleetInfoShipPage, battleship, 9999, 188, 256, 260},
+        {"a five-digit range", kFleetInfoShipPage, battleship, 12345, 188, 256, 260},
+        {"the longest range", kFleetInfoShipPage, battleship, 65000, 188, 256, 260},
+        {"five digits of aircraft fuel", kFleetInfoAirPage, flier, 12345, 152, 182, 188},
+        {"a division's longest name", kFleetInfoDivisionPage, division, 100, 0, 120, 126},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setTDfuel(0, c.troop, c.fuel);
+        GroupMember member{static_cast<WORD>(c.troop), 0, 0};
+        {
+            PaletteDrawing drawing(main_);
+            DRAWITEMSTRUCT item{ODT_LISTBOX,
+                                0,
+                                0,
+                                ODA_DRAWENTIRE,
+                                0,
+                                main_,
+                                getDrawDC(),
+                                RECT{0, 0, 446, 16},
+                                static_cast<UINT_PTR>(reinterpret_cast<PtrArrayItem>(&member))};
+            drawFleetInfoRow(&item, c.page);
+        }
+        // Above the row's closing line; the row's far end holds nothing but the background.
+        const COLORREF ground = qorv::test::windowPixels(main_, 444, 4, 1, 1).front();
+        const auto inkIn = [&](int from, int to) {
+            const auto pixels = qorv::test::windowPixels(main_, from, 0, to - from, 15);
+            return std::count_if(pixels.begin(), pixels.end(), [&](COLORREF p) { return p != ground; });
+        };
+        EXPECT_GT(inkIn(c.figureFrom, c.blankFrom), 0) << "the figure before the blank";
+        EXPECT_EQ(inkIn(c.blankFrom, c.blankTo), 0) << "the blank";
+        EXPECT_GT(inkIn(c.blankTo, c.blankTo + 24), 0) << "the figure after the blank";
     }
 }
 
