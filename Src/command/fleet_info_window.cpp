@@ -38,6 +38,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
+#include "shell/column_text.h"
 #include "shell/drawing.h"
 #include "shell/input_dialogs.h"
 #include "shell/palette.h"
@@ -307,6 +308,12 @@ BYTE fleetInfoRememberedPage() {
     return gShared.rememberedPage;
 }
 
+namespace {
+// The ship page's endurance column and the fuel column after it.
+constexpr int kShipEnduranceX = 188;
+constexpr int kShipFuelX = 260;
+} // namespace
+
 LONG drawFleetInfoRow(const DRAWITEMSTRUCT* item, BYTE page) {
     if (item == nullptr) return 0;
     const HDC before = getDrawDC();
@@ -340,10 +347,11 @@ LONG drawFleetInfoRow(const DRAWITEMSTRUCT* item, BYTE page) {
         const char* state = getDamageStateName(country, troop, 0, &damage, 0);
         if (selected) damage = kPanelBlack;
         drawText(x + 164, ty, state != nullptr ? state : "", damage);
-        drawText(x + 188, ty,
-                 format("%5d/%d", compTDminEndurance(country, troop), getUDendurance(type)).c_str(), damage);
-        drawText(x + 260, ty, noFuel ? " \x81\x87" : format("%5d", compTDfuelRange(country, troop)).c_str(),
-                 ink);
+        drawColumnText(x + kShipEnduranceX, ty,
+                       format("%5d/%d", compTDminEndurance(country, troop), getUDendurance(type)), damage,
+                       kShipFuelX - kShipEnduranceX);
+        drawText(x + kShipFuelX, ty,
+                 noFuel ? " \x81\x87" : format("%5d", compTDfuelRange(country, troop)).c_str(), ink);
         drawText(x + 308, ty, format("%2d", getTDmorale(country, troop)).c_str(), ink);
         drawText(x + 338, ty, getTDexpGrade(country, troop), ink);
         if (member->transport == 8) {
