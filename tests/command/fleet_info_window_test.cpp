@@ -126,6 +126,21 @@ class FleetInfoWindowTest : public qorv::test::NoticeTest {
         return fleet(0, {battle, carriers}, atSea);
     }
 
+    // The member's row of the page, drawn as its list draws it, at the top of the main window.
+    void drawMemberRow(GroupMember member, BYTE page) const {
+        PaletteDrawing drawing(main_);
+        DRAWITEMSTRUCT item{ODT_LISTBOX,
+                            0,
+                            0,
+                            ODA_DRAWENTIRE,
+                            0,
+                            main_,
+                            getDrawDC(),
+                            RECT{0, 0, 446, 16},
+                            static_cast<UINT_PTR>(reinterpret_cast<PtrArrayItem>(&member))};
+        drawFleetInfoRow(&item, page);
+    }
+
     // Runs the window with the steps 20 ms apart inside its loop; the last closes it.
     static LONG run(FleetInfoWindow& window, WORD country, WORD unit, DWORD kind, BYTE page,
                     std::vector<Step> steps) {
@@ -422,20 +437,7 @@ TEST_F(FleetInfoWindowTest, ADivisionsRowShowsItsMen) {
     for (WORD men : {500, 37}) {
         SCOPED_TRACE(men);
         setTDendurance(0, division, 0, men);
-        GroupMember member{division, 0, 0};
-        {
-            PaletteDrawing drawing(main_);
-            DRAWITEMSTRUCT item{ODT_LISTBOX,
-                                0,
-                                0,
-                                ODA_DRAWENTIRE,
-                                0,
-                                main_,
-                                getDrawDC(),
-                                RECT{0, 0, 446, 16},
-                                static_cast<UINT_PTR>(reinterpret_cast<PtrArrayItem>(&member))};
-            drawFleetInfoRow(&item, kFleetInfoDivisionPage);
-        }
+        drawMemberRow(GroupMember{division, 0, 0}, kFleetInfoDivisionPage);
         const auto shown = qorv::test::windowPixels(main_, kMenX, 0, kMenWidth, 15);
         const auto column = [&](const std::string& text) {
             return qorv::test::referencePixels(main_, kMenX, 0, kMenWidth, 15, [&] {
@@ -463,20 +465,7 @@ TEST_F(FleetInfoWindowTest, AShipsEnduranceStandsApartFromItsStateAndItsFuel) {
             SCOPED_TRACE(left);
             for (WORD section = 0; section < 4; ++section)
                 setTDendurance(0, ship, section, left);
-            GroupMember member{ship, 0, 0};
-            {
-                PaletteDrawing drawing(main_);
-                DRAWITEMSTRUCT item{ODT_LISTBOX,
-                                    0,
-                                    0,
-                                    ODA_DRAWENTIRE,
-                                    0,
-                                    main_,
-                                    getDrawDC(),
-                                    RECT{0, 0, 446, 16},
-                                    static_cast<UINT_PTR>(reinterpret_cast<PtrArrayItem>(&member))};
-                drawFleetInfoRow(&item, kFleetInfoShipPage);
-            }
+            drawMemberRow(GroupMember{ship, 0, 0}, kFleetInfoShipPage);
             const auto row = qorv::test::windowPixels(main_, 0, 0, 446, 15);
             const auto navy =
                 qorv::test::referencePixels(main_, 0, 0, 446, 15, [] { fillBox(0, 0, 446, 15, kNavy); });
