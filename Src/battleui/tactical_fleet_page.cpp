@@ -20,6 +20,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "shell/column_text.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/state_resets.h"
@@ -43,6 +44,8 @@ constexpr WORD kAllFleets = 16;
 constexpr WORD kAnyCountry = 10;
 constexpr WORD kAllSections = 0xFFFF;
 constexpr int kAdmiralBytes = 12;
+// The state column; the names before it are held to its left.
+constexpr int kStateX = 112;
 constexpr BYTE kSubmarineSlot = 4;
 // Fleets first, then the squadrons, each with its row mark.
 constexpr std::size_t kRowMarks = kFleetsPerCountry + kSquadronsPerPower;
@@ -207,15 +210,15 @@ void drawRow(const ShownRow& row, int y) {
     const bool squadron = (row.code & kTacSquadronRow) != 0;
     const TacShipCounts& counts = row.counts;
     if (squadron) {
-        drawText(0, y + 1, row.names.c_str(), kPaletteWhite);
+        drawColumnText(0, y + 1, row.names, kPaletteWhite, kStateX);
     } else {
         const std::size_t split = row.names.find('\0');
         const std::string fleet = row.names.substr(0, split);
         const std::string admiral = row.names.substr(split + 1);
-        if (!fleet.empty()) drawTextN(0, y + 1, fleet.c_str(), kPaletteWhite, kFleetNameBytes);
+        drawColumnText(0, y + 1, fleet, kPaletteWhite, kStateX);
         if (!admiral.empty()) drawTextN(16, y + 19, admiral.c_str(), kPaletteWhite, kAdmiralBytes);
     }
-    drawText(112, y + 1, sj("正常"), kPaletteWhite);
+    drawText(kStateX, y + 1, sj("正常"), kPaletteWhite);
     drawCounts(y + 1, counts, false, kPaletteWhite);
     drowMark20(392, y + 1, tacAircraftMark(country));
     drawText(408, y + 1, counted(sj("%4u機"), counts.aircraft).c_str(), kPaletteWhite);

@@ -307,6 +307,12 @@ BYTE fleetInfoRememberedPage() {
     return gShared.rememberedPage;
 }
 
+namespace {
+// The ship page's endurance column and the fuel column after it.
+constexpr int kShipEnduranceX = 188;
+constexpr int kShipFuelX = 260;
+} // namespace
+
 LONG drawFleetInfoRow(const DRAWITEMSTRUCT* item, BYTE page) {
     if (item == nullptr) return 0;
     const HDC before = getDrawDC();
@@ -342,10 +348,10 @@ LONG drawFleetInfoRow(const DRAWITEMSTRUCT* item, BYTE page) {
         const char* state = getDamageStateName(country, troop, 0, &damage, 0);
         if (selected) damage = kPanelBlack;
         drawTextAlt(x + 164, ty, state != nullptr ? state : "", damage);
-        drawTextAlt(x + 188, ty,
+        drawTextAlt(x + kShipEnduranceX, ty,
                     format("%5d/%d", compTDminEndurance(country, troop), getUDendurance(type)).c_str(),
                     damage);
-        drawTextAlt(x + 260, ty,
+        drawTextAlt(x + kShipFuelX, ty,
                     noFuel ? " \x81\x87" : format("%5d", compTDfuelRange(country, troop)).c_str(), ink);
         drawTextAlt(x + 308, ty, format("%2d", getTDmorale(country, troop)).c_str(), ink);
         drawTextAlt(x + 338, ty, getTDexpGrade(country, troop), ink);

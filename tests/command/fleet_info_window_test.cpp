@@ -33,6 +33,7 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
+#include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_combobox.h"
@@ -126,6 +127,21 @@ class FleetInfoWindowTest : public qorv::test::NoticeTest {
         flier_ = aboard(0, unit::kFighter, carrier_);
         aboard(0, unit::kFighter, carrier_);
         return fleet(0, {battle, carriers}, atSea);
+    }
+
+    // The member's row of the page, drawn as its list draws it, at the top of the main window.
+    void drawMemberRow(GroupMember member, BYTE page) const {
+        PaletteDrawing drawing(main_);
+        DRAWITEMSTRUCT item{ODT_LISTBOX,
+                            0,
+                            0,
+                            ODA_DRAWENTIRE,
+                            0,
+                            main_,
+                            getDrawDC(),
+                            RECT{0, 0, 446, 16},
+                            static_cast<UINT_PTR>(reinterpret_cast<PtrArrayItem>(&member))};
+        drawFleetInfoRow(&item, page);
     }
 
     // Runs the window with the steps 20 ms apart inside its loop; the last closes it.
@@ -424,20 +440,7 @@ TEST_F(FleetInfoWindowTest, ADivisionsRowShowsItsMen) {
     for (WORD men : {500, 37}) {
         SCOPED_TRACE(men);
         setTDendurance(0, division, 0, men);
-        GroupMember member{division, 0, 0};
-        {
-            PaletteDrawing drawing(main_);
-            DRAWITEMSTRUCT item{ODT_LISTBOX,
-                                0,
-                                0,
-                                ODA_DRAWENTIRE,
-                                0,
-                                main_,
-                                getDrawDC(),
-                                RECT{0, 0, 446, 16},
-                                static_cast<UINT_PTR>(reinterpret_cast<PtrArrayItem>(&member))};
-            drawFleetInfoRow(&item, kFleetInfoDivisionPage);
-        }
+        drawMemberRow(GroupMember{division, 0, 0}, kFleetInfoDivisionPage);
         const auto shown = qorv::test::windowPixels(main_, kMenX, 0, kMenWidth, 15);
         const auto column = [&](const std::string& text) {
             return qorv::test::referencePixels(main_, kMenX, 0, kMenWidth, 15, [&] {
@@ -508,6 +511,42 @@ TEST_F(FleetInfoWindowTest, AMemberRowsFiguresStayApartAtTheirWidest) {
         EXPECT_GT(inkIn(c.figureFrom, c.blankFrom), 0) << "the figure before the blank";
         EXPECT_EQ(inkIn(c.blankFrom, c.blankTo), 0) << "the blank";
         EXPECT_GT(inkIn(c.blankTo, c.blankTo + 24), 0) << "the figure after the blank";
+    }
+}
+
+// A ship's endurance ends a blank cell before the fuel column, whatever its figures, so that
+// "889/889" and "10000" do not read as one number; its state name stays clear of it too.
+TEST_F(FleetInfoWindowTest, AShipsEnduranceStandsApartFromItsStateAndItsFuel) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    constexpr COLORREF kNavy = PALETTERGB(0, 0, 128);
+    constexpr int kStateEnd = 164 + 32, kFuelX = 260, kGutter = 6;
+    for (WORD type : {unit::kBattleship, unit::kDestroyer, unit::kCarrier}) {
+        SCOPED_TRACE(type);
+        const WORD ship = getCpDnoFlagship(0, squadron(0, {type}));
+        const WORD full = getUDendurance(getTDnoUnit(0, ship));
+        for (WORD left : {full, static_cast<WORD>(full / 5)}) {
+            SCOPED_TRACE(left);
+            for (WORD section = 0; section < 4; ++section)
+                setTDendurance(0, ship, section, left);
+            drawMemberRow(GroupMember{ship, 0, 0}, kFleetInfoShipPage);
+            const auto row = qorv::test::windowPixels(main_, 0, 0, 446, 15);
+            const auto navy =
+                qorv::test::referencePixels(main_, 0, 0, 446, 15, [] { fillBox(0, 0, 446, 15, kNavy); });
+            // Nothing but the row's ground in the blank cells before and after the figures.
+            for (int y = 0; y < 15; ++y)
+                for (int x :
+                     {kStateEnd, kStateEnd + 1, kStateEnd + 2, kFuelX - kGutter, kFuelX - 3, kFuelX - 1}) {
+                    const std::size_t i = static_cast<std::size_t>(y * 446 + x);
+                    ASSERT_EQ(row[i], navy[i]) << "ink at " << x << ", " << y;
+                }
+            // And the figures are there between them.
+            bool ink = false;
+            for (int y = 0; y < 15 && !ink; ++y)
+                for (int x = kStateEnd + 3; x < kFuelX - kGutter && !ink; ++x)
+                    ink = row[static_cast<std::size_t>(y * 446 + x)] !=
+                          navy[static_cast<std::size_t>(y * 446 + x)];
+            EXPECT_TRUE(ink);
+        }
     }
 }
 
