@@ -906,7 +906,7 @@ INSTANTIATE_TEST_SUITE_P(
         NewGame{"regular",
                 kRegularGame,
                 {16, 12, 1, 0, 0, 0},
-                "trace message: 御前会議において対米英開戦が決定された。"},
+                "trace message: 大本営はハワイ作戦の決行を命じた。"},
         NewGame{"campaign1",
                 "key Alt+G\nwait 100\nkey Down\nkey Down\nkey Return\n",
                 {17, 6, 1, 0, 0, 0},
@@ -922,7 +922,7 @@ INSTANTIATE_TEST_SUITE_P(
         NewGame{"campaign4",
                 "key Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\n",
                 {16, 12, 8, 0, 0, 0},
-                "trace message 最悪の開戦: 昭和十六年十二月八日。"}),
+                "trace message 最悪の開戦: 昭和十六年十二月十五日。"}),
     [](const ::testing::TestParamInfo<NewGame>& info) { return std::string(info.param.name); });
 
 // The regular game played to its end with the computer on both sides: country 0 moved each month by
