@@ -37,6 +37,7 @@
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "flow/event_messages.h"
+#include "flow/event_references.h"
 #include "flow/event_table.h"
 #include "game/save_file.h"
 #include "nations/army_buildup.h"
@@ -537,6 +538,70 @@ TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
     EXPECT_GT(battles, 0) << joined(run.answers);
 }
 
+// The enemy's first heavy raid on the capital: the bombers the day step brings to Chengdu on
+// 17 April 1942 fly at the capital on a fair day up to the month's end (the raid's flag). A player
+// who gives no orders at all sees the capital damaged, not lost: its capital building and its
+// headquarters stand, so the war goes on into May, and the story's script after the battle tells of
+// the raid (its mark, a flag). A few seeds here (each plays five months), among them those under
+// which the capital used to fall.
+constexpr WORD kRaidSentFlag = 239;
+constexpr WORD kRaidToldFlag = 189;
+constexpr int kDaysToMay1942 = 151;
+constexpr std::array<std::uint32_t, 3> kRaidSeeds = {1, 7, 57};
+
+struct RaidWatch {
+    bool restarted = false;
+    bool raidSent = false;
+    bool capitalHeld = true;
+    bool told = false;
+    int lowestPercent = 100; // the capital's most damaged building after the raid, in percent
+    int lastDay = 0;
+
+    void look(int day) {
+        GameDate today{};
+        getUDdate(&today);
+        const int date = dayNumber(today);
+        if (date < lastDay) restarted = true;
+        lastDay = date;
+        const WORD capital = getEventBaseRef("TKY");
+        if (capital >= getSDnumBase() || getCDnoCapital(0) != capital || getBDnoCountry(capital) != 0)
+            capitalHeld = false;
+        if (checkUDfGlobal(kRaidSentFlag) != 1 || day < 2) return;
+        raidSent = true;
+        told = told || checkUDfGlobal(kRaidToldFlag) == 1;
+        for (WORD b = 0; b < 8; ++b) {
+            if (checkBdDenter(capital, b) != 1 || getBdDmaxEndu(capital, b) == 0) continue;
+            lowestPercent =
+                std::min(lowestPercent, getBdDendurance(capital, b) * 100 / getBdDmaxEndu(capital, b));
+        }
+    }
+};
+
+TEST(Campaign, APassivePlayersCapitalOutlivesTheFirstHeavyRaid) {
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
+    for (const std::uint32_t seed : kRaidSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RaidWatch watch;
+        const auto run = playCampaign(
+            "campaign_raid_" + std::to_string(seed), 0, kDaysToMay1942,
+            [&](AutoPlayer&, const AutoPlayer::Stop&, int day, bool first) {
+                if (first) watch.look(day);
+                return false;
+            },
+            kRegularGame, seed);
+        expectCleanRun(run, kDaysToMay1942);
+        std::printf("seed %u: raid %s, the capital's most damaged building at %d%%, %s\n", seed,
+                    watch.raidSent ? "sent" : "not sent", watch.lowestPercent,
+                    watch.restarted || !watch.capitalHeld ? "the capital lost" : "the capital held");
+        EXPECT_TRUE(watch.raidSent);
+        EXPECT_FALSE(watch.restarted);
+        EXPECT_TRUE(watch.capitalHeld);
+        EXPECT_LT(watch.lowestPercent, 100) << "the raid did no damage";
+        EXPECT_TRUE(watch.told);
+        EXPECT_GT(getEventScriptsActed(kTriggerAfterBattle), 0u);
+    }
+}
+
 // Under "１週間" and "１月" the first order phase stops only on the days of the rule, the second
 // never; the mode's first order phase stops whatever the day.
 TEST(Campaign, TheWeeklyAndMonthlyTurnsStopOnTheirDays) {
@@ -748,13 +813,13 @@ class BattleOrderPlayer {
 };
 
 // A battle found in ordinary play, fought by the player: seed 17's regular game brings the first
-// battle the player may fight to a defended base of his on 15 December 1941. It is fought on the
+// battle the player may fight to a defended base of his on 16 December 1941. It is fought on the
 // map (no side window opens, as a first game's settings file names none), an order is given through
 // the unit list at a point and the order dialog, 再開 runs it to its end, both result reports are
 // acknowledged and the next day runs to its stops.
 TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
     if (!haveData()) QORV_MISSING("the build's data tree is not made");
-    constexpr int kDays = 16; // through 16 December
+    constexpr int kDays = 17; // through 17 December
     const fs::path shots = qorv::test::testOutputDir() / "campaign_fought_battle_shots";
     fs::create_directories(shots);
     BattleOrderPlayer battle(shots);
@@ -766,8 +831,8 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
         return a.find("戦闘 battle choice") != std::string::npos;
     });
     ASSERT_NE(fight, run.answers.end()) << answers;
-    EXPECT_EQ(fight->substr(0, 10), "1941-12-15") << answers;
-    EXPECT_EQ(battle.date, "1941-12-15");
+    EXPECT_EQ(fight->substr(0, 10), "1941-12-16") << answers;
+    EXPECT_EQ(battle.date, "1941-12-16");
     ASSERT_NE(battle.base, 0) << "the battle is at a base";
     EXPECT_EQ(getBDnoCountry(static_cast<WORD>(battle.base - 1)), 0) << "a base of the player's";
     EXPECT_TRUE(battle.sideWindowsShut) << "a side window opened over the battle's map";
@@ -793,7 +858,7 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
     EXPECT_EQ(at("再開 battle orders", resumed + 1), after.size()) << "the battle waited again";
     // The next day ran to its stops.
     EXPECT_TRUE(std::any_of(run.stops.begin(), run.stops.end(), [](const AutoPlayer::Stop& s) {
-        return s.month == 12 && s.day == 16;
+        return s.month == 12 && s.day == 17;
     })) << stopList(run);
 }
 
@@ -841,7 +906,7 @@ INSTANTIATE_TEST_SUITE_P(
         NewGame{"regular",
                 kRegularGame,
                 {16, 12, 1, 0, 0, 0},
-                "trace message: 御前会議において対米英開戦が決定された。"},
+                "trace message: 大本営はハワイ作戦の決行を命じた。"},
         NewGame{"campaign1",
                 "key Alt+G\nwait 100\nkey Down\nkey Down\nkey Return\n",
                 {17, 6, 1, 0, 0, 0},
@@ -857,7 +922,7 @@ INSTANTIATE_TEST_SUITE_P(
         NewGame{"campaign4",
                 "key Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\n",
                 {16, 12, 8, 0, 0, 0},
-                "trace message 最悪の開戦: 昭和十六年十二月八日。"}),
+                "trace message 最悪の開戦: 昭和十六年十二月十五日。"}),
     [](const ::testing::TestParamInfo<NewGame>& info) { return std::string(info.param.name); });
 
 // The regular game played to its end with the computer on both sides: country 0 moved each month by
@@ -878,13 +943,11 @@ constexpr int kSoakYears = 1;
 constexpr int kSoakYears = 0; // to the game's own end
 #endif
 
-// Whether the capital outlives the enemy's first raid in April 1942 turns on the targets its bombers
-// draw. With this seed the first era outlives it and falls in September 1944, the next two fall to
-// that raid, so the run starts again three times (the map's entry tells of each) and meets the
-// story's scripts after battles and after intelligence; the fourth era goes on into the years the
-// later story needs (the hidden bases the player's intelligence uncovers from the autumn of 1943) and
-// ends at the close of 1947 with result 3. Its first year (all the sanitizers play) has every
-// computer power strike.
+// With this seed the capital outlives the enemy's first raid in April 1942 (damaged, which the
+// story's script after that battle tells) and every raid after it, so the one era goes on into the
+// years the later story needs (the hidden bases the player's intelligence uncovers from the autumn
+// of 1943) and ends at the close of 1947 with result 3. Its first year (all the sanitizers play) has
+// every computer power strike. The start again after a lost capital has a test of its own.
 constexpr std::uint32_t kWholeGameSeed = 24;
 constexpr int kNoDayLimit = 1 << 20;
 // Looks (a quarter second each) between the shots of the staff roll, and before the shot of the
@@ -1046,6 +1109,7 @@ struct WholeGame {
     std::vector<WORD> powers; // the major powers in play at the last stop
     std::vector<WORD> results;
     bool openingBack = false;
+    std::vector<std::string> messages; // the event messages shown, as their trace lines
     fs::path shots;
     fs::path speakerShot;
     RECT speakerWindow{};
@@ -1053,9 +1117,17 @@ struct WholeGame {
     fs::path openingShot;
 };
 
+// A day of every era on whose first stop the player's capital passes to America, as a capture leaves
+// it; month 0 for none.
+struct CapitalFall {
+    int month = 0;
+    int day = 0;
+};
+constexpr BYTE kCapitalTaker = 1;
+
 // The regular game from the opening screen to its end (or, with years above 0, to the first stop of
 // the 1 January after that many), then quit from the opening screen (or the map).
-WholeGame playWholeGame(const std::string& name, int years) {
+WholeGame playWholeGame(const std::string& name, int years, CapitalFall fall = {}) {
     WholeGame g;
     g.shots = qorv::test::testOutputDir() / name;
     gStrikesBy = {};
@@ -1082,6 +1154,8 @@ WholeGame playWholeGame(const std::string& name, int years) {
         }
         if (first) {
             setComputerPowerCallsForTest(&kWholeGameCalls);
+            if (fall.month == stop.month && fall.day == stop.day)
+                setBDnoCountry(getCDnoCapital(0), kCapitalTaker);
             lastDay = eraDate();
             g.powers.clear();
             for (WORD c = 0; c < kMajorPowerCount && c < getSDnumCountry(); ++c)
@@ -1180,6 +1254,8 @@ WholeGame playWholeGame(const std::string& name, int years) {
     fs::create_directories(g.shots);
     g.run = playCampaign(name, 0, kNoDayLimit, stopAction, kRegularGame, kWholeGameSeed, false, look, true);
     setComputerPowerCallsForTest(nullptr);
+    for (const std::string& line : backend.debugLog())
+        if (line.rfind("message", 0) == 0) g.messages.push_back(cp932ToUtf8(line));
     return g;
 }
 
@@ -1269,8 +1345,8 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     EXPECT_GT(planChanges, 0);
     // The story's scripts of the day's start act within the first year; the month's incidents are
     // drawn by the event level, which only the player's failed operations raise (at 0 or 10 none is
-    // drawn); those after battles, after intelligence (its discoveries come from the autumn of 1943)
-    // and at the map's entry (a start again after a lost war) are checked below for the whole run.
+    // drawn); those after battles and after intelligence (its discoveries come from the autumn of
+    // 1943) are checked below for the whole run.
     EXPECT_GT(getEventScriptsActed(kTriggerDayStart), 0u) << "trigger " << int{kTriggerDayStart};
     // A portrait stands out of the message's background.
     ASSERT_FALSE(g.speakerShot.empty());
@@ -1285,11 +1361,10 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     // scripts after intelligence tell of them (the first falls due in the autumn of 1943).
     std::printf("country 0: intelligence used %d times\n", g.deeds.player.intelligenceUses);
     EXPECT_GT(g.deeds.player.intelligenceUses, 0);
-    // The story's scripts after battles first act after the first year of this seed.
+    // The story's scripts after battles first act after the first year of this seed (the raid on
+    // the capital). The map's entry tells only of a start again, which this seed does not meet.
     EXPECT_GT(getEventScriptsActed(kTriggerAfterBattle), 0u) << "trigger " << int{kTriggerAfterBattle};
     EXPECT_GT(getEventScriptsActed(kTriggerDiplomacy), 0u);
-    // The map's entry runs at the start and at each start again after a lost war, which is told there.
-    EXPECT_GT(getEventScriptsActed(kTriggerMapEntry), 0u) << "trigger " << int{kTriggerMapEntry};
     // The game ended with a result and the opening screen came back as a fresh start shows it.
     ASSERT_FALSE(g.results.empty());
     EXPECT_TRUE(g.openingBack);
@@ -1305,6 +1380,50 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
                       qorv::test::readPngFile(g.staffRollShots[i]).argb)
                 << g.staffRollShots[i];
     }
+}
+
+// The capital lost on 2 January of every era: the campaign starts again in the next era three times,
+// each told by the commander on entering the map (the last time as the last chance), and the fourth
+// loss ends the game with no restart and brings back the opening screen. Every era passes a 1 January
+// (saved, loaded and saved again, its income seen) and its day checks run on from the era's first
+// day; the eras' digest is a golden text.
+constexpr CapitalFall kFallEveryEra = {1, 2};
+constexpr int kRestarts = 3;
+constexpr WORD kResultCapitalLost = 12;
+constexpr const char* kRestartToldAgain = "歴史は再び動き出しました";
+constexpr const char* kRestartToldLast = "これが最後の機会です";
+
+TEST(Campaign, EachLostCapitalStartsTheGameAgainInTheNextEraUntilTheThirdTime) {
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
+    const WholeGame g = playWholeGame("campaign_restarts", 0, kFallEveryEra);
+    const CampaignRun& run = g.run;
+    EXPECT_EQ(run.failure, "") << joined(run.answers);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    for (std::size_t i = 0; i < run.boxCaptions.size(); ++i)
+        EXPECT_TRUE(run.boxCaptions[i] != "ERROR" && run.boxCaptions[i] != "エラー") << run.boxTexts[i];
+    EXPECT_EQ(run.log.find("ロードに失敗しました"), std::string::npos) << run.log;
+    qorv::test::expectGoldenText(g.digest, "flow", "restarts");
+    EXPECT_EQ(joined(g.checks.broken()), "");
+    EXPECT_EQ(g.restarts, kRestarts);
+    EXPECT_EQ(g.results, std::vector<WORD>(kRestarts + 1, kResultCapitalLost));
+    EXPECT_EQ(g.checks.incomeDays(), std::vector<std::string>(kRestarts + 1, "1942-1-1"));
+    ASSERT_EQ(g.reloadSaves.size(), static_cast<std::size_t>(kRestarts + 1));
+    for (const auto& [saved, again] : g.reloadSaves) {
+        SCOPED_TRACE(saved.filename().string());
+        expectSameSave(saved, again);
+    }
+    // Entering the map after each restart, and only then, the story tells of it.
+    std::vector<std::string> told;
+    for (const std::string& line : g.messages)
+        for (const char* words : {kRestartToldAgain, kRestartToldLast})
+            if (line.find(words) != std::string::npos) told.emplace_back(words);
+    EXPECT_EQ(told, (std::vector<std::string>{kRestartToldAgain, kRestartToldAgain, kRestartToldLast}));
+    EXPECT_EQ(getEventScriptsActed(kTriggerMapEntry), static_cast<DWORD>(kRestarts));
+    ASSERT_TRUE(g.openingBack);
+    ASSERT_FALSE(g.openingShot.empty());
+    EXPECT_EQ(qorv::test::readPngFile(g.openingShot).argb,
+              freshOpeningScreen("campaign_restarts_opening").argb)
+        << g.openingShot;
 }
 
 // Two runs with the same seed play the same first year: the same digest and the same save.
