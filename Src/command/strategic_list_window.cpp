@@ -12,6 +12,7 @@
 #include "command/owned_ship_page.h"
 #include "command/sightings_page.h"
 #include "data/country_table.h"
+#include "data/scenario_record.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/controls_combobox.h"
@@ -88,10 +89,15 @@ DialogTemplate selectorTemplate() {
 
 const DialogTemplateRegistration gSelectorTemplate{selectorTemplate()};
 
+// A scenario of fewer countries has no record to ask for the others.
+bool inPlay(WORD country) {
+    return country < getSDnumCountry() && checkCDenter(country) == 1;
+}
+
 int countriesInPlay() {
     int n = 0;
     for (WORD c = 0; c < kCountryCount; ++c)
-        n += checkCDenter(c);
+        n += inPlay(c) ? 1 : 0;
     return n;
 }
 
@@ -128,7 +134,7 @@ void initSelector(HWND selector) {
     for (int c = 0; c < kCountryCount; ++c) {
         HWND button = GetDlgItem(selector, kListCountryButton + c);
         if (button == nullptr) continue;
-        if (checkCDenter(static_cast<WORD>(c)) != 1) {
+        if (!inPlay(static_cast<WORD>(c))) {
             ShowWindow(button, SW_HIDE);
             continue;
         }
@@ -146,7 +152,7 @@ void paintSelector(HWND selector) {
     fillWinBack(0, 0, r.right, r.bottom);
     int n = 0;
     for (WORD c = 0; c < kCountryCount; ++c) {
-        if (checkCDenter(c) != 1) continue;
+        if (!inPlay(c)) continue;
         const POINT at = countrySpot(n++);
         drowFlag(at.x + 12, at.y, c);
     }
