@@ -488,20 +488,7 @@ TEST_F(FleetInfoWindowTest, AMemberRowsFiguresStayApartAtTheirWidest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setTDfuel(0, c.troop, c.fuel);
-        GroupMember member{static_cast<WORD>(c.troop), 0, 0};
-        {
-            PaletteDrawing drawing(main_);
-            DRAWITEMSTRUCT item{ODT_LISTBOX,
-                                0,
-                                0,
-                                ODA_DRAWENTIRE,
-                                0,
-                                main_,
-                                getDrawDC(),
-                                RECT{0, 0, 446, 16},
-                                static_cast<UINT_PTR>(reinterpret_cast<PtrArrayItem>(&member))};
-            drawFleetInfoRow(&item, c.page);
-        }
+        drawMemberRow(GroupMember{c.troop, 0, 0}, c.page);
         // Above the row's closing line; the row's far end holds nothing but the background.
         const COLORREF ground = qorv::test::windowPixels(main_, 444, 4, 1, 1).front();
         const auto inkIn = [&](int from, int to) {
@@ -519,7 +506,7 @@ TEST_F(FleetInfoWindowTest, AMemberRowsFiguresStayApartAtTheirWidest) {
 TEST_F(FleetInfoWindowTest, AShipsEnduranceStandsApartFromItsStateAndItsFuel) {
     if (!ready()) QORV_MISSING("the build's data tree is not made");
     constexpr COLORREF kNavy = PALETTERGB(0, 0, 128);
-    constexpr int kStateEnd = 164 + 32, kFuelX = 260, kGutter = 6;
+    constexpr int kStateEnd = 164 + 24, kFuelX = 260, kGutter = 6;
     for (WORD type : {unit::kBattleship, unit::kDestroyer, unit::kCarrier}) {
         SCOPED_TRACE(type);
         const WORD ship = getCpDnoFlagship(0, squadron(0, {type}));
