@@ -698,7 +698,8 @@ class BattleOrderPlayer {
     }
 
     // What the battle showed at its first order wait.
-    WORD base = 0; // the battle's base + 1 (0 at sea)
+    WORD base = 0;       // the battle's base + 1 (0 at sea)
+    WORD baseOwner = 10; // its owner then (the tables are gone once the game has quit)
     std::string date;
     bool sideWindowsShut = false;
     int unitsAtPoint = 0;
@@ -734,6 +735,7 @@ class BattleOrderPlayer {
     // A point of the view where the painter registered several units, one of them the player's.
     bool clickUnitsAtAPoint(AutoPlayer& player, HWND main) {
         base = getUDselBase();
+        if (base != 0) baseOwner = getBDnoCountry(static_cast<WORD>(base - 1));
         date = AutoPlayer::dateText();
         sideWindowsShut = true;
         for (int slot = 6; slot <= 9; ++slot)
@@ -853,7 +855,7 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
     EXPECT_EQ(fight->substr(0, 10), "1941-12-16") << answers;
     EXPECT_EQ(battle.date, "1941-12-16");
     ASSERT_NE(battle.base, 0) << "the battle is at a base";
-    EXPECT_EQ(getBDnoCountry(static_cast<WORD>(battle.base - 1)), 0) << "a base of the player's";
+    EXPECT_EQ(battle.baseOwner, 0) << "a base of the player's";
     EXPECT_TRUE(battle.sideWindowsShut) << "a side window opened over the battle's map";
     EXPECT_GE(battle.unitsAtPoint, 2);
     EXPECT_EQ(battle.country, 0);
