@@ -112,6 +112,15 @@ std::string dateText(const GameDate& d) {
     return std::to_string(d.year + 1925) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
 }
 
+// Today as YYYY-MM-DD.
+std::string eraDate() {
+    GameDate d{};
+    getUDdate(&d);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year + 1925, d.month, d.day);
+    return text;
+}
+
 // The invariants of every table at a day's first stop, and what carries from one day to the next.
 class DayChecks {
   public:
@@ -831,7 +840,7 @@ class BattleOrderPlayer {
     Step step_ = Step::Map;
 };
 
-// A battle found in ordinary play, fought by the player: seed 17's regular game brings the first
+// A battle found in ordinary play, fought by the player: seed 1's regular game brings the first
 // battle the player may fight to a defended base of his on 16 December 1941. It is fought on the
 // map (no side window opens, as a first game's settings file names none), an order is given through
 // the unit list at a point and the order dialog, 再開 runs it to its end, both result reports are
@@ -842,7 +851,7 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
     const fs::path shots = qorv::test::testOutputDir() / "campaign_fought_battle_shots";
     fs::create_directories(shots);
     BattleOrderPlayer battle(shots);
-    const auto run = playCampaign("campaign_fought_battle", 0, kDays, {}, kRegularGame, 17, false,
+    const auto run = playCampaign("campaign_fought_battle", 0, kDays, {}, kRegularGame, 1, false,
                                   [&](AutoPlayer& player) { return battle.look(player); });
     expectCleanRun(run, kDays);
     const std::string answers = joined(run.answers);
@@ -1871,14 +1880,6 @@ class BattleCount {
     WORD seen_ = 0;
 };
 
-std::string eraDate() {
-    GameDate d{};
-    getUDdate(&d);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year + 1925, d.month, d.day);
-    return text;
-}
-
 // One year's lines of the digest.
 std::string yearDigest(int restarts, const BattleCount& battles) {
     std::string out = eraDate() + " era " + std::to_string(restarts) + "\n";
@@ -2171,11 +2172,12 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     for (int n : g.deeds.planChanges)
         planChanges += n;
     EXPECT_GT(planChanges, 0);
-    // The story's scripts of the day's start act within the first year; the month's incidents are
-    // drawn by the event level, which only the player's failed operations raise (at 0 or 10 none is
-    // drawn); those after battles and after intelligence (its discoveries come from the autumn of
-    // 1943) are checked below for the whole run.
+    // The story's scripts of the day's start and the month's incidents act within the first year
+    // (the war's first day lifts the event level to the incidents' first band); those after battles
+    // and after intelligence (its discoveries come from the autumn of 1943) are checked below for
+    // the whole run.
     EXPECT_GT(getEventScriptsActed(kTriggerDayStart), 0u) << "trigger " << int{kTriggerDayStart};
+    EXPECT_GT(getEventScriptsActed(kTriggerMonthly), 0u) << "trigger " << int{kTriggerMonthly};
     // A portrait stands out of the message's background.
     ASSERT_FALSE(g.speakerShot.empty());
     const auto speaker = qorv::test::readPngFile(g.speakerShot);
