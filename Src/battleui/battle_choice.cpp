@@ -107,8 +107,8 @@ class BattleChoiceDialog : public PaletteDialog {
         const std::string section = loadResString(kWindowSectionId);
         const std::string keyX = loadResString(kPosXKeyId);
         const std::string keyY = loadResString(kPosYKeyId);
-        writeIniInt(section.c_str(), keyX.c_str(), r.left);
-        writeIniInt(section.c_str(), keyY.c_str(), r.top);
+        rememberIniInt(section.c_str(), keyX.c_str(), r.left);
+        rememberIniInt(section.c_str(), keyY.c_str(), r.top);
     }
 
     void paint() override {

@@ -345,8 +345,8 @@ void onDestroy(HWND dialog) {
     closeOpened();
     RECT at{};
     GetWindowRect(dialog, &at);
-    writeIniInt("WINDOW", "TacListConstiDetailX", at.left);
-    writeIniInt("WINDOW", "TacListConstiDetailY", at.top);
+    rememberIniInt("WINDOW", "TacListConstiDetailX", at.left);
+    rememberIniInt("WINDOW", "TacListConstiDetailY", at.top);
     gList = MemberListState{};
     if (getTacFleetMemberList() == dialog) setTacFleetMemberList(nullptr);
     unregisterPalWindow(dialog);

@@ -400,8 +400,8 @@ void onDestroy(HWND window) {
     freeBitmaps();
     RECT at{};
     GetWindowRect(window, &at);
-    writeIniInt("WINDOW", "TroopStatusX", at.left);
-    writeIniInt("WINDOW", "TroopStatusY", at.top);
+    rememberIniInt("WINDOW", "TroopStatusX", at.left);
+    rememberIniInt("WINDOW", "TroopStatusY", at.top);
     gDamage.window = nullptr;
     freeSnapshot();
     unregisterPalWindow(window);

@@ -152,7 +152,7 @@ void readSwitches() {
 
 void writeSwitches() {
     for (const SwitchKey& k : kSwitchKeys)
-        writeIniString("WINDOW", k.key, gHq.switches.*k.field != 0 ? "ON" : "OFF");
+        rememberIniString("WINDOW", k.key, gHq.switches.*k.field != 0 ? "ON" : "OFF");
 }
 
 Frame readView() {

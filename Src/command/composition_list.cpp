@@ -223,8 +223,8 @@ void onDestroy(HWND window) {
     destroyIfAlive(gList.sheet);
     RECT at{};
     GetWindowRect(window, &at);
-    writeIniInt("WINDOW", "StrListConstiDetailX", at.left);
-    writeIniInt("WINDOW", "StrListConstiDetailY", at.top);
+    rememberIniInt("WINDOW", "StrListConstiDetailX", at.left);
+    rememberIniInt("WINDOW", "StrListConstiDetailY", at.top);
     gList = CompositionState{};
     unregisterPalWindow(window);
 }

@@ -530,8 +530,8 @@ class LineUpDialog : public PaletteDialog {
         freeFormationBitmap();
         RECT r{};
         GetWindowRect(own, &r);
-        writeIniInt(kIniSection, kIniKeyX, r.left);
-        writeIniInt(kIniSection, kIniKeyY, r.top);
+        rememberIniInt(kIniSection, kIniKeyX, r.left);
+        rememberIniInt(kIniSection, kIniKeyY, r.top);
         gLine.dialog = nullptr;
     }
     void paint() override { drowMakeBack(); }

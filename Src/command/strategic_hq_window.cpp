@@ -78,7 +78,7 @@ const StateReset kStateReset(ResetStage::Handles, [] {
 
 void writeSizeMode(int mode) {
     const char* value = mode == kHqLarge ? "大" : mode == kHqMedium ? "中" : "小";
-    writeIniString("WINDOW", "StrHqWindowSize", sj(value));
+    rememberIniString("WINDOW", "StrHqWindowSize", sj(value));
 }
 
 void readSwitches() {
@@ -91,7 +91,7 @@ void readSwitches() {
 
 void writeSwitches() {
     for (const SwitchKey& k : kSwitchKeys)
-        writeIniString("WINDOW", k.key, gHq.switches.*k.field != 0 ? "ON" : "OFF");
+        rememberIniString("WINDOW", k.key, gHq.switches.*k.field != 0 ? "ON" : "OFF");
 }
 
 // The map picture of the size loaded afresh, with the layers drawn into it.

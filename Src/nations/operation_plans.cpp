@@ -395,8 +395,8 @@ class OperationTargetDialog : public PaletteDialog {
         const std::string section = loadResString(kWindowSectionId);
         const std::string keyX = loadResString(kPlanPosXKeyId);
         const std::string keyY = loadResString(kPlanPosYKeyId);
-        writeIniInt(section.c_str(), keyX.c_str(), r.left);
-        writeIniInt(section.c_str(), keyY.c_str(), r.top);
+        rememberIniInt(section.c_str(), keyX.c_str(), r.left);
+        rememberIniInt(section.c_str(), keyY.c_str(), r.top);
     }
     void paint() override {
         fillBox(0, 0, kTargetWidth, kTargetHeight, kDialogPanel);

@@ -178,7 +178,8 @@ int readIniInt(const char* section, const char* key, int defaultValue) {
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
     const bool number = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
     if (!number) {
-        writeIniInt(section, key, defaultValue);
+        // Should the write fail, the next read finds the same bad text and answers the default again.
+        rememberIniInt(section, key, defaultValue);
         return defaultValue;
     }
     return static_cast<int>(GetPrivateProfileIntA(section, key, defaultValue, gIniPath.c_str()));
@@ -188,6 +189,14 @@ BOOL writeIniInt(const char* section, const char* key, LONG value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
     return writeIniString(section, key, text);
+}
+
+void rememberIniString(const char* section, const char* key, const char* value) {
+    (void)writeIniString(section, key, value);
+}
+
+void rememberIniInt(const char* section, const char* key, LONG value) {
+    (void)writeIniInt(section, key, value);
 }
 
 int getGameSpeed() {

@@ -29,9 +29,14 @@ const char* getHelpFileName();  // "QorvWin.hlp" once makeIniPath has run
 const char* getGuideFileName(); // "HandBook.hlp" once makeIniPath has run
 
 DWORD readIniString(const char* section, const char* key, const char* defaultValue, char* buffer, DWORD size);
-BOOL writeIniString(const char* section, const char* key, const char* value);
+[[nodiscard]] BOOL writeIniString(const char* section, const char* key, const char* value);
 int readIniInt(const char* section, const char* key, int defaultValue);
-BOOL writeIniInt(const char* section, const char* key, LONG value);
+[[nodiscard]] BOOL writeIniInt(const char* section, const char* key, LONG value);
+// Remember what the next run only uses to look as this one left it (a window's place, a view's size,
+// a switch of a list window): a write that fails costs nothing but that, as every reader falls back
+// on its default, so these answer nothing.
+void rememberIniString(const char* section, const char* key, const char* value);
+void rememberIniInt(const char* section, const char* key, LONG value);
 
 // 0 fast, 1 normal, 2 slow.
 int getGameSpeed();

@@ -165,13 +165,13 @@ void onDestroy(HWND window) {
     GetWindowRect(window, &r);
     // Only a place the next start would keep: never one with the caption off the desktop.
     const POINT at = keepCaptionOnDesktop(POINT{r.left, r.top}, r.right - r.left);
-    writeIniInt("WINDOW", "MAINPOSX", at.x);
-    writeIniInt("WINDOW", "MAINPOSY", at.y);
+    rememberIniInt("WINDOW", "MAINPOSX", at.x);
+    rememberIniInt("WINDOW", "MAINPOSY", at.y);
     if (!IsIconic(window) && gMainMode != 0) {
         WORD view[2] = {};
         getMapViewPixelSize(view);
-        writeIniInt("WINDOW", "MAINSTRCW", view[0]);
-        writeIniInt("WINDOW", "MAINSTRCH", view[1]);
+        rememberIniInt("WINDOW", "MAINSTRCW", view[0]);
+        rememberIniInt("WINDOW", "MAINSTRCH", view[1]);
     }
     freeCommonBitmaps();
     deleteAndClear(gBackBitmap);

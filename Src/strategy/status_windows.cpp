@@ -133,20 +133,20 @@ void onSlotWindowCreate(HWND window, int slot, UINT menuItem, const char* openKe
     registerPalWindow(window);
     checkMainMenuItem(menuItem, true);
     setWindowHandle(slot, window);
-    writeIniString("WINDOW", openKey, "TRUE");
+    rememberIniString("WINDOW", openKey, "TRUE");
 }
 
 void onSlotWindowClose(HWND window, UINT menuItem, const char* openKey) {
     checkMainMenuItem(menuItem, false);
-    writeIniString("WINDOW", openKey, "FALSE");
+    rememberIniString("WINDOW", openKey, "FALSE");
     DestroyWindow(window);
 }
 
 void onSlotWindowDestroy(HWND window, int slot, const char* keyX, const char* keyY) {
     RECT at{};
     GetWindowRect(window, &at);
-    writeIniInt("WINDOW", keyX, at.left);
-    writeIniInt("WINDOW", keyY, at.top);
+    rememberIniInt("WINDOW", keyX, at.left);
+    rememberIniInt("WINDOW", keyY, at.top);
     setWindowHandle(slot, nullptr);
     unregisterPalWindow(window);
 }

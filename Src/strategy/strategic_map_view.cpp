@@ -301,8 +301,8 @@ void closeStrMapView() {
     closeCommandBar();
     WORD view[2] = {};
     getMapViewPixelSize(view);
-    writeIniInt("WINDOW", "MAINSTRCW", view[0]);
-    writeIniInt("WINDOW", "MAINSTRCH", view[1]);
+    rememberIniInt("WINDOW", "MAINSTRCW", view[0]);
+    rememberIniInt("WINDOW", "MAINSTRCH", view[1]);
 }
 
 void resetStrMapView() {

@@ -105,8 +105,8 @@ void saveTacWindowState() {
     BYTE size[2] = {};
     getViewMapSize(0, size);
     const std::string section = resString(kSectionWindow);
-    writeIniInt(section.c_str(), resString(kKeyViewColumns).c_str(), size[0]);
-    writeIniInt(section.c_str(), resString(kKeyViewRows).c_str(), size[1]);
+    rememberIniInt(section.c_str(), resString(kKeyViewColumns).c_str(), size[0]);
+    rememberIniInt(section.c_str(), resString(kKeyViewRows).c_str(), size[1]);
 }
 
 void rebuildTacView(HWND window) {

@@ -51,8 +51,8 @@ struct Setup {
             return;
         main = getWindowHandle(0);
         gMainMode = 1;
-        writeIniInt("WINDOW", "MAINSTRCW", kViewSide);
-        writeIniInt("WINDOW", "MAINSTRCH", kViewSide);
+        if (!writeIniInt("WINDOW", "MAINSTRCW", kViewSide) || !writeIniInt("WINDOW", "MAINSTRCH", kViewSide))
+            return;
         openStrMapView();
         createBackBitmap(main);
         loadCountryMarks(kMarkModeStrategic);

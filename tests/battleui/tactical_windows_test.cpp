@@ -144,8 +144,8 @@ using Lines = std::array<WORD, kTacResultLines>;
 constexpr WORD E = kNoTacResultLine;
 
 TEST_F(TacResultWindowTest, TheWindowIsMadeToItsSizeWithItsScrollBarAndKeepsItsPlace) {
-    writeIniInt("WINDOW", "TACRESULTPOSX", 40);
-    writeIniInt("WINDOW", "TACRESULTPOSY", 30);
+    EXPECT_TRUE(writeIniInt("WINDOW", "TACRESULTPOSX", 40));
+    EXPECT_TRUE(writeIniInt("WINDOW", "TACRESULTPOSY", 30));
     toggleTacResult();
     window_ = getWindowHandle(kTacResultSlot);
     ASSERT_NE(window_, nullptr);
@@ -407,8 +407,8 @@ class TacHqWindowTest : public TacWindowTest {
 };
 
 TEST_F(TacHqWindowTest, TheWindowTitlesItselfWithTheBattlesPlaceAndKeepsItsSwitches) {
-    writeIniString("WINDOW", "TacHqAirSwitch", "OFF");
-    writeIniString("WINDOW", "TacHqArmySwitch", "on");
+    EXPECT_TRUE(writeIniString("WINDOW", "TacHqAirSwitch", "OFF"));
+    EXPECT_TRUE(writeIniString("WINDOW", "TacHqArmySwitch", "on"));
     open();
     EXPECT_EQ(qorv::test::NoticeWindow::clientSize(hq_).cx, kTacHqWidth);
     EXPECT_EQ(qorv::test::NoticeWindow::clientSize(hq_).cy, kTacHqHeight);

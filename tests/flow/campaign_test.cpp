@@ -308,9 +308,9 @@ CampaignRun playCampaign(const std::string& name, int turn, int days, const Stop
                                           {"RESULT", "RESULTPOSX", "RESULTPOSY", "800", "300"},
                                           {"LIST", "LISTPOSX", "LISTPOSY", "800", "620"}};
                 for (const Window& w : windows) {
-                    writeIniString("WINDOW", w.key, "TRUE");
-                    writeIniString("WINDOW", w.x, w.left);
-                    writeIniString("WINDOW", w.y, w.top);
+                    EXPECT_TRUE(writeIniString("WINDOW", w.key, "TRUE"));
+                    EXPECT_TRUE(writeIniString("WINDOW", w.x, w.left));
+                    EXPECT_TRUE(writeIniString("WINDOW", w.y, w.top));
                 }
             }
             gModeEntries = 0;

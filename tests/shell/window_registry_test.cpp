@@ -99,7 +99,9 @@ TEST_F(WindowRegistryTest, OverrideKeyNeedsShiftAndDeveloperMode) {
         else
             ::unsetenv("QORV_DEVELOPER");
         std::filesystem::remove(gIniPath);
-        if (c.ini) writeIniString("Enviroment", "Developer", c.ini);
+        if (c.ini) {
+            EXPECT_TRUE(writeIniString("Enviroment", "Developer", c.ini));
+        }
         platform::setKeyDown(VK_SHIFT, c.shift);
         platform::setKeyDown(VK_CONTROL, c.ctrl);
         EXPECT_EQ(checkOverrideKey(), c.expected);

@@ -543,8 +543,8 @@ class StrategicMapUnitsGallery : public qorv::test::MainWindowFixture {
 };
 
 TEST_F(StrategicMapUnitsGallery, TheMapAroundThePlayersCapitalWithItsUnits) {
-    writeIniInt("WINDOW", "MAINSTRCW", 896);
-    writeIniInt("WINDOW", "MAINSTRCH", 640);
+    EXPECT_TRUE(writeIniInt("WINDOW", "MAINSTRCW", 896));
+    EXPECT_TRUE(writeIniInt("WINDOW", "MAINSTRCH", 640));
     openStrMapView();
     createBackBitmap(main_);
     ASSERT_EQ(loadCountryMarks(kMarkModeStrategic), kMarkModeStrategic);

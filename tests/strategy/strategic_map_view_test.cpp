@@ -88,8 +88,12 @@ TEST_F(StrategicMapViewTest, TheViewOpensAtItsKeptSizeHeldToWholeStepsWithinTheM
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width.value_or(-1) << " x " << c.height.value_or(-1));
         resizeClientArea(main_, 640, 400);
-        if (c.width) writeIniInt("WINDOW", "MAINSTRCW", *c.width);
-        if (c.height) writeIniInt("WINDOW", "MAINSTRCH", *c.height);
+        if (c.width) {
+            EXPECT_TRUE(writeIniInt("WINDOW", "MAINSTRCW", *c.width));
+        }
+        if (c.height) {
+            EXPECT_TRUE(writeIniInt("WINDOW", "MAINSTRCH", *c.height));
+        }
         openStrMapView();
         expectView(c.viewWidth, c.viewHeight);
         EXPECT_TRUE(IsWindow(getMapHScrollBar()));
@@ -309,8 +313,8 @@ class StrategicMapRepaintTest : public StrategicMapViewTest {
     void SetUp() override {
         StrategicMapViewTest::SetUp();
         if (HasFatalFailure()) return;
-        writeIniInt("WINDOW", "MAINSTRCW", 896);
-        writeIniInt("WINDOW", "MAINSTRCH", 640);
+        EXPECT_TRUE(writeIniInt("WINDOW", "MAINSTRCW", 896));
+        EXPECT_TRUE(writeIniInt("WINDOW", "MAINSTRCH", 640));
         openStrMapView();
         createBackBitmap(main_);
         ASSERT_EQ(loadCommonBitmaps(), 1);

@@ -19,8 +19,8 @@ void MapGalleryFixture::openMap(const char* scratch) {
     WindowTest::SetUp();
     openMainWindow(scratch);
     if (::testing::Test::HasFatalFailure()) return;
-    writeIniInt("WINDOW", "MAINSTRCW", 640);
-    writeIniInt("WINDOW", "MAINSTRCH", 480);
+    EXPECT_TRUE(writeIniInt("WINDOW", "MAINSTRCW", 640));
+    EXPECT_TRUE(writeIniInt("WINDOW", "MAINSTRCH", 480));
     ASSERT_TRUE(loadScenarioNo(1));
     setDayPhaseCallsForTest(&kQuietDay);
 }

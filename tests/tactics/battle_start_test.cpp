@@ -77,10 +77,14 @@ TEST_F(TacWindowSizeTest, TheViewTakesItsKeptSizeOnlyWhenItLiesOnTheMapAndFitsTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeIniString("WINDOW", "MAINTACCW", nullptr);
-        writeIniString("WINDOW", "MAINTACCH", nullptr);
-        if (c.columns) writeIniInt("WINDOW", "MAINTACCW", *c.columns);
-        if (c.rows) writeIniInt("WINDOW", "MAINTACCH", *c.rows);
+        EXPECT_TRUE(writeIniString("WINDOW", "MAINTACCW", nullptr));
+        EXPECT_TRUE(writeIniString("WINDOW", "MAINTACCH", nullptr));
+        if (c.columns) {
+            EXPECT_TRUE(writeIniInt("WINDOW", "MAINTACCW", *c.columns));
+        }
+        if (c.rows) {
+            EXPECT_TRUE(writeIniInt("WINDOW", "MAINTACCH", *c.rows));
+        }
         resizeClientArea(main_, 1024, 768);
         loadTacWindowSize();
 
@@ -99,8 +103,8 @@ TEST_F(TacWindowSizeTest, TheViewTakesItsKeptSizeOnlyWhenItLiesOnTheMapAndFitsTh
 
 TEST_F(TacWindowSizeTest, TheBattleEndKeepsTheSizeOfScaleZeroAndTakesTheBarsAway) {
     resizeClientArea(main_, 1024, 768);
-    writeIniInt("WINDOW", "MAINTACCW", 12);
-    writeIniInt("WINDOW", "MAINTACCH", 9);
+    EXPECT_TRUE(writeIniInt("WINDOW", "MAINTACCW", 12));
+    EXPECT_TRUE(writeIniInt("WINDOW", "MAINTACCH", 9));
     loadTacWindowSize();
     setViewScale(1); // 24 x 18 cells at the other scale
     saveTacWindowState();

@@ -515,7 +515,7 @@ TEST_F(TacticalModeTest, TheSideWindowsOpenOnlyWhereTheIniSaysSo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* key : c.trueKeys)
-            writeIniString("WINDOW", key, "TRUE");
+            EXPECT_TRUE(writeIniString("WINDOW", key, "TRUE"));
         ASSERT_EQ(loadAllData(save.c_str()), 1);
         PostMessageA(main_, kMsgSetMode, 2, 1);
         platform::pumpReadyMessages();

@@ -47,7 +47,7 @@ class TacticalOrderSaveTest : public qorv::test::MainWindowFixture {
         // The battle's side windows stay shut: at their first place they would cover the map's
         // points that the test clicks.
         for (const char* key : {"HQ", "INFO", "RESULT", "LIST"})
-            writeIniString("WINDOW", key, "FALSE");
+            EXPECT_TRUE(writeIniString("WINDOW", key, "FALSE"));
         PostMessageA(main_, kMsgSetMode, 2, 1);
         platform::pumpReadyMessages();
         ASSERT_EQ(gTacInputOpen, 1);
