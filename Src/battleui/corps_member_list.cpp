@@ -14,6 +14,7 @@
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/list_filters.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
@@ -127,7 +128,6 @@ constexpr COLORREF kSelectedRow = 0x0233CCFF;
 constexpr COLORREF kRule = 0x02FF0000;
 constexpr BYTE kTransportFlag = 0x08;
 constexpr BYTE kHiddenPosition = 0x04;
-constexpr WORD kAllSquadrons = 96;
 constexpr WORD kAllSections = 0xFFFF;
 constexpr std::size_t kMemberCapacity = 2040;
 

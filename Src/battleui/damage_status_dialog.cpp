@@ -9,6 +9,7 @@
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/list_filters.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
@@ -61,11 +62,9 @@ constexpr int kRow = 18;
 constexpr WORD kWeaponSlots = 7;
 constexpr WORD kDeckSection = 4;
 constexpr BYTE kFlightDeckArmament = 4;
-constexpr BYTE kUnlimitedRounds = 255;
 constexpr BYTE kRocketBit = 0x01;
 constexpr BYTE kStrengthBit = 0x04;
 constexpr WORD kRocketSlot = 6;
-constexpr std::size_t kCarriedListSize = 2040;
 
 struct DamageState {
     HWND window = nullptr;

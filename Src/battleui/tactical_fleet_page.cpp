@@ -9,6 +9,7 @@
 #include "battleui/tactical_list_window.h"
 #include "data/commander_table.h"
 #include "data/game_state.h"
+#include "data/list_filters.h"
 #include "data/runtime_state.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
@@ -38,9 +39,6 @@ constexpr COLORREF kHeader = 0x021414C8;
 constexpr COLORREF kRow = 0x02800000;
 constexpr COLORREF kRule = 0x02FF0000;
 constexpr COLORREF kDamaged = 0x026688AA;
-constexpr WORD kAllSquadrons = 96;
-constexpr WORD kAllFleets = 16;
-constexpr WORD kAnyCountry = 10;
 constexpr WORD kAllSections = 0xFFFF;
 constexpr int kAdmiralBytes = 12;
 constexpr BYTE kSubmarineSlot = 4;

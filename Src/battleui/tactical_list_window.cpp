@@ -9,6 +9,7 @@
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/list_filters.h"
 #include "data/tactical_map.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
@@ -46,9 +47,6 @@ constexpr int kOtherFlagSpacing = 16;
 constexpr WORD kFirstOtherCountry = 4;
 constexpr WORD kLastCountry = 9;
 constexpr WORD kOtherCountryBits = 0xFFF0;
-constexpr WORD kAnyCountry = 10;
-constexpr WORD kAllSquadrons = 96;
-constexpr WORD kAllFleets = 16;
 constexpr int kCursorStyle = 3;
 constexpr std::size_t kCarriedCapacity = 2040;
 

@@ -13,6 +13,7 @@
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/list_filters.h"
 #include "data/runtime_state.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
@@ -42,7 +43,6 @@ constexpr COLORREF kTitle = 0x0233CCFF;
 constexpr COLORREF kRow = 0x02800000;
 constexpr COLORREF kSelectedRow = 0x0233CCFF;
 constexpr COLORREF kRule = 0x02FF0000;
-constexpr WORD kAnyCountry = 10;
 constexpr WORD kEndlessFuel = 0xFFFF;
 constexpr BYTE kHiddenPosition = 0x04;
 constexpr int kBarWidth = 16;

@@ -23,7 +23,6 @@ constexpr int kClientWidth = 176;
 constexpr int kClientHeight = 160;
 constexpr int kRowHeight = 18;
 constexpr int kShownRows = 8;
-constexpr int kFleetNameBytes = 16;
 constexpr COLORREF kPicked = PALETTERGB(255, 204, 51);
 constexpr COLORREF kRow = PALETTERGB(0, 0, 128);
 constexpr COLORREF kRowRule = PALETTERGB(0, 0, 255);

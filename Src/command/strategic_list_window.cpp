@@ -11,6 +11,7 @@
 #include "command/owned_ship_page.h"
 #include "command/sightings_page.h"
 #include "data/country_table.h"
+#include "data/scenario_record.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/controls_combobox.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int kCountryCount = 10;
 constexpr int kRowCountries = 5;
 constexpr int kBarOneRow = 28;
 constexpr int kBarTwoRows = 36;
@@ -79,7 +79,7 @@ DialogTemplate selectorTemplate() {
     t.style = WS_CHILD | WS_VISIBLE;
     t.items.push_back({"COMBOBOX", kListPageCombo, "",
                        WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 8, 2, 96, 112});
-    for (int c = 0; c < kCountryCount; ++c)
+    for (int c = 0; c < kMaxCountries; ++c)
         t.items.push_back(
             {"BUTTON", kListCountryButton + c, "", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 0, 0, 12, 12});
     return t;
@@ -89,7 +89,7 @@ const DialogTemplateRegistration gSelectorTemplate{selectorTemplate()};
 
 int countriesInPlay() {
     int n = 0;
-    for (WORD c = 0; c < kCountryCount; ++c)
+    for (WORD c = 0; c < kMaxCountries; ++c)
         n += checkCDenter(c);
     return n;
 }
@@ -124,7 +124,7 @@ void initSelector(HWND selector) {
     gList.comboPages = {kListPageCountry, kListPageBase, kListPageFleet, kListPageSighting, kListPageShips};
     fillCombo();
     int n = 0;
-    for (int c = 0; c < kCountryCount; ++c) {
+    for (int c = 0; c < kMaxCountries; ++c) {
         HWND button = GetDlgItem(selector, kListCountryButton + c);
         if (button == nullptr) continue;
         if (checkCDenter(static_cast<WORD>(c)) != 1) {
@@ -144,7 +144,7 @@ void paintSelector(HWND selector) {
     GetClientRect(selector, &r);
     fillWinBack(0, 0, r.right, r.bottom);
     int n = 0;
-    for (WORD c = 0; c < kCountryCount; ++c) {
+    for (WORD c = 0; c < kMaxCountries; ++c) {
         if (checkCDenter(c) != 1) continue;
         const POINT at = countrySpot(n++);
         drowFlag(at.x + 12, at.y, c);
@@ -229,7 +229,7 @@ void onCommand(HWND window, WPARAM wParam) {
         if (HIWORD(wParam) == CBN_SELCHANGE) choosePage(window);
         return;
     }
-    if (id >= kListCountryButton && id < kListCountryButton + kCountryCount && HIWORD(wParam) == BN_CLICKED)
+    if (id >= kListCountryButton && id < kListCountryButton + kMaxCountries && HIWORD(wParam) == BN_CLICKED)
         chooseCountry(window, static_cast<WORD>(id - kListCountryButton));
 }
 

@@ -42,7 +42,6 @@ constexpr int kGroupButtonWidth = 68;
 constexpr int kRowButtonX = 216;
 constexpr int kRowButtonSize = 16;
 constexpr int kNameChars = 16;
-constexpr BYTE kUnlimitedRounds = 255;
 constexpr WORD kMissileRoundsSlot = 6;
 constexpr POINT kShellMenuAt{224, 32};
 constexpr POINT kGroupMenuAt{32, 32};

@@ -32,7 +32,6 @@ constexpr int kMovieWaitTicks = 35;
 // reported does not hold the battle.
 constexpr int kMovieWaitLimit = 20;
 constexpr WORD kBaseCountry = 10;
-constexpr WORD kTroopMarkerBit = 0x8000;
 // "RealFightMode" "詳細": every hit has its clips.
 constexpr int kDetailedFights = 0;
 

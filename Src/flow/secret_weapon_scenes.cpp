@@ -3,6 +3,7 @@
 #include "data/game_state.h"
 #include "data/troop_accessors.h"
 #include "data/unit_types.h"
+#include "flow/battle_movie_window.h"
 #include "flow/battle_movies.h"
 #include "flow/battle_scenes.h"
 #include "shell/state_resets.h"
@@ -22,8 +23,6 @@ constexpr WORD kFlagRocketScene = 247;
 constexpr WORD kFlagRayScene = 248;
 constexpr WORD kNoCountry = 0xFFFF;
 constexpr WORD kBaseCountry = 10;
-// A target troop's marker bit, not part of its number.
-constexpr WORD kTroopMarkerBit = 0x8000;
 
 SpecialWeapon gCurrent = SpecialWeapon::None;
 const StateReset kStateReset(ResetStage::Values, [] { gCurrent = SpecialWeapon::None; });

@@ -22,13 +22,13 @@
 #include "flow/event_references.h"
 #include "flow/event_table.h"
 #include "nations/base_networks.h"
+#include "nations/plan_selection.h"
 #include "shell/random.h"
 #include "strategy/map_geometry.h"
+#include "strategy/strategic_map_units.h"
 #include "strategy/unit_moves.h"
 
 namespace {
-
-constexpr WORD kSquadronBit = 0x8000;
 
 constexpr BYTE kAttackBaseByDay = kActionDayAttack;
 constexpr BYTE kAttackFleetByDay = 5;
@@ -36,8 +36,6 @@ constexpr BYTE kAttackSquadronByDay = 6;
 constexpr BYTE kAttackBaseByNight = kActionNightAttack;
 constexpr BYTE kAttackFleetByNight = 8;
 constexpr BYTE kAttackSquadronByNight = 9;
-
-constexpr int kPlanEntries = 3;
 
 // Divisions with less section-0 endurance than this (a full one has 500) do not advance.
 constexpr WORD kAdvanceEndurance = 150;

@@ -45,7 +45,6 @@ namespace {
 
 constexpr BYTE kOccupation = 1;
 constexpr BYTE kDestruction = 2;
-constexpr WORD kPlanEntries = 3;
 
 constexpr int kConfidenceLimit = 99;
 constexpr DWORD kPointsLimit = 999999;

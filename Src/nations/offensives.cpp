@@ -23,7 +23,9 @@
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "nations/base_networks.h"
+#include "nations/daily_planning.h"
 #include "nations/fleet_reorganisation.h"
+#include "nations/plan_selection.h"
 #include "shell/random.h"
 #include "strategy/unit_moves.h"
 
@@ -39,8 +41,6 @@ constexpr BYTE kLastCombatSquadron = 4;
 constexpr std::size_t kDivisionsKept = 2;
 // The country that throws every task force at its plan.
 constexpr WORD kPlanOnlyCountry = 3;
-constexpr int kPlanEntries = 3;
-constexpr BYTE kPlanOccupation = 1;
 // Border bases among which a fleet of the border group picks.
 constexpr std::size_t kBorderChoice = 3;
 // A purchase of stock at a base that cannot supply its ships, and the points a country must have.

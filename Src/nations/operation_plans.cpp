@@ -52,7 +52,6 @@ constexpr UINT kPlanPictureName = 1316;
 constexpr UINT kWindowSectionId = 1332;
 constexpr UINT kPlanPosXKeyId = 1396;
 constexpr UINT kPlanPosYKeyId = 1397;
-
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 400;
 constexpr COLORREF kHighlight = 0x0233CCFF;

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <span>
 
+#include "data/improved_unit_types.h"
 #include "platform/win/types.h"
 
 struct TubePictures;
 
-inline constexpr WORD kFirstUserType = 525;
 inline constexpr WORD kUserTypes = 64;
 inline constexpr std::size_t kShipPictureSize = 391;
 inline constexpr std::size_t kShipPictureNameAt = 1;
