@@ -52,7 +52,6 @@ constexpr COLORREF kWhite = 0x02FFFFFF;
 constexpr COLORREF kRed = 0x021414C8;
 constexpr COLORREF kOrange = 0x020066CC;
 constexpr COLORREF kGreen = 0x0214CC14;
-constexpr COLORREF kHullBack = 0x02555555;
 constexpr UINT kHullPictureName = 1329;
 constexpr UINT kHullMaskName = 1330;
 constexpr DWORD kMaskFileSize = 3072;
@@ -306,7 +305,7 @@ void paintDialog(HWND window) {
     drawTextN(16, 28, reinterpret_cast<const char*>(pgetUDsName(type)), kWhite, 20);
     const DamageDrawing d = describeDamageStatus(c, t, gDamage.count);
     if (d.ship) {
-        fillBox(24, 48, 96, 160, kHullBack);
+        fillBox(24, 48, 96, 160, kShadowGrey);
         if (gDamage.hull != nullptr) blitBitmap(56, 80, gDamage.hull, 0, 0, kHullWidth, kHullHeight);
         if (gDamage.mask != nullptr)
             for (const DamageSection& s : d.sections)

@@ -22,6 +22,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
+#include "shell/list_colours.h"
 #include "shell/palette.h"
 #include "shell/state_resets.h"
 #include "shell/window_registry.h"
@@ -35,9 +36,6 @@ constexpr int kRowWidth = 464;
 constexpr int kBarWidth = 16;
 constexpr int kClassSpacing = 40;
 constexpr std::array<int, kTacFleetClasses> kClassMarks = {11, 3, 19, 27, 43, 35};
-constexpr COLORREF kHeader = 0x021414C8;
-constexpr COLORREF kRow = 0x02800000;
-constexpr COLORREF kRule = 0x02FF0000;
 constexpr COLORREF kDamaged = 0x026688AA;
 constexpr WORD kAllSections = 0xFFFF;
 constexpr int kAdmiralBytes = 12;
@@ -198,8 +196,8 @@ ShownRow rowFacts(int n) {
 }
 
 void drawRow(const ShownRow& row, int y) {
-    fillBox(0, y, kRowWidth, kTacFleetRowHeight, kRow);
-    drawLine(0, y + kTacFleetRowHeight - 1, kRowWidth - 1, y + kTacFleetRowHeight - 1, kRule);
+    fillBox(0, y, kRowWidth, kTacFleetRowHeight, kDialogPanel);
+    drawLine(0, y + kTacFleetRowHeight - 1, kRowWidth - 1, y + kTacFleetRowHeight - 1, kRowRule);
     if (row.code == kNoRow) return;
     const auto country = static_cast<WORD>(row.code >> 12);
     const bool squadron = (row.code & kTacSquadronRow) != 0;
@@ -233,7 +231,7 @@ void paintPage(HWND page) {
     GetUpdateRect(page, &area, FALSE);
     const PalettePaint scope(page);
     if (area.top < kTacFleetHeader) {
-        fillBox(0, 0, kPageWidth, kTacFleetHeader, kHeader);
+        fillBox(0, 0, kPageWidth, kTacFleetHeader, kDialogTitle);
         drawText(32, 14, sj("艦隊名"), kPaletteWhite);
         drawText(112, 14, sj("状態"), kPaletteWhite);
         for (int k = 0; k < kTacFleetClasses; ++k)

@@ -34,6 +34,7 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/list_colours.h"
 #include "shell/random.h"
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
@@ -108,7 +109,6 @@ constexpr int kNarrowWidth = 376;
 constexpr int kHeight = 112;
 constexpr WORD kAdvisor = 25;
 constexpr WORD kEnvoy = 26;
-constexpr COLORREF kHighlight = 0x0233CCFF;
 
 void paintPanel(HWND own) {
     RECT r{};

@@ -32,6 +32,7 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/list_colours.h"
 #include "shell/notices.h"
 #include "shell/owner_draw_button.h"
 #include "shell/palette.h"
@@ -43,7 +44,6 @@
 
 namespace {
 
-constexpr COLORREF kHighlight = 0x0233CCFF;
 constexpr COLORREF kAlliedColour = 0x000080FF; // orange
 constexpr COLORREF kWarColour = kDialogTitle;
 constexpr WORD kAdviserPortrait = 25;

@@ -35,6 +35,7 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/list_colours.h"
 #include "shell/notices.h"
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
@@ -44,8 +45,6 @@
 
 namespace {
 
-constexpr COLORREF kHighlight = 0x0233CCFF;
-constexpr COLORREF kRedRule = 0x02FF0000;
 constexpr WORD kAdviserPortrait = 26;
 
 constexpr WORD kFlagInvestedToday = 102;
@@ -87,7 +86,7 @@ void drawQuestionPanel(WORD portrait) {
 // A number in light blue over a red rule, as the national dialogs show figures.
 void drawFigure(int x, int y, DWORD value, int digits) {
     drawNumber(x, y, value, kHighlight, digits, 0);
-    drawLine(x, y + 15, x + 8 * digits - 1, y + 15, kRedRule);
+    drawLine(x, y + 15, x + 8 * digits - 1, y + 15, kRowRule);
 }
 
 // Places a dialog's client area at (x, y) of the parent's client area.

@@ -21,6 +21,7 @@
 #include "shell/fatal_error.h"
 #include "shell/hot_spots.h"
 #include "shell/input_dialogs.h"
+#include "shell/list_colours.h"
 #include "shell/notices.h"
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
@@ -55,8 +56,6 @@ constexpr BYTE kArmamentFixedGun = 13;
 constexpr WORD kImprovedEntry = 3;
 constexpr std::size_t kNameLimit = 10; // full-width characters
 constexpr COLORREF kPanel = 0x02800000;
-constexpr COLORREF kGrey = 0x02808080;
-constexpr COLORREF kAmber = 0x0233CCFF;
 
 constexpr std::array<DWORD, kImproveItemCount> kCosts{200, 200, 1000, 600, 500, 1000};
 constexpr std::array<const char*, kImproveItemCount> kItemLabels{
@@ -155,25 +154,25 @@ void paintDialog(const ImproveDialog& d) {
     drawBevelFrame(2, 2, kDialogWidth - 3, kDialogHeight - 3, kPanelDark, kPanelLight);
     drawText(8, 4, sj("元型機種"), kPaletteWhite);
     const BYTE* name = pgetUDsName(d.work.source);
-    if (name != nullptr) drawTextN(88, 4, reinterpret_cast<const char*>(name), kAmber, kUnitNameSize);
+    if (name != nullptr) drawTextN(88, 4, reinterpret_cast<const char*>(name), kHighlight, kUnitNameSize);
     const auto before = performanceOf(d.work.source);
     const auto after = performanceOf(d.work.slot);
     for (std::size_t r = 0; r < kLabels.size(); ++r) {
         const int y = 24 + 16 * static_cast<int>(r);
         drawTextAlt(8, y + 2, sj(kLabels[r]), kPaletteWhite);
         drawTextAlt(80, y + 2, before[r].c_str(), kPaletteWhite);
-        drawTextAlt(176, y + 2, after[r].c_str(), before[r] == after[r] ? kPaletteWhite : kAmber);
+        drawTextAlt(176, y + 2, after[r].c_str(), before[r] == after[r] ? kPaletteWhite : kHighlight);
     }
     for (int i = 0; i < kImproveItemCount; ++i) {
         const int y = kItemTop + kItemStep * i;
         const bool offered = (d.work.offer & (1u << i)) != 0;
         const bool chosen = (d.work.chosen & (1u << i)) != 0;
-        fillBox(kItemLeft, y, kItemWidth, 16, chosen ? kAmber : offered ? 0x02400000 : 0x02404040);
-        drawFrame(kItemLeft, y, kItemLeft + kItemWidth - 1, y + 15, offered ? kPaletteWhite : kGrey);
+        fillBox(kItemLeft, y, kItemWidth, 16, chosen ? kHighlight : offered ? 0x02400000 : 0x02404040);
+        drawFrame(kItemLeft, y, kItemLeft + kItemWidth - 1, y + 15, offered ? kPaletteWhite : kPanelFill);
         drawText(kItemLeft, y, sj(kItemLabels[static_cast<std::size_t>(i)]),
                  chosen    ? kPanelBlack
                  : offered ? kPaletteWhite
-                           : kGrey);
+                           : kPanelFill);
     }
     for (int b = 0; b < 2; ++b) {
         const int x = kItemLeft + 52 * b;
@@ -355,7 +354,7 @@ void drawAircraftRows(LineMenuDesc* desc, int current) {
     const auto* menu = static_cast<AircraftMenu*>(desc);
     for (int r = 0; r < kMenuRows; ++r) {
         const int y = 24 + 16 * r;
-        fillBox(8, y, 160, 16, r == current ? kAmber : kPanel);
+        fillBox(8, y, 160, 16, r == current ? kHighlight : kPanel);
         drawLine(8, y + 15, 167, y + 15, 0x02FF0000);
         const int row = menu->firstRow + r;
         if (row >= menu->totalRows) continue;
