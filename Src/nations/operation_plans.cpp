@@ -37,6 +37,7 @@
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
 #include "shell/random.h"
+#include "shell/screen_size.h"
 #include "shell/settings.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
@@ -53,8 +54,6 @@ constexpr UINT kPlanPictureName = 1316;
 constexpr UINT kWindowSectionId = 1332;
 constexpr UINT kPlanPosXKeyId = 1396;
 constexpr UINT kPlanPosYKeyId = 1397;
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 400;
 
 // The war opens on this day; an operation running then ends without a word.
 constexpr BYTE kOpeningYear = 16;

@@ -25,6 +25,7 @@
 #include "shell/notices.h"
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
+#include "shell/screen_size.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
@@ -35,8 +36,6 @@
 namespace {
 
 constexpr UINT kBackdropName = 1318; // "IMPROV.KTQ"
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 400;
 constexpr int kDialogLeft = 128;
 constexpr int kDialogTop = 96;
 constexpr int kDialogWidth = 400;

@@ -35,6 +35,7 @@
 #include "shell/notices.h"
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
+#include "shell/screen_size.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
@@ -51,8 +52,6 @@ constexpr UINT kHullMaskName = 1330;
 constexpr DWORD kHullMaskBytes = 3072;
 constexpr int kHullWidth = 32;
 constexpr int kHullHeight = 96;
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 400;
 constexpr int kSectionWidth = 208;
 constexpr int kSectionHeight = 328;
 constexpr int kSectionLeft = 96;

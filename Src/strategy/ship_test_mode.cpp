@@ -25,6 +25,7 @@
 #include "shell/owner_draw_button.h"
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
+#include "shell/screen_size.h"
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 400;
 constexpr int kTestTitleX = 2;
 constexpr int kTestTitleY = 8;
 
