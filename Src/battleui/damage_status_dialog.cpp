@@ -52,6 +52,11 @@ constexpr COLORREF kWhite = 0x02FFFFFF;
 constexpr COLORREF kRed = 0x021414C8;
 constexpr COLORREF kOrange = 0x020066CC;
 constexpr COLORREF kGreen = 0x0214CC14;
+// The figures stand on the dark window pattern: a red, orange or black there is drawn in a lighter
+// red, a lighter orange or grey that can be read on it (the hull's tint keeps the state colours).
+constexpr COLORREF kNoneLeft = PALETTERGB(255, 102, 153);
+constexpr COLORREF kReadableOrange = PALETTERGB(255, 153, 51);
+constexpr COLORREF kReadableBlack = PALETTERGB(160, 160, 160);
 constexpr UINT kHullPictureName = 1329;
 constexpr UINT kHullMaskName = 1330;
 constexpr DWORD kMaskFileSize = 3072;
@@ -119,13 +124,31 @@ COLORREF sectionColour(WORD country, WORD troop, WORD section) {
     return colour;
 }
 
+COLORREF figureColour(COLORREF stateColour) {
+    switch (stateColour) {
+    case kRed:
+        return kNoneLeft;
+    case kOrange:
+        return kReadableOrange;
+    case kPanelBlack:
+        return kReadableBlack;
+    default:
+        return stateColour;
+    }
+}
+
+// A section's state colour for its figures.
+COLORREF sectionFigureColour(WORD country, WORD troop, WORD section) {
+    return figureColour(sectionColour(country, troop, section));
+}
+
 // The hull: one endurance for a unit that is not a ship, else the four sections on the plan.
 void describeHull(DamageDrawing& d, WORD country, WORD troop, WORD typeEndurance) {
     if (!d.ship) {
         d.texts.push_back({16, 48, sj("耐久"), kWhite});
         d.texts.push_back({56, 48,
                            formatPageText("%4u/%4u", getTDendurance(country, troop, 0), typeEndurance),
-                           sectionColour(country, troop, 0)});
+                           sectionFigureColour(country, troop, 0)});
         return;
     }
     d.texts.push_back({56, 48, sj("艦首"), kWhite});
@@ -133,8 +156,8 @@ void describeHull(DamageDrawing& d, WORD country, WORD troop, WORD typeEndurance
     d.texts.push_back({88, 104, sj("右舷"), kWhite});
     d.texts.push_back({56, 176, sj("艦尾"), kWhite});
     const COLORREF bow = sectionColour(country, troop, 2);
-    d.texts.push_back(
-        {32, 64, formatPageText("%4u/%4u", getTDendurance(country, troop, 2), typeEndurance), bow});
+    d.texts.push_back({32, 64, formatPageText("%4u/%4u", getTDendurance(country, troop, 2), typeEndurance),
+                       figureColour(bow)});
     d.sections.push_back({56, 80, RECT{0, 0, 32, 24}, bow});
     struct Side {
         WORD section;
@@ -144,15 +167,15 @@ void describeHull(DamageDrawing& d, WORD country, WORD troop, WORD typeEndurance
     };
     for (const Side& s : {Side{1, 24, RECT{0, 24, 16, 72}, 56}, Side{0, 88, RECT{16, 24, 32, 72}, 72}}) {
         const COLORREF colour = sectionColour(country, troop, s.section);
-        d.texts.push_back(
-            {s.x, 120, formatPageText("%4u", getTDendurance(country, troop, s.section)), colour});
+        d.texts.push_back({s.x, 120, formatPageText("%4u", getTDendurance(country, troop, s.section)),
+                           figureColour(colour)});
         d.lines.push_back(RECT{s.x, 137, s.x + 31, 137});
-        d.texts.push_back({s.x, 138, formatPageText("%4u", typeEndurance), colour});
+        d.texts.push_back({s.x, 138, formatPageText("%4u", typeEndurance), figureColour(colour)});
         d.sections.push_back({s.maskX, 104, s.mask, colour});
     }
     const COLORREF stern = sectionColour(country, troop, 3);
-    d.texts.push_back(
-        {32, 192, formatPageText("%4u/%4u", getTDendurance(country, troop, 3), typeEndurance), stern});
+    d.texts.push_back({32, 192, formatPageText("%4u/%4u", getTDendurance(country, troop, 3), typeEndurance),
+                       figureColour(stern)});
     d.sections.push_back({56, 152, RECT{0, 72, 32, 96}, stern});
 }
 
@@ -175,17 +198,17 @@ void describeWeapons(DamageDrawing& d, WORD country, WORD troop, WORD type, WORD
         const unsigned count = getUDwpNum(type, slot);
         if (armType == kArmamentGun) {
             const unsigned working = getTDparGun(country, troop, slot);
-            d.texts.push_back({248, y, fraction(working, count), working == 0 ? kRed : kWhite});
+            d.texts.push_back({248, y, fraction(working, count), working == 0 ? kNoneLeft : kWhite});
         } else if (armType == kFlightDeckArmament && d.ship) {
             const unsigned left = share(count, getTDendurance(country, troop, kDeckSection), typeEndurance);
-            d.texts.push_back({248, y, fraction(left, count), left == 0 ? kRed : kWhite});
+            d.texts.push_back({248, y, fraction(left, count), left == 0 ? kNoneLeft : kWhite});
         } else {
             const unsigned rest = compgetTDrestGun(country, troop, slot);
             if (rest == kUnlimitedRounds)
                 d.texts.push_back({288, y, sj("∞"), kWhite});
             else
                 d.texts.push_back(
-                    {248, y, fraction(rest, getUDwpGun(type, slot)), rest == 0 ? kRed : kWhite});
+                    {248, y, fraction(rest, getUDwpGun(type, slot)), rest == 0 ? kNoneLeft : kWhite});
         }
         y += kRow;
     }
@@ -194,7 +217,7 @@ void describeWeapons(DamageDrawing& d, WORD country, WORD troop, WORD type, WORD
         const unsigned rest = compgetTDrestGun(country, troop, kRocketSlot);
         const unsigned full = kindOf(country, troop) == kHeavyCruiserKind ? 12u : 24u;
         d.texts.push_back({136, y, sj("噴進"), kWhite});
-        d.texts.push_back({176, y, fraction(rest, full), rest == 0 ? kRed : kWhite});
+        d.texts.push_back({176, y, fraction(rest, full), rest == 0 ? kNoneLeft : kWhite});
         y += kRow;
     }
     if ((scout & kStrengthBit) != 0) {
@@ -210,7 +233,7 @@ int describeFigures(DamageDrawing& d, WORD country, WORD troop, WORD type, WORD 
         d.texts.push_back({136, y, sj("甲板"), kWhite});
         d.texts.push_back(
             {176, y, formatPageText("%4u/%4u", getTDendurance(country, troop, kDeckSection), typeEndurance),
-             sectionColour(country, troop, kDeckSection)});
+             sectionFigureColour(country, troop, kDeckSection)});
         y += kRow;
     }
     d.texts.push_back({136, y, sj("燃料"), kWhite});
@@ -233,7 +256,7 @@ int describeFigures(DamageDrawing& d, WORD country, WORD troop, WORD type, WORD 
     d.texts.push_back({136, y, sj("速度"), kWhite});
     const unsigned speed = compTDmaxSpeed(country, troop);
     d.texts.push_back({184, y, formatPageText("%4u.%1ukt", speed / 10, speed % 10),
-                       speed == getTDmaxSpeed(country, troop) ? kWhite : kRed});
+                       speed == getTDmaxSpeed(country, troop) ? kWhite : kNoneLeft});
     return y + kRow;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "shell/column_text.h"
 #include "shell/drawing.h"
 #include "shell/list_colours.h"
 #include "shell/palette.h"
@@ -39,6 +40,8 @@ constexpr std::array<int, kTacFleetClasses> kClassMarks = {11, 3, 19, 27, 43, 35
 constexpr COLORREF kDamaged = 0x026688AA;
 constexpr WORD kAllSections = 0xFFFF;
 constexpr int kAdmiralBytes = 12;
+// The state column; the names before it are held to its left.
+constexpr int kStateX = 112;
 constexpr BYTE kSubmarineSlot = 4;
 // Fleets first, then the squadrons, each with its row mark.
 constexpr std::size_t kRowMarks = kFleetsPerCountry + kSquadronsPerPower;
@@ -203,15 +206,15 @@ void drawRow(const ShownRow& row, int y) {
     const bool squadron = (row.code & kTacSquadronRow) != 0;
     const TacShipCounts& counts = row.counts;
     if (squadron) {
-        drawText(0, y + 1, row.names.c_str(), kPaletteWhite);
+        drawColumnText(0, y + 1, row.names, kPaletteWhite, kStateX);
     } else {
         const std::size_t split = row.names.find('\0');
         const std::string fleet = row.names.substr(0, split);
         const std::string admiral = row.names.substr(split + 1);
-        if (!fleet.empty()) drawTextN(0, y + 1, fleet.c_str(), kPaletteWhite, kFleetNameBytes);
+        drawColumnText(0, y + 1, fleet, kPaletteWhite, kStateX);
         if (!admiral.empty()) drawTextN(16, y + 19, admiral.c_str(), kPaletteWhite, kAdmiralBytes);
     }
-    drawText(112, y + 1, sj("正常"), kPaletteWhite);
+    drawText(kStateX, y + 1, sj("正常"), kPaletteWhite);
     drawCounts(y + 1, counts, false, kPaletteWhite);
     drowMark20(392, y + 1, tacAircraftMark(country));
     drawText(408, y + 1, counted(sj("%4u機"), counts.aircraft).c_str(), kPaletteWhite);

@@ -306,6 +306,12 @@ BYTE fleetInfoRememberedPage() {
     return gShared.rememberedPage;
 }
 
+namespace {
+// The ship page's endurance column and the fuel column after it.
+constexpr int kShipEnduranceX = 188;
+constexpr int kShipFuelX = 260;
+} // namespace
+
 LONG drawFleetInfoRow(const DRAWITEMSTRUCT* item, BYTE page) {
     if (item == nullptr) return 0;
     const HDC before = getDrawDC();
@@ -332,47 +338,50 @@ LONG drawFleetInfoRow(const DRAWITEMSTRUCT* item, BYTE page) {
     const int ty = y + 1;
     const std::string name = fieldText(pgetTDsName(country, troop), 16);
     const bool noFuel = getTDfuel(country, troop) == kUnlimitedFuel;
+    // The columns are those of the header, laid out in the small font; in the normal one a long
+    // figure runs into the next column.
     if (page == kFleetInfoShipPage && (kind & 0xA0) != 0) {
         drowUnitMark(x, ty, kind);
-        drawText(x + 32, ty, name.c_str(), ink);
+        drawTextAlt(x + 32, ty, name.c_str(), ink);
         COLORREF damage = ink;
         const char* state = getDamageStateName(country, troop, 0, &damage, 0);
         if (selected) damage = kPanelBlack;
-        drawText(x + 164, ty, state != nullptr ? state : "", damage);
-        drawText(x + 188, ty,
-                 format("%5d/%d", compTDminEndurance(country, troop), getUDendurance(type)).c_str(), damage);
-        drawText(x + 260, ty, noFuel ? " \x81\x87" : format("%5d", compTDfuelRange(country, troop)).c_str(),
-                 ink);
-        drawText(x + 308, ty, format("%2d", getTDmorale(country, troop)).c_str(), ink);
-        drawText(x + 338, ty, getTDexpGrade(country, troop), ink);
+        drawTextAlt(x + 164, ty, state != nullptr ? state : "", damage);
+        drawTextAlt(x + kShipEnduranceX, ty,
+                    format("%5d/%d", compTDminEndurance(country, troop), getUDendurance(type)).c_str(),
+                    damage);
+        drawTextAlt(x + kShipFuelX, ty,
+                    noFuel ? " \x81\x87" : format("%5d", compTDfuelRange(country, troop)).c_str(), ink);
+        drawTextAlt(x + 308, ty, format("%2d", getTDmorale(country, troop)).c_str(), ink);
+        drawTextAlt(x + 338, ty, getTDexpGrade(country, troop), ink);
         if (member->transport == 8) {
             drowStrMarkArmy(x + 356, ty, country);
         } else if (member->carried != 0) {
             drowStrMarkAir(x + 356, ty, country, 0);
-            drawText(x + 370, ty, format("\x81\x7e%d", member->carried).c_str(), ink);
+            drawTextAlt(x + 370, ty, format("\x81\x7e%d", member->carried).c_str(), ink);
         }
     } else if (page == kFleetInfoAirPage && (kind & 0x40) != 0) {
         drowStrMarkAir(x, ty, country, 0);
-        drawText(x + 32, ty, name.c_str(), ink);
-        drawText(x + 152, ty, format(" %4d", getTDnum(country, troop)).c_str(), ink);
+        drawTextAlt(x + 32, ty, name.c_str(), ink);
+        drawTextAlt(x + 152, ty, format(" %4d", getTDnum(country, troop)).c_str(), ink);
         if (noFuel)
-            drawText(x + 188, ty, " \x81\x87", ink);
+            drawTextAlt(x + 188, ty, " \x81\x87", ink);
         else
-            drawText(x + 182, ty, format(" %5d", getTDfuel(country, troop)).c_str(), ink);
-        drawText(x + 230, ty, format(" %2d", getTDmorale(country, troop)).c_str(), ink);
-        drawText(x + 268, ty, getTDexpGrade(country, troop), ink);
-        drawText(x + 284, ty, getStrActionLabel(action), ink);
+            drawTextAlt(x + 182, ty, format(" %5d", getTDfuel(country, troop)).c_str(), ink);
+        drawTextAlt(x + 230, ty, format(" %2d", getTDmorale(country, troop)).c_str(), ink);
+        drawTextAlt(x + 268, ty, getTDexpGrade(country, troop), ink);
+        drawTextAlt(x + 284, ty, getStrActionLabel(action), ink);
         if ((action & 127) != 0) drowStrMarkDir(x + 308, ty, getTDstrActionTarget(country, troop) & 7, 0);
         const char* gun = getTDgunHeadName(country, troop);
-        drawText(x + 326, ty, gun != nullptr ? gun : "", ink);
+        drawTextAlt(x + 326, ty, gun != nullptr ? gun : "", ink);
     } else if (page == kFleetInfoDivisionPage && kind == 1) {
-        drawText(x, ty, name.c_str(), ink);
+        drawTextAlt(x, ty, name.c_str(), ink);
         // A division's men are its first section's endurance; its count is 1 for any division.
-        drawText(x + 126, ty, format("%3d\x90\x6c", getTDendurance(country, troop, 0)).c_str(), ink); // 人
-        drawText(x + 162, ty, format("%5d", getTDfuel(country, troop)).c_str(), ink);
-        drawText(x + 204, ty, format("%2d", getTDmorale(country, troop)).c_str(), ink);
-        drawText(x + 234, ty, getTDexpGrade(country, troop), ink);
-        drawText(x + 258, ty, getStrActionLabel(action), ink);
+        drawTextAlt(x + 126, ty, format("%3d\x90\x6c", getTDendurance(country, troop, 0)).c_str(), ink); // 人
+        drawTextAlt(x + 162, ty, format("%5d", getTDfuel(country, troop)).c_str(), ink);
+        drawTextAlt(x + 204, ty, format("%2d", getTDmorale(country, troop)).c_str(), ink);
+        drawTextAlt(x + 234, ty, getTDexpGrade(country, troop), ink);
+        drawTextAlt(x + 258, ty, getStrActionLabel(action), ink);
     }
     setDrawDC(before);
     return 1;

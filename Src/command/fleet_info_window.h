@@ -212,7 +212,8 @@ int showFleetInfoWindow(HWND owner);
 void deleteFleetInfoWindow(FleetInfoWindow* window, DWORD flags);
 
 // One 16-pixel member row of the page the list shows: navy with white text, yellow with black
-// text when selected, blue text for a unit with a strategic action.
+// text when selected, blue text for a unit with a strategic action. The figures are in the small
+// font of the list's header, whose columns they fill.
 LONG drawFleetInfoRow(const DRAWITEMSTRUCT* item, BYTE page);
 // The title line of a panel (cp932): a base's name; a squadron's name; a fleet's name and its
 // commander's; then the top speed, the distance a day and the range.

@@ -23,6 +23,7 @@
 #include "data/unit_types.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/sys/cp932.h"
+#include "shell/colour_contrast.h"
 #include "shell/drawing.h"
 #include "shell/window_registry.h"
 #include "strategy/map_geometry.h"
@@ -130,6 +131,9 @@ void drawObjective(int i, POINT at) {
     const COLORREF colour = kObjectiveColours[static_cast<std::size_t>(i)];
     const POINT label = kObjectiveLabels[static_cast<std::size_t>(i)];
     drawFrame(label.x - 2, label.y - 2, label.x + 130, label.y + 18, colour);
+    // The label stands over the map picture, whose land and sea can be of the label's own hue:
+    // the frame is filled with the ground that its colour reads on.
+    fillBox(label.x - 1, label.y - 1, 130, 18, contrastingGround(colour));
     char text[32];
     std::snprintf(text, sizeof text, sj("%s作戦目標基地"),
                   sj(kObjectiveOrdinals[static_cast<std::size_t>(i)]));

@@ -1,5 +1,6 @@
 #include "command/strategic_list_window.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -87,10 +88,15 @@ DialogTemplate selectorTemplate() {
 
 const DialogTemplateRegistration gSelectorTemplate{selectorTemplate()};
 
+// A scenario of fewer countries has no record to ask for the others.
+bool inPlay(WORD country) {
+    return country < getSDnumCountry() && checkCDenter(country) == 1;
+}
+
 int countriesInPlay() {
     int n = 0;
     for (WORD c = 0; c < kMaxCountries; ++c)
-        n += checkCDenter(c);
+        n += inPlay(c) ? 1 : 0;
     return n;
 }
 
@@ -127,7 +133,7 @@ void initSelector(HWND selector) {
     for (int c = 0; c < kMaxCountries; ++c) {
         HWND button = GetDlgItem(selector, kListCountryButton + c);
         if (button == nullptr) continue;
-        if (checkCDenter(static_cast<WORD>(c)) != 1) {
+        if (!inPlay(static_cast<WORD>(c))) {
             ShowWindow(button, SW_HIDE);
             continue;
         }
@@ -145,7 +151,7 @@ void paintSelector(HWND selector) {
     fillWinBack(0, 0, r.right, r.bottom);
     int n = 0;
     for (WORD c = 0; c < kMaxCountries; ++c) {
-        if (checkCDenter(c) != 1) continue;
+        if (!inPlay(c)) continue;
         const POINT at = countrySpot(n++);
         drowFlag(at.x + 12, at.y, c);
     }
@@ -182,6 +188,20 @@ void createSelector(HWND window) {
         CreateDialogParamA(gInstance, MAKEINTRESOURCEA(kListSelectorDialog), window, selectorProc, 0);
 }
 
+// The window keeps its corner when it takes a page's size, unless the wider or taller page would
+// pass the desktop's right or bottom edge: then it moves back just so far, and no further than
+// the desktop's left or top edge.
+POINT listCornerOnDesktop(const RECT& at, SIZE outer) {
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    POINT corner{at.left, at.top};
+    if (corner.x + outer.cx > desktop.right)
+        corner.x = std::max<LONG>(desktop.right - outer.cx, std::min<LONG>(corner.x, desktop.left));
+    if (corner.y + outer.cy > desktop.bottom)
+        corner.y = std::max<LONG>(desktop.bottom - outer.cy, std::min<LONG>(corner.y, desktop.top));
+    return corner;
+}
+
 void layOut(HWND window) {
     for (HWND& page : gList.pages)
         destroyIfAlive(page);
@@ -190,7 +210,9 @@ void layOut(HWND window) {
     GetWindowRect(window, &at);
     RECT outer{0, 0, size.cx, size.cy + gList.barHeight};
     AdjustWindowRectEx(&outer, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
-    MoveWindow(window, at.left, at.top, outer.right - outer.left, outer.bottom - outer.top, TRUE);
+    const SIZE outerSize{outer.right - outer.left, outer.bottom - outer.top};
+    const POINT corner = listCornerOnDesktop(at, outerSize);
+    MoveWindow(window, corner.x, corner.y, outerSize.cx, outerSize.cy, TRUE);
     if (gList.selector != nullptr) MoveWindow(gList.selector, 0, 0, size.cx, gList.barHeight, TRUE);
     const PageKind& kind = kPageKinds[static_cast<std::size_t>(gList.page)];
     HWND page = CreateDialogParamA(gInstance, MAKEINTRESOURCEA(kind.dialog), window, kind.proc, 0);

@@ -20,6 +20,7 @@
 #include "data/game_state.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
+#include "data/scenario_record.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
@@ -943,7 +944,9 @@ KeyList airUnitsOfBase(WORD base) {
     KeyList list;
     const BYTE owner = getBDnoCountry(base);
     if (owner >= kMaxCountries) return list;
-    for (WORD c = 0; c < kMaxCountries; ++c) {
+    // A scenario of fewer countries has no records for the others.
+    const WORD countries = std::min<WORD>(kMaxCountries, getSDnumCountry());
+    for (WORD c = 0; c < countries; ++c) {
         if (c != owner && (checkCDenter(c) == 0 || getCDdiplo(owner, c) != 0)) continue;
         const WORD troops = getMaxTroop(c);
         for (WORD t = 0; t < troops; ++t) {

@@ -9,6 +9,7 @@
 
 #include "Class/palette_dialog.h"
 #include "Class/window_object.h"
+#include "command/list_page_drawing.h"
 #include "command/status_notices.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
@@ -33,6 +34,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "shell/column_text.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/list_colours.h"
@@ -583,7 +585,10 @@ namespace {
 
 constexpr int kMaxFreeCommanders = 23;
 constexpr int kCommanderNameBytes = 12;
-constexpr int kFleetNameShown = 10;
+// The commander list's row, and where its post (the fleet led) begins; the fleet list's row.
+constexpr int kCommanderRowWidth = 208;
+constexpr int kPostColumn = 96;
+constexpr int kFleetRowWidth = 128;
 constexpr POINT kCardAt{128, 272};
 
 struct CommanderMenu : LineMenuDesc {
@@ -603,7 +608,7 @@ WORD fleetLedBy(BYTE commander) {
 void paintCommanderList(LineMenuDesc* desc) {
     fillBox(0, 0, desc->width, desc->height, kDialogPanel);
     drawText(desc->rowX, 4, sj("人名"), kHighlight);
-    drawText(desc->rowX + 96, 4, sj("配置"), kHighlight);
+    drawText(desc->rowX + kPostColumn, 4, sj("配置"), kHighlight);
 }
 
 void drawCommanderRows(LineMenuDesc* desc, int current) {
@@ -611,16 +616,17 @@ void drawCommanderRows(LineMenuDesc* desc, int current) {
     for (int r = 0; r < desc->visibleRows; ++r) {
         const int row = desc->firstRow + r;
         const int y = desc->firstRowY + 16 * r;
-        fillBox(desc->rowX, y, 208, 16, kDialogPanel);
+        fillBox(desc->rowX, y, kCommanderRowWidth, 16, kDialogPanel);
         if (row >= desc->totalRows) continue;
         const BYTE commander = (*menu->commanders)[static_cast<std::size_t>(row)];
         const COLORREF colour = r == current ? kHighlight : kDialogText;
-        if (const BYTE* name = pgetADname(commander))
-            drawTextN(desc->rowX, y, reinterpret_cast<const char*>(name), colour, kCommanderNameBytes);
+        drawColumnText(desc->rowX, y, pageName(pgetADname(commander), kCommanderNameBytes), colour,
+                       kPostColumn);
         const WORD fleet = fleetLedBy(commander);
         if (fleet < kNoFleet)
-            if (const BYTE* name = pgetFDsName(menu->country, fleet))
-                drawTextN(desc->rowX + 96, y, reinterpret_cast<const char*>(name), colour, kFleetNameShown);
+            drawColumnText(desc->rowX + kPostColumn, y,
+                           pageName(pgetFDsName(menu->country, fleet), static_cast<int>(kFleetNameBytes)),
+                           colour, kCommanderRowWidth - kPostColumn);
     }
 }
 
@@ -633,12 +639,12 @@ void drawFleetRows(LineMenuDesc* desc, int current) {
     for (int r = 0; r < desc->visibleRows; ++r) {
         const int row = desc->firstRow + r;
         const int y = desc->firstRowY + 16 * r;
-        fillBox(desc->rowX, y, 128, 16, kDialogPanel);
+        fillBox(desc->rowX, y, kFleetRowWidth, 16, kDialogPanel);
         if (row >= desc->totalRows) continue;
         const WORD fleet = (*menu->fleets)[static_cast<std::size_t>(row)];
-        if (const BYTE* name = pgetFDsName(menu->country, fleet))
-            drawTextN(desc->rowX, y, reinterpret_cast<const char*>(name),
-                      r == current ? kHighlight : kDialogText, kFleetNameShown);
+        drawColumnText(desc->rowX, y,
+                       pageName(pgetFDsName(menu->country, fleet), static_cast<int>(kFleetNameBytes)),
+                       r == current ? kHighlight : kDialogText, kFleetRowWidth);
     }
 }
 

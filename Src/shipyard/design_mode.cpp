@@ -36,6 +36,7 @@
 #include "shipyard/design_requests.h"
 #include "shipyard/design_rules.h"
 #include "shipyard/design_selections.h"
+#include "shipyard/design_views.h"
 #include "shipyard/working_design.h"
 #include "strategy/main_window.h"
 #include "strategy/opening_screen.h"
@@ -160,6 +161,10 @@ void drawStateMark() {
     const char* text =
         gMode.state == kDesignPlacing || gMode.state == kDesignMovingWhilePlacing ? "配置終了" : "設計終了";
     drawText(kMarkLeft + 0, kMarkTop, sj(text), gMode.state == kDesignStarting ? 0x02808080 : 0x0233CCFF);
+    // The mark is the end button's face. Under the pointer it takes the highlight the old face had,
+    // which the pointer's leaving undoes; left plain, that would invert the new mark instead.
+    if (gMode.hotIndex != kNoHot && gMode.spots[gMode.hotIndex].id == kCmdEnd)
+        invertRectangle(kMarkLeft, kMarkTop, kMarkWidth, kMarkHeight);
     releaseMemDC(0);
     invalidate(kMarkLeft, kMarkTop, kMarkWidth, kMarkHeight);
 }
@@ -208,8 +213,8 @@ void drawArrows() {
     invalidate(40, 368, 96, 8);
 }
 
-// The part in hand in the preview box: its solid box at four pixels a cell in the view the preview
-// shows, in its kind's colour.
+// The part in hand in the preview box, centred and drawn as the grids draw it: its lower-view
+// picture while the preview shows the lower view (bit 0), else its upper-view picture.
 void drawPreview() {
     const WorkingDesign* d = getWorkingDesign();
     if (!gMode.screenUp || d == nullptr) return;
@@ -218,15 +223,14 @@ void drawPreview() {
     if (gMode.state == kDesignPlacing && gMode.handRow < d->hull.listRows) {
         const PartListRow& row = d->hull.partList[gMode.handRow];
         const PartShapeRow& shape = d->hull.shapes[row.shape];
-        const int height = (gMode.previewView & 1) != 0 ? shape.lowerHeight : shape.upperHeight;
-        const int w = std::min(shape.length * 4, kPreviewWidth - 8);
-        const int h = std::min(height * 4, kPreviewHeight - 24);
+        const bool lower = (gMode.previewView & 1) != 0;
+        const int w = shape.length * kCellPixels;
+        const int h = (lower ? shape.lowerHeight : shape.upperHeight) * kCellPixels;
         const COLORREF colour = row.code[1] < kPartKinds ? d->partColours[row.code[1]] : 0x02FFFFFF;
-        const int x = kPreviewLeft + (kPreviewWidth - w) / 2;
-        const int y = kPreviewTop + 16 + (kPreviewHeight - 16 - h) / 2;
-        fillBox(x, y, w, h, colour);
-        drawFrame(x, y, x + w - 1, y + h - 1, 0x02FFFFFF);
-        drawText(kPreviewLeft, kPreviewTop, sj((gMode.previewView & 1) != 0 ? "側面" : "平面"), 0x02FFFFFF);
+        const RECT box{kPreviewLeft, kPreviewTop, kPreviewLeft + kPreviewWidth, kPreviewTop + kPreviewHeight};
+        drawPartPicture(*d, lower ? shape.lowerPicture : shape.upperPicture,
+                        kPreviewLeft + (kPreviewWidth - w) / 2, kPreviewTop + (kPreviewHeight - h) / 2, w, h,
+                        colour, box);
     }
     releaseMemDC(0);
     invalidate(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight);

@@ -7,6 +7,7 @@
 #include "platform/gdi/dib.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/surface.h"
+#include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/palette.h"
 
@@ -67,14 +68,20 @@ struct View {
     }
 };
 
-// The 1 bits of a mask's picture p, w × h pixels, onto the view at (x, y).
-void stamp(const View& view, const DibReader& mask, WORD picture, int x, int y, int w, int h, BYTE index) {
-    if (!view.pixels || !mask.valid()) return;
+// Calls set(i, j) for each 1 bit of a mask's picture p within w × h pixels.
+template <typename Set> void forEachMaskBit(const DibReader& mask, WORD picture, int w, int h, Set set) {
+    if (!mask.valid()) return;
     const int sx = picture % kPartSheetColumns * 8;
     const int sy = picture / kPartSheetColumns;
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
-            if (mask.set(sx + i, sy + j)) view.set(x + i, y + j, index);
+            if (mask.set(sx + i, sy + j)) set(i, j);
+}
+
+// The 1 bits of a mask's picture p, w × h pixels, onto the view at (x, y).
+void stamp(const View& view, const DibReader& mask, WORD picture, int x, int y, int w, int h, BYTE index) {
+    if (!view.pixels) return;
+    forEachMaskBit(mask, picture, w, h, [&](int i, int j) { view.set(x + i, y + j, index); });
 }
 
 void frame(const View& view, int x, int y, int w, int h, BYTE index) {
@@ -130,6 +137,19 @@ void createDesignViews(WorkingDesign& design) {
         if (*view == nullptr || bits == nullptr) abortGameOnError();
         *pixels = static_cast<BYTE*>(bits);
     }
+}
+
+void drawPartPicture(const WorkingDesign& design, WORD picture, int x, int y, int w, int h, COLORREF colour,
+                     const RECT& clip) {
+    const auto onto = [&](COLORREF c) {
+        return [&, c](int i, int j) {
+            const int px = x + i, py = y + j;
+            if (px >= clip.left && px < clip.right && py >= clip.top && py < clip.bottom)
+                drawPixel(px, py, c);
+        };
+    };
+    forEachMaskBit(DibReader(design.outlineMask.get()), picture, w, h, onto(kPartOutlineColour));
+    forEachMaskBit(DibReader(design.partMask.get()), picture, w, h, onto(colour));
 }
 
 DesignViewPainter::DesignViewPainter(WorkingDesign& design) : design_(design) {}

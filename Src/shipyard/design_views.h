@@ -21,6 +21,12 @@ COLORREF defaultPartColour(BYTE kind);
 // Makes the two views of 624 × 112 in the game colours; the game ends when they cannot be made.
 void createDesignViews(WorkingDesign& design);
 
+// Draws picture p of the part masks, w × h pixels, with its top-left corner at (x, y) of the current
+// drawing surface as the views draw a part: the outline mask in the outline colour, then the part
+// mask in the colour given. Only what falls inside the clip rectangle is drawn.
+void drawPartPicture(const WorkingDesign& design, WORD picture, int x, int y, int w, int h, COLORREF colour,
+                     const RECT& clip);
+
 // Draws the parts the rebuild hands it onto the design's views.
 class DesignViewPainter final : public DesignPartPainter {
   public:

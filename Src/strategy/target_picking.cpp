@@ -443,7 +443,9 @@ void describeMapTarget(DWORD code, char* name, char* detail, char* aircraft) {
     char line[kMapTargetTextBytes];
     if ((code & kSelArmy) != 0) {
         copyLine(name, cutName(pgetTDsName(country, index), 18));
-        std::snprintf(line, sizeof line, sj("  人数 %u人"), static_cast<unsigned>(getTDnum(country, index)));
+        // A division's men are its first section's endurance; its count is 1 for any division.
+        std::snprintf(line, sizeof line, sj("  人数 %u人"),
+                      static_cast<unsigned>(getTDendurance(country, index, 0)));
         copyLine(detail, line);
     } else if ((code & kSelFleet) != 0) {
         copyLine(name, cutName(pgetFDsName(country, index), kFleetNameBytes));

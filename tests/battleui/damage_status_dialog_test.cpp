@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "Class/window_handles.h"
@@ -22,6 +23,8 @@
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
+#include "shell/bitmap_files.h"
+#include "shell/colour_contrast.h"
 #include "shell/data_files.h"
 #include "shell/drawing.h"
 #include "shell/notices.h"
@@ -149,6 +152,58 @@ TEST_F(DamageStatusTest, WeaponRowsFollowTheArmedSlotsAndTheDeckRowStandsOnlyFor
         EXPECT_TRUE(other.sections.empty());
         EXPECT_EQ(textAt(other, 16, 48), sj("耐久"));
         EXPECT_EQ(other.find(sj("燃料"))->y, 192);
+    }
+}
+
+// The dialog's figures stand on the window pattern: each text there, in white or in the colour of
+// a damage state, a gun without rounds or a lost speed, reads on every colour of the pattern.
+TEST_F(DamageStatusTest, EveryTextOnTheWindowPatternReadsOnEachOfItsColours) {
+    HBITMAP pattern = getWindowBackground(1);
+    if (pattern == nullptr) QORV_MISSING("the window pattern winback2.ktq of the data tree");
+    std::set<COLORREF> ground;
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, pattern);
+        for (int y = 0; y < kWindowBackgroundTile; ++y)
+            for (int x = 0; x < kWindowBackgroundTile; ++x)
+                ground.insert(GetPixel(dc, x, y));
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    makeTroop(0, 1, kShip);
+    makeTroop(0, 3, kBomber);
+    const WORD endurance = getUDendurance(getTDnoUnit(0, 1));
+    ASSERT_GE(endurance, 8);
+    // Every damage state of the deck (and so of its figures), weapons out of action, speed lost.
+    const struct {
+        const char* what;
+        WORD deck;
+    } cases[] = {
+        {"whole", endurance},
+        {"light", static_cast<WORD>(endurance - 1)},
+        {"medium", static_cast<WORD>(endurance / 2)},
+        {"heavy", static_cast<WORD>(endurance / 4 - 1)},
+        {"none left", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (WORD section = 0; section < 5; ++section)
+            setTDendurance(0, 1, section, c.deck);
+        for (WORD slot = 0; slot < 7; ++slot)
+            setTDparGun(0, 1, slot, 0);
+        setTDdecSpeed(0, 1, 10);
+        setTDendurance(0, 3, 0, 0);
+        for (WORD troop : {WORD{1}, WORD{3}}) {
+            const DamageDrawing d = describeDamageStatus(0, troop, 0);
+            for (const DamageText& t : d.texts) {
+                // The ship's hull figures stand in the hull's own box.
+                if (d.ship && t.x >= 24 && t.x < 120 && t.y >= 48 && t.y < 208) continue;
+                for (COLORREF g : ground)
+                    EXPECT_GE(contrastRatio(t.colour, g), kReadableContrast)
+                        << cp932ToUtf8(t.text.c_str()) << " at " << t.x << ", " << t.y << " in " << std::hex
+                        << t.colour << " on " << g;
+            }
+        }
     }
 }
 

@@ -715,6 +715,30 @@ std::vector<FlippedSpot> flipFleetSpots(HWND page) {
 
 // The fleets page paints again only the lines whose figures changed, and what it paints is what a
 // paint of the whole page shows.
+// A fleet's name leaves a blank cell before the state column, so that "ヴェルトラ
+// 艦隊" and "正常" do not read as one word, and is shown whole.
+TEST_F(TacListWindowTest, ANameOnTheFleetsPageEndsBeforeTheStateColumn) {
+    constexpr int kStateX = 112, kGutter = 6;
+    const WORD fleet = newFleetData(0);
+    setFDsName(0, fleet, sj("ヴェルトラ艦隊"));
+    ship(0, 1, squadron(0, fleet));
+    open();
+    pump();
+    ASSERT_EQ(getTacListPage(), kTacListFleets);
+    ASSERT_EQ(getTacFleetTables().rows.size(), 1u);
+    const std::vector<COLORREF> shown = fleetLines(page());
+    const COLORREF ground = shown[static_cast<std::size_t>(kStateX - 1)]; // the name line's top
+    bool ink = false;
+    for (int y = 0; y < 16; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y * 464);
+        for (int x = kStateX - kGutter; x < kStateX; ++x)
+            ASSERT_EQ(shown[row + static_cast<std::size_t>(x)], ground) << "ink at " << x << ", " << y;
+        for (int x = 0; x < kStateX - kGutter; ++x)
+            ink = ink || shown[row + static_cast<std::size_t>(x)] != ground;
+    }
+    EXPECT_TRUE(ink);
+}
+
 TEST_F(TacListWindowTest, TheFleetsPageRepaintsOnlyTheLinesThatChanged) {
     const WORD first = squadron(0, kNoFleet);
     const WORD second = squadron(0, kNoFleet);

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -27,9 +29,11 @@
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
+#include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
+#include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_combobox.h"
@@ -123,6 +127,21 @@ class FleetInfoWindowTest : public qorv::test::NoticeTest {
         flier_ = aboard(0, unit::kFighter, carrier_);
         aboard(0, unit::kFighter, carrier_);
         return fleet(0, {battle, carriers}, atSea);
+    }
+
+    // The member's row of the page, drawn as its list draws it, at the top of the main window.
+    void drawMemberRow(GroupMember member, BYTE page) const {
+        PaletteDrawing drawing(main_);
+        DRAWITEMSTRUCT item{ODT_LISTBOX,
+                            0,
+                            0,
+                            ODA_DRAWENTIRE,
+                            0,
+                            main_,
+                            getDrawDC(),
+                            RECT{0, 0, 446, 16},
+                            static_cast<UINT_PTR>(reinterpret_cast<PtrArrayItem>(&member))};
+        drawFleetInfoRow(&item, page);
     }
 
     // Runs the window with the steps 20 ms apart inside its loop; the last closes it.
@@ -421,30 +440,100 @@ TEST_F(FleetInfoWindowTest, ADivisionsRowShowsItsMen) {
     for (WORD men : {500, 37}) {
         SCOPED_TRACE(men);
         setTDendurance(0, division, 0, men);
-        GroupMember member{division, 0, 0};
-        {
-            PaletteDrawing drawing(main_);
-            DRAWITEMSTRUCT item{ODT_LISTBOX,
-                                0,
-                                0,
-                                ODA_DRAWENTIRE,
-                                0,
-                                main_,
-                                getDrawDC(),
-                                RECT{0, 0, 446, 16},
-                                static_cast<UINT_PTR>(reinterpret_cast<PtrArrayItem>(&member))};
-            drawFleetInfoRow(&item, kFleetInfoDivisionPage);
-        }
+        drawMemberRow(GroupMember{division, 0, 0}, kFleetInfoDivisionPage);
         const auto shown = qorv::test::windowPixels(main_, kMenX, 0, kMenWidth, 15);
         const auto column = [&](const std::string& text) {
             return qorv::test::referencePixels(main_, kMenX, 0, kMenWidth, 15, [&] {
                 fillBox(kMenX, 0, kMenWidth, 15, kNavy);
-                drawText(kMenX, 1, sj(text.c_str()), kPaletteWhite);
+                drawTextAlt(kMenX, 1, sj(text.c_str()), kPaletteWhite);
             });
         };
         char men3[8];
         std::snprintf(men3, sizeof men3, "%3u", static_cast<unsigned>(men));
         EXPECT_EQ(shown, column(std::string(men3) + "人"));
+    }
+}
+
+// Each figure of a member row keeps to its column: a long number ends before the next column
+// starts, with a blank between, whatever the values. A ship's 9000-point endurance against a range
+// of five digits, an air unit's count against fuel of five digits, a division's full-length name
+// against its men.
+TEST_F(FleetInfoWindowTest, AMemberRowsFiguresStayApartAtTheirWidest) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD ships = squadron(0, {unit::kBattleship, unit::kDestroyer});
+    const WORD battleship = getCpDnoFlagship(0, ships);
+    const WORD carriers = squadron(0, {unit::kCarrier});
+    const WORD flier = aboard(0, unit::kFighter, getCpDnoFlagship(0, carriers));
+    const WORD division = newTroopData(0, kAboardCorps, unit::kInfantry);
+    const std::string longName = sj("第百二十三歩兵師団");
+    BYTE name[kTroopNameSize] = {};
+    std::memcpy(name, longName.data(), std::min(longName.size(), sizeof name));
+    setTDsName(0, division, name);
+    setTDendurance(0, division, 0, 500);
+    struct Case {
+        const char* what;
+        BYTE page;
+        WORD troop;
+        WORD fuel;
+        // Where the figure before the blank lies, and the blank that must part it from the next.
+        int figureFrom, blankFrom, blankTo;
+    };
+    const Case cases[] = {
+        {"a four-digit range", kFleetInfoShipPage, battleship, 9999, 188, 256, 260},
+        {"a five-digit range", kFleetInfoShipPage, battleship, 12345, 188, 256, 260},
+        {"the longest range", kFleetInfoShipPage, battleship, 65000, 188, 256, 260},
+        {"five digits of aircraft fuel", kFleetInfoAirPage, flier, 12345, 152, 182, 188},
+        {"a division's longest name", kFleetInfoDivisionPage, division, 100, 0, 120, 126},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setTDfuel(0, c.troop, c.fuel);
+        drawMemberRow(GroupMember{c.troop, 0, 0}, c.page);
+        // Above the row's closing line; the row's far end holds nothing but the background.
+        const COLORREF ground = qorv::test::windowPixels(main_, 444, 4, 1, 1).front();
+        const auto inkIn = [&](int from, int to) {
+            const auto pixels = qorv::test::windowPixels(main_, from, 0, to - from, 15);
+            return std::count_if(pixels.begin(), pixels.end(), [&](COLORREF p) { return p != ground; });
+        };
+        EXPECT_GT(inkIn(c.figureFrom, c.blankFrom), 0) << "the figure before the blank";
+        EXPECT_EQ(inkIn(c.blankFrom, c.blankTo), 0) << "the blank";
+        EXPECT_GT(inkIn(c.blankTo, c.blankTo + 24), 0) << "the figure after the blank";
+    }
+}
+
+// A ship's endurance ends a blank cell before the fuel column, whatever its figures, so that
+// "889/889" and "10000" do not read as one number; its state name stays clear of it too.
+TEST_F(FleetInfoWindowTest, AShipsEnduranceStandsApartFromItsStateAndItsFuel) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    constexpr COLORREF kNavy = PALETTERGB(0, 0, 128);
+    constexpr int kStateEnd = 164 + 24, kFuelX = 260, kGutter = 6;
+    for (WORD type : {unit::kBattleship, unit::kDestroyer, unit::kCarrier}) {
+        SCOPED_TRACE(type);
+        const WORD ship = getCpDnoFlagship(0, squadron(0, {type}));
+        const WORD full = getUDendurance(getTDnoUnit(0, ship));
+        for (WORD left : {full, static_cast<WORD>(full / 5)}) {
+            SCOPED_TRACE(left);
+            for (WORD section = 0; section < 4; ++section)
+                setTDendurance(0, ship, section, left);
+            drawMemberRow(GroupMember{ship, 0, 0}, kFleetInfoShipPage);
+            const auto row = qorv::test::windowPixels(main_, 0, 0, 446, 15);
+            const auto navy =
+                qorv::test::referencePixels(main_, 0, 0, 446, 15, [] { fillBox(0, 0, 446, 15, kNavy); });
+            // Nothing but the row's ground in the blank cells before and after the figures.
+            for (int y = 0; y < 15; ++y)
+                for (int x :
+                     {kStateEnd, kStateEnd + 1, kStateEnd + 2, kFuelX - kGutter, kFuelX - 3, kFuelX - 1}) {
+                    const std::size_t i = static_cast<std::size_t>(y * 446 + x);
+                    ASSERT_EQ(row[i], navy[i]) << "ink at " << x << ", " << y;
+                }
+            // And the figures are there between them.
+            bool ink = false;
+            for (int y = 0; y < 15 && !ink; ++y)
+                for (int x = kStateEnd + 3; x < kFuelX - kGutter && !ink; ++x)
+                    ink = row[static_cast<std::size_t>(y * 446 + x)] !=
+                          navy[static_cast<std::size_t>(y * 446 + x)];
+            EXPECT_TRUE(ink);
+        }
     }
 }
 

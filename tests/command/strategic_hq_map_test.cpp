@@ -17,9 +17,11 @@
 #include "data/unit_lists.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/png_export.h"
 #include "platform/gdi/shapes.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/input.h"
+#include "shell/colour_contrast.h"
 #include "shell/drawing.h"
 #include "shell/settings.h"
 #include "support/data_fixture.h"
@@ -199,6 +201,41 @@ TEST_F(StrHqMapTest, TheStockpileFilterDrawsOnlyTheTickedRanges) {
         sw.ranges = {c.ranges, c.ranges};
         drawHqLayers(kHqLarge, sw, grid_);
         EXPECT_EQ(markedBases(grid_), c.marked);
+    }
+}
+
+// The three operation objectives' labels stand over the map picture, which may be of their own
+// hue: each label's text reads on the ground inside its frame whatever the picture holds there.
+TEST_F(StrHqMapTest, EachObjectiveLabelReadsOnItsGroundOverAMapOfAnyColour) {
+    const BYTE plan[6] = {1, kEast, 2, kWest, 3, kHostile};
+    setCDplan(0, plan, 0);
+    constexpr POINT kLabels[3] = {{144, 300}, {280, 300}, {416, 300}};
+    for (const COLORREF map : {PALETTERGB(200, 20, 20), PALETTERGB(128, 0, 0), PALETTERGB(20, 204, 20),
+                               PALETTERGB(0, 0, 0), PALETTERGB(255, 255, 255)}) {
+        SCOPED_TRACE(testing::Message() << std::hex << map);
+        fillBox(0, 0, kWidth, kHeight, map);
+        HqLayerSwitches sw;
+        sw.fleets = sw.air = sw.divisions = sw.supply = 0;
+        drawHqLayers(kHqLarge, sw, grid_);
+        if (map == PALETTERGB(200, 20, 20)) {
+            EXPECT_TRUE(
+                platform::saveDCPng(getDrawDC(), qorv::test::testOutputDir() / "hq_objective_labels.png"));
+        }
+        const auto shown = pixels();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            // Inside the frame: the text's colour and one ground.
+            std::set<COLORREF> colours;
+            for (int y = kLabels[i].y - 1; y < kLabels[i].y + 17; ++y)
+                for (int x = kLabels[i].x - 1; x < kLabels[i].x + 129; ++x)
+                    colours.insert(shown[static_cast<std::size_t>(y * kWidth + x)] & 0xFFFFFF);
+            const COLORREF frame =
+                shown[static_cast<std::size_t>((kLabels[i].y - 2) * kWidth + kLabels[i].x)];
+            ASSERT_EQ(colours.size(), 2u);
+            ASSERT_EQ(colours.count(frame & 0xFFFFFF), 1u);
+            colours.erase(frame & 0xFFFFFF);
+            EXPECT_GE(contrastRatio(frame, *colours.begin()), kReadableContrast);
+        }
     }
 }
 

@@ -114,6 +114,8 @@ TEST_F(StrInfoWindowTest, TheModeAndStatusPanesFollowTheDayStepAndTheViewMode) {
         {8, 3, "戦闘指示", amber, "航空隊索敵範囲設定中"},
         {0, 3, "戦闘指示", amber, ""},
     };
+    // A pick stands for the unit selected on the map (its route's length shows in the pane).
+    setSelectedUnit(0, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.viewMode) + " " + std::to_string(c.step));
         setViewMode(c.viewMode);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,49 @@ TEST_F(StrListWindowTest, WithoutDeveloperModeShiftChangesNeitherTheOfferNorTheI
     GameDate after{};
     getAddIntelDate(1, &after);
     EXPECT_EQ(compareGameDates(before, after), 0);
+}
+
+// A page wider or taller than the last keeps the window's corner where the desktop has room for
+// it, and otherwise moves the window back only so far that it ends at the desktop's edge.
+TEST_F(StrListWindowTest, AWiderOrTallerPageKeepsTheWindowOnTheDesktop) {
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    // The sightings page is the widest, the country page of a major power the tallest.
+    const struct {
+        const char* what;
+        int from, to;
+        int spareRight;  // desktop pixels right of the window before the change
+        int spareBottom; // and below it
+    } cases[] = {
+        {"wider, with room", kListPageCountry, kListPageSighting, 400, 200},
+        {"wider, close to the right edge", kListPageCountry, kListPageSighting, 20, 200},
+        {"taller, with room", kListPageSighting, kListPageCountry, 20, 100},
+        {"taller, close to the bottom edge", kListPageSighting, kListPageCountry, 20, 2},
+        {"wider, in the bottom right corner", kListPageCountry, kListPageSighting, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        chooseEntry(c.from);
+        ASSERT_EQ(getStrListPage(), c.from);
+        RECT before{};
+        GetWindowRect(window_, &before);
+        const int width = before.right - before.left, height = before.bottom - before.top;
+        const int left = static_cast<int>(desktop.right) - width - c.spareRight;
+        const int top = static_cast<int>(desktop.bottom) - height - c.spareBottom;
+        MoveWindow(window_, left, top, width, height, TRUE);
+        chooseEntry(c.to);
+        ASSERT_EQ(getStrListPage(), c.to);
+        RECT at{};
+        GetWindowRect(window_, &at);
+        const int grownWidth = at.right - at.left, grownHeight = at.bottom - at.top;
+        EXPECT_EQ(clientOf(window_).cx, strListPageSize(c.to, 0).cx);
+        EXPECT_LE(at.right, desktop.right);
+        EXPECT_LE(at.bottom, desktop.bottom);
+        EXPECT_EQ(at.left, std::min(left, static_cast<int>(desktop.right) - grownWidth));
+        EXPECT_EQ(at.top, std::min(top, static_cast<int>(desktop.bottom) - grownHeight));
+        DestroyWindow(window_);
+    }
 }
 
 TEST_F(StrListWindowTest, TheWindowKeepsItsOpenFlagAndPlaceInTheSettings) {

@@ -13,6 +13,7 @@
 #include "data/tactical_map.h"
 #include "platform/sys/cp932.h"
 #include "support/data_fixture.h"
+#include "support/fresh_state.h"
 #include "support/tactical_map_fixture.h"
 #include "support/test_env.h"
 
@@ -283,9 +284,12 @@ TEST_F(BaseTableTest, BuildingNamesByKind) {
         getBdDsName(0, 0, out);
         EXPECT_EQ(cp932ToUtf8(out), names[kind]) << int(kind);
     }
+    // Past the base's eight buildings: the range is reported and the name is empty.
+    const qorv::test::ExpectedErrorBoxes expected;
     char out[16] = "x";
     getBdDsName(0, 8, out);
     EXPECT_STREQ(out, "");
+    EXPECT_EQ(expected.texts(), std::vector<std::string>{"ERROR:建物番号(getBdDsName)\n\n"});
 }
 
 TEST_F(BaseTableTest, CopyMovesTheMapAndAllBuildingsOnly) {

@@ -10,6 +10,7 @@
 #include "shell/drawing.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
+#include "support/fresh_state.h"
 #include "support/test_env.h"
 
 namespace {
@@ -152,9 +153,13 @@ TEST_F(PortraitTest, BadPersonOrDamagedStripDrawsNothing) {
     EXPECT_EQ(reportedErrors(), std::vector<std::string>{"人物番号(drowADgraph)\n"});
 
     qorv::test::writeBytes(scratch("MAN.KTQ"), {'B', 'M', 0, 0});
-    qorv::test::freshHeadless();
-    drowADgraph(10, 20, 3, 1);
-    EXPECT_EQ(qorv::test::shownBoxTexts().size(), 1u);
+    {
+        const qorv::test::ExpectedErrorBoxes expected;
+        drowADgraph(10, 20, 3, 1);
+        const std::vector<std::string> shown = expected.texts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown.front().rfind("ERROR:MAN.KTQ: ", 0), 0u) << shown.front();
+    }
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 200; ++x)
             ASSERT_EQ(target_.at(x, y), kBackground) << x << "," << y;

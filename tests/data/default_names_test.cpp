@@ -15,6 +15,7 @@
 #include "shell/data_files.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
+#include "support/fresh_state.h"
 #include "support/list_fixture.h"
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
@@ -194,7 +195,14 @@ TEST_F(DefaultNamesTest, ADamagedFileLoadsNothing) {
         EXPECT_EQ(getDefaultName(0), nullptr) << c.what;
         EXPECT_TRUE(offered(0x82).empty()) << c.what;
         setUDfGlobal(kDefaultNameFlagBase);
-        markUsedDefaultNames();
+        {
+            // It reads the file again, which is reported again.
+            const qorv::test::ExpectedErrorBoxes again;
+            markUsedDefaultNames();
+            EXPECT_EQ(again.texts(), (std::vector<std::string>{
+                                         "ERROR:game/defname.ktq: デフォルト名称ファイルが壊れています\n\n"}))
+                << c.what;
+        }
         EXPECT_EQ(checkUDfGlobal(kDefaultNameFlagBase), 1) << c.what << ": the marks stay as they were";
         writeNames(good);
     }

@@ -25,6 +25,7 @@
 #include "shell/work_buffers.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
+#include "support/fresh_state.h"
 #include "support/list_fixture.h"
 #include "support/test_env.h"
 #include "support/unit_fixture.h"
@@ -150,7 +151,9 @@ TEST_F(MoveMapTest, AMissingFileIsReportedWithoutEndingTheGame) {
     const auto errors = qorv::test::reportedErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("gone.map"), std::string::npos) << errors[0];
+    const qorv::test::ExpectedErrorBoxes noName;
     EXPECT_EQ(loadMoveMap(nullptr), 0);
+    EXPECT_EQ(noName.texts().size(), 1u) << "no name reads no map, and says so";
 }
 
 TEST_F(MoveMapTest, FileRoundTripsAndAWrongSizedFileLeavesEverythingImpassable) {
@@ -171,7 +174,9 @@ TEST_F(MoveMapTest, FileRoundTripsAndAWrongSizedFileLeavesEverythingImpassable) 
         qorv::test::freshHeadless();
         EXPECT_EQ(loadMoveMap((dir_ / "bad.map").string().c_str()), 0);
         EXPECT_EQ(map(), std::vector<std::uint8_t>(kMoveMapSize, 0));
-        EXPECT_EQ(qorv::test::shownBoxTexts().size(), 1u);
+        const auto errors = qorv::test::reportedErrors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("bad.map"), std::string::npos) << errors[0];
     }
 }
 

@@ -9,6 +9,7 @@
 #include "data/scenario_record.h"
 #include "data/text_table.h"
 #include "platform/sys/cp932.h"
+#include "support/fresh_state.h"
 #include "support/test_env.h"
 
 namespace {
@@ -110,10 +111,12 @@ TEST(TextTableTest, LoadsTheNamedFileAndFreesIt) {
     qorv::test::writeFileBytes(dir / "CUT.KTQ", std::string(cut.begin(), cut.end()));
     std::string cutName = (dir / "CUT.KTQ").string();
     ASSERT_EQ(loadTextTable(name.c_str()), 1);
+    const qorv::test::ExpectedErrorBoxes expected;
     EXPECT_EQ(loadTextTable(cutName.c_str()), 0);
     EXPECT_STREQ(getTextEntry(0), "");
-    ASSERT_FALSE(qorv::test::shownBoxTexts().empty());
-    EXPECT_NE(qorv::test::shownBoxTexts().back().find("CUT.KTQ"), std::string::npos);
+    const std::vector<std::string> shown = expected.texts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown.front().find("CUT.KTQ"), std::string::npos) << shown.front();
 }
 
 TEST(TextTableTest, LoadsTheFileTheScenarioNames) {
@@ -158,15 +161,16 @@ TEST(TextTableTest, AScenarioNamingWhatWillNotOpenIsRefusedWithTheNameShown) {
         std::copy(name.begin(), name.end(), record.begin() + scenario_field::kTextFile);
         ASSERT_TRUE(installSDrecord(record));
 
+        const qorv::test::ExpectedErrorBoxes expected;
         const auto previous = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         const int checked = checkScenarioTextTable();
         std::filesystem::current_path(previous);
 
         EXPECT_EQ(checked, 0);
-        ASSERT_FALSE(qorv::test::shownBoxTexts().empty());
-        EXPECT_NE(qorv::test::shownBoxTexts().back().find(name), std::string::npos)
-            << qorv::test::shownBoxTexts().back();
+        const std::vector<std::string> shown = expected.texts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown.front().find(name), std::string::npos) << shown.front();
     }
     freeScenarioData();
 }

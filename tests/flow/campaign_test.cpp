@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "Class/window_handles.h"
 #include "battleui/map_point_units.h"
 #include "battleui/unit_order_dialog.h"
+#include "command/fleet_info_window.h"
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
@@ -27,6 +29,7 @@
 #include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
+#include "data/movement_map.h"
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
@@ -35,8 +38,11 @@
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
+#include "data/unit_lists.h"
 #include "data/unit_types.h"
+#include "data/weather_grid.h"
 #include "flow/event_messages.h"
+#include "flow/event_references.h"
 #include "flow/event_table.h"
 #include "game/save_file.h"
 #include "nations/army_buildup.h"
@@ -49,22 +55,33 @@
 #include "nations/redeployment.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/common_controls.h"
 #include "platform/win/desktop.h"
 #include "platform/win/dialog.h"
+#include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "platform/win/window_system.h"
+#include "shell/notices.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "shipyard/deployment_dialogs.h"
+#include "shipyard/deployment_frame.h"
+#include "strategy/command_bar.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_window.h"
+#include "strategy/map_orders.h"
 #include "strategy/strategic_mode.h"
+#include "strategy/target_picking.h"
 #include "strategy/view_sel_map.h"
+#include "strategy/window_places.h"
 #include "support/auto_player.h"
 #include "support/env_guard.h"
 #include "support/fresh_state.h"
 #include "support/game_script.h"
 #include "support/golden_texts.h"
+#include "support/menu_clicks.h"
 #include "support/player_month.h"
+#include "support/rects.h"
 #include "support/test_env.h"
 #include "tactics/tactical_mode.h"
 
@@ -537,6 +554,70 @@ TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
     EXPECT_GT(battles, 0) << joined(run.answers);
 }
 
+// The enemy's first heavy raid on the capital: the bombers the day step brings to Chengdu on
+// 17 April 1942 fly at the capital on a fair day up to the month's end (the raid's flag). A player
+// who gives no orders at all sees the capital damaged, not lost: its capital building and its
+// headquarters stand, so the war goes on into May, and the story's script after the battle tells of
+// the raid (its mark, a flag). A few seeds here (each plays five months), among them those under
+// which the capital used to fall.
+constexpr WORD kRaidSentFlag = 239;
+constexpr WORD kRaidToldFlag = 189;
+constexpr int kDaysToMay1942 = 151;
+constexpr std::array<std::uint32_t, 3> kRaidSeeds = {1, 7, 57};
+
+struct RaidWatch {
+    bool restarted = false;
+    bool raidSent = false;
+    bool capitalHeld = true;
+    bool told = false;
+    int lowestPercent = 100; // the capital's most damaged building after the raid, in percent
+    int lastDay = 0;
+
+    void look(int day) {
+        GameDate today{};
+        getUDdate(&today);
+        const int date = dayNumber(today);
+        if (date < lastDay) restarted = true;
+        lastDay = date;
+        const WORD capital = getEventBaseRef("TKY");
+        if (capital >= getSDnumBase() || getCDnoCapital(0) != capital || getBDnoCountry(capital) != 0)
+            capitalHeld = false;
+        if (checkUDfGlobal(kRaidSentFlag) != 1 || day < 2) return;
+        raidSent = true;
+        told = told || checkUDfGlobal(kRaidToldFlag) == 1;
+        for (WORD b = 0; b < 8; ++b) {
+            if (checkBdDenter(capital, b) != 1 || getBdDmaxEndu(capital, b) == 0) continue;
+            lowestPercent =
+                std::min(lowestPercent, getBdDendurance(capital, b) * 100 / getBdDmaxEndu(capital, b));
+        }
+    }
+};
+
+TEST(Campaign, APassivePlayersCapitalOutlivesTheFirstHeavyRaid) {
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
+    for (const std::uint32_t seed : kRaidSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RaidWatch watch;
+        const auto run = playCampaign(
+            "campaign_raid_" + std::to_string(seed), 0, kDaysToMay1942,
+            [&](AutoPlayer&, const AutoPlayer::Stop&, int day, bool first) {
+                if (first) watch.look(day);
+                return false;
+            },
+            kRegularGame, seed);
+        expectCleanRun(run, kDaysToMay1942);
+        std::printf("seed %u: raid %s, the capital's most damaged building at %d%%, %s\n", seed,
+                    watch.raidSent ? "sent" : "not sent", watch.lowestPercent,
+                    watch.restarted || !watch.capitalHeld ? "the capital lost" : "the capital held");
+        EXPECT_TRUE(watch.raidSent);
+        EXPECT_FALSE(watch.restarted);
+        EXPECT_TRUE(watch.capitalHeld);
+        EXPECT_LT(watch.lowestPercent, 100) << "the raid did no damage";
+        EXPECT_TRUE(watch.told);
+        EXPECT_GT(getEventScriptsActed(kTriggerAfterBattle), 0u);
+    }
+}
+
 // Under "１週間" and "１月" the first order phase stops only on the days of the rule, the second
 // never; the mode's first order phase stops whatever the day.
 TEST(Campaign, TheWeeklyAndMonthlyTurnsStopOnTheirDays) {
@@ -628,6 +709,9 @@ class BattleOrderPlayer {
     WORD before = 0;
     WORD after = 0;
     WORD expected = 0;
+
+    // The order was given and seen, or the battle's part failed.
+    bool done() const { return step_ == Step::Done; }
 
   private:
     enum class Step { Map, List, Dialog, Given, Done };
@@ -748,13 +832,13 @@ class BattleOrderPlayer {
 };
 
 // A battle found in ordinary play, fought by the player: seed 17's regular game brings the first
-// battle the player may fight to a defended base of his on 15 December 1941. It is fought on the
+// battle the player may fight to a defended base of his on 16 December 1941. It is fought on the
 // map (no side window opens, as a first game's settings file names none), an order is given through
 // the unit list at a point and the order dialog, 再開 runs it to its end, both result reports are
 // acknowledged and the next day runs to its stops.
 TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
     if (!haveData()) QORV_MISSING("the build's data tree is not made");
-    constexpr int kDays = 16; // through 16 December
+    constexpr int kDays = 17; // through 17 December
     const fs::path shots = qorv::test::testOutputDir() / "campaign_fought_battle_shots";
     fs::create_directories(shots);
     BattleOrderPlayer battle(shots);
@@ -766,8 +850,8 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
         return a.find("戦闘 battle choice") != std::string::npos;
     });
     ASSERT_NE(fight, run.answers.end()) << answers;
-    EXPECT_EQ(fight->substr(0, 10), "1941-12-15") << answers;
-    EXPECT_EQ(battle.date, "1941-12-15");
+    EXPECT_EQ(fight->substr(0, 10), "1941-12-16") << answers;
+    EXPECT_EQ(battle.date, "1941-12-16");
     ASSERT_NE(battle.base, 0) << "the battle is at a base";
     EXPECT_EQ(getBDnoCountry(static_cast<WORD>(battle.base - 1)), 0) << "a base of the player's";
     EXPECT_TRUE(battle.sideWindowsShut) << "a side window opened over the battle's map";
@@ -793,8 +877,815 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
     EXPECT_EQ(at("再開 battle orders", resumed + 1), after.size()) << "the battle waited again";
     // The next day ran to its stops.
     EXPECT_TRUE(std::any_of(run.stops.begin(), run.stops.end(), [](const AutoPlayer::Stop& s) {
-        return s.month == 12 && s.day == 16;
+        return s.month == 12 && s.day == 17;
     })) << stopList(run);
+}
+
+// ---- a new player's first hour ----
+
+// The game's own menus: the select menus (production, design, day or night, a ship's naming) and
+// the line menus (the free names) have ten templates each, one a nesting level.
+constexpr int kFirstGameMenuTemplate = 104;
+constexpr int kFirstLineMenuTemplate = 181;
+constexpr int kFloatButtonSlot = 11;
+constexpr int kProductionCommand = 119;
+// A base of this building kind lies inland; a storm is weather 5.
+constexpr WORD kInlandBaseKind = 8;
+constexpr BYTE kStormWeather = 5;
+// A fleet's attack on a base by day.
+constexpr BYTE kDayBaseAttack = 4;
+// The construction page's type list starts 8 pixels in; the name list's rows 8 in and 8 down.
+constexpr int kShipyardTypeX = 8 + 60;
+constexpr int kNameRowX = 8;
+constexpr int kNameRowY = 8;
+
+// The windows shown, but for the command bar's tool tips, which come and go under the pointer.
+std::set<HWND> shownTopLevels() {
+    std::set<HWND> shown;
+    for (HWND w : platform::windowSystem().topLevels) {
+        const platform::WindowRecord* r = platform::windowSystem().find(w);
+        const bool tip = r != nullptr && r->windowClass && r->windowClass->name == kToolTipClassName;
+        if (IsWindowVisible(w) && !tip) shown.insert(w);
+    }
+    return shown;
+}
+
+std::string windowText(HWND w) {
+    char text[128] = {};
+    GetWindowTextA(w, text, sizeof text);
+    return cp932ToUtf8(text);
+}
+
+HWND shownWindowTitled(const char* utf8) {
+    for (HWND w : platform::windowSystem().topLevels)
+        if (IsWindowVisible(w) && windowText(w) == utf8) return w;
+    return nullptr;
+}
+
+HWND shownDialog(int templateId) {
+    for (HWND w : platform::windowSystem().topLevels)
+        if (IsWindowVisible(w) && dialogTemplateId(w) == templateId) return w;
+    return nullptr;
+}
+
+// A game menu (the production, design, day-or-night menus) among the windows shown.
+HWND shownGameMenu() {
+    for (HWND w : platform::windowSystem().topLevels) {
+        const int id = dialogTemplateId(w);
+        if (IsWindowVisible(w) && id >= kFirstGameMenuTemplate && id < kFirstGameMenuTemplate + 10) return w;
+    }
+    return nullptr;
+}
+
+std::string at(const char* what, POINT p) {
+    return std::string(what) + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+}
+
+// A pause after input that ends with the pointer resting where it was, so that the player looks
+// again only once the pause is over.
+std::string pause(POINT rest, int ms) {
+    return "wait " + std::to_string(ms) + "\n" + at("move", rest);
+}
+
+POINT centreOf(const RECT& r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+bool itemCentre(HWND dialog, int id, POINT& out) {
+    HWND item = GetDlgItem(dialog, id);
+    if (item == nullptr || !IsWindowVisible(item) || !IsWindowEnabled(item)) return false;
+    RECT r{};
+    GetWindowRect(item, &r);
+    out = centreOf(r);
+    return true;
+}
+
+// A button of the command bar on the desktop.
+bool barButtonCentre(int command, POINT& out) {
+    HWND bar = getCommandBar();
+    if (bar == nullptr) return false;
+    const LRESULT index = SendMessageA(bar, TB_COMMANDTOINDEX, static_cast<WPARAM>(command), 0);
+    RECT r{};
+    if (index < 0 ||
+        SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)) == 0)
+        return false;
+    out = centreOf(r);
+    ClientToScreen(bar, &out);
+    return true;
+}
+
+// A map cell on the strategic view of the main window, well inside it; false when it lies outside.
+bool cellOnMap(DWORD cell, POINT& out) {
+    HWND main = getWindowHandle(0);
+    RECT client{};
+    if (main == nullptr || !GetClientRect(main, &client)) return false;
+    WORD view[2] = {};
+    getUDviewPos(view);
+    const int x = static_cast<int>(cell & 0x7FFF) - view[0] / 8;
+    const int y = static_cast<int>((cell >> 16) & 0x7FFF) - view[1] / 8;
+    if (x < 2 || x >= client.right / 8 - 4 || y < 2 || y >= (client.bottom - kCommandBarHeight) / 8 - 4)
+        return false;
+    POINT p{x * 8 + 4, kCommandBarHeight + y * 8 + 4};
+    ClientToScreen(main, &p);
+    out = p;
+    return true;
+}
+
+// The view selection code under a desktop point of the map.
+DWORD codeAtDesktop(POINT p) {
+    ScreenToClient(getWindowHandle(0), &p);
+    return codeAtPixel(p.x, p.y);
+}
+
+DWORD cellOf(WORD x, WORD y) {
+    return static_cast<DWORD>(x) | static_cast<DWORD>(y) << 16;
+}
+
+int cellDistance(DWORD a, DWORD b) {
+    return std::max(std::abs(static_cast<int>(a & 0x7FFF) - static_cast<int>(b & 0x7FFF)),
+                    std::abs(static_cast<int>((a >> 16) & 0x7FFF) - static_cast<int>((b >> 16) & 0x7FFF)));
+}
+
+DWORD basePoint(WORD base) {
+    WORD p[2] = {};
+    getBDposition(base, p);
+    return cellOf(p[0], p[1]);
+}
+
+DWORD fleetPoint(WORD fleet) {
+    DWORD p = 0;
+    getFDposition(0, fleet, &p);
+    return p & 0x7FFF7FFF;
+}
+
+bool fleetAtSea(WORD fleet) {
+    return checkFDexistence(0, fleet) == 1 && checkFDnondeploy(0, fleet) == 0 && checkFDstay(0, fleet) == 0;
+}
+
+// The troops of the player's fleet.
+std::vector<WORD> fleetTroops(WORD fleet) {
+    std::array<WORD, kFleetTroopCapacity> keys{};
+    const int n = getTDlistOfFleet(0, fleet, keys, 0);
+    std::vector<WORD> troops;
+    for (int i = 0; i < n; ++i)
+        troops.push_back(static_cast<WORD>(keys[static_cast<std::size_t>(i)] & 0xFFF));
+    return troops;
+}
+
+// A base of a country at war with the player that a fleet can be sent against: on the coast, in
+// fair weather.
+bool attackableBase(WORD base) {
+    const WORD owner = getBDnoCountry(base);
+    if (owner == 0 || owner >= getSDnumCountry() || getCDdiplo(0, owner) != kRelationWar) return false;
+    if (searchBdDkind(base, 2) == kInlandBaseKind) return false;
+    WORD p[2] = {};
+    getBDposition(base, p);
+    return getWeatherAt(p) != kStormWeather;
+}
+
+// One window of the first hour's tour: opened from the window menu's line, or the command bar's
+// button (and, when given, an item of the menu the button opens), and closed with Esc.
+struct Opener {
+    const char* name;
+    int windowLine;
+    int barButton;
+    int menuItem;
+};
+constexpr Opener kFirstHourWindows[] = {
+    {"window_menu_whole_map", 0, 0, -1},
+    {"window_menu_information", 1, 0, -1},
+    {"window_menu_war_record", 2, 0, -1},
+    {"window_menu_list", 3, 0, -1},
+    {"window_menu_weapon_table", 4, 0, -1},
+    {"bar_whole_map", -1, 115, -1},
+    {"bar_list", -1, 116, -1},
+    {"bar_policy", -1, 121, -1},
+    {"bar_personnel", -1, 143, -1},
+    {"bar_operation", -1, 117, -1},
+    {"bar_diplomacy", -1, 118, -1},
+    {"bar_intelligence", -1, 144, -1},
+    {"bar_development", -1, 120, -1},
+    {"bar_aircraft_improvement", -1, 120, 1},
+    {"bar_production", -1, 119, -1},
+    {"bar_ship_dialog", -1, 119, 0},
+    {"bar_aircraft_dialog", -1, 119, 1},
+    {"bar_division_dialog", -1, 119, 2},
+};
+
+// A new player's first hour played through the windows: at the first wait for orders every window
+// of the window menu and the command bar is opened, looked at and closed with Esc; a fleet at sea is
+// given a route in 移動／編成 and a ship is ordered in the shipyard (or on the first day of the next
+// month, when this month's industrial points do not pay for it); in the first 戦闘指示 that finds one
+// of the player's fleets beside an enemy base, the base is attacked; the next battle the player may
+// fight is fought (BattleOrderPlayer); then the game is saved, loaded and saved again. Each step is
+// taken once the window it needs stands shown, and its shots are named in order.
+class FirstHourPlayer {
+  public:
+    FirstHourPlayer(fs::path folder, BattleOrderPlayer& battle)
+        : folder_(std::move(folder)), battle_(battle) {}
+
+    bool look(AutoPlayer& player) {
+        if (next_) {
+            auto step = std::move(next_);
+            next_ = nullptr;
+            return step(player);
+        }
+        if (attackOrdered) {
+            const bool acted = battle_.look(player);
+            if (battle_.done()) battleDone_ = true;
+            if (acted) return true;
+        }
+        if (!mapWaits()) return false;
+        const BYTE step = getUDdayStep();
+        if (!windowsDone_) return step == kMoveStep && openWindow(player, 0);
+        if (step == kMoveStep && movedFleet == kNoFleet && !moveTried_) return startMove(player);
+        if (step == kMoveStep && shipOrderedOn.empty() && shipDue()) return startShipOrder(player);
+        if (step == kAttackStep && movedFleet != kNoFleet && movedTo == 0) movedTo = fleetPoint(movedFleet);
+        if (step == kAttackStep && !attackOrdered) {
+            if (startAttack(player)) return true;
+        }
+        if (step == kMoveStep && battleDone_ && !shipOrderedOn.empty() && saveStep_ < kSaveSteps)
+            return saveAndLoad(player);
+        return false;
+    }
+
+    // What the player met, for the test to check.
+    std::vector<std::string> problems; // a window out of place, left open by Esc, a step not taken
+    std::vector<std::string> opened;   // the openers whose windows were seen
+    WORD movedFleet = kNoFleet;
+    DWORD routeFrom = 0;
+    DWORD routeTo = 0;     // the route's point clicked
+    DWORD routeStored = 0; // the fleet's first waypoint once the order was given
+    DWORD movedTo = 0;     // where the fleet stood at the day's 戦闘指示
+    std::string shipRefusedOn;
+    std::string shipOrderedOn;
+    WORD shipLines = 0; // the player's ship lines in use before the order
+    WORD shipLinesAfter = 0;
+    bool attackOrdered = false;
+    WORD attackFleet = kNoFleet;
+    WORD attackBase = kMaxBases;
+    std::string attackDate;
+    int saveSteps() const { return saveStep_; }
+    GameDate savedOn{};
+    GameDate loadedOn{};
+    const std::vector<std::string>& shots() const { return shots_; }
+
+  private:
+    static constexpr BYTE kMoveStep = 0;
+    static constexpr BYTE kAttackStep = 3;
+    static constexpr int kSaveSteps = 4;
+    static constexpr int kMaxDrags = 24;
+    static constexpr int kScrollBarSide = 16;
+    // The farthest an enemy base may lie from the fleet sent against it (a day's sailing).
+    static constexpr int kMaxApproach = 12;
+
+    static bool mapWaits() {
+        HWND main = getWindowHandle(0);
+        return gMainMode == 1 && getStrPauseFlag() == 1 && main != nullptr && IsWindowEnabled(main) &&
+               shownGameMenu() == nullptr && shownDialog(kNoticeTemplate) == nullptr;
+    }
+
+    std::string shot(const std::string& name) {
+        char file[80];
+        std::snprintf(file, sizeof file, "%02zu_%s.png", shots_.size() + 1, name.c_str());
+        shots_.emplace_back(file);
+        return "shot " + (folder_ / file).string() + "\n";
+    }
+
+    void problem(const std::string& what) { problems.push_back(AutoPlayer::dateText() + " " + what); }
+
+    static POINT restPoint() {
+        RECT r{};
+        GetWindowRect(getWindowHandle(0), &r);
+        return {r.right + 8, r.bottom + 8};
+    }
+
+    // The item of the game menu shown, clicked after the lines, and `then` at the next look; a
+    // problem when no menu is shown.
+    bool pickMenuItem(AutoPlayer& player, int item, const char* missing, const std::string& lines,
+                      std::function<bool(AutoPlayer&)> then) {
+        HWND menu = shownGameMenu();
+        if (menu == nullptr) {
+            problem(missing);
+            return false;
+        }
+        qorv::test::clickMenuItem(menu, item);
+        player.play(lines + pause(restPoint(), 500));
+        next_ = std::move(then);
+        return true;
+    }
+
+    // ---- the windows ----
+
+    bool openWindow(AutoPlayer& player, std::size_t i) {
+        if (i >= std::size(kFirstHourWindows)) {
+            windowsDone_ = true;
+            return look(player);
+        }
+        const Opener& o = kFirstHourWindows[i];
+        before_ = shownTopLevels();
+        bool scheduled = false;
+        if (o.windowLine >= 0) {
+            std::string lines = "key Alt+W\nwait 100\n";
+            for (int k = 0; k < o.windowLine; ++k)
+                lines += "key Down\n";
+            scheduled = player.useMainMenu(lines + "key Return\n" + pause(restPoint(), 400));
+        } else {
+            POINT button{};
+            if (barButtonCentre(o.barButton, button))
+                scheduled =
+                    player.play(at("click", button) + at("move", restPoint()) + pause(restPoint(), 400));
+        }
+        if (!scheduled) {
+            problem(std::string(o.name) + ": not offered");
+            return openWindow(player, i + 1);
+        }
+        next_ = [this, i](AutoPlayer& p) {
+            const Opener& o = kFirstHourWindows[i];
+            if (o.menuItem < 0) return inspectWindow(p, i);
+            HWND menu = shownGameMenu();
+            if (menu == nullptr) {
+                problem(std::string(o.name) + ": its menu did not open");
+                return openWindow(p, i + 1);
+            }
+            before_.insert(menu);
+            qorv::test::clickMenuItem(menu, o.menuItem);
+            p.play(pause(restPoint(), 500));
+            next_ = [this, i](AutoPlayer& q) { return inspectWindow(q, i); };
+            return true;
+        };
+        return true;
+    }
+
+    // The windows the opener brought up stand clear of the main window's menu bar and command bar
+    // and of the floating button; Esc then closes them.
+    bool inspectWindow(AutoPlayer& player, std::size_t i) {
+        const Opener& o = kFirstHourWindows[i];
+        std::vector<HWND> fresh;
+        for (HWND w : shownTopLevels())
+            if (before_.count(w) == 0) fresh.push_back(w);
+        if (fresh.empty()) {
+            problem(std::string(o.name) + ": no window opened");
+            return openWindow(player, i + 1);
+        }
+        opened.emplace_back(o.name);
+        const RECT header = mainWindowHeader();
+        RECT floating{};
+        GetWindowRect(getWindowHandle(kFloatButtonSlot), &floating);
+        for (HWND w : fresh) {
+            // A game menu drops from its button over the bar's lower edge, as the menu bar's own
+            // menus drop from theirs; the windows it leads to are held to the rule.
+            const int id = dialogTemplateId(w);
+            if (id >= kFirstGameMenuTemplate && id < kFirstGameMenuTemplate + 10) continue;
+            RECT r{};
+            GetWindowRect(w, &r);
+            if (qorv::test::rectsOverlap(r, header) || qorv::test::rectsOverlap(r, floating))
+                problem(std::string(o.name) + ": \"" + windowText(w) + "\" at " + qorv::test::rectText(r) +
+                        " covers the main window's header " + qorv::test::rectText(header) +
+                        " or the floating button " + qorv::test::rectText(floating));
+        }
+        player.play(shot(o.name) + "key Escape\n" + pause(restPoint(), 400));
+        next_ = [this, i, fresh](AutoPlayer& p) {
+            const Opener& o = kFirstHourWindows[i];
+            for (HWND w : fresh) {
+                if (!IsWindow(w) || !IsWindowVisible(w)) continue;
+                problem(std::string(o.name) + ": \"" + windowText(w) + "\" stays open after Esc");
+                PostMessageA(w, WM_CLOSE, 0, 0);
+            }
+            return openWindow(p, i + 1);
+        };
+        return true;
+    }
+
+    // ---- the fleet's route ----
+
+    // The player's fleet at sea nearest a base it may attack, and a point of open sea beside that
+    // base which a route reaches: the fleet sails there in the day's movement, to attack the base in
+    // the day's 戦闘指示. The view is paged with the scroll bars until both stand on it, and the fleet's
+    // mark, alone at its point, is clicked.
+    bool startMove(AutoPlayer& player) {
+        int nearest = kMaxApproach + 1;
+        for (WORD f = 0; f < kFleetsPerCountry; ++f) {
+            if (!fleetAtSea(f)) continue;
+            const DWORD from = fleetPoint(f);
+            for (WORD b = 0; b < getSDnumBase(); ++b) {
+                const int d = cellDistance(basePoint(b), from);
+                if (d >= nearest || !attackableBase(b)) continue;
+                const DWORD to = besideBase(from, b);
+                if (to == 0) continue;
+                nearest = d;
+                movedFleet = f;
+                attackBase = b;
+                routeFrom = from;
+                routeTo = to;
+            }
+        }
+        if (movedFleet == kNoFleet) {
+            moveTried_ = true;
+            problem("no fleet of the player's at sea can reach an enemy base");
+            return false;
+        }
+        POINT mark{}, to{};
+        if (!cellOnMap(routeFrom, mark) || !cellOnMap(routeTo, to)) {
+            const WORD fleet = movedFleet;
+            movedFleet = kNoFleet;
+            if (drags_ < kMaxDrags) {
+                ++drags_;
+                const DWORD middle = ((routeFrom & 0x7FFF) + (routeTo & 0x7FFF)) / 2 |
+                                     (((routeFrom >> 16) + (routeTo >> 16)) / 2) << 16;
+                return scrollTowards(player, middle);
+            }
+            moveTried_ = true;
+            problem("fleet " + std::to_string(fleet) + " and its route do not come onto the view");
+            return false;
+        }
+        moveTried_ = true;
+        const DWORD code = codeAtDesktop(mark);
+        if (code == kViewSelNone || code == kViewSelSeveral) {
+            problem("fleet " + std::to_string(movedFleet) + " does not stand alone at its point");
+            movedFleet = kNoFleet;
+            return false;
+        }
+        player.play(shot("map_first_orders") + at("click", mark) + pause(mark, 600));
+        next_ = [this](AutoPlayer& p) { return pressFleetButton(p, "fleet_window_route"); };
+        return true;
+    }
+
+    // Open sea within a fleet's attack reach of the base (two cells), away from every other base,
+    // that a route from `from` reaches in a straight leg; 0 when there is none.
+    static DWORD besideBase(DWORD from, WORD base) {
+        const DWORD b = basePoint(base);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int x = static_cast<int>(b & 0x7FFF) + dx, y = static_cast<int>(b >> 16) + dy;
+                if (x < 0 || y < 0 || (std::abs(dx) < 2 && std::abs(dy) < 2)) continue;
+                const DWORD cell = cellOf(static_cast<WORD>(x), static_cast<WORD>(y));
+                bool alone = true;
+                for (WORD other = 0; other < getSDnumBase() && alone; ++other)
+                    alone = other == base || cellDistance(basePoint(other), cell) > 2;
+                if (alone && checkMoveMapBit(cell) == 1 && checkRouteLine(from, cell) == 1 &&
+                    checkPosNearWrap(b, cell) == 1)
+                    return cell;
+            }
+        return 0;
+    }
+
+    // In the fleet's window: 艦隊移動 (or 攻撃行動 in 戦闘指示).
+    bool pressFleetButton(AutoPlayer& player, const char* shotName) {
+        HWND window = shownWindowTitled("艦隊戦隊情報");
+        POINT button{};
+        if (window == nullptr || !itemCentre(window, kFleetInfoMove, button)) {
+            problem(std::string(shotName) + ": the fleet's window or its move button is not there");
+            return false;
+        }
+        player.play(shot(shotName) + at("click", button) + pause(button, 500));
+        next_ = [this](AutoPlayer& p) { return getUDdayStep() == kMoveStep ? pickRoute(p) : pickTarget(p); };
+        return true;
+    }
+
+    // The route's point clicked, then clicked again, which gives the order.
+    bool pickRoute(AutoPlayer& player) {
+        POINT to{};
+        if (getViewMode() != kViewFleetPick || !cellOnMap(routeTo, to)) {
+            problem("艦隊移動 started no route pick");
+            return false;
+        }
+        player.play(at("click", to) + pause(to, 300) + shot("route_point") + at("click", to) +
+                    pause(to, 500));
+        next_ = [this](AutoPlayer& p) {
+            if (getViewMode() != kViewPlainMap) problem("the route pick did not end");
+            getFDstrTarget(0, movedFleet, 1, &routeStored);
+            routeStored &= 0x7FFF7FFF;
+            return look(p);
+        };
+        return true;
+    }
+
+    // ---- the ship ----
+
+    bool shipDue() const {
+        if (shipRefusedOn.empty()) return !shipTried_;
+        GameDate today{};
+        getUDdate(&today);
+        return today.day == 1 && AutoPlayer::dateText() != shipRefusedOn && shipTried_;
+    }
+
+    static WORD shipLinesInUse() {
+        WORD n = 0;
+        for (WORD line = 0; line < kProductionLines; ++line)
+            if (getPLno(0, 0, line) != 0) ++n;
+        return n;
+    }
+
+    bool startShipOrder(AutoPlayer& player) {
+        shipTried_ = true;
+        POINT button{};
+        if (!barButtonCentre(kProductionCommand, button)) {
+            problem("生産 is not offered");
+            return false;
+        }
+        shipLines = shipLinesInUse();
+        player.play(at("click", button) + at("move", restPoint()) + pause(restPoint(), 400));
+        next_ = [this](AutoPlayer& p) {
+            return pickMenuItem(p, 0, "生産 opened no menu", "",
+                                [this](AutoPlayer& q) { return openConstructionPage(q); });
+        };
+        return true;
+    }
+
+    static HWND constructionPage() {
+        HWND tabs = shownDialog(kShipDeployDialog);
+        if (tabs == nullptr) return nullptr;
+        for (HWND w = GetWindow(tabs, GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+            if (dialogTemplateId(w) == kShipConstructionPage) return w;
+        return nullptr;
+    }
+
+    // The shipyard's 建造 tab.
+    bool openConstructionPage(AutoPlayer& player) {
+        HWND tabs = shownDialog(kShipDeployDialog);
+        HWND tab = tabs != nullptr ? GetDlgItem(tabs, kShipTabControl) : nullptr;
+        RECT r{};
+        if (tab == nullptr || SendMessageA(tab, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r)) == 0) {
+            problem("艦船 opened no shipyard");
+            return false;
+        }
+        POINT t = centreOf(r);
+        ClientToScreen(tab, &t);
+        player.play(at("click", t) + pause(t, 400));
+        next_ = [this](AutoPlayer& p) { return orderFirstType(p); };
+        return true;
+    }
+
+    // The first type of the kind the page shows, then →.
+    bool orderFirstType(AutoPlayer& player) {
+        HWND page = constructionPage();
+        POINT order{};
+        if (page == nullptr || !IsWindowVisible(page) || !itemCentre(page, kBuildOrder, order)) {
+            problem("the shipyard shows no 建造 page");
+            return false;
+        }
+        POINT type{kShipyardTypeX, kDeployListTop + kDeployRowHeight / 2};
+        ClientToScreen(page, &type);
+        logged_ = platform::headless::backend().debugLog().size();
+        player.play(at("click", type) + pause(type, 200) + shot("shipyard_type_chosen") + at("click", order) +
+                    pause(order, 500));
+        next_ = [this](AutoPlayer& p) { return nameShip(p); };
+        return true;
+    }
+
+    // A refusal says why in a notice, which the automatic player acknowledges, and 取消 leaves the
+    // shipyard; an order asks how the ship is named: the first of the free names.
+    bool nameShip(AutoPlayer& player) {
+        const auto& log = platform::headless::backend().debugLog();
+        for (std::size_t i = logged_; i < log.size(); ++i)
+            if (log[i].find(sj("工業力ポイント")) != std::string::npos ||
+                log[i].find(sj("国力ポイント")) != std::string::npos) {
+                shipRefusedOn = AutoPlayer::dateText();
+                player.play(shot("shipyard_refused"));
+                next_ = [this](AutoPlayer&) {
+                    next_ = [this](AutoPlayer& q) { return leaveShipyard(q, kBuildClose); };
+                    return false;
+                };
+                return true;
+            }
+        HWND menu = shownGameMenu();
+        if (menu == nullptr) {
+            problem("→ asked for no name and told no refusal");
+            return false;
+        }
+        qorv::test::clickMenuItem(menu, 0);
+        player.play(pause(restPoint(), 500));
+        next_ = [this](AutoPlayer& p) {
+            HWND names = nullptr;
+            for (HWND w : platform::windowSystem().topLevels)
+                if (IsWindowVisible(w) && dialogTemplateId(w) >= kFirstLineMenuTemplate &&
+                    dialogTemplateId(w) < kFirstLineMenuTemplate + 10)
+                    names = w;
+            if (names == nullptr) {
+                problem("艦名候補 offered no names");
+                return false;
+            }
+            POINT first{kNameRowX + 40, kNameRowY + 8};
+            ClientToScreen(names, &first);
+            p.play(shot("ship_names") + at("click", first) + pause(first, 500));
+            next_ = [this](AutoPlayer& q) {
+                shipLinesAfter = shipLinesInUse();
+                if (shipLinesAfter > shipLines) shipOrderedOn = AutoPlayer::dateText();
+                q.play(shot("shipyard_ordered"));
+                next_ = [this](AutoPlayer& r) { return leaveShipyard(r, kBuildAccept); };
+                return true;
+            };
+            return true;
+        };
+        return true;
+    }
+
+    bool leaveShipyard(AutoPlayer& player, int button) {
+        HWND page = constructionPage();
+        POINT b{};
+        if (page == nullptr || !itemCentre(page, button, b)) {
+            problem("the shipyard's 決定 or 取消 is not there");
+            return false;
+        }
+        player.play(at("click", b) + pause(restPoint(), 500));
+        return true;
+    }
+
+    // ---- the attack ----
+
+    // The fleet that sailed beside the enemy base, once it stands within reach of it, both on the
+    // view (paged there with the scroll bars first when they are not).
+    bool startAttack(AutoPlayer& player) {
+        if (movedFleet == kNoFleet || attackBase >= kMaxBases || !fleetAtSea(movedFleet) ||
+            checkPosNearWrap(basePoint(attackBase), fleetPoint(movedFleet)) != 1)
+            return false;
+        POINT mark{}, base{};
+        if (!cellOnMap(fleetPoint(movedFleet), mark) || !cellOnMap(basePoint(attackBase), base)) {
+            if (drags_ >= kMaxDrags) return false;
+            ++drags_;
+            return scrollTowards(player, fleetPoint(movedFleet));
+        }
+        const DWORD code = codeAtDesktop(mark), baseCode = codeAtDesktop(base);
+        if (code == kViewSelNone || code == kViewSelSeveral || baseCode == kViewSelNone ||
+            baseCode == kViewSelSeveral) {
+            problem("the fleet or the base does not stand alone at its point");
+            attackBase = kMaxBases;
+            return false;
+        }
+        attackFleet = movedFleet;
+        player.play(shot("map_attack_orders") + at("click", mark) + pause(mark, 600));
+        next_ = [this](AutoPlayer& p) { return pressFleetButton(p, "fleet_window_attack"); };
+        return true;
+    }
+
+    // A click on a map scroll bar's trough pages the view toward the cell: the horizontal bar first,
+    // then the vertical one.
+    bool scrollTowards(AutoPlayer& player, DWORD cell) {
+        HWND main = getWindowHandle(0);
+        RECT client{};
+        GetClientRect(main, &client);
+        WORD view[2] = {};
+        getUDviewPos(view);
+        const int viewWidth = client.right - kScrollBarSide,
+                  viewHeight = client.bottom - kCommandBarHeight - kScrollBarSide;
+        const int dx = static_cast<int>(cell & 0x7FFF) * 8 - (view[0] + viewWidth / 2);
+        const int dy = static_cast<int>((cell >> 16) & 0x7FFF) * 8 - (view[1] + viewHeight / 2);
+        POINT trough{};
+        if (std::abs(dx) > viewWidth / 4)
+            trough = {dx > 0 ? viewWidth - kScrollBarSide - 8 : kScrollBarSide + 8,
+                      client.bottom - kScrollBarSide / 2};
+        else if (std::abs(dy) > viewHeight / 4)
+            trough = {client.right - kScrollBarSide / 2, dy > 0 ? client.bottom - 2 * kScrollBarSide - 8
+                                                                : kCommandBarHeight + kScrollBarSide + 8};
+        else
+            return false;
+        ClientToScreen(main, &trough);
+        return player.play(at("click", trough) + at("move", restPoint()) + pause(restPoint(), 300));
+    }
+
+    // The base clicked in the attack pick, then 昼 of the day-or-night menu.
+    bool pickTarget(AutoPlayer& player) {
+        POINT base{};
+        if (getViewMode() != kViewFleetPick || !cellOnMap(basePoint(attackBase), base)) {
+            problem("攻撃行動 started no target pick");
+            return false;
+        }
+        player.play(at("click", base) + pause(base, 400));
+        next_ = [this](AutoPlayer& p) {
+            return pickMenuItem(p, 0, "the attack asked neither day nor night", shot("attack_day_or_night"),
+                                [this](AutoPlayer& q) {
+                                    for (WORD t : fleetTroops(attackFleet))
+                                        if (getTDstrAction(0, t) == kDayBaseAttack &&
+                                            getTDstrActionTarget(0, t) == attackBase)
+                                            attackOrdered = true;
+                                    if (!attackOrdered) problem("the fleet holds no attack on the base");
+                                    attackDate = AutoPlayer::dateText();
+                                    return look(q);
+                                });
+        };
+        return true;
+    }
+
+    // ---- saving and loading ----
+
+    // Saved to slot 2, loaded back (the load starts the map's mode again, which stops at its first
+    // order phase), looked at, saved to slot 3: each through the file menu.
+    bool saveAndLoad(AutoPlayer& player) {
+        switch (saveStep_++) {
+        case 0:
+            getUDdate(&savedOn);
+            player.pickMenuItem(1);
+            return player.useMainMenu(kSaveLines);
+        case 1:
+            player.pickMenuItem(1);
+            return player.useMainMenu(kLoadLines);
+        case 2:
+            getUDdate(&loadedOn);
+            return player.play(shot("map_after_load") + pause(restPoint(), 100));
+        default:
+            player.pickMenuItem(2);
+            return player.useMainMenu(kSaveLines);
+        }
+    }
+
+    fs::path folder_;
+    BattleOrderPlayer& battle_;
+    std::function<bool(AutoPlayer&)> next_;
+    std::set<HWND> before_;
+    std::vector<std::string> shots_;
+    bool windowsDone_ = false;
+    bool moveTried_ = false;
+    bool shipTried_ = false;
+    bool battleDone_ = false;
+    int saveStep_ = 0;
+    int drags_ = 0;
+    std::size_t logged_ = 0;
+};
+
+// A new player's first hour, as the README's guide tells it: a new 正規ｹﾞｰﾑ from the opening screen;
+// every window of the window menu and the command bar opened and closed with Esc, none over the
+// menu bar, the command bar or the floating 更新; a fleet's route; a ship ordered; an attack on an
+// enemy base in 戦闘指示; the days run with 更新 to a battle, fought with one order and 再開 to its
+// end; the game saved, loaded and found the same. The shots go to the gallery.
+TEST(FirstHourGallery, ANewRegularGamePlayedThroughItsWindowsOrdersShipyardBattleAndSave) {
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
+    constexpr int kDays = 33; // through 2 January 1942, the month after the first
+    const std::string name = "end_to_end_first_hour";
+    const fs::path folder = qorv::test::testOutputDir() / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    BattleOrderPlayer battle(folder);
+    FirstHourPlayer hour(folder, battle);
+    const auto run = playCampaign(name, 0, kDays, {}, kRegularGame, 17, false,
+                                  [&](AutoPlayer& player) { return hour.look(player); });
+    std::string shotList;
+    for (const std::string& s : hour.shots())
+        shotList += "shot " + s + "\n";
+    for (const char* s : {"battle_orders.png", "battle_unit_list.png", "battle_order_given.png"})
+        shotList += std::string("shot ") + s + "\n";
+    qorv::test::writeFileBytes(folder / "shots.txt", shotList);
+    expectCleanRun(run, kDays);
+    const std::string answers = joined(run.answers);
+    EXPECT_EQ(joined(hour.problems), "") << answers;
+
+    // Every window came up, out of the way, and went with Esc.
+    std::vector<std::string> expectedWindows;
+    for (const Opener& o : kFirstHourWindows)
+        expectedWindows.emplace_back(o.name);
+    EXPECT_EQ(hour.opened, expectedWindows);
+
+    // The fleet's route was taken and sailed.
+    ASSERT_NE(hour.movedFleet, kNoFleet);
+    EXPECT_EQ(hour.routeStored & 0x7FFF7FFF, hour.routeTo);
+    EXPECT_NE(hour.movedTo, 0u);
+    EXPECT_NE(hour.movedTo, hour.routeFrom) << "the fleet did not sail";
+    EXPECT_LE(cellDistance(hour.movedTo, hour.routeTo), cellDistance(hour.routeFrom, hour.routeTo));
+
+    // The ship: on the first day, or else on the first day of the next month with its points.
+    EXPECT_FALSE(hour.shipOrderedOn.empty()) << answers;
+    if (!hour.shipRefusedOn.empty()) {
+        EXPECT_EQ(hour.shipRefusedOn, "1941-12-01");
+        EXPECT_EQ(hour.shipOrderedOn, "1942-01-01");
+        EXPECT_NE(run.log.find("trace notice: 今月の工業力ポイントでは足りません"), std::string::npos)
+            << run.log;
+    } else {
+        EXPECT_EQ(hour.shipOrderedOn, "1941-12-01");
+    }
+    EXPECT_EQ(hour.shipLinesAfter, hour.shipLines + 1);
+
+    // The attack, given in 戦闘指示.
+    EXPECT_TRUE(hour.attackOrdered) << answers;
+
+    // The battle: 戦闘, one order through the list at a point and the order dialog, 再開 to its end.
+    const auto fight = std::find_if(run.answers.begin(), run.answers.end(), [](const std::string& a) {
+        return a.find("戦闘 battle choice") != std::string::npos;
+    });
+    ASSERT_NE(fight, run.answers.end()) << answers;
+    EXPECT_GE(fight->substr(0, 10), hour.attackDate);
+    EXPECT_GE(battle.unitsAtPoint, 2);
+    EXPECT_EQ(battle.country, 0);
+    EXPECT_NE(battle.before, battle.expected) << "the order changes nothing";
+    EXPECT_EQ(battle.after, battle.expected) << "the order was not taken";
+    const auto resumed = std::find_if(fight, run.answers.end(), [](const std::string& a) {
+        return a.find("再開 battle orders") != std::string::npos;
+    });
+    ASSERT_NE(resumed, run.answers.end()) << answers;
+    EXPECT_NE(
+        std::find_if(resumed, run.answers.end(),
+                     [](const std::string& a) { return a.find("確認 battle result") != std::string::npos; }),
+        run.answers.end())
+        << answers;
+
+    // Saved, loaded back to the same day, and saved again the same.
+    EXPECT_EQ(hour.saveSteps(), 4) << answers;
+    EXPECT_EQ(dayNumber(hour.loadedOn), dayNumber(hour.savedOn));
+    expectSameSave(run.dst / "USER02.KTQ", run.dst / "USER03.KTQ");
+    const auto saved = run.log.find("trace notice: セーブを完了しました");
+    const auto loaded = run.log.find("trace notice: ロードを完了しました");
+    ASSERT_NE(saved, std::string::npos) << run.log;
+    ASSERT_NE(loaded, std::string::npos) << run.log;
+    EXPECT_LT(saved, loaded);
 }
 
 struct NewGame {
@@ -841,7 +1732,7 @@ INSTANTIATE_TEST_SUITE_P(
         NewGame{"regular",
                 kRegularGame,
                 {16, 12, 1, 0, 0, 0},
-                "trace message: 御前会議において対米英開戦が決定された。"},
+                "trace message: 大本営はハワイ作戦の決行を命じた。"},
         NewGame{"campaign1",
                 "key Alt+G\nwait 100\nkey Down\nkey Down\nkey Return\n",
                 {17, 6, 1, 0, 0, 0},
@@ -857,7 +1748,7 @@ INSTANTIATE_TEST_SUITE_P(
         NewGame{"campaign4",
                 "key Alt+G\nwait 100\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\n",
                 {16, 12, 8, 0, 0, 0},
-                "trace message 最悪の開戦: 昭和十六年十二月八日。"}),
+                "trace message 最悪の開戦: 昭和十六年十二月十五日。"}),
     [](const ::testing::TestParamInfo<NewGame>& info) { return std::string(info.param.name); });
 
 // The regular game played to its end with the computer on both sides: country 0 moved each month by
@@ -878,13 +1769,11 @@ constexpr int kSoakYears = 1;
 constexpr int kSoakYears = 0; // to the game's own end
 #endif
 
-// Whether the capital outlives the enemy's first raid in April 1942 turns on the targets its bombers
-// draw. With this seed the first era outlives it and falls in September 1944, the next two fall to
-// that raid, so the run starts again three times (the map's entry tells of each) and meets the
-// story's scripts after battles and after intelligence; the fourth era goes on into the years the
-// later story needs (the hidden bases the player's intelligence uncovers from the autumn of 1943) and
-// ends at the close of 1947 with result 3. Its first year (all the sanitizers play) has every
-// computer power strike.
+// With this seed the capital outlives the enemy's first raid in April 1942 (damaged, which the
+// story's script after that battle tells) and every raid after it, so the one era goes on into the
+// years the later story needs (the hidden bases the player's intelligence uncovers from the autumn
+// of 1943) and ends at the close of 1947 with result 3. Its first year (all the sanitizers play) has
+// every computer power strike. The start again after a lost capital has a test of its own.
 constexpr std::uint32_t kWholeGameSeed = 24;
 constexpr int kNoDayLimit = 1 << 20;
 // Looks (a quarter second each) between the shots of the staff roll, and before the shot of the
@@ -1046,6 +1935,7 @@ struct WholeGame {
     std::vector<WORD> powers; // the major powers in play at the last stop
     std::vector<WORD> results;
     bool openingBack = false;
+    std::vector<std::string> messages; // the event messages shown, as their trace lines
     fs::path shots;
     fs::path speakerShot;
     RECT speakerWindow{};
@@ -1053,9 +1943,17 @@ struct WholeGame {
     fs::path openingShot;
 };
 
+// A day of every era on whose first stop the player's capital passes to America, as a capture leaves
+// it; month 0 for none.
+struct CapitalFall {
+    int month = 0;
+    int day = 0;
+};
+constexpr BYTE kCapitalTaker = 1;
+
 // The regular game from the opening screen to its end (or, with years above 0, to the first stop of
 // the 1 January after that many), then quit from the opening screen (or the map).
-WholeGame playWholeGame(const std::string& name, int years) {
+WholeGame playWholeGame(const std::string& name, int years, CapitalFall fall = {}) {
     WholeGame g;
     g.shots = qorv::test::testOutputDir() / name;
     gStrikesBy = {};
@@ -1082,6 +1980,8 @@ WholeGame playWholeGame(const std::string& name, int years) {
         }
         if (first) {
             setComputerPowerCallsForTest(&kWholeGameCalls);
+            if (fall.month == stop.month && fall.day == stop.day)
+                setBDnoCountry(getCDnoCapital(0), kCapitalTaker);
             lastDay = eraDate();
             g.powers.clear();
             for (WORD c = 0; c < kMajorPowerCount && c < getSDnumCountry(); ++c)
@@ -1180,6 +2080,8 @@ WholeGame playWholeGame(const std::string& name, int years) {
     fs::create_directories(g.shots);
     g.run = playCampaign(name, 0, kNoDayLimit, stopAction, kRegularGame, kWholeGameSeed, false, look, true);
     setComputerPowerCallsForTest(nullptr);
+    for (const std::string& line : backend.debugLog())
+        if (line.rfind("message", 0) == 0) g.messages.push_back(cp932ToUtf8(line));
     return g;
 }
 
@@ -1249,7 +2151,9 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
         }
         // The computer powers' strike orders; country 0's player gives none (no routine of the
         // computer's orders strikes for it, and the order dialogs are not played).
-        if (c != 0) {
+        // Country 4 holds back through the first year (the sanitizer build's shortened run) and
+        // strikes later in the war: its strikes are counted over the whole game only.
+        if (c != 0 && (c != 4 || kSoakYears == 0)) {
             EXPECT_GT(gStrikesBy[c], 0);
         }
     }
@@ -1269,8 +2173,8 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     EXPECT_GT(planChanges, 0);
     // The story's scripts of the day's start act within the first year; the month's incidents are
     // drawn by the event level, which only the player's failed operations raise (at 0 or 10 none is
-    // drawn); those after battles, after intelligence (its discoveries come from the autumn of 1943)
-    // and at the map's entry (a start again after a lost war) are checked below for the whole run.
+    // drawn); those after battles and after intelligence (its discoveries come from the autumn of
+    // 1943) are checked below for the whole run.
     EXPECT_GT(getEventScriptsActed(kTriggerDayStart), 0u) << "trigger " << int{kTriggerDayStart};
     // A portrait stands out of the message's background.
     ASSERT_FALSE(g.speakerShot.empty());
@@ -1285,11 +2189,10 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     // scripts after intelligence tell of them (the first falls due in the autumn of 1943).
     std::printf("country 0: intelligence used %d times\n", g.deeds.player.intelligenceUses);
     EXPECT_GT(g.deeds.player.intelligenceUses, 0);
-    // The story's scripts after battles first act after the first year of this seed.
+    // The story's scripts after battles first act after the first year of this seed (the raid on
+    // the capital). The map's entry tells only of a start again, which this seed does not meet.
     EXPECT_GT(getEventScriptsActed(kTriggerAfterBattle), 0u) << "trigger " << int{kTriggerAfterBattle};
     EXPECT_GT(getEventScriptsActed(kTriggerDiplomacy), 0u);
-    // The map's entry runs at the start and at each start again after a lost war, which is told there.
-    EXPECT_GT(getEventScriptsActed(kTriggerMapEntry), 0u) << "trigger " << int{kTriggerMapEntry};
     // The game ended with a result and the opening screen came back as a fresh start shows it.
     ASSERT_FALSE(g.results.empty());
     EXPECT_TRUE(g.openingBack);
@@ -1305,6 +2208,50 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
                       qorv::test::readPngFile(g.staffRollShots[i]).argb)
                 << g.staffRollShots[i];
     }
+}
+
+// The capital lost on 2 January of every era: the campaign starts again in the next era three times,
+// each told by the commander on entering the map (the last time as the last chance), and the fourth
+// loss ends the game with no restart and brings back the opening screen. Every era passes a 1 January
+// (saved, loaded and saved again, its income seen) and its day checks run on from the era's first
+// day; the eras' digest is a golden text.
+constexpr CapitalFall kFallEveryEra = {1, 2};
+constexpr int kRestarts = 3;
+constexpr WORD kResultCapitalLost = 12;
+constexpr const char* kRestartToldAgain = "歴史は再び動き出しました";
+constexpr const char* kRestartToldLast = "これが最後の機会です";
+
+TEST(Campaign, EachLostCapitalStartsTheGameAgainInTheNextEraUntilTheThirdTime) {
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
+    const WholeGame g = playWholeGame("campaign_restarts", 0, kFallEveryEra);
+    const CampaignRun& run = g.run;
+    EXPECT_EQ(run.failure, "") << joined(run.answers);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    for (std::size_t i = 0; i < run.boxCaptions.size(); ++i)
+        EXPECT_TRUE(run.boxCaptions[i] != "ERROR" && run.boxCaptions[i] != "エラー") << run.boxTexts[i];
+    EXPECT_EQ(run.log.find("ロードに失敗しました"), std::string::npos) << run.log;
+    qorv::test::expectGoldenText(g.digest, "flow", "restarts");
+    EXPECT_EQ(joined(g.checks.broken()), "");
+    EXPECT_EQ(g.restarts, kRestarts);
+    EXPECT_EQ(g.results, std::vector<WORD>(kRestarts + 1, kResultCapitalLost));
+    EXPECT_EQ(g.checks.incomeDays(), std::vector<std::string>(kRestarts + 1, "1942-1-1"));
+    ASSERT_EQ(g.reloadSaves.size(), static_cast<std::size_t>(kRestarts + 1));
+    for (const auto& [saved, again] : g.reloadSaves) {
+        SCOPED_TRACE(saved.filename().string());
+        expectSameSave(saved, again);
+    }
+    // Entering the map after each restart, and only then, the story tells of it.
+    std::vector<std::string> told;
+    for (const std::string& line : g.messages)
+        for (const char* words : {kRestartToldAgain, kRestartToldLast})
+            if (line.find(words) != std::string::npos) told.emplace_back(words);
+    EXPECT_EQ(told, (std::vector<std::string>{kRestartToldAgain, kRestartToldAgain, kRestartToldLast}));
+    EXPECT_EQ(getEventScriptsActed(kTriggerMapEntry), static_cast<DWORD>(kRestarts));
+    ASSERT_TRUE(g.openingBack);
+    ASSERT_FALSE(g.openingShot.empty());
+    EXPECT_EQ(qorv::test::readPngFile(g.openingShot).argb,
+              freshOpeningScreen("campaign_restarts_opening").argb)
+        << g.openingShot;
 }
 
 // Two runs with the same seed play the same first year: the same digest and the same save.

@@ -227,6 +227,7 @@ TEST_F(DamagedDataTest, AnEmptyTextTableStopsTheNewGameAndTheLoadFromTheMenus) {
                                qorv::test::kOpeningScreenLoadSlotOneLines + "wait 300\nquit\n";
     gNotices.clear();
     gMapEntries = 0;
+    const qorv::test::ExpectedErrorBoxes expected;
     const qorv::test::GameScriptRun run =
         qorv::test::runGameScript(script, qorv::test::testOutputDir() / "damaged_text_table", [] {
             setSaveNoticeShow(recordNotice);
@@ -239,6 +240,9 @@ TEST_F(DamagedDataTest, AnEmptyTextTableStopsTheNewGameAndTheLoadFromTheMenus) {
     EXPECT_EQ(std::count(gNotices.begin(), gNotices.end(), "ロードを完了しました"), 0)
         << ::testing::PrintToString(gNotices);
     EXPECT_NE(run.log.find("game/scen002.msg: "), std::string::npos) << run.log;
+    const std::vector<std::string> shown = expected.texts();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().rfind("ERROR:game/scen002.msg: ", 0), 0u) << shown.front();
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "data/base_table.h"
 #include "data/commander_table.h"
@@ -28,6 +30,7 @@
 #include "platform/win/message_queue.h"
 #include "shell/notices.h"
 #include "support/env_guard.h"
+#include "support/window_pixels.h"
 
 namespace {
 
@@ -250,6 +253,48 @@ TEST_F(NationalAffairsScreensTest, ACommanderLeadingAFleetIsDismissedAfterTheQue
     EXPECT_TRUE(asked);
     EXPECT_EQ(getFDnoAdmiral(0, fleet), 0);
     EXPECT_EQ(searchADnoFleet(commander), kNoFleet);
+}
+
+// The commander list's name and post columns: a full name leaves a blank cell before the fleet it
+// leads, and the fleet's name is shown whole ("第１航空艦隊", not "第１航空艦").
+TEST_F(NationalAffairsScreensTest, TheCommanderListShowsNameAndFleetApartAndWhole) {
+    if (!qorv::test::regularGameBuilt()) QORV_MISSING("the build's data tree is not made");
+    open("appointment_columns");
+    constexpr int kRowX = 8, kPostX = kRowX + 96, kGutter = 6;
+    std::array<BYTE, 256> list{};
+    const int n = getADlistFree(0, list);
+    int row = -1;
+    for (int i = 0; i < n && i < 7 && row < 0; ++i) {
+        const BYTE c = list[static_cast<std::size_t>(i)];
+        if (searchADnoFleet(c) < kNoFleet && strnlen(reinterpret_cast<const char*>(pgetADname(c)), 16) >= 12)
+            row = i;
+    }
+    ASSERT_GE(row, 0) << "no commander of the player with a full name leads a fleet";
+    setFDsName(0, searchADnoFleet(list[static_cast<std::size_t>(row)]), sj("第１航空艦隊"));
+    qorv::test::DialogPlayer player(headless());
+    std::vector<COLORREF> shown;
+    COLORREF ground = 0;
+    const int top = 24 + 16 * row;
+    player.then([&] {
+        HWND menu = GetActiveWindow();
+        shown = qorv::test::windowPixels(menu, 0, top, 216, 16);
+        ground = shown[static_cast<std::size_t>(kRowX + 204)];
+        qorv::test::shootNations("appointment_columns.png");
+        RECT r{};
+        GetClientRect(menu, &r);
+        player.click(menu, r.right / 2, r.bottom / 2, 1);
+    });
+    showCommanderAppointment(main_, 0);
+    ASSERT_EQ(shown.size(), 216u * 16u);
+    bool lastGlyph = false;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = kPostX - kGutter; x < kPostX; ++x)
+            ASSERT_EQ(shown[static_cast<std::size_t>(y * 216 + x)], ground) << "ink at " << x << ", " << y;
+        // The sixth character of the fleet's name.
+        for (int x = kPostX + 82; x < kPostX + 94; ++x)
+            lastGlyph = lastGlyph || shown[static_cast<std::size_t>(y * 216 + x)] != ground;
+    }
+    EXPECT_TRUE(lastGlyph);
 }
 
 } // namespace

@@ -221,6 +221,16 @@ TEST_F(ComboTest, KeysChooseWithTheListOpenOrClosed) {
               (std::vector<int>{CBN_SELCHANGE, CBN_DROPDOWN, CBN_SELCHANGE, CBN_CLOSEUP}));
 }
 
+// A combo box's scroll-bar style is its dropped list's: the field keeps its whole width for the
+// text and the drop button, and no scroll bar stands beside it.
+TEST_F(ComboTest, TheScrollBarStyleLeavesTheFieldItsWholeWidth) {
+    RECT client{}, outer{};
+    GetClientRect(combo, &client);
+    GetWindowRect(combo, &outer);
+    EXPECT_EQ(client.right, 150);
+    EXPECT_EQ(client.right, outer.right - outer.left);
+}
+
 TEST_F(ComboTest, SortedItemsAreFoundFromTheNextRowAndDeletedWithTheChoiceKept) {
     HWND sorted = make("COMBOBOX", "", CBS_DROPDOWNLIST | CBS_SORT, 62, 200, 10, 120, 100);
     for (const char* t : {"pear", "apple", "Peach", "fig"})

@@ -11,6 +11,7 @@
 #include "shell/bitmap_files.h"
 #include "shell/data_files.h"
 #include "shell/drawing.h"
+#include "support/fresh_state.h"
 #include "support/test_env.h"
 
 using qorv::test::makeIndexedBitmap;
@@ -255,7 +256,10 @@ TEST(BitmapFiles, DamagedFileIsReportedAndLoadsNothing) {
     BmpSpec spec;
     spec.bitsBytesDelta = -3;
     qorv::test::writeFileBytes("BROKEN.KTQ", asString(makeBmp(spec)));
-    EXPECT_EQ(loadBitmapFile("BROKEN.KTQ"), nullptr);
+    {
+        const qorv::test::ExpectedErrorBoxes expected;
+        EXPECT_EQ(loadBitmapFile("BROKEN.KTQ"), nullptr);
+    }
     EXPECT_EQ(lastDIBError(), DIBError::BitsOutsideFile);
     auto texts = qorv::test::shownBoxTexts();
     ASSERT_EQ(texts.size(), 1u);

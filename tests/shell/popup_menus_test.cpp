@@ -5,6 +5,7 @@
 
 #include "platform/sys/cp932.h"
 #include "shell/popup_fixture.h"
+#include "support/fresh_state.h"
 
 namespace {
 
@@ -156,7 +157,10 @@ TEST_F(PopupTest, TwentyOneItemsAreCutToTwentyWithAReport) {
     SelectMenuDesc d = menuOf(items, 21);
     d.rowsPerColumn = 10;
     later(10, [](HWND m) { clickClient(m, 2, 2, 1); });
-    EXPECT_EQ(selectMenu(main_, &d, nullptr), -1);
+    {
+        const qorv::test::ExpectedErrorBoxes expected;
+        EXPECT_EQ(selectMenu(main_, &d, nullptr), -1);
+    }
     EXPECT_EQ(d.count, 20);
     EXPECT_EQ(d.height, 10 * 24 + 28); // twenty in two columns, not twenty-one in three
     const auto texts = qorv::test::shownBoxTexts();
@@ -359,6 +363,7 @@ TEST(LineMenuLayoutTest, AFullTableStillHasRoomForTheScrollSpots) {
     LineMenuFixture f(20, 40, 0);
     HotSpot table[kLineMenuMaxSpots + 3]{};
     ListScrollState scroll{};
+    const qorv::test::ExpectedErrorBoxes expected;
     const int n = layoutLineMenu(&f.d, table, &scroll);
     EXPECT_EQ(f.d.visibleRows, 16);
     EXPECT_EQ(n, 32 + 3);

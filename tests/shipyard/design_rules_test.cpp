@@ -85,6 +85,8 @@ class DesignRulesTest : public ::testing::Test {
         gPrompts = nullptr;
     }
 
+    qorv::test::NoGameReadout noGame_;
+
     // The fixture hull of the kind with the rows the rules need.
     static WorkingDesign& begin(BYTE hullKind = 6) {
         DesignHull hull = fixtureHull(hullKind);
@@ -641,6 +643,8 @@ class DesignRulesOnHullsTest : public ::testing::TestWithParam<int> {
         resetDesignPrompts();
         freeWorkingDesign();
     }
+
+    qorv::test::NoGameReadout noGame_;
 };
 
 TEST_P(DesignRulesOnHullsTest, EveryPartStandsWhereThePointerPutsIt) {

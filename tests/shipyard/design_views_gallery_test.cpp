@@ -16,6 +16,7 @@
 #include "shell/palette.h"
 #include "shipyard/design_layout.h"
 #include "shipyard/design_views.h"
+#include "support/design_fixture.h"
 #include "support/design_samples.h"
 #include "support/test_env.h"
 
@@ -68,7 +69,10 @@ void savePicture(const ViewPicture& view, const std::string& file) {
     ASSERT_TRUE(platform::savePng(out, qorv::test::testOutputDir() / file));
 }
 
-class DesignViewsGallery : public ::testing::TestWithParam<SampleHull> {};
+class DesignViewsGallery : public ::testing::TestWithParam<SampleHull> {
+  protected:
+    qorv::test::NoGameReadout noGame_;
+};
 
 TEST_P(DesignViewsGallery, ASampleDesignShowsItsPartsOnTheHullInBothViews) {
     const SampleHull sample = GetParam();

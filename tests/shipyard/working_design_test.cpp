@@ -13,6 +13,7 @@
 #include "shell/palette.h"
 #include "shipyard/design_layout.h"
 #include "shipyard/working_design.h"
+#include "support/data_fixture.h"
 #include "support/design_fixture.h"
 #include "support/test_env.h"
 
@@ -72,7 +73,7 @@ TEST(WorkingDesignTest, ADamagedRecordLosesOnlyItsBadEntriesWithOneReport) {
         EXPECT_TRUE(std::equal(kept.begin() + at, kept.begin() + at + kPlacedPartSize, expected.begin() + at))
             << "entry " << n << (sound ? " kept as it was" : " emptied");
     }
-    const auto texts = shownBoxTexts();
+    const auto texts = qorv::test::reportedErrors();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find("艦船設計12"), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find("6個"), std::string::npos) << texts[0];
@@ -103,8 +104,9 @@ TEST(WorkingDesignTest, TheRecordsOwnPartBytesEnterThroughTheSameCheck) {
     setShipDesignParts(40, bytes.data());
     beginFixtureDesign();
     EXPECT_EQ(enterShipDesignParts(40), 6);
-    ASSERT_EQ(shownBoxTexts().size(), 1u);
-    EXPECT_NE(shownBoxTexts()[0].find("艦船設計40"), std::string::npos);
+    const auto texts = qorv::test::reportedErrors();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("艦船設計40"), std::string::npos) << texts[0];
 }
 
 TEST(WorkingDesignTest, HiddenKindsStayInTheGridButAreNotDrawn) {
@@ -133,6 +135,7 @@ TEST(WorkingDesignTest, HiddenKindsStayInTheGridButAreNotDrawn) {
 }
 
 TEST(WorkingDesignTest, EveryHullLoadsWithItsFiles) {
+    const qorv::test::NoGameReadout noGame;
     readInstallPaths();
     if (findGameFile("hlg55.ktq").empty() || findGameFile("PAL.KTQ").empty())
         QORV_MISSING("the design data set in the build's data tree");

@@ -185,7 +185,7 @@ TEST_F(SearchMapTest, SubmergedUnitsHideFromCoverageOfOtherLayersAndCountries) {
         EXPECT_EQ(checkTDscout(c.country, sub) != 0, c.found);
         // One that hides again is redrawn.
         EXPECT_EQ(checkMCredrow(12, 25) != 0, !c.found);
-        killTroopData(c.country, sub, 1);
+        killTroopData(c.country, sub, 0); // it is in no squadron to bring up to date
     }
     exitTacMap();
 }

@@ -17,6 +17,7 @@
 #include "strategy/map_marks.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
+#include "support/fresh_state.h"
 #include "support/mark_sheets.h"
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
@@ -231,9 +232,13 @@ TEST_F(MapMarksTest, StrategicSheetLoadsOnceAndDamagedSheetsFailTheCommonLoad) {
 
     // A damaged flag sheet stops the load before the icons.
     qorv::test::writeBytes(scratch("NTFLAG.KTQ"), {'B', 'M', 0, 0});
-    qorv::test::freshHeadless();
-    EXPECT_EQ(loadCommonBitmaps(), 0);
-    EXPECT_FALSE(qorv::test::shownBoxTexts().empty());
+    {
+        const qorv::test::ExpectedErrorBoxes expected;
+        EXPECT_EQ(loadCommonBitmaps(), 0);
+        const std::vector<std::string> shown = expected.texts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown.front().rfind("ERROR:NTFLAG.KTQ: ", 0), 0u) << shown.front();
+    }
     target_.fill(kBackground);
     drowScrollButton(40, 30, 0);
     drowFlag(40, 30, 0);

@@ -297,8 +297,14 @@ TEST_F(TargetPickTest, TheFleetPicksStatusLineFollowsThePointer) {
 TEST_F(TargetPickTest, TheTargetLinesNameTheTargetShowStoresOnlyForFriendlyBasesAndTheAircraftAboard) {
     setCDdiplo(1, 0, 3);
     setCDdiplo(2, 0, 0);
+    // A division's strength is its men, not its count of one.
     const WORD division = divisionAt(0, unit::kDivision, base::kHome);
-    setTDnum(0, division, 12);
+    setTDendurance(0, division, 0, 500);
+    // A name that fills its 20 bytes has no terminator: the line takes its first 18.
+    const WORD named = divisionAt(0, unit::kDivision, base::kHome);
+    const std::string fullName = sj("一二三四五六七八九十");
+    setTDsName(0, named, reinterpret_cast<const BYTE*>(fullName.data()));
+    setTDendurance(0, named, 0, 37);
     const WORD fleet = fleetAt(0, 40, 40, unit::kCarrier);
     setFDsName(0, fleet, sj("第１航空艦隊"));
     airUnitAboard(unit::kFighter, 9);
@@ -330,7 +336,8 @@ TEST_F(TargetPickTest, TheTargetLinesNameTheTargetShowStoresOnlyForFriendlyBases
         {"a friend's base", kSelBase | base::kBritish, "ミルフォード", "  生産力   100  備蓄Ｐ   100", ""},
         {"an enemy's base", kSelBase | base::kHawaii, "ハワイ", "  生産力   100", ""},
         {"nobody's base", kSelBase | base::kEmpty, "無人環礁", "  生産力   100", ""},
-        {"a division", kSelArmy | division, "第一歩兵", "  人数 12人", ""},
+        {"a division", kSelArmy | division, "第一歩兵", "  人数 500人", ""},
+        {"a division named to the field's end", kSelArmy | named, "一二三四五六七八九", "  人数 37人", ""},
         {"a carrier fleet", kSelFleet | fleet, "第１航空艦隊", "   空母1", "   航空機 9"},
     };
     for (const Case& c : cases) {

@@ -31,6 +31,7 @@
 #include "shipyard/deployment_dialogs.h"
 #include "shipyard/deployment_frame.h"
 #include "strategy/map_commands.h"
+#include "support/fresh_state.h"
 #include "support/message_answers.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"
@@ -344,9 +345,10 @@ TEST_F(UnitNoticesTest, ThePowerLineShowsPointsAndIndustry) {
     EXPECT_NE(cp932ToUtf8(getCursorLine(kCursorStatusLine)).find("工業力 33％"), std::string::npos);
     // A minor country has no capacity: reported, and the line stays.
     const std::string before = getCursorLine(kCursorStatusLine);
+    const qorv::test::ExpectedErrorBoxes expected;
     showCDpowerLine(5);
     EXPECT_EQ(getCursorLine(kCursorStatusLine), before);
-    EXPECT_EQ(qorv::test::shownBoxTexts(), (std::vector<std::string>{"ERROR:国番号(showCDpowerLine)\n\n"}));
+    EXPECT_EQ(expected.texts(), (std::vector<std::string>{"ERROR:国番号(showCDpowerLine)\n\n"}));
 }
 
 TEST_F(UnitNoticesTest, AShipNameAnotherUnitBearsIsAskedAgainUntilChangedOrCancelled) {

@@ -28,6 +28,7 @@
 #include "strategy/map_picture.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
+#include "support/fresh_state.h"
 #include "support/menu_clicks.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"
@@ -114,7 +115,12 @@ TEST_F(UnitSettingsTest, WithdrawGoesStraightToThePickOrAsksThePopupWhenAMoveIsP
         later(30, [&](HWND w) {
             if (GetDlgItem(w, kOverrunButtonId) != nullptr) clickClient(w, 100, 10, 1);
         });
+        // The tiny scenario's base 1 has road nodes to bases 12 and 13, which it lacks: the pick's
+        // list of linked bases reports their numbers.
+        const qorv::test::ExpectedErrorBoxes missingNeighbours;
         EXPECT_EQ(openOverrunDialog(main_, 0, d), c.result);
+        for (const std::string& text : missingNeighbours.texts())
+            EXPECT_EQ(text.rfind("ERROR:基地番号(", 0), 0u) << text;
         headless().clearScheduled();
         EXPECT_TRUE(buttonEnabled);
         EXPECT_EQ(cp932ToUtf8(buttonText), "撤退");

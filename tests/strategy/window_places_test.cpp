@@ -31,6 +31,7 @@
 #include "strategy/command_bar.h"
 #include "strategy/main_window.h"
 #include "strategy/status_windows.h"
+#include "support/rects.h"
 #include "support/test_env.h"
 
 namespace {
@@ -40,14 +41,8 @@ namespace fs = std::filesystem;
 constexpr DWORD kMainStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 constexpr int kUpdateCommand = 122;
 
-bool overlaps(const RECT& a, const RECT& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-std::string text(const RECT& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") - (" + std::to_string(r.right) +
-           ", " + std::to_string(r.bottom) + ")";
-}
+using qorv::test::rectsOverlap;
+using qorv::test::rectText;
 
 class WindowPlacesTest : public qorv::test::WindowTest {
   protected:
@@ -116,15 +111,15 @@ class WindowPlacesTest : public qorv::test::WindowTest {
         ASSERT_NE(window, nullptr);
         RECT at{};
         GetWindowRect(window, &at);
-        SCOPED_TRACE(text(at));
+        SCOPED_TRACE(rectText(at));
         for (const Keep& k : mainParts())
-            EXPECT_FALSE(overlaps(at, k.at)) << "covers " << k.what << " " << text(k.at);
+            EXPECT_FALSE(rectsOverlap(at, k.at)) << "covers " << k.what << " " << rectText(k.at);
         EXPECT_GE(at.left, 0);
         EXPECT_GE(at.top, 0);
         EXPECT_LE(at.right, GetSystemMetrics(SM_CXSCREEN));
         EXPECT_LE(at.bottom, GetSystemMetrics(SM_CYSCREEN));
         for (const RECT& other : others)
-            EXPECT_FALSE(overlaps(at, other)) << "covers the window at " << text(other);
+            EXPECT_FALSE(rectsOverlap(at, other)) << "covers the window at " << rectText(other);
     }
 
     HWND main_ = nullptr;

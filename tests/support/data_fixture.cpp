@@ -12,6 +12,7 @@
 #include "data/scenario_record.h"
 #include "data/weather_grid.h"
 #include "game/save_file.h"
+#include "platform/backend/headless/error_boxes.h"
 #include "platform/gdi_fixtures.h"
 #include "platform/sys/cp932.h"
 #include "shell/bitmap_files.h"
@@ -245,6 +246,8 @@ int loadWith(const std::filesystem::path& file, const std::function<int(HANDLE)>
 }
 
 std::vector<std::string> reportedErrors() {
+    // The test compares the reports with those it expects: the boxes so far are not unnoticed.
+    platform::headless::forgetErrorBoxes();
     std::vector<std::string> out;
     for (std::string text : shownBoxTexts()) {
         if (text.rfind("ERROR:", 0) == 0) text.erase(0, 6);

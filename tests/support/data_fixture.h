@@ -96,7 +96,8 @@ int loadWith(const std::filesystem::path& file, const std::function<int(HANDLE)>
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 
 // The range and data errors shown since the last freshHeadless(), as the texts handed to
-// showErrorMessage (UTF-8, without the "ERROR:" frame and its added line feed).
+// showErrorMessage (UTF-8, without the "ERROR:" frame and its added line feed). A test that reads
+// them has noticed the error boxes shown so far (fresh_state.h).
 std::vector<std::string> reportedErrors();
 
 // Allocates every data module built so far, loads the tiny scenario into them and frees them

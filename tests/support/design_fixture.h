@@ -5,10 +5,14 @@
 // two rows under its picture's top, and a mount placed in height by the upper view.
 #pragma once
 
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "shipyard/design_hull.h"
 #include "shipyard/working_design.h"
+#include "support/fresh_state.h"
 
 namespace qorv::test {
 
@@ -25,6 +29,20 @@ enum FixtureRow : WORD {
     kBridgeRow = 4,      // code 3/16 slot 16, shape 4 × 6 × 3, box 4 × 4 × 3 two rows down
     kHeightMountRow = 5, // code 0/6, the side mount's shape, placed in height in the upper view
     kFixtureRows = 6,
+};
+
+// The design rules run in these tests with no game: the readout they draw asks for the player's
+// points, which no country table holds, and reports that. Held over a test, it passes that report
+// and no other error box.
+class NoGameReadout {
+  public:
+    ~NoGameReadout() {
+        for (const std::string& text : boxes_.texts())
+            EXPECT_EQ(text, "ERROR:国番号が範囲外です(getCDsPoint)\n\n");
+    }
+
+  private:
+    ExpectedErrorBoxes boxes_;
 };
 
 // The hull (of kind `hullKind`) and its shapes' footprints.

@@ -8,9 +8,11 @@
 #include <utility>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/headless/error_boxes.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/media/mci.h"
 #include "platform/media/wave_sound.h"
+#include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
 #include "platform/sys/registry.h"
 #include "platform/win/window_system.h"
@@ -95,6 +97,41 @@ void FreshStateListener::OnEnvironmentsSetUpEnd(const ::testing::UnitTest&) {
 
 void FreshStateListener::OnTestStart(const ::testing::TestInfo&) {
     resetProgramState();
+    platform::headless::forgetErrorBoxes();
+}
+
+// The end events reach the listeners in the reverse order of their start events: this one, added
+// after the result printer, fails the test before the printer tells its result.
+void FreshStateListener::OnTestEnd(const ::testing::TestInfo&) {
+    if (platform::headless::errorBoxLog().empty()) return;
+    if (!kUnexpectedErrorBoxesFail) {
+        platform::headless::forgetErrorBoxes();
+        return;
+    }
+    std::string shown;
+    for (const auto& box : platform::headless::errorBoxLog()) {
+        const std::string text = cp932ToUtf8(box.text);
+        shown += "\n  [" + cp932ToUtf8(box.caption) + "] " +
+                 (text.size() > 200 ? text.substr(0, 200) + "…" : text);
+    }
+    platform::headless::forgetErrorBoxes();
+    ADD_FAILURE() << "error boxes shown that the test did not expect (an ExpectedErrorBoxes held over "
+                     "what provokes one on purpose passes it):"
+                  << shown;
+}
+
+ExpectedErrorBoxes::ExpectedErrorBoxes() : from_(platform::headless::errorBoxLog().size()) {}
+
+ExpectedErrorBoxes::~ExpectedErrorBoxes() {
+    platform::headless::forgetErrorBoxes(from_);
+}
+
+std::vector<std::string> ExpectedErrorBoxes::texts() const {
+    std::vector<std::string> out;
+    const auto& log = platform::headless::errorBoxLog();
+    for (std::size_t i = from_; i < log.size(); ++i)
+        out.push_back(cp932ToUtf8(log[i].text));
+    return out;
 }
 
 } // namespace qorv::test

@@ -2,6 +2,10 @@
 // whole and in any order, not only under ctest (which runs each test in a process of its own).
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "platform/sys/system_info.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +17,37 @@ namespace qorv::test {
 // and the desktop, the registry substitute, sound and MCI devices; the environment (srcpath the
 // build's data, as under ctest; an empty dstpath of the test's own) and the working folder. A test
 // that needs more sets it up itself.
+//
+// After every test it fails the test when an error box (captioned "ERROR", or with the stop icon:
+// a range check, a data file that would not read) was shown that the test did not expect: the game
+// shows such a box and plays on, so without the check the fault behind it would pass unnoticed.
 class FreshStateListener : public ::testing::EmptyTestEventListener {
   public:
     void OnEnvironmentsSetUpEnd(const ::testing::UnitTest& unitTest) override;
     void OnTestStart(const ::testing::TestInfo& test) override;
+    void OnTestEnd(const ::testing::TestInfo& test) override;
+};
+
+// False in a test program whose error boxes are not yet told apart (QORV_ERROR_BOXES_UNSORTED in
+// tests/CMakeLists.txt): the check forgets them without failing the test.
+extern const bool kUnexpectedErrorBoxesFail;
+
+// While one lives, the error boxes shown are ones the test expects, and the check after the test
+// passes them over. A test that provokes an error report on purpose holds one over what provokes
+// it and reads what was shown (texts(), or shownBoxTexts()), or compares the reports with
+// reportedErrors() (data_fixture.h), which notices every one shown so far.
+class ExpectedErrorBoxes {
+  public:
+    ExpectedErrorBoxes();
+    ~ExpectedErrorBoxes();
+    ExpectedErrorBoxes(const ExpectedErrorBoxes&) = delete;
+    ExpectedErrorBoxes& operator=(const ExpectedErrorBoxes&) = delete;
+
+    // The texts of the error boxes shown since it was made, in UTF-8.
+    std::vector<std::string> texts() const;
+
+  private:
+    std::size_t from_;
 };
 
 // What the listener does before each test.

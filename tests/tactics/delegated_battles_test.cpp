@@ -33,6 +33,7 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "strategy/battle_finder.h"
+#include "support/fresh_state.h"
 #include "support/message_answers.h"
 #include "support/scripted_random.h"
 #include "support/tac_unit_fixture.h"
@@ -138,7 +139,14 @@ TEST_F(DelegatedBattleTest, WithTheNoticeOffNoWindowShowsAndTheWarRecordStillGet
 TEST_F(DelegatedBattleTest, ABaseTakenUnderTheNoticeClosesItAndShowsTheOccupation) {
     setEnemyFightMode(1);
     baseFallsToCountry2();
-    showBattleNotice();
+    {
+        // The base is nobody's (country 10) while the notice paints its flag, a number past the tiny
+        // scenario's countries, which the flag's check reports.
+        const qorv::test::ExpectedErrorBoxes nobodysFlag;
+        showBattleNotice();
+        for (const std::string& text : nobodysFlag.texts())
+            EXPECT_EQ(text, "ERROR:国旗番号が範囲外です(drowFlag)\n\n");
+    }
     const std::vector<std::string> notices = takeNotices();
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[0].rfind("battle notice", 0), 0u);
@@ -247,7 +255,14 @@ TEST_F(DelegatedBattleTest, Country2HoldsItsFireAtBslFrom1942) {
         armed(2, 1, combat_unit::kShip, 100, 100);
         armed(1, 1, combat_unit::kShip, 104, 100);
         setRandomSeed(11);
-        runAutoCombat(1);
+        {
+            // The fixture's ships name squadron 225, which no table holds: the loss, which brings the
+            // sunk ship's squadron up to date, reports the number.
+            const qorv::test::ExpectedErrorBoxes fixtureSquadron;
+            runAutoCombat(1);
+            for (const std::string& text : fixtureSquadron.texts())
+                EXPECT_EQ(text, "ERROR:戦隊番号(getCpDnoFleet)\n\n");
+        }
         EXPECT_EQ(fired(2, 1), c.attacks);
         EXPECT_TRUE(fired(1, 1));
     }

@@ -15,6 +15,7 @@
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "support/data_fixture.h"
+#include "support/fresh_state.h"
 #include "support/scripted_random.h"
 #include "support/tac_unit_fixture.h"
 
@@ -203,7 +204,14 @@ TEST_F(SubmarineAmbushTest, ATroopTheTorpedoSinksIsLoggedAndItsCellsAreRedrawn) 
     setViewOrigin(origin);
     rresetMCredrow(0, 0, 64, 64);
     ScriptedRandom random({0, kPad, kPad, kPad});
-    EXPECT_EQ(rollTacHit(1, kTroop), 0);
+    // The fixture's ships name squadron 225, which no table holds: the loss, which brings the
+    // sunk ship's squadron up to date, reports the number.
+    {
+        const qorv::test::ExpectedErrorBoxes fixtureSquadron;
+        EXPECT_EQ(rollTacHit(1, kTroop), 0);
+        for (const std::string& text : fixtureSquadron.texts())
+            EXPECT_EQ(text, "ERROR:戦隊番号(getCpDnoFleet)\n\n");
+    }
     EXPECT_EQ(checkTDexistence(1, kTroop), 0);
     ASSERT_EQ(logged(), 1);
     EXPECT_EQ(entry(0), ambushOf(0));

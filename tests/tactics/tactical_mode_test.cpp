@@ -29,6 +29,7 @@
 #include "strategy/command_bar.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_window.h"
+#include "support/fresh_state.h"
 #include "support/main_window_fixture.h"
 #include "support/tac_unit_fixture.h"
 #include "support/test_env.h"
@@ -304,7 +305,15 @@ TEST_F(TacticalModeTest, TimerFiveNeverMovesTheHoldingRowsOn) {
 
 // The end of the orders: refused while a target is picked, else the input closes, the break is off
 // and the timer moves the wait row on.
+// The turn's rows run here with no game loaded: the turn's end reports the countries the disc
+// sighting check asks for.
+void expectNoGameReports(const qorv::test::ExpectedErrorBoxes& noGame) {
+    for (const std::string& text : noGame.texts())
+        EXPECT_EQ(text, "ERROR:国番号が範囲外です(getCDdiplo)\n\n");
+}
+
 TEST_F(TacticalModeTest, TheOrdersEndUnlessATargetIsBeingPicked) {
+    const qorv::test::ExpectedErrorBoxes noGame;
     gMainMode = 2;
     setGameModeHandlerForTest(2, recordRows);
     gTacPhase = 6;
@@ -321,11 +330,13 @@ TEST_F(TacticalModeTest, TheOrdersEndUnlessATargetIsBeingPicked) {
     ASSERT_FALSE(gRowsEntered.empty());
     EXPECT_EQ(gRowsEntered[0], 7);
     send(kMsgBattleLeave);
+    expectNoGameReports(noGame);
 }
 
 // Row 9 starts the timer and moves on to row 1 at once: when row 1 opens the input, the timer's
 // pending tick must not carry the turn on to the movement rows while the player gives orders.
 TEST_F(TacticalModeTest, AWaitRowThatOpensTheInputHoldsTheTurnUntilTheOrdersEnd) {
+    const qorv::test::ExpectedErrorBoxes noGame;
     gMainMode = 2;
     setGameModeHandlerForTest(2, recordRows);
     for (BYTE row : {BYTE{1}, BYTE{6}}) {
@@ -350,6 +361,7 @@ TEST_F(TacticalModeTest, AWaitRowThatOpensTheInputHoldsTheTurnUntilTheOrdersEnd)
         EXPECT_EQ(gRowsEntered.front(), TacPhaseTable[row].next);
         send(kMsgBattleLeave);
     }
+    expectNoGameReports(noGame);
 }
 
 // The order commands are taken (and do nothing) while the input is closed; the pause asks for a

@@ -176,6 +176,22 @@ TEST_F(BaseMapsTest, EveryBaseOfEveryScenarioPlacesAllItsBuildingsOnAMapThatFits
                 const double level = mask_.level(base.x + (q & 1), base.y + (q >> 1)) / 15.0;
                 EXPECT_LE(std::abs(share - level), 4.0 / 15.0) << "quarter " << q;
             }
+            // Shallows whose tile draws surf on one side lie beside the land on that side; out at
+            // sea their surf is a stray white strip on the water.
+            const auto& design = designs_[getMCterrainSet()];
+            for (int c = 0; c < kSide * kSide; ++c) {
+                const int x = c % kSide, y = c / kSide;
+                const auto& code = design[getMCcode(static_cast<WORD>(x), static_cast<WORD>(y))];
+                const int side = tables::terrainShoreSide(code.name);
+                if (code.look != tables::TerrainLook::Shallows || side < 0) continue;
+                constexpr int kDx[4] = {0, 1, 0, -1}, kDy[4] = {-1, 0, 1, 0};
+                const int nx = x + kDx[side], ny = y + kDy[side];
+                ASSERT_TRUE(nx >= 0 && ny >= 0 && nx < kSide && ny < kSide)
+                    << code.name << " at " << x << ", " << y << " faces the map's edge";
+                const auto look = design[getMCcode(static_cast<WORD>(nx), static_cast<WORD>(ny))].look;
+                EXPECT_TRUE(look != tables::TerrainLook::DeepSea && look != tables::TerrainLook::Shallows)
+                    << code.name << " at " << x << ", " << y << " has water on its surf side";
+            }
             // Ships come in on deep sea, all eight on one sea.
             bool deep = false;
             for (int c = 0; c < kSide * kSide && !deep; ++c)

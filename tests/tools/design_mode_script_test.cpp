@@ -3,7 +3,8 @@
 // hull, then the machinery, armament and superstructure menus, a boiler, a turbine, a gun and the
 // aft bridge placed, and the name typed. The shots are checked: the placed parts change the
 // hull's views, the readout follows them and shows the name. Beside it a destroyer's torpedo mount
-// and a submarine's machine guns, whose load and count the player is asked for.
+// and a submarine's machine guns, whose load and count the player is asked for, and a gun in hand
+// in the preview box, with the end button's face after its placing ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/country_table.h"
@@ -356,6 +359,115 @@ TEST(DesignModeScript, ASubmarinesMachineGunsAreACountAskedForAndShownInTheReado
     EXPECT_EQ(firstGroup(shots[1]), firstGroup(shots[0])) << "no guns before the answer";
     EXPECT_NE(firstGroup(shots[2]), firstGroup(shots[1])) << "the readout lists the guns";
     EXPECT_EQ(calculator(shots[2]), calculator(shots[0])) << "the prompt is gone";
+}
+
+// The part in hand and the end button's face: 戦艦A with a boiler, then 兵装１, 砲, 46.0cm, the
+// mount and 45口径 put on the foredeck (the gun stays in hand for the next copy), the preview box
+// switched to the other view, then 設計終了 with はい to end the placing and the pointer moved off
+// the button.
+constexpr const char* kPreviewScript =
+    "click 460 160\nwait 300\nclick 546 211\nwait 800\nclick 513 338\nwait 300\n"
+    "click 190 245\nwait 300\nclick 202 221\nwait 800\nmove 300 470\nwait 100\nshot empty.png\n"
+    "click 256 163\nwait 300\nclick 198 221\nwait 300\nclick 207 221\nwait 300\n"
+    "move 428 339\nwait 100\nclick 428 339\nwait 300\n"
+    "click 175 163\nwait 300\nclick 190 221\nwait 300\nclick 206 221\nwait 300\n"
+    "click 190 221\nwait 300\nclick 190 221\nwait 300\nclick 190 221\nwait 300\n"
+    "move 600 225\nwait 100\nclick 600 225\nwait 300\nmove 300 470\nwait 100\nshot first.png\n"
+    "click 250 470\nwait 300\nmove 300 470\nwait 100\nshot other.png\n"
+    "move 720 163\nwait 100\nclick 720 163\nwait 300\nclick 415 352\nwait 300\n"
+    "move 300 470\nwait 100\nshot ended.png\nquit\n";
+
+// The pixels of one colour in an area, as connected pieces (side by side), each a mask cropped to
+// where it lies.
+struct ColourPiece {
+    int width = 0, height = 0;
+    std::vector<bool> set;
+    bool operator==(const ColourPiece&) const = default;
+};
+std::vector<ColourPiece> piecesOf(const ArgbPicture& p, int x, int y, int w, int h, std::uint32_t colour) {
+    const std::vector<std::uint32_t> area = block(p, x, y, w, h);
+    std::vector<bool> seen(area.size(), false);
+    std::vector<ColourPiece> pieces;
+    for (std::size_t start = 0; start < area.size(); ++start) {
+        if (seen[start] || area[start] != colour) continue;
+        std::vector<std::size_t> cells{start}, open{start};
+        seen[start] = true;
+        while (!open.empty()) {
+            const std::size_t at = open.back();
+            open.pop_back();
+            const int i = static_cast<int>(at) % w, j = static_cast<int>(at) / w;
+            for (const auto& [di, dj] :
+                 {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const int ni = i + di, nj = j + dj;
+                if (ni < 0 || nj < 0 || ni >= w || nj >= h) continue;
+                const auto next = static_cast<std::size_t>(nj * w + ni);
+                if (seen[next] || area[next] != colour) continue;
+                seen[next] = true;
+                cells.push_back(next);
+                open.push_back(next);
+            }
+        }
+        int left = w, top = h, right = -1, bottom = -1;
+        for (std::size_t c : cells) {
+            const int i = static_cast<int>(c) % w, j = static_cast<int>(c) / w;
+            left = std::min(left, i), right = std::max(right, i);
+            top = std::min(top, j), bottom = std::max(bottom, j);
+        }
+        ColourPiece piece{right - left + 1, bottom - top + 1, {}};
+        piece.set.assign(static_cast<std::size_t>(piece.width * piece.height), false);
+        for (std::size_t c : cells)
+            piece.set[static_cast<std::size_t>((static_cast<int>(c) / w - top) * piece.width +
+                                               static_cast<int>(c) % w - left)] = true;
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+TEST(DesignModeScript, ThePreviewShowsThePartsPicturesAndTheEndButtonKeepsItsFace) {
+    if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
+    const fs::path dir = qorv::test::makeScratchDir("design_mode_preview_script");
+    const auto run =
+        qorv::test::runOwnGame(dir, std::string(qorv::test::kNewRegularGameLines) + kPreviewScript, 1);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_NE(run.log.find("trace question: 配置を終了します"), std::string::npos) << run.log;
+    const std::vector<ArgbPicture> shots =
+        qorv::test::readDesktopShots(dir, {"empty.png", "first.png", "other.png", "ended.png"});
+    ASSERT_FALSE(HasFailure());
+
+    // The preview box (24, 280, 128 × 88) shows the gun as the grids draw it: each piece of its
+    // colour, the turret with its barrels in one view and after the switch in the other, is a piece
+    // of the gun on that view's grid.
+    const auto preview = [](const ArgbPicture& p) { return block(p, kLeft + 24, kTop + 280, 128, 88); };
+    std::map<std::uint32_t, int> counts;
+    for (std::uint32_t c : preview(shots[1]))
+        if ((c & 0xFFFFFF) != 0) ++counts[c];
+    ASSERT_FALSE(counts.empty()) << "the gun in the preview";
+    const std::uint32_t gun = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                  return a.second < b.second;
+                              })->first;
+    const auto inPreview = [&](const ArgbPicture& p) {
+        return piecesOf(p, kLeft + 24, kTop + 280, 128, 88, gun);
+    };
+    const std::vector<ColourPiece> upper = piecesOf(shots[1], kLeft + 8, kTop + 36, 624, 112, gun);
+    const std::vector<ColourPiece> lower = piecesOf(shots[1], kLeft + 8, kTop + 152, 624, 112, gun);
+    const auto within = [](const std::vector<ColourPiece>& shown, const std::vector<ColourPiece>& view) {
+        return !shown.empty() && std::all_of(shown.begin(), shown.end(), [&](const ColourPiece& piece) {
+            return std::find(view.begin(), view.end(), piece) != view.end();
+        });
+    };
+    const std::vector<ColourPiece> first = inPreview(shots[1]);
+    const std::vector<ColourPiece> other = inPreview(shots[2]);
+    EXPECT_NE(first, other) << "the view switched";
+    EXPECT_TRUE((within(first, upper) && within(other, lower)) ||
+                (within(first, lower) && within(other, upper)))
+        << "preview pieces " << first.size() << " then " << other.size() << "; views " << upper.size() << ", "
+        << lower.size();
+
+    // Back to no part in hand and the pointer off the button, the end button shows 設計終了 as it
+    // did before the gun, not the inverse of a highlight.
+    const auto endButton = [](const ArgbPicture& p) { return block(p, kLeft + 560, kTop + 8, 64, 17); };
+    EXPECT_EQ(endButton(shots[3]), endButton(shots[0]));
+    EXPECT_NE(endButton(shots[1]), endButton(shots[0])) << "配置終了 while the gun is in hand";
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The shots of the end-to-end plays laid out for a person to look at: every shot of each
-// test-output/end_to_end_* folder, in the order its script took them, on sheets of sixteen at a
-// quarter of their size (test-output/gallery_end_to_end/<folder>_<n>.png), and a page that shows
-// them at full size under their names (index.html there). Ctest runs it after the plays; a folder
-// not made yet is left out.
+// test-output/end_to_end_* folder (the first hour's among them), in the order its script took them, on sheets
+// of sixteen at a quarter of their size (test-output/gallery_end_to_end/<folder>_<n>.png), and a page that
+// shows them at full size under their names (index.html there). Ctest runs it after the plays; a folder not
+// made yet is left out.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -28,17 +28,20 @@ constexpr int kScale = 4, kColumns = 4, kPerSheet = 16;
 constexpr int kTileWidth = kDesktopWidth / kScale, kTileHeight = kDesktopHeight / kScale;
 constexpr int kGap = 4;
 
-// The shots in the order the folder's script (run.txt) names them; those it names but did not take,
-// and pictures no script names, are left out.
+// The shots in the order the folder's script (run.txt) names them, then those a test's player took
+// while the script ran, as its shots.txt names them in the same form; those named but not taken, and
+// pictures nothing names, are left out.
 std::vector<std::string> shotsInScriptOrder(const fs::path& folder) {
     std::vector<std::string> names;
-    std::ifstream script(folder / "run.txt");
-    std::string line;
-    while (std::getline(script, line)) {
-        if (line.rfind("shot ", 0) != 0) continue;
-        const std::string name = line.substr(5);
-        if (fs::exists(folder / name) && std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
+    for (const char* list : {"run.txt", "shots.txt"}) {
+        std::ifstream script(folder / list);
+        std::string line;
+        while (std::getline(script, line)) {
+            if (line.rfind("shot ", 0) != 0) continue;
+            const std::string name = line.substr(5);
+            if (fs::exists(folder / name) && std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+        }
     }
     return names;
 }

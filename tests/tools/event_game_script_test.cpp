@@ -269,12 +269,12 @@ TEST(EventGameScript, TheRegularGamesStoryOpensAWeekInWithItsPictureAndThreeMess
                                      "shot second.png\nkey Return\nwait 600\n"
                                      "shot third.png\nkey Return\nwait 1500\n"
                                      "shot map.png\nquit\n";
-    const auto run = qorv::test::runOwnGame(dir, script, 3);
+    const auto run = qorv::test::runOwnGame(dir, script, 10);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     const std::string& log = run.log;
-    const auto titled = log.find("trace message 正規ゲーム: 昭和十六年十二月一日。");
+    const auto titled = log.find("trace message 正規ゲーム: 昭和十六年十二月七日。");
     const auto spoken = log.find("trace message 長官: 艦隊の準備は整っています。");
-    const auto council = log.find("trace message: 御前会議において対米英開戦が決定された。");
+    const auto council = log.find("trace message: 大本営はハワイ作戦の決行を命じた。");
     ASSERT_NE(titled, std::string::npos) << log;
     ASSERT_NE(spoken, std::string::npos) << log;
     ASSERT_NE(council, std::string::npos) << log;

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "flow/event_table.h"
@@ -24,6 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kWarRelation = 3;
+
 std::uint16_t le16(const std::vector<std::uint8_t>& b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
 }
@@ -31,6 +35,7 @@ std::uint16_t le16(const std::vector<std::uint8_t>& b, std::size_t at) {
 // One scenario's assembled story and what its instructions name.
 struct Story {
     std::string stem;
+    world::Scenario scenario;
     evasm::Output out;
     std::vector<std::string> errors;
     std::set<int> triggers;
@@ -114,6 +119,63 @@ void walk(Story& s) {
     }
 }
 
+// A kanji number of one to two digits ("八", "十二", "三十一") taken off the text's front; 0 when
+// the text opens with none.
+int takeKanjiNumber(std::string_view& text) {
+    static constexpr std::string_view kDigits[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    int tens = 0, units = 0;
+    bool any = false;
+    for (bool more = true; more;) {
+        more = false;
+        if (text.starts_with("十")) {
+            tens = (units == 0 ? 1 : units) * 10;
+            units = 0;
+            text.remove_prefix(std::string_view("十").size());
+            any = more = true;
+            continue;
+        }
+        for (int d = 0; d < 9; ++d)
+            if (text.starts_with(kDigits[d])) {
+                units = d + 1;
+                text.remove_prefix(kDigits[d].size());
+                any = more = true;
+                break;
+            }
+    }
+    return any ? tens + units : 0;
+}
+
+// The date a text opens with, as the story writes it ("昭和十六年十二月八日", the era's year and the
+// day each may be left out): Gregorian year, month and day, 0 for a part left out; the month 0 when
+// the text opens with no date.
+world::Date datedText(std::string_view text) {
+    world::Date d;
+    if (text.starts_with("昭和")) {
+        text.remove_prefix(std::string_view("昭和").size());
+        const int year = takeKanjiNumber(text);
+        if (year == 0 || !text.starts_with("年")) return {};
+        text.remove_prefix(std::string_view("年").size());
+        d.year = 1925 + year;
+    }
+    d.month = takeKanjiNumber(text);
+    if (d.month == 0 || !text.starts_with("月")) return {};
+    text.remove_prefix(std::string_view("月").size());
+    std::string_view rest = text;
+    const int day = takeKanjiNumber(rest);
+    if (day != 0 && rest.starts_with("日")) d.day = day;
+    return d;
+}
+
+// Whether the day agrees with the date a text gives (the parts it gives).
+bool toldOn(const world::Date& told, const world::Date& day) {
+    return (told.year == 0 || told.year == day.year) && told.month == day.month &&
+           (told.day == 0 || told.day == day.day);
+}
+
+std::string dateText(const world::Date& d) {
+    return std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
+}
+
 const fs::path& contentDir() {
     static const fs::path dir = fs::path(QORV_SOURCE_DIR) / "content";
     return dir;
@@ -127,9 +189,11 @@ class EventStoryTest : public ::testing::Test {
         ok_ = world::readWorld(contentDir(), w, error) && evasm::loadNames(contentDir(), names_, error);
         error_ = error;
         if (!ok_) return;
+        countries_ = w.countries;
         for (const world::Scenario& sc : w.scenarios) {
             Story s;
             s.stem = fs::path(sc.file).stem().string();
+            s.scenario = sc;
             const fs::path source = contentDir() / "events" / (s.stem + ".evs");
             std::vector<std::string> first;
             if (!evasm::scenarioTexts(contentDir(), source, first, error) ||
@@ -149,6 +213,7 @@ class EventStoryTest : public ::testing::Test {
     static inline std::string error_;
     static inline evasm::Names names_;
     static inline std::vector<Story> stories_;
+    static inline std::vector<world::Country> countries_;
 };
 
 TEST_F(EventStoryTest, EveryScenarioAssemblesWithinTheTableAndListsAsItsCommittedListing) {
@@ -190,6 +255,58 @@ TEST_F(EventStoryTest, TheStoryUsesEveryTriggerAndInstructionAndSetsTheFlagsTheR
     for (int f : {0,   9,   14,  16,  25,  28,  92,  94,  97,  137, 147, 215,
                   216, 217, 218, 219, 220, 221, 230, 234, 235, 236, 260})
         EXPECT_TRUE(flags.count(f)) << "flag " << f;
+}
+
+// The story's dates agree with the game's: a text that opens with a date is shown on that date (its
+// script runs on that day only), the scenario's introduction names its first day, and the war with
+// America begins where the opening relations and the story put it alike: a scenario at war from its
+// first day declares no war on America, one at peace declares it on a day of its story.
+TEST_F(EventStoryTest, EveryDatedTextIsShownOnItsDateAndTheWarBeginsOnceAsTheOpeningSays) {
+    for (const Story& s : stories_) {
+        SCOPED_TRACE(s.stem);
+        ASSERT_TRUE(s.errors.empty());
+        const world::Date introDate = datedText(s.scenario.intro);
+        if (introDate.month != 0) {
+            EXPECT_TRUE(toldOn(introDate, s.scenario.start)) << s.scenario.intro;
+        }
+        std::string listing, error;
+        ASSERT_TRUE(evasm::disassemble(s.out.events, &s.out.texts, names_, listing, error)) << error;
+        std::istringstream lines(listing);
+        world::Date scriptDay;
+        bool dated = false; // within a script that runs on one day only
+        bool declaresWar = false;
+        for (std::string line; std::getline(lines, line);) {
+            const std::string_view op =
+                std::string_view(line).substr(std::min(line.find_first_not_of(' '), line.size()));
+            if (op == "end") dated = false;
+            if (op.starts_with("if_date ==, ")) {
+                world::Date day;
+                ASSERT_TRUE(world::parseDate(std::string(op.substr(12, 10)), day)) << line;
+                scriptDay = day;
+                dated = true;
+            }
+            if (op == "diplomacy japan, usa, war" || op == "diplomacy usa, japan, war") {
+                declaresWar = true;
+                EXPECT_TRUE(dated) << "the war declared on no day of its own";
+            }
+            for (std::size_t open = line.find('"'); open != std::string::npos;
+                 open = line.find('"', open + 1)) {
+                const std::size_t close = line.find('"', open + 1);
+                if (close == std::string::npos) break;
+                const std::string_view text = std::string_view(line).substr(open + 1, close - open - 1);
+                open = close;
+                const world::Date told = datedText(text);
+                if (told.month == 0) continue;
+                ASSERT_TRUE(dated) << "a dated text on no day of its own: " << text;
+                EXPECT_TRUE(toldOn(told, scriptDay)) << "shown on " << dateText(scriptDay) << ": " << text;
+            }
+        }
+        const world::Country* japan = nullptr;
+        for (const world::Country& c : countries_)
+            if (c.no == 0 && c.era == s.scenario.era) japan = &c;
+        ASSERT_NE(japan, nullptr) << s.scenario.era;
+        EXPECT_NE(japan->relations[1] == kWarRelation, declaresWar) << "relation " << japan->relations[1];
+    }
 }
 
 // The bases, commanders and speakers the scripts name are records of the world: each base number

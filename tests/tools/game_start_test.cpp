@@ -301,7 +301,7 @@ TEST(GameStart, ThreeDaysOfTheRegularGameAreSavedAndTheGameQuits) {
         script += "shot stop" + std::to_string(stop) + ".png\nclick 544 160\nwait 1500\n";
     // The computer powers attack by their draws; under this seed nothing asks the player about a
     // battle within the three days, which the script does not answer.
-    const auto run = runGameScript(dir, script + kSaveSlotOneFromMap + kQuitFromMap, 3);
+    const auto run = runGameScript(dir, script + kSaveSlotOneFromMap + kQuitFromMap, 1);
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
     const std::string log = qorv::test::readFileBytes(dir / "run.log");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/media/win_help.h"
 #include "support/env_guard.h"
@@ -35,6 +36,18 @@ TEST(HelpMakerTest, EveryHelpRequestOfTheGameFindsItsPage) {
         EXPECT_NE(url.find(std::string("/help/") + r.page), std::string::npos) << url;
         EXPECT_EQ(qorv::test::readFileBytes(out / "help" / r.page),
                   qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content/help" / r.page));
+    }
+}
+
+// The contents page tells where attacks are ordered and how each update unit reaches the second
+// order phase, in the words the windows show.
+TEST(HelpMakerTest, TheContentsPageExplainsBothOrderPhasesUnderEveryUpdateUnit) {
+    const std::string page =
+        qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content/help/qorvwin.html");
+    for (const char* word : {"移動／編成", "戦闘指示", "艦隊移動", "攻撃行動", "出撃", "更新の単位",
+                             "「更新」", "「フェーズ」", "「１日」", "「１週間」", "「翌月まで」"}) {
+        SCOPED_TRACE(word);
+        EXPECT_NE(page.find(word), std::string::npos);
     }
 }
 

@@ -308,7 +308,7 @@ std::string halfDay() {
            "wait 300\n";
 }
 
-// With seed 2 Germany asks at the 10th 更新 (the morning of 7 December), for グアム, once the battle
+// With seed 1 Germany asks at the 10th 更新 (the morning of 7 December), for グアム, once the battle
 // the enemy's base aircraft bring to one of the player's bases that day is left to the automatic
 // resolution. The ask is accepted (受諾する, the dialog's left button at (509, 360)), and Germany's
 // thanks follow.
@@ -326,7 +326,7 @@ TEST(OperationScript, AnAllyAsksThePlayerToJoinItsOperationAndThanksHimForAccept
     script += "shot before.png\n" + halfDay() +
               "shot ask.png\nclick 509 360\nwait 800\n"
               "shot thanks.png\nclick 605 388\nwait 800\nshot map.png\nquit\n";
-    const auto run = qorv::test::runOwnGame(dir, script, 2);
+    const auto run = qorv::test::runOwnGame(dir, script, 1);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     const std::string asked = "trace cooperation asked: ドイツ グアムの占領\n";
     const std::size_t at = run.log.find(asked);

@@ -227,6 +227,13 @@ TEST_F(PreparedGamesTest, EveryNewGameCommandStartsItsScenarioAndItsSaveLoadsBac
         // The prepared game's ships on the slips are the ones the new game keeps.
         for (WORD line = 0; line < 20; ++line)
             EXPECT_EQ(getPLno(0, 0, line) != 0, line < slipsOfPhase(c.scenario)) << "line " << line;
+        // The first month's orders are paid from the month's industrial points, which a new game
+        // holds as a month's first step gives them.
+        for (WORD country = 0; country < kMajorPowerCount; ++country) {
+            if (checkCDenter(country) != 1) continue;
+            EXPECT_GT(getCDprofPoint(country), 0) << "country " << country;
+            EXPECT_EQ(getCDprofPoint(country), getCDfPoint(country)) << "country " << country;
+        }
 
         const std::string first = path("first.ktq");
         const std::string second = path("second.ktq");

@@ -100,6 +100,9 @@ double distance2(int cell, double x, double y) {
 struct CodesByLook {
     std::vector<std::vector<int>> byLook;
     int beachFacing[4] = {-1, -1, -1, -1}; // north, east, south, west
+    // Shallows whose tile draws surf on one side (north, east, south, west): they belong beside the
+    // land on that side only, so they are not strewn over the open shallows.
+    int shallowsShore[4] = {-1, -1, -1, -1};
     int canal = -1;
     const std::vector<int>& of(tables::TerrainLook look) const {
         return byLook[static_cast<std::size_t>(look)];
@@ -123,7 +126,9 @@ CodesByLook codesOf(int set, const tables::TerrainSetDesign& design) {
         if (t.name.find("canal") != std::string::npos && t.look == tables::TerrainLook::Shallows &&
             out.canal < 0)
             out.canal = code;
-        if (!special) out.byLook[static_cast<std::size_t>(t.look)].push_back(code);
+        const int shore = t.look == tables::TerrainLook::Shallows ? tables::terrainShoreSide(t.name) : -1;
+        if (shore >= 0 && !special && out.shallowsShore[shore] < 0) out.shallowsShore[shore] = code;
+        if (!special && shore < 0) out.byLook[static_cast<std::size_t>(t.look)].push_back(code);
         if (t.look == tables::TerrainLook::Beach)
             for (int f = 0; f < 4; ++f)
                 if (t.name.find(kFacing[f]) != std::string::npos && out.beachFacing[f] < 0)
@@ -165,6 +170,7 @@ class MapBuilder {
         fitLand();
         shape();
         if (!placeBuildings(error)) return false;
+        settleShoreShallows();
         writeEntry(out);
         return true;
     }
@@ -295,7 +301,7 @@ class MapBuilder {
             const std::size_t i = static_cast<std::size_t>(c);
             const int x = c % kSide, y = c / kSide;
             if (!isLand(c)) {
-                code_[i] = toLand_[i] <= kShallowReach ? pick(tables::TerrainLook::Shallows, c, 1) : 0;
+                code_[i] = toLand_[i] <= kShallowReach ? shallowsCode(c) : 0;
                 if (code_[i] < 0) code_[i] = 0;
                 continue;
             }
@@ -323,6 +329,31 @@ class MapBuilder {
                 hashUnit(seed_, x, y, 10) < 0.85)
                 code_[i] = pickAny({L::Town}, c, 11);
         }
+    }
+
+    // Shallows beside the land take, now and then, the code whose surf lies on the land's side.
+    int shallowsCode(int c) const {
+        int side = -1;
+        forNeighbours(c, [&](int n, int d) {
+            if (isLand(n) && side < 0) side = d;
+        });
+        if (side >= 0 && codes_.shallowsShore[side] >= 0 && hashUnit(seed_, c, 2, 14) < 0.6)
+            return codes_.shallowsShore[side];
+        return pick(tables::TerrainLook::Shallows, c, 1);
+    }
+
+    // A channel cut through the land leaves water where a shore's surf was drawn to meet the land:
+    // those cells become open shallows.
+    void settleShoreShallows() {
+        for (int c = 0; c < kCells; ++c)
+            for (int side = 0; side < 4; ++side) {
+                if (code_[static_cast<std::size_t>(c)] != codes_.shallowsShore[side]) continue;
+                bool land = false;
+                forNeighbours(c, [&](int n, int d) { land = land || (d == side && isLand(n)); });
+                if (!land)
+                    code_[static_cast<std::size_t>(c)] =
+                        std::max(0, pick(tables::TerrainLook::Shallows, c, 1));
+            }
     }
 
     int beachCode(int c) const {

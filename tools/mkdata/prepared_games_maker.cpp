@@ -238,6 +238,13 @@ bool saveGame(mkdata::ContentContext& ctx, const fs::path& scratch, const char* 
 // The exercise saves hold their battle set up; true, with nothing done, for any other game.
 bool setUpExerciseBattle(mkdata::ContentContext& ctx, const PreparedGame& game);
 
+// A campaign opens with the month's industrial points in hand, as a month's first step gives them
+// (each major power's factory output), so that the first month's orders are not all refused.
+void giveTheMonthsIndustry() {
+    for (WORD c = 0; c < kMajorPowerCount && c < getSDnumCountry(); ++c)
+        if (checkCDenter(c) == 1) setCDprofPoint(c, getCDfPoint(c));
+}
+
 bool makeOne(mkdata::ContentContext& ctx, const PreparedGame& game, const fs::path& scratch) {
     // A scenario that has no file yet has no prepared game either; the new-game command reports
     // the missing file when it is chosen.
@@ -271,6 +278,7 @@ bool makeOne(mkdata::ContentContext& ctx, const PreparedGame& game, const fs::pa
     // A line the game could not place, or any other complaint, is a fault of the sources.
     if (ok && !platform::headless::backend().messageBoxLog().empty())
         ok = ctx.fail(std::string(game.output) + ": the game reported:" + shownBoxes());
+    if (ok && game.phase >= 0) giveTheMonthsIndustry();
     if (ok) ok = setUpExerciseBattle(ctx, game);
     // The player's forces are where the game opens: round the player's capital.
     if (ok) centreViewOn(getCDnoBase(0));
@@ -1023,14 +1031,13 @@ bool makeNewTypesGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
 }
 
 // The shipyard save "shipyard.ktq": the regular game on its first day with the player's industrial
-// points of the month in hand, as the first of a month gives them (the scenario starts with none),
-// so that ships, transports and aircraft can be ordered while the player's carriers still lie at
-// the home base.
+// points of the month in hand, as a new game gives them, so that ships, transports and aircraft can
+// be ordered while the player's carriers still lie at the home base.
 constexpr PreparedGame kShipyardGame = {"scen002.scn", 1, 1, "shipyard.ktq"};
 
 bool makeShipyardGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
     return makeFromRegularGame(ctx, scratch, kShipyardGame, [&] {
-        setCDprofPoint(0, getCDfPoint(0));
+        giveTheMonthsIndustry();
         if (getCDprofPoint(0) == 0)
             return ctx.fail(std::string(kShipyardGame.output) + ": the player has no industrial output");
         return true;

@@ -115,14 +115,6 @@ bool nameHas(const std::string& name, const char* word) {
     return name.find(word) != std::string::npos;
 }
 
-// The side a shore code faces: 0 north, 1 east, 2 south, 3 west, -1 none.
-int facingOf(const std::string& name) {
-    static constexpr const char* kWords[4] = {"north", "east", "south", "west"};
-    for (int f = 0; f < 4; ++f)
-        if (nameHas(name, kWords[f])) return f;
-    return -1;
-}
-
 void surfAlong(Rgb& t, int facing, std::uint32_t water, std::uint32_t foam) {
     for (int i = 0; i < kLarge; ++i)
         for (int d = 0; d < 6; ++d) {
@@ -198,7 +190,7 @@ void drawLook(Rgb& t, const tables::TerrainCode& code, int set, int n) {
         break;
     case TerrainLook::Shallows: {
         waves(t, nameHas(name, "canal") || nameHas(name, "river") ? 0x3878A8 : 0x3C8CB4, 0x78B8D8, n);
-        const int f = facingOf(name);
+        const int f = tables::terrainShoreSide(name);
         if (f >= 0) surfAlong(t, f, 0x3C8CB4, 0xE8F0F8);
         if (nameHas(name, "coral") || nameHas(name, "reef") || nameHas(name, "rocky"))
             for (int k = 0; k < 8; ++k)
@@ -210,7 +202,7 @@ void drawLook(Rgb& t, const tables::TerrainCode& code, int set, int n) {
                 nameHas(name, "black") ? 0x605850
                                        : (nameHas(name, "mud") || nameHas(name, "tidal") ? 0xA09070 : sand),
                 n, 0.25);
-        const int f = facingOf(name);
+        const int f = tables::terrainShoreSide(name);
         surfAlong(t, f >= 0 ? f : 0, 0x3C8CB4, 0xE8F0F8);
         break;
     }

@@ -67,9 +67,10 @@ mkdata::Bytes treadPlate(const mkdata::PaletteTable& palette) {
     return t.bmp();
 }
 
-// Basket weave in dark olive: 8 × 8 squares of two strands, horizontal and vertical in turn.
+// Basket weave in dark umber: 8 × 8 squares of two strands, horizontal and vertical in turn. The
+// panels it fills carry figures in white and in the state colours, so even its shine stays dark.
 mkdata::Bytes basketWeave(const mkdata::PaletteTable& palette) {
-    constexpr std::uint32_t kGap = 0x1C180E, kEdge = 0x3A3222, kMid = 0x4E4430, kShine = 0x6A5C44;
+    constexpr std::uint32_t kGap = 0x101010, kEdge = 0x1F1F1F, kMid = 0x2E2E2E, kShine = 0x402810;
     const std::uint32_t strand[4] = {kEdge, kMid, kShine, kMid};
     Tile t(palette);
     for (int y = 0; y < kTile; ++y)

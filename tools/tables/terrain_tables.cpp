@@ -119,6 +119,13 @@ int terrainLookCover(TerrainLook look) {
     return info(look).cover;
 }
 
+int terrainShoreSide(std::string_view name) {
+    static constexpr std::string_view kSides[4] = {"north", "east", "south", "west"};
+    for (int side = 0; side < 4; ++side)
+        if (name.find(kSides[side]) != std::string_view::npos) return side;
+    return -1;
+}
+
 bool readTerrainSet(std::string_view text, std::string_view file, TerrainSetDesign& out,
                     std::vector<std::string>& errors) {
     const std::size_t before = errors.size();

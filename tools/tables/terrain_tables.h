@@ -60,6 +60,11 @@ struct TerrainCode {
     WORD flags = 0;
     int cover = 0;
 };
+
+// The side of its cell a shore code's surf lies on, from the first of "north", "east", "south" and
+// "west" its name holds: 0 north, 1 east, 2 south, 3 west, -1 when it names none. The tile draws
+// its surf on that side, and the battle maps put the code where the land lies on that side.
+int terrainShoreSide(std::string_view name);
 using TerrainSetDesign = std::array<TerrainCode, kTerrainCount>;
 
 // One set's table: a header naming the columns code, name, look, flags and cover, then one row for

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/sys/cp932.h"
+#include "shipyard/building_repair.h"
 
 namespace world {
 
@@ -42,9 +43,15 @@ std::vector<std::pair<int, int>> buildingsOf(const Base& b) {
     const bool naval = b.has("naval");
     // The computer berths seaplanes at building 2 and other aircraft at building 1, so those two
     // slots hold the airfield and the port facilities wherever a base has them.
-    std::vector<std::pair<int, int>> out{{0, 400}, {1, b.has("air") || naval ? 800 : 600}};
+    // A capital's headquarters and capital building stand a heavy bomber group's raid (a lost
+    // headquarters or capital building hands the capital over): they stand at the highest
+    // durability the facility window can raise a building to.
+    constexpr int kCapitalEndurance = kDurabilityMax;
+    const bool capital = b.has("capital");
+    std::vector<std::pair<int, int>> out{{0, capital ? kCapitalEndurance : 400},
+                                         {1, b.has("air") || naval ? 800 : 600}};
     out.push_back(b.port ? std::pair{2, naval ? 1000 : 600} : std::pair{kEmptySlot, 0});
-    if (b.has("capital")) out.push_back({6, 1500});
+    if (capital) out.push_back({6, kCapitalEndurance});
     if (b.has("keyfactory")) out.push_back({8, 1500});
     if (b.has("special")) out.push_back({9, 1500});
     if (b.has("lock")) out.push_back({12, 1000});

@@ -8,6 +8,7 @@
 #include "platform/gdi/rect.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/control_classes.h"
+#include "platform/win/controls_combobox.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/dialog.h"
 #include "platform/win/input.h"
@@ -314,8 +315,11 @@ FrameMetrics frameMetrics(const WindowRecord& w) {
     if ((w.style & WS_CAPTION) == WS_CAPTION) m.caption = kCaptionHeight;
     bool classMenu = w.windowClass && (!w.windowClass->menuName.empty() || w.windowClass->menuId != 0);
     if (!w.isChild() && (w.menu != nullptr || classMenu)) m.menu = kMenuHeight;
-    if (w.style & WS_VSCROLL) m.vscroll = kScrollBarSize;
-    if (w.style & WS_HSCROLL) m.hscroll = kScrollBarSize;
+    // A combo box's scroll-bar style is its dropped list's: the field itself has no scroll bar, and
+    // one there would take the width of its text.
+    const bool combo = w.windowClass && strcasecmp(w.windowClass->name.c_str(), kComboBoxClassName) == 0;
+    if ((w.style & WS_VSCROLL) && !combo) m.vscroll = kScrollBarSize;
+    if ((w.style & WS_HSCROLL) && !combo) m.hscroll = kScrollBarSize;
     return m;
 }
 

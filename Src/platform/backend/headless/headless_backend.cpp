@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/backend/headless/error_boxes.h"
 #include "platform/sys/desktop_opener.h"
 #include "platform/win/message_box.h"
 
@@ -23,8 +24,30 @@ int defaultMessageBoxAnswer(UINT type) {
     }
 }
 
+namespace {
+
+std::vector<MessageBoxRequest>& errorBoxes() {
+    static std::vector<MessageBoxRequest> boxes;
+    return boxes;
+}
+
+} // namespace
+
+bool isErrorBox(const MessageBoxRequest& request) {
+    return request.caption == "ERROR" || (request.type & MB_ICONMASK) == MB_ICONHAND;
+}
+
+const std::vector<MessageBoxRequest>& errorBoxLog() {
+    return errorBoxes();
+}
+
+void forgetErrorBoxes(std::size_t from) {
+    if (from < errorBoxes().size()) errorBoxes().resize(from);
+}
+
 int HeadlessBackend::showMessageBox(const MessageBoxRequest& request) {
     boxes_.push_back(request);
+    if (isErrorBox(request)) errorBoxes().push_back(request);
     if (answers_.empty()) return defaultMessageBoxAnswer(request.type);
     int answer = answers_.front();
     answers_.pop_front();
