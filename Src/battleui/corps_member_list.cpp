@@ -17,6 +17,7 @@
 #include "data/list_filters.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
@@ -123,8 +124,6 @@ void getTDactionText(WORD country, WORD troop, char* out) {
 namespace {
 
 constexpr BYTE kTransportFlag = 0x08;
-constexpr BYTE kHiddenPosition = 0x04;
-constexpr WORD kAllSections = 0xFFFF;
 constexpr std::size_t kMemberCapacity = 2040;
 
 struct MemberListState {

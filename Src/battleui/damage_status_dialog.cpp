@@ -41,6 +41,7 @@
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
+#include "shipyard/unit_repair.h"
 #include "strategy/label_text.h"
 #include "strategy/map_marks.h"
 #include "strategy/unit_moves.h"
@@ -57,14 +58,11 @@ constexpr COLORREF kGreen = 0x0214CC14;
 constexpr COLORREF kNoneLeft = PALETTERGB(255, 102, 153);
 constexpr COLORREF kReadableOrange = PALETTERGB(255, 153, 51);
 constexpr COLORREF kReadableBlack = PALETTERGB(160, 160, 160);
-constexpr UINT kHullPictureName = 1329;
-constexpr UINT kHullMaskName = 1330;
 constexpr DWORD kMaskFileSize = 3072;
 constexpr int kHullWidth = 32;
 constexpr int kHullHeight = 96;
 constexpr int kRow = 18;
 constexpr WORD kWeaponSlots = 7;
-constexpr WORD kDeckSection = 4;
 constexpr BYTE kFlightDeckArmament = 4;
 constexpr BYTE kRocketBit = 0x01;
 constexpr BYTE kStrengthBit = 0x04;

@@ -13,6 +13,7 @@
 #include "data/runtime_state.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
@@ -38,7 +39,6 @@ constexpr int kBarWidth = 16;
 constexpr int kClassSpacing = 40;
 constexpr std::array<int, kTacFleetClasses> kClassMarks = {11, 3, 19, 27, 43, 35};
 constexpr COLORREF kDamaged = 0x026688AA;
-constexpr WORD kAllSections = 0xFFFF;
 constexpr int kAdmiralBytes = 12;
 // The state column; the names before it are held to its left.
 constexpr int kStateX = 112;

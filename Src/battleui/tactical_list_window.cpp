@@ -225,7 +225,7 @@ void showSquadron(HWND window, WPARAM wParam, LPARAM lParam) {
 void showCarried(HWND window, WPARAM wParam, LPARAM lParam) {
     const auto country = static_cast<WORD>(wParam);
     const auto troop = static_cast<WORD>(lParam);
-    std::array<WORD, kCarriedCapacity> carried{};
+    std::array<WORD, kCarriedListSize> carried{};
     if (listTDcarried(country, troop, carried.data(), 0) == 0) return;
     const WORD first = carried[0];
     const BYTE kind = getUDtype(getTDnoUnit(unitKeyCountry(first), unitKeyIndex(first)));

@@ -38,7 +38,6 @@ namespace {
 constexpr int kListWidth = 432;
 constexpr int kBarWidth = 16;
 constexpr COLORREF kRecordRule = 0x02FF0000;
-constexpr WORD kBuildingLosses = 11;
 constexpr WORD kSeaBedTorpedo = 2040;
 constexpr int kTroopNameBytes = 20;
 constexpr int kArmamentNameBytes = 16;

@@ -40,7 +40,6 @@
 namespace {
 
 constexpr WORD kEndlessFuel = 0xFFFF;
-constexpr BYTE kHiddenPosition = 0x04;
 constexpr int kBarWidth = 16;
 constexpr int kDivisionNameBytes = 12;
 constexpr int kDivisionActionBytes = 16;

@@ -18,6 +18,7 @@
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/list_filters.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
@@ -66,11 +67,9 @@ constexpr int kButtonHeight = 18;
 constexpr int kMarkSize = 16;
 constexpr int kMarksX = 8;
 constexpr int kMarksY = 106;
-constexpr WORD kUnitRefEnd = 0x7F8;
 constexpr BYTE kOrderedBit = 0x40;
 constexpr WORD kPortHoldFlag = 100;
 constexpr WORD kNoFlagFlag = 200;
-constexpr WORD kCarriedCapacity = 2040;
 constexpr WORD kSpeedFull = 0x8000;
 constexpr WORD kSpeedCruise = 0x4000;
 constexpr WORD kSpeedSlow = 0x2000;
@@ -603,8 +602,8 @@ bool tacOrderButtonPressed(WORD country, WORD troop, WORD id) {
 }
 
 int tacOrderCarried(WORD country, WORD troop, WORD* keys, bool* turned) {
-    std::vector<WORD> all(kCarriedCapacity);
-    const WORD n = std::min<WORD>(listTDcarried(country, troop, all.data(), 1), kCarriedCapacity);
+    std::vector<WORD> all(kCarriedListSize);
+    const WORD n = std::min<WORD>(listTDcarried(country, troop, all.data(), 1), kCarriedListSize);
     const int shown = std::min<int>(n, kOrderCarriedMarks);
     if (keys != nullptr) std::copy_n(all.begin(), shown, keys);
     if (turned != nullptr) *turned = n > kOrderCarriedMarks;

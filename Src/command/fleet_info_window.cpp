@@ -68,7 +68,6 @@ constexpr int kListHeight = 130;
 constexpr int kListX = 137;
 constexpr int kPanelStepY = 204;
 constexpr int kVisibleGroups = 8;
-constexpr WORD kNoBase = kPlaceAtSea;
 
 constexpr COLORREF kRed = PALETTERGB(200, 20, 20);
 constexpr COLORREF kYellow = PALETTERGB(255, 204, 51);

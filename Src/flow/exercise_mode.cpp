@@ -28,7 +28,6 @@ constexpr std::array<const char*, kExerciseCount> kExerciseFiles = {
 };
 
 // Losses by class, and class 10's count is in single men: it goes in by the 500.
-constexpr int kLossClasses = 11;
 constexpr std::array<std::uint32_t, kLossClasses> kLossWeights = {15, 5, 5, 10, 7, 5, 3, 2, 6, 1, 15};
 constexpr WORD kMenLossClass = 10;
 constexpr std::uint32_t kMenPerLoss = 500;

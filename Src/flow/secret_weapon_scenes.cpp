@@ -22,7 +22,6 @@ constexpr WORD kFlagSecondGunScene = 246;
 constexpr WORD kFlagRocketScene = 247;
 constexpr WORD kFlagRayScene = 248;
 constexpr WORD kNoCountry = 0xFFFF;
-constexpr WORD kBaseCountry = 10;
 
 SpecialWeapon gCurrent = SpecialWeapon::None;
 const StateReset kStateReset(ResetStage::Values, [] { gCurrent = SpecialWeapon::None; });
@@ -41,7 +40,7 @@ bool passesCalibreTest(WORD calibre) {
 }
 
 bool isEnemy(WORD country) {
-    return country != 0 && country != kBaseCountry && country != kNoCountry;
+    return country != 0 && country != kBuildingCountry && country != kNoCountry;
 }
 
 } // namespace

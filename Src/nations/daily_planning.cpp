@@ -66,8 +66,6 @@ constexpr int kStrikeNormal = 2;
 constexpr std::size_t kRaidSize = 5;
 constexpr std::size_t kMaxTargets = 2;
 
-constexpr BYTE kFairWeatherLimit = 1;
-
 WORD baseCount() {
     return std::min<WORD>(getSDnumBase(), kMaxBases);
 }

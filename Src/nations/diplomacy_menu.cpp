@@ -77,14 +77,12 @@ constexpr WORD kFlagJoiningAllowed = 147;
 constexpr WORD kFlagJoined = 65;
 constexpr signed char kJoiningConfidence = 75;
 constexpr int kJoiningTrigger = 1;
-constexpr BYTE kCommanderLost = 3;
 // Country 6's pending act.
 constexpr WORD kCountry6 = 6;
 constexpr WORD kFlagCountry6Peace = 66;
 constexpr int kCountry6Commander = 1;
 constexpr signed char kCountry6Confidence = 70;
 constexpr signed char kCountry6ConfidenceEarly = 60;
-constexpr WORD kNoFleetLed = 16;
 
 bool countryInUse(WORD country) {
     return country < getSDnumCountry() && checkCDenter(country) == 1;

@@ -48,7 +48,6 @@ constexpr BYTE kDestruction = 2;
 
 constexpr int kConfidenceLimit = 99;
 constexpr DWORD kPointsLimit = 999999;
-constexpr WORD kMoraleLimit = 99;
 
 // Progress flags the acts read and write.
 constexpr WORD kFlagAmericaFriendly = 0;
@@ -68,7 +67,6 @@ constexpr WORD kBritain = 2;
 constexpr WORD kAmerica = 1;
 constexpr WORD kCountry6 = 6;
 constexpr int kCountry6Commander = 1;
-constexpr WORD kNoFleetLed = 16;
 constexpr BYTE kSurrendered = 2;
 
 constexpr int kActWar = 0;
@@ -454,7 +452,7 @@ int recommendSurrender(HWND window, WORD a, WORD b) {
     const int chance = morale < 3 ? 90 : morale <= 5 ? 60 : morale <= 9 ? 30 : 0;
     if (getRandomRange(1, 100) > chance) {
         notice(window, b, kActSurrender, "は", "失敗しました。");
-        setCDmPoint(b, std::min<WORD>(kMoraleLimit, static_cast<WORD>(morale + 10)));
+        setCDmPoint(b, std::min<WORD>(kMaxMorale, static_cast<WORD>(morale + 10)));
         return 0;
     }
     notice(window, b, kActSurrender, "は", "成功しました。");

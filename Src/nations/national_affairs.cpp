@@ -53,9 +53,7 @@ constexpr WORD kFlagInvestedToday = 102;
 constexpr WORD kFlagDevelopedToday = 103;
 constexpr WORD kFlagConscriptedToday = 106;
 
-constexpr WORD kMaxMorale = 99;
 constexpr WORD kMaxTechnology = 3000;
-constexpr DWORD kMaxReservists = 999999;
 constexpr int kMenuLayout = 1056;
 
 void plainNotice(HWND parent, const char* text) {
@@ -584,7 +582,6 @@ namespace {
 // ---- commander appointment ----
 
 constexpr int kMaxFreeCommanders = 23;
-constexpr int kCommanderNameBytes = 12;
 // The commander list's row, and where its post (the fleet led) begins; the fleet list's row.
 constexpr int kCommanderRowWidth = 208;
 constexpr int kPostColumn = 96;

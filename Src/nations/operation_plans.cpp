@@ -70,7 +70,6 @@ constexpr WORD kFlagLateWar = 2;
 constexpr WORD kFlagNorthRaid = 3;
 constexpr BYTE kWorksKind = 9;
 
-constexpr WORD kMaxMorale = 99;
 constexpr BYTE kMaxEventLevel = 100;
 
 struct StaffLook {

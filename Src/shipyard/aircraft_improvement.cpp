@@ -53,7 +53,6 @@ constexpr BYTE kOfferAlways = kImproveGun1 | kImproveGun2 | kImproveBullet;
 constexpr BYTE kNoRadarSearch = 80;
 constexpr BYTE kArmamentFixedGun = 13;
 constexpr WORD kImprovedEntry = 3;
-constexpr std::size_t kNameLimit = 10; // full-width characters
 constexpr COLORREF kPanel = 0x02800000;
 
 constexpr std::array<DWORD, kImproveItemCount> kCosts{200, 200, 1000, 600, 500, 1000};
@@ -201,7 +200,7 @@ void gameNotice(HWND parent, const char* cp932) {
 
 int gameName(HWND parent, char* buffer) {
     InputNameDesc input{
-        -1, -1, 0, buffer, static_cast<std::uint16_t>(kNameLimit), sj("兵器名称入力(全角１０文字まで)")};
+        -1, -1, 0, buffer, static_cast<std::uint16_t>(kUnitNameChars), sj("兵器名称入力(全角１０文字まで)")};
     return inputName(parent, &input);
 }
 
@@ -513,9 +512,9 @@ int carryOutAircraftImprovement(HWND parent, AircraftImprovement& work) {
         dropAircraftImprovement(work);
         return 0;
     }
-    std::array<char, 2 * kNameLimit + 2> name{};
+    std::array<char, 2 * kUnitNameChars + 2> name{};
     if (const BYTE* source = pgetUDsName(work.source))
-        std::memcpy(name.data(), source, std::min<std::size_t>(kUnitNameSize, 2 * kNameLimit));
+        std::memcpy(name.data(), source, std::min<std::size_t>(kUnitNameSize, 2 * kUnitNameChars));
     if (prompts().name(parent, name.data()) != 1) return -1;
     const DWORD cost = improvementCost(work.chosen);
     if (cost > getCDcPoint(0)) {

@@ -47,8 +47,6 @@
 namespace {
 
 constexpr UINT kBackdropName = 1319; // "REPAIR.KTQ"
-constexpr UINT kHullPictureName = 1329;
-constexpr UINT kHullMaskName = 1330;
 constexpr DWORD kHullMaskBytes = 3072;
 constexpr int kHullWidth = 32;
 constexpr int kHullHeight = 96;
@@ -56,7 +54,6 @@ constexpr int kSectionWidth = 208;
 constexpr int kSectionHeight = 328;
 constexpr int kSectionLeft = 96;
 constexpr int kSectionTop = 128;
-constexpr int kHullSections = 5;
 constexpr int kWeaponSections = 7;
 constexpr WORD kSubmarineBit = 0x20;
 constexpr BYTE kSurfaceKinds = 0x80;
