@@ -47,8 +47,6 @@ constexpr int kOtherFlagSpacing = 16;
 constexpr WORD kFirstOtherCountry = 4;
 constexpr WORD kLastCountry = 9;
 constexpr WORD kOtherCountryBits = 0xFFF0;
-constexpr int kCursorStyle = 3;
-constexpr std::size_t kCarriedCapacity = 2040;
 
 struct PageKind {
     int dialog;
@@ -367,7 +365,7 @@ bool scrollTacMapToTroop(WORD country, WORD troop) {
     if (!point) return false;
     gList.busy = 1;
     scrollViewToPoint(POINT{point->x / kUnitsPerCell, point->y / kUnitsPerCell}, 1);
-    if (gTacInputOpen == 1) drawTacticalCursor(*point, kCursorStyle);
+    if (gTacInputOpen == 1) drawTacticalCursor(*point, kCursorBlinks);
     gList.busy = 0;
     return true;
 }

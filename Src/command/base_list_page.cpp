@@ -40,7 +40,6 @@ namespace {
 constexpr int kHeaderHeight = 36;
 constexpr int kRowHeight = 18;
 constexpr int kRowWidth = 287;
-constexpr int kCursorBlinks = 3;
 constexpr WORD kStationedType = 4;
 constexpr COLORREF kHeavyDamage = PALETTERGB(200, 20, 20);
 constexpr COLORREF kLightDamage = PALETTERGB(204, 102, 0);

@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kRowHeight = 18;
 constexpr int kRowWidth = 416;
-constexpr int kCursorBlinks = 3;
 constexpr COLORREF kFleetName = PALETTERGB(0, 255, 255);
 
 struct FleetPageState {

@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kListWidth = 240;
 constexpr int kBarWidth = 16;
-constexpr int kCursorBlinks = 3;
 constexpr COLORREF kEntryRule = PALETTERGB(0, 0, 255);
 
 struct ResultWindowState {

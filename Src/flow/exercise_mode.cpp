@@ -47,7 +47,6 @@ constexpr int kMenuX = 272;
 constexpr int kMenuY = 140;
 constexpr int kMenuItemWidth = 10;
 
-constexpr WPARAM kOpeningMode = 0;
 constexpr WPARAM kTacticalMode = 2;
 constexpr LPARAM kBattleResumed = 1;
 constexpr LPARAM kBattleFought = 1;

@@ -40,7 +40,6 @@ constexpr int kWeaponLayoutY = 224;
 constexpr int kAbilityLayoutY = 40;
 constexpr int kBandTop = 16;
 constexpr int kBandHeight = 160;
-constexpr int kInvertedSpot = 3;
 
 const DialogTemplateRegistration gTemplate{[] {
     DialogTemplate t;

@@ -48,7 +48,6 @@ constexpr COLORREF kAlliedColour = 0x000080FF; // orange
 constexpr COLORREF kWarColour = kDialogTitle;
 constexpr WORD kAdviserPortrait = 25;
 constexpr WORD kFlagUsedToday = 104;
-constexpr int kMenuLayout = 1056;
 constexpr WORD kNoRow = kDiplomacyRows;
 
 // The acts' menu labels and fixed costs (aid's comes from the budget dialog).
@@ -78,9 +77,6 @@ constexpr WORD kFlagJoined = 65;
 constexpr signed char kJoiningConfidence = 75;
 constexpr int kJoiningTrigger = 1;
 // Country 6's pending act.
-constexpr WORD kCountry6 = 6;
-constexpr WORD kFlagCountry6Peace = 66;
-constexpr int kCountry6Commander = 1;
 constexpr signed char kCountry6Confidence = 70;
 constexpr signed char kCountry6ConfidenceEarly = 60;
 
@@ -166,7 +162,7 @@ ActMenuState* gActMenu = nullptr;
 const StateReset kStateReset(ResetStage::Values, [] { gActMenu = nullptr; });
 
 void keepMenuOpen(HWND menu) {
-    PostMessageA(menu, kMenuLayout, 0, 0);
+    PostMessageA(menu, kMenuLayoutMessage, 0, 0);
 }
 
 void onActPicked(HWND menu, int kind) {
@@ -413,7 +409,7 @@ void runDiplomacyActions(HWND window, WORD a, const DiplomacyActionRow* rows) {
 int showDiplomacyMenu(HWND parent) {
     if (checkUDfGlobal(kFlagUsedToday) == 1) {
         plainNotice(parent, sj("１日に１度しか行えません"));
-        PostMessageA(parent, kMenuLayout, 0, 0);
+        PostMessageA(parent, kMenuLayoutMessage, 0, 0);
         return 0;
     }
     std::array<DiplomacyActionRow, kDiplomacyRows> rows{};

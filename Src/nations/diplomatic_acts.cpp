@@ -53,7 +53,6 @@ constexpr DWORD kPointsLimit = 999999;
 constexpr WORD kFlagAmericaFriendly = 0;
 constexpr WORD kFlagBritainAllianceRestored = 25;
 constexpr WORD kFlagBritainPeaceAllowed = 28;
-constexpr WORD kFlagCountry6Peace = 66;
 constexpr WORD kFlagGermanyWarned = 121;
 constexpr WORD kFlagGermanyBetrayed = 122;
 constexpr WORD kFlagGermanyReconciled = 123;
@@ -65,8 +64,6 @@ constexpr WORD kFlagAmericaCold = 128;
 
 constexpr WORD kBritain = 2;
 constexpr WORD kAmerica = 1;
-constexpr WORD kCountry6 = 6;
-constexpr int kCountry6Commander = 1;
 constexpr BYTE kSurrendered = 2;
 
 constexpr int kActWar = 0;

@@ -54,7 +54,6 @@ constexpr WORD kFlagDevelopedToday = 103;
 constexpr WORD kFlagConscriptedToday = 106;
 
 constexpr WORD kMaxTechnology = 3000;
-constexpr int kMenuLayout = 1056;
 
 void plainNotice(HWND parent, const char* text) {
     NoticeDesc notice{-1, -1, 0, text, kDialogText, kDialogPanel, 1};
@@ -64,7 +63,7 @@ void plainNotice(HWND parent, const char* text) {
 // The daily limit of a command: the notice, and the parent told to lay its menu out again.
 void refuseForToday(HWND parent, const char* text) {
     plainNotice(parent, text);
-    PostMessageA(parent, kMenuLayout, 0, 0);
+    PostMessageA(parent, kMenuLayoutMessage, 0, 0);
 }
 
 // Keeps the staffs' busy flag up while a national screen runs.

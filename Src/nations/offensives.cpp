@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr WORD kLegUnderWay = 0xF0BD;
 constexpr BYTE kCombatSquadronFlag = 0x02;
 constexpr BYTE kTransportSquadronFlag = 0x01;
 constexpr BYTE kTaskForce = kCombatSquadronFlag | kTransportSquadronFlag;

@@ -51,7 +51,6 @@
 namespace {
 
 constexpr UINT kPlanPictureName = 1316;
-constexpr UINT kWindowSectionId = 1332;
 constexpr UINT kPlanPosXKeyId = 1396;
 constexpr UINT kPlanPosYKeyId = 1397;
 

@@ -45,7 +45,6 @@ constexpr int kItemTop = 56;
 constexpr int kItemStep = 24;
 constexpr int kItemWidth = 96;
 constexpr int kButtonTop = 216;
-constexpr int kInvertedSpot = 3;
 constexpr std::size_t kMaxListed = 101;
 constexpr WORD kRadarSPoints = 480;
 constexpr WORD kEngineMargin = 60;

@@ -46,6 +46,8 @@ inline constexpr BYTE kMachineGunKind = 3;
 inline constexpr BYTE kReactorKind = 10;
 inline constexpr BYTE kTurbineKind = 12;
 inline constexpr BYTE kForwardBridgeKind = 16;
+// The part group of the bridges.
+inline constexpr BYTE kBridgeGroup = 3;
 // Equipment slots of a completed type named by the part kind they hold.
 inline constexpr BYTE kMotorSlot = 11;
 inline constexpr BYTE kCatapultSlot = 18;

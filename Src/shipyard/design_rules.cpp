@@ -70,7 +70,6 @@ constexpr BYTE kCatapultKind = 18;
 constexpr BYTE kFunnelKind = 19;
 constexpr BYTE kMachineryGroup = 1;
 constexpr BYTE kFittingGroup = 2;
-constexpr BYTE kBridgeGroup = 3;
 constexpr BYTE kFunnelGroup = 4;
 constexpr BYTE kNoFunnelGrade = 4;
 constexpr int kTorpedoRoomX = 78;

@@ -22,7 +22,6 @@ namespace {
 constexpr BYTE kArmamentGroup = 0;
 constexpr BYTE kEngineGroup = 1;
 constexpr BYTE kDriveGroup = 2;
-constexpr BYTE kBridgeGroup = 3;
 constexpr BYTE kFittingGroup = 5;
 constexpr std::uint32_t kBridgeAircraftAt = 4; // in a bridge's parameter row
 constexpr WORD kStatusRay = 0x0001;            // country status bit 0: the death ray

@@ -23,9 +23,7 @@
 namespace {
 
 constexpr WORD kPictureBuffer = 3;
-constexpr UINT kHullPicturesFile = 1355;
 constexpr UINT kPartSheetsFile = 1358;
-constexpr UINT kHullsFile = 1359;
 constexpr int kPreviewLeft = 8;
 constexpr int kPreviewTop = 24;
 constexpr int kPreviewTitleY = 144;

@@ -70,7 +70,6 @@ constexpr HotSpot kListRow{0, 0, kListRowWidth - 1, kRowHeight - 1, 3, 0, 0, 0, 
 constexpr std::string_view kFastTransportPrefix = "高速輸送船";
 
 // The main window's messages the mode answers besides its own steps.
-constexpr WPARAM kOpeningMode = 0;
 constexpr WPARAM kDesignMode = 3;
 
 UINT gShipTestStep = 0;
