@@ -62,6 +62,6 @@ int readForceFile(const char* name) {
         report("編成データが読めません", name);
         if (readForces(kept.c_str()) != 1) report("編成データを戻せません", kept.c_str());
     }
-    DeleteFileA(kept.c_str());
+    removeScratchFile(kept.c_str());
     return ok;
 }

@@ -556,3 +556,12 @@ void refillTroopData(WORD country, WORD troop) {
     // During a military exercise the shells chosen for it stay loaded.
     fillAmmunition(country, troop, type, checkUDfGlobal(kFlagExercise) == 0);
 }
+
+void refillScenarioTroops() {
+    const WORD countries = troopCountryLimit(TroopCountryBound::Scenario);
+    for (WORD country = 0; country < countries; ++country) {
+        const WORD max = getMaxTroop(country);
+        for (WORD troop = 0; troop < max; ++troop)
+            refillTroopData(country, troop);
+    }
+}

@@ -73,6 +73,9 @@ int compTDcaPosition(WORD country, WORD troop, WORD* out);
 WORD newTroopData(WORD country, WORD corps, WORD unitType);
 // Brings an existing troop's endurance, fuel, electronics and ammunition back to full.
 void refillTroopData(WORD country, WORD troop);
+// Refills every troop of the scenario's countries, as a new game and an exercise begin. A country
+// past the scenario's count has no block to refill, and asking for one reports it.
+void refillScenarioTroops();
 
 // Destroys a troop with the troops it carries; refresh 1 also brings its squadron and fleet up to
 // date.

@@ -643,3 +643,7 @@ DWORD getEventScriptsActed(int trigger) {
 void setEventScriptCallsForTest(const EventScriptCalls* calls) {
     gCalls = calls ? *calls : kRealCalls;
 }
+
+EventScriptCalls getEventScriptCalls() {
+    return gCalls;
+}

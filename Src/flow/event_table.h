@@ -108,6 +108,8 @@ struct EventScriptCalls {
     void (*enterDesignMode)();
 };
 void setEventScriptCallsForTest(const EventScriptCalls* calls);
+// The calls in use, so that a test can watch them on their way through.
+EventScriptCalls getEventScriptCalls();
 
 // The last base that changed hands and the country that took it, for the scripts that ask; the
 // battle aftermath writes them (225 and 10 for none). Both are 0 at start-up.

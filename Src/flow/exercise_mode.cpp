@@ -180,9 +180,7 @@ void startExercise(HWND window) {
     }
     for (const WORD flag : kExerciseFlags)
         setUDfGlobal(flag);
-    for (WORD country = 0; country < kMaxCountries; ++country)
-        for (WORD troop = 0; troop < getMaxTroop(country); ++troop)
-            refillTroopData(country, troop);
+    refillScenarioTroops();
     setUDweather(0);
     post(window, kMsgSetMode, kTacticalMode, 0);
 }

@@ -243,7 +243,7 @@ int restoreRunningGame() {
 
 void dropRunningGame() {
     if (gKeptGame.empty()) return;
-    DeleteFileA(gKeptGame.c_str());
+    removeScratchFile(gKeptGame.c_str());
     gKeptGame.clear();
 }
 
@@ -386,7 +386,7 @@ int loadAllData(const char* fileName) {
     // its reader still took) fails the load like a file that could not be read.
     if (outcome == LoadOutcome::Loaded && dataFileErrorCount() != 0) outcome = LoadOutcome::FilesFailed;
     if (outcome == LoadOutcome::Loaded) {
-        if (running) DeleteFileA(undo.c_str());
+        if (running) removeScratchFile(undo.c_str());
         gScenarioFilesComplete = true;
         return 1;
     }
@@ -395,7 +395,7 @@ int loadAllData(const char* fileName) {
         if (openDataFile(&back, undo.c_str(), 0) == 1 && readOpenedFile(back) == 1 &&
             outcome == LoadOutcome::FilesFailed)
             (gRebuild ? gRebuild : rebuildFromScenario)(); // the failed files were read over the game's
-        DeleteFileA(undo.c_str());
+        removeScratchFile(undo.c_str());
     }
     gSaveVersion = version;
     return 0;

@@ -120,16 +120,6 @@ void clearNewGameProductionLines(BYTE phase) {
 
 namespace {
 
-// The countries of the scenario: the others have no troops to refill (and asking reports them).
-void refillAllTroops() {
-    const WORD countries = troopCountryLimit(TroopCountryBound::Scenario);
-    for (WORD country = 0; country < countries; ++country) {
-        const WORD max = getMaxTroop(country);
-        for (WORD troop = 0; troop < max; ++troop)
-            refillTroopData(country, troop);
-    }
-}
-
 int initFromPreparedGame(const char* scenarioFile, BYTE phase) {
     std::string name = scenarioFile;
     if (name.size() < 3) {
@@ -149,7 +139,7 @@ int initFromPreparedGame(const char* scenarioFile, BYTE phase) {
     }
     markUsedDefaultNames();
     clearNewGameProductionLines(phase);
-    refillAllTroops();
+    refillScenarioTroops();
     resetStrResultLog();
     return 1;
 }

@@ -58,8 +58,8 @@ void dropPendingSave(HANDLE file) {
     auto it = saves.find(file);
     if (it == saves.end()) return;
     const DWORD error = it->second.failed ? it->second.error : GetLastError();
-    CloseHandle(file);
-    DeleteFileA(it->second.temp.c_str());
+    (void)CloseHandle(file); // the unfinished file is thrown away: its close has nothing to keep
+    removeScratchFile(it->second.temp.c_str());
     saves.erase(it);
     SetLastError(error);
 }
@@ -281,7 +281,7 @@ int closeDataFile(HANDLE file) {
         if (quiet()) {
             if (it != saves.end()) {
                 const DWORD error = GetLastError();
-                DeleteFileA(it->second.temp.c_str());
+                removeScratchFile(it->second.temp.c_str());
                 saves.erase(it);
                 SetLastError(error);
             }
@@ -293,7 +293,7 @@ int closeDataFile(HANDLE file) {
         while (!MoveFileExA(it->second.temp.c_str(), it->second.target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
             if (quiet()) {
                 const DWORD error = GetLastError();
-                DeleteFileA(it->second.temp.c_str());
+                removeScratchFile(it->second.temp.c_str());
                 saves.erase(it);
                 SetLastError(error);
                 return 0;
@@ -310,7 +310,11 @@ void discardDataFile(HANDLE file) {
     if (pendingSaves().count(file))
         dropPendingSave(file);
     else
-        CloseHandle(file);
+        (void)CloseHandle(file); // opened for reading: a failed close loses nothing read
+}
+
+void removeScratchFile(const char* name) {
+    (void)DeleteFileA(name);
 }
 
 DWORD loadWholeFile(const char* name, void* buffer, DWORD count) {

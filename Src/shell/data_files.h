@@ -61,6 +61,10 @@ DWORD seekDataFile(HANDLE file, LONG distance, int origin);
 [[nodiscard]] int closeDataFile(HANDLE file);
 // Closes a file opened with mode 1 without replacing its target (a save given up; GetLastError why).
 void discardDataFile(HANDLE file);
+// Removes a scratch file of the game's own: an unfinished save's ".tmp", a copy kept aside as
+// ".undo". One that cannot be removed stays behind unreported: nothing reads it, and the next use
+// of its name writes it over, so nothing is lost.
+void removeScratchFile(const char* name);
 
 // Reads exactly count bytes from the start of the file into buffer: count, or 0 with the buffer
 // untouched when the file is shorter or empty.

@@ -21,8 +21,9 @@ DiskFile::DiskFile() : handle_(INVALID_HANDLE_VALUE), autoClose_(0), errorState_
 
 DiskFile::~DiskFile() {
     if (handle_ != INVALID_HANDLE_VALUE) {
-        CloseHandle(handle_);
-        if (!writeTemp_.empty()) DeleteFileA(writeTemp_.c_str());
+        // Still open here, a file is either read (nothing to lose) or an unfinished write thrown away.
+        (void)CloseHandle(handle_);
+        if (!writeTemp_.empty()) removeScratchFile(writeTemp_.c_str());
     }
     handle_ = INVALID_HANDLE_VALUE;
     autoClose_ = 1;
@@ -151,7 +152,7 @@ int DiskFile::closeFile() {
         committed = retrying(sj("書き込みエラー"), [&] {
             return MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
         });
-    if (!committed) DeleteFileA(temp.c_str());
+    if (!committed) removeScratchFile(temp.c_str());
     return committed ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 // the player's scrolling, clicks and drags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +34,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
+#include "shell/drawing.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "strategy/map_marks.h"
@@ -48,6 +50,7 @@ namespace {
 
 namespace unit = qorv::test::combat_unit;
 namespace gun = qorv::test::combat_gun;
+using qorv::test::referencePixels;
 using qorv::test::windowPixels;
 
 constexpr BYTE kDate[6] = {16, 12, 8, 10, 5, 0};
@@ -792,6 +795,46 @@ TEST_F(TacInfoWindowTest, TheClockFieldsFollowTheDateExceptInTheShipTest) {
     EXPECT_EQ(windowPixels(info_, 8, 8, 216, 16), inside);
     EXPECT_NE(inside, std::vector<COLORREF>(inside.size(), inside.front())) << "not blacked";
     resetUDfGlobal(kFlagShipTest);
+}
+
+// The weather's label fills its one-character box at (208, 8) against the frame's right and bottom
+// lines: each label the battle can have must show whole there, as it reads drawn on open black, and
+// keep its last column and row blank, so that the frame does not read as cutting it.
+TEST_F(TacInfoWindowTest, EachWeatherShowsItsLabelWholeInsideItsBox) {
+    if (!drawn()) QORV_MISSING("the build's data tree is not made");
+    const struct {
+        BYTE weather;
+        const char* label;
+    } cases[] = {{0, "晴"}, {1, "曇"}, {2, "雨"}, {3, "霧"}, {4, "雪"}, {5, "嵐"}, {6, "嵐"}, {255, "嵐"}};
+    constexpr int kBox = 16;
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.weather) + " " + c.label);
+        // Drawn on an open black square inside the messages field, with room all round it.
+        const std::vector<COLORREF> loose = referencePixels(info_, 40, 64, 2 * kBox, 2 * kBox, [&] {
+            fillBox(40, 64, 2 * kBox, 2 * kBox, kPanelBlack);
+            drawText(48, 72, sj(c.label), kPaletteWhite);
+        });
+        const COLORREF black = loose.front();
+        const auto inkOf = [black](const std::vector<COLORREF>& pixels) {
+            return std::count_if(pixels.begin(), pixels.end(), [black](COLORREF p) { return p != black; });
+        };
+        const std::vector<COLORREF> cell = windowPixels(info_, 48, 72, kBox, kBox);
+        ASSERT_GT(inkOf(cell), 20) << "the label has a glyph";
+        ASSERT_EQ(inkOf(cell), inkOf(loose)) << "the glyph lies inside its character cell";
+
+        setUDweather(c.weather);
+        SendMessageA(info_, kMsgTacInfoWeather, 0, 0);
+        const std::vector<COLORREF> box = windowPixels(info_, 208, 8, kBox, kBox);
+        EXPECT_EQ(box, cell) << "the box shows the label whole";
+        EXPECT_EQ(inkOf(windowPixels(info_, 208 + kBox - 1, 8, 1, kBox)), 0) << "a blank last column";
+        EXPECT_EQ(inkOf(windowPixels(info_, 208, 8 + kBox - 1, kBox, 1)), 0) << "a blank last row";
+    }
+    // A whole paint shows the last one as its notice did.
+    const std::vector<COLORREF> noticed = windowPixels(info_, 200, 4, 32, 24);
+    InvalidateRect(info_, nullptr, FALSE);
+    UpdateWindow(info_);
+    EXPECT_EQ(windowPixels(info_, 200, 4, 32, 24), noticed);
 }
 
 } // namespace

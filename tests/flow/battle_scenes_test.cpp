@@ -14,6 +14,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/scenario_record.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
@@ -317,7 +318,7 @@ TEST_F(BattleScenesTest, ACutDownFleetCallsTheRetreatOnceABattle) {
             for (int i = 0; i < c.startShips; ++i, ++troop)
                 shipOf(0, troop, kDestroyer, fleet);
             if (c.keepCruiser) shipOf(0, troop++, kCruiser, fleet);
-            setFDnoAdmiral(0, fleet, c.commander ? fleet + 20 : 0);
+            setFDnoAdmiral(0, fleet, c.commander ? fleet + 10 : 0);
         }
         resetSpecialScenes();
         takeMessages();
@@ -335,7 +336,7 @@ TEST_F(BattleScenesTest, ACutDownFleetCallsTheRetreatOnceABattle) {
 
 TEST_F(BattleScenesTest, TheDiscAircraftIsSightedOnceAtWar) {
     shipOf(0, 1, combat_unit::kShip, 2);
-    setFDnoAdmiral(0, 2, 31);
+    setFDnoAdmiral(0, 2, 13);
     enter(3, 1, kDisc, 1, 100, 100, 6);
     const std::string line = "「な、何だ？　あの皿のような飛行物体は？　ものすごい速さで接近してくるぞ！」";
 
@@ -359,7 +360,7 @@ TEST_F(BattleScenesTest, TheDiscAircraftIsSightedOnceAtWar) {
 }
 
 TEST_F(BattleScenesTest, TheLeadersReactOnceAndOnlyAStruckCountryLearns) {
-    for (WORD c = 0; c < 5; ++c)
+    for (WORD c = 0; c < getSDnumCountry(); ++c)
         setCDsPoint(c, 10);
     setUDfGlobal(245); // the first gun fired and struck country 1
     setSceneCountry(SceneSlot::FirstGun, 1);

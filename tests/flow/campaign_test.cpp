@@ -34,6 +34,7 @@
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/table_checks.h"
+#include "data/text_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
@@ -110,6 +111,15 @@ int dayNumber(const GameDate& d) {
 
 std::string dateText(const GameDate& d) {
     return std::to_string(d.year + 1925) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
+}
+
+// Today as YYYY-MM-DD.
+std::string eraDate() {
+    GameDate d{};
+    getUDdate(&d);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year + 1925, d.month, d.day);
+    return text;
 }
 
 // The invariants of every table at a day's first stop, and what carries from one day to the next.
@@ -618,6 +628,141 @@ TEST(Campaign, APassivePlayersCapitalOutlivesTheFirstHeavyRaid) {
     }
 }
 
+// The story of a regular game's first year as a player who gives no orders meets it: on each day a
+// script acted, the triggers whose scripts acted (how many) and what they showed, in order. The
+// shows are watched on their way to the real dialogs, which the player answers as ever.
+struct StoryDay {
+    std::string date;
+    std::array<DWORD, kEventTriggerTypes> acted{};
+    std::vector<std::string> shown;
+};
+std::vector<StoryDay> gStoryDays;
+std::array<DWORD, kEventTriggerTypes> gStoryActed{};
+
+StoryDay& storyDay() {
+    const std::string today = eraDate();
+    if (gStoryDays.empty() || gStoryDays.back().date != today) gStoryDays.push_back({today, {}, {}});
+    return gStoryDays.back();
+}
+
+std::string storyText(int msg) {
+    return cp932ToUtf8(getTextEntry(msg));
+}
+
+// Scripts are counted once they have run: at the player's next look, within their day.
+void lookAtTheStory() {
+    for (int trigger = 0; trigger < kEventTriggerTypes; ++trigger) {
+        const DWORD acted = getEventScriptsActed(trigger);
+        if (acted > gStoryActed[trigger]) storyDay().acted[trigger] += acted - gStoryActed[trigger];
+        gStoryActed[trigger] = acted;
+    }
+}
+
+// The calls the scripts had before the watch: the game's own.
+EventScriptCalls gStoryCalls{};
+
+struct StoryWatch {
+    static void message(int msg) {
+        storyDay().shown.push_back("message " + storyText(msg));
+        gStoryCalls.showEventMessage(msg);
+    }
+    static void portrait(int speaker, int msg) {
+        storyDay().shown.push_back("portrait " + std::to_string(speaker) + " " + storyText(msg));
+        gStoryCalls.showEventPortrait(speaker, msg);
+    }
+    static void titled(int heading, int msg) {
+        storyDay().shown.push_back("titled " + storyText(heading) + " / " + storyText(msg));
+        gStoryCalls.showEventTitled(heading, msg);
+    }
+    static int ask(int msg) {
+        storyDay().shown.push_back("ask " + storyText(msg));
+        return gStoryCalls.askQuestion(msg);
+    }
+    static void picture(int n) {
+        storyDay().shown.push_back("picture " + std::to_string(n));
+        gStoryCalls.openEventPicture(n);
+    }
+    static void closePicture() { gStoryCalls.closeEventPicture(); }
+    static int plan() {
+        storyDay().shown.push_back("plan");
+        return gStoryCalls.updateOperationPlan();
+    }
+    static int design(HWND window) { return gStoryCalls.startDesignRequestEvent(window); }
+    static void designMode() { gStoryCalls.enterDesignMode(); }
+};
+constexpr EventScriptCalls kStoryWatch = {
+    StoryWatch::message, StoryWatch::portrait, StoryWatch::titled,
+    StoryWatch::ask,     StoryWatch::picture,  StoryWatch::closePicture,
+    StoryWatch::plan,    StoryWatch::design,   StoryWatch::designMode,
+};
+
+void watchTheStory() {
+    if (getEventScriptCalls().showEventMessage == StoryWatch::message) return;
+    gStoryCalls = getEventScriptCalls();
+    setEventScriptCallsForTest(&kStoryWatch);
+}
+
+std::string storyList() {
+    constexpr const char* kTriggerNames[kEventTriggerTypes] = {"day_start", "diplomacy", "after_battle",
+                                                               "monthly", "map_entry"};
+    std::string out;
+    for (const StoryDay& day : gStoryDays) {
+        out += day.date;
+        for (int trigger = 0; trigger < kEventTriggerTypes; ++trigger)
+            if (day.acted[trigger] != 0)
+                out += " " + std::string(kTriggerNames[trigger]) + " " + std::to_string(day.acted[trigger]);
+        out += "\n";
+        for (const std::string& line : day.shown)
+            out += "  " + line + "\n";
+    }
+    return out;
+}
+
+// Through 1942 to its last day.
+constexpr int kDaysOfTheFirstYear = 396;
+constexpr std::uint32_t kFirstYearStorySeed = 1;
+constexpr const char* kFirstYearStory = "first_year_story";
+
+// The regular game's dated scenes and the month's incidents, as a passive player meets them in the
+// first year: each on its date, the incidents from the first months on.
+TEST(Campaign, TheStoryOfAPassivePlayersFirstYear) {
+    if (!haveData()) QORV_MISSING("the build's data tree is not made");
+    gStoryDays.clear();
+    gStoryActed = {};
+    bool thaiAllied = false;
+    const auto run = playCampaign(
+        "campaign_first_year_story", 0, kDaysOfTheFirstYear,
+        [&](AutoPlayer&, const AutoPlayer::Stop&, int, bool first) {
+            // Installed at the first stop, before the first day a script may show anything.
+            if (first) watchTheStory();
+            thaiAllied = getCDdiplo(0, 7) == kRelationAlliance;
+            GameDate today{};
+            getUDdate(&today);
+            if (first && today.day == 1)
+                std::printf("%s event level %u counter %u\n", eraDate().c_str(), getUDeventLevel(),
+                            getUDeventCounter());
+            lookAtTheStory();
+            return false;
+        },
+        kRegularGame, kFirstYearStorySeed, false,
+        [](AutoPlayer&) {
+            lookAtTheStory();
+            return false;
+        });
+    setEventScriptCallsForTest(nullptr);
+    expectCleanRun(run, kDaysOfTheFirstYear);
+    const std::string story = storyList();
+    std::printf("%s", story.c_str());
+    qorv::test::expectGoldenText(story, "flow", kFirstYearStory);
+    // The month's incidents from the first months on; Thailand at the player's side from its date.
+    std::vector<std::string> incidentMonths;
+    for (const StoryDay& day : gStoryDays)
+        if (day.acted[kTriggerMonthly] != 0) incidentMonths.push_back(day.date.substr(0, 7));
+    ASSERT_FALSE(incidentMonths.empty());
+    EXPECT_LE(incidentMonths.front(), "1942-02");
+    EXPECT_TRUE(thaiAllied);
+}
+
 // Under "１週間" and "１月" the first order phase stops only on the days of the rule, the second
 // never; the mode's first order phase stops whatever the day.
 TEST(Campaign, TheWeeklyAndMonthlyTurnsStopOnTheirDays) {
@@ -698,7 +843,8 @@ class BattleOrderPlayer {
     }
 
     // What the battle showed at its first order wait.
-    WORD base = 0; // the battle's base + 1 (0 at sea)
+    WORD base = 0;       // the battle's base + 1 (0 at sea)
+    WORD baseOwner = 10; // its owner then (the tables are gone once the game has quit)
     std::string date;
     bool sideWindowsShut = false;
     int unitsAtPoint = 0;
@@ -734,6 +880,7 @@ class BattleOrderPlayer {
     // A point of the view where the painter registered several units, one of them the player's.
     bool clickUnitsAtAPoint(AutoPlayer& player, HWND main) {
         base = getUDselBase();
+        if (base != 0) baseOwner = getBDnoCountry(static_cast<WORD>(base - 1));
         date = AutoPlayer::dateText();
         sideWindowsShut = true;
         for (int slot = 6; slot <= 9; ++slot)
@@ -831,7 +978,7 @@ class BattleOrderPlayer {
     Step step_ = Step::Map;
 };
 
-// A battle found in ordinary play, fought by the player: seed 17's regular game brings the first
+// A battle found in ordinary play, fought by the player: seed 1's regular game brings the first
 // battle the player may fight to a defended base of his on 16 December 1941. It is fought on the
 // map (no side window opens, as a first game's settings file names none), an order is given through
 // the unit list at a point and the order dialog, 再開 runs it to its end, both result reports are
@@ -842,7 +989,7 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
     const fs::path shots = qorv::test::testOutputDir() / "campaign_fought_battle_shots";
     fs::create_directories(shots);
     BattleOrderPlayer battle(shots);
-    const auto run = playCampaign("campaign_fought_battle", 0, kDays, {}, kRegularGame, 17, false,
+    const auto run = playCampaign("campaign_fought_battle", 0, kDays, {}, kRegularGame, 1, false,
                                   [&](AutoPlayer& player) { return battle.look(player); });
     expectCleanRun(run, kDays);
     const std::string answers = joined(run.answers);
@@ -853,7 +1000,7 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
     EXPECT_EQ(fight->substr(0, 10), "1941-12-16") << answers;
     EXPECT_EQ(battle.date, "1941-12-16");
     ASSERT_NE(battle.base, 0) << "the battle is at a base";
-    EXPECT_EQ(getBDnoCountry(static_cast<WORD>(battle.base - 1)), 0) << "a base of the player's";
+    EXPECT_EQ(battle.baseOwner, 0) << "a base of the player's";
     EXPECT_TRUE(battle.sideWindowsShut) << "a side window opened over the battle's map";
     EXPECT_GE(battle.unitsAtPoint, 2);
     EXPECT_EQ(battle.country, 0);
@@ -1871,14 +2018,6 @@ class BattleCount {
     WORD seen_ = 0;
 };
 
-std::string eraDate() {
-    GameDate d{};
-    getUDdate(&d);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year + 1925, d.month, d.day);
-    return text;
-}
-
 // One year's lines of the digest.
 std::string yearDigest(int restarts, const BattleCount& battles) {
     std::string out = eraDate() + " era " + std::to_string(restarts) + "\n";
@@ -2171,11 +2310,12 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     for (int n : g.deeds.planChanges)
         planChanges += n;
     EXPECT_GT(planChanges, 0);
-    // The story's scripts of the day's start act within the first year; the month's incidents are
-    // drawn by the event level, which only the player's failed operations raise (at 0 or 10 none is
-    // drawn); those after battles and after intelligence (its discoveries come from the autumn of
-    // 1943) are checked below for the whole run.
+    // The story's scripts of the day's start and the month's incidents act within the first year
+    // (the war's first day lifts the event level to the incidents' first band); those after battles
+    // and after intelligence (its discoveries come from the autumn of 1943) are checked below for
+    // the whole run.
     EXPECT_GT(getEventScriptsActed(kTriggerDayStart), 0u) << "trigger " << int{kTriggerDayStart};
+    EXPECT_GT(getEventScriptsActed(kTriggerMonthly), 0u) << "trigger " << int{kTriggerMonthly};
     // A portrait stands out of the message's background.
     ASSERT_FALSE(g.speakerShot.empty());
     const auto speaker = qorv::test::readPngFile(g.speakerShot);

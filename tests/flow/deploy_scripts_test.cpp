@@ -25,10 +25,12 @@
 #include "shell/settings.h"
 #include "support/campaign_fixture.h"
 #include "support/env_guard.h"
+#include "support/fresh_state.h"
 #include "support/test_env.h"
 
 namespace {
 
+using qorv::test::ExpectedErrorBoxes;
 using qorv::test::freshHeadless;
 using qorv::test::shownBoxTexts;
 
@@ -92,6 +94,7 @@ TEST(DeployScriptTokenizer, EightyOneBytesAreReportedOnceAndCutOnWholeCharacters
     EXPECT_EQ(fields, (std::vector<std::string>{eighty, "b"}));
     EXPECT_TRUE(shownBoxTexts().empty());
 
+    const ExpectedErrorBoxes tooLong;
     freshHeadless();
     fields = fieldsOf(eighty + "xyz,b\n");
     EXPECT_EQ(fields, (std::vector<std::string>{eighty, "b"}));
@@ -217,6 +220,7 @@ TEST_F(DeployScriptTest, StandAloneSquadronsReserveShipsGarrisonsAndStock) {
                                                       ",,,第一歩兵,,,,Q\n"
                                                       ",,,烈風改,x,24,鷹ノ浦,A\n"
                                                       "END_MARK\n";
+    const ExpectedErrorBoxes badGrade;
     EXPECT_EQ(run(script), 1);
 
     const std::vector<WORD> destroyers = troopsOfType(0, unit::kDestroyer);
@@ -378,6 +382,7 @@ TEST_F(DeployScriptTest, UnitsThatCannotBeMadeAreReportedAndNothingStraysBehind)
                                ",,,疾風型駆逐艦,n,,,\n"         // ... and its ships
                                ",謎戦隊,,疾風型駆逐艦,o,,,\n"   // unknown kind
                                "END_MARK\n";
+    const ExpectedErrorBoxes refused;
     ASSERT_EQ(run(script), 1);
     EXPECT_EQ(shownBoxTexts(), (std::vector<std::string>{
                                    "兵器型名がない 無名型戦艦\n",
@@ -405,6 +410,7 @@ TEST_F(DeployScriptTest, BlankShortAndLongLinesDoNotShiftTheLinesAfterThem) {
                                ",,,岩戸型戦艦,天城\n"
                                "\n"
                                "END_MARK\n";
+    const ExpectedErrorBoxes badLines;
     EXPECT_EQ(run(script), 1);
     EXPECT_EQ(shownBoxTexts(),
               (std::vector<std::string>{"項目が足りない行 日本\n", "項目が多すぎる行 第１艦隊\n",
@@ -419,6 +425,7 @@ TEST_F(DeployScriptTest, BlankShortAndLongLinesDoNotShiftTheLinesAfterThem) {
 
 TEST_F(DeployScriptTest, AScriptWithoutItsEndIsReportedAndFinishedAsIfItHadOne) {
     const std::string script = std::string(kHeader) + "第１艦隊,戦隊１,,岩戸型戦艦,岩戸,,鷹ノ浦,\n,,,岩戸";
+    const ExpectedErrorBoxes noEnd;
     EXPECT_EQ(run(script), 0);
     EXPECT_EQ(shownBoxTexts(), (std::vector<std::string>{"END_MARKがない normdipl.txt\n"}));
     // The whole lines are in and the finishing steps ran; the cut line adds nothing.
@@ -436,6 +443,7 @@ TEST_F(DeployScriptTest, ScriptsAreReadFromTheDataFolderUnderTheirOnDiskNames) {
         qorv::test::EnvGuard src("QORV_SRCPATH", data.c_str());
         readInstallPaths();
         EXPECT_EQ(runDeployScript(4), 1);
+        const ExpectedErrorBoxes missing;
         EXPECT_EQ(runDeployScript(5), 0); // not there: reported, nothing read
         EXPECT_EQ(runDeployScript(14), 0);
     }
@@ -486,13 +494,16 @@ class DeployScriptMenuTest : public qorv::test::PopupTest {
 };
 
 TEST_F(DeployScriptMenuTest, TheChosenRowRunsItsScriptAndACancelDoesNothing) {
-    later(10, [](HWND menu) {
-        const POINT p = rowPoint(5);
-        clickClient(menu, p.x, p.y);
-    });
-    chooseDeployScript(main_);
-    EXPECT_EQ(shownBoxTexts(),
-              (std::vector<std::string>{"スクリプトファイルがない オストレルアメリカ.txt\n"}));
+    {
+        const ExpectedErrorBoxes missing;
+        later(10, [](HWND menu) {
+            const POINT p = rowPoint(5);
+            clickClient(menu, p.x, p.y);
+        });
+        chooseDeployScript(main_);
+        EXPECT_EQ(shownBoxTexts(),
+                  (std::vector<std::string>{"スクリプトファイルがない オストレルアメリカ.txt\n"}));
+    }
 
     freshHeadless();
     later(10, [](HWND menu) { clickClient(menu, 2, 2, 1); });

@@ -24,6 +24,7 @@
 #include "shell/window_registry.h"
 #include "support/back_buffer_probe.h"
 #include "support/env_guard.h"
+#include "support/fresh_state.h"
 #include "support/test_env.h"
 
 namespace qorv::test {
@@ -313,9 +314,11 @@ TEST_F(EndingPlayerTest, ADamagedStreamEndsTheSequenceWithOneReport) {
         gRecord = {};
         freshHeadless();
         writeContainer(c.stream);
+        const ExpectedErrorBoxes damaged;
         playEnding(0);
         EXPECT_EQ(gRecord.faults, std::vector<EndingStreamError>{c.fault});
         EXPECT_EQ(shownBoxTexts().size(), 1u);
+        EXPECT_EQ(damaged.texts().size(), 1u);
         // Nothing of the stream after the fault ran.
         for (int w : gRecord.waits)
             EXPECT_NE(w, 9);

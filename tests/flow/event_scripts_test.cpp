@@ -23,6 +23,7 @@
 #include "platform/sys/cp932.h"
 #include "shipyard/design_requests.h"
 #include "support/event_script_fixture.h"
+#include "support/fresh_state.h"
 #include "support/test_env.h"
 
 namespace {
@@ -417,11 +418,13 @@ TEST_F(EventScriptsTest, AScriptRunningOutOfTheTableStopsWithOneReportAndTheOthe
         ASSERT_TRUE(
             load("entry day_start bad\nentry day_start good\ngood:\n    set_flag 561\n    end\nbad:\n" +
                  c.script));
+        const qorv::test::ExpectedErrorBoxes runaway;
         runEventsByTrigger(0);
         EXPECT_EQ(checkUDfGlobal(561), 1);
         EXPECT_EQ(checkUDfGlobal(560), 1);
         EXPECT_EQ(qorv::test::shownBoxTexts().size(), 1u);
         EXPECT_EQ(runEventScript(getEventScriptStart(0)), 0);
+        EXPECT_EQ(runaway.texts().size(), 2u) << "one report for each run";
     }
 }
 

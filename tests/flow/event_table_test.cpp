@@ -7,6 +7,7 @@
 #include "data/game_state.h"
 #include "flow/event_table.h"
 #include "support/data_fixture.h"
+#include "support/fresh_state.h"
 #include "support/test_env.h"
 
 namespace {
@@ -84,6 +85,7 @@ TEST_F(EventTableTest, DamagedFilesAreReportedAndRunNoEvents) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(loadEventTable(write("good.dat", eventFile(2, 10, kBody)).c_str()), 1);
         qorv::test::freshHeadless();
+        const qorv::test::ExpectedErrorBoxes damaged;
         EXPECT_EQ(loadEventTable(write("bad.dat", c.file).c_str()), 0);
         EXPECT_EQ(getEventCount(), 0);
         EXPECT_EQ(getEventBodySize(), 0);

@@ -11,6 +11,9 @@
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/troop_accessors.h"
+#include "data/troop_table.h"
+#include "data/unit_types.h"
 #include "flow/exercise_mode.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
@@ -216,10 +219,16 @@ TEST_F(ExerciseModeTest, TheChosenExerciseIsLoadedSetUpAndFought) {
     EXPECT_EQ(step(kMsgModeEnter), (std::vector<UINT>{kMsgExerciseMenu}));
     EXPECT_EQ(recorded_.log, (std::vector<std::string>{"screen", "load taiman"}));
 
+    // Every troop of the exercise's countries sets out full, and only those countries are asked
+    // for (past them there are no troops, and asking reports the country).
+    const WORD ship = newReserveShip(kEnemy, campaign_unit::kUsDestroyer);
+    setTDfuel(kEnemy, ship, 0);
+
     recorded_.log.clear();
     recorded_.menu = {2};
     setUDweather(3);
     EXPECT_EQ(step(kMsgExerciseMenu), (std::vector<UINT>{kMsgSetMode, 2, 0}));
+    EXPECT_EQ(getTDfuel(kEnemy, ship), getUDnFPoint(campaign_unit::kUsDestroyer));
     EXPECT_EQ(recorded_.log, (std::vector<std::string>{"menu", "load ENSYUU3.KTQ"}));
     EXPECT_EQ(currentExercise(), 2);
     for (WORD flag : {240, 241, 245, 246, 251, 252, 202})

@@ -44,6 +44,55 @@ TEST_F(StoryTest, TheRegularGameShowsItsTitleSceneOnTheEveOfTheFirstStrike) {
     EXPECT_TRUE(runTrigger(kTriggerMapEntry).empty());
 }
 
+// The month's incidents need event level 11, and a new game starts at 0: the war's first day lifts
+// the level into the first band the monthly step draws from, once, and the nation's morale is what
+// it was.
+// Morale is what it was, at the scenario's own figure and near either bound.
+TEST_F(StoryTest, TheWarsFirstDayOpensTheMonthsIncidents) {
+    ASSERT_EQ(getUDeventLevel(), 0);
+    ASSERT_EQ(getCDdiplo(0, 1), kRelationWar);
+    for (const WORD morale : {getCDmPoint(0), WORD{5}, WORD{99}}) {
+        SCOPED_TRACE(morale);
+        setUDeventLevel(0);
+        resetUDfGlobal(176);
+        const WORD counter = getUDeventCounter();
+        setCDmPoint(0, morale);
+        setToday(1941, 12, 1);
+        EXPECT_TRUE(runTrigger(kTriggerDayStart).empty()) << "the first day is the player's";
+        EXPECT_EQ(getUDeventLevel(), 11);
+        EXPECT_EQ(getCDmPoint(0), morale);
+        setToday(1941, 12, 2);
+        runTrigger(kTriggerDayStart);
+        EXPECT_EQ(getUDeventLevel(), 11) << "counted once";
+        EXPECT_EQ(getUDeventCounter(), counter + 22);
+    }
+}
+
+// At peace nothing is counted: the scenarios that open before the war are counted from its first day.
+TEST_F(StoryTest, NothingIsCountedBeforeTheWar) {
+    setCDdiplo(0, 1, kRelationNeutral);
+    setCDdiplo(1, 0, kRelationNeutral);
+    runTrigger(kTriggerDayStart);
+    EXPECT_EQ(getUDeventLevel(), 0);
+    EXPECT_EQ(getUDeventCounter(), 0);
+}
+
+// Thailand joins the war on the player's side on 25 January 1942: the regular game starts with it
+// neutral, and its alliance is told.
+TEST_F(StoryTest, ThailandAlliesWithThePlayerOnItsDate) {
+    ASSERT_EQ(getCDdiplo(0, 7), kRelationNeutral);
+    ASSERT_EQ(getCDdiplo(7, 0), kRelationNeutral);
+    setToday(1942, 1, 24);
+    runTrigger(kTriggerDayStart);
+    EXPECT_EQ(getCDdiplo(0, 7), kRelationNeutral);
+    setToday(1942, 1, 25);
+    const auto told = runTrigger(kTriggerDayStart);
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_TRUE(startsWith(told[0], "portrait 29 タイ王国が帝国と同盟を結びました。")) << told[0];
+    EXPECT_EQ(getCDdiplo(0, 7), kRelationAlliance);
+    EXPECT_EQ(getCDdiplo(7, 0), kRelationAlliance);
+}
+
 // Entering the map runs at a new game and after each lost war begun again: the story tells the
 // restarted eras there, the last of them in its own words, and nothing on the first start.
 TEST_F(StoryTest, ARestartedEraIsToldOnEnteringTheMap) {

@@ -60,7 +60,7 @@ TEST(FileApiTest, DoubleByteNamesKeepTheirSecondByteEvenWhenItLooksLikeABackslas
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     ASSERT_TRUE(WriteFile(h, "x", 1, &written, nullptr));
-    CloseHandle(h);
+    EXPECT_TRUE(CloseHandle(h));
     EXPECT_EQ(readFileBytes(dir / "ソ表.txt"), "x");
 
     WIN32_FIND_DATAA found{};
@@ -102,7 +102,9 @@ TEST(FileApiTest, CreationModesOpenMakeOrTruncateAsAsked) {
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         EXPECT_EQ(GetLastError(), c.error);
         EXPECT_EQ(h != INVALID_HANDLE_VALUE, c.opens);
-        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        if (h != INVALID_HANDLE_VALUE) {
+            EXPECT_TRUE(CloseHandle(h));
+        }
         if (c.contentAfter) {
             EXPECT_EQ(readFileBytes(file), c.contentAfter);
         } else {
@@ -213,7 +215,7 @@ TEST(FileApiTest, ReadWriteAndSeekMoveOneFilePosition) {
     EXPECT_EQ(GetLastError(), ERROR_NEGATIVE_SEEK);
     EXPECT_EQ(SetFilePointer(h, 0, nullptr, FILE_CURRENT), 5u);
     EXPECT_EQ(GetFileSize(h, nullptr), 10u);
-    CloseHandle(h);
+    EXPECT_TRUE(CloseHandle(h));
 
     // A handle is refused for what it was not opened for, and a closed handle is refused outright.
     h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -226,7 +228,7 @@ TEST(FileApiTest, ReadWriteAndSeekMoveOneFilePosition) {
     EXPECT_FALSE(CloseHandle(h));
     HANDLE next = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(next, h); // a stale handle never reaches a newer file
-    CloseHandle(next);
+    EXPECT_TRUE(CloseHandle(next));
 }
 
 TEST(FileApiTest, FindMatchesWildcardsOnTheLastComponent) {

@@ -110,8 +110,8 @@ TEST_F(PlacementFromIni, StoredPositionIsUsedWhenTheWindowFitsElseCentred) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WritePrivateProfileStringA("WINDOW", "MAINPOSX", c.x, gIniPath.c_str());
-        WritePrivateProfileStringA("WINDOW", "MAINPOSY", c.y, gIniPath.c_str());
+        ASSERT_TRUE(WritePrivateProfileStringA("WINDOW", "MAINPOSX", c.x, gIniPath.c_str()));
+        ASSERT_TRUE(WritePrivateProfileStringA("WINDOW", "MAINPOSY", c.y, gIniPath.c_str()));
         const POINT at = mainWindowPosition(kW, kH, kScreenW, kScreenH);
         EXPECT_EQ(at.x, c.expected.x);
         EXPECT_EQ(at.y, c.expected.y);

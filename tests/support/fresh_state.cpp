@@ -104,10 +104,6 @@ void FreshStateListener::OnTestStart(const ::testing::TestInfo&) {
 // after the result printer, fails the test before the printer tells its result.
 void FreshStateListener::OnTestEnd(const ::testing::TestInfo&) {
     if (platform::headless::errorBoxLog().empty()) return;
-    if (!kUnexpectedErrorBoxesFail) {
-        platform::headless::forgetErrorBoxes();
-        return;
-    }
     std::string shown;
     for (const auto& box : platform::headless::errorBoxLog()) {
         const std::string text = cp932ToUtf8(box.text);

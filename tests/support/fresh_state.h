@@ -28,10 +28,6 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo& test) override;
 };
 
-// False in a test program whose error boxes are not yet told apart (QORV_ERROR_BOXES_UNSORTED in
-// tests/CMakeLists.txt): the check forgets them without failing the test.
-extern const bool kUnexpectedErrorBoxesFail;
-
 // While one lives, the error boxes shown are ones the test expects, and the check after the test
 // passes them over. A test that provokes an error report on purpose holds one over what provokes
 // it and reads what was shown (texts(), or shownBoxTexts()), or compares the reports with

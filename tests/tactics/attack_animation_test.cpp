@@ -197,7 +197,7 @@ class AttackAnimationTest : public qorv::test::BattleSetupTest {
         return out;
     }
     static void setRealFightWord(const char* word) {
-        WritePrivateProfileStringA("Enviroment", "RealFightMode", word, gIniPath.c_str());
+        ASSERT_TRUE(WritePrivateProfileStringA("Enviroment", "RealFightMode", word, gIniPath.c_str()));
     }
 
     std::unique_ptr<qorv::test::EnvGuard> srcpath_;

@@ -177,8 +177,12 @@ TEST_F(BaseMapsTest, EveryBaseOfEveryScenarioPlacesAllItsBuildingsOnAMapThatFits
                 EXPECT_LE(std::abs(share - level), 4.0 / 15.0) << "quarter " << q;
             }
             // Shallows whose tile draws surf on one side lie beside the land on that side; out at
-            // sea their surf is a stray white strip on the water.
+            // sea their surf is a stray white strip on the water, and so is a surf side facing the
+            // map's edge. Each base's strays are counted and the first named, so that one base's
+            // do not hide another's.
             const auto& design = designs_[getMCterrainSet()];
+            int strays = 0;
+            std::string first;
             for (int c = 0; c < kSide * kSide; ++c) {
                 const int x = c % kSide, y = c / kSide;
                 const auto& code = design[getMCcode(static_cast<WORD>(x), static_cast<WORD>(y))];
@@ -186,12 +190,16 @@ TEST_F(BaseMapsTest, EveryBaseOfEveryScenarioPlacesAllItsBuildingsOnAMapThatFits
                 if (code.look != tables::TerrainLook::Shallows || side < 0) continue;
                 constexpr int kDx[4] = {0, 1, 0, -1}, kDy[4] = {-1, 0, 1, 0};
                 const int nx = x + kDx[side], ny = y + kDy[side];
-                ASSERT_TRUE(nx >= 0 && ny >= 0 && nx < kSide && ny < kSide)
-                    << code.name << " at " << x << ", " << y << " faces the map's edge";
-                const auto look = design[getMCcode(static_cast<WORD>(nx), static_cast<WORD>(ny))].look;
-                EXPECT_TRUE(look != tables::TerrainLook::DeepSea && look != tables::TerrainLook::Shallows)
-                    << code.name << " at " << x << ", " << y << " has water on its surf side";
+                const bool inside = nx >= 0 && ny >= 0 && nx < kSide && ny < kSide;
+                const auto look = inside
+                                      ? design[getMCcode(static_cast<WORD>(nx), static_cast<WORD>(ny))].look
+                                      : tables::TerrainLook::DeepSea;
+                if (look != tables::TerrainLook::DeepSea && look != tables::TerrainLook::Shallows) continue;
+                if (strays++ == 0)
+                    first = code.name + " at " + std::to_string(x) + ", " + std::to_string(y) +
+                            (inside ? " has water on its surf side" : " faces the map's edge");
             }
+            EXPECT_EQ(strays, 0) << "shore shallows with no land on their surf side, the first: " << first;
             // Ships come in on deep sea, all eight on one sea.
             bool deep = false;
             for (int c = 0; c < kSide * kSide && !deep; ++c)

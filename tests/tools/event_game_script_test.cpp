@@ -259,11 +259,12 @@ TEST(EventGameScript, TheRegularGamesStoryOpensAWeekInWithItsPictureAndThreeMess
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     fs::create_directories(dir / "dst");
     // 更新 on the floating button; under this seed the days before the opening bring the battle
-    // notices of the war in Europe and what the other powers do, each closed with Enter, and the
-    // thirteenth day step puts up the title scene.
+    // notices of the war in Europe and in China, the battle at Canton with its two reports, and what
+    // the other powers do, each closed with Enter, and the twentieth day step puts up the title
+    // scene.
     constexpr const char* kUpdate = "click 544 160\nwait 1500\n";
     std::string script = qorv::test::kNewRegularGameLines;
-    for (int step = 0; step < 12; ++step)
+    for (int step = 0; step < 19; ++step)
         script += std::string(kUpdate) + "key Return\nwait 300\n";
     script += std::string(kUpdate) + "shot first.png\nkey Return\nwait 600\n"
                                      "shot second.png\nkey Return\nwait 600\n"

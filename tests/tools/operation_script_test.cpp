@@ -32,14 +32,15 @@ namespace fs = std::filesystem;
 // The window as the opening screen placed it (client at (128, 147)): 作戦 on the command bar at
 // (334, 160), 更新 at (544, 160). The objective dialog, centred: its first row at (460, 330),
 // 協力要請 at (373, 389), 作戦中止 at (523, 389). The request's menus, centred: the first ally at
-// (402, 326), the first objective at (439, 345). The cooperation dialogs (376 × 112, centred):
-// their left button at (509, 360), their right one at (589, 360), the bitmap OK at (606, 364).
+// (402, 334) (Germany, the one ally at the start), the first objective at (439, 345). The
+// cooperation dialogs (376 × 112, centred): their left button at (509, 360), their right one at
+// (589, 360), the bitmap OK at (606, 364).
 std::string script() {
     std::string s = qorv::test::kNewRegularGameLines;
     s += "shot map.png\nclick 334 160\nwait 800\nshot objective.png\n"
          "click 460 330\nwait 500\nshot objective_row.png\n"
          "click 373 389\nwait 800\nshot allies.png\n"
-         "click 402 326\nwait 800\nshot objectives.png\n"
+         "click 402 334\nwait 800\nshot objectives.png\n"
          "click 439 345\nwait 800\nshot request.png\n"
          "click 509 360\nwait 800\nshot request_sent.png\n"
          "click 589 360\nwait 1000\n"
@@ -223,7 +224,7 @@ TEST(OperationScript, AnAllyThatCanReachTheObjectiveAcceptsAndGivesItsFleetsArri
     std::string script =
         qorv::test::kLoadSlotOneLines +
         "wait 1000\nclick 544 160\nwait 3000\nclick 334 160\nwait 800\nclick 373 389\nwait 800\n"
-        "click 402 326\nwait 800\nclick 439 345\nwait 800\nshot request.png\n"
+        "click 402 334\nwait 800\nclick 439 345\nwait 800\nshot request.png\n"
         "click 509 360\nwait 800\nclick 589 360\nwait 1000\n";
     for (int day = 0; day < 4; ++day)
         script += "click 544 160\nwait 3000\n";

@@ -77,14 +77,14 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
 DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
 // Pushes written data to the disk, so that a file renamed into place afterwards is complete.
 [[nodiscard]] BOOL FlushFileBuffers(HANDLE file);
-BOOL CloseHandle(HANDLE object);
+[[nodiscard]] BOOL CloseHandle(HANDLE object);
 
 // Wildcards * and ? are allowed in the last component only; "." and ".." are not reported.
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* found);
 BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* found);
 BOOL FindClose(HANDLE search);
 
-BOOL DeleteFileA(const char* name);
+[[nodiscard]] BOOL DeleteFileA(const char* name);
 [[nodiscard]] BOOL MoveFileExA(const char* from, const char* to, DWORD flags);
 
 namespace platform {

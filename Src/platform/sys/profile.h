@@ -18,5 +18,5 @@ UINT GetPrivateProfileIntA(const char* section, const char* key, INT defaultValu
 
 // Sets key = value in section, adding the section or the key at its end when missing. A null value
 // removes the key, a null key the whole section. A line break in the value ends it there.
-BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
-                                const char* fileName);
+[[nodiscard]] BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                              const char* fileName);

@@ -59,7 +59,7 @@ bool readWholeFile(const std::string& path, Bytes& out) {
         DWORD got = 0;
         ok = size == 0 || (ReadFile(file, out.data(), size, &got, nullptr) && got == size);
     }
-    CloseHandle(file);
+    (void)CloseHandle(file); // opened for reading: a failed close loses nothing read
     return ok;
 }
 
