@@ -31,6 +31,7 @@ stage "installs and checks"
 tools/install-deps.sh
 tools/check-format.sh
 tools/check-layers.sh
+tools/check-constants.sh
 
 stage "optimised build, g++"
 # Tests and benchmarks named outright: a build/release once configured by an older play.sh had them off.

@@ -36,7 +36,6 @@ constexpr int kMaxSpots = 24;
 constexpr int kFirstDistanceId = 4;
 constexpr int kFirstKindId = 7;
 constexpr BYTE kFirstPen = 2;
-constexpr WORD kUnitRefEnd = 0x7F8;
 constexpr COLORREF kRankColours[] = {0x020044AA, 0x0266DDFF, 0x0255AA77, 0x02DD9955};
 constexpr COLORREF kDistanceChosen = 0x0266DDFF;
 constexpr const char* kKindLabels[kAttackTargetKinds] = {

@@ -42,7 +42,6 @@ constexpr int kRowHeight = 18;
 constexpr int kFixedHeight = 44;
 constexpr int kButtonWidth = 48;
 constexpr int kButtonHeight = 18;
-constexpr UINT kWindowSectionId = 1332;
 constexpr UINT kPosXKeyId = 1399;
 constexpr UINT kPosYKeyId = 1400;
 

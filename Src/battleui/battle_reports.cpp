@@ -42,7 +42,6 @@ constexpr int kPictureStep = 208;
 constexpr int kReportWidth = 160;
 constexpr int kReportHeight = 86;
 constexpr int kResultWidth = 256;
-constexpr int kNameBytes = 16;
 constexpr int kLossCategories = 11;
 constexpr int kWaitCursor = 5;
 constexpr int kOccupationSound = 10;
@@ -218,7 +217,7 @@ void runUnderPictures(HWND parent, int templateId, int okId, POINT place, const 
 }
 
 std::string baseName(WORD base) {
-    return nameFieldText(pgetBDnameBase(base), kNameBytes);
+    return nameFieldText(pgetBDnameBase(base), static_cast<int>(kBaseNameBytes));
 }
 
 int countBits(BYTE kinds) {
@@ -304,7 +303,7 @@ void showBattleOccurredReport(HWND parent, WORD base, const WORD* point) {
 }
 
 void showAnnihilatedReport(HWND parent, WORD country, WORD fleet) {
-    const std::string name = nameFieldText(pgetFDsName(country, fleet), kNameBytes);
+    const std::string name = nameFieldText(pgetFDsName(country, fleet), static_cast<int>(kFleetNameBytes));
     usePictures(loadBitmapFile(loadResString(kReportPicturesId)), kReportPictureWidth, kReportPictureHeight);
     const SIZE client = mainClientSize();
     const int reportTop = 232;

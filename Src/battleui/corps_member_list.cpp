@@ -14,8 +14,10 @@
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/list_filters.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
@@ -31,6 +33,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
+#include "shell/list_colours.h"
 #include "shell/owner_draw_button.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
@@ -120,15 +123,7 @@ void getTDactionText(WORD country, WORD troop, char* out) {
 
 namespace {
 
-constexpr COLORREF kHeader = 0x021414C8;
-constexpr COLORREF kTitle = 0x0233CCFF;
-constexpr COLORREF kRow = 0x02800000;
-constexpr COLORREF kSelectedRow = 0x0233CCFF;
-constexpr COLORREF kRule = 0x02FF0000;
 constexpr BYTE kTransportFlag = 0x08;
-constexpr BYTE kHiddenPosition = 0x04;
-constexpr WORD kAllSquadrons = 96;
-constexpr WORD kAllSections = 0xFFFF;
 constexpr std::size_t kMemberCapacity = 2040;
 
 struct MemberListState {
@@ -308,16 +303,17 @@ void paintList(HWND dialog) {
                                                               {304, "燃料"},  {344, "士気"}, {384, "練度"},
                                                               {432, "位置"},  {496, "搭載"}, {536, "行動"}};
     const PalettePaint scope(dialog);
-    fillBox(0, 0, kCorpsMemberWidth, 24, kHeader);
-    fillBox(0, 24, kCorpsMemberWidth, 18, kHeader);
+    fillBox(0, 0, kCorpsMemberWidth, 24, kDialogTitle);
+    fillBox(0, 24, kCorpsMemberWidth, 18, kDialogTitle);
     for (const auto& [x, text] : kTitles)
-        drawText(x, 25, sj(text), kTitle);
+        drawText(x, 25, sj(text), kHighlight);
     const WORD country = listCountry();
     for (int n = 0; n < kCorpsMemberRows; ++n) {
         const int y = kCorpsMemberHeader + kCorpsMemberRowHeight * n;
-        fillBox(0, y, kCorpsMemberWidth, kCorpsMemberRowHeight, n == gList.selected ? kSelectedRow : kRow);
+        fillBox(0, y, kCorpsMemberWidth, kCorpsMemberRowHeight,
+                n == gList.selected ? kHighlight : kDialogPanel);
         drawLine(0, y + kCorpsMemberRowHeight - 1, kCorpsMemberWidth - 1, y + kCorpsMemberRowHeight - 1,
-                 kRule);
+                 kRowRule);
         if (static_cast<std::size_t>(n) < gList.rows.size())
             drawMember(country, gList.rows[static_cast<std::size_t>(n)], y + 1);
     }

@@ -9,6 +9,7 @@
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/list_filters.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_combat.h"
@@ -40,6 +41,7 @@
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
+#include "shipyard/unit_repair.h"
 #include "strategy/label_text.h"
 #include "strategy/map_marks.h"
 #include "strategy/unit_moves.h"
@@ -51,26 +53,20 @@ constexpr COLORREF kWhite = 0x02FFFFFF;
 constexpr COLORREF kRed = 0x021414C8;
 constexpr COLORREF kOrange = 0x020066CC;
 constexpr COLORREF kGreen = 0x0214CC14;
-constexpr COLORREF kHullBack = 0x02555555;
 // The figures stand on the dark window pattern: a red, orange or black there is drawn in a lighter
 // red, a lighter orange or grey that can be read on it (the hull's tint keeps the state colours).
 constexpr COLORREF kNoneLeft = PALETTERGB(255, 102, 153);
 constexpr COLORREF kReadableOrange = PALETTERGB(255, 153, 51);
 constexpr COLORREF kReadableBlack = PALETTERGB(160, 160, 160);
-constexpr UINT kHullPictureName = 1329;
-constexpr UINT kHullMaskName = 1330;
 constexpr DWORD kMaskFileSize = 3072;
 constexpr int kHullWidth = 32;
 constexpr int kHullHeight = 96;
 constexpr int kRow = 18;
 constexpr WORD kWeaponSlots = 7;
-constexpr WORD kDeckSection = 4;
 constexpr BYTE kFlightDeckArmament = 4;
-constexpr BYTE kUnlimitedRounds = 255;
 constexpr BYTE kRocketBit = 0x01;
 constexpr BYTE kStrengthBit = 0x04;
 constexpr WORD kRocketSlot = 6;
-constexpr std::size_t kCarriedListSize = 2040;
 
 struct DamageState {
     HWND window = nullptr;
@@ -330,7 +326,7 @@ void paintDialog(HWND window) {
     drawTextN(16, 28, reinterpret_cast<const char*>(pgetUDsName(type)), kWhite, 20);
     const DamageDrawing d = describeDamageStatus(c, t, gDamage.count);
     if (d.ship) {
-        fillBox(24, 48, 96, 160, kHullBack);
+        fillBox(24, 48, 96, 160, kShadowGrey);
         if (gDamage.hull != nullptr) blitBitmap(56, 80, gDamage.hull, 0, 0, kHullWidth, kHullHeight);
         if (gDamage.mask != nullptr)
             for (const DamageSection& s : d.sections)

@@ -23,6 +23,7 @@
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/list_colours.h"
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
 #include "shell/state_resets.h"
@@ -37,7 +38,6 @@ constexpr int kInfoRight = 480;
 constexpr int kInfoBottom = 288;
 constexpr WORD kWideFrom = 10000;
 constexpr WORD kHolderCapacity = 2040;
-constexpr COLORREF kBand = 0x02000080;
 constexpr std::size_t kNameBytes = 32;
 constexpr HotSpot kFacilityRowSpot{0, 0, 271, 15, 3, 0, 0, 0, 0};
 
@@ -100,7 +100,7 @@ class BuildingInfoDialog : public PaletteDialog {
         char code[kBaseCodeBytes + 1] = {};
         if (const BYTE* name = pgetBDnamebase(base)) std::memcpy(code, name, kBaseCodeBytes);
         drawText(40, 12, code, kPaletteWhite);
-        fillBox(16, 28, 128, 16, kBand);
+        fillBox(16, 28, 128, 16, kMaroonBand);
         char name[kNameBytes] = {};
         getBdDsName(base, b, name);
         drawText(16, 28, name, kPaletteWhite);

@@ -26,6 +26,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
+#include "shell/list_colours.h"
 #include "shell/notices.h"
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
@@ -58,9 +59,7 @@ void append(const TacPointEntry& e) {
 
 // ---- the list at a point ----
 
-constexpr COLORREF kRowDark = kDialogPanel;
 constexpr COLORREF kRowMarked = 0x0233CCFF;
-constexpr COLORREF kRowLine = 0x02FF0000;
 
 BYTE kindOf(const TacPointEntry& e) {
     return e.country == kBuildingCountry ? 0 : getUDtype(getTDnoUnit(e.country, e.index));
@@ -101,8 +100,8 @@ void paintTacPointHeader(LineMenuDesc* desc) {
 }
 
 void drawTacPointRow(const TacPointEntry& e, int x, int y) {
-    fillBox(x, y, 192, 16, e.selected != 0 ? kRowMarked : kRowDark);
-    drawLine(x, y + 15, x + 191, y + 15, kRowLine);
+    fillBox(x, y, 192, 16, e.selected != 0 ? kRowMarked : kDialogPanel);
+    drawLine(x, y + 15, x + 191, y + 15, kRowRule);
     if (e.country == kBuildingCountry) {
         const WORD base = getBattleBase();
         drowFlag(x + 16, y + 2, getBDnoCountry(base));
@@ -423,8 +422,8 @@ void drawSpecialWeaponRow(LineMenuDesc* d, int) {
     for (int r = 0; r < d->visibleRows; ++r) {
         const std::size_t row = static_cast<std::size_t>(d->firstRow + r);
         const int x = d->rowX, y = d->firstRowY + 16 * r;
-        fillBox(x, y, 160, 16, kRowDark);
-        drawLine(x, y + 15, x + 159, y + 15, kRowLine);
+        fillBox(x, y, 160, 16, kDialogPanel);
+        drawLine(x, y + 15, x + 159, y + 15, kRowRule);
         if (row >= menu->slots.size()) continue;
         const WORD slot = menu->slots[row];
         const BYTE rounds = compgetTDrestGun(c, t, slot);

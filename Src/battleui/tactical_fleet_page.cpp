@@ -9,9 +9,11 @@
 #include "battleui/tactical_list_window.h"
 #include "data/commander_table.h"
 #include "data/game_state.h"
+#include "data/list_filters.h"
 #include "data/runtime_state.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
@@ -22,6 +24,7 @@
 #include "platform/win/window.h"
 #include "shell/column_text.h"
 #include "shell/drawing.h"
+#include "shell/list_colours.h"
 #include "shell/palette.h"
 #include "shell/state_resets.h"
 #include "shell/window_registry.h"
@@ -35,14 +38,7 @@ constexpr int kRowWidth = 464;
 constexpr int kBarWidth = 16;
 constexpr int kClassSpacing = 40;
 constexpr std::array<int, kTacFleetClasses> kClassMarks = {11, 3, 19, 27, 43, 35};
-constexpr COLORREF kHeader = 0x021414C8;
-constexpr COLORREF kRow = 0x02800000;
-constexpr COLORREF kRule = 0x02FF0000;
 constexpr COLORREF kDamaged = 0x026688AA;
-constexpr WORD kAllSquadrons = 96;
-constexpr WORD kAllFleets = 16;
-constexpr WORD kAnyCountry = 10;
-constexpr WORD kAllSections = 0xFFFF;
 constexpr int kAdmiralBytes = 12;
 // The state column; the names before it are held to its left.
 constexpr int kStateX = 112;
@@ -203,8 +199,8 @@ ShownRow rowFacts(int n) {
 }
 
 void drawRow(const ShownRow& row, int y) {
-    fillBox(0, y, kRowWidth, kTacFleetRowHeight, kRow);
-    drawLine(0, y + kTacFleetRowHeight - 1, kRowWidth - 1, y + kTacFleetRowHeight - 1, kRule);
+    fillBox(0, y, kRowWidth, kTacFleetRowHeight, kDialogPanel);
+    drawLine(0, y + kTacFleetRowHeight - 1, kRowWidth - 1, y + kTacFleetRowHeight - 1, kRowRule);
     if (row.code == kNoRow) return;
     const auto country = static_cast<WORD>(row.code >> 12);
     const bool squadron = (row.code & kTacSquadronRow) != 0;
@@ -238,7 +234,7 @@ void paintPage(HWND page) {
     GetUpdateRect(page, &area, FALSE);
     const PalettePaint scope(page);
     if (area.top < kTacFleetHeader) {
-        fillBox(0, 0, kPageWidth, kTacFleetHeader, kHeader);
+        fillBox(0, 0, kPageWidth, kTacFleetHeader, kDialogTitle);
         drawText(32, 14, sj("艦隊名"), kPaletteWhite);
         drawText(112, 14, sj("状態"), kPaletteWhite);
         for (int k = 0; k < kTacFleetClasses; ++k)

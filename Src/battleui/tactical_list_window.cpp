@@ -9,6 +9,7 @@
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/list_filters.h"
 #include "data/tactical_map.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
@@ -46,11 +47,6 @@ constexpr int kOtherFlagSpacing = 16;
 constexpr WORD kFirstOtherCountry = 4;
 constexpr WORD kLastCountry = 9;
 constexpr WORD kOtherCountryBits = 0xFFF0;
-constexpr WORD kAnyCountry = 10;
-constexpr WORD kAllSquadrons = 96;
-constexpr WORD kAllFleets = 16;
-constexpr int kCursorStyle = 3;
-constexpr std::size_t kCarriedCapacity = 2040;
 
 struct PageKind {
     int dialog;
@@ -227,7 +223,7 @@ void showSquadron(HWND window, WPARAM wParam, LPARAM lParam) {
 void showCarried(HWND window, WPARAM wParam, LPARAM lParam) {
     const auto country = static_cast<WORD>(wParam);
     const auto troop = static_cast<WORD>(lParam);
-    std::array<WORD, kCarriedCapacity> carried{};
+    std::array<WORD, kCarriedListSize> carried{};
     if (listTDcarried(country, troop, carried.data(), 0) == 0) return;
     const WORD first = carried[0];
     const BYTE kind = getUDtype(getTDnoUnit(unitKeyCountry(first), unitKeyIndex(first)));
@@ -369,7 +365,7 @@ bool scrollTacMapToTroop(WORD country, WORD troop) {
     if (!point) return false;
     gList.busy = 1;
     scrollViewToPoint(POINT{point->x / kUnitsPerCell, point->y / kUnitsPerCell}, 1);
-    if (gTacInputOpen == 1) drawTacticalCursor(*point, kCursorStyle);
+    if (gTacInputOpen == 1) drawTacticalCursor(*point, kCursorBlinks);
     gList.busy = 0;
     return true;
 }

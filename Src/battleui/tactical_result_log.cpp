@@ -29,7 +29,6 @@ const StateReset kStateReset(ResetStage::Values, [] {
 });
 
 constexpr BYTE kAttack = 1;
-constexpr WORD kBuildingLosses = 11;
 constexpr BYTE kSunk = 4;
 // A following view shows the newest three records.
 constexpr int kFollowBack = 2;

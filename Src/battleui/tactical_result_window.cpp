@@ -38,13 +38,11 @@ namespace {
 constexpr int kListWidth = 432;
 constexpr int kBarWidth = 16;
 constexpr COLORREF kRecordRule = 0x02FF0000;
-constexpr WORD kBuildingLosses = 11;
 constexpr WORD kSeaBedTorpedo = 2040;
 constexpr int kTroopNameBytes = 20;
 constexpr int kArmamentNameBytes = 16;
 constexpr BYTE kFirstSlotPart = 5;
 constexpr BYTE kLastSlotPart = 11;
-constexpr int kCursorStyle = 3;
 
 // The lines of a record as last formatted, kept while its bytes stay the same: the window shows
 // the same few records again at every paint.
@@ -352,7 +350,7 @@ void jumpToTacResultLine(int y) {
     if (!point) return;
     gWindow.busy = 1;
     scrollViewToPoint(POINT{point->x / kUnitsPerCell, point->y / kUnitsPerCell}, 1);
-    if (gTacInputOpen == 1) drawTacticalCursor(*point, kCursorStyle);
+    if (gTacInputOpen == 1) drawTacticalCursor(*point, kCursorBlinks);
     gWindow.busy = 0;
 }
 

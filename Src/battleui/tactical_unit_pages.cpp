@@ -13,6 +13,7 @@
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/list_filters.h"
 #include "data/runtime_state.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
@@ -27,6 +28,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
+#include "shell/list_colours.h"
 #include "shell/owner_draw_button.h"
 #include "shell/palette.h"
 #include "shell/state_resets.h"
@@ -37,14 +39,7 @@
 
 namespace {
 
-constexpr COLORREF kHeader = 0x021414C8;
-constexpr COLORREF kTitle = 0x0233CCFF;
-constexpr COLORREF kRow = 0x02800000;
-constexpr COLORREF kSelectedRow = 0x0233CCFF;
-constexpr COLORREF kRule = 0x02FF0000;
-constexpr WORD kAnyCountry = 10;
 constexpr WORD kEndlessFuel = 0xFFFF;
-constexpr BYTE kHiddenPosition = 0x04;
 constexpr int kBarWidth = 16;
 constexpr int kDivisionNameBytes = 12;
 constexpr int kDivisionActionBytes = 16;
@@ -276,8 +271,8 @@ int lineTop(int line) {
 }
 
 void drawRow(const UnitPageKind& kind, int n, int y) {
-    fillBox(0, y, kind.rowWidth, kTacUnitRowHeight, n == gPage.selected ? kSelectedRow : kRow);
-    drawLine(0, y + kTacUnitRowHeight - 1, kind.rowWidth - 1, y + kTacUnitRowHeight - 1, kRule);
+    fillBox(0, y, kind.rowWidth, kTacUnitRowHeight, n == gPage.selected ? kHighlight : kDialogPanel);
+    drawLine(0, y + kTacUnitRowHeight - 1, kind.rowWidth - 1, y + kTacUnitRowHeight - 1, kRowRule);
     if (n < 0 || n >= static_cast<int>(gPage.rows.size())) return;
     const WORD key = gPage.rows[static_cast<std::size_t>(n)];
     if (kind.air)
@@ -297,13 +292,13 @@ void paintPage(const UnitPageKind& kind, HWND page) {
     RECT r{};
     GetClientRect(page, &r);
     if (area.top < kTacUnitHeader) {
-        fillBox(0, 0, r.right, kTacUnitHeader, kHeader);
+        fillBox(0, 0, r.right, kTacUnitHeader, kDialogTitle);
         if (kind.air)
             for (const Title& t : kAirTitles)
-                drawText(t.x, 19, sj(t.text), kTitle);
+                drawText(t.x, 19, sj(t.text), kHighlight);
         else
             for (const Title& t : kDivisionTitles)
-                drawText(t.x, 19, sj(t.text), kTitle);
+                drawText(t.x, 19, sj(t.text), kHighlight);
     }
     // Only the lines the paint's area reaches are drawn; the rest stand as drawn.
     const int first = scrollPos();

@@ -27,6 +27,7 @@
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/hot_spots.h"
+#include "shell/list_colours.h"
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
 #include "shell/state_resets.h"
@@ -44,8 +45,6 @@ namespace {
 constexpr UINT kAirDirPictureName = 1327;
 constexpr int kTacWholeMapSlot = 6;
 constexpr WORD kEmbarkCapacity = 2040;
-constexpr COLORREF kRowDark = kDialogPanel;
-constexpr COLORREF kRowLine = 0x02FF0000;
 
 // ---- the direction picker ----
 
@@ -171,8 +170,8 @@ void drawEmbarkRows(LineMenuDesc* d, int) {
     for (int r = 0; r < d->visibleRows; ++r) {
         const std::size_t row = static_cast<std::size_t>(d->firstRow + r);
         const int x = d->rowX, y = d->firstRowY + 16 * r;
-        fillBox(x, y, 192, 16, kRowDark);
-        drawLine(x, y + 15, x + 191, y + 15, kRowLine);
+        fillBox(x, y, 192, 16, kDialogPanel);
+        drawLine(x, y + 15, x + 191, y + 15, kRowRule);
         if (row >= menu->keys.size()) continue;
         const WORD c = unitKeyCountry(menu->keys[row]), t = unitKeyIndex(menu->keys[row]);
         if (checkUDfGlobal(kFlagShipTest) == 0) drowFlag(x + 16, y + 2, c);

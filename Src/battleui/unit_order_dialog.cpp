@@ -18,6 +18,7 @@
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/list_filters.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
@@ -41,6 +42,7 @@
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/list_colours.h"
 #include "shell/notices.h"
 #include "shell/owner_draw_button.h"
 #include "shell/palette.h"
@@ -65,12 +67,9 @@ constexpr int kButtonHeight = 18;
 constexpr int kMarkSize = 16;
 constexpr int kMarksX = 8;
 constexpr int kMarksY = 106;
-constexpr WORD kUnitRefEnd = 0x7F8;
 constexpr BYTE kOrderedBit = 0x40;
 constexpr WORD kPortHoldFlag = 100;
 constexpr WORD kNoFlagFlag = 200;
-constexpr COLORREF kBand = 0x02000080;
-constexpr WORD kCarriedCapacity = 2040;
 constexpr WORD kSpeedFull = 0x8000;
 constexpr WORD kSpeedCruise = 0x4000;
 constexpr WORD kSpeedSlow = 0x2000;
@@ -182,8 +181,8 @@ void paintHeader(WORD country, WORD troop) {
     fillWinBack(0, 0, kTacOrderWidth, kTacOrderHeight);
     drawBevelFrame(7, 7, 7 + 224, 7 + 160, kPanelDark, kPanelLight);
     fillRectTiled(8, 44, 216, 80, 1);
-    fillBox(8, 8, 216, 36, kBand);
-    fillBox(8, 124, 216, 36, kBand);
+    fillBox(8, 8, 216, 36, kMaroonBand);
+    fillBox(8, 124, 216, 36, kMaroonBand);
     if (checkUDfGlobal(kNoFlagFlag) == 0) drowFlag(8, 11, country);
     const BYTE type = getTDtype(country, troop);
     std::string first;
@@ -234,7 +233,7 @@ std::string tenths(unsigned value, const char* unit) {
 
 void paintStatus(WORD country, WORD troop) {
     const BYTE kind = kindOf(country, troop);
-    fillBox(8, 124, 216, 18, kBand);
+    fillBox(8, 124, 216, 18, kMaroonBand);
     constexpr int y = 125;
     if (isShipKind(kind)) {
         const int flag = tacOrderSmallFlag(country, troop);
@@ -603,8 +602,8 @@ bool tacOrderButtonPressed(WORD country, WORD troop, WORD id) {
 }
 
 int tacOrderCarried(WORD country, WORD troop, WORD* keys, bool* turned) {
-    std::vector<WORD> all(kCarriedCapacity);
-    const WORD n = std::min<WORD>(listTDcarried(country, troop, all.data(), 1), kCarriedCapacity);
+    std::vector<WORD> all(kCarriedListSize);
+    const WORD n = std::min<WORD>(listTDcarried(country, troop, all.data(), 1), kCarriedListSize);
     const int shown = std::min<int>(n, kOrderCarriedMarks);
     if (keys != nullptr) std::copy_n(all.begin(), shown, keys);
     if (turned != nullptr) *turned = n > kOrderCarriedMarks;

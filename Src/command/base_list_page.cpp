@@ -9,6 +9,7 @@
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
+#include "data/list_filters.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
@@ -39,8 +40,6 @@ namespace {
 constexpr int kHeaderHeight = 36;
 constexpr int kRowHeight = 18;
 constexpr int kRowWidth = 287;
-constexpr int kCursorBlinks = 3;
-constexpr WORD kAnyCountry = 10;
 constexpr WORD kStationedType = 4;
 constexpr COLORREF kHeavyDamage = PALETTERGB(200, 20, 20);
 constexpr COLORREF kLightDamage = PALETTERGB(204, 102, 0);

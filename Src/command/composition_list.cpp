@@ -10,6 +10,7 @@
 #include "command/strategic_list_window.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
+#include "data/list_filters.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
@@ -41,8 +42,6 @@ namespace {
 
 constexpr int kHeaderHeight = 42;
 constexpr int kRowHeight = 18;
-constexpr WORD kAllSquadrons = 96;
-constexpr WORD kCarriedListSize = 2040;
 
 struct CompositionState {
     HWND window = nullptr;

@@ -7,6 +7,7 @@
 #include "Class/window_object.h"
 #include "command/list_page_drawing.h"
 #include "data/corps_table.h"
+#include "data/list_filters.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
 #include "data/troop_records.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr int kShipListSize = 96;
-constexpr int kCarriedListSize = 2040;
 constexpr int kDotsPerRow = 6;
 
 // The squadron shown while the dialog is open.

@@ -26,7 +26,6 @@ namespace {
 constexpr int kMaxAttitudeIcons = 10;
 constexpr int kAttitudeStep = 20;
 constexpr int kHeadNameBytes = 14;
-constexpr int kBaseNameBytes = 16;
 constexpr int kObjectiveCount = 3;
 
 const DialogTemplateRegistration gPageTemplate{strListPageTemplate(kCountryPageDialog)};

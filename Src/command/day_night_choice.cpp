@@ -10,6 +10,7 @@
 #include "platform/win/dialog.h"
 #include "shell/drawing.h"
 #include "shell/hot_spots.h"
+#include "shell/list_colours.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
 
@@ -21,7 +22,6 @@ constexpr int kPanelLeft = 8;
 constexpr int kCountX = kPanelLeft + 136;
 constexpr BYTE kUnlimited = 255;
 constexpr COLORREF kRowHot = 0x0233CCFF;
-constexpr COLORREF kRowRule = 0x02FF0000;
 // The loads not carried stand out from the one in use, which is white.
 constexpr COLORREF kOtherLoad = 0x00FF8000;
 constexpr HotSpot kArmamentRow = {0, 0, kRowWidth - 1, kRowHeight - 1, 0, 0, 0, 0, 0};

@@ -38,7 +38,7 @@ constexpr int kWidth = 464;
 constexpr int kHeight = 166;
 constexpr int kPageStep = 4;
 constexpr WORD kPlayer = 0;
-constexpr WORD kNone = 0xFFFF;
+constexpr WORD kNoUnit = 0xFFFF;
 constexpr BYTE kCarriesDivisions = 0x08;
 constexpr COLORREF kUnderOrders = PALETTERGB(0, 128, 255);
 
@@ -48,7 +48,7 @@ struct EmbarkState {
     HWND dialog = nullptr;
     std::vector<WORD> garrison;  // troop numbers of the player's divisions at the base
     std::vector<WORD> squadrons; // squadron numbers behind the combo
-    WORD squadron = kNone;
+    WORD squadron = kNoUnit;
     std::vector<WORD> ships; // the chosen squadron's ships, in sequence order
     int garrisonRow = -1;
     int shipRow = -1;
@@ -61,10 +61,10 @@ WORD carriedCount(WORD troop) {
     return listTDcarried(kPlayer, troop, carried.data(), 0);
 }
 
-// The first troop the ship carries, or kNone.
+// The first troop the ship carries, or kNoUnit.
 WORD firstCarried(WORD troop) {
     std::vector<WORD> carried(kTroopListCapacity);
-    return listTDcarried(kPlayer, troop, carried.data(), 0) > 0 ? carried[0] : kNone;
+    return listTDcarried(kPlayer, troop, carried.data(), 0) > 0 ? carried[0] : kNoUnit;
 }
 
 bool carriesDivisions(WORD troop) {
@@ -89,7 +89,7 @@ template <typename Test> int findShip(int from, Test test) {
 }
 
 bool isDivisionKey(WORD key) {
-    return key != kNone && getUDtype(getTDnoUnit(unitKeyCountry(key), unitKeyIndex(key))) == kDivisionKind;
+    return key != kNoUnit && getUDtype(getTDnoUnit(unitKeyCountry(key), unitKeyIndex(key))) == kDivisionKind;
 }
 
 void buildGarrison() {
@@ -109,7 +109,8 @@ void buildSquadrons() {
 }
 
 void listShips() {
-    gState.ships = gState.squadron == kNone ? std::vector<WORD>{} : listTroopsOf(kPlayer, gState.squadron, 1);
+    gState.ships =
+        gState.squadron == kNoUnit ? std::vector<WORD>{} : listTroopsOf(kPlayer, gState.squadron, 1);
 }
 
 // A division with a pending order keeps it unless the player cancels it in the popup.

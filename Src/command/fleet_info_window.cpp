@@ -68,9 +68,7 @@ constexpr int kListHeight = 130;
 constexpr int kListX = 137;
 constexpr int kPanelStepY = 204;
 constexpr int kVisibleGroups = 8;
-constexpr WORD kNoBase = kPlaceAtSea;
 
-constexpr COLORREF kGrey = PALETTERGB(128, 128, 128);
 constexpr COLORREF kRed = PALETTERGB(200, 20, 20);
 constexpr COLORREF kYellow = PALETTERGB(255, 204, 51);
 constexpr COLORREF kNavy = PALETTERGB(0, 0, 128);
@@ -477,7 +475,7 @@ LONG FleetInfoWindow::onInitDialog(WindowMessage&) {
     bitmap = createWindowBitmap(own, kFleetInfoWidth, kFleetInfoOrganiseHeight, gGameColors);
     {
         const BitmapDrawing scope(own, bitmap);
-        fillBox(0, 0, kFleetInfoWidth, kFleetInfoOrganiseHeight, kGrey);
+        fillBox(0, 0, kFleetInfoWidth, kFleetInfoOrganiseHeight, kPanelFill);
         for (int y0 : {0, kPanelStepY}) {
             fillBox(0, y0, kFleetInfoWidth, 16, kRed);
             drawBevelFrame(0, y0 + 48, kPicture - 1, y0 + 48 + kPicture - 1, kPanelDark, kPanelLight);

@@ -9,6 +9,7 @@
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
+#include "data/list_filters.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/controls_scrollbar.h"
@@ -29,8 +30,6 @@ namespace {
 
 constexpr int kRowHeight = 18;
 constexpr int kRowWidth = 416;
-constexpr int kCursorBlinks = 3;
-constexpr WORD kAnyCountry = 10;
 constexpr COLORREF kFleetName = PALETTERGB(0, 255, 255);
 
 struct FleetPageState {

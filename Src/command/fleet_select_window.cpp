@@ -13,6 +13,7 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/input_dialogs.h"
+#include "shell/list_colours.h"
 #include "shell/palette.h"
 #include "shell/text_cutting.h"
 #include "strategy/map_marks.h"
@@ -23,10 +24,7 @@ constexpr int kClientWidth = 176;
 constexpr int kClientHeight = 160;
 constexpr int kRowHeight = 18;
 constexpr int kShownRows = 8;
-constexpr int kFleetNameBytes = 16;
 constexpr COLORREF kPicked = PALETTERGB(255, 204, 51);
-constexpr COLORREF kRow = PALETTERGB(0, 0, 128);
-constexpr COLORREF kRowRule = PALETTERGB(0, 0, 255);
 constexpr COLORREF kFleetText = PALETTERGB(0, 255, 255);
 constexpr LPARAM kEmptyItem = -1;
 
@@ -100,7 +98,7 @@ LONG drawFleetSelectRow(const DRAWITEMSTRUCT* item) {
     const int width = item->rcItem.right - item->rcItem.left;
     const bool picked = (item->itemState & ODS_SELECTED) != 0;
     const bool empty = static_cast<LPARAM>(item->itemData) == kEmptyItem;
-    fillBox(x, y, width, kRowHeight, picked && !empty ? kPicked : kRow);
+    fillBox(x, y, width, kRowHeight, picked && !empty ? kPicked : kDialogPanel);
     drawLine(x, y + kRowHeight - 1, x + width - 1, y + kRowHeight - 1, kRowRule);
     if (!empty) {
         const WORD key = static_cast<WORD>(item->itemData);

@@ -38,6 +38,7 @@
 #include "shell/wait_ticks.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
+#include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 #include "strategy/opening_screen.h"
 #include "strategy/window_places.h"
@@ -51,7 +52,6 @@ constexpr const char* kIniKeyY = "MakeLineY";
 constexpr std::size_t kShipListSize = 2040;
 constexpr int kMarkSize = 16;
 constexpr int kBlinks = 4;
-constexpr int kBlinkTicks = 5;
 constexpr int kGridWidth = 144;
 constexpr int kGridHeight = 168;
 constexpr int kGridCell = 16;

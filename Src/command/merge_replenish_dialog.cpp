@@ -36,6 +36,7 @@
 #include "shell/shared_bitmaps.h"
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
+#include "shipyard/deployment_rules.h"
 #include "strategy/label_text.h"
 
 namespace {
@@ -56,7 +57,6 @@ constexpr int kFuelAndAmmunitionSlots = 3;
 constexpr DWORD kAircraftCap = 20;
 constexpr DWORD kAircraftStockCap = 65535;
 constexpr DWORD kMenCap = 500;
-constexpr DWORD kReservistCap = 999999;
 constexpr DWORD kBaseTransportCap = 10;
 constexpr DWORD kTransportStockCap = 65535;
 constexpr DWORD kStockpileCap = 60000;

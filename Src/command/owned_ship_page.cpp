@@ -7,6 +7,7 @@
 #include "Class/control_wrappers.h"
 #include "command/list_page_drawing.h"
 #include "command/strategic_list_window.h"
+#include "data/list_filters.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
@@ -28,7 +29,6 @@ constexpr int kHeaderHeight = 16;
 constexpr int kRowHeight = 18;
 constexpr int kVisibleRows = 10;
 constexpr int kBarWidth = 16;
-constexpr WORD kAnyCountry = 10;
 
 struct OwnedShipPageState {
     std::unique_ptr<ScrollBarControl> bar;

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kRowHeight = 18;
 constexpr int kRowWidth = 448;
-constexpr int kCursorBlinks = 3;
 
 struct SightingPageState {
     int count = 0;

@@ -3,14 +3,10 @@
 #include "Class/window_handles.h"
 #include "command/strategic_hq_window.h"
 #include "command/strategic_list_window.h"
+#include "data/list_filters.h"
 #include "platform/win/message_queue.h"
 
 namespace {
-
-constexpr WORD kAnyCountry = 10;
-constexpr WORD kAnyBase = 225;
-constexpr WORD kAnyFleet = 16;
-constexpr WORD kAnySquadron = 96;
 
 LPARAM pair(WORD low, WORD high) {
     return static_cast<LPARAM>(static_cast<DWORD>(low) | static_cast<DWORD>(high) << 16);
@@ -27,7 +23,7 @@ void notifyStrListAll() {
         notifyStrListBase(kAnyCountry, kAnyBase);
         break;
     case kListPageFleet:
-        notifyStrListFleet(kAnyCountry, kAnyFleet, kAnySquadron);
+        notifyStrListFleet(kAnyCountry, kAllFleets, kAllSquadrons);
         break;
     case kListPageSighting:
         notifyStrListSighting();

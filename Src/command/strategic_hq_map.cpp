@@ -38,26 +38,25 @@ constexpr std::array<HqSize, 3> kSizes = {{
 }};
 
 constexpr int kMapCells = 800;
-constexpr int kMajorPowers = 5;
 constexpr WORD kFleets = 16;
 constexpr WORD kSquadrons = 96;
 constexpr int kMarkSize = 8;
 
-constexpr std::array<COLORREF, kMajorPowers> kCountryColours = {PALETTERGB(0, 200, 0), PALETTERGB(0, 0, 200),
-                                                                PALETTERGB(200, 200, 0),
-                                                                PALETTERGB(200, 0, 0), PALETTERGB(128, 0, 0)};
+constexpr std::array<COLORREF, kMajorPowerCount> kCountryColours = {
+    PALETTERGB(0, 200, 0), PALETTERGB(0, 0, 200), PALETTERGB(200, 200, 0), PALETTERGB(200, 0, 0),
+    PALETTERGB(128, 0, 0)};
 constexpr std::array<COLORREF, 3> kObjectiveColours = {PALETTERGB(200, 20, 20), PALETTERGB(20, 204, 20),
                                                        PALETTERGB(128, 0, 0)};
 constexpr std::array<POINT, 3> kObjectiveLabels = {{{144, 300}, {280, 300}, {416, 300}}};
 constexpr std::array<const char*, 3> kObjectiveOrdinals = {"第１", "第２", "第３"};
 
 COLORREF countryColour(WORD country) {
-    return country < kMajorPowers ? kCountryColours[country] : kPaletteWhite;
+    return country < kMajorPowerCount ? kCountryColours[country] : kPaletteWhite;
 }
 
 // The major powers the scenario has: a scenario of fewer countries has no tables for the others.
 int drawnPowers() {
-    return std::min<int>(kMajorPowers, getSDnumCountry());
+    return std::min<int>(kMajorPowerCount, getSDnumCountry());
 }
 
 // A country other than the player's that is not at peace with it.
@@ -114,7 +113,7 @@ void drawSupplyLines(int mode, WORD base, bool developer) {
         if (checkBDnodeRoad(base, slot) == 0 && getBDtrans(base) == 0 && getBDtrans(linked) == 0) continue;
         const WORD other = getBDnoCountry(linked);
         COLORREF colour = kPaletteWhite;
-        if (owner == other && owner < kMajorPowers) {
+        if (owner == other && owner < kMajorPowerCount) {
             colour = countryColour(owner);
         } else if (!developer &&
                    (owner >= kMaxCountries || other >= kMaxCountries || getCDdiplo(owner, other) != 0)) {

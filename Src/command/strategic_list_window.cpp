@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kCountryCount = 10;
 constexpr int kRowCountries = 5;
 constexpr int kBarOneRow = 28;
 constexpr int kBarTwoRows = 36;
@@ -81,7 +80,7 @@ DialogTemplate selectorTemplate() {
     t.style = WS_CHILD | WS_VISIBLE;
     t.items.push_back({"COMBOBOX", kListPageCombo, "",
                        WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 8, 2, 96, 112});
-    for (int c = 0; c < kCountryCount; ++c)
+    for (int c = 0; c < kMaxCountries; ++c)
         t.items.push_back(
             {"BUTTON", kListCountryButton + c, "", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 0, 0, 12, 12});
     return t;
@@ -96,7 +95,7 @@ bool inPlay(WORD country) {
 
 int countriesInPlay() {
     int n = 0;
-    for (WORD c = 0; c < kCountryCount; ++c)
+    for (WORD c = 0; c < kMaxCountries; ++c)
         n += inPlay(c) ? 1 : 0;
     return n;
 }
@@ -131,7 +130,7 @@ void initSelector(HWND selector) {
     gList.comboPages = {kListPageCountry, kListPageBase, kListPageFleet, kListPageSighting, kListPageShips};
     fillCombo();
     int n = 0;
-    for (int c = 0; c < kCountryCount; ++c) {
+    for (int c = 0; c < kMaxCountries; ++c) {
         HWND button = GetDlgItem(selector, kListCountryButton + c);
         if (button == nullptr) continue;
         if (!inPlay(static_cast<WORD>(c))) {
@@ -151,7 +150,7 @@ void paintSelector(HWND selector) {
     GetClientRect(selector, &r);
     fillWinBack(0, 0, r.right, r.bottom);
     int n = 0;
-    for (WORD c = 0; c < kCountryCount; ++c) {
+    for (WORD c = 0; c < kMaxCountries; ++c) {
         if (!inPlay(c)) continue;
         const POINT at = countrySpot(n++);
         drowFlag(at.x + 12, at.y, c);
@@ -252,7 +251,7 @@ void onCommand(HWND window, WPARAM wParam) {
         if (HIWORD(wParam) == CBN_SELCHANGE) choosePage(window);
         return;
     }
-    if (id >= kListCountryButton && id < kListCountryButton + kCountryCount && HIWORD(wParam) == BN_CLICKED)
+    if (id >= kListCountryButton && id < kListCountryButton + kMaxCountries && HIWORD(wParam) == BN_CLICKED)
         chooseCountry(window, static_cast<WORD>(id - kListCountryButton));
 }
 

@@ -12,6 +12,7 @@
 #include "data/base_table.h"
 #include "data/data_module.h"
 #include "data/runtime_state.h"
+#include "data/scenario_record.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_scrollbar.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr int kListWidth = 240;
 constexpr int kBarWidth = 16;
-constexpr int kCountryCount = 10;
-constexpr int kCursorBlinks = 3;
 constexpr COLORREF kEntryRule = PALETTERGB(0, 0, 255);
 
 struct ResultWindowState {
@@ -77,7 +76,7 @@ class EntryLines {
 
 void drawCountryFlags(int y, WORD countries) {
     int x = 32;
-    for (WORD c = 0; c < kCountryCount; ++c) {
+    for (WORD c = 0; c < kMaxCountries; ++c) {
         if ((countries & (1u << c)) == 0) continue;
         drowFlag(x, y, c);
         x += 16;

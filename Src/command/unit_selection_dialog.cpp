@@ -40,6 +40,7 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/list_colours.h"
 #include "shell/notices.h"
 #include "shell/owner_draw_button.h"
 #include "shell/shared_bitmaps.h"
@@ -73,7 +74,6 @@ constexpr int kRowButtonSize = 16;
 
 constexpr COLORREF kTickedRow = 0x0233CCFF;
 constexpr COLORREF kPlainRow = 0x00800000;
-constexpr COLORREF kRowRule = 0x02FF0000;
 constexpr COLORREF kListPanel = 0x02800000;
 constexpr COLORREF kBusy = 0x00FF8000;
 constexpr COLORREF kDeckDamaged = 0x021414C8;

@@ -14,6 +14,8 @@ inline constexpr std::uint32_t kBaseHeadSize = 41;
 inline constexpr WORD kBuildingsPerBase = 8;
 inline constexpr std::uint32_t kBuildingRecordSize = 14;
 inline constexpr std::uint32_t kBaseTableSize = kMaxBases * kBaseRecordSize;
+// A base number that names no base.
+inline constexpr WORD kNoBase = kMaxBases;
 // Endurance is counted in steps of 50: the stored maximum and fortress levels are multiplied by it.
 inline constexpr int kEnduranceStep = 50;
 // The most a one-byte maximum endurance can hold, in points.

@@ -89,16 +89,15 @@ BYTE* pgetADname(WORD no) {
 }
 
 WORD searchADnoFleet(WORD no) {
-    constexpr WORD kNone = 16;
     const BYTE* record = commanderAt(no, "searchADnoFleet");
-    if (record == nullptr) return kNone;
+    if (record == nullptr) return kNoFleetLed;
     const WORD country = record[1];
     // Only the five major powers have fleets.
-    if (country >= 5) return kNone;
+    if (country >= 5) return kNoFleetLed;
     for (WORD fleet = 0; fleet < 16; ++fleet) {
         if (checkFDexistence(country, fleet) == 1 && getFDnoAdmiral(country, fleet) == no + 1) return fleet;
     }
-    return kNone;
+    return kNoFleetLed;
 }
 
 void drowADgraph(int x, int y, WORD person, int framed) {

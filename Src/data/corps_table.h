@@ -40,6 +40,7 @@ void allclrCorpsData(WORD country);
 // Status bits: 0x01 exists, 0x02 not deployed, 0x04 supplying, 0x08 in combat, 0x10 staying at a
 // base, 0x20 under repair or refit, 0x40 replenishing.
 inline constexpr BYTE kCorpsNotDeployed = 0x02;
+inline constexpr BYTE kCorpsSupplied = 0x04;
 inline constexpr BYTE kCorpsInPort = 0x10;
 inline constexpr BYTE kCorpsUnderRepair = 0x20;
 BYTE getCpDstatus(WORD country, WORD corps);
@@ -58,6 +59,7 @@ BYTE checkCpDenter(WORD country, WORD corps);
 // Kind 0-6: the display name's format.
 // The squadron kind of submarines.
 inline constexpr BYTE kSubmarineSquadron = 5;
+inline constexpr BYTE kTransportSquadron = 6;
 BYTE getCpDkind(WORD country, WORD corps);
 void setCpDkind(WORD country, WORD corps, WORD kind);
 // The fleet the squadron belongs to, 96 for none.

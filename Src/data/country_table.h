@@ -85,6 +85,9 @@ WORD getCDsPoint(WORD country);
 void setCDsPoint(WORD country, WORD points);
 WORD getCDmPoint(WORD country);
 void setCDmPoint(WORD country, WORD points);
+// The most morale points and reservists a country holds.
+inline constexpr WORD kMaxMorale = 99;
+inline constexpr DWORD kMaxReservists = 999999;
 WORD getCDprofPoint(WORD country);
 void setCDprofPoint(WORD country, WORD points);
 WORD getCDmaxfPoint(WORD country);

@@ -32,6 +32,7 @@ void allclrFleetData(WORD country);
 // 0x10 supplying, 0x40 in combat, 0x80 staying at a base.
 inline constexpr BYTE kFleetUnderRepair = 0x04;
 inline constexpr BYTE kFleetNotDeployed = 0x08;
+inline constexpr BYTE kFleetSupplied = 0x10;
 inline constexpr BYTE kFleetInPort = 0x80;
 BYTE getFDstatus(WORD country, WORD fleet);
 void bsetFDstatus(WORD country, WORD fleet, BYTE bits);

@@ -52,7 +52,6 @@ WORD countCDwarships(WORD country) {
 }
 
 DWORD sumCDgroundStrength(WORD country) {
-    constexpr BYTE kDivisionKind = 1;
     DWORD total = 0;
     const WORD troops = getMaxTroop(country);
     for (WORD troop = 0; troop < troops; ++troop) {

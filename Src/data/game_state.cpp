@@ -597,7 +597,6 @@ int getUDcoopRequest(WORD country, BYTE* a, BYTE* b) {
 // ---- battle losses ----
 
 namespace {
-constexpr WORD kLossClasses = 11;
 BYTE* lossCounter(WORD side, WORD cls) {
     return user(user_field::kLossCounts + (side * kLossClasses + cls) * 2u);
 }

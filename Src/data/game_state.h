@@ -39,6 +39,8 @@ inline constexpr std::uint32_t kLossCounts = 606;        // 2 x 11 x u16
 inline constexpr std::uint32_t kBattleWord = 650;        // u16
 inline constexpr std::uint32_t kBattleCountries = 652;   // u16
 } // namespace user_field
+// The classes of the loss counts, each side.
+inline constexpr WORD kLossClasses = 11;
 
 // Module lifecycle.
 [[nodiscard]] int allocUserData();
@@ -80,6 +82,8 @@ inline constexpr WORD kFlagBrokenPromise = 201;
 inline constexpr WORD kFlagExercise = 202;
 // A large-scale battle.
 inline constexpr WORD kFlagLargeScale = 203;
+// Set by a surrender in battle.
+inline constexpr WORD kFlagSurrender = 109;
 void resetDiplomacyFlags();
 // Flags 139-142 from bits 0-3 of the argument, and back.
 void setProgressFlags139(BYTE bits);

@@ -26,6 +26,9 @@ std::uint32_t sizeProductionData();
 // Snapshot of a major power's production block (none for other countries) and the whole stock.
 void snapProductionData(WORD country, int mode, int restore);
 
+// The production lines' categories.
+inline constexpr WORD kShipCategory = 0;
+inline constexpr WORD kAircraftCategory = 1;
 // Line accessors: country 0-4, category 0 ships / 1 aircraft, line 0-19.
 // The unit type + 1 the line builds; 0 for an empty line.
 WORD getPLno(WORD country, WORD category, WORD line);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr WORD kNone = 255;
+constexpr WORD kUnset = 255;
 constexpr std::size_t kUnitRefCapacity = 2048;
 
 struct RuntimeState {
@@ -27,8 +27,8 @@ struct RuntimeState {
     BYTE viewOrigin[2] = {0, 0};
     BYTE viewMode = 0;
     DWORD userBreak = 0;
-    WORD selectedKind = kNone;
-    WORD selectedIndex = kNone;
+    WORD selectedKind = kUnset;
+    WORD selectedIndex = kUnset;
     DWORD viewFlag1 = 0;
     DWORD viewFlag2 = 0;
     WORD gameResult = 0;
@@ -36,7 +36,7 @@ struct RuntimeState {
     std::array<WORD, kUnitRefCapacity> unitRefs{};
     WORD unitRefCount = 0;
     DWORD multiSelect = 0;
-    WORD launchCountry = kNone;
+    WORD launchCountry = kUnset;
     WORD launchTroop = 0;
     WORD launchWeapon = 0;
     WORD announcedSPoint = 0;
@@ -271,7 +271,7 @@ int getSpecialLaunchUnit(WORD* country, WORD* troop, WORD* weapon) {
         if (troop != nullptr) *troop = gState.launchTroop;
         if (weapon != nullptr) *weapon = gState.launchWeapon;
     }
-    return gState.launchCountry != kNone ? 1 : 0;
+    return gState.launchCountry != kUnset ? 1 : 0;
 }
 
 void mapToViewPos(const WORD* position, std::int32_t* x, std::int32_t* y) {

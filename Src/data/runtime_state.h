@@ -69,6 +69,8 @@ void clearUnitRefList();
 void addUnitRef(WORD country, WORD index);
 WORD getUnitRef(WORD i);
 WORD getUnitRefCount();
+// The troop number (low 12 bits of a reference) that ends a list.
+inline constexpr WORD kUnitRefEnd = 0x7F8;
 
 void setSpecialLaunchUnit(WORD country, WORD troop, WORD weapon);
 int getSpecialLaunchUnit(WORD* country, WORD* troop, WORD* weapon);

@@ -22,7 +22,6 @@ constexpr std::size_t kPartsAt = 22;
 constexpr std::size_t kTorpedoAt = 3142;
 constexpr std::size_t kElectronicsAt = 3156;
 constexpr BYTE kArmourSettings = 16;
-constexpr WORD kShipCategory = 0;
 
 struct DesignClassRow {
     BYTE firstHull;

@@ -108,6 +108,8 @@ void setTDtarget(WORD country, WORD troop, const WORD* in, WORD slot);
 // number is then the building's), and a troop's attack target code for one.
 inline constexpr WORD kBuildingCountry = 10;
 inline constexpr WORD kBuildingTarget = kBuildingCountry + 1;
+// The battle log's attacker country of a record of the buildings' losses.
+inline constexpr WORD kBuildingLosses = 11;
 // Attack target: 0 none, country + 1, or kBuildingTarget for a building of the battle's base; at
 // most the scenario's country count + 1.
 BYTE getTDtCountry(WORD country, WORD troop);

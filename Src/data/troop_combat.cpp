@@ -8,6 +8,7 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
@@ -32,7 +33,6 @@ constexpr WORD kDefence[2][16] = {
 
 constexpr std::uint32_t kOverrunBit = 0x0002;
 constexpr WORD kOverrunValue = 4, kOverrunX = 5, kOverrunY = 6, kOverrunTarget = 7;
-constexpr WORD kDeckSection = 4;
 constexpr WORD kAmmoIndexes = 21;
 
 WORD gSpecialArmament = kNoSpecialArmament;

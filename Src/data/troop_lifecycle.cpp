@@ -98,7 +98,6 @@ void killTroopData(WORD country, WORD troop, int refresh) {
 
 namespace {
 
-constexpr WORD kHullSections = 5;
 constexpr BYTE kShellGun = 1;
 constexpr BYTE kDropTank = 24;
 constexpr DWORD kRepairScale = 3000;

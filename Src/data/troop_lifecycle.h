@@ -15,6 +15,11 @@ inline constexpr BYTE kRefitFlag08 = 0x08;
 inline constexpr BYTE kRefitSpecial = 0x04;
 inline constexpr BYTE kRefitEngine = 0x02;
 inline constexpr BYTE kRefitMissile = 0x01;
+// A ship's endurance sections: 0-3 the hull (starboard, port, bow, stern), 4 the deck; the weapon
+// slots follow them. A section mask of every section: what a submarine's repair covers.
+inline constexpr WORD kDeckSection = 4;
+inline constexpr WORD kHullSections = 5;
+inline constexpr WORD kAllSections = 0xFFFF;
 
 // The first free troop number of the kind's range in the country's block; kNoTroopNumber when the
 // range is full or empty.

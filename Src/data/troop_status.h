@@ -15,6 +15,9 @@ inline constexpr BYTE kStatusNewOrder = 0x40;
 BYTE getTDstatus2(WORD country, WORD troop);
 void bsetTDstatus2(WORD country, WORD troop, BYTE mask);
 void bresetTDstatus2(WORD country, WORD troop, BYTE mask);
+// Status2 bit 0x04, one of those that keep an entered troop from being active: its place is not
+// shown.
+inline constexpr BYTE kHiddenPosition = 0x04;
 BYTE getTDstatus3(WORD country, WORD troop);
 void bsetTDstatus3(WORD country, WORD troop, BYTE mask);
 void bresetTDstatus3(WORD country, WORD troop, BYTE mask);

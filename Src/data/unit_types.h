@@ -23,6 +23,8 @@ inline constexpr std::uint32_t kUnitImproveFlagsSize = kImprovedTypeCount * 2;  
 inline constexpr WORD kNoImproveSource = 0xFFFF;
 
 inline constexpr std::uint32_t kUnitNameSize = 20;
+// The full-width characters a name holds.
+inline constexpr WORD kUnitNameChars = kUnitNameSize / 2;
 inline constexpr std::uint32_t kWeaponSlotCount = 7;
 inline constexpr std::uint32_t kWeaponSlotSize = 8;
 

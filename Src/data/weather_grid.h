@@ -12,6 +12,8 @@ inline constexpr int kWeatherRows = 40;
 inline constexpr std::uint32_t kWeatherGridSize = kWeatherColumns * kWeatherRows;
 // The worst weather code, 嵐; nothing is worse.
 inline constexpr BYTE kStormWeather = 5;
+// The worst weather the computer's plans take for fair: 晴 or 曇.
+inline constexpr BYTE kFairWeatherLimit = 1;
 
 [[nodiscard]] int allocWeatherGrid();
 int freeWeatherGrid();

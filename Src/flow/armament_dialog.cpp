@@ -22,6 +22,7 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/list_colours.h"
 #include "shell/notices.h"
 #include "shell/owner_draw_button.h"
 #include "shell/palette.h"
@@ -42,11 +43,9 @@ constexpr int kGroupButtonWidth = 68;
 constexpr int kRowButtonX = 216;
 constexpr int kRowButtonSize = 16;
 constexpr int kNameChars = 16;
-constexpr BYTE kUnlimitedRounds = 255;
 constexpr WORD kMissileRoundsSlot = 6;
 constexpr POINT kShellMenuAt{224, 32};
 constexpr POINT kGroupMenuAt{32, 32};
-constexpr COLORREF kRowRule = 0x02FF0000;
 constexpr std::uint32_t kFirstItemBit = 0x80000000u;
 
 struct ArmamentState {

@@ -31,8 +31,6 @@ constexpr int kMovieWaitTicks = 35;
 // The most waits a shot spends on one clip (about twelve seconds): a clip whose end is never
 // reported does not hold the battle.
 constexpr int kMovieWaitLimit = 20;
-constexpr WORD kBaseCountry = 10;
-constexpr WORD kTroopMarkerBit = 0x8000;
 // "RealFightMode" "詳細": every hit has its clips.
 constexpr int kDetailedFights = 0;
 
@@ -90,7 +88,7 @@ struct MovieSide {
 };
 
 MovieSide sideOf(WORD country, WORD troop) {
-    if (country == kBaseCountry) return {true, country, troop, 0, 0};
+    if (country == kBuildingCountry) return {true, country, troop, 0, 0};
     const WORD type = getTDnoUnit(country, troop);
     return {false, country, troop, type, getUDtype(type)};
 }
@@ -327,7 +325,7 @@ LONG AttackAnimationWindow::onPaint(WindowMessage& /*msg*/) {
     const WORD country = target ? request_.targetCountry : request_.attackerCountry;
     const WORD troop = target ? request_.targetTroop : request_.attackerTroop;
     char name[24] = {};
-    if (country == kBaseCountry) {
+    if (country == kBuildingCountry) {
         if (isBaseBattle()) {
             getBdDsName(getBattleBase(), troop, name);
             drowFlag(0, 1, getBDnoCountry(getBattleBase()));

@@ -13,6 +13,8 @@
 // The clips "AviFile/Ta000.avi" to "AviFile/Ta061.AVI"; the id past them stands for none.
 inline constexpr WORD kBattleMovieCount = 62;
 inline constexpr WORD kNoBattleMovie = kBattleMovieCount;
+// A target troop's marker bit, not part of its number.
+inline constexpr WORD kTroopMarkerBit = 0x8000;
 
 struct MovieEntry {
     DWORD id;

@@ -33,7 +33,6 @@ constexpr int kDaysInDraw = 365;
 constexpr int kHomeSpeaker = 33;
 constexpr int kForeignSpeaker = 29;
 constexpr int kQuakeColumns = 40;
-constexpr std::size_t kNameBytes = 16;
 
 constexpr std::array<const char*, 5> kHomeQuakeBases = {"TKY", "KRE", "NGY", "MRK", "SPR"};
 
@@ -62,7 +61,7 @@ constexpr int kRaidBombers = 5;
 constexpr BYTE kRaidStrength = 10;
 
 std::string fixedName(const BYTE* field) {
-    return nameFieldText(field, static_cast<int>(kNameBytes));
+    return nameFieldText(field, static_cast<int>(kBaseNameBytes));
 }
 
 bool codeIs(WORD base, const char* code) {

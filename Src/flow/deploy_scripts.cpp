@@ -159,7 +159,6 @@ constexpr TrainingGrade kTrainingGrades[] = {{'A', 225}, {'B', 175}, {'C', 125},
 constexpr int kLineFields = 8;
 constexpr WORD kStockForTransports = 60;
 constexpr WORD kPlaceholderFleets = 8; // "第９艦隊" is fleet number 8
-constexpr std::size_t kCommanderNameBytes = 16;
 
 int gScriptIndex = kScriptEasy;
 const StateReset kStateReset(ResetStage::Values, [] { gScriptIndex = kScriptEasy; });
@@ -562,7 +561,7 @@ class DeployScript {
             return;
         }
         for (WORD no = 0; no < kCommanderCount; ++no) {
-            if (nameBeginsWith(pgetADname(no), kCommanderNameBytes, text)) {
+            if (nameBeginsWith(pgetADname(no), kCommanderNameSize, text)) {
                 if (fleet_ != kNoFleet) setFDnoAdmiral(country_, fleet_, static_cast<WORD>(no + 1));
                 return;
             }

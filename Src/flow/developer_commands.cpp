@@ -57,8 +57,7 @@ constexpr DWORD kQuakeDayLimit = 365;
 constexpr DWORD kFullPoints = 999999;
 constexpr WORD kDebugFlag = 236;
 
-constexpr WORD kNameLimit = 10;
-constexpr std::size_t kNameBuffer = 2 * kNameLimit + 2;
+constexpr std::size_t kNameBuffer = 2 * kUnitNameChars + 2;
 
 // The weapon list: 10 rows of 160 × 16 in a 216 × 212 box under its title.
 constexpr std::int16_t kListWidth = 216;
@@ -145,7 +144,7 @@ bool createShip(HWND window, WORD country, WORD type) {
     char name[kNameBuffer] = {};
     const std::string typeName = reinterpret_cast<const char*>(pgetUDsName(type));
     typeName.copy(name, std::min<std::size_t>(typeName.size(), kUnitNameSize));
-    InputNameDesc desc{0, 0, 0, name, kNameLimit, sj("艦船名称入力")};
+    InputNameDesc desc{0, 0, 0, name, kUnitNameChars, sj("艦船名称入力")};
     if (inputName(window, &desc) != 1) return true;
     const WORD troop = newTroopData(country, kNoSquadron, type);
     if (troop == kNoTroopNumber) return false;

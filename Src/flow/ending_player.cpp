@@ -24,6 +24,7 @@
 #include "shell/palette.h"
 #include "shell/random.h"
 #include "shell/reder_archive.h"
+#include "shell/screen_size.h"
 #include "shell/sound_effects.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 400;
 constexpr BYTE kNone = 255;
 constexpr WORD kNoTrack = 0xFFFF;
 // The container's name, "ending.ktq": looked up exactly so.

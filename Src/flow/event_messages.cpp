@@ -150,8 +150,6 @@ PictureState gPicture;
 // The picture window and the shown message go with the windows, while the picture's bitmap exists.
 const StateReset kStateReset(ResetStage::Windows, [] { resetEventMessageState(); });
 
-constexpr COLORREF kBevelDark = 0x02404040;
-constexpr COLORREF kBevelLight = 0x02FFFFFF;
 constexpr int kButtonWidth = 36;
 constexpr int kButtonHeight = 18;
 constexpr int kArrowSize = 16;
@@ -269,7 +267,7 @@ class MessageDialog : public PaletteDialog {
         const MessageState& m = gMessage;
         fillRectTiled(0, 0, m.width, m.height, 0);
         fillRectTiled(8, 8, m.width - 16, m.height - 16, 1);
-        drawBevelFrame(7, 7, m.width - 8, m.height - 8, kBevelDark, kBevelLight);
+        drawBevelFrame(7, 7, m.width - 8, m.height - 8, kPanelDark, kPanelLight);
         if (m.look == Look::Portrait) {
             if (const char* name = getSpeakerName(m.speaker)) drawText(8, 8, name, kDialogText);
             drowADgraph(16, 32, m.speaker, 1);

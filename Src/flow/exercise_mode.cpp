@@ -28,7 +28,6 @@ constexpr std::array<const char*, kExerciseCount> kExerciseFiles = {
 };
 
 // Losses by class, and class 10's count is in single men: it goes in by the 500.
-constexpr int kLossClasses = 11;
 constexpr std::array<std::uint32_t, kLossClasses> kLossWeights = {15, 5, 5, 10, 7, 5, 3, 2, 6, 1, 15};
 constexpr WORD kMenLossClass = 10;
 constexpr std::uint32_t kMenPerLoss = 500;
@@ -48,7 +47,6 @@ constexpr int kMenuX = 272;
 constexpr int kMenuY = 140;
 constexpr int kMenuItemWidth = 10;
 
-constexpr WPARAM kOpeningMode = 0;
 constexpr WPARAM kTacticalMode = 2;
 constexpr LPARAM kBattleResumed = 1;
 constexpr LPARAM kBattleFought = 1;

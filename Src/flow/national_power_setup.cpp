@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr WORD kMajorPowers = 5;
-constexpr WORD kGermany = 3;
-
 constexpr std::uint8_t kCountryStyle = kGroupButtonRadio | kGroupButtonSticky;
 constexpr std::uint8_t kFigureStyle = 0x02; // stays down until the figure is given
 constexpr std::uint8_t kPushStyle = kGroupButtonPush;
@@ -90,7 +87,7 @@ class NationalPowerSetupDialog : public PaletteDialog {
 
     LONG onCommand(WindowMessage& msg) override {
         const int id = getCmdId(msg);
-        if (id >= kSetupCountryButton && id < kSetupCountryButton + kMajorPowers) {
+        if (id >= kSetupCountryButton && id < kSetupCountryButton + kMajorPowerCount) {
             current_ = static_cast<WORD>(id - kSetupCountryButton);
             showCountry();
         } else if (id >= kSetupPointsButton && id <= kSetupReservesButton) {
@@ -124,7 +121,7 @@ class NationalPowerSetupDialog : public PaletteDialog {
         for (const ButtonItem& row : rows)
             buttons_.setGroupButtonFont(static_cast<int>(row.id), gFont16);
         buttons_.setGroupButtonState(kSetupCountryButton, kGroupButtonDown);
-        for (WORD c = 0; c < kMajorPowers; ++c)
+        for (WORD c = 0; c < kMajorPowerCount; ++c)
             rows_[c] = {c, getCDcPoint(c), getCDsPoint(c), getCDreservist(c), getCDdiplo(c, kGermany)};
         current_ = 0;
         showCountry();
@@ -215,7 +212,7 @@ class NationalPowerSetupDialog : public PaletteDialog {
 
     ButtonGroup buttons_;
     HBITMAP picture_ = nullptr;
-    std::array<SetupRow, kMajorPowers> rows_{};
+    std::array<SetupRow, kMajorPowerCount> rows_{};
     WORD current_ = 0;
     bool started_ = false;
     bool asking_ = false;

@@ -10,6 +10,7 @@
 #include "platform/win/window.h"
 #include "shell/data_files.h"
 #include "shell/fatal_error.h"
+#include "shell/mci_device.h"
 #include "shell/window_placement.h"
 
 namespace {
@@ -43,33 +44,21 @@ class OpeningMovieWindow : public WindowObject {
         ClientToScreen(parent, &origin);
         MoveWindow(own, origin.x, origin.y, kMovieWidth, kMovieHeight, FALSE);
         // The movie's picture is a child window of the dialog, filling it.
-        MCI_ANIM_OPEN_PARMSA open{};
-        open.lpstrDeviceType = "avivideo";
-        open.lpstrElementName = path_.c_str();
-        open.dwStyle = WS_CHILD;
-        open.hWndParent = own;
-        if (mciSendCommandA(0, MCI_OPEN,
-                            MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_ANIM_OPEN_PARENT | MCI_ANIM_OPEN_WS,
-                            reinterpret_cast<DWORD_PTR>(&open)) != 0) {
+        try {
+            device_.openWithParent(own, "avivideo", path_.c_str());
+        } catch (const MciError&) {
             // A movie that cannot be opened ends the dialog as soon as it is up.
             closeWindow(*this, 0);
             return 1;
         }
-        device_ = open.wDeviceID;
         OutputDebugStringA(("opening movie: " + path_).c_str());
-        MCI_STATUS_PARMS status{};
-        status.dwItem = MCI_ANIM_STATUS_HWND;
-        if (mciSendCommandA(device_, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&status)) ==
-            0) {
-            HWND display = reinterpret_cast<HWND>(status.dwReturn);
+        if (HWND display = reinterpret_cast<HWND>(device_.status(MCI_ANIM_STATUS_HWND))) {
             RECT client{};
             GetClientRect(own, &client);
             MoveWindow(display, 0, 0, client.right, client.bottom, TRUE);
-            ShowWindow(display, SW_SHOW);
         }
-        MCI_PLAY_PARMS play{};
-        play.dwCallback = reinterpret_cast<DWORD_PTR>(own);
-        mciSendCommandA(device_, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&play));
+        device_.window(SW_SHOW, nullptr);
+        device_.play(own);
         return 1;
     }
     LONG onLButtonDown(WindowMessage& /*msg*/) override {
@@ -84,15 +73,13 @@ class OpeningMovieWindow : public WindowObject {
 
   private:
     void stop() {
-        if (device_ == 0) return;
-        MCI_GENERIC_PARMS generic{};
-        mciSendCommandA(device_, MCI_STOP, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&generic));
-        mciSendCommandA(device_, MCI_CLOSE, 0, reinterpret_cast<DWORD_PTR>(&generic));
-        device_ = 0;
+        if (device_.deviceId() == 0) return;
+        device_.simpleCommand(MCI_STOP, nullptr);
+        device_.close();
     }
 
     std::string path_;
-    MCIDEVICEID device_ = 0;
+    MciDevice device_;
 };
 
 } // namespace

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr COLORREF kGrey = 0x02808080;
 constexpr COLORREF kNavy = 0x02800000;
 constexpr int kRow = 16;
 constexpr std::size_t kNameBytes = 20;
@@ -429,7 +428,7 @@ std::vector<SheetText> weaponPageTexts(WORD country, int x, int y, WORD type, in
 void drawSheetTabs(int x, int y, int pageId) {
     const int px = x * 8;
     auto tab = [&](int at, const char* caption, bool shown) {
-        drawText(at + 1, y + 1, sj(caption), kGrey);
+        drawText(at + 1, y + 1, sj(caption), kPanelFill);
         drawText(at, y, sj(caption), shown ? kPaletteWhite : kPanelBlack);
     };
     tab(px, "基本性能", pageId == kSheetBasicPage);

@@ -3,6 +3,7 @@
 #include "data/game_state.h"
 #include "data/troop_accessors.h"
 #include "data/unit_types.h"
+#include "flow/battle_movie_window.h"
 #include "flow/battle_movies.h"
 #include "flow/battle_scenes.h"
 #include "shell/state_resets.h"
@@ -21,9 +22,6 @@ constexpr WORD kFlagSecondGunScene = 246;
 constexpr WORD kFlagRocketScene = 247;
 constexpr WORD kFlagRayScene = 248;
 constexpr WORD kNoCountry = 0xFFFF;
-constexpr WORD kBaseCountry = 10;
-// A target troop's marker bit, not part of its number.
-constexpr WORD kTroopMarkerBit = 0x8000;
 
 SpecialWeapon gCurrent = SpecialWeapon::None;
 const StateReset kStateReset(ResetStage::Values, [] { gCurrent = SpecialWeapon::None; });
@@ -42,7 +40,7 @@ bool passesCalibreTest(WORD calibre) {
 }
 
 bool isEnemy(WORD country) {
-    return country != 0 && country != kBaseCountry && country != kNoCountry;
+    return country != 0 && country != kBuildingCountry && country != kNoCountry;
 }
 
 } // namespace

@@ -40,9 +40,6 @@ constexpr int kWeaponLayoutY = 224;
 constexpr int kAbilityLayoutY = 40;
 constexpr int kBandTop = 16;
 constexpr int kBandHeight = 160;
-constexpr int kInvertedSpot = 3;
-constexpr COLORREF kBevelLight = 0x02FFFFFF;
-constexpr COLORREF kBevelDark = 0x02404040;
 
 const DialogTemplateRegistration gTemplate{[] {
     DialogTemplate t;
@@ -152,8 +149,8 @@ void drawBand(SheetView& v) {
     if (kind != v.bandKind) {
         blitBitmap(0, kBandTop, v.background, 0, kBandTop, kSheetWidth, kBandHeight);
         fillRectTiled(x, kBandTop, w, h, 0);
-        drawBevelFrame(x, kBandTop, x + w - 1, kBandTop + h - 1, kBevelLight, kBevelDark);
-        drawBevelFrame(x + 7, kBandTop + 7, x + w - 8, kBandTop + h - 8, kBevelDark, kBevelLight);
+        drawBevelFrame(x, kBandTop, x + w - 1, kBandTop + h - 1, kPanelLight, kPanelDark);
+        drawBevelFrame(x + 7, kBandTop + 7, x + w - 8, kBandTop + h - 8, kPanelDark, kPanelLight);
         v.bandKind = kind;
     }
     fillBox(x + 8, kBandTop + 8, w - 16, h - 16, kPanelBlack);

@@ -38,6 +38,7 @@
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/hot_spots.h"
+#include "shell/list_colours.h"
 #include "shell/notices.h"
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
@@ -50,8 +51,6 @@ namespace {
 
 constexpr int kNoticeWidth = 376;
 constexpr int kNoticeHeight = 112;
-constexpr COLORREF kHighlight = 0x0233CCFF;
-constexpr COLORREF kRedRule = 0x02FF0000;
 constexpr WORD kAskPortrait = 25;
 constexpr WORD kReplyPortrait = 26;
 constexpr signed char kConsiderFrom = 50;
@@ -329,7 +328,7 @@ void drawObjectiveRows(LineMenuDesc* desc, int current) {
         const WORD entry = (*menu->entries)[static_cast<std::size_t>(row)];
         const auto [kind, base] = planEntry(0, entry);
         drawText(desc->rowX, y, sj(kLabels[entry]), kDialogText);
-        drawLine(desc->rowX + 104, y + 15, desc->rowX + 303, y + 15, kRedRule);
+        drawLine(desc->rowX + 104, y + 15, desc->rowX + 303, y + 15, kRowRule);
         drawTextN(desc->rowX + 104, y, planBaseName(base).c_str(), kDialogText, kBaseNameBytes);
         drawText(desc->rowX + 232, y, objectiveWord(kind), kDialogText);
     }

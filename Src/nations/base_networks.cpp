@@ -19,8 +19,6 @@
 namespace {
 
 constexpr WORD kPanamaClosedFlag = 137;
-constexpr WORD kLegSetUp = 0xF0BE;
-constexpr WORD kLegUnderWay = 0xF0BD;
 constexpr BYTE kThinkingLegs = 0x80;
 
 WORD baseCount() {

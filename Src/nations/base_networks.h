@@ -18,6 +18,9 @@ struct NetworkEntry {
     BYTE parent;
 };
 inline constexpr std::size_t kNetworkCapacity = kMaxBases;
+// The first target word of a long move's leg: set up (the next base in the high word), and under way.
+inline constexpr WORD kLegSetUp = 0xF0BE;
+inline constexpr WORD kLegUnderWay = 0xF0BD;
 
 // Bases held by the country (and, with allies 1, by its allies) that its land forces reach from the
 // start (0: the capital, anything else: the home base) over the node graph, by increasing depth;

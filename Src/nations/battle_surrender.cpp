@@ -45,7 +45,6 @@ constexpr int kCommanderB = 3;
 constexpr int kCommanderE = 5;
 constexpr WORD kFlagBothAdmirals = 61;
 constexpr WORD kFlagShipsTaken = 82;
-constexpr WORD kFlagSurrender = 109;
 constexpr WORD kShipsTakenDate = 3;
 constexpr BYTE kTakenShipKind = 0x80;
 constexpr BYTE kCommanderCaptured = 4;

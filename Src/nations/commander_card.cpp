@@ -8,12 +8,12 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/floating_windows.h"
+#include "shell/list_colours.h"
 #include "shell/palette.h"
 #include "shell/window_registry.h"
 
 namespace {
 
-constexpr COLORREF kHighlight = 0x0233CCFF;
 constexpr int kNameBytes = 14;
 
 struct SkillRow {

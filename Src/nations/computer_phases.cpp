@@ -357,13 +357,11 @@ AdmiralFateCalls gFate = kRealFateCalls;
 const StateReset kFateReset(ResetStage::Values, [] { gFate = kRealFateCalls; });
 
 constexpr BYTE kActive = 1;
-constexpr BYTE kKilled = 3;
 constexpr BYTE kCaptured = 4;
 // The commander whose promotion and fate end the game: the second of the story's commanders.
 constexpr int kCommanderD = 1;
 constexpr WORD kFlagDPromoted = 98;
 constexpr int kFallenCapitalTrack = 10;
-constexpr std::size_t kCommanderNameBytes = 12;
 
 void reportBase() {
     const BaseCapture capture = gFate.getBattleBaseCapture();
@@ -445,7 +443,7 @@ void reportAdmiralFate() {
     const bool promoted = checkUDfGlobal(kFlagDPromoted) == 1;
     const BYTE dStatus = d != kNoCommanderRef ? getADstatus(d) : 0;
     const int admirals = activeAdmirals();
-    if (promoted && dStatus == kKilled) {
+    if (promoted && dStatus == kCommanderLost) {
         setGameResult(7);
     } else if (promoted && dStatus == kCaptured) {
         setGameResult(8);

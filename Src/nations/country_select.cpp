@@ -6,11 +6,11 @@
 #include "data/scenario_record.h"
 #include "shell/drawing.h"
 #include "shell/hot_spots.h"
+#include "shell/list_colours.h"
 #include "shell/popup_menus.h"
 
 namespace {
 
-constexpr COLORREF kHighlight = 0x0233CCFF;
 constexpr int kRowWidth = 128;
 constexpr int kRowHeight = 16;
 constexpr int kRowsShown = 12;

@@ -22,13 +22,13 @@
 #include "flow/event_references.h"
 #include "flow/event_table.h"
 #include "nations/base_networks.h"
+#include "nations/plan_selection.h"
 #include "shell/random.h"
 #include "strategy/map_geometry.h"
+#include "strategy/strategic_map_units.h"
 #include "strategy/unit_moves.h"
 
 namespace {
-
-constexpr WORD kSquadronBit = 0x8000;
 
 constexpr BYTE kAttackBaseByDay = kActionDayAttack;
 constexpr BYTE kAttackFleetByDay = 5;
@@ -36,8 +36,6 @@ constexpr BYTE kAttackSquadronByDay = 6;
 constexpr BYTE kAttackBaseByNight = kActionNightAttack;
 constexpr BYTE kAttackFleetByNight = 8;
 constexpr BYTE kAttackSquadronByNight = 9;
-
-constexpr int kPlanEntries = 3;
 
 // Divisions with less section-0 endurance than this (a full one has 500) do not advance.
 constexpr WORD kAdvanceEndurance = 150;
@@ -67,8 +65,6 @@ constexpr int kStrikeSpecialRaid = 1;
 constexpr int kStrikeNormal = 2;
 constexpr std::size_t kRaidSize = 5;
 constexpr std::size_t kMaxTargets = 2;
-
-constexpr BYTE kFairWeatherLimit = 1;
 
 WORD baseCount() {
     return std::min<WORD>(getSDnumBase(), kMaxBases);

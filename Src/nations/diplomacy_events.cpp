@@ -34,6 +34,7 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/list_colours.h"
 #include "shell/random.h"
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
@@ -49,7 +50,6 @@ const StateReset kStateReset(ResetStage::Values, [] { gDialogs = kRealDialogs; }
 constexpr int kConfidenceFloor = -99;
 constexpr int kConfidenceCeiling = 99;
 constexpr WORD kStockLimit = 65535;
-constexpr WORD kCountryCount = 10;
 
 bool inUse(WORD country) {
     return country < getSDnumCountry() && checkCDenter(country) == 1;
@@ -109,7 +109,6 @@ constexpr int kNarrowWidth = 376;
 constexpr int kHeight = 112;
 constexpr WORD kAdvisor = 25;
 constexpr WORD kEnvoy = 26;
-constexpr COLORREF kHighlight = 0x0233CCFF;
 
 void paintPanel(HWND own) {
     RECT r{};
@@ -483,7 +482,7 @@ constexpr int kAllianceFrom = 80;
 void runCompAid(WORD giver) {
     if (!inUse(giver) || getCDcPoint(giver) < kLeastAid) return;
     for (int draw = 0; draw < kRecipientDraws; ++draw) {
-        const WORD t = static_cast<WORD>(getRandomRange(1, kCountryCount - 1));
+        const WORD t = static_cast<WORD>(getRandomRange(1, kMaxCountries - 1));
         if (!inUse(t) || t == giver || getCDdiplo(giver, t) == kRelationAlliance || (giver == 2 && t == 3))
             continue;
         DWORD amount = 0;

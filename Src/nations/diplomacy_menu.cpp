@@ -32,6 +32,7 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/list_colours.h"
 #include "shell/notices.h"
 #include "shell/owner_draw_button.h"
 #include "shell/palette.h"
@@ -43,12 +44,10 @@
 
 namespace {
 
-constexpr COLORREF kHighlight = 0x0233CCFF;
 constexpr COLORREF kAlliedColour = 0x000080FF; // orange
 constexpr COLORREF kWarColour = kDialogTitle;
 constexpr WORD kAdviserPortrait = 25;
 constexpr WORD kFlagUsedToday = 104;
-constexpr int kMenuLayout = 1056;
 constexpr WORD kNoRow = kDiplomacyRows;
 
 // The acts' menu labels and fixed costs (aid's comes from the budget dialog).
@@ -77,14 +76,9 @@ constexpr WORD kFlagJoiningAllowed = 147;
 constexpr WORD kFlagJoined = 65;
 constexpr signed char kJoiningConfidence = 75;
 constexpr int kJoiningTrigger = 1;
-constexpr BYTE kCommanderLost = 3;
 // Country 6's pending act.
-constexpr WORD kCountry6 = 6;
-constexpr WORD kFlagCountry6Peace = 66;
-constexpr int kCountry6Commander = 1;
 constexpr signed char kCountry6Confidence = 70;
 constexpr signed char kCountry6ConfidenceEarly = 60;
-constexpr WORD kNoFleetLed = 16;
 
 bool countryInUse(WORD country) {
     return country < getSDnumCountry() && checkCDenter(country) == 1;
@@ -168,7 +162,7 @@ ActMenuState* gActMenu = nullptr;
 const StateReset kStateReset(ResetStage::Values, [] { gActMenu = nullptr; });
 
 void keepMenuOpen(HWND menu) {
-    PostMessageA(menu, kMenuLayout, 0, 0);
+    PostMessageA(menu, kMenuLayoutMessage, 0, 0);
 }
 
 void onActPicked(HWND menu, int kind) {
@@ -415,7 +409,7 @@ void runDiplomacyActions(HWND window, WORD a, const DiplomacyActionRow* rows) {
 int showDiplomacyMenu(HWND parent) {
     if (checkUDfGlobal(kFlagUsedToday) == 1) {
         plainNotice(parent, sj("１日に１度しか行えません"));
-        PostMessageA(parent, kMenuLayout, 0, 0);
+        PostMessageA(parent, kMenuLayoutMessage, 0, 0);
         return 0;
     }
     std::array<DiplomacyActionRow, kDiplomacyRows> rows{};

@@ -45,17 +45,14 @@ namespace {
 
 constexpr BYTE kOccupation = 1;
 constexpr BYTE kDestruction = 2;
-constexpr WORD kPlanEntries = 3;
 
 constexpr int kConfidenceLimit = 99;
 constexpr DWORD kPointsLimit = 999999;
-constexpr WORD kMoraleLimit = 99;
 
 // Progress flags the acts read and write.
 constexpr WORD kFlagAmericaFriendly = 0;
 constexpr WORD kFlagBritainAllianceRestored = 25;
 constexpr WORD kFlagBritainPeaceAllowed = 28;
-constexpr WORD kFlagCountry6Peace = 66;
 constexpr WORD kFlagGermanyWarned = 121;
 constexpr WORD kFlagGermanyBetrayed = 122;
 constexpr WORD kFlagGermanyReconciled = 123;
@@ -67,9 +64,6 @@ constexpr WORD kFlagAmericaCold = 128;
 
 constexpr WORD kBritain = 2;
 constexpr WORD kAmerica = 1;
-constexpr WORD kCountry6 = 6;
-constexpr int kCountry6Commander = 1;
-constexpr WORD kNoFleetLed = 16;
 constexpr BYTE kSurrendered = 2;
 
 constexpr int kActWar = 0;
@@ -455,7 +449,7 @@ int recommendSurrender(HWND window, WORD a, WORD b) {
     const int chance = morale < 3 ? 90 : morale <= 5 ? 60 : morale <= 9 ? 30 : 0;
     if (getRandomRange(1, 100) > chance) {
         notice(window, b, kActSurrender, "は", "失敗しました。");
-        setCDmPoint(b, std::min<WORD>(kMoraleLimit, static_cast<WORD>(morale + 10)));
+        setCDmPoint(b, std::min<WORD>(kMaxMorale, static_cast<WORD>(morale + 10)));
         return 0;
     }
     notice(window, b, kActSurrender, "は", "成功しました。");

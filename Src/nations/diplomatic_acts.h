@@ -8,6 +8,10 @@
 
 // The special date of the player's promise of aid (the asking country in its fifth byte).
 inline constexpr WORD kAidPromiseDate = 5;
+// Country 6, its progress flag of a peace, and the event reference of its commander.
+inline constexpr WORD kCountry6 = 6;
+inline constexpr WORD kFlagCountry6Peace = 66;
+inline constexpr int kCountry6Commander = 1;
 
 // For two countries that made peace or allied: each of them that is a major power marks as
 // settled every occupation or destruction plan it had against a base of the other.

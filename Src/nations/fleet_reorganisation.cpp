@@ -70,7 +70,6 @@ const std::array<Formation, kFormationCount> kFleetFormationTable = {{
 namespace {
 
 constexpr BYTE kCarrierSquadron = 1;
-constexpr BYTE kTransportSquadron = 6;
 
 void setOrderNumber(WORD country, WORD corps, std::size_t order) {
     const WORD value = static_cast<WORD>(order);

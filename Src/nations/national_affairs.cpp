@@ -37,6 +37,7 @@
 #include "shell/column_text.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/list_colours.h"
 #include "shell/notices.h"
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
@@ -46,18 +47,13 @@
 
 namespace {
 
-constexpr COLORREF kHighlight = 0x0233CCFF;
-constexpr COLORREF kRedRule = 0x02FF0000;
 constexpr WORD kAdviserPortrait = 26;
 
 constexpr WORD kFlagInvestedToday = 102;
 constexpr WORD kFlagDevelopedToday = 103;
 constexpr WORD kFlagConscriptedToday = 106;
 
-constexpr WORD kMaxMorale = 99;
 constexpr WORD kMaxTechnology = 3000;
-constexpr DWORD kMaxReservists = 999999;
-constexpr int kMenuLayout = 1056;
 
 void plainNotice(HWND parent, const char* text) {
     NoticeDesc notice{-1, -1, 0, text, kDialogText, kDialogPanel, 1};
@@ -67,7 +63,7 @@ void plainNotice(HWND parent, const char* text) {
 // The daily limit of a command: the notice, and the parent told to lay its menu out again.
 void refuseForToday(HWND parent, const char* text) {
     plainNotice(parent, text);
-    PostMessageA(parent, kMenuLayout, 0, 0);
+    PostMessageA(parent, kMenuLayoutMessage, 0, 0);
 }
 
 // Keeps the staffs' busy flag up while a national screen runs.
@@ -89,7 +85,7 @@ void drawQuestionPanel(WORD portrait) {
 // A number in light blue over a red rule, as the national dialogs show figures.
 void drawFigure(int x, int y, DWORD value, int digits) {
     drawNumber(x, y, value, kHighlight, digits, 0);
-    drawLine(x, y + 15, x + 8 * digits - 1, y + 15, kRedRule);
+    drawLine(x, y + 15, x + 8 * digits - 1, y + 15, kRowRule);
 }
 
 // Places a dialog's client area at (x, y) of the parent's client area.
@@ -585,7 +581,6 @@ namespace {
 // ---- commander appointment ----
 
 constexpr int kMaxFreeCommanders = 23;
-constexpr int kCommanderNameBytes = 12;
 // The commander list's row, and where its post (the fleet led) begins; the fleet list's row.
 constexpr int kCommanderRowWidth = 208;
 constexpr int kPostColumn = 96;

@@ -23,31 +23,27 @@
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "nations/base_networks.h"
+#include "nations/daily_planning.h"
 #include "nations/fleet_reorganisation.h"
+#include "nations/plan_selection.h"
 #include "shell/random.h"
 #include "strategy/unit_moves.h"
 
 namespace {
 
-constexpr WORD kLegUnderWay = 0xF0BD;
 constexpr BYTE kCombatSquadronFlag = 0x02;
 constexpr BYTE kTransportSquadronFlag = 0x01;
 constexpr BYTE kTaskForce = kCombatSquadronFlag | kTransportSquadronFlag;
-constexpr BYTE kTransportSquadron = 6;
 constexpr BYTE kLastCombatSquadron = 4;
 // Divisions a transport squadron leaves at its base.
 constexpr std::size_t kDivisionsKept = 2;
 // The country that throws every task force at its plan.
 constexpr WORD kPlanOnlyCountry = 3;
-constexpr int kPlanEntries = 3;
-constexpr BYTE kPlanOccupation = 1;
 // Border bases among which a fleet of the border group picks.
 constexpr std::size_t kBorderChoice = 3;
 // A purchase of stock at a base that cannot supply its ships, and the points a country must have.
 constexpr DWORD kStockPurchase = 1000;
 constexpr DWORD kPurchaseFloor = 5000;
-constexpr WORD kRepairAllSections = 0xFFFF;
-constexpr BYTE kFairWeatherLimit = 1;
 constexpr int kCoverOdds = 90;
 constexpr int kScoutSlots = 8;
 // Endurance of section 0 above which an overrun of a hostile base goes on.
@@ -452,7 +448,7 @@ int supplyCompGroup(WORD country, WORD unit, int isFleet, int mode) {
     const WORD base = portOf(country, unit, isFleet);
     for (WORD ship : shipsConcerned(country, unit, isFleet)) {
         if (mode == 1) {
-            if (checkTDneedRepair(country, ship) == 1) startTDrepair(country, ship, 0, kRepairAllSections);
+            if (checkTDneedRepair(country, ship) == 1) startTDrepair(country, ship, 0, kAllSections);
             continue;
         }
         if (base >= baseCount() || supplyTDatBase(country, ship, base, 1) == 0) continue;

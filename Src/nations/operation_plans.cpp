@@ -32,10 +32,12 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/list_colours.h"
 #include "shell/notices.h"
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
 #include "shell/random.h"
+#include "shell/screen_size.h"
 #include "shell/settings.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
@@ -49,14 +51,8 @@
 namespace {
 
 constexpr UINT kPlanPictureName = 1316;
-constexpr UINT kWindowSectionId = 1332;
 constexpr UINT kPlanPosXKeyId = 1396;
 constexpr UINT kPlanPosYKeyId = 1397;
-
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 400;
-constexpr COLORREF kHighlight = 0x0233CCFF;
-constexpr COLORREF kRedRule = 0x02FF0000;
 
 // The war opens on this day; an operation running then ends without a word.
 constexpr BYTE kOpeningYear = 16;
@@ -73,7 +69,6 @@ constexpr WORD kFlagLateWar = 2;
 constexpr WORD kFlagNorthRaid = 3;
 constexpr BYTE kWorksKind = 9;
 
-constexpr WORD kMaxMorale = 99;
 constexpr BYTE kMaxEventLevel = 100;
 
 struct StaffLook {
@@ -491,8 +486,8 @@ void makeOperationText(int x, int y, const BYTE* entries) {
     for (WORD e = 0; e < kPlanEntryCount; ++e) {
         const int top = y + 16 * e;
         drawText(x, top, sj(labels[e]), kDialogText);
-        drawLine(x + 104, top + 15, x + 231, top + 15, kRedRule);
-        drawLine(x + 264, top + 15, x + 295, top + 15, kRedRule);
+        drawLine(x + 104, top + 15, x + 231, top + 15, kRowRule);
+        drawLine(x + 264, top + 15, x + 295, top + 15, kRowRule);
         drawText(x + 240, top, sj("の"), kDialogText);
         const BYTE kind = entries[2 * e] & 0x7F;
         if (kind == 0) continue;

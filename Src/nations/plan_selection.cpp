@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr std::size_t kPlanEntries = 3;
 constexpr BYTE kOccupationEntry = 1;
 constexpr int kWideSpread = 25;
 constexpr int kNarrowSpread = 10;

@@ -9,6 +9,8 @@
 
 // The answer of a finder that found nothing.
 inline constexpr WORD kNoPlanTarget = 225;
+// The offensive entries of a country's plan, two bytes each.
+inline constexpr int kPlanEntries = 3;
 
 // The country (a major power 1 to 4) picks its operation targets afresh: up to three occupation
 // entries; a target's owner not yet at war with it is at war with it from now on, both ways.

@@ -26,8 +26,6 @@
 namespace {
 
 constexpr WORD kSlots = 6;
-constexpr BYTE kFairWeatherLimit = 1;
-constexpr WORD kNoBase = kMaxBases;
 
 // Garrisons of the capital and of the home base: air, air kind 1, army.
 struct Garrison {

@@ -29,7 +29,6 @@ namespace {
 constexpr WORD kNoRefuge = kMaxBases;
 constexpr BYTE kStationed = 4;
 constexpr BYTE kNotDeployed = 3;
-constexpr BYTE kKilled = 3;
 
 WORD countries() {
     return getSDnumCountry();
@@ -219,7 +218,7 @@ int withdrawStayTroops(WORD a, WORD b, int resolve) {
     }
     if (major && resolve)
         for (WORD f = 0; f < kFleetsPerCountry; ++f)
-            if (admirals[f] != 0 && checkFDexistence(a, f) != 1) setADstatus(admirals[f] - 1, kKilled);
+            if (admirals[f] != 0 && checkFDexistence(a, f) != 1) setADstatus(admirals[f] - 1, kCommanderLost);
     return found ? 1 : 0;
 }
 

@@ -22,7 +22,6 @@ namespace {
 constexpr UINT kMusicPictureName = 1331; // "MUSIC.KTQ"
 constexpr int kSpotCount = 15;
 constexpr int kTrackSpots = 12;
-constexpr int kInvertedSpot = 3; // highlighted by inversion under the pointer
 
 const DialogTemplateRegistration bgmTestTemplate{[] {
     DialogTemplate t;

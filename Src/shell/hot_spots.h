@@ -19,6 +19,8 @@ struct HotSpot {
 };
 
 inline constexpr std::uint16_t kOutsideHotSpot = 0xFFFE;
+// A state that inverts the region under the pointer.
+inline constexpr int kInvertedSpot = 3;
 
 void setHotSpot(HotSpot* spot, int left, int top, int width, int height, int state, int id, int data1,
                 int data2, std::uint32_t value);

@@ -46,7 +46,9 @@ void MciDevice::openWithParent(HWND parent, const char* deviceType, const char* 
 
 MCIERROR MciDevice::close() {
     MCI_GENERIC_PARMS p{};
-    return sendCommand(MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&p));
+    const MCIERROR result = sendCommand(MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&p));
+    deviceId_ = 0;
+    return result;
 }
 
 MCIERROR MciDevice::play(HWND callback) {

@@ -46,6 +46,7 @@ class MciDevice {
     // Opens the element on a device of the type, its window a child of parent when one is given.
     // Throws MciError (code 0, the element as text) when the open fails; the id is then 0.
     void openWithParent(HWND parent, const char* deviceType, const char* element);
+    // Closes the device; the id is 0 afterwards.
     MCIERROR close();
     // Plays from the current position.
     MCIERROR play(HWND callback);

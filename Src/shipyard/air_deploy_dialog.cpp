@@ -43,7 +43,6 @@ constexpr int kLeftX = 8;
 constexpr int kLeftWidth = 248;
 constexpr int kRightX = 320;
 constexpr int kRightWidth = 256;
-constexpr WORD kAircraftCategory = 1;
 constexpr BYTE kNoAirKind = 93;
 constexpr int kNoticeDx = 248;
 constexpr int kNoticeDy = 28;

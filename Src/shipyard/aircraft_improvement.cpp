@@ -21,9 +21,11 @@
 #include "shell/fatal_error.h"
 #include "shell/hot_spots.h"
 #include "shell/input_dialogs.h"
+#include "shell/list_colours.h"
 #include "shell/notices.h"
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
+#include "shell/screen_size.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
@@ -34,8 +36,6 @@
 namespace {
 
 constexpr UINT kBackdropName = 1318; // "IMPROV.KTQ"
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 400;
 constexpr int kDialogLeft = 128;
 constexpr int kDialogTop = 96;
 constexpr int kDialogWidth = 400;
@@ -45,7 +45,6 @@ constexpr int kItemTop = 56;
 constexpr int kItemStep = 24;
 constexpr int kItemWidth = 96;
 constexpr int kButtonTop = 216;
-constexpr int kInvertedSpot = 3;
 constexpr std::size_t kMaxListed = 101;
 constexpr WORD kRadarSPoints = 480;
 constexpr WORD kEngineMargin = 60;
@@ -53,10 +52,7 @@ constexpr BYTE kOfferAlways = kImproveGun1 | kImproveGun2 | kImproveBullet;
 constexpr BYTE kNoRadarSearch = 80;
 constexpr BYTE kArmamentFixedGun = 13;
 constexpr WORD kImprovedEntry = 3;
-constexpr std::size_t kNameLimit = 10; // full-width characters
 constexpr COLORREF kPanel = 0x02800000;
-constexpr COLORREF kGrey = 0x02808080;
-constexpr COLORREF kAmber = 0x0233CCFF;
 
 constexpr std::array<DWORD, kImproveItemCount> kCosts{200, 200, 1000, 600, 500, 1000};
 constexpr std::array<const char*, kImproveItemCount> kItemLabels{
@@ -155,25 +151,25 @@ void paintDialog(const ImproveDialog& d) {
     drawBevelFrame(2, 2, kDialogWidth - 3, kDialogHeight - 3, kPanelDark, kPanelLight);
     drawText(8, 4, sj("元型機種"), kPaletteWhite);
     const BYTE* name = pgetUDsName(d.work.source);
-    if (name != nullptr) drawTextN(88, 4, reinterpret_cast<const char*>(name), kAmber, kUnitNameSize);
+    if (name != nullptr) drawTextN(88, 4, reinterpret_cast<const char*>(name), kHighlight, kUnitNameSize);
     const auto before = performanceOf(d.work.source);
     const auto after = performanceOf(d.work.slot);
     for (std::size_t r = 0; r < kLabels.size(); ++r) {
         const int y = 24 + 16 * static_cast<int>(r);
         drawTextAlt(8, y + 2, sj(kLabels[r]), kPaletteWhite);
         drawTextAlt(80, y + 2, before[r].c_str(), kPaletteWhite);
-        drawTextAlt(176, y + 2, after[r].c_str(), before[r] == after[r] ? kPaletteWhite : kAmber);
+        drawTextAlt(176, y + 2, after[r].c_str(), before[r] == after[r] ? kPaletteWhite : kHighlight);
     }
     for (int i = 0; i < kImproveItemCount; ++i) {
         const int y = kItemTop + kItemStep * i;
         const bool offered = (d.work.offer & (1u << i)) != 0;
         const bool chosen = (d.work.chosen & (1u << i)) != 0;
-        fillBox(kItemLeft, y, kItemWidth, 16, chosen ? kAmber : offered ? 0x02400000 : 0x02404040);
-        drawFrame(kItemLeft, y, kItemLeft + kItemWidth - 1, y + 15, offered ? kPaletteWhite : kGrey);
+        fillBox(kItemLeft, y, kItemWidth, 16, chosen ? kHighlight : offered ? 0x02400000 : 0x02404040);
+        drawFrame(kItemLeft, y, kItemLeft + kItemWidth - 1, y + 15, offered ? kPaletteWhite : kPanelFill);
         drawText(kItemLeft, y, sj(kItemLabels[static_cast<std::size_t>(i)]),
                  chosen    ? kPanelBlack
                  : offered ? kPaletteWhite
-                           : kGrey);
+                           : kPanelFill);
     }
     for (int b = 0; b < 2; ++b) {
         const int x = kItemLeft + 52 * b;
@@ -203,7 +199,7 @@ void gameNotice(HWND parent, const char* cp932) {
 
 int gameName(HWND parent, char* buffer) {
     InputNameDesc input{
-        -1, -1, 0, buffer, static_cast<std::uint16_t>(kNameLimit), sj("兵器名称入力(全角１０文字まで)")};
+        -1, -1, 0, buffer, static_cast<std::uint16_t>(kUnitNameChars), sj("兵器名称入力(全角１０文字まで)")};
     return inputName(parent, &input);
 }
 
@@ -355,7 +351,7 @@ void drawAircraftRows(LineMenuDesc* desc, int current) {
     const auto* menu = static_cast<AircraftMenu*>(desc);
     for (int r = 0; r < kMenuRows; ++r) {
         const int y = 24 + 16 * r;
-        fillBox(8, y, 160, 16, r == current ? kAmber : kPanel);
+        fillBox(8, y, 160, 16, r == current ? kHighlight : kPanel);
         drawLine(8, y + 15, 167, y + 15, 0x02FF0000);
         const int row = menu->firstRow + r;
         if (row >= menu->totalRows) continue;
@@ -515,9 +511,9 @@ int carryOutAircraftImprovement(HWND parent, AircraftImprovement& work) {
         dropAircraftImprovement(work);
         return 0;
     }
-    std::array<char, 2 * kNameLimit + 2> name{};
+    std::array<char, 2 * kUnitNameChars + 2> name{};
     if (const BYTE* source = pgetUDsName(work.source))
-        std::memcpy(name.data(), source, std::min<std::size_t>(kUnitNameSize, 2 * kNameLimit));
+        std::memcpy(name.data(), source, std::min<std::size_t>(kUnitNameSize, 2 * kUnitNameChars));
     if (prompts().name(parent, name.data()) != 1) return -1;
     const DWORD cost = improvementCost(work.chosen);
     if (cost > getCDcPoint(0)) {

@@ -16,6 +16,7 @@
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
+#include "data/list_filters.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
@@ -43,10 +44,6 @@
 namespace {
 
 constexpr BYTE kEmbarkLockedStep = 3;
-constexpr WORD kAnyCountry = 10;
-constexpr WORD kAnyBase = 225;
-constexpr WORD kAnyFleet = 16;
-constexpr WORD kAnySquadron = 96;
 constexpr COLORREF kAbsent = 0x02FF8000;
 // Offsets of the dialog from the base's cell, by the side of the view's middle the base lies on.
 constexpr int kLeftOfBase = -352;
@@ -224,7 +221,7 @@ void onCommand(HWND dialog, int id) {
         if (showEmbarkDialog(dialog, at.x, at.y, base) == 1) {
             refreshSupplyDialog(dialog, 0);
             notifyStrListBase(0, kAnyBase);
-            notifyStrListFleet(0, kAnyFleet, kAnySquadron);
+            notifyStrListFleet(0, kAllFleets, kAllSquadrons);
             notifyStrHq();
         }
         break;

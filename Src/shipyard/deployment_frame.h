@@ -11,12 +11,13 @@
 
 #include "Class/palette_dialog.h"
 #include "platform/win/dialog.h"
+#include "shell/list_colours.h"
 
 // Posted by "決定" (lParam 0) and "取消" (1) of a page to its tab dialog.
 inline constexpr UINT kMsgDeployClose = 1087;
 inline constexpr int kDeployRowHeight = 18;
-inline constexpr COLORREF kDeployRowLit = 0x0233CCFF;
-inline constexpr COLORREF kDeployRowRule = 0x02FF0000;
+inline constexpr COLORREF kDeployRowLit = kHighlight;
+inline constexpr COLORREF kDeployRowRule = kRowRule;
 // Where the tab dialog's client area starts in the main window's, and where its pages lie in it.
 inline constexpr int kDeployDialogLeft = 240;
 inline constexpr int kDeployDialogTop = 88;

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr WORD kAircraftCategory = 1;
 constexpr DWORD kLargestAirOrder = 500;
 constexpr DWORD kStockCap = 0xFFFF;
 constexpr DWORD kLargestAirUnit = 20;
@@ -250,7 +249,6 @@ void scrapAirUnit(WORD country, WORD key) {
 
 namespace {
 
-constexpr WORD kShipCategory = 0;
 constexpr DWORD kLargestTransportOrder = 50;
 constexpr BYTE kFirstShipKind = 128;
 constexpr BYTE kShipKinds = 18;

@@ -9,19 +9,14 @@
 #include "data/ship_designs.h"
 #include "shell/window_registry.h"
 #include "shipyard/design_parameters.h"
+#include "shipyard/design_parts.h"
 #include "shipyard/design_requests.h"
 #include "shipyard/ship_pictures.h"
 
 namespace {
 
-constexpr BYTE kTorpedoKind = 4;
-constexpr BYTE kGuidedKind = 24;
-constexpr BYTE kBoilerKind = 8;
 constexpr BYTE kDieselKind = 9;
-constexpr BYTE kReactorKind = 10;
-constexpr BYTE kMotorSlot = 11;
 constexpr BYTE kElevatorSlot = 14;
-constexpr BYTE kCatapultSlot = 18;
 constexpr std::uint32_t kSlotAt = unit_field::kWeapons;
 
 // The first armament numbers of the families the design menus offer, as the armament table of

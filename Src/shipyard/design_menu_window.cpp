@@ -17,6 +17,7 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/list_colours.h"
 #include "shell/owner_draw_button.h"
 #include "shell/palette.h"
 #include "shell/state_resets.h"
@@ -28,8 +29,6 @@ namespace {
 constexpr int kRowHeight = 16;
 constexpr LPARAM kEmptyRow = 0xFFFF;
 constexpr COLORREF kPickedRow = 0x0233CCFF;
-constexpr COLORREF kRow = 0x02800000;
-constexpr COLORREF kRowRule = 0x02FF0000;
 
 const DialogTemplateRegistration gTemplate{[] {
     DialogTemplate t;
@@ -125,7 +124,7 @@ LONG drawRow(const DRAWITEMSTRUCT* item) {
     const int y = item->rcItem.top;
     const bool empty = static_cast<LPARAM>(item->itemData) == kEmptyRow;
     const bool picked = !empty && (item->itemState & ODS_SELECTED) != 0;
-    fillBox(x, y, kDesignMenuWidth, kRowHeight, picked ? kPickedRow : kRow);
+    fillBox(x, y, kDesignMenuWidth, kRowHeight, picked ? kPickedRow : kDialogPanel);
     drawLine(x, y + kRowHeight - 1, x + kDesignMenuWidth - 1, y + kRowHeight - 1, kRowRule);
     if (!empty) {
         std::array<BYTE, kShipDesignNameSize + 1> name{};
@@ -171,7 +170,7 @@ INT_PTR designMenuProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
     case WM_PAINT: {
         PalettePaint scope(dialog);
-        fillBox(0, 0, kDesignMenuWidth, kDesignMenuHeight, kRow);
+        fillBox(0, 0, kDesignMenuWidth, kDesignMenuHeight, kDialogPanel);
         return TRUE;
     }
     case WM_ERASEBKGND:

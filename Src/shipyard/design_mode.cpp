@@ -23,6 +23,7 @@
 #include "shell/hot_spots.h"
 #include "shell/input_dialogs.h"
 #include "shell/palette.h"
+#include "shell/screen_size.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shell/text_cutting.h"
@@ -44,8 +45,6 @@
 namespace {
 
 constexpr UINT kWmSizing = 0x0214;
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 400;
 constexpr UINT kBackgroundName = 1307; // "HLG55.KTW"
 constexpr int kSpotCount = 15;
 constexpr WORD kNoHot = 65535;

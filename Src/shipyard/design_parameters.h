@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "shipyard/design_parts.h"
 
@@ -81,14 +80,3 @@ constexpr std::uint32_t guidedMountParameterAt(BYTE mount) {
 }
 inline constexpr std::uint32_t kGuidedRoundParameterAt = 3341;
 inline constexpr std::uint32_t kCannonParameterAt = 3345;
-
-// A figure of the table: where it starts and its width in bytes.
-struct DesignParameter {
-    std::uint32_t at;
-    BYTE width;
-};
-
-// The figures a placed part with this code reads from the table on a hull of the kind: its weight
-// and cost, and for machinery and weapons the power, fuel, capacity, rate and round figures that
-// must be there for it to work. Kinds that weigh nothing (funnels, searchlights) read none.
-std::vector<DesignParameter> partParameters(const PartCode& code, BYTE hullKind);

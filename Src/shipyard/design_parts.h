@@ -38,6 +38,19 @@ inline constexpr WORD kPartKinds = 25;
 inline constexpr WORD kArmamentGroups = 7;
 // The part kind of a submarine group's machine guns: a count into its slot, not a part.
 inline constexpr BYTE kLoadOnlyKind = 3;
+// Part kinds the rules, the readout and the completed type single out.
+inline constexpr BYTE kTorpedoKind = 4;
+inline constexpr BYTE kBoilerKind = 8;
+inline constexpr BYTE kGuidedKind = 24;
+inline constexpr BYTE kMachineGunKind = 3;
+inline constexpr BYTE kReactorKind = 10;
+inline constexpr BYTE kTurbineKind = 12;
+inline constexpr BYTE kForwardBridgeKind = 16;
+// The part group of the bridges.
+inline constexpr BYTE kBridgeGroup = 3;
+// Equipment slots of a completed type named by the part kind they hold.
+inline constexpr BYTE kMotorSlot = 11;
+inline constexpr BYTE kCatapultSlot = 18;
 inline constexpr WORD kNoPartRow = 65535;
 
 inline constexpr std::size_t kPartCodeSize = 10;

@@ -12,25 +12,18 @@
 #include "shell/palette.h"
 #include "shell/state_resets.h"
 #include "shipyard/design_parameters.h"
+#include "shipyard/design_parts.h"
 #include "shipyard/equipment_tables.h"
 
 namespace {
 
 constexpr BYTE kHighAngleKind = 2;
-constexpr BYTE kMachineGunKind = 3;
-constexpr BYTE kTorpedoKind = 4;
-constexpr BYTE kGuidedKind = 24;
-constexpr BYTE kBoilerKind = 8;
 constexpr BYTE kDieselFactorKind = 9;
-constexpr BYTE kReactorKind = 10;
-constexpr BYTE kTurbineKind = 12;
-constexpr BYTE kMotorSlot = 11;
 constexpr BYTE kTurbineSlot = 12;
 constexpr BYTE kBatterySlot = 13;
 constexpr BYTE kHangarSlot = 15;
 constexpr BYTE kForwardBridgeSlot = 16;
 constexpr BYTE kAftBridgeSlot = 17;
-constexpr BYTE kCatapultSlot = 18;
 constexpr WORD kUnlimitedFuel = 65535;
 constexpr DWORD kMostRange = 65000;
 constexpr DWORD kMostR = 200;

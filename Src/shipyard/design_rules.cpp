@@ -12,6 +12,7 @@
 #include "shell/state_resets.h"
 #include "shipyard/design_layout.h"
 #include "shipyard/design_parameters.h"
+#include "shipyard/design_parts.h"
 #include "shipyard/design_readout.h"
 
 namespace {
@@ -61,19 +62,14 @@ void notice(const char* utf8) {
     gPrompts.notice(sj(utf8));
 }
 
-constexpr BYTE kTorpedoKind = 4;
-constexpr BYTE kBoilerKind = 8;
 constexpr BYTE kWalterKind = 9;
 constexpr BYTE kMotorKind = 11;
-constexpr BYTE kTurbineKind = 12;
 constexpr BYTE kHangarKind = 15;
-constexpr BYTE kForwardBridgeKind = 16;
 constexpr BYTE kAftBridgeKind = 17;
 constexpr BYTE kCatapultKind = 18;
 constexpr BYTE kFunnelKind = 19;
 constexpr BYTE kMachineryGroup = 1;
 constexpr BYTE kFittingGroup = 2;
-constexpr BYTE kBridgeGroup = 3;
 constexpr BYTE kFunnelGroup = 4;
 constexpr BYTE kNoFunnelGrade = 4;
 constexpr int kTorpedoRoomX = 78;

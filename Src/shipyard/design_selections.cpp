@@ -11,6 +11,7 @@
 #include "shell/window_registry.h"
 #include "shipyard/design_layout.h"
 #include "shipyard/design_parameters.h"
+#include "shipyard/design_parts.h"
 #include "shipyard/design_readout.h"
 #include "shipyard/design_rules.h"
 #include "shipyard/equipment_tables.h"
@@ -21,13 +22,7 @@ namespace {
 constexpr BYTE kArmamentGroup = 0;
 constexpr BYTE kEngineGroup = 1;
 constexpr BYTE kDriveGroup = 2;
-constexpr BYTE kBridgeGroup = 3;
 constexpr BYTE kFittingGroup = 5;
-constexpr BYTE kTorpedoKind = 4;
-constexpr BYTE kGuidedKind = 24;
-constexpr BYTE kMachineGunKind = 3;
-constexpr BYTE kBoilerKind = 8;
-constexpr BYTE kForwardBridgeKind = 16;
 constexpr std::uint32_t kBridgeAircraftAt = 4; // in a bridge's parameter row
 constexpr WORD kStatusRay = 0x0001;            // country status bit 0: the death ray
 constexpr WORD kStatusRocket = 0x0100;         // bit 8: rockets

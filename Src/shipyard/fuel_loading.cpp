@@ -35,8 +35,6 @@ constexpr int kCarriedY = 0;
 constexpr int kStockY = 40;
 constexpr int kArrowSize = 18;
 constexpr COLORREF kSelectedPlace = 0x0233CCFF;
-constexpr BYTE kFleetSupplied = 0x10;
-constexpr BYTE kCorpsSupplied = 0x04;
 constexpr std::array<DWORD, kFuelPlaces> kPlaceSteps{100000, 10000, 1000, 100, 10, 1};
 
 struct ButtonPlace {

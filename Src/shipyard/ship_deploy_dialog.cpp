@@ -53,7 +53,6 @@ constexpr int kLineX = 296;
 constexpr int kLineWidth = 240;
 constexpr int kMemberX = 296;
 constexpr int kMemberWidth = 256;
-constexpr WORD kShipCategory = 0;
 constexpr BYTE kNoShipKind = 146;
 constexpr WORD kNoShownSquadron = 0xFFFF;
 constexpr BYTE kSpecialNameGroup = 33;

@@ -15,6 +15,7 @@
 #include "shell/string_table.h"
 #include "shell/work_buffers.h"
 #include "shipyard/design_hull.h"
+#include "shipyard/design_parts.h"
 #include "shipyard/design_views.h"
 #include "shipyard/tube_pictures.h"
 #include "shipyard/working_design.h"
@@ -22,13 +23,10 @@
 namespace {
 
 constexpr WORD kPictureBuffer = 3;
-constexpr UINT kHullPicturesFile = 1355;
 constexpr UINT kPartSheetsFile = 1358;
-constexpr UINT kHullsFile = 1359;
 constexpr int kPreviewLeft = 8;
 constexpr int kPreviewTop = 24;
 constexpr int kPreviewTitleY = 144;
-constexpr BYTE kTorpedoKind = 4;
 constexpr BYTE kGuidedTorpedoKind = 24;
 
 struct Triplet {

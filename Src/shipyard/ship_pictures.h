@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <span>
 
+#include "data/improved_unit_types.h"
 #include "platform/win/types.h"
 
 struct TubePictures;
 
-inline constexpr WORD kFirstUserType = 525;
 inline constexpr WORD kUserTypes = 64;
+// The string-table names of the hull pictures' file and the hulls' file.
+inline constexpr UINT kHullPicturesFile = 1355;
+inline constexpr UINT kHullsFile = 1359;
 inline constexpr std::size_t kShipPictureSize = 391;
 inline constexpr std::size_t kShipPictureNameAt = 1;
 inline constexpr std::size_t kShipPictureNameSize = 20;

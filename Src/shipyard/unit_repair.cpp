@@ -31,9 +31,11 @@
 #include "shell/data_files.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
+#include "shell/list_colours.h"
 #include "shell/notices.h"
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
+#include "shell/screen_size.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
@@ -45,18 +47,13 @@
 namespace {
 
 constexpr UINT kBackdropName = 1319; // "REPAIR.KTQ"
-constexpr UINT kHullPictureName = 1329;
-constexpr UINT kHullMaskName = 1330;
 constexpr DWORD kHullMaskBytes = 3072;
 constexpr int kHullWidth = 32;
 constexpr int kHullHeight = 96;
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 400;
 constexpr int kSectionWidth = 208;
 constexpr int kSectionHeight = 328;
 constexpr int kSectionLeft = 96;
 constexpr int kSectionTop = 128;
-constexpr int kHullSections = 5;
 constexpr int kWeaponSections = 7;
 constexpr WORD kSubmarineBit = 0x20;
 constexpr BYTE kSurfaceKinds = 0x80;
@@ -66,8 +63,6 @@ constexpr COLORREF kUnderWork = 0x0000FFFF;
 constexpr COLORREF kNeedsRepair = 0x000000FF;
 constexpr COLORREF kUnderRefit = 0x00FF8000;
 constexpr COLORREF kDamagedText = 0x02003396;
-constexpr COLORREF kAmber = 0x0233CCFF;
-constexpr COLORREF kHullBack = 0x02555555;
 
 // The labels and frames of dialog 191's sections, by bit.
 struct SectionBox {
@@ -162,7 +157,7 @@ void drawSquadronRows(LineMenuDesc* desc, int current) {
     auto* m = static_cast<UnitListMenu*>(desc);
     for (int r = 0; r < desc->visibleRows; ++r) {
         const int y = 32 + 16 * r;
-        fillBox(8, y, 128, 16, r == current ? kAmber : kDialogPanel);
+        fillBox(8, y, 128, 16, r == current ? kHighlight : kDialogPanel);
         drawLine(8, y + 15, 135, y + 15, 0x02FF0000);
         const int row = desc->firstRow + r;
         if (row >= static_cast<int>(m->keys->size())) continue;
@@ -212,7 +207,7 @@ void drawShipRows(LineMenuDesc* desc, int current) {
     auto* m = static_cast<UnitListMenu*>(desc);
     for (int r = 0; r < desc->visibleRows; ++r) {
         const int y = 32 + 32 * r;
-        fillBox(8, y, 168, 32, r == current ? kAmber : kDialogPanel);
+        fillBox(8, y, 168, 32, r == current ? kHighlight : kDialogPanel);
         drawLine(8, y + 31, 175, y + 31, 0x02FF0000);
         const int row = desc->firstRow + r;
         if (row >= static_cast<int>(m->keys->size())) continue;
@@ -269,7 +264,7 @@ void drawRefitRows(LineMenuDesc* desc, int current) {
                                 ? kRefitLabels[static_cast<std::size_t>(m->rows[static_cast<std::size_t>(r)])]
                             : r == n ? " 実行"
                                      : " 取消";
-        fillBox(8, y, 112, 16, r == current ? kAmber : kDialogPanel);
+        fillBox(8, y, 112, 16, r == current ? kHighlight : kDialogPanel);
         drawCaptionBox(8, y, 112, 16, sj(label));
         if (r >= n) continue;
         const bool on =
@@ -374,7 +369,7 @@ void paintSections(const SectionDialog& d) {
     fillWinBack(0, 0, kSectionWidth, kSectionHeight);
     drawBevelFrame(1, 1, kSectionWidth - 2, kSectionHeight - 2, kPanelLight, kPanelDark);
     drawText(8, 8, sj("修理個所を選択して下さい"), kPaletteWhite);
-    fillBox(15, 30, 98 - 15, 164 - 30, kHullBack);
+    fillBox(15, 30, 98 - 15, 164 - 30, kShadowGrey);
     if (d.hull != nullptr) blitBitmap(kHullX, kHullY, d.hull, 0, 0, kHullWidth, kHullHeight);
     if (d.hullMask != nullptr)
         for (const MaskPart& p : kMaskParts)
@@ -388,7 +383,7 @@ void paintSections(const SectionDialog& d) {
         const bool chosen = (d.mask & (1u << s)) != 0;
         const COLORREF face = s < kHullSections || weapon ? sectionTint(c, t, s) : kPaletteWhite;
         fillBox(b.left + 1, b.top + 1, b.right - b.left - 1, b.bottom - b.top - 1,
-                chosen ? kAmber : kDialogPanel);
+                chosen ? kHighlight : kDialogPanel);
         if (chosen)
             drawBevelFrame(b.left, b.top, b.right, b.bottom, kPanelDark, kPanelLight);
         else

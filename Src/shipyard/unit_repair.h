@@ -6,13 +6,15 @@
 #include <array>
 #include <vector>
 
+#include "data/troop_lifecycle.h"
 #include "platform/win/types.h"
 
 inline constexpr int kRepairMode = 0;
 inline constexpr int kRefitMode = 1;
 inline constexpr int kRepairSectionTemplate = 191;
-// Every section of a ship: what a submarine's repair covers.
-inline constexpr WORD kAllSections = 0xFFFF;
+// The string-table names of the hull picture and its section mask that the damage windows draw.
+inline constexpr UINT kHullPictureName = 1329;
+inline constexpr UINT kHullMaskName = 1330;
 inline constexpr WORD kEngineSection = 0x1000;
 inline constexpr int kRepairSectionCount = 13;
 

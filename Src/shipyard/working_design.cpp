@@ -11,6 +11,7 @@
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shipyard/design_views.h"
+#include "shipyard/ship_pictures.h"
 
 namespace {
 
@@ -19,10 +20,8 @@ std::unique_ptr<WorkingDesign> gDesign;
 const StateReset kStateReset(ResetStage::Handles, [] { gDesign.reset(); });
 
 constexpr UINT kPartMasksFile = 1354;
-constexpr UINT kHullPicturesFile = 1355;
 constexpr UINT kParametersFile = 1356;
 constexpr UINT kPatternsFile = 1357;
-constexpr UINT kHullsFile = 1359;
 
 // A design file that cannot serve the design: say which and why, then the game ends.
 [[noreturn]] void failDesignFile(UINT file, const std::string& why) {

@@ -39,7 +39,6 @@ constexpr WORD kEmpty = 0xF0C0;
 constexpr WORD kRouteForward = 0xF0BE;
 constexpr WORD kRouteBackward = 0xF0BD;
 constexpr WORD kMark = 0x8000;
-constexpr WORD kMajorPowers = 5;
 constexpr WORD kLastRoutePoint = kMovPoints - 1;
 constexpr int kMaxLegsADay = 4;
 constexpr WORD kWaitingEndurance = 101;
@@ -416,10 +415,10 @@ void moveTroopByAction(WORD country, WORD troop) {
         if (checkTDarmyOverrun(country, troop) == 1) clearTDarmyOverrun(country, troop);
         setTDtype(country, troop, kAtBaseType);
         setTDnoCorps(country, troop, getTDstrActionTarget(country, troop));
-        if (country < kMajorPowers) setTDnoCarrier(country, troop, 0);
+        if (country < kMajorPowerCount) setTDnoCarrier(country, troop, 0);
         return;
     }
-    if (action != kActionBoard || country >= kMajorPowers) return;
+    if (action != kActionBoard || country >= kMajorPowerCount) return;
     const auto carrier = static_cast<WORD>(getTDstrActionTarget(country, troop) & 0xFFF);
     if (checkTrooptoCarrier(country, troop, carrier, 1) == 1) {
         loadTDonCarrier(country, troop, carrier);
@@ -510,7 +509,7 @@ void runDailyMovement() {
     gDay.submarines.reserve(kDailyListCapacity);
     gPortWelcome = 0;
     const WORD countries = std::min<WORD>(getSDnumCountry(), kMaxCountries);
-    for (WORD c = 0; c < std::min(countries, kMajorPowers); ++c) {
+    for (WORD c = 0; c < std::min(countries, kMajorPowerCount); ++c) {
         for (WORD f = 0; f < kFleetsPerCountry; ++f)
             if (checkFDexistence(c, f) == 1 && checkFDstay(c, f) != 1 && checkFDnondeploy(c, f) != 1)
                 moveStrUnitsDaily(c, f, 1);
@@ -520,7 +519,7 @@ void runDailyMovement() {
                 moveStrUnitsDaily(c, s, 0);
         moveTroops(c);
     }
-    for (WORD c = kMajorPowers; c < countries; ++c)
+    for (WORD c = kMajorPowerCount; c < countries; ++c)
         moveTroops(c);
     resupplySubmarines();
     gDay.open = false;

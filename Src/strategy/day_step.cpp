@@ -68,7 +68,6 @@ constexpr std::size_t kHintSquadronKeys = 480;
 constexpr std::array<int, 5> kFleetLeaderRefs = {0, 2, 4, 10, 12};
 constexpr int kStaffOfficerRef = 1;
 constexpr int kHintCommanderRef = 9;
-constexpr BYTE kCommanderLost = 3;
 
 bool isPlayer(WORD country) {
     return country == 0;

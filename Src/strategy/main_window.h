@@ -7,6 +7,8 @@
 // 0 opening screen, 1 strategic map, 2 tactical battle, 3 ship design, 4 ship performance test,
 // 5 military exercise.
 extern BYTE gMainMode;
+// gMainMode's opening screen, the mode a finished test or exercise goes back to.
+inline constexpr WPARAM kOpeningMode = 0;
 
 // The main window's private messages.
 inline constexpr UINT kMsgSetMode = WM_USER + 1;    // wParam mode, lParam its argument

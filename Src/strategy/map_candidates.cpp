@@ -23,6 +23,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
 #include "shell/drawing.h"
+#include "shell/list_colours.h"
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
 #include "shell/window_placement.h"
@@ -39,9 +40,7 @@ constexpr int kListHeight = 112;
 constexpr int kListHeightWithButtons = 136;
 constexpr int kAirMoveListWidth = 320;
 constexpr int kListRows = 6;
-constexpr COLORREF kRowDark = kDialogPanel;
 constexpr COLORREF kRowMarked = 0x02FFC080;
-constexpr COLORREF kRowLine = 0x02FF0000;
 
 // Ids of the three buttons, past any row id.
 constexpr WORD kSelectAllSpot = 100;
@@ -184,8 +183,8 @@ void drawCandidateRows(LineMenuDesc* desc, int) {
         const int y = 8 + 16 * r;
         const std::size_t row = static_cast<std::size_t>(menu->firstRow + r);
         const bool marked = row < menu->marks.size() && menu->marks[row] != 0;
-        fillBox(8, y, desc->width - 16, 16, marked ? kRowMarked : kRowDark);
-        drawLine(8, y + 15, desc->width - 9, y + 15, kRowLine);
+        fillBox(8, y, desc->width - 16, 16, marked ? kRowMarked : kDialogPanel);
+        drawLine(8, y + 15, desc->width - 9, y + 15, kRowRule);
         if (row >= menu->rows.size()) continue;
         const MapCandidate& c = menu->rows[row];
         drowFlag(8, y + 2, flagOwner(c));
@@ -267,8 +266,8 @@ void drawAirMoveRows(LineMenuDesc* desc, int) {
     auto* menu = static_cast<AirMoveMenu*>(desc);
     for (int r = 0; r < kListRows; ++r) {
         const int y = 8 + 16 * r;
-        fillBox(8, y, desc->width - 16, 16, kRowDark);
-        drawLine(8, y + 15, desc->width - 9, y + 15, kRowLine);
+        fillBox(8, y, desc->width - 16, 16, kDialogPanel);
+        drawLine(8, y + 15, desc->width - 9, y + 15, kRowRule);
         const std::size_t row = static_cast<std::size_t>(menu->firstRow + r);
         if (row >= menu->keys.size()) continue;
         const WORD key = menu->keys[row];

@@ -33,7 +33,6 @@ namespace {
 
 constexpr int kTacMaxUnit = 511;
 constexpr int kCursorSide = 16;
-constexpr int kBlinkTicks = 5;
 constexpr int kGridStep = 10;
 
 bool gStrCursorBusy = false;

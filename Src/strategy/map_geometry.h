@@ -31,9 +31,12 @@ int isCellInStrView(POINT cell);
 // The cursor frame of a visible cell in client pixels: 16 x 16, cut to 8 in the view's last
 // column or row; false for a cell out of view.
 bool strategicCursorFrame(POINT cell, RECT* frame);
-// Blinks the frame of the cell n times on the main window (waitTicks(5) each half), then puts the
+// Blinks the frame of the cell n times on the main window (kBlinkTicks each half), then puts the
 // picture back. Silent while one blink runs, under gMapHold, or for a cell out of view.
 void drawStrategicCursor(POINT cell, int n);
+// The ticks each half of a blinking frame or mark lasts; the blinks of a list's jump to a cell.
+inline constexpr int kBlinkTicks = 5;
+inline constexpr int kCursorBlinks = 3;
 // The weather marks of a 10-cell grid over the visible map, by the ini weather display mode
 // (0 none, 1-4 a corner of each block, 99 as 1, others the centre), onto the drawing DC.
 void drawMapGridMarks();

@@ -47,7 +47,6 @@ namespace {
 
 constexpr WORD kRouteSlots = 5;
 constexpr DWORD kSeveral = kViewSelSeveral;
-constexpr WORD kNoBase = kMaxBases;
 
 struct PickState {
     WORD waypoints = kNoWaypointYet;

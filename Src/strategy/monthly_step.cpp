@@ -58,7 +58,6 @@ constexpr TechGainTable makeTechGainTable() {
 // Reservists gained a month (× 100) and the peacetime fall of confidence, by country.
 constexpr std::array<DWORD, kMaxCountries> kReservistGain = {20, 300, 100, 400, 250, 100, 90, 50, 80, 300};
 constexpr std::array<int, kMaxCountries> kConfidenceDrop = {0, 10, 10, 0, 10, 5, 7, 0, 0, 5};
-constexpr DWORD kMaxReservists = 999999;
 constexpr int kMinConfidence = -99;
 
 // The developments: the second status bit (0 for the improved fuze, which keeps progress flags

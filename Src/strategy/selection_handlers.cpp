@@ -11,6 +11,7 @@
 #include "command/troop_action_popup.h"
 #include "command/unit_selection_dialog.h"
 #include "data/corps_table.h"
+#include "data/list_filters.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
@@ -38,7 +39,6 @@ constexpr WORD kAirUnitBit = 0x4000;
 constexpr WORD kNoTroop = 2040;
 // What the list window's pages are told after units at a base changed: every base of the player,
 // and every fleet and squadron number.
-constexpr WORD kAnyBase = 225;
 constexpr WORD kFleetNumbers = 16;
 constexpr WORD kSquadronNumbers = 96;
 

@@ -25,6 +25,7 @@
 #include "shell/owner_draw_button.h"
 #include "shell/palette.h"
 #include "shell/popup_menus.h"
+#include "shell/screen_size.h"
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 400;
 constexpr int kTestTitleX = 2;
 constexpr int kTestTitleY = 8;
 
@@ -71,7 +70,6 @@ constexpr HotSpot kListRow{0, 0, kListRowWidth - 1, kRowHeight - 1, 3, 0, 0, 0, 
 constexpr std::string_view kFastTransportPrefix = "高速輸送船";
 
 // The main window's messages the mode answers besides its own steps.
-constexpr WPARAM kOpeningMode = 0;
 constexpr WPARAM kDesignMode = 3;
 
 UINT gShipTestStep = 0;

@@ -45,7 +45,6 @@ constexpr int kLastDrawnRow = kStrMapHeight - 2;
 constexpr int kMilesPerTenPixels = kMilesPerTenCells / kStrCellPixels;
 static_assert(kMilesPerTenPixels * kStrCellPixels == kMilesPerTenCells);
 constexpr int kRangeCircleRadius = 16;
-constexpr WORD kSquadronBit = 0x8000;
 constexpr WORD kSquadronMask = 0x00FF;
 constexpr WORD kAirUnitMask = 0x0FFF;
 constexpr BYTE kNoScoutTarget = 8;

@@ -13,6 +13,9 @@
 
 #include "platform/win/types.h"
 
+// A unit word with this bit names a squadron by its low bits; without it, a fleet.
+inline constexpr WORD kSquadronBit = 0x8000;
+
 // The whole layer in its order: bases (and a border flag for a base one cell outside the view),
 // fleets and squadrons (another power's only when detected, unless it is country 0's ally or the
 // developer key is held), advancing armies, then the overlays of the view mode's pick.

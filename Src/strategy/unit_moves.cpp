@@ -165,8 +165,6 @@ void refreshFlCpSpeed(WORD country, WORD fleet, WORD squadron) {
 namespace {
 
 constexpr WORD kKptThink = 64;
-constexpr BYTE kFleetSupplied = 0x10;
-constexpr BYTE kCorpsSupplied = 0x04;
 constexpr WORD kUnlimitedBudget = 65535;
 constexpr WORD kCruiseUse = 0x4000;
 constexpr WORD kMilesPerDay = 360;

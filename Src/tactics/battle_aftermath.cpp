@@ -60,7 +60,6 @@ constexpr BYTE kBdFactory8 = 8;
 constexpr BYTE kBdFactory9 = 9;
 
 constexpr WORD kFlagPlayerFought = 60;
-constexpr WORD kFlagSurrender = 109;
 
 // Who took the battle's base, read by the battle reports and the strategic resumption.
 BaseCapture gCapture{};

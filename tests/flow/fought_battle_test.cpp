@@ -50,7 +50,6 @@ using qorv::test::FoughtBattle;
 constexpr int kTimeLimit = 14 * 60;
 constexpr BYTE kDivision = 1;
 constexpr WORD kDivisionLosses = 10; // the loss class of men
-constexpr WORD kLossClasses = 11;
 
 WORD le16(const BYTE* p) {
     return static_cast<WORD>(p[0] | p[1] << 8);

@@ -92,6 +92,8 @@ TEST_F(OpeningMovieTest, TheMovieCoversTheClientUntilAClickAndTheWindowGoesBack)
     int clicks = 0;
     RECT client{};
     RECT dialogRect{};
+    RECT screenRect{};
+    bool screenShown = false;
     // Once the movie has run out the program only waits: the last frame stays until the click.
     headless().setIdleHandler([&] {
         HWND dialog = nullptr;
@@ -100,6 +102,10 @@ TEST_F(OpeningMovieTest, TheMovieCoversTheClientUntilAClickAndTheWindowGoesBack)
         ASSERT_NE(dialog, nullptr);
         GetClientRect(main_, &client);
         GetWindowRect(dialog, &dialogRect);
+        // The movie's picture is the dialog's child, shown over the whole of it.
+        HWND screen = GetWindow(dialog, GW_CHILD);
+        screenShown = screen != nullptr && IsWindowVisible(screen);
+        if (screen != nullptr) GetWindowRect(screen, &screenRect);
         ++clicks;
         using K = platform::InputEvent::Kind;
         const std::uint64_t t = headless().now() + 1;
@@ -113,6 +119,11 @@ TEST_F(OpeningMovieTest, TheMovieCoversTheClientUntilAClickAndTheWindowGoesBack)
     EXPECT_EQ(client.bottom, 398);
     EXPECT_EQ(dialogRect.right - dialogRect.left, 640);
     EXPECT_EQ(dialogRect.bottom - dialogRect.top, 400);
+    EXPECT_TRUE(screenShown);
+    EXPECT_EQ(screenRect.left, dialogRect.left);
+    EXPECT_EQ(screenRect.top, dialogRect.top);
+    EXPECT_EQ(screenRect.right, dialogRect.right);
+    EXPECT_EQ(screenRect.bottom, dialogRect.bottom);
     RECT after{};
     GetWindowRect(main_, &after);
     EXPECT_EQ(after.left, before.left);

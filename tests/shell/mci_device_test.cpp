@@ -61,6 +61,7 @@ TEST_F(MciDeviceTest, OpensShowsPlaysAndStopsAMovieInAChildWindow) {
     platform::runFor(200);
     EXPECT_EQ(gNotes, (std::vector<WPARAM>{MCI_NOTIFY_ABORTED, MCI_NOTIFY_SUCCESSFUL}));
     EXPECT_EQ(device.close(), 0u);
+    EXPECT_EQ(device.deviceId(), 0u) << "a closed device keeps no id to close again";
     EXPECT_FALSE(IsWindow(screen));
     EXPECT_EQ(device.status(MCI_STATUS_MODE), 0u) << "a failed query gives 0";
 }

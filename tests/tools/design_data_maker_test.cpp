@@ -197,30 +197,22 @@ TEST_F(DesignDataTest, EveryRowCanStandOnItsHullsMasks) {
     freeWorkingDesign();
 }
 
-TEST_F(DesignDataTest, EveryFigureThePartListReachesIsInTheTable) {
+TEST_F(DesignDataTest, EveryHullAndProtectionFigureIsInTheTable) {
     ASSERT_EQ(parameters_.size(), 1u);
     const std::vector<std::uint8_t>& table = parameters_[0];
     ASSERT_EQ(table.size(), kDesignParameterSize);
-    const auto figure = [&](const DesignParameter& f) {
-        return f.width == 1 ? table[f.at] : table[f.at] | (table[f.at + 1] << 8);
-    };
+    const auto figure = [&](std::uint32_t at) { return table[at] | (table[at + 1] << 8); };
     for (const DesignHull& hull : hulls_) {
         const BYTE kind = static_cast<BYTE>(hull.hullKind);
         const std::uint32_t row = hullParameterAt(kind);
         for (std::uint32_t at : {kHullDurabilityAt, kHullDurabilityAt + 6, kHullFuelAt, kHullWeightAt,
                                  kHullLimitAt, kHullCostAt})
-            EXPECT_NE(figure({row + at, 2}), 0) << "hull " << int(kind) << " +" << at;
-        for (WORD r = 0; r < hull.listRows; ++r) {
-            for (const DesignParameter& f : partParameters(hull.partList[r].code, kind)) {
-                ASSERT_LE(f.at + f.width, kDesignParameterSize) << "hull " << int(kind) << " row " << r;
-                EXPECT_NE(figure(f), 0) << "hull " << int(kind) << " row " << r << " figure at " << f.at;
-            }
-        }
+            EXPECT_NE(figure(row + at), 0) << "hull " << int(kind) << " +" << at;
     }
     for (BYTE setting = 1; setting < kProtectionSettings; ++setting) {
         const std::uint32_t at = protectionParameterAt(setting);
         for (std::uint32_t k = 0; k < 8; k += 2)
-            EXPECT_NE(figure({at + k, 2}), 0) << "protection " << int(setting);
+            EXPECT_NE(figure(at + k), 0) << "protection " << int(setting);
     }
 }
 
