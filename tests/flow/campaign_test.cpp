@@ -90,12 +90,11 @@ namespace {
 namespace fs = std::filesystem;
 using qorv::test::AutoPlayer;
 
-// The opening screen's game menu and its second line, 正規ｹﾞｰﾑ.
-constexpr const char* kRegularGame = "key Alt+G\nwait 100\nkey Down\nkey Return\n";
-// The file menu's lines: load is the first, save the third, quit the last.
-constexpr const char* kLoadLines = "key Alt+F\nwait 100\nkey Return\n";
-constexpr const char* kSaveLines = "key Alt+F\nwait 100\nkey Down\nkey Return\n";
-constexpr const char* kQuitLines = "key Alt+F\nwait 100\nkey Up\nkey Return\n";
+// The opening screen's game menu and its second line, 正規ｹﾞｰﾑ; the file menu's load, save and quit.
+constexpr const char* kRegularGame = qorv::test::kRegularGameMenuItemLines;
+constexpr const char* kLoadLines = qorv::test::kLoadMenuItemLines;
+constexpr const char* kSaveLines = qorv::test::kSaveMenuItemLines;
+constexpr const char* kQuitLines = qorv::test::kQuitMenuItemLines;
 
 constexpr int kCampaignDays = 92;
 constexpr int kDropTankFuel = 600;

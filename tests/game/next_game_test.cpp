@@ -46,12 +46,10 @@ namespace {
 namespace fs = std::filesystem;
 using qorv::test::AutoPlayer;
 
-// The file menu's lines: load is the first, save the third, quit the last; the game menu's second
-// line is 正規ｹﾞｰﾑ.
-constexpr const char* kLoadLines = "key Alt+F\nwait 100\nkey Return\n";
-constexpr const char* kSaveLines = "key Alt+F\nwait 100\nkey Down\nkey Return\n";
-constexpr const char* kQuitLines = "key Alt+F\nwait 100\nkey Up\nkey Return\n";
-constexpr const char* kRegularGameLines = "key Alt+G\nwait 100\nkey Down\nkey Return\n";
+using qorv::test::kLoadMenuItemLines;
+using qorv::test::kQuitMenuItemLines;
+using qorv::test::kRegularGameMenuItemLines;
+using qorv::test::kSaveMenuItemLines;
 
 // The save slots' menu items: the battle save, the slot the next game is saved into, the save the
 // load variant loads.
@@ -180,7 +178,7 @@ NextGameRun playNextGame(const fs::path& dir, Next next, bool firstGame) {
         gNextArmed = true;
         lastDay = -1;
         player.pickMenuItem(kBattleSlot);
-        return player.useMainMenu(kLoadLines);
+        return player.useMainMenu(kLoadMenuItemLines);
     });
     // The game's start-up sets its own commands; the first look, at the opening screen, finds them
     // set and gives the first command.
@@ -190,11 +188,11 @@ NextGameRun playNextGame(const fs::path& dir, Next next, bool firstGame) {
         if (begun) return;
         begun = true;
         if (!firstGame && next == Next::NewGame) {
-            player.useMainMenu(kRegularGameLines);
+            player.useMainMenu(kRegularGameMenuItemLines);
             return;
         }
         player.pickMenuItem(!firstGame && next == Next::Load ? kLoadedSlot : kBattleSlot);
-        player.useMainMenu(kLoadLines);
+        player.useMainMenu(kLoadMenuItemLines);
     });
     player.onStop([&](const AutoPlayer::Stop&) {
         if (quitting || dayNumber() == lastDay) return false;
@@ -206,9 +204,9 @@ NextGameRun playNextGame(const fs::path& dir, Next next, bool firstGame) {
             day = 0;
             // The next game's first stop counts as its first day, whatever its date.
             lastDay = -1;
-            if (next == Next::NewGame) return player.useMainMenu(kRegularGameLines);
+            if (next == Next::NewGame) return player.useMainMenu(kRegularGameMenuItemLines);
             player.pickMenuItem(next == Next::Load ? kLoadedSlot : kBattleSlot);
-            return player.useMainMenu(kLoadLines);
+            return player.useMainMenu(kLoadMenuItemLines);
         }
         if (!gNextStarted || day <= kNextGameDays) return false;
         if (!saved) {
@@ -216,10 +214,10 @@ NextGameRun playNextGame(const fs::path& dir, Next next, bool firstGame) {
             saved = true;
             lastDay = -1; // the same day's stop again, for the quit
             player.pickMenuItem(kResultSlot);
-            return player.useMainMenu(kSaveLines);
+            return player.useMainMenu(kSaveMenuItemLines);
         }
         quitting = true;
-        return player.useMainMenu(kQuitLines);
+        return player.useMainMenu(kQuitMenuItemLines);
     });
     const auto game = qorv::test::runGameScript(qorv::test::kOpeningLines, dir / "run", [&] {
         makeIniPath(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}));

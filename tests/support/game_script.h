@@ -45,11 +45,17 @@ inline const std::string kOpeningLines = "wait 500\n" + kOpeningMovieClick + "wa
 // opening screen placed; then the wait for the map.
 inline const std::string kOperationEndLines = "key Return\nwait 500\nclick 677 355\nwait 1500\n";
 
+// The main menu's lines (as AutoPlayer::useMainMenu plays them after its click on the caption): the
+// game menu's second line, 正規ｹﾞｰﾑ; the file menu's first line (load), third (save) and last (quit).
+inline constexpr const char* kRegularGameMenuItemLines = "key Alt+G\nwait 100\nkey Down\nkey Return\n";
+inline constexpr const char* kLoadMenuItemLines = "key Alt+F\nwait 100\nkey Return\n";
+inline constexpr const char* kSaveMenuItemLines = "key Alt+F\nwait 100\nkey Down\nkey Return\n";
+inline constexpr const char* kQuitMenuItemLines = "key Alt+F\nwait 100\nkey Up\nkey Return\n";
+
 // Script lines that start a new regular game from start-up: the game menu's second line and the
 // wait for the first day, whose start shows the day's events and then ends the empty opening
 // operation.
-inline const std::string kNewRegularGameMenuLines =
-    kOpeningLines + "key Alt+G\nwait 100\nkey Down\nkey Return\nwait 1500\n";
+inline const std::string kNewRegularGameMenuLines = kOpeningLines + kRegularGameMenuItemLines + "wait 1500\n";
 // The same with the operation's end answered, and the wait for the first day's map.
 inline const std::string kNewRegularGameLines = kNewRegularGameMenuLines + kOperationEndLines;
 
