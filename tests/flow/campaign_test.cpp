@@ -351,18 +351,7 @@ std::string stopList(const CampaignRun& run) {
     return out;
 }
 
-// Files equal byte for byte but for the header's stamp of the local time they were written at.
-void expectSameSave(const fs::path& a, const fs::path& b) {
-    const std::string x = qorv::test::readFileBytes(a);
-    const std::string y = qorv::test::readFileBytes(b);
-    ASSERT_GT(x.size(), kUserHeaderSize) << a;
-    ASSERT_EQ(x.size(), y.size());
-    EXPECT_EQ(x.substr(0, kUserHeaderStampOffset), y.substr(0, kUserHeaderStampOffset));
-    std::size_t differ = kUserHeaderSize;
-    while (differ < x.size() && x[differ] == y[differ])
-        ++differ;
-    EXPECT_EQ(differ, x.size()) << "the files differ first at byte " << differ;
-}
+using qorv::test::expectSameSave;
 
 TEST(Campaign, NinetyTwoDaysWithASaveAndALoadOnTheFortySixth) {
     if (!haveData()) QORV_MISSING("the build's data tree is not made");

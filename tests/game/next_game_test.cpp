@@ -46,6 +46,7 @@ namespace {
 namespace fs = std::filesystem;
 using qorv::test::AutoPlayer;
 
+using qorv::test::expectSameSave;
 using qorv::test::kLoadMenuItemLines;
 using qorv::test::kQuitMenuItemLines;
 using qorv::test::kRegularGameMenuItemLines;
@@ -272,18 +273,6 @@ NextGameRun playInFreshProcess(const fs::path& dir, Next next) {
     run.modules = qorv::test::readFileBytes(dir / "modules.txt");
     run.log = qorv::test::readFileBytes(dir / "run/run.log");
     return run;
-}
-
-// Equal byte for byte; the first difference named.
-void expectSameSave(const fs::path& a, const fs::path& b) {
-    const std::string x = qorv::test::readFileBytes(a);
-    const std::string y = qorv::test::readFileBytes(b);
-    ASSERT_GT(x.size(), kUserHeaderSize) << a;
-    ASSERT_EQ(x.size(), y.size());
-    std::size_t differ = 0;
-    while (differ < x.size() && x[differ] == y[differ])
-        ++differ;
-    EXPECT_EQ(differ, x.size()) << "the saves differ first at byte " << differ;
 }
 
 struct NextGameCase {

@@ -120,6 +120,10 @@ std::vector<ArgbPicture> readDesktopShots(const std::filesystem::path& folder,
 // lies well inside the view (two cells from its top and left, four from its right and bottom).
 bool cellOnGameView(DWORD cell, const WORD view[2], SIZE viewSize, POINT& out);
 
+// Save files equal byte for byte but for the header's stamp of the local time they were written at;
+// the first difference is named.
+void expectSameSave(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // The loaded game stands on the expected day (its time of day is not compared).
 void expectGameDay(const GameDate& expected);
 
