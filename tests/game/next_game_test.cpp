@@ -1,9 +1,10 @@
-// A game played for some days (a battle fought, the strategic windows open) and then left for a new
-// game or a load, from its map or from the middle of its battle: the next game plays its first days
-// as the same game does in a fresh process, answer for answer, its save after them is the same to
-// the byte, and so are the values the game keeps beyond its tables. What a module kept of the first
-// game and the new game or load did not put back shows as a difference here, while every test that
-// starts from a fresh state passes.
+// A game played for some days (a battle fought, the strategic windows open, a ship design begun
+// and given up in the design mode) and then left for a new game or a load, from its map or from
+// the middle of its battle: the next game plays its first days as the same game does in a fresh
+// process, answer for answer, its save after them is the same to the byte, and so are the values
+// the game keeps beyond its tables. What a module kept of the first game and the new game or load
+// did not put back shows as a difference here, while every test that starts from a fresh state
+// passes.
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
@@ -28,6 +29,9 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "shipyard/design_mode.h"
+#include "shipyard/design_readout.h"
+#include "shipyard/working_design.h"
 #include "strategy/main_window.h"
 #include "support/auto_player.h"
 #include "support/env_guard.h"
@@ -59,6 +63,13 @@ constexpr int kResultSlot = 1;
 constexpr int kLoadedSlot = 2;
 
 constexpr std::uint32_t kNextGameSeed = 20261215;
+// The ship-design mode entered on the first game's first day after its battle, as a player enters
+// it: a battleship's hull (戦艦, 戦艦A) and 設計終了 at once. The player's answers then end it: はい to
+// the end, 確認 on the empty hull's fault, はい to giving the design up.
+const std::string kDesignLines = qorv::test::kShipDesignModeLines +
+                                 "click 190 245\nwait 300\nclick 202 221\nwait 800\n"
+                                 "click 720 163\nwait 300\n";
+
 // Days of the first game played after its battle, and of the next game before it is saved.
 constexpr int kFirstGameDays = 2;
 constexpr int kNextGameDays = 3;
@@ -111,7 +122,8 @@ std::string lines(const std::vector<std::string>& all, std::size_t from) {
 
 // What the game keeps beyond its tables and the save, read where the next game is saved: the
 // battle's working values, the computer's picture of the last battle, the captured base the events
-// ask about. A fresh process and a game before have them alike.
+// ask about, the design mode's and its readout's values. A fresh process and a game before have
+// them alike.
 std::string moduleDigest() {
     std::string out;
     const auto line = [&out](const char* what, long value) {
@@ -139,6 +151,14 @@ std::string moduleDigest() {
         line("scene country", getSceneCountry(static_cast<SceneSlot>(slot)));
     for (DWORD countries : gBattleNoticeCountries)
         line("battle notice country", static_cast<long>(countries));
+    line("design state", getDesignState());
+    line("design type", getDesignType());
+    line("design hand row", getDesignHandRow());
+    line("working design", getWorkingDesign() != nullptr ? 1 : 0);
+    line("design readout lines", readoutLineCount());
+    line("design readout top", readoutTopLine());
+    line("design weight", static_cast<long>(getDesignWeight()));
+    line("design cost", static_cast<long>(getDesignCost()));
     return out;
 }
 
@@ -149,9 +169,10 @@ int dayNumber() {
 }
 
 // One run from start-up, its saves in dir/dst. With firstGame the battle save is loaded first, its
-// battle fought to the end and kFirstGameDays played after it with the four strategic windows open;
-// then the next game begins (a new regular game, or the load of the prepared save in kLoadedSlot), is
-// played for kNextGameDays and saved into kResultSlot, and the run quits.
+// battle fought to the end and kFirstGameDays played after it with the four strategic windows open,
+// the design mode entered on the first of them; then the next game begins (a new regular game, or
+// the load of the prepared save in kLoadedSlot), is played for kNextGameDays and saved into
+// kResultSlot, and the run quits.
 NextGameRun playNextGame(const fs::path& dir, Next next, bool firstGame) {
     qorv::test::resetProgramState();
     NextGameRun run;
@@ -200,6 +221,7 @@ NextGameRun playNextGame(const fs::path& dir, Next next, bool firstGame) {
         lastDay = dayNumber();
         ++day;
         if (!gNextArmed) {
+            if (day == 1) return player.play(kDesignLines);
             if (day <= kFirstGameDays) return false;
             gNextArmed = true;
             day = 0;
@@ -298,6 +320,11 @@ TEST(NextGame, PlaysItsFirstDaysAsInAFreshProcessAfterAGameWithABattleAndTheWind
         ASSERT_EQ(after.failure, "") << after.answers;
         EXPECT_EQ(after.exitCode, 0) << after.log;
         EXPECT_GT(after.battleWaits, 0) << "the first game's battle was fought";
+        // The design mode comes after the battle, which the load in it leaves unfinished.
+        if (c.next != Next::LoadInBattle) {
+            EXPECT_NE(after.log.find("trace question: 設計を取りやめます"), std::string::npos)
+                << "the first game's design was begun and given up: " << after.log;
+        }
         EXPECT_EQ(after.answers, fresh.answers);
         EXPECT_EQ(after.modules, fresh.modules);
         expectSameSave(dir / "fresh/dst/USER02.KTQ", dir / "after/dst/USER02.KTQ");
