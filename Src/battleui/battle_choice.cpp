@@ -26,7 +26,7 @@
 
 DWORD gBattleChoiceCheckOnly = 0;
 WORD gBattleChoiceLead = 0;
-const StateReset kStateReset(ResetStage::Values, [] {
+const StateReset kStateReset(ResetStage::Game, [] {
     gBattleChoiceCheckOnly = 0;
     gBattleChoiceLead = 0;
 });

@@ -31,7 +31,7 @@ std::array<WORD, kSceneSlots> gScenes{};
 FleetStrength gStartStrength{};
 DWORD gRetreatShown = 0;
 
-const StateReset kStateReset(ResetStage::Values, [] {
+const StateReset kStateReset(ResetStage::Game, [] {
     gScenes.fill(kNoSceneCountry);
     gStartStrength = {};
     gRetreatShown = 0;

@@ -240,10 +240,13 @@ DWORD gActsDone = 0;
 std::array<DWORD, kEventTriggerTypes> gScriptsActed{};
 const StateReset kStateReset(ResetStage::Values, [] {
     freeEventTable();
-    gCapturedBase = 0;
-    gCapturedCountry = 0;
     gActsDone = 0;
     gScriptsActed = {};
+});
+// The base captured last is a condition of the running game's events, not of the next game's.
+const StateReset kCaptureReset(ResetStage::Game, [] {
+    gCapturedBase = 0;
+    gCapturedCountry = 0;
 });
 } // namespace
 

@@ -388,6 +388,9 @@ int loadAllData(const char* fileName) {
     if (outcome == LoadOutcome::Loaded) {
         if (running) removeScratchFile(undo.c_str());
         gScenarioFilesComplete = true;
+        // What the modules kept of the game before is not this game's: the loaded game goes on as
+        // it would in a fresh run. A refused load above leaves it, with the running game.
+        resetGameState();
         return 1;
     }
     if (running) {

@@ -17,7 +17,8 @@ inline constexpr DWORD kUserHeaderStampOffset = 51;
 // 1 when every block was read, the tables read keep their rules (data/table_checks.h) and the data
 // files the scenario record names were read. The file is read over a copy of the running game
 // taken first; when anything fails the copy is put back, so a damaged file changes nothing and the
-// log names the first broken field.
+// log names the first broken field. A load that succeeds runs the modules' Game resets
+// (shell/state_resets.h): nothing of the game before goes on into the loaded one.
 [[nodiscard]] int loadAllData(const char* fileName);
 
 // The room a save of the running game needs, as the modules count their blocks.

@@ -38,6 +38,7 @@
 #include "shell/data_manifest.h"
 #include "shell/error_report.h"
 #include "shell/random.h"
+#include "shell/state_resets.h"
 #include "shell/window_registry.h"
 #include "strategy/main_window.h"
 #include "tactics/battle_setup.h"
@@ -146,6 +147,8 @@ int initFromPreparedGame(const char* scenarioFile, BYTE phase) {
 
 int initFromScenarioTables(const char* scenarioFile) {
     if (!loadScenarioTables(scenarioFile)) return 0;
+    // As after a load (the prepared game's path goes through one): nothing of the game before.
+    resetGameState();
     clearUserData();
     for (WORD country = 0; country < kMaxCountries; ++country)
         allclrTroopData(country);

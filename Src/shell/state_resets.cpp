@@ -37,3 +37,7 @@ void resetModuleState(ResetStage stage) {
     for (const RegisteredReset& entry : registeredResets())
         if (entry.stage == stage) entry.reset();
 }
+
+void resetGameState() {
+    resetModuleState(ResetStage::Game);
+}

@@ -8,9 +8,12 @@
 //         gPicked = 0;
 //     });
 //
-// The test programs walk the registrations before every test, so that a test finds no state another
-// left behind; the game itself never walks them. Its own resets (a new game, a load, the end of a
-// battle) stay the modules' own functions, which a registration may call.
+// The test programs walk every registration before every test, so that a test finds no state another
+// left behind. The game itself walks one stage, Game, whenever a new game or a load has put its
+// tables in place: what a module keeps of the running game beyond its tables is registered there,
+// so that the next game starts from it as a fresh process does, and the tests reach it through the
+// same registration. (A module that put such state only in Values would pass every test that starts
+// fresh and carry the state from one game into the next.)
 //
 // A registration is made while the program starts (static initialisation). A module of the static
 // library is linked whole or not at all, so its state and its registration are in a program
@@ -30,6 +33,12 @@ enum class ResetStage : unsigned char {
     Handles,
     // Everything else: tables, values, test seams. Runs after the platform's own reset.
     Values,
+    // What the running game keeps beyond its tables and the save: the day's and the battle's working
+    // values, choices remembered from one day to the next. Run by the game at every new game and
+    // load, once its tables are in; by the tests after Values. Nothing here may hold a window, an
+    // object of the platform, a setting or a test seam: the game runs the stage with all of those
+    // in place.
+    Game,
 };
 
 class StateReset {
@@ -49,3 +58,6 @@ std::vector<RegisteredReset> registeredResets();
 
 // Runs the registrations of one stage.
 void resetModuleState(ResetStage stage);
+
+// What a new game and a load run once the game's tables are in: the Game stage.
+void resetGameState();

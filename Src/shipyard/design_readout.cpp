@@ -161,7 +161,9 @@ struct Readout {
 Readout gReadout;
 DWORD gWeight = 0;
 DWORD gCost = 0;
-const StateReset kStateReset(ResetStage::Values, [] {
+// The last design's figures and totals stay after the design mode ends; a new game or a load starts
+// without them.
+const StateReset kStateReset(ResetStage::Game, [] {
     gReadout = Readout{};
     gWeight = gCost = 0;
 });

@@ -50,7 +50,8 @@ WORD gAnimPart = 0;
 BYTE gRadarIntact = 0;
 BYTE gPlanObjectiveSecured = 0;
 BYTE gPlanObjectivePending = 0;
-const StateReset kStateReset(ResetStage::Values, [] { resetAttackResolution(); });
+// The battle's shot in progress and its plan objective belong to the game that fought it.
+const StateReset kStateReset(ResetStage::Game, [] { resetAttackResolution(); });
 
 namespace {
 

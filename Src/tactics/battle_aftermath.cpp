@@ -65,7 +65,9 @@ constexpr WORD kFlagPlayerFought = 60;
 BaseCapture gCapture{};
 // The receiver a surrender agreement recorded for flag 109.
 BYTE gSurrenderReceiver = kNoOwner;
-const StateReset kStateReset(ResetStage::Values, [] { resetBattleAftermath(); });
+// A capture or surrender of the game before is not this game's: a battle left by a load would
+// otherwise apply it to the loaded game's base.
+const StateReset kStateReset(ResetStage::Game, [] { resetBattleAftermath(); });
 
 BYTE unitKind(WORD country, WORD troop) {
     return getUDtype(getTDnoUnit(country, troop));

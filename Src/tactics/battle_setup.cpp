@@ -52,7 +52,7 @@ constexpr std::size_t kFleetSquadronList = 96;
 
 // Module state of the battle being set up.
 BYTE gPlanFlag = 0;
-const StateReset kStateReset(ResetStage::Values, [] { resetBattleSetupState(); });
+const StateReset kStateReset(ResetStage::Game, [] { resetBattleSetupState(); });
 
 bool isBaseBattle(WORD kind) {
     return kind == 4 || kind == 7;

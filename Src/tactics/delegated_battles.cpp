@@ -113,7 +113,7 @@ bool takesPart(WORD country, WORD troop) {
 // runs.
 std::array<std::vector<WORD>, kTroopCountryCount> gCombatTroops;
 bool gCombatTroopsKnown = false;
-const StateReset kStateReset(ResetStage::Values, [] {
+const StateReset kStateReset(ResetStage::Game, [] {
     gAutoBattleMode = 0;
     gBattleNoticeCountries = {};
     gCombatTroops = {};

@@ -38,7 +38,8 @@ struct RunRelations {
     std::array<BYTE, kMaxCountries> toward{};
 };
 RunRelations gRelations;
-const StateReset kStateReset(ResetStage::Values, [] {
+// What the computer saw of the last battle it ran belongs to that battle's game.
+const StateReset kStateReset(ResetStage::Game, [] {
     gTacAIUnits.clear();
     gTacAITargets.clear();
     gRelations = {};

@@ -96,6 +96,13 @@ POINT gDragFrom{};
 BYTE gAttackOrigin[2] = {};
 WORD gKeptMarkScale = 2;
 const StateReset kStateReset(ResetStage::Values, [] { resetTacticalModeState(); });
+// The battle's place in its turn and the attack being ordered belong to the game that ran it.
+const StateReset kGameReset(ResetStage::Game, [] {
+    gTacPhase = 0;
+    gTacCursor = 0;
+    gTacSubStep = 0;
+    gAttackOrigin[0] = gAttackOrigin[1] = 0;
+});
 
 void postToMain(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     PostMessageA(mainWindow(), message, wParam, lParam);
@@ -696,15 +703,11 @@ void sendTacInfo1070(WPARAM wParam, WORD a, WORD b) {
 }
 
 void resetTacticalModeState() {
-    gTacPhase = 0;
-    gTacCursor = 0;
-    gTacSubStep = 0;
     gTacInputOpen = 0;
     gTacTimerFlag = 0;
     gMinimizing = 0;
     gRestoring = 0;
     gDragFrom = {};
-    gAttackOrigin[0] = gAttackOrigin[1] = 0;
     gKeptMarkScale = 2;
 }
 

@@ -86,7 +86,7 @@ int beginTacAttackPhase(DWORD step, DWORD argument);
 int runTacAttackPhase(DWORD step, DWORD argument);
 int runTacTurnEndPhase(DWORD step, DWORD argument);
 
-// The state of a fresh process.
+// The window handling's state as a fresh process has it (the battle's own goes with each game).
 void resetTacticalModeState();
 
 // A charge counter's count-down of one turn: 1 to 60 run out, 255 becomes 240, others lose 60.

@@ -91,12 +91,11 @@ namespace {
 namespace fs = std::filesystem;
 using qorv::test::AutoPlayer;
 
-// The opening screen's game menu and its second line, 正規ｹﾞｰﾑ.
-constexpr const char* kRegularGame = "key Alt+G\nwait 100\nkey Down\nkey Return\n";
-// The file menu's lines: load is the first, save the third, quit the last.
-constexpr const char* kLoadLines = "key Alt+F\nwait 100\nkey Return\n";
-constexpr const char* kSaveLines = "key Alt+F\nwait 100\nkey Down\nkey Return\n";
-constexpr const char* kQuitLines = "key Alt+F\nwait 100\nkey Up\nkey Return\n";
+// The opening screen's game menu and its second line, 正規ｹﾞｰﾑ; the file menu's load, save and quit.
+constexpr const char* kRegularGame = qorv::test::kRegularGameMenuItemLines;
+constexpr const char* kLoadLines = qorv::test::kLoadMenuItemLines;
+constexpr const char* kSaveLines = qorv::test::kSaveMenuItemLines;
+constexpr const char* kQuitLines = qorv::test::kQuitMenuItemLines;
 
 constexpr int kCampaignDays = 92;
 constexpr int kDropTankFuel = 600;
@@ -362,18 +361,7 @@ std::string stopList(const CampaignRun& run) {
     return out;
 }
 
-// Files equal byte for byte but for the header's stamp of the local time they were written at.
-void expectSameSave(const fs::path& a, const fs::path& b) {
-    const std::string x = qorv::test::readFileBytes(a);
-    const std::string y = qorv::test::readFileBytes(b);
-    ASSERT_GT(x.size(), kUserHeaderSize) << a;
-    ASSERT_EQ(x.size(), y.size());
-    EXPECT_EQ(x.substr(0, kUserHeaderStampOffset), y.substr(0, kUserHeaderStampOffset));
-    std::size_t differ = kUserHeaderSize;
-    while (differ < x.size() && x[differ] == y[differ])
-        ++differ;
-    EXPECT_EQ(differ, x.size()) << "the files differ first at byte " << differ;
-}
+using qorv::test::expectSameSave;
 
 TEST(Campaign, NinetyTwoDaysWithASaveAndALoadOnTheFortySixth) {
     if (!haveData()) QORV_MISSING("the build's data tree is not made");

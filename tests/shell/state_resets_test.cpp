@@ -17,6 +17,7 @@ std::vector<std::string> gRan;
 const StateReset kHandlesReset(ResetStage::Handles, [] { gRan.push_back("handles"); });
 const StateReset kValuesReset(ResetStage::Values, [] { gRan.push_back("values"); });
 const StateReset kSecondValuesReset(ResetStage::Values, [] { gRan.push_back("values again"); });
+const StateReset kGameReset(ResetStage::Game, [] { gRan.push_back("game"); });
 
 std::vector<RegisteredReset> ofThisFile() {
     std::vector<RegisteredReset> found;
@@ -33,6 +34,7 @@ TEST(StateResets, AStageRunsItsOwnResetsOnlyInTheirFilesOrder) {
         {ResetStage::Windows, {}},
         {ResetStage::Handles, {"handles"}},
         {ResetStage::Values, {"values", "values again"}},
+        {ResetStage::Game, {"game"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.stage));
@@ -50,10 +52,19 @@ TEST(StateResets, RegistrationsRunByStageThenByModule) {
             return std::tie(a.stage, a.module) < std::tie(b.stage, b.module);
         }));
     const std::vector<RegisteredReset> mine = ofThisFile();
-    ASSERT_EQ(mine.size(), 3u);
+    ASSERT_EQ(mine.size(), 4u);
     EXPECT_EQ(mine[0].stage, ResetStage::Handles);
     EXPECT_EQ(mine[1].stage, ResetStage::Values);
     EXPECT_EQ(mine[2].stage, ResetStage::Values);
+    EXPECT_EQ(mine[3].stage, ResetStage::Game);
+}
+
+// A new game and a load run the Game stage alone: the windows, the platform's objects, the settings
+// and the test seams of the other stages stay as the running program has them.
+TEST(StateResets, TheGamesOwnResetRunsTheGameStageOnly) {
+    gRan.clear();
+    resetGameState();
+    EXPECT_EQ(gRan, std::vector<std::string>{"game"});
 }
 
 // A module of the game is named by its path below Src/, the same whatever folder the build ran in.

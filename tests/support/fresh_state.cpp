@@ -88,6 +88,8 @@ void resetProgramState() {
     resetModuleState(ResetStage::Handles);
     resetPlatform();
     resetModuleState(ResetStage::Values);
+    // The game's own stage, as a new game and a load run it.
+    resetModuleState(ResetStage::Game);
     restoreStartingPoint();
 }
 

@@ -55,6 +55,18 @@ GameScriptRun runGameScript(const std::string& script, const std::filesystem::pa
     return run;
 }
 
+void expectSameSave(const std::filesystem::path& a, const std::filesystem::path& b) {
+    const std::string x = readFileBytes(a);
+    const std::string y = readFileBytes(b);
+    ASSERT_GT(x.size(), kUserHeaderSize) << a;
+    ASSERT_EQ(x.size(), y.size());
+    EXPECT_EQ(x.substr(0, kUserHeaderStampOffset), y.substr(0, kUserHeaderStampOffset));
+    std::size_t differ = kUserHeaderSize;
+    while (differ < x.size() && x[differ] == y[differ])
+        ++differ;
+    EXPECT_EQ(differ, x.size()) << "the files differ first at byte " << differ;
+}
+
 std::string putInSlotOne(const std::filesystem::path& save, const std::filesystem::path& dst) {
     std::error_code ec;
     std::filesystem::create_directories(dst, ec);

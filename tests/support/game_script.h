@@ -45,11 +45,17 @@ inline const std::string kOpeningLines = "wait 500\n" + kOpeningMovieClick + "wa
 // opening screen placed; then the wait for the map.
 inline const std::string kOperationEndLines = "key Return\nwait 500\nclick 677 355\nwait 1500\n";
 
+// The main menu's lines (as AutoPlayer::useMainMenu plays them after its click on the caption): the
+// game menu's second line, 正規ｹﾞｰﾑ; the file menu's first line (load), third (save) and last (quit).
+inline constexpr const char* kRegularGameMenuItemLines = "key Alt+G\nwait 100\nkey Down\nkey Return\n";
+inline constexpr const char* kLoadMenuItemLines = "key Alt+F\nwait 100\nkey Return\n";
+inline constexpr const char* kSaveMenuItemLines = "key Alt+F\nwait 100\nkey Down\nkey Return\n";
+inline constexpr const char* kQuitMenuItemLines = "key Alt+F\nwait 100\nkey Up\nkey Return\n";
+
 // Script lines that start a new regular game from start-up: the game menu's second line and the
 // wait for the first day, whose start shows the day's events and then ends the empty opening
 // operation.
-inline const std::string kNewRegularGameMenuLines =
-    kOpeningLines + "key Alt+G\nwait 100\nkey Down\nkey Return\nwait 1500\n";
+inline const std::string kNewRegularGameMenuLines = kOpeningLines + kRegularGameMenuItemLines + "wait 1500\n";
 // The same with the operation's end answered, and the wait for the first day's map.
 inline const std::string kNewRegularGameLines = kNewRegularGameMenuLines + kOperationEndLines;
 
@@ -60,6 +66,12 @@ inline const std::string kProductionMenuLines = "click 498 159\nwait 300\n";
 inline const std::string kShipDialogLines = kProductionMenuLines + "click 532 211\nwait 500\n";
 inline const std::string kAirDialogLines = kProductionMenuLines + "click 532 235\nwait 500\n";
 inline const std::string kDivisionDialogLines = kProductionMenuLines + "click 532 259\nwait 500\n";
+
+// Script lines that open the ship-design mode on the strategic map of a game whose window the
+// opening screen placed: 開発 on the command bar, its " 艦船設計", and 確認 on the notice of the
+// designs that remain.
+inline const std::string kShipDesignModeLines = "click 460 160\nwait 300\nclick 546 211\nwait 800\n"
+                                                "click 513 338\nwait 300\n";
 
 // Script lines that quit a game on the strategic map through the file menu's last line and the
 // question's yes.
@@ -113,6 +125,10 @@ std::vector<ArgbPicture> readDesktopShots(const std::filesystem::path& folder,
 // whose window the opening screen placed, the view's top-left pixel and size given, when the cell
 // lies well inside the view (two cells from its top and left, four from its right and bottom).
 bool cellOnGameView(DWORD cell, const WORD view[2], SIZE viewSize, POINT& out);
+
+// Save files equal byte for byte but for the header's stamp of the local time they were written at;
+// the first difference is named.
+void expectSameSave(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The loaded game stands on the expected day (its time of day is not compared).
 void expectGameDay(const GameDate& expected);
