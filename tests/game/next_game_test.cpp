@@ -249,7 +249,7 @@ NextGameRun playNextGame(const fs::path& dir, Next next, bool firstGame) {
         setRealFightMode(3);
         setReportMode(2);
         for (const char* window : {"HQ", "INFO", "RESULT", "LIST"})
-            writeIniString("WINDOW", window, "TRUE");
+            EXPECT_TRUE(writeIniString("WINDOW", window, "TRUE"));
         setSaveClock(qorv::test::fixedSaveClock);
         player.start(platform::headless::backend());
     });
