@@ -70,6 +70,7 @@
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
+#include "flow/deploy_scripts.h"
 #include "flow/scenario_authoring.h"
 #include "game/save_file.h"
 #include "game/scenario_loading.h"
@@ -86,6 +87,7 @@
 #include "shell/data_files.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "source_files.h"
 #include "strategy/main_window.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_orders.h"
@@ -94,6 +96,7 @@
 #include "strategy/strategic_map_view.h"
 #include "strategy/unit_moves.h"
 #include "strategy/view_sel_map.h"
+#include "tables/garrison_check.h"
 #include "tactics/battle_setup.h"
 #include "tactics/battle_start.h"
 #include "tactics/tactical_mode.h"
@@ -245,6 +248,35 @@ void giveTheMonthsIndustry() {
         if (checkCDenter(c) == 1) setCDprofPoint(c, getCDfPoint(c));
 }
 
+// Every base a country holds once the script has placed the forces stands garrisoned, unless the
+// script says why it starts empty: a base held with none falls to the first division that walks
+// in. Each fault is reported; false when there was one.
+bool checkGarrisons(mkdata::ContentContext& ctx, const PreparedGame& game) {
+    const std::string file = cp932ToUtf8(deployScriptFileName(game.script));
+    mkdata::Bytes script;
+    if (!ctx.readSource(fs::path("scripts") / file, script)) return false;
+    std::vector<tables::StartingBase> bases;
+    std::vector<WORD> keys(kTroopListCapacity);
+    for (WORD b = 0; b < getSDnumBase(); ++b) {
+        const BYTE* name = pgetBDnameBase(b);
+        tables::StartingBase base;
+        base.name = cp932ToUtf8(std::string(reinterpret_cast<const char*>(name),
+                                            std::find(name, name + kBaseNameBytes, 0) - name));
+        const BYTE owner = getBDnoCountry(b);
+        base.held = checkBDexistence(b) == 1 && owner < kNoOwner;
+        if (base.held) base.divisions = getTDlistGroundAtBase(owner, b, keys);
+        bases.push_back(std::move(base));
+    }
+    std::vector<tables::EmptyBaseReason> reasons;
+    std::string error;
+    if (!tables::readEmptyBaseReasons(mkdata::textOf(script), bases, reasons, error))
+        return ctx.fail(file + ": " + error);
+    bool ok = true;
+    for (const std::string& fault : tables::garrisonFaults(bases, reasons))
+        ok = ctx.fail(file + ": " + fault);
+    return ok;
+}
+
 bool makeOne(mkdata::ContentContext& ctx, const PreparedGame& game, const fs::path& scratch) {
     // A scenario that has no file yet has no prepared game either; the new-game command reports
     // the missing file when it is chosen.
@@ -278,6 +310,7 @@ bool makeOne(mkdata::ContentContext& ctx, const PreparedGame& game, const fs::pa
     // A line the game could not place, or any other complaint, is a fault of the sources.
     if (ok && !platform::headless::backend().messageBoxLog().empty())
         ok = ctx.fail(std::string(game.output) + ": the game reported:" + shownBoxes());
+    if (ok && game.phase >= 0 && game.script >= 0) ok = checkGarrisons(ctx, game);
     if (ok && game.phase >= 0) giveTheMonthsIndustry();
     if (ok) ok = setUpExerciseBattle(ctx, game);
     // The player's forces are where the game opens: round the player's capital.
