@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "data/text_table.h"
 #include "flow/event_table.h"
+#include "platform/sys/cp932.h"
 #include "shell/reder_archive.h"
 #include "support/test_env.h"
 #include "tables/event_assembler.h"
@@ -145,13 +147,21 @@ int takeKanjiNumber(std::string_view& text) {
     return any ? tens + units : 0;
 }
 
-// The date a text opens with, as the story writes it ("昭和十六年十二月八日", the era's year and the
-// day each may be left out): Gregorian year, month and day, 0 for a part left out; the month 0 when
-// the text opens with no date.
+// The names of the eras the game shows, the first era's first. A text names one only after @3,
+// which the dialogs replace by the era the game is in.
+constexpr std::string_view kEraNames[] = {"照和", "紹和", "正和", "昭和"};
+constexpr std::string_view kEraMark = "@3";
+
+// The date a text opens with, as the story writes it ("@3照和十六年十二月八日", the era's year and
+// the day each may be left out): Gregorian year, month and day, 0 for a part left out; the month 0
+// when the text opens with no date.
 world::Date datedText(std::string_view text) {
     world::Date d;
-    if (text.starts_with("昭和")) {
-        text.remove_prefix(std::string_view("昭和").size());
+    const auto era = std::ranges::find_if(kEraNames, [text](std::string_view name) {
+        return text.starts_with(kEraMark) && text.substr(kEraMark.size()).starts_with(name);
+    });
+    if (era != std::end(kEraNames)) {
+        text.remove_prefix(kEraMark.size() + era->size());
         const int year = takeKanjiNumber(text);
         if (year == 0 || !text.starts_with("年")) return {};
         text.remove_prefix(std::string_view("年").size());
@@ -306,6 +316,26 @@ TEST_F(EventStoryTest, EveryDatedTextIsShownOnItsDateAndTheWarBeginsOnceAsTheOpe
             if (c.no == 0 && c.era == s.scenario.era) japan = &c;
         ASSERT_NE(japan, nullptr) << s.scenario.era;
         EXPECT_NE(japan->relations[1] == kWarRelation, declaresWar) << "relation " << japan->relations[1];
+    }
+}
+
+// Every text of every table, the scenario's title and introduction among them, names an era only
+// as the game shows it: after @3, so that a war started again in the next era tells its own years.
+TEST_F(EventStoryTest, EveryEraATextNamesIsTheOneTheGameShows) {
+    for (const Story& s : stories_) {
+        SCOPED_TRACE(s.stem);
+        ASSERT_TRUE(s.errors.empty());
+        TextTable table;
+        ASSERT_TRUE(parseTextTable(s.out.texts, table));
+        ASSERT_GE(table.count, 2u);
+        for (int k = 0; k < static_cast<int>(table.count); ++k) {
+            const std::string text = cp932ToUtf8(textTableEntry(table, k));
+            for (const std::string_view era : kEraNames)
+                for (std::size_t at = text.find(era); at != std::string::npos; at = text.find(era, at + 1))
+                    EXPECT_TRUE(at >= kEraMark.size() &&
+                                text.compare(at - kEraMark.size(), kEraMark.size(), kEraMark) == 0)
+                        << "text " << k << ": " << text;
+        }
     }
 }
 
