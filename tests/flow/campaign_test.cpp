@@ -553,22 +553,42 @@ TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
 }
 
 // The enemy's first heavy raid on the capital: the bombers the day step brings to Chengdu on
-// 17 April 1942 fly at the capital on a fair day up to the month's end (the raid's flag). A player
-// who gives no orders at all sees the capital damaged, not lost: its capital building and its
-// headquarters stand, so the war goes on into May, and the story's script after the battle tells of
-// the raid (its mark, a flag). A few seeds here (each plays five months), among them those under
-// which the capital used to fall.
+// 17 April 1942 fly at the capital on a fair day up to the month's end (the raid's flag), and from
+// May they strike as they please. A player who gives no orders at all sees the capital damaged, not
+// lost: the raid hits the capital building or the headquarters, whose fall would hand the capital
+// over, and both stand to the end of May, so the war goes on into June; the story's script after the
+// battle tells of the raid (its mark, a flag). A few seeds here (each plays six months), among them
+// those under which the capital used to fall and seed 6, whose raid leaves the capital building at
+// 363 of its 12,500.
 constexpr WORD kRaidSentFlag = 239;
 constexpr WORD kRaidToldFlag = 189;
-constexpr int kDaysToMay1942 = 151;
-constexpr std::array<std::uint32_t, 3> kRaidSeeds = {1, 7, 57};
+constexpr int kDaysToJune1942 = 182;
+constexpr std::array<std::uint32_t, 4> kRaidSeeds = {1, 6, 7, 57};
+
+// The lowest endurance one of the capital's two buildings came to after the raid, of its maximum;
+// a building gone counts as 0.
+struct RaidedBuilding {
+    BYTE kind = 0;
+    const char* name = "";
+    int lowest = -1; // -1 until looked at after the raid
+    int maximum = 0;
+
+    void look(WORD base) {
+        const WORD b = searchBdDkind(base, kind);
+        const int now = b < kBuildingsPerBase && checkBdDenter(base, b) == 1 ? getBdDendurance(base, b) : 0;
+        if (b < kBuildingsPerBase) maximum = getBdDmaxEndu(base, b);
+        lowest = lowest < 0 ? now : std::min(lowest, now);
+    }
+    bool hit() const { return lowest >= 0 && lowest < maximum; }
+};
 
 struct RaidWatch {
     bool restarted = false;
     bool raidSent = false;
     bool capitalHeld = true;
     bool told = false;
-    int lowestPercent = 100; // the capital's most damaged building after the raid, in percent
+    std::array<RaidedBuilding, 2> buildings = {
+        {{kBuildingCapital, "capital building"}, {kBuildingHeadquarters, "headquarters"}}};
     int lastDay = 0;
 
     void look(int day) {
@@ -583,11 +603,9 @@ struct RaidWatch {
         if (checkUDfGlobal(kRaidSentFlag) != 1 || day < 2) return;
         raidSent = true;
         told = told || checkUDfGlobal(kRaidToldFlag) == 1;
-        for (WORD b = 0; b < 8; ++b) {
-            if (checkBdDenter(capital, b) != 1 || getBdDmaxEndu(capital, b) == 0) continue;
-            lowestPercent =
-                std::min(lowestPercent, getBdDendurance(capital, b) * 100 / getBdDmaxEndu(capital, b));
-        }
+        if (capital < getSDnumBase())
+            for (RaidedBuilding& b : buildings)
+                b.look(capital);
     }
 };
 
@@ -597,20 +615,24 @@ TEST(Campaign, APassivePlayersCapitalOutlivesTheFirstHeavyRaid) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         RaidWatch watch;
         const auto run = playCampaign(
-            "campaign_raid_" + std::to_string(seed), 0, kDaysToMay1942,
+            "campaign_raid_" + std::to_string(seed), 0, kDaysToJune1942,
             [&](AutoPlayer&, const AutoPlayer::Stop&, int day, bool first) {
                 if (first) watch.look(day);
                 return false;
             },
             kRegularGame, seed);
-        expectCleanRun(run, kDaysToMay1942);
-        std::printf("seed %u: raid %s, the capital's most damaged building at %d%%, %s\n", seed,
-                    watch.raidSent ? "sent" : "not sent", watch.lowestPercent,
+        expectCleanRun(run, kDaysToJune1942);
+        std::printf("seed %u: raid %s, capital building at %d of %d, headquarters at %d of %d, %s\n", seed,
+                    watch.raidSent ? "sent" : "not sent", watch.buildings[0].lowest,
+                    watch.buildings[0].maximum, watch.buildings[1].lowest, watch.buildings[1].maximum,
                     watch.restarted || !watch.capitalHeld ? "the capital lost" : "the capital held");
         EXPECT_TRUE(watch.raidSent);
         EXPECT_FALSE(watch.restarted);
         EXPECT_TRUE(watch.capitalHeld);
-        EXPECT_LT(watch.lowestPercent, 100) << "the raid did no damage";
+        for (const RaidedBuilding& b : watch.buildings)
+            EXPECT_GT(b.lowest, 0) << "the " << b.name << " fell";
+        EXPECT_TRUE(watch.buildings[0].hit() || watch.buildings[1].hit())
+            << "the raid left the capital building and the headquarters whole";
         EXPECT_TRUE(watch.told);
         EXPECT_GT(getEventScriptsActed(kTriggerAfterBattle), 0u);
     }
