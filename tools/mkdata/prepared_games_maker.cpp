@@ -481,7 +481,7 @@ bool makeBattleGame(mkdata::ContentContext& ctx, const fs::path& scratch) {
 // wait for orders, with two day attacks between computer powers at war for the day-battle phase.
 // The British fleet at Scapa Flow attacks Wilhelmshaven with no troops to land, so the base stays
 // German; the German fleet at Kiel with the divisions of Kiel and Hamburg attacks Liverpool, whose
-// three buildings and no garrison give way to them. No other troop holds an attack for the battle
+// three buildings and one division give way to them. No other troop holds an attack for the battle
 // phases.
 constexpr PreparedGame kAutoBattleGame = {"scen002.scn", 1, 1, "autobattle.ktq"};
 
@@ -742,10 +742,16 @@ bool isUiBattleTarget(WORD base) {
 }
 
 // The target holds based aircraft and a fleet in port: its owner's first air type in stock
-// stationed there, and its owner's first fleet in port elsewhere moved in, where it has none.
+// stationed there, and its owner's first fleet in port elsewhere moved in, where it has none. Of
+// its garrison one division stays, the first (the others have marched out), so that the battle the
+// interface's tests follow keeps its course whatever garrison the scenario gives the base.
 std::string garrisonUiTarget(WORD base) {
     const BYTE owner = getBDnoCountry(base);
     std::vector<WORD> keys(kTroopListCapacity);
+    const int divisions = getTDlistGroundAtBase(owner, base, keys);
+    if (divisions == 0) return "the target has no garrison";
+    for (int i = 1; i < divisions; ++i)
+        killTroopData(owner, unitKeyIndex(keys[static_cast<std::size_t>(i)]), 1);
     if (getTDlistAirKind0AtBase(owner, base, keys) + getTDlistAirKind1AtBase(owner, base, keys) == 0) {
         const std::vector<WORD> types = availableAirTypes(owner, [](WORD t) { return getUDairKind(t) == 0; });
         if (types.empty()) return "the target's owner has no air type in stock";
