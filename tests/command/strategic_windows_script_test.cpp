@@ -38,7 +38,7 @@ using qorv::test::kGameClientTop;
 
 // The map view is kept at 640 x 400 pixels (80 x 50 cells), so that the windows stand beside the
 // main window (desktop pixels of their outer corner).
-constexpr std::uint32_t kQuietSeed = 2;
+constexpr std::uint32_t kQuietSeed = 9;
 constexpr int kViewWidth = 640;
 constexpr int kViewHeight = 400;
 constexpr POINT kInfoAt{800, 150};

@@ -30,17 +30,18 @@ class StoryTest : public qorv::test::EventScriptTest {
 };
 
 // The regular game is at war from its first day; a week in, on the eve of the first strike, its title
-// scene names that day and the council orders the strike.
+// scene names that day in the era the game shows, and the council orders the operation the player
+// adopted, whichever it was: it names none.
 TEST_F(StoryTest, TheRegularGameShowsItsTitleSceneOnTheEveOfTheFirstStrike) {
     EXPECT_TRUE(runTrigger(kTriggerDayStart).empty()) << "the first day is the player's";
     setToday(1941, 12, 7);
     const auto eve = runTrigger(kTriggerDayStart);
     ASSERT_EQ(eve.size(), 5u) << ::testing::PrintToString(eve);
     EXPECT_EQ(eve[0], "picture 3");
-    EXPECT_TRUE(startsWith(eve[1], "titled 正規ゲーム / 昭和十六年十二月七日。")) << eve[1];
+    EXPECT_TRUE(startsWith(eve[1], "titled 正規ゲーム / @3照和十六年十二月七日。")) << eve[1];
     EXPECT_TRUE(startsWith(eve[2], "portrait 26 ")) << eve[2];
     EXPECT_EQ(eve[3], "close picture");
-    EXPECT_TRUE(startsWith(eve[4], "message 大本営はハワイ作戦の決行を命じた。")) << eve[4];
+    EXPECT_TRUE(startsWith(eve[4], "message 大本営は採用された作戦の決行を命じた。")) << eve[4];
     EXPECT_TRUE(runTrigger(kTriggerMapEntry).empty());
 }
 

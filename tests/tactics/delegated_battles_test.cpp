@@ -415,18 +415,19 @@ TEST_F(DelegatedBattleSaveTest, TheDaysTwoBattlesWithoutThePlayerEndAsRecorded) 
     MSG msg{};
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
-    // Wilhelmshaven's guns graze the flagship (5,417 before) and the base stays German; Liverpool's
-    // three buildings fall and the base with them, to Germany.
+    // Wilhelmshaven's guns graze the flagship (5,417 before) and the base stays German, though the
+    // fleet's guns destroy its garrison division; Liverpool's three buildings and its garrison
+    // division fall and the base with them, to Germany.
     EXPECT_EQ(gOutcomes,
               (std::vector<std::string>{
-                  "WHH owner 3 buildings 0:343 1:793 2:1000 3:418 10:438; troops 2/10 5399x1 2/11 5565x1 "
-                  "2/12 3304x1 2/203 384x24 2/204 192x12 2/205 378x21 2/13 559x1 2/14 559x1 2/15 559x1 "
-                  "2/16 77x1 2/17 77x1 2/18 77x1; losses 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0; "
-                  "record 1 147 4 0 84 0 131 0 3 3 16 12 1 3",
-                  "LVP owner 3 buildings 0:0 1:0 2:0; troops 3/0 5765x1 3/1 4675x1 3/2 3850x1 3/250 384x24 "
-                  "3/251 216x12 3/3 2495x1 3/4 2415x1 3/5 650x1 3/6 650x1 3/7 650x1 3/8 650x1 3/951 500x1 "
-                  "3/952 500x1; losses 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0; "
-                  "record 1 126 8 0 59 0 131 0 3 2 16 12 1 4"}));
+                  "WHH owner 3 buildings 0:397 1:789 2:1000 3:418 10:490; troops 3/967 lost 2/10 5399x1 2/11 "
+                  "5565x1 2/12 3304x1 2/203 384x24 2/204 192x12 2/205 378x21 2/13 559x1 2/14 559x1 2/15 "
+                  "559x1 2/16 77x1 2/17 77x1 2/18 77x1; losses 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+                  "0; record 1 147 12 0 84 0 131 0 3 3 16 12 1 3",
+                  "LVP owner 3 buildings 0:0 1:0 2:0; troops 2/466 lost 3/0 5765x1 3/1 4675x1 3/2 3850x1 "
+                  "3/250 384x24 3/251 216x12 3/3 2495x1 3/4 2415x1 3/5 650x1 3/6 650x1 3/7 650x1 3/8 650x1 "
+                  "3/951 500x1 3/952 500x1; losses 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 500; "
+                  "record 1 126 12 0 59 0 131 0 3 2 16 12 1 4"}));
     // Every participant fought in the day's phase.
     EXPECT_EQ(getTDwWork(2, 10), 10);
     EXPECT_EQ(getTDwWork(3, 952), 10);

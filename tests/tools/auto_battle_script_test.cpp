@@ -35,8 +35,9 @@ constexpr WORD kLiverpool = 126;
 // The computer powers plan their own attacks the night before the battles, by their random draws;
 // under this seed none of them adds a battle to the two the save gives, so that the notices, the
 // war record and the owners tell of those two alone (under some other seeds Britain's divisions
-// take Wilhelmshaven as well).
-constexpr std::uint32_t kQuietSeed = 2;
+// take Wilhelmshaven as well, or China attacks one of the player's garrisons, whose battle-occurred
+// choice the script does not answer).
+constexpr std::uint32_t kQuietSeed = 9;
 
 qorv::test::ArgbPicture shotPicture(const fs::path& shot) {
     qorv::test::ArgbPicture picture;

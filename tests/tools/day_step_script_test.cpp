@@ -256,8 +256,9 @@ TEST(DayStepScript, TheMonthsNewAircraftAndShipTypesComeWithTheirPicturesAfterTh
                                "click 640 60\nwait 700\nshot second.png\n"
                                "click 600 40\nwait 700\n" +
                                equipment + "shot map.png\n" + qorv::test::kSaveSlotTwoLines + "quit\n";
-    // Under this seed no computer power's battle puts its notice before the month's.
-    const auto run = qorv::test::runOwnGame(dir, script, 2);
+    // Under this seed no computer power's battle puts its notice before the month's, nor asks the
+    // player's choice for a battle at one of the player's garrisons.
+    const auto run = qorv::test::runOwnGame(dir, script, 9);
     const std::string& log = run.log;
     ASSERT_EQ(run.exitCode, 0) << run.out << log;
     EXPECT_EQ(log.find("message box"), std::string::npos) << log;

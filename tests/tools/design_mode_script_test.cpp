@@ -96,8 +96,9 @@ const std::string kDesignLayoutScript =
     "click 478 352\nwait 1000\nshot back.png\n";
 const std::string kDesignScript =
     kDesignLayoutScript +
-    // A design a day: two 更新 to the next day, then 開発, " 艦船設計", 確認, 参照設計.
-    "click 544 160\nwait 1500\nclick 544 160\nwait 1500\n"
+    // A design a day: two 更新 to the next day (the second waiting out the day's battle notices),
+    // then 開発, " 艦船設計", 確認, 参照設計.
+    "click 544 160\nwait 1500\nclick 544 160\nwait 4000\n"
     "click 460 160\nwait 300\nclick 546 211\nwait 800\nclick 513 338\nwait 300\nshot design_menu.png\n"
     "click 198 245\nwait 500\nshot list.png\n"
     // 取消, and the menu left: the map comes back.

@@ -48,9 +48,10 @@ namespace fs = std::filesystem;
 using namespace qorv::test::end_to_end;
 using qorv::test::ArgbPicture;
 
-// Under this seed the computer powers add no battle of their own to the day, so that the war
-// record's newest entry and the loss counters are this battle's.
-constexpr std::uint32_t kSeed = 2;
+// Under this seed the computer powers add no battle of their own to the day (none at a garrison of
+// the player's, whose battle-occurred choice the lines do not answer), so that the war record's
+// newest entry and the loss counters are this battle's.
+constexpr std::uint32_t kSeed = 9;
 
 // What checking a run of the battle part needs besides its shots: the slots its saves went to, the
 // place of the strategic war record window, which opens after the battle, and the traced lines of
@@ -495,7 +496,8 @@ const std::string kNextDayInformationWindowLines =
 // 艦隊移動 and a point two cells short of ジョンストン (clicked twice: the route's end); 更新 runs the
 // day to its orders, the fleet within reach of the base; its mark, 攻撃行動, the base, 昼戦: the order
 // is given, and the game saved. 更新 runs into its consequence: the battle-occurred choice at the
-// base, 委任, the battle's results and losses reports, and the day run on to the next one.
+// base (the fleet against its garrison), 委任, the battle's results and losses reports, and the day
+// run on to the next one.
 constexpr POINT kDistantFleetInfoClient{172, 240}, kDistantFleetAtOrdersInfoClient{468, 248};
 constexpr POINT kFleetInfoMoveButton{32, 180 + 9};
 const std::string kDayAttackLines =
@@ -512,7 +514,8 @@ const std::string kDayAttackLines =
     "click 460 414\nwait 800\nshot day_attack_ordered.png\n";
 const std::string kDayAttackConsequenceLines =
     std::string("click 500 118\nwait 300\n") + kUpdateClick +
-    "wait 3000\nshot day_attack_battle_choice.png\nclick 481 372\nwait 4500\n"
+    "wait 3000\nshot day_attack_battle_choice.png\n" + kDelegateClick +
+    "wait 4500\n"
     "shot day_attack_results_report.png\nclick 544 374\nwait 1500\nshot day_attack_losses_report.png\n"
     "click 544 357\nwait 3000\nshot day_attack_next_day.png\n";
 
@@ -750,7 +753,7 @@ constexpr int kDraggedSlot = 6;
 constexpr int kDayAttackSlot = 7;
 // Under this seed the day the map's part ran into brings the battle part's pauses and its war record
 // entry as the battle alone under its own seed does.
-constexpr std::uint32_t kWholePlaySeed = 2;
+constexpr std::uint32_t kWholePlaySeed = 26;
 
 TEST(EndToEnd, TheWholePlayFromTheMapThroughTheBattle) {
     if (skipWithoutGame()) QORV_MISSING("the game executable or the build's data tree is not made");
@@ -779,8 +782,7 @@ TEST(EndToEnd, TheWholePlayFromTheMapThroughTheBattle) {
             {"trace notice: すでに艦隊名が使用されています"},
             {"trace question: データをセーブしていいですか", "trace notice: セーブを完了しました",
              "trace question: データをセーブしていいですか", "trace notice: セーブを完了しました",
-             "trace battle notice: ジョンストン", "trace battle notice: ミンスク",
-             "trace occupation notice: ミンスク"}};
+             "trace battle notice: ジョンストン", "trace battle notice: ミンスク"}};
         expectTheBattlePartPlayedThrough(run, part);
     }
     {

@@ -118,7 +118,7 @@ fs::path runFolder(const char* name, const char* save) {
 // The computer powers plan their attacks by their random draws; under this seed none of them starts
 // a battle on the day the scripts run, so that no battle notice comes between the day's end and what
 // the shots look for.
-constexpr std::uint32_t kQuietSeed = 2;
+constexpr std::uint32_t kQuietSeed = 9;
 
 TEST(EndingScript, TheLastDayOfTheWarPlaysItsEndingThroughToTheOpeningScreen) {
     if (!haveGameAndSave("endgame.ktq"))

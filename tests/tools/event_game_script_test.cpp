@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -258,24 +259,30 @@ TEST(EventGameScript, TheRegularGamesStoryOpensAWeekInWithItsPictureAndThreeMess
     const fs::path dir = qorv::test::makeScratchDir("story_game_script");
     qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     fs::create_directories(dir / "dst");
-    // 更新 on the floating button; under this seed the days before the opening bring the battle
-    // notices of the war in Europe and in China, the battle at Canton with its two reports, and what
-    // the other powers do, each closed with Enter, and the twentieth day step puts up the title
-    // scene.
-    constexpr const char* kUpdate = "click 544 160\nwait 1500\n";
-    std::string script = qorv::test::kNewRegularGameLines;
-    for (int step = 0; step < 19; ++step)
-        script += std::string(kUpdate) + "key Return\nwait 300\n";
-    script += std::string(kUpdate) + "shot first.png\nkey Return\nwait 600\n"
-                                     "shot second.png\nkey Return\nwait 600\n"
-                                     "shot third.png\nkey Return\nwait 1500\n"
-                                     "shot map.png\nquit\n";
+    // 更新 on the floating button, each press running the day to its next stop; under this seed the
+    // days before the opening bring the battle notices of the war in Europe and China's attacks on
+    // three of the player's garrisons (上海 on 2 December, ハノイ on the 4th, サイゴン on the 6th): each
+    // battle-occurred choice is left to 委任 and its two reports closed with Enter, as is the
+    // destroyer's completion on the 5th. The last report closed, 7 December puts up the title scene.
+    constexpr const char* kUpdate = "click 544 160\nwait 3000\n";
+    constexpr const char* kDelegated =
+        "click 481 382\nwait 3000\nkey Return\nwait 1500\nkey Return\nwait 2000\n";
+    constexpr const char* kClose = "key Return\nwait 1000\n";
+    // U a press of 更新, D a choice left to 委任, C a message closed.
+    std::string days;
+    for (const char step : std::string_view("UUUUDUUUUDCUUUUD"))
+        days += step == 'U' ? kUpdate : step == 'D' ? kDelegated : kClose;
+    const std::string script = qorv::test::kNewRegularGameLines + days +
+                               "shot first.png\nkey Return\nwait 600\n"
+                               "shot second.png\nkey Return\nwait 600\n"
+                               "shot third.png\nkey Return\nwait 1500\n"
+                               "shot map.png\nquit\n";
     const auto run = qorv::test::runOwnGame(dir, script, 10);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
     const std::string& log = run.log;
-    const auto titled = log.find("trace message 正規ゲーム: 昭和十六年十二月七日。");
+    const auto titled = log.find("trace message 正規ゲーム: @3照和十六年十二月七日。");
     const auto spoken = log.find("trace message 長官: 艦隊の準備は整っています。");
-    const auto council = log.find("trace message: 大本営はハワイ作戦の決行を命じた。");
+    const auto council = log.find("trace message: 大本営は採用された作戦の決行を命じた。");
     ASSERT_NE(titled, std::string::npos) << log;
     ASSERT_NE(spoken, std::string::npos) << log;
     ASSERT_NE(council, std::string::npos) << log;

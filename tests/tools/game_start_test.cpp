@@ -297,11 +297,13 @@ TEST(GameStart, ThreeDaysOfTheRegularGameAreSavedAndTheGameQuits) {
     if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
     const fs::path dir = qorv::test::makeScratchDir("game_start_three_days");
     std::string script = qorv::test::kNewRegularGameLines;
+    // Each press of 更新 waits out the day's battle notices, which stand a while each.
     for (int stop = 1; stop <= kThreeDayStops; ++stop)
-        script += "shot stop" + std::to_string(stop) + ".png\nclick 544 160\nwait 1500\n";
-    // The computer powers attack by their draws; under this seed nothing asks the player about a
-    // battle within the three days, which the script does not answer.
-    const auto run = runGameScript(dir, script + kSaveSlotOneFromMap + kQuitFromMap, 1);
+        script += "shot stop" + std::to_string(stop) + ".png\nclick 544 160\nwait 3000\n";
+    // The computer powers attack by their draws; under this seed none of their attacks meets the
+    // player's forces within the three days, so no battle-occurred choice comes up, which the script
+    // does not answer.
+    const auto run = runGameScript(dir, script + kSaveSlotOneFromMap + kQuitFromMap, 7);
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
     const std::string log = qorv::test::readFileBytes(dir / "run.log");

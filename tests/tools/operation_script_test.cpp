@@ -309,10 +309,9 @@ std::string halfDay() {
            "wait 300\n";
 }
 
-// With seed 1 Germany asks at the 10th 更新 (the morning of 7 December), for グアム, once the battle
-// the enemy's base aircraft bring to one of the player's bases that day is left to the automatic
-// resolution. The ask is accepted (受諾する, the dialog's left button at (509, 360)), and Germany's
-// thanks follow.
+// With seed 9 Germany asks at the ninth 更新 (7 December, after the story's opening scene), for
+// グアム. The ask is accepted (受諾する, the dialog's left button at (509, 360)), and Germany's thanks
+// follow.
 TEST(OperationScript, AnAllyAsksThePlayerToJoinItsOperationAndThanksHimForAccepting) {
     if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");
     if (!fs::exists(fs::path(QORV_DATA_DIR) / "game/scen002.ktq")) QORV_MISSING("the data tree is not made");
@@ -320,14 +319,14 @@ TEST(OperationScript, AnAllyAsksThePlayerToJoinItsOperationAndThanksHimForAccept
     ASSERT_EQ(prepareAllysAsk(dir / "dst"), "");
     const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst/").c_str());
     qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
-    constexpr int kHalfDaysBeforeTheAsk = 9;
+    constexpr int kHalfDaysBeforeTheAsk = 8;
     std::string script = qorv::test::kLoadSlotOneLines + "wait 1000\n";
     for (int n = 0; n < kHalfDaysBeforeTheAsk; ++n)
         script += halfDay();
     script += "shot before.png\n" + halfDay() +
               "shot ask.png\nclick 509 360\nwait 800\n"
               "shot thanks.png\nclick 605 388\nwait 800\nshot map.png\nquit\n";
-    const auto run = qorv::test::runOwnGame(dir, script, 1);
+    const auto run = qorv::test::runOwnGame(dir, script, 9);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
     const std::string asked = "trace cooperation asked: ドイツ グアムの占領\n";
     const std::size_t at = run.log.find(asked);
