@@ -31,6 +31,7 @@
 #include "flow/game_end.h"
 #include "nations/computer_phases.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/message_box.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
@@ -625,5 +626,10 @@ LONG BuildableNoticeWindow::onPaint(WindowMessage&) {
 
 LONG BuildableNoticeWindow::onLButtonDown(WindowMessage&) {
     closeWindow(*this, 1);
+    return 1;
+}
+
+LONG BuildableNoticeWindow::onCommand(WindowMessage& msg) {
+    if (getCmdId(msg) == IDOK || getCmdId(msg) == IDCANCEL) closeWindow(*this, 1);
     return 1;
 }
