@@ -1400,8 +1400,9 @@ LONG FleetInfoWindow::onMouse(WindowMessage& msg) {
         ReleaseCapture();
         hitTestPanel(x, y, dropTarget);
         if (isUnitKey(dragSource.key) && dropUnit() == 1) {
+            // Each panel keeps the page it shows: a drop changes the forces, not the pages.
             for (int panel = 0; panel < 2; ++panel)
-                if (PanelView v; panelView(panel, v)) rebuildPanel(panel);
+                if (PanelView v; panelView(panel, v)) rebuildPanelContents(panel);
             enableCommandButtons();
         }
         endDrag();
