@@ -659,8 +659,7 @@ TEST(FleetInfoScript, AShipJoinsTheOtherPanelsSquadronAndAnAirUnitBoardsItsCarri
         "wait 300\nshot aircraft.png\n" +
         drag({16 + 6, 48 + 16 * drops.airRow + 8}, {16 * drops.takingCarrier + 6, 252 + 16 + 6}) +
         "wait 500\nshot boarded.png\n" + line("click", in(32 + 24, 234 + 9)) + "wait 300\n" +
-        line("click", in(6, 252 + 16 * drops.takingRow + 8)) +
-        "wait 300\nshot taken.png\n";
+        line("click", in(6, 252 + 16 * drops.takingRow + 8)) + "wait 300\nshot taken.png\n";
     const ScriptRun run = runScript("fleet_info_drops", steps);
     ASSERT_TRUE(run.result.scheduled) << run.result.log;
     EXPECT_EQ(run.result.exitCode, 0) << run.result.log;

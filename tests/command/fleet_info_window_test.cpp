@@ -751,7 +751,7 @@ TEST_F(FleetInfoDragTest, ShipsDroppedOnTheOtherPanelMoveOrSwapOrAreRefused) {
         int answer;
         const char* kind; // "notice", "question", or nullptr when nothing is told
         const char* text;
-        bool changed; // a ship's squadron or a squadron's fleet, or the fleet itself
+        bool changed;                    // a ship's squadron or a squadron's fleet, or the fleet itself
         BYTE lower = kFleetInfoShipPage; // the page the lower panel shows, before and after
     };
     const Case cases[] = {
