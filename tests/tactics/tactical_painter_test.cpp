@@ -224,6 +224,15 @@ class TacticalPainterTest : public qorv::test::TacOrderTest {
         clearTacPanelLines();
         drawTroopInfoPanel(MAKELPARAM(p.x, p.y));
     }
+    // Two of the player's ships standing by, 甲艦 and 乙艦, whose marks overlap at (400-415, 412).
+    static void twoShipsSideBySide() {
+        enter(0, 1, unit::kShip, 1, 100, 100, 4);
+        enter(0, 2, unit::kShip, 1, 104, 100, 4);
+        named(0, 1, "甲艦");
+        named(0, 2, "乙艦");
+        setTDfOperation(0, 1, kOpStandBy);
+        setTDfOperation(0, 2, kOpStandBy);
+    }
 };
 
 TEST_F(TacticalPainterTest, OnlyCellsMarkedForRedrawArePaintedAndPaintingClearsTheirMarks) {
@@ -315,12 +324,7 @@ TEST_F(TacticalPainterTest, AnUnfoundEnemyAndATroopAboardAreNeitherDrawnNorClick
 }
 
 TEST_F(TacticalPainterTest, OverlappingUnitsReadSeveralAndThePanelListsEach) {
-    enter(0, 1, unit::kShip, 1, 100, 100, 4);
-    enter(0, 2, unit::kShip, 1, 104, 100, 4);
-    named(0, 1, "甲艦");
-    named(0, 2, "乙艦");
-    setTDfOperation(0, 1, kOpStandBy);
-    setTDfOperation(0, 2, kOpStandBy);
+    twoShipsSideBySide();
     paintAll();
     // The blocks are 32 pixels from (384, 412) and (400, 412): they share x 400-415.
     EXPECT_EQ(selAt({400, 412}), kViewSelSeveral);
@@ -781,12 +785,7 @@ TEST_F(TacticalPainterTest, TheTurnsEndTellsThePanelWhatItDescribesAsItIsNow) {
         SCOPED_TRACE(c.what);
         clearTTT();
         setBdDendurance(0, 0, getBdDmaxEndu(0, 0));
-        enter(0, 1, unit::kShip, 1, 100, 100, 4);
-        enter(0, 2, unit::kShip, 1, 104, 100, 4);
-        named(0, 1, "甲艦");
-        named(0, 2, "乙艦");
-        setTDfOperation(0, 1, kOpStandBy);
-        setTDfOperation(0, 2, kOpStandBy);
+        twoShipsSideBySide();
         setTDmorale(0, 1, 80);
         paintAll();
         hover(c.pointer);
