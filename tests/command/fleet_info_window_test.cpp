@@ -35,9 +35,11 @@
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
+#include "platform/gdi/surface.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_combobox.h"
 #include "platform/win/controls_listbox.h"
+#include "platform/win/desktop.h"
 #include "platform/win/dialog.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
@@ -327,6 +329,60 @@ TEST_F(FleetInfoWindowTest, LeavingOrganisationShrinksTheWindowButKeepsTheSecond
     EXPECT_EQ(sizes[2].cy, kFleetInfoHeight);
     EXPECT_EQ(kept, other);
     EXPECT_FALSE(panelOneWhileOff);
+}
+
+// Each panel's list header shows its labels whole: the group box above the band and the member
+// list below it leave every label's ink in sight, as much as the band shows without them.
+TEST_F(FleetInfoWindowTest, EachPanelsListHeaderShowsItsLabelsWhole) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD f = carrierFleet(false);
+    fleet(0, {squadron(0, {unit::kDestroyer})}, false);
+    constexpr platform::Pixel32 kLabel = 0xFFCC33;
+    constexpr int kBandX = 137, kBandWidth = 446, kBandHeight = 16;
+    struct Seen {
+        int shown = 0, bare = 0;
+    };
+    std::vector<Seen> seen;
+    const auto labelInk = [&](HWND w, int top) {
+        POINT origin{kBandX, top};
+        ClientToScreen(w, &origin);
+        const platform::Surface& desktop = platform::composeDesktop();
+        int n = 0;
+        for (int y = 0; y < kBandHeight; ++y)
+            for (int x = 0; x < kBandWidth; ++x)
+                n += (desktop.colourAt(origin.x + x, origin.y + y) & 0xFFFFFF) == kLabel;
+        return n;
+    };
+    const auto look = [&](HWND w, int panel) {
+        const int top = 204 * panel + 36;
+        Seen s;
+        s.shown = labelInk(w, top);
+        const HWND neighbours[] = {GetDlgItem(w, kFleetInfoCombo + panel),
+                                   GetDlgItem(w, kFleetInfoList + panel)};
+        for (HWND n : neighbours)
+            ShowWindow(n, SW_HIDE);
+        UpdateWindow(w);
+        s.bare = labelInk(w, top);
+        for (HWND n : neighbours)
+            ShowWindow(n, SW_SHOW);
+        seen.push_back(s);
+    };
+    FleetInfoWindow window;
+    run(window, 0, f, 0, kFleetInfoShipPage,
+        {[&](HWND w) {
+             look(w, 0);
+             pressItem(w, kFleetInfoOrganise);
+         },
+         [](HWND select) { clickClient(select, 40, 8 + 18 * 2 + 8); },
+         [&](HWND w) {
+             look(w, 0);
+             look(w, 1);
+         }});
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Seen& s : seen) {
+        EXPECT_GT(s.bare, 100);
+        EXPECT_EQ(s.shown, s.bare);
+    }
 }
 
 // A window that counts the commands it is sent and closes itself once one has come round far
