@@ -85,9 +85,9 @@ class NoticeKeysTest : public TacUnitTest {
 
     struct Row {
         const char* what;
-        std::function<int()> show;       // shows it the game's way; its answer
-        std::function<POINT(HWND)> at;   // where the click goes, in its client area
-        int escape, enter, space, click; // the answers expected, or kStaysOpen
+        std::function<int()> show;         // shows it the game's way; its answer
+        std::function<void(HWND)> clickOn; // the click on it
+        int escape, enter, space, click;   // the answers expected, or kStaysOpen
     };
 
     // Shows the row's window and gives it the input once it is up; a window the input left open is
@@ -98,11 +98,7 @@ class NoticeKeysTest : public TacUnitTest {
         NoticeWindow::later(10, [&](HWND w) {
             if (w == main_ || w == nullptr) return;
             shown = w;
-            if (in == Input::Click) {
-                const POINT p = row.at(w);
-                NoticeWindow::clickClient(w, p.x, p.y);
-                return;
-            }
+            if (in == Input::Click) return row.clickOn(w);
             const int vk = in == Input::Escape ? VK_ESCAPE : in == Input::Return ? VK_RETURN : VK_SPACE;
             using K = platform::InputEvent::Kind;
             headless.injectAt(headless.now(), {K::KeyDown, 0, 0, 0, vk, {}});
@@ -123,16 +119,9 @@ class NoticeKeysTest : public TacUnitTest {
         return stayed ? kStaysOpen : result;
     }
 
-    static POINT middle(HWND w) {
+    static void middle(HWND w) {
         const SIZE s = NoticeWindow::clientSize(w);
-        return {s.cx / 2, s.cy / 2};
-    }
-    static POINT itemCentre(HWND w, int id) {
-        RECT r{};
-        GetWindowRect(GetDlgItem(w, id), &r);
-        POINT c{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        ScreenToClient(w, &c);
-        return c;
+        NoticeWindow::clickClient(w, s.cx / 2, s.cy / 2);
     }
 
     NoticeWindow window_;
@@ -152,7 +141,7 @@ TEST_F(NoticeKeysTest, EveryQuestionAndButtonlessNoticeAnswersItsKeysAndTheClick
         *handled = 0;
         return 0;
     });
-    const auto yes = [](HWND w) { return itemCentre(w, kYesId); };
+    const auto yes = [](HWND w) { NoticeWindow::pressItem(w, kYesId); };
     const auto quit = [this] {
         mainWindowProc(main_, WM_CLOSE, 0, 0);
         MSG m{};
@@ -171,7 +160,7 @@ TEST_F(NoticeKeysTest, EveryQuestionAndButtonlessNoticeAnswersItsKeysAndTheClick
         {"海中要塞より補給完了", [this] { return showSupplyMessage(main_, 0, 0, 0, 1, 34); },
          [](HWND w) {
              const SIZE s = NoticeWindow::clientSize(w);
-             return POINT{s.cx - 40, s.cy - 20}; // on its 確認
+             NoticeWindow::clickClient(w, s.cx - 40, s.cy - 20); // on its 確認
          },
          0, 1, 1, 1},
         // The notices that answer nothing: every key closes them as the click does.
@@ -224,7 +213,7 @@ TEST_F(NoticeKeysTest, EveryQuestionAndButtonlessNoticeAnswersItsKeysAndTheClick
              showNotice(main_, &notice);
              return kClosed;
          },
-         [](HWND w) { return itemCentre(w, kNoticeOkId); }, kClosed, kClosed, kClosed, kClosed},
+         [](HWND w) { NoticeWindow::pressItem(w, kNoticeOkId); }, kClosed, kClosed, kClosed, kClosed},
     };
     for (const Row& row : rows) {
         for (const Input in : kInputs) {
