@@ -1,7 +1,5 @@
 #include "shell/data_errors.h"
 
-#include <set>
-
 #include "shell/data_files.h"
 #include "shell/error_report.h"
 #include "shell/state_resets.h"
@@ -9,13 +7,7 @@
 namespace {
 
 int gErrors = 0;
-// The reports shown: one that says again what a box has said (a file read once more when the running
-// game is put back) is counted, not shown again.
-std::set<std::string, std::less<>> gShown;
-const StateReset kStateReset(ResetStage::Values, [] {
-    gErrors = 0;
-    gShown.clear();
-});
+const StateReset kStateReset(ResetStage::Values, [] { gErrors = 0; });
 
 // True when path lies under folder, compared without regard to ASCII case or the separator's kind,
 // as the file layer finds names.
@@ -53,7 +45,7 @@ void reportDataFileError(std::string_view name, std::string_view reason) {
     ++gErrors;
     std::string text = shownDataFileName(name);
     text.append(": ").append(reason).append("\n");
-    if (gShown.insert(text).second) showErrorMessage(text.c_str());
+    showErrorMessage(text.c_str());
 }
 
 int dataFileErrorCount() {

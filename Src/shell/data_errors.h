@@ -10,8 +10,7 @@
 // folder's game/), relative to the data folder when it lies inside it, else as named.
 std::string shownDataFileName(std::string_view name);
 
-// Shows "ERROR:<shown name>: <reason>\n" (reason in cp932) and counts it; the same report again in
-// the run is counted without a second box.
+// Shows "ERROR:<shown name>: <reason>\n" (reason in cp932) and counts it.
 void reportDataFileError(std::string_view name, std::string_view reason);
 
 // The data file errors reported since start-up.
