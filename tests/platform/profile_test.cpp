@@ -248,3 +248,32 @@ TEST(ProfileTest, AFileLongerThanSettingsNeedIsReadOnlyAsFarAsTheBound) {
 }
 
 } // namespace
+
+namespace {
+
+// A file just within the bound, which the write takes past it, is cut as a damaged one before the
+// write: the setting written reads back.
+TEST(ProfileTest, AWriteThatTakesAFilePastTheBoundKeepsTheSettingWritten) {
+    auto& headless = qorv::test::freshHeadless();
+    auto dir = makeScratchDir("ini-full");
+    const fs::path file = dir / "game.ini";
+    std::string keys = "[A]\r\n";
+    for (int i = 1; i < 1024; ++i)
+        keys += "k" + std::to_string(i) + "=v\r\n";
+    writeFileBytes(file, keys);
+    const std::string ini = cp(file);
+    EXPECT_EQ(readString(ini, "A", "k1023"), "v") << "read whole";
+    EXPECT_TRUE(headless.debugLog().empty());
+
+    EXPECT_TRUE(WritePrivateProfileStringA("B", "new", "1", ini.c_str()));
+    EXPECT_EQ(readString(ini, "B", "new"), "1");
+    EXPECT_EQ(readString(ini, "A", "k511"), "v");
+    EXPECT_EQ(readString(ini, "A", "k512"), "none");
+    EXPECT_EQ(headless.debugLog().size(), 1u);
+    // A value no settings file can hold is refused, and the file stays.
+    const std::string before = readFileBytes(file);
+    EXPECT_FALSE(WritePrivateProfileStringA("B", "huge", std::string(70000, 'x').c_str(), ini.c_str()));
+    EXPECT_TRUE(readFileBytes(file) == before);
+}
+
+} // namespace

@@ -135,6 +135,29 @@ void sayCut(const std::string& path) {
     OutputDebugStringA(utf8ToCp932(line).c_str());
 }
 
+// Keeps of the lines only those of ini form within the first kKeptBytes and kKeptLines: a line that
+// ends past them (one cut in two by the bound among them) is no setting.
+void cutToSettings(IniText& ini, const std::string& path) {
+    std::vector<std::string> kept;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < ini.lines.size() && i < kKeptLines; ++i) {
+        bytes += ini.lines[i].size() + ini.eol.size();
+        if (bytes > kKeptBytes) break;
+        if (iniShaped(ini.lines[i])) kept.push_back(std::move(ini.lines[i]));
+    }
+    ini.lines = std::move(kept);
+    ini.cut = true;
+    sayCut(path);
+}
+
+// Whether the lines are read whole again: a file within the bounds.
+bool withinBounds(const IniText& ini) {
+    std::size_t bytes = 0;
+    for (const auto& line : ini.lines)
+        bytes += line.size() + ini.eol.size();
+    return bytes <= kMostBytes && ini.lines.size() <= kMostLines;
+}
+
 // The lines of the bytes (each without its line break), at most `most` of them: a line cut by the
 // end of the bytes counts as one.
 std::vector<std::string> splitLines(std::string_view bytes, std::size_t most) {
@@ -175,15 +198,7 @@ IniText loadIni(const std::string& path) {
     if (firstBreak != std::string::npos)
         ini.eol = firstBreak > 0 && bytes[firstBreak - 1] == '\r' ? "\r\n" : "\n";
     ini.lines = splitLines(bytes, kMostLines + 1);
-    ini.cut = bytes.size() > kMostBytes || ini.lines.size() > kMostLines;
-    if (ini.cut) {
-        // The kept part ends at a line break: a line cut in two is no setting.
-        std::string_view kept = std::string_view(bytes).substr(0, kKeptBytes);
-        kept = kept.substr(0, kept.rfind('\n') + 1);
-        ini.lines = splitLines(kept, kKeptLines);
-        std::erase_if(ini.lines, [](const std::string& line) { return !iniShaped(line); });
-        sayCut(path);
-    }
+    if (bytes.size() > kMostBytes || ini.lines.size() > kMostLines) cutToSettings(ini, path);
     return ini;
 }
 
@@ -333,6 +348,39 @@ BOOL replaceFile(const std::string& path, const std::string& content, mode_t mod
     return TRUE;
 }
 
+// The write's change to the lines: a null key removes the section, a null value the key.
+void edit(IniText& ini, const char* section, const char* key, const char* value) {
+    auto span = findSection(ini, section);
+    if (!key) {
+        if (span)
+            ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(span->header),
+                            ini.lines.begin() + static_cast<std::ptrdiff_t>(span->end));
+    } else if (!value) {
+        if (span) {
+            if (auto line = findKey(ini, *span, key))
+                ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(*line));
+        }
+    } else {
+        std::string_view v = value;
+        v = v.substr(0, std::min(v.find('\r'), v.find('\n')));
+        if (!span) {
+            ini.lines.push_back("[" + std::string(section) + "]");
+            ini.lines.push_back(std::string(key) + "=" + std::string(v));
+        } else if (auto line = findKey(ini, *span, key)) {
+            // The same value leaves the line as the player wrote it.
+            KeyLine existing = *keyLine(ini.lines[*line]);
+            if (existing.value != v) ini.lines[*line] = std::string(existing.key) + "=" + std::string(v);
+        } else {
+            // After the section's last non-blank line, so blank separators stay between sections.
+            std::size_t at = span->end;
+            while (at > span->header + 1 && trimmed(ini.lines[at - 1]).empty())
+                --at;
+            ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(at),
+                             std::string(key) + "=" + std::string(v));
+        }
+    }
+}
+
 } // namespace
 
 namespace platform {
@@ -402,41 +450,24 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
     gLastRead = ReadIni{}; // read afresh after any write
     IniText ini = loadIni(path);
     const std::vector<std::string> before = ini.lines;
-    auto span = findSection(ini, section);
-
-    if (!key) {
-        if (span)
-            ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(span->header),
-                            ini.lines.begin() + static_cast<std::ptrdiff_t>(span->end));
-    } else if (!value) {
-        if (span) {
-            if (auto line = findKey(ini, *span, key))
-                ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(*line));
-        }
-    } else {
-        std::string_view v = value;
-        v = v.substr(0, std::min(v.find('\r'), v.find('\n')));
-        if (!span) {
-            ini.lines.push_back("[" + std::string(section) + "]");
-            ini.lines.push_back(std::string(key) + "=" + std::string(v));
-        } else if (auto line = findKey(ini, *span, key)) {
-            // The same value leaves the line as the player wrote it.
-            KeyLine existing = *keyLine(ini.lines[*line]);
-            if (existing.value != v) ini.lines[*line] = std::string(existing.key) + "=" + std::string(v);
-        } else {
-            // After the section's last non-blank line, so blank separators stay between sections.
-            std::size_t at = span->end;
-            while (at > span->header + 1 && trimmed(ini.lines[at - 1]).empty())
-                --at;
-            ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(at),
-                             std::string(key) + "=" + std::string(v));
+    IniText changed = ini;
+    edit(changed, section, key, value);
+    // A file the write takes past the bounds would read as damaged, without the very setting
+    // written: it is cut as a damaged one would be first. A value that does not fit even then is
+    // no setting.
+    if (!withinBounds(changed)) {
+        cutToSettings(ini, path);
+        changed = ini;
+        edit(changed, section, key, value);
+        if (!withinBounds(changed)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
         }
     }
-
     // A cut file is written even unchanged: what was ignored of it goes.
-    if (ini.lines == before && !ini.cut) {
+    if (changed.lines == before && !changed.cut) {
         SetLastError(ERROR_SUCCESS);
         return TRUE;
     }
-    return replaceFile(path, ini.joined(), ini.mode);
+    return replaceFile(path, changed.joined(), changed.mode);
 }

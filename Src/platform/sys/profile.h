@@ -4,7 +4,8 @@
 // A file of up to 64 KiB and 1024 lines, far more than settings need, is read whole. A longer one is
 // damaged: only the lines of ini form (comments, sections, keys) in its first 32 KiB and 512 lines
 // are read, the rest is ignored (said once per file, on standard error and as a debug string), and
-// the next write, changed or not, leaves only those lines and its own in the file.
+// the next write, changed or not, leaves only those lines and its own in the file. A write that
+// would take a file past the bounds cuts it so first, so that what it wrote reads back.
 #pragma once
 
 #include "platform/win/types.h"
@@ -21,7 +22,8 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 UINT GetPrivateProfileIntA(const char* section, const char* key, INT defaultValue, const char* fileName);
 
 // Sets key = value in section, adding the section or the key at its end when missing. A null value
-// removes the key, a null key the whole section. A line break in the value ends it there.
+// removes the key, a null key the whole section. A line break in the value ends it there; a value
+// too long for the bounds even so is refused (FALSE, the file as it was).
 [[nodiscard]] BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                               const char* fileName);
 
