@@ -138,12 +138,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DataManifest manifest;
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         if (parseDataManifest(text, manifest)) {
-            // What parses writes back to lines that parse to the same entries.
+            // What parses writes back to lines that parse to the same entries, whatever its line ends.
             std::string lines;
             for (const auto& [key, entry] : manifest)
                 lines += dataManifestLine(entry);
             DataManifest again;
             if (!parseDataManifest(lines, again) || again.size() != manifest.size()) std::abort();
+            for (const auto& [key, entry] : manifest) {
+                const auto found = again.find(key);
+                if (found == again.end() || found->second.path != entry.path ||
+                    found->second.size != entry.size || found->second.hash != entry.hash)
+                    std::abort();
+            }
         }
         break;
     }

@@ -1,5 +1,7 @@
 // The load pass over arbitrary file contents, with every module's table allocated: nothing crashes,
-// and a load that fails leaves the running game exactly as it was.
+// a load that fails leaves the running game exactly as it was, and a save slot's file loads only
+// with a header the game knows.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -88,7 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         saved = readAll(before);
         ::unlink(before.c_str());
     }
-    if (loadAllData(input.c_str()) != 1) {
+    // Half the inputs as a save slot's file, whose header must be known, the others as a prepared
+    // game, which may start with its first block.
+    const SaveHeader header = size % 2 != 0 ? SaveHeader::Required : SaveHeader::Optional;
+    const LoadResult result = loadGameFile(input.c_str(), header);
+    if (result == LoadResult::Loaded && header == SaveHeader::Required &&
+        saveVersionOfMagic(data, static_cast<DWORD>(std::min<std::size_t>(size, 18))) == 0)
+        std::abort();
+    if (result != LoadResult::Loaded) {
         if (saveAllData(after.c_str()) != 1) std::abort();
         if (readAll(after) != saved) std::abort();
     } else {

@@ -372,6 +372,7 @@ int runTacPointList(HWND parent, int x, int y, int count, WORD* country, WORD* t
     // The buttons are laid out last: the first menu.buttons of the table.
     menu.extraCount = static_cast<std::uint16_t>(menu.buttons);
     menu.extraSpots = kTacPointButtons.data();
+    menu.acceptSpot = kTacPointDecide;
     for (TacPointEntry& e : gTacPointList)
         e.selected = e.country != kBuildingCountry && checkTacSelected(e.country, e.index) == 1 ? 1 : 0;
     gTacMergeDone = 0;

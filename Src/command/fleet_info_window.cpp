@@ -35,6 +35,7 @@
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_box.h"
+#include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
@@ -67,6 +68,12 @@ constexpr int kAirListWidth = 430;
 constexpr int kListHeight = 130;
 constexpr int kListX = 137;
 constexpr int kPanelStepY = 204;
+// The group box stands between the title band (16 high) and the list header band at 36: its
+// closed field keeps to those 20 pixels, frame included, so the header's labels stay in sight.
+constexpr int kComboY = 16;
+constexpr int kHeaderY = 36;
+constexpr int kComboFieldFrame = 6;
+constexpr int kComboFieldItem = kHeaderY - kComboY - kComboFieldFrame;
 constexpr int kVisibleGroups = 8;
 
 constexpr COLORREF kRed = PALETTERGB(200, 20, 20);
@@ -458,10 +465,11 @@ LONG FleetInfoWindow::onInitDialog(WindowMessage&) {
             0, SBS_VERT, static_cast<DWORD>(112 | (y0 + 48) << 16), static_cast<DWORD>(16 | kPicture << 16)});
         scrolls[p]->create(own, kFleetInfoScrollBar + panel, 0);
         combos[p] = std::make_unique<ComboControl>(ControlCreateBlock{
-            0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, static_cast<DWORD>(136 | (y0 + 16) << 16),
+            0, WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, static_cast<DWORD>(136 | (y0 + kComboY) << 16),
             static_cast<DWORD>(220 | 108 << 16)});
         combos[p]->create(own, kFleetInfoCombo + panel, 0);
         combos[p]->setWindowFont(gFont16, TRUE);
+        SendMessageA(combos[p]->own, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), kComboFieldItem);
         lists[p] = std::make_unique<ListBoxControl>(ControlCreateBlock{
             0, WS_VISIBLE | LBS_NOTIFY | LBS_OWNERDRAWFIXED, static_cast<DWORD>(kListX | (y0 + 48) << 16),
             static_cast<DWORD>(kListWidth | kListHeight << 16)});
@@ -479,7 +487,7 @@ LONG FleetInfoWindow::onInitDialog(WindowMessage&) {
         for (int y0 : {0, kPanelStepY}) {
             fillBox(0, y0, kFleetInfoWidth, 16, kRed);
             drawBevelFrame(0, y0 + 48, kPicture - 1, y0 + 48 + kPicture - 1, kPanelDark, kPanelLight);
-            fillBox(kListX, y0 + 36, 398, 16, kRed);
+            fillBox(kListX, y0 + kHeaderY, 398, 16, kRed);
         }
     }
     rebuildPanel(0);
@@ -977,7 +985,7 @@ void FleetInfoWindow::drawListHeader(int panel) {
     PanelView v;
     if (!panelView(panel, v) || bitmap == nullptr) return;
     const BitmapDrawing scope(own, bitmap);
-    const int y = kPanelStepY * panel + 36;
+    const int y = kPanelStepY * panel + kHeaderY;
     fillBox(kListX, y, kListWidth, 16, kRed);
     const char* text =
         v.page == kFleetInfoShipPage ? sj("      部隊名　　　　　　　 状態    耐久     燃料  士気 練度 搭載")
@@ -985,8 +993,9 @@ void FleetInfoWindow::drawListHeader(int panel) {
                                       : sj("部隊名　　　　　　　 人数  燃料  士気 練度 行動");
     // The labels are spaced for the small font: six pixels a half-width character puts each over
     // its column of the rows, which the normal font draws at eight. In that font they would run
-    // past the band and the window and stand over the wrong columns.
-    if (!isEmpty(v)) drawTextAlt(kListX, y + 2, text, kYellow);
+    // past the band and the window and stand over the wrong columns. The member list covers the
+    // band's last four rows, so the labels stand at its top, where all twelve rows show.
+    if (!isEmpty(v)) drawTextAlt(kListX, y, text, kYellow);
 }
 
 LONG FleetInfoWindow::onPaint(WindowMessage&) {
@@ -1400,8 +1409,9 @@ LONG FleetInfoWindow::onMouse(WindowMessage& msg) {
         ReleaseCapture();
         hitTestPanel(x, y, dropTarget);
         if (isUnitKey(dragSource.key) && dropUnit() == 1) {
+            // Each panel keeps the page it shows: a drop changes the forces, not the pages.
             for (int panel = 0; panel < 2; ++panel)
-                if (PanelView v; panelView(panel, v)) rebuildPanel(panel);
+                if (PanelView v; panelView(panel, v)) rebuildPanelContents(panel);
             enableCommandButtons();
         }
         endDrag();

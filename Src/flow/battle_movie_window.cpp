@@ -21,6 +21,7 @@
 #include "shell/wait_ticks.h"
 #include "strategy/map_marks.h"
 #include "strategy/storms.h"
+#include "strategy/window_places.h"
 
 namespace {
 
@@ -309,7 +310,7 @@ void AttackAnimationWindow::playMovie(DWORD id) {
 }
 
 LONG AttackAnimationWindow::onInitDialog(WindowMessage& /*msg*/) {
-    fitWindowToClient(*this, 0, 0, kClientWidth, kClientHeight, 0x1003);
+    fitBelowHeader(*this, kClientWidth, kClientHeight);
     stage_ = 1;
     playMovie(request_.attackerMovie);
     ShowWindow(own, SW_SHOW);

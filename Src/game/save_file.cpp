@@ -155,12 +155,33 @@ int writeSaveFile(const char* fileName) {
     return closeDataFile(file) == 1 ? 1 : 0;
 }
 
-// Reads the pass from an opened file and closes it.
+// Reads the pass from an opened file and closes it. The pass must end where the file ends: bytes
+// past the last section are no part of any save the game writes.
 int readOpenedFile(HANDLE file) {
     clearTroopTables();
-    const int ok = walkSections(file, &SaveSection::load);
+    int ok = walkSections(file, &SaveSection::load);
+    BYTE past = 0;
+    if (ok == 1 && readDataFile(file, &past, 1) != 0) {
+        OutputDebugStringA("load refused: bytes past the save's last section");
+        ok = 0;
+    }
     (void)closeDataFile(file); // opened for reading: its close cannot fail
     return ok;
+}
+
+// Writes the running game to fileName, to be put back if what replaces it fails; why it could not.
+KeptGame writeRunningGame(const char* fileName) {
+    SetLastError(ERROR_SUCCESS); // a failure without a system error of its own is no full disk
+    if (writeSaveFile(fileName) == 1) return KeptGame::Kept;
+    return GetLastError() == ERROR_DISK_FULL ? KeptGame::FolderFull : KeptGame::FolderFailed;
+}
+
+// True when the opened file starts with a header the game knows; the file is left at its start.
+bool hasKnownHeader(HANDLE file) {
+    BYTE magic[kMagicSize]{};
+    const DWORD got = readDataFile(file, magic, kMagicSize);
+    seekDataFile(file, 0, 0);
+    return saveVersionOfMagic(magic, got) != 0;
 }
 
 // The files named in the scenario record come from the scenario's folder, not the save.
@@ -215,14 +236,14 @@ void setSaveRebuild(SaveRebuild rebuild) {
 
 void noOpUserHook() {}
 
-int keepRunningGame() {
+KeptGame keepRunningGame() {
     QuietDiskErrors quiet;
     dropRunningGame();
-    if (getSDnumCountry() == 0) return 1;
+    if (getSDnumCountry() == 0) return KeptGame::Kept;
     const std::string file = joinDataPath(getDstPath(), "RUNNING.undo");
-    if (writeSaveFile(file.c_str()) != 1) return 0;
-    gKeptGame = file;
-    return 1;
+    const KeptGame kept = writeRunningGame(file.c_str());
+    if (kept == KeptGame::Kept) gKeptGame = file;
+    return kept;
 }
 
 int restoreRunningGame() {
@@ -356,30 +377,40 @@ int saveAllData(const char* fileName) {
     return 1;
 }
 
-int loadAllData(const char* fileName) {
+LoadResult loadGameFile(const char* fileName, SaveHeader header) {
     gScenarioFilesComplete = false;
-    if (!fileName || !*fileName) return 0;
+    if (!fileName || !*fileName) return LoadResult::Refused;
     // After a data file was reported damaged no game is loaded in this run: it would play on tables
     // other than its own. The running game stays. The files of the tree not read yet are held
     // against its manifest first.
     if (dataFileErrorCount() != 0 || checkWholeDataTree() != 1) {
         OutputDebugStringA("load refused: a data file was reported damaged");
-        return 0;
+        return LoadResult::Refused;
     }
     QuietDiskErrors quiet;
     const std::string found = findGameFile(fileName);
-    if (found.empty()) return 0;
+    if (found.empty()) return LoadResult::Refused;
     HANDLE file = nullptr;
-    if (openDataFile(&file, found.c_str(), 0) != 1) return 0;
+    if (openDataFile(&file, found.c_str(), 0) != 1) return LoadResult::Refused;
+    // The game writes every save with its header: one without is damaged, and its blocks would
+    // be read from the start of the file as if it were a prepared game.
+    if (header == SaveHeader::Required && !hasKnownHeader(file)) {
+        OutputDebugStringA("load refused: the save has no header the game knows");
+        (void)closeDataFile(file); // opened for reading: its close cannot fail
+        return LoadResult::Refused;
+    }
     // The running game goes to a file first, to be put back if the save is damaged. Before any
     // game is set up (the opening screen's new game) there is none to keep: its tables do not
     // even make a save, and nothing can be saved or played from what a failed load leaves.
     const std::string undo = undoFileName(found);
     const BYTE version = gSaveVersion;
     const bool running = getSDnumCountry() != 0;
-    if (running && writeSaveFile(undo.c_str()) != 1) {
-        (void)closeDataFile(file); // opened for reading: its close cannot fail
-        return 0;
+    if (running) {
+        const KeptGame kept = writeRunningGame(undo.c_str());
+        if (kept != KeptGame::Kept) {
+            (void)closeDataFile(file); // opened for reading: its close cannot fail
+            return kept == KeptGame::FolderFull ? LoadResult::FolderFull : LoadResult::FolderFailed;
+        }
     }
     LoadOutcome outcome = readCheckedGame(file);
     // A data file reported on the way (the prepared game itself, or a file its scenario names that
@@ -391,7 +422,7 @@ int loadAllData(const char* fileName) {
         // What the modules kept of the game before is not this game's: the loaded game goes on as
         // it would in a fresh run. A refused load above leaves it, with the running game.
         resetGameState();
-        return 1;
+        return LoadResult::Loaded;
     }
     if (running) {
         HANDLE back = nullptr;
@@ -401,5 +432,9 @@ int loadAllData(const char* fileName) {
         removeScratchFile(undo.c_str());
     }
     gSaveVersion = version;
-    return 0;
+    return LoadResult::Refused;
+}
+
+int loadAllData(const char* fileName) {
+    return loadGameFile(fileName, SaveHeader::Optional) == LoadResult::Loaded ? 1 : 0;
 }

@@ -14,11 +14,27 @@ inline constexpr DWORD kUserHeaderStampOffset = 51;
 
 // 1 when every block was written; a failed pass leaves the old file as it was.
 [[nodiscard]] int saveAllData(const char* fileName);
-// 1 when every block was read, the tables read keep their rules (data/table_checks.h) and the data
-// files the scenario record names were read. The file is read over a copy of the running game
-// taken first; when anything fails the copy is put back, so a damaged file changes nothing and the
-// log names the first broken field. A load that succeeds runs the modules' Game resets
-// (shell/state_resets.h): nothing of the game before goes on into the loaded one.
+// What a load came to. Whatever refused it, the running game is as it was.
+enum class LoadResult : std::uint8_t {
+    Loaded,
+    // The file is damaged, unreadable or no save of the game, or a data file was reported.
+    Refused,
+    // The running game could not be kept aside first, so nothing was read: the save folder is full,
+    // or cannot be written for another reason.
+    FolderFull,
+    FolderFailed,
+};
+// A save of the game always starts with its header; a prepared game may start with its first block.
+enum class SaveHeader : std::uint8_t { Optional, Required };
+
+// Loaded when every block was read up to the end of the file, the tables read keep their rules
+// (data/table_checks.h) and the data files the scenario record names were read. The file is read
+// over a copy of the running game taken first; when anything fails the copy is put back, so a
+// damaged file changes nothing and the log names the first broken field. A load that succeeds
+// runs the modules' Game resets (shell/state_resets.h): nothing of the game before goes on into
+// the loaded one.
+[[nodiscard]] LoadResult loadGameFile(const char* fileName, SaveHeader header);
+// loadGameFile with the header optional: 1 when Loaded.
 [[nodiscard]] int loadAllData(const char* fileName);
 
 // The room a save of the running game needs, as the modules count their blocks.
@@ -50,11 +66,13 @@ void setSaveRebuild(SaveRebuild rebuild);
 int loadedScenarioFilesComplete();
 
 // The running game kept aside in the player's folder while a new game replaces its tables.
-// keepRunningGame gives 1 when the new game may go on: the running game was kept, or there was
-// none (the opening screen); 0 when a running game could not be written aside, and then nothing
-// may replace it. restoreRunningGame puts a kept game back, with the data files its scenario
-// names, and gives 1 then; dropRunningGame forgets it. Either removes the copy.
-[[nodiscard]] int keepRunningGame();
+// keepRunningGame gives Kept when the new game may go on: the running game was kept, or there was
+// none (the opening screen); otherwise a running game could not be written aside (the folder full,
+// or not writable), and then nothing may replace it. restoreRunningGame puts a kept game back, with
+// the data files its scenario names, and gives 1 then; dropRunningGame forgets it. Either removes
+// the copy.
+enum class KeptGame : std::uint8_t { Kept, FolderFull, FolderFailed };
+[[nodiscard]] KeptGame keepRunningGame();
 [[nodiscard]] int restoreRunningGame();
 void dropRunningGame();
 

@@ -61,7 +61,10 @@ void putPhase(BYTE phase) {
 
 constexpr std::size_t kLongNameSize = 18;
 
-void reportFailedScenario(const char* file) {
+// A scenario that failed is named unless a data file reported since errorsBefore was the cause: that
+// file's own box has said what to mend, and the scenario named here may well be whole.
+void reportFailedScenario(const char* file, int errorsBefore) {
+    if (dataFileErrorCount() != errorsBefore) return;
     std::string text = sj("シナリオを読み込めませんでした: ");
     text += file;
     showErrorMessage(text.c_str());
@@ -121,21 +124,34 @@ void clearNewGameProductionLines(BYTE phase) {
 
 namespace {
 
+// The notice of a new game that could not start because the running game could not be kept aside:
+// the cause is the player's save folder, not the scenario.
+void showRunningGameNotKept(bool folderFull) {
+    showSaveNotice(sj("ゲームを始められませんでした。"),
+                   folderFull ? sj("ディスクの空き容量が足りません") : sj("ゲームは元のまま続きます。"));
+}
+
 int initFromPreparedGame(const char* scenarioFile, BYTE phase) {
+    const int errors = dataFileErrorCount();
     std::string name = scenarioFile;
     if (name.size() < 3) {
-        reportFailedScenario(scenarioFile);
+        reportFailedScenario(scenarioFile, errors);
         return 0;
     }
     name.replace(name.size() - 3, 3, "ktq");
-    if (!loadAllData(name.c_str())) {
-        reportFailedScenario(name.c_str());
+    const LoadResult loaded = loadGameFile(name.c_str(), SaveHeader::Optional);
+    if (loaded == LoadResult::FolderFull || loaded == LoadResult::FolderFailed) {
+        showRunningGameNotKept(loaded == LoadResult::FolderFull);
+        return 0;
+    }
+    if (loaded != LoadResult::Loaded) {
+        reportFailedScenario(name.c_str(), errors);
         return 0;
     }
     // The prepared game is in, but a game without its unit types or movement map could not be
     // played: it is not started (the missing file has been reported by its loader).
     if (!loadedScenarioFilesComplete()) {
-        reportFailedScenario(scenarioFile);
+        reportFailedScenario(scenarioFile, errors);
         return 0;
     }
     markUsedDefaultNames();
@@ -249,11 +265,12 @@ void applyPhaseScript(BYTE phase) {
 
 int loadScenarioTables(const char* scenarioFile) {
     gSaveVersion = 5;
+    const int errors = dataFileErrorCount();
     // A scenario that is not there is reported like one that cannot be read, without the disk
     // error box that would end the game.
     const std::string found = findGameFile(scenarioFile);
     if (found.empty()) {
-        reportFailedScenario(scenarioFile);
+        reportFailedScenario(scenarioFile, errors);
         return 0;
     }
     HANDLE file = nullptr;
@@ -267,13 +284,13 @@ int loadScenarioTables(const char* scenarioFile) {
     (void)closeDataFile(file); // opened for reading: its close cannot fail
     if (!whole) {
         if (oldRecord.size() == kScenarioRecordSize) installSDrecord(oldRecord);
-        reportFailedScenario(scenarioFile);
+        reportFailedScenario(scenarioFile, errors);
         return 0;
     }
     // The data files named by the new record; a game without its unit types or its movement map
     // could not be played, so it is not started.
     if (!loadScenarioFiles()) {
-        reportFailedScenario(scenarioFile);
+        reportFailedScenario(scenarioFile, errors);
         return 0;
     }
     clearUserUnitTypes();
@@ -294,9 +311,12 @@ int initGameInPhase(const char* scenarioFile, BYTE phase) {
     const bool running = getSDnumCountry() != 0;
     // A data file reported damaged (at start-up, in a window, or by a pass before) would leave the
     // new game playing on tables other than its own: no new game starts in this run. The files of
-    // the tree not read yet are held against its manifest first.
-    if (dataFileErrorCount() != 0 || checkWholeDataTree() != 1 || !keepRunningGame()) {
-        reportFailedScenario(scenarioFile);
+    // the tree not read yet are held against its manifest first. The file's own box has named it;
+    // the scenario is not blamed besides.
+    if (dataFileErrorCount() != 0 || checkWholeDataTree() != 1) return 0;
+    const KeptGame kept = keepRunningGame();
+    if (kept != KeptGame::Kept) {
+        showRunningGameNotKept(kept == KeptGame::FolderFull);
         return 0;
     }
     const int errors = dataFileErrorCount();

@@ -117,9 +117,13 @@ int saveUserFile(HWND window) {
 int loadUserFile(HWND window) {
     const int slot = pickSaveSlot(window, 1);
     if (slot < 0) return 0;
-    if (loadAllData(saveSlotFileName(slot).c_str()) != 1) {
-        // The running game is as it was before the load, so it may go on.
-        showSaveNotice(sj("ロードに失敗しました。"), sj("ゲームは元のまま続きます。"));
+    const LoadResult result = loadGameFile(saveSlotFileName(slot).c_str(), SaveHeader::Required);
+    if (result != LoadResult::Loaded) {
+        // The running game is as it was before the load, so it may go on. A full save folder, which
+        // kept the running game from being written aside, is named as a save names it.
+        showSaveNotice(sj("ロードに失敗しました。"), result == LoadResult::FolderFull
+                                                         ? sj("ディスクの空き容量が足りません")
+                                                         : sj("ゲームは元のまま続きます。"));
         return 0;
     }
     for (int slot2 = 2; slot2 <= 9; ++slot2) {

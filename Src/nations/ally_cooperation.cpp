@@ -34,6 +34,7 @@
 #include "platform/sys/system_info.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/dialog.h"
+#include "platform/win/message_box.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
@@ -626,6 +627,11 @@ class BetrayalDialog : public PaletteDialog {
 
     LONG onLButtonDown(WindowMessage&) override {
         closeWindow(*this, 1);
+        return 1;
+    }
+    // Return, Space and Escape close it as a click does.
+    LONG onCommand(WindowMessage& msg) override {
+        if (getCmdId(msg) == IDOK || getCmdId(msg) == IDCANCEL) closeWindow(*this, 1);
         return 1;
     }
 

@@ -31,6 +31,7 @@
 #include "shell/popup_menus.h"
 #include "shell/random.h"
 #include "shell/window_registry.h"
+#include "strategy/command_bar.h"
 #include "tactics/battle_aftermath.h"
 #include "tactics/tactical_ground_orders.h"
 
@@ -53,7 +54,7 @@ constexpr BYTE kRefusalMorale = 5;
 constexpr std::size_t kCountryNameBytes = 16;
 // The menus and notices of the surrender stand below the command bar.
 constexpr int kMenuX = 208;
-constexpr int kMenuY = 24;
+constexpr int kMenuY = kCommandBarHeight; // just below the command bar, clear of 再開
 constexpr std::int16_t kNoticeY = 142;
 
 // A troop of the battle that has entered the map or is still to enter it.

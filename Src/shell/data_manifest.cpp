@@ -1,5 +1,6 @@
 #include "shell/data_manifest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -103,11 +104,12 @@ void readManifest() {
     const std::string path = platform::resolvePath(joinDataPath(folder, kDataManifestName).c_str());
     std::vector<std::uint8_t> bytes;
     if (!platform::readWholeFile(path, bytes)) {
-        // Not there at all is a tree made without one; there but unreadable is a damaged tree.
-        if (existFile(joinDataPath(folder, kDataManifestName).c_str())) {
-            gCheck.state = ManifestState::Damaged;
-            reportDataFileError(joinDataPath(folder, kDataManifestName), sj("読み込めません"));
-        }
+        // The content build writes one into every tree and the install copies it: a tree without
+        // one has lost it, and no file of it can be vouched for.
+        gCheck.state = ManifestState::Damaged;
+        const bool there = existFile(joinDataPath(folder, kDataManifestName).c_str()) != 0;
+        reportDataFileError(joinDataPath(folder, kDataManifestName),
+                            there ? sj("読み込めません") : sj("ファイルがありません"));
         return;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -275,6 +277,8 @@ bool parseDataManifest(std::string_view text, DataManifest& out) {
         if (end == std::string_view::npos) break; // every line ends in a line feed
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end + 1);
+        // A manifest passed through a tool that writes CR LF reads as the one written.
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         DataManifestEntry entry;
         const std::size_t space = line.find(' ');
         if (space == std::string_view::npos || !hexDigits(line.substr(0, space), entry.hash)) break;
@@ -284,13 +288,50 @@ bool parseDataManifest(std::string_view text, DataManifest& out) {
         const auto size = std::from_chars(line.data(), line.data() + space2, entry.size);
         if (size.ec != std::errc() || size.ptr != line.data() + space2) break;
         line.remove_prefix(space2 + 1);
-        if (line.empty()) break;
+        // No file of the tree has a control character in its name.
+        if (line.empty() || std::any_of(line.begin(), line.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+            }))
+            break;
         entry.path = line;
         if (!out.emplace(dataManifestKey(line), entry).second) break;
         if (text.empty()) return true;
     }
     out.clear();
     return false;
+}
+
+bool makeDataManifest(const std::filesystem::path& folder, std::string& text, std::string& error,
+                      std::span<const std::string_view> leftOut) {
+    namespace fs = std::filesystem;
+    std::vector<DataManifestEntry> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string path = it->path().lexically_relative(folder).generic_string();
+        if (it->is_directory(ec) &&
+            std::find(leftOut.begin(), leftOut.end(), std::string_view(path)) != leftOut.end()) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file(ec)) continue;
+        if (path == kDataManifestName || path == ".made" || it->path().extension() == ".part") continue;
+        DataManifestEntry entry;
+        entry.path = path;
+        if (!hashFile(it->path().string(), entry.size, entry.hash)) {
+            error = "cannot read " + it->path().string();
+            return false;
+        }
+        files.push_back(std::move(entry));
+    }
+    if (ec) {
+        error = "cannot list " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    text.clear();
+    for (const DataManifestEntry& entry : files)
+        text += dataManifestLine(entry);
+    return true;
 }
 
 void checkDataFileOnFirstRead(const char* name) {

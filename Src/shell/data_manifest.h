@@ -1,10 +1,12 @@
 // The manifest of the data tree: the content build lists every file it made with its size and a
 // fast hash, and the game compares a file with its line the first time it reads it, so that a cut,
-// emptied or altered file is named in a box before its bytes are used. A tree without a manifest
-// (the tests' scratch folders) is not checked; neither is a file the manifest does not list.
+// emptied or altered file is named in a box before its bytes are used. A data folder without a
+// manifest is damaged like one whose manifest cannot be read; a file the manifest does not list is
+// not checked.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <span>
 #include <string>
@@ -48,19 +50,27 @@ using DataManifest = std::map<std::string, DataManifestEntry, std::less<>>;
 
 // One line per file: 16 hex digits of the hash, a space, the size in decimal, a space, the path.
 std::string dataManifestLine(const DataManifestEntry& entry);
-// The lines of a manifest; false (out empty) when any line is not of that form.
+// The lines of a manifest, each ended by LF or CR LF; false (out empty) when any line is not of
+// that form or a path holds a control character.
 bool parseDataManifest(std::string_view text, DataManifest& out);
 // The key a relative path is listed under.
 std::string dataManifestKey(std::string_view path);
+// The manifest of a data folder: a line for every regular file under it (links followed), in path
+// order, but the manifest itself, the content build's mark ".made", its unfinished ".part" files
+// and what lies in the folders leftOut names (relative to folder). False, with why, when the folder
+// cannot be listed or a file cannot be read.
+bool makeDataManifest(const std::filesystem::path& folder, std::string& text, std::string& error,
+                      std::span<const std::string_view> leftOut = {});
 
 // Compares the file (as the file layer named it when opening it for reading) with the manifest of
 // the data folder, once a run for each file; a file that differs, or that cannot be read whole, is
-// reported as a data file error. A manifest that is there but cannot be read counts as damaged for
-// every file.
+// reported as a data file error. A manifest that is missing or cannot be read is itself reported,
+// once, and counts as damaged for every file. A run without a data folder (srcpath empty) has no
+// tree to check.
 void checkDataFileOnFirstRead(const char* name);
 
 // Compares every file of the manifest not compared yet in this run. A new game and a load run it
 // before they replace the running game: a damaged file they would only read later (a picture, a
 // map piece) is named before the game starts rather than in the middle of it. 1 when no file was
-// reported (or the tree has no manifest).
+// reported (or the run has no data folder); 0 when the manifest is missing or damaged.
 int checkWholeDataTree();

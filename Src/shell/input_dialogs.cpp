@@ -12,6 +12,8 @@
 #include "platform/win/controls_button.h"
 #include "platform/win/controls_edit.h"
 #include "platform/win/dialog.h"
+#include "platform/win/input.h"
+#include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/owner_draw.h"
 #include "platform/win/paint.h"
@@ -124,22 +126,33 @@ class NumberDialog : public PaletteDialog {
         int key = -1;
         for (const HotSpot& s : keys_)
             if (p.x >= s.left && p.x <= s.right && p.y >= s.top && p.y <= s.bottom) key = s.id;
-        if (key < 0) return 1;
-        if (key < 10) {
-            if (value_ < 1000000) value_ = value_ * 10 + static_cast<std::uint32_t>(key);
-        } else if (key == kCalcKeyClear) {
-            value_ = 0;
-        } else if (value_ < desc_->minimum || value_ > desc_->maximum) {
-            value_ = 0; // out of range: shown cleared, the dialog stays
+        if (key >= 0) pressKey(key);
+        return 1;
+    }
+    // The keyboard types as the keypad does: the digits (also on the number pad), Backspace takes
+    // the last digit back, Delete clears, and Return (IDOK, below) is the enter key.
+    LONG onKey(WindowMessage& msg) override {
+        if (msg.message != WM_KEYDOWN) return 0;
+        const auto vk = static_cast<int>(msg.wParam);
+        if (vk >= '0' && vk <= '9') {
+            pressKey(vk - '0');
+        } else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) {
+            pressKey(vk - VK_NUMPAD0);
+        } else if (vk == VK_BACK) {
+            value_ /= 10;
+            drawDigits(true);
+        } else if (vk == VK_DELETE) {
+            pressKey(kCalcKeyClear);
         } else {
-            closeWindow(*this, 1);
-            return 1;
+            return 0;
         }
-        drawDigits(true);
         return 1;
     }
     LONG onCommand(WindowMessage& msg) override {
         switch (LOWORD(msg.wParam)) {
+        case IDOK:
+            pressKey(kCalcKeyEnter);
+            return 1;
         case kCalcMinButton:
             value_ = desc_->minimum;
             break;
@@ -152,6 +165,8 @@ class NumberDialog : public PaletteDialog {
         default:
             return 1;
         }
+        // The keys go on typing into the value, not to the button clicked.
+        SetFocus(own);
         drawDigits(true);
         return 1;
     }
@@ -174,6 +189,20 @@ class NumberDialog : public PaletteDialog {
     std::uint32_t value() const { return value_; }
 
   private:
+    // A key of the keypad: a digit appends, clear empties, enter takes a value in range.
+    void pressKey(int key) {
+        if (key < 10) {
+            if (value_ < 1000000) value_ = value_ * 10 + static_cast<std::uint32_t>(key);
+        } else if (key == kCalcKeyClear) {
+            value_ = 0;
+        } else if (value_ < desc_->minimum || value_ > desc_->maximum) {
+            value_ = 0; // out of range: shown cleared, the dialog stays
+        } else {
+            closeWindow(*this, 1);
+            return;
+        }
+        drawDigits(true);
+    }
     void drawPanel() {
         const std::uint32_t values[] = {desc_->minimum, desc_->maximum, desc_->value};
         const char* labels[] = {"Min", "Max", "Def"};

@@ -349,8 +349,18 @@ class LineMenuDialog : public PaletteDialog {
         cancel();
         return 1;
     }
+    // Escape comes as the cancel command, Return as IDOK: the drawn 決定 among the extra spots.
     LONG onCommand(WindowMessage& msg) override {
         if (LOWORD(msg.wParam) == IDCANCEL) cancel();
+        if (LOWORD(msg.wParam) == IDOK) {
+            LineMenuDesc* d = desc();
+            for (int i = 0; i < d->extraCount; ++i)
+                if (d->acceptSpot >= 0 && d->extraSpots[i].id == d->acceptSpot) {
+                    layout();
+                    choose(d->acceptSpot);
+                    break;
+                }
+        }
         return 1;
     }
     void destroyDialog() override { gLineMenus[level_] = {}; }

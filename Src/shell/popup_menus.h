@@ -83,6 +83,8 @@ struct LineMenuDesc {
     std::int16_t scrollY;
     std::uint16_t extraCount;
     const HotSpot* extraSpots;
+    // The id of the extra spot that Return chooses (a drawn 決定), -1 for none.
+    int acceptSpot = -1;
 };
 
 inline constexpr int kLineMenuMaxSpots = 32;

@@ -443,6 +443,7 @@ void openBuildingRepairWindow(WindowObject&, HWND parent, WORD base) {
         setHotSpot(&extras[2], 280, menu.height - 28, 64, 16, 3, kCancel, 0, 0, 0);
         menu.extraCount = 3;
         menu.extraSpots = extras.data();
+        menu.acceptSpot = kAccept;
     }
     for (;;) {
         const int choice = runMenu(parent, &menu);
@@ -512,6 +513,7 @@ void openDurabilityWindow(WindowObject&, HWND parent, int dx, int dy, WORD base)
         setHotSpot(&extras[1], 216, menu.height - 26, 64, 16, 3, kCancel, 0, 0, 0);
         menu.extraCount = 2;
         menu.extraSpots = extras.data();
+        menu.acceptSpot = kAccept;
     }
     for (;;) {
         const int choice = runMenu(parent, &menu);

@@ -471,6 +471,8 @@ INT_PTR sectionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         EndDialog(dialog, 0);
         return TRUE;
     case WM_COMMAND:
+        // Return is the drawn 決定, Escape the right button.
+        if (LOWORD(wParam) == IDOK) EndDialog(dialog, d->mask);
         if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);
         return TRUE;
     case WM_DESTROY:

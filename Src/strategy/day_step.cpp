@@ -31,6 +31,7 @@
 #include "flow/game_end.h"
 #include "nations/computer_phases.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/message_box.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
@@ -42,6 +43,7 @@
 #include "strategy/daily_movement.h"
 #include "strategy/monthly_step.h"
 #include "strategy/unit_notices.h"
+#include "strategy/window_places.h"
 
 DWORD gNoticeSwitch = 1;
 const StateReset kStateReset(ResetStage::Values, [] { gNoticeSwitch = 1; });
@@ -590,8 +592,8 @@ LONG BuildableNoticeWindow::onInitDialog(WindowMessage&) {
     // The picture with an 8-pixel margin and a 1-pixel border, then the speaker's name and framed
     // portrait (80 pixels from 32 under the picture) beside the two text lines, inside the frames.
     // A small picture keeps the unit picture's width, so that the two lines have their room.
-    fitWindowToClient(*this, 0, 0, std::max(pictureWidth_, 376) + 34,
-                      pictureHeight_ + 16 + 32 + kPortraitSize + 12, 0x1003);
+    // It opens over the main window below its command bar, leaving the bars free.
+    fitBelowHeader(*this, std::max(pictureWidth_, 376) + 34, pictureHeight_ + 16 + 32 + kPortraitSize + 12);
     return 1;
 }
 
@@ -625,5 +627,10 @@ LONG BuildableNoticeWindow::onPaint(WindowMessage&) {
 
 LONG BuildableNoticeWindow::onLButtonDown(WindowMessage&) {
     closeWindow(*this, 1);
+    return 1;
+}
+
+LONG BuildableNoticeWindow::onCommand(WindowMessage& msg) {
+    if (getCmdId(msg) == IDOK || getCmdId(msg) == IDCANCEL) closeWindow(*this, 1);
     return 1;
 }

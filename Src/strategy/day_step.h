@@ -46,6 +46,8 @@ class BuildableNoticeWindow : public WindowObject {
     LONG onInitDialog(WindowMessage& msg) override;
     LONG onPaint(WindowMessage& msg) override;
     LONG onLButtonDown(WindowMessage& msg) override;
+    // Return, Space and Escape close it as a click does.
+    LONG onCommand(WindowMessage& msg) override;
 
   private:
     WORD type_;

@@ -373,6 +373,7 @@ int pickMapCandidate(HWND window, int x, int y, DWORD point, BYTE* country, WORD
         menu.marks.assign(rows.size(), 0);
         menu.extraCount = static_cast<std::uint16_t>(kButtonSpots.size());
         menu.extraSpots = kButtonSpots.data();
+        menu.acceptSpot = kDecideSpot;
         chosen = selectLineMenu(window, &menu, candidateCallback);
         if (chosen >= static_cast<int>(rows.size())) chosen = -1;
         if (chosen >= 0 && ownDivision(rows[static_cast<std::size_t>(chosen)])) {

@@ -33,8 +33,9 @@
 namespace {
 
 // The design command's menu, its notices and the rules of the day.
+// The design menu opens just below the command bar, clear of its buttons and the floating one.
 constexpr std::int16_t kDesignMenuX = 360;
-constexpr std::int16_t kDesignMenuY = 16;
+constexpr std::int16_t kDesignMenuY = kCommandBarHeight;
 constexpr int kDesignMusicTrack = 7;
 constexpr WORD kFlagAircraftImproved = 107;
 

@@ -283,10 +283,15 @@ void openPassageCells() {
         setMoveMapBit(cell);
 }
 
+// Every end of a pick (an order given, a pick abandoned or stepped back out of) takes with it what
+// the pick told the information window of the pointer: its status line and its distance.
 void endPick() {
     setViewMode(kViewPlainMap);
     enableGameMenu(0);
     setStrCommandBarState();
+    clearCursorLines();
+    notifyCursorLines();
+    notifyInfoPickEnd();
 }
 
 void postOriginWindow() {
@@ -787,7 +792,6 @@ void issueTargetOrder() {
     gPick.waypoints = kNoWaypointYet;
     endPick();
     notifyInfoRouteChanged();
-    notifyInfoPickEnd();
     redrawMap();
 }
 
@@ -831,7 +835,6 @@ void endTargetPick() {
     endPick();
     freePickReachTable();
     postOriginWindow();
-    notifyInfoPickEnd();
     redrawMap();
 }
 
@@ -841,7 +844,6 @@ void endDivisionTargetPick() {
     if (gPick.divisionMode == 0 || gPick.divisionMode == 1) {
         if (HWND main = mainWindow()) PostMessageA(main, kMsgMapBaseWindow, gPick.originIndex, 1);
     }
-    notifyInfoPickEnd();
     redrawMap();
 }
 

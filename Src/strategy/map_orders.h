@@ -100,7 +100,9 @@ int checkSeaplaneTender(WORD country, WORD unit, int level);
 // drew back (nothing changed).
 int confirmAttackOnNeutral(WORD a, WORD b, WORD unit, DWORD code);
 
-// Ends a fleet or squadron pick, keeping the route (or putting the old orders back).
+// Ends a fleet or squadron pick, keeping the route (or putting the old orders back). Every end of a
+// pick, these below included, clears what it showed in the information window: the cursor lines,
+// the route's length and the distance to the cursor.
 void issueTargetOrder();
 // The right button during a pick: takes the last waypoint back or cancels the pick (a fleet's or
 // squadron's cancel opens the passages as every end of its pick does); 1 when a waypoint was taken

@@ -255,7 +255,13 @@ class OptionDialog : public PaletteDialog {
     LONG initDialog(WindowMessage&) override {
         POINT origin{0, 0};
         if (HWND main = mainWindow()) ClientToScreen(main, &origin);
-        placeClient(own, origin.x + 160, origin.y - 20, kOptionClientWidth, kOptionClientHeight);
+        // The window's corner (not its client area) goes there: over the menu and command bars,
+        // below the main window's caption.
+        RECT frame{0, 0, kOptionClientWidth, kOptionClientHeight};
+        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(own, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongA(own, GWL_EXSTYLE)));
+        placeClient(own, origin.x + 160 - frame.left, origin.y - 20 - frame.top, kOptionClientWidth,
+                    kOptionClientHeight);
         layoutDlgItems(own, kOptionItemRows, kOptionItemRowCount);
         for (const CheckSetting& c : kChecks)
             CheckDlgButton(own, c.id, c.get() == 1 ? BST_CHECKED : BST_UNCHECKED);

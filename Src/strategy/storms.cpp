@@ -16,6 +16,7 @@
 #include "flow/battle_movies.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
+#include "platform/win/message_box.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
@@ -157,7 +158,7 @@ LONG StormReportWindow::initDialog(WindowMessage&) {
     confirm_.drawFunction = ownerDrawButtonProc;
     confirm_.create(own, kStormConfirmId, 0);
     confirm_.setWindowText(sj("確認"));
-    // The report closes on a click anywhere; the button stays for the keyboard.
+    // The report closes on a click anywhere or on a key.
     confirm_.setWindowVisible(FALSE);
     return 1;
 }
@@ -176,7 +177,9 @@ LONG StormReportWindow::onLButtonDown(WindowMessage&) {
 }
 
 LONG StormReportWindow::onCommand(WindowMessage& msg) {
-    if (LOWORD(msg.wParam) == kStormConfirmId) closeWindow(*this, 1);
+    // Its hidden 確認, or Return, Space and Escape (IDOK and IDCANCEL of the dialog's keys).
+    const int id = getCmdId(msg);
+    if (id == kStormConfirmId || id == IDOK || id == IDCANCEL) closeWindow(*this, 1);
     return 1;
 }
 

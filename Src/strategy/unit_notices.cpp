@@ -25,6 +25,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/sys/system_info.h"
 #include "platform/win/dialog.h"
+#include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
@@ -434,6 +435,13 @@ class UnitEventDialog : public PaletteDialog {
     }
     LONG onRButtonDown(WindowMessage&) override {
         if (supply_) closeWindow(*this, 0);
+        return 1;
+    }
+    // Return and Space (IDOK) answer as the click does; Escape (IDCANCEL) lets the notice go as
+    // its timer would, without moving the view.
+    LONG onCommand(WindowMessage& msg) override {
+        if (getCmdId(msg) == IDOK) closeWindow(*this, 1);
+        if (getCmdId(msg) == IDCANCEL) closeWindow(*this, 0);
         return 1;
     }
     LONG onMouse(WindowMessage& msg) override {

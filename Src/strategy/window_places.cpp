@@ -107,6 +107,27 @@ POINT firstOpeningPlace(SIZE outer) {
     return POINT{x, top};
 }
 
+POINT belowHeaderPlace(SIZE outer) {
+    const RECT desktop = desktopRect();
+    POINT at{desktop.left + (desktop.right - desktop.left - outer.cx) / 2,
+             desktop.top + (desktop.bottom - desktop.top - outer.cy) / 2};
+    if (mainWindow() != nullptr) {
+        const RECT header = mainWindowHeader();
+        at = POINT{header.left + (header.right - header.left - outer.cx) / 2, header.bottom};
+    }
+    at.x = std::max<LONG>(desktop.left, std::min<LONG>(at.x, desktop.right - outer.cx));
+    at.y = std::max<LONG>(desktop.top, std::min<LONG>(at.y, desktop.bottom - outer.cy));
+    return at;
+}
+
+void fitBelowHeader(WindowHandlePair& window, int width, int height) {
+    int outerWidth = width;
+    int outerHeight = height;
+    addWindowDecorations(static_cast<DWORD>(window.readWindowLong(GWL_STYLE)), 0x3, outerWidth, outerHeight);
+    const POINT at = belowHeaderPlace(SIZE{outerWidth, outerHeight});
+    fitWindowToClient(window, at.x, at.y, width, height, 0x3);
+}
+
 POINT keptOrFirstPlace(const char* keyX, const char* keyY, SIZE outer) {
     const int x = readIniInt("WINDOW", keyX, INT_MIN);
     const int y = readIniInt("WINDOW", keyY, INT_MIN);

@@ -4,6 +4,7 @@
 // desktop.
 #pragma once
 
+#include "Class/window_object.h"
 #include "platform/win/types.h"
 
 // The main window's header in desktop pixels: from its outer top down to the bottom of the command
@@ -15,6 +16,15 @@ RECT mainWindowHeader();
 // there is room outside it, else flush with that edge inside it, and stacked under or beside the
 // others, as high as it fits. The desktop's top-left corner while there is no main window.
 POINT firstOpeningPlace(SIZE outer);
+
+// Where a notice or popup of the outer size opens over the main window when nothing else fixes its
+// place: centred across the main window with its top just below the command bar, held wholly on the
+// desktop (a window too tall for the room below the bar is raised as far as it must be). Centred on
+// the desktop while there is no main window.
+POINT belowHeaderPlace(SIZE outer);
+// Gives the window a client area of width × height inside its frame and puts it at
+// belowHeaderPlace.
+void fitBelowHeader(WindowHandlePair& window, int width, int height);
 
 // The place kept under keyX and keyY of section "WINDOW" for a window of the outer size, its
 // caption's start held on the desktop; firstOpeningPlace when either key is missing.

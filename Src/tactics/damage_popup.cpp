@@ -15,6 +15,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/sys/system_info.h"
 #include "platform/win/dialog.h"
+#include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
@@ -232,6 +233,10 @@ INT_PTR damagePopupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
+        EndDialog(dialog, 1);
+        return TRUE;
+    case WM_COMMAND: // Return, Space and Escape
+        if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return FALSE;
         EndDialog(dialog, 1);
         return TRUE;
     case WM_PAINT:

@@ -28,6 +28,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/sys/system_info.h"
 #include "platform/win/dialog.h"
+#include "platform/win/message_box.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
 #include "shell/bitmap_files.h"
@@ -354,6 +355,10 @@ class BattleNoticeDialog : public PaletteDialog {
     }
     LONG onLButtonDown(WindowMessage&) override { return click(); }
     LONG onRButtonDown(WindowMessage&) override { return click(); }
+    // Return, Space and Escape (IDOK and IDCANCEL of the dialog's keys) are clicks.
+    LONG onCommand(WindowMessage& msg) override {
+        return getCmdId(msg) == IDOK || getCmdId(msg) == IDCANCEL ? click() : 1;
+    }
 
   protected:
     LONG initDialog(WindowMessage&) override {
@@ -409,6 +414,10 @@ class OccupationNoticeDialog : public PaletteDialog {
     }
     LONG onRButtonDown(WindowMessage&) override {
         closeAfter(*this, kOccupationTimer);
+        return 1;
+    }
+    LONG onCommand(WindowMessage& msg) override {
+        if (getCmdId(msg) == IDOK || getCmdId(msg) == IDCANCEL) closeAfter(*this, kOccupationTimer);
         return 1;
     }
 

@@ -602,6 +602,7 @@ void enterTacticalMode(LPARAM resume) {
     setViewScale(checkUDfGlobal(kFlagLargeScale) == 1 ? 1 : 0);
 
     scrollViewToPoint(firstViewCell(), 0);
+    forgetTroopInfoPanel();
     openTacSidePanels();
     playCDTrack(static_cast<int>(getTacMusicTrack()), 0);
 
@@ -721,6 +722,10 @@ BYTE countDownCharge(BYTE count) {
 // --- The rows ---
 
 int runTacOrderWait(DWORD, DWORD) {
+    // The turn's moves or attacks may have changed what the panel tells (a building's endurance,
+    // a unit sunk): it is told anew, pointer moved or not.
+    refreshTroopInfoPanel();
+    syncTacInfoPanel();
     if (getUserBreak() != 1) {
         startPhaseTimer();
         return 0;

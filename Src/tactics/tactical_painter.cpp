@@ -517,6 +517,16 @@ std::array<Line, kTacPanelLines> gPanel{};
 std::array<Line, kTacPanelLines> gPanelShown{};
 COLORREF gPanelColour = kPanelWhite;
 
+// What the lines describe, so that a turn's changes can reach them without a pointer move: the
+// unit or building under the pointer, or the units of a crowded point (one line each).
+struct PanelSubject {
+    std::array<DWORD, kTacPointCodes> codes{};
+    int count = 0; // 0: the lines describe nothing
+    bool crowded = false;
+    int total = 0; // how many stood at the crowded point, those past the lines included
+};
+PanelSubject gSubject;
+
 const StateReset kStateReset(ResetStage::Values, [] {
     resetTacticalPainterState();
     gMarks = {};
@@ -788,6 +798,48 @@ void drawTacTargetMark(int x, int y, WORD scale) {
         drawMapPattSmall(left, top, kPatternTarget);
 }
 
+namespace {
+
+bool isUnitCode(DWORD code) {
+    return (code & kSelTroop) != 0 && (code & 0xFFF) != 0;
+}
+bool isBuildingCode(DWORD code) {
+    return (code & kSelBuilding) != 0 && (code & 0xFFFF) != 0;
+}
+
+// A unit still drawn on the map (not sunk, shot down, taken aboard or lost from sight), or a
+// building of the battle's base.
+bool subjectStands(DWORD code) {
+    if (isBuildingCode(code)) return isBaseBattle();
+    if (!isUnitCode(code)) return false;
+    const auto country = static_cast<WORD>(code >> 12 & 0xF);
+    const auto troop = static_cast<WORD>((code & 0xFFF) - 1);
+    return checkTDexistence(country, troop) == 1 && shownOnMap(country, troop);
+}
+
+void writePanelLines() {
+    for (Line& line : gPanel)
+        line[0] = '\0';
+    const int shown = std::min<int>(gSubject.count, kTacPanelLines);
+    if (gSubject.crowded) {
+        for (int i = 0; i < shown; ++i)
+            formatTacUnitLine(gSubject.codes[static_cast<std::size_t>(i)],
+                              gPanel[static_cast<std::size_t>(i)].data());
+        if (gSubject.total > kTacPanelLines) setLine(gPanel[kTacPanelLines - 1], "%s", sj(" ："));
+    } else if (shown == 1) {
+        const DWORD code = gSubject.codes[0];
+        if (isUnitCode(code))
+            unitLines(static_cast<WORD>(code >> 12 & 0xF), static_cast<WORD>((code & 0xFFF) - 1));
+        else if (isBuildingCode(code))
+            buildingLines(static_cast<WORD>((code & 0xFFFF) - 1));
+    }
+    for (int i = 2; i <= 4; ++i)
+        cutTextToLimit(gPanel[static_cast<std::size_t>(i)].data(), 42);
+    gPanelColour = kPanelWhite;
+}
+
+} // namespace
+
 void drawTroopInfoPanel(LPARAM lParam) {
     const int x = static_cast<short>(LOWORD(lParam));
     const int y = static_cast<short>(HIWORD(lParam));
@@ -797,22 +849,33 @@ void drawTroopInfoPanel(LPARAM lParam) {
         sendTacInfo1070(0, static_cast<WORD>(mx), static_cast<WORD>(my));
     const DWORD code = selectionAt(x, y);
     if (code == kViewSelNone) return;
-    for (Line& line : gPanel)
-        line[0] = '\0';
+    gSubject = {};
     if (code == kViewSelSeveral) {
-        DWORD codes[kTacPointCodes] = {};
-        const int count = listTacUnitsAtScreenPoint(x, y, codes);
-        for (int i = 0; i < std::min<int>(count, kTacPanelLines); ++i)
-            formatTacUnitLine(codes[i], gPanel[static_cast<std::size_t>(i)].data());
-        if (count > kTacPanelLines) setLine(gPanel[kTacPanelLines - 1], "%s", sj(" ："));
-    } else if ((code & kSelTroop) != 0 && (code & 0xFFF) != 0) {
-        unitLines(static_cast<WORD>(code >> 12 & 0xF), static_cast<WORD>((code & 0xFFF) - 1));
-    } else if ((code & kSelBuilding) != 0 && (code & 0xFFFF) != 0) {
-        buildingLines(static_cast<WORD>((code & 0xFFFF) - 1));
+        gSubject.crowded = true;
+        gSubject.total = listTacUnitsAtScreenPoint(x, y, gSubject.codes.data());
+        gSubject.count = std::min<int>(gSubject.total, kTacPointCodes);
+    } else if (isUnitCode(code) || isBuildingCode(code)) {
+        gSubject.codes[0] = code;
+        gSubject.count = 1;
     }
-    for (int i = 2; i <= 4; ++i)
-        cutTextToLimit(gPanel[static_cast<std::size_t>(i)].data(), 42);
-    gPanelColour = kPanelWhite;
+    writePanelLines();
+}
+
+void refreshTroopInfoPanel() {
+    if (gSubject.count == 0) return;
+    int kept = 0;
+    for (int i = 0; i < gSubject.count; ++i) {
+        const DWORD code = gSubject.codes[static_cast<std::size_t>(i)];
+        if (subjectStands(code)) gSubject.codes[static_cast<std::size_t>(kept++)] = code;
+    }
+    gSubject.total -= gSubject.count - kept;
+    gSubject.count = kept;
+    writePanelLines();
+}
+
+void forgetTroopInfoPanel() {
+    clearTacPanelLines();
+    gPanelShown = {};
 }
 
 void formatTacUnitLine(DWORD code, char* out) {
@@ -847,6 +910,7 @@ void syncTacInfoPanel() {
 void clearTacPanelLines() {
     for (Line& line : gPanel)
         line[0] = '\0';
+    gSubject = {};
 }
 
 const char* getTacPanelLine(int n) {
@@ -866,6 +930,7 @@ void resetTacticalPainterState() {
     gPanel = {};
     gPanelShown = {};
     gPanelColour = kPanelWhite;
+    gSubject = {};
     gMarkCount = 0;
     gFlagCount = 0;
     gSprites.clear();

@@ -52,13 +52,22 @@ inline constexpr int kTacPanelLineSize = 48;
 // message's lParam) and passes the pointer's map position to the information window. Nothing
 // under it leaves the lines as they are.
 void drawTroopInfoPanel(LPARAM lParam);
+// Rebuilds the lines for what they last described, with its figures of now (a building's
+// endurance, a unit's state and fuel); a unit no longer on the map drops out of them, and a lone
+// one leaves them empty. For the turn's end: what it changed reaches the panel though the
+// pointer has not moved.
+void refreshTroopInfoPanel();
+// Empties the lines and what the information window shows of them: a new battle's window starts
+// blank.
+void forgetTroopInfoPanel();
 // One row of a point with several units: the troop's name padded to 20 bytes and its action text,
 // or the building's name. out holds kTacPanelLineSize bytes.
 void formatTacUnitLine(DWORD code, char* out);
 // Tells the information window (slot 7) when any line differs from what it shows; the lines then
 // become what it shows.
 void syncTacInfoPanel();
-// Empties the lines, as every pointer move does before they are rebuilt.
+// Empties the lines (and forgets what they described), as every pointer move does before they
+// are rebuilt.
 void clearTacPanelLines();
 // Line n (0-5) as built, and as the information window shows it; the text colour.
 const char* getTacPanelLine(int n);

@@ -272,6 +272,26 @@ TEST_F(TacPointListTest, DecideTakesTheLastMarkedRow) {
     EXPECT_EQ(country_, 1);
 }
 
+// Return is the list's 決定: the marked enemy row is the answer (a stray key leaves the right
+// button to cancel).
+TEST_F(TacPointListTest, ReturnIsDecide) {
+    enter(0, 1, unit::kDivision, 1, 100, 100, 4);
+    enter(1, 1, unit::kShip, 1, 101, 100, 4);
+    setTDscout(1, 1);
+    const WORD point[2] = {100, 100};
+    steps({[](HWND list) { clickRow(list, 1); },
+           [](HWND) {
+               auto& headless = platform::headless::backend();
+               using K = platform::InputEvent::Kind;
+               headless.injectAt(headless.now(), {K::KeyDown, 0, 0, 0, VK_RETURN, {}});
+               headless.injectAt(headless.now() + 1, {K::KeyUp, 0, 0, 0, VK_RETURN, {}});
+           },
+           [](HWND list) { click(list, 2, 2, 1); }});
+    EXPECT_EQ(choose(point), 1);
+    EXPECT_EQ(country_, 1);
+    platform::headless::backend().clearScheduled();
+}
+
 // 合流 is offered with two own aircraft units only; the merge dialog comes up under its title,
 // and a merge carried out ends the list with gTacMergeDone set; a merge called off keeps it open.
 TEST_F(TacPointListTest, MergeIsOfferedForTwoOwnAircraftUnits) {

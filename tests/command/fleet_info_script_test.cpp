@@ -649,7 +649,8 @@ TEST(FleetInfoScript, AShipJoinsTheOtherPanelsSquadronAndAnAirUnitBoardsItsCarri
     };
     // 編成▼, the other fleet picked in the selection window; the carrier dragged from the upper
     // formation onto the lower one's open water (its first squadron is the one shown); then on the
-    // aircraft page the first air unit onto the lower formation's leading carrier.
+    // upper aircraft page the first air unit onto the lower formation's leading carrier; then the
+    // lower panel's own aircraft page, where the carrier's row is picked.
     const std::string steps =
         line("click", forces.carrierFleet) + "wait 500\n" + line("click", in(536 + 24, 180 + 10)) +
         "wait 500\n" + line("click", POINT{places.select.x + 40, places.select.y + 8 + 8}) +
@@ -657,8 +658,8 @@ TEST(FleetInfoScript, AShipJoinsTheOtherPanelsSquadronAndAnAirUnitBoardsItsCarri
         "wait 500\nshot shipmoved.png\n" + line("click", in(32 + 24, 30 + 9)) +
         "wait 300\nshot aircraft.png\n" +
         drag({16 + 6, 48 + 16 * drops.airRow + 8}, {16 * drops.takingCarrier + 6, 252 + 16 + 6}) +
-        "wait 500\nshot boarded.png\n" + line("click", in(6, 252 + 16 * drops.takingRow + 8)) +
-        "wait 300\nshot taken.png\n";
+        "wait 500\nshot boarded.png\n" + line("click", in(32 + 24, 234 + 9)) + "wait 300\n" +
+        line("click", in(6, 252 + 16 * drops.takingRow + 8)) + "wait 300\nshot taken.png\n";
     const ScriptRun run = runScript("fleet_info_drops", steps);
     ASSERT_TRUE(run.result.scheduled) << run.result.log;
     EXPECT_EQ(run.result.exitCode, 0) << run.result.log;
@@ -677,10 +678,11 @@ TEST(FleetInfoScript, AShipJoinsTheOtherPanelsSquadronAndAnAirUnitBoardsItsCarri
     EXPECT_NE(lower(organised), lower(moved));
     EXPECT_NE(qorv::test::pictureArea(organised, c.x + 96, c.y + 252 + 96, 16, 16),
               qorv::test::pictureArea(moved, c.x + 96, c.y + 252 + 96, 16, 16));
-    // The air unit left its carrier's row for the other fleet's carrier: both panels' aircraft
-    // pictures changed (the lower panel takes the upper one's page again once the drop is done),
-    // the upper member list lost a line, and no notice or question came up.
+    // The air unit left its carrier's row for the other fleet's carrier: the upper aircraft picture
+    // changed and its member list lost a line, the lower panel still shows its formation, and no
+    // notice or question came up.
     EXPECT_NE(upper(aircraft), upper(boarded));
+    EXPECT_EQ(lower(moved), lower(boarded));
     const auto members = [&](const ArgbPicture& p) {
         return qorv::test::pictureArea(p, c.x + 137, c.y + 48, 430, 128);
     };

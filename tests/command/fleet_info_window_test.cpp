@@ -35,9 +35,11 @@
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
+#include "platform/gdi/surface.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_combobox.h"
 #include "platform/win/controls_listbox.h"
+#include "platform/win/desktop.h"
 #include "platform/win/dialog.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
@@ -327,6 +329,60 @@ TEST_F(FleetInfoWindowTest, LeavingOrganisationShrinksTheWindowButKeepsTheSecond
     EXPECT_EQ(sizes[2].cy, kFleetInfoHeight);
     EXPECT_EQ(kept, other);
     EXPECT_FALSE(panelOneWhileOff);
+}
+
+// Each panel's list header shows its labels whole: the group box above the band and the member
+// list below it leave every label's ink in sight, as much as the band shows without them.
+TEST_F(FleetInfoWindowTest, EachPanelsListHeaderShowsItsLabelsWhole) {
+    if (!ready()) QORV_MISSING("the build's data tree is not made");
+    const WORD f = carrierFleet(false);
+    fleet(0, {squadron(0, {unit::kDestroyer})}, false);
+    constexpr platform::Pixel32 kLabel = 0xFFCC33;
+    constexpr int kBandX = 137, kBandWidth = 446, kBandHeight = 16;
+    struct Seen {
+        int shown = 0, bare = 0;
+    };
+    std::vector<Seen> seen;
+    const auto labelInk = [&](HWND w, int top) {
+        POINT origin{kBandX, top};
+        ClientToScreen(w, &origin);
+        const platform::Surface& desktop = platform::composeDesktop();
+        int n = 0;
+        for (int y = 0; y < kBandHeight; ++y)
+            for (int x = 0; x < kBandWidth; ++x)
+                n += (desktop.colourAt(origin.x + x, origin.y + y) & 0xFFFFFF) == kLabel;
+        return n;
+    };
+    const auto look = [&](HWND w, int panel) {
+        const int top = 204 * panel + 36;
+        Seen s;
+        s.shown = labelInk(w, top);
+        const HWND neighbours[] = {GetDlgItem(w, kFleetInfoCombo + panel),
+                                   GetDlgItem(w, kFleetInfoList + panel)};
+        for (HWND n : neighbours)
+            ShowWindow(n, SW_HIDE);
+        UpdateWindow(w);
+        s.bare = labelInk(w, top);
+        for (HWND n : neighbours)
+            ShowWindow(n, SW_SHOW);
+        seen.push_back(s);
+    };
+    FleetInfoWindow window;
+    run(window, 0, f, 0, kFleetInfoShipPage,
+        {[&](HWND w) {
+             look(w, 0);
+             pressItem(w, kFleetInfoOrganise);
+         },
+         [](HWND select) { clickClient(select, 40, 8 + 18 * 2 + 8); },
+         [&](HWND w) {
+             look(w, 0);
+             look(w, 1);
+         }});
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Seen& s : seen) {
+        EXPECT_GT(s.bare, 100);
+        EXPECT_EQ(s.shown, s.bare);
+    }
 }
 
 // A window that counts the commands it is sent and closes itself once one has come round far
@@ -675,6 +731,7 @@ TEST_F(FleetInfoWindowTest, ShiftWithoutDeveloperModeOpensNoForeignFleetForOrder
 
 constexpr int kOutsideY = 190;        // the command row: in neither picture
 constexpr POINT kEmptyCell{120, 120}; // no ship stands this far out (picture coordinates)
+constexpr POINT kOwnCell{96, 80};     // free too, and on the grid inside the picture's edges
 
 class FleetInfoDragTest : public FleetInfoWindowTest {
   protected:
@@ -697,14 +754,15 @@ class FleetInfoDragTest : public FleetInfoWindowTest {
         return {0, 0};
     }
     static int picture(int panel, int y) { return (panel == 0 ? 48 : 252) + y; }
-    // Panel 1 shows the fleet (as the selection window would have made it).
+    // Panel 1 shows the fleet on the page (as the selection window and a press of the page's button
+    // would have made it).
     static void secondPanel(FleetInfoWindow& window, WORD country, WORD f, BYTE page) {
         window.organising = 1;
         window.country[1] = country;
         window.unit[1] = f;
         window.kind[1] = 0;
-        window.page[1] = page;
-        window.rebuildPanel(1);
+        window.enablePageButtons(1, page);
+        window.rebuildPanelContents(1);
     }
     // Press, move and release from one client point to another; the answer (an item of the notice
     // or question that comes) is given when one comes.
@@ -740,7 +798,7 @@ class FleetInfoDragTest : public FleetInfoWindowTest {
 TEST_F(FleetInfoDragTest, ShipsDroppedOnTheOtherPanelMoveOrSwapOrAreRefused) {
     if (!ready()) QORV_MISSING("the build's data tree is not made");
     enum From { kFleetFlagship, kSquadronFlagship, kOrdinary };
-    enum To { kEmpty, kOrdinaryDestroyer, kOrdinaryBattleship, kOutside };
+    enum To { kEmpty, kOrdinaryDestroyer, kOrdinaryBattleship, kOutside, kOwnEmptyCell };
     struct Case {
         const char* name;
         From from;
@@ -749,7 +807,8 @@ TEST_F(FleetInfoDragTest, ShipsDroppedOnTheOtherPanelMoveOrSwapOrAreRefused) {
         int answer;
         const char* kind; // "notice", "question", or nullptr when nothing is told
         const char* text;
-        bool changed;
+        bool changed;                    // a ship's squadron or a squadron's fleet, or the fleet itself
+        BYTE lower = kFleetInfoShipPage; // the page the lower panel shows, before and after
     };
     const Case cases[] = {
         {"fleet flagship onto the other panel", kFleetFlagship, kEmpty, 0, kNoticeOkId, "notice",
@@ -762,6 +821,11 @@ TEST_F(FleetInfoDragTest, ShipsDroppedOnTheOtherPanelMoveOrSwapOrAreRefused) {
         {"ordinary ship onto one of its class", kOrdinary, kOrdinaryDestroyer, 0, 0, nullptr, nullptr, true},
         {"ordinary ship onto another class", kOrdinary, kOrdinaryBattleship, 0, kNoticeOkId, "notice",
          "戦隊の種類が異なります", false},
+        // Drops that change the forces while the panels show different pages: each keeps its own.
+        {"ordinary ship to another place of its formation, divisions below", kOrdinary, kOwnEmptyCell, 0, 0,
+         nullptr, nullptr, false, kFleetInfoDivisionPage},
+        {"fleet flagship outside, answered yes, aircraft below", kFleetFlagship, kOutside, 0, kYesId,
+         "question", "艦隊を解散します", true, kFleetInfoAirPage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -791,16 +855,28 @@ TEST_F(FleetInfoDragTest, ShipsDroppedOnTheOtherPanelMoveOrSwapOrAreRefused) {
         const BYTE fleetBefore = getCpDnoFleet(0, carriers);
         const WORD corpsBefore = getTDnoCorps(0, dragged);
         FleetInfoWindow window;
+        std::array<BYTE, 2> pages{};
+        std::vector<int> pressed;
         run(window, 0, f, 0, kFleetInfoShipPage, {[&](HWND w) {
-                secondPanel(window, 0, other, kFleetInfoShipPage);
+                secondPanel(window, 0, other, c.lower);
                 headless().clearDebugLog();
                 const POINT from = markOf(window, 0, 0, dragged);
                 POINT to{kEmptyCell.x, picture(1, kEmptyCell.y)};
                 if (c.to == kOrdinaryDestroyer) to = markOf(window, 1, 0, otherDestroyer);
                 if (c.to == kOrdinaryBattleship) to = markOf(window, 1, 0, otherBattleship);
                 if (c.to == kOutside) to = POINT{300, kOutsideY};
+                if (c.to == kOwnEmptyCell) to = POINT{kOwnCell.x, picture(0, kOwnCell.y)};
                 drag(w, from, to, c.answer);
+                pages = window.page;
+                for (int id = 0; id < 3; ++id)
+                    pressed.push_back(
+                        window.buttons.getGroupButtonState(kFleetInfoPageButton + kFleetInfoPanelStep + id));
             }});
+        EXPECT_EQ(pages[0], kFleetInfoShipPage);
+        EXPECT_EQ(pages[1], c.lower);
+        std::vector<int> lowerButtons(3, kGroupButtonUp);
+        lowerButtons[c.lower] = kGroupButtonDown;
+        EXPECT_EQ(pressed, lowerButtons);
         const std::vector<std::string> said = told();
         if (c.kind == nullptr) {
             EXPECT_TRUE(said.empty()) << said.front();
@@ -813,6 +889,12 @@ TEST_F(FleetInfoDragTest, ShipsDroppedOnTheOtherPanelMoveOrSwapOrAreRefused) {
         EXPECT_EQ(changed, c.changed);
         if (c.from == kSquadronFlagship && c.changed) {
             EXPECT_EQ(getCpDnoFleet(0, carriers), other);
+        }
+        if (c.to == kOwnEmptyCell) {
+            // Half the grid cell it was dropped on: (x, y) in the low and the high byte.
+            WORD place = 0;
+            getTDrelaFleet(0, destroyer, &place);
+            EXPECT_EQ(place, kOwnCell.x / 2 | kOwnCell.y / 2 << 8);
         }
         if (c.to == kOrdinaryDestroyer) {
             EXPECT_EQ(getTDnoCorps(0, destroyer), escorts);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "strategy/map_commands.h"
+#include "strategy/map_orders.h"
 #include "strategy/status_windows.h"
 #include "strategy/unit_notices.h"
 #include "support/notice_fixture.h"
@@ -163,6 +165,67 @@ TEST_F(StrInfoWindowTest, TheCursorLinesMoveIntoTheWindowOnceAndTheStatusLineWho
     notifyCursorLines();
     EXPECT_STREQ(getCursorLine(0), "");
     EXPECT_EQ(cp932ToUtf8(getStrInfoShownLine(1)), "  空母3");
+}
+
+// However a pick ends, what it told of the pointer goes with it: the status line under the cursor
+// lines, the distance to the cursor and the route's length, each cleared in the window at once,
+// without waiting for the pointer to move over the map again.
+TEST_F(StrInfoWindowTest, EveryEndOfAPickClearsItsStatusLineAndItsDistances) {
+    struct Case {
+        const char* what;
+        BYTE viewMode;
+        BYTE step;
+        const char* status;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"a route given", kViewFleetPick, 0, "移動指定可能です", [] { issueTargetOrder(); }},
+        {"a route stepped back out of", kViewFleetPick, 0, "移動不可能な地点が間にあります",
+         [] { stepBackTargetPick(); }},
+        {"an attack pick stepped back out of", kViewFleetPick, 3, "攻撃範囲外です",
+         [] { stepBackTargetPick(); }},
+        {"an attack given", kViewFleetPick, 3, "攻撃可能です", [] { issueTargetOrder(); }},
+        {"an air pick ended", kViewAirPick, 0, "航空隊", [] { endTargetPick(); }},
+        {"a division pick ended", kViewDivisionPick, 0, "師団", [] { endDivisionTargetPick(); }},
+    };
+    // The pick's unit: its route's length and its distance to the cursor show while it lasts.
+    setSelectedUnit(0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setUDdayStep(c.step);
+        setViewMode(c.viewMode);
+        setPickWaypoints(kNoWaypointYet);
+        setPickOrigin(kOriginOwn, 0);
+        setDivisionPickMode(2);
+        SendMessageA(info_, kMsgInfoPositionPane, 1, MAKELPARAM(40, 30));
+        SendMessageA(info_, kMsgInfoDistancePane, 0, 0);
+        SendMessageA(info_, kMsgInfoStatusPane, 0, 0);
+        setCursorLine(0, sj("第一艦隊"));
+        setCursorLine(kCursorStatusLine, sj(c.status));
+        notifyCursorLines();
+        ASSERT_EQ(cp932ToUtf8(getStrInfoShownLine(kCursorStatusLine)), c.status);
+        const auto blackDistance = [] { fillBox(264, 32, 64, 16, PALETTERGB(0, 0, 0)); };
+        if (drawn() && c.viewMode != kViewDivisionPick) {
+            const auto distance = windowPixels(info_, 264, 32, 64, 16);
+            ASSERT_NE(distance, referencePixels(info_, 264, 32, 64, 16, blackDistance))
+                << "no distance shown to be cleared";
+            // The reference was drawn over it: the pane as the pick shows it again.
+            SendMessageA(info_, kMsgInfoDistancePane, 0, 0);
+        }
+
+        c.end();
+        EXPECT_EQ(getViewMode(), kViewPlainMap);
+        for (int line = 0; line < kCursorLineCount; ++line)
+            EXPECT_STREQ(getStrInfoShownLine(line), "") << line;
+        if (!drawn()) continue;
+        // Each pane as the window shows it, then as it shows nothing.
+        const auto distance = windowPixels(info_, 264, 32, 64, 16);
+        const auto status = windowPixels(info_, 8, 32, 248, 16);
+        const auto text = windowPixels(info_, 8, 56, 320, 48);
+        EXPECT_EQ(distance, referencePixels(info_, 264, 32, 64, 16, blackDistance));
+        EXPECT_EQ(status, referencePixels(info_, 8, 32, 248, 16, [] { fillWinBack(8, 32, 248, 16); }));
+        EXPECT_EQ(text, referencePixels(info_, 8, 56, 320, 48, [] { fillWinBack(8, 56, 320, 48); }));
+    }
 }
 
 // The industry figure at the line's end is shown too (40,000 points make a full month for country 1).

@@ -8,15 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "Class/window_handles.h"
 #include "data/troop_accessors.h"
 #include "data/unit_types.h"
 #include "flow/battle_movies.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/media/avi_file.h"
+#include "platform/win/menus.h"
+#include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "shell/data_files.h"
 #include "shell/settings.h"
 #include "shell/wait_ticks.h"
+#include "strategy/window_places.h"
 #include "support/data_fixture.h"
 #include "support/scripted_random.h"
 #include "support/tac_unit_fixture.h"
@@ -195,6 +199,38 @@ TEST_F(BattleMovieTest, TheAttackersClipEndingStartsTheTargetsAndItsEndLeavesThe
     DestroyWindow(window.own);
     EXPECT_EQ(movieLog(logStart), (std::vector<std::string>{"movie open", "movie play", "movie close",
                                                             "movie open", "movie play", "movie close"}));
+}
+
+// The window opens over the main window, centred across it just below its command bar: clear of
+// its caption, menu bar and bar, wherever the main window stands.
+TEST_F(BattleMovieTest, TheWindowOpensBelowTheMainWindowsCommandBar) {
+    writeClip(58, 2);
+    writeClip(8, 2);
+    BattleMovieRequest r = shot(0, 2, 1, 1, 1, 0, 1, 0);
+    setRealFightMode(0);
+    chooseBattleMovie(r);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "MovieTestMain";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HMENU menu = CreateMenu();
+    AppendMenuA(menu, MF_STRING, 1, "File");
+    // At the desktop's top-left corner, where the top of the desktop is the main window's caption.
+    HWND main = CreateWindowExA(0, "MovieTestMain", "", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0, 1030, 820,
+                                nullptr, menu, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    setWindowHandle(0, main);
+    AttackAnimationWindow window;
+    ASSERT_EQ(window.showMovie(main, r), 1);
+    RECT at{}, outer{};
+    GetWindowRect(window.own, &at);
+    GetWindowRect(main, &outer);
+    const RECT header = mainWindowHeader();
+    EXPECT_EQ(at.top, header.bottom);
+    EXPECT_EQ((at.left + at.right) / 2, (outer.left + outer.right) / 2);
+    DestroyWindow(window.own);
+    setWindowHandle(0, nullptr);
+    DestroyWindow(main);
 }
 
 // The shot waits for each clip to its end, 35 ticks at a time: past the attacker's clip of a second

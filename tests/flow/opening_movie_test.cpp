@@ -57,6 +57,7 @@ class OpeningMovieTest : public WindowTest {
             movie.frames.emplace_back(640 * 400, static_cast<std::uint8_t>(f + 1));
         std::filesystem::create_directories(dir_ / "game");
         writeBytes(dir_ / "game/open.avi", platform::aviFileBytes(movie, true));
+        ASSERT_EQ(writeDataManifest(dir_), "");
     }
 
     std::filesystem::path dir_;

@@ -4,6 +4,7 @@
 // the player is told which file to mend rather than playing on with tables that are not the game's.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -174,10 +175,10 @@ TEST_F(DamagedDataTest, EveryGameFileDamagedIsNamedAndNoGameStartsOrLoads) {
             SCOPED_TRACE(name + ", " + damageName(kind));
             const fs::path place = dir_ / "src" / name;
             damage(place, built_ / name, kind, name);
+            // One box, naming the damaged file: a second one would blame a file that is whole.
             const auto named = [&name] {
-                for (const std::string& error : qorv::test::reportedErrors())
-                    if (error.rfind(name + ": ", 0) == 0) return true;
-                return false;
+                const std::vector<std::string> errors = qorv::test::reportedErrors();
+                return errors.size() == 1 && errors.front().rfind(name + ": ", 0) == 0;
             };
             for (bool load : {false, true}) {
                 restart();
@@ -193,6 +194,63 @@ TEST_F(DamagedDataTest, EveryGameFileDamagedIsNamedAndNoGameStartsOrLoads) {
             }
             restore(place, built_ / name);
         }
+    }
+}
+
+// The manifest itself: without it no file of the tree can be vouched for, so its absence is the
+// damage, named in one box, and neither a new game nor a load starts (the files it would have
+// caught, an emptied map picture, say, are not read into a game). With CR LF line ends it reads as
+// written: both start, and nothing is reported.
+TEST_F(DamagedDataTest, AMissingManifestIsNamedAndACrLfOneReadsAsWritten) {
+    if (built_.empty()) return;
+    const fs::path manifest = dir_ / "src" / kDataManifestName;
+    std::string crlf;
+    for (const char c : qorv::test::readFileBytes(built_ / kDataManifestName)) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        const char* error; // null: the tree is whole
+    };
+    const Case cases[] = {
+        {"missing, the map picture emptied besides",
+         [&] {
+             fs::remove(manifest);
+             damage(dir_ / "src/game/STRMAP.KTQ", built_ / "game/STRMAP.KTQ", Damage::Empty,
+                    "game/STRMAP.KTQ");
+         },
+         "MANIFEST.txt: ファイルがありません"},
+        {"with CR LF line ends",
+         [&] {
+             fs::remove(manifest);
+             qorv::test::writeFileBytes(manifest, crlf);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        for (bool load : {false, true}) {
+            SCOPED_TRACE(load ? "load" : "new game");
+            restart();
+            ASSERT_EQ(initModules(), 1);
+            const int started = load ? loadAllData((dir_ / "save.ktq").c_str()) : loadScenarioNo(1);
+            const std::vector<std::string> errors = qorv::test::reportedErrors();
+            if (c.error == nullptr) {
+                EXPECT_EQ(started, 1);
+                EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+            } else {
+                EXPECT_EQ(started, 0);
+                EXPECT_EQ(getSDnumCountry(), 0) << "a game was set up";
+                EXPECT_EQ(errors, std::vector<std::string>{std::string(c.error) + "\n"})
+                    << ::testing::PrintToString(errors);
+            }
+            exitModules();
+        }
+        restore(manifest, built_ / kDataManifestName);
+        restore(dir_ / "src/game/STRMAP.KTQ", built_ / "game/STRMAP.KTQ");
     }
 }
 
@@ -240,9 +298,13 @@ TEST_F(DamagedDataTest, AnEmptyTextTableStopsTheNewGameAndTheLoadFromTheMenus) {
     EXPECT_EQ(std::count(gNotices.begin(), gNotices.end(), "ロードを完了しました"), 0)
         << ::testing::PrintToString(gNotices);
     EXPECT_NE(run.log.find("game/scen002.msg: "), std::string::npos) << run.log;
+    // One box, naming the file; the refused load's notice says the game goes on.
     const std::vector<std::string> shown = expected.texts();
-    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
     EXPECT_EQ(shown.front().rfind("ERROR:game/scen002.msg: ", 0), 0u) << shown.front();
+    EXPECT_EQ(
+        std::count(gNotices.begin(), gNotices.end(), "ロードに失敗しました。/ゲームは元のまま続きます。"), 1)
+        << ::testing::PrintToString(gNotices);
 }
 
 } // namespace

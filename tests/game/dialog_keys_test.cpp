@@ -2,6 +2,7 @@
 // the game registers, each run modally while a tool window still holds the focus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,14 @@ Outcome promised(const DialogTemplate& t, int vk) {
         const DialogItemTemplate* cancel = first([](const auto& item) { return item.id == IDCANCEL; });
         if (cancel == nullptr) cancel = labelled({"取消", "キャンセル", "閉じる"});
         if (cancel != nullptr) return {WM_COMMAND, cancel->id};
-        if ((t.style & WS_CAPTION) == WS_CAPTION && (t.style & WS_SYSMENU)) return {WM_CLOSE, 0};
+        const bool closeBox = (t.style & WS_CAPTION) == WS_CAPTION && (t.style & WS_SYSMENU);
+        // A notice: its one button, when it acknowledges, is the way out.
+        const auto pushes = std::count_if(t.items.begin(), t.items.end(), [](const DialogItemTemplate& item) {
+            return (item.style & WS_VISIBLE) && isPush(item);
+        });
+        if (const DialogItemTemplate* ok = labelled({"OK", "確認", "了解"}); !closeBox && pushes == 1 && ok)
+            return {WM_COMMAND, ok->id};
+        if (closeBox) return {WM_CLOSE, 0};
         return {WM_COMMAND, IDCANCEL};
     }
     const DialogItemTemplate* accept = first([](const auto& item) {
@@ -182,7 +190,10 @@ TEST_F(DialogKeys, TheFirstHoursDialogsCloseOnEscapeAndAcceptOnReturn) {
          {WM_COMMAND, kPolicyCancelButton},
          {WM_COMMAND, kPolicyDecideButton}},
         {"conscription", kDraftTemplate, {WM_COMMAND, kDraftCancelButton}, {WM_COMMAND, kDraftRunButton}},
-        {"a notice", kNoticeTemplate, {WM_COMMAND, IDCANCEL}, {WM_COMMAND, kNoticeOkId}},
+        {"a notice, by its one button",
+         kNoticeTemplate,
+         {WM_COMMAND, kNoticeOkId},
+         {WM_COMMAND, kNoticeOkId}},
         // The question is never cancelled, and no key answers it: both keys send what it ignores.
         {"the yes/no question", kYesNoTemplate, {WM_COMMAND, IDCANCEL}, {WM_COMMAND, IDOK}},
         {"the name box", kInputNameTemplate, {WM_COMMAND, kNameCancel}, {WM_COMMAND, kNameAccept}},

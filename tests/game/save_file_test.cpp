@@ -656,24 +656,110 @@ TEST_F(HostileSaveTest, DiskFailuresUnderASaveKeepTheOldFileAndTheGame) {
     }
 }
 
+// What refused the load is told apart: a full save folder, which kept the running game from being
+// written aside, is not the save's fault, and the player is told so.
 TEST_F(HostileSaveTest, DiskFailuresUnderALoadRefuseItAndKeepTheGame) {
     setCDcPoint(2, 31337);
     const std::string other = save("other.ktq");
     setCDcPoint(2, 98765);
-    const DiskFault cases[] = {
-        {"the save cannot be opened", FileCall::Create, ERROR_ACCESS_DENIED},
-        {"the save cannot be read", FileCall::Read, ERROR_READ_FAULT},
-        {"the running game's copy fills the disk", FileCall::Write, ERROR_DISK_FULL},
+    const struct {
+        DiskFault fault;
+        LoadResult result;
+    } cases[] = {
+        {{"the save cannot be opened", FileCall::Create, ERROR_ACCESS_DENIED}, LoadResult::Refused},
+        {{"the save cannot be read", FileCall::Read, ERROR_READ_FAULT}, LoadResult::Refused},
+        {{"the running game's copy fills the disk", FileCall::Write, ERROR_DISK_FULL},
+         LoadResult::FolderFull},
+        {{"the running game's copy fills the disk at the flush", FileCall::Flush, ERROR_DISK_FULL},
+         LoadResult::FolderFull},
+        {{"the running game's copy cannot be flushed", FileCall::Flush, ERROR_WRITE_FAULT},
+         LoadResult::FolderFailed},
     };
-    for (const DiskFault& c : cases) {
+    for (const auto& [c, result] : cases) {
         SCOPED_TRACE(c.name);
         platform::failNextFileCalls(c.call, 1, c.error);
-        EXPECT_EQ(loadAllData(scratch("other.ktq").string().c_str()), 0);
+        EXPECT_EQ(loadGameFile(scratch("other.ktq").string().c_str(), SaveHeader::Required), result);
         platform::clearFileFaults();
         EXPECT_EQ(getCDcPoint(2), 98765u);
         expectUnchanged();
         EXPECT_EQ(readFileBytes(scratch("other.ktq")), other);
     }
+}
+
+// A save ends where its last section ends: bytes past it are no part of any save the game writes,
+// and the file is refused as damaged whatever they hold. The running game is left as it was.
+TEST_F(HostileSaveTest, BytesPastTheLastSectionRefuseTheSave) {
+    setCDcPoint(2, 31337);
+    const std::string other = save("other.ktq");
+    setUDmode(1);
+    const std::string battle = save("battle.ktq");
+    setUDmode(0);
+    setCDcPoint(2, 98765);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"one byte", other + std::string(1, '\0')},
+        {"a hundred bytes", other + std::string(100, 'x')},
+        {"the save twice", other + other},
+        {"a battle's save and one byte", battle + std::string(1, '\xFF')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFileBytes(scratch("long.ktq"), c.bytes);
+        platform::headless::backend().clearDebugLog();
+        EXPECT_EQ(loadAllData(scratch("long.ktq").string().c_str()), 0);
+        EXPECT_TRUE(traced("load refused: bytes past the save's last section"))
+            << ::testing::PrintToString(traceLines());
+        EXPECT_EQ(getCDcPoint(2), 98765u);
+        expectUnchanged();
+        EXPECT_EQ(readFileBytes(scratch("long.ktq")), c.bytes);
+    }
+    // The saves as written load, on the map and in a battle.
+    ASSERT_EQ(loadAllData(scratch("battle.ktq").string().c_str()), 1);
+    EXPECT_EQ(getUDmode(), 1);
+    ASSERT_EQ(loadAllData(scratch("other.ktq").string().c_str()), 1);
+    EXPECT_EQ(getCDcPoint(2), 31337u);
+}
+
+// A slot file whose header the game does not know is listed as damaged and refused at its header:
+// none of its bytes is read as blocks (from the file's start, as a prepared game without a header
+// is read), so no box names a loader, and the running game is left as it was.
+TEST_F(HostileSaveTest, ASaveWithADamagedMagicIsRefusedAtItsHeader) {
+    setCDcPoint(2, 31337);
+    const std::string other = save("other.ktq");
+    setCDcPoint(2, 98765);
+    const auto changed = [&other](std::size_t at, char byte) {
+        std::string bytes = other;
+        bytes[at] = byte;
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"its first byte", changed(0, 'v')},
+        {"its version digit", changed(17, '9')},
+        {"its magic zeroed", std::string(18, '\0') + other.substr(18)},
+        {"shorter than a magic", other.substr(0, 10)},
+    };
+    const fs::path slot = saveSlotFileName(3);
+    const std::string damaged = std::string(22, ' ') + sj("データが壊れています");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFileBytes(slot, c.bytes);
+        std::string line;
+        EXPECT_EQ(readSaveSlotLine(3, line), -1);
+        EXPECT_EQ(line, damaged);
+        platform::headless::backend().clearDebugLog();
+        EXPECT_EQ(loadGameFile(slot.string().c_str(), SaveHeader::Required), LoadResult::Refused);
+        EXPECT_TRUE(traced("load refused: the save has no header the game knows"))
+            << ::testing::PrintToString(traceLines());
+        EXPECT_EQ(getCDcPoint(2), 98765u);
+        expectUnchanged();
+        EXPECT_EQ(readFileBytes(slot), c.bytes);
+    }
+    fs::remove(slot);
 }
 
 // Something in a slot's place that is not a save file the game can read: listed as unreadable,

@@ -2,6 +2,7 @@
 // and a scenario that cannot be read.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,6 +34,7 @@
 #include "flow/event_table.h"
 #include "game/save_file.h"
 #include "game/scenario_loading.h"
+#include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
 #include "platform/win/input.h"
 #include "platform/win/message_box.h"
@@ -382,46 +384,64 @@ TEST_F(ScenarioTablesTest, AScenarioWithoutItsMovementMapStartsNothing) {
     EXPECT_TRUE(reportedErrors().empty()) << ::testing::PrintToString(reportedErrors());
 
     // The scenario's tables are read before its movement map turns out to be missing: the
-    // running game, kept aside, comes back whole.
+    // running game, kept aside, comes back whole. The map is named (again when the running game's
+    // own files, which name it too, are read back); the scenario, which is whole, is not blamed.
     std::filesystem::remove(scratch("tinymove"));
     putRunningGame();
     EXPECT_EQ(loadScenarioNo(4), 0);
     expectRunningGameBack();
     const auto errors = reportedErrors();
-    ASSERT_GE(errors.size(), 2u) << ::testing::PrintToString(errors);
-    EXPECT_NE(errors[0].find("tinymove"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("scen005.scn"), std::string::npos) << errors[1];
+    ASSERT_FALSE(errors.empty());
+    for (const std::string& error : errors)
+        EXPECT_EQ(error.rfind("tinymove: ", 0), 0u) << ::testing::PrintToString(errors);
+}
+
+std::vector<std::string> gNewGameNotices;
+void recordNewGameNotice(const char* text1, const char* text2) {
+    gNewGameNotices.push_back(cp932ToUtf8(text1) + "/" + (text2 ? cp932ToUtf8(text2) : std::string()));
 }
 
 // The running game is kept aside before a new game reads anything, so that a scenario failing
 // half-way can put it back. When it cannot be written aside, nothing could put it back: the new
-// game stops before reading a byte and says so, as a load does. A full disk met while keeping it
-// is the disk error box's, and on a retry the new game goes on.
+// game stops before reading a byte and says so in a notice, as a load does, naming a full disk
+// and blaming no scenario file. No disk error box shows (its answers would end the game), and once
+// the copy can be written the new game goes on.
 TEST_F(ScenarioTablesTest, ANewGameThatCannotKeepTheRunningGameStartsNothing) {
     qorv::test::CwdGuard cwd(scratch("").string());
     putRunningGame();
-
-    // A block with nothing to write fails the copy, as it fails a save.
-    ASSERT_EQ(freeShipDesigns(), 1);
-    qorv::test::freshHeadless();
-    EXPECT_EQ(loadScenarioNo(4), 0);
-    ASSERT_EQ(allocShipDesigns(), 1);
-    expectRunningGameBack();
-    const auto errors = reportedErrors();
-    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-    EXPECT_NE(errors[0].find("scen005.scn"), std::string::npos) << errors[0];
-    EXPECT_EQ(qorv::test::shownBoxTexts().size(), 1u) << "the notice alone, no disk error box";
-
-    // A full disk under the copy is the same: no disk error box (whose answers would end the
-    // game), the new game not started, the running game as it was.
-    platform::failNextFileCalls(platform::FileCall::Write, 1, ERROR_DISK_FULL);
-    qorv::test::freshHeadless();
-    EXPECT_EQ(loadScenarioNo(4), 0);
-    expectRunningGameBack();
-    ASSERT_EQ(reportedErrors().size(), 1u) << ::testing::PrintToString(reportedErrors());
-    EXPECT_NE(reportedErrors()[0].find("scen005.scn"), std::string::npos);
-    EXPECT_EQ(qorv::test::shownBoxTexts().size(), 1u) << "the notice alone, no disk error box";
-    platform::clearFileFaults();
+    setSaveNoticeShow(recordNewGameNotice);
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        std::function<void()> mend;
+        const char* notice;
+    };
+    const Case cases[] = {
+        // A block with nothing to write fails the copy, as it fails a save.
+        {"a block that cannot be written", [] { ASSERT_EQ(freeShipDesigns(), 1); },
+         [] { ASSERT_EQ(allocShipDesigns(), 1); },
+         "ゲームを始められませんでした。/ゲームは元のまま続きます。"},
+        {"the copy fills the disk",
+         [] { platform::failNextFileCalls(platform::FileCall::Write, 1, ERROR_DISK_FULL); },
+         [] { platform::clearFileFaults(); },
+         "ゲームを始められませんでした。/ディスクの空き容量が足りません"},
+        {"the copy cannot be made",
+         [] { platform::failNextFileCalls(platform::FileCall::Create, 1, ERROR_ACCESS_DENIED); },
+         [] { platform::clearFileFaults(); }, "ゲームを始められませんでした。/ゲームは元のまま続きます。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gNewGameNotices.clear();
+        qorv::test::freshHeadless();
+        c.fail();
+        EXPECT_EQ(loadScenarioNo(4), 0);
+        c.mend();
+        expectRunningGameBack();
+        EXPECT_EQ(gNewGameNotices, std::vector<std::string>{c.notice});
+        EXPECT_TRUE(qorv::test::shownBoxTexts().empty())
+            << ::testing::PrintToString(qorv::test::shownBoxTexts());
+    }
+    setSaveNoticeShow(nullptr);
     ASSERT_EQ(loadScenarioNo(4), 1) << ::testing::PrintToString(reportedErrors());
     EXPECT_FALSE(checkUDfGlobal(40)) << "the new game replaced the running one";
     for (const auto& entry : std::filesystem::directory_iterator(scratch("")))
@@ -552,14 +572,12 @@ TEST_F(PreparedGameTest, APreparedGameWithoutItsMovementMapIsNotStarted) {
     EXPECT_EQ(getCDcPoint(2), 777u) << "the running game is back";
     ASSERT_EQ(saveAllData("after.ktq"), 1);
     EXPECT_TRUE(qorv::test::readFileBytes(scratch("after.ktq")) == before);
+    // The map is named (again when the running game's own files are read back); the prepared
+    // game, which is whole, is not blamed.
     const auto errors = reportedErrors();
-    ASSERT_GE(errors.size(), 2u) << ::testing::PrintToString(errors);
-    // The map is reported first (and again when the running game's own files are read back), and
-    // the game that could not start.
-    EXPECT_NE(errors.front().find("tinymove"), std::string::npos) << errors.front();
-    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
-        return e.find("scen002.") != std::string::npos;
-    })) << ::testing::PrintToString(errors);
+    ASSERT_FALSE(errors.empty());
+    for (const std::string& error : errors)
+        EXPECT_EQ(error.rfind("tinymove: ", 0), 0u) << ::testing::PrintToString(errors);
     for (const auto& entry : std::filesystem::directory_iterator(scratch("")))
         EXPECT_NE(entry.path().extension(), ".undo") << entry.path();
 }

@@ -67,6 +67,28 @@ grep -q " shot .*/opening.png$" "$tmp/script/run.log" || fail "no opening shot i
 # find its data stops before it with an error.
 grep -q "^trace question:" "$tmp/script/run.log" || fail "the game never asked to quit: $(cat "$tmp/script/run.log")"
 [ "$(head -c 4 "$tmp/script/opening.png" | tail -c 3)" = "PNG" ] || fail "opening.png is not a PNG"
+
+# The regular game started from the opening screen (kNewRegularGameLines): the installed data folder
+# holds against its manifest whole, so no file of it is named and the first day's operation comes.
+cat >"$tmp/script/new.txt" <<'SCRIPT'
+wait 500
+click 60 120
+wait 500
+key Alt+G
+wait 100
+key Down
+key Return
+wait 1500
+key Return
+wait 500
+click 677 355
+wait 1500
+signal TERM
+wait 500
+SCRIPT
+run --headless --script "$tmp/script/new.txt" --log "$tmp/script/new.log" || fail "the installed game's new game failed ($?)"
+! grep -q "^message box" "$tmp/script/new.log" || fail "the new game showed a box: $(cat "$tmp/script/new.log")"
+grep -q "^trace operation adopted" "$tmp/script/new.log" || fail "the new game did not start: $(cat "$tmp/script/new.log")"
 grep -q "^MAINPOSX=" "$tmp/config/qorv/qorv.ini" || fail "no settings in the XDG config folder"
 [ -d "$tmp/data/qorv" ] || fail "no player folder in the XDG data folder"
 [ "$before" = "$(listing)" ] || fail "the game wrote under its prefix: $(diff <(echo "$before") <(listing) || true)"

@@ -264,3 +264,104 @@ TEST_F(DialogTest, AModalDialogTakesTheKeysFromAToolWindowThatKeptTheFocus) {
     EXPECT_TRUE(toolKeys.empty());
     EXPECT_TRUE(IsWindow(tool));
 }
+
+namespace {
+
+// What reached which window of a tab dialog and its pages.
+struct PageCommand {
+    int window; // 0 the tab dialog, 1 the page shown, 2 the page hidden
+    int id;
+    bool operator==(const PageCommand&) const = default;
+};
+std::vector<PageCommand> gPageCommands;
+HWND gTabWindows[3];
+
+INT_PTR recordingPage(HWND dlg, UINT m, WPARAM wp, LPARAM) {
+    if (m == WM_COMMAND)
+        for (int i = 0; i < 3; ++i)
+            if (gTabWindows[i] == dlg) gPageCommands.push_back({i, LOWORD(wp)});
+    return m == WM_INITDIALOG || m == WM_COMMAND;
+}
+
+} // namespace
+
+// The keys reach the buttons of a tab dialog's shown page as the dialog's own (決定 and 取消 live in
+// the page), never those of a hidden page; Space in a dialog with nothing focused is Return; a
+// notice's one 確認 takes Escape, a lone button of another kind does not.
+TEST_F(DialogTest, TheKeysReachTheShownPagesButtonsAndANoticesOneButton) {
+    DialogTemplate tab;
+    tab.id = 9105;
+    tab.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    tab.width = 300;
+    tab.height = 200;
+    registerDialogTemplate(tab);
+    DialogTemplate page;
+    page.id = 9106;
+    page.style = WS_CHILD;
+    page.width = 280;
+    page.height = 160;
+    page.items = {{"BUTTON", 400, sj("→"), WS_VISIBLE | BS_OWNERDRAW, 0, 10, 10, 40, 18},
+                  {"BUTTON", 401, sj("決定"), WS_VISIBLE | BS_OWNERDRAW, 0, 60, 10, 40, 18},
+                  {"BUTTON", 402, sj("取消"), WS_VISIBLE | BS_OWNERDRAW, 0, 110, 10, 40, 18}};
+    registerDialogTemplate(page);
+    DialogTemplate notice;
+    notice.id = 9107;
+    notice.style = WS_POPUP | WS_DLGFRAME;
+    notice.width = 120;
+    notice.height = 40;
+    notice.items = {{"BUTTON", 500, sj("確認"), WS_VISIBLE | BS_OWNERDRAW, 0, 70, 10, 40, 18}};
+    registerDialogTemplate(notice);
+    DialogTemplate other = notice;
+    other.id = 9108;
+    other.items = {{"BUTTON", 501, sj("攻撃"), WS_VISIBLE | BS_OWNERDRAW, 0, 70, 10, 40, 18}};
+    registerDialogTemplate(other);
+    HWND owner = CreateWindowExA(0, "Item", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                                 nullptr, nullptr);
+
+    struct Case {
+        const char* what;
+        int templateId;
+        int vk;
+        std::vector<PageCommand> seen;
+    };
+    const Case cases[] = {
+        {"Return presses the shown page's 決定", 9105, VK_RETURN, {{1, 401}}},
+        {"Escape its 取消 before the close box", 9105, VK_ESCAPE, {{1, 402}}},
+        {"Space with nothing focused is Return", 9105, VK_SPACE, {{1, 401}}},
+        {"a notice's Escape presses its 確認", 9107, VK_ESCAPE, {{0, 500}}},
+        {"a notice's Return too", 9107, VK_RETURN, {{0, 500}}},
+        {"a lone 攻撃 takes no Escape", 9108, VK_ESCAPE, {{0, IDCANCEL}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gPageCommands.clear();
+        const std::uint64_t t = headless().now();
+        headless().injectAt(t + 10, {Kind::KeyDown, 0, 0, 0, c.vk, {}});
+        headless().injectAt(t + 11, {Kind::KeyUp, 0, 0, 0, c.vk, {}});
+        headless().scheduleAt(t + 50, [] {
+            EndDialog(gTabWindows[0], 1);
+            PostMessageA(gTabWindows[0], WM_USER, 0, 0);
+        });
+        DialogBoxParamA(
+            nullptr, MAKEINTRESOURCEA(c.templateId), owner,
+            [](HWND dlg, UINT m, WPARAM wp, LPARAM lp) -> INT_PTR {
+                if (m == WM_INITDIALOG) {
+                    gTabWindows[0] = dlg;
+                    gTabWindows[1] = gTabWindows[2] = nullptr;
+                    if (lp == 9105) {
+                        // Two pages, the second hidden behind the first.
+                        gTabWindows[2] =
+                            CreateDialogParamA(nullptr, MAKEINTRESOURCEA(9106), dlg, recordingPage, 0);
+                        gTabWindows[1] =
+                            CreateDialogParamA(nullptr, MAKEINTRESOURCEA(9106), dlg, recordingPage, 0);
+                        ShowWindow(gTabWindows[1], SW_SHOW);
+                    }
+                    return TRUE;
+                }
+                return recordingPage(dlg, m, wp, lp);
+            },
+            c.templateId);
+        headless().clearScheduled();
+        EXPECT_EQ(gPageCommands, c.seen);
+    }
+}

@@ -28,13 +28,16 @@ std::string cp(const fs::path& p) {
 }
 
 // A private folder that is the current one, with srcpath pointing at its "src" folder (given
-// without a trailing slash, so the join is tested on every lookup).
+// without a trailing slash, so the join is tested on every lookup). The folder's manifest lists a
+// file of its own; the files the tests write are not listed, so not checked.
 class DataFilesTest : public ::testing::Test {
   protected:
     DataFilesTest()
         : dir_(qorv::test::makeScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name())),
           src_("QORV_SRCPATH", (dir_ / "src").c_str()),
           cwd_((fs::create_directories(dir_ / "cwd"), (dir_ / "cwd").string())) {
+        writeFileBytes(dir_ / "src" / "listed.txt", "the data folder's own file");
+        EXPECT_EQ(qorv::test::writeDataManifest(dir_ / "src"), "");
         qorv::test::freshHeadless();
         platform::clearFileFaults();
         readInstallPaths();

@@ -34,10 +34,26 @@ TEST(DataManifestLines, ReadBackAndRefuseAnyOtherForm) {
     EXPECT_EQ(read.hash, entry.hash);
     EXPECT_EQ(read.path, entry.path);
 
+    // Lines ended CR LF (the manifest passed through a tool that writes them) read as written.
+    std::string crlf = line + "0000000000000001 0 game/x\n";
+    for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2))
+        crlf.insert(at, "\r");
+    DataManifest fromCrlf;
+    ASSERT_TRUE(parseDataManifest(crlf, fromCrlf)) << crlf;
+    ASSERT_EQ(fromCrlf.size(), manifest.size());
+    for (const auto& [key, read] : manifest) {
+        ASSERT_EQ(fromCrlf.count(key), 1u) << key;
+        EXPECT_EQ(fromCrlf.at(key).path, read.path);
+        EXPECT_EQ(fromCrlf.at(key).size, read.size);
+        EXPECT_EQ(fromCrlf.at(key).hash, read.hash);
+    }
+
     for (const char* bad :
          {"", "0123456789abcdef 12 game/a", "0123456789abcde 12 game/a\n", "0123456789abcdefg 12 game/a\n",
           "0123456789abcdef -1 game/a\n", "0123456789abcdef 12\n", "0123456789abcdef 12 \n",
-          "0123456789abcdef  game/a\n", "0123456789abcdef 1 game/a\n0123456789abcdef 1 GAME/A\n"}) {
+          "0123456789abcdef  game/a\n", "0123456789abcdef 1 game/a\n0123456789abcdef 1 GAME/A\n",
+          "0123456789abcdef 12 game/a\r\r\n", "0123456789abcdef 12 game/\ra\n", "0123456789abcdef 12 \r\n",
+          "0123456789abcdef 12 game/a\r"}) {
         EXPECT_FALSE(parseDataManifest(bad, manifest)) << bad;
         EXPECT_TRUE(manifest.empty()) << bad;
     }
@@ -169,22 +185,51 @@ TEST_F(DataManifestCheckTest, TheWholeTreeNamesWhatTheRunHasNotRead) {
     EXPECT_EQ(qorv::test::reportedErrors(), std::vector<std::string>{"game/LISTED.KTQ: 読み込めません\n"});
 }
 
-// A manifest that is there but not of its form cannot vouch for any file: it is itself the error.
-// Without one (a tree made by hand, the tests' scratch folders) nothing is checked.
-TEST_F(DataManifestCheckTest, ADamagedManifestIsNamedAndAMissingOneChecksNothing) {
-    writeManifest("0123 not a manifest\n");
-    read("LISTED.KTQ");
-    EXPECT_EQ(qorv::test::reportedErrors(),
-              std::vector<std::string>{std::string(kDataManifestName) + ": データファイルが壊れています\n"});
-    EXPECT_EQ(checkWholeDataTree(), 0);
-    EXPECT_EQ(dataFileErrorCount(), 1);
+// A manifest that is missing, or there but not of its form, cannot vouch for any file: it is itself
+// the error, named once however many files are read after it. The content build writes one into
+// every tree and the install copies it, so a tree without one has lost it.
+TEST_F(DataManifestCheckTest, AMissingOrDamagedManifestIsNamedOnce) {
+    struct Case {
+        const char* what;
+        const char* manifest; // null: none
+        const char* error;
+    };
+    for (const Case& c : {Case{"not of its form", "0123 not a manifest\n", "データファイルが壊れています"},
+                          Case{"empty", "", "データファイルが壊れています"},
+                          Case{"missing", nullptr, "ファイルがありません"}}) {
+        SCOPED_TRACE(c.what);
+        restart();
+        if (c.manifest != nullptr)
+            writeManifest(c.manifest);
+        else
+            fs::remove(dir_ / kDataManifestName);
+        read("LISTED.KTQ");
+        read("other.ktq");
+        EXPECT_EQ(qorv::test::reportedErrors(),
+                  std::vector<std::string>{std::string(kDataManifestName) + ": " + c.error + "\n"});
+        EXPECT_EQ(checkWholeDataTree(), 0);
+        EXPECT_EQ(dataFileErrorCount(), 1);
+    }
+}
 
-    fs::remove(dir_ / kDataManifestName);
-    qorv::test::writeFileBytes(dir_ / "game/LISTED.KTQ", "anything");
+// The manifest with CR LF line ends vouches for its files as the one written: a whole file is
+// not reported, a changed one is.
+TEST_F(DataManifestCheckTest, AManifestWithCrLfLineEndsChecksItsFiles) {
+    std::string manifest =
+        dataManifestLine({kListed.size(), dataFileHash(bytesOf(kListed)), "game/LISTED.KTQ"});
+    manifest.insert(manifest.size() - 1, "\r");
+    writeManifest(manifest);
     restart();
     read("LISTED.KTQ");
     EXPECT_EQ(checkWholeDataTree(), 1);
-    EXPECT_TRUE(qorv::test::reportedErrors().empty());
+    EXPECT_TRUE(qorv::test::reportedErrors().empty())
+        << ::testing::PrintToString(qorv::test::reportedErrors());
+
+    qorv::test::writeFileBytes(dir_ / "game/LISTED.KTQ", "anything else");
+    restart();
+    EXPECT_EQ(checkWholeDataTree(), 0);
+    EXPECT_EQ(qorv::test::reportedErrors(),
+              std::vector<std::string>{"game/LISTED.KTQ: データファイルの長さが不正です\n"});
 }
 
 } // namespace

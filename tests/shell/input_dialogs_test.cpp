@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/sys/cp932.h"
+#include "platform/win/input.h"
 #include "shell/bitmap_files.h"
 #include "shell/popup_fixture.h"
 
@@ -74,6 +75,44 @@ TEST_F(InputDialogTest, ClearDigitCapAndThePanelButtons) {
     InputNumberDesc big{10, 10, 0, 0, 99999999, 0, 0};
     pressKeys(10, {9, 9, 9, 9, 9, 9, 9, 9, 9, kCalcKeyEnter});
     EXPECT_EQ(inputNumber(main_, &big, nullptr, 0), 9999999);
+}
+
+// The keyboard types as the keypad: digits of either row, Backspace, Delete, Return as enter and
+// Escape as the cancel; after a panel button the keys still reach the value.
+TEST_F(InputDialogTest, TheKeyboardTypesAsTheKeypadDoes) {
+    struct Case {
+        const char* what;
+        std::vector<int> keys; // key codes, or -1 for a click on Max
+        long result;
+    };
+    const Case cases[] = {
+        {"digits then Return", {'4', '2', VK_RETURN}, 42},
+        {"the number pad", {VK_NUMPAD0 + 7, VK_NUMPAD0 + 5, VK_RETURN}, 75},
+        {"Backspace takes the last digit back", {'1', '2', '3', VK_BACK, VK_RETURN}, 12},
+        {"Delete clears", {'9', '9', VK_DELETE, '8', VK_RETURN}, 8},
+        {"out of range clears and stays", {'7', '0', '0', VK_RETURN, '3', VK_RETURN}, 3},
+        {"Escape cancels", {'5', VK_ESCAPE}, -1},
+        {"after Max the keys still type", {-1, VK_BACK, VK_RETURN}, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputNumberDesc d{10, 10, 0, 0, 500, 0, 1};
+        std::uint64_t at = 10;
+        for (const int key : c.keys) {
+            later(at, [key](HWND dlg) {
+                if (key == -1) return clickItem(dlg, kCalcMaxButton);
+                using K = platform::InputEvent::Kind;
+                headless().injectAt(headless().now(), {K::KeyDown, 0, 0, 0, key, {}});
+                headless().injectAt(headless().now() + 1, {K::KeyUp, 0, 0, 0, key, {}});
+            });
+            at += 10;
+        }
+        // Should a key go astray, Min and the enter key end the dialog with 0, which no case expects.
+        later(at + 50, [](HWND dlg) { clickItem(dlg, kCalcMinButton); });
+        pressKeys(at + 60, {kCalcKeyEnter});
+        EXPECT_EQ(inputNumber(main_, &d, nullptr, 0), c.result);
+        headless().clearScheduled();
+    }
 }
 
 TEST_F(InputDialogTest, TheNameTakesTwoBytesPerCharacterOfItsLimit) {

@@ -463,4 +463,42 @@ TEST_F(PopupTest, EscapeCancelsEveryKindOfPopupMenu) {
     headless().clearScheduled(); // the last key's release
 }
 
+// Return at a line menu chooses the extra spot it names as its 決定, with a callback or without;
+// a menu that names none, or whose 決定 is not laid out, takes no Return.
+TEST_F(PopupTest, ReturnChoosesTheLineMenusDrawnDecide) {
+    const auto key = [](int vk) {
+        return [vk](HWND) {
+            using K = platform::InputEvent::Kind;
+            const std::uint64_t t = headless().now();
+            headless().injectAt(t, {K::KeyDown, 0, 0, 0, vk, {}});
+            headless().injectAt(t + 1, {K::KeyUp, 0, 0, 0, vk, {}});
+        };
+    };
+    struct Case {
+        const char* what;
+        int acceptSpot;
+        int extraCount;
+        LineMenuCallback callback;
+        int result;
+    };
+    const LineMenuCallback ending = [](HWND m, int choice, LineMenuDesc*) { EndDialog(m, choice + 1); };
+    const Case cases[] = {
+        {"the plain menu", 500, 1, nullptr, 500},
+        {"with a callback", 500, 1, ending, 500},
+        {"no 決定 named", -1, 1, nullptr, -1},
+        {"the 決定 not laid out", 500, 0, nullptr, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineMenuFixture f(8, 12, 0);
+        f.d.acceptSpot = c.acceptSpot;
+        f.d.extraCount = static_cast<std::uint16_t>(c.extraCount);
+        later(10, key(VK_RETURN));
+        later(20, key(VK_ESCAPE)); // when Return did nothing
+        EXPECT_EQ(selectLineMenu(main_, &f.d, c.callback), c.result);
+        headless().clearScheduled();
+    }
+    EXPECT_EQ(countPalWindows(), 0);
+}
+
 } // namespace

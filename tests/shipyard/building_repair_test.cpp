@@ -179,6 +179,34 @@ TEST_F(BuildingRepairTest, RepairMarksStayOnAcceptAndGoBackOnCancel) {
     setBuildingMenuForTest(nullptr);
 }
 
+// Both windows name their drawn 決定 to the menu, which takes Return as it.
+int gAcceptSpot = -1;
+int gAcceptLaidOut = 0;
+int recordAcceptSpot(HWND, LineMenuDesc* desc) {
+    gAcceptSpot = desc->acceptSpot;
+    for (int i = 0; i < desc->extraCount; ++i)
+        if (desc->extraSpots[i].id == desc->acceptSpot) ++gAcceptLaidOut;
+    return -1;
+}
+
+TEST_F(BuildingRepairTest, BothWindowsTakeReturnAsTheirDecide) {
+    setBdDendurance(kPlayerBase, 0, 100);
+    setBuildingMenuForTest(recordAcceptSpot);
+    WindowObject object;
+    for (const bool durability : {false, true}) {
+        SCOPED_TRACE(durability ? "durability" : "repair");
+        gAcceptSpot = -1;
+        gAcceptLaidOut = 0;
+        if (durability)
+            openDurabilityWindow(object, nullptr, 0, 0, kPlayerBase);
+        else
+            openBuildingRepairWindow(object, nullptr, kPlayerBase);
+        EXPECT_EQ(gAcceptSpot, 257);
+        EXPECT_EQ(gAcceptLaidOut, 1);
+    }
+    setBuildingMenuForTest(nullptr);
+}
+
 // The upper-limit window run as the player runs it: two steps up, then its button.
 class DurabilityUpgradeTest : public BuildingRepairTest {
   protected:

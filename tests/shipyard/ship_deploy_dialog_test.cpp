@@ -21,6 +21,7 @@
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_combobox.h"
 #include "platform/win/dialog.h"
+#include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -119,6 +120,42 @@ TEST_F(ShipDeployTest, ASquadronLeftIsKeptOnlyWhileSomethingBelongsToIt) {
             EXPECT_EQ(checkTDexistence(0, group), 1);
             EXPECT_EQ(getTDnoCorps(0, group), squadron) << "the air group still names its squadron";
         }
+    }
+}
+
+// The keyboard at the dialog: Return is the shown page's 決定 (the empty squadron it leaves goes),
+// Escape its 取消 (the forces as they were, the squadron with them).
+TEST_F(ShipDeployTest, ReturnIsThePagesDecideAndEscapeItsCancel) {
+    const struct {
+        const char* name;
+        int vk;
+        bool kept;
+    } kCases[] = {{"Return", VK_RETURN, false}, {"Escape", VK_ESCAPE, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        clearForces();
+        newReserveShip(0, unit::kCarrier);
+        const WORD squadron = carrierSquadron();
+        const std::vector<BYTE> kinds = deploymentKinds(0);
+        const auto carrierKind = static_cast<int>(
+            std::find(kinds.begin(), kinds.end(), getUDtype(unit::kCarrier)) - kinds.begin());
+        std::uint64_t at = 0;
+        later(at += 30, [&](HWND) { choose(kShipKindBox, carrierKind); });
+        later(at += 30, [&](HWND) { choose(kSquadronBox, 1); });
+        later(at += 30, [&](HWND) {
+            using K = platform::InputEvent::Kind;
+            headless().injectAt(headless().now(), {K::KeyDown, 0, 0, 0, c.vk, {}});
+            headless().injectAt(headless().now() + 1, {K::KeyUp, 0, 0, 0, c.vk, {}});
+        });
+        // Should the key go astray, the dialog's close box ends it.
+        later(at += 300, [&](HWND) {
+            if (HWND tab = deployTabWindow()) PostMessageA(tab, WM_CLOSE, 0, 0);
+        });
+        const std::uint64_t start = headless().now();
+        openShipDeployDialog(main_, 0);
+        headless().clearScheduled();
+        EXPECT_LT(headless().now() - start, at - 100) << "the key did not close the dialog";
+        EXPECT_EQ(checkCpDexistence(0, squadron), c.kept ? 1 : 0);
     }
 }
 

@@ -17,8 +17,12 @@
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
+#include "platform/win/dialog.h"
+#include "platform/win/input.h"
+#include "platform/win/message_queue.h"
 #include "shipyard/unit_repair.h"
 #include "support/campaign_fixture.h"
+#include "support/notice_fixture.h"
 
 namespace {
 
@@ -117,6 +121,40 @@ TEST_F(UnitRepairTest, ASurfaceShipRepairsTheSectionsChosen) {
     EXPECT_EQ(answers_.questions, 0);
     EXPECT_EQ(checkTDrepair(0, ship), 1);
     EXPECT_EQ(getTDflagRepair(0, ship), 0x04);
+}
+
+// The section picker's drawn 決定 answers Return with the sections chosen; Escape is its right
+// button, nothing chosen.
+TEST_F(UnitRepairTest, TheSectionPickerTakesReturnAsItsDecide) {
+    qorv::test::NoticeWindow window;
+    window.open();
+    const WORD corps = squadronOf({kBattleship});
+    const WORD ship = shipsOf(corps)[0];
+    setTDendurance(0, ship, 2, 100); // the bow
+    const struct {
+        const char* name;
+        int vk;
+        WORD sections;
+    } kCases[] = {{"Return", VK_RETURN, 0x04}, {"Escape", VK_ESCAPE, 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        using qorv::test::NoticeWindow;
+        NoticeWindow::later(10, [](HWND d) { NoticeWindow::clickClient(d, 63, 39); }); // 艦首
+        NoticeWindow::later(20, [&c](HWND) {
+            using K = platform::InputEvent::Kind;
+            auto& headless = NoticeWindow::headless();
+            headless.injectAt(headless.now(), {K::KeyDown, 0, 0, 0, c.vk, {}});
+            headless.injectAt(headless.now() + 1, {K::KeyUp, 0, 0, 0, c.vk, {}});
+        });
+        // A key gone astray: the picker is ended with an answer no case expects.
+        NoticeWindow::later(300, [](HWND d) {
+            EndDialog(d, 0xFFFF);
+            PostMessageA(d, WM_NULL, 0, 0);
+        });
+        EXPECT_EQ(runRepairSectionDialog(window.main(), 0, ship), c.sections);
+        NoticeWindow::headless().clearScheduled();
+    }
+    window.close();
 }
 
 TEST_F(UnitRepairTest, AFleetWhoseSquadronsGetNoWorkKeepsItsStatus) {

@@ -19,6 +19,8 @@
 #include "data/troop_lifecycle.h"
 #include "data/troop_records.h"
 #include "nations/stay_troops.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/win/input.h"
 #include "shell/data_files.h"
 #include "shell/drawing.h"
 #include "shell/window_placement.h"
@@ -259,6 +261,26 @@ TEST_F(CandidateListTest, TwoOwnDivisionsGiveTheListWithButtonsAndDecideListsThe
     // 全選択 then 決定: the first division, both listed.
     EXPECT_EQ(pick(point(18, 10), {kSelectAll, kDecide}), 0);
     EXPECT_EQ(getUnitRefCount(), 2);
+}
+
+// Return is the list's drawn 決定.
+TEST_F(CandidateListTest, ReturnIsTheListsDecide) {
+    divisionAt(0, unit::kDivision, base::kHawaii, 2, base::kHawaii);
+    divisionAt(0, unit::kDivision, base::kHawaii, 2, base::kHawaii);
+    script({kSelectAll});
+    NoticeWindow::later(60, [](HWND) {
+        using K = platform::InputEvent::Kind;
+        auto& headless = NoticeWindow::headless();
+        headless.injectAt(headless.now(), {K::KeyDown, 0, 0, 0, VK_RETURN, {}});
+        headless.injectAt(headless.now() + 1, {K::KeyUp, 0, 0, 0, VK_RETURN, {}});
+    });
+    // Should Return do nothing, the right button cancels.
+    NoticeWindow::later(300, [](HWND w) { NoticeWindow::clickClient(w, 2, 2, 1); });
+    country_ = 0xFF;
+    EXPECT_EQ(pickMapCandidate(window_.main(), 100, 100, point(18, 10), &country_, &index_), 0);
+    EXPECT_EQ(getUnitRefCount(), 2);
+    setMultiSelect(0);
+    clearUnitRefList();
 }
 
 TEST_F(CandidateListTest, OneOwnDivisionAndAnEnemyFleetGiveThePlainList) {

@@ -62,7 +62,7 @@ LRESULT strategicEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
 }
 
 // The data folder: the build's data files, with the tiny scenario's prepared game and its own
-// files in place of any scenario there.
+// files in place of any scenario there, and the manifest of the files it holds.
 bool makeDataFolder(const fs::path& src, const fs::path& built) {
     fs::create_directories(src / "game");
     for (const auto& entry : fs::directory_iterator(built / "game")) {
@@ -80,6 +80,9 @@ bool makeDataFolder(const fs::path& src, const fs::path& built) {
     write("tiny.txt", {0, 0, 0, 0}); // an empty text table
     write("tinymove", std::vector<std::uint8_t>(kMoveMapSize, 0xFF));
     write("TMAP.KTQ", qorv::test::makeTinyMapPicture());
+
+    // The prepared game, made below, is not listed: the game does not hold it against anything.
+    if (!qorv::test::writeDataManifest(src).empty()) return false;
 
     // The prepared game: the tiny scenario's tables saved by the game's own pass.
     if (initModules() != 1) return false;

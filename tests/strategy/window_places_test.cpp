@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,17 +21,27 @@
 #include "command/strategic_info_window.h"
 #include "command/strategic_list_window.h"
 #include "command/strategic_result_window.h"
+#include "nations/battle_surrender.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
+#include "platform/win/input.h"
 #include "platform/win/menus.h"
 #include "platform/win/system_metrics.h"
 #include "platform/win_fixture.h"
+#include "shell/bitmap_files.h"
+#include "shell/drawing.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/window_placement.h"
+#include "shell/window_registry.h"
+#include "shipyard/ship_pictures.h"
 #include "strategy/command_bar.h"
+#include "strategy/day_step.h"
 #include "strategy/main_window.h"
+#include "strategy/map_commands.h"
+#include "strategy/options_dialog.h"
 #include "strategy/status_windows.h"
+#include "strategy/storms.h"
 #include "support/rects.h"
 #include "support/test_env.h"
 
@@ -167,6 +178,87 @@ TEST_F(WindowPlacesTest, TheVersionBoxOpensOverTheMiddleOfTheMainWindow) {
     HWND box = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kAboutDialogId), main_, aboutDialogProc, 0);
     expectClear(box, {});
     DestroyWindow(box);
+}
+
+// A notice or popup that nothing else places opens centred across the main window just below its
+// command bar, held on the desktop; with no main window, in the desktop's middle.
+TEST_F(WindowPlacesTest, BelowTheHeaderCentredAcrossTheMainWindow) {
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    const POINT alone = belowHeaderPlace(SIZE{200, 100});
+    EXPECT_EQ(alone.x, (screenW - 200) / 2);
+    EXPECT_EQ(alone.y, (screenH - 100) / 2);
+    openMainWindow();
+    const RECT header = mainWindowHeader();
+    const int across = (header.left + header.right) / 2;
+    struct Case {
+        const char* what;
+        SIZE size;
+        POINT at;
+    };
+    const Case cases[] = {
+        {"a small notice", {200, 100}, {across - 100, header.bottom}},
+        {"wider than the desktop: from its left edge", {screenW + 40, 100}, {0, header.bottom}},
+        {"too tall for the room below: raised to fit", {300, screenH - 100}, {across - 150, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const POINT at = belowHeaderPlace(c.size);
+        EXPECT_EQ(at.x, c.at.x);
+        EXPECT_EQ(at.y, c.at.y);
+    }
+}
+
+// The popups and notices of the map that nothing else places stand clear of the main window's
+// header: the design menu, the battle's surrender menu and the notice of a type become buildable.
+// The options dialog's corner, not its client area, stands at (160, -20) of the main window's
+// client area: over the menu and command bars.
+TEST_F(WindowPlacesTest, ThePopupsAndNoticesOfTheMapOpenClearOfTheHeader) {
+    openMainWindow();
+    ASSERT_EQ(allocWindowRegistry(), 1);
+    gFont16 = createFixedFont(16);
+    gFont12 = createFixedFont(12);
+    // What is up once it shows, closed with Escape.
+    const auto whileUp = [this](const std::function<void()>& open) {
+        RECT at{};
+        headless().scheduleAt(headless().now() + 20, [&at] {
+            GetWindowRect(GetActiveWindow(), &at);
+            using K = platform::InputEvent::Kind;
+            headless().injectAt(headless().now(), {K::KeyDown, 0, 0, 0, VK_ESCAPE, {}});
+            headless().injectAt(headless().now() + 1, {K::KeyUp, 0, 0, 0, VK_ESCAPE, {}});
+        });
+        open();
+        headless().clearScheduled();
+        return at;
+    };
+    const auto expectClearOfHeader = [this](const char* what, const RECT& at) {
+        SCOPED_TRACE(what);
+        EXPECT_GT(at.right, at.left) << "nothing came up";
+        for (const Keep& k : mainParts())
+            EXPECT_FALSE(rectsOverlap(at, k.at))
+                << rectText(at) << " covers " << k.what << " " << rectText(k.at);
+    };
+    expectClearOfHeader("開発", whileUp([this] { runDesignCommand(main_); }));
+    expectClearOfHeader("降伏", whileUp([this] { selectSurrenderMenu(main_); }));
+    // The notice is made without being shown: its place is settled as it opens.
+    BuildableNoticeWindow notice(0);
+    notice.setPicture(nullptr, kUnitPictureWidth, kUnitPictureHeight);
+    createDialog(notice, main_, stormReportTemplate());
+    ASSERT_NE(notice.own, nullptr);
+    RECT noticeAt{};
+    GetWindowRect(notice.own, &noticeAt);
+    DestroyWindow(notice.own);
+    expectClearOfHeader("…が建造可能になりました。", noticeAt);
+
+    const RECT options = whileUp([this] { openOptionDialog(main_); });
+    POINT origin{0, 0};
+    ClientToScreen(main_, &origin);
+    EXPECT_EQ(options.left, origin.x + 160);
+    EXPECT_EQ(options.top, origin.y - 20);
+
+    DeleteObject(gFont16);
+    DeleteObject(gFont12);
+    gFont16 = gFont12 = nullptr;
+    freeWindowRegistry();
 }
 
 // A window whose own default is another window's corner (the composition lists open at the list

@@ -66,6 +66,7 @@ class GameDialogTest : public MediaTest {
         gFont16 = createFixedFont(16);
         gFont12 = createFixedFont(12);
         writeMusicPicture();
+        ASSERT_EQ(writeDataManifest(dataDir()), "");
         readInstallPaths(); // the data folder of this test
     }
     void TearDown() override {

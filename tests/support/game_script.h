@@ -70,7 +70,7 @@ inline const std::string kDivisionDialogLines = kProductionMenuLines + "click 53
 // Script lines that open the ship-design mode on the strategic map of a game whose window the
 // opening screen placed: 開発 on the command bar, its " 艦船設計", and 確認 on the notice of the
 // designs that remain.
-inline const std::string kShipDesignModeLines = "click 460 160\nwait 300\nclick 546 211\nwait 800\n"
+inline const std::string kShipDesignModeLines = "click 460 160\nwait 300\nclick 546 223\nwait 800\n"
                                                 "click 513 338\nwait 300\n";
 
 // Script lines that quit a game on the strategic map through the file menu's last line and the

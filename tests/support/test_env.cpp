@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/sys/cp932.h"
+#include "shell/data_manifest.h"
 
 namespace qorv::test {
 
@@ -83,6 +84,14 @@ void writeFileBytes(const std::filesystem::path& path, const std::string& bytes)
 std::string readFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string writeDataManifest(const std::filesystem::path& folder) {
+    std::string text;
+    std::string error;
+    if (!makeDataManifest(folder, text, error)) return error;
+    writeFileBytes(folder / kDataManifestName, text);
+    return {};
 }
 
 } // namespace qorv::test

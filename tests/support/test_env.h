@@ -43,6 +43,11 @@ bool dataRequired();
 void writeFileBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string readFileBytes(const std::filesystem::path& path);
 
+// Writes the manifest of a data folder a test made, as the content build writes one for its tree:
+// the game holds the folder's files against it and names a folder without one as damaged. The
+// empty text when done, else why not.
+std::string writeDataManifest(const std::filesystem::path& folder);
+
 } // namespace qorv::test
 
 // Ends the test when something it needs (`what`, a text saying what is missing) is not there: a skip

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "data/tactical_troop_table.h"
 #include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
+#include "data/troop_lifecycle.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
@@ -222,6 +224,15 @@ class TacticalPainterTest : public qorv::test::TacOrderTest {
         clearTacPanelLines();
         drawTroopInfoPanel(MAKELPARAM(p.x, p.y));
     }
+    // Two of the player's ships standing by, 甲艦 and 乙艦, whose marks overlap at (400-415, 412).
+    static void twoShipsSideBySide() {
+        enter(0, 1, unit::kShip, 1, 100, 100, 4);
+        enter(0, 2, unit::kShip, 1, 104, 100, 4);
+        named(0, 1, "甲艦");
+        named(0, 2, "乙艦");
+        setTDfOperation(0, 1, kOpStandBy);
+        setTDfOperation(0, 2, kOpStandBy);
+    }
 };
 
 TEST_F(TacticalPainterTest, OnlyCellsMarkedForRedrawArePaintedAndPaintingClearsTheirMarks) {
@@ -313,12 +324,7 @@ TEST_F(TacticalPainterTest, AnUnfoundEnemyAndATroopAboardAreNeitherDrawnNorClick
 }
 
 TEST_F(TacticalPainterTest, OverlappingUnitsReadSeveralAndThePanelListsEach) {
-    enter(0, 1, unit::kShip, 1, 100, 100, 4);
-    enter(0, 2, unit::kShip, 1, 104, 100, 4);
-    named(0, 1, "甲艦");
-    named(0, 2, "乙艦");
-    setTDfOperation(0, 1, kOpStandBy);
-    setTDfOperation(0, 2, kOpStandBy);
+    twoShipsSideBySide();
     paintAll();
     // The blocks are 32 pixels from (384, 412) and (400, 412): they share x 400-415.
     EXPECT_EQ(selAt({400, 412}), kViewSelSeveral);
@@ -743,6 +749,84 @@ TEST_F(TacticalPainterTest, ThePanelTellsTheInformationWindowOnlyOfAChange) {
     syncTacInfoPanel();
     EXPECT_EQ(received(), (std::vector<UINT>{kMsgTacInfoPoint, kMsgTacInfoPanel}));
     EXPECT_EQ(std::string(getTacPanelShownLine(1)), "");
+    closeRecorder(7);
+}
+
+// What the panel describes is told anew at a turn's end, the pointer unmoved: a building's
+// endurance and a unit's state as they are now; a unit gone from the map drops out of the lines.
+TEST_F(TacticalPainterTest, TheTurnsEndTellsThePanelWhatItDescribesAsItIsNow) {
+    const std::string ko = "甲艦" + std::string(16, ' ') + "待機中"; // 20 bytes of name in cp932
+    char headquarters[24] = "";
+    getBdDsName(0, 0, headquarters);
+    const std::vector<std::string> empty(kTacPanelLines);
+    struct Case {
+        const char* what;
+        POINT pointer;
+        std::function<void()> turn;
+        std::vector<std::string> want; // none: what a pointer move there shows now
+    };
+    const POINT lone{unitPixel(100, 100).x + 4, unitPixel(100, 100).y + 4};
+    const POINT crowded{405, 417}; // where the two ships' blocks overlap
+    const Case cases[] = {
+        {"the headquarters destroyed",
+         {10 * 32 + 4, kTop + 10 * 32 + 4},
+         [] { setBdDendurance(0, 0, 0); },
+         {cp932ToUtf8(headquarters), "耐久度     0/  400", "", "", "", ""}},
+        {"a ship's morale fallen", lone, [] { setTDmorale(0, 1, 55); }, {}},
+        {"a ship sunk", lone, [] { killTroopData(0, 1, 0); }, empty},
+        {"one ship of a crowded point sunk",
+         crowded,
+         [] { killTroopData(0, 2, 0); },
+         {ko, "", "", "", "", ""}},
+        {"nothing under the pointer, a ship come there", unitPixel(150, 150),
+         [] { enter(0, 3, unit::kShip, 1, 150, 150, 4); }, empty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearTTT();
+        setBdDendurance(0, 0, getBdDmaxEndu(0, 0));
+        twoShipsSideBySide();
+        setTDmorale(0, 1, 80);
+        paintAll();
+        hover(c.pointer);
+        const std::vector<std::string> before = lines();
+        c.turn();
+        paintAll();
+        refreshTroopInfoPanel();
+        const std::vector<std::string> told = lines();
+        std::vector<std::string> want = c.want;
+        if (want.empty()) {
+            hover(c.pointer);
+            want = lines();
+        }
+        if (before != empty) {
+            EXPECT_NE(want, before) << "the turn changed nothing the panel tells";
+        }
+        EXPECT_EQ(told, want);
+    }
+}
+
+// The wait rows at a turn's end tell the information window of what changed; a new battle's
+// window starts blank.
+TEST_F(TacticalPainterTest, TheWaitRowTellsTheWindowAndANewBattleForgetsTheLines) {
+    openRecorder(7);
+    paintAll();
+    hover({10 * 32 + 4, kTop + 10 * 32 + 4});
+    syncTacInfoPanel();
+    const std::string endurance = cp932ToUtf8(getTacPanelShownLine(1));
+    EXPECT_EQ(endurance, "耐久度   400/  400");
+    received().clear();
+    setBdDendurance(0, 0, 120);
+    setUserBreak(1);
+    runTacOrderWait(0, 0);
+    EXPECT_EQ(std::count(received().begin(), received().end(), kMsgTacInfoPanel), 1);
+    EXPECT_EQ(cp932ToUtf8(getTacPanelShownLine(1)), "耐久度   120/  400");
+    forgetTroopInfoPanel();
+    for (int i = 0; i < kTacPanelLines; ++i)
+        EXPECT_STREQ(getTacPanelShownLine(i), "") << i;
+    setBdDendurance(0, 0, 60);
+    refreshTroopInfoPanel();
+    EXPECT_EQ(lines(), std::vector<std::string>(kTacPanelLines)) << "nothing described any more";
     closeRecorder(7);
 }
 

@@ -216,9 +216,23 @@ TEST(BattleRunScript, TheFullAnimationShowsShotsInFlightAtTheFirstAttackRow) {
     EXPECT_GT(changesWithin, kFrames / 2);
 }
 
-// The battle movie window: a 160 x 112 client (with its frame) centred at the top of the desktop.
-constexpr Box kMovieWindow{558, 0, 166, 116};
-constexpr Box kMovieStrip{558, 0, 166, 18};
+// The battle movie window: a 160 x 112 client (with its frame) centred across the main window (its
+// outer edges at 124 and 756 in the battle) just below the command bar (at 147 + 28).
+constexpr Box kMovieWindow{357, 175, 166, 116};
+constexpr Box kMovieStrip{357, 175, 166, 18};
+
+// The pixels of the box that are black.
+int blackPixels(const ArgbPicture& a, const Box& box) {
+    int count = 0;
+    for (int y = box.y; y < box.y + box.height && y < a.height; ++y)
+        for (int x = box.x; x < box.x + box.width && x < a.width; ++x)
+            count += (a.argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) +
+                             static_cast<std::size_t>(x)] &
+                      0xFFFFFF) == 0
+                         ? 1
+                         : 0;
+    return count;
+}
 
 // The lines of the run's log that hold the text.
 int countIn(const std::string& log, const std::string& text) {
@@ -254,14 +268,16 @@ TEST(BattleRunScript, TheShotsClipsPlayInTheMovieWindowAttackerFirst) {
     EXPECT_LT(attacker, target);
 
     // The window is not there before; then its frames move on, and the caption strip names the
-    // attacker for the first clip's three seconds and the target for the second's.
+    // attacker for the first clip's three seconds and the target for the second's. The window stands
+    // over the battle's map, which moves on too: a shot shows it when its strip is mostly black, as
+    // no map is.
     const ArgbPicture before = qorv::test::readPngFile(run.dir / "before.png");
+    EXPECT_LT(blackPixels(before, kMovieStrip), kMovieStrip.width * kMovieStrip.height / 2);
     std::vector<ArgbPicture> shown;
     int changes = 0;
     for (int i = 0; i < kFrames; ++i) {
         ArgbPicture shot = qorv::test::readPngFile(run.dir / ("m" + std::to_string(i) + ".png"));
-        if (differingPixels(before, shot, kMovieWindow) < kMovieWindow.width * kMovieWindow.height / 2)
-            continue;
+        if (blackPixels(shot, kMovieStrip) < kMovieStrip.width * kMovieStrip.height / 2) continue;
         if (!shown.empty() && differingPixels(shown.back(), shot, kMovieWindow) > 0) ++changes;
         shown.push_back(std::move(shot));
     }

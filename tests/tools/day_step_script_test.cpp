@@ -27,6 +27,7 @@
 #include "shell/data_files.h"
 #include "shell/reder_archive.h"
 #include "shipyard/equipment_tables.h"
+#include "strategy/command_bar.h"
 #include "strategy/monthly_step.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
@@ -96,12 +97,11 @@ TEST(DayStepScript, TheNewYearsTechnologyNewsWaitsForItsButtonAndTheDayGoesOn) {
     readInstallPaths();
     WORD before = 0;
     ASSERT_TRUE(makeSave(dir / "dst", before));
-    // The month's new unit types come first, each notice at the desktop's top closing on a click;
-    // the clicks left over fall on the desktop above the game's window. They alternate between two
-    // points, so that none is taken for the second click of a double click.
+    // The month's new unit types come first, each notice closing on Escape; the presses left over
+    // reach the map, which takes no Escape, or the equipment's notices, which answer only their OK.
     std::string developments;
     for (int n = 0; n < 40; ++n)
-        developments += n % 2 == 0 ? "click 640 60\nwait 700\n" : "click 600 40\nwait 700\n";
+        developments += "key Escape\nwait 700\n";
     // Then the equipment the month's rise brings, each notice waiting for its OK as the income's
     // does.
     for (int n = countNewEquipment(before, kSearchRadarThreshold); n > 0; --n)
@@ -191,8 +191,7 @@ std::uint32_t rgbOf(const qorv::test::Picture& p, int x, int y) {
            c.rgbBlue;
 }
 
-// The notice at the desktop's top: the first place of the upper rows where every pixel of the type's
-// picture stands as drawn.
+// The notice: the first place from the top where every pixel of the type's picture stands as drawn.
 NoticeShot findNotice(const qorv::test::ArgbPicture& shot, const qorv::test::Picture& picture) {
     NoticeShot n;
     const auto whole = [&](int x, int y) {
@@ -201,7 +200,7 @@ NoticeShot findNotice(const qorv::test::ArgbPicture& shot, const qorv::test::Pic
                 if (rgb(shot, x + px, y + py) != rgbOf(picture, px, py)) return false;
         return true;
     };
-    for (int y = 1; y + picture.height < 300 && !n.found; ++y)
+    for (int y = 1; y + picture.height < shot.height && !n.found; ++y)
         for (int x = 1; x + picture.width < shot.width && !n.found; ++x)
             if (rgb(shot, x, y) == rgbOf(picture, 0, 0) && whole(x, y)) n = {true, x, y, 0, {}};
     if (!n.found) return n;
@@ -247,14 +246,14 @@ TEST(DayStepScript, TheMonthsNewAircraftAndShipTypesComeWithTheirPicturesAfterTh
         equipment += "click 605 388\nwait 1000\n";
     qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "[Enviroment]\r\nStrMessPause=ON\r\n");
     // 更新 at the second wait for orders; the income's OK; the news and its OK; the two type notices
-    // at the desktop's top, each closed by a click on it (two points, so that the second is no double
-    // click); the equipment's OKs; then the game saved into slot 2.
+    // over the map below its command bar, closed by Return and by Space; the equipment's OKs; then
+    // the game saved into slot 2.
     const std::string script = qorv::test::kLoadSlotOneLines +
                                "wait 1000\nclick 546 160\nwait 2000\n"
                                "click 605 388\nwait 2000\nshot news.png\n"
                                "click 545 421\nwait 2000\nshot first.png\n"
-                               "click 640 60\nwait 700\nshot second.png\n"
-                               "click 600 40\nwait 700\n" +
+                               "key Return\nwait 700\nshot second.png\n"
+                               "key Space\nwait 700\n" +
                                equipment + "shot map.png\n" + qorv::test::kSaveSlotTwoLines + "quit\n";
     // Under this seed no computer power's battle puts its notice before the month's.
     const auto run = qorv::test::runOwnGame(dir, script, 2);
@@ -298,6 +297,8 @@ TEST(DayStepScript, TheMonthsNewAircraftAndShipTypesComeWithTheirPicturesAfterTh
         const NoticeShot notice = findNotice(qorv::test::readPngFile(dir / file), picture);
         ASSERT_TRUE(notice.found);
         EXPECT_EQ(notice.frameMisses, 0);
+        // Below the main window's command bar, clear of its bars.
+        EXPECT_GE(notice.y, qorv::test::kGameClientTop + kCommandBarHeight);
         EXPECT_GT(std::set<std::uint32_t>(notice.portrait.begin(), notice.portrait.end()).size(), 4u);
         portraits.push_back(notice.portrait);
     }

@@ -67,7 +67,7 @@ std::vector<std::uint32_t> menuCorner(const ArgbPicture& p) {
 // laid out, named and finished, and the map back.
 const std::string kDesignLayoutScript =
     // 開発, " 艦船設計", the notice's 確認, 戦艦, 戦艦A.
-    "click 460 160\nwait 300\nclick 546 211\nwait 800\nshot notice.png\nclick 513 338\nwait 300\n"
+    "click 460 160\nwait 300\nclick 546 223\nwait 800\nshot notice.png\nclick 513 338\nwait 300\n"
     "shot classes.png\nclick 190 245\nwait 300\nclick 202 221\nwait 800\nshot empty.png\n"
     // Machinery: 通常機関, ボイラーI into the lower view; タービンI behind it.
     "click 256 163\nwait 300\nshot machinery.png\nclick 198 221\nwait 300\nclick 207 221\nwait 300\n"
@@ -98,7 +98,7 @@ const std::string kDesignScript =
     kDesignLayoutScript +
     // A design a day: two 更新 to the next day, then 開発, " 艦船設計", 確認, 参照設計.
     "click 544 160\nwait 1500\nclick 544 160\nwait 1500\n"
-    "click 460 160\nwait 300\nclick 546 211\nwait 800\nclick 513 338\nwait 300\nshot design_menu.png\n"
+    "click 460 160\nwait 300\nclick 546 223\nwait 800\nclick 513 338\nwait 300\nshot design_menu.png\n"
     "click 198 245\nwait 500\nshot list.png\n"
     // 取消, and the menu left: the map comes back.
     "click 640 614\nwait 300\nkey Escape\nwait 1000\nshot map_again.png\nquit\n";
@@ -291,7 +291,7 @@ TEST(DesignModeScript, AFinishedDesignIsBuiltOnTheSeventhDayAndPutIntoASquadron)
 // first mount, on the foredeck. The next selection asks first how many torpedoes the mount carries:
 // 4 and the calculator's return.
 constexpr const char* kTorpedoScript =
-    "click 460 160\nwait 300\nclick 546 211\nwait 800\nclick 513 338\nwait 300\n"
+    "click 460 160\nwait 300\nclick 546 223\nwait 800\nclick 513 338\nwait 300\n"
     "click 190 293\nwait 300\nclick 202 221\nwait 800\n"
     "click 256 163\nwait 300\nclick 198 221\nwait 300\nclick 207 221\nwait 300\n"
     "move 428 339\nwait 100\nclick 428 339\nwait 300\n"
@@ -335,7 +335,7 @@ TEST(DesignModeScript, ADestroyersTorpedoMountAsksForItsLoadAndTheReadoutShowsIt
 // A submarine's machine guns: 潜水艦A, ディーゼルI in the lower view, then 兵装１ and 機銃, which asks
 // for their count at once: 2 and the calculator's return.
 constexpr const char* kSubmarineGunScript =
-    "click 460 160\nwait 300\nclick 546 211\nwait 800\nclick 513 338\nwait 300\n"
+    "click 460 160\nwait 300\nclick 546 223\nwait 800\nclick 513 338\nwait 300\n"
     "click 190 317\nwait 300\nclick 202 221\nwait 800\n"
     "click 256 163\nwait 300\nclick 198 221\nwait 300\nclick 207 221\nwait 300\n"
     "move 428 355\nwait 100\nclick 428 355\nwait 300\nmove 640 225\nwait 100\nshot engine.png\n"
@@ -366,7 +366,7 @@ TEST(DesignModeScript, ASubmarinesMachineGunsAreACountAskedForAndShownInTheReado
 // switched to the other view, then 設計終了 with はい to end the placing and the pointer moved off
 // the button.
 constexpr const char* kPreviewScript =
-    "click 460 160\nwait 300\nclick 546 211\nwait 800\nclick 513 338\nwait 300\n"
+    "click 460 160\nwait 300\nclick 546 223\nwait 800\nclick 513 338\nwait 300\n"
     "click 190 245\nwait 300\nclick 202 221\nwait 800\nmove 300 470\nwait 100\nshot empty.png\n"
     "click 256 163\nwait 300\nclick 198 221\nwait 300\nclick 207 221\nwait 300\n"
     "move 428 339\nwait 100\nclick 428 339\nwait 300\n"

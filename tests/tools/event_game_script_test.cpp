@@ -35,8 +35,8 @@ namespace fs = std::filesystem;
 
 using qorv::test::ArgbPicture;
 
-// The build's data tree with the regular game's event and text tables assembled from the fixture;
-// without the build's manifest, which lists the build's own tables.
+// The build's data tree with the regular game's event and text tables assembled from the fixture,
+// and a manifest of its own: the build's lists the build's own tables.
 bool makeDataFolder(const fs::path& src, const fs::path& built, int& speaker, std::string& error) {
     fs::create_directories(src);
     for (const auto& entry : fs::directory_iterator(built)) {
@@ -69,7 +69,8 @@ bool makeDataFolder(const fs::path& src, const fs::path& built, int& speaker, st
     }
     qorv::test::writeFileBytes(src / "game/scen002.evt", std::string(out.events.begin(), out.events.end()));
     qorv::test::writeFileBytes(src / "game/scen002.msg", std::string(out.texts.begin(), out.texts.end()));
-    return true;
+    error = qorv::test::writeDataManifest(src);
+    return error.empty();
 }
 
 ArgbPicture shot(const fs::path& path) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -136,6 +138,46 @@ TEST_F(GamePaletteTest, WindowBackgroundTilesAreInThePalette) {
                 used.insert(tile->bits()[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)]);
         EXPECT_GE(used.size(), 3u);
         EXPECT_EQ(used.count(0), 0u);
+    }
+}
+
+// Texts stand straight on the window background (the information window's lines, the notices'
+// labels): white, and the red of a refused pick (200, 20, 20), which is dark itself. Every colour
+// of the pattern keeps them apart by a contrast ratio (WCAG's relative luminance), so no stroke of
+// the pattern swallows a stroke of the text.
+TEST_F(GamePaletteTest, TextsOnTheWindowBackgroundStandOutFromEveryColourOfIt) {
+    auto tile = load("WINBACK.KTQ");
+    ASSERT_NE(tile, nullptr);
+    const auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const auto luminance = [&](int r, int g, int b) {
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    const auto contrast = [](double a, double b) {
+        return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    };
+    const struct {
+        const char* what;
+        int r, g, b;
+        double least;
+    } texts[] = {
+        {"white", 255, 255, 255, 7.0},
+        {"the red of a refusal", 200, 20, 20, 2.0},
+    };
+    std::set<std::uint8_t> used;
+    const std::uint32_t stride = (static_cast<std::uint32_t>(tile->header().biWidth) + 3) & ~3u;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            used.insert(tile->bits()[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)]);
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        for (std::uint8_t index : used) {
+            const RGBQUAD q = tile->colours()[index];
+            EXPECT_GE(contrast(luminance(t.r, t.g, t.b), luminance(q.rgbRed, q.rgbGreen, q.rgbBlue)), t.least)
+                << "pattern colour " << static_cast<int>(index);
+        }
     }
 }
 

@@ -241,7 +241,7 @@ const std::string kDesignScript = qorv::test::kNewRegularGameLines + "shot first
                                                                      "click 460 160\n"
                                                                      "wait 300\n"
                                                                      "shot design_menu.png\n"
-                                                                     "click 546 211\n"
+                                                                     "click 546 223\n"
                                                                      "wait 800\n"
                                                                      "click 513 338\n"
                                                                      "wait 300\n"

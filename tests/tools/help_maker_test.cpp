@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/media/win_help.h"
 #include "support/env_guard.h"
@@ -48,6 +49,66 @@ TEST(HelpMakerTest, TheContentsPageExplainsBothOrderPhasesUnderEveryUpdateUnit) 
                              "「更新」", "「フェーズ」", "「１日」", "「１週間」", "「翌月まで」"}) {
         SCOPED_TRACE(word);
         EXPECT_NE(page.find(word), std::string::npos);
+    }
+}
+
+// The page's sections tell, in the words the game shows: which way the map's drag moves the view,
+// which messages the message pause lets close by themselves and which still wait, and in the
+// design mode where each kind of part goes, in what order, what each refusal's notice means and
+// what a design needs to be completed.
+TEST(HelpMakerTest, TheSectionsExplainTheMapDragTheMessagePauseAndShipDesign) {
+    const std::string page =
+        qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "content/help/qorvwin.html");
+    const auto section = [&](const std::string& id) {
+        const std::size_t from = page.find("<h2 id=\"" + id + "\">");
+        if (from == std::string::npos) return std::string();
+        return page.substr(from, page.find("<h2", from + 1) - from);
+    };
+    const struct {
+        const char* id;
+        std::vector<const char*> words;
+    } sections[] = {
+        {"orders", {"Alt", "ドラッグ", "ポインタと同じ向き", "逆"}},
+        {"options",
+         {"「メッセージポーズ」", "「メッセージ表示時間」", "自分で閉じます", "物語",
+          "クリックするまで待ちます"}},
+        {"design",
+         {"艦船設計",
+          "白い枠",
+          "黄色い枠",
+          "「配置終了」",
+          "「設計終了」",
+          "艦首",
+          "艦尾",
+          "甲板の下",
+          "中心線",
+          "左右の舷",
+          "主機",
+          "「機関を配置してください」",
+          "タービン",
+          "モーター",
+          "煙突",
+          "「煙突配置ができません」",
+          "艦橋",
+          "後艦橋",
+          "「現部品はこれ以上配置できません」",
+          "「搭載個数を超えました」",
+          "「その区画には既に配置されています」",
+          "「変更されました クリアします」",
+          "探照灯",
+          "エレベータ",
+          "格納庫",
+          "重量Ｐ",
+          "国力Ｐ",
+          "艦型名"}},
+    };
+    for (const auto& s : sections) {
+        SCOPED_TRACE(s.id);
+        const std::string text = section(s.id);
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(page.find(std::string("<a href=\"#") + s.id + "\">"), std::string::npos) << "a link to it";
+        for (const char* word : s.words)
+            EXPECT_NE(text.find(word), std::string::npos) << word;
     }
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/single_instance.h"
+#include "shell/data_manifest.h"
 #include "support/game_script.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
@@ -55,6 +56,50 @@ fs::path dataFolder() {
     return data != nullptr ? fs::path(data) : fs::path();
 }
 
+// A data folder of the case's own, "src" in its folder, made the run's: a link to each file of the
+// build's, the manifest given as `manifest` (none when null).
+void useOwnDataFolder(const fs::path& dir, const std::string* manifest) {
+    const fs::path built = dataFolder();
+    for (const auto& entry : fs::recursive_directory_iterator(built)) {
+        const fs::path relative = entry.path().lexically_relative(built);
+        if (entry.is_directory())
+            fs::create_directories(dir / "src" / relative);
+        else if (relative != kDataManifestName)
+            fs::create_symlink(entry.path(), dir / "src" / relative);
+    }
+    if (manifest != nullptr) qorv::test::writeFileBytes(dir / "src" / kDataManifestName, *manifest);
+    setenv("QORV_SRCPATH", (dir / "src/").c_str(), 1);
+}
+
+// The build's manifest with CR LF line ends.
+std::string crLfManifest() {
+    std::string crlf;
+    for (const char c : qorv::test::readFileBytes(dataFolder() / kDataManifestName)) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+// How often text stands in the run's log.
+int countInLog(const fs::path& dir, const std::string& text) {
+    const std::string log = qorv::test::readFileBytes(dir / "run.log");
+    int n = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        ++n;
+    return n;
+}
+
+// The lines that load slot 2 through the file menu from the strategic map: the question of leaving
+// the running game, the slot, the question's yes; the notice is answered with Enter.
+constexpr const char* kMapLoadSlotTwoLines = "key Alt+F\nwait 100\nkey Return\nwait 300\nclick 415 352\n"
+                                             "wait 300\nclick 498 340\nwait 300\nclick 415 352\nwait 300\n"
+                                             "key Return\nwait 300\n";
+// The game menu's regular game from the strategic map, with the question of leaving the running
+// game; a notice that follows is answered with Enter.
+constexpr const char* kMapRegularGameLines =
+    "key Alt+G\nwait 100\nkey Down\nkey Return\nwait 300\nclick 415 352\nwait 1500\nkey Return\nwait 300\n";
+
 // The run's log file holds the text: it is written however the run ends.
 void expectInLog(const fs::path& dir, const std::string& text) {
     ASSERT_TRUE(fs::exists(dir / "run.log")) << "no log";
@@ -72,12 +117,7 @@ std::function<void(const fs::path&, const fs::path&)> settingsWithJunk(std::stri
 // The settings read up to their bound, said once; what is written back is the settings in use,
 // none of the junk.
 void expectSettingsWithoutJunk(const fs::path& dir) {
-    const std::string log = qorv::test::readFileBytes(dir / "run.log");
-    std::size_t said = 0;
-    for (std::size_t at = log.find("is longer than"); at != std::string::npos;
-         at = log.find("is longer than", at + 1))
-        ++said;
-    EXPECT_EQ(said, 1u) << log;
+    EXPECT_EQ(countInLog(dir, "is longer than"), 1) << qorv::test::readFileBytes(dir / "run.log");
     const std::string settings = qorv::test::readFileBytes(qorv::test::ownIniPath(dir));
     EXPECT_LT(settings.size(), 1024u);
     EXPECT_EQ(settings.find("junk"), std::string::npos);
@@ -96,6 +136,26 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
     if (dataFolder().empty() || !fs::exists(dataFolder() / "game/tacbattle.ktq"))
         QORV_MISSING("the build's data tree is not made");
     const std::string loadSlotOne = qorv::test::kLoadSlotOneLines + "wait 500\n";
+    const std::string sound = qorv::test::readFileBytes(dataFolder() / "game/scen002.ktq");
+    // A damaged save in slot 1, loaded from the opening screen: it is refused with the damaged
+    // save's notice, no box names a loader, and the file is left as it was.
+    const auto damagedSave = [&](const char* name, const std::string& bytes) {
+        return HostileCase{name,
+                           [bytes](const fs::path&, const fs::path& dst) {
+                               qorv::test::writeFileBytes(dst / "USER01.KTQ", bytes);
+                           },
+                           loadSlotOne + "quit\n",
+                           0,
+                           {"trace notice: ロードに失敗しました。 / ゲームは元のまま続きます。"},
+                           {"ロードを完了しました", "message box"},
+                           true,
+                           [bytes](const fs::path& dir) {
+                               EXPECT_TRUE(qorv::test::readFileBytes(dir / "dst/USER01.KTQ") == bytes);
+                           }};
+    };
+    std::string badMagic = sound;
+    badMagic[17] = '9';
+    const std::string crlf = crLfManifest();
     const std::vector<HostileCase> cases = {
         {"a folder in a save slot's place",
          [](const fs::path&, const fs::path& dst) { fs::create_directories(dst / "USER01.KTQ"); },
@@ -196,6 +256,45 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
          },
          "",
          true},
+        // A full save folder (a file-size limit far below a save's size) lets the game load a save
+        // from the opening screen, where there is no running game to keep aside; from the map it
+        // keeps a load or a new game from writing the running game aside. Each is refused with a
+        // notice that says the disk is full, no scenario file is blamed, and the game goes on.
+        {"a full save folder under a load and a new game",
+         [&sound](const fs::path&, const fs::path& dst) {
+             fs::create_directories(dst);
+             fs::copy_file(dataFolder() / "game/autobattle.ktq", dst / "USER01.KTQ");
+             qorv::test::writeFileBytes(dst / "USER02.KTQ", sound);
+         },
+         loadSlotOne + kMapLoadSlotTwoLines + kMapRegularGameLines + qorv::test::kQuitFromMapLines,
+         0,
+         {"trace notice: ロードに失敗しました。 / ディスクの空き容量が足りません",
+          "trace notice: ゲームを始められませんでした。 / ディスクの空き容量が足りません"},
+         {"シナリオを読み込めませんでした", "ゲームは元のまま続きます", "message box"},
+         true,
+         [&sound](const fs::path& dir) {
+             EXPECT_EQ(countInLog(dir, "trace notice: ロードを完了しました"), 1) << "slot 1 alone";
+             EXPECT_TRUE(qorv::test::readFileBytes(dir / "dst/USER02.KTQ") == sound);
+         },
+         "ulimit -f 64; "},
+        damagedSave("a save with bytes past its last section", sound + std::string(100, 'x')),
+        damagedSave("a save whose magic is damaged", badMagic),
+        // Without the manifest no file of the data folder can be vouched for: its absence is named
+        // in one box, and the regular game does not start.
+        {"a data folder without its manifest",
+         [](const fs::path& dir, const fs::path&) { useOwnDataFolder(dir, nullptr); },
+         qorv::test::kNewRegularGameLines + "quit\n",
+         0,
+         {"message box [ERROR] ERROR:MANIFEST.txt: ファイルがありません"},
+         {"trace operation adopted", "シナリオを読み込めませんでした"},
+         true,
+         [](const fs::path& dir) { EXPECT_EQ(countInLog(dir, "message box"), 1); }},
+        {"a manifest with CR LF line ends",
+         [&crlf](const fs::path& dir, const fs::path&) { useOwnDataFolder(dir, &crlf); },
+         qorv::test::kNewRegularGameLines + "quit\n",
+         0,
+         {"trace operation adopted"},
+         {"message box"}},
         // Without HOME the saves would have no folder of the player's own: the game names the
         // variables and does not start.
         {"no HOME nor XDG folders",
@@ -268,8 +367,10 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
          "",
          {"--help"}},
     };
+    const std::string builtData = dataFolder().string();
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
+        setenv("QORV_SRCPATH", builtData.c_str(), 1);
         const fs::path dir =
             qorv::test::makeScratchDir(std::string("hostile_game_") + std::to_string(&c - cases.data()));
         const fs::path dst = dir / "dst";
@@ -296,6 +397,7 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
         }
         otherCopy.reset();
         unsetenv("QORV_DSTPATH");
+        setenv("QORV_SRCPATH", builtData.c_str(), 1);
         const std::string log = run.out + qorv::test::readFileBytes(dir / "run.log");
         EXPECT_EQ(run.exitCode, c.exitCode) << log;
         for (const std::string& text : c.seen)

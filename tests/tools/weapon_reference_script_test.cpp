@@ -64,7 +64,7 @@ constexpr const char* kReferenceScript =
     // The list's close box.
     "click 525 218\nwait 300\n"
     // 開発, 航空機改良, the first aircraft; 固定武装１ → 30mm機関砲, 防弾性.
-    "click 460 160\nwait 300\nclick 546 235\nwait 800\nshot aircraft.png\n"
+    "click 460 160\nwait 300\nclick 546 247\nwait 800\nshot aircraft.png\n"
     "click 418 272\nwait 500\nmove 900 900\nwait 100\nshot improve.png\n"
     "click 580 330\nwait 300\nshot guns.png\nclick 554 372\nwait 300\n"
     "click 580 402\nwait 300\nmove 900 900\nwait 100\nshot chosen.png\n"
@@ -72,7 +72,7 @@ constexpr const char* kReferenceScript =
     "click 554 494\nwait 500\nkey End\ntext 改\nwait 100\nclick 471 429\nwait 500\nclick 415 352\nwait 800\n"
     "shot map.png\n"
     // Once a day only.
-    "click 460 160\nwait 300\nclick 546 235\nwait 500\nclick 513 338\nwait 300\nquit\n";
+    "click 460 160\nwait 300\nclick 546 247\nwait 500\nclick 513 338\nwait 300\nquit\n";
 
 TEST(WeaponReferenceScript, TheListSortsTheDetailBrowsesAndAFighterIsImproved) {
     if (!fs::exists(fs::path(QORV_BIN_DIR) / "qorv")) QORV_MISSING("the game executable is not built");

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "shell/data_manifest.h"
 #include "shell/reder_archive.h"
 
 namespace mkdata {
@@ -87,6 +88,15 @@ bool ContentContext::readSource(const std::filesystem::path& path, Bytes& out) {
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) return fail("cannot read source " + full.string());
     return true;
+}
+
+bool ContentContext::writeDataManifest() {
+    std::string text;
+    std::string error;
+    const std::string_view leftOut[] = {kDesktopIconFolder};
+    if (!makeDataManifest(outputDir_, text, error, leftOut)) return fail("the manifest: " + error);
+    return writeFile(outputDir_ / kDataManifestName,
+                     std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 bool ContentContext::writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {

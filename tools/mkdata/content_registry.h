@@ -26,6 +26,10 @@ namespace mkdata {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The folder of the tree that holds the desktop's icons: the install puts them where the desktop
+// looks, not beside the game's data, and the game never reads them.
+inline constexpr std::string_view kDesktopIconFolder = "icons";
+
 class ContentContext {
   public:
     ContentContext(std::filesystem::path contentDir, std::filesystem::path outputDir);
@@ -46,6 +50,10 @@ class ContentContext {
     bool writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
     // writeFile into gameDir().
     bool writeGameFile(std::string_view name, std::span<const std::uint8_t> bytes);
+    // The tree's manifest (shell/data_manifest.h) of every file in it now but the desktop's icons,
+    // written like any other file. The last step of a run, and the first of a maker that runs the
+    // game over the tree.
+    bool writeDataManifest();
     // A REDER container of the entries, in order, each stored in its smallest form.
     bool writeRederContainer(const std::filesystem::path& path, std::span<const Bytes> entries);
 

@@ -40,7 +40,10 @@ bool makeDesktopIcons(mkdata::ContentContext& ctx) {
             ok = ctx.fail("cannot encode the " + name + " icon");
             continue;
         }
-        ok = ctx.writeFile(ctx.outputDir() / "icons" / "hicolor" / name / "apps" / "qorv.png", png) && ok;
+        ok =
+            ctx.writeFile(
+                ctx.outputDir() / mkdata::kDesktopIconFolder / "hicolor" / name / "apps" / "qorv.png", png) &&
+            ok;
     }
     return ok;
 }

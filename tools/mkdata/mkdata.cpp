@@ -34,29 +34,6 @@ std::vector<std::string> splitNames(std::string_view list) {
     return names;
 }
 
-// The manifest of the whole tree (what this run made and what earlier runs of --only left), written
-// through a temporary file like every other file of the tree.
-bool writeManifest(mkdata::ContentContext& ctx) {
-    namespace fs = std::filesystem;
-    std::vector<DataManifestEntry> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(ctx.outputDir(), ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const std::string path = it->path().lexically_relative(ctx.outputDir()).generic_string();
-        if (path == kDataManifestName || path == ".made" || it->path().extension() == ".part") continue;
-        mkdata::Bytes bytes;
-        if (!ctx.readSource(it->path(), bytes)) return false;
-        files.push_back(DataManifestEntry{bytes.size(), dataFileHash(bytes), path});
-    }
-    if (ec) return ctx.fail("cannot list the data tree for its manifest: " + ec.message());
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
-    std::string text;
-    for (const DataManifestEntry& entry : files)
-        text += dataManifestLine(entry);
-    return ctx.writeFile(ctx.outputDir() / kDataManifestName,
-                         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -80,12 +57,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: cannot make %s: %s\n", ctx.gameDir().c_str(), ec.message().c_str());
         return 1;
     }
-    // The makers that run the game's own code over the tree must not check it against the manifest
-    // of an earlier run.
+    // A manifest of an earlier run would list files this run changes; the makers that run the
+    // game's own code over the tree write their own of the tree they find.
     std::filesystem::remove(ctx.outputDir() / kDataManifestName, ec);
     int failed = mkdata::runContentMakers(ctx, only);
     ctx.setCurrentMaker("manifest");
-    if (failed == 0 && !writeManifest(ctx)) failed = 1;
+    if (failed == 0 && !ctx.writeDataManifest()) failed = 1;
     if (failed != 0) {
         std::fprintf(stderr, "mkdata: %d content maker%s failed\n", failed, failed == 1 ? "" : "s");
         return 1;

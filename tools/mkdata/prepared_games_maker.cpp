@@ -84,6 +84,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "shell/data_files.h"
+#include "shell/data_manifest.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "strategy/main_window.h"
@@ -1150,21 +1151,28 @@ bool makePreparedGames(mkdata::ContentContext& ctx) {
     ::setenv("QORV_SRCPATH", srcpath.c_str(), 1);
     ::setenv("QORV_DSTPATH", (scratch / "dst").c_str(), 1);
 
-    bool ok = true;
-    {
+    // The game holds every file of the tree against its manifest: it is written for the tree as the
+    // other makers left it, and the whole tree is held against it before any prepared game is
+    // made. The games made here, over files listed from an earlier run, are not compared again in
+    // this run.
+    bool ok = ctx.writeDataManifest();
+    if (ok) {
         HeadlessGame session(scratch);
-        for (const PreparedGame& game : kPreparedGames)
-            ok = makeOne(ctx, game, scratch) && ok;
-        ok = makeBattleGame(ctx, scratch) && ok;
-        ok = makeAutoBattleGame(ctx, scratch) && ok;
-        ok = makeUiBattleGame(ctx, scratch) && ok;
-        ok = makeEndGame(ctx, scratch) && ok;
-        ok = makeLostCapitalGame(ctx, scratch) && ok;
-        ok = makeNewTypesGame(ctx, scratch) && ok;
-        ok = makeDesignRequestGame(ctx, scratch) && ok;
-        ok = makeShipyardGame(ctx, scratch) && ok;
-        ok = makeDiplomacyEventsGame(ctx, scratch) && ok;
-        ok = makeLogisticsGame(ctx, scratch) && ok;
+        ok = checkWholeDataTree() == 1 || ctx.fail("the data tree does not read whole:" + shownBoxes());
+        if (ok) {
+            for (const PreparedGame& game : kPreparedGames)
+                ok = makeOne(ctx, game, scratch) && ok;
+            ok = makeBattleGame(ctx, scratch) && ok;
+            ok = makeAutoBattleGame(ctx, scratch) && ok;
+            ok = makeUiBattleGame(ctx, scratch) && ok;
+            ok = makeEndGame(ctx, scratch) && ok;
+            ok = makeLostCapitalGame(ctx, scratch) && ok;
+            ok = makeNewTypesGame(ctx, scratch) && ok;
+            ok = makeDesignRequestGame(ctx, scratch) && ok;
+            ok = makeShipyardGame(ctx, scratch) && ok;
+            ok = makeDiplomacyEventsGame(ctx, scratch) && ok;
+            ok = makeLogisticsGame(ctx, scratch) && ok;
+        }
     }
     fs::remove_all(scratch, ec);
     return ok;

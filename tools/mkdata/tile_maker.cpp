@@ -39,10 +39,12 @@ class Speckle {
     std::uint32_t state_ = 0x51A7E;
 };
 
-// Dark slate tread plate: short raised bars in alternating diagonals, lit from the top left.
+// Dark slate tread plate: short raised bars in alternating diagonals, lit from the top left. Texts
+// stand straight on it, white and the dark red of refusals among them, so its bars rise by one
+// step of the steel ramp only and its shadows are near black: no stroke of it is as light as the red.
 mkdata::Bytes treadPlate(const mkdata::PaletteTable& palette) {
-    constexpr std::uint32_t kBase = 0x28324A, kSpeck = 0x323C58, kLight = 0x5A6482, kShade = 0x121828,
-                            kTop = 0x46506E;
+    constexpr std::uint32_t kBase = 0x202838, kSpeck = 0x2D3545, kLight = 0x2D3545, kShade = 0x101010,
+                            kTop = 0x2D3545;
     Tile t(palette);
     t.fill(kBase);
     Speckle speckle;

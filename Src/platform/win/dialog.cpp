@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gdi/font_text.h"
 #include "platform/sys/cp932.h"
@@ -293,6 +294,13 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg) {
             case VK_ESCAPE:
                 platform::pressDialogKey(dialog, msg->hwnd, static_cast<int>(msg->wParam));
                 return TRUE;
+            case VK_SPACE:
+                // With no control to press, Space is Return (a notice without buttons).
+                if (msg->hwnd == dialog) {
+                    platform::pressDialogKey(dialog, dialog, VK_RETURN);
+                    return TRUE;
+                }
+                break;
             case VK_LEFT:
             case VK_UP:
             case VK_RIGHT:
@@ -354,12 +362,34 @@ bool isPushButton(HWND control) {
     return (SendMessageA(control, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
 }
 
-// The first shown push button of the dialog whose label is one of these (cp932).
+// The dialog and the child dialogs shown in it, nested or not (the pages of a tab dialog): the keys
+// reach their buttons as the dialog's own.
+std::vector<HWND> buttonHolders(HWND dialog) {
+    std::vector<HWND> holders{dialog};
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        WindowRecord* w = windowSystem().find(holders[i]);
+        if (w == nullptr) continue;
+        for (HWND c : w->children)
+            if (WindowRecord* child = windowSystem().find(c);
+                child != nullptr && child->dialog && IsWindowVisible(c))
+                holders.push_back(c);
+    }
+    return holders;
+}
+
+// The shown push buttons of the dialog and its pages, in order.
+std::vector<HWND> shownPushButtons(HWND dialog) {
+    std::vector<HWND> buttons;
+    for (HWND holder : buttonHolders(dialog))
+        if (WindowRecord* w = windowSystem().find(holder))
+            for (HWND c : w->children)
+                if (IsWindowVisible(c) && isPushButton(c)) buttons.push_back(c);
+    return buttons;
+}
+
+// The first shown push button of the dialog or its pages whose label is one of these (cp932).
 HWND labelledButton(HWND dialog, std::initializer_list<const char*> labels) {
-    WindowRecord* w = windowSystem().find(dialog);
-    if (w == nullptr) return nullptr;
-    for (HWND c : w->children) {
-        if (!IsWindowVisible(c) || !isPushButton(c)) continue;
+    for (HWND c : shownPushButtons(dialog)) {
         const std::string label = buttonLabel(c);
         for (const char* wanted : labels)
             if (label == wanted) return c;
@@ -384,17 +414,17 @@ namespace platform {
 DialogKeyAction dialogKeyAction(HWND dialog, HWND focus, int vk) {
     DialogKeyAction action;
     HWND button = nullptr;
+    const std::vector<HWND> buttons = shownPushButtons(dialog);
     if (vk == VK_RETURN) {
         // The focused push button, else the default one, else OK, else the button that accepts.
-        if (focus != nullptr && focus != dialog && GetParent(focus) == dialog && isPushButton(focus))
+        if (focus != nullptr && std::find(buttons.begin(), buttons.end(), focus) != buttons.end())
             button = focus;
         if (button == nullptr) {
-            if (WindowRecord* w = windowSystem().find(dialog))
-                for (HWND c : w->children)
-                    if (IsWindowVisible(c) && (SendMessageA(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
-                        button = c;
-                        break;
-                    }
+            for (HWND c : buttons)
+                if (SendMessageA(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) {
+                    button = c;
+                    break;
+                }
         }
         if (button == nullptr) button = shownItem(dialog, IDOK);
         if (button == nullptr)
@@ -405,6 +435,11 @@ DialogKeyAction dialogKeyAction(HWND dialog, HWND focus, int vk) {
         // Cancel, else the button that cancels or closes, else the close box.
         button = shownItem(dialog, IDCANCEL);
         if (button == nullptr) button = labelledButton(dialog, {sj("取消"), sj("キャンセル"), sj("閉じる")});
+        // A notice's one acknowledging button is its only way out.
+        if (button == nullptr && !hasCloseBox(dialog) && buttons.size() == 1) {
+            const std::string label = buttonLabel(buttons.front());
+            if (label == "OK" || label == sj("確認") || label == sj("了解")) button = buttons.front();
+        }
         if (button != nullptr) {
             action.kind = DialogKeyAction::Kind::Command;
             action.id = GetDlgCtrlID(button);
@@ -425,8 +460,9 @@ bool pressDialogKey(HWND dialog, HWND focus, int vk) {
     const DialogKeyAction action = dialogKeyAction(dialog, focus, vk);
     switch (action.kind) {
     case DialogKeyAction::Kind::Command:
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(action.id, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(action.button));
+        // A page's button tells the page, as a click on it would.
+        SendMessageA(action.button != nullptr ? GetParent(action.button) : dialog, WM_COMMAND,
+                     MAKEWPARAM(action.id, BN_CLICKED), reinterpret_cast<LPARAM>(action.button));
         return true;
     case DialogKeyAction::Kind::Close:
         SendMessageA(dialog, WM_CLOSE, 0, 0);

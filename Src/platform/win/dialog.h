@@ -98,9 +98,12 @@ namespace platform {
 // Return and Escape in every dialog, one rule for all. Return presses the focused push button,
 // else the default push button, else the OK item, else the button labelled "OK", "決定", "確認",
 // "実行" or "了解"; with none of them it sends IDOK. Escape presses the cancel item, else the button
-// labelled "取消", "キャンセル" or "閉じる"; else it closes the dialog as its close box does; with
-// neither it sends IDCANCEL. Hidden buttons do not count; a disabled one takes the key and does
-// nothing, as a click on it would.
+// labelled "取消", "キャンセル" or "閉じる", else, in a dialog without a close box, its only button
+// when that is labelled "OK", "確認" or "了解" (a notice's); else it closes the dialog as its close box does;
+// with neither it sends IDCANCEL. The buttons of the child dialogs shown in it (a tab dialog's page) count as
+// its own, and a command goes to the button's own dialog. Space in a modal dialog with no control focused is
+// Return. Hidden buttons do not count; a disabled one takes the key and does nothing, as a click
+// on it would.
 struct DialogKeyAction {
     enum class Kind { None, Command, Close };
     Kind kind = Kind::None;
