@@ -56,15 +56,14 @@ std::optional<std::uint32_t> parseSeed(const std::string& text) {
     return static_cast<std::uint32_t>(value);
 }
 
-int usage(const char* program) {
-    std::fprintf(
-        stderr,
-        "usage: %s [--ini FILE] [--headless --script FILE [--log FILE] [--seed N]] (--help for more)\n",
-        program);
-    return 2;
+std::string usageLine(const char* program) {
+    return std::string("usage: ") + program +
+           " [--ini FILE] [--headless --script FILE [--log FILE] [--seed N]] (--help for more)";
 }
 
+// False for a bad command line; the options after a bad one are still read, so that its --log is known.
 bool parseOptions(int argc, char** argv, Options& options) {
+    bool good = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h")
@@ -77,16 +76,35 @@ bool parseOptions(int argc, char** argv, Options& options) {
             (arg == "--script" ? options.script : options.log) = argv[++i];
         else if (arg == "--seed" && i + 1 < argc && !options.seed) {
             options.seed = parseSeed(argv[++i]);
-            if (!options.seed) return false;
+            good = good && options.seed.has_value();
         } else if (arg == "--ini" && i + 1 < argc && !options.ini)
             options.ini = argv[++i];
         else
-            return false;
+            good = false;
     }
+    if (!good) return false;
     if (options.help || options.version) return true;
     // A script drives only the headless world; a headless run without one would wait forever.
     return options.headless == !options.script.empty() &&
            ((options.log.empty() && !options.seed) || options.headless);
+}
+
+// Writes the --log of a run that ends before (or without) its script; false, said on standard
+// error, when it cannot.
+bool writeEarlyLog(const Options& options) {
+    if (options.log.empty() || platform::ScriptRunner{}.writeLog(options.log, platform::headless::backend()))
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", options.log.c_str());
+    return false;
+}
+
+// A run that ends before its game starts says why on standard error and, as "headless: …", in its
+// --log, which is written however a run ends.
+int endBeforeStart(const Options& options, const std::string& why, int code) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    OutputDebugStringA(utf8ToCp932("headless: " + why).c_str());
+    (void)writeEarlyLog(options);
+    return code;
 }
 
 // The options and the folders the game reads and writes, as this run would use them.
@@ -106,14 +124,14 @@ int printHelp(const char* program) {
                 "  --version       show the version\n"
                 "\n",
                 program);
-    makeIniPath(nullptr);
-    const std::string saves = platform::defaultDstPath();
+    // Only named: a look at the options makes no folder.
+    const std::string saves = platform::dstFolderName();
     std::printf("Folders:\n"
                 "  game data  %s  (QORV_SRCPATH)\n"
                 "  saves      %s  (QORV_DSTPATH, default $XDG_DATA_HOME/qorv or $HOME/.local/share/qorv)\n"
                 "  settings   %s  (--ini FILE or QORV_INI)\n",
                 platform::defaultSrcPath().c_str(), saves.empty() ? "none: HOME is not set" : saves.c_str(),
-                cp932ToUtf8(gIniPath).c_str());
+                cp932ToUtf8(iniPathToShow()).c_str());
     return 0;
 }
 
@@ -142,10 +160,9 @@ std::string openWindowName() {
 int runHeadless(int argc, char** argv, const Options& options, platform::SingleInstance& instance) {
     std::vector<platform::ScriptStep> steps;
     platform::ScriptError error;
-    if (!platform::loadScript(options.script, steps, error)) {
-        std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), error.line, error.message.c_str());
-        return 2;
-    }
+    if (!platform::loadScript(options.script, steps, error))
+        return endBeforeStart(options,
+                              options.script + ":" + std::to_string(error.line) + ": " + error.message, 2);
     auto& backend = platform::headless::backend();
     platform::ScriptRunner runner;
     runner.schedule(steps, backend, std::filesystem::path(options.script).parent_path());
@@ -175,9 +192,7 @@ int refuseStart(const Options& options, const std::string& why, const std::strin
     std::fprintf(stderr, "%s\n", why.c_str());
     if (options.headless) {
         MessageBoxA(nullptr, text.c_str(), gameTitle(), MB_OK);
-        if (!options.log.empty() &&
-            !platform::ScriptRunner{}.writeLog(options.log, platform::headless::backend()))
-            std::fprintf(stderr, "cannot write %s\n", options.log.c_str());
+        (void)writeEarlyLog(options);
         return 1;
     }
 #if defined(QORV_WITH_SDL)
@@ -208,23 +223,20 @@ int leaveToRunningCopy(const Options& options, const std::filesystem::path& fold
     std::fprintf(stderr, "%s\n", line.c_str());
     if (!options.headless) return 0;
     OutputDebugStringA(utf8ToCp932("headless: " + line + "; the script was not run").c_str());
-    if (!options.log.empty() &&
-        !platform::ScriptRunner{}.writeLog(options.log, platform::headless::backend()))
-        std::fprintf(stderr, "cannot write %s\n", options.log.c_str());
+    (void)writeEarlyLog(options);
     return kExitAnotherCopyRunning;
 }
 
-// The settings file named by --ini, else by QORV_INI; false (with why) when the game cannot write it:
+// The settings file named by --ini, else by QORV_INI; empty when the game can write it, else why not:
 // a run that names its own file must never fall back on the shared one.
-bool chooseSettings(const Options& options) {
+std::string chooseSettings(const Options& options) {
     const char* variable = std::getenv("QORV_INI");
-    if (!options.ini && (variable == nullptr || *variable == 0)) return true;
+    if (!options.ini && (variable == nullptr || *variable == 0)) return {};
     const std::string path = options.ini ? *options.ini : variable;
     const std::string problem = chooseIniPath(path);
-    if (problem.empty()) return true;
-    std::fprintf(stderr, "cannot keep the settings in %s (%s): %s\n", path.c_str(),
-                 options.ini ? "--ini" : "QORV_INI", problem.c_str());
-    return false;
+    if (problem.empty()) return {};
+    return "cannot keep the settings in " + path + " (" + (options.ini ? "--ini" : "QORV_INI") +
+           "): " + problem;
 }
 
 } // namespace
@@ -234,8 +246,9 @@ int main(int argc, char** argv) {
     // game reports it so; the signal would instead end the game in the middle of a save.
     std::signal(SIGXFSZ, SIG_IGN);
     Options options;
-    if (!parseOptions(argc, argv, options)) return usage(argv[0]);
-    if (!chooseSettings(options)) return 2;
+    if (!parseOptions(argc, argv, options)) return endBeforeStart(options, usageLine(argv[0]), 2);
+    if (const std::string problem = chooseSettings(options); !problem.empty())
+        return endBeforeStart(options, problem, 2);
     if (options.help) return printHelp(argv[0]);
     if (options.version) {
         std::printf("qorv %s\n", gameVersion());

@@ -3,7 +3,9 @@
 // unit-type and both armament tables, the terrain flags (LAND.KTQ), the battle maps (TACMAP.KTQ),
 // the default names, the movement map and its route table (WORLD.MAP, WORLD.mov), a scenario's
 // tables (.scn), the scenario's text table check, the manifest, and the music length reader. Nothing
-// crashes, and a table file that is refused leaves its table as it was.
+// crashes, a table file that is refused leaves its table as it was, and a refused movement map
+// leaves the map all impassable (never the previous scenario's).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -116,9 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         freeDefaultNames();
         break;
     case 6: {
-        const std::vector<BYTE> before(viewMoveMap().begin(), viewMoveMap().end());
-        if ((put("WORLD.MAP", bytes), loadMoveMap("WORLD.MAP")) != 1 &&
-            !std::equal(before.begin(), before.end(), viewMoveMap().begin(), viewMoveMap().end()))
+        // A refused map leaves no part of itself nor of the map before: all impassable.
+        const bool read = (put("WORLD.MAP", bytes), loadMoveMap("WORLD.MAP")) == 1;
+        const auto map = viewMoveMap();
+        if (read != (isMoveMapLoaded() == 1) ||
+            (!read && std::any_of(map.begin(), map.end(), [](BYTE b) { return b != 0; })))
             std::abort();
         break;
     }

@@ -95,9 +95,8 @@ BOOL writeSwitch(UINT keyId, int on, const char* onWord, const char* offWord) {
     return writeIniString(name.section, name.key, sj(on ? onWord : offWord));
 }
 
-} // namespace
-
-std::string iniPathForProgram(const std::string& program) {
+// The ini path for a program, its configuration folder from `configFolder` (empty: none to be had).
+std::string iniPathBeside(const std::string& program, std::string (*configFolder)()) {
     std::size_t slash = program.rfind('/');
     std::string folder = slash == std::string::npos ? "" : program.substr(0, slash + 1);
     std::string fileName = slash == std::string::npos ? program : program.substr(slash + 1);
@@ -108,20 +107,35 @@ std::string iniPathForProgram(const std::string& program) {
     // An installed game writes nothing under its prefix; beside the program means the build tree.
     const bool installed = !platform::installedDataFolder(cp932ToUtf8(program)).empty();
     if (installed || !platform::isFolderWritable(folder.empty() ? "." : folder.c_str())) {
-        std::string config = platform::userConfigFolder();
+        std::string config = configFolder();
         if (!config.empty()) return config + iniName;
     }
     return folder + iniName;
 }
 
-void makeIniPath(HINSTANCE instance) {
+std::string programPath(HINSTANCE instance) {
     std::vector<char> buffer(260);
     for (;;) {
         DWORD n = GetModuleFileNameA(instance, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n < buffer.size()) break;
         buffer.resize(buffer.size() * 2);
     }
-    gIniPath = gChosenIniPath.empty() ? iniPathForProgram(buffer.data()) : gChosenIniPath;
+    return buffer.data();
+}
+
+} // namespace
+
+std::string iniPathForProgram(const std::string& program) {
+    return iniPathBeside(program, platform::userConfigFolder);
+}
+
+std::string iniPathToShow() {
+    if (!gChosenIniPath.empty()) return gChosenIniPath;
+    return iniPathBeside(programPath(nullptr), platform::userConfigFolderName);
+}
+
+void makeIniPath(HINSTANCE instance) {
+    gIniPath = gChosenIniPath.empty() ? iniPathForProgram(programPath(instance)) : gChosenIniPath;
     gHelpFile = "QorvWin.hlp";
     gGuideFile = "HandBook.hlp";
 }

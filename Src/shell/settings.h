@@ -25,6 +25,8 @@ void makeIniPath(HINSTANCE instance);
 std::string chooseIniPath(const std::string& path);
 // The ini path makeIniPath picks for a program path (cp932).
 std::string iniPathForProgram(const std::string& program);
+// The ini file makeIniPath would pick for this program, named without making its folder.
+std::string iniPathToShow();
 const char* getHelpFileName();  // "QorvWin.hlp" once makeIniPath has run
 const char* getGuideFileName(); // "HandBook.hlp" once makeIniPath has run
 

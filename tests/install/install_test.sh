@@ -42,6 +42,8 @@ help=$(run --help)
 for line in "game data  $prefix/share/qorv/" "saves      $tmp/data/qorv/" "settings   $tmp/config/qorv/qorv.ini"; do
     grep -qF -- "$line" <<<"$help" || fail "--help lacks '$line': $help"
 done
+# The folders it names are made by the game's first run, not by a look at its options.
+[ ! -e "$tmp/config" ] && [ ! -e "$tmp/data" ] || fail "--help made a folder: $(ls "$tmp")"
 
 # The opening movie clicked away (the lines of kOpeningLines in tests/support/game_script.h), the
 # opening screen, then the file menu's quit answered yes (the question's left button).

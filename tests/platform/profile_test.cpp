@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/profile.h"
 #include "support/test_env.h"
@@ -178,6 +180,100 @@ TEST(ProfileTest, ANameReadAgainFollowsTheFileNowThere) {
     EXPECT_EQ(readString(exact, "A", "k"), "none");
     writeFileBytes(dir / "game.ini", "[A]\r\nk=second, longer\r\n");
     EXPECT_EQ(readString(exact, "A", "k"), "second, longer");
+}
+
+} // namespace
+
+namespace {
+
+// A damaged settings file far longer than settings need: what lies past the bound is not read, the
+// notice comes once, and the next write leaves the settings, not the damage.
+TEST(ProfileTest, AFileLongerThanSettingsNeedIsReadOnlyAsFarAsTheBound) {
+    auto& headless = qorv::test::freshHeadless();
+    const std::string settings = "[WINDOW]\r\nMAINPOSX=10\r\n; my own note\r\n";
+    // Every byte value once in each 256, so each line between two line breaks holds control bytes.
+    std::string binary(1 << 20, '\0');
+    for (std::size_t i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>(i * 239 % 256);
+    std::string keys;
+    for (int i = 0; i < 2000; ++i)
+        keys += "k" + std::to_string(i) + "=v\r\n";
+    struct Case {
+        const char* name;
+        std::string rest;
+        std::size_t keptForeignLines; // of the rest, as lines of ini form
+    };
+    const Case cases[] = {
+        {"a megabyte without a line break", std::string(1 << 20, 'x'), 0},
+        {"many short lines of junk",
+         [] {
+             std::string r;
+             for (int i = 0; i < 100000; ++i)
+                 r += "junk\r\n";
+             return r;
+         }(),
+         0},
+        {"one line of a megabyte", std::string(1 << 20, 'y') + "=z\r\n", 0},
+        {"binary bytes", binary, 0},
+        {"keys past the lines kept", keys, 512 - 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless.reset();
+        auto dir = makeScratchDir("ini-long");
+        const fs::path file = dir / "game.ini";
+        writeFileBytes(file, settings + c.rest + "[Late]\r\nkey=late\r\n");
+        const std::string ini = cp(file);
+        EXPECT_EQ(readString(ini, "WINDOW", "MAINPOSX"), "10");
+        EXPECT_EQ(readString(ini, "Late", "key"), "none");
+        EXPECT_TRUE(WritePrivateProfileStringA("WINDOW", "MAINPOSY", "5", ini.c_str()));
+        EXPECT_EQ(readString(ini, "WINDOW", "MAINPOSY"), "5");
+        const std::string written = readFileBytes(file);
+        EXPECT_LE(written.size(), 32u * 1024 + 20);
+        EXPECT_EQ(std::count(written.begin(), written.end(), '\n'),
+                  static_cast<std::ptrdiff_t>(4 + c.keptForeignLines));
+        EXPECT_EQ(written.rfind(settings, 0), 0u) << "the settings stay first, as they were";
+        EXPECT_NE(written.find("MAINPOSY=5\r\n"), std::string::npos);
+        EXPECT_EQ(written.find("late"), std::string::npos);
+        // Said once, however often the file was read or written.
+        const auto& said = headless.debugLog();
+        EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                [](const std::string& line) {
+                                    return line.find("is longer than") != std::string::npos;
+                                }),
+                  1)
+            << (said.empty() ? "" : said.front());
+        platform::resetProfiles();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A file just within the bound, which the write takes past it, is cut as a damaged one before the
+// write: the setting written reads back.
+TEST(ProfileTest, AWriteThatTakesAFilePastTheBoundKeepsTheSettingWritten) {
+    auto& headless = qorv::test::freshHeadless();
+    auto dir = makeScratchDir("ini-full");
+    const fs::path file = dir / "game.ini";
+    std::string keys = "[A]\r\n";
+    for (int i = 1; i < 1024; ++i)
+        keys += "k" + std::to_string(i) + "=v\r\n";
+    writeFileBytes(file, keys);
+    const std::string ini = cp(file);
+    EXPECT_EQ(readString(ini, "A", "k1023"), "v") << "read whole";
+    EXPECT_TRUE(headless.debugLog().empty());
+
+    EXPECT_TRUE(WritePrivateProfileStringA("B", "new", "1", ini.c_str()));
+    EXPECT_EQ(readString(ini, "B", "new"), "1");
+    EXPECT_EQ(readString(ini, "A", "k511"), "v");
+    EXPECT_EQ(readString(ini, "A", "k512"), "none");
+    EXPECT_EQ(headless.debugLog().size(), 1u);
+    // A value no settings file can hold is refused, and the file stays.
+    const std::string before = readFileBytes(file);
+    EXPECT_FALSE(WritePrivateProfileStringA("B", "huge", std::string(70000, 'x').c_str(), ini.c_str()));
+    EXPECT_TRUE(readFileBytes(file) == before);
 }
 
 } // namespace

@@ -218,7 +218,7 @@ TEST_F(WindowPlacesTest, ThePopupsAndNoticesOfTheMapOpenClearOfTheHeader) {
     gFont16 = createFixedFont(16);
     gFont12 = createFixedFont(12);
     // What is up once it shows, closed with Escape.
-    const auto whileUp = [this](const std::function<void()>& open) {
+    const auto whileUp = [](const std::function<void()>& open) {
         RECT at{};
         headless().scheduleAt(headless().now() + 20, [&at] {
             GetWindowRect(GetActiveWindow(), &at);

@@ -14,6 +14,7 @@
 #include "platform/media/wave_sound.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
+#include "platform/sys/profile.h"
 #include "platform/sys/registry.h"
 #include "platform/win/window_system.h"
 #include "shell/state_resets.h"
@@ -76,6 +77,7 @@ void resetPlatform() {
     platform::resetWaveSound();
     platform::resetWindowSystem();
     platform::resetRegistry();
+    platform::resetProfiles();
     platform::clearFileFaults();
 }
 

@@ -39,6 +39,10 @@ struct HostileCase {
     std::string shellPrefix = {};
     // Another copy of the game holds the save folder's lock during the run.
     bool anotherCopyRuns = false;
+    // The --ini file's path in the case's folder; empty: the case's own settings file.
+    std::string iniName = {};
+    // Given after the run's own arguments.
+    std::vector<std::string> extraArgs = {};
 };
 
 const char* const kNeverForced[] = {"デイスクエラー", "強制終了"};
@@ -95,6 +99,36 @@ constexpr const char* kMapLoadSlotTwoLines = "key Alt+F\nwait 100\nkey Return\nw
 // game; a notice that follows is answered with Enter.
 constexpr const char* kMapRegularGameLines =
     "key Alt+G\nwait 100\nkey Down\nkey Return\nwait 300\nclick 415 352\nwait 1500\nkey Return\nwait 300\n";
+
+// The run's log file holds the text: it is written however the run ends.
+void expectInLog(const fs::path& dir, const std::string& text) {
+    ASSERT_TRUE(fs::exists(dir / "run.log")) << "no log";
+    EXPECT_NE(qorv::test::readFileBytes(dir / "run.log").find(text), std::string::npos) << text;
+}
+
+// A settings file whose window place is followed by megabytes of what no settings file holds.
+std::function<void(const fs::path&, const fs::path&)> settingsWithJunk(std::string junk) {
+    return [junk = std::move(junk)](const fs::path& dir, const fs::path&) {
+        qorv::test::writeFileBytes(qorv::test::ownIniPath(dir),
+                                   "[WINDOW]\r\nMAINPOSX=10\r\nMAINPOSY=99999999999\r\n" + junk);
+    };
+}
+
+// The settings read up to their bound, said once; what is written back is the settings in use,
+// none of the junk.
+void expectSettingsWithoutJunk(const fs::path& dir) {
+    EXPECT_EQ(countInLog(dir, "is longer than"), 1) << qorv::test::readFileBytes(dir / "run.log");
+    const std::string settings = qorv::test::readFileBytes(qorv::test::ownIniPath(dir));
+    EXPECT_LT(settings.size(), 1024u);
+    EXPECT_EQ(settings.find("junk"), std::string::npos);
+    EXPECT_NE(settings.find("MAINPOSX=10\r\n"), std::string::npos) << settings;
+    // The stored top, far below the desktop, was not used: the top in use is written back.
+    const auto at = settings.find("MAINPOSY=");
+    ASSERT_NE(at, std::string::npos) << settings;
+    const int y = std::stoi(settings.substr(at + 9));
+    EXPECT_GE(y, 0) << settings;
+    EXPECT_LT(y, 1024) << settings;
+}
 
 TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
     const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
@@ -273,6 +307,65 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
          true,
          [](const fs::path& dir) { EXPECT_TRUE(fs::exists(dir / "run.log")); },
          "env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u QORV_DSTPATH "},
+        // A settings file the game cannot write ends the run before it starts; its log is still
+        // written, with why.
+        {"a settings file in a folder that does not exist",
+         [](const fs::path&, const fs::path&) {},
+         "wait 500\nquit\n",
+         2,
+         {"cannot keep the settings in"},
+         {},
+         false,
+         [](const fs::path& dir) {
+             expectInLog(dir, "cannot keep the settings in");
+             EXPECT_FALSE(fs::exists(dir / "missing")) << "a mistyped folder is not made";
+         },
+         "",
+         false,
+         "missing/qorv.ini"},
+        {"a script that does not read",
+         [](const fs::path&, const fs::path&) {},
+         "wait 500\nwave\n",
+         2,
+         {"run.txt:2: unknown command"},
+         {},
+         true,
+         [](const fs::path& dir) { expectInLog(dir, "run.txt:2: unknown command"); }},
+        // Megabytes of junk in the settings file are not read, nor written back.
+        {"a settings file with many lines of junk",
+         settingsWithJunk([] {
+             std::string junk;
+             for (int i = 0; i < 300000; ++i)
+                 junk += "junk\r\n";
+             return junk;
+         }()),
+         qorv::test::kOpeningLines + "wait 1000\nsignal TERM\nwait 1000\n",
+         0,
+         {"is longer than 64 KiB"},
+         {},
+         false,
+         expectSettingsWithoutJunk},
+        {"a settings file with one line of megabytes",
+         settingsWithJunk("junk" + std::string(2 << 20, '=') + "\r\n"),
+         qorv::test::kOpeningLines + "wait 1000\nsignal TERM\nwait 1000\n",
+         0,
+         {"is longer than 64 KiB"},
+         {},
+         false,
+         expectSettingsWithoutJunk},
+        // A look at the options makes no folder.
+        {"--help",
+         [](const fs::path&, const fs::path&) {},
+         "wait 500\nquit\n",
+         0,
+         {"usage:", "saves"},
+         {},
+         true,
+         [](const fs::path& dir) { EXPECT_FALSE(fs::exists(dir / "dst")) << "the saves folder was made"; },
+         "",
+         false,
+         "",
+         {"--help"}},
     };
     const std::string builtData = dataFolder().string();
     for (const HostileCase& c : cases) {
@@ -289,11 +382,16 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
         if (c.anotherCopyRuns) {
             ASSERT_TRUE(otherCopy.emplace().acquire(dst));
         }
-        const auto run =
-            qorv::test::runTool("qorv",
-                                {"--ini", qorv::test::ownIniPath(dir).string(), "--headless", "--script",
-                                 (dir / "run.txt").string(), "--log", (dir / "run.log").string()},
-                                true, c.shellPrefix);
+        std::vector<std::string> args = {"--ini",
+                                         c.iniName.empty() ? qorv::test::ownIniPath(dir).string()
+                                                           : (dir / c.iniName).string(),
+                                         "--headless",
+                                         "--script",
+                                         (dir / "run.txt").string(),
+                                         "--log",
+                                         (dir / "run.log").string()};
+        args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
+        const auto run = qorv::test::runTool("qorv", args, true, c.shellPrefix);
         if (otherCopy) {
             EXPECT_TRUE(otherCopy->raiseRequested()) << "the running copy is asked to show itself";
         }

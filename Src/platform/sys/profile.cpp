@@ -16,6 +16,7 @@
 
 #include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
+#include "platform/sys/system_info.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ struct IniText {
     std::vector<std::string> lines;
     std::string eol = "\r\n";
     bool exists = false;
+    // The file went on past what is read of it (see loadIni).
+    bool cut = false;
     mode_t mode = 0644;
 
     std::string joined() const {
@@ -96,6 +99,79 @@ struct IniText {
         return out;
     }
 };
+
+// A settings file holds a hundred or two short lines. A file past these bounds is damaged, and
+// reading and rewriting all of it for every setting asked for would stall the game: of such a file
+// only the lines of ini form within half the bounds are kept, which leaves the settings written
+// later room under them.
+constexpr std::size_t kMostBytes = 64 * 1024;
+constexpr std::size_t kMostLines = 1024;
+constexpr std::size_t kKeptBytes = kMostBytes / 2;
+constexpr std::size_t kKeptLines = kMostLines / 2;
+
+// A line a settings file can hold: a comment, a section or a key, of text.
+bool iniShaped(std::string_view line) {
+    for (char c : line)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
+    std::string_view t = trimmed(line);
+    if (t.empty()) return false;
+    if (t.front() == ';' || sectionName(t)) return true;
+    auto kl = keyLine(t);
+    return kl && !kl->key.empty();
+}
+
+// The files already said to be cut, each said once.
+std::vector<std::string> gCutFilesSaid;
+
+void sayCut(const std::string& path) {
+    if (std::find(gCutFilesSaid.begin(), gCutFilesSaid.end(), path) != gCutFilesSaid.end()) return;
+    gCutFilesSaid.push_back(path);
+    const std::string line = "the ini file " + path + " is longer than " + std::to_string(kMostBytes / 1024) +
+                             " KiB or " + std::to_string(kMostLines) +
+                             " lines: only the settings in its first " + std::to_string(kKeptBytes / 1024) +
+                             " KiB and " + std::to_string(kKeptLines) +
+                             " lines are read; the rest is ignored and goes at the next write";
+    std::fprintf(stderr, "qorv: %s\n", line.c_str());
+    OutputDebugStringA(utf8ToCp932(line).c_str());
+}
+
+// Keeps of the lines only those of ini form within the first kKeptBytes and kKeptLines: a line that
+// ends past them (one cut in two by the bound among them) is no setting.
+void cutToSettings(IniText& ini, const std::string& path) {
+    std::vector<std::string> kept;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < ini.lines.size() && i < kKeptLines; ++i) {
+        bytes += ini.lines[i].size() + ini.eol.size();
+        if (bytes > kKeptBytes) break;
+        if (iniShaped(ini.lines[i])) kept.push_back(std::move(ini.lines[i]));
+    }
+    ini.lines = std::move(kept);
+    ini.cut = true;
+    sayCut(path);
+}
+
+// Whether the lines are read whole again: a file within the bounds.
+bool withinBounds(const IniText& ini) {
+    std::size_t bytes = 0;
+    for (const auto& line : ini.lines)
+        bytes += line.size() + ini.eol.size();
+    return bytes <= kMostBytes && ini.lines.size() <= kMostLines;
+}
+
+// The lines of the bytes (each without its line break), at most `most` of them: a line cut by the
+// end of the bytes counts as one.
+std::vector<std::string> splitLines(std::string_view bytes, std::size_t most) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < bytes.size() && lines.size() < most) {
+        std::size_t end = std::min(bytes.find('\n', pos), bytes.size());
+        std::string_view line = bytes.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        pos = end + 1;
+    }
+    return lines;
+}
 
 IniText loadIni(const std::string& path) {
     IniText ini;
@@ -111,7 +187,7 @@ IniText loadIni(const std::string& path) {
     ini.mode = st.st_mode & 07777;
     std::string bytes;
     char chunk[4096];
-    for (;;) {
+    while (bytes.size() <= kMostBytes) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
@@ -121,15 +197,8 @@ IniText loadIni(const std::string& path) {
     std::size_t firstBreak = bytes.find('\n');
     if (firstBreak != std::string::npos)
         ini.eol = firstBreak > 0 && bytes[firstBreak - 1] == '\r' ? "\r\n" : "\n";
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t end = bytes.find('\n', pos);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        ini.lines.push_back(std::move(line));
-        pos = end + 1;
-    }
+    ini.lines = splitLines(bytes, kMostLines + 1);
+    if (bytes.size() > kMostBytes || ini.lines.size() > kMostLines) cutToSettings(ini, path);
     return ini;
 }
 
@@ -279,7 +348,50 @@ BOOL replaceFile(const std::string& path, const std::string& content, mode_t mod
     return TRUE;
 }
 
+// The write's change to the lines: a null key removes the section, a null value the key.
+void edit(IniText& ini, const char* section, const char* key, const char* value) {
+    auto span = findSection(ini, section);
+    if (!key) {
+        if (span)
+            ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(span->header),
+                            ini.lines.begin() + static_cast<std::ptrdiff_t>(span->end));
+    } else if (!value) {
+        if (span) {
+            if (auto line = findKey(ini, *span, key))
+                ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(*line));
+        }
+    } else {
+        std::string_view v = value;
+        v = v.substr(0, std::min(v.find('\r'), v.find('\n')));
+        if (!span) {
+            ini.lines.push_back("[" + std::string(section) + "]");
+            ini.lines.push_back(std::string(key) + "=" + std::string(v));
+        } else if (auto line = findKey(ini, *span, key)) {
+            // The same value leaves the line as the player wrote it.
+            KeyLine existing = *keyLine(ini.lines[*line]);
+            if (existing.value != v) ini.lines[*line] = std::string(existing.key) + "=" + std::string(v);
+        } else {
+            // After the section's last non-blank line, so blank separators stay between sections.
+            std::size_t at = span->end;
+            while (at > span->header + 1 && trimmed(ini.lines[at - 1]).empty())
+                --at;
+            ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(at),
+                             std::string(key) + "=" + std::string(v));
+        }
+    }
+}
+
 } // namespace
+
+namespace platform {
+
+void resetProfiles() {
+    gCutFilesSaid.clear();
+    gLastRead = ReadIni{};
+    gExactName.clear();
+}
+
+} // namespace platform
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
                                DWORD size, const char* fileName) {
@@ -338,40 +450,24 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
     gLastRead = ReadIni{}; // read afresh after any write
     IniText ini = loadIni(path);
     const std::vector<std::string> before = ini.lines;
-    auto span = findSection(ini, section);
-
-    if (!key) {
-        if (span)
-            ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(span->header),
-                            ini.lines.begin() + static_cast<std::ptrdiff_t>(span->end));
-    } else if (!value) {
-        if (span) {
-            if (auto line = findKey(ini, *span, key))
-                ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(*line));
-        }
-    } else {
-        std::string_view v = value;
-        v = v.substr(0, std::min(v.find('\r'), v.find('\n')));
-        if (!span) {
-            ini.lines.push_back("[" + std::string(section) + "]");
-            ini.lines.push_back(std::string(key) + "=" + std::string(v));
-        } else if (auto line = findKey(ini, *span, key)) {
-            // The same value leaves the line as the player wrote it.
-            KeyLine existing = *keyLine(ini.lines[*line]);
-            if (existing.value != v) ini.lines[*line] = std::string(existing.key) + "=" + std::string(v);
-        } else {
-            // After the section's last non-blank line, so blank separators stay between sections.
-            std::size_t at = span->end;
-            while (at > span->header + 1 && trimmed(ini.lines[at - 1]).empty())
-                --at;
-            ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(at),
-                             std::string(key) + "=" + std::string(v));
+    IniText changed = ini;
+    edit(changed, section, key, value);
+    // A file the write takes past the bounds would read as damaged, without the very setting
+    // written: it is cut as a damaged one would be first. A value that does not fit even then is
+    // no setting.
+    if (!withinBounds(changed)) {
+        cutToSettings(ini, path);
+        changed = ini;
+        edit(changed, section, key, value);
+        if (!withinBounds(changed)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
         }
     }
-
-    if (ini.lines == before) {
+    // A cut file is written even unchanged: what was ignored of it goes.
+    if (changed.lines == before && !changed.cut) {
         SetLastError(ERROR_SUCCESS);
         return TRUE;
     }
-    return replaceFile(path, ini.joined(), ini.mode);
+    return replaceFile(path, changed.joined(), changed.mode);
 }

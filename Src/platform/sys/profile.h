@@ -1,6 +1,11 @@
 // Private profile (ini) files. Section and key names match without regard to ASCII case; values and
 // everything else in the file keep their cp932 bytes and their order. The file is read anew on every
 // call and only written when a write changes it, through a new file renamed over the old one.
+// A file of up to 64 KiB and 1024 lines, far more than settings need, is read whole. A longer one is
+// damaged: only the lines of ini form (comments, sections, keys) in its first 32 KiB and 512 lines
+// are read, the rest is ignored (said once per file, on standard error and as a debug string), and
+// the next write, changed or not, leaves only those lines and its own in the file. A write that
+// would take a file past the bounds cuts it so first, so that what it wrote reads back.
 #pragma once
 
 #include "platform/win/types.h"
@@ -17,6 +22,14 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 UINT GetPrivateProfileIntA(const char* section, const char* key, INT defaultValue, const char* fileName);
 
 // Sets key = value in section, adding the section or the key at its end when missing. A null value
-// removes the key, a null key the whole section. A line break in the value ends it there.
+// removes the key, a null key the whole section. A line break in the value ends it there; a value
+// too long for the bounds even so is refused (FALSE, the file as it was).
 [[nodiscard]] BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                               const char* fileName);
+
+namespace platform {
+
+// Forgets the files read and those said to be cut (tests).
+void resetProfiles();
+
+} // namespace platform

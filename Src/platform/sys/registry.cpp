@@ -126,7 +126,7 @@ std::string defaultSrcPath() {
     return withSlash((ec ? data : real).string());
 }
 
-std::string defaultDstPath() {
+std::string dstFolderName() {
     std::filesystem::path folder;
     if (const char* env = std::getenv("QORV_DSTPATH"); env && *env) {
         folder = env;
@@ -143,9 +143,14 @@ std::string defaultDstPath() {
         }
         folder = base / "qorv";
     }
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     return withSlash(folder.string());
+}
+
+std::string defaultDstPath() {
+    std::string folder = dstFolderName();
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    return folder;
 }
 
 void resetRegistry() {

@@ -43,6 +43,8 @@ const char* gameRegistryKey();
 // default $HOME/.local/share/qorv), made when missing, and empty when none of the three is set.
 std::string defaultSrcPath();
 std::string defaultDstPath();
+// The dstpath folder named as defaultDstPath names it, without making it.
+std::string dstFolderName();
 
 // Forgets the values set during the run (tests).
 void resetRegistry();

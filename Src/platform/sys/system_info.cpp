@@ -31,6 +31,15 @@ std::string homeFolder() {
     return "/tmp";
 }
 
+std::filesystem::path configFolderPath() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && xdg[0] == '/')
+        base = xdg;
+    else
+        base = std::filesystem::path(homeFolder()) / ".config";
+    return base / "qorv";
+}
+
 } // namespace
 
 namespace platform {
@@ -55,13 +64,12 @@ bool isFolderWritable(const char* cp932Folder) {
     return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
 
+std::string userConfigFolderName() {
+    return utf8ToCp932(configFolderPath().string() + "/");
+}
+
 std::string userConfigFolder() {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && xdg[0] == '/')
-        base = xdg;
-    else
-        base = std::filesystem::path(homeFolder()) / ".config";
-    std::filesystem::path folder = base / "qorv";
+    const std::filesystem::path folder = configFolderPath();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder, ec)) return {};

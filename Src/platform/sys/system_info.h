@@ -52,5 +52,7 @@ bool isFolderWritable(const char* cp932Folder);
 // The player's configuration folder for the game, $XDG_CONFIG_HOME/qorv/ (default ~/.config/qorv/),
 // made when missing; cp932 with a trailing slash, empty when it cannot be made.
 std::string userConfigFolder();
+// The same folder named without making it.
+std::string userConfigFolderName();
 
 } // namespace platform
