@@ -45,6 +45,9 @@ seed data_readers_fuzz "$data/MANIFEST.txt" '\011'
 seed deploy_script_fuzz "$game/normdipl.txt" '\001'
 seed deploy_script_fuzz "$game/ensyuu1.txt" '\011'
 
+# A scenario's deployment script as its source holds it, with a comment that leaves a base empty.
+seed garrison_reasons_fuzz "$here/../content/scripts/normdipl.txt"
+
 for picture in "$data"/res/*.bmp; do seed dib_reader_fuzz "$picture"; done
 for icon in "$data"/res/*.ico "$data"/res/*.cur; do seed icon_file_fuzz "$icon"; done
 
