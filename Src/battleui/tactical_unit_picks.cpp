@@ -18,7 +18,6 @@
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
-#include "flow/battle_scenes.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
@@ -38,6 +37,7 @@
 #include "strategy/map_marks.h"
 #include "strategy/unit_moves.h"
 #include "tactics/air_sortie.h"
+#include "tactics/battle_scenes.h"
 #include "tactics/unit_operations.h"
 
 namespace {

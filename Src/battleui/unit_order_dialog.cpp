@@ -9,6 +9,7 @@
 
 #include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
+#include "battleui/armament_dialog.h"
 #include "battleui/attack_settings.h"
 #include "battleui/damage_status_dialog.h"
 #include "battleui/map_point_units.h"
@@ -29,7 +30,6 @@
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
-#include "flow/armament_dialog.h"
 #include "flow/weapon_detail.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"

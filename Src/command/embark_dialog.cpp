@@ -8,7 +8,6 @@
 #include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
 #include "command/list_page_drawing.h"
-#include "command/troop_action_popup.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/troop_accessors.h"
@@ -30,6 +29,7 @@
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "strategy/label_text.h"
+#include "strategy/troop_action_popup.h"
 #include "strategy/unit_moves.h"
 
 namespace {

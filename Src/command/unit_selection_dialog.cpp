@@ -12,10 +12,10 @@
 #include "Class/window_handles.h"
 #include "Class/window_object.h"
 #include "command/day_night_choice.h"
-#include "command/troop_action_popup.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
+#include "data/event_references.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/movement_map.h"
@@ -29,7 +29,6 @@
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "flow/event_references.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/controls_scrollbar.h"
@@ -53,6 +52,7 @@
 #include "strategy/selection_handlers.h"
 #include "strategy/strategic_map_view.h"
 #include "strategy/target_picking.h"
+#include "strategy/troop_action_popup.h"
 #include "tactics/air_sortie.h"
 
 namespace {

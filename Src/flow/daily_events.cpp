@@ -10,6 +10,7 @@
 #include "Class/window_handles.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
+#include "data/event_references.h"
 #include "data/game_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_accessors.h"
@@ -17,11 +18,10 @@
 #include "data/troop_records.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "flow/event_messages.h"
-#include "flow/event_references.h"
 #include "platform/sys/cp932.h"
 #include "shell/random.h"
 #include "shell/text_cutting.h"
+#include "strategy/event_messages.h"
 #include "tactics/attack_resolution.h"
 
 namespace {

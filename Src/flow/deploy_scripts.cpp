@@ -23,7 +23,6 @@
 #include "data/troop_status.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "nations/army_buildup.h"
 #include "nations/fleet_reorganisation.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
@@ -31,6 +30,7 @@
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
 #include "shell/state_resets.h"
+#include "shipyard/army_buildup.h"
 #include "strategy/unit_moves.h"
 
 namespace {

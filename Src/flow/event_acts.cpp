@@ -8,6 +8,7 @@
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
+#include "data/event_references.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
@@ -19,7 +20,6 @@
 #include "data/troop_status.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "flow/event_references.h"
 #include "platform/sys/cp932.h"
 #include "strategy/unit_moves.h"
 

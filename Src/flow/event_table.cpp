@@ -11,6 +11,7 @@
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/data_module.h"
+#include "data/event_references.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
@@ -21,12 +22,9 @@
 #include "data/troop_status.h"
 #include "flow/developer_commands.h"
 #include "flow/event_acts.h"
-#include "flow/event_messages.h"
-#include "flow/event_references.h"
 #include "nations/diplomatic_acts.h"
 #include "nations/operation_plans.h"
 #include "nations/plan_selection.h"
-#include "nations/stay_troops.h"
 #include "platform/sys/cp932.h"
 #include "shell/cd_music.h"
 #include "shell/cursor_keyboard.h"
@@ -37,8 +35,10 @@
 #include "shell/sound_effects.h"
 #include "shell/state_resets.h"
 #include "shipyard/design_requests.h"
+#include "strategy/event_messages.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_window.h"
+#include "strategy/stay_troops.h"
 
 namespace {
 

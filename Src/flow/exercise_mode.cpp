@@ -10,16 +10,16 @@
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_lifecycle.h"
-#include "flow/event_messages.h"
+#include "flow/ship_test_mode.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "shell/cd_music.h"
 #include "shell/popup_menus.h"
 #include "shell/state_resets.h"
+#include "strategy/event_messages.h"
 #include "strategy/game_modes.h"
 #include "strategy/main_window.h"
-#include "strategy/ship_test_mode.h"
 
 namespace {
 

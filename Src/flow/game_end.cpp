@@ -16,9 +16,7 @@
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_table.h"
-#include "flow/battle_scenes.h"
 #include "flow/ending_player.h"
-#include "flow/event_messages.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -27,7 +25,9 @@
 #include "shell/palette.h"
 #include "shell/state_resets.h"
 #include "shell/wait_ticks.h"
+#include "strategy/event_messages.h"
 #include "tactics/battle_aftermath.h"
+#include "tactics/battle_scenes.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "flow/event_table.h"
 #include "flow/exercise_mode.h"
 #include "flow/game_end.h"
+#include "flow/ship_test_mode.h"
 #include "game/save_file.h"
 #include "game/scenario_loading.h"
 #include "game/user_file.h"
@@ -53,7 +54,6 @@
 #include "shell/work_buffers.h"
 #include "strategy/command_bar.h"
 #include "strategy/main_window.h"
-#include "strategy/ship_test_mode.h"
 
 namespace {
 

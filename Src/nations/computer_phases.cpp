@@ -10,6 +10,7 @@
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/country_table.h"
+#include "data/event_references.h"
 #include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
@@ -17,12 +18,9 @@
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_records.h"
-#include "flow/event_messages.h"
-#include "flow/event_references.h"
 #include "flow/event_table.h"
 #include "flow/game_end.h"
 #include "nations/ally_cooperation.h"
-#include "nations/army_buildup.h"
 #include "nations/daily_planning.h"
 #include "nations/diplomacy_events.h"
 #include "nations/fleet_reorganisation.h"
@@ -35,6 +33,8 @@
 #include "shell/cd_music.h"
 #include "shell/random.h"
 #include "shell/state_resets.h"
+#include "shipyard/army_buildup.h"
+#include "strategy/event_messages.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/base_table.h"
+#include "data/event_references.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/movement_map.h"
@@ -19,11 +20,10 @@
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
-#include "flow/event_references.h"
 #include "flow/event_table.h"
-#include "nations/base_networks.h"
 #include "nations/plan_selection.h"
 #include "shell/random.h"
+#include "strategy/base_networks.h"
 #include "strategy/map_geometry.h"
 #include "strategy/strategic_map_units.h"
 #include "strategy/unit_moves.h"

@@ -25,7 +25,6 @@
 #include "nations/computer_phases.h"
 #include "nations/diplomacy_menu.h"
 #include "nations/diplomatic_acts.h"
-#include "nations/stay_troops.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/system_info.h"
 #include "platform/win/controls_button.h"
@@ -39,6 +38,7 @@
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "strategy/map_marks.h"
+#include "strategy/stay_troops.h"
 
 namespace {
 

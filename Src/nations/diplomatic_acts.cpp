@@ -14,6 +14,7 @@
 #include "data/commander_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
+#include "data/event_references.h"
 #include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
@@ -23,11 +24,8 @@
 #include "data/troop_lifecycle.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
-#include "flow/event_messages.h"
-#include "flow/event_references.h"
 #include "nations/offensives.h"
 #include "nations/plan_selection.h"
-#include "nations/stay_troops.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/system_info.h"
 #include "platform/win/controls_button.h"
@@ -39,7 +37,9 @@
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
+#include "strategy/event_messages.h"
 #include "strategy/map_marks.h"
+#include "strategy/stay_troops.h"
 
 namespace {
 

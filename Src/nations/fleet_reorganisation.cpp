@@ -25,11 +25,11 @@
 #include "data/troop_status.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "nations/army_buildup.h"
-#include "nations/base_networks.h"
 #include "platform/sys/cp932.h"
 #include "shell/number_text.h"
 #include "shell/random.h"
+#include "shipyard/army_buildup.h"
+#include "strategy/base_networks.h"
 #include "strategy/unit_moves.h"
 
 const std::array<Formation, kFormationCount> kFleetFormationTable = {{

@@ -14,6 +14,7 @@
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/country_table.h"
+#include "data/event_references.h"
 #include "data/fleet_table.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
@@ -21,8 +22,6 @@
 #include "data/scenario_record.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "flow/event_messages.h"
-#include "flow/event_references.h"
 #include "flow/event_table.h"
 #include "nations/commander_card.h"
 #include "nations/daily_planning.h"
@@ -43,6 +42,7 @@
 #include "shell/popup_menus.h"
 #include "shell/random.h"
 #include "shell/window_registry.h"
+#include "strategy/event_messages.h"
 #include "strategy/map_marks.h"
 
 namespace {

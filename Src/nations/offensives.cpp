@@ -22,11 +22,11 @@
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
-#include "nations/base_networks.h"
 #include "nations/daily_planning.h"
 #include "nations/fleet_reorganisation.h"
 #include "nations/plan_selection.h"
 #include "shell/random.h"
+#include "strategy/base_networks.h"
 #include "strategy/unit_moves.h"
 
 namespace {

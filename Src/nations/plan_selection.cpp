@@ -7,13 +7,13 @@
 
 #include "data/base_table.h"
 #include "data/country_table.h"
+#include "data/event_references.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/movement_map.h"
 #include "data/scenario_record.h"
-#include "flow/event_references.h"
-#include "nations/base_networks.h"
 #include "shell/random.h"
+#include "strategy/base_networks.h"
 #include "strategy/daily_movement.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
+#include "data/event_references.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/movement_map.h"
@@ -18,9 +19,8 @@
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
-#include "flow/event_references.h"
-#include "nations/base_networks.h"
 #include "shell/random.h"
+#include "strategy/base_networks.h"
 #include "strategy/unit_moves.h"
 
 namespace {

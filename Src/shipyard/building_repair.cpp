@@ -13,7 +13,6 @@
 #include "data/country_table.h"
 #include "data/troop_accessors.h"
 #include "data/unit_lists.h"
-#include "nations/country_select.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/controls_button.h"
@@ -33,6 +32,7 @@
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
+#include "strategy/country_select.h"
 
 namespace {
 

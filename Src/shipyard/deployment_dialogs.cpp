@@ -11,7 +11,6 @@
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "flow/weapon_detail.h"
-#include "nations/army_buildup.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/message_queue.h"
@@ -19,6 +18,7 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/window_placement.h"
+#include "shipyard/army_buildup.h"
 #include "shipyard/deployment_frame.h"
 #include "shipyard/deployment_rules.h"
 

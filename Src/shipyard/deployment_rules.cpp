@@ -19,7 +19,7 @@
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "nations/army_buildup.h"
+#include "shipyard/army_buildup.h"
 #include "strategy/unit_moves.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "data/commander_table.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
-#include "flow/event_messages.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
@@ -23,6 +22,7 @@
 #include "shipyard/design_parts.h"
 #include "shipyard/design_readout.h"
 #include "shipyard/working_design.h"
+#include "strategy/event_messages.h"
 #include "strategy/storms.h"
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include "Class/window_handles.h"
 #include "data/unit_types.h"
-#include "flow/event_messages.h"
 #include "platform/gdi/objects.h"
 #include "platform/sys/cp932.h"
 #include "shell/fatal_error.h"
@@ -14,6 +13,7 @@
 #include "shipyard/equipment_tables.h"
 #include "shipyard/ship_pictures.h"
 #include "strategy/day_step.h"
+#include "strategy/event_messages.h"
 #include "strategy/storms.h"
 
 namespace {

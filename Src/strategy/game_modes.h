@@ -12,7 +12,7 @@ inline constexpr int kGameModeCount = 6;
 // the tactical battle (handleMainWindowMessage, in tactics/tactical_mode), mode 3 the ship design
 // (shipDesignModeProc, the shipyard's design screen: it posts its entry's message, kMsgDesignDone
 // or kMsgDesignRequest, back with the type made or -1), mode 4 the ship performance test
-// (shipTestHandler, strategy/ship_test_mode), mode 5 the military exercise (exerciseWindowHook,
+// (shipTestHandler, flow/ship_test_mode), mode 5 the military exercise (exerciseWindowHook,
 // flow/exercise_mode).
 LRESULT handleMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 LRESULT shipDesignModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);

@@ -12,7 +12,6 @@
 #include "data/movement_map.h"
 #include "data/scenario_record.h"
 #include "data/unit_types.h"
-#include "flow/event_messages.h"
 #include "platform/gdi/objects.h"
 #include "platform/sys/cp932.h"
 #include "platform/sys/system_info.h"
@@ -32,6 +31,7 @@
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
 #include "strategy/day_step.h"
+#include "strategy/event_messages.h"
 
 namespace {
 

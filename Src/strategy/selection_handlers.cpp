@@ -8,7 +8,6 @@
 #include "Class/window_handles.h"
 #include "command/fleet_organize_dialog.h"
 #include "command/status_notices.h"
-#include "command/troop_action_popup.h"
 #include "command/unit_selection_dialog.h"
 #include "data/corps_table.h"
 #include "data/list_filters.h"
@@ -31,6 +30,7 @@
 #include "shipyard/unit_repair.h"
 #include "strategy/strategic_map_view.h"
 #include "strategy/target_picking.h"
+#include "strategy/troop_action_popup.h"
 #include "strategy/unit_moves.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "data/battle_movies.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
@@ -13,7 +14,6 @@
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
-#include "flow/battle_movies.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_box.h"

@@ -25,10 +25,10 @@
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 #include "strategy/map_orders.h"
+#include "strategy/range_circles.h"
 #include "strategy/strategic_map_view.h"
 #include "strategy/target_picking.h"
 #include "strategy/view_sel_map.h"
-#include "tactics/range_circles.h"
 
 namespace {
 

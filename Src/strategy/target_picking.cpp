@@ -11,6 +11,7 @@
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
+#include "data/event_references.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/map_point.h"
@@ -22,7 +23,6 @@
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/weather_grid.h"
-#include "flow/event_references.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
@@ -36,12 +36,12 @@
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 #include "strategy/map_orders.h"
+#include "strategy/range_circles.h"
 #include "strategy/strategic_map_units.h"
 #include "strategy/strategic_map_view.h"
 #include "strategy/strategic_mode.h"
 #include "strategy/unit_settings.h"
 #include "strategy/view_sel_map.h"
-#include "tactics/range_circles.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "command/day_night_choice.h"
 #include "command/fleet_info_window.h"
 #include "command/status_notices.h"
-#include "command/troop_action_popup.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -45,6 +44,7 @@
 #include "strategy/map_marks.h"
 #include "strategy/strategic_map_view.h"
 #include "strategy/target_picking.h"
+#include "strategy/troop_action_popup.h"
 #include "strategy/unit_moves.h"
 
 namespace {

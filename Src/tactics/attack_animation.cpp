@@ -14,7 +14,6 @@
 #include "data/terrain_attributes.h"
 #include "data/troop_accessors.h"
 #include "data/unit_types.h"
-#include "flow/secret_weapon_scenes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/window.h"
@@ -28,6 +27,7 @@
 #include "shell/window_registry.h"
 #include "strategy/map_geometry.h"
 #include "tactics/attack_resolution.h"
+#include "tactics/secret_weapon_scenes.h"
 
 BYTE gAnimating = 0;
 BYTE gTargetDestroyed = 0;

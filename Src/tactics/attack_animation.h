@@ -11,8 +11,8 @@
 
 #include <vector>
 
-#include "flow/battle_movie_window.h"
 #include "platform/win/types.h"
+#include "tactics/battle_movie_window.h"
 
 // One shot of the attack resolution, hit or miss (hit 0); special 1 for a special hit. The
 // damage and part shown are the resolution's gAnimDamage and gAnimPart. A building of the battle

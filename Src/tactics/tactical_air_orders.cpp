@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "data/base_table.h"
+#include "data/event_references.h"
 #include "data/game_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_movement.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
-#include "flow/event_references.h"
 #include "shell/random.h"
 #include "strategy/map_geometry.h"
 #include "tactics/air_sortie.h"

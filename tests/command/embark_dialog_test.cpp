@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "command/troop_action_popup.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
@@ -27,6 +26,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "strategy/troop_action_popup.h"
 #include "strategy/unit_moves.h"
 #include "support/data_fixture.h"
 #include "support/notice_fixture.h"

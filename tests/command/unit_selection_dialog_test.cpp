@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "Class/window_handles.h"
-#include "command/troop_action_popup.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/data_module.h"
+#include "data/event_references.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
@@ -30,7 +30,6 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
-#include "flow/event_references.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/gdi/surface.h"
 #include "platform/sys/cp932.h"
@@ -43,6 +42,7 @@
 #include "platform/win/window.h"
 #include "shell/notices.h"
 #include "shipyard/base_supply_dialog.h"
+#include "strategy/troop_action_popup.h"
 #include "support/data_fixture.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"

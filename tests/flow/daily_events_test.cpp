@@ -8,6 +8,7 @@
 
 #include "data/base_table.h"
 #include "data/country_table.h"
+#include "data/event_references.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/troop_accessors.h"
@@ -17,7 +18,6 @@
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "flow/daily_events.h"
-#include "flow/event_references.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "support/combat_fixture.h"

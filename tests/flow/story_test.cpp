@@ -8,9 +8,9 @@
 
 #include "data/base_table.h"
 #include "data/country_table.h"
+#include "data/event_references.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
-#include "flow/event_references.h"
 #include "flow/event_table.h"
 #include "support/event_script_fixture.h"
 

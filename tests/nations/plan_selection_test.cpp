@@ -15,7 +15,7 @@
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/movement_map.h"
-#include "nations/base_networks.h"
+#include "strategy/base_networks.h"
 #include "support/campaign_fixture.h"
 #include "support/data_fixture.h"
 #include "support/scripted_random.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "command/troop_action_popup.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
@@ -26,6 +25,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
 #include "strategy/map_picture.h"
+#include "strategy/troop_action_popup.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/fresh_state.h"

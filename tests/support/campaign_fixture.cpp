@@ -7,6 +7,7 @@
 
 #include "data/base_table.h"
 #include "data/corps_table.h"
+#include "data/event_references.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/movement_map.h"
@@ -17,7 +18,6 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
-#include "flow/event_references.h"
 #include "platform/sys/cp932.h"
 #include "shell/work_buffers.h"
 #include "support/test_env.h"

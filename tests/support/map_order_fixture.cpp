@@ -4,6 +4,7 @@
 
 #include "data/base_table.h"
 #include "data/corps_table.h"
+#include "data/event_references.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/movement_map.h"
@@ -12,7 +13,6 @@
 #include "data/troop_lifecycle.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
-#include "flow/event_references.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "shell/work_buffers.h"

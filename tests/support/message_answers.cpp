@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "flow/event_messages.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #include "platform/win/window_system.h"
+#include "strategy/event_messages.h"
 
 namespace qorv::test {
 

@@ -6,6 +6,7 @@
 
 #include "data/corps_table.h"
 #include "data/country_table.h"
+#include "data/event_references.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/tactical_troop_table.h"
@@ -13,7 +14,6 @@
 #include "data/troop_status.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "flow/event_references.h"
 #include "platform/sys/cp932.h"
 #include "tactics/tactical_ai.h"
 #include "tactics/tactical_ai_memory.h"

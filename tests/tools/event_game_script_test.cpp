@@ -16,13 +16,13 @@
 #include <gtest/gtest.h>
 
 #include "data/commander_table.h"
-#include "flow/event_messages.h"
 #include "platform/win/system_metrics.h"
 #include "shell/bitmap_files.h"
 #include "shell/data_files.h"
 #include "shell/data_manifest.h"
 #include "shell/reder_archive.h"
 #include "shell/string_table.h"
+#include "strategy/event_messages.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"

@@ -1,6 +1,6 @@
 // The battle movies: the attack groups, the choice of the two clips of a shot, and the window that
 // plays them one after the other.
-#include "flow/battle_movie_window.h"
+#include "tactics/battle_movie_window.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Class/window_handles.h"
+#include "data/battle_movies.h"
 #include "data/troop_accessors.h"
 #include "data/unit_types.h"
-#include "flow/battle_movies.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/media/avi_file.h"
 #include "platform/win/menus.h"

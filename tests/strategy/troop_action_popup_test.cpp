@@ -1,6 +1,6 @@
 // The troop action popup as the player sees it: its label, target line, size and buttons for each
 // action and day step, what its buttons answer; and the collection of idle air units.
-#include "command/troop_action_popup.h"
+#include "strategy/troop_action_popup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
-#include "flow/battle_movie_window.h"
+#include "tactics/battle_movie_window.h"
 
 #include <string>
 #include <string_view>
 
 #include "Class/window_handles.h"
 #include "data/base_table.h"
+#include "data/battle_movies.h"
+#include "data/event_references.h"
 #include "data/game_state.h"
 #include "data/troop_accessors.h"
 #include "data/unit_types.h"
-#include "flow/battle_movies.h"
-#include "flow/event_references.h"
-#include "flow/opening_movie.h"
 #include "platform/sys/system_info.h"
 #include "platform/win/window.h"
 #include "shell/data_files.h"
 #include "shell/drawing.h"
+#include "shell/opening_movie.h"
 #include "shell/palette.h"
 #include "shell/random.h"
 #include "shell/settings.h"

@@ -1,4 +1,4 @@
-#include "flow/event_messages.h"
+#include "strategy/event_messages.h"
 
 #include <algorithm>
 #include <array>

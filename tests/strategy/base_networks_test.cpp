@@ -8,7 +8,7 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
-#include "nations/base_networks.h"
+#include "strategy/base_networks.h"
 #include "support/campaign_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "flow/battle_movies.h"
+#include "data/battle_movies.h"
 
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"

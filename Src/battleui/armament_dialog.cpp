@@ -1,4 +1,4 @@
-#include "flow/armament_dialog.h"
+#include "battleui/armament_dialog.h"
 
 #include <algorithm>
 #include <array>

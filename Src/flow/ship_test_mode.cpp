@@ -1,4 +1,4 @@
-#include "strategy/ship_test_mode.h"
+#include "flow/ship_test_mode.h"
 
 #include <array>
 #include <cstring>

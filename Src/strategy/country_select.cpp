@@ -1,4 +1,4 @@
-#include "nations/country_select.h"
+#include "strategy/country_select.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "nations/base_networks.h"
+#include "strategy/base_networks.h"
 
 #include <algorithm>
 #include <array>
@@ -7,12 +7,12 @@
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
+#include "data/event_references.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/map_point.h"
 #include "data/movement_map.h"
 #include "data/scenario_record.h"
-#include "flow/event_references.h"
 #include "strategy/map_geometry.h"
 #include "strategy/unit_moves.h"
 

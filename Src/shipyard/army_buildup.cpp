@@ -1,4 +1,4 @@
-#include "nations/army_buildup.h"
+#include "shipyard/army_buildup.h"
 
 #include <algorithm>
 #include <array>

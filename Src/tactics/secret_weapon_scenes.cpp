@@ -1,12 +1,12 @@
-#include "flow/secret_weapon_scenes.h"
+#include "tactics/secret_weapon_scenes.h"
 
+#include "data/battle_movies.h"
 #include "data/game_state.h"
 #include "data/troop_accessors.h"
 #include "data/unit_types.h"
-#include "flow/battle_movie_window.h"
-#include "flow/battle_movies.h"
-#include "flow/battle_scenes.h"
 #include "shell/state_resets.h"
+#include "tactics/battle_movie_window.h"
+#include "tactics/battle_scenes.h"
 
 namespace {
 

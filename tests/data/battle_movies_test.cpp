@@ -1,5 +1,5 @@
 // The movie class of a unit type and the class labels the reports print.
-#include "flow/battle_movies.h"
+#include "data/battle_movies.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tactics/range_circles.h"
+#include "strategy/range_circles.h"
 
 #include <algorithm>
 

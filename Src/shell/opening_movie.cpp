@@ -1,4 +1,4 @@
-#include "flow/opening_movie.h"
+#include "shell/opening_movie.h"
 
 #include <string>
 

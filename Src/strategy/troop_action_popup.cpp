@@ -1,4 +1,4 @@
-#include "command/troop_action_popup.h"
+#include "strategy/troop_action_popup.h"
 
 #include <algorithm>
 #include <array>

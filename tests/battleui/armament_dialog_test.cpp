@@ -2,7 +2,7 @@
 // the ray device, nine rows at most), the shells a gun still has rounds of, the group setting over
 // a fleet's ships with its last-gun rule and fall-through, and the buttons only the player's own
 // ships get.
-#include "flow/armament_dialog.h"
+#include "battleui/armament_dialog.h"
 
 #include <gtest/gtest.h>
 

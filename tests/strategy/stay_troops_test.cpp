@@ -1,6 +1,6 @@
 // Forces kept at another country's bases: found, withdrawn to the refuges when the other country
 // is the player, lost otherwise.
-#include "nations/stay_troops.h"
+#include "strategy/stay_troops.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "data/production_lines.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
-#include "nations/army_buildup.h"
+#include "shipyard/army_buildup.h"
 #include "strategy/unit_moves.h"
 #include "support/campaign_fixture.h"
 #include "support/data_fixture.h"

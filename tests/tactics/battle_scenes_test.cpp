@@ -1,6 +1,6 @@
 // The spoken scenes of a battle: the secret weapons' first firings and the enemy's reactions, the
 // disc aircraft's sighting, the leaders' reactions afterwards and a cut-down fleet's retreat call.
-#include "flow/battle_scenes.h"
+#include "tactics/battle_scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,12 @@
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "flow/game_end.h"
-#include "flow/secret_weapon_scenes.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "shell/data_files.h"
 #include "support/message_answers.h"
 #include "support/scripted_random.h"
 #include "support/tac_unit_fixture.h"
+#include "tactics/secret_weapon_scenes.h"
 #include "tactics/target_fire.h"
 
 namespace qorv::test {

@@ -1,4 +1,4 @@
-#include "flow/event_references.h"
+#include "data/event_references.h"
 
 #include <algorithm>
 #include <array>

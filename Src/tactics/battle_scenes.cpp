@@ -1,6 +1,7 @@
-#include "flow/battle_scenes.h"
+#include "tactics/battle_scenes.h"
 
 #include "Class/window_handles.h"
+#include "data/battle_movies.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
@@ -9,11 +10,10 @@
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
-#include "flow/battle_movies.h"
-#include "flow/event_messages.h"
 #include "platform/sys/cp932.h"
 #include "shell/random.h"
 #include "shell/state_resets.h"
+#include "strategy/event_messages.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "flow/event_messages.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
@@ -14,6 +13,7 @@
 #include "shell/drawing.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "strategy/event_messages.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"
 

@@ -1,4 +1,4 @@
-#include "nations/stay_troops.h"
+#include "strategy/stay_troops.h"
 
 #include <array>
 #include <string>

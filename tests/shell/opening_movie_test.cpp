@@ -1,6 +1,6 @@
 // The opening movie: nothing without its file; with it, the main window is put at the desktop's
 // corner under the movie's dialog until a click, then back where it was.
-#include "flow/opening_movie.h"
+#include "shell/opening_movie.h"
 
 #include <gtest/gtest.h>
 

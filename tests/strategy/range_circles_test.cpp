@@ -1,6 +1,6 @@
 // Range circles: the map circle, the reach of a troop's weapons by target class, and the circles
 // drawn round it on the tactical view at both view sizes.
-#include "tactics/range_circles.h"
+#include "strategy/range_circles.h"
 
 #include <gtest/gtest.h>
 
