@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/main_window.h"
 #include "game/startup_chain.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -22,7 +23,6 @@
 #include "platform/win/window.h"
 #include "shell/random.h"
 #include "shell/settings.h"
-#include "strategy/main_window.h"
 
 #if defined(QORV_WITH_SDL)
 #include "platform/backend/sdl/sdl_backend.h"

@@ -35,7 +35,7 @@
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 #include "tactics/attack_animation.h"
-#include "tactics/tactical_mode.h"
+#include "tactics/battle_panels.h"
 #include "tactics/tactical_movement.h"
 #include "tactics/tactical_painter.h"
 #include "tactics/tactical_selection.h"

@@ -7,7 +7,6 @@
 
 #include "platform/win/messages.h"
 
-inline constexpr int kTacHqSlot = 6;
 inline constexpr int kTacHqWidth = 256;
 inline constexpr int kTacHqHeight = 274;
 inline constexpr int kTacHqToolbarHeight = 18;

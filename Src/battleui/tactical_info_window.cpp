@@ -41,21 +41,15 @@ struct ShownBar {
     BYTE red = 0;
 };
 
-TacInfoProgress gProgress{};
 POINT gPoint{kTacInfoNoPoint, kTacInfoNoPoint};
 ShownBar gShownBar;
 // The date as the window shows it; empty before the window painted it.
 std::string gShownDate;
 const StateReset kStateReset(ResetStage::Values, [] {
-    gProgress = {};
     gPoint = {kTacInfoNoPoint, kTacInfoNoPoint};
     gShownBar = {};
     gShownDate.clear();
 });
-
-void postToInfoWindow() {
-    if (HWND info = getWindowHandle(kTacInfoSlot)) PostMessageA(info, kMsgTacInfoProgress, 0, 0);
-}
 
 bool shipTest() {
     return checkUDfGlobal(kFlagShipTest) == 1;
@@ -148,18 +142,20 @@ void drawMessages() {
 }
 
 void drawBar() {
-    const int w = tacInfoBarWidth(gProgress);
-    const COLORREF colour = gProgress.red != 0 ? kBarRed : kBarGreen;
+    const TacInfoProgress progress = getTacInfoProgress();
+    const int w = tacInfoBarWidth(progress);
+    const COLORREF colour = progress.red != 0 ? kBarRed : kBarGreen;
     fillBox(kBarLeft, kBarTop, w, kBarHeight, colour);
     if (w < kBarWidth) fillBox(kBarLeft + w, kBarTop, kBarWidth - w, kBarHeight, kPanelBlack);
-    gShownBar = {w, gProgress.red};
+    gShownBar = {w, progress.red};
 }
 
 // The bar brought to the progress: only the stretch between the length shown and the new one,
 // when the colour stays; the whole bar otherwise.
 void updateBar() {
-    const int w = tacInfoBarWidth(gProgress);
-    if (gShownBar.width < 0 || gShownBar.red != gProgress.red) {
+    const TacInfoProgress progress = getTacInfoProgress();
+    const int w = tacInfoBarWidth(progress);
+    if (gShownBar.width < 0 || gShownBar.red != progress.red) {
         drawBar();
         return;
     }
@@ -167,7 +163,7 @@ void updateBar() {
         fillBox(kBarLeft + w, kBarTop, gShownBar.width - w, kBarHeight, kPanelBlack);
     else if (w > gShownBar.width)
         fillBox(kBarLeft + gShownBar.width, kBarTop, w - gShownBar.width, kBarHeight,
-                gProgress.red != 0 ? kBarRed : kBarGreen);
+                progress.red != 0 ? kBarRed : kBarGreen);
     gShownBar.width = w;
 }
 
@@ -248,32 +244,15 @@ LRESULT tacInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case kMsgTacInfoPanel:
         redraw(window, drawMessages);
         return 0;
-    case kMsgTacInfoProgress:
-        if (tacInfoBarWidth(gProgress) != gShownBar.width || gProgress.red != gShownBar.red)
+    case kMsgTacInfoProgress: {
+        const TacInfoProgress progress = getTacInfoProgress();
+        if (tacInfoBarWidth(progress) != gShownBar.width || progress.red != gShownBar.red)
             redraw(window, updateBar);
         return 0;
+    }
     default:
         return answerSlotWindow(window, message, wParam, lParam);
     }
-}
-
-void setTacInfoProgress(WORD n) {
-    gProgress = {n, n, 0};
-    postToInfoWindow();
-}
-
-void stepTacInfoProgress() {
-    if (gProgress.left > 0) --gProgress.left;
-    postToInfoWindow();
-}
-
-void setTacInfoProgressRed() {
-    gProgress.red = 1;
-    postToInfoWindow();
-}
-
-TacInfoProgress getTacInfoProgress() {
-    return gProgress;
 }
 
 int tacInfoBarWidth(const TacInfoProgress& progress) {

@@ -36,7 +36,7 @@
 #include "strategy/map_marks.h"
 #include "strategy/status_windows.h"
 #include "tactics/attack_animation.h"
-#include "tactics/tactical_mode.h"
+#include "tactics/battle_panels.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 
 #include "platform/win/messages.h"
 
-inline constexpr int kTacListSlot = 9;
-
 // The pages, in the combo's order.
 inline constexpr int kTacListFleets = 0;
 inline constexpr int kTacListAir = 1;

@@ -11,7 +11,6 @@
 
 #include "platform/win/messages.h"
 
-inline constexpr int kTacResultSlot = 8;
 inline constexpr int kTacResultWidth = 448;
 inline constexpr int kTacResultHeight = 162;
 inline constexpr int kTacResultLines = 9;

@@ -14,5 +14,11 @@ HWND openTacHq();
 HWND openTacResult();
 HWND openTacList();
 
+// The toggles of the window menu: close the window when it is open, else open it.
+void toggleTacHq();
+void toggleTacInfo();
+void toggleTacResult();
+void toggleTacList();
+
 // Refreshes the page the list window shows (fleets, air units or divisions), when it is open.
 void notifyTacListAll();

@@ -14,6 +14,7 @@
 #include "battleui/damage_status_dialog.h"
 #include "battleui/map_point_units.h"
 #include "battleui/tactical_list_window.h"
+#include "battleui/tactical_order_entry.h"
 #include "battleui/tactical_unit_picks.h"
 #include "command/line_up_dialogs.h"
 #include "data/corps_table.h"
@@ -53,9 +54,8 @@
 #include "strategy/label_text.h"
 #include "strategy/map_marks.h"
 #include "strategy/unit_notices.h"
-#include "tactics/tactical_mode.h"
+#include "tactics/battle_panels.h"
 #include "tactics/tactical_movement.h"
-#include "tactics/tactical_order_entry.h"
 #include "tactics/tactical_selection.h"
 #include "tactics/unit_operations.h"
 

@@ -11,7 +11,6 @@
 #include "Class/window_handles.h"
 #include "battleui/damage_status_dialog.h"
 #include "command/corps_member_dialog.h"
-#include "command/fleet_organisation.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
@@ -40,8 +39,9 @@
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shipyard/deployment_frame.h"
+#include "strategy/fleet_organisation.h"
 #include "strategy/label_text.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "strategy/map_marks.h"
 #include "strategy/unit_moves.h"
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Class/window_handles.h"
-#include "command/fleet_organisation.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -18,9 +17,10 @@
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "nations/fleet_reorganisation.h"
 #include "shell/drawing.h"
 #include "shell/notices.h"
+#include "strategy/fleet_organisation.h"
+#include "strategy/fleet_reorganisation.h"
 #include "strategy/unit_moves.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/main_menu.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "strategy/map_marks.h"
 #include "strategy/status_windows.h"
 

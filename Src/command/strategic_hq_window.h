@@ -9,7 +9,6 @@
 #include "command/strategic_hq_map.h"
 #include "platform/win/messages.h"
 
-inline constexpr int kStrHqSlot = 2;
 // Posted by notifyStrHq: what the layers show has changed.
 inline constexpr UINT kMsgStrHqRedraw = WM_USER + 71;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "Class/window_handles.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"

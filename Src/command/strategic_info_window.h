@@ -9,7 +9,6 @@
 
 #include "platform/win/messages.h"
 
-inline constexpr int kStrInfoSlot = 3;
 inline constexpr int kStrInfoWidth = 336;
 inline constexpr int kStrInfoHeight = 112;
 

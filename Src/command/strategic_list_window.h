@@ -10,8 +10,6 @@
 #include "platform/win/dialog.h"
 #include "platform/win/messages.h"
 
-inline constexpr int kStrListSlot = 5;
-
 // The pages, in the combo's order.
 inline constexpr int kListPageCountry = 0;
 inline constexpr int kListPageBase = 1;

@@ -8,7 +8,6 @@
 
 #include "platform/win/messages.h"
 
-inline constexpr int kStrResultSlot = 4;
 inline constexpr int kStrResultWidth = 256;
 inline constexpr int kStrResultHeight = 144;
 inline constexpr int kStrResultLines = 8;

@@ -6,7 +6,6 @@
 #include <span>
 #include <vector>
 
-#include "command/fleet_organisation.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -25,6 +24,7 @@
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "shell/random.h"
+#include "strategy/fleet_organisation.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "command/fleet_organisation.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -23,14 +22,15 @@
 #include "data/troop_status.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "nations/fleet_reorganisation.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "shell/error_report.h"
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
 #include "shell/state_resets.h"
-#include "shipyard/army_buildup.h"
+#include "strategy/army_buildup.h"
+#include "strategy/fleet_organisation.h"
+#include "strategy/fleet_reorganisation.h"
 #include "strategy/unit_moves.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <span>
 #include <vector>
 
-#include "command/fleet_organisation.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -21,6 +20,7 @@
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "platform/sys/cp932.h"
+#include "strategy/fleet_organisation.h"
 #include "strategy/unit_moves.h"
 
 namespace {

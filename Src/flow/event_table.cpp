@@ -20,7 +20,6 @@
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/troop_status.h"
-#include "flow/developer_commands.h"
 #include "flow/event_acts.h"
 #include "nations/diplomatic_acts.h"
 #include "nations/operation_plans.h"
@@ -37,8 +36,9 @@
 #include "shipyard/design_requests.h"
 #include "strategy/event_messages.h"
 #include "strategy/main_menu.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "strategy/stay_troops.h"
+#include "strategy/strategic_map_view.h"
 
 namespace {
 

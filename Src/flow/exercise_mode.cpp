@@ -18,8 +18,7 @@
 #include "shell/popup_menus.h"
 #include "shell/state_resets.h"
 #include "strategy/event_messages.h"
-#include "strategy/game_modes.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The military exercise (game mode 5): one of five prepared battles against the computer, loaded as
 // a whole saved game and fought on the tactical map, then graded with a score and a spoken comment.
-// The mode's handler is exerciseWindowHook (strategy/game_modes.h).
+// The mode's handler is exerciseWindowHook, one of the main window's modes (game/game_modes.h).
 #pragma once
 
 #include <string>
@@ -55,3 +55,6 @@ void showExerciseScore(HWND window, int score);
 // Runs the menu and starts the exercise chosen (the load, the flags, every troop refilled, the
 // battle); the last item or a cancel leave the mode.
 void startExercise(HWND window);
+
+// The mode's handler: sets handled to 1 when it took the message.
+LRESULT exerciseWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);

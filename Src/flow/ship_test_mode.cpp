@@ -29,9 +29,8 @@
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
-#include "strategy/game_modes.h"
 #include "strategy/main_menu.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 
 namespace {
 

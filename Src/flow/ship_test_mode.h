@@ -2,7 +2,7 @@
 // computer in a tactical battle of their own, on the test game "taiman". Either ship is one of the
 // four major powers' types or one of the player's designs; a new design can be made, or one
 // deleted, without leaving the test, and every such change is written to the test data file at
-// once. The mode's handler is shipTestHandler (strategy/game_modes.h).
+// once. The mode's handler is shipTestHandler, one of the main window's modes (game/game_modes.h).
 #pragma once
 
 #include <vector>
@@ -79,3 +79,6 @@ void keepModeClientSize(HWND window, WINDOWPOS* pos, BYTE& letPass);
 // Dialog 192 as the player answers it, and the ship list with its own painters.
 int runShipSourceDialog(HWND window, int side);
 WORD runShipList(HWND window, const std::vector<WORD>& types);
+
+// The mode's handler: sets handled to 1 when it took the message.
+LRESULT shipTestHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);

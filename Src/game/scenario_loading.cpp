@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Class/window_handles.h"
-#include "command/fleet_organisation.h"
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
@@ -40,7 +39,8 @@
 #include "shell/random.h"
 #include "shell/state_resets.h"
 #include "shell/window_registry.h"
-#include "strategy/main_window.h"
+#include "strategy/fleet_organisation.h"
+#include "strategy/main_mode.h"
 #include "tactics/battle_setup.h"
 #include "tactics/battle_start.h"
 

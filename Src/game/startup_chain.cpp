@@ -32,6 +32,7 @@
 #include "flow/exercise_mode.h"
 #include "flow/game_end.h"
 #include "flow/ship_test_mode.h"
+#include "game/main_window.h"
 #include "game/save_file.h"
 #include "game/scenario_loading.h"
 #include "game/user_file.h"
@@ -53,7 +54,7 @@
 #include "shell/window_registry.h"
 #include "shell/work_buffers.h"
 #include "strategy/command_bar.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 
 namespace {
 

@@ -23,7 +23,6 @@
 #include "nations/ally_cooperation.h"
 #include "nations/daily_planning.h"
 #include "nations/diplomacy_events.h"
-#include "nations/fleet_reorganisation.h"
 #include "nations/offensives.h"
 #include "nations/operation_plans.h"
 #include "nations/plan_selection.h"
@@ -33,8 +32,9 @@
 #include "shell/cd_music.h"
 #include "shell/random.h"
 #include "shell/state_resets.h"
-#include "shipyard/army_buildup.h"
+#include "strategy/army_buildup.h"
 #include "strategy/event_messages.h"
+#include "strategy/fleet_reorganisation.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "nations/daily_planning.h"
-#include "nations/fleet_reorganisation.h"
 #include "nations/plan_selection.h"
 #include "shell/random.h"
 #include "strategy/base_networks.h"
+#include "strategy/fleet_reorganisation.h"
 #include "strategy/unit_moves.h"
 
 namespace {

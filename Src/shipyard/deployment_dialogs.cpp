@@ -18,9 +18,9 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/window_placement.h"
-#include "shipyard/army_buildup.h"
 #include "shipyard/deployment_frame.h"
 #include "shipyard/deployment_rules.h"
+#include "strategy/army_buildup.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <span>
 
-#include "command/fleet_organisation.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -19,7 +18,8 @@
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "shipyard/army_buildup.h"
+#include "strategy/army_buildup.h"
+#include "strategy/fleet_organisation.h"
 #include "strategy/unit_moves.h"
 
 namespace {

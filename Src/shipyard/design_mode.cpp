@@ -38,7 +38,7 @@
 #include "shipyard/design_selections.h"
 #include "shipyard/design_views.h"
 #include "shipyard/working_design.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "strategy/opening_screen.h"
 #include "strategy/unit_notices.h"
 

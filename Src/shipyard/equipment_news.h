@@ -3,9 +3,33 @@
 
 #include <functional>
 
+#include "Class/window_object.h"
 #include "platform/win/types.h"
 
-class BuildableNoticeWindow;
+// The notice that the unit type can now be built.
+void showBuildableNotice(HWND window, WORD type);
+
+// The notice window of a unit type that has become buildable, run with the type's picture.
+class BuildableNoticeWindow : public WindowObject {
+  public:
+    explicit BuildableNoticeWindow(WORD type) : type_(type) {}
+
+    WORD type() const { return type_; }
+    // The picture the shipyard made for the type, its size deciding the window's.
+    void setPicture(HBITMAP picture, int width, int height);
+
+    LONG onInitDialog(WindowMessage& msg) override;
+    LONG onPaint(WindowMessage& msg) override;
+    LONG onLButtonDown(WindowMessage& msg) override;
+    // Return, Space and Escape close it as a click does.
+    LONG onCommand(WindowMessage& msg) override;
+
+  private:
+    WORD type_;
+    HBITMAP picture_ = nullptr;
+    int pictureWidth_ = 376;
+    int pictureHeight_ = 232;
+};
 
 // Tells the player what the rise from before to now in s-points brought into service: the guns,
 // machine guns, torpedoes and single weapons, then the engines. An item is new when

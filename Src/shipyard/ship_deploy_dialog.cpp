@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Class/control_wrappers.h"
-#include "command/fleet_organisation.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/event_references.h"
@@ -34,6 +33,7 @@
 #include "shipyard/deployment_frame.h"
 #include "shipyard/deployment_rules.h"
 #include "shipyard/production_page.h"
+#include "strategy/fleet_organisation.h"
 #include "strategy/label_text.h"
 #include "strategy/map_marks.h"
 #include "strategy/storms.h"

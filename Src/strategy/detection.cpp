@@ -54,7 +54,6 @@
 #include "strategy/label_text.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
-#include "strategy/monthly_step.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "shell/notices.h"
 #include "shell/popup_menus.h"
 #include "shell/state_resets.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "strategy/map_candidates.h"
 #include "strategy/map_commands.h"
 #include "strategy/map_orders.h"

@@ -9,7 +9,7 @@
 #include "platform/win/menus.h"
 #include "platform/win/window.h"
 #include "shell/settings.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 
 namespace {
 

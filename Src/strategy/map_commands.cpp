@@ -6,11 +6,9 @@
 #include <string_view>
 
 #include "Class/window_handles.h"
-#include "command/status_notices.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
-#include "flow/developer_commands.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "shell/cd_music.h"
@@ -20,29 +18,11 @@
 #include "shell/settings.h"
 #include "shell/state_resets.h"
 #include "shell/window_registry.h"
-#include "shipyard/aircraft_improvement.h"
 #include "strategy/command_bar.h"
-#include "strategy/country_select.h"
-#include "strategy/main_menu.h"
-#include "strategy/main_window.h"
+#include "strategy/day_cycle.h"
 #include "strategy/status_windows.h"
-#include "strategy/strategic_map_view.h"
-#include "strategy/strategic_mode.h"
-#include "strategy/unit_notices.h"
 
 namespace {
-
-// The design command's menu, its notices and the rules of the day.
-// The design menu opens just below the command bar, clear of its buttons and the floating one.
-constexpr std::int16_t kDesignMenuX = 360;
-constexpr std::int16_t kDesignMenuY = kCommandBarHeight;
-constexpr int kDesignMusicTrack = 7;
-constexpr WORD kFlagAircraftImproved = 107;
-
-void showCommandNotice(HWND window, const char* text) {
-    NoticeDesc notice{-1, -1, 0, sj(text), kDialogText, kDialogPanel, 1};
-    showNotice(window, &notice);
-}
 
 int commandBarState() {
     const BYTE step = getUDdayStep();
@@ -89,15 +69,6 @@ void setStrCommandBarState() {
     tellInfo(kMsgInfoModePane);
 }
 
-void runDeployCommand(HWND window) {
-    int country = 0;
-    if (checkOverrideKey() == 1) {
-        if (selectCountry(window, 224, 32, &country) != 1) return;
-        if (country < 0 || country >= kMajorPowerCount) return;
-    }
-    if (openProductionMenu(window, country) == 1 && checkUDfGlobal(92) == 0)
-        playCDTrack(static_cast<int>(getStrMapMusicTrack()), 0);
-}
 void updateInfoPanel() {
     tellInfo(kMsgInfoDatePane);
 }
@@ -162,44 +133,4 @@ void setStrMapHighlight(BYTE direction) {
 
 void forgetStrMapHighlight() {
     gHighlight = kNoMapHighlight;
-}
-
-void runDesignCommand(HWND window) {
-    std::string items;
-    for (const char* item : {" 艦船設計", "航空機改良"}) {
-        items += sj(item);
-        items += '\0';
-    }
-    SelectMenuDesc menu{};
-    menu.x = kDesignMenuX;
-    menu.y = kDesignMenuY;
-    menu.count = 2;
-    menu.itemWidth = 10;
-    menu.items = items.c_str();
-    const int chosen = selectMenu(window, &menu, nullptr);
-    if (chosen == 0) {
-        if (checkUDfGlobal(kFlagShipDesigned) != 0) {
-            showCommandNotice(window, "１日に１度しか行えません");
-        } else if (getCDcPoint(0) < kDesignCost) {
-            showCommandNotice(window, "艦船設計には国力Ｐが５０必要です");
-        } else {
-            if (checkUDfGlobal(kFlagFinale) == 0) playCDTrack(kDesignMusicTrack, 0);
-            // The points are paid and flag 108 set only when a design comes back.
-            enableStrategicMenu(1);
-            postModeChange(3, kMsgDesignDone);
-        }
-    } else if (chosen == 1) {
-        if (checkUDfGlobal(kFlagAircraftImproved) != 0) {
-            showCommandNotice(window, "１日に１度しか行えません");
-            return;
-        }
-        if (checkUDfGlobal(kFlagFinale) == 0) playCDTrack(kDesignMusicTrack, 0);
-        if (openImproveAircraft(window) == 1) {
-            notifyStrListCountry(0);
-            setUDfGlobal(kFlagAircraftImproved);
-        }
-        if (checkUDfGlobal(kFlagFinale) == 0) playCDTrack(static_cast<int>(getStrMapMusicTrack()), 0);
-        openStrMapView();
-        resetStrMapView();
-    }
 }

@@ -1,5 +1,6 @@
-// The player's side of the strategic map around the order phases: the command bar's state, the
-// notices and cursor lines of the information window, and the map commands of the order phase.
+// The player's side of the strategic map around the order phases: the command bar's state and the
+// notices and cursor lines of the information window. The order phase's commands that open the
+// shipyard's screens are shipyard/yard_commands.h.
 //
 // Every notice goes to the information window (slot 3) only while it exists; the cursor lines are
 // kept here meanwhile, so that the window shows them when it opens.
@@ -11,12 +12,6 @@
 // step; while it runs, the running forms (a pair for "every phase" and one for the others). The
 // information window is told.
 void setStrCommandBarState();
-
-inline constexpr WORD kCmdStrDeploy = 119;
-
-// Command 119: the production menu of country 0, or with the developer key of a major power picked
-// from the country list; the map music comes back when a deployment dialog ran.
-void runDeployCommand(HWND window);
 
 // The information window's notices: its panel renewed; the cursor cell (x, y; -1, -1 for none),
 // redrawn even when unchanged with force 1; the pick's route changed; the pick ended.
@@ -47,6 +42,3 @@ inline constexpr BYTE kNoMapHighlight = 0xFF;
 BYTE getStrMapHighlight();
 void setStrMapHighlight(BYTE direction);
 void forgetStrMapHighlight();
-
-// Command 120 of the order phase: ship design or aircraft improvement.
-void runDesignCommand(HWND window);

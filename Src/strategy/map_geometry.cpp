@@ -25,11 +25,13 @@
 #include "shell/window_registry.h"
 #include "strategy/map_marks.h"
 #include "strategy/strategic_map_view.h"
-#include "tactics/tactical_painter.h"
 
 BYTE gMapHold = 0;
 
 namespace {
+
+// Set as the program starts (setTacMapPainter): configuration, which no reset clears.
+void (*gTacMapPainterHook)(int flag) = nullptr;
 
 constexpr int kTacMaxUnit = 511;
 constexpr int kCursorSide = 16;
@@ -92,7 +94,7 @@ void repaintMainWindow() {
 void paintTacMap(int flag) {
     if (mainWindow() == nullptr) return;
     getMemDC(0);
-    drawTacMap(flag);
+    if (gTacMapPainterHook != nullptr) gTacMapPainterHook(flag);
     releaseMemDC(0);
     repaintMainWindow();
 }
@@ -290,7 +292,7 @@ int scrollTacticalView(int dx, int dy) {
 
 void redrawViewAt(int flag) {
     markTacViewForRedraw(tacView());
-    drawTacMap(flag);
+    if (gTacMapPainterHook != nullptr) gTacMapPainterHook(flag);
 }
 
 int isPointInView(POINT point) {
@@ -517,4 +519,8 @@ HWND getMouseCapture() {
 void releaseMouseCapture() {
     ReleaseCapture();
     gCaptureWindow = nullptr;
+}
+
+void setTacMapPainter(void (*paint)(int flag)) {
+    gTacMapPainterHook = paint;
 }

@@ -115,3 +115,7 @@ void centerClientInMainWindow(HWND window, int width, int height);
 void setMouseCapture(HWND window);
 HWND getMouseCapture();
 void releaseMouseCapture();
+
+// The tactical view's painter (drawTacMap), which the tactical moves repaint with after a scroll,
+// lies above this module (tactics/tactical_painter.h): it hands itself over as the program starts.
+void setTacMapPainter(void (*paint)(int flag));

@@ -13,7 +13,7 @@
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
 #include "strategy/main_menu.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 
 namespace {
 // Set by a restore so that the size the restore brings back is not bent to 640 × 400.

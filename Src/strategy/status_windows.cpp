@@ -3,16 +3,6 @@
 #include <cstring>
 
 #include "Class/window_handles.h"
-#include "battleui/tactical_hq_window.h"
-#include "battleui/tactical_info_window.h"
-#include "battleui/tactical_list_window.h"
-#include "battleui/tactical_result_window.h"
-#include "battleui/tactical_side_windows.h"
-#include "command/strategic_hq_window.h"
-#include "command/strategic_info_window.h"
-#include "command/strategic_list_window.h"
-#include "command/strategic_result_window.h"
-#include "platform/sys/cp932.h"
 #include "platform/win/menus.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
@@ -27,15 +17,6 @@ namespace {
 
 constexpr DWORD kSlotWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
-// The window of the slot closes itself (as its close box does); else the opener makes it.
-void toggleSlot(int slot, HWND (*open)()) {
-    if (HWND window = getWindowHandle(slot)) {
-        SendMessageA(window, WM_CLOSE, 0, 0);
-        return;
-    }
-    open();
-}
-
 void checkMainMenuItem(UINT item, bool checked) {
     HWND main = mainWindow();
     if (main == nullptr) return;
@@ -45,58 +26,13 @@ void checkMainMenuItem(UINT item, bool checked) {
 
 } // namespace
 
-void toggleStrHq() {
-    toggleSlot(kStrHqSlot, openStrHq);
-}
-
-void toggleStrInfo() {
-    toggleSlot(kStrInfoSlot, openStrInfo);
-}
-
-void toggleStrResult() {
-    toggleSlot(kStrResultSlot, openStrResult);
-}
-
-void toggleStrList() {
-    toggleSlot(kStrListSlot, openStrList);
-}
-
-void toggleTacHq() {
-    toggleSlot(kTacHqSlot, openTacHq);
-}
-
-void toggleTacInfo() {
-    toggleSlot(kTacInfoSlot, openTacInfo);
-}
-
-void toggleTacResult() {
-    toggleSlot(kTacResultSlot, openTacResult);
-}
-
-void toggleTacList() {
-    toggleSlot(kTacListSlot, openTacList);
-}
-
-// The window lays itself out for its size while it is made.
-HWND openStrHq() {
-    const HqSize& size = hqSize(readStrHqSize());
-    return openSlotWindow(kStrHqSlot, sj("全体マップ"), "HQPOSX", "HQPOSY", size.clientWidth,
-                          size.clientHeight);
-}
-
-HWND openStrInfo() {
-    return openSlotWindow(kStrInfoSlot, sj("情報"), "INFOPOSX", "INFOPOSY", kStrInfoWidth, kStrInfoHeight);
-}
-
-HWND openStrResult() {
-    return openSlotWindow(kStrResultSlot, sj("戦歴"), "RESULTPOSX", "RESULTPOSY", kStrResultWidth,
-                          kStrResultHeight);
-}
-
-// Opened on the country page; the window sizes itself to the page it shows.
-HWND openStrList() {
-    const SIZE page = strListPageSize(kListPageCountry, 0);
-    return openSlotWindow(kStrListSlot, sj("リスト"), "LISTPOSX", "LISTPOSY", page.cx, page.cy);
+// The window of the slot closes itself (as its close box does); else the opener makes it.
+void toggleSlotWindow(int slot, HWND (*open)()) {
+    if (HWND window = getWindowHandle(slot)) {
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        return;
+    }
+    open();
 }
 
 void openStatusWindowsFromIni(HWND (*const open[4])()) {

@@ -1,4 +1,5 @@
-// The four status windows of each map mode: headquarters, information, results and lists.
+// What the four status windows of each map mode (headquarters, information, results and lists) do
+// alike, and the notices the strategic information window takes from the map.
 #pragma once
 
 #include "platform/win/messages.h"
@@ -15,20 +16,10 @@ inline constexpr UINT kMsgInfoStatusPane = WM_USER + 41;
 inline constexpr UINT kMsgInfoRoutePane = WM_USER + 42;
 inline constexpr UINT kMsgInfoDistancePane = WM_USER + 68;
 
-// The toggles of the window menu: close the window when it is open, else open it. The openers
-// answer the window, or null when it could not be made (or is not written yet).
-void toggleStrHq();
-void toggleStrInfo();
-void toggleStrResult();
-void toggleStrList();
-HWND openStrHq();
-HWND openStrInfo();
-HWND openStrResult();
-HWND openStrList();
-void toggleTacHq();
-void toggleTacInfo();
-void toggleTacResult();
-void toggleTacList();
+// The toggle of the window menu: the slot's window closes when it is open, else the opener makes it.
+// The strategic map's four windows are command/strategic_side_windows.h, the battle's
+// battleui/tactical_side_windows.h.
+void toggleSlotWindow(int slot, HWND (*open)());
 
 // Opens each of a map mode's four status windows (headquarters, information, results, lists) that
 // the ini section "WINDOW" does not mark "FALSE" under "HQ", "INFO", "RESULT", "LIST". A key the

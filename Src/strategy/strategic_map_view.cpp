@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Class/window_handles.h"
+#include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
@@ -27,7 +28,8 @@
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "strategy/command_bar.h"
-#include "strategy/main_window.h"
+#include "strategy/day_cycle.h"
+#include "strategy/main_mode.h"
 #include "strategy/map_commands.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_picture.h"
@@ -35,10 +37,12 @@
 #include "strategy/map_view_damage.h"
 #include "strategy/status_windows.h"
 #include "strategy/strategic_map_units.h"
-#include "strategy/strategic_mode.h"
 #include "strategy/view_sel_map.h"
 
 namespace {
+
+// Set as the program starts (setStrSideWindowOpeners): configuration, which no reset clears.
+StrSideWindowOpeners gSideWindowOpeners{};
 
 constexpr int kViewStep = 16;
 constexpr int kScrollBarSide = 16;
@@ -343,9 +347,12 @@ void resetStrMapView() {
     UpdateWindow(main);
 }
 
+void setStrSideWindowOpeners(const StrSideWindowOpeners& open) {
+    gSideWindowOpeners = open;
+}
+
 void openStrSubWindows() {
-    static HWND (*const kOpen[])() = {openStrHq, openStrInfo, openStrResult, openStrList};
-    openStatusWindowsFromIni(kOpen);
+    openStatusWindowsFromIni(gSideWindowOpeners.data());
 }
 
 void closeStrSubWindows() {
@@ -569,4 +576,11 @@ BYTE getStrLaneEditor() {
 
 void setStrLaneEditor(BYTE on) {
     gLaneEditor = on;
+}
+
+std::uint32_t getStrMapMusicTrack() {
+    if (checkUDfGlobal(92)) return 9;
+    if (!checkUDfGlobal(0)) return 5;
+    if (getCDdiplo(0, 1) != kRelationWar) return 6;
+    return 5;
 }

@@ -1,6 +1,9 @@
 // The strategic map view: the main window's client area in the strategic mode, the picture of the
-// map, its units and marks in the back buffer, and the status windows that go with it.
+// map, its units and marks in the back buffer, the status windows that go with it, and its music.
 #pragma once
+
+#include <array>
+#include <cstdint>
 
 #include "platform/win/window.h"
 
@@ -26,6 +29,10 @@ void closeStrMapView();
 void resetStrMapView();
 // Opens the status windows that the ini file marks open; closes all four.
 void openStrSubWindows();
+// The four windows lie above the map view (command/strategic_side_windows.h): their openers
+// (headquarters, information, results, lists) are handed over as the program starts.
+using StrSideWindowOpeners = std::array<HWND (*)(), 4>;
+void setStrSideWindowOpeners(const StrSideWindowOpeners& open);
 void closeStrSubWindows();
 
 // Rebuilds the map picture in the current drawing DC; with notify 1 the strategic HQ window is told
@@ -80,3 +87,7 @@ BYTE getStrMoveMapEditing();
 void setStrMoveMapEditing(BYTE on);
 BYTE getStrLaneEditor();
 void setStrLaneEditor(BYTE on);
+
+// The game track of the strategic map: 9 once progress flag 92 is set; 5 before flag 0 is set;
+// then 6 while country 0 is not at war with country 1, else 5.
+std::uint32_t getStrMapMusicTrack();

@@ -29,6 +29,7 @@
 #include "shell/cursor_keyboard.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
+#include "strategy/day_cycle.h"
 #include "strategy/lane_editor.h"
 #include "strategy/main_menu.h"
 #include "strategy/map_candidates.h"
@@ -39,7 +40,6 @@
 #include "strategy/range_circles.h"
 #include "strategy/strategic_map_units.h"
 #include "strategy/strategic_map_view.h"
-#include "strategy/strategic_mode.h"
 #include "strategy/unit_settings.h"
 #include "strategy/view_sel_map.h"
 

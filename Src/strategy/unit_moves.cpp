@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Class/window_handles.h"
-#include "command/fleet_organisation.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -23,8 +22,9 @@
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "nations/fleet_reorganisation.h"
 #include "shell/window_registry.h"
+#include "strategy/fleet_organisation.h"
+#include "strategy/fleet_reorganisation.h"
 #include "strategy/map_geometry.h"
 #include "strategy/unit_notices.h"
 

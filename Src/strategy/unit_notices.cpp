@@ -43,7 +43,6 @@
 #include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
-#include "shipyard/deployment_dialogs.h"
 #include "strategy/event_messages.h"
 #include "strategy/label_text.h"
 #include "strategy/map_commands.h"
@@ -624,43 +623,6 @@ int showSupplyMessage(HWND window, int, int, WORD country, WORD troop, int code)
     const LONG result = runEventDialog(window, true);
     if (result == 1) centerStrategicView(gShown.position, 1);
     return result == 1 ? 1 : 0;
-}
-
-int openProductionMenu(HWND window, int country) {
-    std::uint32_t mask = 0x20000000; // divisions
-    const BYTE home = getCDnoBase(static_cast<WORD>(country));
-    if (getBDnoCountry(home) == country) {
-        const bool port = checkEnablePort(home) != 0;
-        if (port) mask |= 0x80000000;
-        if (port || checkEnableAirport(home) > 0) mask |= 0x40000000;
-    }
-    std::string items;
-    for (const char* item : {" 艦船", "航空機", " 師団"}) {
-        items += sj(item);
-        items += '\0';
-    }
-    SelectMenuDesc menu{};
-    menu.x = 360;
-    menu.y = 16;
-    menu.count = 3;
-    menu.itemWidth = 6;
-    menu.items = items.c_str();
-    menu.mask = mask;
-    const int chosen = selectMenu(window, &menu, nullptr);
-    if (chosen < 0) return 0;
-    if (checkUDfGlobal(92) == 0) playCDTrack(7, 0);
-    switch (chosen) {
-    case 0:
-        openShipDeployDialog(window, country);
-        break;
-    case 1:
-        openAirDeployDialog(window, country);
-        break;
-    default:
-        openDivisionDeployDialog(window, country);
-        break;
-    }
-    return 1;
 }
 
 void showProductionDone(HWND window, WORD country, WORD unit, int count) {

@@ -20,9 +20,6 @@ inline constexpr int kSupplyEventTemplate = 163;
 inline constexpr UINT_PTR kNoticeTimerId = 6;
 inline constexpr int kUnitEventSound = 10;
 
-// The production menu of the country's home base (ships, aircraft, divisions), each leading to its
-// deployment dialog; 1 when a dialog ran, 0 when the menu was cancelled.
-int openProductionMenu(HWND window, int country);
 // The production-complete message: country 10 with a unit type, or a country with its troop.
 void showProductionDone(HWND window, WORD country, WORD unit, int count);
 // The national power and industry line of a major power (0-4): the status line of the cursor lines

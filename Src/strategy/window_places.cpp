@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "Class/window_handles.h"
-#include "battleui/tactical_list_window.h"
-#include "command/strategic_hq_window.h"
 #include "platform/win/window.h"
 #include "shell/settings.h"
 #include "shell/window_placement.h"

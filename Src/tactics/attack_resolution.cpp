@@ -9,7 +9,6 @@
 
 #include "Class/window_handles.h"
 #include "battleui/tactical_result_log.h"
-#include "command/fleet_organisation.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -33,6 +32,7 @@
 #include "shell/random.h"
 #include "shell/state_resets.h"
 #include "shell/window_registry.h"
+#include "strategy/fleet_organisation.h"
 #include "strategy/map_geometry.h"
 #include "strategy/stay_troops.h"
 #include "strategy/unit_moves.h"

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "Class/window_handles.h"
-#include "battleui/tactical_info_window.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_date.h"
@@ -23,6 +22,7 @@
 #include "shell/random.h"
 #include "strategy/unit_moves.h"
 #include "tactics/attack_resolution.h"
+#include "tactics/battle_panels.h"
 #include "tactics/delegated_battles.h"
 
 namespace {

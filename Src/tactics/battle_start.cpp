@@ -25,7 +25,7 @@
 #include "strategy/command_bar.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_scroll_bars.h"
-#include "tactics/tactical_mode.h"
+#include "tactics/battle_panels.h"
 #include "tactics/tactical_painter.h"
 
 void startTacticalBattle(WORD map, WORD weather, WORD night) {

@@ -20,14 +20,19 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "strategy/detection.h"
+#include "strategy/fleet_organisation.h"
 #include "strategy/map_geometry.h"
 #include "tactics/battle_setup.h"
 #include "tactics/detour_routes.h"
 #include "tactics/unit_operations.h"
 
 namespace {
+
+// The organisation rules below close a fleet up on its new flagship squadron through this step.
+const StartUpHook kFleetCloseUp([] { setFleetCloseUp(procTacMove); });
 
 constexpr WORD kFollowAttack = 0xF0BF;
 

@@ -11,7 +11,6 @@
 #include "Class/window_handles.h"
 #include "battleui/corps_member_list.h"
 #include "battleui/map_point_units.h"
-#include "battleui/tactical_info_window.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -33,6 +32,7 @@
 #include "platform/win/paint.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
@@ -42,14 +42,17 @@
 #include "strategy/map_scroll_bars.h"
 #include "strategy/range_circles.h"
 #include "strategy/view_sel_map.h"
+#include "tactics/battle_panels.h"
 #include "tactics/battle_setup.h"
-#include "tactics/tactical_mode.h"
 #include "tactics/tactical_selection.h"
 #include "tactics/unit_operations.h"
 
 BYTE gTacFlagFrame = 0;
 
 namespace {
+
+// The map views' geometry below repaints the battle view through this painter after a scroll.
+const StartUpHook kTacMapPainter([] { setTacMapPainter(drawTacMap); });
 
 constexpr int kSelCellPixels = 4;
 constexpr DWORD kSelTroop = 0x40000000;

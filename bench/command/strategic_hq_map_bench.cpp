@@ -22,7 +22,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/string_table.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "strategy/map_marks.h"
 #include "support/baseline.h"
 

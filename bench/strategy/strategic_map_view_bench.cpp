@@ -22,7 +22,7 @@
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 #include "strategy/strategic_map_view.h"

@@ -8,7 +8,7 @@
 #include "game/startup_chain.h"
 #include "shell/data_files.h"
 #include "shell/settings.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 
 namespace qorv::bench {
 

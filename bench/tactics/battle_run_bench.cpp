@@ -35,11 +35,11 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "support/baseline.h"
 #include "support/battle_run_fixture.h"
+#include "tactics/battle_panels.h"
 #include "tactics/delegated_battles.h"
-#include "tactics/tactical_mode.h"
 #include <cstdio>
 
 namespace {

@@ -27,6 +27,7 @@
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
+#include "game/tactical_mode.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/controls_combobox.h"
@@ -43,7 +44,6 @@
 #include "support/notice_fixture.h"
 #include "support/test_env.h"
 #include "support/window_pixels.h"
-#include "tactics/tactical_mode.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
 #include "data/unit_types.h"
+#include "game/tactical_mode.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/controls_scrollbar.h"
@@ -44,7 +45,6 @@
 #include "support/test_env.h"
 #include "support/window_pixels.h"
 #include "tactics/attack_animation.h"
-#include "tactics/tactical_mode.h"
 
 namespace {
 

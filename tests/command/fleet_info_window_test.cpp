@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "command/fleet_organisation.h"
 #include "command/merge_replenish_dialog.h"
 #include "command/organisation_steps.h"
 #include "command/unit_selection_dialog.h"
@@ -51,6 +50,7 @@
 #include "shell/shared_bitmaps.h"
 #include "shell/startup.h"
 #include "shell/text_cutting.h"
+#include "strategy/fleet_organisation.h"
 #include "strategy/map_orders.h"
 #include "strategy/unit_moves.h"
 #include "strategy/unit_settings.h"

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "command/fleet_organisation.h"
 #include "command/unit_selection_dialog.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
@@ -40,6 +39,7 @@
 #include "shell/notices.h"
 #include "shipyard/base_supply_dialog.h"
 #include "shipyard/deployment_frame.h"
+#include "strategy/fleet_organisation.h"
 #include "strategy/map_marks.h"
 #include "strategy/selection_handlers.h"
 #include "support/data_fixture.h"

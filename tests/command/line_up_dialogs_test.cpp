@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "battleui/damage_status_dialog.h"
-#include "command/fleet_organisation.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
@@ -31,6 +30,7 @@
 #include "shell/drawing.h"
 #include "shell/hot_spots.h"
 #include "shell/startup.h"
+#include "strategy/fleet_organisation.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"
 #include "support/window_pixels.h"

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "Class/window_handles.h"
-#include "command/fleet_organisation.h"
 #include "command/line_up_dialogs.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
@@ -24,6 +23,7 @@
 #include "shell/data_files.h"
 #include "shell/random.h"
 #include "shell/window_registry.h"
+#include "strategy/fleet_organisation.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"

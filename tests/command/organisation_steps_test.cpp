@@ -8,7 +8,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "command/fleet_organisation.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
@@ -19,7 +18,8 @@
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "nations/fleet_reorganisation.h"
+#include "strategy/fleet_organisation.h"
+#include "strategy/fleet_reorganisation.h"
 #include "support/list_fixture.h"
 #include "support/troop_fixture.h"
 

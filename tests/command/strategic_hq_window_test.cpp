@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Class/window_handles.h"
+#include "command/strategic_side_windows.h"
 #include "data/base_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
@@ -20,7 +21,7 @@
 #include "platform/win/window.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "strategy/status_windows.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"

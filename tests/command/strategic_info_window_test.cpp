@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Class/window_handles.h"
+#include "command/strategic_side_windows.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"

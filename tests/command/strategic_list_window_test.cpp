@@ -14,6 +14,7 @@
 #include "command/owned_ship_page.h"
 #include "command/sightings_page.h"
 #include "command/status_notices.h"
+#include "command/strategic_side_windows.h"
 #include "data/country_table.h"
 #include "data/game_state.h"
 #include "platform/win/controls_combobox.h"

@@ -11,6 +11,7 @@
 
 #include "Class/window_handles.h"
 #include "command/strategic_result_log.h"
+#include "command/strategic_side_windows.h"
 #include "data/game_state.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/message_queue.h"

@@ -13,6 +13,7 @@
 #include "data/game_state.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
+#include "game/tactical_mode.h"
 #include "nations/battle_surrender.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/win/message_queue.h"
@@ -25,7 +26,6 @@
 #include "support/scripted_random.h"
 #include "support/test_env.h"
 #include "tactics/battle_clock.h"
-#include "tactics/tactical_mode.h"
 
 namespace {
 

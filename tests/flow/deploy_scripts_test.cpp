@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "command/fleet_organisation.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -23,6 +22,7 @@
 #include "shell/popup_fixture.h"
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
+#include "strategy/fleet_organisation.h"
 #include "support/campaign_fixture.h"
 #include "support/env_guard.h"
 #include "support/fresh_state.h"

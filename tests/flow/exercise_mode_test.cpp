@@ -15,11 +15,11 @@
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "flow/exercise_mode.h"
+#include "game/game_modes.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
-#include "strategy/game_modes.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "support/campaign_fixture.h"
 
 namespace {

@@ -27,19 +27,19 @@
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "game/save_file.h"
+#include "game/tactical_mode.h"
 #include "game/user_file.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
 #include "platform/win_fixture.h"
 #include "shell/settings.h"
 #include "strategy/main_menu.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "support/auto_player.h"
 #include "support/battle_run_fixture.h"
 #include "support/fresh_state.h"
 #include "support/golden_texts.h"
 #include "support/test_env.h"
-#include "tactics/tactical_mode.h"
 
 namespace {
 

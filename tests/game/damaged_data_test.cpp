@@ -15,15 +15,15 @@
 #include <unistd.h>
 
 #include "data/scenario_record.h"
+#include "game/game_modes.h"
 #include "game/save_file.h"
 #include "game/scenario_loading.h"
 #include "game/startup_chain.h"
+#include "game/strategic_mode.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "shell/data_manifest.h"
-#include "strategy/game_modes.h"
-#include "strategy/main_window.h"
-#include "strategy/strategic_mode.h"
+#include "strategy/main_mode.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/fresh_state.h"

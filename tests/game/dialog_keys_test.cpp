@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/options_dialog.h"
 #include "game/startup_chain.h" // the whole game is linked, so every template is registered
 #include "nations/national_affairs.h"
 #include "platform/sys/cp932.h"
@@ -17,7 +18,6 @@
 #include "platform/win_fixture.h"
 #include "shell/input_dialogs.h"
 #include "shell/notices.h"
-#include "strategy/options_dialog.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include "Class/window_handles.h"
 #include "data/data_module.h"
 #include "data/runtime_state.h"
+#include "game/tactical_mode.h"
 #include "shell/palette.h"
 #include "shell/random.h"
 #include "shell/settings.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "support/fresh_state.h"
 #include "tactics/damage_popup.h"
-#include "tactics/tactical_mode.h"
 
 namespace {
 

@@ -22,8 +22,10 @@
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "flow/event_table.h"
+#include "game/main_window.h"
 #include "game/save_file.h"
 #include "game/scenario_loading.h"
+#include "game/tactical_mode.h"
 #include "game/user_file.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "shell/random.h"
@@ -31,7 +33,6 @@
 #include "shipyard/design_mode.h"
 #include "shipyard/design_readout.h"
 #include "shipyard/working_design.h"
-#include "strategy/main_window.h"
 #include "support/auto_player.h"
 #include "support/env_guard.h"
 #include "support/fresh_state.h"
@@ -43,7 +44,6 @@
 #include "tactics/battle_setup.h"
 #include "tactics/delegated_battles.h"
 #include "tactics/tactical_ai.h"
-#include "tactics/tactical_mode.h"
 
 namespace {
 

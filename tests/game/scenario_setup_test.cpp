@@ -41,7 +41,7 @@
 #include "platform/win/message_queue.h"
 #include "shell/random.h"
 #include "shell/work_buffers.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/fresh_state.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "command/fleet_organisation.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/troop_accessors.h"
@@ -31,6 +30,7 @@
 #include "shipyard/deployment_frame.h"
 #include "shipyard/deployment_rules.h"
 #include "shipyard/production_page.h"
+#include "strategy/fleet_organisation.h"
 #include "support/notice_fixture.h"
 #include "support/window_pixels.h"
 

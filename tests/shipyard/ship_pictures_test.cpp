@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/unit_types.h"
+#include "game/day_step.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/shapes.h"
@@ -20,9 +21,9 @@
 #include "shell/string_table.h"
 #include "shell/work_buffers.h"
 #include "shipyard/design_layout.h"
+#include "shipyard/equipment_news.h"
 #include "shipyard/ship_pictures.h"
 #include "shipyard/tube_pictures.h"
-#include "strategy/day_step.h"
 #include "support/design_fixture.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"

@@ -19,10 +19,10 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/weather_grid.h"
+#include "game/strategic_mode.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sys/cp932.h"
 #include "strategy/map_candidates.h"
-#include "strategy/strategic_mode.h"
 #include "strategy/view_sel_map.h"
 #include "support/map_order_fixture.h"
 

@@ -1,5 +1,6 @@
 // Opening and closing the strategic map view in the real main window: its size from the ini file,
-// held to what the map's buffers cover, and the client area fitted round it.
+// held to what the map's buffers cover, and the client area fitted round it; and the map's music by
+// the campaign's progress and the war between countries 0 and 1.
 #include "strategy/strategic_map_view.h"
 
 #include <functional>
@@ -31,6 +32,8 @@
 #include "strategy/status_windows.h"
 #include "strategy/view_sel_map.h"
 #include "support/back_buffer_probe.h"
+#include "support/campaign_fixture.h"
+#include "support/data_fixture.h"
 #include "support/info_window_recorder.h"
 #include "support/main_window_fixture.h"
 
@@ -469,6 +472,33 @@ TEST_F(StrategicMapRepaintTest, ChangedMarksAreDrawnAgainCellByCellAsAWholeDrawi
         EXPECT_TRUE(hotSpots() == spots) << "the clickable marks as a whole drawing registers them";
         EXPECT_TRUE(screen() == seen) << "the view on the screen as a whole drawing shows it";
     }
+}
+
+} // namespace
+
+namespace {
+
+using MusicChoiceTest = qorv::test::TinyScenarioTest;
+
+TEST_F(MusicChoiceTest, StrategicMapTrack) {
+    struct Case {
+        bool flag92, flag0;
+        BYTE relation; // of country 0 toward country 1
+        std::uint32_t track;
+    };
+    const std::vector<Case> cases = {
+        {true, true, 3, 9},  {true, false, 1, 9}, {false, false, 3, 5},
+        {false, true, 1, 6}, {false, true, 0, 6}, {false, true, 3, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flag92 << c.flag0 << int(c.relation));
+        c.flag92 ? setUDfGlobal(92) : resetUDfGlobal(92);
+        c.flag0 ? setUDfGlobal(0) : resetUDfGlobal(0);
+        setCDdiplo(0, 1, c.relation);
+        setCDdiplo(1, 0, c.relation == 3 ? 1 : 3); // only country 0's view counts
+        EXPECT_EQ(getStrMapMusicTrack(), c.track);
+    }
+    EXPECT_TRUE(qorv::test::reportedErrors().empty());
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "command/fleet_organisation.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
+#include "strategy/fleet_organisation.h"
 #include "strategy/unit_moves.h"
 #include "support/campaign_fixture.h"
 #include "support/data_fixture.h"

@@ -1,5 +1,5 @@
 // The player's notifications: the unit event and supply notices with their switch, filter, texts,
-// layouts and timer; the production menu; the national power line; the naming of new units.
+// layouts and timer; the national power line; the naming of new units.
 #include "strategy/unit_notices.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,6 @@
 #include "data/troop_accessors.h"
 #include "data/troop_lifecycle.h"
 #include "data/troop_table.h"
-#include "flow/developer_commands.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
@@ -31,6 +30,7 @@
 #include "shipyard/deployment_dialogs.h"
 #include "shipyard/deployment_frame.h"
 #include "strategy/map_commands.h"
+#include "strategy/strategic_map_view.h"
 #include "support/fresh_state.h"
 #include "support/message_answers.h"
 #include "support/notice_fixture.h"
@@ -256,41 +256,6 @@ TEST_F(UnitNoticesTest, TheSupplyNoticeAnswersOnlyItsConfirmSpotOrTheRightButton
     EXPECT_EQ(showSupplyMessage(main_, 0, 0, 0, destroyer_, 11), 0);
 }
 
-// The production menu's mask, read by its painter.
-std::uint32_t gMenuMask = 0;
-void recordMask(const SelectMenuDesc* desc) {
-    gMenuMask = desc->mask;
-    drawMenuItems(desc);
-}
-
-TEST_F(UnitNoticesTest, TheProductionMenuOffersWhatTheHomeBaseServes) {
-    loadNavalBases();
-    setMenuDrawProc(recordMask);
-    struct Case {
-        BYTE home;
-        std::uint32_t mask;
-    };
-    // America's own port, Britain's port (not its own) and its own base without a port.
-    for (const Case c : {Case{1, 0xE0000000u}, Case{2, 0x20000000u}, Case{5, 0x20000000u}}) {
-        setCDnoBase(1, c.home);
-        gMenuMask = 0;
-        later(10, [](HWND w) { clickClient(w, 10, 10, 1); });
-        EXPECT_EQ(openProductionMenu(main_, 1), 0);
-        EXPECT_EQ(gMenuMask, c.mask) << "home " << int(c.home);
-    }
-    // The one item offered without a home base is " 師団" and choosing it runs its dialog, which is
-    // closed again.
-    later(10, [](HWND w) { clickClient(w, 24, 24); });
-    bool shown = false;
-    later(40, [&shown](HWND) {
-        shown = deployTabWindow() != nullptr && dialogTemplateId(deployTabWindow()) == kDivisionDeployDialog;
-        PostMessageA(deployTabWindow(), WM_CLOSE, 0, 0);
-    });
-    EXPECT_EQ(openProductionMenu(main_, 1), 1);
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(deployTabWindow(), nullptr);
-}
-
 TEST_F(UnitNoticesTest, ProductionDoneNamesAircraftByCountTransportsPlainlyAndShipsByName) {
     struct Case {
         WORD country;
@@ -311,21 +276,6 @@ TEST_F(UnitNoticesTest, ProductionDoneNamesAircraftByCountTransportsPlainlyAndSh
         // The naval staff officer tells it.
         EXPECT_EQ(cp932ToUtf8(headless().debugLog()[0]), "message 海軍参謀: " + c.text);
     }
-}
-
-TEST_F(UnitNoticesTest, TheDeployCommandBringsTheMapMusicBackOnlyWhenADialogRan) {
-    loadNavalBases();
-    setCDnoBase(0, 0);
-    setMusicMode(1);
-    ASSERT_NE(getStrMapMusicTrack(), 1u);
-    playCDTrack(1, 0);
-    later(10, [](HWND w) { clickClient(w, 10, 10, 1); });
-    runDeployCommand(main_);
-    EXPECT_EQ(getCurrentCDTrack(), 1);
-    later(10, [](HWND w) { clickClient(w, 24, 24); });
-    later(40, [](HWND) { PostMessageA(deployTabWindow(), WM_CLOSE, 0, 0); });
-    runDeployCommand(main_);
-    EXPECT_EQ(getCurrentCDTrack(), static_cast<int>(getStrMapMusicTrack()));
 }
 
 TEST_F(UnitNoticesTest, ThePowerLineShowsPointsAndIndustry) {

@@ -23,6 +23,8 @@
 #include "flow/ship_test_mode.h"
 #include "flow/weapon_detail.h"
 #include "flow/weapon_list_window.h"
+#include "game/monthly_step.h"
+#include "game/strategic_mode.h"
 #include "nations/ally_cooperation.h"
 #include "nations/diplomacy_events.h"
 #include "nations/diplomatic_acts.h"
@@ -46,15 +48,14 @@
 #include "shipyard/design_menu_window.h"
 #include "shipyard/design_requests.h"
 #include "shipyard/unit_repair.h"
+#include "strategy/day_cycle.h"
 #include "strategy/detection.h"
 #include "strategy/event_messages.h"
-#include "strategy/main_window.h"
-#include "strategy/monthly_step.h"
+#include "strategy/main_mode.h"
 #include "strategy/storms.h"
-#include "strategy/strategic_mode.h"
 #include "strategy/unit_notices.h"
 #include "support/menu_clicks.h"
-#include "tactics/tactical_mode.h"
+#include "tactics/battle_panels.h"
 
 namespace qorv::test {
 

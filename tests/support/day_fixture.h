@@ -3,8 +3,8 @@
 #pragma once
 
 #include "data/country_table.h"
+#include "game/day_step.h"
 #include "shell/random.h"
-#include "strategy/day_step.h"
 #include "support/campaign_fixture.h"
 
 namespace qorv::test {

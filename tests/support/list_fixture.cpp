@@ -1,6 +1,7 @@
 #include "support/list_fixture.h"
 
 #include "command/strategic_list_window.h"
+#include "command/strategic_side_windows.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"

@@ -5,13 +5,13 @@
 #include <filesystem>
 
 #include "Class/window_handles.h"
+#include "game/game_modes.h"
 #include "game/startup_chain.h"
 #include "platform/sys/cp932.h"
 #include "platform/win_fixture.h"
 #include "shell/data_files.h"
 #include "shell/settings.h"
-#include "strategy/game_modes.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "support/test_env.h"
 
 namespace qorv::test {

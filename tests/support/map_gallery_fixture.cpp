@@ -4,6 +4,7 @@
 
 #include "game/scenario_loading.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "strategy/day_cycle.h"
 
 namespace qorv::test {
 

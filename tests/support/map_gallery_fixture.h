@@ -4,11 +4,11 @@
 #pragma once
 
 #include "data/movement_map.h"
+#include "game/strategic_mode.h"
 #include "platform/win/message_queue.h"
 #include "shell/settings.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "strategy/strategic_map_view.h"
-#include "strategy/strategic_mode.h"
 #include "support/main_window_fixture.h"
 
 namespace qorv::test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Class/window_handles.h"
+#include "battleui/tactical_order_entry.h"
 #include "data/base_table.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
@@ -22,7 +23,6 @@
 #include "shell/work_buffers.h"
 #include "strategy/view_sel_map.h"
 #include "support/menu_clicks.h"
-#include "tactics/tactical_order_entry.h"
 #include "tactics/tactical_selection.h"
 
 namespace qorv::test {

@@ -15,7 +15,7 @@
 #include "support/data_fixture.h"
 #include "support/main_window_fixture.h"
 #include "support/tactical_map_fixture.h"
-#include "tactics/tactical_mode.h"
+#include "tactics/battle_panels.h"
 
 namespace {
 

@@ -16,17 +16,17 @@
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_status.h"
+#include "game/game_modes.h"
 #include "game/save_file.h"
+#include "game/tactical_mode.h"
 #include "platform/win/message_queue.h"
 #include "shell/data_files.h"
 #include "shell/notices.h"
 #include "shell/random.h"
-#include "strategy/game_modes.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "support/main_window_fixture.h"
 #include "support/test_env.h"
 #include "tactics/tactical_ai.h"
-#include "tactics/tactical_mode.h"
 
 namespace {
 

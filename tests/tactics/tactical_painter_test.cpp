@@ -31,6 +31,7 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "game/tactical_mode.h"
 #include "platform/frame_backend.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi_fixtures.h"
@@ -51,7 +52,6 @@
 #include "support/mark_sheets.h"
 #include "support/tac_order_fixture.h"
 #include "support/test_env.h"
-#include "tactics/tactical_mode.h"
 #include "tactics/tactical_movement.h"
 #include "tactics/unit_operations.h"
 

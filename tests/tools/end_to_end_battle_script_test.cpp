@@ -20,7 +20,6 @@
 
 #include "battleui/tactical_result_log.h"
 #include "command/fleet_info_window.h"
-#include "command/fleet_organisation.h"
 #include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
@@ -39,6 +38,7 @@
 #include "organisation_lines.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
+#include "strategy/fleet_organisation.h"
 #include "support/game_script.h"
 #include "support/test_env.h"
 

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/main_window.h"
 #include "platform/media/avi_file.h"
 #include "platform/sys/cp932.h"
-#include "strategy/main_window.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"
 #include "support/test_env.h"

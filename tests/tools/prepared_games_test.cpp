@@ -50,7 +50,7 @@
 #include "shipyard/deployment_rules.h"
 #include "strategy/daily_movement.h"
 #include "strategy/main_menu.h"
-#include "strategy/main_window.h"
+#include "strategy/main_mode.h"
 #include "strategy/map_geometry.h"
 #include "strategy/opening_screen.h"
 #include "strategy/strategic_map_view.h"
