@@ -11,8 +11,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "battleui/tactical_result_log.h"
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -29,6 +27,8 @@
 #include "data/weather_grid.h"
 #include "game/save_file.h"
 #include "shell/data_files.h"
+#include "strategy/strategic_result_log.h"
+#include "tactics/tactical_result_log.h"
 
 namespace {
 

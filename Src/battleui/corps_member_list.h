@@ -21,15 +21,6 @@ inline constexpr int kCorpsMemberHeader = 42;
 inline constexpr int kCorpsMemberRowHeight = 18;
 inline constexpr int kCorpsMemberRows = 6;
 
-// Bytes getTDactionText may write, the terminator included.
-inline constexpr std::size_t kActionTextSize = 64;
-
-// What the player's own troop is doing, as cp932 text into out (kActionTextSize bytes): getting
-// ready to take off, returning, being supplied or re-armed, standing by, its order, or the name of
-// its attack target ("目標撃破済み" once that is gone). Empty for another country's troop and for
-// one carried aboard without a target.
-void getTDactionText(WORD country, WORD troop, char* out);
-
 // A member ship and the units it carries: in the first count when its type has the transport flag
 // of the carrier bits, else in the second.
 struct CorpsMemberRow {

@@ -46,16 +46,10 @@ DWORD gTacMergeDone = 0;
 
 namespace {
 
-std::vector<TacPointEntry> gTacPointList;
 const StateReset kStateReset(ResetStage::Values, [] {
     gTacCtrlConfirm = 0;
     gTacMergeDone = 0;
-    gTacPointList.clear();
 });
-
-void append(const TacPointEntry& e) {
-    if (gTacPointList.size() < kTacPointListCapacity) gTacPointList.push_back(e);
-}
 
 // ---- the list at a point ----
 
@@ -257,42 +251,6 @@ void tacPointMenuHook(HWND menu, int choice, LineMenuDesc* d) {
 
 } // namespace
 
-int collectTacUnitsNear(const WORD* point, DWORD* twoOwnAir) {
-    gTacPointList.clear();
-    if (twoOwnAir != nullptr) *twoOwnAir = 0;
-    if (point == nullptr) return 0;
-    const int h = getViewScale() == 1 ? 5 : 4;
-    const int left = std::clamp<int>(point[0] - h, 0, kTacMapUnits);
-    const int right = std::clamp<int>(point[0] + h, 0, kTacMapUnits);
-    const int top = std::clamp<int>(point[1] - h, 0, kTacMapUnits);
-    const int bottom = std::clamp<int>(point[1] + h, 0, kTacMapUnits);
-    int ownAir = 0;
-    for (WORD i = 0; i < getTTTtroopCount(); ++i) {
-        WORD country = 0, troop = 0;
-        getTTTtroop(i, &country, &troop);
-        if (checkTDenter(country, troop) != 1) continue;
-        // An enemy shows only while it is being scouted.
-        if (checkJapanEnemy(country) == 1 && checkTDscout(country, troop) != 1) continue;
-        if (checkTDfCarry(country, troop) == 1) continue;
-        WORD at[2] = {0, 0};
-        getTDposition(country, troop, at);
-        if (at[0] < left || at[0] > right || at[1] < top || at[1] > bottom) continue;
-        TacPointEntry e{static_cast<BYTE>(country), troop, 0, 0, 0};
-        if (country == 0) {
-            const BYTE kind = getUDtype(getTDnoUnit(country, troop));
-            if (kind == kDivisionKind || (kind & kAircraftKindBit) != 0) e.ownGroup = e.ownMark = 1;
-            if ((kind & kAircraftKindBit) != 0 && ++ownAir == 2 && twoOwnAir != nullptr) *twoOwnAir = 1;
-        }
-        append(e);
-    }
-    if (isBaseBattle()) {
-        const BYTE cell[2] = {static_cast<BYTE>(point[0] / 8), static_cast<BYTE>(point[1] / 8)};
-        const WORD building = searchBdDposition(getBattleBase(), cell);
-        if (building != 0) append({kBuildingCountry, static_cast<WORD>(building - 1), 0, 0, 0});
-    }
-    return static_cast<int>(gTacPointList.size());
-}
-
 void setBattleListRows(LineMenuDesc& menu, int x, int y, int width, int height, int visibleRows,
                        int totalRows, const HotSpot* row) {
     menu.x = static_cast<std::int16_t>(x);
@@ -307,38 +265,6 @@ void setBattleListRows(LineMenuDesc& menu, int x, int y, int width, int height, 
     menu.spotsPerRow = 1;
     menu.rowTemplate = row;
     menu.scrollX = -1;
-}
-
-TacPointEntry getTacPointEntry(int n) {
-    if (n < 0 || n >= static_cast<int>(gTacPointList.size())) return {};
-    return gTacPointList[static_cast<std::size_t>(n)];
-}
-
-void tacClientToMap(int x, int y, int* mx, int* my) {
-    const WORD scale = getViewScale();
-    BYTE origin[2] = {0, 0};
-    WORD view[2] = {0, 0};
-    getViewOrigin(origin);
-    getViewPosition(scale, view);
-    const int pixels = scale == 0 ? 4 : 2;
-    *mx = origin[0] * 8 + (x - view[0]) / pixels;
-    *my = origin[1] * 8 + (y - view[1]) / pixels;
-}
-
-int listTacUnitsAtScreenPoint(int x, int y, DWORD* codes) {
-    int mx = 0, my = 0;
-    tacClientToMap(x, y, &mx, &my);
-    // A point left of or above the view has no map position; nothing is there.
-    if (mx < 0 || my < 0) return 0;
-    const WORD point[2] = {static_cast<WORD>(mx), static_cast<WORD>(my)};
-    const int count = collectTacUnitsNear(point, nullptr);
-    for (int i = 0; i < std::min<int>(count, kTacPointCodes) && codes != nullptr; ++i) {
-        const TacPointEntry& e = gTacPointList[static_cast<std::size_t>(i)];
-        codes[i] = e.country == kBuildingCountry
-                       ? 0x80000000u | static_cast<DWORD>(e.index + 1)
-                       : 0x40000000u | static_cast<DWORD>(e.country) << 12 | static_cast<DWORD>(e.index + 1);
-    }
-    return count;
 }
 
 int selectTacUnitsAtPoint(HWND parent, int x, int y, const WORD* point, WORD* country, WORD* troop) {

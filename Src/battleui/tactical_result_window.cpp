@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "Class/window_handles.h"
-#include "battleui/tactical_result_log.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/data_module.h"
@@ -23,6 +22,7 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
@@ -32,8 +32,12 @@
 #include "strategy/status_windows.h"
 #include "tactics/attack_animation.h"
 #include "tactics/battle_panels.h"
+#include "tactics/tactical_result_log.h"
 
 namespace {
+
+// The battle log below keeps this window on its newest records through these.
+const StartUpHook kResultView([] { setTacResultView({getTacResultScrollBar, isTacResultRecordShown}); });
 
 constexpr int kListWidth = 432;
 constexpr int kBarWidth = 16;

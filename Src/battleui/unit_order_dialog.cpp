@@ -716,18 +716,3 @@ void toggleCpDindependent(WORD country, WORD squadron) {
     setCpDfMove(country, squadron, 3);
     procTacMove(country, squadron, 0);
 }
-
-void makeCpDindependent(WORD country, WORD squadron) {
-    const WORD fleet = getCpDnoFleet(country, squadron);
-    const BYTE move = getFDfMove(country, fleet);
-    if (move == 4 || move == 5 || move == 7) {
-        for (const WORD troop : listTroopsOf(country, squadron, 0))
-            if (checkTDstatusMove(country, troop) != 0 || checkTDstatusTurn(country, troop) != 0)
-                resetFDfTroop(country, fleet);
-    }
-    setCpDindepend(country, squadron);
-    compFDmaxSpeed(country, fleet);
-    adjustTacFlCpSpeed(country, fleet, 1);
-    adjustTacFlCpSpeed(country, squadron, 0);
-    setCpDfDirection(country, squadron, getCpDfDirection(country, getFDnoFlagship(country, fleet)));
-}

@@ -92,14 +92,9 @@ WORD selectSpeedMenu(HWND parent, int x, int y, BYTE kind);
 // the unit. 1 when it changed.
 int setTacSpeed(HWND parent, WORD country, WORD troop);
 // 独航 and 従属: an independent squadron rejoins its fleet (the fleet's speeds and a fleet move
-// step), another leaves it (makeCpDindependent and a squadron move step).
+// step), another leaves it (makeCpDindependent, tactics/tactical_movement.h, and a squadron move
+// step).
 void toggleCpDindependent(WORD country, WORD squadron);
-
-// Takes the squadron out of its fleet's formation: the fleet forgets the members that already
-// moved or turned in this step (while it forms up, 4, 5 or 7), the squadron becomes independent,
-// the fleet's and the squadron's speeds are worked out again, and the squadron keeps the heading
-// of the fleet's flagship squadron.
-void makeCpDindependent(WORD country, WORD squadron);
 
 // The open order dialog (null when none), for tests and the scripts' players.
 HWND getTacOrderDialog();

@@ -7,9 +7,9 @@
 
 #include "Class/window_handles.h"
 #include "battleui/damage_status_dialog.h"
-#include "command/day_night_choice.h"
 #include "command/fleet_select_window.h"
 #include "command/merge_replenish_dialog.h"
+#include "command/option_armaments.h"
 #include "command/organisation_steps.h"
 #include "command/status_notices.h"
 #include "command/unit_selection_dialog.h"
@@ -42,6 +42,7 @@
 #include "shell/input_dialogs.h"
 #include "shell/palette.h"
 #include "shell/shared_bitmaps.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/window_registry.h"
@@ -58,6 +59,15 @@
 #include "tactics/air_sortie.h"
 
 namespace {
+
+// The map's unit settings below open this window through this opener: the unit selected in the list
+// window, the window run at its last page.
+void openFromMap(HWND window, WORD country, WORD number, int fleetFlag) {
+    selectStrListFleet(country, number, static_cast<WORD>(fleetFlag == 1 ? 1 : 0));
+    FleetInfoWindow info;
+    runFleetInfoWindow(info, window, country, number, fleetFlag == 1 ? 0 : 1, kFleetInfoLastPage);
+}
+const StartUpHook kOpenFromMap([] { setFleetInfoOpener(openFromMap); });
 
 constexpr const char* kBackFile = "fi_Back.ktq";
 constexpr int kPicture = 128;

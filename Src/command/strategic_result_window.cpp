@@ -8,7 +8,6 @@
 #include <string>
 
 #include "Class/window_handles.h"
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/data_module.h"
 #include "data/runtime_state.h"
@@ -20,14 +19,21 @@
 #include "platform/win/window.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "strategy/main_menu.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
 #include "strategy/status_windows.h"
+#include "strategy/strategic_result_log.h"
 
 namespace {
+
+// The war record below keeps this window on its newest entries through these.
+const StartUpHook kResultView([] {
+    setStrResultView({getStrResultScrollBar, isStrResultEntryShown, repaintStrResultWindow});
+});
 
 constexpr int kListWidth = 240;
 constexpr int kBarWidth = 16;

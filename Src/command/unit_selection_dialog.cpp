@@ -11,7 +11,7 @@
 #include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
 #include "Class/window_object.h"
-#include "command/day_night_choice.h"
+#include "command/option_armaments.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"

@@ -6,8 +6,6 @@
 #include <string_view>
 
 #include "Class/window_handles.h"
-#include "battleui/tactical_result_log.h"
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -37,8 +35,10 @@
 #include "shell/notices.h"
 #include "shell/state_resets.h"
 #include "shipyard/unit_improvements.h"
+#include "strategy/strategic_result_log.h"
 #include "tactics/detour_routes.h"
 #include "tactics/tactical_ai_memory.h"
+#include "tactics/tactical_result_log.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Class/window_handles.h"
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -41,6 +40,7 @@
 #include "shell/window_registry.h"
 #include "strategy/fleet_organisation.h"
 #include "strategy/main_mode.h"
+#include "strategy/strategic_result_log.h"
 #include "tactics/battle_setup.h"
 #include "tactics/battle_start.h"
 

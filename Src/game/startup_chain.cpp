@@ -6,12 +6,10 @@
 #include "battleui/tactical_hq_window.h"
 #include "battleui/tactical_info_window.h"
 #include "battleui/tactical_list_window.h"
-#include "battleui/tactical_result_log.h"
 #include "battleui/tactical_result_window.h"
 #include "command/strategic_hq_window.h"
 #include "command/strategic_info_window.h"
 #include "command/strategic_list_window.h"
-#include "command/strategic_result_log.h"
 #include "command/strategic_result_window.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
@@ -55,6 +53,8 @@
 #include "shell/work_buffers.h"
 #include "strategy/command_bar.h"
 #include "strategy/main_mode.h"
+#include "strategy/strategic_result_log.h"
+#include "tactics/tactical_result_log.h"
 
 namespace {
 

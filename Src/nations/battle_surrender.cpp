@@ -37,8 +37,6 @@
 
 namespace {
 
-constexpr WORD kDivisionEntries = 1;
-
 // The story's commanders whose fleets in the battle mark an accepted demand: A of the player's
 // side, B and E of country 1 (event reference places).
 constexpr int kCommanderA = 2;
@@ -109,30 +107,6 @@ bool battleBaseOf(WORD country) {
 }
 
 } // namespace
-
-void getTDoverrunEntryPos(WORD country, WORD troop, WORD* out) {
-    const WORD first = static_cast<WORD>(getTDarmyOverrun(country, troop, nullptr) >> 8);
-    for (WORD i = 0; i < 8; ++i) {
-        WORD packed = 0;
-        getMCpos(kDivisionEntries, static_cast<WORD>((first + i) % 8), &packed);
-        const WORD x = packed & 0xFF;
-        const WORD y = packed >> 8;
-        if (checkMGmove(getMCcode(x, y), kDivisionKind) != 0) {
-            out[0] = static_cast<WORD>(x * 8);
-            out[1] = static_cast<WORD>(y * 8);
-            return;
-        }
-    }
-    BYTE cell[2] = {0, 0};
-    getTacLandingCell(cell);
-    if (cell[0] == kLandingUnsearched) {
-        searchLandingPoint(0);
-        getTacLandingCell(cell);
-        if (cell[0] == kLandingUnsearched) return;
-    }
-    out[0] = static_cast<WORD>(cell[0] * 8);
-    out[1] = static_cast<WORD>(cell[1] * 8);
-}
 
 std::vector<WORD> listSurrenderCountries() {
     std::array<bool, kMaxCountries> present{};

@@ -1,4 +1,4 @@
-// Surrender in battle and the entry of overrunning divisions: the player demands that an enemy in
+// Surrender in battle: the player demands that an enemy in
 // the battle surrender, or sounds it out about surrendering his own forces there; the troops that
 // give themselves up leave the battle and the game, and the receiver gains part of their worth.
 #pragma once
@@ -6,12 +6,6 @@
 #include <vector>
 
 #include "platform/win/types.h"
-
-// Where the country's overrunning division enters the battle map, in map units (cell × 8): the
-// division entry cell of the first direction, from the one its overrun record keeps and going round
-// clockwise, whose terrain a division may enter; when there is none, the battle's landing cell,
-// searched first when none is known yet. out is left as it was when no landing cell is found either.
-void getTDoverrunEntryPos(WORD country, WORD troop, WORD* out);
 
 // The surrender menu of the battle's bar ("降伏勧告", "降伏打診", then the enemy country): 1 when
 // a surrender took place, 0 when an item was chosen but none took place, -1 when the popup was

@@ -36,9 +36,9 @@
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
+#include "shipyard/base_fleet_choice.h"
 #include "shipyard/building_repair.h"
 #include "strategy/map_marks.h"
-#include "strategy/selection_handlers.h"
 #include "strategy/unit_moves.h"
 
 namespace {

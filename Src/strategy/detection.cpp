@@ -10,7 +10,6 @@
 
 #include "Class/bitmap_ok_dialog.h"
 #include "Class/window_handles.h"
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -54,6 +53,7 @@
 #include "strategy/label_text.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
+#include "strategy/strategic_result_log.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "Class/window_handles.h"
-#include "command/day_night_choice.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -924,4 +923,8 @@ int checkCursorReach(int x, int y) {
     if (code == kViewSelNone || code == kSeveral || (code & kSelArmy) != 0) return 0;
     const Target t = decodeTarget(code);
     return checkPosNearWrap(t.position & 0x7FFF7FFF, unitPosition(country, unit) & 0x7FFF7FFF) == 1 ? 1 : 0;
+}
+
+int selectDayNightBattle(HWND owner, int x, int y) {
+    return selectTextMenu(owner, x, y, {" 昼戦", " 夜戦"}, 5);
 }

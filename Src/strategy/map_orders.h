@@ -138,3 +138,7 @@ void setMapOrderPrompts(const MapOrderPrompts* prompts);
 // Forgets every pick (the reach table freed, the counter at 5, the air start point 0) and puts the
 // game's prompts back.
 void resetMapOrderState();
+
+// " 昼戦" / " 夜戦" at (x, y) of the main window's client area: 0 day battle, 1 night battle, -1
+// closed without a choice (the caller abandons the order).
+int selectDayNightBattle(HWND owner, int x, int y);

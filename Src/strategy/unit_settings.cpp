@@ -8,9 +8,6 @@
 
 #include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
-#include "command/day_night_choice.h"
-#include "command/fleet_info_window.h"
-#include "command/status_notices.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -42,6 +39,7 @@
 #include "shell/window_registry.h"
 #include "strategy/label_text.h"
 #include "strategy/map_marks.h"
+#include "strategy/map_orders.h"
 #include "strategy/strategic_map_view.h"
 #include "strategy/target_picking.h"
 #include "strategy/troop_action_popup.h"
@@ -89,6 +87,9 @@ constexpr std::array<const char*, 6> kMoveModes = {"通常移動", "索敵移動
 constexpr std::array<const char*, 4> kSpeedTypes = {"全  速", "巡  航", "微  速", "停  止"};
 
 UnitInfoShown gInfoShown{};
+// Set as the program starts (setFleetInfoOpener): configuration, which no reset clears.
+void noFleetInfo(HWND, WORD, WORD, int) {}
+void (*gFleetInfoOpenerHook)(HWND window, WORD country, WORD number, int fleetFlag) = noFleetInfo;
 const StateReset kStateReset(ResetStage::Values, [] { gInfoShown = {}; });
 
 int editableFor(WORD country) {
@@ -443,9 +444,7 @@ int openUnitInfoFromMap(HWND window, WORD country, WORD number, int fleetFlag, L
     countTDkinds(country, number, fleetFlag == 1 ? 1 : 0, kinds);
     for (BYTE n : kinds)
         gInfoShown.ships += n;
-    selectStrListFleet(country, number, static_cast<WORD>(fleetFlag == 1 ? 1 : 0));
-    FleetInfoWindow info;
-    runFleetInfoWindow(info, window, country, number, fleetFlag == 1 ? 0 : 1, kFleetInfoLastPage);
+    gFleetInfoOpenerHook(window, country, number, fleetFlag);
     redrawStrMap(0);
     if (HWND main = mainWindow()) InvalidateRect(main, nullptr, FALSE);
     return 1;
@@ -461,4 +460,8 @@ void openCpDinfoFromMap(HWND window, WORD key, LPARAM place) {
 
 const UnitInfoShown& getUnitInfoShown() {
     return gInfoShown;
+}
+
+void setFleetInfoOpener(void (*open)(HWND window, WORD country, WORD number, int fleetFlag)) {
+    gFleetInfoOpenerHook = open;
 }

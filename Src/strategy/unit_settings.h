@@ -73,3 +73,8 @@ DWORD compCpDrange(WORD country, WORD corps);
 // The consumption table's selector for a speed type: 2 (slow) 0x2000, 0 (full) 0x8000, any other
 // 0x4000.
 WORD fuelSelector(BYTE speedType);
+
+// The fleet information window lies above the map's settings (command/fleet_info_window.h): it hands
+// over, as the program starts, the opener that selects the fleet (fleetFlag 1) or squadron in the
+// list window and runs the information window at its last page.
+void setFleetInfoOpener(void (*open)(HWND window, WORD country, WORD number, int fleetFlag));

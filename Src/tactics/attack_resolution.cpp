@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Class/window_handles.h"
-#include "battleui/tactical_result_log.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -39,6 +38,7 @@
 #include "strategy/unit_notices.h"
 #include "tactics/attack_animation.h"
 #include "tactics/damage_popup.h"
+#include "tactics/tactical_result_log.h"
 #include "tactics/target_fire.h"
 
 WeaponShotInfo gCurrentAttack{};

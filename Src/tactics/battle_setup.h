@@ -43,3 +43,9 @@ void launchDefenceAir(WORD country, WORD troop);
 
 // The state of a fresh process.
 void resetBattleSetupState();
+
+// Where the country's overrunning division enters the battle map, in map units (cell × 8): the
+// division entry cell of the first direction, from the one its overrun record keeps and going round
+// clockwise, whose terrain a division may enter; when there is none, the battle's landing cell,
+// searched first when none is known yet. out is left as it was when no landing cell is found either.
+void getTDoverrunEntryPos(WORD country, WORD troop, WORD* out);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "Class/window_handles.h"
-#include "battleui/tactical_result_log.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_date.h"
@@ -27,6 +26,7 @@
 #include "strategy/map_scroll_bars.h"
 #include "tactics/battle_panels.h"
 #include "tactics/tactical_painter.h"
+#include "tactics/tactical_result_log.h"
 
 void startTacticalBattle(WORD map, WORD weather, WORD night) {
     loadTacMap(map);

@@ -8,8 +8,6 @@
 #include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
 #include "Class/window_object.h"
-#include "battleui/tactical_result_log.h"
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/event_references.h"
@@ -40,9 +38,11 @@
 #include "strategy/event_messages.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
+#include "strategy/strategic_result_log.h"
 #include "strategy/unit_moves.h"
 #include "tactics/attack_resolution.h"
 #include "tactics/battle_aftermath.h"
+#include "tactics/tactical_result_log.h"
 #include "tactics/target_fire.h"
 
 BYTE gAutoBattleMode = 0;

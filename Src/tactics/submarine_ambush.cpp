@@ -1,7 +1,6 @@
 #include "tactics/submarine_ambush.h"
 
 #include "Class/window_handles.h"
-#include "battleui/tactical_result_log.h"
 #include "data/game_date.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
@@ -17,6 +16,7 @@
 #include "tactics/attack_resolution.h"
 #include "tactics/damage_popup.h"
 #include "tactics/tactical_painter.h"
+#include "tactics/tactical_result_log.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "battleui/unit_order_dialog.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"

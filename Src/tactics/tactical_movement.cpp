@@ -19,6 +19,7 @@
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
+#include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
@@ -915,4 +916,19 @@ void stepTDupDown(WORD country, WORD troop) {
 
 void resetTacMovementState() {
     gFollowAimed = 0;
+}
+
+void makeCpDindependent(WORD country, WORD squadron) {
+    const WORD fleet = getCpDnoFleet(country, squadron);
+    const BYTE move = getFDfMove(country, fleet);
+    if (move == 4 || move == 5 || move == 7) {
+        for (const WORD troop : listTroopsOf(country, squadron, 0))
+            if (checkTDstatusMove(country, troop) != 0 || checkTDstatusTurn(country, troop) != 0)
+                resetFDfTroop(country, fleet);
+    }
+    setCpDindepend(country, squadron);
+    compFDmaxSpeed(country, fleet);
+    adjustTacFlCpSpeed(country, fleet, 1);
+    adjustTacFlCpSpeed(country, squadron, 0);
+    setCpDfDirection(country, squadron, getCpDfDirection(country, getFDnoFlagship(country, fleet)));
 }

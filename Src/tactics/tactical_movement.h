@@ -59,3 +59,9 @@ int resolveAirTargetPoint(WORD country, WORD troop, WORD* out);
 
 // The state of a fresh process.
 void resetTacMovementState();
+
+// Takes the squadron out of its fleet's formation: the fleet forgets the members that already
+// moved or turned in this step (while it forms up, 4, 5 or 7), the squadron becomes independent,
+// the fleet's and the squadron's speeds are worked out again, and the squadron keeps the heading
+// of the fleet's flagship squadron.
+void makeCpDindependent(WORD country, WORD squadron);

@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "Class/window_handles.h"
-#include "battleui/corps_member_list.h"
-#include "battleui/map_point_units.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -44,6 +42,7 @@
 #include "strategy/view_sel_map.h"
 #include "tactics/battle_panels.h"
 #include "tactics/battle_setup.h"
+#include "tactics/point_candidates.h"
 #include "tactics/tactical_selection.h"
 #include "tactics/unit_operations.h"
 

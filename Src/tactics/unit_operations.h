@@ -9,6 +9,8 @@
 // was set. Codes 5, 9, 15 and 16 only store the code here.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/win/types.h"
 
 inline constexpr BYTE kOpAttack = 1;
@@ -54,3 +56,12 @@ void clearTDmoveTarget(WORD country, WORD troop);
 
 // The unit event of the code for the player's own troops only, on the main window.
 void showTacUnitEvent(WORD country, WORD troop, int code);
+
+// Bytes getTDactionText may write, the terminator included.
+inline constexpr std::size_t kActionTextSize = 64;
+
+// What the player's own troop is doing, as cp932 text into out (kActionTextSize bytes): getting
+// ready to take off, returning, being supplied or re-armed, standing by, its order, or the name of
+// its attack target ("目標撃破済み" once that is gone). Empty for another country's troop and for
+// one carried aboard without a target.
+void getTDactionText(WORD country, WORD troop, char* out);

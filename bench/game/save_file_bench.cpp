@@ -10,8 +10,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "battleui/tactical_result_log.h"
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -32,6 +30,8 @@
 #include "data/weather_grid.h"
 #include "game/save_file.h"
 #include "shell/data_files.h"
+#include "strategy/strategic_result_log.h"
+#include "tactics/tactical_result_log.h"
 
 namespace {
 

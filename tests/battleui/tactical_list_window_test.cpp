@@ -44,6 +44,7 @@
 #include "support/notice_fixture.h"
 #include "support/test_env.h"
 #include "support/window_pixels.h"
+#include "tactics/unit_operations.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "Class/window_handles.h"
 #include "battleui/tactical_hq_window.h"
 #include "battleui/tactical_info_window.h"
-#include "battleui/tactical_result_log.h"
 #include "battleui/tactical_result_window.h"
 #include "battleui/tactical_side_windows.h"
 #include "data/base_table.h"
@@ -45,6 +44,7 @@
 #include "support/test_env.h"
 #include "support/window_pixels.h"
 #include "tactics/attack_animation.h"
+#include "tactics/tactical_result_log.h"
 
 namespace {
 

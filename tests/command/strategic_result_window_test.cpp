@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Class/window_handles.h"
-#include "command/strategic_result_log.h"
 #include "command/strategic_side_windows.h"
 #include "data/game_state.h"
 #include "platform/win/controls_scrollbar.h"
@@ -21,6 +20,7 @@
 #include "shell/startup.h"
 #include "strategy/map_geometry.h"
 #include "strategy/status_windows.h"
+#include "strategy/strategic_result_log.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"
 #include "support/window_pixels.h"

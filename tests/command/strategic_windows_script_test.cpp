@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "command/strategic_info_window.h"
-#include "command/strategic_result_log.h"
 #include "command/strategic_result_window.h"
 #include "data/base_table.h"
 #include "data/fleet_table.h"
@@ -24,6 +23,7 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "strategy/command_bar.h"
+#include "strategy/strategic_result_log.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"

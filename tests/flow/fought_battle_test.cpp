@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "Class/window_handles.h"
-#include "battleui/tactical_result_log.h"
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/country_table.h"
@@ -35,11 +33,13 @@
 #include "shell/settings.h"
 #include "strategy/main_menu.h"
 #include "strategy/main_mode.h"
+#include "strategy/strategic_result_log.h"
 #include "support/auto_player.h"
 #include "support/battle_run_fixture.h"
 #include "support/fresh_state.h"
 #include "support/golden_texts.h"
 #include "support/test_env.h"
+#include "tactics/tactical_result_log.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "battleui/tactical_result_log.h"
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/fleet_table.h"
@@ -29,12 +27,14 @@
 #include "shipyard/equipment_news.h"
 #include "strategy/main_mode.h"
 #include "strategy/storms.h"
+#include "strategy/strategic_result_log.h"
 #include "strategy/unit_notices.h"
 #include "support/message_answers.h"
 #include "support/notice_fixture.h"
 #include "support/tac_unit_fixture.h"
 #include "tactics/damage_popup.h"
 #include "tactics/delegated_battles.h"
+#include "tactics/tactical_result_log.h"
 
 namespace qorv::test {
 namespace {

@@ -9,8 +9,6 @@
 
 #include <sys/stat.h>
 
-#include "battleui/tactical_result_log.h"
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -36,11 +34,13 @@
 #include "platform/sys/cp932.h"
 #include "platform/sys/file_api.h"
 #include "shell/data_files.h"
+#include "strategy/strategic_result_log.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/tactical_map_fixture.h"
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
+#include "tactics/tactical_result_log.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "battleui/tactical_result_log.h"
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -42,6 +40,7 @@
 #include "shell/random.h"
 #include "shell/work_buffers.h"
 #include "strategy/main_mode.h"
+#include "strategy/strategic_result_log.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/fresh_state.h"
@@ -50,6 +49,7 @@
 #include "support/test_env.h"
 #include "support/troop_fixture.h"
 #include "tactics/battle_start.h"
+#include "tactics/tactical_result_log.h"
 #include <span>
 
 namespace {

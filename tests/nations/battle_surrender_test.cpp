@@ -1,6 +1,5 @@
-// The entry of overrunning divisions on the small battle map (support/battle_setup_fixture.h), and
-// the surrender demands and soundings in a battle over it: the odds by morale, who gives himself up,
-// what the story's commanders mark and where the battle's base goes.
+// The surrender demands and soundings in a battle: the odds by morale, who gives himself up, what
+// the story's commanders mark and where the battle's base goes.
 #include "nations/battle_surrender.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +24,6 @@
 #include "data/troop_status.h"
 #include "data/unit_types.h"
 #include "platform/win/input.h"
-#include "support/battle_setup_fixture.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/scripted_random.h"
@@ -35,35 +33,8 @@
 
 namespace {
 
-using qorv::test::BattleSetupTest;
 using qorv::test::ScriptedRandom;
 namespace unit = qorv::test::combat_unit;
-
-TEST_F(BattleSetupTest, TheOverrunEntryTakesTheFirstDirectionADivisionMayEnter) {
-    baseBattle(0);
-    makeTroop(1, 2, unit::kDivision);
-    // Kept direction 7: the cells of 7 and then 0 wrap round; 7 is land at (40, 5).
-    setTDarmyOverrun(1, 2, 0, 7, 10);
-    WORD out[2] = {0, 0};
-    getTDoverrunEntryPos(1, 2, out);
-    EXPECT_EQ(out[0], 320);
-    EXPECT_EQ(out[1], 40);
-}
-
-TEST_F(BattleSetupTest, TheOverrunEntryFallsBackOnTheLandingCell) {
-    qorv::test::TacMapSpec map = qorv::test::smallBattleMap();
-    map.divisionEntries.fill(static_cast<std::uint16_t>(20 | 50 << 8)); // all at sea
-    useMap(map);
-    baseBattle(0);
-    resetTacLandingCell();
-    makeTroop(1, 2, unit::kDivision);
-    setTDarmyOverrun(1, 2, 0, 3, 10);
-    ScriptedRandom draws({0});
-    WORD out[2] = {0, 0};
-    getTDoverrunEntryPos(1, 2, out);
-    EXPECT_EQ(out[0], 80);
-    EXPECT_EQ(out[1], 88);
-}
 
 // ---- Surrender demands and soundings ----
 

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -32,6 +31,7 @@
 #include "shell/data_files.h"
 #include "shell/shared_bitmaps.h"
 #include "strategy/detection.h"
+#include "strategy/strategic_result_log.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
 #include "support/notice_fixture.h"

@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "command/day_night_choice.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"

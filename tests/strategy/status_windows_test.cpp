@@ -10,12 +10,12 @@
 
 #include "Class/window_handles.h"
 #include "command/strategic_info_window.h"
-#include "command/strategic_result_log.h"
 #include "command/strategic_result_window.h"
 #include "command/strategic_side_windows.h"
 #include "platform/win/window.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "strategy/strategic_result_log.h"
 #include "support/notice_fixture.h"
 #include "support/test_env.h"
 

@@ -7,8 +7,6 @@
 
 #include "Class/window_handles.h"
 #include "battleui/battle_reports.h"
-#include "battleui/tactical_result_log.h"
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -41,10 +39,12 @@
 #include "strategy/event_messages.h"
 #include "strategy/main_mode.h"
 #include "strategy/map_orders.h"
+#include "strategy/strategic_result_log.h"
 #include "strategy/view_sel_map.h"
 #include "tactics/battle_outcome.h"
 #include "tactics/battle_setup.h"
 #include "tactics/delegated_battles.h"
+#include "tactics/tactical_result_log.h"
 
 namespace qorv::test {
 

@@ -1,7 +1,5 @@
 #include "support/troop_fixture.h"
 
-#include "battleui/tactical_result_log.h"
-#include "command/strategic_result_log.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/scenario_record.h"
@@ -12,8 +10,10 @@
 #include "data/troop_status.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "strategy/strategic_result_log.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
+#include "tactics/tactical_result_log.h"
 
 namespace qorv::test {
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "battleui/tactical_result_log.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -36,6 +35,7 @@
 #include "support/battle_setup_fixture.h"
 #include "support/data_fixture.h"
 #include "support/scripted_random.h"
+#include "tactics/tactical_result_log.h"
 
 namespace {
 

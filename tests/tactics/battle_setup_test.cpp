@@ -19,6 +19,7 @@
 #include "data/unit_types.h"
 #include "support/battle_setup_fixture.h"
 #include "support/scripted_random.h"
+#include "tactics/tactical_ground_orders.h"
 
 namespace {
 
@@ -179,6 +180,32 @@ TEST_F(BattleSetupTest, AnOverrunningDivisionWithNoStoredPointTakesTheEntrySearc
     // Direction 0 comes in on the sea; direction 1 is the first a division may enter.
     EXPECT_EQ(at(1, 2), (std::vector<WORD>{320, 40}));
     EXPECT_EQ(gAttackerKinds, 2);
+}
+
+TEST_F(BattleSetupTest, TheOverrunEntryTakesTheFirstDirectionADivisionMayEnter) {
+    baseBattle(0);
+    makeTroop(1, 2, unit::kDivision);
+    // Kept direction 7: the cells of 7 and then 0 wrap round; 7 is land at (40, 5).
+    setTDarmyOverrun(1, 2, 0, 7, 10);
+    WORD out[2] = {0, 0};
+    getTDoverrunEntryPos(1, 2, out);
+    EXPECT_EQ(out[0], 320);
+    EXPECT_EQ(out[1], 40);
+}
+
+TEST_F(BattleSetupTest, TheOverrunEntryFallsBackOnTheLandingCell) {
+    qorv::test::TacMapSpec map = qorv::test::smallBattleMap();
+    map.divisionEntries.fill(static_cast<std::uint16_t>(20 | 50 << 8)); // all at sea
+    useMap(map);
+    baseBattle(0);
+    resetTacLandingCell();
+    makeTroop(1, 2, unit::kDivision);
+    setTDarmyOverrun(1, 2, 0, 3, 10);
+    ScriptedRandom draws({0});
+    WORD out[2] = {0, 0};
+    getTDoverrunEntryPos(1, 2, out);
+    EXPECT_EQ(out[0], 80);
+    EXPECT_EQ(out[1], 88);
 }
 
 } // namespace

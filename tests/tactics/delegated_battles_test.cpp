@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "battleui/tactical_result_log.h"
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/event_references.h"
@@ -33,6 +31,7 @@
 #include "shell/data_files.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "strategy/strategic_result_log.h"
 #include "support/fresh_state.h"
 #include "support/message_answers.h"
 #include "support/scripted_random.h"
@@ -42,6 +41,7 @@
 #include "tactics/battle_aftermath.h"
 #include "tactics/battle_setup.h"
 #include "tactics/submarine_ambush.h"
+#include "tactics/tactical_result_log.h"
 #include "tactics/target_fire.h"
 
 namespace qorv::test {

@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "battleui/tactical_result_log.h"
 #include "data/runtime_state.h"
 #include "data/tactical_map.h"
 #include "data/troop_accessors.h"
@@ -18,6 +17,7 @@
 #include "support/fresh_state.h"
 #include "support/scripted_random.h"
 #include "support/tac_unit_fixture.h"
+#include "tactics/tactical_result_log.h"
 
 namespace {
 

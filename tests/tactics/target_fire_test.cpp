@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "battleui/tactical_result_log.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/event_references.h"
@@ -41,6 +40,7 @@
 #include "support/scripted_random.h"
 #include "support/test_env.h"
 #include "tactics/attack_resolution.h"
+#include "tactics/tactical_result_log.h"
 #include "tactics/target_fire.h"
 
 namespace {

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "data/game_date.h"
@@ -20,6 +19,7 @@
 #include "game/startup_chain.h"
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
+#include "strategy/strategic_result_log.h"
 #include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/golden_pictures.h"

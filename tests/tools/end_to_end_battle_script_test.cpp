@@ -18,9 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battleui/tactical_result_log.h"
 #include "command/fleet_info_window.h"
-#include "command/strategic_result_log.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/game_date.h"
@@ -39,8 +37,10 @@
 #include "platform/sys/cp932.h"
 #include "shell/data_files.h"
 #include "strategy/fleet_organisation.h"
+#include "strategy/strategic_result_log.h"
 #include "support/game_script.h"
 #include "support/test_env.h"
+#include "tactics/tactical_result_log.h"
 
 namespace {
 

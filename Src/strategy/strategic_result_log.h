@@ -1,6 +1,6 @@
 // The strategic war record: a ring of the last 1,000 battles and convoy attacks of the campaign,
 // with the index of the next entry to write and of the first entry the result window shows
-// (strategic_result_window.h). Each add keeps the window on the newest entries while the newest one
+// (command/strategic_result_window.h). Each add keeps the window on the newest entries while the newest one
 // is in view, and leaves it where it is while the player looks at older ones.
 #pragma once
 
@@ -51,3 +51,12 @@ int getStrResultScrollPos();
 void setStrResultScrollPos(int position);
 // The ring's bytes (entry n at n x 14), empty before allocation.
 std::span<const BYTE> viewStrResultLog();
+
+// The result window lies above the record: it hands over, as the program starts, its scroll bar
+// (null while the window is not open), whether an entry is on its page, and its repaint.
+struct StrResultView {
+    HWND (*scrollBar)();
+    bool (*isEntryShown)(WORD entry);
+    void (*repaint)();
+};
+void setStrResultView(const StrResultView& view);

@@ -1,6 +1,6 @@
 // The option-armament lists over the tiny campaign's fighter type: which slots they offer, the mark
 // of the load in use, the re-arm question of the tactical mode and what the rows show.
-#include "command/day_night_choice.h"
+#include "command/option_armaments.h"
 
 #include <gtest/gtest.h>
 

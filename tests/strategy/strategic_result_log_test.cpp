@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "command/strategic_result_log.h"
 #include "data/data_module.h"
+#include "strategy/strategic_result_log.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
 

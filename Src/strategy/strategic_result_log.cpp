@@ -1,14 +1,24 @@
-#include "command/strategic_result_log.h"
+#include "strategy/strategic_result_log.h"
 
 #include <algorithm>
 
-#include "command/strategic_result_window.h"
 #include "data/base_table.h"
 #include "data/data_module.h"
 #include "platform/win/controls_scrollbar.h"
 #include "shell/state_resets.h"
 
 namespace {
+
+HWND noScrollBar() {
+    return nullptr;
+}
+bool noEntryShown(WORD) {
+    return false;
+}
+void noRepaint() {}
+
+// Set as the program starts (setStrResultView): configuration, which no reset clears.
+StrResultView gStrResultViewHook{noScrollBar, noEntryShown, noRepaint};
 
 ModuleTable gStrResult;
 WORD gNext = 0;
@@ -74,14 +84,14 @@ void addEntry(BYTE kind, BYTE byte1, WORD field2, DWORD position, WORD field8, c
     e[12] = date ? date[2] : 0;
     e[13] = lines;
 
-    HWND bar = getStrResultScrollBar();
+    HWND bar = gStrResultViewHook.scrollBar();
     const bool full = bar != nullptr && kindAfterNext() != 0;
     const int scrollMax = bar == nullptr ? 0 : full ? kStrResultCount - 1 : gNext;
     if (bar != nullptr) SetScrollRange(bar, SB_CTL, 0, scrollMax, TRUE);
     const WORD previous = static_cast<WORD>(gNext == 0 ? kStrResultCount - 1 : gNext - 1);
-    if (bar == nullptr || isStrResultEntryShown(previous)) followNewest(full, scrollMax, bar);
+    if (bar == nullptr || gStrResultViewHook.isEntryShown(previous)) followNewest(full, scrollMax, bar);
     gNext = static_cast<WORD>((gNext + 1) % kStrResultCount);
-    repaintStrResultWindow();
+    gStrResultViewHook.repaint();
 }
 
 // An empty entry, or one of a known kind with a line count the window can show.
@@ -176,4 +186,8 @@ void setStrResultScrollPos(int position) {
     }
     const int first = position + gNext;
     gFirstShown = static_cast<WORD>(first >= kStrResultCount ? first - kStrResultCount : first);
+}
+
+void setStrResultView(const StrResultView& view) {
+    gStrResultViewHook = view;
 }

@@ -1,4 +1,4 @@
-#include "command/day_night_choice.h"
+#include "command/option_armaments.h"
 
 #include <array>
 
@@ -103,10 +103,6 @@ int runArmamentList(HWND owner, WORD unitType, WORD slotInUse) {
 }
 
 } // namespace
-
-int selectDayNightBattle(HWND owner, int x, int y) {
-    return selectTextMenu(owner, x, y, {" 昼戦", " 夜戦"}, 5);
-}
 
 int listOptionArmaments(WORD unitType, WORD slotInUse, std::span<WORD, kArmamentSlotCount> entries) {
     int n = 0;

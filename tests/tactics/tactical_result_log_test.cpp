@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "battleui/tactical_result_log.h"
 #include "data/data_module.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
@@ -12,6 +11,7 @@
 #include "support/combat_fixture.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
+#include "tactics/tactical_result_log.h"
 
 namespace {
 

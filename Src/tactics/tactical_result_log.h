@@ -50,3 +50,11 @@ int getTacResultScrollPos();
 void setTacResultScrollPos(int position);
 // The ring's bytes (record n at n x 17), empty before allocation.
 std::span<const BYTE> viewTacResultLog();
+
+// The result window lies above the log: it hands over, as the program starts, its scroll bar (null
+// while the window is not open) and whether a record is on its page.
+struct TacResultView {
+    HWND (*scrollBar)();
+    bool (*isRecordShown)(WORD record);
+};
+void setTacResultView(const TacResultView& view);

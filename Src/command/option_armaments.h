@@ -1,16 +1,11 @@
-// Two small popups of the order dialogs: the day or night choice of an attack order, and the
-// option-armament lists, which offer the optional loads of an air unit's type (weapon slots 2 to 6)
-// with the load it carries marked.
+// The option-armament lists of the order dialogs, which offer the optional loads of an air unit's
+// type (weapon slots 2 to 6) with the load it carries marked.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
 #include "platform/win/types.h"
-
-// " 昼戦" / " 夜戦" at (x, y) of the main window's client area: 0 day battle, 1 night battle, -1
-// closed without a choice (the caller abandons the order).
-int selectDayNightBattle(HWND owner, int x, int y);
 
 // An entry of an option-armament list: the weapon slot, with this bit on the slot in use.
 inline constexpr WORD kArmamentInUse = 0x8000;

@@ -1,10 +1,9 @@
-#include "battleui/tactical_result_log.h"
+#include "tactics/tactical_result_log.h"
 
 #include <algorithm>
 #include <array>
 
 #include "Class/window_handles.h"
-#include "battleui/tactical_result_window.h"
 #include "data/data_module.h"
 #include "data/game_state.h"
 #include "data/runtime_state.h"
@@ -18,6 +17,16 @@
 #include "shell/state_resets.h"
 
 namespace {
+
+HWND noScrollBar() {
+    return nullptr;
+}
+bool noRecordShown(WORD) {
+    return false;
+}
+
+// Set as the program starts (setTacResultView): configuration, which no reset clears.
+TacResultView gTacResultViewHook{noScrollBar, noRecordShown};
 
 ModuleTable gTacResult;
 WORD gWrite = 0;
@@ -111,12 +120,13 @@ void addTacResultAttack(const BYTE* date, WORD attackerCountry, WORD attackerTro
     // Follow test: a closed window always follows; an open one follows when its range was empty
     // or the previous newest record is in view, and otherwise only its range grows.
     const bool wrapped = isTacResultLogWrapped() != 0;
-    HWND bar = getTacResultScrollBar();
+    HWND bar = gTacResultViewHook.scrollBar();
     const int maximum = wrapped ? kTacResultCount - 1 : gWrite;
     bool follow = true;
     if (bar != nullptr && maximum != 0) {
         SetScrollRange(bar, SB_CTL, 0, maximum, TRUE);
-        follow = isTacResultRecordShown(static_cast<WORD>(gWrite == 0 ? kTacResultCount - 1 : gWrite - 1));
+        follow = gTacResultViewHook.isRecordShown(
+            static_cast<WORD>(gWrite == 0 ? kTacResultCount - 1 : gWrite - 1));
     }
     if (follow) {
         // The top steps back from the new record, stopping at 0 unless the ring has gone round.
@@ -175,4 +185,8 @@ void setTacResultScrollPos(int position) {
 
 std::span<const BYTE> viewTacResultLog() {
     return gTacResult.bytes();
+}
+
+void setTacResultView(const TacResultView& view) {
+    gTacResultViewHook = view;
 }
