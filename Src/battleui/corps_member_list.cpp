@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Class/window_handles.h"
-#include "battleui/damage_status_dialog.h"
 #include "battleui/tactical_fleet_page.h"
 #include "battleui/tactical_list_window.h"
+#include "command/damage_status_dialog.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -24,7 +24,6 @@
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "flow/weapon_detail.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/controls_combobox.h"
@@ -40,6 +39,7 @@
 #include "shell/startup.h"
 #include "shell/state_resets.h"
 #include "shell/text_cutting.h"
+#include "shell/weapon_sheets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/label_text.h"

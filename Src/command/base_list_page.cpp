@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Class/window_object.h"
+#include "command/building_repair.h"
 #include "command/strategic_list_window.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
@@ -32,7 +33,6 @@
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
-#include "shipyard/building_repair.h"
 #include "strategy/map_geometry.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Class/window_handles.h"
-#include "battleui/damage_status_dialog.h"
+#include "command/damage_status_dialog.h"
 #include "command/fleet_list_page.h"
 #include "command/strategic_list_window.h"
 #include "data/corps_table.h"
@@ -18,7 +18,6 @@
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "flow/weapon_detail.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/controls_combobox.h"
@@ -33,6 +32,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/state_resets.h"
+#include "shell/weapon_sheets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/label_text.h"

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "Class/window_handles.h"
-#include "battleui/damage_status_dialog.h"
+#include "command/damage_status_dialog.h"
 #include "command/fleet_select_window.h"
 #include "command/merge_replenish_dialog.h"
 #include "command/option_armaments.h"
@@ -27,7 +27,6 @@
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
-#include "flow/weapon_detail.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_combobox.h"
 #include "platform/win/controls_listbox.h"
@@ -45,6 +44,7 @@
 #include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/text_cutting.h"
+#include "shell/weapon_sheets.h"
 #include "shell/window_registry.h"
 #include "strategy/label_text.h"
 #include "strategy/map_marks.h"

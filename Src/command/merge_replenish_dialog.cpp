@@ -36,7 +36,6 @@
 #include "shell/shared_bitmaps.h"
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
-#include "shipyard/deployment_rules.h"
 #include "strategy/label_text.h"
 
 namespace {

@@ -46,7 +46,6 @@
 #include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
-#include "shipyard/base_supply_dialog.h"
 #include "strategy/label_text.h"
 #include "strategy/map_marks.h"
 #include "strategy/selection_handlers.h"
@@ -112,7 +111,10 @@ POINT gRunAt{};
 // The fleet list's enable flags, one a row, while a front end runs it (all rows enabled without).
 const BYTE* gEnabled = nullptr;
 const StateReset kWindowsReset(ResetStage::Windows, [] { gOpen = OpenState{}; });
+// The lists' base: the supply dialog's.
+WORD gSupplyBase = kMaxBases;
 const StateReset kValuesReset(ResetStage::Values, [] {
+    gSupplyBase = kMaxBases;
     gSettings = UnitSelectSettings{};
     gGroups = Groups{};
     gRunAt = POINT{};
@@ -1086,4 +1088,12 @@ int selectCarriedDivisions(HWND owner, int x, int y, WORD country, WORD carrier,
     // Without the fleet orders the dialog would lose its button row below the client area.
     gSettings.fleetOrderMode = 1;
     return runUnitSelectDialog(owner, x, y, list.data(), n, result);
+}
+
+WORD getSupplyDialogBase() {
+    return gSupplyBase;
+}
+
+void setSupplyDialogBase(WORD base) {
+    gSupplyBase = base;
 }

@@ -134,3 +134,8 @@ int selectTacUnitsAtCell(HWND owner, int x, int y, WORD* result);
 int selectAirSortieUnits(HWND owner, int x, int y, WORD country, WORD carrier, WORD* result);
 // Tactical: the divisions aboard the carrier troop, to look at.
 int selectCarriedDivisions(HWND owner, int x, int y, WORD country, WORD carrier, WORD* result);
+
+// The base whose supply dialog (shipyard/base_supply_dialog.h) was opened last: the fleets and
+// squadrons there are the ones the lists at a base act on. 225 before any.
+WORD getSupplyDialogBase();
+void setSupplyDialogBase(WORD base);

@@ -94,6 +94,8 @@ WORD getCDmaxfPoint(WORD country);
 // Industrial output from the state of the country's factory; 0 for a minor country.
 WORD getCDfPoint(WORD country);
 DWORD getCDreservist(WORD country);
+// Returns to the reservists stop here.
+inline constexpr DWORD kReservistCap = 999999;
 void setCDreservist(WORD country, DWORD men);
 // Relation of one country toward another.
 inline constexpr BYTE kRelationAlliance = 0;

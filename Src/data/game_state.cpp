@@ -6,6 +6,7 @@
 
 #include "data/country_table.h"
 #include "data/data_module.h"
+#include "data/game_date.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_records.h"
@@ -685,4 +686,31 @@ BYTE checkTacAdmiral(WORD no) {
 void clearTacAdmirals() {
     for (WORD n = 0; n < 23; ++n)
         putFlag(static_cast<WORD>(kTacAdmiralFlags + n), false);
+}
+
+BYTE checkGameDate(int op, BYTE year, BYTE month, BYTE day) {
+    GameDate today{};
+    getUDdate(&today);
+    const int order = compareGameDates(today, GameDate{year, month, day, 0, 0, 0});
+    switch (op) {
+    case 0:
+        return order == 0 ? 1 : 0;
+    case 2:
+        return order > 0 ? 1 : 0;
+    case 3:
+        return order < 0 ? 1 : 0;
+    case 4:
+        return order >= 0 ? 1 : 0;
+    case 5:
+        return order <= 0 ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+BYTE checkUDspecialDateAfter(WORD n, int op, BYTE years, BYTE months, BYTE days) {
+    GameDate date{};
+    getUDspecialDate(n, &date);
+    addDate(&date, DateSpan{years, months, days});
+    return checkGameDate(op, date.year, date.month, date.day);
 }

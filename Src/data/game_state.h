@@ -213,3 +213,11 @@ void setTacAdmiral(WORD no);
 void resetTacAdmiral(WORD no);
 BYTE checkTacAdmiral(WORD no);
 void clearTacAdmirals();
+
+// 1 when today's date stands in the relation op to (year, month, day): 0 the same day, 2 later,
+// 3 earlier, 4 the same or later, 5 the same or earlier; 0 for op 1 and any other code.
+BYTE checkGameDate(int op, BYTE year, BYTE month, BYTE day);
+
+// Special date n moved on by the span (months and days normalised), compared with today as
+// checkGameDate does.
+BYTE checkUDspecialDateAfter(WORD n, int op, BYTE years, BYTE months, BYTE days);

@@ -32,6 +32,7 @@
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/sound_effects.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shipyard/design_requests.h"
 #include "strategy/event_messages.h"
@@ -39,6 +40,7 @@
 #include "strategy/main_mode.h"
 #include "strategy/stay_troops.h"
 #include "strategy/strategic_map_view.h"
+#include "tactics/battle_aftermath.h"
 
 namespace {
 
@@ -179,14 +181,6 @@ constexpr BYTE kWar = 3;
 
 } // namespace
 
-void leaveAllyAtWarWithPartner(WORD side, WORD partner, WORD third) {
-    if (getCDdiplo(side, third) != kAlliance || getCDdiplo(partner, third) != kWar) return;
-    withdrawStayTroops(side, third, 1);
-    withdrawStayTroops(third, side, 1);
-    setCDdiplo(side, third, kNeutral);
-    setCDdiplo(third, side, kNeutral);
-}
-
 void changeDiplomacy(WORD a, WORD b, BYTE relation) {
     setCDdiplo(a, b, relation);
     setCDdiplo(b, a, relation);
@@ -205,36 +199,7 @@ void changeDiplomacy(WORD a, WORD b, BYTE relation) {
     }
 }
 
-BYTE checkGameDate(int op, BYTE year, BYTE month, BYTE day) {
-    GameDate today{};
-    getUDdate(&today);
-    const int order = compareGameDates(today, GameDate{year, month, day, 0, 0, 0});
-    switch (op) {
-    case 0:
-        return order == 0 ? 1 : 0;
-    case 2:
-        return order > 0 ? 1 : 0;
-    case 3:
-        return order < 0 ? 1 : 0;
-    case 4:
-        return order >= 0 ? 1 : 0;
-    case 5:
-        return order <= 0 ? 1 : 0;
-    default:
-        return 0;
-    }
-}
-
-BYTE checkUDspecialDateAfter(WORD n, int op, BYTE years, BYTE months, BYTE days) {
-    GameDate date{};
-    getUDspecialDate(n, &date);
-    addDate(&date, DateSpan{years, months, days});
-    return checkGameDate(op, date.year, date.month, date.day);
-}
-
 namespace {
-WORD gCapturedBase = 0;
-WORD gCapturedCountry = 0;
 // The acts done by scripts, and per trigger type the scripts that did at least one.
 DWORD gActsDone = 0;
 std::array<DWORD, kEventTriggerTypes> gScriptsActed{};
@@ -243,25 +208,7 @@ const StateReset kStateReset(ResetStage::Values, [] {
     gActsDone = 0;
     gScriptsActed = {};
 });
-// The base captured last is a condition of the running game's events, not of the next game's.
-const StateReset kCaptureReset(ResetStage::Game, [] {
-    gCapturedBase = 0;
-    gCapturedCountry = 0;
-});
 } // namespace
-
-void setEventCapturedBase(WORD base, WORD country) {
-    gCapturedBase = base;
-    gCapturedCountry = country;
-}
-
-WORD getEventCapturedBase() {
-    return gCapturedBase;
-}
-
-WORD getEventCapturedCountry() {
-    return gCapturedCountry;
-}
 
 // ---- the interpreter ----
 
@@ -438,11 +385,12 @@ bool testCondition(BYTE op, const BYTE* o) {
     case 25:
         return (o[1] == 0 || o[1] == 1) && compareBy(getADstatus(o[0]), o[1], o[2]);
     case 26:
-        return gCapturedBase == o[0] && gCapturedCountry == o[1];
+        return getEventCapturedBase() == o[0] && getEventCapturedCountry() == o[1];
     case 27:
-        return gCapturedBase == o[0];
+        return getEventCapturedBase() == o[0];
     case 29:
-        return checkCDenter(o[1]) == 1 && gCapturedBase == o[0] && getCDdiplo(o[1], gCapturedCountry) == kWar;
+        return checkCDenter(o[1]) == 1 && getEventCapturedBase() == o[0] &&
+               getCDdiplo(o[1], getEventCapturedCountry()) == kWar;
     case 30: {
         const BYTE owner = getBDnoCountry(o[0]);
         return owner != kNoOwner && (owner == o[1] || getCDdiplo(o[1], owner) == kAlliance);
@@ -613,7 +561,9 @@ int runEventScript(WORD offset) {
     }
 }
 
-void runEventsByTrigger(int trigger) {
+namespace {
+
+void runTriggerScripts(int trigger) {
     if (checkGameDate(5, 16, 11, 30) == 1) return;
     if (trigger == kTriggerAfterBattle && checkUDfGlobal(262) == 0 && checkUDfGlobal(260) == 1) {
         // A hit on the capital's special works is what the story waits for.
@@ -638,6 +588,11 @@ void runEventsByTrigger(int trigger) {
     }
     freeTextTable();
 }
+
+// The subsystems below the table run a trigger's scripts through this.
+const StartUpHook kEventRunner([] { setEventRunner(runTriggerScripts); });
+
+} // namespace
 
 DWORD getEventScriptsActed(int trigger) {
     return trigger >= 0 && trigger < kEventTriggerTypes ? gScriptsActed[trigger] : 0;

@@ -16,17 +16,10 @@
 #include <span>
 
 #include "platform/win/types.h"
+#include "strategy/story_calls.h"
 
 inline constexpr std::uint32_t kEventTableSize = 6000;
 inline constexpr BYTE kEventTriggerTypes = 5;
-
-// The trigger types: the day's start, after the player's diplomacy or intelligence, after every
-// battle, the month's events (day 11), the entry into the strategic map mode.
-inline constexpr BYTE kTriggerDayStart = 0;
-inline constexpr BYTE kTriggerDiplomacy = 1;
-inline constexpr BYTE kTriggerAfterBattle = 2;
-inline constexpr BYTE kTriggerMonthly = 3;
-inline constexpr BYTE kTriggerMapEntry = 4;
 
 // Opcodes 0 to 50; any above, and opcode 23, is a one-byte no-op.
 inline constexpr int kEventOpcodeCount = 51;
@@ -70,21 +63,7 @@ void changeCDpresident(WORD country, WORD person);
 // was allied with while the new partner was at war with it, the forces they kept at each other's
 // bases withdrawn.
 void changeDiplomacy(WORD a, WORD b, BYTE relation);
-// A side allied with a third country its new partner is at war with: the forces the side and the
-// third keep at each other's bases are withdrawn and the two become neutral both ways.
-void leaveAllyAtWarWithPartner(WORD side, WORD partner, WORD third);
 
-// 1 when today's date stands in the relation op to (year, month, day): 0 the same day, 2 later,
-// 3 earlier, 4 the same or later, 5 the same or earlier; 0 for op 1 and any other code.
-BYTE checkGameDate(int op, BYTE year, BYTE month, BYTE day);
-
-// Special date n moved on by the span (months and days normalised), compared with today as
-// checkGameDate does.
-BYTE checkUDspecialDateAfter(WORD n, int op, BYTE years, BYTE months, BYTE days);
-
-// Runs every entry of the trigger type, in table order, with the scenario's text table loaded;
-// nothing runs on or before 30 November of era year 16.
-void runEventsByTrigger(int trigger);
 // The scripts of the trigger type that did at least one act when runEventsByTrigger ran them,
 // counted since start-up (through new games and loads): what a long run reports of its story.
 DWORD getEventScriptsActed(int trigger);
@@ -110,9 +89,3 @@ struct EventScriptCalls {
 void setEventScriptCallsForTest(const EventScriptCalls* calls);
 // The calls in use, so that a test can watch them on their way through.
 EventScriptCalls getEventScriptCalls();
-
-// The last base that changed hands and the country that took it, for the scripts that ask; the
-// battle aftermath writes them (225 and 10 for none). Both are 0 at start-up.
-void setEventCapturedBase(WORD base, WORD country);
-WORD getEventCapturedBase();
-WORD getEventCapturedCountry();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/win/types.h"
+#include "strategy/story_calls.h"
 
 // The ending of the game for the stored result: one of the ending sequences, or for a defeat the
 // restart in the next era (at most three times) with its date card. 1 when the strategic mode is to
@@ -15,8 +16,8 @@ std::string restartCardText(int restarted);
 // The restart loads the scenario of the current phase again, which only the game's top floor can
 // do: the start-up hands the loader over here (1 when the game was set up).
 void setScenarioRestart(int (*restart)());
-// Decides and stores the game result (read back with getGameResult).
-void judgeGameEnd();
+// The game result is decided and stored by judgeGameEnd (strategy/story_calls.h), which the
+// subsystems below call.
 // The result of a war that ends by date: 3 when country 3 takes part and is not the player's
 // ally, 5 when it is, 4 when it does not take part.
 void chooseEndingType();

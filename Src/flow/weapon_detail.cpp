@@ -22,6 +22,7 @@
 #include "shell/fatal_error.h"
 #include "shell/hot_spots.h"
 #include "shell/palette.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
@@ -372,37 +373,6 @@ void openTroopDetail(HWND owner, WORD country, WORD troop, bool ability) {
 
 } // namespace
 
-HWND showWeaponSheet(HWND parent, WORD country, WORD troop) {
-    if (gSheet != nullptr && gSheet->window != nullptr) {
-        gSheet->subject = {country, troop, 0, true};
-        getTroopRecord(country, troop, gSheet->record.data());
-        {
-            SheetDrawing drawing(*gSheet);
-            drawBand(*gSheet);
-            if (gSheet->page != kSheetBasicPage) gSheet->page = kSheetArmamentPage;
-            drawPage(*gSheet);
-        }
-        repaintAll(*gSheet);
-        return gSheet->window;
-    }
-    auto* v = new SheetView;
-    v->subject = {country, troop, 0, true};
-    const BYTE kind = getUDtype(v->type());
-    v->ability = isAbilityKind(kind);
-    v->title = kind == kDivisionKind ? "能力" : "兵器性能";
-    getTroopRecord(country, troop, v->record.data());
-    gSheet = v;
-    HWND window = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kWeaponSheetDialog), parent, sheetProc,
-                                     reinterpret_cast<LPARAM>(v));
-    if (window == nullptr) {
-        delete gSheet;
-        gSheet = nullptr;
-        return nullptr;
-    }
-    ShowWindow(window, SW_SHOW);
-    return window;
-}
-
 int weaponDetailBrowse(int index, int step, int count) {
     const int next = index + step;
     return next >= 0 && next < count ? next : -1;
@@ -428,10 +398,6 @@ WORD weaponSheetType(HWND window) {
 
 void openWeaponDetailFromMenu(HWND window) {
     runWeaponList(window);
-}
-
-void openWeaponDetail(HWND parent, WORD type) {
-    openWeaponDetail(parent, 0, type, 0, 0);
 }
 
 void openWeaponDetail(HWND parent, WORD country, WORD type, BYTE /*classIndex*/, BYTE browseFlag) {
@@ -462,15 +428,58 @@ void openWeaponDetailOfList(HWND parent, WORD country, const std::vector<WORD>& 
     runDetail(parent, v);
 }
 
-void openWeaponDetailOfUnit(HWND owner, WORD country, WORD troop) {
+namespace {
+
+HWND openTroopSheet(HWND parent, WORD country, WORD troop) {
+    if (gSheet != nullptr && gSheet->window != nullptr) {
+        gSheet->subject = {country, troop, 0, true};
+        getTroopRecord(country, troop, gSheet->record.data());
+        {
+            SheetDrawing drawing(*gSheet);
+            drawBand(*gSheet);
+            if (gSheet->page != kSheetBasicPage) gSheet->page = kSheetArmamentPage;
+            drawPage(*gSheet);
+        }
+        repaintAll(*gSheet);
+        return gSheet->window;
+    }
+    auto* v = new SheetView;
+    v->subject = {country, troop, 0, true};
+    const BYTE kind = getUDtype(v->type());
+    v->ability = isAbilityKind(kind);
+    v->title = kind == kDivisionKind ? "能力" : "兵器性能";
+    getTroopRecord(country, troop, v->record.data());
+    gSheet = v;
+    HWND window = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kWeaponSheetDialog), parent, sheetProc,
+                                     reinterpret_cast<LPARAM>(v));
+    if (window == nullptr) {
+        delete gSheet;
+        gSheet = nullptr;
+        return nullptr;
+    }
+    ShowWindow(window, SW_SHOW);
+    return window;
+}
+
+void openTypeDetail(HWND parent, WORD type) {
+    openWeaponDetail(parent, 0, type, 0, 0);
+}
+
+void openTroopAbility(HWND owner, WORD country, WORD troop) {
+    openTroopDetail(owner, country, troop, true);
+}
+void openTroopDetailOf(HWND owner, WORD country, WORD troop) {
     const BYTE kind = getUDtype(getTDnoUnit(country, troop));
     if (isAbilityKind(kind)) {
-        openUnitAbilityDetail(owner, country, troop);
+        openTroopAbility(owner, country, troop);
         return;
     }
     openTroopDetail(owner, country, troop, false);
 }
 
-void openUnitAbilityDetail(HWND owner, WORD country, WORD troop) {
-    openTroopDetail(owner, country, troop, true);
-}
+// The lists of the subsystems below open the sheets through these.
+const StartUpHook kSheetOpeners([] {
+    setWeaponSheetOpeners({openTroopSheet, openTypeDetail, openTroopDetailOf, openTroopAbility});
+});
+
+} // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win/types.h"
+#include "shell/weapon_sheets.h"
 
 // Dialog 200 serves the sheet and the detail window alike.
 inline constexpr int kWeaponSheetDialog = 200;
@@ -21,19 +22,13 @@ inline constexpr WORD kListFirstEntry = 690;
 
 void openWeaponDetailFromMenu(HWND window);
 
-// The modeless performance sheet ("兵器性能") of a troop, or the open one turned to it; its handle.
-HWND showWeaponSheet(HWND parent, WORD country, WORD troop);
 HWND getWeaponSheetWindow();
 
-// The modal weapon detail window of a unit type (the reference list's "詳細", a finished design).
-void openWeaponDetail(HWND parent, WORD type);
+// The modal weapon detail window of a unit type, with its country and browse buttons.
 void openWeaponDetail(HWND parent, WORD country, WORD type, BYTE classIndex, BYTE browse);
 // The same over a browse list: the detail starts at list[index] and its browse buttons step
 // through the list, telling the parent (the weapon list) each type they show.
 void openWeaponDetailOfList(HWND parent, WORD country, const std::vector<WORD>& list, WORD index);
-// The detail window of a troop; the ability layout for a troop of kind 1 or 144.
-void openWeaponDetailOfUnit(HWND owner, WORD country, WORD troop);
-void openUnitAbilityDetail(HWND owner, WORD country, WORD troop);
 
 // The index browsing moves to from index by step (-1 back, 1 forward) in a list of count, or -1
 // when it would leave the list: the ends do not wrap.

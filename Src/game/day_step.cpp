@@ -6,6 +6,7 @@
 #include <span>
 
 #include "Class/window_handles.h"
+#include "command/building_repair.h"
 #include "data/base_table.h"
 #include "data/commander_table.h"
 #include "data/corps_table.h"
@@ -38,7 +39,6 @@
 #include "shell/palette.h"
 #include "shell/random.h"
 #include "shell/state_resets.h"
-#include "shipyard/building_repair.h"
 #include "shipyard/equipment_news.h"
 #include "strategy/daily_movement.h"
 #include "strategy/event_messages.h"

@@ -18,8 +18,6 @@
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
 #include "data/troop_records.h"
-#include "flow/event_table.h"
-#include "flow/game_end.h"
 #include "nations/ally_cooperation.h"
 #include "nations/daily_planning.h"
 #include "nations/diplomacy_events.h"
@@ -31,10 +29,13 @@
 #include "platform/sys/cp932.h"
 #include "shell/cd_music.h"
 #include "shell/random.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "strategy/army_buildup.h"
 #include "strategy/event_messages.h"
 #include "strategy/fleet_reorganisation.h"
+#include "strategy/story_calls.h"
+#include "tactics/battle_aftermath.h"
 
 namespace {
 
@@ -472,6 +473,13 @@ template <typename Settle> void forPlansOnBase(WORD base, bool destructionOnly, 
         }
     }
 }
+
+} // namespace
+
+namespace {
+
+// The battle's aftermath below settles the plans on a base through these.
+const StartUpHook kBasePlanSettlers([] { setBasePlanSettlers({cancelCDplanOnBase, clearCDplanOnBase}); });
 
 } // namespace
 

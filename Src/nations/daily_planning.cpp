@@ -20,7 +20,6 @@
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
-#include "flow/event_table.h"
 #include "nations/plan_selection.h"
 #include "shell/random.h"
 #include "strategy/base_networks.h"

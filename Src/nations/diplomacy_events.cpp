@@ -21,7 +21,6 @@
 #include "data/troop_status.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "flow/event_table.h"
 #include "nations/computer_phases.h"
 #include "nations/diplomacy_menu.h"
 #include "nations/diplomatic_acts.h"

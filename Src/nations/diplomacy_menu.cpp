@@ -17,8 +17,6 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
-#include "flow/event_table.h"
-#include "flow/game_end.h"
 #include "nations/diplomatic_acts.h"
 #include "nations/national_affairs.h"
 #include "nations/operation_plans.h"
@@ -40,6 +38,7 @@
 #include "shell/window_registry.h"
 #include "strategy/map_marks.h"
 #include "strategy/stay_troops.h"
+#include "strategy/story_calls.h"
 #include "strategy/strategic_map_view.h"
 
 namespace {

@@ -22,7 +22,6 @@
 #include "data/scenario_record.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "flow/event_table.h"
 #include "nations/commander_card.h"
 #include "nations/daily_planning.h"
 #include "nations/operation_plans.h"
@@ -44,6 +43,7 @@
 #include "shell/window_registry.h"
 #include "strategy/event_messages.h"
 #include "strategy/map_marks.h"
+#include "strategy/story_calls.h"
 
 namespace {
 

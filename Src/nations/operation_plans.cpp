@@ -18,7 +18,6 @@
 #include "data/game_state.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
-#include "flow/event_table.h"
 #include "nations/ally_cooperation.h"
 #include "nations/daily_planning.h"
 #include "nations/plan_selection.h"

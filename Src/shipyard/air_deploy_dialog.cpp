@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Class/control_wrappers.h"
+#include "command/deployment_frame.h"
 #include "data/country_table.h"
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
@@ -14,7 +15,6 @@
 #include "data/troop_records.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
-#include "flow/weapon_detail.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_combobox.h"
 #include "platform/win/controls_scrollbar.h"
@@ -22,9 +22,9 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
+#include "shell/weapon_sheets.h"
 #include "shell/window_placement.h"
 #include "shipyard/deployment_dialogs.h"
-#include "shipyard/deployment_frame.h"
 #include "shipyard/deployment_rules.h"
 #include "shipyard/production_page.h"
 #include "strategy/label_text.h"

@@ -8,6 +8,7 @@
 
 #include "Class/window_handles.h"
 #include "Class/window_object.h"
+#include "command/building_repair.h"
 #include "command/embark_dialog.h"
 #include "command/fleet_info_window.h"
 #include "command/merge_replenish_dialog.h"
@@ -37,7 +38,6 @@
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "shipyard/base_fleet_choice.h"
-#include "shipyard/building_repair.h"
 #include "strategy/map_marks.h"
 #include "strategy/unit_moves.h"
 
@@ -51,13 +51,11 @@ constexpr int kRightOfBase = 32;
 constexpr int kAboveBase = -148;
 constexpr int kBelowBase = 52;
 
-WORD gSupplyBase = kMaxBases;
 HWND gSupplyWindow = nullptr;
 DWORD gSupplyDetailsVisible = 0;
 POINT gSupplyDialogPos{0, 0};
 LPARAM gFromMap = 0;
 const StateReset kStateReset(ResetStage::Values, [] {
-    gSupplyBase = kMaxBases;
     gSupplyWindow = nullptr;
     gSupplyDetailsVisible = 0;
     gSupplyDialogPos = {0, 0};
@@ -112,7 +110,7 @@ void setCount(HWND dialog, int id, DWORD value, const char* unit) {
 }
 
 void showCounts(HWND dialog) {
-    const SupplyCounts c = countSupplyBase(gSupplyBase);
+    const SupplyCounts c = countSupplyBase(getSupplyDialogBase());
     setCount(dialog, kSupplyShips, c.ships, "隻");
     setCount(dialog, kSupplyAircraft, c.aircraft, "機");
     setCount(dialog, kSupplyDivisions, c.divisions, "個");
@@ -121,7 +119,7 @@ void showCounts(HWND dialog) {
 }
 
 void paintSupplyDialog() {
-    const WORD base = gSupplyBase;
+    const WORD base = getSupplyDialogBase();
     fillWinBack(0, 0, kSupplyDialogWidth, kSupplyDialogHeight);
     fillBox(8, 8, 232, 140, kDialogPanel);
     drawBevelFrame(8, 8, 8 + 231, 8 + 139, kPanelDark, kPanelLight);
@@ -175,7 +173,7 @@ void runShips(HWND dialog) {
 void runBaseUnits(HWND dialog, BYTE page) {
     EndDialog(dialog, 1);
     FleetInfoWindow info;
-    runFleetInfoWindow(info, dialog, kAnyCountry, gSupplyBase, 0, page);
+    runFleetInfoWindow(info, dialog, kAnyCountry, getSupplyDialogBase(), 0, page);
     if (page == kFleetInfoDivisionPage) tellStrategicWindows();
 }
 
@@ -188,7 +186,7 @@ POINT quarterInsideOnScreen(HWND dialog) {
 }
 
 void onCommand(HWND dialog, int id) {
-    const WORD base = gSupplyBase;
+    const WORD base = getSupplyDialogBase();
     switch (id) {
     case kSupplyShips:
         runShips(dialog);
@@ -348,12 +346,12 @@ POINT supplyDialogPlace(WORD base, int viewX, int viewY, int viewWidth, int view
 }
 
 int openSupplyDialogFromMap(HWND parent, WORD base, LPARAM fromMap) {
-    gSupplyBase = base;
+    setSupplyDialogBase(base);
     return openSupplyDialog(parent, base, fromMap);
 }
 
 int openSupplyDialog(HWND parent, WORD base, LPARAM fromMap) {
-    gSupplyBase = base;
+    setSupplyDialogBase(base);
     gSupplyDetailsVisible = supplyDetailsVisible(base) ? 1 : 0;
     gFromMap = fromMap;
     if (fromMap != 0) {
@@ -371,14 +369,6 @@ int openSupplyDialog(HWND parent, WORD base, LPARAM fromMap) {
     return 1;
 }
 
-WORD getSupplyDialogBase() {
-    return gSupplyBase;
-}
-
-void setSupplyDialogBase(WORD base) {
-    gSupplyBase = base;
-}
-
 HWND getSupplyDialogWindow() {
     return gSupplyWindow;
 }
@@ -389,7 +379,7 @@ void refreshSupplyDialog(HWND dialog, int first) {
         for (const ButtonPlace& b : kButtons)
             if (HWND item = GetDlgItem(dialog, b.id)) MoveWindow(item, b.x, b.y, b.width, b.height, FALSE);
     }
-    const SupplyButtons rules = supplyButtonRules(gSupplyBase, gSupplyDetailsVisible != 0);
+    const SupplyButtons rules = supplyButtonRules(getSupplyDialogBase(), gSupplyDetailsVisible != 0);
     const std::array<std::pair<int, bool>, 7> states{{{kSupplyShips, rules.ships},
                                                       {kSupplyAircraft, rules.aircraft},
                                                       {kSupplyDivisions, rules.divisions},

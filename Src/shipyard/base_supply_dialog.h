@@ -23,10 +23,7 @@ enum SupplyButtonId : int {
 // the supply dialog's base first. 1 for every ending; a dialog that cannot be made ends the game.
 int openSupplyDialogFromMap(HWND parent, WORD base, LPARAM fromMap);
 int openSupplyDialog(HWND parent, WORD base, LPARAM fromMap);
-// The base whose supply dialog was opened last: the fleets and squadrons there are the ones its
-// lists act on. 225 before any.
-WORD getSupplyDialogBase();
-void setSupplyDialogBase(WORD base);
+// The base it opens on becomes the lists' base (command/unit_selection_dialog.h).
 // The open dialog's window, null while none is open.
 HWND getSupplyDialogWindow();
 // Lays the buttons out (first 1) or enables them again, applies the button rules and shows the

@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "Class/control_wrappers.h"
+#include "command/deployment_frame.h"
 #include "data/country_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
-#include "flow/weapon_detail.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
+#include "shell/weapon_sheets.h"
 #include "shell/window_placement.h"
-#include "shipyard/deployment_frame.h"
 #include "shipyard/deployment_rules.h"
 #include "strategy/army_buildup.h"
 

@@ -7,9 +7,8 @@
 
 #include "platform/win/types.h"
 
-// Refunds to the national power points and returns to the reservists stop here.
+// Refunds to the national power points stop here (returns to the reservists at kReservistCap).
 inline constexpr DWORD kDeployPointsCap = 999999;
-inline constexpr DWORD kReservistCap = 999999;
 
 // ---- divisions ----
 

@@ -5,7 +5,6 @@
 
 #include "Class/window_handles.h"
 #include "data/ship_designs.h"
-#include "flow/weapon_detail.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_button.h"
 #include "platform/win/controls_combobox.h"
@@ -21,6 +20,7 @@
 #include "shell/owner_draw_button.h"
 #include "shell/palette.h"
 #include "shell/state_resets.h"
+#include "shell/weapon_sheets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Class/control_wrappers.h"
-#include "shipyard/deployment_frame.h"
+#include "command/deployment_frame.h"
 
 // The line of the country's national and this month's industrial points, level with 決定.
 inline constexpr int kPointsLineY = 141;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Class/control_wrappers.h"
+#include "command/deployment_frame.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/event_references.h"
@@ -18,7 +19,6 @@
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
 #include "data/unit_types.h"
-#include "flow/weapon_detail.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/controls_combobox.h"
 #include "platform/win/controls_scrollbar.h"
@@ -28,9 +28,9 @@
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/popup_menus.h"
+#include "shell/weapon_sheets.h"
 #include "shell/window_placement.h"
 #include "shipyard/deployment_dialogs.h"
-#include "shipyard/deployment_frame.h"
 #include "shipyard/deployment_rules.h"
 #include "shipyard/production_page.h"
 #include "strategy/fleet_organisation.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Class/window_handles.h"
-#include "battleui/damage_status_dialog.h"
 #include "command/corps_member_dialog.h"
+#include "command/damage_status_dialog.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/event_references.h"
@@ -20,7 +20,6 @@
 #include "data/troop_table.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "flow/weapon_detail.h"
 #include "platform/gdi/objects.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/dialog.h"
@@ -38,6 +37,7 @@
 #include "shell/screen_size.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
+#include "shell/weapon_sheets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 #include "strategy/map_commands.h"

@@ -12,9 +12,6 @@
 inline constexpr int kRepairMode = 0;
 inline constexpr int kRefitMode = 1;
 inline constexpr int kRepairSectionTemplate = 191;
-// The string-table names of the hull picture and its section mask that the damage windows draw.
-inline constexpr UINT kHullPictureName = 1329;
-inline constexpr UINT kHullMaskName = 1330;
 inline constexpr WORD kEngineSection = 0x1000;
 inline constexpr int kRepairSectionCount = 13;
 

@@ -236,3 +236,11 @@ int confirmAllianceChange(HWND window, WORD a, WORD b) {
     }
     return 1;
 }
+
+void leaveAllyAtWarWithPartner(WORD side, WORD partner, WORD third) {
+    if (getCDdiplo(side, third) != kRelationAlliance || getCDdiplo(partner, third) != kRelationWar) return;
+    withdrawStayTroops(side, third, 1);
+    withdrawStayTroops(third, side, 1);
+    setCDdiplo(side, third, kRelationNeutral);
+    setCDdiplo(third, side, kRelationNeutral);
+}

@@ -20,3 +20,7 @@ int confirmStayTroopRisk(HWND window, WORD a, WORD b, int variant);
 int confirmAllianceChange(HWND window, WORD a, WORD b);
 
 inline constexpr int kStayRiskTemplate = 166;
+
+// A side allied with a third country its new partner is at war with: the forces the side and the
+// third keep at each other's bases are withdrawn and the two become neutral both ways.
+void leaveAllyAtWarWithPartner(WORD side, WORD partner, WORD third);

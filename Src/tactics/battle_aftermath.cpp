@@ -25,8 +25,6 @@
 #include "data/troop_status.h"
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
-#include "flow/event_table.h"
-#include "nations/computer_phases.h"
 #include "shell/random.h"
 #include "shell/state_resets.h"
 #include "strategy/unit_moves.h"
@@ -63,6 +61,12 @@ constexpr WORD kFlagPlayerFought = 60;
 
 // Who took the battle's base, read by the battle reports and the strategic resumption.
 BaseCapture gCapture{};
+
+void noSettling(WORD) {}
+
+// Set as the program starts (setBasePlanSettlers): configuration, which no reset clears.
+BasePlanSettlers gPlanSettlersHook{noSettling, noSettling};
+
 // The receiver a surrender agreement recorded for flag 109.
 BYTE gSurrenderReceiver = kNoOwner;
 // A capture or surrender of the game before is not this game's: a battle left by a load would
@@ -242,7 +246,7 @@ bool handleEventBase(WORD base) {
     getUDdate(&today);
     if (base == getEventBaseRef("PNM") && checkUDfGlobal(16) == 0) {
         if (allOfKindDestroyed(base, kBuildingLock)) {
-            clearCDplanOnBase(base);
+            gPlanSettlersHook.destroyed(base);
             setUDfGlobal(16);
             setUDfGlobal(137);
             setUDspecialDate(1, &today);
@@ -254,7 +258,7 @@ bool handleEventBase(WORD base) {
     const bool ahg = base == getEventBaseRef("AHG");
     if (!lam && !nbg && !ahg) return false;
     if (allOfKindDestroyed(base, kBdFactory9)) {
-        clearCDplanOnBase(base);
+        gPlanSettlersHook.destroyed(base);
         if (lam && checkUDfGlobal(20) == 0) setUDfGlobal(20);
         if (nbg && checkUDfGlobal(15) == 0) {
             setUDfGlobal(15);
@@ -287,7 +291,7 @@ void captureBase(WORD base, BYTE owner, BYTE next) {
     gCapture = {1, owner, next};
     if (owner != kNoOwner) killLostTroops(owner, next, base);
     setBDnoCountry(base, next);
-    cancelCDplanOnBase(base);
+    gPlanSettlersHook.changedHands(base);
     changeCapturePoints(owner, next);
     if (getBDcts(base) < 500) setBDcts(base, 500);
     setEventCapturedBase(base, next);
@@ -457,7 +461,7 @@ void applyBattleResult(int messages) {
         if (headquartersDown && !handled) {
             if (destroyed(base, findBuilding(base, kBuildingFactory)) ||
                 destroyed(base, findBuilding(base, kBuildingFuelTank)))
-                clearCDplanOnBase(base);
+                gPlanSettlersHook.destroyed(base);
         }
         const BYTE next = chooseNewOwner(std::min<BYTE>(owner, kNoOwner), headquartersDown, holders);
         const bool changed = next != kNoOwner && next != owner;
@@ -624,4 +628,33 @@ BaseCapture getBattleBaseCapture() {
 void resetBattleAftermath() {
     gCapture = {};
     gSurrenderReceiver = kNoOwner;
+}
+
+namespace {
+
+WORD gCapturedBase = 0;
+WORD gCapturedCountry = 0;
+// The base captured last is a condition of the running game's events, not of the next game's.
+const StateReset kCaptureReset(ResetStage::Game, [] {
+    gCapturedBase = 0;
+    gCapturedCountry = 0;
+});
+
+} // namespace
+
+void setEventCapturedBase(WORD base, WORD country) {
+    gCapturedBase = base;
+    gCapturedCountry = country;
+}
+
+WORD getEventCapturedBase() {
+    return gCapturedBase;
+}
+
+WORD getEventCapturedCountry() {
+    return gCapturedCountry;
+}
+
+void setBasePlanSettlers(const BasePlanSettlers& settlers) {
+    gPlanSettlersHook = settlers;
 }

@@ -28,3 +28,18 @@ void setBattleCaptureReceiver(BYTE country);
 
 // The module's variables as at start-up (tests).
 void resetBattleAftermath();
+
+// The last base that changed hands and the country that took it, for the event scripts that ask
+// (225 and 10 for none). Both are 0 at start-up.
+void setEventCapturedBase(WORD base, WORD country);
+WORD getEventCapturedBase();
+WORD getEventCapturedCountry();
+
+// The computer powers' plans against a base lie above the battle (nations/computer_phases.h): they
+// hand over, as the program starts, how their plans on a base that changed hands are settled, and
+// how those on a base whose target was destroyed are settled and emptied.
+struct BasePlanSettlers {
+    void (*changedHands)(WORD base);
+    void (*destroyed)(WORD base);
+};
+void setBasePlanSettlers(const BasePlanSettlers& settlers);

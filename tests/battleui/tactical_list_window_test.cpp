@@ -12,11 +12,11 @@
 
 #include "Class/window_handles.h"
 #include "battleui/corps_member_list.h"
-#include "battleui/damage_status_dialog.h"
 #include "battleui/tactical_fleet_page.h"
 #include "battleui/tactical_list_window.h"
 #include "battleui/tactical_side_windows.h"
 #include "battleui/tactical_unit_pages.h"
+#include "command/damage_status_dialog.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"

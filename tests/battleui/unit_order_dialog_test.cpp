@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Class/window_handles.h"
-#include "battleui/damage_status_dialog.h"
 #include "battleui/tactical_list_window.h"
+#include "command/damage_status_dialog.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battleui/damage_status_dialog.h"
+#include "command/damage_status_dialog.h"
 #include "command/fleet_info_window.h"
 #include "command/merge_replenish_dialog.h"
 #include "command/organisation_steps.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "battleui/damage_status_dialog.h"
 #include "command/composition_list.h"
+#include "command/damage_status_dialog.h"
 #include "command/strategic_list_window.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "command/deployment_frame.h"
 #include "command/unit_selection_dialog.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
@@ -39,7 +40,6 @@
 #include "shell/notices.h"
 #include "shipyard/base_fleet_choice.h"
 #include "shipyard/base_supply_dialog.h"
-#include "shipyard/deployment_frame.h"
 #include "strategy/fleet_organisation.h"
 #include "strategy/map_marks.h"
 #include "support/data_fixture.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "battleui/damage_status_dialog.h"
+#include "command/damage_status_dialog.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"

@@ -94,26 +94,4 @@ TEST_F(EventTableTest, DamagedFilesAreReportedAndRunNoEvents) {
     }
 }
 
-// Today is 8 December of year 16; the date codes compare it with days around it.
-TEST(GameDateCheckTest, TodayStandsInEachRelationToTheGivenDay) {
-    qorv::test::freshHeadless();
-    ASSERT_EQ(allocUserData(), 1);
-    const GameDate today{16, 12, 8, 6, 30, 0};
-    setUDdate(&today);
-    struct Case {
-        int op;
-        BYTE year, month, day;
-        BYTE expected;
-    };
-    const Case cases[] = {
-        {0, 16, 12, 8, 1},  {0, 16, 12, 9, 0}, {2, 16, 12, 7, 1},  {2, 16, 12, 8, 0}, {3, 17, 1, 1, 1},
-        {3, 16, 12, 8, 0},  {4, 16, 12, 8, 1}, {4, 15, 12, 31, 1}, {4, 16, 12, 9, 0}, {5, 16, 12, 8, 1},
-        {5, 16, 11, 30, 0}, {1, 16, 12, 9, 0}, {1, 16, 12, 8, 0},  {6, 16, 12, 8, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(checkGameDate(c.op, c.year, c.month, c.day), c.expected)
-            << "op " << c.op << " against " << int{c.year} << "/" << int{c.month} << "/" << int{c.day};
-    freeUserData();
-}
-
 } // namespace

@@ -13,6 +13,7 @@
 #include "data/game_state.h"
 #include "flow/event_table.h"
 #include "support/event_script_fixture.h"
+#include "tactics/battle_aftermath.h"
 
 namespace {
 

@@ -39,6 +39,7 @@
 #include "support/game_script.h"
 #include "support/test_env.h"
 #include "tactics/attack_resolution.h"
+#include "tactics/battle_aftermath.h"
 #include "tactics/battle_outcome.h"
 #include "tactics/battle_scenes.h"
 #include "tactics/battle_setup.h"

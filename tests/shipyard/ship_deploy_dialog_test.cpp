@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "command/deployment_frame.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
 #include "data/troop_accessors.h"
@@ -27,7 +28,6 @@
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shipyard/deployment_dialogs.h"
-#include "shipyard/deployment_frame.h"
 #include "shipyard/deployment_rules.h"
 #include "shipyard/production_page.h"
 #include "strategy/fleet_organisation.h"

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "command/deployment_frame.h"
 #include "data/country_table.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message_queue.h"
@@ -13,7 +14,6 @@
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
 #include "shipyard/deployment_dialogs.h"
-#include "shipyard/deployment_frame.h"
 #include "strategy/strategic_map_view.h"
 #include "support/notice_fixture.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "command/deployment_frame.h"
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/country_table.h"
@@ -28,7 +29,6 @@
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
 #include "shipyard/deployment_dialogs.h"
-#include "shipyard/deployment_frame.h"
 #include "strategy/map_commands.h"
 #include "strategy/strategic_map_view.h"
 #include "support/fresh_state.h"

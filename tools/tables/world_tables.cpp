@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "command/building_repair.h"
 #include "platform/sys/cp932.h"
-#include "shipyard/building_repair.h"
 
 namespace world {
 

@@ -1,4 +1,4 @@
-#include "shipyard/deployment_frame.h"
+#include "command/deployment_frame.h"
 
 #include "Class/window_handles.h"
 #include "command/status_notices.h"

@@ -1,4 +1,4 @@
-#include "shipyard/building_repair.h"
+#include "command/building_repair.h"
 
 #include <algorithm>
 #include <cstdio>

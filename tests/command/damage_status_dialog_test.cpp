@@ -2,7 +2,7 @@
 // picture holds for ships and other units (weapon rows, the deck row, fuel, morale, the notes),
 // one dialog at a time, the modeless close box, the refresh that repaints only after a change,
 // and scuttling from the modal form.
-#include "battleui/damage_status_dialog.h"
+#include "command/damage_status_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Class/window_object.h"
+#include "command/building_repair.h"
 #include "data/base_table.h"
 #include "data/country_table.h"
 #include "platform/win/input.h"
@@ -12,7 +13,6 @@
 #include "shell/drawing.h"
 #include "shell/popup_menus.h"
 #include "shell/window_registry.h"
-#include "shipyard/building_repair.h"
 #include "support/data_fixture.h"
 #include "support/dialog_fixture.h"
 #include "support/env_guard.h"

@@ -11,6 +11,9 @@
 #include "platform/win/messages.h"
 
 inline constexpr int kDamageStatusDialog = 165;
+// The string-table names of the hull picture and its section mask that the damage windows draw.
+inline constexpr UINT kHullPictureName = 1329;
+inline constexpr UINT kHullMaskName = 1330;
 inline constexpr int kScuttleButton = 1232;
 inline constexpr int kDamageClientWidth = 320;
 inline constexpr int kDamageClientHeight = 358;

@@ -1,4 +1,4 @@
-#include "battleui/damage_status_dialog.h"
+#include "command/damage_status_dialog.h"
 
 #include <algorithm>
 #include <array>
@@ -41,7 +41,6 @@
 #include "shell/string_table.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
-#include "shipyard/unit_repair.h"
 #include "strategy/label_text.h"
 #include "strategy/map_marks.h"
 #include "strategy/unit_moves.h"
