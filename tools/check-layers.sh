@@ -17,12 +17,18 @@ import os, re, sys
 # The floors, lowest first: floor | folders of Src/ on it | what they hold. A new folder goes on
 # a floor here before it may hold code.
 FLOORS = """
-0 | platform                                                | the operating-system layer
-1 | Class shell                                             | window framework, plain services, common popups
-2 | data                                                    | the tables, their records and rules
-3 | strategy tactics command nations shipyard battleui flow | the subsystems, which call each other
-4 | game                                                    | what composes every subsystem
-5 | main.cpp                                                | the program's entry
+0  | platform    | the operating-system layer
+1  | Class shell | window framework, plain services, common popups
+2  | data        | the tables, their records and rules
+3  | strategy    | the strategic map, and the rules and services every subsystem shares
+4  | tactics     | the battle: set-up, turns, combat, its view and the computer's orders
+5  | command     | the strategic windows and force organisation
+6  | shipyard    | ship design, production, deployment, repair and supply
+7  | battleui    | the tactical windows and dialogs
+8  | nations     | policy, diplomacy, operations, allies and the computer powers
+9  | flow        | events, endings, side modes, movies and reference sheets
+10 | game        | what composes every subsystem: the main window, the modes, the day
+11 | main.cpp    | the program's entry
 """
 
 floor_of = {}
@@ -92,7 +98,8 @@ if errors:
     print("\n".join(errors))
     print("A file includes its own floor and the floors below:\n" + floors_text())
     print("Move the module to its floor, or let the lower one call up through a function pointer that "
-          "the higher one sets at start-up (see DEVELOPERS.md, Layers).")
+          "the higher one hands over as the program starts (Src/shell/start_up_hooks.h; DEVELOPERS.md, "
+          "Layers).")
     sys.exit(1)
 print(f"layers: every include of {root}/ goes down ({len(allowed)} allowed upward includes)")
 PY

@@ -1,7 +1,7 @@
 // What the turn engine and the other subsystems tell the player about units and production: the
-// production menu at the home base, the production-complete message, the national power line of
-// the information window, the naming of new units, the unit event notices (dialog 162), the
-// supply notice (dialog 163) and the switch that silences both notices.
+// production-complete message, the national power line of the information window, the naming of
+// new units, the unit event notices (dialog 162), the supply notice (dialog 163) and the switch that
+// silences both notices.
 //
 // A notice is modal and centred in the main window's client area; without the message pause it
 // closes itself after the message wait of the speed setting (result 0). A click on it answers 1,
