@@ -512,10 +512,6 @@ const DesignFigures& designFigures() {
     return gReadout.figures;
 }
 
-const ReadoutLines& designReadout() {
-    return gReadout.lines;
-}
-
 int readoutLineCount() {
     return gReadout.lineCount;
 }
