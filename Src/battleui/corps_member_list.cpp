@@ -425,7 +425,3 @@ int getCorpsMemberSelection() {
 HWND getCorpsMemberDamageWindow() {
     return gList.damage;
 }
-
-HWND getCorpsMemberSheet() {
-    return gList.sheet;
-}

@@ -22,8 +22,6 @@ inline constexpr WORD kListFirstEntry = 690;
 
 void openWeaponDetailFromMenu(HWND window);
 
-HWND getWeaponSheetWindow();
-
 // The modal weapon detail window of a unit type, with its country and browse buttons.
 void openWeaponDetail(HWND parent, WORD country, WORD type, BYTE classIndex, BYTE browse);
 // The same over a browse list: the detail starts at list[index] and its browse buttons step
@@ -33,9 +31,3 @@ void openWeaponDetailOfList(HWND parent, WORD country, const std::vector<WORD>& 
 // The index browsing moves to from index by step (-1 back, 1 forward) in a list of count, or -1
 // when it would leave the list: the ends do not wrap.
 int weaponDetailBrowse(int index, int step, int count);
-
-// The open detail window (null when none): for tests and the players of scripts.
-HWND getWeaponDetailWindow();
-// The page the sheet or detail window shows, and the type it shows (0 when none is open).
-int weaponSheetPage(HWND window);
-WORD weaponSheetType(HWND window);

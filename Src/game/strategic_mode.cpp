@@ -693,10 +693,6 @@ BYTE getDayPhase() {
     return gDayPhase;
 }
 
-void setDayPhase(BYTE row) {
-    if (row < kDayPhaseRows) gDayPhase = row;
-}
-
 BYTE getStopAtOrders() {
     return gStopAtOrders;
 }

@@ -56,7 +56,6 @@ int runDayEndPhase(DWORD step, DWORD argument);
 // The mode's state (the waits and window states it shares with the map view are
 // strategy/day_cycle.h).
 BYTE getDayPhase();
-void setDayPhase(BYTE row);
 // 1 when the next order phase stops whatever the StrategyTurn setting says.
 BYTE getStopAtOrders();
 

@@ -369,10 +369,6 @@ int openSupplyDialog(HWND parent, WORD base, LPARAM fromMap) {
     return 1;
 }
 
-HWND getSupplyDialogWindow() {
-    return gSupplyWindow;
-}
-
 void refreshSupplyDialog(HWND dialog, int first) {
     if (dialog == nullptr || dialog != gSupplyWindow) return;
     if (first == 1) {

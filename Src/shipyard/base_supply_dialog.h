@@ -24,8 +24,6 @@ enum SupplyButtonId : int {
 int openSupplyDialogFromMap(HWND parent, WORD base, LPARAM fromMap);
 int openSupplyDialog(HWND parent, WORD base, LPARAM fromMap);
 // The base it opens on becomes the lists' base (command/unit_selection_dialog.h).
-// The open dialog's window, null while none is open.
-HWND getSupplyDialogWindow();
 // Lays the buttons out (first 1) or enables them again, applies the button rules and shows the
 // counts anew; nothing for a window that is not the open dialog.
 void refreshSupplyDialog(HWND dialog, int first);
