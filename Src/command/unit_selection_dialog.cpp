@@ -128,7 +128,7 @@ WORD keyIndex(WORD key) {
     return unitKeyIndex(key);
 }
 bool isSquadronKey(WORD key) {
-    return (key & kSquadronKeyBit) != 0;
+    return (key & kSquadronKeyMark) != 0;
 }
 WORD keyNumber(WORD key) {
     return static_cast<WORD>(key & 0xFF);

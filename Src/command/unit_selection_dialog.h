@@ -42,8 +42,6 @@ inline constexpr int kFleetsAtBaseListed = 560;
 inline constexpr int kFleetsAtBaseCapacity = kFleetsAtBaseListed + 1;
 // The list's pseudo entry that stands for no existing formation ("新規艦隊").
 inline constexpr WORD kNoFormationKey = 88;
-// Bit of a squadron's key in a list of fleets and squadrons (its number in the low 8 bits).
-inline constexpr WORD kSquadronKeyBit = 0x100;
 
 // The layouts of the list.
 inline constexpr BYTE kUnitSelAirLayout = 0;
@@ -111,7 +109,7 @@ void pickDivisionsAtBase(HWND owner, WORD base);
 // division target pick starts, and the owner dialog ends with 0. 1 when divisions were picked.
 int pickDivisionsToMove(HWND owner);
 
-// The fleets (country << 12 | number) and squadrons (| kSquadronKeyBit) at the base, with the pseudo
+// The fleets (country << 12 | number) and squadrons (| kSquadronKeyMark) at the base, with the pseudo
 // entry kNoFormationKey first at the home port while the fleet orders are on, in the dialog at
 // (x, y) under the title; the chosen keys go to keys (kFleetsAtBaseCapacity of them) and the
 // closing button to button. The number chosen.

@@ -10,6 +10,7 @@
 #include "command/unit_selection_dialog.h"
 #include "data/list_filters.h"
 #include "data/troop_records.h"
+#include "data/unit_lists.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/window.h"
 #include "shell/popup_menus.h"
@@ -63,7 +64,7 @@ void repairChosen(HWND dialog, int mode, std::span<const WORD> keys) {
     for (WORD key : keys) {
         if (key == kNoFormationKey) continue;
         const WORD number = static_cast<WORD>(key & 0xFF);
-        if ((key & kSquadronKeyBit) != 0)
+        if ((key & kSquadronKeyMark) != 0)
             gCalls.repairSquadron(dialog, unitKeyCountry(key), number, base, mode);
         else
             gCalls.repairFleet(dialog, unitKeyCountry(key), number, base, mode);
@@ -117,7 +118,7 @@ void leaveFleetsFromPort(HWND dialog, int count, std::span<const WORD> keys) {
     for (WORD key : picked) {
         if (key == kNoFormationKey) continue;
         const WORD number = static_cast<WORD>(key & 0xFF);
-        if ((key & kSquadronKeyBit) != 0)
+        if ((key & kSquadronKeyMark) != 0)
             stopCpDmove(unitKeyCountry(key), number);
         else
             stopFDmove(unitKeyCountry(key), number);

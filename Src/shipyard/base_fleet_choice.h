@@ -3,7 +3,7 @@
 // refit them, or hand one back for organising.
 //
 // Chosen units come as a count and UnitKeys (country << 12 | number); a squadron's key has
-// kSquadronKeyBit and kNoFormationKey stands for no existing formation. A count of 0 changes
+// kSquadronKeyMark and kNoFormationKey stands for no existing formation. A count of 0 changes
 // nothing; a count past the keys given is cut to them.
 #pragma once
 

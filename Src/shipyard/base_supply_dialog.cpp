@@ -163,7 +163,7 @@ void runShips(HWND dialog) {
     }
     FleetInfoWindow info;
     const WORD number = static_cast<WORD>(key & 0xFF);
-    const DWORD kind = (key & kSquadronKeyBit) != 0 ? 1 : 0;
+    const DWORD kind = (key & kSquadronKeyMark) != 0 ? 1 : 0;
     if (runFleetInfoWindow(info, dialog, static_cast<WORD>(key >> 12), number, kind, kFleetInfoLastPage) == 1)
         EndDialog(dialog, 1);
     else

@@ -29,6 +29,7 @@
 #include "data/troop_records.h"
 #include "data/troop_status.h"
 #include "data/troop_table.h"
+#include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/gdi/surface.h"
@@ -60,7 +61,7 @@ WORD fleetKey(WORD country, WORD fleet) {
     return makeUnitKey(country, fleet);
 }
 WORD squadronKey(WORD country, WORD squadron) {
-    return static_cast<WORD>(makeUnitKey(country, squadron) | kSquadronKeyBit);
+    return static_cast<WORD>(makeUnitKey(country, squadron) | kSquadronKeyMark);
 }
 
 class UnitSelectTest : public qorv::test::NoticeTest {
@@ -254,7 +255,7 @@ TEST_F(UnitSelectTest, TheScrollRangeFollowsTheListAndScrollingMovesTheRowsClick
         std::vector<WORD> list;
         for (int i = 0; i < c.count; ++i)
             list.push_back(fleetKey(0, static_cast<WORD>(i % 16)) |
-                           static_cast<WORD>(i >= 16 ? kSquadronKeyBit : 0));
+                           static_cast<WORD>(i >= 16 ? kSquadronKeyMark : 0));
         fleetList();
         int low = -1, high = -1;
         steps({[&](HWND d) { GetScrollRange(GetDlgItem(d, kUnitSelectScrollBar), SB_CTL, &low, &high); },

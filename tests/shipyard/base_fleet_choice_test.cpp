@@ -12,6 +12,7 @@
 #include "data/base_table.h"
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
+#include "data/unit_lists.h"
 #include "platform/sys/cp932.h"
 #include "shipyard/base_supply_dialog.h"
 #include "strategy/unit_moves.h"
@@ -182,7 +183,7 @@ TEST_F(SelectionHandlersTest, LeavingPortPutsTheChosenOutAtTheirBase) {
     putCpDinPort(0, staying, kHere);
     ASSERT_EQ(checkFDstay(0, fleet), 1);
     openings.push_back(
-        {{fleet, static_cast<WORD>(kSquadronKeyBit | alone), kNoFormationKey}, kUnitSelectLeavePort});
+        {{fleet, static_cast<WORD>(kSquadronKeyMark | alone), kNoFormationKey}, kUnitSelectLeavePort});
     EXPECT_EQ(selectFleetForFuelLoad(nullptr), kNoChosenKey);
     const DWORD harbour = basePoint(kHere);
     DWORD at = 0;
