@@ -110,13 +110,7 @@ class UnitSelectTest : public qorv::test::NoticeTest {
             out.push_back(isUnitSelRowTicked(i));
         return out;
     }
-    static std::vector<std::string> shown() {
-        std::vector<std::string> out;
-        for (const std::string& line : headless().debugLog())
-            if (line.rfind("notice", 0) == 0 || line.rfind("question", 0) == 0)
-                out.push_back(cp932ToUtf8(line));
-        return out;
-    }
+    static std::vector<std::string> shown() { return shownNotices(); }
     // Answers the notice or question that is up.
     static void acknowledge(HWND popup) {
         if (GetDlgItem(popup, kNoticeOkId) != nullptr)

@@ -282,6 +282,16 @@ class ScenarioTablesTest : public ScenarioSetupTest {
         qorv::test::writeBytes(scratch("tiny.txt"), {0, 0, 0, 0}); // an empty text table
         platform::setKeyDown(VK_SHIFT, true);
     }
+    // Scenario 5 as a record with other counts (6 countries, 3 bases), then a country group that
+    // breaks off.
+    void writeCutScenario() {
+        qorv::test::TinyScenario other = spec_;
+        other.countries = 6;
+        other.bases = 3;
+        scenario_ = qorv::test::makeScenarioRecord(other);
+        scenario_.resize(kScenarioRecordSize + 10);
+        qorv::test::writeBytes(scratch("scen005.scn"), scenario_);
+    }
     void TearDown() override {
         platform::setKeyDown(VK_SHIFT, false);
         freeShipDesigns();
@@ -450,13 +460,7 @@ TEST_F(ScenarioTablesTest, ANewGameThatCannotKeepTheRunningGameStartsNothing) {
 
 TEST_F(ScenarioTablesTest, CutScenarioFileIsReportedAndStartsNothing) {
     qorv::test::CwdGuard cwd(scratch("").string());
-    // A record with other counts, then a country group that breaks off.
-    qorv::test::TinyScenario other = spec_;
-    other.countries = 6;
-    other.bases = 3;
-    scenario_ = qorv::test::makeScenarioRecord(other);
-    scenario_.resize(kScenarioRecordSize + 10);
-    qorv::test::writeBytes(scratch("scen005.scn"), scenario_);
+    writeCutScenario();
     setUDphase(7);
     EXPECT_EQ(loadScenarioNo(4), 0);
     EXPECT_EQ(getUDphase(), 7);
@@ -469,12 +473,7 @@ TEST_F(ScenarioTablesTest, CutScenarioFileIsReportedAndStartsNothing) {
 
 TEST_F(ScenarioTablesTest, ACutScenarioBeforeAnyOtherIsReportedOnceAndLeavesNoScenario) {
     qorv::test::CwdGuard cwd(scratch("").string());
-    qorv::test::TinyScenario other = spec_;
-    other.countries = 6;
-    other.bases = 3;
-    scenario_ = qorv::test::makeScenarioRecord(other);
-    scenario_.resize(kScenarioRecordSize + 10);
-    qorv::test::writeBytes(scratch("scen005.scn"), scenario_);
+    writeCutScenario();
     // The record as the start-up leaves it, before the first new game.
     clearSDrecord();
     const std::size_t before = reportedErrors().size();

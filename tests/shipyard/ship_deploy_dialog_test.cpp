@@ -72,15 +72,6 @@ class ShipDeployTest : public qorv::test::NoticeTest {
         return static_cast<int>(SendDlgItemMessageA(deployPage(), id, CB_GETCOUNT, 0, 0));
     }
 
-    // The notices and questions shown since the log was last cleared, in UTF-8.
-    static std::vector<std::string> shown() {
-        std::vector<std::string> out;
-        for (const std::string& line : headless().debugLog())
-            if (line.rfind("notice", 0) == 0 || line.rfind("question", 0) == 0)
-                out.push_back(cp932ToUtf8(line));
-        return out;
-    }
-
     // A squadron of the carriers' kind in port at the home base, outside any fleet.
     static WORD carrierSquadron() {
         return squadronInPort(0, kHome, squadronKindOf(getUDtype(unit::kCarrier)));
@@ -208,7 +199,7 @@ TEST_F(ShipDeployTest, OnlyTheCountrysOwnDivisionGoesBackAndAnAllysIsRefusedWith
         EXPECT_EQ(deployTabWindow(), nullptr);
         EXPECT_EQ(checkTDexistence(c.country, division), c.sentBack ? 0 : 1);
         EXPECT_EQ(getCDreservist(0), c.sentBack ? 500u : 0u);
-        EXPECT_EQ(shown(), c.shown);
+        EXPECT_EQ(shownNotices(), c.shown);
     }
 }
 
