@@ -5,8 +5,13 @@
 # are listed, each with its reason, in tools/constants-allow.txt, and a line there whose name is no
 # longer defined twice fails too, so that the list cannot outlive its reasons.
 #
-# A constant is a line `constexpr TYPE kName = VALUE;` (inline, static and a named namespace taken
-# into account: `field::kName` and `other::kName` are two constants).
+# A constant is a definition `constexpr TYPE kName = VALUE;` or `const TYPE kName = VALUE;`, an
+# array `kName[] = {...}` or a braced `kName{...}` among them, on one line or several (inline,
+# static and a named namespace taken into account: `field::kName` and `other::kName` are two
+# constants). Values are compared as the compiler reads them, not as they are written: blanks and
+# comments aside, an integer in any base by its value (0xFFFF and 65535 alike), a colour made by
+# RGB or PALETTERGB by its COLORREF, and a value that is another constant's name by that constant's
+# value (the one defined in the same file, else the one value the name has in the tree).
 #
 # Usage: tools/check-constants.sh [source-root [allow-list]]   (defaults: Src, tools/constants-allow.txt)
 set -euo pipefail
@@ -16,7 +21,103 @@ allow=${2:-tools/constants-allow.txt}
 [[ -e $allow ]] || allow=/dev/null
 
 find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 -r awk -v allow="$allow" '
+# number(t): an integer literal as its decimal value (separators and suffixes dropped); any other
+# token, and an integer too large to hold exactly, as written.
+function number(t,    s, v, i, base) {
+    s = t
+    gsub(sq, "", s)
+    sub(/[uUlLzZ]+$/, "", s)
+    if (s ~ /^0[xX][0-9A-Fa-f]+$/) {
+        s = tolower(substr(s, 3))
+        base = 16
+    } else if (s ~ /^0[0-7]+$/) {
+        s = substr(s, 2)
+        base = 8
+    } else if (s ~ /^[0-9]+$/) {
+        base = 10
+    } else {
+        return t
+    }
+    v = 0
+    for (i = 1; i <= length(s); i++) v = v * base + index("0123456789abcdef", substr(s, i, 1)) - 1
+    return v > 9007199254740991 ? t : sprintf("%.0f", v)
+}
+# scan(line): reads on in the definition being read, keeping in text its characters as written and
+# in value the same with numbers by their value, both without comments and without the blanks
+# outside literals; 1 once the semicolon that ends it is read.
+function scan(line,    n, i, c, j, token) {
+    n = length(line)
+    for (i = 1; i <= n; i++) {
+        c = substr(line, i, 1)
+        if (comment) {
+            if (c == "*" && substr(line, i + 1, 1) == "/") {
+                comment = 0
+                i++
+            }
+            continue
+        }
+        if (quote != "") {
+            text = text c
+            value = value c
+            if (c == "\\") {
+                c = substr(line, ++i, 1)
+                text = text c
+                value = value c
+            } else if (c == quote) {
+                quote = ""
+            }
+            continue
+        }
+        if (c == "/" && substr(line, i + 1, 1) == "/") break
+        if (c == "/" && substr(line, i + 1, 1) == "*") {
+            comment = 1
+            i++
+            continue
+        }
+        if (c ~ /[[:space:]]/) continue
+        if (c == "\"" || c == sq) quote = c
+        if (c ~ /[0-9]/ && substr(text, length(text), 1) !~ /[A-Za-z0-9_]/) {
+            for (j = i; j <= n && (substr(line, j, 1) ~ /[0-9A-Za-z_.]/ || substr(line, j, 1) == sq); j++)
+                ;
+            token = substr(line, i, j - i)
+            text = text token
+            value = value number(token)
+            i = j - 1
+            continue
+        }
+        if (c == "(" || c == "[" || c == "{") depth++
+        else if (c == ")" || c == "]" || c == "}") depth--
+        else if (c == ";" && depth <= 0) return 1
+        text = text c
+        value = value c
+    }
+    return 0
+}
+# colours(v): each RGB(r,g,b) and PALETTERGB(r,g,b) of numbers in v by its COLORREF value.
+function colours(v,    made, args, rgb) {
+    while (match(v, /(PALETTERGB|RGB)\([0-9]+,[0-9]+,[0-9]+\)/)) {
+        made = substr(v, RSTART, RLENGTH)
+        args = made
+        sub(/^[A-Z]*\(/, "", args)
+        sub(/\)$/, "", args)
+        split(args, rgb, ",")
+        made = (made ~ /^PALETTERGB/ ? 33554432 : 0) + rgb[3] * 65536 + rgb[2] * 256 + rgb[1]
+        v = substr(v, 1, RSTART - 1) sprintf("%.0f", made) substr(v, RSTART + RLENGTH)
+    }
+    return v
+}
+function define() {
+    reading = 0
+    defined++
+    dname[defined] = defname
+    dplain[defined] = plainname
+    dfile[defined] = deffile
+    dline[defined] = defline
+    dtext[defined] = text
+    dvalue[defined] = colours(value)
+}
 BEGIN {
+    sq = sprintf("%c", 39)
     while ((getline line < allow) > 0) {
         n++
         if (line ~ /^[[:space:]]*(#.*)?$/) continue
@@ -30,31 +131,70 @@ BEGIN {
         }
     }
 }
-FNR == 1 { ns = "" }
+FNR == 1 {
+    ns = ""
+    reading = 0
+    comment = 0
+}
+reading {
+    if (scan($0)) define()
+    next
+}
 /^namespace [A-Za-z_][A-Za-z0-9_]* *\{/ { ns = $2 "::" }
 /^\}/ { ns = "" }
-/^[[:space:]]*(inline[[:space:]]+)?(static[[:space:]]+)?constexpr[[:space:]][^=;(]*[[:space:]]k[A-Za-z0-9_]*[[:space:]]*=[^;]*;/ {
-    text = $0
-    sub(/;.*/, "", text)
-    value = text
-    sub(/^[^=]*=[[:space:]]*/, "", value)
-    gsub(/[[:space:]]+/, "", value)
-    name = text
-    sub(/[[:space:]]*=.*/, "", name)
-    sub(/.*[[:space:]]/, "", name)
-    key = ns name "=" value
-    if (!((key, FILENAME) in seen)) {
-        seen[key, FILENAME] = 1
-        files[key]++
-        where[key] = where[key] "\n    " FILENAME ":" FNR
-        names[key] = ns name
-    }
+/^[[:space:]]*(inline[[:space:]]+)?(static[[:space:]]+)?(constexpr|const)[[:space:]][^=;(]*[[:space:]]k[A-Z][A-Za-z0-9_]*[[:space:]]*(\[[^]]*\])?[[:space:]]*(=|\{)/ {
+    match($0, /k[A-Z][A-Za-z0-9_]*[[:space:]]*(\[[^]]*\])?[[:space:]]*(=|\{)/)
+    plainname = substr($0, RSTART, RLENGTH)
+    sub(/[^A-Za-z0-9_].*/, "", plainname)
+    rest = substr($0, RSTART + RLENGTH - 1)
+    if (rest ~ /^=/) rest = substr(rest, 2)
+    defname = ns plainname
+    deffile = FILENAME
+    defline = FNR
+    text = value = quote = ""
+    depth = comment = 0
+    if (scan(rest)) define()
+    else reading = 1
 }
 END {
+    # A value that names another constant takes the value of that constant; a few rounds follow
+    # chains of names.
+    for (round = 0; round < 4; round++) {
+        split("", infile)
+        split("", single)
+        for (i = 1; i <= defined; i++) {
+            for (k = 0; k < 2; k++) {
+                name = k == 0 ? dname[i] : dplain[i]
+                if (!((dfile[i], name) in infile)) infile[dfile[i], name] = dvalue[i]
+                if (!(name in single)) single[name] = dvalue[i]
+                else if (single[name] != dvalue[i]) single[name] = SUBSEP
+            }
+        }
+        for (i = 1; i <= defined; i++) {
+            if (dvalue[i] !~ /^([A-Za-z_][A-Za-z0-9_]*::)*k[A-Z][A-Za-z0-9_]*$/) continue
+            if ((dfile[i], dvalue[i]) in infile) dvalue[i] = infile[dfile[i], dvalue[i]]
+            else if (dvalue[i] in single && single[dvalue[i]] != SUBSEP) dvalue[i] = single[dvalue[i]]
+        }
+    }
+    for (i = 1; i <= defined; i++) {
+        key = dname[i] "=" dvalue[i]
+        if ((key, dfile[i]) in seen) continue
+        seen[key, dfile[i]] = 1
+        if (!(key in files)) shown[key] = dtext[i]
+        else if (dtext[i] != shown[key]) spelled[key] = 1
+        files[key]++
+        names[key] = dname[i]
+        count[key]++
+        atfile[key, count[key]] = dfile[i] ":" dline[i]
+        astext[key, count[key]] = dtext[i]
+    }
     for (key in files) {
         if (files[key] < 2) continue
         if (names[key] in allowed) { used[names[key]] = 1; continue }
-        found = found sprintf("%s is defined in %d files:%s\n", key, files[key], where[key])
+        where = ""
+        for (j = 1; j <= count[key]; j++)
+            where = where "\n    " atfile[key, j] (key in spelled ? "  as " astext[key, j] : "")
+        found = found sprintf("%s=%s is defined in %d files:%s\n", names[key], shown[key], files[key], where)
     }
     for (name in allowed)
         if (!(name in used))

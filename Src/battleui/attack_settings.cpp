@@ -302,7 +302,3 @@ int showAttackSettings(HWND parent, int x, int y, WORD country, WORD troop) {
 HWND getAttackSettingsDialog() {
     return gAttack.dialog;
 }
-
-AttackSettings attackSettingsShown() {
-    return gAttack.work;
-}

@@ -37,9 +37,8 @@ void applyAttackSettings(HWND parent, WORD country, WORD troop, const AttackSett
 // The dialog at (x, y) of the main window's client area (kept inside it); what 決定 confirmed is
 // applied, 取消 writes nothing. 1; a dialog that cannot be made ends the game.
 int showAttackSettings(HWND parent, int x, int y, WORD country, WORD troop);
-// The open dialog (null when none) and its working copy, for tests and the scripts' players.
+// The open dialog (null when none), for tests and the scripts' players.
 HWND getAttackSettingsDialog();
-AttackSettings attackSettingsShown();
 // The dialog's client point of a target kind's cell, a rank's box (1-3) and a distance's (0-2).
 POINT attackKindCell(WORD kind);
 POINT attackRankBox(int rank);

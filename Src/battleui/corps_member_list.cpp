@@ -498,7 +498,3 @@ int getCorpsMemberSelection() {
 HWND getCorpsMemberDamageWindow() {
     return gList.damage;
 }
-
-HWND getCorpsMemberSheet() {
-    return gList.sheet;
-}

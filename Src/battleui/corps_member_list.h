@@ -45,11 +45,9 @@ HWND openCorpsMemberList(HWND fleetPage);
 INT_PTR corpsMemberListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // What the open list holds: the squadrons of its combo (UnitKeys), the squadron shown (96 none),
-// the member rows, the selected row (-1 none) and the damage window and performance sheet it
-// opened.
+// the member rows, the selected row (-1 none) and the damage window it opened.
 const std::vector<WORD>& getCorpsMemberKeys();
 WORD getCorpsMemberShown();
 const std::vector<CorpsMemberRow>& getCorpsMemberRows();
 int getCorpsMemberSelection();
 HWND getCorpsMemberDamageWindow();
-HWND getCorpsMemberSheet();

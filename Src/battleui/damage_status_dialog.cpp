@@ -50,7 +50,6 @@
 namespace {
 
 constexpr COLORREF kWhite = 0x02FFFFFF;
-constexpr COLORREF kRed = 0x021414C8;
 constexpr COLORREF kOrange = 0x020066CC;
 constexpr COLORREF kGreen = 0x0214CC14;
 // The figures stand on the dark window pattern: a red, orange or black there is drawn in a lighter

@@ -514,10 +514,6 @@ void useRound(WORD country, WORD troop, WORD slot) {
 
 } // namespace
 
-WORD getLaunchDistance() {
-    return gLaunchDistance;
-}
-
 int listSpecialWeaponSlots(WORD country, WORD troop, WORD* slots) {
     const WORD type = getTDnoUnit(country, troop);
     int n = 0;

@@ -86,8 +86,6 @@ int selectSpecialWeapon(HWND parent, int x, int y, WORD country, WORD troop);
 // shared row or column), the sea, the line of fire and the target checked, each refusal with its
 // notice and the launch kept; the question, the shot and the effect, and the launch cleared.
 void launchSpecialWeapon(HWND parent, int x, int y);
-// The distance of the last launch attempt (map units).
-WORD getLaunchDistance();
 // The effects, each using one round of the slot: the target submarine's morale falls by 50-80 (to
 // 1 at least) on a hit; every other country's squadron in the battle turns toward the point; the
 // point's cell gets a submarine mark.

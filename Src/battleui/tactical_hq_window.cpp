@@ -61,8 +61,6 @@ constexpr int kMapCells = 64;
 constexpr COLORREF kFrameRed = 0x021414C8;
 constexpr COLORREF kToolbarLabel = 0x02000000;
 constexpr COLORREF kToolbarFace = 0x02C0C0C0;
-constexpr std::array<COLORREF, 5> kCountryColours = {0x0200C800, 0x02C80000, 0x0200C8C8, 0x020000C8,
-                                                     0x02000080};
 constexpr COLORREF kMinorColour = 0x02999999;
 constexpr int kFlagSide = 16;
 constexpr int kFlagLimit = kTacHqPicture - kFlagSide;
@@ -135,7 +133,7 @@ const StateReset kStateReset(ResetStage::Handles, [] {
 });
 
 COLORREF countryColour(WORD country) {
-    return country < kCountryColours.size() ? kCountryColours[country] : kMinorColour;
+    return country < kHqCountryColours.size() ? kHqCountryColours[country] : kMinorColour;
 }
 
 bool shipTest() {

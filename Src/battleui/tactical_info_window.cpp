@@ -29,8 +29,6 @@ constexpr int kBarTop = 142;
 constexpr int kBarWidth = 320;
 constexpr int kBarHeight = 16;
 constexpr int kMessageLines = 5;
-constexpr COLORREF kAmber = 0x0230C0FF;
-constexpr COLORREF kGreen = 0x0230C020;
 constexpr COLORREF kBarGreen = 0x0214CC14;
 constexpr COLORREF kBarRed = 0x021414C8;
 
@@ -83,7 +81,7 @@ void drawDate() {
     if (shipTest()) return;
     fillBox(8, 8, 136, 16, kPanelBlack);
     gShownDate = dateText();
-    drawText(8, 8, gShownDate.c_str(), kAmber);
+    drawText(8, 8, gShownDate.c_str(), kInfoAmber);
 }
 
 void drawTime() {
@@ -115,7 +113,7 @@ void drawPoint() {
     else
         std::snprintf(text, sizeof text, "%3u.%3u", static_cast<unsigned>(gPoint.x),
                       static_cast<unsigned>(gPoint.y));
-    drawText(232, 8, text, kGreen);
+    drawText(232, 8, text, kInfoGreen);
 }
 
 void drawPicking() {

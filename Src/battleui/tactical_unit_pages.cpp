@@ -530,7 +530,3 @@ int getTacUnitSelection() {
 int getTacUnitScrollPos() {
     return scrollPos();
 }
-
-HWND getTacUnitSheet() {
-    return gPage.sheet;
-}

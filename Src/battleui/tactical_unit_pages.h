@@ -38,9 +38,7 @@ std::string divisionActionText(WORD country, WORD troop);
 INT_PTR tacAirPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR tacDivisionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
-// What the shown unit page holds: its rows, the selected row (-1 none), its scroll position and
-// the performance sheet it opened.
+// What the shown unit page holds: its rows, the selected row (-1 none) and its scroll position.
 const std::vector<WORD>& getTacUnitRows();
 int getTacUnitSelection();
 int getTacUnitScrollPos();
-HWND getTacUnitSheet();

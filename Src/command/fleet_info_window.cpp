@@ -76,9 +76,7 @@ constexpr int kComboFieldFrame = 6;
 constexpr int kComboFieldItem = kHeaderY - kComboY - kComboFieldFrame;
 constexpr int kVisibleGroups = 8;
 
-constexpr COLORREF kRed = PALETTERGB(200, 20, 20);
 constexpr COLORREF kYellow = PALETTERGB(255, 204, 51);
-constexpr COLORREF kNavy = PALETTERGB(0, 0, 128);
 constexpr COLORREF kBlue = PALETTERGB(0, 0, 255);
 constexpr COLORREF kCyan = PALETTERGB(0, 255, 255);
 constexpr COLORREF kActionText = PALETTERGB(0, 128, 255);

@@ -28,6 +28,7 @@
 #include "shell/window_registry.h"
 #include "strategy/map_geometry.h"
 #include "strategy/map_marks.h"
+#include "strategy/status_windows.h"
 
 namespace {
 
@@ -42,16 +43,13 @@ constexpr WORD kFleets = 16;
 constexpr WORD kSquadrons = 96;
 constexpr int kMarkSize = 8;
 
-constexpr std::array<COLORREF, kMajorPowerCount> kCountryColours = {
-    PALETTERGB(0, 200, 0), PALETTERGB(0, 0, 200), PALETTERGB(200, 200, 0), PALETTERGB(200, 0, 0),
-    PALETTERGB(128, 0, 0)};
 constexpr std::array<COLORREF, 3> kObjectiveColours = {PALETTERGB(200, 20, 20), PALETTERGB(20, 204, 20),
                                                        PALETTERGB(128, 0, 0)};
 constexpr std::array<POINT, 3> kObjectiveLabels = {{{144, 300}, {280, 300}, {416, 300}}};
 constexpr std::array<const char*, 3> kObjectiveOrdinals = {"第１", "第２", "第３"};
 
 COLORREF countryColour(WORD country) {
-    return country < kMajorPowerCount ? kCountryColours[country] : kPaletteWhite;
+    return country < kMajorPowerCount ? kHqCountryColours[country] : kPaletteWhite;
 }
 
 // The major powers the scenario has: a scenario of fewer countries has no tables for the others.

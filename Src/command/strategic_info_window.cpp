@@ -22,8 +22,6 @@
 namespace {
 
 constexpr WORD kNoCell = 0xFFFF;
-constexpr COLORREF kAmber = PALETTERGB(255, 192, 48);
-constexpr COLORREF kGreen = PALETTERGB(32, 192, 48);
 
 struct ShownLines {
     char text[kCursorLineCount][kCursorLineBytes + 1];
@@ -51,16 +49,16 @@ void drawDatePane() {
     char text[48];
     std::snprintf(text, sizeof text, sj("%s%2u年%2u月%2u日"), getEraName(), static_cast<unsigned>(date.year),
                   static_cast<unsigned>(date.month), static_cast<unsigned>(date.day));
-    drawText(8, 8, text, kAmber);
+    drawText(8, 8, text, kInfoAmber);
 }
 
 void drawModePane() {
     sunkenFrame(143, 7, 224, 24);
     fillBox(144, 8, 80, 16, kPanelBlack);
     if (getUDdayStep() == 0)
-        drawText(144, 8, sj("移動／編成"), kGreen);
+        drawText(144, 8, sj("移動／編成"), kInfoGreen);
     else
-        drawText(144, 8, sj("戦闘指示"), kAmber);
+        drawText(144, 8, sj("戦闘指示"), kInfoAmber);
 }
 
 void drawPositionPane() {
@@ -72,7 +70,7 @@ void drawPositionPane() {
     else
         std::snprintf(text, sizeof text, "%3u.%3u", static_cast<unsigned>(gCellX),
                       static_cast<unsigned>(gCellY));
-    drawText(232, 8, text, kGreen);
+    drawText(232, 8, text, kInfoGreen);
 }
 
 const char* statusText() {

@@ -33,7 +33,7 @@ void snapTroopTables(WORD country, int mode, int restore);
 // Zeroes one country's whole block.
 void allclrTroopData(WORD country);
 
-// The fuel of a troop whose unit type's fuel never runs out.
+// Fuel that never runs out: a unit type's fuel points (a design's too), and the fuel of its troops.
 inline constexpr WORD kUnlimitedFuel = 0xFFFF;
 // Fuel and transport fuel are kept in the same proportion of the unit type's capacities.
 WORD getTDtransFuel(WORD country, WORD troop);

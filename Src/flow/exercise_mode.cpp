@@ -115,10 +115,6 @@ int currentExercise() {
     return gExercise;
 }
 
-void setCurrentExercise(int exercise) {
-    gExercise = exercise;
-}
-
 // The sums are kept in 32 bits: a large victory must not wrap round to a small one or to none.
 int getExerciseScore(int exercise) {
     if (exercise < 0 || exercise >= kExerciseCount) return 0;

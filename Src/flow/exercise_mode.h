@@ -41,7 +41,6 @@ void setExerciseDialogsForTest(const ExerciseDialogs* dialogs);
 
 // The exercise chosen last (0 to 4).
 int currentExercise();
-void setCurrentExercise(int exercise);
 
 // The grade of the battle just fought in the exercise: the weighted losses of both sides, with the
 // buildings broken at the battle's base, as a share of the exercise's divisor; 0 when the enemy did

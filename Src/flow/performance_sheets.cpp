@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr COLORREF kNavy = 0x02800000;
 constexpr int kRow = 16;
 constexpr std::size_t kNameBytes = 20;
 constexpr std::size_t kWeaponNameBytes = 17;

@@ -77,13 +77,11 @@ struct SheetView {
     WORD type() const { return sheetUnitType(subject); }
 };
 
-SheetView* gSheet = nullptr;  // the modeless sheet
-SheetView* gDetail = nullptr; // the modal detail window
+SheetView* gSheet = nullptr; // the modeless sheet
 const StateReset kStateReset(ResetStage::Windows, [] {
     if (gSheet != nullptr && gSheet->window != nullptr) DestroyWindow(gSheet->window);
     delete gSheet;
     gSheet = nullptr;
-    gDetail = nullptr;
 });
 
 SheetView* viewOf(HWND window) {
@@ -354,11 +352,8 @@ INT_PTR sheetProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void runDetail(HWND parent, SheetView& v) {
     v.modal = true;
-    SheetView* before = gDetail;
-    gDetail = &v;
     const INT_PTR result = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kWeaponSheetDialog), parent, sheetProc,
                                            reinterpret_cast<LPARAM>(&v));
-    gDetail = before;
     if (result == -1) abortGameOnError();
 }
 
@@ -406,24 +401,6 @@ HWND showWeaponSheet(HWND parent, WORD country, WORD troop) {
 int weaponDetailBrowse(int index, int step, int count) {
     const int next = index + step;
     return next >= 0 && next < count ? next : -1;
-}
-
-HWND getWeaponSheetWindow() {
-    return gSheet != nullptr ? gSheet->window : nullptr;
-}
-
-HWND getWeaponDetailWindow() {
-    return gDetail != nullptr ? gDetail->window : nullptr;
-}
-
-int weaponSheetPage(HWND window) {
-    const SheetView* v = window != nullptr ? viewOf(window) : nullptr;
-    return v != nullptr ? v->page : 0;
-}
-
-WORD weaponSheetType(HWND window) {
-    const SheetView* v = window != nullptr ? viewOf(window) : nullptr;
-    return v != nullptr ? v->type() : 0;
 }
 
 void openWeaponDetailFromMenu(HWND window) {

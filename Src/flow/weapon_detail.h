@@ -23,7 +23,6 @@ void openWeaponDetailFromMenu(HWND window);
 
 // The modeless performance sheet ("兵器性能") of a troop, or the open one turned to it; its handle.
 HWND showWeaponSheet(HWND parent, WORD country, WORD troop);
-HWND getWeaponSheetWindow();
 
 // The modal weapon detail window of a unit type (the reference list's "詳細", a finished design).
 void openWeaponDetail(HWND parent, WORD type);
@@ -38,9 +37,3 @@ void openUnitAbilityDetail(HWND owner, WORD country, WORD troop);
 // The index browsing moves to from index by step (-1 back, 1 forward) in a list of count, or -1
 // when it would leave the list: the ends do not wrap.
 int weaponDetailBrowse(int index, int step, int count);
-
-// The open detail window (null when none): for tests and the players of scripts.
-HWND getWeaponDetailWindow();
-// The page the sheet or detail window shows, and the type it shows (0 when none is open).
-int weaponSheetPage(HWND window);
-WORD weaponSheetType(HWND window);

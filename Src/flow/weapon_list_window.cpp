@@ -23,7 +23,6 @@
 #include "shell/fatal_error.h"
 #include "shell/palette.h"
 #include "shell/startup.h"
-#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 
@@ -78,9 +77,6 @@ struct WeaponList {
     std::vector<BYTE> classes;
     std::vector<WORD> types;
 };
-
-WeaponList* gList = nullptr;
-const StateReset kStateReset(ResetStage::Values, [] { gList = nullptr; });
 
 WeaponList* listOf(HWND dialog) {
     return reinterpret_cast<WeaponList*>(GetWindowLongPtrA(dialog, DWLP_USER));
@@ -170,7 +166,6 @@ void makeToolBar(WeaponList& l) {
 void onInit(HWND dialog, WeaponList& l) {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&l));
     l.window = dialog;
-    gList = &l;
     registerPalWindow(dialog);
     placeDialog(dialog, 0, 0, kWidth, kHeight, 0x01 | 0x02 | 0x10 | 0x8000 | 0x0100 | 0x0200);
     const DlgItemRow rows[] = {{kWeaponListCountryCombo, 0, 0, 96, 120},
@@ -267,7 +262,6 @@ void onDestroy(HWND dialog, WeaponList& l) {
     l.bar = nullptr;
     l.barImages = nullptr;
     SetWindowLongPtrA(dialog, DWLP_USER, 0);
-    gList = nullptr;
 }
 
 INT_PTR weaponListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -379,21 +373,4 @@ void runWeaponList(HWND parent) {
     if (DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kWeaponListDialog), parent, weaponListProc,
                         reinterpret_cast<LPARAM>(&list)) == -1)
         abortGameOnError();
-}
-
-HWND getWeaponListWindow() {
-    return gList != nullptr ? gList->window : nullptr;
-}
-
-const std::vector<WORD>& weaponListShown() {
-    static const std::vector<WORD> kNone;
-    return gList != nullptr ? gList->types : kNone;
-}
-
-int weaponListFirstRow() {
-    return gList != nullptr ? gList->firstRow : -1;
-}
-
-WORD weaponListHighlight() {
-    return gList != nullptr ? gList->highlight : kNoHighlight;
 }

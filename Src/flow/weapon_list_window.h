@@ -32,9 +32,3 @@ int weaponListFirstRowFor(int index, int firstRow, int count);
 
 // Opens the list over the parent (modal) and returns when it closes.
 void runWeaponList(HWND parent);
-
-// The open list's state, for tests and script players (null / empty / -1 when none is open).
-HWND getWeaponListWindow();
-const std::vector<WORD>& weaponListShown();
-int weaponListFirstRow();
-WORD weaponListHighlight();

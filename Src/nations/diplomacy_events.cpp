@@ -49,7 +49,6 @@ const StateReset kStateReset(ResetStage::Values, [] { gDialogs = kRealDialogs; }
 
 constexpr int kConfidenceFloor = -99;
 constexpr int kConfidenceCeiling = 99;
-constexpr WORD kStockLimit = 65535;
 
 bool inUse(WORD country) {
     return country < getSDnumCountry() && checkCDenter(country) == 1;
@@ -369,8 +368,8 @@ void giveAircraftGift(WORD country) {
     const WORD type = unitKeyIndex(usable[static_cast<std::size_t>(getRandomRange(0, n - 1))]);
     int count = getRandomRange(1, 7);
     const WORD stock = getPNnum(0, type);
-    if (stock >= kStockLimit) return;
-    count = std::min(count, kStockLimit - stock);
+    if (stock >= kUnlimitedStock) return;
+    count = std::min(count, kUnlimitedStock - stock);
     setPNnum(0, type, static_cast<WORD>(stock + count));
     gDialogs.showAircraftGift(mainWindow(), country, type, static_cast<WORD>(count));
     setUDfInfoUnit(type);

@@ -28,9 +28,13 @@ inline constexpr COLORREF kShadowGrey = 0x02555555;
 inline constexpr COLORREF kPanelBlack = 0x02000000;
 inline constexpr COLORREF kPaletteWhite = 0x02FFFFFF;
 
+// The navy (0, 0, 128) and the red (200, 20, 20) of the game's panels, bands and gauges.
+inline constexpr COLORREF kNavy = 0x02800000;
+inline constexpr COLORREF kRed = 0x021414C8;
+
 // The game's own dialogs and popup menus: a navy panel, red titles and white text.
-inline constexpr COLORREF kDialogPanel = 0x02800000;
-inline constexpr COLORREF kDialogTitle = 0x021414C8;
+inline constexpr COLORREF kDialogPanel = kNavy;
+inline constexpr COLORREF kDialogTitle = kRed;
 inline constexpr COLORREF kDialogText = 0x02FFFFFF;
 
 // Text in a colour with a transparent background: gFont16, or gFont12 for the Alt form.

@@ -74,12 +74,8 @@ struct ImproveDialog {
     int underPointer = -1;
     int result = 0;
 };
-ImproveDialog* gDialog = nullptr;
 const ImprovePrompts* gPrompts = nullptr;
-const StateReset kStateReset(ResetStage::Values, [] {
-    gDialog = nullptr;
-    gPrompts = nullptr;
-});
+const StateReset kStateReset(ResetStage::Values, [] { gPrompts = nullptr; });
 
 bool slotTakesGun(WORD type, WORD slot) {
     const WORD stored = getUDwpNo(type, slot);
@@ -256,7 +252,6 @@ int spotAt(const ImproveDialog& d, LPARAM lParam) {
 void onInit(HWND dialog, ImproveDialog& d) {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&d));
     d.window = dialog;
-    gDialog = &d;
     registerPalWindow(dialog);
     POINT at{kDialogLeft, kDialogTop};
     if (mainWindow() != nullptr) ClientToScreen(mainWindow(), &at);
@@ -302,7 +297,6 @@ INT_PTR improveProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         unregisterPalWindow(dialog);
         SetWindowLongPtrA(dialog, DWLP_USER, 0);
-        gDialog = nullptr;
         return TRUE;
     case WM_QUERYNEWPALETTE:
         return onQueryNewPalette(dialog, message, wParam, lParam);
@@ -525,8 +519,4 @@ int carryOutAircraftImprovement(HWND parent, AircraftImprovement& work) {
                   static_cast<unsigned>(cost));
     if (prompts().yesNo(parent, question) != 1) return -1;
     return completeAircraftImprovement(work, name.data());
-}
-
-HWND getImproveWindow() {
-    return gDialog != nullptr ? gDialog->window : nullptr;
 }

@@ -71,6 +71,3 @@ int carryOutAircraftImprovement(HWND parent, AircraftImprovement& work);
 int openImproveAircraft(HWND parent);
 // The improvement dialog for one type: 1 when the improved type was made.
 int openImproveWeapon(HWND parent, WORD type);
-
-// The open improvement dialog (null when none), for tests and the players of scripts.
-HWND getImproveWindow();

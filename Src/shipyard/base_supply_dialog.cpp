@@ -379,10 +379,6 @@ void setSupplyDialogBase(WORD base) {
     gSupplyBase = base;
 }
 
-HWND getSupplyDialogWindow() {
-    return gSupplyWindow;
-}
-
 void refreshSupplyDialog(HWND dialog, int first) {
     if (dialog == nullptr || dialog != gSupplyWindow) return;
     if (first == 1) {

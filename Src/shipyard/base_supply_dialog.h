@@ -27,8 +27,6 @@ int openSupplyDialog(HWND parent, WORD base, LPARAM fromMap);
 // lists act on. 225 before any.
 WORD getSupplyDialogBase();
 void setSupplyDialogBase(WORD base);
-// The open dialog's window, null while none is open.
-HWND getSupplyDialogWindow();
 // Lays the buttons out (first 1) or enables them again, applies the button rules and shows the
 // counts anew; nothing for a window that is not the open dialog.
 void refreshSupplyDialog(HWND dialog, int first);

@@ -20,7 +20,6 @@
 #include "shell/list_colours.h"
 #include "shell/owner_draw_button.h"
 #include "shell/palette.h"
-#include "shell/state_resets.h"
 #include "shell/window_placement.h"
 #include "shell/window_registry.h"
 
@@ -56,9 +55,6 @@ struct DesignMenu {
     std::vector<WORD> classes;
     std::vector<WORD> records;
 };
-HWND gWindow = nullptr;
-const StateReset kStateReset(ResetStage::Values, [] { gWindow = nullptr; });
-
 DesignMenu* menuOf(HWND dialog) {
     return reinterpret_cast<DesignMenu*>(GetWindowLongPtrA(dialog, DWLP_USER));
 }
@@ -93,7 +89,6 @@ void fillRows(HWND dialog, DesignMenu& menu) {
 
 void onInit(HWND dialog, DesignMenu& menu) {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&menu));
-    gWindow = dialog;
     registerPalWindow(dialog);
     placeDialog(dialog, 0, 0, kDesignMenuWidth, kDesignMenuHeight, 0x01 | 0x02 | 0x10 | 0x0100 | 0x0200);
     const int bottom = kDesignMenuHeight - 24;
@@ -186,7 +181,6 @@ INT_PTR designMenuProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_DESTROY:
         unregisterPalWindow(dialog);
         SetWindowLongPtrA(dialog, DWLP_USER, 0);
-        gWindow = nullptr;
         return TRUE;
     case WM_QUERYNEWPALETTE:
         return onQueryNewPalette(dialog, message, wParam, lParam);
@@ -234,8 +228,4 @@ WORD runReferenceShipList(HWND parent) {
 
 WORD runDeleteShipList(HWND parent) {
     return runList(parent, 0);
-}
-
-HWND getDesignMenuWindow() {
-    return gWindow;
 }

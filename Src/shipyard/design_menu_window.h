@@ -29,6 +29,3 @@ const char* designClassName(WORD classRow);
 WORD runReferenceShipList(HWND parent);
 // Only designs not in use listed: the chosen record, or 65535.
 WORD runDeleteShipList(HWND parent);
-
-// The open list (null when none), for tests and scripts.
-HWND getDesignMenuWindow();

@@ -828,10 +828,6 @@ BYTE getDesignDragArmed() {
     return gMode.dragArmed;
 }
 
-const PartCode& getDesignPartInHand() {
-    return gMode.inHand;
-}
-
 WORD getDesignHandRow() {
     return gMode.handRow;
 }

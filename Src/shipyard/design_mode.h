@@ -74,7 +74,6 @@ BYTE getDesignState();
 WORD getDesignType();
 WORD getDesignHotCommand();
 BYTE getDesignDragArmed();
-const PartCode& getDesignPartInHand();
 WORD getDesignHandRow();
 
 // The dialogs the mode opens besides the design prompts: the name typed or chosen from the

@@ -6,6 +6,7 @@
 
 #include "Class/window_handles.h"
 #include "data/country_table.h"
+#include "data/troop_table.h"
 #include "platform/sys/cp932.h"
 #include "platform/win/paint.h"
 #include "shell/drawing.h"
@@ -24,7 +25,6 @@ constexpr BYTE kBatterySlot = 13;
 constexpr BYTE kHangarSlot = 15;
 constexpr BYTE kForwardBridgeSlot = 16;
 constexpr BYTE kAftBridgeSlot = 17;
-constexpr WORD kUnlimitedFuel = 65535;
 constexpr DWORD kMostRange = 65000;
 constexpr DWORD kMostR = 200;
 
@@ -510,10 +510,6 @@ void drowDesignPerformance() {
 
 const DesignFigures& designFigures() {
     return gReadout.figures;
-}
-
-const ReadoutLines& designReadout() {
-    return gReadout.lines;
 }
 
 int readoutLineCount() {

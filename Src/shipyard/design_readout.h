@@ -83,8 +83,6 @@ int readoutTopLine();
 int scrollDesignReadout(int action, int y);
 // Shows or hides the readout on the design screen (drawn only while shown).
 void setReadoutShown(bool shown);
-// The current line texts (cp932), as last computed.
-const ReadoutLines& designReadout();
 
 // The readout's total weight and national-power cost of the working design, which the completion
 // check holds against the hull's limit and the country's means. The readout's computation sets

@@ -52,7 +52,6 @@ namespace {
 
 // Experience training raises a troop to at most; battle takes it further.
 constexpr BYTE kTrainingExperienceCap = 150;
-constexpr WORD kStockLimit = 0xFFFF;
 constexpr BYTE kMonthlyExperience = 10;
 constexpr WORD kIsolationLoss = 5;
 constexpr WORD kLockRepairHeld = 137;
@@ -93,7 +92,7 @@ bool inPlay(WORD country) {
 
 WORD addToStock(WORD country, WORD type, WORD count) {
     const WORD stock = getPNnum(country, type);
-    const WORD added = static_cast<WORD>(std::min<int>(count, kStockLimit - stock));
+    const WORD added = static_cast<WORD>(std::min<int>(count, kUnlimitedStock - stock));
     setPNnum(country, type, static_cast<WORD>(stock + added));
     return added;
 }

@@ -10,6 +10,7 @@
 #include "platform/win/window.h"
 #include "shell/settings.h"
 #include "strategy/main_window.h"
+#include "strategy/status_windows.h"
 
 namespace {
 
@@ -94,10 +95,9 @@ void appendExtras(HMENU menu) {
 }
 
 void checkWindowCommands(HMENU menu) {
-    static const char* const kKeys[] = {"HQ", "INFO", "RESULT", "LIST"};
     for (int i = 0; i < 4; ++i) {
         char value[80] = {};
-        readIniString("WINDOW", kKeys[i], "FALSE", value, sizeof(value));
+        readIniString("WINDOW", kStatusWindowKeys[i], "FALSE", value, sizeof(value));
         CheckMenuItem(menu, kWindowCommands[i],
                       MF_BYCOMMAND | (std::strcmp(value, "FALSE") == 0 ? MF_UNCHECKED : MF_CHECKED));
     }

@@ -431,16 +431,8 @@ std::vector<WORD> shipTestOwnDesigns() {
     return types;
 }
 
-UINT shipTestStep() {
-    return gShipTestStep;
-}
-
 WORD shipTestPlayerType() {
     return gTestPlayerType;
-}
-
-WORD shipTestEnemyType() {
-    return gTestEnemyType;
 }
 
 int runShipSourceDialog(HWND window, int side) {

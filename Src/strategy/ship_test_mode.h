@@ -62,11 +62,8 @@ std::vector<WORD> shipTestCandidates(WORD country);
 // The player's designs that exist, in type order.
 std::vector<WORD> shipTestOwnDesigns();
 
-// The choice in progress (kMsgModeEnter while setting up, kMsgTestPlayerShip, kMsgTestEnemyShip),
-// and the types chosen for the two sides.
-UINT shipTestStep();
+// The type chosen for the player's side.
 WORD shipTestPlayerType();
-WORD shipTestEnemyType();
 
 // The title screen of the side modes: the main menu for the mode, a 640 × 400 client area with the
 // plan picture and the caption (cp932) shadowed at its top left.

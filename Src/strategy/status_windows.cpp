@@ -100,10 +100,9 @@ HWND openStrList() {
 }
 
 void openStatusWindowsFromIni(HWND (*const open[4])()) {
-    static const char* const kKeys[] = {"HQ", "INFO", "RESULT", "LIST"};
     for (int i = 0; i < 4; ++i) {
         char value[80] = {};
-        readIniString("WINDOW", kKeys[i], "FALSE", value, sizeof value);
+        readIniString("WINDOW", kStatusWindowKeys[i], "FALSE", value, sizeof value);
         if (std::strcmp(value, "FALSE") != 0) open[i]();
     }
 }

@@ -1,7 +1,24 @@
 // The four status windows of each map mode: headquarters, information, results and lists.
 #pragma once
 
+#include <array>
+
+#include "data/country_table.h"
+#include "platform/gdi/gdi_types.h"
 #include "platform/win/messages.h"
+
+// The keys of the ini section "WINDOW" that say whether each status window is open, in slot order:
+// headquarters, information, results, lists.
+inline constexpr std::array<const char*, 4> kStatusWindowKeys = {"HQ", "INFO", "RESULT", "LIST"};
+
+// Both map modes' headquarters windows mark the major powers in these colours.
+inline constexpr std::array<COLORREF, kMajorPowerCount> kHqCountryColours = {
+    PALETTERGB(0, 200, 0), PALETTERGB(0, 0, 200), PALETTERGB(200, 200, 0), PALETTERGB(200, 0, 0),
+    PALETTERGB(128, 0, 0)};
+
+// Both information windows draw their pane texts in these two colours, the date in amber.
+inline constexpr COLORREF kInfoAmber = PALETTERGB(255, 192, 48);
+inline constexpr COLORREF kInfoGreen = PALETTERGB(32, 192, 48);
 
 // The notices the strategic information window (slot 3) takes, one for each of its panes: the date;
 // the cursor cell for the position pane (wParam 1 redraws it even unchanged, lParam x | y << 16);

@@ -702,10 +702,6 @@ BYTE getDayPhase() {
     return gDayPhase;
 }
 
-void setDayPhase(BYTE row) {
-    if (row < kDayPhaseRows) gDayPhase = row;
-}
-
 BYTE getStrPauseFlag() {
     return gPauseFlag;
 }

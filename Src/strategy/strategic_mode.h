@@ -65,7 +65,6 @@ int runDayEndPhase(DWORD step, DWORD argument);
 
 // The mode's state.
 BYTE getDayPhase();
-void setDayPhase(BYTE row);
 // 1 while the cycle waits for the player.
 BYTE getStrPauseFlag();
 // 1 while timer 5 runs for the cycle; openStrMapView forgets it.

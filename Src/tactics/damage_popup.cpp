@@ -51,7 +51,6 @@ constexpr int kEnduranceX = 64;
 constexpr int kLossX = 80;
 
 constexpr COLORREF kBandRed = kDialogTitle; // 200, 20, 20
-constexpr COLORREF kNavy = kDialogPanel;    // 0, 0, 128
 
 constexpr std::array<std::string_view, kPartFirstSlot + 7> kHitPartNames = {
     "右舷被弾",   "左舷被弾",   "艦首被弾",   "艦尾被弾",   "甲板被弾",   "兵装１被弾",

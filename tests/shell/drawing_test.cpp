@@ -15,14 +15,14 @@ using Picture = std::vector<std::string>;
 namespace {
 
 // Index of each panel colour in the test table.
-enum : std::uint32_t { kBlack = 0, kDark = 1, kGrey = 2, kShadow = 3, kNavy = 4, kWhite = 255 };
+enum : std::uint32_t { kBlack = 0, kDark = 1, kGrey = 2, kShadow = 3, kNavyEntry = 4, kWhite = 255 };
 
 std::array<RGBQUAD, 256> panelTable() {
     auto t = qorv::test::rampTable();
     t[kDark] = {0x40, 0x40, 0x40, 0};
     t[kGrey] = {0x80, 0x80, 0x80, 0};
     t[kShadow] = {0x55, 0x55, 0x55, 0};
-    t[kNavy] = {0x80, 0, 0, 0};
+    t[kNavyEntry] = {0x80, 0, 0, 0};
     return t;
 }
 
@@ -122,7 +122,7 @@ TEST_F(DrawingTest, ScrollBarThumbs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
-        buffer.fill(kNavy);
+        buffer.fill(kNavyEntry);
         drawScrollBar(ScrollBarPlace{0, 0, 30}, 5, c.length);
         auto cut = [&](std::uint32_t ink) {
             Picture rows;
@@ -140,13 +140,13 @@ TEST_F(DrawingTest, ScrollBarThumbs) {
         // The track is black, exactly 24 pixels wide.
         EXPECT_EQ(buffer.at(0, 0), kBlack);
         EXPECT_EQ(buffer.at(23, 29), kBlack);
-        EXPECT_EQ(buffer.at(24, 10), kNavy);
+        EXPECT_EQ(buffer.at(24, 10), kNavyEntry);
     }
 }
 
 // Draws text with one primitive and returns the buffer's picture of ink.
 template <typename Draw> Picture rendered(MemoryDC& buffer, std::uint32_t ink, Draw draw) {
-    buffer.fill(kNavy);
+    buffer.fill(kNavyEntry);
     draw();
     return buffer.picture(ink);
 }
@@ -206,7 +206,7 @@ TEST_F(DrawingTest, ShadowedTextAndNumbers) {
 }
 
 TEST_F(DrawingTest, CaptionBoxAndFrameColumn) {
-    buffer.fill(kNavy);
+    buffer.fill(kNavyEntry);
     drawCaptionBox(4, 4, 10, 6, nullptr);
     // Two light frames at top-left, grey inside.
     EXPECT_EQ(buffer.at(2, 2), kWhite);
@@ -215,17 +215,17 @@ TEST_F(DrawingTest, CaptionBoxAndFrameColumn) {
     EXPECT_EQ(buffer.at(15, 11), kDark);
     EXPECT_EQ(buffer.at(4, 4), kGrey);
     EXPECT_EQ(buffer.at(13, 9), kGrey);
-    EXPECT_EQ(buffer.at(16, 12), kNavy);
+    EXPECT_EQ(buffer.at(16, 12), kNavyEntry);
 
-    buffer.fill(kNavy);
+    buffer.fill(kNavyEntry);
     drawFrameColumn(2, 2, 5, 3, 6, 3);
     for (int i = 0; i < 3; ++i) {
         int top = 2 + 6 * i;
         EXPECT_EQ(buffer.at(1, top - 1), kWhite) << i;
         EXPECT_EQ(buffer.at(7, top + 3), kDark) << i;
-        EXPECT_EQ(buffer.at(3, top + 1), kNavy) << i;
+        EXPECT_EQ(buffer.at(3, top + 1), kNavyEntry) << i;
     }
-    EXPECT_EQ(buffer.at(1, 19), kNavy);
+    EXPECT_EQ(buffer.at(1, 19), kNavyEntry);
 }
 
 TEST_F(DrawingTest, HolderDrawsOnItsDC) {
@@ -246,12 +246,12 @@ TEST_F(DrawingTest, HolderDrawsOnItsDC) {
     source.surface().setValue(2, 0, kGrey);
     HBITMAP bitmap = source.bitmap();
     SelectObject(source.dc(), CreateBitmap(1, 1, 1, 1, nullptr));
-    other.fill(kNavy);
+    other.fill(kNavyEntry);
     holder.blitTransparentDC(2, 5, bitmap, 0, 0, 4, 1);
     std::vector<std::uint32_t> row;
     for (int x = 2; x < 6; ++x)
         row.push_back(other.at(x, 5));
-    EXPECT_EQ(row, (std::vector<std::uint32_t>{kDark, kNavy, kGrey, kNavy}));
+    EXPECT_EQ(row, (std::vector<std::uint32_t>{kDark, kNavyEntry, kGrey, kNavyEntry}));
     holder.drawBitmapDC(bitmap, 0, 7, 4, 1);
     EXPECT_EQ(other.at(0, 7), kDark);
     EXPECT_EQ(other.at(1, 7), kBlack);
@@ -302,11 +302,11 @@ class WindowDrawingTest : public qorv::test::WindowTest {
 };
 
 TEST_F(WindowDrawingTest, ClientAreaAndClientBitmap) {
-    buffer.fill(kNavy);
+    buffer.fill(kNavyEntry);
     clearClientArea(window);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 64; ++x)
-            ASSERT_EQ(buffer.at(x, y), x < 40 && y < 30 ? kBlack : kNavy) << x << "," << y;
+            ASSERT_EQ(buffer.at(x, y), x < 40 && y < 30 ? kBlack : kNavyEntry) << x << "," << y;
 
     auto table = panelTable();
     HBITMAP bitmap = createClientBitmap(window, table.data());

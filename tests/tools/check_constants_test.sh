@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The constants check over small trees: a name defined once, or with two values, passes; one name
-# with one value in two files fails naming both; an allow-list line lets it stand, and one without
-# its reason or whose name is defined twice nowhere fails.
+# with one value in two files fails naming both, whether the value is written alike or not (another
+# base, a colour macro, another constant's name) and whether it is a scalar or an array; an
+# allow-list line lets it stand, and one without its reason or whose name is defined twice nowhere
+# fails.
 # Usage: check_constants_test.sh <repo root>
 set -uo pipefail
 check="$1/tools/check-constants.sh"
@@ -49,6 +51,53 @@ expect fail 'expected "kName  # reason"' "an allow-list line without its reason"
 
 echo 'kGone  # moved to its home since' >>"$work/allow.txt"
 expect fail "kGone is defined twice nowhere; remove the line" "a stale allow-list line" "$layout" "$work/allow.txt"
+
+# Arrays and `const` definitions, on one line or several: a table of settings keys kept in two
+# functions is one table twice, however it is laid out.
+keys=$(tree keys 'strategy/menu.cpp=void check() {' 'strategy/menu.cpp=    static const char* const kKeys[] = {"HQ", "INFO"};' \
+    'strategy/menu.cpp=}' 'strategy/windows.cpp=const char* const kKeys[2] = {' 'strategy/windows.cpp=    "HQ", // headquarters' \
+    'strategy/windows.cpp=    "INFO"};')
+expect fail 'kKeys={"HQ","INFO"} is defined in 2 files:
+    '"$keys"'/strategy/menu.cpp:2
+    '"$keys"'/strategy/windows.cpp:1' "one array on one line and on three" "$keys" /dev/null
+locals=$(tree locals 'data/a.cpp=    const BYTE kind = getUDtype(type);' 'data/b.cpp=    const BYTE kind = getUDtype(type);' \
+    'data/a.cpp=const char* const kTitles[] = {"A", "B"};' 'data/b.cpp=const char* const kTitles[] = {"A", "B "};')
+expect pass "" "a local variable, and arrays of two texts" "$locals" /dev/null
+
+# One name with one value written two ways is one constant twice: an integer in another base or
+# with a suffix, a colour by its macro. Each row: the two spellings, and whether they are one value.
+while IFS='|' read -r first second want; do
+    case=$((${case:-0} + 1))
+    spelt=$(tree "spelt$case" "data/a.h=inline constexpr DWORD kLimit = $first;" "nations/b.cpp=constexpr DWORD kLimit = $second;")
+    if [[ $want == same ]]; then
+        expect fail "kLimit=$first is defined in 2 files:
+    $spelt/data/a.h:1  as $first" "kLimit as $first and as $second" "$spelt" /dev/null
+    else
+        expect pass "" "kLimit as $first and as $second" "$spelt" /dev/null
+    fi
+done <<'ROWS'
+0xFFFF|65535|same
+65'535u|0xffffUL|same
+0x02800000|PALETTERGB(0, 0, 128)|same
+0x000000FF|RGB(255, 0, 0)|same
+010|8|same
+0xFFFF|65534|apart
+PALETTERGB(0, 0, 128)|RGB(0, 0, 128)|apart
+1.5|15|apart
+ROWS
+
+# A value that names another constant is that constant's value: the one of its own file, else the
+# one value the name has in the tree.
+navy=$(tree navy 'shell/drawing.h=inline constexpr COLORREF kDialogPanel = 0x02800000;' \
+    'flow/sheets.cpp=constexpr COLORREF kNavy = 0x02800000;' 'tactics/popup.cpp=constexpr COLORREF kNavy = kDialogPanel;' \
+    'command/info.cpp=constexpr COLORREF kNavy = PALETTERGB(0, 0, 128);')
+expect fail "kNavy=PALETTERGB(0,0,128) is defined in 3 files:
+    $navy/command/info.cpp:1  as PALETTERGB(0,0,128)
+    $navy/flow/sheets.cpp:1  as 0x02800000
+    $navy/tactics/popup.cpp:1  as kDialogPanel" "one colour as a number, a macro and a named constant" "$navy" /dev/null
+pages=$(tree pages 'command/a.cpp=constexpr int kRows = 8;' 'command/a.cpp=constexpr int kPage = kRows;' \
+    'nations/b.cpp=constexpr int kRows = 9;' 'nations/b.cpp=constexpr int kPage = kRows;')
+expect pass "" "one name for two files' own constants" "$pages" /dev/null
 
 # The game's own tree passes with the project's list.
 expect pass "" "the game's sources" "$1/Src" "$1/tools/constants-allow.txt"

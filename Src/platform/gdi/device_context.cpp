@@ -353,11 +353,6 @@ COLORREF SetBkColor(HDC dc, COLORREF colour) {
     return std::exchange(context->bkColour, colour);
 }
 
-COLORREF GetBkColor(HDC dc) {
-    auto* context = findDC(dc);
-    return context ? context->bkColour : CLR_INVALID;
-}
-
 int SetBkMode(HDC dc, int mode) {
     auto* context = findDC(dc);
     if (!context || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
@@ -375,26 +370,10 @@ int SetROP2(HDC dc, int mode) {
     return std::exchange(context->rop2, mode);
 }
 
-int GetROP2(HDC dc) {
-    auto* context = findDC(dc);
-    return context ? context->rop2 : 0;
-}
-
 UINT SetTextAlign(HDC dc, UINT align) {
     auto* context = findDC(dc);
     if (!context) return GDI_ERROR;
     return std::exchange(context->textAlign, align);
-}
-
-UINT GetTextAlign(HDC dc) {
-    auto* context = findDC(dc);
-    return context ? context->textAlign : GDI_ERROR;
-}
-
-int SetStretchBltMode(HDC dc, int mode) {
-    auto* context = findDC(dc);
-    if (!context || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-    return std::exchange(context->stretchMode, mode);
 }
 
 int GetDeviceCaps(HDC dc, int index) {

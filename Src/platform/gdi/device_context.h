@@ -30,14 +30,10 @@ UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entri
 COLORREF SetTextColor(HDC dc, COLORREF colour);
 COLORREF GetTextColor(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF colour);
-COLORREF GetBkColor(HDC dc);
 int SetBkMode(HDC dc, int mode);
 int GetBkMode(HDC dc);
 int SetROP2(HDC dc, int mode);
-int GetROP2(HDC dc);
 UINT SetTextAlign(HDC dc, UINT align);
-UINT GetTextAlign(HDC dc);
-int SetStretchBltMode(HDC dc, int mode);
 
 int GetDeviceCaps(HDC dc, int index);
 
@@ -109,7 +105,6 @@ struct DeviceContext {
     int bkMode = OPAQUE;
     int rop2 = R2_COPYPEN;
     UINT textAlign = TA_LEFT | TA_TOP;
-    int stretchMode = BLACKONWHITE;
     POINT position{0, 0};
     // The DC's own clipping (IntersectClipRect, selectClipRects) in surface coordinates: the
     // bounds, and the parts when it has several or the target has a region.

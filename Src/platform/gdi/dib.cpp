@@ -261,32 +261,3 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
     }
     return static_cast<int>(count);
 }
-
-int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
-              UINT usage) {
-    auto object = findBitmap(bitmap);
-    if (!object || !bits || !info || !validHeader(&info->bmiHeader)) return 0;
-    Surface& s = *object->surface;
-    const auto& h = info->bmiHeader;
-    if (h.biWidth != s.width()) return 0;
-    int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-    if (start >= static_cast<UINT>(height)) return 0;
-    UINT count = std::min<UINT>(lines, static_cast<UINT>(height) - start);
-    auto colours = dibColours(info, usage, findDC(dc));
-    std::uint32_t stride = dibStride(h.biWidth, h.biBitCount);
-    const BYTE* base = static_cast<const BYTE*>(bits);
-    UINT set = 0;
-    for (UINT i = 0; i < count; ++i) {
-        int dibRow = static_cast<int>(start + i);
-        int y = h.biHeight < 0 ? dibRow : height - 1 - dibRow;
-        if (y >= s.height()) continue;
-        const BYTE* row = base + static_cast<std::size_t>(i) * stride;
-        for (int x = 0; x < s.width(); ++x) {
-            std::uint32_t v = dibValue(row, x, h.biBitCount);
-            Pixel32 colour = h.biBitCount <= 8 ? (v < colours.size() ? pixelFromQuad(colours[v]) : 0) : v;
-            s.setValue(x, y, s.valueForColour(colour));
-        }
-        ++set;
-    }
-    return static_cast<int>(set);
-}

@@ -22,9 +22,6 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 // else the DC's selected palette. A bit count of 0 only fills in the header. Rows are counted as
 // DIB rows (bottom-up for a positive height). Returns the number of rows copied.
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
-// Replaces DIB rows of a bitmap, each pixel converted to the bitmap's format; returns the rows set.
-int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
-              UINT usage);
 
 namespace platform {
 

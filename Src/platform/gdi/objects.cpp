@@ -191,11 +191,6 @@ HBRUSH CreateSolidBrush(COLORREF colour) {
     return static_cast<HBRUSH>(addObject(std::make_shared<BrushObject>(BS_SOLID, colour)));
 }
 
-HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
-    if (!brush || (brush->lbStyle != BS_SOLID && brush->lbStyle != BS_NULL)) return nullptr;
-    return static_cast<HBRUSH>(addObject(std::make_shared<BrushObject>(brush->lbStyle, brush->lbColor)));
-}
-
 HPEN CreatePen(int style, int width, COLORREF colour) {
     // Dashed styles draw solid: nothing in the game relies on their pattern.
     if (style < PS_SOLID || style > PS_NULL) return nullptr;

@@ -163,11 +163,6 @@ Surface::Surface(const Surface& other)
     std::memcpy(bits_.get(), other.bits_.get(), size_);
 }
 
-Surface& Surface::operator=(const Surface& other) {
-    if (this != &other) *this = Surface(other);
-    return *this;
-}
-
 int Surface::bitsPerPixel() const {
     switch (format_) {
     case PixelFormat::Mono1:

@@ -46,7 +46,7 @@ class Surface {
     struct Unfilled {};
     Surface(PixelFormat format, int width, int height, bool topDown, Unfilled);
     Surface(const Surface& other);
-    Surface& operator=(const Surface& other);
+    Surface& operator=(const Surface&) = delete;
     Surface(Surface&&) noexcept = default;
     Surface& operator=(Surface&&) noexcept = default;
     ~Surface() = default;

@@ -447,33 +447,3 @@ BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info) {
     if (info->fMask & SIF_TRACKPOS) info->nTrackPos = s->tracking ? s->trackPos : s->pos;
     return TRUE;
 }
-
-BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
-    platform::WindowRecord* w = platform::windowSystem().find(window);
-    if (w == nullptr) return FALSE;
-    if (bar == SB_CTL) return ShowWindow(window, show ? SW_SHOW : SW_HIDE), TRUE;
-    DWORD bits = bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : (WS_HSCROLL | WS_VSCROLL);
-    DWORD style = show ? (w->style | bits) : (w->style & ~bits);
-    if (style != w->style) {
-        w->style = style;
-        SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-        InvalidateRect(window, nullptr, TRUE);
-    }
-    return TRUE;
-}
-
-BOOL EnableScrollBar(HWND window, int bar, UINT arrows) {
-    auto apply = [&](int b) {
-        if (platform::ScrollBarState* s = stateOf(window, b)) {
-            s->disabled = arrows == ESB_DISABLE_BOTH;
-            platform::redrawBar(window, b);
-        }
-    };
-    if (bar == SB_BOTH) {
-        apply(SB_HORZ);
-        apply(SB_VERT);
-    } else {
-        apply(bar);
-    }
-    return TRUE;
-}

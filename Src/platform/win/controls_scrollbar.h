@@ -11,7 +11,6 @@ inline constexpr const char* kScrollBarClassName = "SCROLLBAR";
 inline constexpr int SB_HORZ = 0;
 inline constexpr int SB_VERT = 1;
 inline constexpr int SB_CTL = 2;
-inline constexpr int SB_BOTH = 3;
 
 inline constexpr WORD SB_LINEUP = 0;
 inline constexpr WORD SB_LINELEFT = 0;
@@ -68,8 +67,6 @@ BOOL SetScrollRange(HWND window, int bar, int minPos, int maxPos, BOOL redraw);
 BOOL GetScrollRange(HWND window, int bar, int* minPos, int* maxPos);
 int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw);
 BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info);
-BOOL ShowScrollBar(HWND window, int bar, BOOL show);
-BOOL EnableScrollBar(HWND window, int bar, UINT arrows);
 
 namespace platform {
 LRESULT scrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -308,10 +308,6 @@ void markDesktop(const RECT& area) {
     gMarked.add(rectIntersection(area, desktopRect()));
 }
 
-std::span<const RECT> markedDesktop() {
-    return gMarked.rects();
-}
-
 void presentDesktop(bool force) {
     std::uint64_t t = now();
     if (!force && t - gLastPresent < 15) return;

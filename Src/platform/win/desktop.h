@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "platform/win/types.h"
@@ -25,8 +24,6 @@ const Surface& composeDesktop();
 void presentDesktop(bool force = false);
 // Marks a rectangle of the desktop to be composed and handed over with the next frame.
 void markDesktop(const RECT& area);
-// The rectangles marked now (tests).
-std::span<const RECT> markedDesktop();
 
 // PNG captures: the whole desktop, or one top-level window with its frame. False when the file
 // cannot be written or the window does not exist.

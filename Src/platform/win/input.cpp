@@ -34,11 +34,6 @@ BOOL GetCursorPos(POINT* point) {
     return TRUE;
 }
 
-BOOL SetCursorPos(int x, int y) {
-    platform::windowSystem().cursorPos = POINT{x, y};
-    return TRUE;
-}
-
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name) {
     auto id = reinterpret_cast<std::uintptr_t>(name);
     if (instance != nullptr)
@@ -131,8 +126,4 @@ int GetSystemMetrics(int index) {
     default:
         return 0;
     }
-}
-
-DWORD GetDoubleClickTime() {
-    return static_cast<DWORD>(platform::kDoubleClickMs);
 }

@@ -48,7 +48,6 @@ SHORT GetKeyState(int vk);
 // The state right now: high bit down.
 SHORT GetAsyncKeyState(int vk);
 BOOL GetCursorPos(POINT* point);
-BOOL SetCursorPos(int x, int y);
 
 // Cursors: the system's arrow and wait shapes (null instance); with the module instance, the
 // game's own cursors by number from its resource files (resources.h), null when missing.

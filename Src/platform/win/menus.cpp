@@ -707,46 +707,6 @@ BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idOrPopup, const char* text) {
     return TRUE;
 }
 
-BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, const char* text) {
-    platform::MenuRecord* m = find(menu);
-    if (m == nullptr) return FALSE;
-    std::size_t at = m->items.size();
-    if (flags & MF_BYPOSITION) {
-        if (position != 0xFFFFFFFFu) at = std::min<std::size_t>(position, m->items.size());
-    } else {
-        auto [holder, index] = platform::locate(menu, position, MF_BYCOMMAND);
-        if (holder == nullptr) return FALSE;
-        holder->items.insert(holder->items.begin() + index, platform::makeItem(flags, idOrPopup, text));
-        return TRUE;
-    }
-    m->items.insert(m->items.begin() + static_cast<std::ptrdiff_t>(at),
-                    platform::makeItem(flags, idOrPopup, text));
-    return TRUE;
-}
-
-BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, const char* text) {
-    auto [holder, index] = platform::locate(menu, position, flags);
-    if (holder == nullptr) return FALSE;
-    holder->items[static_cast<std::size_t>(index)] = platform::makeItem(flags, idOrPopup, text);
-    return TRUE;
-}
-
-BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
-    auto [holder, index] = platform::locate(menu, position, flags);
-    if (holder == nullptr) return FALSE;
-    holder->items.erase(holder->items.begin() + index);
-    return TRUE;
-}
-
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
-    auto [holder, index] = platform::locate(menu, position, flags);
-    if (holder == nullptr) return FALSE;
-    HMENU popup = holder->items[static_cast<std::size_t>(index)].popup;
-    holder->items.erase(holder->items.begin() + index);
-    if (popup != nullptr) DestroyMenu(popup);
-    return TRUE;
-}
-
 int EnableMenuItem(HMENU menu, UINT item, UINT flags) {
     auto [holder, index] = platform::locate(menu, item, flags);
     if (holder == nullptr) return -1;

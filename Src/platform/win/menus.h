@@ -66,11 +66,6 @@ BOOL IsMenu(HMENU menu);
 HMENU LoadMenuA(HINSTANCE instance, const char* name);
 // With MF_POPUP the id is the popup's HMENU.
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idOrPopup, const char* text);
-BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, const char* text);
-BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, const char* text);
-// DeleteMenu also destroys a popup it removes; RemoveMenu keeps it.
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
-BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
 // The previous state (MF_GRAYED, MF_DISABLED / MF_CHECKED), or -1 when there is no such item. By
 // command, the popups are searched too.
 int EnableMenuItem(HMENU menu, UINT item, UINT flags);

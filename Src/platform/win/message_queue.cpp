@@ -143,11 +143,6 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return platform::callWindowProc(window, message, wParam, lParam);
 }
 
-LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (proc == nullptr) return 0;
-    return proc(window, message, wParam, lParam);
-}
-
 BOOL GetMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     if (msg == nullptr) return -1;
     if (window != nullptr && window != kThreadOnly && windowSystem().find(window) == nullptr) return -1;

@@ -47,4 +47,3 @@ inline constexpr int kDoubleClickDistance = 4;
 } // namespace platform
 
 int GetSystemMetrics(int index);
-DWORD GetDoubleClickTime();

@@ -30,10 +30,6 @@ void installTerminationSignals() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-void requestTermination() {
-    gRequested.store(true, std::memory_order_relaxed);
-}
-
 bool terminationRequested() {
     return gRequested.load(std::memory_order_relaxed);
 }

@@ -8,8 +8,6 @@ namespace platform {
 // Installs the handlers for SIGTERM and SIGINT. The handler only sets a flag; the message loop
 // acts on it the next time it looks for work.
 void installTerminationSignals();
-// What the handler does, for tests and for backends that learn of the request another way.
-void requestTermination();
 // True while a request waits to be acted on.
 bool terminationRequested();
 // True once the program is on its way out: a request waits, or the quit is posted (its main window

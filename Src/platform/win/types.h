@@ -38,12 +38,6 @@ inline constexpr WORD LOWORD(std::uintptr_t v) {
 inline constexpr WORD HIWORD(std::uintptr_t v) {
     return static_cast<WORD>((v >> 16) & 0xFFFF);
 }
-inline constexpr BYTE LOBYTE(std::uintptr_t v) {
-    return static_cast<BYTE>(v & 0xFF);
-}
-inline constexpr BYTE HIBYTE(std::uintptr_t v) {
-    return static_cast<BYTE>((v >> 8) & 0xFF);
-}
 inline constexpr DWORD MAKELONG(WORD lo, WORD hi) {
     return static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16);
 }

@@ -180,17 +180,6 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
     return static_cast<ATOM>(0xC000 + ws.classes.size());
 }
 
-BOOL UnregisterClassA(const char* className, HINSTANCE) {
-    auto& ws = windowSystem();
-    if (className == nullptr || IS_INTRESOURCE(className)) return FALSE;
-    auto c = ws.findClass(className);
-    if (!c) return FALSE;
-    for (auto& [id, w] : ws.windows)
-        if (w->windowClass == c) return FALSE; // still in use
-    std::erase(ws.classes, c);
-    return TRUE;
-}
-
 BOOL GetClassInfoA(HINSTANCE, const char* className, WNDCLASSA* out) {
     if (className == nullptr || IS_INTRESOURCE(className) || out == nullptr) return FALSE;
     auto c = windowSystem().findClass(className);
@@ -282,12 +271,6 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
         ShowWindow(h, SW_SHOW);
     }
     return h;
-}
-
-HWND CreateWindowA(const char* className, const char* windowName, DWORD style, int x, int y, int width,
-                   int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
-    return CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menu, instance,
-                           param);
 }
 
 BOOL DestroyWindow(HWND window) {
@@ -763,11 +746,6 @@ int GetWindowTextA(HWND window, char* buffer, int size) {
         SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
-int GetWindowTextLengthA(HWND window) {
-    if (rec(window) == nullptr) return 0;
-    return static_cast<int>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0));
-}
-
 HWND SetFocus(HWND window) {
     auto& ws = windowSystem();
     HWND old = ws.focus;
@@ -817,9 +795,6 @@ HWND GetActiveWindow() {
 BOOL SetForegroundWindow(HWND window) {
     return SetActiveWindow(window) != nullptr || GetActiveWindow() == platform::topLevelOf(window);
 }
-HWND GetForegroundWindow() {
-    return windowSystem().active;
-}
 
 HWND SetCapture(HWND window) {
     auto& ws = windowSystem();
@@ -840,13 +815,6 @@ HWND GetCapture() {
 HMENU GetMenu(HWND window) {
     WindowRecord* w = rec(window);
     return (w != nullptr && !w->isChild()) ? w->menu : nullptr;
-}
-
-BOOL SetMenu(HWND window, HMENU menu) {
-    WindowRecord* w = rec(window);
-    if (w == nullptr || w->isChild()) return FALSE;
-    w->menu = menu;
-    return TRUE;
 }
 
 BOOL MessageBeep(UINT) {

@@ -148,7 +148,6 @@ struct WINDOWPOS {
 
 // Classes. Names are compared without case. A second class of the same name fails (0).
 ATOM RegisterClassA(const WNDCLASSA* wc);
-BOOL UnregisterClassA(const char* className, HINSTANCE instance);
 BOOL GetClassInfoA(HINSTANCE instance, const char* className, WNDCLASSA* out);
 int GetClassNameA(HWND window, char* buffer, int size);
 
@@ -156,8 +155,6 @@ int GetClassNameA(HWND window, char* buffer, int size);
 // WM_NCCREATE) fails the creation and the result is null. For a child window, menu is its id.
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
-HWND CreateWindowA(const char* className, const char* windowName, DWORD style, int x, int y, int width,
-                   int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 // Destroys the window, its owned windows and its children (WM_DESTROY parent first).
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
@@ -202,19 +199,16 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 
 BOOL SetWindowTextA(HWND window, const char* text);
 int GetWindowTextA(HWND window, char* buffer, int size);
-int GetWindowTextLengthA(HWND window);
 
 HWND SetFocus(HWND window);
 HWND GetFocus();
 HWND SetActiveWindow(HWND window);
 HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND window);
-HWND GetForegroundWindow();
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
 HWND GetCapture();
 
 HMENU GetMenu(HWND window);
-BOOL SetMenu(HWND window, HMENU menu);
 
 BOOL MessageBeep(UINT type);

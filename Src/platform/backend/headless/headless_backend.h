@@ -25,7 +25,6 @@ class HeadlessBackend final : public Backend {
     // first button, as pressing Enter would.
     void queueMessageBoxAnswer(int answer) { answers_.push_back(answer); }
     void clearMessageBoxAnswers() { answers_.clear(); }
-    std::size_t pendingMessageBoxAnswers() const { return answers_.size(); }
 
     // Every box shown, in order.
     const std::vector<MessageBoxRequest>& messageBoxLog() const { return boxes_; }
