@@ -201,7 +201,9 @@ void selectAll(HWND menu, TacPointMenu* desc) {
         if (e.country != kBuildingCountry) removeTacSelection(e.country, e.index);
     }
     TacPointEntry& first = gTacPointList[static_cast<std::size_t>(anchor)];
-    addTacSelection(first.country, first.index);
+    // The anchor is marked whatever the answer: refused (a unit of the other group is selected
+    // elsewhere), the rows of its group after it are refused too.
+    (void)addTacSelection(first.country, first.index);
     first.selected = 1;
     for (std::size_t i = 0; i < gTacPointList.size(); ++i) {
         TacPointEntry& e = gTacPointList[i];
@@ -225,7 +227,8 @@ void offerRow(int row) {
         clearTacSelection(1);
         unmarkAll();
         e.selected = 1;
-        if (isOwnAir(e) || isOwnDivision(e)) addTacSelection(e.country, e.index);
+        // The selection was just emptied: it takes an own division or air unit.
+        if (isOwnAir(e) || isOwnDivision(e)) (void)addTacSelection(e.country, e.index);
         break;
     }
 }

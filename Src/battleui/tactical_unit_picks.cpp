@@ -243,9 +243,10 @@ int bringOnAirUnits(HWND parent) {
 void sortieCarriedAircraft(HWND parent, int x, int y, WORD country, WORD troop) {
     std::vector<WORD> picked(kUnitSelectListCapacity);
     const int n = selectAirSortieUnits(parent, x, y, country, troop, picked.data());
+    // A refused take-off shows its own notice.
     for (int i = 0; i < n; ++i)
-        launchAirUnit(unitKeyCountry(picked[static_cast<std::size_t>(i)]),
-                      unitKeyIndex(picked[static_cast<std::size_t>(i)]));
+        (void)launchAirUnit(unitKeyCountry(picked[static_cast<std::size_t>(i)]),
+                            unitKeyIndex(picked[static_cast<std::size_t>(i)]));
 }
 
 int launchAirUnit(WORD country, WORD troop) {

@@ -38,7 +38,7 @@ std::array<int, 3> allowedAirDirections(int heading);
 void sortieCarriedAircraft(HWND parent, int x, int y, WORD country, WORD troop);
 // The take-off of one unit: 1 started (the unit then stands by with no target), else refused with
 // the take-off's own notice.
-int launchAirUnit(WORD country, WORD troop);
+[[nodiscard]] int launchAirUnit(WORD country, WORD troop);
 // The divisions the troop carries, to look at.
 void showCarriedDivisions(HWND parent, int x, int y, WORD country, WORD troop);
 // The empty transports near the division, listed at (x, y): 1 when it went aboard the one chosen.

@@ -331,7 +331,8 @@ void progressBaseRepairs() {
     const WORD bases = liveBases();
     for (WORD base = 0; base < bases; ++base) {
         // Nobody pays for the work on an unowned base.
-        if (checkBDenter(base) == 1 && getBDnoCountry(base) != kNoOwner) stepBDrepair(base);
+        // Work its owner cannot pay for today stops the base's work until tomorrow.
+        if (checkBDenter(base) == 1 && getBDnoCountry(base) != kNoOwner) (void)stepBDrepair(base);
     }
 }
 

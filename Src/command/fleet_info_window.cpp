@@ -1294,7 +1294,7 @@ int FleetInfoWindow::dropShip(PanelView& s, PanelView& t, WORD c, WORD troop) {
     }
     if (getUDcorpsKind(getTDnoUnit(c, troop)) != getUDcorpsKind(getTDnoUnit(oc, ot)))
         return refuse("戦隊の種類が異なります");
-    swapTDships(c, troop, oc, ot);
+    (void)swapTDships(c, troop, oc, ot); // the one refusal, squadron kinds that differ, was told above
     return 1;
 }
 
@@ -1680,7 +1680,8 @@ void FleetInfoWindow::chooseRowEquipment(int id) {
     if (!actionGivenUp(c, t) || c != 0) return;
     const int chosen = selectOptionArmament(own, 0, 0, c, t);
     if (chosen == -1 || (chosen & kArmamentInUse) != 0) return;
-    changeTDpack(c, t, static_cast<BYTE>(chosen));
+    // The window runs on the strategic map, where a load is never refused.
+    (void)changeTDpack(c, t, static_cast<BYTE>(chosen));
     // The window's own paint of the place the list stood under is still due, and it covers the
     // list: let it come first, or the list, drawn before it, is painted over and stays blank.
     UpdateWindow(own);

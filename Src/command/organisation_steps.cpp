@@ -150,7 +150,8 @@ int setTDformationPos(WORD country, WORD troop, BYTE x, BYTE y) {
 int moveTDtoCorps(WORD country, WORD troop, WORD corps) {
     const WORD old = getTDnoCorps(country, troop);
     const auto slot = static_cast<WORD>(listTroopsOf(country, corps, 0).size());
-    joinTDtoCorps(nullptr, country, corps, troop, slot);
+    // The caller has checked that the squadron has room (checkCorpsHasRoom).
+    (void)joinTDtoCorps(nullptr, country, corps, troop, slot);
     compCpDmaxSpeed(country, corps);
     if (inSquadron(old)) compCpDmaxSpeed(country, old);
     return 1;

@@ -50,7 +50,7 @@ int removeTDship(WORD country, WORD troop);
 int detachCpDfromFleet(WORD country, WORD corps);
 // Exchanges the two ships' places (squadron, fleet place, sequence number, type, flagship role).
 // 0 when their squadron classes differ (nothing changes), else 1.
-int swapTDships(WORD country1, WORD troop1, WORD country2, WORD troop2);
+[[nodiscard]] int swapTDships(WORD country1, WORD troop1, WORD country2, WORD troop2);
 // Exchanges the squadrons' fleets; a squadron in no fleet takes the other's place at the end of
 // its fleet. A fleet's flagship role goes with its flagship ship. 1.
 int swapCpDbetweenFleets(WORD country1, WORD corps1, WORD country2, WORD corps2);

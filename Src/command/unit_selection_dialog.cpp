@@ -636,16 +636,20 @@ void UnitSelectDialog::rowButton(int index) {
         }
         if (open && country == 0) {
             const int chosen = selectOptionArmament(own, 0, 0, country, troop);
-            if (chosen >= 0 && (chosen & kArmamentInUse) == 0)
-                changeTDpack(country, troop, static_cast<BYTE>(chosen));
+            // In a battle a unit being supplied or taking off keeps its load.
+            if (chosen >= 0 && (chosen & kArmamentInUse) == 0 &&
+                changeTDpack(country, troop, static_cast<BYTE>(chosen)) == 0)
+                notice(sj(checkTDsupply(country, troop) != 0 ? "補給中のため兵装を交換できません"
+                                                             : "出撃準備中のため兵装を交換できません"));
         }
     } else if (gSettings.groupCountry == 0 && key < kUnitTypeCount) {
         const int chosen = selectGroupOptionArmament(own, 0, 0, 0, key, key);
         if (chosen >= 0) {
             const BYTE slot = static_cast<BYTE>(chosen & ~kArmamentInUse);
+            // Groups are formed on the strategic map only, where a load is never refused.
             for (WORD unit : gGroups.source)
                 if (getTDnoUnit(keyCountry(unit), keyIndex(unit)) == key)
-                    changeTDpack(keyCountry(unit), keyIndex(unit), slot);
+                    (void)changeTDpack(keyCountry(unit), keyIndex(unit), slot);
             gGroups.slot[key] = slot;
         }
     }

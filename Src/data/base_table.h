@@ -173,4 +173,4 @@ BYTE getBuildingKindOfCode(WORD set, BYTE code);
 BYTE getPlainGroundCode(WORD set);
 // One day of fortification work on the buildings whose work goes on, paid from the owner's
 // c-points; the first building that cannot proceed stops the base. 1 when every one proceeded.
-int stepBDrepair(WORD base);
+[[nodiscard]] int stepBDrepair(WORD base);

@@ -135,7 +135,7 @@ void initCpDstatusScout(WORD country, WORD corps);
 WORD getCpDnullNo(WORD country);
 // A new squadron of kind 0 in the fleet (96 for none), without a flagship; 96 when there is no
 // free number or on a range error.
-WORD newCorpsData(WORD country, WORD fleet);
+[[nodiscard]] WORD newCorpsData(WORD country, WORD fleet);
 // Zeroes the record; the troops stay.
 void killCorpsData(WORD country, WORD corps);
 // Deletes the squadron's troops (counting them as losses while a battle runs), then the record.

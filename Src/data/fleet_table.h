@@ -96,7 +96,7 @@ void initFDstatusScout(WORD country, WORD fleet);
 // The lowest free fleet number; 16 when all are in use or on a range error.
 WORD getFDnullNo(WORD country);
 // A new, empty fleet; 16 when there is no free number or on a range error.
-WORD newFleetData(WORD country);
+[[nodiscard]] WORD newFleetData(WORD country);
 // Marks the fleet gone; its other fields stay until the number is used again.
 void killFleetData(WORD country, WORD fleet);
 // Deletes every squadron of the fleet with its troops, then the fleet.

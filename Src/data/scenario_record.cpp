@@ -63,6 +63,10 @@ bool installSDrecord(std::span<const BYTE> record) {
     return true;
 }
 
+void clearSDrecord() {
+    std::fill(gScenario.bytes().begin(), gScenario.bytes().end(), BYTE{0});
+}
+
 std::span<const BYTE> viewSDrecord() {
     return gScenario.bytes();
 }

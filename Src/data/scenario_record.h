@@ -40,7 +40,9 @@ std::uint32_t sizeScenarioData();
 
 // Installs a whole record after checking its country count (1-10) and base count (at most 225);
 // a bad record is reported and not installed. Used by the loader and by tools building scenarios.
-bool installSDrecord(std::span<const BYTE> record);
+[[nodiscard]] bool installSDrecord(std::span<const BYTE> record);
+// The record zeroed, as allocation leaves it before any scenario: no countries, no bases.
+void clearSDrecord();
 // The record as it stands, for saving through other paths and for tests.
 std::span<const BYTE> viewSDrecord();
 

@@ -17,10 +17,10 @@ int freeTTT();
 void clearTTT();
 
 // Appends a squadron; 1 when it was added, 0 after a range report or when the list is full.
-int setTTTcorps(WORD country, WORD corps);
+[[nodiscard]] int setTTTcorps(WORD country, WORD corps);
 // Appends a troop and gives it the tactical row equal to its place; 1 when it was added, 0 after a
 // range report or when the battle already holds 1,000 troops (the troop then has no row here).
-int setTTTtroop(WORD country, WORD troop);
+[[nodiscard]] int setTTTtroop(WORD country, WORD troop);
 
 WORD getTTTcorpsCount();
 // Entry index of the squadron list; an index past the count is reported and changes nothing.

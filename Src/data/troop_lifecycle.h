@@ -40,7 +40,7 @@ BYTE getTDremodelAble(WORD country, WORD troop);
 DWORD compTDremodelCost(BYTE flags);
 WORD compTDremodelDays(BYTE flags);
 // 1 when the refit was started; 0 (nothing changed) when the country cannot pay for it.
-int applyTDremodel(WORD country, WORD troop, BYTE flags);
+[[nodiscard]] int applyTDremodel(WORD country, WORD troop, BYTE flags);
 // Counts an engine refit: the first sets bit 1 of status3, the second bit 0 (after which
 // ableTDremodel is 0).
 void incTDremodel(WORD country, WORD troop);
@@ -70,7 +70,7 @@ BYTE getTDmaxScoutSkil(WORD country, WORD troop);
 int compTDcaPosition(WORD country, WORD troop, WORD* out);
 
 // A new troop of the unit type under corps, full and ready; its number, or kNoTroopNumber.
-WORD newTroopData(WORD country, WORD corps, WORD unitType);
+[[nodiscard]] WORD newTroopData(WORD country, WORD corps, WORD unitType);
 // Brings an existing troop's endurance, fuel, electronics and ammunition back to full.
 void refillTroopData(WORD country, WORD troop);
 // Refills every troop of the scenario's countries, as a new game and an exercise begin. A country

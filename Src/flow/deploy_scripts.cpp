@@ -371,7 +371,8 @@ class DeployScript {
             report("戦隊を作成できない %s\n", kindName);
             return;
         }
-        if (fleet_ != kNoFleet) joinCpDtoFleet(nullptr, country_, fleet_, corps, corpsSlot_++);
+        // A full fleet's line was refused above.
+        if (fleet_ != kNoFleet) (void)joinCpDtoFleet(nullptr, country_, fleet_, corps, corpsSlot_++);
         setCpDkind(country_, corps, kind);
         corps_ = corps;
         skipCorps_ = false;
@@ -451,7 +452,8 @@ class DeployScript {
         setTDexp(country_, troop, startingExperience(type));
         setTDnum(country_, troop, 1);
         if (corps_ != kNoSquadron) {
-            joinTDtoCorps(nullptr, country_, corps_, troop, troopSlot_++);
+            // A full squadron's line was refused above.
+            (void)joinTDtoCorps(nullptr, country_, corps_, troop, troopSlot_++);
         } else if (garrison_) {
             setTDtype(country_, troop, kAtBaseType);
             // Until the line names its base the garrison holds the home base, never a stray number.
@@ -683,5 +685,6 @@ void chooseDeployScript(HWND window) {
     desc.itemWidth = 12;
     desc.items = items.c_str();
     const int picked = selectMenu(window, &desc, nullptr);
-    if (picked >= 0 && picked < kDeployScriptCount) runDeployScript(picked);
+    // A script that cannot be found or read to its end is reported by the reader.
+    if (picked >= 0 && picked < kDeployScriptCount) (void)runDeployScript(picked);
 }

@@ -28,7 +28,7 @@ const char* deployScriptFileName(int index);
 // data folder and applies it to the game database. 1 when the script was read to its end
 // (its END_MARK line); 0 for an index outside the menu, a script that cannot be found (reported)
 // or one that ends without END_MARK (reported, and finished as if it had one).
-int runDeployScript(int index);
+[[nodiscard]] int runDeployScript(int index);
 
 // The developer command's choice: the script menu, then runDeployScript on the chosen row.
 // A cancelled menu does nothing.

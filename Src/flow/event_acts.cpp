@@ -110,7 +110,8 @@ class ForceMaker {
         if (troop == kNoTroopNumber) return troop;
         setTDnum(country_, troop, 1);
         setTDexp(country_, troop, experience);
-        joinTDtoCorps(nullptr, country_, corps_, troop, ships_++);
+        // No squadron the story makes has more than six ships.
+        (void)joinTDtoCorps(nullptr, country_, corps_, troop, ships_++);
         return troop;
     }
 
@@ -206,7 +207,7 @@ bool addSquadron(ForceMaker& maker, WORD fleet, WORD slot, WORD kind, std::span<
     }
     if (!maker.endSquadron()) return false;
     const WORD corps = maker.squadron();
-    joinCpDtoFleet(nullptr, kMysteryCountry, fleet, corps, slot);
+    (void)joinCpDtoFleet(nullptr, kMysteryCountry, fleet, corps, slot); // the fleet's slots are 0 to 4
     for (const auto& [troop, place] : placed)
         placeInFleet(troop, place);
     bresetCpDstatus(kMysteryCountry, corps, kStayingAtBase);
@@ -257,7 +258,7 @@ void makeReinforcementSquadron() {
             continue; // a later ship that cannot be made leaves its slot empty
         }
         setTDnum(0, troop, 1);
-        joinTDtoCorps(nullptr, 0, corps, troop, slot);
+        (void)joinTDtoCorps(nullptr, 0, corps, troop, slot); // slot stays below the six of count
         ++made;
     }
     if (made == 0) {

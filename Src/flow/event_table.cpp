@@ -583,7 +583,7 @@ void runTriggerScripts(int trigger) {
     for (WORD n = 0; n < getEventCount(); ++n) {
         if (getEventTrigger(n) != trigger) continue;
         const DWORD before = gActsDone;
-        runEventScript(getEventScriptStart(n));
+        (void)runEventScript(getEventScriptStart(n)); // one run off the table is reported and stopped
         if (gActsDone != before && trigger >= 0 && trigger < kEventTriggerTypes) ++gScriptsActed[trigger];
     }
     freeTextTable();

@@ -69,7 +69,7 @@ void changeDiplomacy(WORD a, WORD b, BYTE relation);
 DWORD getEventScriptsActed(int trigger);
 // Runs one script from its offset (from the script base) to its end instruction: 1; 0 when it
 // ran out of the table and was stopped.
-int runEventScript(WORD offset);
+[[nodiscard]] int runEventScript(WORD offset);
 
 // What the scripts show and ask, and the acts that reach other subsystems' windows and modes,
 // replaceable so that a test can see them and give their answers. Null puts the real ones back.

@@ -283,7 +283,14 @@ int loadScenarioTables(const char* scenarioFile) {
                        loadBaseData(file) == 1 && loadCommanderData(file) == 1;
     (void)closeDataFile(file); // opened for reading: its close cannot fail
     if (!whole) {
-        if (oldRecord.size() == kScenarioRecordSize) installSDrecord(oldRecord);
+        // A record installed before passes its checks again. Before the first scenario the record
+        // is all zero, which no check passes: it is put back as it was, with nothing to report.
+        if (oldRecord.size() == kScenarioRecordSize) {
+            if (oldRecord[scenario_field::kNumCountry] != 0)
+                (void)installSDrecord(oldRecord);
+            else
+                clearSDrecord();
+        }
         reportFailedScenario(scenarioFile, errors);
         return 0;
     }
@@ -413,7 +420,7 @@ WORD putTestShip(WORD country, WORD unitType) {
         return kNoSquadron;
     }
     setTDnum(country, troop, 1);
-    joinTDtoCorps(nullptr, country, corps, troop, 0);
+    (void)joinTDtoCorps(nullptr, country, corps, troop, 0); // slot 0 of the squadron just made
     bresetCpDstatus(country, corps, 0x10);
     return corps;
 }

@@ -377,24 +377,27 @@ void runDiplomacyActions(HWND window, WORD a, const DiplomacyActionRow* rows) {
             const bool free = commander == kNoCommanderRef || searchADnoFleet(commander) == kNoFleetLed;
             if (getCDconf(kCountry6, 0) >= needed && free) setUDfGlobal(kFlagCountry6Peace);
         }
+        // Each act tells its own outcome (its notice, a head of state's reply, or for aid refused by
+        // a betrayed Britain nothing at all), and the points reserved for it stay spent either way:
+        // a failed act leaves nothing to undo.
         switch (row.kind) {
         case kActWar:
             declareWar(window, a, b);
             break;
         case kActPeace:
-            makePeace(window, a, b);
+            (void)makePeace(window, a, b);
             break;
         case kActAlliance:
-            makeAlliance(window, a, b);
+            (void)makeAlliance(window, a, b);
             break;
         case kActCancelAlliance:
             cancelAlliance(window, a, b);
             break;
         case kActAid:
-            giveAid(window, a, b, row.amount);
+            (void)giveAid(window, a, b, row.amount);
             break;
         case kActRecommend:
-            recommendSurrender(window, a, b);
+            (void)recommendSurrender(window, a, b);
             break;
         case kActSurrender:
             setGameResult(kSurrenderResult);

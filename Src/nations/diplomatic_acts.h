@@ -20,11 +20,11 @@ void cancelCDplanAgainst(WORD a, WORD b);
 // The acts of country a toward country b: 1 when the act took effect, 0 when it failed or was
 // refused (the points reserved for it stay spent either way).
 int declareWar(HWND window, WORD a, WORD b);
-int makePeace(HWND window, WORD a, WORD b);
-int makeAlliance(HWND window, WORD a, WORD b);
+[[nodiscard]] int makePeace(HWND window, WORD a, WORD b);
+[[nodiscard]] int makeAlliance(HWND window, WORD a, WORD b);
 int cancelAlliance(HWND window, WORD a, WORD b);
-int giveAid(HWND window, WORD a, WORD b, DWORD amount);
-int recommendSurrender(HWND window, WORD a, WORD b);
+[[nodiscard]] int giveAid(HWND window, WORD a, WORD b, DWORD amount);
+[[nodiscard]] int recommendSurrender(HWND window, WORD a, WORD b);
 
 // The notice of an act (kind 0 war, 1 peace, 2 alliance, 3 cancelled alliance, 4 aid, 5 surrender
 // recommended) toward the country; the particle and the outcome are cp932 texts.

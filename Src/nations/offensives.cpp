@@ -287,7 +287,7 @@ void serveInPort(WORD country, WORD unit, int isFleet) {
         if (base < baseCount() && (getBDstatus(base) & kBaseStatusDock) == 0) {
             sendCompToDock(country, unit, base, isFleet);
         } else {
-            supplyCompGroup(country, unit, isFleet, 1);
+            (void)supplyCompGroup(country, unit, isFleet, 1); // putting ships under repair serves them all
             clearThink(country, unit, isFleet, kThinkNeedsDock);
         }
         return;

@@ -31,7 +31,7 @@ int checkTDfairWeather(WORD country, WORD troop);
 // lies; at the first ship the stock cannot serve, a computer country with more than 5,000 points buys
 // the base 1,000 points of stock, and the answer is 0. Mode 1 puts every ship that needs it under
 // repair. 1 when every ship was served.
-int supplyCompGroup(WORD country, WORD unit, int isFleet, int mode);
+[[nodiscard]] int supplyCompGroup(WORD country, WORD unit, int isFleet, int mode);
 // Fills the carriers of the fleet or squadron with aircraft from stock; 1 when any took some.
 int refitCompGroup(WORD country, WORD unit, int isFleet);
 // Starts the unit's next route leg: a squadron that needs a dock, or a fleet most of whose

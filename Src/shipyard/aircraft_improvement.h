@@ -51,7 +51,7 @@ void rebuildImprovedType(const AircraftImprovement& work);
 void dropAircraftImprovement(AircraftImprovement& work);
 // Names the candidate, pays its cost and makes it usable in 3 days: 1, or 0 (nothing changed) when
 // nothing is chosen or country 0 cannot pay.
-int completeAircraftImprovement(AircraftImprovement& work, const char* name);
+[[nodiscard]] int completeAircraftImprovement(AircraftImprovement& work, const char* name);
 
 // The player's answers "実行" asks for: the name (cp932 into a buffer of 22 bytes, starting as the
 // source's name; 1 when accepted), a notice, a yes-or-no question (1 yes). Null: the game's own.

@@ -136,7 +136,9 @@ void DivisionPage::deploy() {
 
 void DivisionPage::giveBack() {
     if (selected_ < 0 || selected_ >= static_cast<int>(divisions_.size())) return;
-    returnDivision(country_, divisions_[static_cast<std::size_t>(selected_)]);
+    // The list also shows the allies' divisions at the capital, which are not ours to send back.
+    if (!returnDivision(country_, divisions_[static_cast<std::size_t>(selected_)]))
+        deployNoticeCentred(own, "他国の師団は戻せません");
     refill();
 }
 

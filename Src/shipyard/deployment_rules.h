@@ -23,7 +23,7 @@ int deployDivisions(WORD country, int n);
 // Sends the division back to the reservists: its men (section 0 endurance) are added, capped at
 // 999999, and the troop is destroyed. A division of another country (an ally at the capital) is
 // left alone: false.
-bool returnDivision(WORD country, WORD key);
+[[nodiscard]] bool returnDivision(WORD country, WORD key);
 
 // ---- aircraft ----
 
@@ -65,7 +65,7 @@ inline constexpr int kUnitsPerCarrier = 8;
 DWORD airDeployLimit(WORD country, WORD type, WORD destination);
 // Forms an air unit of n aircraft of the stock at the destination; the troop, or kNoTroopNumber
 // when none could be made (nothing changes).
-WORD deployAirUnit(WORD country, WORD type, WORD destination, DWORD n);
+[[nodiscard]] WORD deployAirUnit(WORD country, WORD type, WORD destination, DWORD n);
 // Breaks the air unit up: its aircraft go back to the stock (capped at 65535).
 void returnAirUnit(WORD country, WORD key);
 // Scraps n aircraft of the stock, or an air unit: cost × number / 10 back, with no cap.

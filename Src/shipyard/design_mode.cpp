@@ -620,7 +620,7 @@ void runDesignModeCommand(HWND window, WORD command, LPARAM lParam, int* handled
         return;
     case kCmdPut:
         if (gMode.candidateValid && d != nullptr) {
-            addPlacedPart(gMode.candidate);
+            (void)addPlacedPart(gMode.candidate); // a refusal is shown and changes nothing
             rebuildDesignLayout();
             gMode.outlineX = -1;
         }
@@ -741,7 +741,7 @@ void loadReferenceDesign(WORD record) {
     if (hull >= kHullKindCount) return;
     beginNewDesign(hull);
     WorkingDesign* d = getWorkingDesign();
-    enterShipDesignParts(record);
+    (void)enterShipDesignParts(record); // the parts it drops are reported, naming the record
     d->protection = std::min<BYTE>(getShipDesignArmour(record), kProtectionSettings - 1);
     d->electronics = getShipDesignElectronics(record);
     for (WORD k = 0; k < kArmamentGroups; ++k)

@@ -34,13 +34,13 @@ int findFreePartEntry();
 // Writes the candidate into entry `entry` (65535 for a new one) after the shape's limit, the
 // submarine's torpedo room and a free entry are checked; the funnels follow the boilers and parts
 // left without what they need go. The entry number, or -1 after a refusal (shown, nothing changed).
-int addPlacedPart(const PlacedPart& candidate, WORD entry = kNoPartRow);
+[[nodiscard]] int addPlacedPart(const PlacedPart& candidate, WORD entry = kNoPartRow);
 // Takes entry `entry` out of the design; a submarine's last forward bridge takes its catapults
 // with it.
 void removePlacedPart(WORD entry);
 // Makes the funnels of the boiler runs anew (hull kinds 4-26). False when one cannot stand; the
 // funnel entries are then as they were.
-bool placeDesignFunnels(WorkingDesign& design);
+[[nodiscard]] bool placeDesignFunnels(WorkingDesign& design);
 // The funnel grade of a boiler run of `count` boilers (a paired boiler counting two) on the hull.
 BYTE funnelGrade(BYTE hullKind, int count);
 

@@ -42,7 +42,7 @@ inline constexpr WORD kNoRocket = 0xFFFF;
 WORD rocketArmamentOfLine(int line);
 // Carries out a refit of the chosen mask: 1 when started (the points paid), 0 when nothing was
 // chosen, the country cannot pay or the question was answered no.
-int carryOutRefit(HWND window, WORD country, WORD troop, BYTE mask, WORD rocket);
+[[nodiscard]] int carryOutRefit(HWND window, WORD country, WORD troop, BYTE mask, WORD rocket);
 
 // The popups the repair screens open, replaceable so that a test can answer them. Null puts the
 // game's back.

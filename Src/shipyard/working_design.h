@@ -115,6 +115,6 @@ const EquipmentSlotRow* getDesignSlotPattern(const PartCode& code);
 // is past the hull's list, whose anchor or box leaves the grid or whose equipment slot is past the
 // table are dropped, with one report naming the record; the others stay as they were. The number
 // dropped (0 with no working design).
-int enterDesignParts(WORD record, std::span<const BYTE, kPlacedPartsSize> bytes);
+[[nodiscard]] int enterDesignParts(WORD record, std::span<const BYTE, kPlacedPartsSize> bytes);
 // The same for the part bytes held in design record n.
-int enterShipDesignParts(WORD record);
+[[nodiscard]] int enterShipDesignParts(WORD record);

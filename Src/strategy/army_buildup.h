@@ -34,7 +34,7 @@ std::vector<WORD> availableAirTypes(WORD country, const std::function<bool(WORD)
 // A new air group of n aircraft of the type at the place (a base, or 225 for aboard): troop type 4,
 // endurance the type's times n (at most 0xFFFF), the n taken from the stock. kNoTroopNumber when
 // no troop record is free, which takes nothing.
-WORD newAirGroup(WORD country, WORD place, WORD type, WORD n);
+[[nodiscard]] WORD newAirGroup(WORD country, WORD place, WORD type, WORD n);
 
 // Men a new division takes from the country's reservists, and its starting endurance.
 inline constexpr DWORD kDivisionMen = 500;
@@ -42,7 +42,7 @@ inline constexpr DWORD kDivisionMen = 500;
 // A new division of the country's first army type at the base (225: aboard): named, strength 1,
 // 500 men, troop type 4. kNoTroopNumber when there is no type or no free record; the reservists
 // are the caller's to pay.
-WORD raiseDivision(WORD country, WORD base);
+[[nodiscard]] WORD raiseDivision(WORD country, WORD base);
 
 // Names the division "第%d師団" (full-width) with the country's lowest free division number and
 // keeps that number in the name's last two bytes, where the next search finds it.
@@ -50,7 +50,7 @@ void nameTDdivision(WORD country, WORD troop);
 
 // With at least 500 reservists: a new division of the country's first army type goes aboard the
 // ship, 500 reservists less. 1 when the division was raised.
-int embarkNewDivision(WORD country, WORD ship);
+[[nodiscard]] int embarkNewDivision(WORD country, WORD ship);
 
 // The first division at the capital goes aboard the ship. 1 when there was one.
 int embarkCapitalDivision(WORD country, WORD ship);

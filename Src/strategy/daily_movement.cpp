@@ -589,10 +589,11 @@ void retreatToOwnPort(WORD country, WORD index, WORD base, int isFleet) {
         }
     }
     if (found == kMovBases) return;
+    // A port that refuses the unit leaves it where it is, as when no port is found.
     if (isFleet == 1)
-        enterFDport(country, index, found);
+        (void)enterFDport(country, index, found);
     else
-        enterCpDport(country, index, found);
+        (void)enterCpDport(country, index, found);
 }
 
 int checkFDcargoFuel(WORD country, WORD fleet) {

@@ -28,7 +28,7 @@ inline constexpr WORD formationPlace(BYTE x, BYTE y) {
 
 // Puts a squadron into a fleet at slot 0-5 (0 makes it the flagship squadron when it has ships),
 // lays its ships out and moves it into the home port. 1, or 0 for a slot past 5 (nothing changed).
-int joinCpDtoFleet(HWND owner, WORD country, WORD fleet, WORD corps, WORD slot);
+[[nodiscard]] int joinCpDtoFleet(HWND owner, WORD country, WORD fleet, WORD corps, WORD slot);
 // The squadron joins the fleet after its last squadron and takes over the fleet's position and
 // orders; a fleet that already has six squadrons is left alone.
 void appendCpDtoFleet(WORD country, WORD corps, WORD fleet);
@@ -38,7 +38,7 @@ void appendCpDtoFleet(WORD country, WORD corps, WORD fleet);
 void inheritFleetOrders(WORD country, WORD corps, int relay);
 
 // Puts a ship into a squadron at slot 0-5 (0 makes it the flagship). 1, or 0 for a slot past 5.
-int joinTDtoCorps(HWND owner, WORD country, WORD corps, WORD troop, WORD slot);
+[[nodiscard]] int joinTDtoCorps(HWND owner, WORD country, WORD corps, WORD troop, WORD slot);
 // The ship leaves its squadron (type 3) and the squadron closes up.
 void leaveTDfromCorps(WORD country, WORD troop);
 // A transport goes back into the country's stock: everything it carries goes ashore at the base

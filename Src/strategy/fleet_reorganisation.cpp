@@ -207,8 +207,10 @@ void formSquadronsOfShips(WORD country) {
             if (corps == kNoSquadron) return;
             for (WORD place = 0; place < size; ++place) {
                 const WORD ship = group[next++];
-                joinTDtoCorps(nullptr, country, corps, ship, place);
-                embarkCompAircraft(country, ship);
+                // A stored size past six leaves the ships past the sixth in reserve, free for the
+                // next squadron; a carrier without aircraft in stock sails without.
+                (void)joinTDtoCorps(nullptr, country, corps, ship, place);
+                (void)embarkCompAircraft(country, ship);
             }
             setTWcorpsConstiNum(country, kind, drawSquadronSize(kind));
         }
@@ -230,8 +232,8 @@ void formTransportSquadron(WORD country) {
         setTDnum(country, ship, 1);
         setTDtype(country, ship, kNoSquadronType);
         if (stock != kUnlimitedStock) --stock;
-        joinTDtoCorps(nullptr, country, corps, ship, place);
-        embarkNewDivision(country, ship);
+        (void)joinTDtoCorps(nullptr, country, corps, ship, place); // place stays below the six slots
+        (void)embarkNewDivision(country, ship); // without the reservists for one it sails empty
         ++placed;
     }
     setPNnum(country, type, stock);
@@ -266,7 +268,7 @@ void formFleetFromReserve(WORD country) {
         shuffle(squadrons);
         for (WORD corps : squadrons) {
             if (place >= kFleetSlots) break;
-            joinCpDtoFleet(nullptr, country, fleet, corps, place++);
+            (void)joinCpDtoFleet(nullptr, country, fleet, corps, place++); // place stays below the six slots
         }
     }
     arrangeFDcorps(country, fleet);

@@ -38,7 +38,7 @@ int reorganizeCompFleets(WORD country);
 
 // Fills the ship with air groups from the country's stock of fitting aircraft. 1 when at least
 // one group went aboard.
-int embarkCompAircraft(WORD country, WORD ship);
+[[nodiscard]] int embarkCompAircraft(WORD country, WORD ship);
 
 // Calls one of the country's squadrons of the kind, staying in a sea-graph neighbour of the base
 // and not busy there, to the base. 1 when one was called.

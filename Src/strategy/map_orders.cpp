@@ -472,10 +472,11 @@ void checkMoveOrder(int x, int y, WORD country, WORD unit, DWORD point, DWORD co
                     return;
                 }
                 if (checkOverrideKey() == 1) {
+                    // Both refusals of the port were told just above: it takes the unit.
                     if (isSquadron(unit))
-                        enterCpDport(country, squadronNo(unit), base);
+                        (void)enterCpDport(country, squadronNo(unit), base);
                     else
-                        enterFDport(country, fleetNo(unit), base);
+                        (void)enterFDport(country, fleetNo(unit), base);
                     return;
                 }
                 p |= kWaypointBerth;

@@ -28,8 +28,8 @@ void stopCpDmove(WORD country, WORD corps);
 // squadron is a submarine squadron (for a squadron: unless it is one, kind 5), and wherever ships
 // cannot stay. A computer country's unit gets computer-thinking bit 64; a fleet's squadrons go in
 // with it.
-int enterFDport(WORD country, WORD fleet, WORD base);
-int enterCpDport(WORD country, WORD corps, WORD base);
+[[nodiscard]] int enterFDport(WORD country, WORD fleet, WORD base);
+[[nodiscard]] int enterCpDport(WORD country, WORD corps, WORD base);
 
 // Refills from the base's stock (mode 1) or from an unlimited store (any other mode): fuel, electric
 // points and ammunition. One stock unit buys 2 x the type's cruise consumption of fuel or 10

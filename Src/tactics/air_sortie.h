@@ -13,18 +13,18 @@ inline constexpr WORD kChangePackWait = 60;
 
 // Starts the take-off of the embarked unit: 1 started, 0 refused. A damaged deck or catapult is
 // refused with a notice when announce is 1 (the player's order), silently otherwise.
-int takeoffTDairUnit(WORD country, WORD troop, int announce);
+[[nodiscard]] int takeoffTDairUnit(WORD country, WORD troop, int announce);
 // Once a turn: counts the wait down, then launches (or, the carrier damaged or submerged, calls
 // the sortie off).
 void stepTDtakeoff(WORD country, WORD troop);
 // Puts the embarked unit on the map at its carrier: an aircraft at the launch altitude, a division
 // ashore on the first landing cell up, right, down or left. 1 placed, 0 not possible now.
-int launchTDcarried(WORD country, WORD troop);
+[[nodiscard]] int launchTDcarried(WORD country, WORD troop);
 // Back to carried: the took-off flag cleared and no wait.
 void cancelTDtakeoff(WORD country, WORD troop);
 // Loads shell kind k as the unit's weapon: refused (0) in a battle while it is being supplied or
 // has taken off, else in a battle a wait of kChangePackWait; the unit is supplied in full.
-int changeTDpack(WORD country, WORD troop, BYTE kind);
+[[nodiscard]] int changeTDpack(WORD country, WORD troop, BYTE kind);
 // Once a turn: counts the change down and ends it.
 void stepTDchangePack(WORD country, WORD troop);
 // Sets the shell kind of the gun class with a full reload count; 1.

@@ -348,10 +348,11 @@ void garrison(WORD base, bool changed) {
             } else if (placement == kPlacementFlagship && port) {
                 const BYTE corps = getTDnoCorps(c, t);
                 const BYTE fleet = fleetOfTroop(c, t);
+                // A port that refuses the force leaves it at sea where it fought.
                 if (fleet < kFleetsPerCountry) {
-                    if (getFDnoFlagship(c, fleet) == corps) enterFDport(c, fleet, base);
+                    if (getFDnoFlagship(c, fleet) == corps) (void)enterFDport(c, fleet, base);
                 } else if (corps < kSquadronsPerPower) {
-                    enterCpDport(c, corps, base);
+                    (void)enterCpDport(c, corps, base);
                 }
             }
         } else if (changed && exists && unitKind(c, t) == kDivisionKind) {

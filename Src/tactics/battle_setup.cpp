@@ -40,6 +40,9 @@ BYTE gDefendersPlaced = 0;
 
 namespace {
 
+// Each squadron comes into a battle once, so the battle's list of squadrons never fills.
+static_assert(kTacCorpsListSize >= kMajorPowerCount * kSquadronsPerPower);
+
 constexpr WORD kMapCentre = 256;
 constexpr DWORD kNoCorpsTarget = 0xF0C0F0C0;
 constexpr BYTE kHeldAtBaseStatus = 0x40;
@@ -385,7 +388,7 @@ void setupTacticalFleet(WORD country, WORD fleet, const WORD* point, WORD headin
     std::vector<WORD> troops;
     for (WORD key : squadronKeys) {
         const WORD corps = unitKeyIndex(key);
-        setTTTcorps(country, corps);
+        (void)setTTTcorps(country, corps); // the list has room for every squadron (static_assert above)
         clearCorpsTargets(country, corps);
         const bool guard = country != 0 && getCpDkind(country, corps) == 6 && isBaseBattle();
         if (independent || guard)
@@ -408,7 +411,8 @@ void setupTacticalFleet(WORD country, WORD fleet, const WORD* point, WORD headin
             getTDrelaFleet(country, troops[i], &own);
             offsetInFormation(at, own, reference, heading);
         }
-        placeBattleTroop(country, troops[i], at, point, heading, 1);
+        // A troop the full troop table turns away stays out of the battle.
+        (void)placeBattleTroop(country, troops[i], at, point, heading, 1);
     }
 
     for (WORD key : squadronKeys) {
@@ -420,7 +424,7 @@ void setupTacticalFleet(WORD country, WORD fleet, const WORD* point, WORD headin
 
 void setupTacticalSquadron(WORD country, WORD corps, const WORD* point, WORD heading) {
     setCpDfDirection(country, corps, heading);
-    setTTTcorps(country, corps);
+    (void)setTTTcorps(country, corps); // the list has room for every squadron (static_assert above)
     std::vector<WORD> keys(kTroopListCapacity);
     keys.resize(static_cast<std::size_t>(getTDlistSubordFor(country, corps, keys, 1)));
     WORD reference = 0;
@@ -434,7 +438,8 @@ void setupTacticalSquadron(WORD country, WORD corps, const WORD* point, WORD hea
         WORD at[2] = {point[0], point[1]};
         if (checkTDfCarry(country, troop) == 0)
             offsetInFormation(at, getTDfFlagship(country, troop), reference, heading);
-        placeBattleTroop(country, troop, at, point, heading, 1);
+        // A troop the full troop table turns away stays out of the battle.
+        (void)placeBattleTroop(country, troop, at, point, heading, 1);
     }
     setCpDwWork(country, corps, 0);
     clearCorpsTargets(country, corps);
@@ -453,9 +458,10 @@ void setupFleetAtBase(WORD country, WORD fleet, const WORD* point, WORD heading)
 
 void setupSquadronAtBase(WORD country, WORD corps, const WORD* point, WORD heading) {
     setCpDfDirection(country, corps, heading);
-    setTTTcorps(country, corps);
+    (void)setTTTcorps(country, corps); // the list has room for every squadron (static_assert above)
+    // A troop the full troop table turns away stays out of the battle.
     for (WORD troop : listTroopsOf(country, corps, 0))
-        placeBattleTroop(country, troop, point, point, heading, 1);
+        (void)placeBattleTroop(country, troop, point, point, heading, 1);
     setCpDwWork(country, corps, 0);
     clearCorpsTargets(country, corps);
     giveCorpsOrder(country, corps, 1);

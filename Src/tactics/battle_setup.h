@@ -26,12 +26,12 @@ void setupSquadronAtBase(WORD country, WORD corps, const WORD* point, WORD headi
 
 // Places one troop at the point, or at the fallback when its kind may not enter the point's cell,
 // with what it carries. 0 when the troop could not be entered (the troop table is full).
-int placeBattleTroop(WORD country, WORD troop, const WORD* point, const WORD* fallback, WORD heading,
-                     int arriving);
+[[nodiscard]] int placeBattleTroop(WORD country, WORD troop, const WORD* point, const WORD* fallback,
+                                   WORD heading, int arriving);
 // Enters one troop into the troop table at the point (kept 8..504 on both axes) with its tactical
 // state reset; arriving 0 marks an aircraft that comes in flying. 0, and nothing of any troop
 // changed, when the table is full.
-int enterTacTroop(WORD country, WORD troop, const WORD* point, WORD heading, int arriving);
+[[nodiscard]] int enterTacTroop(WORD country, WORD troop, const WORD* point, WORD heading, int arriving);
 // Moves the map point from the reference ship's place to the place of a ship whose formation
 // place is own (two signed bytes, x low, y high, as the reference's), with the formation turned
 // to the heading (0-7).

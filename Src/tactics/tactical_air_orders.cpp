@@ -403,7 +403,8 @@ void musterTacStrikers(WORD country) {
         bsetTDstatus(country, t, kStatusNewOrder);
         for (WORD slot = 0; slot < 3; ++slot)
             setRandomTarget(country, t, static_cast<WORD>(kCentreSector + getRandomRange(0, 1)), slot);
-        if (country != 0) chooseStrikeWeapon(country, t, 2);
+        // A striker with no weapon for the class flies with the load it has.
+        if (country != 0) (void)chooseStrikeWeapon(country, t, 2);
     }
 }
 

@@ -29,10 +29,10 @@ void orderIdleAirPatrols(WORD country);
 void musterTacStrikers(WORD country);
 // Loads a weapon fitting the target class (0 building, 1 ship or ground troop, 2 submarine): 1
 // when one was loaded, 0 when the unit has none and nothing changed.
-int chooseStrikeWeapon(WORD country, WORD troop, int targetClass);
+[[nodiscard]] int chooseStrikeWeapon(WORD country, WORD troop, int targetClass);
 
 // Finds a berth for the country's aircraft troop that has none: the airfield (a seaplane: the
 // port) of the battle's base when the country owns it and the building stands, else the nearest
 // troop of the running computer turn's list that is on the map and can take it aboard. 1 when the
 // troop was given a berth, 0 when there is none.
-int autoEmbarkAirUnits(WORD country, WORD troop);
+[[nodiscard]] int autoEmbarkAirUnits(WORD country, WORD troop);

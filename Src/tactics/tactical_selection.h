@@ -15,7 +15,7 @@ void clearTacSelection(int redraw);
 void exitTacSelection();
 // 1 added (its frame drawn), 0 already selected, 2 refused (a building, another country, a ship or
 // submarine, or a troop of the other group than the first one selected).
-int addTacSelection(WORD country, WORD troop);
+[[nodiscard]] int addTacSelection(WORD country, WORD troop);
 // Drops the troop; the others are kept at their current positions and every frame drawn anew.
 void removeTacSelection(WORD country, WORD troop);
 int checkTacSelected(WORD country, WORD troop);

@@ -138,7 +138,8 @@ void unloadTDlanding(WORD country, WORD troop) {
     for (WORD key : keys) {
         const WORD kc = unitKeyCountry(key);
         const WORD kt = unitKeyIndex(key);
-        launchTDcarried(kc, kt);
+        // The transport lands at the surface on the map, where what it carries always goes ashore.
+        (void)launchTDcarried(kc, kt);
         if (isBaseBattle()) {
             const WORD base = getBattleBase();
             const BYTE owner = getBDnoCountry(base);

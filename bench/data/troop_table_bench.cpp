@@ -74,8 +74,7 @@ struct Setup {
         std::vector<BYTE> record(kScenarioRecordSize, 0);
         record[scenario_field::kNumCountry] = kTroopCountryCount;
         record[scenario_field::kNumBase] = 1;
-        installSDrecord(record);
-        return true;
+        return installSDrecord(record);
     }
 };
 

@@ -47,7 +47,7 @@ struct Setup {
         std::vector<BYTE> record(kScenarioRecordSize, 0);
         record[scenario_field::kNumCountry] = kTroopCountryCount;
         record[scenario_field::kNumBase] = static_cast<BYTE>(kMaxBases);
-        installSDrecord(record);
+        ready = ready && installSDrecord(record);
         ready = ready && allocCommanderData() && allocUserData() && allocWeatherGrid() && allocBaseData() &&
                 allocCountryData() && allocProductionData() && allocTroopTables() && allocCorpsData() &&
                 allocFleetData() && allocUnitTables() && allocStrResultLog() && allocTTT();

@@ -75,7 +75,7 @@ class ArmamentDialogTest : public qorv::test::TacOrderTest {
             const WORD corps = newCorpsData(country, f);
             if (s == 0) setFDnoFlagship(country, f, static_cast<BYTE>(corps));
             if (s == 1 && independent) setCpDindepend(country, corps);
-            setTTTcorps(country, corps);
+            EXPECT_EQ(setTTTcorps(country, corps), 1);
             for (WORD type : s == 0 ? types : second) {
                 const WORD t = newTroopData(country, corps, type);
                 setTDnum(country, t, 1);

@@ -481,7 +481,7 @@ TEST_F(TacHqWindowTest, TheSwitchesChooseWhichMarksAndFlagsShow) {
     const WORD corps = getFDnoFlagship(0, fleet);
     const WORD ship = getCpDnoFlagship(0, corps);
     bringIn(0, ship, 200, 200, 2);
-    setTTTcorps(0, corps);
+    EXPECT_EQ(setTTTcorps(0, corps), 1);
     enter(0, 20, unit::kBomber, 1, 300, 100, 6);
     enter(0, 21, unit::kDivision, 1, 100, 60, 4);
     // A carried aircraft unit and an enemy not scouted: never marked.

@@ -91,7 +91,7 @@ class FleetInfoWindowTest : public qorv::test::NoticeTest {
         bresetCpDstatus(country, corps, 0x02);
         for (std::size_t i = 0; i < types.size(); ++i) {
             const WORD troop = newTroopData(country, corps, types[i]);
-            joinTDtoCorps(nullptr, country, corps, troop, static_cast<WORD>(i));
+            EXPECT_EQ(joinTDtoCorps(nullptr, country, corps, troop, static_cast<WORD>(i)), 1);
         }
         return corps;
     }
@@ -100,7 +100,7 @@ class FleetInfoWindowTest : public qorv::test::NoticeTest {
         const WORD f = newFleetData(country);
         bresetFDstatus(country, f, 0x08);
         for (std::size_t i = 0; i < squadrons.size(); ++i)
-            joinCpDtoFleet(nullptr, country, f, squadrons[i], static_cast<WORD>(i));
+            EXPECT_EQ(joinCpDtoFleet(nullptr, country, f, squadrons[i], static_cast<WORD>(i)), 1);
         place(country, f, atSea);
         return f;
     }

@@ -82,13 +82,14 @@ class LineUpDialogTest : public qorv::test::NoticeTest {
         const WORD corps = newCorpsData(0, kNoSquadron);
         bresetCpDstatus(0, corps, 0x02);
         for (std::size_t i = 0; i < types.size(); ++i)
-            joinTDtoCorps(nullptr, 0, corps, newTroopData(0, corps, types[i]), static_cast<WORD>(i));
+            EXPECT_EQ(
+                joinTDtoCorps(nullptr, 0, corps, newTroopData(0, corps, types[i]), static_cast<WORD>(i)), 1);
         return corps;
     }
     static WORD fleet(std::vector<WORD> squadrons) {
         const WORD f = newFleetData(0);
         for (std::size_t i = 0; i < squadrons.size(); ++i)
-            joinCpDtoFleet(nullptr, 0, f, squadrons[i], static_cast<WORD>(i));
+            EXPECT_EQ(joinCpDtoFleet(nullptr, 0, f, squadrons[i], static_cast<WORD>(i)), 1);
         return f;
     }
     // The fleet's ships in the dialog's order: squadrons by slot, ships by sequence number.

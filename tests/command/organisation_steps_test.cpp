@@ -46,7 +46,7 @@ class OrganisationStepsTest : public qorv::test::UnitListTest {
         WORD slot = 0;
         for (const auto& [troop, type] : ships) {
             putTroop(0, troop, type, corps);
-            joinTDtoCorps(nullptr, 0, corps, troop, slot++);
+            EXPECT_EQ(joinTDtoCorps(nullptr, 0, corps, troop, slot++), 1);
         }
         return corps;
     }
@@ -153,7 +153,7 @@ TEST_F(OrganisationStepsTest, RemovingAShipAwayDeletesItAndTheNextShipTakesOverA
         const WORD corps = putSquadron(0, 4, 96, kAtSea, 300, 300);
         for (std::size_t i = 0; i < c.ships.size(); ++i) {
             putTroop(0, c.ships[i], unit::kDestroyer, corps);
-            joinTDtoCorps(nullptr, 0, corps, c.ships[i], static_cast<WORD>(i));
+            EXPECT_EQ(joinTDtoCorps(nullptr, 0, corps, c.ships[i], static_cast<WORD>(i)), 1);
         }
         EXPECT_EQ(removeTDship(0, c.removed), 1);
         EXPECT_FALSE(exists(c.removed));

@@ -111,13 +111,7 @@ class UnitSelectTest : public qorv::test::NoticeTest {
             out.push_back(isUnitSelRowTicked(i));
         return out;
     }
-    static std::vector<std::string> shown() {
-        std::vector<std::string> out;
-        for (const std::string& line : headless().debugLog())
-            if (line.rfind("notice", 0) == 0 || line.rfind("question", 0) == 0)
-                out.push_back(cp932ToUtf8(line));
-        return out;
-    }
+    static std::vector<std::string> shown() { return shownNotices(); }
     // Answers the notice or question that is up.
     static void acknowledge(HWND popup) {
         if (GetDlgItem(popup, kNoticeOkId) != nullptr)
@@ -170,6 +164,21 @@ class UnitSelectTest : public qorv::test::NoticeTest {
         int command = 0;
         run(list, result, command);
         return ticked;
+    }
+    // The fighter may carry torpedoes in slot 2 and the ray in slot 4: its load list shows them in
+    // that order.
+    static void giveTheFighterLoads() {
+        const auto dir = qorv::test::makeScratchDir("unit_select_loads");
+        qorv::test::writeBytes(dir / "tiny2.arm", qorv::test::makeTinyArmamentFile2());
+        ASSERT_EQ(loadArmamentFile2((dir / "tiny2.arm").c_str()), kOtherArmamentTableSize);
+        BYTE* record = pgetUDrecord(unit::kFighter);
+        const std::pair<WORD, BYTE> loads[] = {{qorv::test::tiny_gun::kTorpedo, 2},
+                                               {qorv::test::tiny_gun::kRay, 1}};
+        for (std::size_t i = 0; i < 2; ++i) {
+            BYTE* weapon = record + unit_field::kWeapons + (2 + 2 * i) * kWeaponSlotSize;
+            storeLe16(weapon, static_cast<WORD>(loads[i].first + 1));
+            weapon[2] = loads[i].second;
+        }
     }
     static void fleetList(BYTE orders = 1) {
         unitSelectSettings().layout = kUnitSelFleetLayout;
@@ -541,19 +550,62 @@ TEST_F(UnitSelectTest, MovingOneGroupOfTheBaseHandsOnEveryUnitOfItsType) {
     EXPECT_EQ(unitSelectSettings().groupCount, 0) << "the modes are put back";
 }
 
-TEST_F(UnitSelectTest, AGroupsRowButtonGivesTheChosenLoadToEveryUnitOfItsType) {
-    const auto dir = qorv::test::makeScratchDir("unit_select_loads");
-    qorv::test::writeBytes(dir / "tiny2.arm", qorv::test::makeTinyArmamentFile2());
-    ASSERT_EQ(loadArmamentFile2((dir / "tiny2.arm").c_str()), kOtherArmamentTableSize);
-    // The fighter may carry torpedoes in slot 2 and the ray in slot 4.
-    BYTE* record = pgetUDrecord(unit::kFighter);
-    const std::pair<WORD, BYTE> loads[] = {{qorv::test::tiny_gun::kTorpedo, 2},
-                                           {qorv::test::tiny_gun::kRay, 1}};
-    for (std::size_t i = 0; i < 2; ++i) {
-        BYTE* weapon = record + unit_field::kWeapons + (2 + 2 * i) * kWeaponSlotSize;
-        storeLe16(weapon, static_cast<WORD>(loads[i].first + 1));
-        weapon[2] = loads[i].second;
+// In a battle the take-off list's load button re-arms a unit only while it is neither being supplied
+// nor taking off; a refused unit keeps its load and the notice says why.
+TEST_F(UnitSelectTest, InABattleARowsLoadIsRefusedWithANoticeWhileTheUnitIsSuppliedOrTakingOff) {
+    giveTheFighterLoads();
+    struct Case {
+        const char* what;
+        void (*state)(WORD, WORD);
+        BYTE load;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"ready", [](WORD, WORD) {}, 4, {"question: 換装には１時間要しますがよろしいですか"}},
+        {"being supplied",
+         setTDsupply,
+         2,
+         {"question: 換装には１時間要しますがよろしいですか", "notice: 補給中のため兵装を交換できません"}},
+        {"taking off",
+         setTDfTakeoff,
+         2,
+         {"question: 換装には１時間要しますがよろしいですか",
+          "notice: 出撃準備中のため兵装を交換できません"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless().clearDebugLog();
+        clearForces();
+        setUDmode(1);
+        const WORD troop = airUnit(0, unit::kFighter, 12);
+        ASSERT_EQ(getTDkGunHead(0, troop, 0), 2) << "a new unit carries its first load";
+        setTDfCarry(0, troop);
+        c.state(0, troop);
+        const std::vector<WORD> list = {makeUnitKey(0, troop)};
+        airList();
+        unitSelectSettings().sortieMode = 1;
+        unitSelectSettings().fleetOrderMode = 0;
+        std::vector<std::function<void(HWND)>> actions = {
+            [](HWND d) { press(d, kUnitSelectRowButton); },
+            // The load list: the ray below the torpedoes carried; re-arming in a battle is asked first.
+            [](HWND menu) { clickClient(menu, 40, 8 + 16 + 8); },
+            [](HWND question) { acknowledge(question); }};
+        if (c.shown.size() > 1) actions.push_back([](HWND notice) { acknowledge(notice); });
+        actions.push_back([](HWND d) { closeDialog(d); });
+        steps(std::move(actions));
+        std::vector<WORD> result;
+        int command = 0;
+        run(list, result, command);
+        headless().clearScheduled();
+        resetUnitSelectModes();
+        setUDmode(0);
+        EXPECT_EQ(getTDkGunHead(0, troop, 0), c.load);
+        EXPECT_EQ(shown(), c.shown);
     }
+}
+
+TEST_F(UnitSelectTest, AGroupsRowButtonGivesTheChosenLoadToEveryUnitOfItsType) {
+    giveTheFighterLoads();
     const WORD a = stationed(0, unit::kFighter, kHome, 12);
     const WORD b = stationed(0, unit::kFighter, kHome, 9);
     const WORD bomber = stationed(0, unit::kUsBomber, kHome, 4);
@@ -785,7 +837,7 @@ TEST_F(UnitSelectTest, EachFrontEndOpensItsSizeAndButtons) {
     ASSERT_EQ(allocTTT(), 1);
     const WORD waiting = airUnit(0, unit::kFighter, 8);
     bsetTDstatus2(0, waiting, 0x0A);
-    setTTTtroop(0, waiting);
+    EXPECT_EQ(setTTTtroop(0, waiting), 1);
     (void)fighter;
     (void)fleet;
     constexpr int kButtons[] = {

@@ -312,7 +312,7 @@ TEST_F(FleetTableTest, SaveLoadRoundTripDamagedFilesAndSnapshots) {
 
     snapshotFleetData(4, 1, 0);
     setFDmaxSpeed(4, f, 3);
-    newFleetData(0);
+    EXPECT_NE(newFleetData(0), kNoFleet);
     snapshotFleetData(0, 0, 1); // goes back to country 4 only
     EXPECT_EQ(getFDmaxSpeed(4, f), 2);
     EXPECT_EQ(checkFDexistence(0, 0), 1);

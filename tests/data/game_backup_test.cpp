@@ -74,7 +74,7 @@ class GameBackupTest : public qorv::test::TinyScenarioTest {
         setPNnum(1, 41, 9);
         setADstatus(2, 3);
         setFDmaxSpeed(1, 0, 22);
-        newFleetData(1);
+        EXPECT_NE(newFleetData(1), kNoFleet);
         const WORD corps = newCorpsData(1, 96);
         setCpDkind(1, corps, 6);
         killCorpsData(1, 0);

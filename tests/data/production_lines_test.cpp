@@ -100,7 +100,7 @@ TEST_F(ProductionLinesTest, StockRowOneIsSharedByEveryCountryButZero) {
     EXPECT_EQ(getPNnum(9, 689), 0);
     EXPECT_TRUE(reportedErrors().empty());
 
-    installSDrecord(qorv::test::makeScenarioRecord(spec_)); // back to four countries
+    ASSERT_TRUE(installSDrecord(qorv::test::makeScenarioRecord(spec_))); // back to four countries
     EXPECT_EQ(getPNnum(4, 200), 0);
     setPNnum(0, 690, 1);
     EXPECT_EQ(reportedErrors(), (std::vector<std::string>{

@@ -111,12 +111,12 @@ TEST_F(TacticalTroopTableTest, SaveBlockRoundTripsPackedAndRaw) {
     for (bool full : {false, true}) {
         SCOPED_TRACE(full ? "full lists" : "short lists");
         clearTTT();
-        setTTTcorps(4, 95);
-        setTTTcorps(2, 3);
+        EXPECT_EQ(setTTTcorps(4, 95), 1);
+        EXPECT_EQ(setTTTcorps(2, 3), 1);
         if (full)
             fillTroops();
         else
-            setTTTtroop(1, 7);
+            EXPECT_EQ(setTTTtroop(1, 7), 1);
         const auto before = entries();
         const auto bytes = saveWith(scratch("ttt.sav"), saveTTT);
         EXPECT_EQ(bytes.size(), sizeTTT());
@@ -134,8 +134,8 @@ TEST_F(TacticalTroopTableTest, SaveBlockRoundTripsPackedAndRaw) {
 }
 
 TEST_F(TacticalTroopTableTest, DamagedBlockLeavesTheTableAsItWas) {
-    setTTTcorps(4, 95);
-    setTTTtroop(1, 7);
+    EXPECT_EQ(setTTTcorps(4, 95), 1);
+    EXPECT_EQ(setTTTtroop(1, 7), 1);
     auto bytes = saveWith(scratch("ttt.sav"), saveTTT);
     const auto before = entries();
 

@@ -225,7 +225,7 @@ TEST_F(TroopMovementTest, CarriedTroopsOnTheMapAndInBattle) {
     setUDmode(1);
     clearTTT();
     for (WORD t : {100, 200, 201, 207})
-        setTTTtroop(0, t);
+        EXPECT_EQ(setTTTtroop(0, t), 1);
     board(0, 208, 100, 3, 4);
     bsetTDstatus2(0, 100, 0x02);
     bsetTDstatus2(0, 200, 0x02);
@@ -299,7 +299,7 @@ TEST_F(TroopMovementTest, TroopsHeldByTheBattlesBase) {
     setUDmode(1);
     for (WORD c : {1, 2}) {
         const WORD t = c == 1 ? 3 : 5;
-        setTTTtroop(c, t);
+        EXPECT_EQ(setTTTtroop(c, t), 1);
         bsetTDstatus2(c, t, 0x03);
     }
     EXPECT_EQ(carried(1, kBaseHolder, 0), (std::vector<WORD>{0x1003, 0x2005}));

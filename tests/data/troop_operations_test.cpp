@@ -268,7 +268,7 @@ TEST_F(TroopEvolutionTest, ExistingDivisionsOfMajorPowersTakeTheirEvolvedType) {
     EXPECT_EQ(getTDnoUnit(2, 452), kDestroyer);
 
     // Minor countries have no army types to evolve into.
-    installSDrecord(qorv::test::makeScenarioRecord({10}));
+    ASSERT_TRUE(installSDrecord(qorv::test::makeScenarioRecord({10})));
     bsetTDstatus(6, 0, 0x01);
     setTDnoUnit(6, 0, kDivisionUk);
     evolveTDarmy(6);

@@ -538,7 +538,7 @@ TEST_F(TroopRefitTest, AnAdmiralIsLostOnlyWithAFleetSunkInBattle) {
         setFDnoAdmiral(0, fleet, kAdmiral + 1);
         if (c.secondSquadron) {
             const WORD other = newCorpsData(0, fleet);
-            newTroopData(0, other, unit::kShip);
+            EXPECT_NE(newTroopData(0, other, unit::kShip), kNoTroopNumber);
         }
         setTDtype(0, ship, c.troopType);
         setUDmode(c.mode);

@@ -414,7 +414,7 @@ TEST_F(DayStepTest, ARefitCountsDownAndEnds) {
 
 TEST_F(DayStepTest, AStationedShipInTheYardMarksNoSquadron) {
     // Its corps field names base 1; squadron 1 must not be marked for it.
-    newCorpsData(0, kNoFleet);
+    EXPECT_NE(newCorpsData(0, kNoFleet), kNoSquadron);
     const WORD other = newCorpsData(0, kNoFleet);
     const WORD ship = stationed(0, kBattleship, kGrey);
     ASSERT_EQ(other, kGrey) << "the squadron the base's number would hit";

@@ -60,11 +60,12 @@ class DeveloperCommandsTest : public qorv::test::TinyCampaignTest {
             const WORD squadron = newCorpsData(country, fleet);
             const WORD ship = country == 0 ? qorv::test::campaign_unit::kBattleship
                                            : qorv::test::campaign_unit::kUsBattleship;
-            newTroopData(country, squadron, ship);
-            newTroopData(country, squadron, ship);
-            newTroopData(country, kNoSquadron,
-                         country == 0 ? qorv::test::campaign_unit::kBattleship
-                                      : qorv::test::campaign_unit::kUsBomber);
+            EXPECT_NE(newTroopData(country, squadron, ship), kNoTroopNumber);
+            EXPECT_NE(newTroopData(country, squadron, ship), kNoTroopNumber);
+            EXPECT_NE(newTroopData(country, kNoSquadron,
+                                   country == 0 ? qorv::test::campaign_unit::kBattleship
+                                                : qorv::test::campaign_unit::kUsBomber),
+                      kNoTroopNumber);
         }
     }
     void run(int command, std::initializer_list<long> answers) {

@@ -571,7 +571,7 @@ TEST_F(HostileSaveTest, ASaveWhoseTablesBreakTheirRulesIsRefusedNamingTheField) 
          [&] {
              return savedWith([] {
                  setUDmode(1);
-                 setTTTtroop(1, kTroop);
+                 EXPECT_EQ(setTTTtroop(1, kTroop), 1);
                  qorv::test::putTacRow(1, kTroop, 0xFFFF);
              });
          },
@@ -580,7 +580,7 @@ TEST_F(HostileSaveTest, ASaveWhoseTablesBreakTheirRulesIsRefusedNamingTheField) 
          [&] {
              return savedWith([] {
                  setUDmode(1);
-                 setTTTtroop(1, kTroop);
+                 EXPECT_EQ(setTTTtroop(1, kTroop), 1);
              });
          },
          ""},

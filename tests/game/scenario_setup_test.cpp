@@ -282,6 +282,16 @@ class ScenarioTablesTest : public ScenarioSetupTest {
         qorv::test::writeBytes(scratch("tiny.txt"), {0, 0, 0, 0}); // an empty text table
         platform::setKeyDown(VK_SHIFT, true);
     }
+    // Scenario 5 as a record with other counts (6 countries, 3 bases), then a country group that
+    // breaks off.
+    void writeCutScenario() {
+        qorv::test::TinyScenario other = spec_;
+        other.countries = 6;
+        other.bases = 3;
+        scenario_ = qorv::test::makeScenarioRecord(other);
+        scenario_.resize(kScenarioRecordSize + 10);
+        qorv::test::writeBytes(scratch("scen005.scn"), scenario_);
+    }
     void TearDown() override {
         platform::setKeyDown(VK_SHIFT, false);
         freeShipDesigns();
@@ -450,13 +460,7 @@ TEST_F(ScenarioTablesTest, ANewGameThatCannotKeepTheRunningGameStartsNothing) {
 
 TEST_F(ScenarioTablesTest, CutScenarioFileIsReportedAndStartsNothing) {
     qorv::test::CwdGuard cwd(scratch("").string());
-    // A record with other counts, then a country group that breaks off.
-    qorv::test::TinyScenario other = spec_;
-    other.countries = 6;
-    other.bases = 3;
-    scenario_ = qorv::test::makeScenarioRecord(other);
-    scenario_.resize(kScenarioRecordSize + 10);
-    qorv::test::writeBytes(scratch("scen005.scn"), scenario_);
+    writeCutScenario();
     setUDphase(7);
     EXPECT_EQ(loadScenarioNo(4), 0);
     EXPECT_EQ(getUDphase(), 7);
@@ -465,6 +469,20 @@ TEST_F(ScenarioTablesTest, CutScenarioFileIsReportedAndStartsNothing) {
     EXPECT_NE(reportedErrors().back().find("scen005.scn"), std::string::npos);
     EXPECT_EQ(getSDnumCountry(), spec_.countries);
     EXPECT_EQ(getSDnumBase(), spec_.bases);
+}
+
+TEST_F(ScenarioTablesTest, ACutScenarioBeforeAnyOtherIsReportedOnceAndLeavesNoScenario) {
+    qorv::test::CwdGuard cwd(scratch("").string());
+    writeCutScenario();
+    // The record as the start-up leaves it, before the first new game.
+    clearSDrecord();
+    const std::size_t before = reportedErrors().size();
+    EXPECT_EQ(loadScenarioNo(4), 0);
+    const std::vector<std::string> errors = reportedErrors();
+    ASSERT_EQ(errors.size(), before + 1) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors.back().find("scen005.scn"), std::string::npos);
+    EXPECT_EQ(getSDnumCountry(), 0);
+    EXPECT_EQ(getSDnumBase(), 0);
 }
 
 // The normal path: the scenario's prepared game is a save file beside it, made here by the save
@@ -610,7 +628,7 @@ class TestBattleTest : public qorv::test::UnitListTest {
     }
     // Something in every battle table, as a battle before this one would leave it.
     static void fillBattleTables() {
-        setTTTcorps(2, 5);
+        EXPECT_EQ(setTTTcorps(2, 5), 1);
         const BYTE date[6] = {16, 12, 8, 11, 30, 0};
         addTacResultAttack(date, 0, 1, 0, 1, 1, 1, 1, 0, 0);
     }

@@ -251,7 +251,7 @@ TEST_F(DiplomaticActsTest, AidRaisesConfidenceByTheThousandsAndCapsThePoints) {
     const GameDate toUs{17, 1, 5, 0, static_cast<std::uint8_t>(kUs), 0};
     setUDspecialDate(5, &toUs);
     setCDconf(kBritain, kJapan, 0);
-    giveAid(nullptr, kJapan, kBritain, 1000);
+    EXPECT_EQ(giveAid(nullptr, kJapan, kBritain, 1000), 1);
     EXPECT_EQ(getCDconf(kBritain, kJapan), 1);
     GameDate kept{};
     getUDspecialDate(5, &kept);
@@ -302,7 +302,7 @@ TEST_F(DiplomaticActsTest, EachAidReplyByRelationReceiverAndConfidence) {
         else
             resetUDfGlobal(0);
         gShown.clear();
-        giveAid(nullptr, kJapan, c.to, c.amount);
+        EXPECT_EQ(giveAid(nullptr, kJapan, c.to, c.amount), 1);
         ASSERT_EQ(gShown.size(), 1u);
         const std::string expected = "portrait " + std::to_string(getCDnoPresident(c.to)) + " " + c.reply;
         EXPECT_EQ(gShown[0].substr(0, expected.size()), expected) << gShown[0];

@@ -1,7 +1,7 @@
 // The ship deployment page's upkeep of the squadron it shows: when the page leaves a squadron (for
 // another, or on 決定) a squadron left without ships goes, but one whose members are air groups
 // rather than ships is only looked at and keeps them. The production pages of the ship and air
-// dialogs show the points an order spends.
+// dialogs show the points an order spends. The division page sends back only the country's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +26,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "shell/drawing.h"
+#include "shell/notices.h"
 #include "shell/palette.h"
 #include "shipyard/deployment_dialogs.h"
 #include "shipyard/deployment_rules.h"
@@ -52,12 +53,14 @@ class ShipDeployTest : public qorv::test::NoticeTest {
         NoticeTest::TearDown();
     }
 
-    // The deployment page among the tab dialog's children.
-    static HWND deployPage() {
+    // The page of the open tab dialog made from the template.
+    static HWND pageOf(int templateId) {
         for (HWND w = GetWindow(deployTabWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-            if (dialogTemplateId(w) == kShipDeployPage) return w;
+            if (dialogTemplateId(w) == templateId) return w;
         return nullptr;
     }
+    // The deployment page among the tab dialog's children.
+    static HWND deployPage() { return pageOf(kShipDeployPage); }
     // The combo's entry picked as the player's click on it does.
     static void choose(int id, int index) {
         HWND page = deployPage();
@@ -96,7 +99,7 @@ TEST_F(ShipDeployTest, ASquadronLeftIsKeptOnlyWhileSomethingBelongsToIt) {
         WORD group = kNoTroopNumber;
         if (c.airGroup) {
             group = newTroopData(0, kNoSquadron, unit::kFighter);
-            joinTDtoCorps(nullptr, 0, squadron, group, 0);
+            EXPECT_EQ(joinTDtoCorps(nullptr, 0, squadron, group, 0), 1);
         }
         const std::vector<BYTE> kinds = deploymentKinds(0);
         const auto carrierKind = static_cast<int>(
@@ -156,6 +159,47 @@ TEST_F(ShipDeployTest, ReturnIsThePagesDecideAndEscapeItsCancel) {
         headless().clearScheduled();
         EXPECT_LT(headless().now() - start, at - 100) << "the key did not close the dialog";
         EXPECT_EQ(checkCpDexistence(0, squadron), c.kept ? 1 : 0);
+    }
+}
+
+// The capital's list shows the allies' divisions beside the country's own: "←" sends back only its
+// own, into the reservists, and says why it leaves an ally's where it is.
+TEST_F(ShipDeployTest, OnlyTheCountrysOwnDivisionGoesBackAndAnAllysIsRefusedWithANotice) {
+    constexpr WORD kBritain = 2;
+    struct Case {
+        const char* name;
+        WORD country;
+        WORD type;
+        bool sentBack;
+        std::vector<std::string> shown;
+    };
+    const Case kCases[] = {
+        {"Japan's own", 0, unit::kInfantry, true, {}},
+        {"Britain's", kBritain, unit::kUkInfantry, false, {"notice: 他国の師団は戻せません"}}};
+    setCDnoCapital(0, kHome);
+    setCDdiplo(0, kBritain, kRelationAlliance);
+    setCDdiplo(kBritain, 0, kRelationAlliance);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        clearForces();
+        headless().clearDebugLog();
+        setCDreservist(0, 0);
+        const WORD division = newTroopData(c.country, kHome, c.type);
+        ASSERT_NE(division, kNoTroopNumber);
+        setTDtype(c.country, division, kAtBaseType);
+        setTDendurance(c.country, division, 0, 500);
+        std::uint64_t at = 0;
+        // The list's first row, then "←".
+        later(at += 30, [](HWND) { clickClient(pageOf(kDivisionDeployPage), 224, 31); });
+        later(at += 30, [](HWND) { pressItem(pageOf(kDivisionDeployPage), kDivisionReturn); });
+        if (!c.shown.empty()) later(at += 30, [](HWND notice) { pressItem(notice, kNoticeOkId); });
+        later(at += 30, [](HWND) { pressItem(pageOf(kDivisionDeployPage), kDivisionAccept); });
+        openDivisionDeployDialog(main_, 0);
+        headless().clearScheduled();
+        EXPECT_EQ(deployTabWindow(), nullptr);
+        EXPECT_EQ(checkTDexistence(c.country, division), c.sentBack ? 0 : 1);
+        EXPECT_EQ(getCDreservist(0), c.sentBack ? 500u : 0u);
+        EXPECT_EQ(shownNotices(), c.shown);
     }
 }
 

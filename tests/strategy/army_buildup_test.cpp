@@ -146,11 +146,11 @@ TEST_F(ArmyBuildUpTest, ReserveFleetsSailWithDivisionsAboardTheirEmptyTransports
     bsetFDstatus(kUs, fleet, 0x08);
     const WORD corps = newCorpsData(kUs, fleet);
     setCpDkind(kUs, corps, 6);
-    joinCpDtoFleet(nullptr, kUs, fleet, corps, 0);
+    EXPECT_EQ(joinCpDtoFleet(nullptr, kUs, fleet, corps, 0), 1);
     std::vector<WORD> ships;
     for (WORD i = 0; i < 3; ++i) {
         ships.push_back(newTroopData(kUs, kNoSquadron, unit::kUsTransport));
-        joinTDtoCorps(nullptr, kUs, corps, ships.back(), i);
+        EXPECT_EQ(joinTDtoCorps(nullptr, kUs, corps, ships.back(), i), 1);
     }
     // The first already carries a division; the capital holds one more for the last.
     const WORD carried = newTroopData(kUs, 225, unit::kUsInfantry);

@@ -311,7 +311,8 @@ class DetectionTest : public qorv::test::NoticeTest {
         const WORD corps = newCorpsData(country, fleet);
         setCpDkind(country, corps, kind);
         setCpDposition(country, corps, &where);
-        newTroopData(country, corps, country == kJapan ? unit::kBattleship : unit::kUsBattleship);
+        EXPECT_NE(newTroopData(country, corps, country == kJapan ? unit::kBattleship : unit::kUsBattleship),
+                  kNoTroopNumber);
         setFDstrScout(country, fleet, scout);
         return fleet;
     }
@@ -321,7 +322,8 @@ class DetectionTest : public qorv::test::NoticeTest {
         setCpDposition(country, corps, &where);
         setCpDmove(country, corps, move);
         setCpDstrScout(country, corps, scout);
-        newTroopData(country, corps, country == kJapan ? unit::kDestroyer : unit::kUsDestroyer);
+        EXPECT_NE(newTroopData(country, corps, country == kJapan ? unit::kDestroyer : unit::kUsDestroyer),
+                  kNoTroopNumber);
         return corps;
     }
     // A fighter aboard a carrier in a new squadron of the fleet, scouting toward the filter.
@@ -677,7 +679,7 @@ TEST_F(DetectionGallery, TheReportsArePictured) {
     if (!pictures()) QORV_MISSING("the build's data tree is not made");
     setFDsName(kJapan, fleetAt(kJapan, at(400, 200), 0, 2, 448), sj("第一航空艦隊"));
     const WORD theirs = fleetAt(kUs, at(410, 200), 6);
-    newTroopData(kUs, squadronsOf(kUs).back(), unit::kUsCarrier);
+    EXPECT_NE(newTroopData(kUs, squadronsOf(kUs).back(), unit::kUsCarrier), kNoTroopNumber);
     std::vector<bool> pictured;
     auto shoot = [&](const char* name, int x, int y) {
         later(20, [&, name, x, y](HWND w) {

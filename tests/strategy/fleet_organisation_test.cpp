@@ -54,7 +54,7 @@ class FleetOrganisationTest : public qorv::test::ForceTableTest {
         const WORD corps = putCorps(0, 2);
         for (WORD i = 0; i < count; ++i) {
             putTroop(0, static_cast<WORD>(first + i), unit, corps);
-            joinTDtoCorps(nullptr, 0, corps, static_cast<WORD>(first + i), i);
+            EXPECT_EQ(joinTDtoCorps(nullptr, 0, corps, static_cast<WORD>(first + i), i), 1);
         }
         return corps;
     }
@@ -342,7 +342,7 @@ TEST_F(FleetOrganisationTest, ASquadronKeepsAFlagshipAmongItsShips) {
     const WORD fleet = newFleetData(0);
     const WORD corps = squadronOf(300, 3);
     setTDnoUnit(0, 302, kBattleship);
-    joinCpDtoFleet(nullptr, 0, fleet, corps, 0);
+    EXPECT_EQ(joinCpDtoFleet(nullptr, 0, fleet, corps, 0), 1);
     setCpDstrScout(0, corps, 0);
     setTDtype(0, 300, 3); // the flagship leaves without the squadron hearing of it
 
@@ -366,7 +366,7 @@ TEST_F(FleetOrganisationTest, ASquadronKeepsAFlagshipAmongItsShips) {
 TEST_F(FleetOrganisationTest, AnEmptySquadronIsDeletedAndAnEmptyFleetWithIt) {
     const WORD fleet = newFleetData(0);
     const WORD corps = squadronOf(400, 1);
-    joinCpDtoFleet(nullptr, 0, fleet, corps, 0);
+    EXPECT_EQ(joinCpDtoFleet(nullptr, 0, fleet, corps, 0), 1);
     ASSERT_EQ(getFDnoFlagship(0, fleet), corps);
 
     killTroopData(0, 400, 1);
@@ -375,7 +375,7 @@ TEST_F(FleetOrganisationTest, AnEmptySquadronIsDeletedAndAnEmptyFleetWithIt) {
 
     // A fleet with squadrons stays; one without goes.
     const WORD kept = newFleetData(0);
-    joinCpDtoFleet(nullptr, 0, kept, squadronOf(410, 1), 0);
+    EXPECT_EQ(joinCpDtoFleet(nullptr, 0, kept, squadronOf(410, 1), 0), 1);
     EXPECT_EQ(refreshFleetData(0, kept), 1);
     EXPECT_EQ(getFDmaxSpeed(0, kept), 35);
     const WORD bare = newFleetData(0);
@@ -409,9 +409,9 @@ TEST_F(FleetOrganisationTest, ALostFlagshipSquadronHandsTheFleetOn) {
         const WORD second = squadronOf(t2, 1, kBattleship);
         const WORD third = squadronOf(t3, 1);
         // Slots set so that the squadron numbers' order is not the slot order.
-        joinCpDtoFleet(nullptr, 0, fleet, lead, 0);
-        joinCpDtoFleet(nullptr, 0, fleet, third, 2);
-        joinCpDtoFleet(nullptr, 0, fleet, second, 1);
+        EXPECT_EQ(joinCpDtoFleet(nullptr, 0, fleet, lead, 0), 1);
+        EXPECT_EQ(joinCpDtoFleet(nullptr, 0, fleet, third, 2), 1);
+        EXPECT_EQ(joinCpDtoFleet(nullptr, 0, fleet, second, 1), 1);
         if (c.secondEntered) bsetTDstatus2(0, t2, 0x02);
         if (c.thirdEntered) bsetTDstatus2(0, t3, 0x02);
         if (c.thirdIndependent) setCpDindepend(0, third);
@@ -444,10 +444,10 @@ TEST_F(FleetOrganisationTest, BadNumbersAreReportedAndChangeNothing) {
         const char* report;
         std::function<void()> call;
     } kCalls[] = {
-        {"国番号(joinCpDtoFleet)\n", [&] { joinCpDtoFleet(nullptr, 5, fleet, corps, 0); }},
+        {"国番号(joinCpDtoFleet)\n", [&] { EXPECT_EQ(joinCpDtoFleet(nullptr, 5, fleet, corps, 0), 0); }},
         {"艦隊番号(appendCpDtoFleet)\n", [&] { appendCpDtoFleet(0, corps, 16); }},
         {"戦隊番号(inheritFleetOrders)\n", [&] { inheritFleetOrders(0, 96, 1); }},
-        {"部隊番号(joinTDtoCorps)\n", [&] { joinTDtoCorps(nullptr, 0, corps, 850, 1); }},
+        {"部隊番号(joinTDtoCorps)\n", [&] { EXPECT_EQ(joinTDtoCorps(nullptr, 0, corps, 850, 1), 0); }},
         {"戦隊番号(renumberCorpsMembers)\n", [&] { renumberCorpsMembers(0, 225); }},
         {"艦隊番号(resetFleetRelation)\n", [&] { resetFleetRelation(0, 96); }},
         {"戦隊番号(refreshCorpsData)\n", [&] { EXPECT_EQ(refreshCorpsData(0, 96), 1); }},

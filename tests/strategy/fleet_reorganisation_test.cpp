@@ -33,9 +33,13 @@ class FleetReorganisationTest : public qorv::test::TinyCampaignTest {
     static WORD squadron(WORD kind, WORD type, int ships, WORD fleet = kNoFleet, WORD slot = 0) {
         const WORD corps = newCorpsData(kUs, fleet == kNoFleet ? kCorpsOutsideFleet : fleet);
         setCpDkind(kUs, corps, kind);
-        if (fleet != kNoFleet) joinCpDtoFleet(nullptr, kUs, fleet, corps, slot);
+        if (fleet != kNoFleet) {
+            EXPECT_EQ(joinCpDtoFleet(nullptr, kUs, fleet, corps, slot), 1);
+        }
         for (int i = 0; i < ships; ++i)
-            joinTDtoCorps(nullptr, kUs, corps, newTroopData(kUs, kNoSquadron, type), static_cast<WORD>(i));
+            EXPECT_EQ(joinTDtoCorps(nullptr, kUs, corps, newTroopData(kUs, kNoSquadron, type),
+                                    static_cast<WORD>(i)),
+                      1);
         return corps;
     }
     static std::vector<WORD> shipsOf(WORD corps) {

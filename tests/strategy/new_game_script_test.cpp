@@ -102,7 +102,7 @@ bool makeDataFolder(const fs::path& src, const fs::path& built) {
     const qorv::test::TinyScenario spec;
     setUDdate(&spec.start);
     clearWeatherGrid();
-    newFleetData(0);
+    EXPECT_NE(newFleetData(0), kNoFleet);
     setCDcPoint(0, 424242);
     ok = ok && saveAllData((src / "game/scen001.ktq").string().c_str()) == 1;
     exitModules();

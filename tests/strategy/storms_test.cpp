@@ -94,7 +94,7 @@ TEST_F(StormsTest, AFleetInPortIsNeverStruckWhateverTheWeather) {
 TEST_F(StormsTest, OnlyShipsOfLowEnduranceAtAStormAreDrawnFor) {
     ship(unit::kBattleship, "岩戸");
     ship(unit::kDestroyer, "疾風");
-    newTroopData(0, squadron_, unit::kFighter); // not a ship
+    EXPECT_NE(newTroopData(0, squadron_, unit::kFighter), kNoTroopNumber); // not a ship
     {
         // One draw, for the destroyer alone; it misses.
         ScriptedRandom random({2});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Class/window_handles.h"
+#include "platform/sys/cp932.h"
 #include "platform/win/desktop.h"
 #include "platform/win/dialog.h"
 #include "platform/win/input.h"
@@ -53,6 +54,13 @@ SIZE NoticeTest::clientSize(HWND window) {
 
 bool NoticeTest::picture(const std::string& name) {
     return NoticeWindow::picture(name);
+}
+
+std::vector<std::string> NoticeTest::shownNotices() {
+    std::vector<std::string> out;
+    for (const std::string& line : headless().debugLog())
+        if (line.rfind("notice", 0) == 0 || line.rfind("question", 0) == 0) out.push_back(cp932ToUtf8(line));
+    return out;
 }
 
 void NoticeWindow::open() {

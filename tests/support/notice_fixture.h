@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/win/types.h"
@@ -55,6 +56,9 @@ class NoticeTest : public TinyCampaignTest {
     static SIZE clientSize(HWND window);
     // A picture of the desktop in the test output folder, for a person to look at; true when made.
     static bool picture(const std::string& name);
+    // The notices and questions shown since the headless log was last cleared, as the log names
+    // them ("notice: TEXT", "question: TEXT"), in UTF-8.
+    static std::vector<std::string> shownNotices();
     // 1 when the data tree's pictures were loaded (the gallery draws them).
     bool pictures() const { return pictures_; }
 

@@ -85,7 +85,9 @@ void loadBombsForBase(WORD troop) {
             best = slot;
         }
     }
-    if (best >= 0 && getTDkGunHead(0, troop, 0) != best) changeTDpack(0, troop, static_cast<BYTE>(best));
+    // The player's month runs on the strategic map, where a load is never refused.
+    if (best >= 0 && getTDkGunHead(0, troop, 0) != best)
+        (void)changeTDpack(0, troop, static_cast<BYTE>(best));
 }
 
 bool atWarWithPlayer(BYTE owner) {

@@ -70,7 +70,7 @@ WORD TacAITest::fleetInBattle(WORD* fleet) {
     const WORD corps = getFDnoFlagship(1, *fleet);
     std::vector<TacAIUnit> units;
     for (const WORD t : listTroopsOf(1, corps, 0)) {
-        setTTTtroop(1, t);
+        EXPECT_EQ(setTTTtroop(1, t), 1);
         bsetTDstatus2(1, t, 0x02);
         const WORD at[2] = {224, 224};
         setTDposition(1, t, at);

@@ -284,7 +284,7 @@ TEST_F(AirSortieTest, AWeaponChangeOutsideABattleLoadsAtOnceAndKeepsTheWait) {
 
 TEST_F(AirSortieTest, AGunHeadLoadsWithAFullReloadCount) {
     makeTroop(1, 4, unit::kShip);
-    setTTTtroop(1, 4);
+    EXPECT_EQ(setTTTtroop(1, 4), 1);
     EXPECT_EQ(loadTDgunHead(1, 4, 2, 1), 1);
     EXPECT_EQ(getTDkGunHead(1, 4, 2), 1);
     EXPECT_EQ(getTDcCount(1, 4, 2), 255);
@@ -296,7 +296,7 @@ TEST_F(AirSortieTest, AUnitEntersAtTheEdgeBehindItsHeading) {
     for (WORD d = 0; d < 8; ++d) {
         SCOPED_TRACE(d);
         makeTroop(1, static_cast<WORD>(10 + d), unit::kTorpedoPlane);
-        setTTTtroop(1, static_cast<WORD>(10 + d));
+        EXPECT_EQ(setTTTtroop(1, static_cast<WORD>(10 + d)), 1);
         bsetTDstatus2(1, static_cast<WORD>(10 + d), 0x08);
         placeTacTroop(1, static_cast<WORD>(10 + d), d);
         EXPECT_EQ(positionOf(1, static_cast<WORD>(10 + d)), points[d]);

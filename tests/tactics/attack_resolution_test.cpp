@@ -139,7 +139,7 @@ class AttackTest : public BattleSetupTest {
         setFDnoAdmiral(1, fleet, 3);
         const WORD corps = getFDnoFlagship(1, fleet);
         const WORD troop = getCpDnoFlagship(1, corps);
-        setTTTtroop(1, troop);
+        EXPECT_EQ(setTTTtroop(1, troop), 1);
         bsetTDstatus2(1, troop, 0x02);
         WORD at[2] = {140, kSeaY};
         setTDposition(1, troop, at);

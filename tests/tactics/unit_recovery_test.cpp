@@ -267,7 +267,7 @@ TEST_F(UnitRecoveryTest, AUnitWhoseHomeIsElsewhereLeavesTheMapTowardIt) {
     // A unit stationed at a base that is not the battle's leaves toward that base.
     setUDselBase(2);
     makeTroop(1, 3, unit::kTorpedoPlane);
-    setTTTtroop(1, 3);
+    EXPECT_EQ(setTTTtroop(1, 3), 1);
     setTDtype(1, 3, 4);
     setTDnoCorps(1, 3, 4); // base 4 at (300, 300)
     setTDnoCarrier(1, 3, 0x8002);

@@ -807,8 +807,8 @@ WORD newSquadron(WORD kind, std::initializer_list<WORD> types, std::vector<WORD>
     WORD slot = 0;
     for (WORD type : types) {
         const WORD troop = newTroopData(0, kNoSquadron, type);
-        if (troop == kNoTroopNumber) return kNoSquadron;
-        joinTDtoCorps(nullptr, 0, corps, troop, slot++);
+        if (troop == kNoTroopNumber || joinTDtoCorps(nullptr, 0, corps, troop, slot++) != 1)
+            return kNoSquadron;
         ships.push_back(troop);
     }
     compCpDmaxSpeed(0, corps);
@@ -871,7 +871,8 @@ std::string setUpUiBattle() {
         newSquadron(kSubmarineSquadronKind, {submarineType}, submarines)};
     for (std::size_t i = 0; i < squadrons.size(); ++i) {
         if (squadrons[i] == kNoSquadron) return "no free squadron or troop";
-        joinCpDtoFleet(nullptr, 0, fleet, squadrons[i], static_cast<WORD>(i));
+        if (joinCpDtoFleet(nullptr, 0, fleet, squadrons[i], static_cast<WORD>(i)) != 1)
+            return "the squadron did not join the fleet";
     }
     if (embarkCompAircraft(0, carriers.front()) != 1) return "no air group for the carrier";
     if (embarkNewDivision(0, transports.front()) != 1) return "no division for the transport";
