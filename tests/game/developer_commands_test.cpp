@@ -20,6 +20,7 @@
 #include "data/troop_table.h"
 #include "flow/daily_events.h"
 #include "game/day_step.h"
+#include "shell/data_files.h"
 #include "support/campaign_fixture.h"
 #include "support/data_fixture.h"
 #include "support/test_env.h"
@@ -45,6 +46,9 @@ class DeveloperCommandsTest : public qorv::test::TinyCampaignTest {
   protected:
     void SetUp() override {
         TinyCampaignTest::SetUp();
+        // The formation file's kept copy goes to dstpath: the test program's own folder, not the
+        // working folder that the other test programs share.
+        readInstallPaths();
         gAsked = &asked_;
         setDeveloperNumberAskForTest(answerAsked);
     }
