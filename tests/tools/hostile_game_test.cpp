@@ -16,6 +16,7 @@
 
 #include "platform/win/single_instance.h"
 #include "shell/data_manifest.h"
+#include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
@@ -412,6 +413,73 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
             for (const auto& entry : fs::directory_iterator(dst))
                 for (const char* left : {".undo", ".tmp", ".raise"})
                     EXPECT_NE(entry.path().extension(), left) << entry.path();
+        }
+    }
+}
+
+// The files the game reads as it starts (the palette, the shared pictures, the opening picture),
+// each cut, emptied or replaced by a folder, a link to nothing or a named pipe: the file is named in
+// one box (the palette by its own reader, which says what is wrong; the others by the manifest),
+// nothing asks to retry or says the game was forced to end, and the game ends before it starts
+// with the code of a start-up that failed. A named pipe never holds it up.
+TEST(HostileGame, EachDamagedStartUpFileIsNamedOnceAndTheGameDoesNotStart) {
+    const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
+    if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
+    if (dataFolder().empty() || !fs::exists(dataFolder() / kDataManifestName))
+        QORV_MISSING("the build's data tree with its manifest is not made");
+    const fs::path built = dataFolder();
+    const char* const files[] = {"game/PAL.KTQ",     "game/HQMARK.KTQ",  "game/ICON01.KTQ",
+                                 "game/NTFLAG.KTQ",  "game/OP01.KTQ",    "game/SFLG001.KTQ",
+                                 "game/WINBACK.KTQ", "game/weather.KTQ", "game/winback2.ktq"};
+    struct Damage {
+        const char* name;
+        std::function<void(const fs::path& place, const fs::path& whole)> make;
+    };
+    const Damage damages[] = {
+        {"cut",
+         [](const fs::path& place, const fs::path& whole) {
+             const std::string bytes = qorv::test::readFileBytes(whole);
+             qorv::test::writeFileBytes(place, bytes.substr(0, bytes.size() / 2));
+         }},
+        {"emptied", [](const fs::path& place, const fs::path&) { qorv::test::writeFileBytes(place, ""); }},
+        {"a folder", [](const fs::path& place, const fs::path&) { fs::create_directories(place / "x"); }},
+        {"a link to nothing",
+         [](const fs::path& place, const fs::path&) { fs::create_symlink(place.string() + ".gone", place); }},
+        {"a named pipe", [](const fs::path& place, const fs::path&) { makeFifo(place); }},
+    };
+    const fs::path dir = qorv::test::makeScratchDir("hostile_start_up_files");
+    const qorv::test::EnvGuard srcPath("QORV_SRCPATH", built.c_str());
+    const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst").c_str());
+    const std::string manifest = qorv::test::readFileBytes(built / kDataManifestName);
+    useOwnDataFolder(dir, &manifest);
+    qorv::test::writeFileBytes(dir / "run.txt", "wait 500\nquit\n");
+    for (const char* file : files) {
+        for (const Damage& damage : damages) {
+            SCOPED_TRACE(std::string(file) + ", " + damage.name);
+            const fs::path place = dir / "src" / file;
+            fs::remove(place);
+            damage.make(place, built / file);
+            qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
+            fs::remove(dir / "run.log");
+            const auto run =
+                qorv::test::runTool("qorv",
+                                    {"--ini", qorv::test::ownIniPath(dir).string(), "--headless", "--script",
+                                     (dir / "run.txt").string(), "--log", (dir / "run.log").string()},
+                                    true);
+            fs::remove_all(place);
+            fs::create_symlink(built / file, place);
+            const std::string log = run.out + qorv::test::readFileBytes(dir / "run.log");
+            EXPECT_EQ(run.exitCode, 1) << log;
+            const std::size_t box = log.find("message box [");
+            ASSERT_NE(box, std::string::npos) << log;
+            EXPECT_EQ(log.find("message box [", box + 1), std::string::npos) << "named twice:\n" << log;
+            const std::string line = log.substr(box, log.find('\n', box) - box);
+            EXPECT_NE(line.find(file), std::string::npos) << line;
+            if (std::string(file) == "game/PAL.KTQ") {
+                EXPECT_NE(line.find("パレットファイルが壊れています"), std::string::npos) << line;
+            }
+            for (const char* text : kNeverForced)
+                EXPECT_EQ(log.find(text), std::string::npos) << text << "\n" << log;
         }
     }
 }
