@@ -257,6 +257,45 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
          },
          "",
          true},
+        // What a run ended while saving or loading left beside the slots (an unfinished save of
+        // up to a save's size, the running game kept aside) goes at the next start: the copy that
+        // holds the save folder removes it (the check after every case finds none left), and
+        // never reads it as a save. A copy that finds another on the save folder leaves it: the
+        // other copy may be writing it.
+        {"unfinished saves beside the slots",
+         [](const fs::path&, const fs::path& dst) {
+             fs::create_directories(dst);
+             fs::copy_file(dataFolder() / "game/autobattle.ktq", dst / "USER01.KTQ");
+             fs::copy_file(dataFolder() / "game/tacbattle.ktq", dst / "USER01.KTQ.tmp");
+             qorv::test::writeFileBytes(dst / "USER02.KTQ.tmp", std::string(430 * 1024, 'x'));
+             qorv::test::writeFileBytes(dst / "USER10.KTQ.undo", std::string(1000, 'x'));
+         },
+         loadSlotOne + "quit\n",
+         0,
+         {"trace notice: ロードを完了しました"},
+         {"message box"},
+         true,
+         [](const fs::path& dir) {
+             EXPECT_TRUE(qorv::test::readFileBytes(dir / "dst/USER01.KTQ") ==
+                         qorv::test::readFileBytes(dataFolder() / "game/autobattle.ktq"));
+             EXPECT_FALSE(fs::exists(dir / "dst/USER02.KTQ")) << "an unfinished save became a slot";
+         }},
+        {"an unfinished save while another copy of the game runs on the save folder",
+         [](const fs::path&, const fs::path& dst) {
+             fs::create_directories(dst);
+             qorv::test::writeFileBytes(dst / "USER01.KTQ.tmp", "being written");
+         },
+         "wait 500\nquit\n",
+         5,
+         {"another copy of the game is running on the save folder"},
+         {},
+         true,
+         [](const fs::path& dir) {
+             EXPECT_EQ(qorv::test::readFileBytes(dir / "dst/USER01.KTQ.tmp"), "being written");
+             fs::remove(dir / "dst/USER01.KTQ.tmp"); // the other copy's, not this run's
+         },
+         "",
+         true},
         // A full save folder (a file-size limit far below a save's size) lets the game load a save
         // from the opening screen, where there is no running game to keep aside; from the map it
         // keeps a load or a new game from writing the running game aside. Each is refused with a
