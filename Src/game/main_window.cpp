@@ -34,6 +34,7 @@
 #include "shell/cd_music.h"
 #include "shell/data_files.h"
 #include "shell/drawing.h"
+#include "shell/fatal_error.h"
 #include "shell/notices.h"
 #include "shell/opening_movie.h"
 #include "shell/palette.h"
@@ -100,7 +101,7 @@ void createSharedWindows(HWND window) {
 
 // The files the game cannot start without: the palette, the shared pictures and the opening
 // picture. A damaged one is named once, by its reader or else by the manifest, never asked about
-// in the disk error box; the window is then not made and the game ends before it starts.
+// in the disk error box; the game then ends with its fatal message, as on any failed start.
 bool readStartUpFiles(HWND window) {
     QuietDiskErrors quiet;
     if (!loadGamePalette()) return false;
@@ -110,7 +111,7 @@ bool readStartUpFiles(HWND window) {
 
 LRESULT onCreate(HWND window) {
     registerPalWindow(window);
-    if (!readStartUpFiles(window)) return -1;
+    if (!readStartUpFiles(window)) abortGameOnError();
     gFont16 = createFixedFont(16);
     gFont12 = createFixedFont(12);
     loadMainCursors();

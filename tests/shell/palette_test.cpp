@@ -95,8 +95,7 @@ TEST(PaletteFile, OnlyColoursTenToTwoHundredFiftyFiveEnterTheLogicalPalette) {
 }
 
 // The palette's reader says what is wrong with its file, in one box, and answers 0: the main
-// window is then not made and the game does not start. Nothing asks to retry, nothing ends the
-// process from here.
+// window's creation then ends the game. Nothing asks to retry, nothing ends the process from here.
 TEST(PaletteFile, AMissingOrDamagedPaletteFileIsNamedOnceAndRefused) {
     struct Case {
         const char* what;
