@@ -538,7 +538,7 @@ TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
         },
         // Strikes are rare in this world (a bomber reaches 200 to 500 miles, the powers' bases lie far
         // apart and most aircraft fly cover): this seed's days bring some.
-        kRegularGame, 17);
+        kRegularGame, 16);
     setComputerPowerCallsForTest(nullptr);
     expectCleanRun(run, kDays);
     EXPECT_GT(watch.fleetsSailed(), 0u);
