@@ -538,7 +538,7 @@ TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
         },
         // Strikes are rare in this world (a bomber reaches 200 to 500 miles, the powers' bases lie far
         // apart and most aircraft fly cover): this seed's days bring some.
-        kRegularGame, 17);
+        kRegularGame, 16);
     setComputerPowerCallsForTest(nullptr);
     expectCleanRun(run, kDays);
     EXPECT_GT(watch.fleetsSailed(), 0u);
@@ -558,13 +558,15 @@ TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
 // May they strike as they please. A player who gives no orders at all sees the capital damaged, not
 // lost: the raid hits the capital building or the headquarters, whose fall would hand the capital
 // over, and both stand to the end of May, so the war goes on into June; the story's script after the
-// battle tells of the raid (its mark, a flag). A few seeds here (each plays six months), among them
-// those under which the capital used to fall and seed 6, whose raid leaves the capital building at
-// 363 of its 12,500.
+// battle tells of the raid (its mark, a flag). A few seeds here (each plays six months): those under
+// which the capital used to fall (1, 7 and 57), and the game's three closest calls, found by playing
+// seeds 1 to 200 to 1 June 1942 as this test plays them and keeping the three whose raid left the
+// capital building or the headquarters lowest: 102 (the capital building at 396 of its 12,500), 147
+// (684) and 119 (1,086).
 constexpr WORD kRaidSentFlag = 239;
 constexpr WORD kRaidToldFlag = 189;
 constexpr int kDaysToJune1942 = 182;
-constexpr std::array<std::uint32_t, 4> kRaidSeeds = {1, 6, 7, 57};
+constexpr std::array<std::uint32_t, 6> kRaidSeeds = {1, 7, 57, 102, 119, 147};
 
 // The lowest endurance one of the capital's two buildings came to after the raid, of its maximum;
 // a building gone counts as 0.

@@ -1,7 +1,8 @@
 // The campaign's story as content/events holds it: every scenario's source assembles into a table
 // the game takes, lists back exactly as its committed listing, and between them the scripts use
 // every trigger and instruction, set the progress flags the game's rules read, answer every monthly
-// incident and show only pictures that the picture container holds.
+// incident and show only pictures that the picture container holds; the README names the eras the
+// texts name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -321,7 +322,26 @@ TEST_F(EventStoryTest, EveryDatedTextIsShownOnItsDateAndTheWarBeginsOnceAsTheOpe
 
 // Every text of every table, the scenario's title and introduction among them, names an era only
 // as the game shows it: after @3, so that a war started again in the next era tells its own years.
+// The README tells the player the same eras: the first for 1941, then the others in their order.
 TEST_F(EventStoryTest, EveryEraATextNamesIsTheOneTheGameShows) {
+    const std::string readme = qorv::test::readFileBytes(fs::path(QORV_SOURCE_DIR) / "README.md");
+    const std::size_t year1941 = readme.find("16年 is 1941");
+    ASSERT_NE(year1941, std::string::npos) << "README.md gives no era's year for 1941";
+    ASSERT_GE(year1941, kEraNames[0].size());
+    EXPECT_EQ(readme.substr(year1941 - kEraNames[0].size(), kEraNames[0].size()), kEraNames[0]);
+    // The eras the README names after it in its paragraph, in the order it names them.
+    const std::string_view paragraph =
+        std::string_view(readme).substr(year1941, readme.find("\n\n", year1941) - year1941);
+    std::map<std::size_t, std::string_view> named;
+    for (const std::string_view era : kEraNames)
+        for (std::size_t at = paragraph.find(era); at != std::string_view::npos;
+             at = paragraph.find(era, at + 1))
+            named[at] = era;
+    std::vector<std::string_view> later;
+    for (const auto& [at, era] : named)
+        later.push_back(era);
+    EXPECT_EQ(later, std::vector<std::string_view>(std::begin(kEraNames) + 1, std::end(kEraNames)))
+        << "README.md, after 1941: " << paragraph;
     for (const Story& s : stories_) {
         SCOPED_TRACE(s.stem);
         ASSERT_TRUE(s.errors.empty());

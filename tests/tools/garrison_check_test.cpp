@@ -1,11 +1,19 @@
+// The garrison check of the deployment scripts: its reasons and faults on small tables, and the
+// content build that runs it on every scenario's script.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/test_env.h"
 #include "tables/garrison_check.h"
+#include "tool_runner.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using tables::EmptyBaseReason;
 using tables::StartingBase;
@@ -91,6 +99,47 @@ TEST(GarrisonCheck, AHeldBaseWithNoGarrisonNeedsAReasonAndAReasonAnEmptyHeldBase
         SCOPED_TRACE(c.name);
         EXPECT_EQ(tables::garrisonFaults(c.bases, c.reasons), c.faults);
     }
+}
+
+// The prepared games' maker checks the garrisons of the regular game's script once it has run: a
+// script that leaves 京城 with no division and no reason, and gives a reason for 東京, which has
+// its garrison, fails the build with a fault for each, naming the script, the base and the line
+// (the comment's line, or the comment that would excuse the base).
+TEST(GarrisonCheck, ThePreparedGamesMakerRefusesAScriptThatLeavesAHeldBaseEmptyWithNoReason) {
+    const char* data = std::getenv("QORV_SRCPATH");
+    if (data == nullptr || !fs::exists(fs::path(data) / "game/scen002.ktq"))
+        QORV_MISSING("the build's data tree is not made");
+    const fs::path dir = qorv::test::makeScratchDir("garrison_check_maker");
+    // The maker makes its games over a tree the other makers made: a copy of the build's.
+    fs::copy(data, dir / "out", fs::copy_options::recursive);
+    // The sources as they are but for the regular game's script.
+    const fs::path content = fs::path(QORV_SOURCE_DIR) / "content";
+    fs::create_directories(dir / "content/scripts");
+    for (const auto& entry : fs::directory_iterator(content))
+        if (entry.path().filename() != "scripts")
+            fs::create_directory_symlink(entry.path(), dir / "content" / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(content / "scripts"))
+        if (entry.path().filename() != "normdipl.txt")
+            fs::create_symlink(entry.path(), dir / "content/scripts" / entry.path().filename());
+    const std::string garrison = "守備隊,,,歩兵師団,,1,京城,C\n";
+    std::string script = qorv::test::readFileBytes(content / "scripts/normdipl.txt");
+    const std::size_t at = script.find(garrison);
+    ASSERT_NE(at, std::string::npos) << "京城's garrison line";
+    script.erase(at, garrison.size());
+    ASSERT_EQ(script.find("京城,"), std::string::npos) << "京城 has one garrison line";
+    script.insert(script.find('\n') + 1, ";守備隊なし 東京：首都\n");
+    qorv::test::writeFileBytes(dir / "content/scripts/normdipl.txt", script);
+
+    const auto run = qorv::test::runTool(
+        "mkdata",
+        {"--only", "deployscripts,preparedgames", (dir / "content").string(), (dir / "out").string()}, true);
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.out.find("normdipl.txt: 京城 is held with no garrison and no reason given "
+                           "(;守備隊なし 京城：…)"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("normdipl.txt: line 2: 東京 is left empty, but holds "), std::string::npos)
+        << run.out;
 }
 
 } // namespace

@@ -420,13 +420,46 @@ TEST_F(WorldContentTest, TheNodeGraphJoinsEveryBaseWithMutualRoadsAndTheRouteTab
         EXPECT_TRUE(seen[b]) << field(pgetBDnamebase(b), 3) << " is cut off from the rest of the world";
 }
 
+// A road joins two bases only where there is land between them to walk: the Yellow Sea parts Korea
+// from the coast of China, though the land round it joins them, so no road crosses it; a road runs
+// up Korea and along the Yangtze. The same in every scenario.
+TEST_F(WorldContentTest, RoadsJoinOnlyBasesWithLandBetweenThem) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool road;
+    } const cases[] = {
+        {"PUS", "SHI", false}, // 釜山 and 上海
+        {"PUS", "TSD", false}, // 釜山 and 青島
+        {"SOU", "NKN", false}, // 京城 and 南京
+        {"SOU", "PUS", true},  // 京城 and 釜山
+        {"SHI", "NKN", true},  // 上海 and 南京
+    };
+    for (const auto& scenario : world_.scenarios) {
+        SCOPED_TRACE(scenario.file);
+        loadScenario(scenario.file);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.from) + " - " + c.to);
+            const int from = findBase(c.from), to = findBase(c.to);
+            ASSERT_GE(from, 0);
+            ASSERT_GE(to, 0);
+            for (const auto& [a, b] : {std::pair{from, to}, std::pair{to, from}}) {
+                bool road = false;
+                for (WORD s = 0; s < 6; ++s)
+                    road = road || (getBDnode(static_cast<WORD>(a), s) == b + 1 &&
+                                    checkBDnodeRoad(static_cast<WORD>(a), s) == 1);
+                EXPECT_EQ(road, c.road) << "from " << field(pgetBDnamebase(static_cast<WORD>(a)), 3);
+            }
+        }
+    }
+}
+
 // The network search of the day step (the bases a country reaches from its home base through its
 // own and its allies' bases, by road or where either end keeps transport ships) finds every base of
-// every country at the start of the 1941 scenarios: none is cut off from its supply. Later starts
-// have fronts, and a place whose every link leads to the enemy is besieged there, as it was.
-TEST_F(WorldContentTest, EveryCountryReachesAllItsBasesFromItsHomeBaseIn1941) {
+// every country at the start of every scenario: none is cut off from its supply. Later starts have
+// fronts, and a place whose every link leads to the enemy is besieged there, as it was.
+TEST_F(WorldContentTest, EveryCountryReachesAllItsBasesFromItsHomeBaseAtEveryStart) {
     for (const auto& scenario : world_.scenarios) {
-        if (scenario.era != "pre41" && scenario.era != "war41") continue;
         const std::string& file = scenario.file;
         SCOPED_TRACE(file);
         loadScenario(file);
@@ -452,9 +485,18 @@ TEST_F(WorldContentTest, EveryCountryReachesAllItsBasesFromItsHomeBaseIn1941) {
                     }
                 }
             }
+            auto besieged = [&](WORD b) {
+                for (WORD s = 0; s < 6; ++s) {
+                    const BYTE node = getBDnode(b, s);
+                    if (node == 0) return false;
+                    const BYTE owner = getBDnoCountry(static_cast<WORD>(node - 1));
+                    if (owner == kNoOwner || getCDdiplo(k, owner) != kRelationWar) return false;
+                }
+                return true;
+            };
             for (WORD b = 0; b < n; ++b)
                 if (getBDnoCountry(b) == k) {
-                    EXPECT_TRUE(reached[b])
+                    EXPECT_TRUE(reached[b] || besieged(b))
                         << "country " << k << " cannot reach " << field(pgetBDnamebase(b), 3);
                 }
         }

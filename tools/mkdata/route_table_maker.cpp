@@ -2,6 +2,15 @@
 // neighbouring ports, from the ports of content/world/bases.tsv (columns no, code, name, x, y and
 // port, found by the header line, and owner where the table has it) over the movement map as the
 // geography makes it, with the ocean lanes content/world/lanes.tsv asks for, where it is present.
+//
+// A lane takes the port's route-node slot of the same number, where the world maker then puts its
+// roads in the slots left free. A port whose lanes would all lead over the sea to bases no road can
+// reach, while a base of its own land lies within a road's reach (land_roads.h), keeps one slot
+// for that road: it takes five lanes at most, so that a coast is never cut off by land from its own
+// hinterland by its lanes (釜山's six lanes, to Japan and the coast of China, would leave no slot
+// for the road to 京城).
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +18,7 @@
 #include "content_registry.h"
 #include "data/movement_map.h"
 #include "land_mask.h"
+#include "land_roads.h"
 #include "move_map.h"
 #include "sea_lanes.h"
 #include "source_files.h"
@@ -22,6 +32,41 @@ bool readPorts(mkdata::ContentContext& ctx, std::vector<sealanes::Port>& ports) 
     std::string error;
     if (!ctx.readSource(tables::kBasesSource, text)) return false;
     return tables::readPorts(mkdata::textOf(text), ports, error) || ctx.fail(error);
+}
+
+// The ports whose lanes leave no slot for a road they need: each has a base of its own land within
+// a short road's reach, and none of its lanes leads to such a base (a lane to one carries its road
+// too). Indices into the ports.
+std::vector<std::size_t> portsShortOfARoad(const sealanes::RouteTable& table,
+                                           std::span<const sealanes::Port> ports,
+                                           const std::vector<landroads::Pair>& pairs) {
+    auto roadBetween = [&](int a, int b) {
+        return std::ranges::any_of(pairs, [&](const landroads::Pair& p) {
+            return p.order <= landroads::kMaxRoadCells * landroads::kMaxRoadCells && p.road() &&
+                   ((p.a == static_cast<std::size_t>(a) && p.b == static_cast<std::size_t>(b)) ||
+                    (p.a == static_cast<std::size_t>(b) && p.b == static_cast<std::size_t>(a)));
+        });
+    };
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        const int base = ports[i].base;
+        bool needsRoad = false;
+        for (const landroads::Pair& p : pairs)
+            needsRoad = needsRoad ||
+                        (p.order <= landroads::kMaxRoadCells * landroads::kMaxRoadCells && p.road() &&
+                         (p.a == static_cast<std::size_t>(base) || p.b == static_cast<std::size_t>(base)));
+        if (!needsRoad) continue;
+        bool roadFree = false, laneCarriesRoad = false;
+        for (int slot = 0; slot < sealanes::kSlots; ++slot) {
+            const int head = table.heads[static_cast<std::size_t>(base * sealanes::kSlots + slot)];
+            if (head == 0)
+                roadFree = true;
+            else
+                laneCarriesRoad = laneCarriesRoad || roadBetween(base, head - 1);
+        }
+        if (!roadFree && !laneCarriesRoad) out.push_back(i);
+    }
+    return out;
 }
 
 // The ocean lanes asked for; a missing file asks for none.
@@ -47,10 +92,30 @@ bool makeRouteTable(mkdata::ContentContext& ctx) {
     std::vector<geography::Block> opened;
     if (!geography::deriveMoveMap(ctx, mask, map, opened)) return false;
 
-    sealanes::RouteTable table;
+    // Every base's place, for the roads the ports keep a slot for.
+    mkdata::Bytes text;
+    std::vector<tables::BasePlace> bases;
     std::string error;
-    if (!sealanes::buildRouteTable(mask, map, ports, ocean, table, error))
-        return ctx.fail(std::string(tables::kBasesSource) + ": " + error);
+    if (!ctx.readSource(tables::kBasesSource, text)) return false;
+    if (!tables::readBasePlaces(mkdata::textOf(text), bases, error)) return ctx.fail(error);
+    std::vector<landroads::Place> places;
+    for (const tables::BasePlace& b : bases)
+        places.push_back({b.x, b.y, b.owner});
+    const std::vector<landroads::Pair> pairs = landroads::pairsOnOneLand(places, mask);
+
+    // Built again with a slot kept at each port found short of one, until none is (a port that keeps
+    // a slot always has one free, so each round keeps slots at new ports).
+    sealanes::RouteTable table;
+    for (;;) {
+        if (!sealanes::buildRouteTable(mask, map, ports, ocean, table, error))
+            return ctx.fail(std::string(tables::kBasesSource) + ": " + error);
+        const auto shortOfARoad = portsShortOfARoad(table, ports, pairs);
+        if (shortOfARoad.empty()) break;
+        for (std::size_t i : shortOfARoad) {
+            ports[i].maxLanes = sealanes::kSlots - 1;
+            std::printf("routetable: %s keeps a slot for a road\n", ports[i].code.c_str());
+        }
+    }
     return ctx.writeGameFile(movTableFileName(geography::kMoveMapFile), table.bytes());
 }
 

@@ -153,7 +153,12 @@ class LaneBuilder {
     int& known(int a, int b) { return distance_[static_cast<std::size_t>(a * count_ + b)]; }
     // The group of ports already joined by lanes that p belongs to.
     int root(int p);
-    bool freeSlot(int p) const { return lanes_[static_cast<std::size_t>(p)].size() < kSlots; }
+    // Room for another lane: below the port's own limit (a slot kept for a road) as well as its slots.
+    bool freeSlot(int p) const {
+        const auto limit =
+            static_cast<std::size_t>(std::min(ports_[static_cast<std::size_t>(p)].maxLanes, kSlots));
+        return lanes_[static_cast<std::size_t>(p)].size() < limit;
+    }
     bool linked(int a, int b) const;
     // Adds the lane a to b, and b to a when b has room; false when no lane of few enough legs
     // fits. A pair's distance of -1 is taken from the lane's own path.
@@ -506,7 +511,9 @@ bool LaneBuilder::addOceanLanes(std::string& error) {
             return false;
         }
         if (!freeSlot(lane.a) || !freeSlot(lane.b)) {
-            error = name + ": a port would have more than " + std::to_string(kSlots) + " lanes";
+            const Port& full = freeSlot(lane.a) ? pb : pa;
+            error = name + ": a port would have more than " +
+                    std::to_string(std::min(full.maxLanes, kSlots)) + " lanes";
             return false;
         }
         if (!addLanes({-1, lane.a, lane.b}, true)) {

@@ -5,13 +5,14 @@
 //
 // Node slots: a base's six route-node slots carry its sea lanes and its roads. The sea lanes come
 // from the route table the lanes maker writes first (game/WORLD.mov), in the slot its head gives,
-// so that the node graph and the route table agree; roads join bases on one land mass of the mask,
-// nearest first, in the slots left free; shipping links join what is left of each country apart.
+// so that the node graph and the route table agree; roads join bases with land between them
+// (land_roads.h), nearest first, in the slots left free; shipping links join what is left of each
+// country apart. Every country then reaches its bases from its home base, which is checked.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -26,6 +27,7 @@
 #include "data/production_lines.h"
 #include "data/scenario_record.h"
 #include "land_mask.h"
+#include "land_roads.h"
 #include "move_map.h"
 #include "tables/world_tables.h"
 
@@ -39,11 +41,6 @@ constexpr const char* kArmFile = "ARMDATA1.KTQ";
 constexpr const char* kArmFile2 = "ARMDATA2.KTQ";
 constexpr const char* kMapPictureStem = "STRMAP";
 
-// Longest road, in cells (about 1,100 nautical miles), and the longest that may join two parts of
-// a land mass the short roads left apart.
-constexpr int kMaxRoadCells = 50;
-constexpr int kMaxJoiningRoadCells = 80;
-
 void putText(Bytes& b, std::size_t at, std::size_t width, const std::string& text) {
     std::memcpy(b.data() + at, text.data(), std::min(width, text.size()));
 }
@@ -52,56 +49,6 @@ struct Nodes {
     std::array<std::uint8_t, 6> slot{}; // neighbour + 1, 0 = none
     std::uint8_t roads = 0;
 };
-
-int wrapDx(int a, int b) {
-    const int d = std::abs(a - b) % geography::kMapColumns;
-    return std::min(d, geography::kMapColumns - d);
-}
-
-// Land masses for roads: cells wholly land, joined to their four neighbours, wrapping east-west,
-// so that a strait a cell wide parts them. Gives each cell its mass number, -1 for none.
-std::vector<int> landMasses(const geography::LandMask& mask) {
-    const int w = geography::kMapColumns, h = geography::kMapRows;
-    std::vector<int> label(static_cast<std::size_t>(w * h), -1);
-    auto solid = [&](int x, int y) { return mask.level(x, y) == geography::kFullLand; };
-    int next = 0;
-    std::deque<std::pair<int, int>> queue;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (!solid(x, y) || label[static_cast<std::size_t>(y * w + x)] >= 0) continue;
-            label[static_cast<std::size_t>(y * w + x)] = next;
-            queue.push_back({x, y});
-            while (!queue.empty()) {
-                auto [cx, cy] = queue.front();
-                queue.pop_front();
-                static constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-                for (const auto& step : kSteps) {
-                    const int nx = (cx + step[0] + w) % w, ny = cy + step[1];
-                    if (ny < 0 || ny >= h || !solid(nx, ny)) continue;
-                    auto& l = label[static_cast<std::size_t>(ny * w + nx)];
-                    if (l >= 0) continue;
-                    l = next;
-                    queue.push_back({nx, ny});
-                }
-            }
-            ++next;
-        }
-    return label;
-}
-
-// The land mass of a base on the coast: that of the nearest solid cell within two cells.
-int massAt(const std::vector<int>& mass, int x, int y) {
-    for (int r = 0; r <= 2; ++r)
-        for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx) {
-                const int ny = y + dy;
-                if (ny < 0 || ny >= geography::kMapRows) continue;
-                const int nx = (x + dx + geography::kMapColumns) % geography::kMapColumns;
-                const int m = mass[static_cast<std::size_t>(ny * geography::kMapColumns + nx)];
-                if (m >= 0) return m;
-            }
-    return -1;
-}
 
 // Sets of bases joined so far: each base starts in a set of its own.
 struct DisjointSets {
@@ -137,7 +84,8 @@ void joinCountriesBySea(const world::World& w, std::vector<Nodes>& nodes) {
                 if (!w.bases[a].port || !w.bases[b].port || owner(a) != owner(b) ||
                     owner(a) == world::kNoOwner)
                     continue;
-                const int dx = wrapDx(w.bases[a].x, w.bases[b].x), dy = std::abs(w.bases[a].y - w.bases[b].y);
+                const int dx = landroads::wrapDx(w.bases[a].x, w.bases[b].x);
+                const int dy = std::abs(w.bases[a].y - w.bases[b].y);
                 pairs.emplace_back(dx * dx + dy * dy, a, b);
             }
         std::sort(pairs.begin(), pairs.end());
@@ -157,8 +105,18 @@ void joinCountriesBySea(const world::World& w, std::vector<Nodes>& nodes) {
     }
 }
 
-// Sea lanes in the slots of the route table's head, then roads in the free slots.
-std::vector<Nodes> nodeSlots(const world::World& w, const geography::LandMask& mask, const Bytes* movHead) {
+std::string cellsText(double cells) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", cells);
+    return text;
+}
+
+// Sea lanes in the slots of the route table's head, then roads in the free slots. Where two bases
+// near each other on one land mass have no way over land that a road may take (the sea lies
+// between them), both being ports gives them a link without a road instead, as the shipping links
+// are; each such pair is noted, with the link it got.
+std::vector<Nodes> nodeSlots(const world::World& w, const geography::LandMask& mask, const Bytes* movHead,
+                             std::vector<std::string>& refused) {
     const std::size_t n = w.bases.size();
     std::vector<Nodes> nodes(n);
     if (movHead != nullptr)
@@ -167,20 +125,10 @@ std::vector<Nodes> nodeSlots(const world::World& w, const geography::LandMask& m
                 const std::uint8_t head = (*movHead)[b * 6 + s];
                 if (head != 0 && head <= n && head - 1u != b) nodes[b].slot[s] = head;
             }
-    const auto mass = landMasses(mask);
-    auto massOf = [&](const world::Base& b) { return massAt(mass, b.x, b.y); };
-    std::vector<std::tuple<int, std::size_t, std::size_t>> pairs; // squared length, a, b
-    for (std::size_t a = 0; a < n; ++a)
-        for (std::size_t b = a + 1; b < n; ++b) {
-            const auto &ba = w.bases[a], &bb = w.bases[b];
-            const int m = massOf(ba);
-            if (m < 0 || m != massOf(bb)) continue;
-            const int dx = wrapDx(ba.x, bb.x), dy = std::abs(ba.y - bb.y);
-            // A road across a border counts as twice the length (its square as four times), so
-            // that a base's slots go to its own country's roads first.
-            pairs.emplace_back((dx * dx + dy * dy) * (ba.owner == bb.owner ? 1 : 4), a, b);
-        }
-    std::sort(pairs.begin(), pairs.end());
+    std::vector<landroads::Place> places;
+    for (const world::Base& b : w.bases)
+        places.push_back({b.x, b.y, b.owner});
+    const std::vector<landroads::Pair> pairs = landroads::pairsOnOneLand(places, mask);
     // The slot of a base that already leads to the other (a sea lane), or a free one; 6 for none.
     auto slotFor = [&](std::size_t from, std::size_t to) {
         for (std::size_t s = 0; s < 6; ++s)
@@ -191,23 +139,111 @@ std::vector<Nodes> nodeSlots(const world::World& w, const geography::LandMask& m
     };
     // Bases joined by roads so far, as sets.
     DisjointSets sets(n);
-    auto link = [&](std::size_t a, std::size_t b) {
+    auto link = [&](std::size_t a, std::size_t b, bool road) {
         const std::size_t sa = slotFor(a, b), sb = slotFor(b, a);
-        if (sa == 6 || sb == 6) return;
+        if (sa == 6 || sb == 6) return false;
         nodes[a].slot[sa] = static_cast<std::uint8_t>(b + 1);
-        nodes[a].roads |= static_cast<std::uint8_t>(1u << sa);
         nodes[b].slot[sb] = static_cast<std::uint8_t>(a + 1);
+        if (!road) return true;
+        nodes[a].roads |= static_cast<std::uint8_t>(1u << sa);
         nodes[b].roads |= static_cast<std::uint8_t>(1u << sb);
         sets.join(a, b);
+        return true;
+    };
+    // A pair the sea parts, where the road would have had its slots: two ports get a link without a
+    // road (or keep their sea lane), a pair with a base inland nothing; noted either way.
+    auto refuse = [&](const landroads::Pair& p) {
+        if (slotFor(p.a, p.b) == 6 || slotFor(p.b, p.a) == 6) return;
+        const auto &ba = w.bases[p.a], &bb = w.bases[p.b];
+        const bool ports = ba.port && bb.port;
+        const bool lane =
+            std::ranges::find(nodes[p.a].slot, static_cast<std::uint8_t>(p.b + 1)) != nodes[p.a].slot.end();
+        if (ports) (void)link(p.a, p.b, false); // both have a slot, as just seen
+        refused.push_back(ba.name + " - " + bb.name + " (" + cellsText(std::sqrt(double(p.squaredCells))) +
+                          " cells over the sea, " +
+                          (p.way == landroads::kNoWay
+                               ? std::string("no short way over land")
+                               : cellsText(p.way / double(landroads::kWayStep)) + " round by land") +
+                          "): " +
+                          (lane    ? "its sea lane"
+                           : ports ? "a link without a road"
+                                   : "no link"));
     };
     // Neighbours near each other first; then, a little further, whatever joins two parts of a land
-    // mass that the short roads left apart.
-    for (const auto& [d, a, b] : pairs)
-        if (d <= kMaxRoadCells * kMaxRoadCells) link(a, b);
-    for (const auto& [d, a, b] : pairs)
-        if (d <= kMaxJoiningRoadCells * kMaxJoiningRoadCells && sets.root(a) != sets.root(b)) link(a, b);
+    // mass that the short roads left apart. A base whose slots are full takes no more roads.
+    for (const landroads::Pair& p : pairs) {
+        if (p.order > landroads::kMaxRoadCells * landroads::kMaxRoadCells) continue;
+        if (p.road())
+            (void)link(p.a, p.b, true);
+        else
+            refuse(p);
+    }
+    for (const landroads::Pair& p : pairs) {
+        if (sets.root(p.a) == sets.root(p.b)) continue;
+        if (p.road())
+            (void)link(p.a, p.b, true);
+        else if (p.order > landroads::kMaxRoadCells * landroads::kMaxRoadCells)
+            refuse(p);
+    }
     joinCountriesBySea(w, nodes);
     return nodes;
+}
+
+// Every country reaches each base it holds at the start of every era from its home base, through
+// its own and its allies' bases (but for their secret ones), as the day step's network search
+// walks them: along a road, or a link with a port at one end, whose transport ships carry the
+// supplies. Each base that cannot be reached is named, but a besieged one: a base whose slots are
+// all in use and lead to its owner's enemies alone (a front of a later era) is noted.
+bool checkCountriesReachTheirBases(mkdata::ContentContext& ctx, const world::World& w,
+                                   const std::vector<Nodes>& nodes, std::vector<std::string>& besieged) {
+    bool ok = true;
+    const std::size_t n = w.bases.size();
+    for (const auto& era : world::eras())
+        for (int no = 0; no < world::kCountryCount; ++no) {
+            const world::Country* c = w.country(no, era);
+            auto owner = [&](std::size_t b) { return w.bases[b].ownerIn(era); };
+            const world::Base* home = c == nullptr ? nullptr : w.base(c->home);
+            auto friendly = [&](std::size_t b) {
+                const int o = owner(b);
+                if (o == no) return true;
+                return o != world::kNoOwner && c != nullptr && !w.bases[b].has("secret") &&
+                       c->relations[static_cast<std::size_t>(o)] == kRelationAlliance;
+            };
+            std::vector<bool> reached(n, false);
+            std::vector<std::size_t> stack;
+            if (home != nullptr && owner(static_cast<std::size_t>(home->no)) == no) {
+                reached[static_cast<std::size_t>(home->no)] = true;
+                stack.push_back(static_cast<std::size_t>(home->no));
+            }
+            while (!stack.empty()) {
+                const std::size_t b = stack.back();
+                stack.pop_back();
+                for (std::size_t s = 0; s < 6; ++s) {
+                    const std::uint8_t node = nodes[b].slot[s];
+                    if (node == 0 || reached[node - 1u] || !friendly(node - 1u)) continue;
+                    const bool road = (nodes[b].roads & (1u << s)) != 0;
+                    if (!road && !w.bases[b].port && !w.bases[node - 1u].port) continue;
+                    reached[node - 1u] = true;
+                    stack.push_back(node - 1u);
+                }
+            }
+            auto enemy = [&](std::size_t b) {
+                const int o = owner(b);
+                return o != world::kNoOwner && c != nullptr &&
+                       c->relations[static_cast<std::size_t>(o)] == kRelationWar;
+            };
+            for (std::size_t b = 0; b < n; ++b) {
+                if (owner(b) != no || reached[b]) continue;
+                const std::string where =
+                    w.bases[b].name + " of country " + std::to_string(no) + " at the start of " + era;
+                if (std::ranges::all_of(nodes[b].slot,
+                                        [&](std::uint8_t node) { return node != 0 && enemy(node - 1u); }))
+                    besieged.push_back(where);
+                else
+                    ok = ctx.fail("cannot reach " + where + " from its home base");
+            }
+        }
+    return ok;
 }
 
 int basePoints(const world::Base& b) {
@@ -379,7 +415,15 @@ bool makeWorld(mkdata::ContentContext& ctx) {
         if (!ctx.readSource(movPath, mov)) return false;
         movHead.assign(mov.begin(), mov.begin() + kMovHeadSize);
     }
-    const auto nodes = nodeSlots(w, mask, haveMov ? &movHead : nullptr);
+    std::vector<std::string> refused;
+    const auto nodes = nodeSlots(w, mask, haveMov ? &movHead : nullptr, refused);
+    // Where the sea parts two neighbours of one land mass, say what joins them instead.
+    for (const std::string& pair : refused)
+        std::printf("world: no road %s\n", pair.c_str());
+    std::vector<std::string> besieged;
+    if (!checkCountriesReachTheirBases(ctx, w, nodes, besieged)) return false;
+    for (const std::string& base : besieged)
+        std::printf("world: besieged, every link to the enemy: %s\n", base.c_str());
 
     bool ok = true;
     const Bytes commanders = commanderTable(w);

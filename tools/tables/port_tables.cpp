@@ -5,7 +5,7 @@
 
 namespace tables {
 
-bool readPorts(std::string_view text, std::vector<Port>& ports, std::string& error) {
+bool readBasePlaces(std::string_view text, std::vector<BasePlace>& bases, std::string& error) {
     auto fail = [&](const std::string& why) {
         error = why;
         return false;
@@ -41,8 +41,16 @@ bool readPorts(std::string_view text, std::vector<Port>& ports, std::string& err
         int owner = -1;
         if (column[6] >= 0 && !parseIndex(field(6), kNoOwner + 1, owner))
             return fail(at + "owner should be a country 0-9 or 10 for none");
-        if (port == 1) ports.push_back({no, field(1), x, y, owner == kNoOwner ? -1 : owner});
+        bases.push_back({no, field(1), x, y, port == 1, owner == kNoOwner ? -1 : owner});
     }
+    return true;
+}
+
+bool readPorts(std::string_view text, std::vector<Port>& ports, std::string& error) {
+    std::vector<BasePlace> bases;
+    if (!readBasePlaces(text, bases, error)) return false;
+    for (const BasePlace& b : bases)
+        if (b.port) ports.push_back({b.base, b.code, b.x, b.y, b.owner});
     return true;
 }
 

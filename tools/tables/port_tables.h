@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/movement_map.h"
 #include "tables/source_table.h"
 
 namespace tables {
@@ -20,6 +21,17 @@ struct Port {
     std::string code;
     int x = 0, y = 0; // strategic cell; its 2 x 2 block must be open sea, where a route may end
     int owner = -1;   // owner at the start of the 1941 scenarios; -1 (or 10, none) for no owner
+    // The most lanes it takes: one less than its slots where it keeps a slot for a road.
+    int maxLanes = kMovSlots;
+};
+
+// A base of the table, port or not: where it stands and who holds it.
+struct BasePlace {
+    int base = 0;
+    std::string code;
+    int x = 0, y = 0;
+    bool port = false;
+    int owner = -1; // as a port's
 };
 
 // A lane asked for by name between two ports (indices into the ports): the long ocean crossings
@@ -31,6 +43,8 @@ struct OceanLane {
 // The ports of the base table text, in base order. False, with a message naming the file and
 // line, on a table out of form.
 bool readPorts(std::string_view text, std::vector<Port>& ports, std::string& error);
+// Every base of the table, in base order, read as readPorts reads the ports.
+bool readBasePlaces(std::string_view text, std::vector<BasePlace>& bases, std::string& error);
 // The ocean lanes of the lanes table text: a header line, then one lane a line, the codes of its
 // two ports in the columns "from" and "to"; a text without a header asks for none. False, with a
 // message, on a code of no port.

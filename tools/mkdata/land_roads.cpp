@@ -1,0 +1,218 @@
+#include "land_roads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <queue>
+#include <tuple>
+#include <utility>
+
+namespace landroads {
+
+namespace {
+
+constexpr int kWayDiagonalStep = 7;
+constexpr int kWayReachCells = 2;
+constexpr int kWayStretchHalves = 3;
+constexpr int kWaySlackCells = 4;
+
+bool solid(const geography::LandMask& mask, int x, int y) {
+    return y >= 0 && y < geography::kMapRows && mask.level(x, y) == geography::kFullLand;
+}
+
+std::size_t cellIndex(int x, int y) {
+    x = (x % geography::kMapColumns + geography::kMapColumns) % geography::kMapColumns;
+    return static_cast<std::size_t>(y * geography::kMapColumns + x);
+}
+
+// Land masses: cells wholly land, joined to their four neighbours, wrapping east-west. Gives each
+// cell its mass number, -1 for none.
+std::vector<int> landMasses(const geography::LandMask& mask) {
+    const int w = geography::kMapColumns, h = geography::kMapRows;
+    std::vector<int> label(static_cast<std::size_t>(w * h), -1);
+    int next = 0;
+    std::deque<std::pair<int, int>> queue;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!solid(mask, x, y) || label[cellIndex(x, y)] >= 0) continue;
+            label[cellIndex(x, y)] = next;
+            queue.push_back({x, y});
+            while (!queue.empty()) {
+                auto [cx, cy] = queue.front();
+                queue.pop_front();
+                static constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (const auto& step : kSteps) {
+                    const int nx = cx + step[0], ny = cy + step[1];
+                    if (!solid(mask, nx, ny)) continue;
+                    auto& l = label[cellIndex(nx, ny)];
+                    if (l >= 0) continue;
+                    l = next;
+                    queue.push_back({nx, ny});
+                }
+            }
+            ++next;
+        }
+    return label;
+}
+
+// The land mass of a base on the coast: that of the nearest solid cell within two cells.
+int massAt(const std::vector<int>& mass, int x, int y) {
+    for (int r = 0; r <= 2; ++r)
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                const int ny = y + dy;
+                if (ny < 0 || ny >= geography::kMapRows) continue;
+                const int m = mass[cellIndex(x + dx, ny)];
+                if (m >= 0) return m;
+            }
+    return -1;
+}
+
+// The length of the straight steps between two cells dx, dy apart (the way's own measure).
+int stepsLength(int dx, int dy) {
+    const int a = std::abs(dx), b = std::abs(dy);
+    return kWayStep * std::max(a, b) + (kWayDiagonalStep - kWayStep) * std::min(a, b);
+}
+
+// Whether a way of this length (fifths of a cell) allows a road between bases whose straight
+// distance squared is the given number of cells: way <= 3/2 straight + slack, kept in integers.
+bool wayAllowsRoad(int way, int squaredCells) {
+    if (way == kNoWay) return false;
+    const long long over = 2LL * way - 2LL * kWayStep * kWaySlackCells;
+    const long long stretch = static_cast<long long>(kWayStep) * kWayStretchHalves;
+    return over <= 0 || over * over <= stretch * stretch * squaredCells;
+}
+
+// The longest way worth searching for a road of this straight length, in fifths of a cell.
+int longestRoadWay(int squaredCells) {
+    return static_cast<int>(std::ceil(
+        (kWayStep * kWayStretchHalves * std::sqrt(double(squaredCells)) + 2.0 * kWayStep * kWaySlackCells) /
+        2.0));
+}
+
+// Whether the straight line between the two places crosses only cells with some land, looked at
+// four times a cell along it.
+bool straightOverLand(const geography::LandMask& mask, const Place& a, const Place& b) {
+    int dx = b.x - a.x;
+    if (dx > geography::kMapColumns / 2) dx -= geography::kMapColumns;
+    if (dx < -geography::kMapColumns / 2) dx += geography::kMapColumns;
+    const int dy = b.y - a.y;
+    const int steps = 4 * std::max(std::abs(dx), std::abs(dy));
+    for (int i = 0; i <= steps; ++i) {
+        const double t = steps == 0 ? 0.0 : double(i) / steps;
+        if (mask.level(a.x + static_cast<int>(std::lround(dx * t)),
+                       a.y + static_cast<int>(std::lround(dy * t))) == 0)
+            return false;
+    }
+    return true;
+}
+
+// The shortest ways over land from one place, searched out to a limit.
+class LandWays {
+  public:
+    explicit LandWays(const geography::LandMask& mask)
+        : mask_(mask), way_(static_cast<std::size_t>(geography::kMapColumns * geography::kMapRows), kNoWay) {}
+
+    void searchFrom(const Place& from, int limit) {
+        for (std::size_t cell : touched_)
+            way_[cell] = kNoWay;
+        touched_.clear();
+        using Entry = std::pair<int, std::size_t>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+        auto reach = [&](std::size_t cell, int length) {
+            if (length > limit || length >= way_[cell]) return;
+            if (way_[cell] == kNoWay) touched_.push_back(cell);
+            way_[cell] = length;
+            open.push({length, cell});
+        };
+        forLandNear(from, [&](std::size_t cell, int length) { reach(cell, length); });
+        while (!open.empty()) {
+            const auto [length, cell] = open.top();
+            open.pop();
+            if (length != way_[cell]) continue;
+            const int x = static_cast<int>(cell % geography::kMapColumns);
+            const int y = static_cast<int>(cell / geography::kMapColumns);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if ((dx == 0 && dy == 0) || !solid(mask_, x + dx, y + dy)) continue;
+                    const bool diagonal = dx != 0 && dy != 0;
+                    if (diagonal && (!solid(mask_, x + dx, y) || !solid(mask_, x, y + dy))) continue;
+                    reach(cellIndex(x + dx, y + dy), length + (diagonal ? kWayDiagonalStep : kWayStep));
+                }
+        }
+    }
+
+    // The way's length to the place from the last search's place; kNoWay when none lies within its
+    // limit.
+    int to(const Place& place) const {
+        int best = kNoWay;
+        forLandNear(place, [&](std::size_t cell, int length) {
+            if (way_[cell] != kNoWay) best = std::min(best, way_[cell] + length);
+        });
+        return best;
+    }
+
+  private:
+    // Each land cell within reach of the place, with the length of the steps onto it.
+    template <typename Visit> void forLandNear(const Place& place, Visit visit) const {
+        for (int dy = -kWayReachCells; dy <= kWayReachCells; ++dy)
+            for (int dx = -kWayReachCells; dx <= kWayReachCells; ++dx)
+                if (solid(mask_, place.x + dx, place.y + dy))
+                    visit(cellIndex(place.x + dx, place.y + dy), stepsLength(dx, dy));
+    }
+
+    const geography::LandMask& mask_;
+    std::vector<int> way_;
+    std::vector<std::size_t> touched_;
+};
+
+} // namespace
+
+bool Pair::road() const {
+    return straightOverLand || wayAllowsRoad(way, squaredCells);
+}
+
+int wrapDx(int a, int b) {
+    const int d = std::abs(a - b) % geography::kMapColumns;
+    return std::min(d, geography::kMapColumns - d);
+}
+
+std::vector<Pair> pairsOnOneLand(std::span<const Place> places, const geography::LandMask& mask) {
+    const std::size_t n = places.size();
+    const auto mass = landMasses(mask);
+    std::vector<int> massOf(n);
+    for (std::size_t i = 0; i < n; ++i)
+        massOf[i] = massAt(mass, places[i].x, places[i].y);
+    std::vector<Pair> pairs;
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = a + 1; b < n; ++b) {
+            const Place &pa = places[a], &pb = places[b];
+            if (massOf[a] < 0 || massOf[a] != massOf[b]) continue;
+            const int dx = wrapDx(pa.x, pb.x), dy = std::abs(pa.y - pb.y);
+            const int squared = dx * dx + dy * dy;
+            // A road across a border counts as twice the length (its square as four times), so
+            // that a base's slots go to its own country's roads first.
+            const int order = squared * (pa.owner == pb.owner ? 1 : 4);
+            if (order <= kMaxJoiningRoadCells * kMaxJoiningRoadCells)
+                pairs.push_back({order, squared, a, b, straightOverLand(mask, pa, pb)});
+        }
+    // Each place's ways, searched once out to its farthest pair's limit, where the line crosses sea.
+    LandWays ways(mask);
+    for (std::size_t a = 0; a < n; ++a) {
+        int limit = -1;
+        for (const Pair& p : pairs)
+            if (p.a == a && !p.straightOverLand) limit = std::max(limit, longestRoadWay(p.squaredCells));
+        if (limit < 0) continue;
+        ways.searchFrom(places[a], limit);
+        for (Pair& p : pairs)
+            if (p.a == a && !p.straightOverLand) p.way = ways.to(places[p.b]);
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& l, const Pair& r) {
+        return std::tie(l.order, l.a, l.b) < std::tie(r.order, r.a, r.b);
+    });
+    return pairs;
+}
+
+} // namespace landroads

@@ -1,0 +1,57 @@
+// Where roads may run between bases, shared by the makers of the node slots (world) and of the sea
+// lanes (routetable, which keeps a port's slot for a road the lanes would otherwise crowd out).
+//
+// Two bases may be joined by a road when they stand on one land mass (cells wholly land, joined side
+// to side, so that a strait a cell wide parts two masses), near enough, and a player sees land
+// between them: either the straight line between them crosses no cell of open sea, or a way over
+// wholly-land cells joins them, from land within two cells of one base to land within two cells of
+// the other, by steps to the eight neighbours (a diagonal step only between two land cells, so
+// that no way slips across a strait at a corner), at most half as long again as the straight line
+// and four cells more for the steps onto land at its ends. A way round a gulf or an inland sea is
+// longer than that, so two bases across one get no road: Korea and China are one mass, but no road
+// crosses the Yellow Sea.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "land_mask.h"
+
+namespace landroads {
+
+// Longest road, in cells (about 1,100 nautical miles), and the longest that may join two parts of
+// a land mass the short roads left apart. A road across a border counts as twice its length.
+inline constexpr int kMaxRoadCells = 50;
+inline constexpr int kMaxJoiningRoadCells = 80;
+
+// The way's lengths are counted in fifths of a cell: a step to a side neighbour is 5, a diagonal
+// step 7.
+inline constexpr int kWayStep = 5;
+inline constexpr int kNoWay = 0x7FFFFFFF;
+
+// What the rule needs of a base: its cell and its owner (any number; only equality counts).
+struct Place {
+    int x = 0, y = 0;
+    int owner = 0;
+};
+
+// Two bases on one land mass, near enough for a road: index a below index b.
+struct Pair {
+    int order = 0;        // the squared straight length, four times across a border
+    int squaredCells = 0; // the squared straight length, in cells
+    std::size_t a = 0, b = 0;
+    bool straightOverLand = false;
+    int way = kNoWay; // the way over land in fifths of a cell, searched only where the line crosses sea
+    // Whether a road may join the two.
+    bool road() const;
+};
+
+// Every pair of bases on one land mass within the joining roads' reach, shortest (by order) first,
+// then by base numbers.
+std::vector<Pair> pairsOnOneLand(std::span<const Place> places, const geography::LandMask& mask);
+
+// The east-west distance between two columns, the shorter way round.
+int wrapDx(int a, int b);
+
+} // namespace landroads
