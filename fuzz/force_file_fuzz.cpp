@@ -1,6 +1,6 @@
 // The formation file read over arbitrary contents, with the fleet, corps and troop tables of a
-// small game allocated: nothing crashes, and a file that does not read whole leaves the forces
-// exactly as they were.
+// small game allocated (force_file_game.h; the seeds are the prepared games' forces written for
+// it): nothing crashes, and a file that does not read whole leaves the forces exactly as they were.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,10 +12,10 @@
 #include "data/corps_table.h"
 #include "data/fleet_table.h"
 #include "data/force_file.h"
-#include "data/scenario_record.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
+#include "force_file_game.h"
 #include "shell/data_files.h"
 
 namespace {
@@ -34,16 +34,7 @@ bool setUp() {
           allocUnitTables() && allocTTT()))
         std::abort();
     clearTroopTables();
-    // The troop tables are as many as the scenario's countries.
-    std::string record(kScenarioRecordSize, '\0');
-    record[scenario_field::kNumCountry] = 4;
-    record[scenario_field::kNumBase] = 6;
-    const std::string path = scratch(".scn");
-    std::ofstream(path, std::ios::binary).write(record.data(), static_cast<std::streamsize>(record.size()));
-    HANDLE file = nullptr;
-    if (openDataFile(&file, path.c_str(), 0) != 1 || loadSDrecord(file) != kScenarioRecordSize) std::abort();
-    (void)closeDataFile(file); // opened for reading: its close cannot fail
-    ::unlink(path.c_str());
+    loadForceFileGameScenario();
     return true;
 }
 

@@ -4,11 +4,12 @@
 # this script, so that a fuzzer starts from what the game reads rather than from nothing: a save
 # fuzzed from empty bytes never gets past its first sections. A fuzzer that reads its first bytes
 # as a choice (the reader, a size) gets them before the file.
-# Usage: make_seeds.sh DATA_DIR REDER OUT_DIR FUZZER...
+# Usage: make_seeds.sh DATA_DIR REDER FORCE_FILE_SEEDS OUT_DIR FUZZER...
+# (FORCE_FILE_SEEDS is the program that writes the prepared games' forces as formation files.)
 # OUT_DIR is made afresh, with a folder for every fuzzer named, empty where none of the files fits.
 set -euo pipefail
-data=$1 reder=$2 out=$3
-shift 3
+data=$1 reder=$2 forces=$3 out=$4
+shift 4
 game=$data/game
 here=$(dirname "$0")
 kept=$here/seeds
@@ -35,11 +36,13 @@ seed data_readers_fuzz "$game/UNITDATA.KTQ" '\000'
 seed data_readers_fuzz "$game/ARMDATA1.KTQ" '\001'
 seed data_readers_fuzz "$game/ARMDATA2.KTQ" '\002'
 seed data_readers_fuzz "$game/LAND.KTQ" '\003'
+seed data_readers_fuzz "$game/TACMAP.KTQ" '\004'
 seed data_readers_fuzz "$game/defname.ktq" '\005'
 seed data_readers_fuzz "$game/WORLD.MAP" '\006'
 seed data_readers_fuzz "$game/WORLD.mov" '\007'
 seed data_readers_fuzz "$game/scen002.scn" '\010'
 seed data_readers_fuzz "$data/MANIFEST.txt" '\011'
+for track in track02 track11; do seed data_readers_fuzz "$data/music/$track.ogg" '\012'; done
 
 # The first byte picks the scenario's rule and how many bytes are read at a time.
 seed deploy_script_fuzz "$game/normdipl.txt" '\001'
@@ -73,6 +76,31 @@ for container in HQMARK.KTQ PAL.KTQ HQSIZE.KTQ weather.KTQ; do seed reder_archiv
 seed run_length_fuzz "$game/HQMARK.KTQ" '\377\037'
 
 for save in tacbattle autobattle shipyard scen002; do seed save_file_fuzz "$game/$save.ktq"; done
+# The prepared games' fleets, corps and troops, as the formation file holds them.
+[ -d "$out/force_file_fuzz" ] || { echo "make_seeds.sh: no fuzzer force_file_fuzz" >&2; exit 1; }
+mkdir -p "$out/.forces"
+QORV_DSTPATH=$out/.forces "$forces" "$data" "$out/force_file_fuzz" tacbattle.ktq autobattle.ktq shipyard.ktq >/dev/null
+rm -rf "$out/.forces"
+
+# A hull of each class (carrier, battleship, cruiser, destroyer, submarine) with its class's shape
+# patterns (the groups of hullPictureGroup, shipyard/design_parts.cpp), and between them a record
+# of no parts (every byte 255), as design_hull_fuzz reads an input of a whole entry's size; and a
+# byte too short to patch anything, which leaves the fuzzer's own small hull with its parts whole (a
+# shorter input is a list of patches over it).
+hull() {
+    local kind=$1 group=$2 file
+    file=$out/design_hull_fuzz/hull$kind
+    [ -d "$out/design_hull_fuzz" ] || { echo "make_seeds.sh: no fuzzer design_hull_fuzz" >&2; exit 1; }
+    { cat "$(entry "$game/hlg55.ktq" "$kind")"; head -c 3120 /dev/zero | tr '\0' '\377'
+      cat "$(entry "$game/bit_pat.ktq" "$group")"; } >"$file"
+}
+hull 2 3
+hull 10 0
+hull 18 1
+hull 24 2
+hull 30 4
+printf '\000' >"$out/design_hull_fuzz/sound_hull"
+
 for texts in scen002 taiman; do seed text_table_fuzz "$game/$texts.msg"; done
 seed tube_pictures_fuzz "$(entry "$game/hlg_ship.ktq" 65)"
 

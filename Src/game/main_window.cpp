@@ -32,6 +32,7 @@
 #include "shell/bgm_test_dialog.h"
 #include "shell/bitmap_files.h"
 #include "shell/cd_music.h"
+#include "shell/data_files.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/notices.h"
@@ -48,6 +49,7 @@
 #include "strategy/main_menu.h"
 #include "strategy/main_mode.h"
 #include "strategy/map_marks.h"
+#include "strategy/opening_screen.h"
 #include "strategy/status_windows.h"
 
 const char* gameTitle() {
@@ -97,14 +99,22 @@ void createSharedWindows(HWND window) {
                                         window, nullptr, gInstance, nullptr));
 }
 
+// The files the game cannot start without: the palette, the shared pictures and the opening
+// picture. A damaged one is named once, by its reader or else by the manifest, never asked about
+// in the disk error box; the game then ends with its fatal message, as on any failed start.
+bool readStartUpFiles(HWND window) {
+    QuietDiskErrors quiet;
+    if (!loadGamePalette()) return false;
+    createBackBitmap(window);
+    return loadCommonBitmaps() && holdOpeningBack();
+}
+
 LRESULT onCreate(HWND window) {
     registerPalWindow(window);
-    loadGamePalette();
-    createBackBitmap(window);
+    if (!readStartUpFiles(window)) abortGameOnError();
     gFont16 = createFixedFont(16);
     gFont12 = createFixedFont(12);
     loadMainCursors();
-    if (!loadCommonBitmaps()) abortGameOnError();
     createSharedWindows(window);
     return 0;
 }

@@ -369,6 +369,9 @@ int readUserHeader(HANDLE file, BYTE* out) {
 
 int saveAllData(const char* fileName) {
     if (!fileName || !*fileName) return 0;
+    // An unfinished version left by a run ended while saving goes first: nothing reads it, and its
+    // room is the new version's.
+    removeScratchFile((std::string(fileName) + ".tmp").c_str());
     // The pass writes the whole new file beside the old one before it takes the old one's place,
     // so the old file's room is not free while the new one needs it.
     const std::uint64_t needed = sizeAllData();

@@ -173,6 +173,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, char* commandLine, i
     // game can tell it from a normal end.
     msg.wParam = 1;
     if (readInstallPaths()) {
+        // The program holds the save folder by now (main takes its lock before the game starts).
+        removeStaleSaveFiles();
         warnLowColour();
         makeIniPath(instance);
         seedRandom();

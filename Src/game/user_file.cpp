@@ -52,6 +52,14 @@ std::string saveSlotFileName(int slot) {
     return joinDataPath(getDstPath(), name);
 }
 
+void removeStaleSaveFiles() {
+    for (int slot = 0; slot < kSaveSlotCount; ++slot) {
+        const std::string name = saveSlotFileName(slot);
+        for (const char* left : {".tmp", ".undo", ".undo.tmp"})
+            removeScratchFile((name + left).c_str());
+    }
+}
+
 int readSaveSlotLine(int slot, std::string& line) {
     line = std::string(22, ' ') + sj("－");
     const std::string name = saveSlotFileName(slot);

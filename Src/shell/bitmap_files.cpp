@@ -370,7 +370,12 @@ PackedDIBPtr loadImageFile(const char* name) {
     HANDLE file = INVALID_HANDLE_VALUE;
     // Only a quiet open comes back without a file (the disk box otherwise retries or ends the game).
     if (openDataFile(&file, name, 0) != 1) {
-        reportDataFileError(name, sj("読み込めません"));
+        reportUnopenedDataFile(name);
+        return nullptr;
+    }
+    // A file that differs from its manifest line was named as it opened: it is not named again.
+    if (dataFileDamaged(name)) {
+        (void)closeDataFile(file); // opened for reading: its close cannot fail
         return nullptr;
     }
     PackedDIBPtr dib = loadDIBFile(file);

@@ -199,7 +199,9 @@ int openDataFile(HANDLE* out, const char* name, int mode) {
                 CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, kDataFileFlags, nullptr);
         }
         if (file != INVALID_HANDLE_VALUE) {
-            if (mode != 1) checkDataFileOnFirstRead(path.c_str());
+            // A file that differs from its manifest line is named here; the reader still gets it,
+            // and the passes that start a game refuse once any was named.
+            if (mode != 1) (void)checkDataFileOnFirstRead(path.c_str());
             if (out) *out = file;
             return 1;
         }
@@ -315,6 +317,28 @@ void discardDataFile(HANDLE file) {
 
 void removeScratchFile(const char* name) {
     (void)DeleteFileA(name);
+}
+
+bool dataFileDamaged(const char* name) {
+    return !checkDataFileOnFirstRead(lookUpDataFile(name ? name : "").c_str());
+}
+
+void reportUnopenedDataFile(const char* name) {
+    reportDataFileError(name ? name : "",
+                        findGameFile(name).empty() ? sj("ファイルがありません") : sj("読み込めません"));
+}
+
+int holdDataFile(const char* name) {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    {
+        QuietDiskErrors quiet;
+        if (openDataFile(&file, name, 0) != 1) {
+            reportUnopenedDataFile(name);
+            return 0;
+        }
+    }
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
+    return dataFileDamaged(name) ? 0 : 1;
 }
 
 DWORD loadWholeFile(const char* name, void* buffer, DWORD count) {

@@ -66,6 +66,17 @@ void discardDataFile(HANDLE file);
 // of its name writes it over, so nothing is lost.
 void removeScratchFile(const char* name);
 
+// Whether the data file, found as openDataFile finds it, differs from its manifest line: compared
+// now when it was not yet this run, and named in a box then. A reader that opened the file checks
+// this before it reads, so that a damaged file is named once, by the manifest, not again by it.
+[[nodiscard]] bool dataFileDamaged(const char* name);
+// Names a data file that could not be opened (while quiet): missing, or something in its place
+// that cannot be read (a folder, a named pipe, a file the player may not read).
+void reportUnopenedDataFile(const char* name);
+// 1 when the data file opens and matches its manifest line; else 0, with the file named in one
+// box. Never the disk error box: a file the game cannot start without is checked so at start-up.
+[[nodiscard]] int holdDataFile(const char* name);
+
 // Reads exactly count bytes from the start of the file into buffer: count, or 0 with the buffer
 // untouched when the file is shorter or empty.
 [[nodiscard]] DWORD loadWholeFile(const char* name, void* buffer, DWORD count);

@@ -25,15 +25,21 @@ struct ManifestCheck {
     DataManifest manifest;
     // The on-disk data folder, ending in '/'.
     std::string folder;
-    // Names already opened, so that a file read often is looked up once.
-    std::set<std::string, std::less<>> opened;
+    // Names already opened, so that a file read often is looked up once, each with whether it
+    // matched its line.
+    std::map<std::string, bool, std::less<>> opened;
     // Keys already compared, and those that differed.
     std::set<std::string, std::less<>> compared;
     std::set<std::string, std::less<>> damaged;
 };
 
 ManifestCheck gCheck;
-const StateReset kStateReset(ResetStage::Values, [] { gCheck = ManifestCheck{}; });
+// How many DeferredManifestCheck are alive.
+int gDeferred = 0;
+const StateReset kStateReset(ResetStage::Values, [] {
+    gCheck = ManifestCheck{};
+    gDeferred = 0;
+});
 
 // The hashes of files read whole, by path, with the size and time of last change they were read
 // at: a file is hashed again only when it changed. The hash is a plain function of the bytes, so
@@ -334,17 +340,28 @@ bool makeDataManifest(const std::filesystem::path& folder, std::string& text, st
     return true;
 }
 
-void checkDataFileOnFirstRead(const char* name) {
-    if (name == nullptr || *name == '\0') return;
+bool checkDataFileOnFirstRead(const char* name) {
+    if (name == nullptr || *name == '\0' || gDeferred > 0) return true;
     if (gCheck.state == ManifestState::NotRead) readManifest();
-    if (gCheck.state != ManifestState::Read) return;
-    if (!gCheck.opened.emplace(name).second) return;
+    if (gCheck.state != ManifestState::Read) return true;
+    if (const auto known = gCheck.opened.find(name); known != gCheck.opened.end()) return known->second;
+    bool whole = true;
     const std::string path = platform::resolvePath(name);
-    if (path.size() <= gCheck.folder.size() || path.compare(0, gCheck.folder.size(), gCheck.folder) != 0)
-        return;
-    const auto listed =
-        gCheck.manifest.find(dataManifestKey(std::string_view(path).substr(gCheck.folder.size())));
-    if (listed != gCheck.manifest.end()) compareWithManifest(listed->first, listed->second);
+    if (path.size() > gCheck.folder.size() && path.compare(0, gCheck.folder.size(), gCheck.folder) == 0) {
+        const auto listed =
+            gCheck.manifest.find(dataManifestKey(std::string_view(path).substr(gCheck.folder.size())));
+        if (listed != gCheck.manifest.end()) whole = compareWithManifest(listed->first, listed->second);
+    }
+    gCheck.opened.emplace(name, whole);
+    return whole;
+}
+
+DeferredManifestCheck::DeferredManifestCheck() {
+    ++gDeferred;
+}
+
+DeferredManifestCheck::~DeferredManifestCheck() {
+    --gDeferred;
 }
 
 int checkWholeDataTree() {

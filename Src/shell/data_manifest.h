@@ -66,8 +66,21 @@ bool makeDataManifest(const std::filesystem::path& folder, std::string& text, st
 // the data folder, once a run for each file; a file that differs, or that cannot be read whole, is
 // reported as a data file error. A manifest that is missing or cannot be read is itself reported,
 // once, and counts as damaged for every file. A run without a data folder (srcpath empty) has no
-// tree to check.
-void checkDataFileOnFirstRead(const char* name);
+// tree to check. False when the file differs from its line (reported now or earlier in the run);
+// true for a file that matches, is not listed, or cannot be vouched for.
+[[nodiscard]] bool checkDataFileOnFirstRead(const char* name);
+
+// While one lives, a file opened for reading is not compared with the manifest as it opens. A
+// reader that names the faults of its own file reads it first and asks the manifest
+// (checkDataFileOnFirstRead) only when it found none, so that a damaged file is named once, by
+// the reader that can say what is wrong with it.
+class DeferredManifestCheck {
+  public:
+    DeferredManifestCheck();
+    ~DeferredManifestCheck();
+    DeferredManifestCheck(const DeferredManifestCheck&) = delete;
+    DeferredManifestCheck& operator=(const DeferredManifestCheck&) = delete;
+};
 
 // Compares every file of the manifest not compared yet in this run. A new game and a load run it
 // before they replace the running game: a damaged file they would only read later (a picture, a

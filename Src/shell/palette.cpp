@@ -13,7 +13,9 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
+#include "shell/data_errors.h"
 #include "shell/data_files.h"
+#include "shell/data_manifest.h"
 #include "shell/drawing.h"
 #include "shell/fatal_error.h"
 #include "shell/state_resets.h"
@@ -102,22 +104,38 @@ HPALETTE createGamePalette() {
     return CreatePalette(record);
 }
 
-void loadGamePalette() {
-    const char* name = loadResString(1301);
-    std::string fileName = name;
+int loadGamePalette() {
+    const std::string fileName = loadResString(1301);
     std::vector<std::uint8_t> bytes(kPaletteBytes);
-    DWORD got = loadFileUpTo(fileName.c_str(), bytes.data(), static_cast<DWORD>(bytes.size()));
-    bytes.resize(got);
-    std::string problem = checkPaletteFile(bytes);
-    if (!problem.empty()) {
-        std::string text = fileName + sj("：パレットファイルが壊れています") + "\n(" + problem + ")";
-        MessageBoxA(mainWindow(), text.c_str(), sj("エラー"), MB_OK | MB_ICONSTOP);
-        abortGameOnError();
+    std::string problem;
+    {
+        // This reader says what is wrong with its file; the manifest is asked only when it found
+        // nothing, so that the file is named once. Nothing here asks to retry: the game cannot
+        // start without its colours.
+        QuietDiskErrors quiet;
+        DeferredManifestCheck later;
+        HANDLE file = INVALID_HANDLE_VALUE;
+        if (openDataFile(&file, fileName.c_str(), 0) != 1) {
+            problem = findGameFile(fileName.c_str()).empty() ? "the file is missing"
+                                                             : "it cannot be read as a file";
+        } else {
+            bytes.resize(readDataFile(file, bytes.data(), static_cast<DWORD>(bytes.size())));
+            (void)closeDataFile(file); // opened for reading: its close cannot fail
+            problem = checkPaletteFile(bytes);
+        }
     }
+    if (!problem.empty()) {
+        std::string text =
+            shownDataFileName(fileName) + sj("：パレットファイルが壊れています") + "\n(" + problem + ")";
+        MessageBoxA(mainWindow(), text.c_str(), sj("エラー"), MB_OK | MB_ICONSTOP);
+        return 0;
+    }
+    if (dataFileDamaged(fileName.c_str())) return 0;
     readPaletteColours(bytes);
     if (gPalette != nullptr) DeleteObject(gPalette);
     gPalette = createGamePalette();
     if (gPalette == nullptr) abortGameOnError();
+    return 1;
 }
 
 void createBackBitmap(HWND window) {

@@ -26,9 +26,12 @@ void readPaletteColours(std::span<const std::uint8_t> bytes);
 // Builds gPalette from gGameColors; null when the platform refuses it.
 HPALETTE createGamePalette();
 
-// Reads the palette file and creates gPalette. A damaged file is named in a box with what is
-// wrong, and the game ends, as it does when the palette cannot be made.
-void loadGamePalette();
+// Reads the palette file and creates gPalette; 1 when it did. A palette file that is missing,
+// cannot be read or is damaged is named in one box with what is wrong (or, when the reader finds
+// nothing wrong but the file differs from its manifest line, by the manifest), and the answer is 0:
+// the main window's creation then ends the game. The game ends here, as on every failure it cannot
+// play on from, when the palette cannot be made.
+[[nodiscard]] int loadGamePalette();
 
 // A new back buffer of the current main client size on the window's DC (the old one deleted).
 void createBackBitmap(HWND window);

@@ -95,7 +95,14 @@ BOOL writeSwitch(UINT keyId, int on, const char* onWord, const char* offWord) {
     return writeIniString(name.section, name.key, sj(on ? onWord : offWord));
 }
 
-// The ini path for a program, its configuration folder from `configFolder` (empty: none to be had).
+// The configuration folder when the settings can be kept there: made, and writable.
+std::string usableConfigFolder() {
+    const std::string folder = platform::userConfigFolder();
+    return !folder.empty() && platform::isFolderWritable(folder.c_str()) ? folder : std::string();
+}
+
+// The ini path for a program, its configuration folder from `configFolder` (empty: none to be had);
+// empty when no folder can keep the settings.
 std::string iniPathBeside(const std::string& program, std::string (*configFolder)()) {
     std::size_t slash = program.rfind('/');
     std::string folder = slash == std::string::npos ? "" : program.substr(0, slash + 1);
@@ -104,13 +111,13 @@ std::string iniPathBeside(const std::string& program, std::string (*configFolder
     std::size_t dot = fileName.rfind('.');
     std::string stem = dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
     std::string iniName = stem + ".ini";
-    // An installed game writes nothing under its prefix; beside the program means the build tree.
+    // An installed game writes nothing under its prefix, whatever becomes of its settings; beside
+    // the program means the build tree.
     const bool installed = !platform::installedDataFolder(cp932ToUtf8(program)).empty();
-    if (installed || !platform::isFolderWritable(folder.empty() ? "." : folder.c_str())) {
-        std::string config = configFolder();
-        if (!config.empty()) return config + iniName;
-    }
-    return folder + iniName;
+    if (!installed && platform::isFolderWritable(folder.empty() ? "." : folder.c_str()))
+        return folder + iniName;
+    const std::string config = configFolder();
+    return config.empty() ? std::string() : config + iniName;
 }
 
 std::string programPath(HINSTANCE instance) {
@@ -126,7 +133,7 @@ std::string programPath(HINSTANCE instance) {
 } // namespace
 
 std::string iniPathForProgram(const std::string& program) {
-    return iniPathBeside(program, platform::userConfigFolder);
+    return iniPathBeside(program, usableConfigFolder);
 }
 
 std::string iniPathToShow() {
@@ -136,6 +143,17 @@ std::string iniPathToShow() {
 
 void makeIniPath(HINSTANCE instance) {
     gIniPath = gChosenIniPath.empty() ? iniPathForProgram(programPath(instance)) : gChosenIniPath;
+    if (gIniPath.empty()) {
+        // No folder keeps them: the settings hold for this run only.
+        gIniPath = kUnkeptSettingsName;
+        platform::holdProfileInMemory(gIniPath.c_str());
+        const std::string line = "the settings are not kept: the settings folder " +
+                                 cp932ToUtf8(platform::userConfigFolderName()) +
+                                 " cannot be made or written, and the game writes none beside an installed "
+                                 "program (--ini FILE names a file to keep them in)";
+        std::fprintf(stderr, "qorv: %s\n", line.c_str());
+        OutputDebugStringA(utf8ToCp932(line).c_str());
+    }
     gHelpFile = "QorvWin.hlp";
     gGuideFile = "HandBook.hlp";
 }

@@ -16,14 +16,19 @@ extern std::string gChosenIniPath;
 // The chosen ini file, else the program's name with the extension "ini", in the program's folder
 // when it runs from the build tree, or in the player's configuration folder ($XDG_CONFIG_HOME/qorv/)
 // when it is installed (PREFIX/bin beside PREFIX/share/qorv) or its folder cannot be written; also
-// sets the help file names.
+// sets the help file names. An installed game never writes beside its program: when the
+// configuration folder cannot be made or written either, the settings are held in memory for the
+// run under the name kUnkeptSettingsName, and the run says so once on standard error and as a debug
+// string (a headless run's log).
 void makeIniPath(HINSTANCE instance);
+// gIniPath when no folder keeps the settings.
+inline constexpr const char* kUnkeptSettingsName = "(settings not kept)";
 // Makes the file (a UTF-8 path, relative to the current folder or absolute) the run's ini file when
 // the game can write it and answers empty; else keeps the choice as it was and answers why not. A
 // missing file is made by the first setting written, as the default one is; its folder never is: a
 // mistyped path is an error, not a new folder.
 std::string chooseIniPath(const std::string& path);
-// The ini path makeIniPath picks for a program path (cp932).
+// The ini path makeIniPath picks for a program path (cp932); empty when no folder keeps it.
 std::string iniPathForProgram(const std::string& program);
 // The ini file makeIniPath would pick for this program, named without making its folder.
 std::string iniPathToShow();

@@ -7,6 +7,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "shell/bitmap_files.h"
+#include "shell/data_files.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/state_resets.h"
@@ -16,6 +17,8 @@
 #include "strategy/main_mode.h"
 
 namespace {
+// The string-table entry naming the opening picture's file.
+constexpr UINT kOpeningBackFile = 1305;
 // Set by a restore so that the size the restore brings back is not bent to 640 × 400.
 bool gRestoring = false;
 const StateReset kStateReset(ResetStage::Values, [] { gRestoring = false; });
@@ -67,7 +70,11 @@ void resetToOpening(HWND window) {
 }
 
 void drowOpeningBack() {
-    drawBackBitmap(loadResString(1305));
+    drawBackBitmap(loadResString(kOpeningBackFile));
+}
+
+int holdOpeningBack() {
+    return holdDataFile(loadResString(kOpeningBackFile));
 }
 
 int drawBackBitmap(const char* name) {

@@ -12,6 +12,10 @@ inline constexpr int kOpeningClientHeight = 400;
 LRESULT openingModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 void resetToOpening(HWND window);
 void drowOpeningBack();
+// 1 when the opening picture's file opens and matches its manifest line; else 0, with the file
+// named in one box. The main window checks it as it is made: the game does not start to show a
+// screen it cannot draw.
+[[nodiscard]] int holdOpeningBack();
 // Paints a whole picture file at (0, 0) of the drawing DC. 1, also when the file could not be
 // read (that failure has already been reported).
 int drawBackBitmap(const char* name);

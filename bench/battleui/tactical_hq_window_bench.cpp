@@ -45,7 +45,7 @@ struct HqSetup {
                                kTacHqHeight, nullptr, nullptr, nullptr, nullptr);
         if (main == nullptr) return;
         setWindowHandle(0, main);
-        loadGamePalette();
+        (void)loadGamePalette(); // the build's palette: a damaged one is named in its box
         loadTacMap(1);
         loadLandGraphic(getMCterrainSet());
         if (loadSFlagBitmap() != 1) return;

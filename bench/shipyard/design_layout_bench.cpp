@@ -30,7 +30,7 @@ struct FullDesign {
             missing = "the design data set in the build's data tree";
             return;
         }
-        loadGamePalette();
+        (void)loadGamePalette(); // the build's palette: a damaged one is named in its box
         loadDesignHull(kBattleshipHull);
         qorv::test::placeFullDesign(kFullDesignParts);
         const PlacedParts& placed = getWorkingDesign()->parts();

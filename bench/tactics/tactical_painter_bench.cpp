@@ -46,7 +46,7 @@ struct PainterSetup {
         setWindowHandle(0, main);
         const WORD client[2] = {kViewSide, kMapViewTop + kViewSide};
         setMainClientSize(client);
-        loadGamePalette();
+        (void)loadGamePalette(); // the build's palette: a damaged one is named in its box
         createBackBitmap(main);
         // Base 0's battle map and the day pictures of its terrain set.
         loadTacMap(1);

@@ -147,6 +147,27 @@ TEST_F(SaveFileTest, SaveLoadSaveIsByteIdenticalInBattle) {
     roundTrip(1);
 }
 
+// An unfinished version of the file that a run ended while saving left beside it goes at the next
+// save to the file, whether that save is made or refused for room: it is never kept, and never
+// taken for the save.
+TEST_F(SaveFileTest, AStaleUnfinishedSaveGoesAtTheNextSave) {
+    const fs::path slot = scratch("USER03.KTQ");
+    const fs::path stale = scratch("USER03.KTQ.tmp");
+    for (const bool room : {false, true}) {
+        SCOPED_TRACE(room ? "saved" : "refused for room");
+        writeFileBytes(slot, "old save");
+        writeFileBytes(stale, std::string(430 * 1024, 'x'));
+        gFree = room ? ~std::uint64_t{0} : 0;
+        EXPECT_EQ(saveAllData(slot.string().c_str()), room ? 1 : 0);
+        EXPECT_FALSE(fs::exists(stale));
+        const std::string saved = readFileBytes(slot);
+        if (room)
+            EXPECT_EQ(saved.substr(0, 18), "VERQORV95 USERVER5");
+        else
+            EXPECT_EQ(saved, "old save");
+    }
+}
+
 TEST_F(SaveFileTest, HeaderBytesCarryTheGameDateModeAndSavingTime) {
     struct Case {
         const char* name;

@@ -8,7 +8,7 @@ set -euo pipefail
 cmake=$1 build=$2 version=$3
 
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 fail() {
     echo "FAIL: $*" >&2
@@ -92,6 +92,25 @@ grep -q "^trace operation adopted" "$tmp/script/new.log" || fail "the new game d
 grep -q "^MAINPOSX=" "$tmp/config/qorv/qorv.ini" || fail "no settings in the XDG config folder"
 [ -d "$tmp/data/qorv" ] || fail "no player folder in the XDG data folder"
 [ "$before" = "$(listing)" ] || fail "the game wrote under its prefix: $(diff <(echo "$before") <(listing) || true)"
+# A settings folder that cannot be made (a read-only XDG_CONFIG_HOME without qorv/ in it; the
+# superuser writes into any folder, so for him a file stands in the folder's place): the installed
+# game still writes nothing beside its program. Its settings hold for the run, which says once that
+# they are not kept, and it opens and quits as before.
+mkdir -p "$tmp/readonly"
+chmod 0555 "$tmp/readonly"
+if [ -w "$tmp/readonly" ]; then
+    rmdir "$tmp/readonly"
+    echo "not a folder" >"$tmp/readonly"
+fi
+(cd "$tmp/elsewhere" && env -u QORV_SRCPATH -u QORV_DSTPATH -u QORV_INI HOME="$tmp/home" \
+    XDG_CONFIG_HOME="$tmp/readonly" XDG_DATA_HOME="$tmp/data" "$prefix/bin/qorv" \
+    --headless --script "$tmp/script/run.txt" --log "$tmp/script/unkept.log") 2>"$tmp/script/unkept.err" ||
+    fail "the installed game without a settings folder failed ($?): $(cat "$tmp/script/unkept.err")"
+[ "$before" = "$(listing)" ] || fail "the game without a settings folder wrote under its prefix: $(diff <(echo "$before") <(listing) || true)"
+grep -q "^trace question:" "$tmp/script/unkept.log" || fail "the game without a settings folder never asked to quit"
+said=$(cat "$tmp/script/unkept.err" "$tmp/script/unkept.log" | grep -c "settings are not kept" || true)
+[ "$said" = 2 ] || fail "not said once on standard error and once in the log ($said): $(cat "$tmp/script/unkept.err")"
+[ ! -e "$tmp/readonly/qorv" ] || fail "a settings folder was made in the read-only folder"
 [ -z "$(ls -A "$tmp/elsewhere")" ] || fail "the game wrote into the current folder: $(ls -A "$tmp/elsewhere")"
 [ -z "$(ls -A "$tmp/home")" ] || fail "the game wrote into the home folder beside the XDG folders"
 echo "installed, validated and ran from $prefix"

@@ -37,6 +37,32 @@ TEST(ProfileTest, AMissingFileGivesDefaultsAndIsNotMadeByReadsOrDeletions) {
     EXPECT_FALSE(fs::exists(dir / "game.ini"));
 }
 
+// Settings with no file to keep them in: what is written reads back, sections and keys list as
+// from a file, and nothing is ever made on disk under the name; another name is still a file.
+TEST(ProfileTest, AProfileHeldInMemoryReadsBackWhatWasWrittenAndMakesNoFile) {
+    auto dir = makeScratchDir("ini-memory");
+    const std::string held = cp(dir / "held.ini");
+    const std::string other = cp(dir / "other.ini");
+    platform::holdProfileInMemory(held.c_str());
+    EXPECT_EQ(readString(held, "WINDOW", "MAINPOSX"), "none");
+    EXPECT_TRUE(WritePrivateProfileStringA("WINDOW", "MAINPOSX", "12", held.c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("Enviroment", "BGM", "OFF", held.c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("window", "mainposx", "13", held.c_str()));
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA("WINDOW", "MAINPOSX", 0, held.c_str())), 13);
+    EXPECT_EQ(readString(held, "ENVIROMENT", "bgm"), "OFF");
+    char list[80] = {};
+    EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", list, sizeof list, held.c_str()), 18u);
+    EXPECT_EQ(std::string(list, 18), std::string("WINDOW\0Enviroment\0", 18));
+    EXPECT_TRUE(WritePrivateProfileStringA("Enviroment", nullptr, nullptr, held.c_str()));
+    EXPECT_EQ(readString(held, "Enviroment", "BGM"), "none");
+    EXPECT_FALSE(
+        WritePrivateProfileStringA("WINDOW", "MAINPOSY", std::string(70000, '9').c_str(), held.c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("WINDOW", "MAINPOSX", "5", other.c_str()));
+    EXPECT_FALSE(fs::exists(dir / "held.ini"));
+    EXPECT_EQ(readFileBytes(dir / "other.ini"), "[WINDOW]\r\nMAINPOSX=5\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
 TEST(ProfileTest, WritesKeepEverythingElseInPlace) {
     auto dir = makeScratchDir("ini-edit");
     fs::path file = dir / "game.ini";

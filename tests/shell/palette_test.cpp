@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "platform/win_fixture.h"
 #include "shell/drawing.h"
 #include "shell/window_placement.h"
+#include "support/fresh_state.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -90,18 +94,49 @@ TEST(PaletteFile, OnlyColoursTenToTwoHundredFiftyFiveEnterTheLogicalPalette) {
     DeleteObject(second);
 }
 
-TEST(PaletteFileDeathTest, ADamagedPaletteFileEndsTheGameWithItsName) {
-    auto dir = qorv::test::makeScratchDir("palette-damaged");
-    auto bytes = paletteFile();
-    bytes.resize(100);
-    qorv::test::writeFileBytes(dir / "PAL.KTQ", std::string(bytes.begin(), bytes.end()));
-    EXPECT_EXIT(
+// The palette's reader says what is wrong with its file, in one box, and answers 0: the main
+// window's creation then ends the game. Nothing asks to retry, nothing ends the process from here.
+TEST(PaletteFile, AMissingOrDamagedPaletteFileIsNamedOnceAndRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"cut short",
+         [](const auto& file) {
+             auto bytes = paletteFile();
+             bytes.resize(100);
+             qorv::test::writeFileBytes(file, std::string(bytes.begin(), bytes.end()));
+         },
+         "(its colour table is cut short)"},
+        {"empty", [](const auto& file) { qorv::test::writeFileBytes(file, ""); },
+         "(the file is too short for its headers)"},
+        {"a folder", [](const auto& file) { std::filesystem::create_directories(file / "x"); },
+         "(it cannot be read as a file)"},
+        {"a named pipe", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "(it cannot be read as a file)"},
+        {"missing", [](const auto&) {}, "(the file is missing)"},
+    };
+    const auto saved = std::filesystem::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = qorv::test::makeScratchDir("palette-damaged");
+        c.make(dir / "PAL.KTQ");
+        std::filesystem::current_path(dir);
+        int loaded = -1;
+        std::vector<std::string> shown;
         {
-            if (::chdir(dir.c_str()) != 0) std::_Exit(1);
-            platform::headless::backend().clearMessageBoxLog();
-            loadGamePalette();
-        },
-        ::testing::ExitedWithCode(255), "");
+            const qorv::test::ExpectedErrorBoxes expected;
+            loaded = loadGamePalette();
+            shown = expected.texts();
+        }
+        std::filesystem::current_path(saved);
+        EXPECT_EQ(loaded, 0);
+        EXPECT_EQ(gPalette, nullptr);
+        ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+        EXPECT_EQ(shown.front(), std::string("PAL.KTQ：パレットファイルが壊れています\n") + c.why);
+    }
 }
 
 TEST(PaletteFile, LoadGamePaletteReadsTheFile) {
@@ -110,8 +145,9 @@ TEST(PaletteFile, LoadGamePaletteReadsTheFile) {
     qorv::test::writeFileBytes(dir / "PAL.KTQ", std::string(bytes.begin(), bytes.end()));
     auto saved = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    loadGamePalette();
+    const int loaded = loadGamePalette();
     std::filesystem::current_path(saved);
+    ASSERT_EQ(loaded, 1);
     ASSERT_NE(gPalette, nullptr);
     PALETTEENTRY e{};
     GetPaletteEntries(gPalette, 0, 1, &e);

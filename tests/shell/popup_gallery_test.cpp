@@ -183,7 +183,7 @@ class PopupGallery : public PopupTest, public ::testing::WithParamInterface<Popu
         std::filesystem::current_path(dir);
         std::copy(std::begin(gGameColors), std::end(gGameColors), savedColours_.begin());
         if (std::filesystem::exists(dir / "PAL.KTQ")) {
-            loadGamePalette();
+            ASSERT_EQ(loadGamePalette(), 1);
             loadedPalette_ = true;
         }
         if (std::filesystem::exists(dir / "WINBACK.KTQ") && std::filesystem::exists(dir / "winback2.ktq"))

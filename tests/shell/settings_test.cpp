@@ -204,6 +204,23 @@ TEST(IniPathTest, TheIniGoesBesideABuildTreeProgramElseToTheConfigFolder) {
     EXPECT_TRUE(fs::is_directory(dir / "cfg" / "qorv"));
 }
 
+// Without a settings folder that can be made (a file in the configuration folder's place), an
+// installed game still writes nothing beside its program, nor does a build-tree one whose folder
+// cannot be written: no ini file keeps their settings. A build-tree program whose folder can be
+// written keeps its settings beside it.
+TEST(IniPathTest, WithoutASettingsFolderNoIniGoesBesideAnInstalledProgram) {
+    auto dir = qorv::test::makeScratchDir("ini-path-unkept");
+    fs::create_directories(dir / "build" / "bin");
+    fs::create_directories(dir / "prefix" / "bin");
+    fs::create_directories(dir / "prefix" / "share" / "qorv");
+    writeFileBytes(dir / "config", "not a folder");
+    qorv::test::EnvGuard config("XDG_CONFIG_HOME", (dir / "config").c_str());
+    EXPECT_EQ(iniPathForProgram(cp(dir / "prefix" / "bin" / "qorv")), "");
+    EXPECT_EQ(iniPathForProgram(cp(dir / "missing" / "qorv")), "");
+    EXPECT_EQ(cp932ToUtf8(iniPathForProgram(cp(dir / "build" / "bin" / "qorv"))),
+              (dir / "build" / "bin" / "qorv.ini").string());
+}
+
 TEST(IniPathTest, TheIniSitsBesideTheProgramUnderItsOwnName) {
     makeIniPath(nullptr);
     fs::path program = fs::canonical("/proc/self/exe");

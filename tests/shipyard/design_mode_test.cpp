@@ -245,7 +245,7 @@ TEST_F(DesignModeTest, ARequestedDesignCarriesTheRequestedClassNameThroughTheNam
     readInstallPaths();
     if (findGameFile("hlg55.ktq").empty() || findGameFile("PAL.KTQ").empty())
         QORV_MISSING("the design data set in the build's data tree");
-    loadGamePalette();
+    ASSERT_EQ(loadGamePalette(), 1);
     // The new design's name, and whether the completion check stops at its name once the parts
     // it asks for before stand.
     const auto started = [this](std::deque<int> menus) {

@@ -652,7 +652,7 @@ TEST_P(DesignRulesOnHullsTest, EveryPartStandsWhereThePointerPutsIt) {
     readInstallPaths();
     if (findGameFile("hlg55.ktq").empty() || findGameFile("PAL.KTQ").empty())
         QORV_MISSING("the design data set in the build's data tree");
-    loadGamePalette();
+    ASSERT_EQ(loadGamePalette(), 1);
     loadDesignHull(hullKind);
     const WorkingDesign& d = *getWorkingDesign();
     const bool submarine = hullClassOf(hullKind) == HullClass::Submarine;
@@ -676,7 +676,7 @@ TEST_P(DesignRulesOnHullsTest, ABoilerRaisesItsFunnel) {
     readInstallPaths();
     if (findGameFile("hlg55.ktq").empty() || findGameFile("PAL.KTQ").empty())
         QORV_MISSING("the design data set in the build's data tree");
-    loadGamePalette();
+    ASSERT_EQ(loadGamePalette(), 1);
     loadDesignHull(hullKind);
     WorkingDesign& d = *getWorkingDesign();
     std::vector<std::string> notices;

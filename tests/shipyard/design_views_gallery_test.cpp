@@ -79,7 +79,7 @@ TEST_P(DesignViewsGallery, ASampleDesignShowsItsPartsOnTheHullInBothViews) {
     readInstallPaths();
     if (findGameFile("hlg55.ktq").empty() || findGameFile("PAL.KTQ").empty())
         QORV_MISSING("the design data set in the build's data tree");
-    loadGamePalette();
+    ASSERT_EQ(loadGamePalette(), 1);
     loadDesignHull(sample.hull);
     WorkingDesign& d = *getWorkingDesign();
     rebuildDesignLayout();

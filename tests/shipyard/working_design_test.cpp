@@ -139,7 +139,7 @@ TEST(WorkingDesignTest, EveryHullLoadsWithItsFiles) {
     readInstallPaths();
     if (findGameFile("hlg55.ktq").empty() || findGameFile("PAL.KTQ").empty())
         QORV_MISSING("the design data set in the build's data tree");
-    loadGamePalette();
+    ASSERT_EQ(loadGamePalette(), 1);
     for (BYTE hull = 0; hull < kHullKindCount; ++hull) {
         loadDesignHull(hull);
         const WorkingDesign* d = getWorkingDesign();

@@ -79,7 +79,7 @@ void NoticeWindow::open() {
     readInstallPaths();
     const std::filesystem::path game = std::filesystem::path(QORV_DATA_DIR) / "game";
     if (std::filesystem::exists(game / "PAL.KTQ") && std::filesystem::exists(game / "WINBACK.KTQ")) {
-        loadGamePalette();
+        ASSERT_EQ(loadGamePalette(), 1);
         pictures_ = loadWindowBackgrounds() != 0 && loadFlagBitmaps() != 0;
     }
 }

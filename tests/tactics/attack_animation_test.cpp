@@ -599,7 +599,7 @@ class AttackAnimationGallery : public AttackAnimationTest {
         readInstallPaths();
         if (!std::filesystem::exists(std::string(getSrcPath()) + "game/MPATTL.KTQ"))
             QORV_MISSING("the build's data tree has no map patterns");
-        loadGamePalette();
+        ASSERT_EQ(loadGamePalette(), 1);
         createBackBitmap(main_);
         loadMapPattern();
         loadLandGraphic(getMCterrainSet());

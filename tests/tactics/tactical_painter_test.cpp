@@ -849,7 +849,7 @@ class TacticalPainterGoldenTest : public qorv::test::TacOrderTest {
                 skipped_ = true;
                 return;
             }
-        loadGamePalette();
+        ASSERT_EQ(loadGamePalette(), 1);
         DeleteObject(gBackBitmap);
         createBackBitmap(main_);
         useMap(coast());

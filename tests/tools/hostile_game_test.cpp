@@ -18,6 +18,7 @@
 #include "game/save_file.h"
 #include "platform/win/single_instance.h"
 #include "shell/data_manifest.h"
+#include "support/env_guard.h"
 #include "support/game_script.h"
 #include "support/test_env.h"
 #include "tool_runner.h"
@@ -291,6 +292,45 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
          },
          "",
          true},
+        // What a run ended while saving or loading left beside the slots (an unfinished save of
+        // up to a save's size, the running game kept aside) goes at the next start: the copy that
+        // holds the save folder removes it (the check after every case finds none left), and
+        // never reads it as a save. A copy that finds another on the save folder leaves it: the
+        // other copy may be writing it.
+        {"unfinished saves beside the slots",
+         [](const fs::path&, const fs::path& dst) {
+             fs::create_directories(dst);
+             fs::copy_file(dataFolder() / "game/autobattle.ktq", dst / "USER01.KTQ");
+             fs::copy_file(dataFolder() / "game/tacbattle.ktq", dst / "USER01.KTQ.tmp");
+             qorv::test::writeFileBytes(dst / "USER02.KTQ.tmp", std::string(430 * 1024, 'x'));
+             qorv::test::writeFileBytes(dst / "USER10.KTQ.undo", std::string(1000, 'x'));
+         },
+         loadSlotOne + "quit\n",
+         0,
+         {"trace notice: ロードを完了しました"},
+         {"message box"},
+         true,
+         [](const fs::path& dir) {
+             EXPECT_TRUE(qorv::test::readFileBytes(dir / "dst/USER01.KTQ") ==
+                         qorv::test::readFileBytes(dataFolder() / "game/autobattle.ktq"));
+             EXPECT_FALSE(fs::exists(dir / "dst/USER02.KTQ")) << "an unfinished save became a slot";
+         }},
+        {"an unfinished save while another copy of the game runs on the save folder",
+         [](const fs::path&, const fs::path& dst) {
+             fs::create_directories(dst);
+             qorv::test::writeFileBytes(dst / "USER01.KTQ.tmp", "being written");
+         },
+         "wait 500\nquit\n",
+         5,
+         {"another copy of the game is running on the save folder"},
+         {},
+         true,
+         [](const fs::path& dir) {
+             EXPECT_EQ(qorv::test::readFileBytes(dir / "dst/USER01.KTQ.tmp"), "being written");
+             fs::remove(dir / "dst/USER01.KTQ.tmp"); // the other copy's, not this run's
+         },
+         "",
+         true},
         // A full save folder (a file-size limit far below a save's size) lets the game load a save
         // from the opening screen, where there is no running game to keep aside; from the map it
         // keeps a load or a new game from writing the running game aside. Each is refused with a
@@ -454,6 +494,76 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
             for (const auto& entry : fs::directory_iterator(dst))
                 for (const char* left : {".undo", ".tmp", ".raise"})
                     EXPECT_NE(entry.path().extension(), left) << entry.path();
+        }
+    }
+}
+
+// The files the game reads as it starts (the palette, the shared pictures, the opening picture),
+// each cut, emptied or replaced by a folder, a link to nothing or a named pipe: the file is named in
+// one box (the palette by its own reader, which says what is wrong; the others by the manifest),
+// nothing asks to retry, and the game ends with its fatal message. A named pipe never holds it up.
+TEST(HostileGame, EachDamagedStartUpFileIsNamedOnceAndTheGameDoesNotStart) {
+    const fs::path game = fs::path(QORV_BIN_DIR) / "qorv";
+    if (!fs::exists(game)) QORV_MISSING("the game executable is not built");
+    if (dataFolder().empty() || !fs::exists(dataFolder() / kDataManifestName))
+        QORV_MISSING("the build's data tree with its manifest is not made");
+    const fs::path built = dataFolder();
+    const char* const files[] = {"game/PAL.KTQ",     "game/HQMARK.KTQ",  "game/ICON01.KTQ",
+                                 "game/NTFLAG.KTQ",  "game/OP01.KTQ",    "game/SFLG001.KTQ",
+                                 "game/WINBACK.KTQ", "game/weather.KTQ", "game/winback2.ktq"};
+    struct Damage {
+        const char* name;
+        std::function<void(const fs::path& place, const fs::path& whole)> make;
+    };
+    const Damage damages[] = {
+        {"cut",
+         [](const fs::path& place, const fs::path& whole) {
+             const std::string bytes = qorv::test::readFileBytes(whole);
+             qorv::test::writeFileBytes(place, bytes.substr(0, bytes.size() / 2));
+         }},
+        {"emptied", [](const fs::path& place, const fs::path&) { qorv::test::writeFileBytes(place, ""); }},
+        {"a folder", [](const fs::path& place, const fs::path&) { fs::create_directories(place / "x"); }},
+        {"a link to nothing",
+         [](const fs::path& place, const fs::path&) { fs::create_symlink(place.string() + ".gone", place); }},
+        {"a named pipe", [](const fs::path& place, const fs::path&) { makeFifo(place); }},
+    };
+    const fs::path dir = qorv::test::makeScratchDir("hostile_start_up_files");
+    const qorv::test::EnvGuard srcPath("QORV_SRCPATH", built.c_str());
+    const qorv::test::EnvGuard dstPath("QORV_DSTPATH", (dir / "dst").c_str());
+    const std::string manifest = qorv::test::readFileBytes(built / kDataManifestName);
+    useOwnDataFolder(dir, &manifest);
+    qorv::test::writeFileBytes(dir / "run.txt", "wait 500\nquit\n");
+    for (const char* file : files) {
+        for (const Damage& damage : damages) {
+            SCOPED_TRACE(std::string(file) + ", " + damage.name);
+            const fs::path place = dir / "src" / file;
+            fs::remove(place);
+            damage.make(place, built / file);
+            qorv::test::writeFileBytes(qorv::test::ownIniPath(dir), "");
+            fs::remove(dir / "run.log");
+            const auto run =
+                qorv::test::runTool("qorv",
+                                    {"--ini", qorv::test::ownIniPath(dir).string(), "--headless", "--script",
+                                     (dir / "run.txt").string(), "--log", (dir / "run.log").string()},
+                                    true);
+            fs::remove_all(place);
+            fs::create_symlink(built / file, place);
+            const std::string log = run.out + qorv::test::readFileBytes(dir / "run.log");
+            EXPECT_EQ(run.exitCode, 255) << log;
+            const std::size_t box = log.find("message box [");
+            ASSERT_NE(box, std::string::npos) << log;
+            const std::string line = log.substr(box, log.find('\n', box) - box);
+            EXPECT_NE(line.find(file), std::string::npos) << line;
+            if (std::string(file) == "game/PAL.KTQ") {
+                EXPECT_NE(line.find("パレットファイルが壊れています"), std::string::npos) << line;
+            }
+            // The one box after it is the game's fatal message, which names no file.
+            const std::size_t last = log.find("message box [", box + 1);
+            ASSERT_NE(last, std::string::npos) << "no fatal message:\n" << log;
+            EXPECT_EQ(log.find("message box [", last + 1), std::string::npos) << "named twice:\n" << log;
+            const std::string fatal = log.substr(last, log.find('\n', last) - last);
+            EXPECT_NE(fatal.find("ゲームを強制終了します"), std::string::npos) << "named twice:\n" << log;
+            EXPECT_EQ(log.find("デイスクエラー"), std::string::npos) << log;
         }
     }
 }

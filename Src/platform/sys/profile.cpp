@@ -12,6 +12,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/sys/cp932.h"
@@ -238,6 +239,17 @@ struct ReadIni {
 };
 ReadIni gLastRead;
 
+// The settings of a run that has no file to keep them in: read and written here, never on disk.
+struct MemoryIni {
+    std::string name;
+    IniText ini;
+};
+std::optional<MemoryIni> gMemoryIni;
+
+bool heldInMemory(const char* fileName) {
+    return gMemoryIni && gMemoryIni->name == fileName;
+}
+
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
@@ -272,7 +284,7 @@ std::string readPath(const char* fileName) {
 }
 
 std::optional<std::string> lookUp(const char* fileName, const char* section, const char* key) {
-    const IniText& ini = readIni(readPath(fileName));
+    const IniText& ini = heldInMemory(fileName) ? gMemoryIni->ini : readIni(readPath(fileName));
     auto span = findSection(ini, section);
     if (!span) return std::nullopt;
     auto line = findKey(ini, *span, key);
@@ -389,6 +401,11 @@ void resetProfiles() {
     gCutFilesSaid.clear();
     gLastRead = ReadIni{};
     gExactName.clear();
+    gMemoryIni.reset();
+}
+
+void holdProfileInMemory(const char* fileName) {
+    gMemoryIni = MemoryIni{fileName ? fileName : "", IniText{}};
 }
 
 } // namespace platform
@@ -401,7 +418,7 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
         return 0;
     }
     if (!section || !key) {
-        IniText ini = loadIni(platform::resolvePath(fileName));
+        IniText ini = heldInMemory(fileName) ? gMemoryIni->ini : loadIni(platform::resolvePath(fileName));
         std::vector<std::string> names;
         if (!section) {
             for (const auto& line : ini.lines)
@@ -445,6 +462,17 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         return FALSE;
     }
     if (!section) return key == nullptr && value == nullptr; // a flush request: nothing is cached
+    if (heldInMemory(fileName)) {
+        IniText changed = gMemoryIni->ini;
+        edit(changed, section, key, value);
+        if (!withinBounds(changed)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        gMemoryIni->ini = std::move(changed);
+        SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    }
 
     std::string path = platform::resolvePath(fileName);
     gLastRead = ReadIni{}; // read afresh after any write

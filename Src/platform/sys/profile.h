@@ -29,7 +29,12 @@ UINT GetPrivateProfileIntA(const char* section, const char* key, INT defaultValu
 
 namespace platform {
 
-// Forgets the files read and those said to be cut (tests).
+// Forgets the files read and those said to be cut, and the settings held in memory (tests).
 void resetProfiles();
+
+// From now on the profile calls given this file name read and write lines held in memory, never a
+// file: the settings of a run that has no place to keep them, which it forgets when it ends. One
+// name at a time; a new call starts an empty one.
+void holdProfileInMemory(const char* fileName);
 
 } // namespace platform
