@@ -15,19 +15,22 @@ constexpr std::array<ScenarioFileSlot, 7> kSlots = {{
     {ScenarioFile::MapPicture, "the map picture", scenario_field::kMapGraphFile, 8, true, ".KTQ", nullptr},
     {ScenarioFile::UnitTypes, "the unit types", scenario_field::kUnitFile, kScenarioShortNameSize, false,
      ".KTQ", [](std::uint64_t size) { return kUnitTypeFileShape.holds(size); }},
-    {ScenarioFile::Armaments, "the armaments", scenario_field::kArmFile, kScenarioShortNameSize, false, ".KTQ",
-     [](std::uint64_t size) { return kArmamentFileShape.holds(size); }},
-    {ScenarioFile::Armaments2, "the second armaments", scenario_field::kArmFile2, kScenarioShortNameSize, false,
-     ".KTQ", [](std::uint64_t size) { return kArmamentFile2Shape.holds(size); }},
+    {ScenarioFile::Armaments, "the armaments", scenario_field::kArmFile, kScenarioShortNameSize, false,
+     ".KTQ", [](std::uint64_t size) { return kArmamentFileShape.holds(size); }},
+    {ScenarioFile::Armaments2, "the second armaments", scenario_field::kArmFile2, kScenarioShortNameSize,
+     false, ".KTQ", [](std::uint64_t size) { return kArmamentFile2Shape.holds(size); }},
     {ScenarioFile::MoveMap, "the movement map", scenario_field::kMoveMapFile, kScenarioShortNameSize, false,
      ".MAP", [](std::uint64_t size) { return size == kMoveMapSize; }},
-    {ScenarioFile::Events, "the event table", scenario_field::kEventFile, kScenarioLongNameSize, false, ".evt", nullptr},
-    {ScenarioFile::Texts, "the text table", scenario_field::kTextFile, kScenarioLongNameSize, false, ".msg", nullptr},
+    {ScenarioFile::Events, "the event table", scenario_field::kEventFile, kScenarioLongNameSize, false,
+     ".evt", nullptr},
+    {ScenarioFile::Texts, "the text table", scenario_field::kTextFile, kScenarioLongNameSize, false, ".msg",
+     nullptr},
 }};
 
 static_assert([] {
     for (std::size_t i = 0; i < kSlots.size(); ++i)
-        if (static_cast<std::size_t>(kSlots[i].file) != i || kSlots[i].offset + kSlots[i].width > kScenarioRecordSize)
+        if (static_cast<std::size_t>(kSlots[i].file) != i ||
+            kSlots[i].offset + kSlots[i].width > kScenarioRecordSize)
             return false;
     return true;
 }());

@@ -11,7 +11,15 @@
 
 #include "platform/win/types.h"
 
-enum class ScenarioFile : std::uint8_t { MapPicture, UnitTypes, Armaments, Armaments2, MoveMap, Events, Texts };
+enum class ScenarioFile : std::uint8_t {
+    MapPicture,
+    UnitTypes,
+    Armaments,
+    Armaments2,
+    MoveMap,
+    Events,
+    Texts
+};
 
 // One name field of the record.
 struct ScenarioFileSlot {

@@ -118,10 +118,12 @@ TEST_F(ScenarioFilesTest, ARecordIsTakenOnlyWithPlainNamesOfTreeFilesOfTheirKind
         {ScenarioFile::Texts, "scen001.evt", "the text table: \"scen001.evt\" is no .msg file"},
         {ScenarioFile::MoveMap, ".MAP", "the movement map: \".MAP\" is no .MAP file"},
         // Not in the tree: missing, a folder, the flipped byte of a name.
-        {ScenarioFile::UnitTypes, "MISSING.KTQ", "the unit types: \"MISSING.KTQ\" is no file of the data tree"},
+        {ScenarioFile::UnitTypes, "MISSING.KTQ",
+         "the unit types: \"MISSING.KTQ\" is no file of the data tree"},
         {ScenarioFile::MoveMap, "FOLDER.MAP", "the movement map: \"FOLDER.MAP\" is no file of the data tree"},
         {ScenarioFile::MapPicture, "FOLDER", "the map picture: \"FOLDER.KTQ\" is no file of the data tree"},
-        {ScenarioFile::MapPicture, "\xACTRMAP", "the map picture: \"ｬTRMAP.KTQ\" is no file of the data tree"},
+        {ScenarioFile::MapPicture, "\xACTRMAP",
+         "the map picture: \"ｬTRMAP.KTQ\" is no file of the data tree"},
         // In the tree, but of a size no file of the slot's kind has (a longer one the reader would cut).
         {ScenarioFile::Armaments, "UNITDATA.KTQ", "the armaments: \"UNITDATA.KTQ\" is not of a size"},
         {ScenarioFile::UnitTypes, "ARMDATA1.KTQ", "the unit types: \"ARMDATA1.KTQ\" is not of a size"},
@@ -155,11 +157,11 @@ TEST_F(ScenarioFilesTest, ARecordIsTakenOnlyWithPlainNamesOfTreeFilesOfTheirKind
 TEST_F(ScenarioFilesTest, WithoutADataFolderAPlainNameOfItsKindIsTaken) {
     forgetInstallPaths();
     EXPECT_EQ(firstUnsafeScenarioField(withName(ScenarioFile::UnitTypes, "NOWHERE.KTQ")), "");
-    EXPECT_EQ(firstUnsafeScenarioField(withName(ScenarioFile::UnitTypes, "../NOWHERE.KTQ")).rfind(
-                  "the unit types: \"../NOWHERE.KTQ\" is no plain", 0),
+    EXPECT_EQ(firstUnsafeScenarioField(withName(ScenarioFile::UnitTypes, "../NOWHERE.KTQ"))
+                  .rfind("the unit types: \"../NOWHERE.KTQ\" is no plain", 0),
               0u);
-    EXPECT_EQ(firstUnsafeScenarioField(withName(ScenarioFile::MoveMap, "NOWHERE.KTQ")).rfind(
-                  "the movement map: \"NOWHERE.KTQ\" is no .MAP file", 0),
+    EXPECT_EQ(firstUnsafeScenarioField(withName(ScenarioFile::MoveMap, "NOWHERE.KTQ"))
+                  .rfind("the movement map: \"NOWHERE.KTQ\" is no .MAP file", 0),
               0u);
 }
 
