@@ -1,6 +1,6 @@
 // The load pass over arbitrary file contents, with every module's table allocated: nothing crashes,
 // a load that fails leaves the running game exactly as it was, and a save slot's file loads only
-// with a header the game knows.
+// with a header the game knows and a scenario record whose names the game may open.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "data/fleet_table.h"
 #include "data/game_state.h"
 #include "data/production_lines.h"
+#include "data/scenario_files.h"
 #include "data/scenario_record.h"
 #include "data/ship_designs.h"
 #include "data/tactical_map.h"
@@ -90,13 +92,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         saved = readAll(before);
         ::unlink(before.c_str());
     }
-    // Half the inputs as a save slot's file, whose header must be known, the others as a prepared
-    // game, which may start with its first block.
-    const SaveHeader header = size % 2 != 0 ? SaveHeader::Required : SaveHeader::Optional;
-    const LoadResult result = loadGameFile(input.c_str(), header);
-    if (result == LoadResult::Loaded && header == SaveHeader::Required &&
-        saveVersionOfMagic(data, static_cast<DWORD>(std::min<std::size_t>(size, 18))) == 0)
+    // Half the inputs as a player's save, whose header must be known and whose scenario record's
+    // counts and file names must pass their check, the others as a prepared game of the data tree,
+    // which may start with its first block.
+    const SaveOrigin origin = size % 2 != 0 ? SaveOrigin::Player : SaveOrigin::DataTree;
+    const LoadResult result = loadGameFile(input.c_str(), origin);
+    if (result == LoadResult::Loaded && origin == SaveOrigin::Player &&
+        (saveVersionOfMagic(data, static_cast<DWORD>(std::min<std::size_t>(size, 18))) == 0 ||
+         !firstUnsafeScenarioField(viewSDrecord()).empty()))
         std::abort();
+    // The check itself over the input taken as a record, wherever it stands in a save.
+    (void)firstUnsafeScenarioField(
+        std::span<const BYTE>(data, std::min<std::size_t>(size, kScenarioRecordSize)));
     if (result != LoadResult::Loaded) {
         if (saveAllData(after.c_str()) != 1) std::abort();
         if (readAll(after) != saved) std::abort();

@@ -44,19 +44,21 @@ std::uint32_t sizeScenarioData() {
     return kScenarioRecordSize;
 }
 
-bool installSDrecord(std::span<const BYTE> record) {
-    if (!gScenario.allocated() || record.size() != kScenarioRecordSize) return false;
+const char* scenarioRecordCountFault(std::span<const BYTE> record) {
     // Every country and base number is checked against these counts, and the tables are sized
     // for at most 10 countries and 225 bases: a record beyond them would let indices run past
     // the tables.
     const BYTE countries = record[scenario_field::kNumCountry];
     const WORD bases = loadLe16(record.data() + scenario_field::kNumBase);
-    if (countries < 1 || countries > kMaxCountries) {
-        showErrorMessage(sj("シナリオの国数が範囲外です(loadSDrecord)\n"));
-        return false;
-    }
-    if (bases > kMaxBases) {
-        showErrorMessage(sj("シナリオの基地数が範囲外です(loadSDrecord)\n"));
+    if (countries < 1 || countries > kMaxCountries) return sj("シナリオの国数が範囲外です(loadSDrecord)\n");
+    if (bases > kMaxBases) return sj("シナリオの基地数が範囲外です(loadSDrecord)\n");
+    return nullptr;
+}
+
+bool installSDrecord(std::span<const BYTE> record) {
+    if (!gScenario.allocated() || record.size() != kScenarioRecordSize) return false;
+    if (const char* fault = scenarioRecordCountFault(record)) {
+        showErrorMessage(fault);
         return false;
     }
     std::copy(record.begin(), record.end(), gScenario.bytes().begin());

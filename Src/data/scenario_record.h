@@ -41,6 +41,9 @@ std::uint32_t sizeScenarioData();
 // Installs a whole record after checking its country count (1-10) and base count (at most 225);
 // a bad record is reported and not installed. Used by the loader and by tools building scenarios.
 [[nodiscard]] bool installSDrecord(std::span<const BYTE> record);
+// What keeps a record of the right size from being installed: the report of its country or base
+// count (cp932); null when both are within the tables' bounds.
+const char* scenarioRecordCountFault(std::span<const BYTE> record);
 // The record zeroed, as allocation leaves it before any scenario: no countries, no bases.
 void clearSDrecord();
 // The record as it stands, for saving through other paths and for tests.
@@ -64,8 +67,9 @@ inline WORD getSDnumBase() {
 void getSDstartDate(GameDate* out);
 void getSDsecondDate(GameDate* out);
 // Pointers to the file name fields (cp932, NUL-padded, not necessarily terminated at full width).
-// The unit, armament and movement-map fields are this wide.
+// The unit, armament and movement-map fields are this wide, the event and text fields wider.
 inline constexpr std::size_t kScenarioShortNameSize = 14;
+inline constexpr std::size_t kScenarioLongNameSize = 18;
 const BYTE* pgetSDunitFile();
 const BYTE* pgetSDarmFile();
 const BYTE* pgetSDarmFile2();

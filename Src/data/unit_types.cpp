@@ -68,17 +68,15 @@ bool armamentInRange(WORD armament, std::string_view accessor) {
            gOtherArmaments.allocated();
 }
 
-// Reads up to the table's size from the start of a file, keeping only whole records: a file that
-// ends inside a record is damaged and leaves the table as it was. A table whose file must fill it
-// (whole) also refuses a shorter file of whole records: one cut at a record boundary would
-// otherwise lose the records past the cut without a word. The file is named by its path in the
-// data folder.
-DWORD loadTableFile(const char* name, ModuleTable& table, std::uint32_t maxBytes, std::uint32_t recordSize,
-                    bool whole) {
+// Reads up to the table's size from the start of a file, keeping only whole records: a file of
+// another shape is damaged and leaves the table as it was. (A table whose file must fill it would
+// otherwise lose the records past a cut at a record boundary without a word.) The file is named by
+// its path in the data folder.
+DWORD loadTableFile(const char* name, ModuleTable& table, const TableFileShape& shape) {
     if (name == nullptr || !table.allocated()) return 0;
-    std::vector<BYTE> scratch(maxBytes);
-    const DWORD got = loadFileUpTo(name, scratch.data(), maxBytes);
-    if (got == 0 || got % recordSize != 0 || (whole && got != maxBytes)) {
+    std::vector<BYTE> scratch(shape.maxBytes);
+    const DWORD got = loadFileUpTo(name, scratch.data(), shape.maxBytes);
+    if (!shape.fits(got)) {
         reportDataFileError(name, sj("データファイルの長さが不正です"));
         return 0;
     }
@@ -155,13 +153,13 @@ int freeUnitTables() {
 }
 
 DWORD loadUnitTypeFile(const char* name) {
-    return loadTableFile(name, gUnits, kUnitFileMaxSize, kUnitRecordSize, false);
+    return loadTableFile(name, gUnits, kUnitTypeFileShape);
 }
 DWORD loadArmamentFile(const char* name) {
-    return loadTableFile(name, gGuns, kGunTableSize, kGunRecordSize, true);
+    return loadTableFile(name, gGuns, kArmamentFileShape);
 }
 DWORD loadArmamentFile2(const char* name) {
-    return loadTableFile(name, gOtherArmaments, kOtherArmamentTableSize, kOtherArmamentRecordSize, true);
+    return loadTableFile(name, gOtherArmaments, kArmamentFile2Shape);
 }
 
 void clearUserUnitTypes() {

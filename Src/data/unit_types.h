@@ -101,10 +101,27 @@ inline constexpr std::uint32_t kOtherHits = 22;   // 6 hit powers
 // Start-up gives three zeroed tables (1) or nothing (0, memory short).
 [[nodiscard]] int allocUnitTables();
 int freeUnitTables();
+// What a table file of the scenario must be to be read: whole records, filling the table when it
+// must (whole). A file longer than its table gives just the table's bytes.
+struct TableFileShape {
+    std::uint32_t recordSize;
+    std::uint32_t maxBytes;
+    bool whole;
+    [[nodiscard]] constexpr bool fits(std::uint64_t size) const {
+        const std::uint64_t taken = size < maxBytes ? size : maxBytes;
+        return taken != 0 && taken % recordSize == 0 && (!whole || taken == maxBytes);
+    }
+    // A file of the table's own kind: one that fits with no byte past the table.
+    [[nodiscard]] constexpr bool holds(std::uint64_t size) const { return size <= maxBytes && fits(size); }
+};
+inline constexpr TableFileShape kUnitTypeFileShape{kUnitRecordSize, kUnitFileMaxSize, false};
+inline constexpr TableFileShape kArmamentFileShape{kGunRecordSize, kGunTableSize, true};
+inline constexpr TableFileShape kArmamentFile2Shape{kOtherArmamentRecordSize, kOtherArmamentTableSize, true};
+
 // The scenario's files, each read from the start. The unit-type file fills at most rows 0-524:
 // rows 525-689 belong to the game and were restored from the save before the file is read again.
-// Only whole records are taken; a file that ends inside a record, or is empty, is reported and
-// changes nothing. A file longer than its table gives just the table's bytes. The bytes taken.
+// A file of another shape (one that ends inside a record, or is empty) is reported and changes
+// nothing. The bytes taken.
 DWORD loadUnitTypeFile(const char* name);
 DWORD loadArmamentFile(const char* name);
 DWORD loadArmamentFile2(const char* name);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Class/window_handles.h"
 #include "data/base_table.h"
@@ -16,6 +17,7 @@
 #include "data/game_state.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
+#include "data/scenario_files.h"
 #include "data/scenario_record.h"
 #include "data/ship_designs.h"
 #include "data/table_checks.h"
@@ -182,6 +184,16 @@ bool hasKnownHeader(HANDLE file) {
     const DWORD got = readDataFile(file, magic, kMagicSize);
     seekDataFile(file, 0, 0);
     return saveVersionOfMagic(magic, got) != 0;
+}
+
+// What keeps the scenario record of a player's save out of the game (data/scenario_files.h), read
+// from the opened file, which starts with its header; the file is left at its start.
+std::string unsafeSavedRecord(HANDLE file) {
+    std::vector<BYTE> record(kScenarioRecordSize);
+    seekDataFile(file, static_cast<LONG>(kUserHeaderSize), 0);
+    record.resize(readDataFile(file, record.data(), kScenarioRecordSize));
+    seekDataFile(file, 0, 0);
+    return firstUnsafeScenarioField(record);
 }
 
 // The files named in the scenario record come from the scenario's folder, not the save.
@@ -380,7 +392,7 @@ int saveAllData(const char* fileName) {
     return 1;
 }
 
-LoadResult loadGameFile(const char* fileName, SaveHeader header) {
+LoadResult loadGameFile(const char* fileName, SaveOrigin origin) {
     gScenarioFilesComplete = false;
     if (!fileName || !*fileName) return LoadResult::Refused;
     // After a data file was reported damaged no game is loaded in this run: it would play on tables
@@ -396,11 +408,21 @@ LoadResult loadGameFile(const char* fileName, SaveHeader header) {
     HANDLE file = nullptr;
     if (openDataFile(&file, found.c_str(), 0) != 1) return LoadResult::Refused;
     // The game writes every save with its header: one without is damaged, and its blocks would
-    // be read from the start of the file as if it were a prepared game.
-    if (header == SaveHeader::Required && !hasKnownHeader(file)) {
-        OutputDebugStringA("load refused: the save has no header the game knows");
-        (void)closeDataFile(file); // opened for reading: its close cannot fail
-        return LoadResult::Refused;
+    // be read from the start of the file as if it were a prepared game. Its scenario record names
+    // the data files the load opens: a name that is no file of the tree, or not of its kind, is
+    // damage too, refused before it is opened and before the running game is touched, so that it
+    // ends nothing, reads nothing outside the tree and is never reported as damage of the tree.
+    if (origin == SaveOrigin::Player) {
+        std::string refused;
+        if (!hasKnownHeader(file))
+            refused = "the save has no header the game knows";
+        else if (const std::string unsafe = unsafeSavedRecord(file); !unsafe.empty())
+            refused = "the save's scenario record: " + unsafe;
+        if (!refused.empty()) {
+            OutputDebugStringA(("load refused: " + refused).c_str());
+            (void)closeDataFile(file); // opened for reading: its close cannot fail
+            return LoadResult::Refused;
+        }
     }
     // The running game goes to a file first, to be put back if the save is damaged. Before any
     // game is set up (the opening screen's new game) there is none to keep: its tables do not
@@ -439,5 +461,5 @@ LoadResult loadGameFile(const char* fileName, SaveHeader header) {
 }
 
 int loadAllData(const char* fileName) {
-    return loadGameFile(fileName, SaveHeader::Optional) == LoadResult::Loaded ? 1 : 0;
+    return loadGameFile(fileName, SaveOrigin::DataTree) == LoadResult::Loaded ? 1 : 0;
 }

@@ -24,17 +24,21 @@ enum class LoadResult : std::uint8_t {
     FolderFull,
     FolderFailed,
 };
-// A save of the game always starts with its header; a prepared game may start with its first block.
-enum class SaveHeader : std::uint8_t { Optional, Required };
+// Where a file loaded comes from. A file of the data tree (a prepared game, an exercise) may start
+// with its first block, and what it names is vouched for by the tree's manifest. A player's save
+// always starts with its header, and its scenario record is held to data/scenario_files.h before
+// anything of it is read: the files it names are opened only when they are files of the tree.
+enum class SaveOrigin : std::uint8_t { DataTree, Player };
 
 // Loaded when every block was read up to the end of the file, the tables read keep their rules
 // (data/table_checks.h) and the data files the scenario record names were read. The file is read
 // over a copy of the running game taken first; when anything fails the copy is put back, so a
-// damaged file changes nothing and the log names the first broken field. A load that succeeds
-// runs the modules' Game resets (shell/state_resets.h): nothing of the game before goes on into
-// the loaded one.
-[[nodiscard]] LoadResult loadGameFile(const char* fileName, SaveHeader header);
-// loadGameFile with the header optional: 1 when Loaded.
+// damaged file changes nothing and the log names the first broken field. A player's save whose
+// record may not be taken is refused before the running game is touched: the files it names are
+// never opened, nor reported. A load that succeeds runs the modules' Game resets
+// (shell/state_resets.h): nothing of the game before goes on into the loaded one.
+[[nodiscard]] LoadResult loadGameFile(const char* fileName, SaveOrigin origin);
+// loadGameFile of a file of the data tree: 1 when Loaded.
 [[nodiscard]] int loadAllData(const char* fileName);
 
 // The room a save of the running game needs, as the modules count their blocks.

@@ -59,8 +59,6 @@ void putPhase(BYTE phase) {
     setUDphase(phase);
 }
 
-constexpr std::size_t kLongNameSize = 18;
-
 // A scenario that failed is named unless a data file reported since errorsBefore was the cause: that
 // file's own box has said what to mend, and the scenario named here may well be whole.
 void reportFailedScenario(const char* file, int errorsBefore) {
@@ -90,7 +88,8 @@ WORD keptPlayerLines(BYTE phase) {
 
 int loadScenarioFiles() {
     // Each file is read even after one failed, so that every missing one is reported at once.
-    const bool events = loadEventTable(scenarioNameField(pgetSDeventFile(), kLongNameSize).c_str()) == 1;
+    const bool events =
+        loadEventTable(scenarioNameField(pgetSDeventFile(), kScenarioLongNameSize).c_str()) == 1;
     const std::string unitFile = scenarioNameField(pgetSDunitFile(), kScenarioShortNameSize);
     const std::string armFile = scenarioNameField(pgetSDarmFile(), kScenarioShortNameSize);
     const std::string armFile2 = scenarioNameField(pgetSDarmFile2(), kScenarioShortNameSize);
@@ -139,7 +138,7 @@ int initFromPreparedGame(const char* scenarioFile, BYTE phase) {
         return 0;
     }
     name.replace(name.size() - 3, 3, "ktq");
-    const LoadResult loaded = loadGameFile(name.c_str(), SaveHeader::Optional);
+    const LoadResult loaded = loadGameFile(name.c_str(), SaveOrigin::DataTree);
     if (loaded == LoadResult::FolderFull || loaded == LoadResult::FolderFailed) {
         showRunningGameNotKept(loaded == LoadResult::FolderFull);
         return 0;

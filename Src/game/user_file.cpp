@@ -125,7 +125,7 @@ int saveUserFile(HWND window) {
 int loadUserFile(HWND window) {
     const int slot = pickSaveSlot(window, 1);
     if (slot < 0) return 0;
-    const LoadResult result = loadGameFile(saveSlotFileName(slot).c_str(), SaveHeader::Required);
+    const LoadResult result = loadGameFile(saveSlotFileName(slot).c_str(), SaveOrigin::Player);
     if (result != LoadResult::Loaded) {
         // The running game is as it was before the load, so it may go on. A full save folder, which
         // kept the running game from being written aside, is named as a save names it.

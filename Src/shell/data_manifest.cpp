@@ -372,3 +372,12 @@ int checkWholeDataTree() {
         whole = compareWithManifest(key, entry) && whole;
     return whole ? 1 : 0;
 }
+
+DataFileListing findListedDataFile(std::string_view path, std::uint64_t* size) {
+    if (gCheck.state == ManifestState::NotRead) readManifest();
+    if (gCheck.state == ManifestState::Absent) return DataFileListing::NoTree;
+    const auto listed = gCheck.manifest.find(dataManifestKey(path));
+    if (listed == gCheck.manifest.end()) return DataFileListing::NotListed;
+    if (size != nullptr) *size = listed->second.size;
+    return DataFileListing::Listed;
+}

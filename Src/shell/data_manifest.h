@@ -87,3 +87,10 @@ class DeferredManifestCheck {
 // map piece) is named before the game starts rather than in the middle of it. 1 when no file was
 // reported (or the run has no data folder); 0 when the manifest is missing or damaged.
 int checkWholeDataTree();
+
+// What the manifest of the data folder says of a file, by its path relative to the folder
+// ("game/UNITDATA.KTQ", in any letter case): Listed, with its size in *size when asked, or
+// NotListed; NoTree when the run has no data folder. A manifest that is missing or damaged lists
+// nothing (it is reported as when a file is first read).
+enum class DataFileListing : std::uint8_t { NoTree, NotListed, Listed };
+DataFileListing findListedDataFile(std::string_view path, std::uint64_t* size = nullptr);

@@ -7,6 +7,7 @@
 #include "data/game_state.h"
 #include "data/movement_map.h"
 #include "data/runtime_state.h"
+#include "data/scenario_files.h"
 #include "data/scenario_record.h"
 #include "platform/gdi/objects.h"
 #include "shell/bitmap_files.h"
@@ -29,10 +30,6 @@ constexpr int kMapPixelHeight = kStrMapHeight * 8;
 constexpr COLORREF kOverlayBlack = 0x02000000;
 constexpr COLORREF kOverlayWhite = 0x02FFFFFF;
 
-std::string mapPictureFile() {
-    return scenarioNameField(pgetSDmapGraphFile(), 8) + ".KTQ";
-}
-
 } // namespace
 
 void drawStrMapPiece(int entry, int dx, int dy, int sx, int sy, int w, int h, int slot) {
@@ -49,7 +46,8 @@ void drawStrMapPiece(int entry, int dx, int dy, int sx, int sy, int w, int h, in
                                                     kStrMapPieceSlots)];
         if (hit->bitmap != nullptr) DeleteObject(hit->bitmap);
         RederEntry loaded;
-        hit->bitmap = loadRederBitmap(&loaded, mapPictureFile().c_str(), entry, 1);
+        hit->bitmap =
+            loadRederBitmap(&loaded, installedScenarioFileName(ScenarioFile::MapPicture).c_str(), entry, 1);
         hit->entry = hit->bitmap != nullptr ? entry : -1;
     }
     if (hit->bitmap != nullptr) blitBitmap(dx, dy, hit->bitmap, sx, sy, w, h);

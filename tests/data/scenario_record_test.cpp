@@ -24,12 +24,12 @@ TEST_F(ScenarioRecordTest, GettersReadTheRecord) {
     getSDsecondDate(&second);
     EXPECT_EQ(std::make_tuple(start.year, start.month, start.day, start.hour), std::make_tuple(16, 12, 8, 6));
     EXPECT_EQ(std::make_tuple(second.year, second.month, second.day), std::make_tuple(20, 8, 15));
-    EXPECT_EQ(fieldText(pgetSDunitFile(), 14), "tiny.unt");
-    EXPECT_EQ(fieldText(pgetSDarmFile(), 14), "tiny.arm");
-    EXPECT_EQ(fieldText(pgetSDarmFile2(), 14), "tiny2.arm");
-    EXPECT_EQ(fieldText(pgetSDmoveMapFile(), 14), "tinymove");
+    EXPECT_EQ(fieldText(pgetSDunitFile(), 14), "TINYUNIT.KTQ");
+    EXPECT_EQ(fieldText(pgetSDarmFile(), 14), "TINYARM1.KTQ");
+    EXPECT_EQ(fieldText(pgetSDarmFile2(), 14), "TINYARM2.KTQ");
+    EXPECT_EQ(fieldText(pgetSDmoveMapFile(), 14), "TINY.MAP");
     EXPECT_EQ(fieldText(pgetSDeventFile(), 18), "tiny.evt");
-    EXPECT_EQ(fieldText(pgetSDtextFile(), 18), "tiny.txt");
+    EXPECT_EQ(fieldText(pgetSDtextFile(), 18), "tiny.msg");
     EXPECT_EQ(fieldText(pgetSDmapGraphFile(), 8), "TMAP");
 }
 

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/scenario_files.h"
 #include "data/scenario_record.h"
 #include "game/game_modes.h"
 #include "game/save_file.h"
@@ -21,6 +23,7 @@
 #include "game/startup_chain.h"
 #include "game/strategic_mode.h"
 #include "platform/sys/cp932.h"
+#include "platform/sys/file_api.h"
 #include "shell/data_files.h"
 #include "shell/data_manifest.h"
 #include "strategy/main_mode.h"
@@ -305,6 +308,198 @@ TEST_F(DamagedDataTest, AnEmptyTextTableStopsTheNewGameAndTheLoadFromTheMenus) {
     EXPECT_EQ(
         std::count(gNotices.begin(), gNotices.end(), "ロードに失敗しました。/ゲームは元のまま続きます。"), 1)
         << ::testing::PrintToString(gNotices);
+}
+
+} // namespace
+
+// A player's save whose scenario record names data files that are not the tree's: each byte of the
+// record flipped, and names made to climb out of the data folder, to name a folder, another kind of
+// file or nothing. Each such save is refused before the running game is touched, reporting no data
+// file and opening nothing outside the tree; the run goes on as it was: a sound save then loads and
+// a new game starts.
+namespace {
+
+// Every file opened in the watched folders while it lives (inotify), as "folder/name".
+class OpenedFiles {
+  public:
+    explicit OpenedFiles(const std::vector<fs::path>& folders)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        for (const fs::path& folder : folders)
+            folders_[::inotify_add_watch(fd_, folder.c_str(), IN_OPEN)] = folder;
+    }
+    ~OpenedFiles() { ::close(fd_); }
+    OpenedFiles(const OpenedFiles&) = delete;
+    OpenedFiles& operator=(const OpenedFiles&) = delete;
+    bool watching() const { return fd_ >= 0 && folders_.count(-1) == 0; }
+
+    // The files opened since the last call (a folder listed is not a file opened).
+    std::vector<std::string> take() {
+        std::vector<std::string> opened;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len != 0 && (event->mask & IN_ISDIR) == 0)
+                    opened.push_back((folders_[event->wd] / event->name).string());
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opened;
+    }
+
+  private:
+    int fd_;
+    std::map<int, fs::path> folders_;
+};
+
+class DamagedRecordTest : public DamagedDataTest {
+  protected:
+    void SetUp() override {
+        DamagedDataTest::SetUp();
+        if (built_.empty()) return;
+        sound_ = qorv::test::readFileBytes(dir_ / "save.ktq");
+        fs::create_directories(work());
+        setSaveClock(qorv::test::fixedSaveClock);
+    }
+    void TearDown() override {
+        setSaveClock(nullptr);
+        DamagedDataTest::TearDown();
+    }
+
+    // A run whose game is the sound save, loaded as the player loads a save.
+    void startWithTheSoundSave() {
+        restart();
+        ASSERT_EQ(initModules(), 1);
+        ASSERT_EQ(loadGameFile((dir_ / "save.ktq").c_str(), SaveOrigin::Player), LoadResult::Loaded);
+        running_ = runningGame();
+    }
+
+    // The running game as the save pass writes it.
+    std::string runningGame() const {
+        EXPECT_EQ(saveAllData((work() / "running.ktq").c_str()), 1);
+        return qorv::test::readFileBytes(work() / "running.ktq");
+    }
+
+    // Loads the sound save with its record's bytes changed, as the player's save. Whatever the load
+    // came to, no data file was reported; a refused load left the running game as it was, and a
+    // loaded one names only files of the tree (its map picture, read only once the map is drawn,
+    // among them).
+    LoadResult loadChanged(const std::function<void(std::string& record)>& change) {
+        std::string save = sound_;
+        std::string record = save.substr(kUserHeaderSize, kScenarioRecordSize);
+        change(record);
+        save.replace(kUserHeaderSize, kScenarioRecordSize, record);
+        qorv::test::writeFileBytes(work() / "changed.ktq", save);
+        const LoadResult result = loadGameFile((work() / "changed.ktq").c_str(), SaveOrigin::Player);
+        EXPECT_TRUE(result == LoadResult::Loaded || result == LoadResult::Refused)
+            << static_cast<int>(result);
+        EXPECT_TRUE(qorv::test::reportedErrors().empty())
+            << ::testing::PrintToString(qorv::test::reportedErrors());
+        if (result != LoadResult::Loaded) {
+            EXPECT_TRUE(runningGame() == running_) << "the refused load changed the running game";
+            return result;
+        }
+        for (const ScenarioFileSlot& slot : scenarioFileSlots()) {
+            const std::string name = installedScenarioFileName(slot.file);
+            EXPECT_TRUE(fs::is_regular_file(platform::resolvePath((dir_ / "src/game" / name).c_str())))
+                << slot.what << ": " << name;
+        }
+        running_ = runningGame();
+        return result;
+    }
+
+    // The run goes on: the sound save loads, and the regular game's new game starts.
+    void expectTheRunGoesOn() {
+        EXPECT_EQ(loadGameFile((dir_ / "save.ktq").c_str(), SaveOrigin::Player), LoadResult::Loaded);
+        EXPECT_EQ(loadScenarioNo(1), 1) << "the new game did not start";
+        EXPECT_TRUE(qorv::test::reportedErrors().empty())
+            << ::testing::PrintToString(qorv::test::reportedErrors());
+        exitModules();
+    }
+
+    std::string sound_;
+    std::string running_;
+    // Where the saves the test writes lie, apart from the folders it watches.
+    fs::path work() const { return dir_ / "work"; }
+};
+
+TEST_F(DamagedRecordTest, EachByteOfASavesScenarioRecordFlippedLeavesTheRunAsItWas) {
+    if (built_.empty()) return;
+    startWithTheSoundSave();
+    // Every name field is refused as soon as one of its bytes up to its terminator is flipped.
+    std::vector<bool> nameByte(kScenarioRecordSize, false);
+    for (const ScenarioFileSlot& slot : scenarioFileSlots()) {
+        const std::size_t length =
+            scenarioNameField(reinterpret_cast<const BYTE*>(sound_.data()) + kUserHeaderSize + slot.offset,
+                              slot.width)
+                .size();
+        for (std::size_t i = 0; i <= length && i < slot.width; ++i)
+            nameByte[slot.offset + i] = true;
+    }
+    for (std::size_t at = 0; at < kScenarioRecordSize; ++at) {
+        SCOPED_TRACE("record byte " + std::to_string(at));
+        const LoadResult result =
+            loadChanged([at](std::string& record) { record[at] = static_cast<char>(~record[at]); });
+        if (nameByte[at]) {
+            EXPECT_EQ(result, LoadResult::Refused);
+        }
+    }
+    expectTheRunGoesOn();
+}
+
+TEST_F(DamagedRecordTest, ASaveNamingFilesOutsideTheTreeOrOfAnotherKindIsRefusedUnopened) {
+    if (built_.empty()) return;
+    // Files outside the game folder that a name could reach: beside the tree, through an absolute
+    // path, and the tree's own manifest.
+    fs::create_directories(dir_ / "o");
+    const std::string unitFile = qorv::test::readFileBytes(built_ / "game/UNITDATA.KTQ");
+    qorv::test::writeFileBytes(dir_ / "o/U.KTQ", unitFile);
+    qorv::test::writeFileBytes(dir_ / "o.KTQ", qorv::test::readFileBytes(built_ / "game/STRMAP.KTQ"));
+    qorv::test::writeFileBytes(dir_ / "o/e.evt", qorv::test::readFileBytes(built_ / "game/scen002.evt"));
+    const std::string absolute = "/tmp/q" + std::to_string(::getpid()) + ".evt";
+    fs::remove(absolute);
+    fs::create_symlink(dir_ / "o/e.evt", absolute);
+    struct RemoveLink {
+        std::string path;
+        ~RemoveLink() { fs::remove(path); }
+    } removeLink{absolute};
+    fs::create_directories(dir_ / "src/game/FOLDER.MAP");
+    struct Case {
+        ScenarioFile file;
+        std::string name;
+    };
+    const Case cases[] = {
+        {ScenarioFile::UnitTypes, "../../o/U.KTQ"},
+        {ScenarioFile::UnitTypes, "..\\..\\o\\U.KTQ"},
+        {ScenarioFile::MapPicture, "../../o"},
+        {ScenarioFile::Events, "../../o/e.evt"},
+        {ScenarioFile::Events, absolute},
+        {ScenarioFile::Texts, "../MANIFEST.txt"},
+        {ScenarioFile::UnitTypes, ""},
+        {ScenarioFile::MoveMap, "."},
+        {ScenarioFile::MoveMap, ".."},
+        {ScenarioFile::MoveMap, "FOLDER.MAP"},
+        {ScenarioFile::MoveMap, "UNITDATA.KTQ"},
+        {ScenarioFile::Armaments, "UNITDATA.KTQ"},
+        {ScenarioFile::Events, "scen002.msg"},
+        {ScenarioFile::Texts, "scen002.evt"},
+    };
+    startWithTheSoundSave();
+    OpenedFiles opened({dir_, dir_ / "o", dir_ / "src"});
+    ASSERT_TRUE(opened.watching());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(scenarioFileSlot(c.file).what + std::string(": \"") + c.name + "\"");
+        ASSERT_LE(c.name.size(), scenarioFileSlot(c.file).width);
+        const LoadResult result = loadChanged([&c](std::string& record) {
+            const ScenarioFileSlot& slot = scenarioFileSlot(c.file);
+            record.replace(slot.offset, slot.width, slot.width, '\0');
+            record.replace(slot.offset, c.name.size(), c.name);
+        });
+        EXPECT_EQ(result, LoadResult::Refused);
+        for (const std::string& file : opened.take())
+            ADD_FAILURE() << file << " was opened";
+    }
+    expectTheRunGoesOn();
 }
 
 } // namespace

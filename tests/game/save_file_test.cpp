@@ -699,7 +699,7 @@ TEST_F(HostileSaveTest, DiskFailuresUnderALoadRefuseItAndKeepTheGame) {
     for (const auto& [c, result] : cases) {
         SCOPED_TRACE(c.name);
         platform::failNextFileCalls(c.call, 1, c.error);
-        EXPECT_EQ(loadGameFile(scratch("other.ktq").string().c_str(), SaveHeader::Required), result);
+        EXPECT_EQ(loadGameFile(scratch("other.ktq").string().c_str(), SaveOrigin::Player), result);
         platform::clearFileFaults();
         EXPECT_EQ(getCDcPoint(2), 98765u);
         expectUnchanged();
@@ -773,7 +773,7 @@ TEST_F(HostileSaveTest, ASaveWithADamagedMagicIsRefusedAtItsHeader) {
         EXPECT_EQ(readSaveSlotLine(3, line), -1);
         EXPECT_EQ(line, damaged);
         platform::headless::backend().clearDebugLog();
-        EXPECT_EQ(loadGameFile(slot.string().c_str(), SaveHeader::Required), LoadResult::Refused);
+        EXPECT_EQ(loadGameFile(slot.string().c_str(), SaveOrigin::Player), LoadResult::Refused);
         EXPECT_TRUE(traced("load refused: the save has no header the game knows"))
             << ::testing::PrintToString(traceLines());
         EXPECT_EQ(getCDcPoint(2), 98765u);

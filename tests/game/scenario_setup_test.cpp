@@ -59,15 +59,15 @@ using namespace qorv::test::list_unit;
 
 class ScenarioSetupTest : public qorv::test::TinyScenarioTest {
   protected:
-    // The movement map the tiny record names ("tinymove"): sea only at cell (10, 20). Its lanes
-    // file ("tinymove.mov") holds one lane, from base 1 (slot 0) to base 3.
+    // The movement map the tiny record names ("TINY.MAP"): sea only at cell (10, 20). Its lanes
+    // file ("TINY.mov") holds one lane, from base 1 (slot 0) to base 3.
     void writeMoveMapFiles() {
         std::vector<std::uint8_t> map(kMoveMapSize, 0);
         map[10 * 50 + 0] = 0x04; // cell (10, 20): block column 5, row 10
-        qorv::test::writeBytes(scratch("tinymove"), map);
+        qorv::test::writeBytes(scratch("TINY.MAP"), map);
         std::vector<std::uint8_t> lanes(kMovTableSize, 0);
         lanes[1 * 6 + 0] = 4;
-        qorv::test::writeBytes(scratch("tinymove.mov"), lanes);
+        qorv::test::writeBytes(scratch("TINY.mov"), lanes);
     }
     static DWORD cell(WORD x, WORD y) { return static_cast<DWORD>(x) | static_cast<DWORD>(y) << 16; }
 };
@@ -274,12 +274,13 @@ class ScenarioTablesTest : public ScenarioSetupTest {
             file.insert(file.end(), part.begin(), part.end());
         scenario_ = file;
         qorv::test::writeBytes(scratch("scen005.scn"), file);
-        qorv::test::writeBytes(scratch("tiny.unt"), std::vector<std::uint8_t>(2 * kUnitRecordSize, 3));
-        qorv::test::writeBytes(scratch("tiny.arm"), std::vector<std::uint8_t>(kGunTableSize, 4));
-        qorv::test::writeBytes(scratch("tiny2.arm"), std::vector<std::uint8_t>(kOtherArmamentTableSize, 5));
+        qorv::test::writeBytes(scratch("TINYUNIT.KTQ"), std::vector<std::uint8_t>(2 * kUnitRecordSize, 3));
+        qorv::test::writeBytes(scratch("TINYARM1.KTQ"), std::vector<std::uint8_t>(kGunTableSize, 4));
+        qorv::test::writeBytes(scratch("TINYARM2.KTQ"),
+                               std::vector<std::uint8_t>(kOtherArmamentTableSize, 5));
         // One entry (trigger 2, script at 0) and a one-byte script.
         qorv::test::writeBytes(scratch("tiny.evt"), {1, 0, 4, 0, 2, 0, 0, 0xFF});
-        qorv::test::writeBytes(scratch("tiny.txt"), {0, 0, 0, 0}); // an empty text table
+        qorv::test::writeBytes(scratch("tiny.msg"), {0, 0, 0, 0}); // an empty text table
         platform::setKeyDown(VK_SHIFT, true);
     }
     // Scenario 5 as a record with other counts (6 countries, 3 bases), then a country group that
@@ -386,7 +387,7 @@ TEST_F(ScenarioTablesTest, EveryScenarioReadsBackAsItsPhaseAndRestartsItself) {
 // disk error box ends the program. A scenario without a lanes file has no lanes.
 TEST_F(ScenarioTablesTest, AScenarioWithoutItsMovementMapStartsNothing) {
     qorv::test::CwdGuard cwd(scratch("").string());
-    std::filesystem::remove(scratch("tinymove.mov"));
+    std::filesystem::remove(scratch("TINY.mov"));
     BYTE* lanes = getWorkBuffer(1);
     lanes[0] = 9;
     ASSERT_EQ(loadScenarioNo(4), 1) << ::testing::PrintToString(reportedErrors());
@@ -396,14 +397,14 @@ TEST_F(ScenarioTablesTest, AScenarioWithoutItsMovementMapStartsNothing) {
     // The scenario's tables are read before its movement map turns out to be missing: the
     // running game, kept aside, comes back whole. The map is named (again when the running game's
     // own files, which name it too, are read back); the scenario, which is whole, is not blamed.
-    std::filesystem::remove(scratch("tinymove"));
+    std::filesystem::remove(scratch("TINY.MAP"));
     putRunningGame();
     EXPECT_EQ(loadScenarioNo(4), 0);
     expectRunningGameBack();
     const auto errors = reportedErrors();
     ASSERT_FALSE(errors.empty());
     for (const std::string& error : errors)
-        EXPECT_EQ(error.rfind("tinymove: ", 0), 0u) << ::testing::PrintToString(errors);
+        EXPECT_EQ(error.rfind("TINY.MAP: ", 0), 0u) << ::testing::PrintToString(errors);
 }
 
 std::vector<std::string> gNewGameNotices;
@@ -498,11 +499,12 @@ class PreparedGameTest : public ScenarioSetupTest {
         ASSERT_EQ(allocMoveMap(), 1);
         ASSERT_EQ(allocWorkBuffers(), 1);
         writeMoveMapFiles();
-        qorv::test::writeBytes(scratch("tiny.unt"), std::vector<std::uint8_t>(2 * kUnitRecordSize, 3));
-        qorv::test::writeBytes(scratch("tiny.arm"), std::vector<std::uint8_t>(kGunTableSize, 4));
-        qorv::test::writeBytes(scratch("tiny2.arm"), std::vector<std::uint8_t>(kOtherArmamentTableSize, 5));
+        qorv::test::writeBytes(scratch("TINYUNIT.KTQ"), std::vector<std::uint8_t>(2 * kUnitRecordSize, 3));
+        qorv::test::writeBytes(scratch("TINYARM1.KTQ"), std::vector<std::uint8_t>(kGunTableSize, 4));
+        qorv::test::writeBytes(scratch("TINYARM2.KTQ"),
+                               std::vector<std::uint8_t>(kOtherArmamentTableSize, 5));
         qorv::test::writeBytes(scratch("tiny.evt"), {0, 0, 0, 0});
-        qorv::test::writeBytes(scratch("tiny.txt"), {0, 0, 0, 0}); // an empty text table
+        qorv::test::writeBytes(scratch("tiny.msg"), {0, 0, 0, 0}); // an empty text table
         // A new game marks the names its ships already bear, so the names file lies beside it.
         DefaultNameFile names;
         names.names.push_back({});
@@ -579,7 +581,7 @@ TEST_F(PreparedGameTest, UnreadablePreparedGameChangesNothingAndIsReported) {
 TEST_F(PreparedGameTest, APreparedGameWithoutItsMovementMapIsNotStarted) {
     qorv::test::CwdGuard cwd(scratch("").string());
     ASSERT_EQ(saveAllData("scen002.ktq"), 1);
-    std::filesystem::remove(scratch("tinymove"));
+    std::filesystem::remove(scratch("TINY.MAP"));
     setCDcPoint(2, 777);
     setUDfGlobal(40);
     ASSERT_EQ(saveAllData("running.ktq"), 1);
@@ -595,7 +597,7 @@ TEST_F(PreparedGameTest, APreparedGameWithoutItsMovementMapIsNotStarted) {
     const auto errors = reportedErrors();
     ASSERT_FALSE(errors.empty());
     for (const std::string& error : errors)
-        EXPECT_EQ(error.rfind("tinymove: ", 0), 0u) << ::testing::PrintToString(errors);
+        EXPECT_EQ(error.rfind("TINY.MAP: ", 0), 0u) << ::testing::PrintToString(errors);
     for (const auto& entry : std::filesystem::directory_iterator(scratch("")))
         EXPECT_NE(entry.path().extension(), ".undo") << entry.path();
 }

@@ -73,12 +73,12 @@ bool makeDataFolder(const fs::path& src, const fs::path& built) {
     const auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
         qorv::test::writeBytes(src / "game" / name, bytes);
     };
-    write("tiny.unt", std::vector<std::uint8_t>(2 * kUnitRecordSize, 3));
-    write("tiny.arm", std::vector<std::uint8_t>(kGunTableSize, 4));
-    write("tiny2.arm", std::vector<std::uint8_t>(kOtherArmamentTableSize, 5));
+    write("TINYUNIT.KTQ", std::vector<std::uint8_t>(2 * kUnitRecordSize, 3));
+    write("TINYARM1.KTQ", std::vector<std::uint8_t>(kGunTableSize, 4));
+    write("TINYARM2.KTQ", std::vector<std::uint8_t>(kOtherArmamentTableSize, 5));
     write("tiny.evt", {0, 0, 0, 0});
-    write("tiny.txt", {0, 0, 0, 0}); // an empty text table
-    write("tinymove", std::vector<std::uint8_t>(kMoveMapSize, 0xFF));
+    write("tiny.msg", {0, 0, 0, 0}); // an empty text table
+    write("TINY.MAP", std::vector<std::uint8_t>(kMoveMapSize, 0xFF));
     write("TMAP.KTQ", qorv::test::makeTinyMapPicture());
 
     // The prepared game, made below, is not listed: the game does not hold it against anything.

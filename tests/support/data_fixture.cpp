@@ -48,12 +48,12 @@ std::vector<std::uint8_t> makeScenarioRecord(const TinyScenario& spec) {
     bytes[kNumCountry] = spec.countries;
     bytes[kNumBase] = static_cast<std::uint8_t>(spec.bases);
     bytes[kNumBase + 1] = static_cast<std::uint8_t>(spec.bases >> 8);
-    putText(bytes, kUnitFile, 14, "tiny.unt");
-    putText(bytes, kArmFile, 14, "tiny.arm");
-    putText(bytes, kArmFile2, 14, "tiny2.arm");
-    putText(bytes, kMoveMapFile, 14, "tinymove");
+    putText(bytes, kUnitFile, 14, "TINYUNIT.KTQ");
+    putText(bytes, kArmFile, 14, "TINYARM1.KTQ");
+    putText(bytes, kArmFile2, 14, "TINYARM2.KTQ");
+    putText(bytes, kMoveMapFile, 14, "TINY.MAP");
     putText(bytes, kEventFile, 18, "tiny.evt");
-    putText(bytes, kTextFile, 18, "tiny.txt");
+    putText(bytes, kTextFile, 18, "tiny.msg");
     return bytes;
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/scenario_files.h"
+#include "game/save_file.h"
 #include "platform/win/single_instance.h"
 #include "shell/data_manifest.h"
 #include "support/env_guard.h"
@@ -96,6 +98,11 @@ int countInLog(const fs::path& dir, const std::string& text) {
 constexpr const char* kMapLoadSlotTwoLines = "key Alt+F\nwait 100\nkey Return\nwait 300\nclick 415 352\n"
                                              "wait 300\nclick 498 340\nwait 300\nclick 415 352\nwait 300\n"
                                              "key Return\nwait 300\n";
+// The lines that load slot 2 from the opening screen: the file menu's first line, the slot, the
+// question's yes; the notice is answered with Enter.
+constexpr const char* kOpeningScreenLoadSlotTwoLines =
+    "key Alt+F\nwait 100\nkey Return\nwait 300\nclick 499 340\n"
+    "wait 300\nclick 415 352\nwait 300\nkey Return\nwait 1500\n";
 // The game menu's regular game from the strategic map, with the question of leaving the running
 // game; a notice that follows is answered with Enter.
 constexpr const char* kMapRegularGameLines =
@@ -156,6 +163,34 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
     };
     std::string badMagic = sound;
     badMagic[17] = '9';
+    // A save whose scenario record names, in one field, something other than the data file the
+    // tree holds for it, in slot 1, and the sound save in slot 2. Loaded from the opening screen,
+    // the first is refused with the damaged save's notice before anything it names is opened (no
+    // box, no forced end); the run goes on: the second loads, and the regular game starts.
+    const auto damagedRecord = [&](const char* name, ScenarioFile file, const std::string& fileName) {
+        const ScenarioFileSlot& slot = scenarioFileSlot(file);
+        std::string bytes = sound;
+        bytes.replace(kUserHeaderSize + slot.offset, slot.width, std::string(slot.width, '\0'));
+        bytes.replace(kUserHeaderSize + slot.offset, fileName.size(), fileName);
+        return HostileCase{
+            name,
+            [bytes, &sound](const fs::path&, const fs::path& dst) {
+                qorv::test::writeFileBytes(dst / "USER01.KTQ", bytes);
+                qorv::test::writeFileBytes(dst / "USER02.KTQ", sound);
+            },
+            loadSlotOne + kOpeningScreenLoadSlotTwoLines + qorv::test::kRegularGameMenuItemLines +
+                "wait 300\nclick 415 352\nwait 1500\n" + qorv::test::kOperationEndLines +
+                qorv::test::kQuitFromMapLines,
+            0,
+            {"trace notice: ロードに失敗しました。 / ゲームは元のまま続きます。",
+             "trace load refused: the save's scenario record", "trace operation adopted"},
+            {"message box"},
+            true,
+            [bytes](const fs::path& dir) {
+                EXPECT_EQ(countInLog(dir, "trace notice: ロードを完了しました"), 1) << "slot 2";
+                EXPECT_TRUE(qorv::test::readFileBytes(dir / "dst/USER01.KTQ") == bytes);
+            }};
+    };
     const std::string crlf = crLfManifest();
     const std::vector<HostileCase> cases = {
         {"a folder in a save slot's place",
@@ -319,6 +354,13 @@ TEST(HostileGame, EachRunEndsByItselfAndShowsWhatFailed) {
          "ulimit -f 64; "},
         damagedSave("a save with bytes past its last section", sound + std::string(100, 'x')),
         damagedSave("a save whose magic is damaged", badMagic),
+        damagedRecord("a save whose map picture's name has a flipped byte", ScenarioFile::MapPicture,
+                      "\xACTRMAP"),
+        damagedRecord("a save whose unit types' name has a flipped byte", ScenarioFile::UnitTypes,
+                      "\xAANITDATA.KTQ"),
+        damagedRecord("a save whose unit types climb out of the data folder", ScenarioFile::UnitTypes,
+                      "../../bin/qorv"),
+        damagedRecord("a save whose movement map is a folder", ScenarioFile::MoveMap, "AviFile"),
         // Without the manifest no file of the data folder can be vouched for: its absence is named
         // in one box, and the regular game does not start.
         {"a data folder without its manifest",
