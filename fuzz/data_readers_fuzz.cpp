@@ -1,10 +1,11 @@
 // The readers of the game's data files over arbitrary contents, one chosen by the first byte and fed
 // the rest as the file it reads (under the name the game gives it, in a scratch data folder): the
-// unit-type and both armament tables, the terrain flags (LAND.KTQ), the battle maps (TACMAP.KTQ),
-// the default names, the movement map and its route table (WORLD.MAP, WORLD.mov), a scenario's
-// tables (.scn), the scenario's text table check, the manifest, and the music length reader. Nothing
-// crashes, a table file that is refused leaves its table as it was, and a refused movement map
-// leaves the map all impassable (never the previous scenario's).
+// unit-type and both armament tables, the terrain flags (LAND.KTQ), the battle maps (TACMAP.KTQ)
+// with the count of maps a save's bases are held against, the default names, the movement map and
+// its route table (WORLD.MAP, WORLD.mov), a scenario's tables (.scn), the scenario's text table
+// check, the manifest, and the music length reader. Nothing crashes, a table file that is refused
+// leaves its table as it was, and a refused movement map leaves the map all impassable (never the
+// previous scenario's).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include "platform/media/audio_formats.h"
 #include "shell/data_files.h"
 #include "shell/data_manifest.h"
+#include "shell/reder_archive.h"
 #include "shell/work_buffers.h"
 
 namespace {
@@ -109,7 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::uint8_t> flags(std::size_t{kLandRecordSize} * 2 * kTerrainSetCount);
         put("LAND.KTQ", flags);
         put("TACMAP.KTQ", bytes);
-        loadTacMap(static_cast<WORD>(which / 11));
+        // The count a save's map numbers are held against: every map that loads is one it counts.
+        const int count = rederEntryCount("TACMAP.KTQ");
+        const WORD n = static_cast<WORD>(which / 11);
+        loadTacMap(n);
+        if (checkMCmapLoaded() == 1 && n >= count) std::abort();
         break;
     }
     case 5:

@@ -1,6 +1,8 @@
 // The load pass over arbitrary file contents, with every module's table allocated: nothing crashes,
 // a load that fails leaves the running game exactly as it was, and a save slot's file loads only
-// with a header the game knows and a scenario record whose names the game may open.
+// with a header the game knows and a scenario record whose names the game may open. The data
+// folder holds the battle maps a battle save lays under its cells, with their manifest: no input
+// is ever reported as damage of the tree, and a game that loads names only maps the tree has.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <span>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "data/base_table.h"
 #include "data/commander_table.h"
@@ -24,11 +27,15 @@
 #include "data/ship_designs.h"
 #include "data/tactical_map.h"
 #include "data/tactical_troop_table.h"
+#include "data/terrain_attributes.h"
 #include "data/troop_table.h"
 #include "data/unit_types.h"
 #include "data/weather_grid.h"
 #include "game/save_file.h"
+#include "shell/data_errors.h"
 #include "shell/data_files.h"
+#include "shell/data_manifest.h"
+#include "shell/reder_archive.h"
 #include "strategy/strategic_result_log.h"
 #include "tactics/tactical_result_log.h"
 
@@ -48,7 +55,46 @@ std::string readAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+void writeAll(const std::string& path, std::span<const char> bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string gTree;
+
+void removeTree() {
+    std::error_code ec;
+    std::filesystem::remove_all(gTree, ec);
+}
+
+// The data folder: as many battle maps as the content build makes at most (the open sea and one for
+// each base), each open sea of terrain set 0, their terrain flags by day and by night, and the
+// manifest. A save names other files of a data folder, which this one lacks: a player's save that
+// names them is refused for it, as a save naming files of no tree is.
+void makeTree() {
+    gTree = scratch("-data");
+    std::filesystem::create_directories(gTree + "/game");
+    std::atexit(removeTree);
+    const std::vector<std::vector<std::uint8_t>> maps(kMaxBases + 1,
+                                                      std::vector<std::uint8_t>(kTacMapBlockSize));
+    std::vector<std::uint8_t> container;
+    if (encodeRederArchive(maps, container) != RederError::None) std::abort();
+    writeAll(gTree + "/game/TACMAP.KTQ",
+             std::span(reinterpret_cast<const char*>(container.data()), container.size()));
+    writeAll(gTree + "/game/LAND.KTQ",
+             std::string(std::size_t{kLandRecordSize} * 2 * kTerrainSetCount, '\0'));
+    std::string manifest;
+    std::string error;
+    if (!makeDataManifest(gTree, manifest, error)) std::abort();
+    writeAll(gTree + "/" + kDataManifestName, manifest);
+    // The running game a load keeps aside goes to a save folder of the fuzzer's own.
+    std::filesystem::create_directories(gTree + "/dst");
+    ::setenv("QORV_SRCPATH", (gTree + "/").c_str(), 1);
+    ::setenv("QORV_DSTPATH", (gTree + "/dst/").c_str(), 1);
+    readInstallPaths();
+}
+
 bool setUp() {
+    makeTree();
     const bool ok = allocScenarioData() && allocCommanderData() && allocUserData() && allocWeatherGrid() &&
                     allocBaseData() && allocCountryData() && allocProductionData() && allocTroopTables() &&
                     allocCorpsData() && allocFleetData() && allocUnitTables() && allocStrResultLog() &&
@@ -61,7 +107,7 @@ bool setUp() {
     record[scenario_field::kNumCountry] = 4;
     record[scenario_field::kNumBase] = 6;
     const std::string path = scratch(".scn");
-    std::ofstream(path, std::ios::binary).write(record.data(), static_cast<std::streamsize>(record.size()));
+    writeAll(path, record);
     HANDLE file = nullptr;
     if (openDataFile(&file, path.c_str(), 0) != 1 || loadSDrecord(file) != kScenarioRecordSize) std::abort();
     (void)closeDataFile(file); // opened for reading: its close cannot fail
@@ -104,6 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The check itself over the input taken as a record, wherever it stands in a save.
     (void)firstUnsafeScenarioField(
         std::span<const BYTE>(data, std::min<std::size_t>(size, kScenarioRecordSize)));
+    if (dataFileErrorCount() != 0) std::abort();
+    if (result == LoadResult::Loaded)
+        for (WORD b = 0; b < liveBases(); ++b)
+            if (getBDnoMap(b) >= tacMapCount()) std::abort();
     if (result != LoadResult::Loaded) {
         if (saveAllData(after.c_str()) != 1) std::abort();
         if (readAll(after) != saved) std::abort();

@@ -7,10 +7,12 @@
 #include "data/country_table.h"
 #include "data/fleet_table.h"
 #include "data/game_state.h"
+#include "data/improved_unit_types.h"
 #include "data/movement_map.h"
 #include "data/production_lines.h"
 #include "data/runtime_state.h"
 #include "data/scenario_record.h"
+#include "data/tactical_map.h"
 #include "data/tactical_troop_table.h"
 #include "data/troop_accessors.h"
 #include "data/troop_records.h"
@@ -71,11 +73,23 @@ void checkCountries(Findings& out, WORD countries) {
 
 void checkBases(Findings& out, WORD countries) {
     for (WORD b = 0; b < liveBases(); ++b) {
+        // A battle at the base is fought on this entry of the installed battle maps.
+        if (!tacMapInstalled(getBDnoMap(b)))
+            out.add("base " + num(b) + " battle map " + num(getBDnoMap(b)) + " past the " +
+                    num(tacMapCount()) + " installed");
         if (checkBDexistence(b) == 0) continue;
         const BYTE owner = getBDnoCountry(b);
         if (owner >= countries && owner != kNoOwner) out.add("base " + num(b) + " owner " + num(owner));
         if (getBDcts(b) > kMaxBaseStock) out.add("base " + num(b) + " stock " + num(getBDcts(b)));
     }
+}
+
+// An improved aircraft is made from an aircraft of the scenario (the improvement offers no other),
+// and shows its picture: the tree has none for the types past them.
+void checkImprovedTypes(Findings& out) {
+    for (WORD t = kFirstImprovedType; t < kUnitTypeCount; ++t)
+        if (checkUDexistence(t) != 0 && getUDimproveSource(t) >= kFirstUserType)
+            out.add("improved unit type " + num(t) + " source " + num(getUDimproveSource(t)));
 }
 
 void checkFleetsAndSquadrons(Findings& out, WORD countries) {
@@ -175,6 +189,7 @@ std::vector<std::string> brokenTableFields(std::size_t limit) {
     checkProductionLines(out, countries);
     checkCountries(out, countries);
     checkBases(out, countries);
+    checkImprovedTypes(out);
     checkFleetsAndSquadrons(out, countries);
     checkTroops(out, countries);
     checkBattle(out, countries);

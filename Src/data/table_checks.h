@@ -1,6 +1,7 @@
-// The rules every table of a running game keeps: numbers that name a record of another table name
-// one that exists, values with a cap stay under it, positions lie on the map. A load checks a
-// save against them before the game is replaced, and the long campaign runs check the live game.
+// The rules every table of a running game keeps: numbers that name a record of another table, or an
+// entry of an installed data file (a base's battle map), name one that exists, values with a cap
+// stay under it, positions lie on the map. A load checks a save against them before the game is
+// replaced, and the long campaign runs check the live game.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/sys/cp932.h"
 #include "shell/block_packing.h"
 #include "shell/data_errors.h"
+#include "shell/data_files.h"
 #include "shell/reder_archive.h"
 #include "shell/state_resets.h"
 #include "shell/string_table.h"
@@ -24,9 +26,14 @@ namespace {
 ModuleTable gMapBlock;
 ModuleTable gMarks;
 bool gMapLoaded = false;
+// The installed container's map count and the data folder it was read from.
+int gMapCount = -1;
+std::string gMapCountFolder;
 const StateReset kStateReset(ResetStage::Values, [] {
     exitTacMap();
     gTacTerrainSet = 0;
+    gMapCount = -1;
+    gMapCountFolder.clear();
 });
 
 // Block layout: entry cells of ships and of divisions (8 x u16 each), the terrain set, the cells.
@@ -127,6 +134,20 @@ int loadTacMapSave(HANDLE file) {
     std::copy(marks.begin(), marks.end(), gMarks.data());
     gMapLoaded = true;
     return 1;
+}
+
+int tacMapCount() {
+    // A load checks every base against it: the directory is read once, not at each load.
+    if (gMapCount < 0 || gMapCountFolder != getSrcPath()) {
+        gMapCount = rederEntryCount(loadResString(kTacMapFile));
+        gMapCountFolder = getSrcPath();
+    }
+    return gMapCount;
+}
+
+bool tacMapInstalled(WORD n) {
+    const int count = tacMapCount();
+    return count < 0 || n < count;
 }
 
 BYTE checkMCmapLoaded() {

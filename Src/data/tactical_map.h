@@ -30,6 +30,12 @@ int exitTacMap();
 // (plus 4 in a night battle). A missing, short or damaged entry (a terrain set past 3, a cell past
 // the terrain numbers, an entry cell off the map) is reported and leaves the map cleared: open sea.
 void loadTacMap(WORD n);
+// The maps the installed container holds, read from its directory once for each data folder; -1
+// when it cannot be read (damage of the tree, named as a map is loaded).
+int tacMapCount();
+// Whether the installed container holds map n: a base's map number past it is no map of this tree.
+// True when the container cannot be read, which is no fault of the number's.
+bool tacMapInstalled(WORD n);
 // 1 while the map in place is one that loaded whole; 0 before the first load and after a failed
 // one, when the map is empty and must not be taken for the battle's ground.
 BYTE checkMCmapLoaded();

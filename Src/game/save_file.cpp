@@ -85,8 +85,19 @@ bool battleRunning() {
 }
 
 int loadTacMapRow(HANDLE file) {
-    // The saved block holds the cells the battle changed; the battle base's map lies under it.
-    loadTacMap(!isBaseBattle() ? 0 : getBDnoMap(getBattleBase()));
+    // The saved block holds the cells the battle changed; the battle base's map lies under it. A
+    // battle base the scenario lacks, or whose map the installed container lacks, is the save's
+    // damage: it is refused here, before the map is looked for and the container blamed.
+    WORD map = 0;
+    if (isBaseBattle()) {
+        const WORD base = getBattleBase();
+        if (base >= liveBases() || !tacMapInstalled(getBDnoMap(base))) {
+            OutputDebugStringA("load refused: the battle base or its map is not the tree's");
+            return 0;
+        }
+        map = getBDnoMap(base);
+    }
+    loadTacMap(map);
     return loadTacMapSave(file);
 }
 

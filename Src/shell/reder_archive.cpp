@@ -9,6 +9,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/sys/file_api.h"
 #include "shell/bitmap_files.h"
+#include "shell/data_files.h"
 #include "shell/disk_file.h"
 #include "shell/run_length.h"
 
@@ -270,6 +271,23 @@ std::uint8_t* loadRederEntry(RederEntry* entry, const char* fileName, int n) {
     entry->packedSize = dir.packedSize;
     entry->method = dir.method;
     return entry->data.data();
+}
+
+int rederEntryCount(const char* fileName) {
+    if (fileName == nullptr) return -1;
+    QuietDiskErrors quiet;
+    HANDLE file = nullptr;
+    if (openDataFile(&file, fileName, 0) != 1) return -1;
+    DWORD high = 0;
+    const DWORD fileSize = GetFileSize(file, &high);
+    std::uint8_t header[kRederHeaderSize];
+    const DWORD got = readDataFile(file, header, kRederHeaderSize);
+    (void)closeDataFile(file); // opened for reading: its close cannot fail
+    if (fileSize == INVALID_FILE_SIZE || high != 0 || got != kRederHeaderSize || !isRederHeader(header))
+        return -1;
+    const std::uint16_t count = readU16(header + 16);
+    if (kRederHeaderSize + kRederDirEntrySize * std::uint64_t{count} > fileSize) return -1;
+    return count;
 }
 
 HBITMAP loadRederBitmap(RederEntry* entry, const char* fileName, int n, int returnOnly) {

@@ -99,6 +99,10 @@ void deleteRederEntry(RederEntry* entry);
 // against the file's size before anything is read or allocated.
 std::uint8_t* loadRederEntry(RederEntry* entry, const char* fileName, int n);
 
+// The entries of the container fileName (the data-file lookup applies, without the disk error box),
+// from its header alone: -1 when it does not open or is no container whose directory fits the file.
+int rederEntryCount(const char* fileName);
+
 // Loads entry n, a whole BMP file, as a device bitmap realised with the game palette. With
 // returnOnly 0 the entry keeps the bitmap (isBitmap 1) and deletes it when freed; otherwise the
 // caller owns it and the entry is left empty. Null when the entry does not load or is not a sound

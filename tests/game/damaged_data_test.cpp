@@ -15,8 +15,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/base_table.h"
+#include "data/game_state.h"
+#include "data/improved_unit_types.h"
 #include "data/scenario_files.h"
 #include "data/scenario_record.h"
+#include "data/unit_types.h"
 #include "game/game_modes.h"
 #include "game/save_file.h"
 #include "game/scenario_loading.h"
@@ -26,6 +30,7 @@
 #include "platform/sys/file_api.h"
 #include "shell/data_files.h"
 #include "shell/data_manifest.h"
+#include "shell/reder_archive.h"
 #include "strategy/main_mode.h"
 #include "support/data_fixture.h"
 #include "support/env_guard.h"
@@ -500,6 +505,91 @@ TEST_F(DamagedRecordTest, ASaveNamingFilesOutsideTheTreeOrOfAnotherKindIsRefused
             ADD_FAILURE() << file << " was opened";
     }
     expectTheRunGoesOn();
+}
+
+// A save whose numbers name entries the tree's files do not have: a base's battle map past the
+// installed container (the battle save's battle base, whose map the load lays under the saved
+// cells, and a base of a strategic save, whose map would be looked for once a battle came there),
+// a battle base the scenario lacks, and an improved aircraft made from none of the scenario's
+// types, whose picture it shows (the tree has none for an improved type). Each is refused as damaged,
+// reporting nothing, and leaves the running game as it was; the tree's last map loads.
+TEST_F(DamagedRecordTest, ASaveNamingEntriesPastTheTreesFilesIsRefused) {
+    if (built_.empty()) return;
+    const std::string container = qorv::test::readFileBytes(built_ / "game/TACMAP.KTQ");
+    std::uint16_t maps = 0;
+    ASSERT_EQ(
+        parseRederHeader({reinterpret_cast<const std::uint8_t*>(container.data()), container.size()}, maps),
+        RederError::None);
+    ASSERT_LT(maps, 256) << "no map number is past the tree's";
+    // The map byte of a base's record.
+    constexpr std::size_t kMapByte = 21;
+    enum class Field { BattleBaseMap, LastBaseMap, BattleBase, ImprovedSource };
+    struct Case {
+        const char* name;
+        const char* game;
+        Field field;
+        int map; // of the base: past the tree's when at least `maps`
+        bool loads;
+    };
+    const Case cases[] = {
+        {"the battle base's map, the first past", "tacbattle.ktq", Field::BattleBaseMap, maps, false},
+        {"the battle base's map, the last a byte holds", "tacbattle.ktq", Field::BattleBaseMap, 255, false},
+        {"the battle base's map, the tree's last", "tacbattle.ktq", Field::BattleBaseMap, maps - 1, true},
+        {"a strategic save's last base's map, the first past", "scen002.ktq", Field::LastBaseMap, maps,
+         false},
+        {"the battle base, the first past the scenario's", "tacbattle.ktq", Field::BattleBase, 0, false},
+        {"an improved aircraft made from an improved one", "scen002.ktq", Field::ImprovedSource, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        ASSERT_EQ(initModules(), 1);
+        const fs::path game = built_ / "game" / c.game;
+        ASSERT_EQ(loadGameFile(game.c_str(), SaveOrigin::Player), LoadResult::Loaded);
+        const bool battle = std::string(c.game) == "tacbattle.ktq";
+        ASSERT_EQ(getUDmode() == 1, battle) << "a battle save, or a strategic one";
+        const WORD base = battle ? getBattleBase() : static_cast<WORD>(liveBases() - 1);
+        ASSERT_LT(base, liveBases());
+        ASSERT_LT(getBDnoMap(base), maps) << "the prepared game's map is the tree's";
+        std::string changed = qorv::test::readFileBytes(game);
+        if (c.field == Field::BattleBase || c.field == Field::ImprovedSource) {
+            // Fields of packed blocks: the save pass writes the changed game.
+            if (c.field == Field::BattleBase) {
+                setUDselBase(static_cast<BYTE>(liveBases() + 1));
+            } else {
+                WORD aircraft = 0;
+                while (aircraft < kFirstUserType && checkUDimprov(aircraft) == 0)
+                    ++aircraft;
+                ASSERT_LT(aircraft, kFirstUserType);
+                const WORD improved = findFreeImproveType();
+                copyUnitAirImprov(improved, aircraft);
+                ASSERT_EQ(checkUDexistence(improved), 1);
+                setUDimproveSource(improved, kFirstImprovedType);
+            }
+            ASSERT_EQ(saveAllData((work() / "changed.ktq").c_str()), 1);
+            changed = qorv::test::readFileBytes(work() / "changed.ktq");
+            ASSERT_EQ(loadGameFile(game.c_str(), SaveOrigin::Player), LoadResult::Loaded);
+        } else {
+            // The base table lies in the save as the table holds it.
+            const std::vector<std::uint8_t> table = qorv::test::saveWith(work() / "bases.bin", saveBaseData);
+            const std::size_t at = changed.find(std::string(table.begin(), table.end()));
+            ASSERT_NE(at, std::string::npos);
+            changed[at + base * kBaseRecordSize + kMapByte] = static_cast<char>(c.map);
+        }
+        qorv::test::writeFileBytes(work() / "changed.ktq", changed);
+        running_ = runningGame();
+        const LoadResult result = loadGameFile((work() / "changed.ktq").c_str(), SaveOrigin::Player);
+        EXPECT_TRUE(qorv::test::reportedErrors().empty())
+            << ::testing::PrintToString(qorv::test::reportedErrors());
+        if (c.loads) {
+            EXPECT_EQ(result, LoadResult::Loaded);
+            EXPECT_EQ(getBDnoMap(base), c.map);
+        } else {
+            EXPECT_EQ(result, LoadResult::Refused);
+            EXPECT_TRUE(runningGame() == running_) << "the refused load changed the running game";
+        }
+        expectTheRunGoesOn();
+    }
 }
 
 } // namespace

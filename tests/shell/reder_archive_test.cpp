@@ -206,6 +206,7 @@ TEST(RederArchiveTest, LoadsEntriesFromAFile) {
         EXPECT_EQ(entry.method, file[20 + 16 * n]);
         EXPECT_EQ(entry.packedSize, getU32(file, 20 + 16 * n + 8));
     }
+    EXPECT_EQ(rederEntryCount(name.c_str()), 3);
     // A failed load leaves the entry empty.
     EXPECT_EQ(loadRederEntry(&entry, name.c_str(), 3), nullptr);
     EXPECT_EQ(loadRederEntry(&entry, name.c_str(), -1), nullptr);
@@ -228,12 +229,14 @@ TEST(RederArchiveTest, DamagedContainerFilesFailQuietly) {
     Bytes tiny = {'R', 'E'};
     Bytes notRender = good;
     notRender[0] = 'X';
+    // The count is the header's: a damaged entry is counted, a damaged header or directory is none.
     const struct {
         const char* name;
         Bytes bytes;
+        int count;
     } cases[] = {
-        {"offset outside", outside},     {"absurd size", huge},      {"directory cut", shortDir},
-        {"shorter than a header", tiny}, {"wrong magic", notRender},
+        {"offset outside", outside, 1},      {"absurd size", huge, 1},       {"directory cut", shortDir, -1},
+        {"shorter than a header", tiny, -1}, {"wrong magic", notRender, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,7 +244,9 @@ TEST(RederArchiveTest, DamagedContainerFilesFailQuietly) {
         RederEntry entry;
         EXPECT_EQ(loadRederEntry(&entry, name.c_str(), 0), nullptr);
         EXPECT_TRUE(entry.data.empty());
+        EXPECT_EQ(rederEntryCount(name.c_str()), c.count);
     }
+    EXPECT_EQ(rederEntryCount((qorv::test::makeScratchDir("reder_missing") / "PACK.KTQ").c_str()), -1);
     EXPECT_TRUE(qorv::test::shownBoxTexts().empty()) << "damage is not a disk error";
 }
 
