@@ -401,7 +401,13 @@ class DamagedRecordTest : public DamagedDataTest {
         EXPECT_TRUE(qorv::test::reportedErrors().empty())
             << ::testing::PrintToString(qorv::test::reportedErrors());
         if (result != LoadResult::Loaded) {
-            EXPECT_TRUE(runningGame() == running_) << "the refused load changed the running game";
+            const std::string now = runningGame();
+            std::size_t first = 0;
+            while (first < now.size() && first < running_.size() && now[first] == running_[first])
+                ++first;
+            EXPECT_TRUE(now == running_)
+                << "the refused load changed the running game, first at byte " << first << " (sizes "
+                << now.size() << ", " << running_.size() << ")";
             return result;
         }
         for (const ScenarioFileSlot& slot : scenarioFileSlots()) {
