@@ -371,6 +371,13 @@ class DamagedRecordTest : public DamagedDataTest {
         DamagedDataTest::TearDown();
     }
 
+    // A new run, whose saves keep the fixed stamp: the run's reset puts the real clock back, and a
+    // minute turning between two saves would differ in the header.
+    void restart() const {
+        DamagedDataTest::restart();
+        setSaveClock(qorv::test::fixedSaveClock);
+    }
+
     // A run whose game is the sound save, loaded as the player loads a save.
     void startWithTheSoundSave() {
         restart();
