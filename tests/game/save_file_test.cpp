@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -83,10 +85,14 @@ class SaveFileTest : public qorv::test::TacMapTest {
         gRebuilds = 0;
         setSaveRebuild(countRebuild);
         putGame();
-        // A battle save is read over the map of the battle base.
+        // A battle save is read over the map of the battle base; the container holds a map for each
+        // number the tiny bases name (a save naming one past them is damaged).
         qorv::test::TacMapSpec map;
         map.set(5, 6, 30);
-        qorv::test::writeTacMapFile(scratch(""), {map});
+        std::uint8_t maps = 0;
+        for (const qorv::test::BaseSpec& base : qorv::test::kTinyBases)
+            maps = std::max<std::uint8_t>(maps, base.map + 1);
+        qorv::test::writeTacMapFile(scratch(""), std::vector<qorv::test::TacMapSpec>(maps, map));
         // Every terrain set, day and night: a load whose battle finds no flags for its set fails.
         qorv::test::writeLandFile(scratch(""), std::vector<std::array<std::uint16_t, 80>>(8));
     }
