@@ -44,8 +44,17 @@ int noRequest(HWND) {
     return 1;
 }
 
-constexpr EventScriptCalls kQuiet = {shown,  spoken,     titled,    yes,   shown,
-                                     closed, notRenewed, noRequest, closed};
+constexpr EventScriptCalls kQuiet = {
+    .showEventMessage = shown,
+    .showEventPortrait = spoken,
+    .showEventTitled = titled,
+    .askQuestion = yes,
+    .openEventPicture = shown,
+    .closeEventPicture = closed,
+    .updateOperationPlan = notRenewed,
+    .startDesignRequestEvent = noRequest,
+    .enterDesignMode = closed,
+};
 
 void removeScratchIni() {
     ::unlink(scratch(".ini").c_str());

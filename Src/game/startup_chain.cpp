@@ -121,9 +121,17 @@ void warnLowColour() {
 } // namespace
 
 int registerWindowClasses(HINSTANCE instance) {
-    setGameFileCommands({loadUserFile, saveUserFile, loadScenarioNo});
-    setShipTestServices({loadTaimanScenario, saveAllData, setupTestBattle});
-    setExerciseServices({loadTaimanScenario, loadAllData});
+    setGameFileCommands({
+        .loadGame = loadUserFile,
+        .saveGame = saveUserFile,
+        .newGame = loadScenarioNo,
+    });
+    setShipTestServices({
+        .loadTaimanScenario = loadTaimanScenario,
+        .saveAllData = saveAllData,
+        .setupTestBattle = setupTestBattle,
+    });
+    setExerciseServices({.loadTaimanScenario = loadTaimanScenario, .loadAllData = loadAllData});
     setScenarioRestart(loadCurrentScenario);
     for (int i = 0; i < kWindowClassCount; ++i) {
         WNDCLASSA wc{};

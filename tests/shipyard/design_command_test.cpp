@@ -29,7 +29,13 @@
 namespace {
 
 const DayPhaseCalls kQuietCalls = {
-    [] {}, [](HWND) {}, [](int) {}, [](WORD, WORD) {}, [] {}, [] {}, [] {},
+    .updateWeatherMap = [] {},
+    .runStormEvents = [](HWND) {},
+    .runEventsByTrigger = [](int) {},
+    .announceNewEquipment = [](WORD, WORD) {},
+    .finishOperation = [] {},
+    .runMonthlyEvents = [] {},
+    .runDiplomacyEventPhase = [] {},
 };
 
 // What the ship design mode was entered with, and whether the map was down meanwhile.

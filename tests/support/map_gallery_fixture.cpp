@@ -11,7 +11,13 @@ namespace qorv::test {
 namespace {
 
 const DayPhaseCalls kQuietDay = {
-    [] {}, [](HWND) {}, [](int) {}, [](WORD, WORD) {}, [] {}, [] {}, [] {},
+    .updateWeatherMap = [] {},
+    .runStormEvents = [](HWND) {},
+    .runEventsByTrigger = [](int) {},
+    .announceNewEquipment = [](WORD, WORD) {},
+    .finishOperation = [] {},
+    .runMonthlyEvents = [] {},
+    .runDiplomacyEventPhase = [] {},
 };
 
 } // namespace

@@ -1,0 +1,7 @@
+// The hand-over of the hooks through which the lower floors call the higher ones
+// (shell/start_up_hooks.h): each higher module's function given to the lower module's setter. The
+// game's main and every test program call it before anything else; a program that leaves it out
+// keeps the lower modules' do-nothing defaults.
+#pragma once
+
+void handOverHooks();
