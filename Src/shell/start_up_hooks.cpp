@@ -26,11 +26,15 @@ std::string_view moduleOf(std::string_view file) {
     return src == std::string_view::npos ? file : file.substr(src + 4);
 }
 
+// Every function pointer of the hook is set (not null) and differs from the one it started with.
 bool handedOver(const Registration& r) {
     constexpr std::size_t kSlot = sizeof(void (*)());
+    constexpr unsigned char kNull[kSlot]{};
     const auto* now = static_cast<const unsigned char*>(r.hook);
     for (std::size_t at = 0; at < r.unset.size(); at += kSlot)
-        if (std::memcmp(now + at, r.unset.data() + at, kSlot) == 0) return false;
+        if (std::memcmp(now + at, r.unset.data() + at, kSlot) == 0 ||
+            std::memcmp(now + at, kNull, kSlot) == 0)
+            return false;
     return true;
 }
 

@@ -42,7 +42,8 @@ class HookPoint {
 struct RegisteredHookPoint {
     std::string_view module;
     std::string_view setter;
-    // Every function pointer of the hook differs from the one it held before the hand-over.
+    // Every function pointer of the hook is set and differs from the one it held before the
+    // hand-over.
     bool handedOver;
 };
 

@@ -219,7 +219,8 @@ namespace {
 class DamagePopupDialog : public ButtonlessNotice<PaletteDialog> {
   public:
     LONG onTimer(WindowMessage& msg) override {
-        if (msg.wParam == kDamagePopupTimer) closeWindow(*this, 1);
+        if (msg.wParam != kDamagePopupTimer) return 0;
+        closeWindow(*this, 1);
         return 1;
     }
     LONG onLButtonDown(WindowMessage&) override {

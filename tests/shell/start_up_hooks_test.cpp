@@ -16,16 +16,19 @@ struct TwoCalls {
 constinit TwoCalls gTwoCallsHook{.first = unset, .second = unset};
 const HookPoint kHookPoint(gTwoCallsHook, "setTwoCalls");
 
-// A hook counts as handed over only when none of its functions is still the one it started with:
-// a hand-over that misses one slot of a struct leaves that call doing nothing.
+// A hook counts as handed over only when none of its functions is still the one it started with,
+// or null: a hand-over that misses one slot of a struct leaves that call doing nothing, or failing.
 TEST(HookPoints, AHookIsHandedOverWhenEveryOneOfItsFunctionsIsReplaced) {
     const struct {
         TwoCalls hook;
         bool handedOver;
     } cases[] = {
         {{.first = unset, .second = unset}, false},
+        // One of the two left as it was, or null.
         {{.first = given, .second = unset}, false},
         {{.first = unset, .second = given}, false},
+        {{.first = given, .second = nullptr}, false},
+        // Both given.
         {{.first = given, .second = given}, true},
     };
     for (const auto& c : cases) {
