@@ -5,22 +5,9 @@
 #include "game/scenario_loading.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "strategy/day_cycle.h"
+#include "support/quiet_day_phases.h"
 
 namespace qorv::test {
-
-namespace {
-
-const DayPhaseCalls kQuietDay = {
-    .updateWeatherMap = [] {},
-    .runStormEvents = [](HWND) {},
-    .runEventsByTrigger = [](int) {},
-    .announceNewEquipment = [](WORD, WORD) {},
-    .finishOperation = [] {},
-    .runMonthlyEvents = [] {},
-    .runDiplomacyEventPhase = [] {},
-};
-
-} // namespace
 
 void MapGalleryFixture::openMap(const char* scratch) {
     WindowTest::SetUp();
@@ -29,7 +16,7 @@ void MapGalleryFixture::openMap(const char* scratch) {
     EXPECT_TRUE(writeIniInt("WINDOW", "MAINSTRCW", 640));
     EXPECT_TRUE(writeIniInt("WINDOW", "MAINSTRCH", 480));
     ASSERT_TRUE(loadScenarioNo(1));
-    setDayPhaseCallsForTest(&kQuietDay);
+    setDayPhaseCallsForTest(&kQuietDayPhases);
 }
 
 void MapGalleryFixture::TearDown() {
