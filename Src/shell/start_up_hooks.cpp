@@ -4,6 +4,8 @@
 #include <cstring>
 #include <tuple>
 
+#include "shell/registering_module.h"
+
 namespace {
 
 struct Registration {
@@ -18,12 +20,6 @@ struct Registration {
 std::vector<Registration>& registrations() {
     static std::vector<Registration> all;
     return all;
-}
-
-// The module's path below Src/ (the whole path for a file elsewhere).
-std::string_view moduleOf(std::string_view file) {
-    const std::size_t src = file.rfind("Src/");
-    return src == std::string_view::npos ? file : file.substr(src + 4);
 }
 
 // Every function pointer of the hook is set (not null) and differs from the one it started with.
@@ -43,7 +39,7 @@ bool handedOver(const Registration& r) {
 HookPoint::HookPoint(const void* hook, std::size_t size, const char* setter, const char* file) {
     const auto* bytes = static_cast<const unsigned char*>(hook);
     registrations().push_back(
-        {moduleOf(file), setter, hook, std::vector<unsigned char>(bytes, bytes + size)});
+        {registeringModule(file), setter, hook, std::vector<unsigned char>(bytes, bytes + size)});
 }
 
 std::vector<RegisteredHookPoint> registeredHookPoints() {
