@@ -14,7 +14,8 @@ inline constexpr UINT kMsgMapBaseWindow = WM_USER + 64;
 inline constexpr UINT kMsgMapFleetWindow = WM_USER + 65;
 inline constexpr UINT kMsgMapSquadronWindow = WM_USER + 66;
 
-// The state itself, reached only through these; all of it is 0 at start-up.
+// The state itself, kept by this module and reached only through these; all of it is 0 at start-up.
+
 // 1 while the cycle waits for the player.
 BYTE getStrPauseFlag();
 void setStrPauseFlag(BYTE flag);
