@@ -32,7 +32,6 @@
 #include "shell/drawing.h"
 #include "shell/notices.h"
 #include "shell/sound_effects.h"
-#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shipyard/design_requests.h"
 #include "strategy/event_messages.h"
@@ -225,8 +224,15 @@ void enterDesignMode() {
 }
 
 constexpr EventScriptCalls kRealCalls = {
-    showEventMessage,  showEventPortrait,   showEventTitled,         askQuestion,     openEventPicture,
-    closeEventPicture, updateOperationPlan, startDesignRequestEvent, enterDesignMode,
+    .showEventMessage = showEventMessage,
+    .showEventPortrait = showEventPortrait,
+    .showEventTitled = showEventTitled,
+    .askQuestion = askQuestion,
+    .openEventPicture = openEventPicture,
+    .closeEventPicture = closeEventPicture,
+    .updateOperationPlan = updateOperationPlan,
+    .startDesignRequestEvent = startDesignRequestEvent,
+    .enterDesignMode = enterDesignMode,
 };
 EventScriptCalls gCalls = kRealCalls;
 const StateReset kScriptCallsReset(ResetStage::Values, [] { gCalls = kRealCalls; });
@@ -561,8 +567,6 @@ int runEventScript(WORD offset) {
     }
 }
 
-namespace {
-
 void runTriggerScripts(int trigger) {
     if (checkGameDate(5, 16, 11, 30) == 1) return;
     if (trigger == kTriggerAfterBattle && checkUDfGlobal(262) == 0 && checkUDfGlobal(260) == 1) {
@@ -588,11 +592,6 @@ void runTriggerScripts(int trigger) {
     }
     freeTextTable();
 }
-
-// The subsystems below the table run a trigger's scripts through this.
-const StartUpHook kEventRunner([] { setEventRunner(runTriggerScripts); });
-
-} // namespace
 
 DWORD getEventScriptsActed(int trigger) {
     return trigger >= 0 && trigger < kEventTriggerTypes ? gScriptsActed[trigger] : 0;

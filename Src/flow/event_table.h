@@ -64,6 +64,9 @@ void changeCDpresident(WORD country, WORD person);
 // bases withdrawn.
 void changeDiplomacy(WORD a, WORD b, BYTE relation);
 
+// Runs the scripts of the trigger type, as runEventsByTrigger (strategy/story_calls.h) asks once it
+// is handed this function.
+void runTriggerScripts(int trigger);
 // The scripts of the trigger type that did at least one act when runEventsByTrigger ran them,
 // counted since start-up (through new games and loads): what a long run reports of its story.
 DWORD getEventScriptsActed(int trigger);

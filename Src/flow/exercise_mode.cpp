@@ -54,7 +54,11 @@ void showTitleScreen(HWND window) {
     drawModeTitleScreen(window, sj("軍事演習"));
 }
 
-constexpr ExerciseDialogs kRealDialogs{runExerciseMenu, showTitleScreen, showExerciseScore};
+constexpr ExerciseDialogs kRealDialogs{
+    .menu = runExerciseMenu,
+    .drawScreen = showTitleScreen,
+    .showScore = showExerciseScore,
+};
 ExerciseServices gServices{};
 ExerciseDialogs gDialogs = kRealDialogs;
 int gExercise = 0;

@@ -23,7 +23,6 @@
 #include "shell/cd_music.h"
 #include "shell/drawing.h"
 #include "shell/palette.h"
-#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/wait_ticks.h"
 #include "strategy/event_messages.h"
@@ -228,17 +227,10 @@ int showGameEnd() {
     return restarted;
 }
 
-namespace {
-
 void judgeByTheWar() {
     const WORD result = judgedResult();
     if (result != 0) setGameResult(result);
 }
-
-// The subsystems below the story judge the war through this.
-const StartUpHook kGameEndJudge([] { setGameEndJudge(judgeByTheWar); });
-
-} // namespace
 
 void chooseEndingType() {
     if (takesPart(kGermany))

@@ -87,9 +87,15 @@ int realRetestMenu(HWND window);
 int realCountryMenu(HWND window);
 int realConfirmDelete(HWND window);
 void drawTestScreen(HWND window);
-constexpr ShipTestDialogs kRealDialogs{runShipSourceDialog, realOwnDesignMenu, realRetestMenu,
-                                       realCountryMenu,     runShipList,       realConfirmDelete,
-                                       drawTestScreen};
+constexpr ShipTestDialogs kRealDialogs{
+    .chooseSource = runShipSourceDialog,
+    .ownDesignMenu = realOwnDesignMenu,
+    .retestMenu = realRetestMenu,
+    .countryMenu = realCountryMenu,
+    .shipList = runShipList,
+    .confirmDelete = realConfirmDelete,
+    .drawScreen = drawTestScreen,
+};
 ShipTestDialogs gDialogs = kRealDialogs;
 
 const StateReset kStateReset(ResetStage::Values, [] {

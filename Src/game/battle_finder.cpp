@@ -38,9 +38,16 @@ constexpr WORD kGameEndCheckFlag = 35;
 constexpr int kAfterBattleTrigger = 2;
 
 constexpr BattleFinderCalls kRealCalls = {
-    setupTacticalBattle, showBattleNotice,       showBattleChoice,   showBattleOccurredReport,
-    reportAdmiralFate,   showBattleResultReport, runEventsByTrigger, getBattleBaseCapture,
-    judgeCountryFall,    judgeGameEnd,
+    .setupTacticalBattle = setupTacticalBattle,
+    .showBattleNotice = showBattleNotice,
+    .showBattleChoice = showBattleChoice,
+    .showBattleOccurredReport = showBattleOccurredReport,
+    .reportAdmiralFate = reportAdmiralFate,
+    .showBattleResultReport = showBattleResultReport,
+    .runEventsByTrigger = runEventsByTrigger,
+    .getBattleBaseCapture = getBattleBaseCapture,
+    .judgeCountryFall = judgeCountryFall,
+    .judgeGameEnd = judgeGameEnd,
 };
 BattleFinderCalls gCalls = kRealCalls;
 const StateReset kStateReset(ResetStage::Values, [] { gCalls = kRealCalls; });

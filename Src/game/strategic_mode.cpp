@@ -80,16 +80,33 @@ void runStormsWithReport(HWND window) {
 }
 
 constexpr DayPhaseCalls kRealCalls = {
-    updateWeatherMap, runStormsWithReport, runEventsByTrigger,     announceNewEquipment,
-    finishOperation,  runMonthlyEvents,    runDiplomacyEventPhase,
+    .updateWeatherMap = updateWeatherMap,
+    .runStormEvents = runStormsWithReport,
+    .runEventsByTrigger = runEventsByTrigger,
+    .announceNewEquipment = announceNewEquipment,
+    .finishOperation = finishOperation,
+    .runMonthlyEvents = runMonthlyEvents,
+    .runDiplomacyEventPhase = runDiplomacyEventPhase,
 };
 DayPhaseCalls gCalls = kRealCalls;
 
 constexpr MapCommandCalls kRealCommandCalls = {
-    showOperationTarget, showDiplomacyMenu,       runDeployCommand,  showFleetInfoWindow,
-    runDesignCommand,    showNationalPolicyMenu,  issueTargetOrder,  showCommanderAppointment,
-    doIntelligence,      openSupplyDialogFromMap, openFDinfoFromMap, openCpDinfoFromMap,
-    onStrMapClick,       onStrMapPointerMove,     cancelLaneEdit,    stepBackTargetPick,
+    .showOperationTarget = showOperationTarget,
+    .showDiplomacyMenu = showDiplomacyMenu,
+    .runDeployCommand = runDeployCommand,
+    .showFleetInfoWindow = showFleetInfoWindow,
+    .runDesignCommand = runDesignCommand,
+    .showNationalPolicyMenu = showNationalPolicyMenu,
+    .issueTargetOrder = issueTargetOrder,
+    .showCommanderAppointment = showCommanderAppointment,
+    .doIntelligence = doIntelligence,
+    .openSupplyDialogFromMap = openSupplyDialogFromMap,
+    .openFDinfoFromMap = openFDinfoFromMap,
+    .openCpDinfoFromMap = openCpDinfoFromMap,
+    .onStrMapClick = onStrMapClick,
+    .onStrMapPointerMove = onStrMapPointerMove,
+    .cancelLaneEdit = cancelLaneEdit,
+    .stepBackTargetPick = stepBackTargetPick,
 };
 MapCommandCalls gCommandCalls = kRealCommandCalls;
 
@@ -140,7 +157,7 @@ void restartMapMusicUnlessFinale() {
 }
 
 void stopForOrders() {
-    gPauseFlag = 1;
+    setStrPauseFlag(1);
     resetStrMapView();
     enableGameMenu(0);
 }
@@ -156,20 +173,20 @@ void callPhase(DWORD step, DWORD argument) {
 }
 
 void endStrGame() {
-    gStrEnding = 1;
-    gPauseFlag = 0;
+    setStrEnding(1);
+    setStrPauseFlag(0);
     disableMainMenu();
     freeStrMapBitmapCache();
     closeStrMapView();
     closeStrSubWindows();
     const int again = showGameEnd();
-    gStrEnding = 0;
+    setStrEnding(0);
     postModeChange(again == 1 ? 1 : 0, 0);
 }
 
 void onDayTimerStart(HWND window) {
     if (SetTimer(window, kDayTimerId, kDayTimerMs, nullptr) != 0)
-        gDayTimerRunning = 1;
+        setDayTimerRunning();
     else
         PostMessageA(window, kMsgNextPhase, 0, 0);
 }
@@ -178,7 +195,7 @@ void onDayTimerStart(HWND window) {
 void onDayTimerTick(HWND window) {
     if (GetKeyState(VK_LBUTTON) & 0x8000) return;
     KillTimer(window, kDayTimerId);
-    gDayTimerRunning = 0;
+    clearDayTimerRunning();
     PostMessageA(window, kMsgNextPhase, 0, 0);
 }
 
@@ -207,7 +224,7 @@ void onRequestedDesignDone() {
 }
 
 void onResumeCommand(HWND window) {
-    if (gPauseFlag == 1) {
+    if (getStrPauseFlag() == 1) {
         enableCommandBar(0);
         endOrderPhase(window);
         if (HWND button = getWindowHandle(11)) SendMessageA(button, kMsgFloatRelease, 0, 0);
@@ -250,7 +267,7 @@ constexpr MapCommand kMapCommands[] = {
      [](HWND window) {
          if (checkOverrideKey() != 1)
              toggleStrList();
-         else if (gPauseFlag == 1)
+         else if (getStrPauseFlag() == 1)
              runDebugMenu(window);
      }},
     {117, true,
@@ -267,7 +284,7 @@ constexpr MapCommand kMapCommands[] = {
      [](HWND window) {
          if (checkOverrideKey() == 1)
              gCommandCalls.showFleetInfoWindow(window);
-         else if (gPauseFlag == 1)
+         else if (getStrPauseFlag() == 1)
              gCommandCalls.runDesignCommand(window);
      }},
     {121, true,
@@ -296,7 +313,7 @@ bool onCommand(HWND window, WORD id) {
     for (const MapCommand& command : kMapCommands) {
         if (command.id != id) continue;
         enableCommandBar(0);
-        if (!command.pausedOnly || gPauseFlag == 1) command.action(window);
+        if (!command.pausedOnly || getStrPauseFlag() == 1) command.action(window);
         enableCommandBar(1);
         return true;
     }
@@ -321,14 +338,14 @@ void onLeftButtonDown(HWND window, LPARAM lParam) {
         beginStrMapDrag(window, lParam);
         return;
     }
-    if (gPauseFlag != 1) return;
+    if (getStrPauseFlag() != 1) return;
     enableCommandBar(0);
     gCommandCalls.onStrMapClick(window, lParam);
     enableCommandBar(1);
 }
 
 void onRightButtonDown() {
-    if (gPauseFlag != 1) return;
+    if (getStrPauseFlag() != 1) return;
     enableCommandBar(0);
     onStrMapRightClick();
     enableCommandBar(1);
@@ -337,7 +354,7 @@ void onRightButtonDown() {
 void onMouseMove(HWND window, LPARAM lParam) {
     if (dragStrMap(window, lParam) == 1) return;
     SetCursor(getMainCursor(kMainCursorArrow));
-    if (gPauseFlag != 1) return;
+    if (getStrPauseFlag() != 1) return;
     clearCursorLines();
     gCommandCalls.onStrMapPointerMove(window, lParam);
     notifyCursorLines();
@@ -347,13 +364,13 @@ void onMouseMove(HWND window, LPARAM lParam) {
 bool onSysCommand(WPARAM command) {
     switch (command & 0xFFF0) {
     case SC_CLOSE:
-        return gStrEnding == 1;
+        return getStrEnding() == 1;
     case SC_MINIMIZE:
-        if (gPauseFlag == 0) return true;
-        gStrMinimizing = 1;
+        if (getStrPauseFlag() == 0) return true;
+        setStrMinimizing(1);
         return false;
     case SC_RESTORE:
-        gStrRestoring = 1;
+        setStrRestoring(1);
         return false;
     default:
         return false;
@@ -545,9 +562,9 @@ void startStrMapMode(HWND window, LPARAM argument) {
     setViewMode(0);
     loadCountryMarks(2);
     setAnnouncedCDsPoint(getCDsPoint(0));
-    gDayTimerRunning = 0;
+    clearDayTimerRunning();
     gStopAtOrders = 1;
-    gPauseFlag = 0;
+    setStrPauseFlag(0);
 
     getMemDC(0);
     clearClientArea(window);
@@ -564,13 +581,13 @@ void startStrMapMode(HWND window, LPARAM argument) {
             playMapMusic();
             gDayPhase = step == 0 ? 4 : 7;
         }
-        gNewGameFlag = 0;
+        resetStrNewGameFlag();
         PostMessageA(window, kMsgPhaseReenter, 0, 0);
         return;
     }
     openStrSubWindows();
     gCalls.runEventsByTrigger(4);
-    gNewGameFlag = 0;
+    resetStrNewGameFlag();
     gDayPhase = 0;
     PostMessageA(window, kMsgDayTimer, 0, 0);
     playMapMusic();
@@ -595,7 +612,7 @@ void resumeStrAfterBattle(LPARAM argument) {
 
 void endOrderPhase(HWND window) {
     enableGameMenu(1);
-    gPauseFlag = 0;
+    setStrPauseFlag(0);
     gStopAtOrders = 0;
     swapBarButtonsA(1);
     PostMessageA(window, kMsgDayTimer, 0, 0);

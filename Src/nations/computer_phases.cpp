@@ -29,7 +29,6 @@
 #include "platform/sys/cp932.h"
 #include "shell/cd_music.h"
 #include "shell/random.h"
-#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "strategy/army_buildup.h"
 #include "strategy/event_messages.h"
@@ -40,8 +39,16 @@
 namespace {
 
 constexpr ComputerPowerCalls kRealCalls = {
-    chooseCompProduct, buildUpCompArmy,    reorganizeCompFleets, raiseCompDivisions,    replenishCompUnits,
-    runCompScouting,   redeployCompForces, launchCompOffensive,  planComputerCountries, makeCompOperationPlan,
+    .chooseCompProduct = chooseCompProduct,
+    .buildUpCompArmy = buildUpCompArmy,
+    .reorganizeCompFleets = reorganizeCompFleets,
+    .raiseCompDivisions = raiseCompDivisions,
+    .replenishCompUnits = replenishCompUnits,
+    .runCompScouting = runCompScouting,
+    .redeployCompForces = redeployCompForces,
+    .launchCompOffensive = launchCompOffensive,
+    .planComputerCountries = planComputerCountries,
+    .makeCompOperationPlan = makeCompOperationPlan,
 };
 ComputerPowerCalls gCalls = kRealCalls;
 const StateReset kStateReset(ResetStage::Values, [] { gCalls = kRealCalls; });
@@ -351,9 +358,14 @@ void runMonthlyEvents() {
 
 namespace {
 
-constexpr AdmiralFateCalls kRealFateCalls = {getBattleBaseCapture,  showOccupationReport,
-                                             showAnnihilatedReport, showPortraitMessage,
-                                             playCDTrack,           judgeGameEnd};
+constexpr AdmiralFateCalls kRealFateCalls = {
+    .getBattleBaseCapture = getBattleBaseCapture,
+    .showOccupationReport = showOccupationReport,
+    .showAnnihilatedReport = showAnnihilatedReport,
+    .showPortraitMessage = showPortraitMessage,
+    .playCDTrack = playCDTrack,
+    .judgeGameEnd = judgeGameEnd,
+};
 AdmiralFateCalls gFate = kRealFateCalls;
 const StateReset kFateReset(ResetStage::Values, [] { gFate = kRealFateCalls; });
 
@@ -473,13 +485,6 @@ template <typename Settle> void forPlansOnBase(WORD base, bool destructionOnly, 
         }
     }
 }
-
-} // namespace
-
-namespace {
-
-// The battle's aftermath below settles the plans on a base through these.
-const StartUpHook kBasePlanSettlers([] { setBasePlanSettlers({cancelCDplanOnBase, clearCDplanOnBase}); });
 
 } // namespace
 

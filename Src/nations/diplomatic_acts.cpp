@@ -72,8 +72,13 @@ constexpr int kActAlliance = 2;
 constexpr int kActCancel = 3;
 constexpr int kActSurrender = 5;
 
-constexpr DiplomaticActCalls kRealCalls = {showPortraitMessage, showMessageDialog, showDeclareWarDialog,
-                                           makeCompOperationPlan, launchCompOffensive};
+constexpr DiplomaticActCalls kRealCalls = {
+    .showPortraitMessage = showPortraitMessage,
+    .showMessageDialog = showMessageDialog,
+    .showDeclareWarDialog = showDeclareWarDialog,
+    .makeCompOperationPlan = makeCompOperationPlan,
+    .launchCompOffensive = launchCompOffensive,
+};
 DiplomaticActCalls gCalls = kRealCalls;
 bool gCountry6Pending = false;
 const StateReset kStateReset(ResetStage::Values, [] {

@@ -91,7 +91,11 @@ void realRestoreMapView() {
     openStrMapView();
     resetStrMapView();
 }
-constexpr OperationPlanCalls kRealCalls = {realProposals, showPortraitMessage, realRestoreMapView};
+constexpr OperationPlanCalls kRealCalls = {
+    .makeOperationProposals = realProposals,
+    .showPortraitMessage = showPortraitMessage,
+    .restoreMapView = realRestoreMapView,
+};
 OperationPlanCalls gCalls = kRealCalls;
 bool gBusy = false;
 const StateReset kStateReset(ResetStage::Values, [] {

@@ -56,7 +56,7 @@ int realAsk(HWND parent, DesignRequestWindow& request);
 void realSay(HWND parent, int speaker, const char* text) {
     showPortraitMessage(parent, speaker, text);
 }
-constexpr DesignRequestDialogs kRealDialogs{realAsk, realSay};
+constexpr DesignRequestDialogs kRealDialogs{.ask = realAsk, .say = realSay};
 DesignRequestDialogs gDialogs = kRealDialogs;
 
 const StateReset kStateReset(ResetStage::Values, [] {

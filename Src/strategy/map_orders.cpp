@@ -77,8 +77,14 @@ int realYesNo(HWND window, const char* question) {
 }
 
 constexpr MapOrderPrompts kRealPrompts{
-    realNotice,           realAskBerth,     selectDayNightBattle, realYesNo,
-    confirmStayTroopRisk, pickMapCandidate, listAirMoveTargets,   listAirAttackTargets,
+    .notice = realNotice,
+    .askBerth = realAskBerth,
+    .dayOrNight = selectDayNightBattle,
+    .yesNo = realYesNo,
+    .stayRisk = confirmStayTroopRisk,
+    .pickCandidate = pickMapCandidate,
+    .airMoveTargets = listAirMoveTargets,
+    .airAttackTargets = listAirAttackTargets,
 };
 MapOrderPrompts gPrompts = kRealPrompts;
 const StateReset kStateReset(ResetStage::Values, [] { resetMapOrderState(); });

@@ -1,13 +1,20 @@
 #include "strategy/story_calls.h"
 
+#include "shell/start_up_hooks.h"
+
 namespace {
 
 void noEvents(int) {}
 void noJudgement() {}
 
-// Set as the program starts (setEventRunner, setGameEndJudge): configuration, which no reset clears.
-void (*gEventRunnerHook)(int trigger) = noEvents;
-void (*gGameEndJudgeHook)() = noJudgement;
+// Handed over as the program starts (setEventRunner, setGameEndJudge): configuration, which no reset
+// clears.
+using EventRunner = void (*)(int trigger);
+using GameEndJudge = void (*)();
+constinit EventRunner gEventRunnerHook = noEvents;
+constinit GameEndJudge gGameEndJudgeHook = noJudgement;
+const HookPoint kEventRunnerPoint(gEventRunnerHook, "setEventRunner");
+const HookPoint kGameEndJudgePoint(gGameEndJudgeHook, "setGameEndJudge");
 
 } // namespace
 

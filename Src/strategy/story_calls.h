@@ -1,6 +1,6 @@
 // What the subsystems call in the story above them (flow): the event table's run of a trigger's
 // scripts at fixed points of the day (flow/event_table.h), and the judgement of whether the war has
-// ended (flow/game_end.h). The story hands them over as the program starts.
+// ended (flow/game_end.h). Both are handed over as the program starts.
 #pragma once
 
 #include "platform/win/types.h"

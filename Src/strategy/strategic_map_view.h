@@ -2,7 +2,6 @@
 // map, its units and marks in the back buffer, the status windows that go with it, and its music.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "platform/win/window.h"
@@ -29,9 +28,14 @@ void closeStrMapView();
 void resetStrMapView();
 // Opens the status windows that the ini file marks open; closes all four.
 void openStrSubWindows();
-// The four windows lie above the map view (command/strategic_side_windows.h): their openers
-// (headquarters, information, results, lists) are handed over as the program starts.
-using StrSideWindowOpeners = std::array<HWND (*)(), 4>;
+// The four windows lie above the map view (command/strategic_side_windows.h): their openers are
+// handed over as the program starts.
+struct StrSideWindowOpeners {
+    HWND (*hq)();
+    HWND (*info)();
+    HWND (*result)();
+    HWND (*list)();
+};
 void setStrSideWindowOpeners(const StrSideWindowOpeners& open);
 void closeStrSubWindows();
 

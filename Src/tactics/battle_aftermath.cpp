@@ -26,6 +26,7 @@
 #include "data/unit_lists.h"
 #include "data/unit_types.h"
 #include "shell/random.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "strategy/unit_moves.h"
 #include "strategy/unit_notices.h"
@@ -64,8 +65,9 @@ BaseCapture gCapture{};
 
 void noSettling(WORD) {}
 
-// Set as the program starts (setBasePlanSettlers): configuration, which no reset clears.
-BasePlanSettlers gPlanSettlersHook{noSettling, noSettling};
+// Handed over as the program starts (setBasePlanSettlers): configuration, which no reset clears.
+constinit BasePlanSettlers gPlanSettlersHook{.changedHands = noSettling, .destroyed = noSettling};
+const HookPoint kHookPoint(gPlanSettlersHook, "setBasePlanSettlers");
 
 // The receiver a surrender agreement recorded for flag 109.
 BYTE gSurrenderReceiver = kNoOwner;

@@ -35,9 +35,9 @@ void setEventCapturedBase(WORD base, WORD country);
 WORD getEventCapturedBase();
 WORD getEventCapturedCountry();
 
-// The computer powers' plans against a base lie above the battle (nations/computer_phases.h): they
-// hand over, as the program starts, how their plans on a base that changed hands are settled, and
-// how those on a base whose target was destroyed are settled and emptied.
+// The computer powers' plans against a base lie above the battle (nations/computer_phases.h): how
+// their plans on a base that changed hands are settled, and how those on a base whose target was
+// destroyed are settled and emptied, are handed over as the program starts.
 struct BasePlanSettlers {
     void (*changedHands)(WORD base);
     void (*destroyed)(WORD base);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Class/buttonless_notice.h"
 #include "Class/palette_dialog.h"
 #include "Class/window_handles.h"
 #include "Class/window_object.h"
@@ -331,7 +332,7 @@ std::string baseName(WORD base) {
 }
 
 // Dialog 170: the battle, its base and the countries taking part; the battle is resolved under it.
-class BattleNoticeDialog : public PaletteDialog {
+class BattleNoticeDialog : public ButtonlessNotice<PaletteDialog> {
   public:
     LONG onUserMessage(WindowMessage& msg) override {
         if (msg.message != kMsgResolveBattle) return 0;
@@ -355,12 +356,9 @@ class BattleNoticeDialog : public PaletteDialog {
     }
     LONG onLButtonDown(WindowMessage&) override { return click(); }
     LONG onRButtonDown(WindowMessage&) override { return click(); }
-    // Return, Space and Escape (IDOK and IDCANCEL of the dialog's keys) are clicks.
-    LONG onCommand(WindowMessage& msg) override {
-        return getCmdId(msg) == IDOK || getCmdId(msg) == IDCANCEL ? click() : 1;
-    }
 
   protected:
+    void acknowledge() override { click(); }
     LONG initDialog(WindowMessage&) override {
         centerClientInMainWindow(own, 192, battleBase() != kMaxBases ? 88 : 72);
         return 1;
@@ -402,7 +400,7 @@ class BattleNoticeDialog : public PaletteDialog {
 };
 
 // Dialog 171: the base and the flag of the country that took it.
-class OccupationNoticeDialog : public PaletteDialog {
+class OccupationNoticeDialog : public ButtonlessNotice<PaletteDialog> {
   public:
     LONG onTimer(WindowMessage& msg) override {
         if (msg.wParam == kOccupationTimer) closeAfter(*this, kOccupationTimer);
@@ -416,12 +414,9 @@ class OccupationNoticeDialog : public PaletteDialog {
         closeAfter(*this, kOccupationTimer);
         return 1;
     }
-    LONG onCommand(WindowMessage& msg) override {
-        if (getCmdId(msg) == IDOK || getCmdId(msg) == IDCANCEL) closeAfter(*this, kOccupationTimer);
-        return 1;
-    }
 
   protected:
+    void acknowledge() override { closeAfter(*this, kOccupationTimer); }
     LONG initDialog(WindowMessage&) override {
         centerClientInMainWindow(own, 144, 56);
         SetTimer(own, kOccupationTimer, static_cast<UINT>(getMessageWait(getStrMessSpeed())), nullptr);
@@ -619,7 +614,8 @@ void reportSinkings(HWND window) {
     if (!namesTroop(target)) return;
     const std::string by = namesTroop(attacker) ? sunkName(attacker) + sj("が") : std::string();
     const std::string text = by + sunkName(target) + sj("を撃沈しました");
-    // The speaker's dialog is not built yet; the trace keeps the report visible to a scripted run.
+    // The trace names the report a sinking in a scripted run's log, where the message gives only its
+    // text.
     OutputDebugStringA(("sinking report: " + text).c_str());
     showPortraitMessageAt(window, -1, -1, 0, text.c_str(), 0);
 }

@@ -30,7 +30,6 @@
 #include "platform/win/paint.h"
 #include "shell/bitmap_files.h"
 #include "shell/drawing.h"
-#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 #include "shell/text_cutting.h"
 #include "shell/window_placement.h"
@@ -49,9 +48,6 @@
 BYTE gTacFlagFrame = 0;
 
 namespace {
-
-// The map views' geometry below repaints the battle view through this painter after a scroll.
-const StartUpHook kTacMapPainter([] { setTacMapPainter(drawTacMap); });
 
 constexpr int kSelCellPixels = 4;
 constexpr DWORD kSelTroop = 0x40000000;

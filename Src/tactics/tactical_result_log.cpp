@@ -14,6 +14,7 @@
 #include "platform/win/controls_scrollbar.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "shell/start_up_hooks.h"
 #include "shell/state_resets.h"
 
 namespace {
@@ -25,8 +26,9 @@ bool noRecordShown(WORD) {
     return false;
 }
 
-// Set as the program starts (setTacResultView): configuration, which no reset clears.
-TacResultView gTacResultViewHook{noScrollBar, noRecordShown};
+// Handed over as the program starts (setTacResultView): configuration, which no reset clears.
+constinit TacResultView gTacResultViewHook{.scrollBar = noScrollBar, .isRecordShown = noRecordShown};
+const HookPoint kHookPoint(gTacResultViewHook, "setTacResultView");
 
 ModuleTable gTacResult;
 WORD gWrite = 0;

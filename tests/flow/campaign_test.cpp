@@ -467,8 +467,16 @@ int planAndCountStrikes() {
     return done;
 }
 constexpr ComputerPowerCalls kCountingCalls = {
-    chooseCompProduct, buildUpCompArmy,    reorganizeCompFleets, raiseCompDivisions,  replenishCompUnits,
-    runCompScouting,   redeployCompForces, launchCompOffensive,  planAndCountStrikes, makeCompOperationPlan,
+    .chooseCompProduct = chooseCompProduct,
+    .buildUpCompArmy = buildUpCompArmy,
+    .reorganizeCompFleets = reorganizeCompFleets,
+    .raiseCompDivisions = raiseCompDivisions,
+    .replenishCompUnits = replenishCompUnits,
+    .runCompScouting = runCompScouting,
+    .redeployCompForces = redeployCompForces,
+    .launchCompOffensive = launchCompOffensive,
+    .planComputerCountries = planAndCountStrikes,
+    .makeCompOperationPlan = makeCompOperationPlan,
 };
 
 // What the computer powers do in the field, seen at the stops of the days: fleets that lay in port
@@ -704,9 +712,15 @@ struct StoryWatch {
     static void designMode() { gStoryCalls.enterDesignMode(); }
 };
 constexpr EventScriptCalls kStoryWatch = {
-    StoryWatch::message, StoryWatch::portrait, StoryWatch::titled,
-    StoryWatch::ask,     StoryWatch::picture,  StoryWatch::closePicture,
-    StoryWatch::plan,    StoryWatch::design,   StoryWatch::designMode,
+    .showEventMessage = StoryWatch::message,
+    .showEventPortrait = StoryWatch::portrait,
+    .showEventTitled = StoryWatch::titled,
+    .askQuestion = StoryWatch::ask,
+    .openEventPicture = StoryWatch::picture,
+    .closeEventPicture = StoryWatch::closePicture,
+    .updateOperationPlan = StoryWatch::plan,
+    .startDesignRequestEvent = StoryWatch::design,
+    .enterDesignMode = StoryWatch::designMode,
 };
 
 void watchTheStory() {
@@ -1955,8 +1969,16 @@ int planAndCountStrikesBy() {
     return done;
 }
 constexpr ComputerPowerCalls kWholeGameCalls = {
-    chooseCompProduct, buildUpCompArmy,    reorganizeCompFleets, raiseCompDivisions,    replenishCompUnits,
-    runCompScouting,   redeployCompForces, launchCompOffensive,  planAndCountStrikesBy, makeCompOperationPlan,
+    .chooseCompProduct = chooseCompProduct,
+    .buildUpCompArmy = buildUpCompArmy,
+    .reorganizeCompFleets = reorganizeCompFleets,
+    .raiseCompDivisions = raiseCompDivisions,
+    .replenishCompUnits = replenishCompUnits,
+    .runCompScouting = runCompScouting,
+    .redeployCompForces = redeployCompForces,
+    .launchCompOffensive = launchCompOffensive,
+    .planComputerCountries = planAndCountStrikesBy,
+    .makeCompOperationPlan = makeCompOperationPlan,
 };
 
 // What the major powers did over the run, seen at the days' first stops.

@@ -279,11 +279,12 @@ TEST_F(EventScriptsTest, WithTheRequestSeriesOverThePlanStepAsksNothingAndStaysO
     // Any window the request showed would be answered here; none may be.
     static int asked = 0;
     asked = 0;
-    static const DesignRequestDialogs kCounting{[](HWND, DesignRequestWindow&) {
-                                                    ++asked;
-                                                    return 1;
-                                                },
-                                                [](HWND, int, const char*) { ++asked; }};
+    static const DesignRequestDialogs kCounting{.ask =
+                                                    [](HWND, DesignRequestWindow&) {
+                                                        ++asked;
+                                                        return 1;
+                                                    },
+                                                .say = [](HWND, int, const char*) { ++asked; }};
     setDesignRequestDialogsForTest(&kCounting);
     realDesignRequest = true;
     planRenewed = 0;

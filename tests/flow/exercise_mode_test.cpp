@@ -39,26 +39,29 @@ struct Recorded {
 Recorded* gRecorded = nullptr;
 
 constexpr ExerciseDialogs kScripted{
-    [](HWND) {
-        gRecorded->log.push_back("menu");
-        if (gRecorded->menu.empty()) return -1;
-        const int item = gRecorded->menu.front();
-        gRecorded->menu.pop_front();
-        return item;
-    },
-    [](HWND) { gRecorded->log.push_back("screen"); },
-    [](HWND, int score) { gRecorded->log.push_back("score " + std::to_string(score)); },
+    .menu =
+        [](HWND) {
+            gRecorded->log.push_back("menu");
+            if (gRecorded->menu.empty()) return -1;
+            const int item = gRecorded->menu.front();
+            gRecorded->menu.pop_front();
+            return item;
+        },
+    .drawScreen = [](HWND) { gRecorded->log.push_back("screen"); },
+    .showScore = [](HWND, int score) { gRecorded->log.push_back("score " + std::to_string(score)); },
 };
 
 constexpr ExerciseServices kServices{
-    [] {
-        gRecorded->log.push_back("load taiman");
-        return 1;
-    },
-    [](const char* name) {
-        gRecorded->log.push_back(std::string("load ") + name);
-        return gRecorded->loadResult;
-    },
+    .loadTaimanScenario =
+        [] {
+            gRecorded->log.push_back("load taiman");
+            return 1;
+        },
+    .loadAllData =
+        [](const char* name) {
+            gRecorded->log.push_back(std::string("load ") + name);
+            return gRecorded->loadResult;
+        },
 };
 
 LRESULT quietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -143,11 +143,18 @@ wait 100
 )" + qorv::test::kSaveSlotTwoLines +
                                "quit\n";
     gBattles.clear();
-    const BattleFinderCalls seams = {recordSetup,        recordNotice,
-                                     recordChoice,       showBattleOccurredReport,
-                                     reportAdmiralFate,  showBattleResultReport,
-                                     runEventsByTrigger, getBattleBaseCapture,
-                                     judgeCountryFall,   judgeGameEnd};
+    const BattleFinderCalls seams = {
+        .setupTacticalBattle = recordSetup,
+        .showBattleNotice = recordNotice,
+        .showBattleChoice = recordChoice,
+        .showBattleOccurredReport = showBattleOccurredReport,
+        .reportAdmiralFate = reportAdmiralFate,
+        .showBattleResultReport = showBattleResultReport,
+        .runEventsByTrigger = runEventsByTrigger,
+        .getBattleBaseCapture = getBattleBaseCapture,
+        .judgeCountryFall = judgeCountryFall,
+        .judgeGameEnd = judgeGameEnd,
+    };
     const qorv::test::GameScriptRun run =
         qorv::test::runGameScript(script, qorv::test::testOutputDir() / "battle_finder_script", [&] {
             setBattleFinderCallsForTest(&seams);

@@ -70,33 +70,37 @@ int recordSetup(WORD kind, WORD target) {
 }
 
 constexpr BattleFinderCalls kRecorder = {
-    recordSetup,
-    [] {
-        record("notice");
-        // As the automatic resolution does: every unit of the battle has fought in the phase.
-        for (WORD i = 0; i < getTTTtroopCount(); ++i) {
-            WORD c = 0, t = 0;
-            getTTTtroop(i, &c, &t);
-            setTDwWork(c, t, checkNightBattle() != 0 ? 11 : 10);
-        }
-    },
-    [](DWORD checkOnly, WORD lead) {
-        record("choice " + std::to_string(checkOnly) + " " + std::to_string(lead));
-        return gChoiceAnswer;
-    },
-    [](HWND, WORD base, const WORD* point) {
-        record("occurred " + std::to_string(base) + " " + std::to_string(point[0]) + "," +
-               std::to_string(point[1]));
-    },
-    [] { record("fate"); },
-    [](HWND, WORD side) { record("result report " + std::to_string(side)); },
-    [](int trigger) { record("events " + std::to_string(trigger)); },
-    [] { return gCapture; },
-    [](BYTE a, BYTE b) {
-        record("fall " + std::to_string(a) + " " + std::to_string(b));
-        return gFallAnswer;
-    },
-    [] { record("judge"); },
+    .setupTacticalBattle = recordSetup,
+    .showBattleNotice =
+        [] {
+            record("notice");
+            // As the automatic resolution does: every unit of the battle has fought in the phase.
+            for (WORD i = 0; i < getTTTtroopCount(); ++i) {
+                WORD c = 0, t = 0;
+                getTTTtroop(i, &c, &t);
+                setTDwWork(c, t, checkNightBattle() != 0 ? 11 : 10);
+            }
+        },
+    .showBattleChoice =
+        [](DWORD checkOnly, WORD lead) {
+            record("choice " + std::to_string(checkOnly) + " " + std::to_string(lead));
+            return gChoiceAnswer;
+        },
+    .showBattleOccurredReport =
+        [](HWND, WORD base, const WORD* point) {
+            record("occurred " + std::to_string(base) + " " + std::to_string(point[0]) + "," +
+                   std::to_string(point[1]));
+        },
+    .reportAdmiralFate = [] { record("fate"); },
+    .showBattleResultReport = [](HWND, WORD side) { record("result report " + std::to_string(side)); },
+    .runEventsByTrigger = [](int trigger) { record("events " + std::to_string(trigger)); },
+    .getBattleBaseCapture = [] { return gCapture; },
+    .judgeCountryFall =
+        [](BYTE a, BYTE b) {
+            record("fall " + std::to_string(a) + " " + std::to_string(b));
+            return gFallAnswer;
+        },
+    .judgeGameEnd = [] { record("judge"); },
 };
 
 // How many messages of the kind wait in the queue; they are taken out.

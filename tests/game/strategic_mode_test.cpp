@@ -52,16 +52,16 @@ template <int Mode> LRESULT enterRecorder(HWND, UINT message, WPARAM, LPARAM lPa
 }
 
 const DayPhaseCalls kRecordingCalls = {
-    [] { gCalls.push_back("weather"); },
-    [](HWND) { gCalls.push_back("storms"); },
-    [](int trigger) { gCalls.push_back("events " + std::to_string(trigger)); },
-    [](WORD, WORD) { gCalls.push_back("news"); },
-    [] { gCalls.push_back("operation"); },
-    [] { gCalls.push_back("monthly"); },
-    [] { gCalls.push_back("diplomacy"); },
+    .updateWeatherMap = [] { gCalls.push_back("weather"); },
+    .runStormEvents = [](HWND) { gCalls.push_back("storms"); },
+    .runEventsByTrigger = [](int trigger) { gCalls.push_back("events " + std::to_string(trigger)); },
+    .announceNewEquipment = [](WORD, WORD) { gCalls.push_back("news"); },
+    .finishOperation = [] { gCalls.push_back("operation"); },
+    .runMonthlyEvents = [] { gCalls.push_back("monthly"); },
+    .runDiplomacyEventPhase = [] { gCalls.push_back("diplomacy"); },
 };
 
-// The map's calls into the subsystems not written yet, each with what it was given; a call made while
+// The map's calls into the subsystems that own them, each with what it was given; a call made while
 // the floating button was enabled says so, for all but the pointer's moves run with it disabled.
 std::vector<std::string> gMapCalls;
 int gDialogAnswer = 0;
@@ -79,51 +79,62 @@ std::string at(LPARAM lParam) {
 }
 
 const MapCommandCalls kRecordingCommands = {
-    [](HWND) {
-        recordCall("operation target");
-        return gDialogAnswer;
-    },
-    [](HWND) {
-        recordCall("diplomacy");
-        if (gDiplomacyEndsGame) setGameResult(1);
-        return gDialogAnswer;
-    },
-    [](HWND) { recordCall("deploy"); },
-    [](HWND) {
-        recordCall("fleet info");
-        return 1;
-    },
-    [](HWND) { recordCall("design"); },
-    [](HWND, int country) {
-        recordCall("policy " + std::to_string(country));
-        return gDialogAnswer;
-    },
-    [] { recordCall("target order"); },
-    [](HWND, int country) { recordCall("appointment " + std::to_string(country)); },
-    [](HWND) {
-        recordCall("intelligence");
-        return gDialogAnswer;
-    },
-    [](HWND, WORD base, LPARAM place) {
-        recordCall("base " + std::to_string(base) + " " + std::to_string(place));
-        return 1;
-    },
-    [](HWND, WORD key, LPARAM place) {
-        recordCall("fleet " + std::to_string(key) + " " + std::to_string(place));
-    },
-    [](HWND, WORD key, LPARAM place) {
-        recordCall("squadron " + std::to_string(key) + " " + std::to_string(place));
-    },
-    [](HWND, LPARAM lParam) { recordCall("click " + at(lParam)); },
-    [](HWND, LPARAM lParam) {
-        gMapCalls.push_back("pointer " + at(lParam));
-        setCursorLine(0, gPointerLine);
-    },
-    [] { recordCall("cancel lane"); },
-    [] {
-        recordCall("step back");
-        return 0;
-    },
+    .showOperationTarget =
+        [](HWND) {
+            recordCall("operation target");
+            return gDialogAnswer;
+        },
+    .showDiplomacyMenu =
+        [](HWND) {
+            recordCall("diplomacy");
+            if (gDiplomacyEndsGame) setGameResult(1);
+            return gDialogAnswer;
+        },
+    .runDeployCommand = [](HWND) { recordCall("deploy"); },
+    .showFleetInfoWindow =
+        [](HWND) {
+            recordCall("fleet info");
+            return 1;
+        },
+    .runDesignCommand = [](HWND) { recordCall("design"); },
+    .showNationalPolicyMenu =
+        [](HWND, int country) {
+            recordCall("policy " + std::to_string(country));
+            return gDialogAnswer;
+        },
+    .issueTargetOrder = [] { recordCall("target order"); },
+    .showCommanderAppointment = [](HWND,
+                                   int country) { recordCall("appointment " + std::to_string(country)); },
+    .doIntelligence =
+        [](HWND) {
+            recordCall("intelligence");
+            return gDialogAnswer;
+        },
+    .openSupplyDialogFromMap =
+        [](HWND, WORD base, LPARAM place) {
+            recordCall("base " + std::to_string(base) + " " + std::to_string(place));
+            return 1;
+        },
+    .openFDinfoFromMap =
+        [](HWND, WORD key, LPARAM place) {
+            recordCall("fleet " + std::to_string(key) + " " + std::to_string(place));
+        },
+    .openCpDinfoFromMap =
+        [](HWND, WORD key, LPARAM place) {
+            recordCall("squadron " + std::to_string(key) + " " + std::to_string(place));
+        },
+    .onStrMapClick = [](HWND, LPARAM lParam) { recordCall("click " + at(lParam)); },
+    .onStrMapPointerMove =
+        [](HWND, LPARAM lParam) {
+            gMapCalls.push_back("pointer " + at(lParam));
+            setCursorLine(0, gPointerLine);
+        },
+    .cancelLaneEdit = [] { recordCall("cancel lane"); },
+    .stepBackTargetPick =
+        [] {
+            recordCall("step back");
+            return 0;
+        },
 };
 
 constexpr GameDate day(int year, int month, int d) {
@@ -393,34 +404,40 @@ TEST_F(StrategicModeTest, TheDeveloperKeySkipsTheDayStartsEventsButNotItsWeather
 TEST_F(StrategicModeTest, ShiftWithoutDeveloperModeStillLetsTheComputerPowersWork) {
     static std::vector<std::string> powers;
     const ComputerPowerCalls recording = {
-        [](WORD, WORD, WORD) {
-            if (powers.empty() || powers.back() != "product") powers.push_back("product");
-            return 1;
-        },
-        [](WORD) { powers.push_back("build"); },
-        [](WORD) {
-            powers.push_back("fleets");
-            return 1;
-        },
-        [](WORD) { powers.push_back("raise"); },
-        [](WORD) { powers.push_back("replenish"); },
-        [] {
-            powers.push_back("scouting");
-            return 1;
-        },
-        [](WORD) {
-            powers.push_back("redeploy");
-            return 1;
-        },
-        [](WORD) {
-            powers.push_back("offensive");
-            return 1;
-        },
-        [] {
-            powers.push_back("planning");
-            return 1;
-        },
-        [](WORD) { powers.push_back("plan"); },
+        .chooseCompProduct =
+            [](WORD, WORD, WORD) {
+                if (powers.empty() || powers.back() != "product") powers.push_back("product");
+                return 1;
+            },
+        .buildUpCompArmy = [](WORD) { powers.push_back("build"); },
+        .reorganizeCompFleets =
+            [](WORD) {
+                powers.push_back("fleets");
+                return 1;
+            },
+        .raiseCompDivisions = [](WORD) { powers.push_back("raise"); },
+        .replenishCompUnits = [](WORD) { powers.push_back("replenish"); },
+        .runCompScouting =
+            [] {
+                powers.push_back("scouting");
+                return 1;
+            },
+        .redeployCompForces =
+            [](WORD) {
+                powers.push_back("redeploy");
+                return 1;
+            },
+        .launchCompOffensive =
+            [](WORD) {
+                powers.push_back("offensive");
+                return 1;
+            },
+        .planComputerCountries =
+            [] {
+                powers.push_back("planning");
+                return 1;
+            },
+        .makeCompOperationPlan = [](WORD) { powers.push_back("plan"); },
     };
     setComputerPowerCallsForTest(&recording);
     struct Case {

@@ -35,21 +35,28 @@ BaseCapture gCapture{};
 WORD gResultOnJudgement = 0;
 
 const AdmiralFateCalls kRecordingFate = {
-    [] { return gCapture; },
-    [](WORD base, DWORD occupied) {
-        gShown.push_back("base " + std::to_string(base) + (occupied == 1 ? " taken" : " fallen"));
-    },
-    [](HWND, WORD country, WORD fleet) {
-        gShown.push_back("annihilated " + std::to_string(country) + ":" + std::to_string(fleet));
-    },
-    [](HWND, int speaker, const char* text) {
-        gShown.push_back(std::to_string(speaker) + " " + cp932ToUtf8(text));
-    },
-    [](int n, int force) { gShown.push_back("track " + std::to_string(n) + " " + std::to_string(force)); },
-    [] {
-        gShown.push_back("judgement");
-        setGameResult(gResultOnJudgement);
-    },
+    .getBattleBaseCapture = [] { return gCapture; },
+    .showOccupationReport =
+        [](WORD base, DWORD occupied) {
+            gShown.push_back("base " + std::to_string(base) + (occupied == 1 ? " taken" : " fallen"));
+        },
+    .showAnnihilatedReport =
+        [](HWND, WORD country, WORD fleet) {
+            gShown.push_back("annihilated " + std::to_string(country) + ":" + std::to_string(fleet));
+        },
+    .showPortraitMessage =
+        [](HWND, int speaker, const char* text) {
+            gShown.push_back(std::to_string(speaker) + " " + cp932ToUtf8(text));
+        },
+    .playCDTrack =
+        [](int n, int force) {
+            gShown.push_back("track " + std::to_string(n) + " " + std::to_string(force));
+        },
+    .judgeGameEnd =
+        [] {
+            gShown.push_back("judgement");
+            setGameResult(gResultOnJudgement);
+        },
 };
 
 // Bases by code: the player's TKY and GUM, country 1's HWI, SFC and NYK, and an unowned atoll.

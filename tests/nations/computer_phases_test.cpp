@@ -26,35 +26,41 @@ void record(const char* what, WORD country) {
 }
 
 const ComputerPowerCalls kRecordingCalls = {
-    [](WORD country, WORD kind, WORD line) {
-        gLog.push_back("product " + std::to_string(country) + " " + std::to_string(kind) + " " +
-                       std::to_string(line));
-        return 1;
-    },
-    [](WORD country) { record("build", country); },
-    [](WORD country) {
-        record("fleets", country);
-        return 1;
-    },
-    [](WORD country) { record("raise", country); },
-    [](WORD country) { record("replenish", country); },
-    [] {
-        gLog.push_back("scouting");
-        return 1;
-    },
-    [](WORD country) {
-        record("redeploy", country);
-        return 1;
-    },
-    [](WORD country) {
-        record("offensive", country);
-        return 1;
-    },
-    [] {
-        gLog.push_back("planning");
-        return 1;
-    },
-    [](WORD country) { record("plan", country); },
+    .chooseCompProduct =
+        [](WORD country, WORD kind, WORD line) {
+            gLog.push_back("product " + std::to_string(country) + " " + std::to_string(kind) + " " +
+                           std::to_string(line));
+            return 1;
+        },
+    .buildUpCompArmy = [](WORD country) { record("build", country); },
+    .reorganizeCompFleets =
+        [](WORD country) {
+            record("fleets", country);
+            return 1;
+        },
+    .raiseCompDivisions = [](WORD country) { record("raise", country); },
+    .replenishCompUnits = [](WORD country) { record("replenish", country); },
+    .runCompScouting =
+        [] {
+            gLog.push_back("scouting");
+            return 1;
+        },
+    .redeployCompForces =
+        [](WORD country) {
+            record("redeploy", country);
+            return 1;
+        },
+    .launchCompOffensive =
+        [](WORD country) {
+            record("offensive", country);
+            return 1;
+        },
+    .planComputerCountries =
+        [] {
+            gLog.push_back("planning");
+            return 1;
+        },
+    .makeCompOperationPlan = [](WORD country) { record("plan", country); },
 };
 
 using Log = std::vector<std::string>;
@@ -266,8 +272,11 @@ namespace {
 // now held by an ally made void first) or its days ran out; it then picks a new plan. Country 1's
 // single entry is on base 0, whose owner each case sets.
 TEST_F(ComputerPhasesTest, AnOperationSettledOrOutOfDaysGivesWayToANewPlan) {
-    const OperationPlanCalls quiet{[](HWND, WORD, int) { gLog.push_back("proposals"); },
-                                   [](HWND, int, const char*) {}, [] {}};
+    const OperationPlanCalls quiet{
+        .makeOperationProposals = [](HWND, WORD, int) { gLog.push_back("proposals"); },
+        .showPortraitMessage = [](HWND, int, const char*) {},
+        .restoreMapView = [] {},
+    };
     setOperationPlanCallsForTest(&quiet);
     struct Case {
         const char* name;

@@ -36,18 +36,22 @@ void shown(const char* what, WORD country) {
 }
 
 const DiplomacyEventDialogs kRecordingDialogs = {
-    [](HWND, WORD country) {
-        shown("surrender", country);
-        return gSurrenderAnswer;
-    },
-    [](HWND, WORD country, WORD type, WORD count) {
-        shown(("gift " + std::to_string(type) + "x" + std::to_string(count)).c_str(), country);
-    },
-    [](HWND, WORD country, int mode) {
-        shown(("aid " + std::to_string(mode)).c_str(), country);
-        return mode == kAidAsked ? gPromiseAnswer : 0;
-    },
-    [](HWND, WORD country, int mode) { shown(mode == kWarDeclared ? "war" : "break", country); },
+    .showSurrenderDemand =
+        [](HWND, WORD country) {
+            shown("surrender", country);
+            return gSurrenderAnswer;
+        },
+    .showAircraftGift =
+        [](HWND, WORD country, WORD type, WORD count) {
+            shown(("gift " + std::to_string(type) + "x" + std::to_string(count)).c_str(), country);
+        },
+    .showAidRequest =
+        [](HWND, WORD country, int mode) {
+            shown(("aid " + std::to_string(mode)).c_str(), country);
+            return mode == kAidAsked ? gPromiseAnswer : 0;
+        },
+    .showRelationNews = [](HWND, WORD country,
+                           int mode) { shown(mode == kWarDeclared ? "war" : "break", country); },
 };
 
 class DiplomacyEventsTest : public qorv::test::TinyCampaignTest {

@@ -242,13 +242,14 @@ TEST_F(DiplomacyScreensTest, DecidingCarriesTheActOutWithItsNotice) {
 std::vector<std::string> gNotices;
 
 const DiplomaticActCalls kQuietActs = {
-    [](HWND, int, const char*) {},
-    [](HWND, const char*, const char*) {},
-    [](HWND, WORD country, int kind, const char*, const char* outcome) {
-        gNotices.push_back(std::to_string(country) + " " + std::to_string(kind) + " " + outcome);
-    },
-    [](WORD) {},
-    [](WORD) { return 0; },
+    .showPortraitMessage = [](HWND, int, const char*) {},
+    .showMessageDialog = [](HWND, const char*, const char*) {},
+    .showDeclareWarDialog =
+        [](HWND, WORD country, int kind, const char*, const char* outcome) {
+            gNotices.push_back(std::to_string(country) + " " + std::to_string(kind) + " " + outcome);
+        },
+    .makeCompOperationPlan = [](WORD) {},
+    .launchCompOffensive = [](WORD) { return 0; },
 };
 
 // Peace offered to country 6 at war: its confidence (70, or 60 on the first phase) and its

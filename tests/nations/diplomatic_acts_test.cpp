@@ -49,8 +49,13 @@ int recordOffensive(WORD country) {
     gShown.push_back("offensive " + std::to_string(country));
     return 1;
 }
-constexpr DiplomaticActCalls kRecording = {recordPortrait, recordMessage, recordNotice, recordPlan,
-                                           recordOffensive};
+constexpr DiplomaticActCalls kRecording = {
+    .showPortraitMessage = recordPortrait,
+    .showMessageDialog = recordMessage,
+    .showDeclareWarDialog = recordNotice,
+    .makeCompOperationPlan = recordPlan,
+    .launchCompOffensive = recordOffensive,
+};
 
 class DiplomaticActsTest : public qorv::test::TinyCampaignTest {
   protected:

@@ -34,12 +34,16 @@ constexpr WORD kPanama = 3;
 std::vector<std::string> gShown;
 
 const OperationPlanCalls kRecording{
-    [](HWND, WORD country, int) { gShown.push_back("proposals " + std::to_string(country)); },
-    [](HWND, int speaker, const char* text) {
-        gShown.push_back("speaker " + std::to_string(speaker) +
-                         (std::string(text).find(sj("成功")) != std::string::npos ? " success" : " failure"));
-    },
-    [] { gShown.push_back("map"); }};
+    .makeOperationProposals = [](HWND, WORD country,
+                                 int) { gShown.push_back("proposals " + std::to_string(country)); },
+    .showPortraitMessage =
+        [](HWND, int speaker, const char* text) {
+            gShown.push_back(
+                "speaker " + std::to_string(speaker) +
+                (std::string(text).find(sj("成功")) != std::string::npos ? " success" : " failure"));
+        },
+    .restoreMapView = [] { gShown.push_back("map"); },
+};
 
 class OperationPlansTest : public qorv::test::TinyCampaignTest {
   protected:

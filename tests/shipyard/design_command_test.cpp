@@ -25,12 +25,9 @@
 #include "strategy/strategic_map_view.h"
 #include "support/main_window_fixture.h"
 #include "support/menu_clicks.h"
+#include "support/quiet_day_phases.h"
 
 namespace {
-
-const DayPhaseCalls kQuietCalls = {
-    [] {}, [](HWND) {}, [](int) {}, [](WORD, WORD) {}, [] {}, [] {}, [] {},
-};
 
 // What the ship design mode was entered with, and whether the map was down meanwhile.
 struct DesignEntry {
@@ -53,7 +50,7 @@ class DesignCommandTest : public qorv::test::MainWindowFixture {
         clearUserData();
         ASSERT_TRUE(loadScenarioNo(1));
         gDesignEntries.clear();
-        setDayPhaseCallsForTest(&kQuietCalls);
+        setDayPhaseCallsForTest(&qorv::test::kQuietDayPhases);
         setGameModeHandlerForTest(3, watchDesignMode);
         qorv::test::keepDrawnMenus();
         setStrategyTurn(1);

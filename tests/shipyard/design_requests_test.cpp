@@ -40,16 +40,18 @@ int gAnswer = 0;
 int gAsked = 0;
 
 constexpr DesignRequestDialogs kAnswering{
-    [](HWND, DesignRequestWindow&) {
-        ++gAsked;
-        return gAnswer;
-    },
-    [](HWND, int speaker, const char* text) {
-        gSaid.push_back({speaker, cp932ToUtf8(text)});
-    },
+    .ask =
+        [](HWND, DesignRequestWindow&) {
+            ++gAsked;
+            return gAnswer;
+        },
+    .say =
+        [](HWND, int speaker, const char* text) {
+            gSaid.push_back({speaker, cp932ToUtf8(text)});
+        },
 };
 // Only the spoken messages are replaced: the request's own windows are answered by clicks.
-constexpr DesignRequestDialogs kListening{nullptr, kAnswering.say};
+constexpr DesignRequestDialogs kListening{.ask = nullptr, .say = kAnswering.say};
 // Germany's head of state, who judges the design.
 constexpr BYTE kGermanHead = 13;
 

@@ -279,16 +279,16 @@ void takeStart(FoughtBattle& battle) {
 // calls but the battle notice and the battle-occurred choice.
 void scanDayBattles(void (*notice)(), int (*choice)(DWORD, WORD)) {
     const BattleFinderCalls calls = {
-        setupTacticalBattle,
-        notice,
-        choice,
-        showBattleOccurredReport,
-        reportAdmiralFate,
-        showBattleResultReport,
-        runEventsByTrigger,
-        getBattleBaseCapture,
-        judgeCountryFall,
-        judgeGameEnd,
+        .setupTacticalBattle = setupTacticalBattle,
+        .showBattleNotice = notice,
+        .showBattleChoice = choice,
+        .showBattleOccurredReport = showBattleOccurredReport,
+        .reportAdmiralFate = reportAdmiralFate,
+        .showBattleResultReport = showBattleResultReport,
+        .runEventsByTrigger = runEventsByTrigger,
+        .getBattleBaseCapture = getBattleBaseCapture,
+        .judgeCountryFall = judgeCountryFall,
+        .judgeGameEnd = judgeGameEnd,
     };
     setBattleFinderCallsForTest(&calls);
     setUDdayStep(kDayBattleStep);

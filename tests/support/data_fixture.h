@@ -1,6 +1,7 @@
 // A tiny scenario for the data tests: the data modules allocated, a scenario record of a few
 // countries and bases, a handful of commanders and a game state at a fixed date, all made through
-// the modules' own loaders and accessors. Tables not built yet are left to their modules.
+// the modules' own loaders and accessors. The other tables (units, troops, fleets, squadrons …) are
+// left to the fixtures and tests that need them.
 #pragma once
 
 #include <cstdint>

@@ -100,44 +100,51 @@ void MapOrderTest::SetUp() {
     notices.clear();
     asked.clear();
     static const MapOrderPrompts prompts{
-        recordNotice,
-        [](HWND, int, int) {
-            asked.push_back("berth");
-            return answers.berth;
-        },
-        [](HWND, int, int) {
-            asked.push_back("daynight");
-            return answers.dayNight;
-        },
-        [](HWND, const char* question) {
-            asked.push_back(cp932ToUtf8(question));
-            return answers.yes;
-        },
-        [](HWND, WORD, WORD, int variant) {
-            asked.push_back("stayrisk " + std::to_string(variant));
-            return answers.stayRisk;
-        },
-        [](HWND, int, int, DWORD, BYTE* country, WORD* index) {
-            asked.push_back("candidates");
-            if (answers.candidateCountry < 0) return -1;
-            *country = static_cast<BYTE>(answers.candidateCountry);
-            *index = answers.candidateIndex;
-            return 0;
-        },
-        [](HWND, int, int, DWORD, WORD* country, WORD* unit) {
-            asked.push_back("airmove");
-            if (answers.candidateCountry < 0) return -1;
-            *country = static_cast<WORD>(answers.candidateCountry);
-            *unit = answers.candidateIndex;
-            return 0;
-        },
-        [](HWND, int, int, DWORD, WORD* country, WORD* unit) {
-            asked.push_back("airattack");
-            if (answers.candidateCountry < 0) return 2;
-            *country = static_cast<WORD>(answers.candidateCountry);
-            *unit = answers.candidateIndex;
-            return 0;
-        },
+        .notice = recordNotice,
+        .askBerth =
+            [](HWND, int, int) {
+                asked.push_back("berth");
+                return answers.berth;
+            },
+        .dayOrNight =
+            [](HWND, int, int) {
+                asked.push_back("daynight");
+                return answers.dayNight;
+            },
+        .yesNo =
+            [](HWND, const char* question) {
+                asked.push_back(cp932ToUtf8(question));
+                return answers.yes;
+            },
+        .stayRisk =
+            [](HWND, WORD, WORD, int variant) {
+                asked.push_back("stayrisk " + std::to_string(variant));
+                return answers.stayRisk;
+            },
+        .pickCandidate =
+            [](HWND, int, int, DWORD, BYTE* country, WORD* index) {
+                asked.push_back("candidates");
+                if (answers.candidateCountry < 0) return -1;
+                *country = static_cast<BYTE>(answers.candidateCountry);
+                *index = answers.candidateIndex;
+                return 0;
+            },
+        .airMoveTargets =
+            [](HWND, int, int, DWORD, WORD* country, WORD* unit) {
+                asked.push_back("airmove");
+                if (answers.candidateCountry < 0) return -1;
+                *country = static_cast<WORD>(answers.candidateCountry);
+                *unit = answers.candidateIndex;
+                return 0;
+            },
+        .airAttackTargets =
+            [](HWND, int, int, DWORD, WORD* country, WORD* unit) {
+                asked.push_back("airattack");
+                if (answers.candidateCountry < 0) return 2;
+                *country = static_cast<WORD>(answers.candidateCountry);
+                *unit = answers.candidateIndex;
+                return 0;
+            },
     };
     setMapOrderPrompts(&prompts);
     freshHeadless();

@@ -393,19 +393,20 @@ TEST_F(DelegatedBattleSaveTest, TheDaysTwoBattlesWithoutThePlayerEndAsRecorded) 
     ASSERT_EQ(loadAllData(save.c_str()), 1);
     setEnemyFightMode(0);
     const BattleFinderCalls calls = {
-        setupTacticalBattle,
-        [] {
-            showBattleNotice();
-            gOutcomes.push_back(outcome());
-        },
-        [](DWORD, WORD) { return 0; },
-        [](HWND, WORD, const WORD*) {},
-        [] {},
-        [](HWND, WORD) {},
-        [](int) {},
-        getBattleBaseCapture,
-        [](BYTE, BYTE) { return 0; },
-        [] {},
+        .setupTacticalBattle = setupTacticalBattle,
+        .showBattleNotice =
+            [] {
+                showBattleNotice();
+                gOutcomes.push_back(outcome());
+            },
+        .showBattleChoice = [](DWORD, WORD) { return 0; },
+        .showBattleOccurredReport = [](HWND, WORD, const WORD*) {},
+        .reportAdmiralFate = [] {},
+        .showBattleResultReport = [](HWND, WORD) {},
+        .runEventsByTrigger = [](int) {},
+        .getBattleBaseCapture = getBattleBaseCapture,
+        .judgeCountryFall = [](BYTE, BYTE) { return 0; },
+        .judgeGameEnd = [] {},
     };
     setBattleFinderCallsForTest(&calls);
     setRandomSeed(19420101);

@@ -145,8 +145,15 @@ WORD slipsOfPhase(BYTE phase) {
 // story speak (the realm grown large by June 1942, say). Questions take their yes; no design
 // request is taken.
 constexpr EventScriptCalls kQuietStory = {
-    [](int) {},          [](int, int) {},        [](int, int) {}, [](int) { return 1; }, [](int) {}, [] {},
-    updateOperationPlan, [](HWND) { return 1; }, [] {},
+    .showEventMessage = [](int) {},
+    .showEventPortrait = [](int, int) {},
+    .showEventTitled = [](int, int) {},
+    .askQuestion = [](int) { return 1; },
+    .openEventPicture = [](int) {},
+    .closeEventPicture = [] {},
+    .updateOperationPlan = updateOperationPlan,
+    .startDesignRequestEvent = [](HWND) { return 1; },
+    .enterDesignMode = [] {},
 };
 
 // The real main window over the build's data tree, with the game's tables allocated.
