@@ -233,15 +233,15 @@ WORD getB30TypeRef() {
     return gUnitRefs[kAt];
 }
 
-int getAdmiralHitFlag(const BYTE* name) {
-    if (name == nullptr) return 0;
+std::optional<ProgressFlag> getAdmiralHitFlag(const BYTE* name) {
+    if (name == nullptr) return std::nullopt;
     for (std::size_t i = 0; i < kAdmiralHitNames.size(); ++i) {
         const char* wanted = sj(kAdmiralHitNames[i].name);
         const std::size_t bytes =
             std::min({kAdmiralHitNames[i].bytes, std::strlen(wanted), kCommanderNameFieldBytes});
-        if (std::memcmp(name, wanted, bytes) == 0) return kAdmiralHitFlagFirst + static_cast<int>(i);
+        if (std::memcmp(name, wanted, bytes) == 0) return admiralHitFlag(i);
     }
-    return 0;
+    return std::nullopt;
 }
 
 BYTE getCommanderRef(int n) {

@@ -34,8 +34,6 @@ namespace {
 constexpr BYTE kNightBattleStep = 5;
 constexpr BYTE kDayFought = 10;
 constexpr BYTE kNightFought = 11;
-constexpr WORD kGameEndCheckFlag = 35;
-constexpr int kAfterBattleTrigger = 2;
 
 constexpr BattleFinderCalls kRealCalls = {
     setupTacticalBattle, showBattleNotice,       showBattleChoice,   showBattleOccurredReport,
@@ -87,8 +85,8 @@ bool aimAtBase(WORD country, WORD troop, Battle& battle) {
     battle.atBase = true;
     battle.map = getBDnoMap(base);
     setUDselBase(static_cast<BYTE>(base + 1));
-    setUDfGlobal(kFlagBaseBattle);
-    setUDfGlobal(kFlagBaseBattleStart);
+    setUDfGlobal(ProgressFlag::BaseBattle);
+    setUDfGlobal(ProgressFlag::BaseBattleStart);
     const WORD tank = searchBdDkind(base, kBuildingFuelTank);
     if (tank != kNoBuilding) setUDbattleWord(getBdDendurance(base, tank));
     return true;
@@ -114,8 +112,8 @@ bool aimAtUnit(bool fleet, bool night, Battle& battle) {
     splitPoint(position, battle.point);
     battle.map = 0;
     setUDselBase(0);
-    resetUDfGlobal(kFlagBaseBattle);
-    resetUDfGlobal(kFlagBaseBattleStart);
+    resetUDfGlobal(ProgressFlag::BaseBattle);
+    resetUDfGlobal(ProgressFlag::BaseBattleStart);
     return true;
 }
 
@@ -159,8 +157,8 @@ Outcome fight(WORD country, const Battle& battle, bool night) {
     const int result = gCalls.setupTacticalBattle(battle.action, battle.target);
     if (result == 2) {
         gCalls.showBattleNotice();
-        resetUDfGlobal(kFlagBaseBattleStart);
-        gCalls.runEventsByTrigger(kAfterBattleTrigger);
+        resetUDfGlobal(ProgressFlag::BaseBattleStart);
+        gCalls.runEventsByTrigger(EventTrigger::AfterBattle);
         if (gameOver() || countryFallEndsGame()) return Outcome::GameOver;
         return Outcome::Settled;
     }
@@ -175,7 +173,7 @@ Outcome fight(WORD country, const Battle& battle, bool night) {
     // The player's results first, then the player's losses.
     gCalls.showBattleResultReport(mainWindow(), 1);
     gCalls.showBattleResultReport(mainWindow(), 0);
-    gCalls.runEventsByTrigger(kAfterBattleTrigger);
+    gCalls.runEventsByTrigger(EventTrigger::AfterBattle);
     if (gameOver() || countryFallEndsGame()) return Outcome::GameOver;
     return Outcome::Settled;
 }
@@ -183,7 +181,7 @@ Outcome fight(WORD country, const Battle& battle, bool night) {
 } // namespace
 
 int findStrBattles() {
-    if (checkUDfGlobal(kGameEndCheckFlag) != 0) {
+    if (checkUDfGlobal(ProgressFlag::JudgeBeforeBattles) != 0) {
         gCalls.judgeGameEnd();
         if (gameOver()) return 1;
     }

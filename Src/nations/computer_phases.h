@@ -48,7 +48,7 @@ void askPlayerForAid();
 // and a roll, then the events of trigger 3.
 void runMonthlyEvents();
 // After a battle: the reports of the base taken or lost and of the player's fleets wiped out, the
-// game-end test of country 3's losses under flag 94, and the fate of the player's commanders
+// game-end test of country 3's losses while it fights at Tokyo (Country3AtTokyo), and the fate of the player's commanders
 // lost in it, with the game results it decides.
 void reportAdmiralFate();
 

@@ -2,20 +2,20 @@
 
 namespace {
 
-void noEvents(int) {}
+void noEvents(EventTrigger) {}
 void noJudgement() {}
 
 // Set as the program starts (setEventRunner, setGameEndJudge): configuration, which no reset clears.
-void (*gEventRunnerHook)(int trigger) = noEvents;
+void (*gEventRunnerHook)(EventTrigger trigger) = noEvents;
 void (*gGameEndJudgeHook)() = noJudgement;
 
 } // namespace
 
-void runEventsByTrigger(int trigger) {
+void runEventsByTrigger(EventTrigger trigger) {
     gEventRunnerHook(trigger);
 }
 
-void setEventRunner(void (*run)(int trigger)) {
+void setEventRunner(void (*run)(EventTrigger trigger)) {
     gEventRunnerHook = run;
 }
 

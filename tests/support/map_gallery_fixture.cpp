@@ -11,7 +11,7 @@ namespace qorv::test {
 namespace {
 
 const DayPhaseCalls kQuietDay = {
-    [] {}, [](HWND) {}, [](int) {}, [](WORD, WORD) {}, [] {}, [] {}, [] {},
+    [] {}, [](HWND) {}, [](EventTrigger) {}, [](WORD, WORD) {}, [] {}, [] {}, [] {},
 };
 
 } // namespace
