@@ -174,7 +174,7 @@ constexpr std::array<AdmiralHitName, kAdmiralHitNameCount> kAdmiralHitNames = {{
 }};
 constexpr std::size_t kCommanderNameFieldBytes = 16;
 
-constexpr std::array<const char*, kFlag96KeyBaseCount> kFlag96KeyBases = {"TKY", "KRE"};
+constexpr std::array<const char*, kAirRaidKeyBaseCount> kAirRaidKeyBases = {"TKY", "KRE"};
 constexpr std::array<const char*, kCountry1KeyBaseCount> kCountry1KeyBases = {"HWI", "SFC", "NYK", "WST"};
 
 template <std::size_t N>
@@ -210,8 +210,8 @@ WORD getEventArmamentRef(const char* name) {
     return lookUp(kArmamentRefNames, gArmamentRefs, name, kNoTypeRef);
 }
 
-WORD getFlag96KeyBase(int n) {
-    return n >= 0 && n < kFlag96KeyBaseCount ? getEventBaseRef(kFlag96KeyBases[static_cast<std::size_t>(n)])
+WORD getAirRaidKeyBase(int n) {
+    return n >= 0 && n < kAirRaidKeyBaseCount ? getEventBaseRef(kAirRaidKeyBases[static_cast<std::size_t>(n)])
                                              : kNoBaseRef;
 }
 

@@ -20,8 +20,8 @@ WORD getEventBaseRef(const char* code);
 // ProgressFlag::KeyBaseAirRaid; country 1's four key bases ("HWI", "SFC", "NYK", "WST") are taken
 // in this order when a hit on a headquarters sets AmericaHqHit. kNoBaseRef for a code the scenario
 // lacks and for n out of range.
-inline constexpr int kFlag96KeyBaseCount = 2;
-WORD getFlag96KeyBase(int n);
+inline constexpr int kAirRaidKeyBaseCount = 2;
+WORD getAirRaidKeyBase(int n);
 inline constexpr int kCountry1KeyBaseCount = 4;
 WORD getCountry1KeyBase(int n);
 // The unit types the story names, by the start of their names (UTF-8, as listed in the table of

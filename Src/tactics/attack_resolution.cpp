@@ -238,9 +238,9 @@ bool declareWarOn(WORD target) {
     return true;
 }
 
-bool keyBaseOfFlag96(WORD base) {
-    for (int n = 0; n < kFlag96KeyBaseCount; ++n)
-        if (getFlag96KeyBase(n) == base) return true;
+bool isAirRaidKeyBase(WORD base) {
+    for (int n = 0; n < kAirRaidKeyBaseCount; ++n)
+        if (getAirRaidKeyBase(n) == base) return true;
     return false;
 }
 
@@ -793,7 +793,7 @@ void resolveAttack(WORD country, WORD troop, WORD slot, WORD targetCountry, WORD
         (checkTDenter(country, troop) == 0 || checkTDenter(targetCountry, targetTroop) == 0))
         return;
 
-    if (t.base && keyBaseOfFlag96(getBattleBase()) && battleBaseOwner() == 0 && isAircraftKind(a.kind))
+    if (t.base && isAirRaidKeyBase(getBattleBase()) && battleBaseOwner() == 0 && isAircraftKind(a.kind))
         setUDfGlobal(ProgressFlag::KeyBaseAirRaid);
 
     if (silent == 0 && !a.base && !t.base && isAircraftKind(a.kind) && isAircraftKind(t.kind)) {

@@ -197,8 +197,8 @@ void setCode(WORD base, const char* code) {
 // stands, as for every reference.
 TEST_F(EventReferencesTest, KeyBasesAndTheBomberAreNoneUntilARecordBearsThem) {
     resolveEventReferences();
-    for (int n = -1; n <= kFlag96KeyBaseCount; ++n)
-        EXPECT_EQ(getFlag96KeyBase(n), kNoBaseRef) << n;
+    for (int n = -1; n <= kAirRaidKeyBaseCount; ++n)
+        EXPECT_EQ(getAirRaidKeyBase(n), kNoBaseRef) << n;
     for (int n = -1; n <= kCountry1KeyBaseCount; ++n)
         EXPECT_EQ(getCountry1KeyBase(n), kNoBaseRef) << n;
     EXPECT_EQ(getB30TypeRef(), kNoTypeRef);
@@ -213,8 +213,8 @@ TEST_F(EventReferencesTest, KeyBasesAndTheBomberAreNoneUntilARecordBearsThem) {
     std::fill_n(name, kUnitNameSize, BYTE{0});
     std::copy(b30.begin(), b30.end(), name);
     resolveEventReferences();
-    EXPECT_EQ(getFlag96KeyBase(0), 0);
-    EXPECT_EQ(getFlag96KeyBase(1), 2);
+    EXPECT_EQ(getAirRaidKeyBase(0), 0);
+    EXPECT_EQ(getAirRaidKeyBase(1), 2);
     EXPECT_EQ(getCountry1KeyBase(0), kNoBaseRef);
     EXPECT_EQ(getCountry1KeyBase(3), 3);
     EXPECT_EQ(getB30TypeRef(), qorv::test::combat_unit::kTransport);
@@ -273,8 +273,8 @@ TEST(ContentReferences, EveryScenarioHoldsTheBattlesBasesBomberAdmiralsAndStoryR
             ASSERT_LT(ref, bases);
             EXPECT_EQ(std::memcmp(pgetBDnamebase(ref), code, 3), 0);
         }
-        EXPECT_EQ(getFlag96KeyBase(0), getEventBaseRef("TKY"));
-        EXPECT_EQ(getFlag96KeyBase(1), getEventBaseRef("KRE"));
+        EXPECT_EQ(getAirRaidKeyBase(0), getEventBaseRef("TKY"));
+        EXPECT_EQ(getAirRaidKeyBase(1), getEventBaseRef("KRE"));
         EXPECT_EQ(getCountry1KeyBase(0), getEventBaseRef("HWI"));
         EXPECT_EQ(getCountry1KeyBase(1), getEventBaseRef("SFC"));
         EXPECT_EQ(getCountry1KeyBase(2), getEventBaseRef("NYK"));

@@ -16,7 +16,7 @@ using qorv::test::reportedErrors;
 
 // The flag of a number: the bits' layout is the saved game's, so the tests name flags by number.
 constexpr ProgressFlag flagNo(int n) {
-    return static_cast<ProgressFlag>(n);
+    return scriptFlag(static_cast<WORD>(n));
 }
 
 class GameStateTest : public qorv::test::TinyScenarioTest {

@@ -57,7 +57,7 @@
 namespace {
 
 // A flag no rule reads nor sets, which shows whose game state is the running one.
-constexpr ProgressFlag kMarkFlag = static_cast<ProgressFlag>(40);
+constexpr ProgressFlag kMarkFlag = scriptFlag(40);
 
 using qorv::test::reportedErrors;
 using namespace qorv::test::list_unit;

@@ -33,7 +33,7 @@ namespace {
 // The scenes' flags lie from 240 (the first heavy calibre fired) to 256 (the disc's scene for the
 // player); the tables below name them by these numbers, which a saved game keeps.
 constexpr ProgressFlag sceneFlag(WORD number) {
-    return static_cast<ProgressFlag>(number);
+    return scriptFlag(number);
 }
 
 // Guns of the super-heavy calibres after the fixture's own five.
