@@ -212,7 +212,7 @@ WORD getEventArmamentRef(const char* name) {
 
 WORD getAirRaidKeyBase(int n) {
     return n >= 0 && n < kAirRaidKeyBaseCount ? getEventBaseRef(kAirRaidKeyBases[static_cast<std::size_t>(n)])
-                                             : kNoBaseRef;
+                                              : kNoBaseRef;
 }
 
 WORD getCountry1KeyBase(int n) {
