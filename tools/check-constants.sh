@@ -13,12 +13,78 @@
 # RGB or PALETTERGB by its COLORREF, and a value that is another constant's name by that constant's
 # value (the one defined in the same file, else the one value the name has in the tree).
 #
+# Two families of codes are a scoped enum each, whose numbers only their home header writes: the
+# progress flags (ProgressFlag, data/progress_flags.h) and the event triggers (EventTrigger,
+# strategy/story_calls.h). A flag or trigger call given a bare number does not compile; outside the
+# family's home the check also fails on a number made one of its values (a cast: the home's helpers
+# convert), on a second name for one of its values (a scalar constant of its type), and on an
+# integer constant named for the family (a WORD named kFlag... or ...Flag(s), any integer named
+# ...Trigger...), which is how its codes were declared before they had a type.
+#
 # Usage: tools/check-constants.sh [source-root [allow-list]]   (defaults: Src, tools/constants-allow.txt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=${1:-Src}
 allow=${2:-tools/constants-allow.txt}
 [[ -e $allow ]] || allow=/dev/null
+
+status=0
+
+# family type, its home under the root, the integer types and the name pattern of its old constants
+families='ProgressFlag data/progress_flags.h (WORD|std::uint16_t) ^kFlag[A-Z0-9_]|[a-z0-9]Flags?$
+EventTrigger strategy/story_calls.h (BYTE|WORD|DWORD|int|unsigned|std::u?int[0-9]+_t|std::size_t) Trigger'
+find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 -r awk -v root="$root" -v families="$families" '
+BEGIN {
+    n = split(families, rows, "\n")
+    for (i = 1; i <= n; i++) {
+        split(rows[i], f, " ")
+        type[i] = f[1]
+        home[i] = root "/" f[2]
+        ints[i] = f[3]
+        named[i] = f[4]
+    }
+}
+FNR == 1 { comment = 0 }
+{
+    line = $0
+    # Comments and literals aside.
+    if (comment) {
+        if (!sub(/.*\*\//, "", line)) next
+        comment = 0
+    }
+    gsub(/\/\*([^*]|\*+[^*\/])*\*+\//, "", line)
+    if (sub(/\/\*.*/, "", line)) comment = 1
+    sub(/\/\/.*/, "", line)
+    gsub(/"([^"\\]|\\.)*"/, "\"\"", line)
+    for (i = 1; i <= n; i++) {
+        if (FILENAME == home[i]) continue
+        t = type[i]
+        where = FILENAME ":" FNR ": "
+        if (line ~ ("_cast<[[:space:]]*" t "[[:space:]]*>") || line ~ ("\\([[:space:]]*" t "[[:space:]]*\\)[[:space:]]*[A-Za-z0-9_(]") ||
+            line ~ ("(^|[^A-Za-z0-9_:>])" t "[[:space:]]*[({]"))
+            found = found where "a number made a" (t ~ /^[AEIOU]/ ? "n " : " ") t " outside " home[i] "\n"
+        if (match(line, "(constexpr|const)[[:space:]]+(" t "|auto)[[:space:]]+k[A-Za-z0-9_]*[[:space:]]*(=|\\{)")) {
+            name = substr(line, RSTART, RLENGTH)
+            sub(/[[:space:]]*(=|\{)$/, "", name)
+            sub(/.*[[:space:]]/, "", name)
+            if (line ~ ("(constexpr|const)[[:space:]]+" t "[[:space:]]") || line ~ ("[=({][[:space:]]*" t "::"))
+                found = found where name " is a second name for a" (t ~ /^[AEIOU]/ ? "n " : " ") t "; name it in " home[i] "\n"
+        }
+        if (match(line, "(constexpr|const)[[:space:]]+" ints[i] "[[:space:]]+k[A-Za-z0-9_]*[[:space:]]*(\\[[^]]*\\])?[[:space:]]*(=|\\{)")) {
+            name = substr(line, RSTART, RLENGTH)
+            sub(/[[:space:]]*(\[[^]]*\])?[[:space:]]*(=|\{)$/, "", name)
+            sub(/.*[[:space:]]/, "", name)
+            if (name ~ named[i])
+                found = found where name " declares a" (t ~ /^[AEIOU]/ ? "n " : " ") t " by its number outside " home[i] "; name it there\n"
+        }
+    }
+}
+END {
+    if (found != "") {
+        printf "%s", found
+        exit 1
+    }
+}' || status=1
 
 find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 -r awk -v allow="$allow" '
 # number(t): an integer literal as its decimal value (separators and suffixes dropped); any other
@@ -206,5 +272,6 @@ END {
                   "and include it there; a layout size shared by windows goes in the allow-list with its reason."
         exit 1
     }
-}' || exit 1
+}' || status=1
+[[ $status -eq 0 ]] || exit 1
 echo "constants: a name defined twice in $root/ is one of the $(grep -cv '^[[:space:]]*\(#.*\)\?$' "$allow") of $allow"

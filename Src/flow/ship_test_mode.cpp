@@ -489,7 +489,7 @@ LRESULT shipTestHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
         if (gServices.loadTaimanScenario != nullptr) gServices.loadTaimanScenario();
         post(window, kMsgTestPlayerShip);
         // The once-only special-weapon scenes count as shown already.
-        for (const WORD flag : {240, 241, 245, 246, 251, 252})
+        for (const ProgressFlag flag : kPracticeSceneFlags)
             setUDfGlobal(flag);
         break;
     case kMsgTestPlayerShip:

@@ -344,9 +344,9 @@ void makeUserHeader(const SYSTEMTIME& now, BYTE out[kUserHeaderSize]) {
     }
     putDigits(out + 26, date.month);
     putDigits(out + 30, date.day);
-    const char* mode = checkUDfGlobal(kFlagExercise) ? sj("演習モード")
-                       : battleRunning()             ? sj("戦術モード")
-                                                     : sj("戦略モード");
+    const char* mode = checkUDfGlobal(ProgressFlag::Exercise) ? sj("演習モード")
+                       : battleRunning()                      ? sj("戦術モード")
+                                                              : sj("戦略モード");
     putText(out + 36, mode, 10);
     BYTE* stamp = out + kUserHeaderStampOffset;
     putDigits(stamp, now.wYear % 100);

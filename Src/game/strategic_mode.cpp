@@ -153,7 +153,7 @@ void payForDesign() {
 }
 
 void restartMapMusicUnlessFinale() {
-    if (!checkUDfGlobal(92)) playMapMusic();
+    if (!checkUDfGlobal(ProgressFlag::Finale)) playMapMusic();
 }
 
 void stopForOrders() {
@@ -202,7 +202,7 @@ void onDayTimerTick(HWND window) {
 void onDesignDone(LPARAM design) {
     enableStrategicMenu(0);
     if (design != -1) {
-        setUDfGlobal(kFlagShipDesigned);
+        setUDfGlobal(ProgressFlag::ShipDesigned);
         payForDesign();
     }
     restartMapMusicUnlessFinale();
@@ -218,7 +218,7 @@ void onRequestedDesignDone() {
     openStrSubWindows();
     resetStrMapView();
     goOn();
-    setUDfGlobal(kFlagShipDesigned);
+    setUDfGlobal(ProgressFlag::ShipDesigned);
     payForDesign();
     restartMapMusicUnlessFinale();
 }
@@ -240,15 +240,15 @@ void reopenMapView() {
     resetStrMapView();
 }
 
-// The intelligence uses are counted in four progress flags, and a fifth once all four are set.
+// The intelligence uses are counted in four progress flags, and the fifth once all four are set.
 void countIntelligenceUse() {
-    for (WORD flag : {152, 153, 105, 263}) {
-        if (checkUDfGlobal(flag) == 0) {
-            setUDfGlobal(flag);
+    for (std::size_t i = 0; i + 1 < kIntelligenceUseFlags.size(); ++i) {
+        if (checkUDfGlobal(kIntelligenceUseFlags[i]) == 0) {
+            setUDfGlobal(kIntelligenceUseFlags[i]);
             return;
         }
     }
-    setUDfGlobal(264);
+    setUDfGlobal(kIntelligenceUseFlags.back());
 }
 
 struct MapCommand {
@@ -276,7 +276,7 @@ constexpr MapCommand kMapCommands[] = {
      }},
     {118, true,
      [](HWND window) {
-         if (gCommandCalls.showDiplomacyMenu(window) == 1) setUDfGlobal(104);
+         if (gCommandCalls.showDiplomacyMenu(window) == 1) setUDfGlobal(ProgressFlag::DiplomacyUsedToday);
          testGameResult();
      }},
     {119, true, [](HWND window) { gCommandCalls.runDeployCommand(window); }},
@@ -403,7 +403,7 @@ void recordBattle() {
 }
 
 void returnFromBattle() {
-    resetUDfGlobal(kFlagBaseBattleStart);
+    resetUDfGlobal(ProgressFlag::BaseBattleStart);
     if (getGameResult() != 0) return;
     openStrMapView();
     showEnemyLeaderReaction();
@@ -415,7 +415,7 @@ void returnFromBattle() {
     if (getGameResult() != 0) return;
     showBattleResultReport(mainWindow(), 1);
     showBattleResultReport(mainWindow(), 0);
-    runEventsByTrigger(2);
+    runEventsByTrigger(EventTrigger::AfterBattle);
     if (getGameResult() != 0) return;
     const BaseCapture capture = getBattleBaseCapture();
     if (capture.changed == 1 && judgeCountryFall(capture.formerOwner, capture.newOwner) == 1) {
@@ -433,7 +433,7 @@ int runDayStartPhase(DWORD, DWORD) {
     setUDdayStep(7);
     updateInfoPanel();
     if (checkOverrideKey() == 0) {
-        gCalls.runEventsByTrigger(0);
+        gCalls.runEventsByTrigger(EventTrigger::DayStart);
         announceEquipmentIfChanged();
     }
     // The key is read again: an event's dialog may have taken long enough for it to change.
@@ -466,7 +466,7 @@ int runDiplomacyPhase(DWORD, DWORD) {
         goOn();
     }
     resetDiplomacyFlags();
-    if (gDesignReturnPending == 1) setUDfGlobal(kFlagShipDesigned);
+    if (gDesignReturnPending == 1) setUDfGlobal(ProgressFlag::ShipDesigned);
     gDesignReturnPending = 0;
     return 0;
 }
@@ -586,7 +586,7 @@ void startStrMapMode(HWND window, LPARAM argument) {
         return;
     }
     openStrSubWindows();
-    gCalls.runEventsByTrigger(4);
+    gCalls.runEventsByTrigger(EventTrigger::MapEntry);
     resetStrNewGameFlag();
     gDayPhase = 0;
     PostMessageA(window, kMsgDayTimer, 0, 0);
@@ -605,7 +605,7 @@ void resumeStrAfterBattle(LPARAM argument) {
     if (argument == 1)
         returnFromBattle();
     else if (argument == 0)
-        postModeChange(checkUDfGlobal(kFlagExercise) ? 5 : 1, 1);
+        postModeChange(checkUDfGlobal(ProgressFlag::Exercise) ? 5 : 1, 1);
     else
         postModeChange(0, 0);
 }

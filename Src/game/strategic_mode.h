@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/win/messages.h"
+#include "strategy/story_calls.h"
 
 // One row of a phase table: its handler (step 0 entering, 1 a further step; null for none) and the
 // row that follows.
@@ -64,7 +65,7 @@ BYTE getStopAtOrders();
 struct DayPhaseCalls {
     void (*updateWeatherMap)();
     void (*runStormEvents)(HWND window);
-    void (*runEventsByTrigger)(int trigger);
+    void (*runEventsByTrigger)(EventTrigger trigger);
     void (*announceNewEquipment)(WORD now, WORD before);
     void (*finishOperation)();
     void (*runMonthlyEvents)();

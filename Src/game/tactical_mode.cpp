@@ -460,13 +460,13 @@ void onEndBattle(LPARAM kind) {
     exitTacSelection();
     killPhaseTimer();
     endTacticalBattle(kind);
-    const bool exercise = checkUDfGlobal(kFlagExercise) == 1;
+    const bool exercise = checkUDfGlobal(ProgressFlag::Exercise) == 1;
     if (kind == 0) {
         postToMain(kMsgSetMode, exercise ? 5 : 1, 1);
         if (exercise) stopCDAudio();
         return;
     }
-    if (checkUDfGlobal(kFlagShipTest) == 1)
+    if (checkUDfGlobal(ProgressFlag::ShipTest) == 1)
         postToMain(kMsgTestBattleDone, 0, 0);
     else if (exercise)
         postToMain(kMsgExerciseBattleDone, 0, kind);
@@ -593,7 +593,7 @@ void enterTacticalMode(LPARAM resume) {
     setViewMode(0);
     loadTacWindowSize();
     setupMainMenu();
-    setViewScale(checkUDfGlobal(kFlagLargeScale) == 1 ? 1 : 0);
+    setViewScale(checkUDfGlobal(ProgressFlag::LargeScale) == 1 ? 1 : 0);
 
     scrollViewToPoint(firstViewCell(), 0);
     forgetTroopInfoPanel();
@@ -832,7 +832,7 @@ int runTacAttackPhase(DWORD, DWORD) {
 
 int runTacTurnEndPhase(DWORD, DWORD) {
     HWND main = mainWindow();
-    if (checkUDfGlobal(kFlagBrokenPromise) == 1) declareWarOnBetrayal(main);
+    if (checkUDfGlobal(ProgressFlag::BrokenPromise) == 1) declareWarOnBetrayal(main);
     if (isBaseBattle()) runBaseDefenceFire(getBattleBase());
 
     // An attack may have moved the view to show itself: the view goes back to where the turn's

@@ -672,7 +672,7 @@ void declareWarOnBetrayal(HWND window) {
     BYTE ally = 0;
     // Without an open request there is nobody to betray: the flag alone is spent.
     if (getUDcoopRequest(0, &ally, nullptr) != 1 || ally >= getSDnumCountry()) {
-        resetUDfGlobal(kFlagBrokenPromise);
+        resetUDfGlobal(ProgressFlag::BrokenPromise);
         return;
     }
     OutputDebugStringA(sj("betrayal: 裏切りは許されざる行為である。"));
@@ -682,6 +682,6 @@ void declareWarOnBetrayal(HWND window) {
     setCDdiplo(ally, 0, kRelationWar);
     setCDdiplo(0, ally, kRelationWar);
     setCDmPoint(ally, kFullMorale);
-    resetUDfGlobal(kFlagBrokenPromise);
+    resetUDfGlobal(ProgressFlag::BrokenPromise);
     clearUDcoopRequest(0);
 }

@@ -284,8 +284,8 @@ void rewardDesignRequest(DesignRequirement& request) {
     }
     gDialogs.say(parent, judge,
                  sj("「日本の艦船設計能力を高く評価していたのだが、見当違いだったようだな。」"));
-    setUDfGlobal(kFlagRequestsEnded);
-    for (const WORD flag : kRequestSetFlags)
+    setUDfGlobal(ProgressFlag::RequestsEnded);
+    for (const ProgressFlag flag : kRequestSetFlags)
         setUDfGlobal(flag);
 }
 

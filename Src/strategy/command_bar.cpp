@@ -234,9 +234,9 @@ void refreshCommandBar(int mode) {
     const WORD bit = static_cast<WORD>(mode >= 0 && mode < 16 ? 1u << mode : 0);
     // Each button's state is worked out whole and set once: a button enabled and then disabled
     // again would repaint the bar for nothing.
-    const bool noAir = (mode == 0 && !playerHasTroopsToEnter()) || checkUDfGlobal(kFlagShipTest);
+    const bool noAir = (mode == 0 && !playerHasTroopsToEnter()) || checkUDfGlobal(ProgressFlag::ShipTest);
     const bool noOperations = mode == 2 && beforeWarOpens();
-    const bool noBattleCommands = checkUDfGlobal(kFlagShipTest);
+    const bool noBattleCommands = checkUDfGlobal(ProgressFlag::ShipTest);
     int floating = 0;
     for (const BarButton& b : kButtons) {
         const bool shown = (b.shown & bit) != 0;

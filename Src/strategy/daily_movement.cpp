@@ -268,7 +268,8 @@ void noteWelcome(WORD base) {
     if ((base == getEventBaseRef("KIL") || base == getEventBaseRef("WHH")) && owner == 3)
         gPortWelcome |= kWelcomeGermany;
     if (base == getEventBaseRef("BSL") && owner == 2 && atWarWithGermany()) gPortWelcome |= kWelcomeBritain;
-    if (base == getEventBaseRef("HKN") && owner == 2 && checkUDfGlobal(38) == 1 && atWarWithGermany())
+    if (base == getEventBaseRef("HKN") && owner == 2 && checkUDfGlobal(ProgressFlag::HongKongWelcome) == 1 &&
+        atWarWithGermany())
         gPortWelcome |= kWelcomeBritain;
     if (base == getEventBaseRef("NYK") && owner == 1 && atWarWithGermany()) gPortWelcome |= kWelcomeAmerica;
 }

@@ -741,8 +741,8 @@ int confirmAttackOnNeutral(WORD a, WORD b, WORD unit, DWORD code) {
         withdrawStayTroops(b, a, 1);
     }
     if (a == 0) {
-        setUDfGlobal(static_cast<WORD>(109 + b));
-        if (b < 5) setUDfGlobal(static_cast<WORD>(b == 4 ? 148 : 133 + b));
+        setUDfGlobal(warDeclaredFlag(b));
+        if (b < 5) setUDfGlobal(offensiveRequestFlag(b));
     }
     setCDdiplo(a, b, kRelationWar);
     setCDdiplo(b, a, kRelationWar);
@@ -760,8 +760,8 @@ int confirmAttackOnNeutral(WORD a, WORD b, WORD unit, DWORD code) {
     }
     const WORD special = getEventBaseRef("HWI");
     const bool specialBase = (code & kSelBase) != 0 && (code & 0xFFFF) == special && special != kNoBaseRef;
-    if (specialBase && getBDnoCountry(special) == 1 && checkUDfGlobal(97) == 0) {
-        setUDfGlobal(97);
+    if (specialBase && getBDnoCountry(special) == 1 && checkUDfGlobal(ProgressFlag::AmericaRoused) == 0) {
+        setUDfGlobal(ProgressFlag::AmericaRoused);
         setCDmPoint(1, 99);
         showPortraitMessage(mainWindow(), 8,
                             sj("我々は日本の卑劣な行為を許す訳にはいかない。全力をもって日本を叩くのだ！！"));

@@ -4,12 +4,12 @@
 
 namespace {
 
-void noEvents(int) {}
+void noEvents(EventTrigger) {}
 void noJudgement() {}
 
 // Handed over as the program starts (setEventRunner, setGameEndJudge): configuration, which no reset
 // clears.
-using EventRunner = void (*)(int trigger);
+using EventRunner = void (*)(EventTrigger trigger);
 using GameEndJudge = void (*)();
 constinit EventRunner gEventRunnerHook = noEvents;
 constinit GameEndJudge gGameEndJudgeHook = noJudgement;
@@ -18,11 +18,11 @@ const HookPoint kGameEndJudgePoint(gGameEndJudgeHook, "setGameEndJudge");
 
 } // namespace
 
-void runEventsByTrigger(int trigger) {
+void runEventsByTrigger(EventTrigger trigger) {
     gEventRunnerHook(trigger);
 }
 
-void setEventRunner(void (*run)(int trigger)) {
+void setEventRunner(void (*run)(EventTrigger trigger)) {
     gEventRunnerHook = run;
 }
 

@@ -583,8 +583,8 @@ void setStrLaneEditor(BYTE on) {
 }
 
 std::uint32_t getStrMapMusicTrack() {
-    if (checkUDfGlobal(92)) return 9;
-    if (!checkUDfGlobal(0)) return 5;
+    if (checkUDfGlobal(ProgressFlag::Finale)) return 9;
+    if (!checkUDfGlobal(ProgressFlag::AmericaNewLeader)) return 5;
     if (getCDdiplo(0, 1) != kRelationWar) return 6;
     return 5;
 }

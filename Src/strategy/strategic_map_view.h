@@ -92,6 +92,6 @@ void setStrMoveMapEditing(BYTE on);
 BYTE getStrLaneEditor();
 void setStrLaneEditor(BYTE on);
 
-// The game track of the strategic map: 9 once progress flag 92 is set; 5 before flag 0 is set;
+// The game track of the strategic map: 9 once the finale is under way; 5 before America has its new leader;
 // then 6 while country 0 is not at war with country 1, else 5.
 std::uint32_t getStrMapMusicTrack();

@@ -222,7 +222,8 @@ void refillAmmunition(WORD country, WORD troop, WORD type, BYTE kind) {
 }
 
 WORD halvedOrderDays(WORD country, WORD days) {
-    if ((country == 1 && checkUDfGlobal(97) == 1) || (country != 0 && getUDphase() == 2))
+    if ((country == 1 && checkUDfGlobal(ProgressFlag::AmericaRoused) == 1) ||
+        (country != 0 && getUDphase() == 2))
         return static_cast<WORD>((days + 1) / 2);
     return days;
 }

@@ -694,7 +694,7 @@ int inputUnitName(HWND window, BYTE kind, char* name) {
             const WORD number = numbers[static_cast<std::size_t>(chosen)];
             if (const BYTE* chosenName = getDefaultName(number)) {
                 std::memcpy(name, chosenName, kDefaultNameSize);
-                setUDfGlobal(static_cast<WORD>(kDefaultNameFlagBase + number));
+                setUDfGlobal(defaultNameFlag(number));
                 result = 1;
             }
         }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Class/window_handles.h"
@@ -60,15 +61,6 @@ constexpr WORD kBuildingLossRow = 11;
 constexpr BYTE kFlagshipRole = 0;
 constexpr BYTE kMemberRole = 1;
 constexpr BYTE kBaseRole = 4;
-
-// Progress flags.
-constexpr WORD kFlagKeyBaseAirRaid = 96;
-constexpr WORD kFlagPlanSupport = 5; // + plan slot
-constexpr WORD kFlagNoBomb = 83;
-constexpr WORD kFlagBombCountry1 = 85;
-constexpr WORD kFlagBombCountry3 = 87;
-constexpr WORD kFlagCapitalHit = 46; // + the capital's row in kCapitalCodes
-constexpr WORD kFlagCountry1Hq = 55;
 
 // Armament types with rules of their own (besides those of data/unit_types.h).
 constexpr BYTE kDeepTorpedo = 12;
@@ -233,7 +225,7 @@ int hitRate(const Side& a, const Side& t) {
 // The declaration of war of the player's attack on a troop of the country; true when it was made.
 bool declareWarOn(WORD target) {
     BYTE ally = 0;
-    if (getUDcoopRequest(0, &ally, nullptr) == 1 && ally == target) setUDfGlobal(kFlagBrokenPromise);
+    if (getUDcoopRequest(0, &ally, nullptr) == 1 && ally == target) setUDfGlobal(ProgressFlag::BrokenPromise);
     if (target == 0 || getCDdiplo(0, target) == kRelationWar) return false;
     if (getCDdiplo(0, target) == kRelationAlliance) {
         withdrawStayTroops(0, target, 1);
@@ -246,9 +238,9 @@ bool declareWarOn(WORD target) {
     return true;
 }
 
-bool keyBaseOfFlag96(WORD base) {
-    for (int n = 0; n < kFlag96KeyBaseCount; ++n)
-        if (getFlag96KeyBase(n) == base) return true;
+bool isAirRaidKeyBase(WORD base) {
+    for (int n = 0; n < kAirRaidKeyBaseCount; ++n)
+        if (getAirRaidKeyBase(n) == base) return true;
     return false;
 }
 
@@ -256,10 +248,11 @@ bool keyBaseOfFlag96(WORD base) {
 bool dropsAtomicBomb(const Side& a, const Side& t, BYTE type) {
     if (a.base || !isBaseBattle() || getBattleBase() != getCDnoCapital(0)) return false;
     if (!t.base && t.kind != kDivisionKind) return false;
-    if (checkUDfGlobal(kFlagNoBomb) != 0 || type != kArmamentBomb) return false;
+    if (checkUDfGlobal(ProgressFlag::AtomicBombBarred) != 0 || type != kArmamentBomb) return false;
     const BYTE mark = getUDnoMark(getTDnoUnit(a.country, a.troop));
-    const bool bomber = (a.country == 1 && checkUDfGlobal(kFlagBombCountry1) != 0 && mark == kBomberMark1) ||
-                        (a.country == 3 && checkUDfGlobal(kFlagBombCountry3) != 0 && mark == kBomberMark3);
+    const bool bomber =
+        (a.country == 1 && checkUDfGlobal(ProgressFlag::AtomicBombCountry1) != 0 && mark == kBomberMark1) ||
+        (a.country == 3 && checkUDfGlobal(ProgressFlag::AtomicBombCountry3) != 0 && mark == kBomberMark3);
     if (!bomber) return false;
     if (t.base) {
         const BYTE kind = getBdDkind(getBattleBase(), t.troop);
@@ -800,8 +793,8 @@ void resolveAttack(WORD country, WORD troop, WORD slot, WORD targetCountry, WORD
         (checkTDenter(country, troop) == 0 || checkTDenter(targetCountry, targetTroop) == 0))
         return;
 
-    if (t.base && keyBaseOfFlag96(getBattleBase()) && battleBaseOwner() == 0 && isAircraftKind(a.kind))
-        setUDfGlobal(kFlagKeyBaseAirRaid);
+    if (t.base && isAirRaidKeyBase(getBattleBase()) && battleBaseOwner() == 0 && isAircraftKind(a.kind))
+        setUDfGlobal(ProgressFlag::KeyBaseAirRaid);
 
     if (silent == 0 && !a.base && !t.base && isAircraftKind(a.kind) && isAircraftKind(t.kind)) {
         const BYTE layer = getTDcPosition(targetCountry, targetTroop);
@@ -1026,14 +1019,13 @@ void checkSpecialEventHit(WORD targetCountry, WORD targetTroop) {
         if (kind == 6) {
             const BYTE* code = pgetBDnamebase(base);
             for (std::size_t i = 0; code != nullptr && i < kCapitalCodes.size(); ++i)
-                if (std::memcmp(code, kCapitalCodes[i], 3) == 0)
-                    setUDfGlobal(static_cast<WORD>(kFlagCapitalHit + i));
+                if (std::memcmp(code, kCapitalCodes[i], 3) == 0) setUDfGlobal(capitalHitFlag(i));
         }
         if (kind == kBuildingHeadquarters && getBDnoCountry(base) == 1) {
             for (int n = 0; n < kCountry1KeyBaseCount; ++n) {
                 const WORD key = getCountry1KeyBase(n);
                 if (key == kNoBaseRef || getBDnoCountry(key) != 1) continue;
-                if (key == base) setUDfGlobal(kFlagCountry1Hq);
+                if (key == base) setUDfGlobal(ProgressFlag::AmericaHqHit);
                 break;
             }
         }
@@ -1045,8 +1037,9 @@ void checkSpecialEventHit(WORD targetCountry, WORD targetTroop) {
     if (fleet == kNoFleet) return;
     const BYTE admiral = getFDnoAdmiral(targetCountry, fleet);
     if (admiral == 0) return;
-    if (const int flag = getAdmiralHitFlag(pgetADname(static_cast<WORD>(admiral - 1))); flag != 0)
-        setUDfGlobal(static_cast<WORD>(flag));
+    if (const std::optional<ProgressFlag> flag =
+            getAdmiralHitFlag(pgetADname(static_cast<WORD>(admiral - 1))))
+        setUDfGlobal(*flag);
 }
 
 void checkPlanTarget() {
@@ -1063,7 +1056,7 @@ void checkPlanTarget() {
     for (WORD slot = 0; slot < 3; ++slot) {
         if (plan[slot * 2] == 0 || plan[slot * 2 + 1] != base) continue;
         objective = true;
-        if (checkUDfGlobal(static_cast<WORD>(kFlagPlanSupport + slot)) != 0) gPlanObjectiveSecured = 1;
+        if (checkUDfGlobal(planSupportFlag(slot)) != 0) gPlanObjectiveSecured = 1;
     }
     if (gPlanObjectiveSecured == 0 && objective && getCDproponent(0) == 0) gPlanObjectivePending = 1;
 }

@@ -58,8 +58,6 @@ constexpr int kUnitEventLandingLoss = 21;
 constexpr BYTE kBdFactory8 = 8;
 constexpr BYTE kBdFactory9 = 9;
 
-constexpr WORD kFlagPlayerFought = 60;
-
 // Who took the battle's base, read by the battle reports and the strategic resumption.
 BaseCapture gCapture{};
 
@@ -69,7 +67,7 @@ void noSettling(WORD) {}
 constinit BasePlanSettlers gPlanSettlersHook{.changedHands = noSettling, .destroyed = noSettling};
 const HookPoint kHookPoint(gPlanSettlersHook, "setBasePlanSettlers");
 
-// The receiver a surrender agreement recorded for flag 109.
+// The receiver a surrender agreement recorded (ProgressFlag::Surrender).
 BYTE gSurrenderReceiver = kNoOwner;
 // A capture or surrender of the game before is not this game's: a battle left by a load would
 // otherwise apply it to the loaded game's base.
@@ -246,11 +244,11 @@ int passTroops(BYTE work, WORD base, int messages, std::array<DWORD, kMaxCountri
 bool handleEventBase(WORD base) {
     GameDate today{};
     getUDdate(&today);
-    if (base == getEventBaseRef("PNM") && checkUDfGlobal(16) == 0) {
+    if (base == getEventBaseRef("PNM") && checkUDfGlobal(ProgressFlag::PanamaCut) == 0) {
         if (allOfKindDestroyed(base, kBuildingLock)) {
             gPlanSettlersHook.destroyed(base);
-            setUDfGlobal(16);
-            setUDfGlobal(137);
+            setUDfGlobal(ProgressFlag::PanamaCut);
+            setUDfGlobal(ProgressFlag::PanamaClosed);
             setUDspecialDate(1, &today);
         }
         return true;
@@ -261,12 +259,14 @@ bool handleEventBase(WORD base) {
     if (!lam && !nbg && !ahg) return false;
     if (allOfKindDestroyed(base, kBdFactory9)) {
         gPlanSettlersHook.destroyed(base);
-        if (lam && checkUDfGlobal(20) == 0) setUDfGlobal(20);
-        if (nbg && checkUDfGlobal(15) == 0) {
-            setUDfGlobal(15);
+        if (lam && checkUDfGlobal(ProgressFlag::LosAlamosWorksDestroyed) == 0)
+            setUDfGlobal(ProgressFlag::LosAlamosWorksDestroyed);
+        if (nbg && checkUDfGlobal(ProgressFlag::NurembergWorksDestroyed) == 0) {
+            setUDfGlobal(ProgressFlag::NurembergWorksDestroyed);
             setUDspecialDate(0, &today);
         }
-        if (ahg && checkUDfGlobal(56) == 0) setUDfGlobal(56);
+        if (ahg && checkUDfGlobal(ProgressFlag::ArkhangelskWorksDestroyed) == 0)
+            setUDfGlobal(ProgressFlag::ArkhangelskWorksDestroyed);
     }
     return true;
 }
@@ -285,7 +285,7 @@ BYTE chooseNewOwner(BYTE owner, bool headquartersDown, const std::array<DWORD, k
                     if (holders[c] != 0 && allied(c, owner)) next = kNoOwner;
         }
     }
-    if (checkUDfGlobal(kFlagSurrender) != 0) next = gSurrenderReceiver;
+    if (checkUDfGlobal(ProgressFlag::Surrender) != 0) next = gSurrenderReceiver;
     return next;
 }
 
@@ -451,9 +451,9 @@ void applyBattleResult(int messages) {
 
     const int playerFought = passTroops(work, base, messages, holders);
     if (playerFought != 0)
-        setUDfGlobal(kFlagPlayerFought);
+        setUDfGlobal(ProgressFlag::PlayerFought);
     else
-        resetUDfGlobal(kFlagPlayerFought);
+        resetUDfGlobal(ProgressFlag::PlayerFought);
     setEventCapturedBase(kNoEventBase, kNoOwner);
 
     if (base != kMaxBases) {
@@ -475,8 +475,8 @@ void applyBattleResult(int messages) {
         if (!changed) checkCapitalFall(base);
     }
     stepDateBack();
-    resetUDfGlobal(kFlagBaseBattle);
-    resetUDfGlobal(kFlagSurrender);
+    resetUDfGlobal(ProgressFlag::BaseBattle);
+    resetUDfGlobal(ProgressFlag::Surrender);
 }
 
 void settleOverrunningDivisions(WORD onlyBase) {

@@ -23,7 +23,8 @@ void changeCapturePoints(WORD oldOwner, WORD newOwner);
 // The player's air unit coming back from a night battle may lose aircraft on landing.
 void rollNightReturnLosses(WORD country, WORD troop);
 
-// Flag 109's receiver: the country a surrender agreed in the battle hands the base to.
+// The surrender's receiver (ProgressFlag::Surrender): the country a surrender agreed in the
+// battle hands the base to.
 void setBattleCaptureReceiver(BYTE country);
 
 // The module's variables as at start-up (tests).

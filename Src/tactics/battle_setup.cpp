@@ -293,7 +293,7 @@ int setupTacticalBattle(WORD kind, WORD target) {
     clearTacFleets();
     clearTacAdmirals();
     clearTacParticipation();
-    resetUDfGlobal(109);
+    resetUDfGlobal(ProgressFlag::Surrender);
     gDefendersPlaced = 0;
     const BYTE weather = getUDweather();
     gGoodWeather = weather == 0 || weather == 1 ? 1 : 0;

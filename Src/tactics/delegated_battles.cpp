@@ -56,7 +56,6 @@ constexpr int kRounds = 10;
 constexpr int kFirstDivisionOnlyRound = 3;
 constexpr int kBatteryShots = 3;
 constexpr DWORD kAirborneBonus = 65536;
-constexpr WORD kFlagCapitalTargeted = 260;
 constexpr std::size_t kSinkingNameBytes = 20;
 
 constexpr UINT_PTR kNoticeTimer = 2;
@@ -286,7 +285,7 @@ void addBuildingCandidates(WORD country, WORD troop, WORD base, bool special, st
             const BYTE kind = getBdDkind(base, b);
             if (kind == 6) {
                 spread = 450;
-                setUDfGlobal(kFlagCapitalTargeted);
+                setUDfGlobal(ProgressFlag::CapitalTargeted);
             } else if (kind == 8) {
                 spread = 375;
             } else if (kind == 7) {
@@ -606,7 +605,7 @@ int chooseBaseGunTarget(WORD base, WORD building, WORD* targetCountry, WORD* tar
 }
 
 void reportSinkings(HWND window) {
-    if (checkUDfGlobal(kFlagShipTest) == 0) return;
+    if (checkUDfGlobal(ProgressFlag::ShipTest) == 0) return;
     BYTE record[17] = {};
     if (getTacResultLast(record) == 0 || record[0] == 0) return;
     const WORD attacker = static_cast<WORD>(record[5] | (record[6] << 8));

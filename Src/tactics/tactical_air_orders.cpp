@@ -24,8 +24,6 @@ constexpr WORD kAirfieldBuilding = 1;
 constexpr WORD kPortBuilding = 2;
 constexpr WORD kNoCorpsOfBerth = 96;
 constexpr WORD kOwnPositionMark = 0xF0BF;
-constexpr WORD kSpecialStrikeFlag = 238;
-constexpr WORD kSpecialTargetTakenFlag = 260;
 constexpr int kEscortRange = 80;
 constexpr WORD kFirstStrikeWeaponSlot = 2;
 constexpr WORD kLastStrikeWeaponSlot = 6;
@@ -272,8 +270,8 @@ void launchTacScouts(WORD country, const std::array<BYTE, kTacAIClassCount>& cla
 
 void orderTacStrikes(WORD country) {
     // Special strike mode is read once: listing its first target building ends it for later runs.
-    const bool special =
-        checkUDfGlobal(kSpecialStrikeFlag) != 0 && checkUDfGlobal(kSpecialTargetTakenFlag) == 0;
+    const bool special = checkUDfGlobal(ProgressFlag::RaidBombersBased) != 0 &&
+                         checkUDfGlobal(ProgressFlag::CapitalTargeted) == 0;
     std::vector<WORD> buildings;
     if (isBaseBattle() && tacBaseIsHostile(country)) {
         const WORD base = getBattleBase();
@@ -282,7 +280,7 @@ void orderTacStrikes(WORD country) {
             const BYTE kind = getBdDkind(base, b);
             if (special) {
                 if (kind < 6 || kind > 8) continue;
-                if (kind == 6) setUDfGlobal(kSpecialTargetTakenFlag);
+                if (kind == 6) setUDfGlobal(ProgressFlag::CapitalTargeted);
             }
             buildings.push_back(b);
         }

@@ -117,7 +117,7 @@ void addTacResultAttack(const BYTE* date, WORD attackerCountry, WORD attackerTro
         }
     }
     // The one-on-one ship test battle keeps its last record for the sinking report.
-    if (checkUDfGlobal(kFlagShipTest)) std::copy(r, r + kTacResultRecordSize, gKept.begin());
+    if (checkUDfGlobal(ProgressFlag::ShipTest)) std::copy(r, r + kTacResultRecordSize, gKept.begin());
 
     // Follow test: a closed window always follows; an open one follows when its range was empty
     // or the previous newest record is in view, and otherwise only its range grows.

@@ -585,7 +585,7 @@ int chooseMissionWeapon(WORD country, WORD troop, WORD targetCountry, WORD targe
 void runTroopAttack(WORD country, WORD troop) {
     const BYTE kind = kindOf(country, troop);
     if ((isSurfaceKind(kind) || isSubmarineKind(kind)) && lostInAmbush(country, troop)) return;
-    if ((checkTDstayPort(country, troop) != 0 && checkUDfGlobal(kFlagBaseBattle) != 0) ||
+    if ((checkTDstayPort(country, troop) != 0 && checkUDfGlobal(ProgressFlag::BaseBattle) != 0) ||
         getTDfOperation(country, troop) == kOpLanding)
         return; // a landing troop holds its fire
     const bool aircraft = isAircraftKind(kind);

@@ -571,8 +571,8 @@ TEST(Campaign, SixtyDaysOfTheComputerPowersInTheField) {
 // seeds 1 to 200 to 1 June 1942 as this test plays them and keeping the three whose raid left the
 // capital building or the headquarters lowest: 102 (the capital building at 396 of its 12,500), 147
 // (684) and 119 (1,086).
-constexpr WORD kRaidSentFlag = 239;
-constexpr WORD kRaidToldFlag = 189;
+// The story marks the raid told with its flag 189.
+constexpr ProgressFlag kRaidToldFlag = scriptFlag(189);
 constexpr int kDaysToJune1942 = 182;
 constexpr std::array<std::uint32_t, 6> kRaidSeeds = {1, 7, 57, 102, 119, 147};
 
@@ -611,7 +611,7 @@ struct RaidWatch {
         const WORD capital = getEventBaseRef("TKY");
         if (capital >= getSDnumBase() || getCDnoCapital(0) != capital || getBDnoCountry(capital) != 0)
             capitalHeld = false;
-        if (checkUDfGlobal(kRaidSentFlag) != 1 || day < 2) return;
+        if (checkUDfGlobal(ProgressFlag::SpecialRaidFlown) != 1 || day < 2) return;
         raidSent = true;
         told = told || checkUDfGlobal(kRaidToldFlag) == 1;
         if (capital < getSDnumBase())
@@ -645,7 +645,7 @@ TEST(Campaign, APassivePlayersCapitalOutlivesTheFirstHeavyRaid) {
         EXPECT_TRUE(watch.buildings[0].hit() || watch.buildings[1].hit())
             << "the raid left the capital building and the headquarters whole";
         EXPECT_TRUE(watch.told);
-        EXPECT_GT(getEventScriptsActed(kTriggerAfterBattle), 0u);
+        EXPECT_GT(getEventScriptsActed(EventTrigger::AfterBattle), 0u);
     }
 }
 
@@ -673,7 +673,7 @@ std::string storyText(int msg) {
 // Scripts are counted once they have run: at the player's next look, within their day.
 void lookAtTheStory() {
     for (int trigger = 0; trigger < kEventTriggerTypes; ++trigger) {
-        const DWORD acted = getEventScriptsActed(trigger);
+        const DWORD acted = getEventScriptsActed(static_cast<EventTrigger>(trigger));
         if (acted > gStoryActed[trigger]) storyDay().acted[trigger] += acted - gStoryActed[trigger];
         gStoryActed[trigger] = acted;
     }
@@ -784,7 +784,8 @@ TEST(Campaign, TheStoryOfAPassivePlayersFirstYear) {
     // The month's incidents from the first months on; Thailand at the player's side from its date.
     std::vector<std::string> incidentMonths;
     for (const StoryDay& day : gStoryDays)
-        if (day.acted[kTriggerMonthly] != 0) incidentMonths.push_back(day.date.substr(0, 7));
+        if (day.acted[static_cast<BYTE>(EventTrigger::Monthly)] != 0)
+            incidentMonths.push_back(day.date.substr(0, 7));
     ASSERT_FALSE(incidentMonths.empty());
     EXPECT_LE(incidentMonths.front(), "1942-02");
     EXPECT_TRUE(thaiAllied);
@@ -2087,7 +2088,8 @@ std::string yearDigest(int restarts, const BattleCount& battles) {
     out += "  battles " + std::to_string(battles.battles) + " captured " + std::to_string(battles.captures) +
            "\n  events";
     for (int trigger = 0; trigger < kEventTriggerTypes; ++trigger)
-        out += " " + std::to_string(trigger) + ":" + std::to_string(getEventScriptsActed(trigger));
+        out += " " + std::to_string(trigger) + ":" +
+               std::to_string(getEventScriptsActed(static_cast<EventTrigger>(trigger)));
     return out + "\n";
 }
 
@@ -2349,8 +2351,10 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     // (the war's first day lifts the event level to the incidents' first band); those after battles
     // and after intelligence (its discoveries come from the autumn of 1943) are checked below for
     // the whole run.
-    EXPECT_GT(getEventScriptsActed(kTriggerDayStart), 0u) << "trigger " << int{kTriggerDayStart};
-    EXPECT_GT(getEventScriptsActed(kTriggerMonthly), 0u) << "trigger " << int{kTriggerMonthly};
+    EXPECT_GT(getEventScriptsActed(EventTrigger::DayStart), 0u)
+        << "trigger " << static_cast<int>(EventTrigger::DayStart);
+    EXPECT_GT(getEventScriptsActed(EventTrigger::Monthly), 0u)
+        << "trigger " << static_cast<int>(EventTrigger::Monthly);
     // A portrait stands out of the message's background.
     ASSERT_FALSE(g.speakerShot.empty());
     const auto speaker = qorv::test::readPngFile(g.speakerShot);
@@ -2366,8 +2370,9 @@ TEST(Campaign, TheRegularGamePlayedToItsEnd) {
     EXPECT_GT(g.deeds.player.intelligenceUses, 0);
     // The story's scripts after battles first act after the first year of this seed (the raid on
     // the capital). The map's entry tells only of a start again, which this seed does not meet.
-    EXPECT_GT(getEventScriptsActed(kTriggerAfterBattle), 0u) << "trigger " << int{kTriggerAfterBattle};
-    EXPECT_GT(getEventScriptsActed(kTriggerDiplomacy), 0u);
+    EXPECT_GT(getEventScriptsActed(EventTrigger::AfterBattle), 0u)
+        << "trigger " << static_cast<int>(EventTrigger::AfterBattle);
+    EXPECT_GT(getEventScriptsActed(EventTrigger::Diplomacy), 0u);
     // The game ended with a result and the opening screen came back as a fresh start shows it.
     ASSERT_FALSE(g.results.empty());
     EXPECT_TRUE(g.openingBack);
@@ -2421,7 +2426,7 @@ TEST(Campaign, EachLostCapitalStartsTheGameAgainInTheNextEraUntilTheThirdTime) {
         for (const char* words : {kRestartToldAgain, kRestartToldLast})
             if (line.find(words) != std::string::npos) told.emplace_back(words);
     EXPECT_EQ(told, (std::vector<std::string>{kRestartToldAgain, kRestartToldAgain, kRestartToldLast}));
-    EXPECT_EQ(getEventScriptsActed(kTriggerMapEntry), static_cast<DWORD>(kRestarts));
+    EXPECT_EQ(getEventScriptsActed(EventTrigger::MapEntry), static_cast<DWORD>(kRestarts));
     ASSERT_TRUE(g.openingBack);
     ASSERT_FALSE(g.openingShot.empty());
     EXPECT_EQ(qorv::test::readPngFile(g.openingShot).argb,

@@ -21,6 +21,7 @@
 #include "platform/win/window.h"
 #include "strategy/main_mode.h"
 #include "support/campaign_fixture.h"
+#include "support/progress_flag_text.h"
 
 namespace {
 
@@ -234,8 +235,9 @@ TEST_F(ExerciseModeTest, TheChosenExerciseIsLoadedSetUpAndFought) {
     EXPECT_EQ(getTDfuel(kEnemy, ship), getUDnFPoint(campaign_unit::kUsDestroyer));
     EXPECT_EQ(recorded_.log, (std::vector<std::string>{"menu", "load ENSYUU3.KTQ"}));
     EXPECT_EQ(currentExercise(), 2);
-    for (WORD flag : {240, 241, 245, 246, 251, 252, 202})
+    for (ProgressFlag flag : kPracticeSceneFlags)
         EXPECT_EQ(checkUDfGlobal(flag), 1) << flag;
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::Exercise), 1);
     EXPECT_EQ(getUDweather(), 0);
 
     // Back from the battle: the grade of exercise 2, the test game and the menu again.
@@ -243,7 +245,7 @@ TEST_F(ExerciseModeTest, TheChosenExerciseIsLoadedSetUpAndFought) {
     addUDlossCount(kEnemy, kHeavyShipKind, 100);
     EXPECT_EQ(step(kMsgExerciseBattleDone, 1), (std::vector<UINT>{kMsgExerciseMenu}));
     EXPECT_EQ(recorded_.log, (std::vector<std::string>{"screen", "score 265", "load taiman"}));
-    EXPECT_EQ(checkUDfGlobal(202), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::Exercise), 0);
 
     // A battle given up has no grade.
     recorded_.log.clear();
@@ -264,16 +266,16 @@ TEST_F(ExerciseModeTest, TheLastItemACancelOrAGameThatDoesNotLoadLeadBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        resetUDfGlobal(202);
+        resetUDfGlobal(ProgressFlag::Exercise);
         recorded_.menu = {c.item};
         recorded_.loadResult = c.loads;
         EXPECT_EQ(step(kMsgExerciseMenu), c.posted);
-        EXPECT_EQ(checkUDfGlobal(202), 0);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::Exercise), 0);
     }
     EXPECT_EQ(step(kMsgExerciseLeave), (std::vector<UINT>{kMsgSetMode, 0, 0}));
     // A battle restarted from the map goes straight back into it.
     EXPECT_EQ(step(kMsgModeEnter, 1), (std::vector<UINT>{kMsgSetMode, 2, 1}));
-    EXPECT_EQ(checkUDfGlobal(202), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::Exercise), 1);
 }
 
 TEST_F(ExerciseModeTest, ARestoreLetsOneResizeThrough) {

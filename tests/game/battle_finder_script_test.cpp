@@ -192,7 +192,7 @@ wait 100
     EXPECT_EQ(getUDdayStep(), 0);
     EXPECT_EQ(getUDmode(), 0);
     EXPECT_EQ(getUDselBase(), prepared.base + 1);
-    EXPECT_EQ(checkUDfGlobal(138), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattleStart), 0);
     exitModules();
 }
 

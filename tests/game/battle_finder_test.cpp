@@ -93,7 +93,7 @@ constexpr BattleFinderCalls kRecorder = {
         },
     .reportAdmiralFate = [] { record("fate"); },
     .showBattleResultReport = [](HWND, WORD side) { record("result report " + std::to_string(side)); },
-    .runEventsByTrigger = [](int trigger) { record("events " + std::to_string(trigger)); },
+    .runEventsByTrigger = [](EventTrigger trigger) { record("events " + std::to_string(static_cast<int>(trigger))); },
     .getBattleBaseCapture = [] { return gCapture; },
     .judgeCountryFall =
         [](BYTE a, BYTE b) {
@@ -256,8 +256,8 @@ TEST_F(BattleFinderTest, AnAttackOnAFleetOrSquadronNeedsItAtSeaWithItsFlagshipNo
         if (c.battle) {
             // The battle is fought at sea where the target is, on map 0.
             EXPECT_EQ(getUDselBase(), 0);
-            EXPECT_EQ(checkUDfGlobal(100), 0);
-            EXPECT_EQ(checkUDfGlobal(138), 0);
+            EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattle), 0);
+            EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattleStart), 0);
         }
         killFleetDataDown(1, fleet);
         takePosted(kMsgDayTimer);
@@ -298,7 +298,7 @@ TEST_F(BattleFinderTest, AGameResultStopsTheScanWithoutLettingTheDayGoOn) {
     const Case cases[] = {
         {"the end-of-game judgement first",
          [] {
-             setUDfGlobal(35);
+             setUDfGlobal(ProgressFlag::JudgeBeforeBattles);
              gEndsGame = "judge";
          },
          {"judge"}},
@@ -329,7 +329,7 @@ TEST_F(BattleFinderTest, AGameResultStopsTheScanWithoutLettingTheDayGoOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setGameResult(0);
-        resetUDfGlobal(35);
+        resetUDfGlobal(ProgressFlag::JudgeBeforeBattles);
         gEndsGame.clear();
         gSetupAnswer = 2;
         gCapture = {0, 0, 0};
@@ -378,8 +378,9 @@ TEST_F(BattleFinderTest, ABattleWithThePlayerIsSetUpOnTheBasesMapAndOfferedAsACh
     };
     EXPECT_EQ(gCalls, expected);
     EXPECT_EQ(getUDselBase(), kAmericanBase + 1);
-    EXPECT_EQ(checkUDfGlobal(100), 1);
-    EXPECT_EQ(checkUDfGlobal(138), 1) << "the automatic resolution's clock clears it";
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattle), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattleStart), 1)
+        << "the automatic resolution's clock clears it";
     EXPECT_EQ(getUDbattleWord(), 321);
     EXPECT_EQ(checkMCmapLoaded(), 1);
     EXPECT_EQ(getUDbattleCountries(), 0x01);
@@ -401,8 +402,8 @@ TEST_F(BattleFinderTest, ABattleWithoutThePlayerIsSettledAtOnceAndClearsTheBattl
     findStrBattles();
     EXPECT_EQ(gCalls, (std::vector<std::string>{setupOf(7, kEmptyBase), "notice", "events 2"}));
     EXPECT_EQ(getUDselBase(), kEmptyBase + 1);
-    EXPECT_EQ(checkUDfGlobal(100), 1);
-    EXPECT_EQ(checkUDfGlobal(138), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattle), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattleStart), 0);
     EXPECT_EQ(checkMCmapLoaded(), 1);
     EXPECT_EQ(getUDbattleCountries(), 0x02);
     GameDate now{};

@@ -227,7 +227,7 @@ TEST_F(NoticeKeysTest, EveryQuestionAndButtonlessNoticeAnswersItsKeysAndTheClick
         {"the betrayed ally's total war",
          [this] {
              setUDcoopRequest(0, 1, 1);
-             setUDfGlobal(kFlagBrokenPromise);
+             setUDfGlobal(ProgressFlag::BrokenPromise);
              declareWarOnBetrayal(main_);
              return kClosed;
          },

@@ -33,6 +33,7 @@
 #include "support/idle_computer_powers.h"
 #include "support/info_window_recorder.h"
 #include "support/main_window_fixture.h"
+#include "support/progress_flag_text.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ template <int Mode> LRESULT enterRecorder(HWND, UINT message, WPARAM, LPARAM lPa
 const DayPhaseCalls kRecordingCalls = {
     .updateWeatherMap = [] { gCalls.push_back("weather"); },
     .runStormEvents = [](HWND) { gCalls.push_back("storms"); },
-    .runEventsByTrigger = [](int trigger) { gCalls.push_back("events " + std::to_string(trigger)); },
+    .runEventsByTrigger = [](EventTrigger trigger) { gCalls.push_back("events " + std::to_string(static_cast<int>(trigger))); },
     .announceNewEquipment = [](WORD, WORD) { gCalls.push_back("news"); },
     .finishOperation = [] { gCalls.push_back("operation"); },
     .runMonthlyEvents = [] { gCalls.push_back("monthly"); },
@@ -640,10 +641,10 @@ TEST_F(StrategicModeTest, TheCommandsFollowWhatTheirDialogsAnswer) {
 TEST_F(StrategicModeTest, DiplomacySetsItsFlagAndAResultItLeavesEndsTheGame) {
     waitForOrders();
     for (int answer : {0, 1}) {
-        resetUDfGlobal(104);
+        resetUDfGlobal(ProgressFlag::DiplomacyUsedToday);
         gDialogAnswer = answer;
         command(118);
-        EXPECT_EQ(checkUDfGlobal(104), answer) << "answer " << answer;
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::DiplomacyUsedToday), answer) << "answer " << answer;
     }
     gEntries.clear();
     gDiplomacyEndsGame = true;
@@ -655,34 +656,38 @@ TEST_F(StrategicModeTest, DiplomacySetsItsFlagAndAResultItLeavesEndsTheGame) {
 }
 
 TEST_F(StrategicModeTest, EachIntelligenceUseSetsTheFirstFlagNotYetSetAndAllFourTheFifth) {
+    using enum ProgressFlag;
     struct Case {
-        std::vector<WORD> before;
+        std::vector<ProgressFlag> before;
         int answer;
-        std::vector<WORD> after;
+        std::vector<ProgressFlag> after;
     };
     const Case cases[] = {
-        {{}, 1, {152}},
-        {{152}, 1, {152, 153}},
-        {{152, 153}, 1, {152, 153, 105}},
-        {{152, 153, 105}, 1, {152, 153, 105, 263}},
-        {{152, 153, 105, 263}, 1, {152, 153, 105, 263, 264}},
-        {{153}, 1, {152, 153}},
-        {{152}, 0, {152}},
+        {{}, 1, {IntelligenceUse1}},
+        {{IntelligenceUse1}, 1, {IntelligenceUse1, IntelligenceUse2}},
+        {{IntelligenceUse1, IntelligenceUse2}, 1, {IntelligenceUse1, IntelligenceUse2, IntelligenceUse3}},
+        {{IntelligenceUse1, IntelligenceUse2, IntelligenceUse3},
+         1,
+         {IntelligenceUse1, IntelligenceUse2, IntelligenceUse3, IntelligenceUse4}},
+        {{IntelligenceUse1, IntelligenceUse2, IntelligenceUse3, IntelligenceUse4},
+         1,
+         {IntelligenceUse1, IntelligenceUse2, IntelligenceUse3, IntelligenceUse4, IntelligenceUse5}},
+        {{IntelligenceUse2}, 1, {IntelligenceUse1, IntelligenceUse2}},
+        {{IntelligenceUse1}, 0, {IntelligenceUse1}},
     };
-    const WORD flags[] = {152, 153, 105, 263, 264};
     waitForOrders();
     gDialogAnswer = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.before.size() << " set before, answer " << c.answer);
-        for (WORD flag : flags)
+        for (ProgressFlag flag : kIntelligenceUseFlags)
             resetUDfGlobal(flag);
-        for (WORD flag : c.before)
+        for (ProgressFlag flag : c.before)
             setUDfGlobal(flag);
         gDialogAnswer = c.answer;
         command(144);
-        std::vector<WORD> after;
-        for (WORD flag : {152, 153, 105, 263, 264})
-            if (checkUDfGlobal(static_cast<WORD>(flag))) after.push_back(static_cast<WORD>(flag));
+        std::vector<ProgressFlag> after;
+        for (ProgressFlag flag : kIntelligenceUseFlags)
+            if (checkUDfGlobal(flag)) after.push_back(flag);
         EXPECT_EQ(after, c.after);
     }
 }

@@ -211,17 +211,17 @@ TEST_F(CommanderFatesTest, CountryThreesLossesUnderFlag94EndTheGameBeforeAnyComm
         SCOPED_TRACE(c.name);
         gShown.clear();
         setGameResult(0);
-        resetUDfGlobal(132);
+        resetUDfGlobal(ProgressFlag::FinaleDecided);
         if (c.flag94)
-            setUDfGlobal(94);
+            setUDfGlobal(ProgressFlag::Country3AtTokyo);
         else
-            resetUDfGlobal(94);
+            resetUDfGlobal(ProgressFlag::Country3AtTokyo);
         gResultOnJudgement = c.result;
         clearTacFleets();
         setTacFleet(c.country, 2);
         reportAdmiralFate();
         EXPECT_EQ(gShown, c.expected);
-        EXPECT_EQ(checkUDfGlobal(132), c.flag94 && c.country == 3 ? 1 : 0);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::FinaleDecided), c.flag94 && c.country == 3 ? 1 : 0);
     }
 }
 
@@ -234,7 +234,8 @@ TEST_F(CommanderFatesTest, CapturedCommandersSpeakFirstAndCommanderDNeverGetsThe
     setADstatus(4, 3);
     for (WORD no : {0, 1, 2, 3, 4})
         setTacAdmiral(no);
-    setUDfGlobal(98); // D promoted: his capture decides the result without a draw
+    setUDfGlobal(
+        ProgressFlag::CommanderDPromoted); // D promoted: his capture decides the result without a draw
     ScriptedRandom none{};
     reportAdmiralFate();
     EXPECT_EQ(gShown, (Log{
@@ -288,16 +289,16 @@ TEST_F(CommanderFatesTest, TheLossOfCommandersDecidesTheResultsAndDsPromotion) {
             setTacAdmiral(no);
         setGameResult(0);
         if (c.flag98)
-            setUDfGlobal(98);
+            setUDfGlobal(ProgressFlag::CommanderDPromoted);
         else
-            resetUDfGlobal(98);
+            resetUDfGlobal(ProgressFlag::CommanderDPromoted);
         ScriptedRandom draws{};
         for (int d : c.draws)
             draws.add({d});
         reportAdmiralFate();
         EXPECT_EQ(getGameResult(), c.result);
         EXPECT_EQ(checkADadmiral(kD) == 1, c.promoted);
-        EXPECT_EQ(checkUDfGlobal(98) == 1, c.promoted);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::CommanderDPromoted) == 1, c.promoted);
         EXPECT_EQ(draws.left(), 0u);
     }
     // Nobody lost: nothing is decided, even with no admiral left.
@@ -327,22 +328,22 @@ TEST_F(CommanderFatesTest, TheMonthsEventLevelPicksAtMostOneFlagOnTheEleventh) {
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " roll " + std::to_string(c.roll));
         for (WORD f : flags)
-            resetUDfGlobal(f);
+            resetUDfGlobal(scriptFlag(f));
         setUDeventLevel(c.level);
         ScriptedRandom draws{c.roll};
         runMonthlyEvents();
         for (WORD f : flags)
-            EXPECT_EQ(checkUDfGlobal(f), f == c.flag ? 1 : 0) << "flag " << f;
+            EXPECT_EQ(checkUDfGlobal(scriptFlag(f)), f == c.flag ? 1 : 0) << "flag " << f;
         EXPECT_EQ(draws.asked(), (std::vector<std::pair<int, int>>{{0, 99}}));
     }
     // Any other day draws nothing and sets nothing.
-    resetUDfGlobal(79);
+    resetUDfGlobal(monthlyIncidentFlag(12));
     for (BYTE day : {BYTE{1}, BYTE{10}, BYTE{12}, BYTE{21}}) {
         today(day);
         setUDeventLevel(96);
         ScriptedRandom none{};
         runMonthlyEvents();
-        EXPECT_EQ(checkUDfGlobal(79), 0);
+        EXPECT_EQ(checkUDfGlobal(monthlyIncidentFlag(12)), 0);
     }
 }
 
@@ -364,12 +365,12 @@ TEST_F(MonthlyEventScriptTest, TheMonthlyScriptsRunAfterTheFlagOnTheEleventhOnly
         SCOPED_TRACE("day " + std::to_string(day));
         setToday(1942, 5, day);
         for (WORD f : {67, 900, 901})
-            resetUDfGlobal(f);
+            resetUDfGlobal(scriptFlag(f));
         ScriptedRandom draws{};
         if (day == 11) draws.add({0});
         runMonthlyEvents();
-        EXPECT_EQ(checkUDfGlobal(900), day == 11 ? 1 : 0);
-        EXPECT_EQ(checkUDfGlobal(901), 0);
+        EXPECT_EQ(checkUDfGlobal(scriptFlag(900)), day == 11 ? 1 : 0);
+        EXPECT_EQ(checkUDfGlobal(scriptFlag(901)), 0);
     }
 }
 

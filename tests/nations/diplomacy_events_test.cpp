@@ -178,12 +178,12 @@ TEST_F(DiplomacyEventsTest, Country6DeclaresWarOnTheDayOfItsFlag) {
     relate(6, kRelationNeutral, 99);
     ScriptedRandom none({});
     today(16, 12, 11);
-    resetUDfGlobal(9);
+    resetUDfGlobal(ProgressFlag::Country6EntersWar);
     runDiplomacyEventPhase();
     EXPECT_TRUE(gShown.empty());
-    setUDfGlobal(9);
+    setUDfGlobal(ProgressFlag::Country6EntersWar);
     runDiplomacyEventPhase();
-    resetUDfGlobal(9);
+    resetUDfGlobal(ProgressFlag::Country6EntersWar);
     // The flag's war comes first; on day 11 country 1's own chance follows (neutral at 0: none).
     EXPECT_EQ(gShown, (Log{"war 6"}));
     EXPECT_EQ(getCDdiplo(0, 6), kRelationWar);

@@ -117,9 +117,9 @@ TEST_F(DesignCommandTest, ShipDesignIsRefusedOnceADayAndBelowFiftyPoints) {
         SCOPED_TRACE(c.what);
         setCDcPoint(0, c.points);
         if (c.designedToday)
-            setUDfGlobal(108);
+            setUDfGlobal(ProgressFlag::ShipDesigned);
         else
-            resetUDfGlobal(108);
+            resetUDfGlobal(ProgressFlag::ShipDesigned);
         design(0);
         EXPECT_EQ(notices(), std::vector<std::string>{c.notice});
         EXPECT_TRUE(gDesignEntries.empty());
@@ -130,7 +130,7 @@ TEST_F(DesignCommandTest, ShipDesignIsRefusedOnceADayAndBelowFiftyPoints) {
 
 TEST_F(DesignCommandTest, AShipDesignWithoutADesignReturnsToThePausedMapUnpaid) {
     setCDcPoint(0, 50);
-    resetUDfGlobal(108);
+    resetUDfGlobal(ProgressFlag::ShipDesigned);
     const BYTE step = getUDdayStep();
     GameDate before{};
     getUDdate(&before);
@@ -148,7 +148,7 @@ TEST_F(DesignCommandTest, AShipDesignWithoutADesignReturnsToThePausedMapUnpaid) 
     getUDdate(&after);
     EXPECT_EQ(after.day, before.day);
     EXPECT_EQ(getCDcPoint(0), 50u);
-    EXPECT_EQ(checkUDfGlobal(108), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::ShipDesigned), 0);
 }
 
 TEST_F(DesignCommandTest, AnEventsDesignRequestComesBackWithTheCycleGoingOn) {
@@ -166,14 +166,14 @@ TEST_F(DesignCommandTest, AnEventsDesignRequestComesBackWithTheCycleGoingOn) {
 }
 
 TEST_F(DesignCommandTest, AircraftImprovementIsRefusedOnceADayAndOtherwiseSetsUpTheMapAgain) {
-    setUDfGlobal(107);
+    setUDfGlobal(ProgressFlag::AircraftImprovedToday);
     design(1);
     EXPECT_EQ(notices(), std::vector<std::string>{"１日に１度しか行えません"});
-    resetUDfGlobal(107);
+    resetUDfGlobal(ProgressFlag::AircraftImprovedToday);
     design(1);
     EXPECT_TRUE(notices().empty());
     // Nothing can be improved yet: the day's improvement is still to be had.
-    EXPECT_EQ(checkUDfGlobal(107), 0);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::AircraftImprovedToday), 0);
     EXPECT_EQ(gMainMode, 1);
     EXPECT_NE(getMapHScrollBar(), nullptr);
 }

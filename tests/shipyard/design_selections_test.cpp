@@ -282,9 +282,9 @@ TEST_F(DesignSelectionsTest, TheDeveloperKeyOpensTheRaysAndTheBiggestGunOnlyToAD
         bresetCDstatus2(0, 0x00FF);
         bresetCDstatus2(0, 0x0100);
         if (c.flag1)
-            setUDfGlobal(1);
+            setUDfGlobal(ProgressFlag::Gun80cmOpen);
         else
-            resetUDfGlobal(1);
+            resetUDfGlobal(ProgressFlag::Gun80cmOpen);
         holdShift(c.shift);
         answers_ = Answers{};
         answers_.menus = {0, 0}; // group 1, guns; then the calibre menu is left, and each before it

@@ -422,9 +422,9 @@ TEST_F(DailyMovementTest, TheWelcomeOfAnAlliedPortIsAskedForOnlyWhereItIsDue) {
         setCDdiplo(c.owner, 0, 0);
         setCDdiplo(0, 3, c.warWithGermany);
         if (c.flag38)
-            setUDfGlobal(38);
+            setUDfGlobal(ProgressFlag::HongKongWelcome);
         else
-            resetUDfGlobal(38);
+            resetUDfGlobal(ProgressFlag::HongKongWelcome);
         const WORD fleet = fleetAt(0, pt(110, 52), {kUnlimited});
         setWaypoints(0, fleet, {pt(110, 52), pt(120 | kFinal, 52)});
         allowance(0, fleet, 500);

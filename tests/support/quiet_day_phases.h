@@ -10,7 +10,7 @@ namespace qorv::test {
 inline const DayPhaseCalls kQuietDayPhases = {
     .updateWeatherMap = [] {},
     .runStormEvents = [](HWND) {},
-    .runEventsByTrigger = [](int) {},
+    .runEventsByTrigger = [](EventTrigger) {},
     .announceNewEquipment = [](WORD, WORD) {},
     .finishOperation = [] {},
     .runMonthlyEvents = [] {},

@@ -113,12 +113,12 @@ class BattleTimeTest : public BattleClockTest {
     static void startAt(BYTE dayStep, BYTE hour, BYTE minute, bool exercise) {
         setUDdayStep(dayStep);
         clockAt(hour, minute);
-        setUDfGlobal(100);
-        setUDfGlobal(138);
+        setUDfGlobal(ProgressFlag::BaseBattle);
+        setUDfGlobal(ProgressFlag::BaseBattleStart);
         if (exercise)
-            setUDfGlobal(202);
+            setUDfGlobal(ProgressFlag::Exercise);
         else
-            resetUDfGlobal(202);
+            resetUDfGlobal(ProgressFlag::Exercise);
     }
 
     // The end test with any notice acknowledged; the notices shown are added to told_.
@@ -175,8 +175,8 @@ TEST_F(BattleTimeTest, TheClockClearsTheBaseFlagsOnceAndEndsTheBattleAfterFourHo
         told_.clear();
         EXPECT_EQ(endTest(), c.ends);
         EXPECT_EQ(told_, c.ends == 1 ? kTimeOut : std::vector<std::string>{});
-        EXPECT_EQ(checkUDfGlobal(138), c.clears138 ? 0 : 1);
-        EXPECT_EQ(checkUDfGlobal(100), c.clears100 ? 0 : 1);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattleStart), c.clears138 ? 0 : 1);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattle), c.clears100 ? 0 : 1);
     }
 }
 
@@ -200,8 +200,8 @@ TEST_F(BattleTimeTest, ABattleRunsTwoHundredFortyTurnsByDayAndByNightButAnExerci
             tickBattleClock(&date);
             setUDdate(&date);
             if (endTest() == 1) ended = turn;
-            if (cleared138 == 0 && checkUDfGlobal(138) == 0) cleared138 = turn;
-            if (cleared100 == 0 && checkUDfGlobal(100) == 0) cleared100 = turn;
+            if (cleared138 == 0 && checkUDfGlobal(ProgressFlag::BaseBattleStart) == 0) cleared138 = turn;
+            if (cleared100 == 0 && checkUDfGlobal(ProgressFlag::BaseBattle) == 0) cleared100 = turn;
         }
         EXPECT_EQ(ended, run.endsAtTurn);
         EXPECT_EQ(told_, run.exercise ? std::vector<std::string>{} : kTimeOut);
@@ -280,9 +280,9 @@ TEST_F(BattleClockTest, AStandingKeyBuildingOfAHostileBaseKeepsTheBattleGoing) {
         if (c.owner == 2) relation(0, 2, 1);
         baseOf(c.owner, c.buildings);
         if (c.surrenderAgreed)
-            setUDfGlobal(109);
+            setUDfGlobal(ProgressFlag::Surrender);
         else
-            resetUDfGlobal(109);
+            resetUDfGlobal(ProgressFlag::Surrender);
         EXPECT_EQ(checkBattleEnd(), c.ends);
         relation(0, 2, 0);
     }
@@ -308,9 +308,9 @@ TEST_F(BattleClockTest, ThePlayersDivisionsAllAboardAtAHostileBaseKeepTheBattleG
     resetTDfCarry(0, 4);
     EXPECT_EQ(checkBattleEnd(), 1) << "one division ashore";
     setTDfCarry(0, 4);
-    setUDfGlobal(109);
+    setUDfGlobal(ProgressFlag::Surrender);
     EXPECT_EQ(checkBattleEnd(), 1) << "the surrender was agreed";
-    resetUDfGlobal(109);
+    resetUDfGlobal(ProgressFlag::Surrender);
     baseOf(0, {{2, 0, 8, 0, 10, 10}});
     EXPECT_EQ(checkBattleEnd(), 1) << "the base is the player's";
 }

@@ -292,7 +292,7 @@ TEST_F(DelegatedBattleTest, TheSinkingReportNamesTheLastAttackOfAShipTest) {
     reportSinkings(nullptr);
     EXPECT_TRUE(takeNotices().empty()) << "no ship test";
 
-    setUDfGlobal(200);
+    setUDfGlobal(ProgressFlag::ShipTest);
     clearTacResultLog();
     reportSinkings(nullptr);
     EXPECT_TRUE(takeNotices().empty()) << "no attack kept";
@@ -324,7 +324,7 @@ TEST_F(DelegatedBattleTest, TheSinkingReportNamesTheLastAttackOfAShipTest) {
         EXPECT_EQ(takeNotices(), expected);
         EXPECT_TRUE(qorv::test::reportedErrors().empty());
     }
-    resetUDfGlobal(200);
+    resetUDfGlobal(ProgressFlag::ShipTest);
 }
 
 // The delegated-battle save's day-battle phase with fixed draws: the scan settles the British attack
@@ -403,7 +403,7 @@ TEST_F(DelegatedBattleSaveTest, TheDaysTwoBattlesWithoutThePlayerEndAsRecorded) 
         .showBattleOccurredReport = [](HWND, WORD, const WORD*) {},
         .reportAdmiralFate = [] {},
         .showBattleResultReport = [](HWND, WORD) {},
-        .runEventsByTrigger = [](int) {},
+        .runEventsByTrigger = [](EventTrigger) {},
         .getBattleBaseCapture = getBattleBaseCapture,
         .judgeCountryFall = [](BYTE, BYTE) { return 0; },
         .judgeGameEnd = [] {},

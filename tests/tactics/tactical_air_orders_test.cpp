@@ -90,8 +90,10 @@ TEST_F(TacAirOrdersTest, InSpecialStrikeModeTheSpecialBomberTakesAListedBuilding
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.flag238 << c.flag260 << " type " << c.type);
         baseBattle(0);
-        c.flag238 ? setUDfGlobal(238) : resetUDfGlobal(238);
-        c.flag260 ? setUDfGlobal(260) : resetUDfGlobal(260);
+        c.flag238 ? setUDfGlobal(ProgressFlag::RaidBombersBased)
+                  : resetUDfGlobal(ProgressFlag::RaidBombersBased);
+        c.flag260 ? setUDfGlobal(ProgressFlag::CapitalTargeted)
+                  : resetUDfGlobal(ProgressFlag::CapitalTargeted);
         enter(0, 5, unit::kShip, 1, 300, 300, 4);
         notEntered(1, 20, c.type);
         const std::array<TacAIUnit, 1> units = {{{kTacClassStrike, 20}}};
@@ -112,10 +114,11 @@ TEST_F(TacAirOrdersTest, InSpecialStrikeModeTheSpecialBomberTakesAListedBuilding
         EXPECT_EQ(getTDtTroop(1, 20), c.targetTroop);
         EXPECT_TRUE(newOrder(1, 20));
         EXPECT_EQ(getTDkGunHead(1, 20, 0), 2) << "the bomb (or torpedo) of slot 2 is loaded";
-        EXPECT_EQ(checkUDfGlobal(260) != 0, c.flag260) << "no kind-6 building to end the mode";
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::CapitalTargeted) != 0, c.flag260)
+            << "no kind-6 building to end the mode";
         clearTTT();
     }
-    resetUDfGlobal(238);
+    resetUDfGlobal(ProgressFlag::RaidBombersBased);
 }
 
 // Listing a kind-6 building ends the mode for later runs; the run that lists it stays in the mode.
@@ -123,8 +126,8 @@ TEST_F(TacAirOrdersTest, AKind6BuildingEndsSpecialStrikeModeAfterItsRun) {
     SpecialBomberName bomber;
     TenCountries countries;
     baseBattleWithBuilding4Of(6);
-    setUDfGlobal(238);
-    resetUDfGlobal(260);
+    setUDfGlobal(ProgressFlag::RaidBombersBased);
+    resetUDfGlobal(ProgressFlag::CapitalTargeted);
     const std::array<TacAITarget, 1> targets = {{{0, 0, 5, 1000}}};
     setTacAITargets(targets);
     enter(0, 5, unit::kShip, 1, 300, 300, 4);
@@ -140,7 +143,7 @@ TEST_F(TacAirOrdersTest, AKind6BuildingEndsSpecialStrikeModeAfterItsRun) {
         EXPECT_EQ(draws.asked()[0], std::make_pair(0, 2));
         EXPECT_EQ(draws.asked()[6], std::make_pair(0, 2)) << "the second bomber still in the mode";
     }
-    EXPECT_EQ(checkUDfGlobal(260), 1);
+    EXPECT_EQ(checkUDfGlobal(ProgressFlag::CapitalTargeted), 1);
     for (WORD t : {20, 21}) {
         EXPECT_EQ(getTDtCountry(1, t), 11);
         EXPECT_EQ(getTDtTroop(1, t), 5);
@@ -157,8 +160,8 @@ TEST_F(TacAirOrdersTest, AKind6BuildingEndsSpecialStrikeModeAfterItsRun) {
     }
     EXPECT_EQ(getTDtCountry(1, 22), 1);
     EXPECT_EQ(getTDtTroop(1, 22), 6);
-    resetUDfGlobal(238);
-    resetUDfGlobal(260);
+    resetUDfGlobal(ProgressFlag::RaidBombersBased);
+    resetUDfGlobal(ProgressFlag::CapitalTargeted);
 }
 
 // The escort is the class-3 unit nearest to the escorted one, measured from each candidate (its

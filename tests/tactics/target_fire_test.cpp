@@ -456,10 +456,10 @@ TEST_F(TroopAttackTest, ATroopInPortOrHoldingFireChoosesNothing) {
     EXPECT_EQ(targetOf(0, kShooter).first, -1) << "operation 2";
     setTDfOperation(0, kShooter, 0);
     setTDstayPort(0, kShooter);
-    setUDfGlobal(100);
+    setUDfGlobal(ProgressFlag::BaseBattle);
     runTroopAttack(0, kShooter);
     EXPECT_EQ(targetOf(0, kShooter).first, -1) << "in port under flag 100";
-    resetUDfGlobal(100);
+    resetUDfGlobal(ProgressFlag::BaseBattle);
     runTroopAttack(0, kShooter);
     EXPECT_EQ(targetOf(0, kShooter), std::make_pair(1, int{kTarget})) << "in port without it";
 }

@@ -516,7 +516,7 @@ TEST_F(PreparedGamesTest, EveryExerciseSaveHoldsItsBattleSetUp) {
         ASSERT_LT(from, getSDnumBase());
         ASSERT_LT(target, getSDnumBase());
         EXPECT_EQ(getUDselBase(), exercise.atSea ? 0 : target + 1);
-        EXPECT_EQ(checkUDfGlobal(kFlagBaseBattle) != 0, exercise.portHoldsFire);
+        EXPECT_EQ(checkUDfGlobal(ProgressFlag::BaseBattle) != 0, exercise.portHoldsFire);
         const BYTE attacker = getBDnoCountry(from);
         const BYTE defender = getBDnoCountry(target);
         ASSERT_NE(attacker, defender);

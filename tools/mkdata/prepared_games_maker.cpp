@@ -401,8 +401,8 @@ int setUpBattle(const BattlePick& pick) {
     fortifyBase(pick.base);
     setUDdayStep(kDayBattleStep);
     setUDselBase(static_cast<BYTE>(pick.base + 1));
-    setUDfGlobal(100);
-    setUDfGlobal(138);
+    setUDfGlobal(ProgressFlag::BaseBattle);
+    setUDfGlobal(ProgressFlag::BaseBattleStart);
     if (const WORD tank = searchBdDkind(pick.base, 10); tank != 8)
         setUDbattleWord(getBdDendurance(pick.base, tank));
     WORD at[2] = {};
@@ -632,8 +632,8 @@ std::string setUpBaseExercise(const ExerciseBattle& battle, BYTE attacker, WORD 
         return std::string("no fleet lies at ") + battle.from;
     setUDselBase(static_cast<BYTE>(target + 1));
     if (battle.field == ExerciseField::Base) {
-        setUDfGlobal(kFlagBaseBattle);
-        setUDfGlobal(kFlagBaseBattleStart);
+        setUDfGlobal(ProgressFlag::BaseBattle);
+        setUDfGlobal(ProgressFlag::BaseBattleStart);
     }
     if (const WORD tank = searchBdDkind(target, kBuildingFuelTank); tank < kBuildingsPerBase)
         setUDbattleWord(getBdDendurance(target, tank));
