@@ -179,7 +179,7 @@ void repairBuildings(WORD base) {
         if (state == 0) {
             listed[n++] = slot;
         } else if (state == 2 &&
-                   (getBdDkind(base, slot) != kBuildingLock || checkUDfGlobal(kLockRepairHeld) == 0)) {
+                   (getBdDkind(base, slot) != BuildingKind::Lock || checkUDfGlobal(kLockRepairHeld) == 0)) {
             setBdDrepair(base, slot, 1);
         }
     }

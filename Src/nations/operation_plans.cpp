@@ -66,7 +66,6 @@ constexpr WORD kStaffFlags[] = {5, 6, 7};
 constexpr WORD kFlagPanamaDone = 16;
 constexpr WORD kFlagLateWar = 2;
 constexpr WORD kFlagNorthRaid = 3;
-constexpr BYTE kWorksKind = 9;
 
 constexpr BYTE kMaxEventLevel = 100;
 
@@ -141,10 +140,11 @@ bool firstBuildingStanding(WORD base) {
     return checkBdDbreak(base, 0) != 1;
 }
 
-// A standing, undamaged works (building kind 9).
+// A standing, undamaged special works.
 bool hasWorks(WORD base) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b)
-        if (getBdDkind(base, b) == kWorksKind && checkBdDenter(base, b) == 1 && checkBdDbreak(base, b) != 1)
+        if (getBdDkind(base, b) == BuildingKind::SpecialWorks && checkBdDenter(base, b) == 1 &&
+            checkBdDbreak(base, b) != 1)
             return true;
     return false;
 }
