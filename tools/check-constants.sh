@@ -21,6 +21,15 @@
 # integer constant named for the family (a WORD named kFlag... or ...Flag(s), any integer named
 # ...Trigger...), which is how its codes were declared before they had a type.
 #
+# Two more families of codes are looked for under another name, which the check by name cannot see:
+# the building kinds (enum class BuildingKind in data/base_table.h) and the command bar's ids (the
+# kCmd constants of strategy/command_bar.h). Outside its home a constant fails that is
+#  - a building kind through the enum (`= BuildingKind::Port`, `= kindByte(BuildingKind::Port)`);
+#  - a number of a building kind under a name that says so: a word of a kind's name (Port,
+#    Airfield, Works, ...) and one of Kind, Building or Bd (`constexpr BYTE kAirfieldKind = 1;`);
+#  - the number of a command id under a name with Cmd or Command, or with a word of that id's own
+#    name (`constexpr int kResume = 114;` beside kCmdTacResume).
+#
 # Usage: tools/check-constants.sh [source-root [allow-list]]   (defaults: Src, tools/constants-allow.txt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -172,6 +181,20 @@ function colours(v,    made, args, rgb) {
     }
     return v
 }
+# words(name): the words of the name of a constant as " Word Word " (the k, namespaces and digits left
+# out): kCmdTacHq2 gives " Cmd Tac Hq ".
+function words(name,    w, i, c) {
+    sub(/^.*::/, "", name)
+    sub(/^k/, "", name)
+    gsub(/[0-9_]+/, "", name)
+    w = ""
+    for (i = 1; i <= length(name); i++) {
+        c = substr(name, i, 1)
+        if (c ~ /[A-Z]/ && i > 1) w = w " "
+        w = w c
+    }
+    return " " w " "
+}
 function define() {
     reading = 0
     defined++
@@ -204,6 +227,16 @@ FNR == 1 {
 }
 reading {
     if (scan($0)) define()
+    next
+}
+FILENAME ~ /(^|\/)data\/base_table\.h$/ && /^enum class BuildingKind[^A-Za-z0-9_]/ { kindhome = FILENAME; inkinds = 1; next }
+inkinds && /^\}/ { inkinds = 0 }
+inkinds && match($0, /^[[:space:]]*[A-Z][A-Za-z0-9]*[[:space:]]*=[[:space:]]*[A-Za-z0-9]+/) {
+    entry = substr($0, RSTART, RLENGTH)
+    gsub(/[[:space:]]/, "", entry)
+    split(entry, part, "=")
+    if (part[2] in kindof) part[2] = kindof[part[2]]
+    kindof[part[1]] = number(part[2])
     next
 }
 /^namespace [A-Za-z_][A-Za-z0-9_]* *\{/ { ns = $2 "::" }
@@ -242,6 +275,44 @@ END {
             else if (dvalue[i] in single && single[dvalue[i]] != SUBSEP) dvalue[i] = single[dvalue[i]]
         }
     }
+    # The building kinds and the command ids under a second name.
+    for (name in kindof) {
+        kindvalue[kindof[name]] = 1
+        n = split(substr(words("k" name), 2), w, " ")
+        for (j = 1; j <= n; j++)
+            if (w[j] != "Count") kindword[w[j]] = 1
+    }
+    for (i = 1; i <= defined; i++)
+        if (dfile[i] ~ /(^|\/)strategy\/command_bar\.h$/ && dplain[i] ~ /^kCmd/ && dvalue[i] ~ /^[0-9]+$/) {
+            cmdhome = dfile[i]
+            cmdname[dvalue[i]] = dplain[i]
+        }
+    for (i = 1; i <= defined; i++) {
+        at = dfile[i] ":" dline[i]
+        own = words(dplain[i])
+        if (dfile[i] != kindhome && kindhome != "") {
+            kind = ""
+            if (dvalue[i] ~ /^(kindByte\(|static_cast<[^>]*>\()?BuildingKind::[A-Za-z]+\)?$/) {
+                kind = dvalue[i]
+            } else if (dvalue[i] ~ /^[0-9]+$/ && dvalue[i] in kindvalue && own ~ / (Kind|Building|Bd) /) {
+                n = split(substr(own, 2), w, " ")
+                for (j = 1; j <= n; j++)
+                    if (w[j] in kindword) kind = dvalue[i]
+            }
+            if (kind != "")
+                found = found sprintf("%s=%s is a building kind under a second name:\n    %s\n", dname[i], dtext[i], at)
+        }
+        if (dfile[i] != cmdhome && dvalue[i] in cmdname) {
+            home = words(cmdname[dvalue[i]])
+            alias = own ~ / (Cmd|Command) /
+            n = split(substr(own, 2), w, " ")
+            for (j = 1; j <= n; j++)
+                if (w[j] !~ /^(Cmd|Tac|Str)$/ && index(home, " " w[j] " ") > 0) alias = 1
+            if (alias)
+                found = found sprintf("%s=%s is %s of the command bar under a second name:\n    %s\n",
+                                      dname[i], dtext[i], cmdname[dvalue[i]], at)
+        }
+    }
     for (i = 1; i <= defined; i++) {
         key = dname[i] "=" dvalue[i]
         if ((key, dfile[i]) in seen) continue
@@ -269,7 +340,8 @@ END {
         printf "%s%s", found, errors
         if (found != "")
             print "Give each code and colour one home in the header of the table or module that owns it, " \
-                  "and include it there; a layout size shared by windows goes in the allow-list with its reason."
+                  "and include it there (a building kind is BuildingKind::..., a command id kCmd...); a layout " \
+                  "size shared by windows goes in the allow-list with its reason."
         exit 1
     }
 }' || status=1

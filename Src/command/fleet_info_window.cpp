@@ -213,8 +213,8 @@ void mapPosition(const PanelView& v, WORD* at) {
 }
 
 bool baseHasPort(WORD base) {
-    const WORD b = searchBdDkind(base, 2);
-    return b < 8 && checkBdDenter(base, b) == 1;
+    const WORD b = searchBdDkind(base, BuildingKind::Port);
+    return b < kNoBuilding && checkBdDenter(base, b) == 1;
 }
 
 // A fixed-width name field as text, padded with blanks to its width.

@@ -280,12 +280,12 @@ WORD getCDfPoint(WORD country) {
     if (country >= kMajorPowerCount) return 0;
     // The factory of the key base, else of the capital.
     WORD base = getCDnoBase(country);
-    WORD building = searchBdDkind(base, 8);
-    if (building >= 8) {
+    WORD building = searchBdDkind(base, BuildingKind::KeyFactory);
+    if (building >= kNoBuilding) {
         base = getCDnoCapital(country);
-        building = searchBdDkind(base, 8);
+        building = searchBdDkind(base, BuildingKind::KeyFactory);
     }
-    if (building >= 8) return 12000;
+    if (building >= kNoBuilding) return 12000;
 
     struct Scale {
         std::uint32_t share;

@@ -83,9 +83,8 @@ void damageBuildings(WORD base, int percent) {
         if (checkBdDexisntece(base, b) != 1) continue;
         const WORD endurance = getBdDendurance(base, b);
         const auto loss = static_cast<WORD>(endurance * percent / 100);
-        const BYTE kind = getBdDkind(base, b);
-        if ((kind == kBuildingAirfield || kind == kBuildingPort) && owner != kNoOwner)
-            damageStationedAircraft(base, owner, loss);
+        const BuildingKind kind = getBdDkind(base, b);
+        if (holdsAircraft(kind) && owner != kNoOwner) damageStationedAircraft(base, owner, loss);
         setBdDendurance(base, b, static_cast<WORD>(endurance - loss));
     }
 }
@@ -213,7 +212,7 @@ bool alliedWithCountry1(BYTE owner) {
 
 bool hasStandingAirfield(WORD base) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b)
-        if (checkBdDexisntece(base, b) == 1 && getBdDkind(base, b) == kBuildingAirfield &&
+        if (checkBdDexisntece(base, b) == 1 && getBdDkind(base, b) == BuildingKind::Airfield &&
             checkBdDbreak(base, b) == 0)
             return true;
     return false;

@@ -579,7 +579,8 @@ void runTriggerScripts(EventTrigger trigger) {
         // A hit on the capital's special works is what the story waits for.
         const WORD tokyo = getEventBaseRef("TKY");
         for (WORD b = 0; tokyo != kNoBaseRef && b < 8; ++b) {
-            if (getBdDkind(tokyo, b) == 6 && getBdDendurance(tokyo, b) < getBdDmaxEndu(tokyo, b))
+            if (getBdDkind(tokyo, b) == BuildingKind::Capital &&
+                getBdDendurance(tokyo, b) < getBdDmaxEndu(tokyo, b))
                 setUDfGlobal(ProgressFlag::CapitalBombed);
         }
     }

@@ -125,7 +125,7 @@ int getExerciseScore(int exercise) {
         const bool enemyBase = getBDnoCountry(base) != 0;
         for (WORD b = 0; b < kBuildingsPerBase; ++b) {
             if (checkBdDexisntece(base, b) == 0 || checkBdDbreak(base, b) == 0) continue;
-            const BYTE kind = getBdDkind(base, b);
+            const BYTE kind = kindByte(getBdDkind(base, b));
             if (kind >= kBuildingKindCount) continue;
             (enemyBase ? enemyLoss : playerLoss) += kBuildingWeights[kind];
         }

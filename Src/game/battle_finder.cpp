@@ -94,7 +94,7 @@ bool aimAtBase(WORD country, WORD troop, Battle& battle) {
     setUDselBase(static_cast<BYTE>(base + 1));
     setUDfGlobal(ProgressFlag::BaseBattle);
     setUDfGlobal(ProgressFlag::BaseBattleStart);
-    const WORD tank = searchBdDkind(base, kBuildingFuelTank);
+    const WORD tank = searchBdDkind(base, BuildingKind::FuelTank);
     if (tank != kNoBuilding) setUDbattleWord(getBdDendurance(base, tank));
     return true;
 }

@@ -177,7 +177,7 @@ void repairBuildings(WORD base) {
         const BYTE state = checkBdDrepair(base, slot);
         if (state == 0) {
             listed[n++] = slot;
-        } else if (state == 2 && (getBdDkind(base, slot) != kBuildingLock ||
+        } else if (state == 2 && (getBdDkind(base, slot) != BuildingKind::Lock ||
                                   checkUDfGlobal(ProgressFlag::PanamaClosed) == 0)) {
             setBdDrepair(base, slot, 1);
         }

@@ -134,7 +134,7 @@ void installBaseRadars(WORD country) {
     for (WORD b = 0; b < bases; ++b) {
         if (checkBDenter(b) != 1 || getBDnoCountry(b) != country) continue;
         for (WORD slot = 0; slot < kBuildingsPerBase; ++slot) {
-            if (checkBdDexisntece(b, slot) == 1 && getBdDkind(b, slot) == kBuildingRadar) {
+            if (checkBdDexisntece(b, slot) == 1 && getBdDkind(b, slot) == BuildingKind::Radar) {
                 setBdDstatus(b, slot, 2);
                 break;
             }

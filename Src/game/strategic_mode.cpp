@@ -260,45 +260,45 @@ struct MapCommand {
 // The commands of the bar the mode takes (the resume command aside). The paused-only ones do
 // nothing while the day runs, so that no order is given in the middle of a phase.
 constexpr MapCommand kMapCommands[] = {
-    {115, false, [](HWND) { toggleStrHq(); }},
-    {123, false, [](HWND) { toggleStrHq(); }},
-    {136, false, [](HWND) { toggleStrHq(); }},
-    {116, false,
+    {kCmdStrMapHq, false, [](HWND) { toggleStrHq(); }},
+    {kCmdTargetHq, false, [](HWND) { toggleStrHq(); }},
+    {kCmdScoutHq, false, [](HWND) { toggleStrHq(); }},
+    {kCmdStrMapList, false,
      [](HWND window) {
          if (checkOverrideKey() != 1)
              toggleStrList();
          else if (getStrPauseFlag() == 1)
              runDebugMenu(window);
      }},
-    {117, true,
+    {kCmdStrOperations, true,
      [](HWND window) {
          if (gCommandCalls.showOperationTarget(window) == 1) reopenMapView();
      }},
-    {118, true,
+    {kCmdStrDiplomacy, true,
      [](HWND window) {
          if (gCommandCalls.showDiplomacyMenu(window) == 1) setUDfGlobal(ProgressFlag::DiplomacyUsedToday);
          testGameResult();
      }},
-    {119, true, [](HWND window) { gCommandCalls.runDeployCommand(window); }},
-    {120, false,
+    {kCmdStrDeploy, true, [](HWND window) { gCommandCalls.runDeployCommand(window); }},
+    {kCmdStrDesign, false,
      [](HWND window) {
          if (checkOverrideKey() == 1)
              gCommandCalls.showFleetInfoWindow(window);
          else if (getStrPauseFlag() == 1)
              gCommandCalls.runDesignCommand(window);
      }},
-    {121, true,
+    {kCmdStrPolicy, true,
      [](HWND window) {
          if (gCommandCalls.showNationalPolicyMenu(window, 0) == 1) reopenMapView();
          announceEquipmentIfChanged();
      }},
-    {124, true, [](HWND) { gCommandCalls.issueTargetOrder(); }},
-    {143, true,
+    {kCmdTargetDecide, true, [](HWND) { gCommandCalls.issueTargetOrder(); }},
+    {kCmdStrPersonnel, true,
      [](HWND window) {
          gCommandCalls.showCommanderAppointment(window, 0);
          reopenMapView();
      }},
-    {144, true,
+    {kCmdStrIntelligence, true,
      [](HWND window) {
          if (gCommandCalls.doIntelligence(window) == 1) countIntelligenceUse();
      }},

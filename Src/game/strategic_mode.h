@@ -22,10 +22,6 @@ extern const PhaseStep DayPhaseTable[kDayPhaseRows];
 
 inline constexpr UINT kDayTimerMs = 100;
 
-// The command bar's resume command (the update and end-of-turn buttons).
-inline constexpr WORD kCmdStrResume = 122;
-inline constexpr WORD kCmdStrEndTurn = 154;
-
 LRESULT runStrMapPhase(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled);
 // Entering the mode: argument 1 resumes a loaded game at its saved row, anything else starts a new
 // game's cycle at row 0.

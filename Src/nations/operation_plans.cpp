@@ -60,8 +60,6 @@ constexpr BYTE kOpeningDay = 1;
 constexpr int kDateSame = 0;
 constexpr int kDateSameOrEarlier = 5;
 
-constexpr BYTE kWorksKind = 9;
-
 constexpr BYTE kMaxEventLevel = 100;
 
 struct StaffLook {
@@ -139,10 +137,11 @@ bool firstBuildingStanding(WORD base) {
     return checkBdDbreak(base, 0) != 1;
 }
 
-// A standing, undamaged works (building kind 9).
+// A standing, undamaged special works.
 bool hasWorks(WORD base) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b)
-        if (getBdDkind(base, b) == kWorksKind && checkBdDenter(base, b) == 1 && checkBdDbreak(base, b) != 1)
+        if (getBdDkind(base, b) == BuildingKind::SpecialWorks && checkBdDenter(base, b) == 1 &&
+            checkBdDbreak(base, b) != 1)
             return true;
     return false;
 }

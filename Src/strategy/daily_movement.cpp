@@ -661,9 +661,9 @@ DWORD listBDreachableIntact(WORD country, int mode) {
     DWORD total = 0;
     for (int i = 0; i < count; ++i) {
         const BYTE base = reached[static_cast<std::size_t>(i)];
-        for (BYTE kind : {BYTE{7}, BYTE{10}}) {
+        for (BuildingKind kind : {BuildingKind::Factory, BuildingKind::FuelTank}) {
             const WORD b = searchBdDkind(base, kind);
-            if (b < 8 && getBdDendurance(base, b) == 0) return kWreckedWorks;
+            if (b < kNoBuilding && getBdDendurance(base, b) == 0) return kWreckedWorks;
         }
         total += getBDpoint(base);
     }

@@ -521,7 +521,7 @@ void checkAttackOrder(int x, int y, WORD country, WORD unit, DWORD point, DWORD 
         notice("師団を目標にはできません");
         return;
     }
-    if (t.kind == kSelBase && searchBdDkind(t.index, 2) == 8) {
+    if (t.kind == kSelBase && searchBdDkind(t.index, BuildingKind::Port) == kNoBuilding) {
         notice("内陸部の基地には攻撃できません");
         return;
     }
@@ -548,12 +548,13 @@ void checkAirMoveOrder(int x, int y, WORD country, WORD unit, DWORD point, DWORD
     DWORD destination = 0;
     const bool toBase = dc == kCandidateBase;
     if (toBase) {
-        const BYTE facility = airKind == 1 || selectionHoldsSeaplane() ? 2 : 1;
-        if (searchBdDkind(di, facility) == 8) {
+        const BuildingKind facility =
+            airKind == 1 || selectionHoldsSeaplane() ? BuildingKind::Port : BuildingKind::Airfield;
+        if (searchBdDkind(di, facility) == kNoBuilding) {
             notice("収容できる施設がありません");
             return;
         }
-        const BYTE usable = facility == 2 ? checkEnablePort(di) : checkEnableAirport(di);
+        const BYTE usable = facility == BuildingKind::Port ? checkEnablePort(di) : checkEnableAirport(di);
         if (usable == 0) {
             notice(airKind == 1 ? "港湾が破壊されている為移動できません"
                                 : "飛行場が破壊されている為移動できません");

@@ -301,7 +301,9 @@ DWORD supplyFDatBase(WORD country, WORD fleet, WORD base) {
 void stationTDatBase(WORD country, WORD troop, WORD base) {
     setTDnoCorps(country, troop, base);
     setTDtype(country, troop, kAtBaseType);
-    setTDnoCarrier(country, troop, static_cast<WORD>((searchBdDkind(base, 0) + 1) | kCarrierIsBuilding));
+    setTDnoCarrier(
+        country, troop,
+        static_cast<WORD>((searchBdDkind(base, BuildingKind::Headquarters) + 1) | kCarrierIsBuilding));
 }
 
 void setTDactionMove(WORD country, WORD troop, WORD base) {

@@ -46,7 +46,7 @@ DWORD supplyFDatBase(WORD country, WORD fleet, WORD base);
 // The troop goes aboard the carrier: no squadron (225), troop type 2, carrier = carrier + 1.
 void loadTDonCarrier(WORD country, WORD troop, WORD carrier);
 // The troop is stationed at the base: its squadron field names the base, troop type 4, carrier
-// field = (the base's first building of kind 0) + 1 with bit 15.
+// field = (the base's first headquarters building) + 1 with bit 15.
 void stationTDatBase(WORD country, WORD troop, WORD base);
 
 // The kind of a target that is a base.

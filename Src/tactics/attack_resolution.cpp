@@ -255,8 +255,8 @@ bool dropsAtomicBomb(const Side& a, const Side& t, BYTE type) {
         (a.country == 3 && checkUDfGlobal(ProgressFlag::AtomicBombCountry3) != 0 && mark == kBomberMark3);
     if (!bomber) return false;
     if (t.base) {
-        const BYTE kind = getBdDkind(getBattleBase(), t.troop);
-        if (kind != kBuildingHeadquarters && kind != 6) return false;
+        const BuildingKind kind = getBdDkind(getBattleBase(), t.troop);
+        if (kind != BuildingKind::Headquarters && kind != BuildingKind::Capital) return false;
     }
     drawAtomicBomb();
     return true;
@@ -960,21 +960,21 @@ void applyKillMorale(WORD country, WORD troop, WORD targetCountry, BYTE targetKi
 int applyBuildingDamage(WORD building, WORD amount, BaseAircraftRow* rows, WORD* rowCount) {
     *rowCount = 0;
     const WORD base = getBattleBase();
-    const BYTE kind = getBdDkind(base, building);
+    const BuildingKind kind = getBdDkind(base, building);
     const WORD endurance = getBdDendurance(base, building);
-    const bool holdsAircraft = kind == kBuildingAirfield || kind == kBuildingPort;
+    const bool aircraftHeld = holdsAircraft(kind);
     if (amount > endurance) {
         setBdDendurance(base, building, 0);
-        if (holdsAircraft) damageBaseAircraft(building, kDestroyAllAircraft, rows, rowCount);
-        if (kind == kBuildingRadar) gRadarIntact = 0;
+        if (aircraftHeld) damageBaseAircraft(building, kDestroyAllAircraft, rows, rowCount);
+        if (kind == BuildingKind::Radar) gRadarIntact = 0;
         const BYTE owner = getBDnoCountry(base);
-        if (kind == 6 && owner < kMajorPowerCount)
+        if (kind == BuildingKind::Capital && owner < kMajorPowerCount)
             setCDmPoint(owner, static_cast<WORD>(std::max(getCDmPoint(owner) * 3 / 4, 20)));
     } else {
         const WORD left = static_cast<WORD>(endurance - amount);
         setBdDendurance(base, building, left);
-        if (holdsAircraft) damageBaseAircraft(building, amount, rows, rowCount);
-        if (kind == kBuildingRadar && 2u * left < getBdDmaxEndu(base, building)) gRadarIntact = 0;
+        if (aircraftHeld) damageBaseAircraft(building, amount, rows, rowCount);
+        if (kind == BuildingKind::Radar && 2u * left < getBdDmaxEndu(base, building)) gRadarIntact = 0;
     }
     if (getBdDendurance(base, building) != 0) return 1;
     if (gSilentResolution == 0) showUnitEventMessage(mainWindow(), 0, 0, base, building, kEventBuildingLost);
@@ -1015,13 +1015,13 @@ void checkSpecialEventHit(WORD targetCountry, WORD targetTroop) {
     if (targetCountry == kBaseParticipant) {
         if (!isBaseBattle()) return;
         const WORD base = getBattleBase();
-        const BYTE kind = getBdDkind(base, targetTroop);
-        if (kind == 6) {
+        const BuildingKind kind = getBdDkind(base, targetTroop);
+        if (kind == BuildingKind::Capital) {
             const BYTE* code = pgetBDnamebase(base);
             for (std::size_t i = 0; code != nullptr && i < kCapitalCodes.size(); ++i)
                 if (std::memcmp(code, kCapitalCodes[i], 3) == 0) setUDfGlobal(capitalHitFlag(i));
         }
-        if (kind == kBuildingHeadquarters && getBDnoCountry(base) == 1) {
+        if (kind == BuildingKind::Headquarters && getBDnoCountry(base) == 1) {
             for (int n = 0; n < kCountry1KeyBaseCount; ++n) {
                 const WORD key = getCountry1KeyBase(n);
                 if (key == kNoBaseRef || getBDnoCountry(key) != 1) continue;
@@ -1048,7 +1048,7 @@ void checkPlanTarget() {
     gPlanObjectivePending = 0;
     if (!isBaseBattle()) return;
     const WORD base = getBattleBase();
-    if (const WORD radar = searchBdDkind(base, kBuildingRadar); radar < kBuildingsPerBase)
+    if (const WORD radar = searchBdDkind(base, BuildingKind::Radar); radar < kBuildingsPerBase)
         gRadarIntact = 2u * getBdDendurance(base, radar) >= getBdDmaxEndu(base, radar) ? 1 : 0;
     BYTE plan[6] = {};
     getCDplan(0, plan);

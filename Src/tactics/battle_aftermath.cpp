@@ -54,10 +54,6 @@ constexpr BYTE kPlacementStationed = 4;
 constexpr int kUnitEventNoReturn = 6;
 constexpr int kUnitEventLandingLoss = 21;
 
-// The factory kinds after kBuildingFactory, which the aftermath tells apart.
-constexpr BYTE kBdFactory8 = 8;
-constexpr BYTE kBdFactory9 = 9;
-
 // Who took the battle's base, read by the battle reports and the strategic resumption.
 BaseCapture gCapture{};
 
@@ -88,7 +84,7 @@ bool allied(WORD a, WORD b) {
 }
 
 // The first building of the kind in use, whether or not destroyed; kNoBuilding for none.
-WORD findBuilding(WORD base, BYTE kind) {
+WORD findBuilding(WORD base, BuildingKind kind) {
     return searchBdDkind(base, kind);
 }
 
@@ -97,7 +93,7 @@ bool destroyed(WORD base, WORD b) {
 }
 
 // Every building of the kind in use is destroyed; also true when there is none.
-bool allOfKindDestroyed(WORD base, BYTE kind) {
+bool allOfKindDestroyed(WORD base, BuildingKind kind) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b)
         if (checkBdDenter(base, b) != 0 && getBdDkind(base, b) == kind && checkBdDbreak(base, b) == 0)
             return false;
@@ -245,7 +241,7 @@ bool handleEventBase(WORD base) {
     GameDate today{};
     getUDdate(&today);
     if (base == getEventBaseRef("PNM") && checkUDfGlobal(ProgressFlag::PanamaCut) == 0) {
-        if (allOfKindDestroyed(base, kBuildingLock)) {
+        if (allOfKindDestroyed(base, BuildingKind::Lock)) {
             gPlanSettlersHook.destroyed(base);
             setUDfGlobal(ProgressFlag::PanamaCut);
             setUDfGlobal(ProgressFlag::PanamaClosed);
@@ -257,7 +253,7 @@ bool handleEventBase(WORD base) {
     const bool nbg = base == getEventBaseRef("NBG");
     const bool ahg = base == getEventBaseRef("AHG");
     if (!lam && !nbg && !ahg) return false;
-    if (allOfKindDestroyed(base, kBdFactory9)) {
+    if (allOfKindDestroyed(base, BuildingKind::SpecialWorks)) {
         gPlanSettlersHook.destroyed(base);
         if (lam && checkUDfGlobal(ProgressFlag::LosAlamosWorksDestroyed) == 0)
             setUDfGlobal(ProgressFlag::LosAlamosWorksDestroyed);
@@ -299,7 +295,7 @@ void captureBase(WORD base, BYTE owner, BYTE next) {
     setEventCapturedBase(base, next);
     if (next < kMajorPowerCount && checkCDleader(next) != 0) {
         for (WORD b = 0; b < kBuildingsPerBase; ++b) {
-            if (getBdDkind(base, b) == kBuildingRadar && getBdDstatus(base, b) == 1) {
+            if (getBdDkind(base, b) == BuildingKind::Radar && getBdDstatus(base, b) == 1) {
                 setBdDstatus(base, b, 2);
                 break;
             }
@@ -370,9 +366,9 @@ void removeAirAtWreckedBase(WORD base) {
         for (int i = 0; i < n; ++i)
             killTroopData(unitKeyCountry(keys[i]), unitKeyIndex(keys[i]), 0);
     };
-    const WORD airfield = findBuilding(base, kBuildingAirfield);
+    const WORD airfield = findBuilding(base, BuildingKind::Airfield);
     if (destroyed(base, airfield)) removeAll(getTDlistAirKind0AtBase(kOwnerAndAllies, base, keys));
-    const WORD harbour = findBuilding(base, kBuildingPort);
+    const WORD harbour = findBuilding(base, BuildingKind::Port);
     if (destroyed(base, harbour)) removeAll(getTDlistAirKind1AtBase(kOwnerAndAllies, base, keys));
 }
 
@@ -380,14 +376,16 @@ void settleBuildings(WORD base, bool changed, BYTE newOwner) {
     const BYTE owner = getBDnoCountry(base);
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
         if (checkBdDenter(base, b) == 0) continue;
-        const BYTE kind = getBdDkind(base, b);
-        if (owner != 0 && kind != kBdFactory9 && getBdDendurance(base, b) != getBdDmaxEndu(base, b))
+        const BuildingKind kind = getBdDkind(base, b);
+        if (owner != 0 && kind != BuildingKind::SpecialWorks &&
+            getBdDendurance(base, b) != getBdDmaxEndu(base, b))
             setBdDrepair(base, b, 0);
-        if (owner < kNoOwner && kind == kBdFactory8 && getCDfPoint(owner) < getCDprofPoint(owner))
+        if (owner < kNoOwner && kind == BuildingKind::KeyFactory &&
+            getCDfPoint(owner) < getCDprofPoint(owner))
             setCDprofPoint(owner, getCDfPoint(owner));
         if (changed && newOwner == 0) resetBdDrepair(base, b);
     }
-    const WORD tank = findBuilding(base, kBuildingFuelTank);
+    const WORD tank = findBuilding(base, BuildingKind::FuelTank);
     if (tank == kNoBuilding) return;
     const DWORD recorded = getUDbattleWord();
     // With no endurance recorded at set-up there is nothing to scale by: the stock stays.
@@ -401,14 +399,15 @@ void settleBuildings(WORD base, bool changed, BYTE newOwner) {
     setBDcts(base, static_cast<WORD>(std::min<DWORD>(scaled, kMaxBaseStock)));
 }
 
-bool missingOrDestroyed(WORD base, BYTE kind) {
+bool missingOrDestroyed(WORD base, BuildingKind kind) {
     const WORD b = findBuilding(base, kind);
     return b == kNoBuilding || checkBdDbreak(base, b) != 0;
 }
 
 void checkCapitalFall(WORD base) {
     if (getCDnoCapital(0) != base) return;
-    if (!missingOrDestroyed(base, kBuildingCapital) && !missingOrDestroyed(base, kBuildingHeadquarters))
+    if (!missingOrDestroyed(base, BuildingKind::Capital) &&
+        !missingOrDestroyed(base, BuildingKind::Headquarters))
         return;
     const WORD countries = getUDbattleCountries();
     BYTE taker = 1;
@@ -459,11 +458,11 @@ void applyBattleResult(int messages) {
     if (base != kMaxBases) {
         const BYTE owner = getBDnoCountry(base);
         const bool handled = handleEventBase(base);
-        const WORD headquarters = findBuilding(base, kBuildingHeadquarters);
+        const WORD headquarters = findBuilding(base, BuildingKind::Headquarters);
         const bool headquartersDown = destroyed(base, headquarters);
         if (headquartersDown && !handled) {
-            if (destroyed(base, findBuilding(base, kBuildingFactory)) ||
-                destroyed(base, findBuilding(base, kBuildingFuelTank)))
+            if (destroyed(base, findBuilding(base, BuildingKind::Factory)) ||
+                destroyed(base, findBuilding(base, BuildingKind::FuelTank)))
                 gPlanSettlersHook.destroyed(base);
         }
         const BYTE next = chooseNewOwner(std::min<BYTE>(owner, kNoOwner), headquartersDown, holders);

@@ -39,7 +39,8 @@ constexpr int kSpeedLossCap = 200;
 constexpr BYTE kMoraleFloor = 10;
 
 // A base stands while one of these is not broken.
-constexpr std::array<BYTE, 3> kKeyBuildingKinds = {0, 9, 12};
+constexpr std::array<BuildingKind, 3> kKeyBuildingKinds = {BuildingKind::Headquarters,
+                                                           BuildingKind::SpecialWorks, BuildingKind::Lock};
 
 // The clock's milestones; 1 when time has run out (the player has been told).
 bool clockRunsOut() {
@@ -80,7 +81,7 @@ Presence takePresence() {
 bool keyBuildingStands(WORD base) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
         if (checkBdDenter(base, b) == 0 || checkBdDbreak(base, b) != 0) continue;
-        const BYTE kind = getBdDkind(base, b);
+        const BuildingKind kind = getBdDkind(base, b);
         if (std::find(kKeyBuildingKinds.begin(), kKeyBuildingKinds.end(), kind) != kKeyBuildingKinds.end())
             return true;
     }

@@ -54,7 +54,7 @@ std::uint32_t getTacMusicTrack() {
     // A scenario of fewer countries has no capital to ask for the others (asking would report them).
     for (WORD country : {0, 1, 2, 4, 3})
         if (country < getSDnumCountry() && getCDnoCapital(country) == base) return 9;
-    return searchBdDkind(base, 2) == 8 ? 10 : 11;
+    return searchBdDkind(base, BuildingKind::Port) == kNoBuilding ? 10 : 11;
 }
 
 namespace {

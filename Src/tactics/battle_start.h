@@ -12,7 +12,7 @@
 void startTacticalBattle(WORD map, WORD weather, WORD night);
 
 // The game track of the current battle: 9 once the finale is under way; 8 at sea; 9 at the capital
-// of a major power; 11 at a base with a standing building of kind 2, else 10.
+// of a major power; 11 at a base with standing port facilities, else 10.
 std::uint32_t getTacMusicTrack();
 
 // The tactical view's size in 32-pixel cells: by default the main client area less a column and

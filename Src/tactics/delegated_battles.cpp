@@ -211,8 +211,8 @@ bool gameResultSet() {
 void fireBatteries(WORD base) {
     for (WORD b = 0; b < kBuildingsPerBase; ++b) {
         if (checkBdDenter(base, b) == 0 || checkBdDbreak(base, b) != 0) continue;
-        const BYTE kind = getBdDkind(base, b);
-        if (kind != 0 && kind != 3 && kind != 11) continue;
+        const BuildingKind kind = getBdDkind(base, b);
+        if (!isArmedBuilding(kind)) continue;
         for (int shot = 0; shot < kBatteryShots; ++shot) {
             WORD tc = 0;
             WORD tt = 0;
@@ -282,13 +282,13 @@ void addBuildingCandidates(WORD country, WORD troop, WORD base, bool special, st
         if (checkBdDenter(base, b) == 0 || checkBdDbreak(base, b) != 0) continue;
         int spread = 30;
         if (special) {
-            const BYTE kind = getBdDkind(base, b);
-            if (kind == 6) {
+            const BuildingKind kind = getBdDkind(base, b);
+            if (kind == BuildingKind::Capital) {
                 spread = 450;
                 setUDfGlobal(ProgressFlag::CapitalTargeted);
-            } else if (kind == 8) {
+            } else if (kind == BuildingKind::KeyFactory) {
                 spread = 375;
-            } else if (kind == 7) {
+            } else if (kind == BuildingKind::Factory) {
                 spread = 300;
             }
         }
@@ -577,9 +577,9 @@ int chooseAutoCombatTarget(WORD country, WORD troop, WORD* targetCountry, WORD* 
 }
 
 int chooseBaseGunTarget(WORD base, WORD building, WORD* targetCountry, WORD* targetTroop) {
-    const BYTE kind = getBdDkind(base, building);
-    if (kind != 3 && kind != 11) return 0;
-    const bool againstAir = kind == 11;
+    const BuildingKind kind = getBdDkind(base, building);
+    if (kind != BuildingKind::Battery && kind != BuildingKind::AntiAircraftBattery) return 0;
+    const bool againstAir = kind == BuildingKind::AntiAircraftBattery;
     const BYTE owner = getBDnoCountry(base);
     std::uint32_t best = 0;
     std::size_t seen = 0;

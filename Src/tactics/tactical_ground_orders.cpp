@@ -147,9 +147,9 @@ WORD sectorOfTroop(WORD country, WORD troop) {
     return sectorOfTacPoint(at);
 }
 
-// The headquarters (kind-0 building) of the battle's base, or kBuildingsPerBase for none.
+// The headquarters building of the battle's base, or kNoBuilding for none.
 WORD headquartersOf(int base) {
-    return base < 0 ? kBuildingsPerBase : searchBdDkind(static_cast<WORD>(base), kBuildingHeadquarters);
+    return base < 0 ? kNoBuilding : searchBdDkind(static_cast<WORD>(base), BuildingKind::Headquarters);
 }
 
 // Whether the ground attack assaults this turn; the wait mode turns into the assault once it
@@ -188,8 +188,8 @@ void resetTacLandingCell() {
 void searchLandingPoint(int mode) {
     if (!isBaseBattle()) return;
     const WORD base = getBattleBase();
-    const WORD headquarters = searchBdDkind(base, kBuildingHeadquarters);
-    if (headquarters >= 8) return;
+    const WORD headquarters = searchBdDkind(base, BuildingKind::Headquarters);
+    if (headquarters >= kNoBuilding) return;
 
     int startX = -1, startY = -1;
     for (WORD direction = 0; direction < 8 && startX < 0; ++direction) {

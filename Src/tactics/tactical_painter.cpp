@@ -636,8 +636,8 @@ void buildingLines(WORD building) {
     getBdDsName(base, building, name);
     setLine(gPanel[0], "%s", name);
     setLine(gPanel[1], sj("耐久度 %5d/%5d"), getBdDendurance(base, building), getBdDmaxEndu(base, building));
-    const BYTE kind = getBdDkind(base, building);
-    if (kind != kBuildingAirfield && kind != kBuildingPort) return;
+    const BuildingKind kind = getBdDkind(base, building);
+    if (!holdsAircraft(kind)) return;
     std::array<WORD, kTacTroopListSize> held{};
     const WORD count = std::min<WORD>(listTDcarried(building, kBaseHolder, nullptr, 0), kTacTroopListSize);
     listTDcarried(building, kBaseHolder, held.data(), 0);

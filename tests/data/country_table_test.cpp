@@ -201,10 +201,11 @@ class IndustryTest : public CountryTableTest {
         CountryTableTest::SetUp();
         using qorv::test::BaseSpec;
         std::vector<BaseSpec> bases = qorv::test::kTinyBases;
-        bases[0].buildings = {{2, 2, 4, 200, 1, 1}, {2, 8, 2, 50, 2, 2}};
-        bases[1].buildings = {{2, 8, 2, 50, 3, 3}};
-        bases[3].buildings = {{2, 8, 0, 40, 4, 4}};
-        bases[4].buildings = {{2, 7, 2, 100, 5, 5}};
+        bases[0].buildings = {{2, BuildingKind::Port, 4, 200, 1, 1},
+                              {2, BuildingKind::KeyFactory, 2, 50, 2, 2}};
+        bases[1].buildings = {{2, BuildingKind::KeyFactory, 2, 50, 3, 3}};
+        bases[3].buildings = {{2, BuildingKind::KeyFactory, 0, 40, 4, 4}};
+        bases[4].buildings = {{2, BuildingKind::Factory, 2, 100, 5, 5}};
         qorv::test::writeBytes(scratch("industry.bdt"), qorv::test::makeBaseTable(bases));
         ASSERT_EQ(qorv::test::loadWith(scratch("industry.bdt"), loadBaseData), 1);
     }

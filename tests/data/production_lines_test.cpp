@@ -251,7 +251,7 @@ TEST_F(PlanDaysTest, ExtremeFiguresStayInRange) {
 TEST_F(PlanDaysTest, OutputPastTwiceTheMaximumGivesNoNegativeTime) {
     // A kind-8 factory at country 1's key base: 40000 f-points against a maximum of 12000.
     std::vector<qorv::test::BaseSpec> bases = qorv::test::kTinyBases;
-    bases[1].buildings = {{2, 8, 2, 100, 3, 3}};
+    bases[1].buildings = {{2, BuildingKind::KeyFactory, 2, 100, 3, 3}};
     qorv::test::writeBytes(scratch("industry.bdt"), qorv::test::makeBaseTable(bases));
     ASSERT_EQ(qorv::test::loadWith(scratch("industry.bdt"), loadBaseData), 1);
     ASSERT_EQ(getCDfPoint(1), 40000);

@@ -20,6 +20,7 @@
 #include "platform/win/window.h"
 #include "platform/win_fixture.h"
 #include "shell/notices.h"
+#include "strategy/command_bar.h"
 #include "support/auto_player.h"
 #include "support/battle_run_fixture.h"
 #include "support/menu_clicks.h"

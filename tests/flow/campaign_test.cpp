@@ -579,7 +579,7 @@ constexpr std::array<std::uint32_t, 6> kRaidSeeds = {1, 7, 57, 102, 119, 147};
 // The lowest endurance one of the capital's two buildings came to after the raid, of its maximum;
 // a building gone counts as 0.
 struct RaidedBuilding {
-    BYTE kind = 0;
+    BuildingKind kind = BuildingKind::Headquarters;
     const char* name = "";
     int lowest = -1; // -1 until looked at after the raid
     int maximum = 0;
@@ -599,7 +599,7 @@ struct RaidWatch {
     bool capitalHeld = true;
     bool told = false;
     std::array<RaidedBuilding, 2> buildings = {
-        {{kBuildingCapital, "capital building"}, {kBuildingHeadquarters, "headquarters"}}};
+        {{BuildingKind::Capital, "capital building"}, {BuildingKind::Headquarters, "headquarters"}}};
     int lastDay = 0;
 
     void look(int day) {
@@ -1063,9 +1063,7 @@ TEST(Campaign, ABattleFoundInPlayIsFoughtThroughItsOrdersAndTheDaysGoOn) {
 constexpr int kFirstGameMenuTemplate = 104;
 constexpr int kFirstLineMenuTemplate = 181;
 constexpr int kFloatButtonSlot = 11;
-constexpr int kProductionCommand = 119;
-// A base of this building kind lies inland; a storm is weather 5.
-constexpr WORD kInlandBaseKind = 8;
+// A storm is weather 5.
 constexpr BYTE kStormWeather = 5;
 // A fleet's attack on a base by day.
 constexpr BYTE kDayBaseAttack = 4;
@@ -1207,12 +1205,12 @@ std::vector<WORD> fleetTroops(WORD fleet) {
     return troops;
 }
 
-// A base of a country at war with the player that a fleet can be sent against: on the coast, in
-// fair weather.
+// A base of a country at war with the player that a fleet can be sent against: on the coast (with
+// port facilities), in fair weather.
 bool attackableBase(WORD base) {
     const WORD owner = getBDnoCountry(base);
     if (owner == 0 || owner >= getSDnumCountry() || getCDdiplo(0, owner) != kRelationWar) return false;
-    if (searchBdDkind(base, 2) == kInlandBaseKind) return false;
+    if (searchBdDkind(base, BuildingKind::Port) == kNoBuilding) return false;
     WORD p[2] = {};
     getBDposition(base, p);
     return getWeatherAt(p) != kStormWeather;
@@ -1227,24 +1225,15 @@ struct Opener {
     int menuItem;
 };
 constexpr Opener kFirstHourWindows[] = {
-    {"window_menu_whole_map", 0, 0, -1},
-    {"window_menu_information", 1, 0, -1},
-    {"window_menu_war_record", 2, 0, -1},
-    {"window_menu_list", 3, 0, -1},
-    {"window_menu_weapon_table", 4, 0, -1},
-    {"bar_whole_map", -1, 115, -1},
-    {"bar_list", -1, 116, -1},
-    {"bar_policy", -1, 121, -1},
-    {"bar_personnel", -1, 143, -1},
-    {"bar_operation", -1, 117, -1},
-    {"bar_diplomacy", -1, 118, -1},
-    {"bar_intelligence", -1, 144, -1},
-    {"bar_development", -1, 120, -1},
-    {"bar_aircraft_improvement", -1, 120, 1},
-    {"bar_production", -1, 119, -1},
-    {"bar_ship_dialog", -1, 119, 0},
-    {"bar_aircraft_dialog", -1, 119, 1},
-    {"bar_division_dialog", -1, 119, 2},
+    {"window_menu_whole_map", 0, 0, -1},           {"window_menu_information", 1, 0, -1},
+    {"window_menu_war_record", 2, 0, -1},          {"window_menu_list", 3, 0, -1},
+    {"window_menu_weapon_table", 4, 0, -1},        {"bar_whole_map", -1, kCmdStrMapHq, -1},
+    {"bar_list", -1, kCmdStrMapList, -1},          {"bar_policy", -1, kCmdStrPolicy, -1},
+    {"bar_personnel", -1, kCmdStrPersonnel, -1},   {"bar_operation", -1, kCmdStrOperations, -1},
+    {"bar_diplomacy", -1, kCmdStrDiplomacy, -1},   {"bar_intelligence", -1, kCmdStrIntelligence, -1},
+    {"bar_development", -1, kCmdStrDesign, -1},    {"bar_aircraft_improvement", -1, kCmdStrDesign, 1},
+    {"bar_production", -1, kCmdStrDeploy, -1},     {"bar_ship_dialog", -1, kCmdStrDeploy, 0},
+    {"bar_aircraft_dialog", -1, kCmdStrDeploy, 1}, {"bar_division_dialog", -1, kCmdStrDeploy, 2},
 };
 
 // A new player's first hour played through the windows: at the first wait for orders every window
@@ -1555,7 +1544,7 @@ class FirstHourPlayer {
     bool startShipOrder(AutoPlayer& player) {
         shipTried_ = true;
         POINT button{};
-        if (!barButtonCentre(kProductionCommand, button)) {
+        if (!barButtonCentre(kCmdStrDeploy, button)) {
             problem("生産 is not offered");
             return false;
         }

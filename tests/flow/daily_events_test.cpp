@@ -197,7 +197,7 @@ TEST_F(DailyEventsTest, AnEarthquakeAtABaseWithoutOwnerSparesEveryAircraft) {
     setCode(kHome, "TKY");
     const WORD plane = stationed(0, kTorpedoPlane, kHome);
     setBDnoCountry(kHome, kNoOwner);
-    const WORD airfield = searchBdDkind(kHome, kBuildingAirfield);
+    const WORD airfield = searchBdDkind(kHome, BuildingKind::Airfield);
     const WORD before = getBdDendurance(kHome, airfield);
     setUDfGlobal(ProgressFlag::HomeQuakeHarm);
     setDate(16, 5, 3);
@@ -385,7 +385,7 @@ TEST_F(DailyEventsTest, TheDatedRaidSendsFiveBombersOnlyFromAnAlliedStandingAirf
     std::fill_n(name, kUnitNameSize, BYTE{0});
     std::copy(b30.begin(), b30.end(), name);
     setCode(kHome, "KSH");
-    const WORD airfield = searchBdDkind(kHome, kBuildingAirfield);
+    const WORD airfield = searchBdDkind(kHome, BuildingKind::Airfield);
     const WORD airfieldEndurance = getBdDendurance(kHome, airfield);
     struct Case {
         const char* name;

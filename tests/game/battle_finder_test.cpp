@@ -93,7 +93,8 @@ constexpr BattleFinderCalls kRecorder = {
         },
     .reportAdmiralFate = [] { record("fate"); },
     .showBattleResultReport = [](HWND, WORD side) { record("result report " + std::to_string(side)); },
-    .runEventsByTrigger = [](EventTrigger trigger) { record("events " + std::to_string(static_cast<int>(trigger))); },
+    .runEventsByTrigger =
+        [](EventTrigger trigger) { record("events " + std::to_string(static_cast<int>(trigger))); },
     .getBattleBaseCapture = [] { return gCapture; },
     .judgeCountryFall =
         [](BYTE a, BYTE b) {
@@ -365,7 +366,7 @@ TEST_F(BattleFinderTest, ABattleWithThePlayerIsSetUpOnTheBasesMapAndOfferedAsACh
     gSetupAnswer = -1;
     // A fuel tank at America's base: its endurance is kept for the battle's outcome.
     std::vector<qorv::test::BaseSpec> bases = qorv::test::kTinyBases;
-    bases[kAmericanBase].buildings.push_back({2, 10, 8, 321, 8, 8});
+    bases[kAmericanBase].buildings.push_back({2, BuildingKind::FuelTank, 8, 321, 8, 8});
     qorv::test::writeBytes(scratch("tank.bdt"), qorv::test::makeBaseTable(bases));
     ASSERT_EQ(qorv::test::loadWith(scratch("tank.bdt"), loadBaseData), 1);
     station(0, 7, unit::kBomber, 0, 4);
@@ -485,8 +486,9 @@ class BattleFinderScenarioTest : public ::testing::Test {
 bool findBattle(WORD& base, WORD& fleet, WORD& air) {
     base = fleet = air = 0xFFFF;
     for (WORD b = 0; b < getSDnumBase() && base == 0xFFFF; ++b) {
-        if (getBDnoCountry(b) != 1 || searchBdDkind(b, 0) == 8 || searchBdDkind(b, 1) == 8 ||
-            searchBdDkind(b, 2) == 8)
+        if (getBDnoCountry(b) != 1 || searchBdDkind(b, BuildingKind::Headquarters) == kNoBuilding ||
+            searchBdDkind(b, BuildingKind::Airfield) == kNoBuilding ||
+            searchBdDkind(b, BuildingKind::Port) == kNoBuilding)
             continue;
         for (WORD t = 0; t < getMaxTroop(1); ++t)
             if (checkTDexistence(1, t) == 1 && getTDtype(1, t) == 4 && getTDnoCorps(1, t) == b) {
@@ -540,7 +542,7 @@ TEST_F(BattleFinderScenarioTest, TheBattlePhaseSetsUpABattleAtARealBaseWithEvery
     // base's building it defends, or the ship entry cell its fleet came in by; a carried unit with
     // what carries it.
     std::vector<std::pair<WORD, WORD>> fallbacks;
-    for (BYTE kind : {0, 1, 2}) {
+    for (BuildingKind kind : {BuildingKind::Headquarters, BuildingKind::Airfield, BuildingKind::Port}) {
         BYTE cell[2] = {};
         getBdDposition(base, searchBdDkind(base, kind), cell);
         fallbacks.emplace_back(cell[0] * 8 + 4, cell[1] * 8 + 4);

@@ -209,7 +209,7 @@ TEST_F(DayStepTest, AnOrderedLockWaitsWhileItsFlagIsSetAndNothingIsSharedByNone)
     // America's port gets a lock in slot 3; only ordered repairs stand at the base, so nothing is
     // under repair that day and the capacity is shared by no building at all.
     std::vector<qorv::test::BaseSpec> bases = qorv::test::kTinyBases;
-    bases[kGrey].buildings.push_back({2, 12, 20, 500, 8, 8});
+    bases[kGrey].buildings.push_back({2, BuildingKind::Lock, 20, 500, 8, 8});
     qorv::test::writeBytes(scratch("locks.bdt"), qorv::test::makeBaseTable(bases));
     ASSERT_EQ(qorv::test::loadWith(scratch("locks.bdt"), loadBaseData), 1);
     setBdDrepair(kGrey, 3, 0);

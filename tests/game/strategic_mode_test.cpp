@@ -23,6 +23,7 @@
 #include "shell/drawing.h"
 #include "shell/palette.h"
 #include "shell/settings.h"
+#include "strategy/command_bar.h"
 #include "strategy/main_mode.h"
 #include "strategy/map_commands.h"
 #include "strategy/map_geometry.h"
@@ -55,7 +56,8 @@ template <int Mode> LRESULT enterRecorder(HWND, UINT message, WPARAM, LPARAM lPa
 const DayPhaseCalls kRecordingCalls = {
     .updateWeatherMap = [] { gCalls.push_back("weather"); },
     .runStormEvents = [](HWND) { gCalls.push_back("storms"); },
-    .runEventsByTrigger = [](EventTrigger trigger) { gCalls.push_back("events " + std::to_string(static_cast<int>(trigger))); },
+    .runEventsByTrigger =
+        [](EventTrigger trigger) { gCalls.push_back("events " + std::to_string(static_cast<int>(trigger))); },
     .announceNewEquipment = [](WORD, WORD) { gCalls.push_back("news"); },
     .finishOperation = [] { gCalls.push_back("operation"); },
     .runMonthlyEvents = [] { gCalls.push_back("monthly"); },
@@ -551,8 +553,14 @@ TEST_F(StrategicModeTest, TheOrderPhasesCommandsRunOnlyWhileTheDayWaitsWithTheBa
         const char* call;
     };
     const Case cases[] = {
-        {117, "operation target"}, {118, "diplomacy"},    {119, "deploy"},        {120, "design"},
-        {121, "policy 0"},         {124, "target order"}, {143, "appointment 0"}, {144, "intelligence"},
+        {kCmdStrOperations, "operation target"},
+        {kCmdStrDiplomacy, "diplomacy"},
+        {kCmdStrDeploy, "deploy"},
+        {kCmdStrDesign, "design"},
+        {kCmdStrPolicy, "policy 0"},
+        {kCmdTargetDecide, "target order"},
+        {kCmdStrPersonnel, "appointment 0"},
+        {kCmdStrIntelligence, "intelligence"},
     };
     waitForOrders();
     HWND button = getWindowHandle(11);
@@ -597,7 +605,7 @@ TEST_F(StrategicModeTest, WithTheDeveloperKeyTheDesignCommandOpensTheFleetWindow
         if (!c.paused) resume();
         if (c.shift) holdKey(VK_SHIFT, true);
         gMapCalls.clear();
-        command(120);
+        command(kCmdStrDesign);
         if (c.shift) holdKey(VK_SHIFT, false);
         EXPECT_EQ(gMapCalls, c.calls);
         runToStop();
@@ -617,12 +625,12 @@ TEST_F(StrategicModeTest, TheCommandsFollowWhatTheirDialogsAnswer) {
         std::vector<std::string> dayCalls; // "news" when the new equipment was told
     };
     const Case cases[] = {
-        {"an operation target that changed nothing", 117, 0, false, false, {}},
-        {"an operation target that changed the map", 117, 1, false, true, {}},
-        {"a national policy with new points", 121, 1, true, true, {"news"}},
-        {"a national policy without new points", 121, 1, false, true, {}},
-        {"no national policy", 121, 0, false, false, {}},
-        {"the commanders appointed", 143, 0, false, true, {}},
+        {"an operation target that changed nothing", kCmdStrOperations, 0, false, false, {}},
+        {"an operation target that changed the map", kCmdStrOperations, 1, false, true, {}},
+        {"a national policy with new points", kCmdStrPolicy, 1, true, true, {"news"}},
+        {"a national policy without new points", kCmdStrPolicy, 1, false, true, {}},
+        {"no national policy", kCmdStrPolicy, 0, false, false, {}},
+        {"the commanders appointed", kCmdStrPersonnel, 0, false, true, {}},
     };
     waitForOrders();
     for (const Case& c : cases) {
@@ -643,12 +651,12 @@ TEST_F(StrategicModeTest, DiplomacySetsItsFlagAndAResultItLeavesEndsTheGame) {
     for (int answer : {0, 1}) {
         resetUDfGlobal(ProgressFlag::DiplomacyUsedToday);
         gDialogAnswer = answer;
-        command(118);
+        command(kCmdStrDiplomacy);
         EXPECT_EQ(checkUDfGlobal(ProgressFlag::DiplomacyUsedToday), answer) << "answer " << answer;
     }
     gEntries.clear();
     gDiplomacyEndsGame = true;
-    command(118);
+    command(kCmdStrDiplomacy);
     platform::pumpReadyMessages();
     ASSERT_EQ(gEntries.size(), 1u) << "the game ends after the command";
     EXPECT_EQ(gEntries[0].mode, 0);
@@ -684,7 +692,7 @@ TEST_F(StrategicModeTest, EachIntelligenceUseSetsTheFirstFlagNotYetSetAndAllFour
         for (ProgressFlag flag : c.before)
             setUDfGlobal(flag);
         gDialogAnswer = c.answer;
-        command(144);
+        command(kCmdStrIntelligence);
         std::vector<ProgressFlag> after;
         for (ProgressFlag flag : kIntelligenceUseFlags)
             if (checkUDfGlobal(flag)) after.push_back(flag);
@@ -801,7 +809,7 @@ TEST_F(StrategicModeTest, WithoutDeveloperModeShiftAndTheListCommandOnlyToggleTh
     const bool before = listShown();
     for (int press = 1; press <= 2; ++press) {
         holdKey(VK_SHIFT, true);
-        command(116);
+        command(kCmdStrMapList);
         holdKey(VK_SHIFT, false);
         platform::pumpReadyMessages();
         EXPECT_EQ(listShown(), press == 1 ? !before : before) << press;

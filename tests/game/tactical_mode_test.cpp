@@ -369,7 +369,7 @@ TEST_F(TacticalModeTest, AWaitRowThatOpensTheInputHoldsTheTurnUntilTheOrdersEnd)
 // break unless a target is picked; a command of no battle is left to the main window.
 TEST_F(TacticalModeTest, TheBarsCommandsAreTakenAndThePauseAsksForABreak) {
     gTacInputOpen = 0;
-    for (WORD id : {kCmdTacScale, kCmdTacTroop, kCmdTacFacilities, kCmdTacTarget, kCmdTacSurrender})
+    for (WORD id : {kCmdTacScale, kCmdTacTroop, kCmdTacFacilities, kCmdTargetDecide, kCmdTacSurrender})
         EXPECT_EQ(send(WM_COMMAND, id), 1) << id;
     EXPECT_EQ(send(WM_COMMAND, 40002), 0);
     setUserBreak(0);

@@ -333,7 +333,7 @@ class AirStrikeTest : public DailyPlanningTest {
   protected:
     void SetUp() override {
         DailyPlanningTest::SetUp();
-        const qorv::test::BuildingSpec airfield{2, 1, 10, 500, 2, 2};
+        const qorv::test::BuildingSpec airfield{2, BuildingKind::Airfield, 10, 500, 2, 2};
         auto base = [&](BYTE owner, const char* name, const char* code, std::uint16_t x) {
             return qorv::test::BaseSpec{0x01, owner, name, code, 1, x, 50, 100, 100, {}, 0, {airfield}};
         };

@@ -19,6 +19,7 @@
 #include "shell/popup_menus.h"
 #include "shell/settings.h"
 #include "shipyard/yard_commands.h"
+#include "strategy/command_bar.h"
 #include "strategy/day_cycle.h"
 #include "strategy/main_mode.h"
 #include "strategy/map_scroll_bars.h"
@@ -83,13 +84,13 @@ class DesignCommandTest : public qorv::test::MainWindowFixture {
             if (GetActiveWindow() != main_) PostMessageA(GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
         });
     }
-    // Command 120 with the menu's item chosen; a notice it raises is acknowledged.
+    // The design command with the menu's item chosen; a notice it raises is acknowledged.
     void design(int item) {
         headless().scheduleAt(headless().now() + 10,
                               [item] { qorv::test::clickMenuItem(GetActiveWindow(), item); });
         answerNoticeThenLeaveMenu();
         headless().clearDebugLog();
-        SendMessageA(main_, WM_COMMAND, 120, 0);
+        SendMessageA(main_, WM_COMMAND, kCmdStrDesign, 0);
         platform::pumpReadyMessages();
         headless().clearScheduled();
     }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/base_table.h"
 #include "data/game_date.h"
 #include "platform/win/types.h"
 
@@ -46,7 +47,7 @@ std::vector<std::uint8_t> makeCommanderTable(const std::vector<CommanderSpec>& c
 // The fixture's bases: head fields and up to eight buildings each (maximum endurance in steps of 50).
 struct BuildingSpec {
     std::uint8_t status;
-    std::uint8_t kind;
+    BuildingKind kind;
     std::uint8_t maxSteps;
     std::uint16_t endurance;
     std::uint8_t x, y;

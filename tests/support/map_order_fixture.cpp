@@ -69,8 +69,8 @@ void MapOrderTest::SetUp() {
                                     type(0x87, 1, "ホーク級駆逐艦"),
                                     type(1, 1, "米歩兵"),
                                 });
-    const BuildingSpec port{2, 2, 10, 500, 1, 1};
-    const BuildingSpec airfield{2, 1, 10, 500, 2, 2};
+    const BuildingSpec port{2, BuildingKind::Port, 10, 500, 1, 1};
+    const BuildingSpec airfield{2, BuildingKind::Airfield, 10, 500, 2, 2};
     auto base = [&](BYTE owner, const char* name, const char* code, WORD b, bool facilities) {
         return BaseSpec{
             0x01, owner,

@@ -1034,7 +1034,8 @@ class StoryBaseTest : public AttackTest {
         std::vector<qorv::test::BaseSpec> list = qorv::test::kTinyBases;
         list[0].code = code0;
         list[0].owner = owner0;
-        list[0].buildings = {{2, 0, 8, 400, 10, 10}, {2, 6, 8, 400, 12, 10}};
+        list[0].buildings = {{2, BuildingKind::Headquarters, 8, 400, 10, 10},
+                             {2, BuildingKind::Capital, 8, 400, 12, 10}};
         list[1].code = code1;
         qorv::test::writeBytes(scratch("bases.bdt"), qorv::test::makeBaseTable(list));
         ASSERT_EQ(qorv::test::loadWith(scratch("bases.bdt"), loadBaseData), 1);

@@ -247,7 +247,8 @@ TEST_F(BattleAftermathTest, TheFuelTankScalesTheStockByItsEnduranceSinceTheBattl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        rebuildBase({{2, 0, 8, 400, 10, 10}, {2, 10, 255, c.endurance, 20, 20}});
+        rebuildBase({{2, BuildingKind::Headquarters, 8, 400, 10, 10},
+                     {2, BuildingKind::FuelTank, 255, c.endurance, 20, 20}});
         setBDnoCountry(kBase, 1);
         setBDcts(kBase, c.cts);
         setUDbattleWord(c.recorded);

@@ -252,9 +252,9 @@ TEST_F(BattleClockTest, AtSeaTheBattleGoesOnWhileTwoCountriesAtWarAreOnTheMap) {
 
 TEST_F(BattleClockTest, AStandingKeyBuildingOfAHostileBaseKeepsTheBattleGoing) {
     using qorv::test::BuildingSpec;
-    const BuildingSpec hq{2, 0, 8, 400, 10, 10};
-    const BuildingSpec brokenHq{2, 0, 8, 0, 10, 10};
-    const BuildingSpec airfield{2, 1, 12, 600, 20, 12};
+    const BuildingSpec hq{2, BuildingKind::Headquarters, 8, 400, 10, 10};
+    const BuildingSpec brokenHq{2, BuildingKind::Headquarters, 8, 0, 10, 10};
+    const BuildingSpec airfield{2, BuildingKind::Airfield, 12, 600, 20, 12};
     struct BaseCase {
         const char* name;
         BYTE owner;
@@ -265,10 +265,10 @@ TEST_F(BattleClockTest, AStandingKeyBuildingOfAHostileBaseKeepsTheBattleGoing) {
     const BaseCase cases[] = {
         {"enemy headquarters standing", 1, {hq, airfield}, false, 0},
         {"enemy headquarters broken", 1, {brokenHq, airfield}, false, 1},
-        {"enemy factory standing", 1, {brokenHq, {2, 9, 4, 100, 30, 14}}, false, 0},
-        {"enemy lock standing", 1, {brokenHq, {2, 12, 4, 100, 30, 14}}, false, 0},
+        {"enemy factory standing", 1, {brokenHq, {2, BuildingKind::SpecialWorks, 4, 100, 30, 14}}, false, 0},
+        {"enemy lock standing", 1, {brokenHq, {2, BuildingKind::Lock, 4, 100, 30, 14}}, false, 0},
         {"only an airfield standing", 1, {airfield}, false, 1},
-        {"a headquarters not in use", 1, {{1, 0, 8, 400, 10, 10}}, false, 1},
+        {"a headquarters not in use", 1, {{1, BuildingKind::Headquarters, 8, 400, 10, 10}}, false, 1},
         {"unowned base with a headquarters", 10, {hq}, false, 0},
         {"neutral base with a headquarters", 2, {hq}, false, 0},
         {"surrender agreed", 1, {hq}, true, 1},
@@ -292,7 +292,7 @@ TEST_F(BattleClockTest, AnAllysBaseHoldsWhileACountryAtWarWithItIsThere) {
     // Country 1 is at peace with the player but at war with the base's owner, the player's ally.
     relation(0, 1, 1);
     relation(1, 2, 3);
-    baseOf(2, {{2, 2, 10, 500, 30, 14}});
+    baseOf(2, {{2, BuildingKind::Port, 10, 500, 30, 14}});
     ship(0, 1);
     ship(1, 1, 300);
     EXPECT_EQ(checkBattleEnd(), 0);
@@ -301,7 +301,7 @@ TEST_F(BattleClockTest, AnAllysBaseHoldsWhileACountryAtWarWithItIsThere) {
 }
 
 TEST_F(BattleClockTest, ThePlayersDivisionsAllAboardAtAHostileBaseKeepTheBattleGoing) {
-    baseOf(1, {{2, 0, 8, 0, 10, 10}}); // its headquarters broken
+    baseOf(1, {{2, BuildingKind::Headquarters, 8, 0, 10, 10}}); // its headquarters broken
     divisionAboard(2, 1);
     divisionAboard(4, 3);
     EXPECT_EQ(checkBattleEnd(), 0) << "the landing has not begun";
@@ -311,7 +311,7 @@ TEST_F(BattleClockTest, ThePlayersDivisionsAllAboardAtAHostileBaseKeepTheBattleG
     setUDfGlobal(ProgressFlag::Surrender);
     EXPECT_EQ(checkBattleEnd(), 1) << "the surrender was agreed";
     resetUDfGlobal(ProgressFlag::Surrender);
-    baseOf(0, {{2, 0, 8, 0, 10, 10}});
+    baseOf(0, {{2, BuildingKind::Headquarters, 8, 0, 10, 10}});
     EXPECT_EQ(checkBattleEnd(), 1) << "the base is the player's";
 }
 

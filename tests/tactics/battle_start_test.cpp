@@ -1,4 +1,4 @@
-// The battle's music: at sea, at a capital, and at a base with or without a building of kind 2;
+// The battle's music: at sea, at a capital, and at a base with or without port facilities;
 // the tactical view's size from the ini file in the real main window, and the scale toggle.
 #include "tactics/battle_start.h"
 

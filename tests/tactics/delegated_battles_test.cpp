@@ -360,7 +360,7 @@ class DelegatedBattleSaveTest : public ::testing::Test {
             << int{getBDnoCountry(base)} << " buildings";
         for (WORD b = 0; b < kBuildingsPerBase; ++b)
             if (checkBdDenter(base, b) != 0)
-                out << ' ' << int{getBdDkind(base, b)} << ':' << getBdDendurance(base, b);
+                out << ' ' << int{kindByte(getBdDkind(base, b))} << ':' << getBdDendurance(base, b);
         out << "; troops";
         for (WORD i = 0; i < getTTTtroopCount(); ++i) {
             WORD c = 0;

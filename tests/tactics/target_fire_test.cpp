@@ -32,6 +32,7 @@
 #include "platform/win/window.h"
 #include "shell/data_files.h"
 #include "shell/notices.h"
+#include "strategy/command_bar.h"
 #include "strategy/main_mode.h"
 #include "strategy/unit_notices.h"
 #include "support/battle_setup_fixture.h"
@@ -962,7 +963,7 @@ TEST_F(BattleSaveFireTest, TheFirstAttackRowFiresAndTheBaseAnswersEveryThirdMinu
     const WORD base = static_cast<WORD>(getUDselBase() - 1);
     for (WORD b = 0; b < kBuildingsPerBase; ++b)
         if (checkBdDenter(base, b) == 1) setBdDendurance(base, b, getBdDmaxEndu(base, b));
-    const WORD headquarters = searchBdDkind(base, 0);
+    const WORD headquarters = searchBdDkind(base, BuildingKind::Headquarters);
     ASSERT_LT(headquarters, kBuildingsPerBase);
     BYTE gun[2] = {0, 0};
     getBdDposition(base, headquarters, gun);

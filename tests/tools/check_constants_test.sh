@@ -3,7 +3,8 @@
 # with one value in two files fails naming both, whether the value is written alike or not (another
 # base, a colour macro, another constant's name) and whether it is a scalar or an array; an
 # allow-list line lets it stand, and one without its reason or whose name is defined twice nowhere
-# fails; a code of the two enum families declared again outside its home fails.
+# fails; a code of the two enum families declared again outside its home fails, and so does a
+# building kind or a command id of the bar under a second name.
 # Usage: check_constants_test.sh <repo root>
 set -uo pipefail
 check="$1/tools/check-constants.sh"
@@ -129,6 +130,35 @@ void f() { setUDfGlobal(ProgressFlag{104}); }|a number made a ProgressFlag outsi
 void f() { setUDfGlobal((ProgressFlag)104); }|a number made a ProgressFlag outside
 constexpr int kJoiningTrigger = 1;|kJoiningTrigger declares an EventTrigger by its number outside
 void f() { runEventsByTrigger(static_cast<EventTrigger>(2)); }|a number made an EventTrigger outside
+ROWS
+
+# The building kinds and the command bar's ids have one home each; another name for one of them
+# fails, whether it is a number under a name that says what it is or the home's own name or enum.
+kind_homes=(data/base_table.h='enum class BuildingKind : BYTE {' 'data/base_table.h=    Headquarters = 0,'
+    'data/base_table.h=    Airfield = 1,' 'data/base_table.h=    Port = 2, // seaplanes berth here'
+    'data/base_table.h=    SpecialWorks = 9,' 'data/base_table.h=    Count = 13,' 'data/base_table.h=    None = Count,'
+    'data/base_table.h=};' 'data/base_table.h=inline constexpr WORD kAirfieldSlot = kindByte(BuildingKind::Airfield);'
+    'strategy/command_bar.h=inline constexpr WORD kCmdTacResume = 114;'
+    'strategy/command_bar.h=inline constexpr WORD kCmdStrDeploy = 119;')
+while IFS='|' read -r line want text; do
+    case=$((${case:-0} + 1))
+    aliases=$(tree "aliases$case" "${kind_homes[@]}" "command/orders.cpp=$line")
+    expect "$want" "$text" "$line beside the homes" "$aliases" /dev/null
+done <<'ROWS'
+constexpr BYTE kAirfieldKind = 2;|fail|kAirfieldKind=2 is a building kind under a second name:
+constexpr WORD kPortBuilding = 2;|fail|kPortBuilding=2 is a building kind under a second name
+constexpr BYTE kBdWorks9 = 0x09;|fail|kBdWorks9=0x09 is a building kind under a second name
+constexpr BuildingKind kHarbour = BuildingKind::Port;|fail|kHarbour=BuildingKind::Port is a building kind
+constexpr BYTE kPortKind = kindByte(BuildingKind::Port);|fail|is a building kind under a second name
+constexpr int kResume = 114;|fail|kResume=114 is kCmdTacResume of the command bar under a second name
+constexpr int kProductionCommand = 119;|fail|is kCmdStrDeploy of the command bar
+constexpr WORD kDeploy = kCmdStrDeploy;|fail|is kCmdStrDeploy of the command bar
+constexpr int kSpritePort = 1;|pass|
+constexpr BYTE kNoPort = 2;|pass|
+constexpr int kBuildingCount = 9;|pass|
+constexpr BYTE kAirfieldKind = 20;|pass|
+constexpr WORD kResumeRow = 119;|pass|
+constexpr int kMessageTemplate = 114;|pass|
 ROWS
 
 # The game's own tree passes with the project's list.

@@ -455,7 +455,7 @@ TEST_F(PreparedGamesTest, TheBattleTestSaveIsAFleetAgainstAGarrisonedBase) {
     ASSERT_LT(owner, kNoOwner);
     EXPECT_NE(owner, 0);
     EXPECT_EQ(getCDdiplo(0, owner), 3);
-    for (const BYTE kind : {kBuildingHeadquarters, kBuildingBattery}) {
+    for (const BuildingKind kind : {BuildingKind::Headquarters, BuildingKind::Battery}) {
         const WORD b = searchBdDkind(base, kind);
         ASSERT_LT(b, kBuildingsPerBase) << int(kind);
         EXPECT_EQ(getBdDmaxEndu(base, b), kMaxBuildingEndurance) << int(kind);
@@ -583,7 +583,7 @@ TEST_F(PreparedGamesTest, TheBattleInterfaceSaveIsAFleetAndTwoAirGroupsAgainstAn
     EXPECT_NE(owner, 0);
     EXPECT_EQ(getCDdiplo(0, owner), 3);
     EXPECT_GT(getBDnoMap(base), 0);
-    EXPECT_LT(searchBdDkind(base, 0), 8) << "its headquarters";
+    EXPECT_LT(searchBdDkind(base, BuildingKind::Headquarters), kNoBuilding) << "its headquarters";
     std::vector<WORD> keys(5790);
     EXPECT_GT(getTDlistAirKind0AtBase(owner, base, keys) + getTDlistAirKind1AtBase(owner, base, keys), 0);
     EXPECT_GT(getFDCpDlistAtPlace(owner, base, keys), 0) << "a fleet in port";
